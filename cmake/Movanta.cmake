@@ -1,0 +1,37 @@
+# Shared helpers for the per-folder libraries and test executables.
+
+set(MOVANTA_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/movanta_pch.h)
+
+# movanta_library(<name> DEPENDS <targets...>)
+# Collects every source below the current folder (new files need no CMake edit).
+function(movanta_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER _sources EXCLUDE REGEX "/tools/")
+    add_library(${name} STATIC ${_sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    target_precompile_headers(${name} PRIVATE ${MOVANTA_PCH_HEADER})
+    set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# movanta_test(<folder> LIBS <targets...>)
+# One GoogleTest executable per folder of tests/.
+function(movanta_test folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(_target test_${folder})
+    add_executable(${_target} ${_sources} ${CMAKE_SOURCE_DIR}/tests/support/main/test_main.cpp)
+    target_link_libraries(${_target} PRIVATE movanta_testsupport ${ARG_LIBS})
+    target_precompile_headers(${_target} PRIVATE ${MOVANTA_PCH_HEADER})
+    add_test(NAME ${folder} COMMAND ${_target})
+    set_tests_properties(${folder} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+        TIMEOUT 900)
+endfunction()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+#include <optional>
+
+// Every message box, input box and file dialog of the program goes through this service;
+// tests install one with preset answers.
+
+enum class DlgType { Plain, Information, Warning, Error, Confirmation };
+
+enum class DlgButton {
+    None = 0,
+    Ok = 0x01,
+    Cancel = 0x02,
+    Yes = 0x04,
+    No = 0x08,
+    Abort = 0x10,
+    Retry = 0x20,
+    Ignore = 0x40,
+};
+Q_DECLARE_FLAGS(DlgButtons, DlgButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DlgButtons)
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Answers the button pressed; closing the box answers Cancel (or the only button).
+    virtual DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons) = 0;
+    // nullopt when cancelled.
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
+    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString folderName(const QString& caption, const QString& folder) = 0;
+};
+
+// The service in use: the widget one unless another was installed.
+DialogService& Dialogs();
+// Installs a service (not owned); nullptr restores the widget service.
+void SetDialogService(DialogService* service);
+
+// Short forms with the usual captions.
+void ShowPlain(const QString& text);
+void ShowInfo(const QString& text, const QString& caption = {});
+void ShowWarning(const QString& text, const QString& caption = {});
+void ShowError(const QString& text, const QString& caption = {});
+bool AskYesNo(const QString& text, const QString& caption = {});

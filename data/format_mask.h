@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+
+// Number and date formatting by the masks the screens and SQL text use
+// ("0.0#########", "#,##0.00", "dd.mm.yyyy hh:nn"), independent of the process locale.
+
+// Float mask: '0' a digit always shown, '#' a digit shown when needed, ',' before the
+// point turns on grouping, '.' the decimal point; text after the digits (e.g. " €") is kept.
+QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparator = u'.',
+                        QChar thousandSeparator = u'.');
+
+// Date mask with the tokens yyyy, yy, mm, m, dd, d, hh, h, nn, ss, zzz; any other text is copied.
+QString FormatDateTimeMask(const QDateTime& value, const QString& mask);

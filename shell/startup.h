@@ -1,0 +1,6 @@
+#pragma once
+
+class QApplication;
+
+// Runs the program after the application object exists; answers the exit code.
+int RunMovanta(QApplication& app);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "data/dialogs.h"
+
+// Answers message and input boxes from a queue and records what was shown.
+// Installed for its lifetime.
+class PresetDialogs : public DialogService {
+public:
+    struct Shown {
+        DlgType type;
+        QString caption;
+        QString text;
+        DlgButtons buttons;
+    };
+
+    PresetDialogs();
+    ~PresetDialogs() override;
+
+    // The next box with more than one button answers this.
+    PresetDialogs& answer(DlgButton button);
+    // The next input box answers this text (nullopt: cancelled).
+    PresetDialogs& answerInput(std::optional<QString> text);
+    // Answers the next input box with the text its prompt computes from the prompt shown.
+    PresetDialogs& answerInputWith(std::function<std::optional<QString>(const QString& prompt)> answer);
+    PresetDialogs& answerFile(const QString& path);
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+    std::vector<QString> texts() const;
+    bool wasShown(const QString& textPart) const;
+    void clear() { m_shown.clear(); }
+    bool allAnswersUsed() const { return m_buttons.empty() && m_inputs.empty() && m_files.empty(); }
+
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString folderName(const QString& caption, const QString& folder) override;
+
+private:
+    std::vector<Shown> m_shown;
+    std::deque<DlgButton> m_buttons;
+    std::deque<std::function<std::optional<QString>(const QString&)>> m_inputs;
+    std::deque<QString> m_files;
+};

@@ -1,0 +1,14 @@
+#include "support/server_clock.h"
+
+#include "data/db_connection.h"
+#include "data/sql_literals.h"
+
+void SetServerClock(DbConnection& connection, const QDateTime& moment)
+{
+    if (!moment.isValid()) {
+        connection.execute(QStringLiteral("SET timestamp = DEFAULT"));
+        return;
+    }
+    connection.execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP(") + sqlfDateTime(true, moment) +
+                       QStringLiteral(")"));
+}

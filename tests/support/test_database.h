@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/db_connection.h"
+
+// Connection values of the test server that scripts/test starts.
+ConnectionParams TestServerParams(const QString& database = {});
+
+// A suite with a fresh database built from db/schema.sql and db/reference.sql.
+// The connection is the program's main connection while the suite runs.
+class DbTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    static DbConnection& db() { return *s_connection; }
+    static const QString& databaseName() { return s_database; }
+    // Opens a further connection to the suite's database (another workstation).
+    static std::unique_ptr<DbConnection> openSecondConnection(const QString& name);
+    // Empties the given tables (between cases of one suite).
+    static void truncate(const QStringList& tables);
+    // Runs a script from db/ (e.g. "demo.sql") into the suite's database.
+    static void loadScript(const QString& fileName);
+
+private:
+    static std::unique_ptr<DbConnection> s_connection;
+    static QString s_database;
+};
