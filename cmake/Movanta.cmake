@@ -2,10 +2,11 @@
 
 set(MOVANTA_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/movanta_pch.h)
 
-# movanta_library(<name> DEPENDS <targets...>)
-# Collects every source below the current folder (new files need no CMake edit).
+# movanta_library(<name> DEPENDS <targets...> [EXCLUDE <regex...>])
+# Collects every source below the current folder (new files need no CMake edit);
+# paths matching an EXCLUDE regex belong to other targets of the folder.
 function(movanta_library name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h
@@ -13,6 +14,9 @@ function(movanta_library name)
         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
     list(FILTER _sources EXCLUDE REGEX "/tools/")
+    foreach(_rx ${ARG_EXCLUDE})
+        list(FILTER _sources EXCLUDE REGEX "${_rx}")
+    endforeach()
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
