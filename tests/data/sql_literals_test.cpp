@@ -1,8 +1,240 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "data/dataset.h"
+#include "data/db_error.h"
 #include "data/sql_literals.h"
 
-TEST(SqlLiterals, StringQuoting)
+namespace {
+// Runs the literal checks once under the C locale and once under a German one,
+// where the decimal separator is a comma.
+class SqlLiteralsLocale : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        m_saved = std::setlocale(LC_ALL, nullptr);
+        m_savedQt = QLocale();
+        if (!std::setlocale(LC_ALL, GetParam()) && std::string(GetParam()) != "C")
+            GTEST_SKIP() << "locale " << GetParam() << " not installed";
+        QLocale::setDefault(std::string(GetParam()) == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_ALL, m_saved.c_str());
+        QLocale::setDefault(m_savedQt);
+    }
+    std::string m_saved;
+    QLocale m_savedQt;
+};
+
+QString S(const char* utf8)
 {
-    EXPECT_EQ(sqlfString(QStringLiteral("a\\b\"c"), true), QStringLiteral("\"a\\\\b\"\"c\""));
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+TEST_P(SqlLiteralsLocale, TextLiterals)
+{
+    struct Case {
+        QString got;
+        QString want;
+    };
+    const Case cases[] = {
+        {sqlfString(S("a\\b\"c"), true), S("\"a\\\\b\"\"c\"")},
+        {sqlfString(S("a\\b\"c"), false), S("a\\\\b\"c")},
+        {sqlfString(QString(), true), S("\"\"")},
+        {sqlfStringOrNull(QString()), S("NULL")},
+        {sqlfStringOrNull(S("x")), S("\"x\"")},
+        {sqlfQuoted(S("O'Neil\\"), true), S("'O''Neil\\\\'")},
+        {sqlfQuoted(S("O'Neil"), false), S("O'Neil")},
+        {SqlColumnAlias(S("COUNT(*)"), S("Anzahl")), S(",(COUNT(*)) Anzahl")},
+        {sqlfTodayBetween(), S("BETWEEN CONCAT(CURDATE(),\" 00:00:00\") AND CONCAT(CURDATE(),\" 23:59:59\")")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+TEST_P(SqlLiteralsLocale, NumbersIgnoreTheLocale)
+{
+    struct Case {
+        QString got;
+        QString want;
+    };
+    const Case cases[] = {
+        {sqlfFloat(3), S("3.0")},
+        {sqlfFloat(2.5), S("2.5")},
+        {sqlfFloat(1.0 / 3.0), S("0.3333333333")},
+        {sqlfFloat(-1234567.25), S("-1234567.25")},
+        {sqlfFloat(0.1 + 0.2), S("0.3")},
+        {sqlfFloat(2.5, true), S("\"2.5\"")},
+        {sqlfFloat(-0.00000000001), S("0.0")},
+        {sqlfInteger(-42), S("-42")},
+        {sqlfInteger(7, true), S("\"7\"")},
+        {sqlfByte(255), S("255")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+TEST_P(SqlLiteralsLocale, DatesAndTimes)
+{
+    const QDateTime dt(QDate(2024, 3, 5), QTime(7, 8, 9));
+    struct Case {
+        QString got;
+        QString want;
+    };
+    const Case cases[] = {
+        {sqlfDateTime(true, dt), S("\"2024-03-05 07:08:09\"")},
+        {sqlfDateTime(false, dt), S("2024-03-05 07:08:09")},
+        {sqlfDate(true, dt), S("\"2024-03-05\"")},
+        {sqlfTime(true, dt), S("\"07:08:09\"")},
+        {sqlfDayStart(true, dt), S("\"2024-03-05 00:00:00\"")},
+        {sqlfDayEnd(false, dt), S("2024-03-05 23:59:59")},
+        {sqlfDateRange(QDate(2024, 3, 1), QDate(2024, 3, 31)), S("\"2024-03-01 00:00:00\" AND \"2024-03-31 23:59:59\"")},
+        {sqlfDate(true, QDateTime()), S("NULL")},
+        {sqlfDate(true, QDate()), S("NULL")},
+        {sqlfDateTimeFmt(S("dd.mm.yyyy"), true, QDateTime()), S("NULL")},
+        {sqlfTime(true, QTime(0, 0)), S("\"00:00:00\"")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SqlLiteralsLocale, ::testing::Values("C", "de_DE.UTF-8"));
+
+namespace {
+// A record with one field of every class the builders know.
+struct Fixture {
+    Dataset ds;
+    Fixture()
+    {
+        ds.addField(S("Ort_ID"), FieldType::Integer);
+        ds.addField(S("Gross"), FieldType::LargeInt);
+        ds.addField(S("Preis"), FieldType::Float);
+        ds.addField(S("PLZ"), FieldType::String, 5);
+        ds.addField(S("Ort"), FieldType::WideString, 50);
+        ds.addField(S("Zeit"), FieldType::Time);
+        ds.addField(S("Tag"), FieldType::Date);
+        ds.addField(S("Stempel"), FieldType::DateTime);
+        ds.addField(S("Notiz"), FieldType::Memo);
+        ds.addField(S("Anzeige"), FieldType::String, 20, FieldKind::Calculated);
+        ds.createDataSet();
+    }
+};
+} // namespace
+
+TEST(SqlField, LiteralsByFieldClassIncludingNulls)
+{
+    Fixture f;
+    f.ds.append();
+    // Null fields: numbers become 0, strings "", only dates and times NULL.
+    const char* nulls[][2] = {{"Ort_ID", "0"},  {"Gross", "0"},  {"Preis", "0"},  {"PLZ", "\"\""},  {"Ort", "\"\""},
+                              {"Zeit", "NULL"}, {"Tag", "NULL"}, {"Stempel", "NULL"}, {"Notiz", "''"}};
+    for (auto& c : nulls)
+        EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
+
+    f.ds.fieldByName(S("Ort_ID")).setValue(-12);
+    f.ds.fieldByName(S("Gross")).setValue(qint64(9007199254740993LL));
+    f.ds.fieldByName(S("Preis")).setValue(1234.5);
+    f.ds.fieldByName(S("PLZ")).setValue(S("0\"1\\"));
+    f.ds.fieldByName(S("Ort")).setValue(S("Köln \"Süd\""));
+    f.ds.fieldByName(S("Zeit")).setValue(QTime(0, 0)); // midnight is a time, not an empty one
+    f.ds.fieldByName(S("Tag")).setValue(QDate(2024, 2, 29));
+    f.ds.fieldByName(S("Stempel")).setValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 1)));
+    f.ds.fieldByName(S("Notiz")).setValue(S("it's \\ here"));
+    const char* values[][2] = {{"Ort_ID", "-12"},
+                               {"Gross", "9007199254740993"},
+                               {"Preis", "1234.5"},
+                               {"PLZ", "\"0\"\"1\\\\\""},
+                               {"Ort", "\"Köln \"\"Süd\"\"\""},
+                               {"Zeit", "'00:00:00'"},
+                               {"Tag", "'2024-02-29'"},
+                               {"Stempel", "'2024-02-29 23:59:01'"},
+                               {"Notiz", "'it''s \\\\ here'"}};
+    for (auto& c : values)
+        EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
+
+    // The zero date-time of old databases counts as empty.
+    f.ds.fieldByName(S("Stempel")).setValue(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(sqlfField(f.ds.fieldByName(S("Stempel"))), S("NULL"));
+    f.ds.fieldByName(S("Preis")).setValue(1e20);
+    EXPECT_EQ(sqlfField(f.ds.fieldByName(S("Preis"))), S("1E20"));
+}
+
+TEST(StatementBuilders, InsertListsDataFieldsCaseInsensitively)
+{
+    Fixture f;
+    f.ds.append();
+    f.ds.fieldByName(S("Ort_ID")).setValue(1);
+    f.ds.fieldByName(S("PLZ")).setValue(S("12345"));
+    f.ds.fieldByName(S("Ort")).setValue(S("Berlin"));
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), &f.ds, {S("ort_id"), S("PLZ"), S("ORT"), S("Anzeige")}),
+              S("INSERT INTO tab_orte \r\n(Ort_ID,PLZ,Ort) \r\nVALUES(1,\"12345\",\"Berlin\") \r\n"));
+    EXPECT_EQ(BuildInsertSql(QString(), &f.ds, {S("PLZ")}), QString());
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), nullptr, {S("PLZ")}), QString());
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), &f.ds, {}), QString());
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), &f.ds, {S("Unbekannt")}), QString());
+}
+
+TEST(StatementBuilders, UpdateHoldsOnlyChangedListedFields)
+{
+    Fixture f;
+    f.ds.append();
+    f.ds.fieldByName(S("Ort_ID")).setValue(1);
+    f.ds.fieldByName(S("PLZ")).setValue(S("12345"));
+    f.ds.fieldByName(S("Ort")).setValue(S("Berlin"));
+    f.ds.post();
+    f.ds.mergeChangeLog(); // as read from the database
+
+    const QStringList all{S("Ort_ID"), S("PLZ"), S("Ort"), S("Tag")};
+    f.ds.edit();
+    f.ds.fieldByName(S("PLZ")).setValue(S("12345")); // assigned, but the same value
+    f.ds.post();
+    EXPECT_EQ(BuildUpdateSql(S("tab_orte"), &f.ds, all), QString());
+
+    f.ds.edit();
+    f.ds.fieldByName(S("PLZ")).setValue(S("54321"));
+    f.ds.fieldByName(S("Ort")).setValue(S("Bonn"));
+    f.ds.fieldByName(S("Tag")).setValue(QDate(2024, 1, 2));
+    f.ds.post();
+    EXPECT_EQ(BuildUpdateSql(S("tab_orte"), &f.ds, {S("PLZ"), S("Ort")}),
+              S("UPDATE tab_orte SET \r\nPLZ =\"54321\" \r\n , \r\nOrt =\"Bonn\" \r\n"));
+    // A new value of null counts as a change.
+    f.ds.edit();
+    f.ds.fieldByName(S("Ort")).clear();
+    f.ds.post();
+    EXPECT_TRUE(BuildUpdateSql(S("tab_orte"), &f.ds, {S("Ort")}).contains(S("Ort =\"\"")));
+}
+
+TEST(StatementBuilders, KeyWhereByFlags)
+{
+    Dataset ds;
+    ds.addField(S("Kunden_ID"), FieldType::String, 10);
+    ds.addField(S("StandortID"), FieldType::Integer);
+    ds.addField(S("Standort_ID"), FieldType::Integer);
+    ds.addField(S("Rezept_ID"), FieldType::String, 10);
+    ds.createDataSet();
+    ds.append();
+    ds.fieldByName(S("Kunden_ID")).setValue(S("KN0000'017"));
+    ds.fieldByName(S("StandortID")).setValue(3);
+    ds.fieldByName(S("Standort_ID")).setValue(4);
+    ds.fieldByName(S("Rezept_ID")).setValue(S("RR00000001"));
+    ds.post();
+
+    EXPECT_EQ(BuildKeyWhere(kwKunden_ID | kwStandortID | kwIstArchiv, &ds),
+              S("WHERE 1=1 \r\nAND Kunden_ID = 'KN0000''017' \r\nAND StandortID = '3' \r\nAND IstArchiv = 0\r\n"));
+    EXPECT_EQ(BuildKeyWhere(kwRezept_ID | kwStandort_ID, &ds),
+              S("WHERE 1=1 \r\nAND Standort_ID = '4' \r\nAND Rezept_ID = 'RR00000001' \r\n"));
+    EXPECT_EQ(BuildKeyWhere(0, &ds), QString());
+    EXPECT_EQ(BuildKeyWhere(kwKunden_ID, nullptr), QString());
+
+    Dataset noKey;
+    noKey.addField(S("X"), FieldType::Integer);
+    noKey.createDataSet();
+    EXPECT_THROW(BuildKeyWhere(kwKunden_ID, &noKey), DataError);
 }

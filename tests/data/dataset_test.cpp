@@ -1,0 +1,559 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+#include "data/ado_components.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/db_error.h"
+#include "data/field_link.h"
+#include "support/test_database.h"
+
+namespace {
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A customer-like list built in code.
+void makePeople(Dataset& ds)
+{
+    ds.addField(S("ID"), FieldType::Integer);
+    ds.addField(S("Name"), FieldType::String, 30);
+    ds.addField(S("Ort"), FieldType::String, 30);
+    ds.addField(S("Geburt"), FieldType::Date);
+    ds.createDataSet();
+    const struct {
+        int id;
+        const char* name;
+        const char* ort;
+        QDate geburt;
+    } rows[] = {
+        {1, "Zander", "Köln", QDate(1950, 1, 2)},
+        {2, "Müller", "Bonn", QDate(1960, 5, 6)},
+        {3, "Ackermann", "Köln", QDate()},
+        {4, "Öztürk", "Aachen", QDate(1971, 12, 24)},
+        {5, "Mueller", "Bonn", QDate(1980, 7, 1)},
+    };
+    for (const auto& r : rows) {
+        ds.append();
+        ds.fieldByName(S("ID")).setValue(r.id);
+        ds.fieldByName(S("Name")).setValue(S(r.name));
+        ds.fieldByName(S("Ort")).setValue(S(r.ort));
+        if (r.geburt.isValid())
+            ds.fieldByName(S("Geburt")).setValue(r.geburt);
+        ds.post();
+    }
+    ds.mergeChangeLog();
+    ds.first();
+}
+
+QList<int> ids(Dataset& ds)
+{
+    QList<int> list;
+    const Bookmark b = ds.bookmark();
+    for (ds.first(); !ds.eof(); ds.next())
+        list << ds.fieldByName(S("ID")).asInteger();
+    if (b.isValid() && ds.bookmarkValid(b))
+        ds.gotoBookmark(b);
+    return list;
+}
+} // namespace
+
+TEST(Dataset, NavigationFollowsTheVisibleRows)
+{
+    Dataset ds;
+    makePeople(ds);
+    EXPECT_EQ(ids(ds), (QList<int>{1, 2, 3, 4, 5}));
+    ds.first();
+    EXPECT_TRUE(ds.bof());
+    EXPECT_FALSE(ds.eof());
+    ds.prior();
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(ds.recNo(), 1);
+    ds.last();
+    EXPECT_TRUE(ds.eof());
+    ds.next();
+    EXPECT_EQ(ds.recNo(), 5);
+    EXPECT_EQ(ds.moveBy(-10), -4);
+    EXPECT_TRUE(ds.bof());
+    ds.setRecNo(3);
+    EXPECT_EQ(ds.fieldByName(S("Name")).asString(), S("Ackermann"));
+    EXPECT_TRUE(ds.fieldByName(S("Geburt")).isNull());
+    EXPECT_EQ(ds.fieldByName(S("Geburt")).displayText(), QString());
+
+    Dataset empty;
+    empty.addField(S("X"), FieldType::Integer);
+    empty.createDataSet();
+    empty.first();
+    EXPECT_TRUE(empty.eof() && empty.bof());
+    EXPECT_EQ(empty.recNo(), -1);
+    EXPECT_THROW(empty.deleteRecord(), DataError);
+}
+
+TEST(Dataset, PostCancelAndHooksThatAbort)
+{
+    Dataset ds;
+    makePeople(ds);
+    QStringList events;
+    ds.BeforePost = [&](Dataset& d) {
+        events << S("BeforePost");
+        if (d.fieldByName(S("Name")).asString().isEmpty())
+            Abort();
+    };
+    ds.AfterPost = [&](Dataset&) { events << S("AfterPost"); };
+    ds.AfterCancel = [&](Dataset&) { events << S("AfterCancel"); };
+
+    ds.setRecNo(2);
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(QString());
+    EXPECT_THROW(ds.post(), AbortOperation);
+    EXPECT_EQ(ds.state(), DatasetState::Edit); // the edit goes on, nothing is lost
+    ds.cancel();
+    EXPECT_EQ(ds.fieldByName(S("Name")).asString(), S("Müller"));
+    EXPECT_EQ(ds.updateStatus(), UpdateStatus::Unmodified);
+
+    ds.append();
+    EXPECT_EQ(ds.recordCount(), 6);
+    ds.cancel();
+    EXPECT_EQ(ds.recordCount(), 5);
+
+    // Moving away posts a pending edit.
+    ds.setRecNo(1);
+    ds.edit();
+    ds.fieldByName(S("Ort")).setValue(S("Bonn"));
+    ds.next();
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    ds.first();
+    EXPECT_EQ(ds.fieldByName(S("Ort")).asString(), S("Bonn"));
+    EXPECT_EQ(events,
+              (QStringList{S("BeforePost"), S("AfterCancel"), S("AfterCancel"), S("BeforePost"), S("AfterPost")}));
+
+    ds.BeforePost = nullptr;
+    ds.fieldByName(S("Name")).setRequired(true);
+    ds.insert();
+    EXPECT_THROW(ds.post(), DataError);
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+    EXPECT_THROW(ds.fieldByName(S("ID")).setAsString(S("zwölf")), DataError);
+    ds.cancel();
+    EXPECT_THROW(ds.fieldByName(S("Name")).setValue(S("x")), DataError); // not editing
+}
+
+TEST(Dataset, OldAndNewValuesAndTheChangeLog)
+{
+    Dataset ds;
+    ds.setUpdateMode(UpdateMode::Cached);
+    makePeople(ds);
+    ds.setRecNo(2);
+    Field& name = ds.fieldByName(S("Name"));
+    Field& ort = ds.fieldByName(S("Ort"));
+    EXPECT_FALSE(name.hasNewValue());
+
+    ds.edit();
+    name.setValue(S("Meier"));
+    EXPECT_EQ(name.oldValue().toString(), S("Müller"));
+    ds.post();
+    EXPECT_EQ(ds.updateStatus(), UpdateStatus::Modified);
+    EXPECT_TRUE(name.hasNewValue());
+    EXPECT_FALSE(ort.hasNewValue());
+
+    // A second edit keeps the value read as the old one.
+    ds.edit();
+    name.setValue(S("Schulz"));
+    ds.post();
+    EXPECT_EQ(name.oldValue().toString(), S("Müller"));
+
+    ds.setRecNo(5);
+    ds.deleteRecord();
+    ds.append();
+    ds.fieldByName(S("ID")).setValue(6);
+    ds.post();
+    EXPECT_TRUE(ds.fieldByName(S("ID")).oldValue().isNull());
+    EXPECT_EQ(ds.changeCount(), 3);
+
+    ds.cancelUpdates();
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(ids(ds), (QList<int>{1, 2, 3, 4, 5}));
+    ds.setRecNo(2);
+    EXPECT_EQ(name.asString(), S("Müller"));
+}
+
+TEST(Dataset, BookmarksAndLocate)
+{
+    Dataset ds;
+    makePeople(ds);
+    ds.setRecNo(4);
+    const Bookmark b = ds.bookmark();
+    ds.first();
+    ds.gotoBookmark(b);
+    EXPECT_EQ(ds.fieldByName(S("ID")).asInteger(), 4);
+
+    struct Case {
+        const char* fields;
+        QVariantList values;
+        LocateOptions options;
+        int wantId; // 0: not found
+    } cases[] = {
+        {"Name", {S("müller")}, {}, 0},
+        {"Name", {S("müller")}, {true, false}, 2},
+        {"Name", {S("Mue")}, {false, true}, 5},
+        {"Ort;Name", {S("Köln"), S("Ackermann")}, {}, 3},
+        {"ID", {S("4")}, {}, 4}, // converted to the field's type
+        {"ID", {S("vier")}, {}, 0},
+        {"Geburt", {QVariant()}, {}, 3},
+    };
+    for (const Case& c : cases) {
+        ds.first();
+        const bool found = ds.locate(S(c.fields), c.values, c.options);
+        EXPECT_EQ(found, c.wantId != 0) << c.fields;
+        if (found) {
+            EXPECT_EQ(ds.fieldByName(S("ID")).asInteger(), c.wantId) << c.fields;
+        }
+    }
+    EXPECT_THROW(ds.locate(S("Name;Ort"), QVariantList{S("x")}), DataError);
+    EXPECT_EQ(ds.lookup(S("ID"), {3}, S("Name")).toString(), S("Ackermann"));
+    EXPECT_FALSE(ds.lookup(S("ID"), {99}, S("Name")).isValid());
+
+    ds.setRecNo(4);
+    ds.deleteRecord();
+    EXPECT_FALSE(ds.bookmarkValid(b));
+    EXPECT_THROW(ds.gotoBookmark(b), DataError);
+}
+
+TEST(Dataset, FilterTextAndFunction)
+{
+    Dataset ds;
+    makePeople(ds);
+    struct Case {
+        const char* filter;
+        bool caseInsensitive;
+        QList<int> want;
+    } cases[] = {
+        {"Ort = 'Bonn'", false, {2, 5}},
+        {"UPPER(Name) LIKE '%MÜ%'", false, {2}},
+        {"Name LIKE 'm*'", true, {2, 5}},
+        {"Ort = 'Köln' AND NOT (ID > 2)", false, {1}},
+        {"Geburt IS NULL OR Geburt >= '1971-01-01'", false, {3, 4, 5}},
+        {"ID <> 1 AND (Ort = 'Aachen' OR Ort = 'Köln')", false, {3, 4}},
+        {"Name = 'O''Brien'", false, {}},
+    };
+    for (const Case& c : cases) {
+        ds.setFilterText(S(c.filter));
+        ds.setFilterCaseInsensitive(c.caseInsensitive);
+        ds.setFiltered(true);
+        EXPECT_EQ(ids(ds), c.want) << c.filter;
+        ds.setFiltered(false);
+    }
+    EXPECT_THROW(ds.setFilterText(S("Name = 'unclosed")), DataError);
+    EXPECT_THROW(ds.setFilterText(S("Name ==")), DataError);
+
+    // A row edited out of the filter leaves the view.
+    ds.setFilterText(S("Ort = 'Bonn'"));
+    ds.setFiltered(true);
+    ds.first();
+    ds.edit();
+    ds.fieldByName(S("Ort")).setValue(S("Köln"));
+    ds.post();
+    EXPECT_EQ(ids(ds), (QList<int>{5}));
+
+    ds.setFilterText(QString());
+    ds.setFilterFunction([](const Dataset& d) { return d.fieldByName(S("ID")).asInteger() % 2 == 1; });
+    EXPECT_EQ(ids(ds), (QList<int>{1, 3, 5}));
+}
+
+TEST(Dataset, SortingUsesGermanOrderAndKeepsPostedRowsInPlace)
+{
+    Dataset ds;
+    makePeople(ds);
+    ds.setIndexFieldNames(S("Name"));
+    EXPECT_EQ(ids(ds), (QList<int>{3, 5, 2, 4, 1})); // Ackermann, Mueller, Müller, Öztürk, Zander (ü as u)
+    ds.setIndexFieldNames(S("Ort DESC;Name"));
+    EXPECT_EQ(ids(ds), (QList<int>{3, 1, 5, 2, 4}));
+    ds.setIndexFieldNames(S("Geburt"));
+    EXPECT_EQ(ids(ds).first(), 3); // empty dates first
+
+    ds.setIndexFieldNames(S("Name"));
+    ds.first();
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Zz"));
+    ds.post();
+    EXPECT_EQ(ds.fieldByName(S("ID")).asInteger(), 3); // still on the posted record
+    EXPECT_EQ(ds.recNo(), 5);
+    EXPECT_THROW(ds.setIndexFieldNames(S("Unbekannt")), DataError);
+}
+
+TEST(Dataset, CalculatedAndLookupFields)
+{
+    Dataset places;
+    places.addField(S("Ort"), FieldType::String, 30);
+    places.addField(S("PLZ"), FieldType::String, 5);
+    places.createDataSet();
+    for (auto [ort, plz] : {std::pair{"Köln", "50667"}, {"Bonn", "53111"}}) {
+        places.append();
+        places.fieldByName(S("Ort")).setValue(S(ort));
+        places.fieldByName(S("PLZ")).setValue(S(plz));
+        places.post();
+    }
+
+    Dataset ds;
+    ds.addField(S("Anzeige"), FieldType::String, 60, FieldKind::Calculated);
+    FieldDef lookup;
+    lookup.name = S("PLZ");
+    lookup.type = FieldType::String;
+    lookup.kind = FieldKind::Lookup;
+    lookup.lookupDataset = &places;
+    lookup.keyFields = S("Ort");
+    lookup.lookupKeyFields = S("Ort");
+    lookup.lookupResultField = S("PLZ");
+    ds.addField(lookup);
+    ds.OnCalcFields = [](Dataset& d) {
+        d.fieldByName(S("Anzeige")).setValue(QString(d.fieldByName(S("Name")).asString() + S(", ") +
+                                                     d.fieldByName(S("Ort")).asString()));
+    };
+    makePeople(ds);
+    ds.setRecNo(2);
+    EXPECT_EQ(ds.fieldByName(S("Anzeige")).asString(), S("Müller, Bonn"));
+    EXPECT_EQ(ds.fieldByName(S("PLZ")).asString(), S("53111"));
+    ds.edit();
+    ds.fieldByName(S("Ort")).setValue(S("Köln"));
+    EXPECT_EQ(ds.fieldByName(S("Anzeige")).asString(), S("Müller, Köln"));
+    EXPECT_EQ(ds.fieldByName(S("PLZ")).asString(), S("50667"));
+    EXPECT_THROW(ds.fieldByName(S("Anzeige")).setValue(S("x")), DataError);
+    ds.setRecNo(4); // Aachen has no place row
+    EXPECT_TRUE(ds.fieldByName(S("PLZ")).isNull());
+}
+
+TEST(DatasetModel, FollowsTheDatasetUnderTheModelTester)
+{
+    Dataset ds;
+    makePeople(ds);
+    DatasetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), S("Name"));
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), S("02.01.1950"));
+
+    ds.append();
+    ds.fieldByName(S("ID")).setValue(6);
+    ds.post();
+    ds.first();
+    ds.insert();
+    ds.cancel();
+    ds.setRecNo(3);
+    ds.deleteRecord();
+    EXPECT_EQ(model.rowCount(), 5);
+
+    ds.setIndexFieldNames(S("Name"));
+    ds.first();
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Zz")); // moves to the end on post
+    ds.post();
+    EXPECT_EQ(model.data(model.index(4, 1)).toString(), S("Zz"));
+
+    ds.setFilterText(S("ID > 3"));
+    ds.setFiltered(true);
+    EXPECT_EQ(model.rowCount(), ds.recordCount());
+
+    ds.disableControls();
+    ds.setFiltered(false);
+    ds.append();
+    ds.fieldByName(S("ID")).setValue(7);
+    ds.post();
+    EXPECT_LT(model.rowCount(), ds.recordCount()); // silent until controls return
+    ds.enableControls();
+    EXPECT_EQ(model.rowCount(), ds.recordCount());
+
+    EXPECT_TRUE(model.setData(model.index(0, 2), S("Bremen")));
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    ds.post();
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), S("Bremen"));
+    ds.close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
+{
+    Dataset ds;
+    ds.addField(S("Aktiv"), FieldType::Integer);
+    ds.addField(S("Art"), FieldType::Integer);
+    makePeople(ds);
+    QLineEdit edit;
+    FieldLink nameLink(&edit, &ds, S("Name"));
+    QCheckBox box;
+    FieldLink boxLink(&box, &ds, S("Aktiv"));
+    boxLink.setCheckValues(1, 0);
+    QStandardItemModel kinds;
+    for (auto [id, text] : {std::pair{1, "Reha"}, {2, "Funktion"}})
+        kinds.appendRow({new QStandardItem(QString::number(id)), new QStandardItem(S(text))});
+    QComboBox combo;
+    FieldLink comboLink(&combo, &ds, S("Art"));
+    comboLink.setListSource(&kinds, 0, 1);
+
+    ds.setRecNo(2);
+    EXPECT_EQ(edit.text(), S("Müller"));
+    edit.setText(S("Müller-Lüdenscheidt"));
+    Q_EMIT edit.textEdited(edit.text()); // as typing does
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    box.setChecked(true);
+    combo.setCurrentIndex(1);
+    ds.post(); // the editor is asked for its value before the post
+    EXPECT_EQ(ds.fieldByName(S("Name")).asString(), S("Müller-Lüdenscheidt"));
+    EXPECT_EQ(ds.fieldByName(S("Aktiv")).asInteger(), 1);
+    EXPECT_EQ(ds.fieldByName(S("Art")).asInteger(), 2);
+
+    ds.next();
+    EXPECT_EQ(edit.text(), S("Ackermann"));
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(combo.currentIndex(), -1);
+    ds.prior();
+    EXPECT_EQ(combo.currentText(), S("Funktion"));
+}
+
+// ---------------------------------------------------------------- with the server
+
+class DatasetDb : public DbTest {
+protected:
+    void SetUp() override
+    {
+        db().execute(S("CREATE TABLE IF NOT EXISTS t_people (ID INT PRIMARY KEY, Name VARCHAR(30) NOT NULL, "
+                       "Notiz TEXT NULL, Betrag DECIMAL(10,2) NULL, Tag DATE NULL, Stempel DATETIME NULL, "
+                       "Gross BIGINT NULL, Klein TINYINT NULL)"));
+        db().execute(S("DELETE FROM t_people"));
+        db().execute(S("INSERT INTO t_people VALUES (1,'Zander','n1',12.50,'2024-01-02','2024-01-02 10:00:00',"
+                       "5000000000,1),(2,'Müller',NULL,NULL,NULL,NULL,NULL,NULL)"));
+    }
+};
+
+TEST_F(DatasetDb, OpensWithTypedFields)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT * FROM t_people ORDER BY ID"));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 2);
+    const struct {
+        const char* name;
+        FieldType type;
+    } types[] = {{"ID", FieldType::Integer},    {"Name", FieldType::String},   {"Notiz", FieldType::Memo},
+                 {"Betrag", FieldType::Float},  {"Tag", FieldType::Date},      {"Stempel", FieldType::DateTime},
+                 {"Gross", FieldType::LargeInt}, {"Klein", FieldType::Integer}};
+    for (const auto& t : types)
+        EXPECT_EQ(ds.fieldByName(S(t.name)).dataType(), t.type) << t.name;
+    EXPECT_EQ(ds.fieldByName(S("Name")).size(), 30);
+    EXPECT_EQ(ds.fieldByName(S("Gross")).asLargeInt(), 5000000000LL);
+    EXPECT_EQ(ds.fieldByName(S("Betrag")).displayText(), S("12,5"));
+    ds.next();
+    EXPECT_TRUE(ds.fieldByName(S("Notiz")).isNull());
+    EXPECT_TRUE(ds.fieldByName(S("Tag")).isNull());
+    ds.close();
+    EXPECT_EQ(ds.fieldCount(), 0); // columns come and go with the statement
+}
+
+TEST_F(DatasetDb, ImmediateWriteBackWritesNullsAndChecksTheRowStillExists)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT * FROM t_people ORDER BY ID"));
+    ds.setUpdateTable(S("t_people"), S("ID"));
+    ds.open();
+    ds.append();
+    ds.fieldByName(S("ID")).setValue(3);
+    ds.fieldByName(S("Name")).setValue(S("O\"Neil\\"));
+    ds.post();
+    EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=3")).toString(), S("O\"Neil\\"));
+    EXPECT_TRUE(db().scalar(S("SELECT Klein FROM t_people WHERE ID=3")).isNull()); // NULL stays NULL
+
+    ds.first();
+    ds.edit();
+    ds.fieldByName(S("Betrag")).clear();
+    ds.fieldByName(S("ID")).setValue(10); // key changes are found by the old key
+    ds.post();
+    EXPECT_TRUE(db().scalar(S("SELECT Betrag FROM t_people WHERE ID=10")).isNull());
+
+    // Another workstation deleted the row meanwhile: the post fails and the edit goes on.
+    ds.locate(S("ID"), 2);
+    db().execute(S("DELETE FROM t_people WHERE ID=2"));
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Neu"));
+    EXPECT_THROW(ds.post(), DataError);
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    ds.cancel();
+
+    ds.locate(S("ID"), 3);
+    ds.deleteRecord();
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_people WHERE ID=3")).toInt(), 0);
+}
+
+TEST_F(DatasetDb, CachedUpdatesAreWrittenAllOrNothing)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+    ds.setUpdateMode(UpdateMode::Cached);
+    ds.setUpdateTable(S("t_people"), S("ID"));
+    ds.open();
+    ds.first();
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Geändert"));
+    ds.post();
+    ds.append();
+    ds.fieldByName(S("ID")).setValue(2); // collides with an existing row
+    ds.fieldByName(S("Name")).setValue(S("Doppelt"));
+    ds.post();
+    EXPECT_THROW(ds.applyUpdates(), DbError);
+    EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=1")).toString(), S("Zander"));
+    EXPECT_EQ(ds.changeCount(), 2); // nothing lost, the user can mend and retry
+
+    ds.last();
+    ds.edit();
+    ds.fieldByName(S("ID")).setValue(4);
+    ds.post();
+    ds.applyUpdates();
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=1")).toString(), S("Geändert"));
+    EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=4")).toString(), S("Doppelt"));
+}
+
+TEST_F(DatasetDb, AdoDataSetLinesAndBatchWrites)
+{
+    TZorvDevADODataSet ds;
+    ds.SQL().add(S("SELECT ID, Name"));
+    ds.SQL().add(S("FROM t_people ORDER BY ID"));
+    EXPECT_EQ(ds.commandText(), S("SELECT ID, Name\r\nFROM t_people ORDER BY ID\r\n"));
+    ds.setLockType(LockType::BatchOptimistic);
+    ds.setUpdateTable(S("t_people"), S("ID"));
+    ds.open();
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Sofort"));
+    ds.post(); // written with the post itself
+    EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=1")).toString(), S("Sofort"));
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    ds.SQL().setLine(1, S("FROM t_people WHERE ID=2"));
+    EXPECT_FALSE(ds.active()); // a changed statement closes the dataset
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 1);
+
+    TZorvDevADOCommand command;
+    command.CommandLines()->Add(S("UPDATE t_people SET Name='A' WHERE ID=1"));
+    command.CommandLines()->Clear();
+    EXPECT_EQ(command.Execute(), 1); // clearing keeps the previous text
+    command.CommandLines()->Add(S("UPDATE t_people SET Name='B' WHERE ID=99"));
+    EXPECT_EQ(command.commandText(), S("UPDATE t_people SET Name='B' WHERE ID=99\r\n"));
+    EXPECT_EQ(command.Execute(), 0);
+}
+
+TEST_F(DatasetDb, RefreshReturnsToTheSameRecord)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY Name"));
+    ds.setUpdateTable(S("t_people"), S("ID"));
+    ds.open();
+    ds.locate(S("ID"), 1);
+    db().execute(S("INSERT INTO t_people (ID, Name) VALUES (5, 'Aaron')"));
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.fieldByName(S("ID")).asInteger(), 1);
+}

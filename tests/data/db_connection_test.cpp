@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "data/dataset.h"
+#include "data/db_connection.h"
+#include "data/sql_literals.h"
+#include "data/sql_script.h"
+#include "support/test_database.h"
+
+namespace {
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+} // namespace
+
+class ExecPath : public DbTest {
+protected:
+    void SetUp() override
+    {
+        db().execute(S("CREATE TABLE IF NOT EXISTS t_lit (id INT PRIMARY KEY, v VARCHAR(200), m TEXT)"));
+        db().execute(S("DELETE FROM t_lit"));
+    }
+};
+
+TEST_F(ExecPath, HostileStringsSurviveTheLiteralRoutines)
+{
+    const QString hostile[] = {
+        S("\"; DROP TABLE t_lit; --"),
+        S("'); DELETE FROM t_lit; --"),
+        S("back\\slash\\"),
+        S("\\\""),
+        S("\\'"),
+        S("trailing\\"),
+        QString(QChar(0)) + S("nul") + QChar(0),
+        S("line\r\nbreak\n\r"),
+        S("Ümläute ß Ä Ö"),
+        S("emoji 😀 and 𝄞"),
+        S("%_ wildcards"),
+        S("\x1a ctrl-z"),
+    };
+    int id = 0;
+    for (const QString& text : hostile) {
+        ++id;
+        db().execute(S("INSERT INTO t_lit (id, v, m) VALUES (") + QString::number(id) + S(",") + sqlfString(text, true) +
+                     S(",") + sqlfQuoted(text, true) + S(")"));
+        const SqlRows rows = db().select(S("SELECT v, m FROM t_lit WHERE id=") + QString::number(id));
+        ASSERT_EQ(rows.rows.size(), 1u) << text.toStdString();
+        EXPECT_EQ(rows.rows[0][0].toString(), text);
+        EXPECT_EQ(rows.rows[0][1].toString(), text);
+        // Found again by equality, so the literal matched what was stored.
+        EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_lit WHERE v=") + sqlfString(text, true)).toInt(), 1);
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_lit")).toInt(), id);
+}
+
+TEST_F(ExecPath, SessionPinsSqlModeWhateverTheServerDefault)
+{
+    DbConnection admin(S("mvt_admin_mode"));
+    admin.open(TestServerParams());
+    const QString saved = admin.scalar(S("SELECT @@GLOBAL.sql_mode")).toString();
+    admin.execute(S("SET GLOBAL sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES,ONLY_FULL_GROUP_BY'"));
+    auto other = openSecondConnection(S("mvt_mode"));
+    admin.execute(S("SET GLOBAL sql_mode=") + sqlfString(saved, true));
+
+    const QString mode = other->scalar(S("SELECT @@SESSION.sql_mode")).toString();
+    EXPECT_FALSE(mode.contains(S("ANSI_QUOTES")));
+    EXPECT_FALSE(mode.contains(S("NO_BACKSLASH_ESCAPES")));
+    EXPECT_FALSE(mode.contains(S("ONLY_FULL_GROUP_BY")));
+    EXPECT_EQ(other->scalar(S("SELECT @@character_set_connection")).toString(), S("utf8mb4"));
+    EXPECT_EQ(other->scalar(S("SELECT ") + sqlfString(S("a\\\"b"), true)).toString(), S("a\\\"b"));
+}
+
+TEST_F(ExecPath, ErrorsCarryTheServerCodeAndCountStatements)
+{
+    const qint64 before = DbConnection::statementCount();
+    try {
+        db().execute(S("SELEC 1"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), 1064);
+        EXPECT_FALSE(e.isConnectionLost());
+    }
+    db().scalar(S("SELECT 1"));
+    EXPECT_EQ(DbConnection::statementCount(), before + 2);
+}
+
+TEST_F(ExecPath, LostConnectionIsReportedOnceThenRaised)
+{
+    auto victim = openSecondConnection(S("mvt_victim"));
+    int reported = 0;
+    victim->setConnectionLostHandler([&](const DbError& e) {
+        ++reported;
+        EXPECT_TRUE(e.isConnectionLost());
+    });
+    db().execute(S("KILL ") + QString::number(victim->sessionId()));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            victim->scalar(S("SELECT 1"));
+            FAIL() << "statement on a killed session succeeded";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.nativeCode();
+        }
+    }
+    EXPECT_EQ(reported, 1);
+}
+
+TEST_F(ExecPath, TransactionRollsBackWhenAnExceptionLeaves)
+{
+    try {
+        Transaction tx(db());
+        db().execute(S("INSERT INTO t_lit (id, v) VALUES (1, 'a')"));
+        {
+            Transaction inner(db()); // joins the outer one
+            db().execute(S("INSERT INTO t_lit (id, v) VALUES (2, 'b')"));
+            inner.commit();
+        }
+        db().execute(S("INSERT INTO t_lit (id, v) VALUES (1, 'duplicate')"));
+        tx.commit();
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_lit")).toInt(), 0);
+
+    {
+        Transaction tx(db());
+        db().execute(S("INSERT INTO t_lit (id, v) VALUES (3, 'c')"));
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_lit")).toInt(), 1);
+}
+
+TEST(SqlScript, SplitsAtDelimitersOutsideQuotesAndComments)
+{
+    const QString script = S("-- comment; here\n"
+                             "CREATE TABLE a (x VARCHAR(5) DEFAULT ';');\n"
+                             "/* block; comment */ INSERT INTO a VALUES ('it''s;'), (\"a\\\";\");\n"
+                             "# hash; comment\n"
+                             "DELIMITER //\n"
+                             "CREATE TRIGGER t BEFORE INSERT ON a FOR EACH ROW BEGIN SET NEW.x = ';'; END//\n"
+                             "DELIMITER ;\n"
+                             "SELECT 1");
+    const QStringList statements = SplitSqlScript(script);
+    ASSERT_EQ(statements.size(), 4);
+    EXPECT_EQ(statements[0], S("CREATE TABLE a (x VARCHAR(5) DEFAULT ';')"));
+    EXPECT_EQ(statements[1], S("INSERT INTO a VALUES ('it''s;'), (\"a\\\";\")"));
+    EXPECT_TRUE(statements[2].endsWith(S("SET NEW.x = ';'; END")));
+    EXPECT_EQ(statements[3], S("SELECT 1"));
+}
