@@ -6,9 +6,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include "data/dialogs.h"
 
 namespace {
+QString g_batchFile; // the copy an open RegistryBatch works on
+int g_failAfter = 0;
+
 const QString kBranch = QStringLiteral("Software/ZorvDevelop/Movanta");
 
 QString groupPath(const QString& subKeyPath)
@@ -39,6 +44,8 @@ std::unique_ptr<QSettings> openSettings()
 
 QString RegistryFilePath()
 {
+    if (!g_batchFile.isEmpty())
+        return g_batchFile;
     const QString env = qEnvironmentVariable("MOVANTA_CONFIG_FILE");
     if (!env.isEmpty())
         return env;
@@ -62,8 +69,17 @@ void GetRegSubKeyNames(const QString& subKeyPath, QStringList* names)
     *names = settings->childGroups();
 }
 
+void SetRegistryWriteFailureForTests(int nthWrite)
+{
+    g_failAfter = nthWrite;
+}
+
 bool WriteRegKey(const QString& subKeyPath, const QString& valueName, const QString& value)
 {
+    if (g_failAfter > 0 && --g_failAfter == 0) {
+        ShowError(QStringLiteral("Fehler beim Schreiben der lokalen Programmeinstellungen!"));
+        return false;
+    }
     auto settings = openSettings();
     settings->beginGroup(groupPath(subKeyPath));
     settings->setValue(valueName, value);
@@ -90,4 +106,35 @@ bool DeleteRegKey(const QString& subKeyPath)
     settings->endGroup();
     settings->sync();
     return settings->status() == QSettings::NoError;
+}
+
+RegistryBatch::RegistryBatch()
+{
+    const QString file = RegistryFilePath();
+    m_copy = file + QStringLiteral(".batch");
+    QFile::remove(m_copy);
+    if (QFileInfo::exists(file))
+        QFile::copy(file, m_copy);
+    QFile::setPermissions(m_copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    g_batchFile = m_copy;
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    g_batchFile.clear();
+    if (!m_done)
+        QFile::remove(m_copy);
+}
+
+bool RegistryBatch::commit()
+{
+    g_batchFile.clear();
+    m_done = true;
+    const QString file = RegistryFilePath();
+    // rename() replaces the file in one step.
+    if (std::rename(QFile::encodeName(m_copy).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(m_copy);
+        return false;
+    }
+    return true;
 }

@@ -18,3 +18,22 @@ bool DeleteRegKey(const QString& subKeyPath);
 
 // The settings file in use.
 QString RegistryFilePath();
+
+// Tests: the n-th following write fails as a full disk would (0: none).
+void SetRegistryWriteFailureForTests(int nthWrite);
+
+// Groups several writes into one step: while a batch is open, every routine above works on a
+// copy of the file; commit() replaces the file by the copy at once, and a batch that ends
+// without commit leaves the file as it was.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    [[nodiscard]] bool commit();
+
+private:
+    QString m_copy;
+    bool m_done = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class DbConnection;
+
+// Named text values shared by all workstations (systab_global_values), cached for the run;
+// a name that has no row stays empty for the rest of the run as well.
+class TGlobalDbValues {
+public:
+    explicit TGlobalDbValues(DbConnection* connection = nullptr) : m_connection(connection) {}
+
+    QString GetValue(const QString& name);
+    // Replaces the row (all locations) when the value differs from the cached one.
+    void SetValue(const QString& name, const QString& value);
+    QString GetMandantId();
+    bool FixLegacyARFields();
+    bool IgnoreAnzahlProWoche();
+    // Forgets the cache (a new login may see other values).
+    void clearCache() { m_cache.clear(); }
+
+private:
+    DbConnection* connection() const;
+    DbConnection* m_connection;
+    QHash<QString, QString> m_cache; // keys in lower case: names compare without regard to case
+};
+
+// The program's one instance.
+TGlobalDbValues& GlobalDbValues();
