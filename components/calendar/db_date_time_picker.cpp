@@ -1,0 +1,325 @@
+#include "components/calendar/db_date_time_picker.h"
+
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+
+#include "data/dataset.h"
+#include "data/db_connection.h"
+#include "data/db_error.h"
+#include "data/dialogs.h"
+
+namespace {
+TZorvDevDbDateTimePicker::TimeSource& serverTimeSource()
+{
+    static TZorvDevDbDateTimePicker::TimeSource source;
+    return source;
+}
+
+const QLocale& german()
+{
+    static const QLocale locale(QLocale::German, QLocale::Germany);
+    return locale;
+}
+
+bool isDateType(FieldType type)
+{
+    return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
+}
+} // namespace
+
+TZorvDevDbDateTimePicker::TZorvDevDbDateTimePicker(QWidget* parent) : QDateTimeEdit(parent)
+{
+    setLocale(german());
+    setCalendarPopup(true);
+    setMinimumDate(QDate(100, 1, 1));
+    setDisplayFormat(effectiveFormat());
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &TZorvDevDbDateTimePicker::controlChanged);
+    showDate(QDateTime(), true);
+}
+
+TZorvDevDbDateTimePicker::~TZorvDevDbDateTimePicker() = default;
+
+void TZorvDevDbDateTimePicker::SetServerTimeSource(TimeSource source)
+{
+    serverTimeSource() = std::move(source);
+}
+
+// ---------------------------------------------------------------- binding
+
+void TZorvDevDbDateTimePicker::SetDataSource(Dataset* dataset)
+{
+    m_dataset = dataset;
+    bind();
+    DataChange();
+}
+
+void TZorvDevDbDateTimePicker::SetDataField(const QString& name)
+{
+    m_dataField = name;
+    DataChange();
+}
+
+void TZorvDevDbDateTimePicker::bind()
+{
+    for (const auto& c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_modified = false;
+    if (!m_dataset)
+        return;
+    Dataset* ds = m_dataset;
+    m_connections << connect(ds, &Dataset::currentChanged, this, &TZorvDevDbDateTimePicker::DataChange);
+    m_connections << connect(ds, &Dataset::viewReset, this, &TZorvDevDbDateTimePicker::DataChange);
+    m_connections << connect(ds, &Dataset::fieldChanged, this, [this](Field* f) {
+        if (!m_writing && (!f || f == field()))
+            DataChange();
+    });
+    // Entering edit state keeps the values; only the way back (post, cancel) shows them anew.
+    m_connections << connect(ds, &Dataset::stateChanged, this, [this] {
+        if (m_dataset && (m_dataset->state() == DatasetState::Browse || m_dataset->state() == DatasetState::Inactive))
+            DataChange();
+    });
+    m_connections << connect(ds, &Dataset::updateRecordRequested, this, [this] {
+        if (m_modified)
+            UpdateData();
+    });
+}
+
+Field* TZorvDevDbDateTimePicker::field() const
+{
+    if (!m_dataset || !m_dataset->active() || m_dataField.isEmpty())
+        return nullptr;
+    return m_dataset->findField(m_dataField);
+}
+
+bool TZorvDevDbDateTimePicker::editing() const
+{
+    return m_dataset && (m_dataset->state() == DatasetState::Edit || m_dataset->state() == DatasetState::Insert);
+}
+
+QString TZorvDevDbDateTimePicker::effectiveFormat() const
+{
+    return m_format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : m_format;
+}
+
+void TZorvDevDbDateTimePicker::SetFormat(const QString& format)
+{
+    m_format = format;
+    m_updating = true;
+    const QDateTime keep = dateTime();
+    setDisplayFormat(effectiveFormat());
+    setDateTime(keep);
+    m_updating = false;
+}
+
+QDateTime TZorvDevDbDateTimePicker::DefaultDateTime() const
+{
+    DbConnection* connection = m_dataset ? m_dataset->connection() : nullptr;
+    const TimeSource& source = m_timeSource ? m_timeSource : serverTimeSource();
+    if (connection && connection->isOpen() && source) {
+        try {
+            const QDateTime now = source();
+            if (now.isValid())
+                return now;
+        } catch (const std::exception&) {
+            // The workstation clock stands in.
+        }
+    }
+    return QDateTime::currentDateTime();
+}
+
+// ---------------------------------------------------------------- field and picker
+
+void TZorvDevDbDateTimePicker::showDate(const QDateTime& value, bool empty)
+{
+    m_updating = true;
+    m_empty = empty;
+    if (displayFormat() != effectiveFormat())
+        setDisplayFormat(effectiveFormat());
+    setDateTime(empty ? DefaultDateTime() : value);
+    setSpecialValueText(QString()); // makes the box take the (empty) text anew
+    m_updating = false;
+}
+
+void TZorvDevDbDateTimePicker::DataChange()
+{
+    m_modified = false;
+    QDateTime value;
+    Field* f = field();
+    if (f && !m_dataset->isEmpty() && !f->isNull()) {
+        if (isDateType(f->dataType())) {
+            value = f->asDateTime();
+        } else {
+            const QString text = f->asString().trimmed();
+            value = german().toDateTime(text, effectiveFormat());
+            if (!value.isValid())
+                value = f->asDateTime();
+        }
+    }
+    showDate(value, !value.isValid());
+}
+
+void TZorvDevDbDateTimePicker::UpdateData()
+{
+    Field* f = field();
+    if (!f || !editing())
+        return;
+    m_writing = true;
+    try {
+        if (m_empty)
+            f->clear();
+        else if (isDateType(f->dataType()))
+            f->setValue(dateTime());
+        else
+            f->setValue(german().toString(dateTime(), effectiveFormat()));
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
+    DataChange();
+}
+
+bool TZorvDevDbDateTimePicker::startEditing()
+{
+    Field* f = field();
+    if (!f || f->readOnly() || m_dataset->readOnly())
+        return false;
+    try {
+        m_dataset->edit();
+    } catch (const DataError&) {
+        return false;
+    } catch (const AbortOperation&) {
+        return false;
+    }
+    return editing();
+}
+
+void TZorvDevDbDateTimePicker::markEditing()
+{
+    if (!startEditing()) {
+        DataChange();
+        return;
+    }
+    m_modified = true; // after edit(): a record appended on the way is shown and unmarked
+}
+
+void TZorvDevDbDateTimePicker::Change()
+{
+    // The date the user made; switching the dataset into edit state may show the field
+    // anew (an appended record), which must not swallow it.
+    const QDateTime wanted = dateTime();
+    if (!startEditing()) {
+        DataChange();
+        Q_EMIT OnChange();
+        return;
+    }
+    showDate(wanted, false);
+    m_modified = true;
+    try {
+        UpdateData();
+    } catch (const DataError& e) {
+        ShowError(e.message());
+        DataChange();
+    }
+    Q_EMIT OnChange();
+}
+
+void TZorvDevDbDateTimePicker::controlChanged()
+{
+    if (m_updating)
+        return;
+    Change();
+}
+
+void TZorvDevDbDateTimePicker::ClearDate()
+{
+    m_modified = true;
+    if (!m_nullAllowed) {
+        ShowError(m_nullNotAllowedMsg);
+        return;
+    }
+    if (!startEditing()) {
+        DataChange();
+        return;
+    }
+    if (m_confirmDelete && Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Datum löschen?"),
+                                             DlgButton::Yes | DlgButton::No) != DlgButton::Yes)
+        return;
+    showDate(QDateTime(), true);
+    m_modified = true;
+    try {
+        UpdateData();
+    } catch (const DataError& e) {
+        ShowError(e.message());
+        DataChange();
+    }
+}
+
+// ---------------------------------------------------------------- widget
+
+QString TZorvDevDbDateTimePicker::textFromDateTime(const QDateTime& dateTime) const
+{
+    return m_empty ? QString() : QDateTimeEdit::textFromDateTime(dateTime);
+}
+
+bool TZorvDevDbDateTimePicker::calendarOpen() const
+{
+    return calendarPopup() && calendarWidget() && calendarWidget()->isVisible();
+}
+
+void TZorvDevDbDateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = event->key();
+
+    if (mods == Qt::ControlModifier && (key == Qt::Key_Insert || key == Qt::Key_Delete) && !calendarOpen()) {
+        event->accept();
+        if (key == Qt::Key_Insert)
+            Change(); // takes the date shown, "now" in the empty state
+        else
+            ClearDate();
+        return;
+    }
+
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const QString text = event->text();
+    const bool typing =
+        text.size() == 1 && (text.at(0).isDigit() || text.at(0) == u' ' || text.at(0) == u',' || text.at(0) == u'.');
+    if ((arrow && mods == Qt::NoModifier) || typing) {
+        if (m_empty)
+            Change();
+        else
+            markEditing();
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void TZorvDevDbDateTimePicker::focusInEvent(QFocusEvent* event)
+{
+    QDateTimeEdit::focusInEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        DataChange();
+}
+
+void TZorvDevDbDateTimePicker::focusOutEvent(QFocusEvent* event)
+{
+    QDateTimeEdit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    if (!editing()) {
+        DataChange();
+        return;
+    }
+    if (!m_modified)
+        return;
+    try {
+        UpdateData();
+    } catch (const DataError& e) {
+        // The value stays in the picker; the user corrects it there.
+        setFocus(Qt::OtherFocusReason);
+        ShowError(e.message());
+    }
+}
