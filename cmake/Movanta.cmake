@@ -2,6 +2,15 @@
 
 set(MOVANTA_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/movanta_pch.h)
 
+# Globbed source lists change without the autogen step noticing: record each target's list
+# in a file that changes only with the list, and make moc/uic depend on it.
+function(movanta_autogen_track target sources)
+    set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    string(REPLACE ";" "\n" _content "${sources}")
+    file(CONFIGURE OUTPUT ${_list} CONTENT "${_content}\n")
+    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_list})
+endfunction()
+
 # movanta_library(<name> DEPENDS <targets...> [EXCLUDE <regex...>])
 # Collects every source below the current folder (new files need no CMake edit);
 # paths matching an EXCLUDE regex belong to other targets of the folder.
@@ -18,6 +27,7 @@ function(movanta_library name)
         list(FILTER _sources EXCLUDE REGEX "${_rx}")
     endforeach()
     add_library(${name} STATIC ${_sources})
+    movanta_autogen_track(${name} "${_sources}")
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     target_precompile_headers(${name} PRIVATE ${MOVANTA_PCH_HEADER})
@@ -32,6 +42,7 @@ function(movanta_test folder)
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     set(_target test_${folder})
     add_executable(${_target} ${_sources} ${CMAKE_SOURCE_DIR}/tests/support/main/test_main.cpp)
+    movanta_autogen_track(${_target} "${_sources}")
     target_link_libraries(${_target} PRIVATE movanta_testsupport ${ARG_LIBS})
     target_precompile_headers(${_target} PRIVATE ${MOVANTA_PCH_HEADER})
     add_test(NAME ${folder} COMMAND ${_target})
