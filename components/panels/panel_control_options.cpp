@@ -1,0 +1,25 @@
+#include "components/panels/panel_control_options.h"
+
+#include "components/panels/panel_painting.h"
+
+void TZorvDevHeaderOptions::Assign(const TZorvDevHeaderOptions& other)
+{
+    if (&other == this)
+        return;
+    auto handler = std::move(m_onChange);
+    *this = other;
+    m_onChange = std::move(handler);
+    Changed();
+}
+
+TZorvDevFooterOptions::TZorvDevFooterOptions() : m_color(SystemColor(SysColor::ActiveCaption)) {}
+
+void TZorvDevFooterOptions::Assign(const TZorvDevFooterOptions& other)
+{
+    if (&other == this)
+        return;
+    auto handler = std::move(m_onChange);
+    *this = other;
+    m_onChange = std::move(handler);
+    Changed();
+}

@@ -1,0 +1,32 @@
+#include "components/panels/panel_fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+QString MapFontFamily(const QString& windowsFamily)
+{
+    static const QHash<QString, QString> map = {
+        {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("microsoft sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("segoe ui"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("verdana"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+    };
+    const QString mapped = map.value(windowsFamily.trimmed().toLower(), windowsFamily);
+    // A workstation without Liberation still has DejaVu (both come with the program's packages).
+    if (mapped.startsWith(QLatin1String("Liberation")) && !QFontDatabase::hasFamily(mapped))
+        return mapped.endsWith(QLatin1String("Mono")) ? QStringLiteral("DejaVu Sans Mono")
+                                                      : QStringLiteral("DejaVu Sans");
+    return mapped;
+}
+
+QFont WindowsFont(const QString& windowsFamily, int pointSize)
+{
+    QFont font(MapFontFamily(windowsFamily));
+    font.setPointSize(pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}

@@ -1,0 +1,41 @@
+#include "components/signature/screen_signature_pad.h"
+
+#include <QGuiApplication>
+
+#include "components/signature/signature_pad_window.h"
+
+ScreenSignaturePad::ScreenSignaturePad(TZorvDevSigPadType model) : BasicSignaturePad(model) {}
+
+ScreenSignaturePad::~ScreenSignaturePad() = default;
+
+bool ScreenSignaturePad::openDevice()
+{
+    // A window needs a GUI application; without one there is no pad.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    if (!m_window) {
+        m_window = std::make_unique<SignaturePadWindow>(this);
+        m_window->setWindowTitle(QStringLiteral("Signaturpad %1").arg(PadModelText(model())));
+    }
+    return true;
+}
+
+void ScreenSignaturePad::closeDevice()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+void ScreenSignaturePad::screenChanged()
+{
+    if (!m_window)
+        return;
+    if (isDisplayed() && isConnected() && !m_window->isVisible()) {
+        m_window->show();
+        // Platforms without a window manager (offscreen, minimal) cannot raise a window.
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            m_window->raise();
+    }
+    m_window->update();
+}
