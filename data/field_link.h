@@ -25,6 +25,8 @@ public:
 
     // Check boxes: the field values for checked and unchecked (empty: the Boolean 1/0).
     void setCheckValues(const QVariant& checked, const QVariant& unchecked);
+    const QVariant& checkedValue() const { return m_checkedValue; }
+    const QVariant& uncheckedValue() const { return m_uncheckedValue; }
     // Combo boxes: pick from a list model; the field stores keyColumn, the box shows listColumn.
     void setListSource(QAbstractItemModel* model, int keyColumn, int listColumn);
 

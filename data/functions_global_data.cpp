@@ -1,0 +1,246 @@
+// Dataset, record-key and workstation-setting chores of the shared helper routines.
+#include <utility>
+
+#include "data/dataset.h"
+#include "data/db_error.h"
+#include "data/functions_global.h"
+#include "data/registry.h"
+#include "data/sql_literals.h"
+
+namespace {
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isEditing(const Dataset& dataset)
+{
+    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
+}
+
+bool isIntegerField(const Field* field)
+{
+    return field && (field->dataType() == FieldType::Integer || field->dataType() == FieldType::LargeInt);
+}
+
+// Stops the controls for a walk over the rows and returns to the starting row afterwards.
+class RowWalk {
+public:
+    explicit RowWalk(Dataset& dataset) : m_dataset(dataset)
+    {
+        m_dataset.checkBrowseMode();
+        m_start = m_dataset.bookmark();
+        m_dataset.disableControls();
+    }
+    ~RowWalk() { finish(); }
+    RowWalk(const RowWalk&) = delete;
+    RowWalk& operator=(const RowWalk&) = delete;
+
+    // Bookmarks of every row, so that posts that re-sort or filter rows skip none.
+    std::vector<Bookmark> bookmarks()
+    {
+        std::vector<Bookmark> result;
+        for (m_dataset.first(); !m_dataset.eof(); m_dataset.next())
+            result.push_back(m_dataset.bookmark());
+        return result;
+    }
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        try {
+            // Only a failed step leaves an edit behind; it is dropped, not posted.
+            if (isEditing(m_dataset))
+                m_dataset.cancel();
+            if (m_dataset.bookmarkValid(m_start))
+                m_dataset.gotoBookmark(m_start);
+        } catch (...) {
+            // The walk's own error is the one to report.
+        }
+        m_dataset.enableControls();
+    }
+
+private:
+    Dataset& m_dataset;
+    Bookmark m_start;
+    bool m_done = false;
+};
+
+[[noreturn]] void tooManyGridRows(const Dataset& dataset)
+{
+    throw DataError(QStringLiteral("Zu viele Gridzeilen in \"%1\"").arg(dataset.objectName()));
+}
+
+// The bookmark and mask bit of every grid row: the row's lfdNr when the grid has one,
+// else its position. A row without a bit below 32 cannot be kept in the mask.
+std::vector<std::pair<Bookmark, int>> gridRowBits(Dataset& dataset, RowWalk& walk)
+{
+    const Field* lfdNr = dataset.findField(QStringLiteral("lfdNr"));
+    std::vector<std::pair<Bookmark, int>> rows;
+    const std::vector<Bookmark> marks = walk.bookmarks();
+    for (int index = 0; index < static_cast<int>(marks.size()); ++index) {
+        if (index >= 32)
+            tooManyGridRows(dataset);
+        int bit = index;
+        if (lfdNr) {
+            dataset.gotoBookmark(marks[index]);
+            bit = lfdNr->asInteger();
+        }
+        if (bit < 0 || bit >= 32)
+            tooManyGridRows(dataset);
+        rows.emplace_back(marks[index], bit);
+    }
+    return rows;
+}
+
+// "1" or any non-zero number is true, so is "true"; anything else false.
+bool registryBool(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (ok)
+        return v != 0;
+    return text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+int registryInt(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+} // namespace
+
+bool IsRecordModified(Dataset* dataset)
+{
+    if (!dataset || !isEditing(*dataset))
+        return false;
+    dataset->updateRecord();
+    bool changed = false;
+    for (Field* field : dataset->fields()) {
+        if (!field->isDataField())
+            continue;
+        const QVariant before = field->oldValue();
+        const QVariant now = field->value();
+        if (field->dataType() == FieldType::LargeInt) {
+            changed = isNull(before) != isNull(now) || (!isNull(before) && before.toLongLong() != now.toLongLong());
+        } else {
+            changed = !FieldValuesEqual(before, now);
+        }
+        if (changed)
+            break;
+    }
+    if (!changed)
+        dataset->cancel();
+    return changed;
+}
+
+void ToggleAllFlags(Dataset* dataset, Field* field)
+{
+    if (!dataset || !field || !dataset->active())
+        return;
+    RowWalk walk(*dataset);
+    for (const Bookmark& mark : walk.bookmarks()) {
+        if (!dataset->bookmarkValid(mark))
+            continue;
+        dataset->gotoBookmark(mark);
+        if (field->isNull())
+            continue;
+        const int flag = field->asInteger();
+        if (flag != 0 && flag != 1)
+            continue;
+        dataset->edit();
+        field->setValue(1 - flag);
+        dataset->post();
+    }
+}
+
+bool GridChecksToMask(Field* flagField, Field* maskField)
+{
+    if (!isIntegerField(flagField) || !isIntegerField(maskField) || !flagField->dataSet()->active())
+        return false;
+    Dataset& grid = *flagField->dataSet();
+    quint32 mask = 0;
+    {
+        RowWalk walk(grid);
+        for (const auto& [mark, bit] : gridRowBits(grid, walk)) {
+            grid.gotoBookmark(mark);
+            if (flagField->asInteger() != 0)
+                mask |= quint32(1) << bit;
+        }
+    }
+    Dataset& target = *maskField->dataSet();
+    if (!isEditing(target))
+        target.edit();
+    // An INT column keeps bit 31 as the sign, as the mask always was stored.
+    if (maskField->dataType() == FieldType::LargeInt)
+        maskField->setValue(static_cast<qint64>(mask));
+    else
+        maskField->setValue(static_cast<qint32>(mask));
+    return true;
+}
+
+bool MaskToGridChecks(Field* flagField, Field* maskField)
+{
+    if (!isIntegerField(flagField) || !isIntegerField(maskField) || !flagField->dataSet()->active())
+        return false;
+    const qint64 mask = static_cast<quint32>(maskField->asLargeInt());
+    Dataset& grid = *flagField->dataSet();
+    RowWalk walk(grid);
+    // Every row is checked before the first one changes.
+    for (const auto& [mark, bit] : gridRowBits(grid, walk)) {
+        grid.gotoBookmark(mark);
+        grid.edit();
+        flagField->setValue(IsBitSet(mask, bit) ? 1 : 0);
+        grid.post();
+    }
+    return true;
+}
+
+void ValidateRecordKey(const QString& key)
+{
+    bool valid = key.size() == 10;
+    if (valid) {
+        const QChar first = key.at(0);
+        const QChar second = key.at(1);
+        if (first == u'P' || first == u'R' || first == u'F' || first == u'E')
+            valid = second == u'R';
+        else if (first == u'V')
+            valid = second == u'G';
+    }
+    // Eight decimal digits: the number 0 to 99999999 as the key writes it.
+    for (int i = 2; valid && i < key.size(); ++i)
+        valid = key.at(i) >= u'0' && key.at(i) <= u'9';
+    if (!valid)
+        throw DataError(QStringLiteral("Ungültiger Key: ") + sqlfString(key));
+}
+
+bool LoadCTAPISettings(TCTAPISettings& settings)
+{
+    try {
+        QStringList readers;
+        GetRegSubKeyNames(QStringLiteral("CTAPI"), &readers);
+        settings.clear();
+        settings.resize(readers.size());
+        for (int i = 0; i < readers.size(); ++i) {
+            const QString path = QStringLiteral("CTAPI\\") + readers[i];
+            if (ReadRegKey(path, QStringLiteral("ctapi_active")).isEmpty())
+                WriteRegKey(path, QStringLiteral("ctapi_active"), QStringLiteral("1"));
+            if (ReadRegKey(path, QStringLiteral("ctapi_pollmode")).isEmpty())
+                WriteRegKey(path, QStringLiteral("ctapi_pollmode"), QStringLiteral("2"));
+            TZorvDevEinstellungen& entry = settings[i];
+            entry.active = registryBool(ReadRegKey(path, QStringLiteral("ctapi_active")));
+            entry.dllName = ReadRegKey(path, QStringLiteral("ctapi_dllname"));
+            entry.portNr = registryInt(ReadRegKey(path, QStringLiteral("ctapi_portnr")));
+            entry.readerName = readers[i];
+            entry.terminalNr = ReadRegKey(path, QStringLiteral("ctapi_terminalnr"));
+            entry.readerNr = ReadRegKey(path, QStringLiteral("ctapi_readernr"));
+            entry.pollMode = registryInt(ReadRegKey(path, QStringLiteral("ctapi_pollmode")));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,281 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "data/dataset.h"
+#include "data/field_link.h"
+#include "data/functions_global.h"
+#include "support/preset_dialogs.h"
+
+namespace {
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList itemTexts(const QTreeWidget& list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        texts << list.topLevelItem(i)->text(0);
+    return texts;
+}
+
+// A weekday form: three bit boxes bound to one integer field.
+struct WeekdayForm {
+    QWidget owner;
+    Dataset ds;
+    QCheckBox* boxes[3];
+
+    explicit WeekdayForm(int tage)
+    {
+        ds.addField(U("Tage"), FieldType::Integer);
+        ds.createDataSet();
+        ds.append();
+        ds.fieldByName(U("Tage")).setValue(tage);
+        ds.post();
+        ds.mergeChangeLog();
+        const char* names[] = {"CheckBox_So", "CheckBox_Mo", "CheckBox_Di"};
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] = new QCheckBox(&owner);
+            boxes[i]->setObjectName(U(names[i]));
+            new FieldLink(boxes[i], &ds, U("Tage"));
+        }
+    }
+    Field& tage() { return ds.fieldByName(U("Tage")); }
+};
+
+// Types text as key presses; Qt's key codes of Latin-1 letters are their upper-case code points.
+void typeText(QWidget* target, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+const QStringList kBoxNames = {U("CheckBox_So"), U("CheckBox_Mo"), U("DUMMY"), U("CheckBox_Di")};
+} // namespace
+
+TEST(FunctionsGlobalUi, BindBitCheckBoxesTogglesOneBitEach)
+{
+    WeekdayForm form(5);
+    // Boxes for bits 2, 4 and (after the dummy) 16; callers bind again on every change.
+    form.tage().OnChange = [&](Field& f) { BindBitCheckBoxes(&form.owner, f.asInteger(), 2, kBoxNames); };
+    PresetDialogs dialogs;
+    BindBitCheckBoxes(&form.owner, 5, 2, kBoxNames);
+    EXPECT_FALSE(form.boxes[0]->isChecked());
+    EXPECT_TRUE(form.boxes[1]->isChecked());
+    EXPECT_FALSE(form.boxes[2]->isChecked());
+
+    form.boxes[0]->click();
+    EXPECT_EQ(form.tage().asInteger(), 7);
+    form.boxes[2]->click();
+    EXPECT_EQ(form.tage().asInteger(), 23);
+    form.boxes[1]->click();
+    EXPECT_EQ(form.tage().asInteger(), 19);
+    EXPECT_TRUE(form.boxes[0]->isChecked());
+    EXPECT_FALSE(form.boxes[1]->isChecked());
+    EXPECT_TRUE(form.boxes[2]->isChecked());
+    form.boxes[2]->click();
+    EXPECT_EQ(form.tage().asInteger(), 3);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    BindBitCheckBoxes(&form.owner, 3, 2, {U("CheckBox_So"), U("CheckBox_Fehlt")});
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{U("Interner Fehler: 2. CheckBox existiert nicht!")});
+}
+
+TEST(FunctionsGlobalUi, SetDBCheckBoxSilently)
+{
+    WeekdayForm form(1);
+    BindBitCheckBoxes(&form.owner, 1, 2, kBoxNames);
+    int changes = 0, toggles = 0;
+    form.tage().OnChange = [&](Field&) { ++changes; };
+    QObject::connect(form.boxes[2], &QCheckBox::toggled, [&] { ++toggles; });
+
+    CheckDBCheckBoxSilently(form.boxes[2]);
+    EXPECT_TRUE(form.boxes[2]->isChecked());
+    EXPECT_EQ(form.tage().asInteger(), 17);
+    EXPECT_EQ(form.ds.state(), DatasetState::Edit);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_FALSE(form.boxes[2]->signalsBlocked());
+
+    UncheckDBCheckBoxSilently(form.boxes[2]);
+    EXPECT_EQ(form.tage().asInteger(), 1);
+    EXPECT_EQ(changes, 0);
+    // The field's handler is back.
+    form.tage().setValue(9);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(FunctionsGlobalUi, MoveListViewItem)
+{
+    QTreeWidget list;
+    for (const char* text : {"A", "B", "C"})
+        new QTreeWidgetItem(&list, QStringList{U(text)});
+    list.setCurrentItem(list.topLevelItem(1));
+
+    MoveListViewItem(&list, kMoveItemUp);
+    EXPECT_EQ(itemTexts(list), (QStringList{U("B"), U("A"), U("C")}));
+    MoveListViewItem(&list, kMoveItemUp); // at the top: nothing
+    EXPECT_EQ(itemTexts(list), (QStringList{U("B"), U("A"), U("C")}));
+    MoveListViewItem(&list, kMoveItemDown);
+    MoveListViewItem(&list, kMoveItemDown);
+    EXPECT_EQ(itemTexts(list), (QStringList{U("A"), U("C"), U("B")}));
+    EXPECT_EQ(list.currentItem()->text(0), U("B"));
+    EXPECT_TRUE(list.currentItem()->isSelected());
+    MoveListViewItem(&list, kMoveItemDown); // at the bottom: nothing
+    EXPECT_EQ(itemTexts(list), (QStringList{U("A"), U("C"), U("B")}));
+}
+
+TEST(FunctionsGlobalUi, ExecuteTreeNodeAction)
+{
+    QTreeWidget tree;
+    auto* withAction = new QTreeWidgetItem(&tree, QStringList{U("Verträge")});
+    auto* group = new QTreeWidgetItem(&tree, QStringList{U("Gruppe")});
+    int runs = 0;
+    {
+        QAction action;
+        QObject::connect(&action, &QAction::triggered, [&] { ++runs; });
+        SetTreeNodeAction(withAction, &action);
+        tree.setCurrentItem(withAction);
+        ExecuteTreeNodeAction(&tree, kTreeNodeSelected);
+        EXPECT_EQ(runs, 1);
+        tree.setCurrentItem(group);
+        ExecuteTreeNodeAction(&tree, kTreeNodeSelected);
+        EXPECT_EQ(runs, 1);
+    }
+    // The action is gone: the node does nothing.
+    tree.setCurrentItem(withAction);
+    ExecuteTreeNodeAction(&tree, kTreeNodeSelected);
+    EXPECT_EQ(TreeNodeAction(withAction), nullptr);
+}
+
+TEST(FunctionsGlobalUi, UpperFirstKey)
+{
+    const struct {
+        const char* typed;
+        const char* result;
+    } cases[] = {{"müller", "Müller"}, {"äbc", "Äbc"}, {"öz", "Öz"}, {"üx", "Üx"}, {"1a", "1a"}, {"ßa", "ßa"}};
+    for (const auto& c : cases) {
+        QLineEdit edit;
+        InstallUpperFirstKey(&edit);
+        InstallUpperFirstKey(&edit); // once is enough
+        typeText(&edit, U(c.typed));
+        EXPECT_EQ(edit.text(), U(c.result)) << c.typed;
+    }
+}
+
+TEST(FunctionsGlobalUi, ShowWeekInDatePicker)
+{
+    const struct {
+        QDate date;
+        const char* text;
+    } cases[] = {
+        {QDate(2025, 3, 12), "KW:11 2025"},
+        {QDate(2025, 1, 1), "KW:1 2025"},
+        {QDate(2024, 12, 30), "KW:1 2025 (30.12.)"}, // week 1 of the next year
+        {QDate(2021, 1, 3), "KW:53 2020 (03.01.)"},
+    };
+    for (const auto& c : cases) {
+        QDateTimeEdit picker(c.date);
+        ShowWeekInDatePicker(&picker);
+        EXPECT_EQ(picker.text(), U(c.text));
+        EXPECT_EQ(picker.date(), c.date);
+    }
+}
+
+TEST(FunctionsGlobalUi, KeyStateAndDisplay)
+{
+    QWidget target;
+    InstallKeyStateTracker();
+    EXPECT_FALSE(IsKeyDown(Qt::Key_F5));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+    EXPECT_TRUE(IsKeyDown(Qt::Key_F5));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &release);
+    EXPECT_FALSE(IsKeyDown(Qt::Key_F5));
+
+    PresetDialogs dialogs;
+    EXPECT_TRUE(CheckDisplayDpi()); // the offscreen screen runs at 96 DPI
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST(FunctionsGlobalUi, ShowStatusTextAndReveal)
+{
+    QStatusBar bar;
+    auto* panel0 = new QLabel;
+    auto* panel1 = new QLabel;
+    bar.addWidget(panel0);
+    bar.addPermanentWidget(panel1);
+    ShowStatusText(&bar, 1, U("Programm wird initialisiert..."), 0);
+    EXPECT_EQ(panel1->text(), U("Programm wird initialisiert..."));
+    EXPECT_TRUE(panel0->text().isEmpty());
+    ShowStatusText(&bar, 5, U("x"), 0);
+    ShowStatusText(nullptr, 0, U("x"), 0);
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget;
+    layout->addWidget(tabs);
+    tabs->addTab(new QWidget, U("Eins"));
+    auto* page = new QWidget;
+    auto* edit = new QLineEdit(page);
+    edit->hide();
+    tabs->addTab(page, U("Zwei"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(RevealAndFocus(edit, &window));
+    EXPECT_EQ(tabs->currentWidget(), page);
+    EXPECT_TRUE(edit->isVisible());
+}
+
+TEST(FunctionsGlobalUi, DeleteFileSilently)
+{
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    ASSERT_TRUE(dir.mkpath(U("ordner/unter")));
+    touch(dir.filePath(U("ordner/unter/a.txt")));
+    touch(dir.filePath(U("datei.txt")));
+    ASSERT_TRUE(dir.mkpath(U("ziel")));
+    touch(dir.filePath(U("ziel/bleibt.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath(U("ziel")), dir.filePath(U("verweis"))));
+
+    EXPECT_TRUE(DeleteFileSilently(dir.filePath(U("datei.txt"))));
+    EXPECT_TRUE(DeleteFileSilently(dir.filePath(U("ordner"))));
+    EXPECT_FALSE(dir.exists(U("ordner")));
+    EXPECT_TRUE(DeleteFileSilently(dir.filePath(U("verweis"))));
+    EXPECT_TRUE(dir.exists(U("ziel/bleibt.txt"))); // the link goes, not its target
+    EXPECT_FALSE(DeleteFileSilently(dir.filePath(U("fehlt"))));
+
+    // An empty path must not mean the working folder.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.filePath(U("ziel")));
+    EXPECT_FALSE(DeleteFileSilently(QString()));
+    EXPECT_TRUE(QFile::exists(U("bleibt.txt")));
+    QDir::setCurrent(cwd);
+}
