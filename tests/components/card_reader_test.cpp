@@ -1,0 +1,506 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "components/cardreader/card_reader.h"
+#include "components/cards/card_test_support.h"
+#include "support/preset_dialogs.h"
+
+namespace {
+
+constexpr quint16 Ctn = 5;
+
+class CardReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim().reset();
+        reader.setCTDll(sim().libraryPath());
+        reader.setCTTerminal(Ctn);
+        reader.OnCardInsert = [this](TZorvDevCardReader& r) {
+            ++inserts;
+            onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+            EXPECT_TRUE(r.CardInserted());
+        };
+        reader.OnCardRemove = [this](TZorvDevCardReader&) {
+            ++removes;
+            onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        };
+    }
+
+    static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
+    QStringList log() { return sim().log(Ctn); }
+    int countInLog(const QString& command) { return static_cast<int>(log().count(command)); }
+    void startFastPolling()
+    {
+        ASSERT_TRUE(reader.Connected() || reader.Connect());
+        reader.setPollSpeed(TCTAPIPollSpeed::psFastest);
+        ASSERT_TRUE(reader.StartPolling());
+    }
+
+    PresetDialogs dialogs;
+    TZorvDevCardReader reader;
+    int inserts = 0;
+    int removes = 0;
+    bool onMainThread = true;
+};
+
+const QString ResetCT = QStringLiteral("1:20110000");
+const QString GetStatus = QStringLiteral("1:2013008000");
+const QString RequestICC = QStringLiteral("1:20120100");
+const QString EjectICC = QStringLiteral("1:20150100");
+const QString SelectKVK = QStringLiteral("0:00A4040006D27600000101");
+const QString SelectMF = QStringLiteral("0:00A40000023F00");
+
+} // namespace
+
+TEST_F(CardReaderTest, ConnectResetsTheTerminalAndDisconnectClosesIt)
+{
+    EXPECT_EQ(reader.CTResult(), 255);
+    ASSERT_TRUE(reader.Connect());
+    EXPECT_TRUE(reader.Connected());
+    EXPECT_TRUE(reader.SlotReady());
+    EXPECT_EQ(reader.CTResult(), 0x9000);
+    EXPECT_EQ(log(), QStringList{ResetCT});
+
+    reader.Disconnect();
+    EXPECT_FALSE(reader.Connected());
+    EXPECT_EQ(reader.CTResult(), 0); // CT_close
+
+    EXPECT_TRUE(reader.Reconnect());
+    EXPECT_TRUE(reader.Reconnect()); // the terminal was closed in between, else CT_init would refuse
+    reader.setCTTerminal(Ctn + 1);
+    EXPECT_FALSE(reader.Connected());
+    reader.setConnected(true);
+    EXPECT_TRUE(reader.Connected());
+    EXPECT_EQ(sim().log(Ctn + 1), QStringList{ResetCT});
+}
+
+TEST_F(CardReaderTest, ConnectFailuresLeaveTheReaderUnconnected)
+{
+    const struct {
+        const char* name;
+        QString library;
+        const char* fault;
+        int result;
+    } cases[] = {
+        {"missing library", QStringLiteral("/nonexistent/libctapi.so"), nullptr, 255},
+        {"library without CT-API", QStringLiteral("libz.so.1"), nullptr, 255},
+        {"CT_init fails", {}, "call=init rc=-8", 8},
+        {"reset refused", {}, "match=2011 sw=6400", 0x6400},
+        {"reset lost", {}, "match=2011 rc=-10", 10},
+        {"reset reply without status word", {}, "match=2011 short=1", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim().reset();
+        reader.setCTDll(c.library.isEmpty() ? sim().libraryPath() : c.library);
+        if (c.fault) {
+            ASSERT_TRUE(sim().fault(Ctn, c.fault));
+        }
+        EXPECT_FALSE(reader.Connect());
+        EXPECT_FALSE(reader.Connected());
+        EXPECT_EQ(reader.CTResult(), c.result);
+        // The terminal was closed again: the next try connects.
+        reader.setCTDll(sim().libraryPath());
+        EXPECT_TRUE(reader.Connect());
+        reader.Disconnect();
+    }
+}
+
+TEST_F(CardReaderTest, CommandsNeedAConnection)
+{
+    sim().insert(Ctn, "demo:member");
+    EXPECT_EQ(reader.ReadCard(), 0);
+    EXPECT_EQ(reader.CTResult(), 255);
+    EXPECT_EQ(reader.RequestICC(), 0);
+    EXPECT_FALSE(reader.EjectCard());
+    EXPECT_FALSE(reader.SelectMasterFile());
+    EXPECT_FALSE(reader.ReadBinary(0));
+    EXPECT_FALSE(reader.ReadEGK());
+    EXPECT_FALSE(reader.VerifyPin(QStringLiteral("123456")));
+    EXPECT_FALSE(reader.UpdateBinary(32, 18));
+    EXPECT_FALSE(reader.WriteMemberCard(2));
+    EXPECT_FALSE(reader.CheckCardState());
+    EXPECT_FALSE(reader.StartPolling());
+    EXPECT_EQ(reader.CTResult(), 255);
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(CardReaderTest, PollingReportsInsertAndRemoveOnTheMainThread)
+{
+    startFastPolling();
+    ASSERT_TRUE(sim().insert(Ctn, "demo:member"));
+    ASSERT_TRUE(WaitUntil([&] { return inserts == 1; }));
+    EXPECT_FALSE(reader.Polling()); // the thread ends with every change; the host restarts it
+    EXPECT_EQ(removes, 0);
+
+    ASSERT_TRUE(reader.StartPolling());
+    SpinEvents(300);
+    EXPECT_EQ(inserts, 1);
+    ASSERT_TRUE(sim().remove(Ctn));
+    ASSERT_TRUE(WaitUntil([&] { return removes == 1; }));
+    EXPECT_FALSE(reader.CardInserted());
+    EXPECT_TRUE(onMainThread);
+}
+
+TEST_F(CardReaderTest, CardAlreadyInTheSlotFiresNoInsert)
+{
+    sim().insert(Ctn, "demo:kvk");
+    startFastPolling();
+    EXPECT_TRUE(reader.CardInserted());
+    SpinEvents(400);
+    EXPECT_EQ(inserts, 0);
+    EXPECT_TRUE(reader.Polling());
+    sim().remove(Ctn);
+    ASSERT_TRUE(WaitUntil([&] { return removes == 1; }));
+    EXPECT_EQ(inserts, 0);
+}
+
+TEST_F(CardReaderTest, StatusAnswersWithoutACardObject)
+{
+    const struct {
+        const char* name;
+        const char* fault;
+        bool removed;
+    } cases[] = {
+        {"status word 6F00", "match=2013 sw=6F00 count=0", true},
+        {"driver error", "match=2013 rc=-10 count=0", false},
+        {"reply without status word", "match=2013 short=1 count=0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim().reset();
+        removes = 0;
+        reader.Disconnect();
+        sim().insert(Ctn, "demo:member");
+        startFastPolling();
+        ASSERT_TRUE(reader.CardInserted());
+        sim().fault(Ctn, c.fault);
+        EXPECT_EQ(WaitUntil([&] { return removes == 1; }, 600), c.removed);
+        EXPECT_EQ(reader.CardInserted(), !c.removed);
+        reader.StopPolling();
+    }
+}
+
+TEST_F(CardReaderTest, ChangingThePollSpeedRestartsPolling)
+{
+    ASSERT_TRUE(reader.Connect());
+    reader.setPollSpeed(TCTAPIPollSpeed::psSlow);
+    ASSERT_TRUE(reader.StartPolling());
+    SpinEvents(500);
+    EXPECT_EQ(countInLog(GetStatus), 1); // the look when polling starts
+    reader.setPollSpeed(TCTAPIPollSpeed::psFastest);
+    EXPECT_TRUE(reader.Polling());
+    SpinEvents(600);
+    EXPECT_GE(countInLog(GetStatus), 3);
+    sim().insert(Ctn, "demo:member");
+    EXPECT_TRUE(WaitUntil([&] { return inserts == 1; }, 1000));
+}
+
+TEST_F(CardReaderTest, StopPollingWaitsForASlowTerminalAndDropsItsHandOver)
+{
+    ASSERT_TRUE(reader.Connect());
+    reader.setPollSpeed(TCTAPIPollSpeed::psFastest);
+    sim().fault(Ctn, "match=2013 delay=300 count=0");
+    ASSERT_TRUE(reader.StartPolling());
+    sim().insert(Ctn, "demo:member");
+    SpinEvents(150); // the thread now waits inside GET STATUS
+    reader.StopPolling();
+    EXPECT_FALSE(reader.Polling());
+    SpinEvents(700);
+    EXPECT_EQ(inserts, 0);
+}
+
+TEST_F(CardReaderTest, ReadCardRecognisesEveryCardKind)
+{
+    const struct {
+        const char* name;
+        const char* image;
+        bool polling;
+        int kind;
+        QString firstSelect;
+    } cases[] = {
+        {"insurance card", "demo:kvk", false, 3, SelectKVK},
+        {"insurance card while polling", "demo:kvk", true, 3, SelectMF},
+        {"member card", "demo:member", false, 2, SelectKVK},
+        {"member card while polling", "demo:member", true, 2, SelectMF},
+        {"eGK, ISO-8859-15", "demo:egk", true, 3, {}},
+        {"eGK, UTF-8", "demo:egk-utf8", false, 3, {}},
+        {"blank memory card", "demo:blank", false, 0, SelectKVK},
+        {"member card of another system", "demo:other", true, 0, SelectMF},
+    };
+    ASSERT_TRUE(reader.Connect());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim().command("remove 5 1");
+        ASSERT_TRUE(sim().insert(Ctn, c.image));
+        if (c.polling) {
+            ASSERT_TRUE(reader.StartPolling());
+        }
+        const int before = static_cast<int>(log().size());
+        EXPECT_EQ(reader.ReadCard(), c.kind);
+        EXPECT_FALSE(reader.Polling());
+        const QStringList sent = log().mid(before);
+        const auto firstCard =
+            std::find_if(sent.begin(), sent.end(), [](const QString& l) { return l.startsWith(u'0'); });
+        ASSERT_NE(firstCard, sent.end());
+        if (!c.firstSelect.isEmpty()) {
+            EXPECT_EQ(*firstCard, c.firstSelect);
+        }
+        if (c.kind == 2) {
+            EXPECT_TRUE(reader.MemberCardData.Valid);
+            EXPECT_EQ(reader.MemberCardData.MemberKey, QStringLiteral("KN00000001"));
+        }
+        if (QByteArray(c.image) == "demo:kvk") {
+            EXPECT_FALSE(reader.KVKData.IsEGK);
+            EXPECT_EQ(reader.KVKData.Familienname, QStringLiteral("Müller"));
+            EXPECT_EQ(reader.KVKData.Strasse, QStringLiteral("Hauptstraße 5"));
+            EXPECT_EQ(reader.KVKData.Versichertennummer, QStringLiteral("A987654320"));
+        }
+        if (QByteArray(c.image).startsWith("demo:egk")) {
+            EXPECT_TRUE(reader.KVKData.IsEGK);
+            EXPECT_EQ(reader.KVKData.Vorname, QStringLiteral("Šárka"));
+            EXPECT_EQ(reader.KVKData.Familienname, QStringLiteral("Größe-Müller"));
+            EXPECT_EQ(reader.KVKData.Strasse, QStringLiteral("Friedrichstraße 12a"));
+            EXPECT_EQ(reader.KVKData.Versichertennummer, QStringLiteral("X110000001"));
+            EXPECT_EQ(reader.KVKData.Kassennummer, QStringLiteral("9519005"));
+            EXPECT_EQ(reader.KVKData.GueltigBis, QStringLiteral("1229"));
+            EXPECT_EQ(reader.KVKData.Status, QStringLiteral("1165"));
+            EXPECT_EQ(reader.KVKData.Statusergaenzung, QStringLiteral("E"));
+            EXPECT_TRUE(reader.EGKData.PD.contains("UC_PersoenlicheVersichertendatenXML"));
+            EXPECT_FALSE(reader.EGKData.GVD.isEmpty());
+        }
+    }
+    EXPECT_EQ(inserts + removes, 0);
+}
+
+TEST_F(CardReaderTest, EGKReadFailuresReportTheirResult)
+{
+    const QByteArray pd = PDDocument({});
+    const QByteArray vd = VDDocument({});
+    const EGKFiles good = EGKFilesOf(pd, vd, GVDDocument({}, QStringLiteral("4")));
+    auto changed = [&](const std::function<void(EGKFiles&)>& change) {
+        EGKFiles f = good;
+        change(f);
+        return f.image();
+    };
+    const struct {
+        const char* name;
+        std::string image;
+        const char* fault;
+        int kind;
+        int result;
+    } cases[] = {
+        {"good card, slow answers", good.image(), "match=00B0 delay=20 count=0", 3, 0x9000},
+        {"no protected data", EGKFilesOf(pd, vd).image(), nullptr, 3, 0x9000},
+        {"EF.PD not selectable", good.image(), "match=00A4020C02D001 sw=6A82", 0, 0x6A82},
+        {"length read fails", good.image(), "match=00B0810002 rc=-10", 0, 10},
+        {"length reply without status word", good.image(), "match=00B0810002 short=1", 0, 10},
+        {"length read ends early", good.image(), "match=00B0810002 sw=6282", 0, 0x6282},
+        {"PD chunk fails", good.image(), "match=00B00000 rc=-8", 0, 0x6281},
+        {"PD chunk longer than its buffer", good.image(), "match=00B00000 long=400", 0, 0x6281},
+        {"PD chunk at end of data", good.image(), "match=00B00000 sw=6282", 0, 0x6282},
+        {"EF.VD not selectable", good.image(), "match=00A4020C02D002 sw=6A82", 0, 0x6A82},
+        {"pointer read refused", good.image(), "match=00B0820008 sw=6982", 0, 0x6982},
+        {"VD chunk fails", good.image(), "match=00B00008 rc=-10", 0, 0x6281},
+        {"PD length 0", changed([](EGKFiles& f) { f.pdLength = 0; }), nullptr, 0, 0x6281},
+        {"PD length beyond the buffer", changed([](EGKFiles& f) { f.pdLength = 0xFFFF; }), nullptr, 0, 0x6281},
+        {"PD not gzip", changed([](EGKFiles& f) { f.pdContainer = "no container here"; }), nullptr, 0, 0x6281},
+        {"VD end before start", changed([](EGKFiles& f) { f.pointers[1] = 4; }), nullptr, 0, 0x6281},
+        {"VD end past the file", changed([](EGKFiles& f) { f.pointers[1] = 30000; }), nullptr, 0, 0x6281},
+        {"GVD start below 8", changed([](EGKFiles& f) { f.pointers[2] = 2; }), nullptr, 0, 0x6281},
+        {"GVD end before start", changed([](EGKFiles& f) { f.pointers[3] = 9; }), nullptr, 0, 0x6281},
+        {"PD not XML", EGKFilesOf("<Versicherter>", vd).image(), nullptr, 4, 0x9000},
+    };
+    ASSERT_TRUE(reader.Connect());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim().command("remove 5 1");
+        sim().command("clear 5");
+        dialogs.clear();
+        ASSERT_TRUE(sim().insert(Ctn, c.image));
+        if (c.fault) {
+            ASSERT_TRUE(sim().fault(Ctn, c.fault));
+        }
+        EXPECT_EQ(reader.ReadCard(), c.kind);
+        EXPECT_EQ(reader.CTResult(), c.result);
+        EXPECT_EQ(dialogs.shown().size(), c.kind == 4 ? 1u : 0u);
+        if (c.kind == 4) {
+            EXPECT_EQ(dialogs.shown()[0].type, DlgType::Error);
+            EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("(PD)")));
+        }
+    }
+}
+
+TEST_F(CardReaderTest, RepliesBreakingTheirLengthAreTransferErrors)
+{
+    sim().insert(Ctn, "demo:member");
+    ASSERT_TRUE(reader.Connect());
+
+    // A long status answer still fits the buffer announced for it.
+    sim().fault(Ctn, "match=2013 long=1000");
+    EXPECT_TRUE(reader.CheckCardState());
+    EXPECT_TRUE(reader.CardInserted());
+    EXPECT_EQ(reader.CTResult(), 0x9000);
+
+    sim().fault(Ctn, "match=2012 long=40");
+    EXPECT_EQ(reader.RequestICC(), 0);
+    EXPECT_EQ(reader.CTResult(), 10);
+
+    // The terminal did activate the card; only its answer was lost.
+    ASSERT_TRUE(reader.EjectCard());
+    ASSERT_EQ(reader.RequestICC(), 1);
+    ASSERT_TRUE(reader.SelectMasterFile());
+    sim().fault(Ctn, "match=00B0 long=600");
+    EXPECT_FALSE(reader.ReadBinary(50));
+    EXPECT_EQ(reader.CTResult(), 10);
+    EXPECT_EQ(reader.CardDataLength, 0);
+
+    sim().fault(Ctn, "match=00B0 short=0");
+    EXPECT_FALSE(reader.ReadBinary(50));
+    EXPECT_EQ(reader.CTResult(), 10);
+
+    sim().fault(Ctn, "match=2015 short=1");
+    EXPECT_FALSE(reader.EjectCard());
+    EXPECT_EQ(reader.CTResult(), 10);
+
+    ASSERT_EQ(reader.RequestICC(), 1);
+    ASSERT_TRUE(reader.SelectMasterFile());
+    EXPECT_TRUE(reader.ReadBinary(50));
+    EXPECT_EQ(reader.CardDataLength, 50);
+}
+
+TEST_F(CardReaderTest, SecondRequestEjectsFirst)
+{
+    sim().insert(Ctn, "demo:member");
+    ASSERT_TRUE(reader.Connect());
+    EXPECT_EQ(reader.RequestICC(), 1);
+    EXPECT_FALSE(reader.SlotReady());
+    EXPECT_EQ(reader.RequestICC(), 1);
+    EXPECT_EQ(log().mid(1), (QStringList{RequestICC, EjectICC, RequestICC}));
+
+    EXPECT_TRUE(reader.EjectCard());
+    EXPECT_TRUE(reader.SlotReady());
+    const int before = static_cast<int>(log().size());
+    EXPECT_EQ(reader.RequestICC(), 1);
+    EXPECT_EQ(log().mid(before), QStringList{RequestICC});
+
+    sim().remove(Ctn);
+    EXPECT_TRUE(reader.EjectCard()); // 9001: the card is gone
+    EXPECT_EQ(reader.CTResult(), 0x9001);
+    EXPECT_EQ(reader.RequestICC(), 0);
+}
+
+TEST_F(CardReaderTest, WriteMemberCardNeedsTheRightPin)
+{
+    sim().insert(Ctn, MemoryCardImage({}, -1, "123456"));
+    ASSERT_TRUE(reader.Connect());
+    ASSERT_TRUE(reader.StartPolling());
+    reader.MemberCardData.MemberKey = QStringLiteral("KN00000042");
+
+    EXPECT_FALSE(reader.WriteMemberCard(2, QStringLiteral("654321")));
+    EXPECT_FALSE(reader.Polling());
+    EXPECT_EQ(reader.CTResult(), 0x6982); // the card refused the write
+    EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray(18, '\xFF'));
+
+    EXPECT_TRUE(reader.WriteMemberCard(2, QStringLiteral("123456")));
+    EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray("MOVANTA KN00000042"));
+    reader.MemberCardData = {};
+    EXPECT_EQ(reader.ReadCard(), 2);
+    EXPECT_EQ(reader.MemberCardData.MemberKey, QStringLiteral("KN00000042"));
+
+    EXPECT_FALSE(reader.WriteMemberCard(3, QStringLiteral("123456")));
+
+    // An unwritten card keeps the factory PIN, which the empty PIN matches.
+    sim().insert(Ctn, "demo:blank");
+    EXPECT_TRUE(reader.WriteMemberCard(2));
+    EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray("MOVANTA KN00000042"));
+
+    sim().insert(Ctn, "demo:egk");
+    EXPECT_FALSE(reader.WriteMemberCard(2));
+}
+
+TEST_F(CardReaderTest, WrongPinsCountDownToALockedCard)
+{
+    sim().insert(Ctn, MemoryCardImage({}, -1, "123456"));
+    ASSERT_TRUE(reader.Connect());
+    ASSERT_EQ(reader.RequestICC(), 1);
+    const struct {
+        const char* pin;
+        bool ok;
+        int result;
+    } steps[] = {
+        {"1", false, 0x63C2}, {"123456", true, 0x9000}, {"2", false, 0x63C2},
+        {"3", false, 0x63C1}, {"4", false, 0x6983},     {"123456", false, 0x6983},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.pin);
+        EXPECT_EQ(reader.VerifyPin(QString::fromLatin1(s.pin)), s.ok);
+        EXPECT_EQ(reader.CTResult(), s.result);
+    }
+}
+
+TEST_F(CardReaderTest, UpdateBinaryRefusesRangesOutsideTheCard)
+{
+    ASSERT_TRUE(reader.Connect());
+    const struct {
+        int offset;
+        int count;
+        bool refused;
+    } cases[] = {{250, 7, true}, {255, 0, true}, {0, 255, true}, {-1, 2, true}, {240, 16, false}, {32, 18, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << "/" << c.count);
+        EXPECT_FALSE(reader.UpdateBinary(c.offset, c.count)); // no card in the slot either way
+        EXPECT_EQ(reader.CTResult() == 1, c.refused);
+    }
+}
+
+TEST_F(CardReaderTest, ControlFolderPutsCardsInFromAnotherProcess)
+{
+    startFastPolling();
+    const QDir dir(sim().controlDir());
+    auto send = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name + QStringLiteral(".tmp")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        ASSERT_TRUE(file.rename(dir.filePath(name + QStringLiteral(".cmd"))));
+    };
+    send(QStringLiteral("0001"), "insert 5 1 demo:member:KN00000007\n");
+    ASSERT_TRUE(WaitUntil([&] { return inserts == 1; }));
+    QFile answer(dir.filePath(QStringLiteral("0001.out")));
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(answer.readAll().startsWith("OK: "));
+    EXPECT_FALSE(dir.exists(QStringLiteral("0001.cmd")));
+    EXPECT_EQ(reader.ReadCard(), 2);
+    EXPECT_EQ(reader.MemberCardData.MemberKey, QStringLiteral("KN00000007"));
+
+    ASSERT_TRUE(reader.StartPolling());
+    send(QStringLiteral("0002"), "insert 5 9 demo:kvk\nremove 5 1\n");
+    ASSERT_TRUE(WaitUntil([&] { return removes == 1; }));
+    QFile second(dir.filePath(QStringLiteral("0002.out")));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    const QByteArray lines = second.readAll();
+    EXPECT_TRUE(lines.startsWith("Fehler: ")) << lines.constData();
+    EXPECT_TRUE(lines.contains("\nOK: ")) << lines.constData();
+}
+
+TEST_F(CardReaderTest, DestroyingAPollingReaderStopsAndClosesIt)
+{
+    {
+        TZorvDevCardReader other;
+        other.setCTDll(sim().libraryPath());
+        other.setCTTerminal(Ctn);
+        ASSERT_TRUE(other.Connect());
+        other.setPollSpeed(TCTAPIPollSpeed::psFastest);
+        ASSERT_TRUE(other.StartPolling());
+        sim().insert(Ctn, "demo:member");
+        SpinEvents(50);
+    }
+    SpinEvents(200); // a hand-over queued for the destroyed reader goes nowhere
+    EXPECT_TRUE(reader.Connect());
+}
