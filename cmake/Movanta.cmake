@@ -2,13 +2,20 @@
 
 set(MOVANTA_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/movanta_pch.h)
 
-# Globbed source lists change without the autogen step noticing: record each target's list
-# in a file that changes only with the list, and make moc/uic depend on it.
+# Globbed source lists change without the autogen step noticing (its inputs are only the
+# files it scanned before): when a target's list changes, drop its autogen stamp so that
+# moc and uic run again.
 function(movanta_autogen_track target sources)
     set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
     string(REPLACE ";" "\n" _content "${sources}")
-    file(CONFIGURE OUTPUT ${_list} CONTENT "${_content}\n")
-    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_list})
+    set(_old "")
+    if(EXISTS ${_list})
+        file(READ ${_list} _old)
+    endif()
+    if(NOT _old STREQUAL "${_content}\n")
+        file(WRITE ${_list} "${_content}\n")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
 endfunction()
 
 # movanta_library(<name> DEPENDS <targets...> [EXCLUDE <regex...>])

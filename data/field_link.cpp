@@ -15,20 +15,13 @@
 #include "data/db_error.h"
 
 FieldLink::FieldLink(QWidget* editor, Dataset* dataset, const QString& fieldName, QObject* parent)
-    : QObject(parent ? parent : editor), m_editor(editor), m_dataset(dataset), m_fieldName(fieldName)
+    : QObject(parent ? parent : editor), m_editor(editor)
 {
-    connect(dataset, &Dataset::currentChanged, this, &FieldLink::refresh);
-    connect(dataset, &Dataset::stateChanged, this, [this] {
-        updateReadOnly();
-        if (m_dataset && m_dataset->state() == DatasetState::Browse)
-            refresh();
-    });
-    connect(dataset, &Dataset::viewReset, this, &FieldLink::refresh);
-    connect(dataset, &Dataset::fieldChanged, this, [this](Field* f) {
-        if (!f || f == field())
-            refresh();
-    });
-    connect(dataset, &Dataset::updateRecordRequested, this, &FieldLink::commit);
+    m_link.OnDataChange = [this] { refresh(); };
+    m_link.OnUpdateData = [this] { commit(); };
+    m_link.setFieldName(fieldName);
+    m_link.setDataSource(dataset);
+    connect(dataset, &Dataset::stateChanged, this, &FieldLink::updateReadOnly);
 
     if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         connect(e, &QLineEdit::textEdited, this, &FieldLink::userEdited);
@@ -62,11 +55,6 @@ FieldLink::FieldLink(QWidget* editor, Dataset* dataset, const QString& fieldName
 
 FieldLink::~FieldLink() = default;
 
-Field* FieldLink::field() const
-{
-    return m_dataset && m_dataset->active() ? m_dataset->findField(m_fieldName) : nullptr;
-}
-
 void FieldLink::setCheckValues(const QVariant& checked, const QVariant& unchecked)
 {
     m_checkedValue = checked;
@@ -90,15 +78,14 @@ void FieldLink::setListSource(QAbstractItemModel* model, int keyColumn, int list
 
 void FieldLink::userEdited()
 {
-    if (m_updating || !m_dataset || !m_dataset->active())
+    if (m_updating)
         return;
     Field* f = field();
     if (!f || f->readOnly())
         return;
     try {
-        if (m_dataset->state() == DatasetState::Browse)
-            m_dataset->edit();
-        m_modified = true;
+        if (m_link.edit())
+            m_link.setModified(true);
     } catch (const DataError&) {
         refresh();
     } catch (const AbortOperation&) {
@@ -108,20 +95,13 @@ void FieldLink::userEdited()
 
 void FieldLink::commit()
 {
-    if (!m_modified || m_updating)
+    if (!m_link.modified() || m_updating || !m_link.editing())
         return;
-    Field* f = field();
-    if (!f || !m_dataset)
-        return;
-    if (m_dataset->state() != DatasetState::Edit && m_dataset->state() != DatasetState::Insert)
-        return;
-    m_modified = false;
     m_updating = true;
     try {
-        f->setValue(editorValue());
+        m_link.write(editorValue());
     } catch (...) {
         m_updating = false;
-        m_modified = true;
         throw;
     }
     m_updating = false;
@@ -131,10 +111,10 @@ void FieldLink::refresh()
 {
     if (m_updating || !m_editor)
         return;
-    m_modified = false;
+    m_link.setModified(false);
     Field* f = field();
     m_updating = true;
-    setEditorValue(f && !m_dataset->isEmpty() ? f->value() : QVariant());
+    setEditorValue(f && !m_link.dataSource()->isEmpty() ? f->value() : QVariant());
     m_updating = false;
     updateReadOnly();
 }
@@ -144,7 +124,7 @@ void FieldLink::updateReadOnly()
     if (!m_editor)
         return;
     Field* f = field();
-    const bool readOnly = !f || f->readOnly() || m_dataset->readOnly();
+    const bool readOnly = !f || f->readOnly() || m_link.dataSource()->readOnly();
     if (auto* e = qobject_cast<QLineEdit*>(m_editor.data()))
         e->setReadOnly(readOnly);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(m_editor.data()))
@@ -242,12 +222,11 @@ void FieldLink::setEditorValue(const QVariant& value)
 
 bool FieldLink::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor && event->type() == QEvent::FocusOut && m_modified) {
+    if (watched == m_editor && event->type() == QEvent::FocusOut && m_link.modified()) {
         try {
             commit();
         } catch (const DataError&) {
-            // The value stays in the editor; the post reports it.
-            m_modified = true;
+            // The value stays in the editor (still marked modified); the post reports it.
         }
     }
     return QObject::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "data/dataset.h"
+#include "data/field_data_link.h"
 
 class QAbstractItemModel;
 
@@ -20,8 +21,8 @@ public:
     ~FieldLink() override;
 
     QWidget* editor() const { return m_editor; }
-    Dataset* dataset() const { return m_dataset; }
-    Field* field() const;
+    Dataset* dataset() const { return m_link.dataSource(); }
+    Field* field() const { return m_link.field(); }
 
     // Check boxes: the field values for checked and unchecked (empty: the Boolean 1/0).
     void setCheckValues(const QVariant& checked, const QVariant& unchecked);
@@ -34,7 +35,7 @@ public:
     void refresh();
     // Writes the widget's value into the field when the user changed it.
     void commit();
-    bool modified() const { return m_modified; }
+    bool modified() const { return m_link.modified(); }
 
 private:
     void userEdited();
@@ -44,13 +45,11 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QWidget> m_editor;
-    QPointer<Dataset> m_dataset;
-    QString m_fieldName;
+    FieldDataLink m_link;
     QVariant m_checkedValue;
     QVariant m_uncheckedValue;
     QAbstractItemModel* m_listModel = nullptr;
     int m_keyColumn = 0;
     int m_listColumn = 0;
     bool m_updating = false;
-    bool m_modified = false;
 };

@@ -35,6 +35,8 @@ TZorvDevDbDateTimePicker::TZorvDevDbDateTimePicker(QWidget* parent) : QDateTimeE
     setCalendarPopup(true);
     setMinimumDate(QDate(100, 1, 1));
     setDisplayFormat(effectiveFormat());
+    m_link.OnDataChange = [this] { DataChange(); };
+    m_link.OnUpdateData = [this] { UpdateData(); };
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &TZorvDevDbDateTimePicker::controlChanged);
     showDate(QDateTime(), true);
 }
@@ -47,57 +49,6 @@ void TZorvDevDbDateTimePicker::SetServerTimeSource(TimeSource source)
 }
 
 // ---------------------------------------------------------------- binding
-
-void TZorvDevDbDateTimePicker::SetDataSource(Dataset* dataset)
-{
-    m_dataset = dataset;
-    bind();
-    DataChange();
-}
-
-void TZorvDevDbDateTimePicker::SetDataField(const QString& name)
-{
-    m_dataField = name;
-    DataChange();
-}
-
-void TZorvDevDbDateTimePicker::bind()
-{
-    for (const auto& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_modified = false;
-    if (!m_dataset)
-        return;
-    Dataset* ds = m_dataset;
-    m_connections << connect(ds, &Dataset::currentChanged, this, &TZorvDevDbDateTimePicker::DataChange);
-    m_connections << connect(ds, &Dataset::viewReset, this, &TZorvDevDbDateTimePicker::DataChange);
-    m_connections << connect(ds, &Dataset::fieldChanged, this, [this](Field* f) {
-        if (!m_writing && (!f || f == field()))
-            DataChange();
-    });
-    // Entering edit state keeps the values; only the way back (post, cancel) shows them anew.
-    m_connections << connect(ds, &Dataset::stateChanged, this, [this] {
-        if (m_dataset && (m_dataset->state() == DatasetState::Browse || m_dataset->state() == DatasetState::Inactive))
-            DataChange();
-    });
-    m_connections << connect(ds, &Dataset::updateRecordRequested, this, [this] {
-        if (m_modified)
-            UpdateData();
-    });
-}
-
-Field* TZorvDevDbDateTimePicker::field() const
-{
-    if (!m_dataset || !m_dataset->active() || m_dataField.isEmpty())
-        return nullptr;
-    return m_dataset->findField(m_dataField);
-}
-
-bool TZorvDevDbDateTimePicker::editing() const
-{
-    return m_dataset && (m_dataset->state() == DatasetState::Edit || m_dataset->state() == DatasetState::Insert);
-}
 
 QString TZorvDevDbDateTimePicker::effectiveFormat() const
 {
@@ -116,7 +67,7 @@ void TZorvDevDbDateTimePicker::SetFormat(const QString& format)
 
 QDateTime TZorvDevDbDateTimePicker::DefaultDateTime() const
 {
-    DbConnection* connection = m_dataset ? m_dataset->connection() : nullptr;
+    DbConnection* connection = m_link.dataSource() ? m_link.dataSource()->connection() : nullptr;
     const TimeSource& source = m_timeSource ? m_timeSource : serverTimeSource();
     if (connection && connection->isOpen() && source) {
         try {
@@ -145,10 +96,10 @@ void TZorvDevDbDateTimePicker::showDate(const QDateTime& value, bool empty)
 
 void TZorvDevDbDateTimePicker::DataChange()
 {
-    m_modified = false;
+    m_link.setModified(false);
     QDateTime value;
     Field* f = field();
-    if (f && !m_dataset->isEmpty() && !f->isNull()) {
+    if (f && !m_link.dataSource()->isEmpty() && !f->isNull()) {
         if (isDateType(f->dataType())) {
             value = f->asDateTime();
         } else {
@@ -164,37 +115,29 @@ void TZorvDevDbDateTimePicker::DataChange()
 void TZorvDevDbDateTimePicker::UpdateData()
 {
     Field* f = field();
-    if (!f || !editing())
+    if (!f || !m_link.editing())
         return;
-    m_writing = true;
-    try {
-        if (m_empty)
-            f->clear();
-        else if (isDateType(f->dataType()))
-            f->setValue(dateTime());
-        else
-            f->setValue(german().toString(dateTime(), effectiveFormat()));
-    } catch (...) {
-        m_writing = false;
-        throw;
-    }
-    m_writing = false;
+    if (m_empty)
+        m_link.write(QVariant());
+    else if (isDateType(f->dataType()))
+        m_link.write(dateTime());
+    else
+        m_link.write(german().toString(dateTime(), effectiveFormat()));
     DataChange();
 }
 
 bool TZorvDevDbDateTimePicker::startEditing()
 {
     Field* f = field();
-    if (!f || f->readOnly() || m_dataset->readOnly())
+    if (!f || f->readOnly() || m_link.dataSource()->readOnly())
         return false;
     try {
-        m_dataset->edit();
+        return m_link.edit();
     } catch (const DataError&) {
         return false;
     } catch (const AbortOperation&) {
         return false;
     }
-    return editing();
 }
 
 void TZorvDevDbDateTimePicker::markEditing()
@@ -203,7 +146,7 @@ void TZorvDevDbDateTimePicker::markEditing()
         DataChange();
         return;
     }
-    m_modified = true; // after edit(): a record appended on the way is shown and unmarked
+    m_link.setModified(true); // after edit(): a record appended on the way is shown and unmarked
 }
 
 void TZorvDevDbDateTimePicker::Change()
@@ -217,7 +160,7 @@ void TZorvDevDbDateTimePicker::Change()
         return;
     }
     showDate(wanted, false);
-    m_modified = true;
+    m_link.setModified(true);
     try {
         UpdateData();
     } catch (const DataError& e) {
@@ -236,7 +179,7 @@ void TZorvDevDbDateTimePicker::controlChanged()
 
 void TZorvDevDbDateTimePicker::ClearDate()
 {
-    m_modified = true;
+    m_link.setModified(true);
     if (!m_nullAllowed) {
         ShowError(m_nullNotAllowedMsg);
         return;
@@ -249,7 +192,7 @@ void TZorvDevDbDateTimePicker::ClearDate()
                                              DlgButton::Yes | DlgButton::No) != DlgButton::Yes)
         return;
     showDate(QDateTime(), true);
-    m_modified = true;
+    m_link.setModified(true);
     try {
         UpdateData();
     } catch (const DataError& e) {
@@ -309,11 +252,11 @@ void TZorvDevDbDateTimePicker::focusOutEvent(QFocusEvent* event)
     QDateTimeEdit::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason)
         return;
-    if (!editing()) {
+    if (!m_link.editing()) {
         DataChange();
         return;
     }
-    if (!m_modified)
+    if (!m_link.modified())
         return;
     try {
         UpdateData();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/dataset.h"
+#include "data/field_data_link.h"
 
 // Stored with the form only; the picker's behaviour does not depend on it.
 enum class TDateTimeNullDefault { ndf_Null, ndf_Min, ndf_Max, ndf_Now, ndf_NowDB };
@@ -22,10 +23,10 @@ public:
     explicit TZorvDevDbDateTimePicker(QWidget* parent = nullptr);
     ~TZorvDevDbDateTimePicker() override;
 
-    Dataset* DataSource() const { return m_dataset; }
-    void SetDataSource(Dataset* dataset);
-    QString DataField() const { return m_dataField; }
-    void SetDataField(const QString& name);
+    Dataset* DataSource() const { return m_link.dataSource(); }
+    void SetDataSource(Dataset* dataset) { m_link.setDataSource(dataset); }
+    QString DataField() const { return m_link.fieldName(); }
+    void SetDataField(const QString& name) { m_link.setFieldName(name); }
     // Qt's display format ("dd.MM.yyyy", "HH:mm"); empty: "dd.MM.yyyy".
     QString Format() const { return m_format; }
     void SetFormat(const QString& format);
@@ -39,7 +40,7 @@ public:
     void SetNullDefault(TDateTimeNullDefault value) { m_nullDefault = value; }
 
     bool IsEmptyDate() const { return m_empty; }
-    Field* field() const;
+    Field* field() const { return m_link.field(); }
 
     // The database server's date and time when the bound dataset's connection is open and a
     // server clock is wired, otherwise (and on any error) the workstation's.
@@ -64,20 +65,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void bind();
     void controlChanged();
     void Change();
     bool startEditing();
     void markEditing();
     void ClearDate();
     void showDate(const QDateTime& value, bool empty);
-    bool editing() const;
     bool calendarOpen() const;
     QString effectiveFormat() const;
 
-    QPointer<Dataset> m_dataset;
-    QList<QMetaObject::Connection> m_connections;
-    QString m_dataField;
+    FieldDataLink m_link;
     QString m_format;
     bool m_confirmDelete = true;
     bool m_nullAllowed = true;
@@ -85,7 +82,5 @@ private:
     TDateTimeNullDefault m_nullDefault = TDateTimeNullDefault::ndf_Now;
     TimeSource m_timeSource;
     bool m_empty = true;
-    bool m_modified = false;
     bool m_updating = false; // the picker is being set from the field
-    bool m_writing = false;  // the picker is writing the field
 };

@@ -10,6 +10,8 @@
 TZorvDevDBMonthCalendar::TZorvDevDBMonthCalendar(QWidget* parent)
     : MonthCalendarBase(new TZorvDevDBMonthCalendarColors, parent)
 {
+    m_link.OnDataChange = [this] { DataChange(); };
+    m_link.OnUpdateData = [this] { UpdateData(); };
     finishCreation();
 }
 
@@ -22,64 +24,12 @@ TZorvDevDBMonthCalendarColors* TZorvDevDBMonthCalendar::CalendarColors() const
 
 // ---------------------------------------------------------------- binding
 
-void TZorvDevDBMonthCalendar::SetDataField(const QString& name)
-{
-    m_dataField = name;
-    DataChange();
-}
-
-void TZorvDevDBMonthCalendar::SetDataSource(Dataset* dataset)
-{
-    m_dataset = dataset;
-    bind();
-    DataChange();
-}
-
-void TZorvDevDBMonthCalendar::bind()
-{
-    for (const auto& c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_modified = false;
-    if (!m_dataset)
-        return;
-    Dataset* ds = m_dataset;
-    m_connections << connect(ds, &Dataset::currentChanged, this, &TZorvDevDBMonthCalendar::DataChange);
-    m_connections << connect(ds, &Dataset::viewReset, this, &TZorvDevDBMonthCalendar::DataChange);
-    m_connections << connect(ds, &Dataset::fieldChanged, this, [this](Field* f) {
-        if (!m_writing && (!f || f == field()))
-            DataChange();
-    });
-    // Entering edit state is no data change: the dataset keeps its values, and re-reading
-    // here would drop a click that is on its way into the field.
-    m_connections << connect(ds, &Dataset::stateChanged, this, [this] {
-        if (m_dataset && (m_dataset->state() == DatasetState::Browse || m_dataset->state() == DatasetState::Inactive))
-            DataChange();
-    });
-    m_connections << connect(ds, &Dataset::updateRecordRequested, this, [this] {
-        if (m_modified)
-            UpdateData();
-    });
-}
-
-Field* TZorvDevDBMonthCalendar::field() const
-{
-    if (!m_dataset || !m_dataset->active() || m_dataField.isEmpty())
-        return nullptr;
-    return m_dataset->findField(m_dataField);
-}
-
-bool TZorvDevDBMonthCalendar::editing() const
-{
-    return m_dataset && (m_dataset->state() == DatasetState::Edit || m_dataset->state() == DatasetState::Insert);
-}
-
 void TZorvDevDBMonthCalendar::DataChange()
 {
-    m_modified = false;
+    m_link.setModified(false);
     QDateTime value = CalendarNow();
     Field* f = field();
-    if (f && !m_dataset->isEmpty() && !f->isNull()) {
+    if (f && !m_link.dataSource()->isEmpty() && !f->isNull()) {
         if (f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime) {
             value = f->asDateTime();
         } else {
@@ -94,22 +44,15 @@ void TZorvDevDBMonthCalendar::DataChange()
 void TZorvDevDBMonthCalendar::UpdateData()
 {
     Field* f = field();
-    if (f && editing()) {
+    if (f && m_link.editing()) {
         const QDateTime current = f->asDateTime();
         const QDateTime v(CalDate(), current.isValid() ? current.time() : QTime(0, 0));
-        m_writing = true;
-        try {
-            if (f->dataType() == FieldType::Date)
-                f->setValue(v.date());
-            else if (f->dataType() == FieldType::DateTime)
-                f->setValue(v);
-            else
-                f->setValue(FormatGermanDate(v, m_format));
-        } catch (...) {
-            m_writing = false;
-            throw;
-        }
-        m_writing = false;
+        if (f->dataType() == FieldType::Date)
+            m_link.write(v.date());
+        else if (f->dataType() == FieldType::DateTime)
+            m_link.write(v);
+        else
+            m_link.write(FormatGermanDate(v, m_format));
     }
     DataChange();
 }
@@ -120,12 +63,15 @@ void TZorvDevDBMonthCalendar::WriteToField()
     // record there, whose NULL would otherwise put today back).
     const QDate wanted = CalDate();
     Field* f = field();
-    if (!f || m_dataset->readOnly() || f->readOnly()) {
+    if (!f || m_link.dataSource()->readOnly() || f->readOnly()) {
         DataChange();
         return;
     }
     try {
-        m_dataset->edit();
+        if (!m_link.edit()) {
+            DataChange();
+            return;
+        }
     } catch (const DataError&) {
         DataChange();
         return;
@@ -133,12 +79,8 @@ void TZorvDevDBMonthCalendar::WriteToField()
         DataChange();
         return;
     }
-    if (!editing()) {
-        DataChange();
-        return;
-    }
     storeCalDate(wanted);
-    m_modified = true;
+    m_link.setModified(true);
     UpdateData();
 }
 

@@ -4,6 +4,7 @@
 
 #include "components/calendar/month_calendar_base.h"
 #include "data/dataset.h"
+#include "data/field_data_link.h"
 
 // The month calendar bound to a date field: it shows the field's date (today for NULL) and
 // writes a clicked day, or today from the link, back into the field, keeping the field's
@@ -22,11 +23,11 @@ public:
     // The date mask ("dd.mm.yyyy") for fields that are no date fields.
     QString Format() const { return m_format; }
     void SetFormat(const QString& format) { m_format = format; }
-    QString DataField() const { return m_dataField; }
-    void SetDataField(const QString& name);
-    Dataset* DataSource() const { return m_dataset; }
-    void SetDataSource(Dataset* dataset);
-    Field* field() const;
+    QString DataField() const { return m_link.fieldName(); }
+    void SetDataField(const QString& name) { m_link.setFieldName(name); }
+    Dataset* DataSource() const { return m_link.dataSource(); }
+    void SetDataSource(Dataset* dataset) { m_link.setDataSource(dataset); }
+    Field* field() const { return m_link.field(); }
 
     // Shows the field's date (today for NULL or without a field).
     void DataChange();
@@ -45,13 +46,7 @@ protected:
 
 private:
     void WriteToField();
-    bool editing() const;
-    void bind();
 
     QString m_format = QStringLiteral("dd.mm.yyyy");
-    QString m_dataField;
-    QPointer<Dataset> m_dataset;
-    QList<QMetaObject::Connection> m_connections;
-    bool m_modified = false;
-    bool m_writing = false;
+    FieldDataLink m_link;
 };
