@@ -3,6 +3,7 @@
 //
 //   movanta-admin write-profile NAME HOST PORT DATABASE USER [--default]   (password on stdin)
 //   movanta-admin hash-password                                            (password on stdin)
+//   movanta-admin write-setting SUBKEY NAME VALUE                          (workstation setting)
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,6 +12,7 @@
 
 #include "data/connection_profiles.h"
 #include "data/password_hash.h"
+#include "data/registry.h"
 
 namespace {
 QString readSecret()
@@ -23,6 +25,7 @@ int usage()
 {
     std::fprintf(stderr, "Aufruf: movanta-admin write-profile NAME HOST PORT DATENBANK BENUTZER [--default]\n"
                          "        movanta-admin hash-password\n"
+                         "        movanta-admin write-setting SCHLUESSEL NAME WERT\n"
                          "Das Passwort wird jeweils von der Standardeingabe gelesen.\n");
     return 2;
 }
@@ -36,6 +39,8 @@ int main(int argc, char* argv[])
         std::printf("%s\n", HashPassword(readSecret()).toUtf8().constData());
         return 0;
     }
+    if (args.size() == 5 && args[1] == QLatin1String("write-setting"))
+        return WriteRegKey(args[2], args[3], args[4]) ? 0 : 1;
     if (args.size() >= 7 && args[1] == QLatin1String("write-profile")) {
         const bool isDefault = args.contains(QStringLiteral("--default"));
         TDBConnectionDataArray profiles;
