@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "components/dropinfos/drop_infos_colors.h"
+#include "components/dropinfos/info_panel_msg.h"
+#include "components/panels/panel_events.h"
+
+using TDropInfoMouseEvent =
+    std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
+
+// One expandable notice of the drop-infos control: a title bar with time, expand triangle and
+// close cross, and below it the message lines in the colours of their priorities. The item owns
+// its message.
+class TZorvDevDropInfoItem : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTitleHeight = 22;
+
+    explicit TZorvDevDropInfoItem(QWidget* parent = nullptr);
+    ~TZorvDevDropInfoItem() override;
+
+    TInfoPanelMsg* InfoPanelMsg() const { return m_message.get(); }
+    // Takes the message; its caption becomes the item's hint.
+    void SetInfoPanelMsg(std::unique_ptr<TInfoPanelMsg> message);
+
+    bool Expand() const { return m_expand; }
+    void SetExpand(bool expand);
+    bool ShowTime() const { return m_showTime; }
+    void SetShowTime(bool on);
+    const TDropInfoColors& Colors() const { return m_colors; }
+    void SetColors(const TDropInfoColors& colors);
+
+    // Height the item needs at the given width: 22 collapsed or without message.
+    int ContentHeight(int width) const;
+    int ContentHeight() const { return ContentHeight(width()); }
+
+    // Time, caption and lines as text for the clipboard (lines end in CR LF).
+    QString ClipboardText() const;
+    void CopyToClipboard() const;
+
+    // The caption as the title bar shows it now (cut with "..." when too long).
+    QString DisplayedCaption() const;
+    bool TitleHovered() const { return m_titleHover; }
+    bool TextHovered() const { return m_textHover; }
+
+    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+    QMenu* PopupMenu() const { return m_popupMenu; }
+
+    PanelNotifyEvent OnExpandChange;
+    PanelNotifyEvent OnExpanded;
+    PanelNotifyEvent OnCollapsed;
+    PanelNotifyEvent OnTextClick;
+    PanelNotifyEvent OnCloseClick;
+    PanelNotifyEvent OnEnterChange;
+    PanelNotifyEvent OnLeaveChange;
+    PanelNotifyEvent OnClick;
+    TDropInfoMouseEvent OnTextMouseDown; // below the title bar
+    TDropInfoMouseEvent OnTextMouseUp;
+    TDropInfoMouseEvent OnMouseDown; // anywhere on the item
+    TDropInfoMouseEvent OnMouseUp;
+    // Runs before the popup menu opens on this item.
+    PanelNotifyEvent OnBeforePopup;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QFont TitleFont() const;
+    int TitleTextEnd(QString* time) const;
+    void SetHover(bool title, bool text);
+    void Click(const QPoint& pos);
+
+    std::unique_ptr<TInfoPanelMsg> m_message;
+    bool m_expand = true;
+    bool m_showTime = true;
+    TDropInfoColors m_colors;
+    QPointer<QMenu> m_popupMenu;
+    bool m_titleHover = false;
+    bool m_textHover = false;
+    bool m_pressed = false;
+};

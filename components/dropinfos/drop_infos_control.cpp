@@ -1,0 +1,250 @@
+#include "components/dropinfos/drop_infos_control.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+// The window typing should go back to: the program's main window when there is one.
+QWidget* ApplicationMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+} // namespace
+
+TZorvDevDropInfosControl::TZorvDevDropInfosControl(QWidget* parent) : QScrollArea(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(199, 200, 201));
+    setPalette(pal);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(true);
+    m_content->resize(0, 0);
+    setWidget(m_content);
+
+    m_popupMenu = new TZorvDevDropInfosPopupMenu(this);
+    connect(m_popupMenu->RemoveAction(), &QAction::triggered, this, [this] {
+        if (TZorvDevDropInfoItem* item = m_popupMenu->PopupItem())
+            CloseInfo(item);
+    });
+    connect(m_popupMenu->CopyAction(), &QAction::triggered, this, [this] {
+        if (TZorvDevDropInfoItem* item = m_popupMenu->PopupItem())
+            item->CopyToClipboard();
+    });
+    connect(m_popupMenu->CollapseAllAction(), &QAction::triggered, this, &TZorvDevDropInfosControl::CollapseAll);
+
+    m_colors.OnChangeColors = [this] { ColorsChanged(); };
+    m_colors.LoadDefaults();
+    resize(200, 300);
+}
+
+TZorvDevDropInfosControl::~TZorvDevDropInfosControl()
+{
+    m_colors.OnChangeColors = nullptr;
+    for (TZorvDevDropInfoItem* item : std::as_const(m_items)) {
+        item->OnExpandChange = nullptr;
+        item->OnExpanded = nullptr;
+        item->OnCollapsed = nullptr;
+        item->OnCloseClick = nullptr;
+        item->OnTextClick = nullptr;
+        item->OnMouseDown = nullptr;
+        item->OnMouseUp = nullptr;
+        item->OnBeforePopup = nullptr;
+    }
+    m_items.clear();
+}
+
+bool TZorvDevDropInfosControl::event(QEvent* event)
+{
+    if (event->type() == TInfoPanelMsgEvent::EventType()) {
+        // An event without a message carries nothing to show.
+        (void)AddInfo(static_cast<TInfoPanelMsgEvent*>(event)->TakeMessage());
+        return true;
+    }
+    return QScrollArea::event(event);
+}
+
+bool TZorvDevDropInfosControl::AddInfo(std::unique_ptr<TInfoPanelMsg> message)
+{
+    if (!message)
+        return false;
+    QWidget* typingWindow = m_focusBackMainForm ? ApplicationMainWindow() : nullptr;
+    ShowAndFocus();
+    if (typingWindow)
+        typingWindow->activateWindow();
+    AddItem(std::move(message));
+    return true;
+}
+
+void TZorvDevDropInfosControl::ShowAndFocus()
+{
+    for (QWidget* w = this; w; w = w->parentWidget()) {
+        w->show();
+        w->raise();
+        if (w->isWindow())
+            break;
+    }
+    if (focusPolicy() != Qt::NoFocus && isEnabled())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TZorvDevDropInfosControl::AddItem(std::unique_ptr<TInfoPanelMsg> message)
+{
+    auto* item = new TZorvDevDropInfoItem(m_content);
+    item->SetColors(m_colors.Colors());
+    item->SetShowTime(m_showTime);
+    item->SetInfoPanelMsg(std::move(message));
+    item->SetPopupMenu(m_popupMenu);
+    item->OnExpandChange = [this](QObject*) { ItemExpandChanged(); };
+    item->OnExpanded = [this](QObject* sender) {
+        if (OnExpandedInfo)
+            OnExpandedInfo(sender);
+    };
+    item->OnCollapsed = [this](QObject* sender) {
+        if (OnCollapsedInfo)
+            OnCollapsedInfo(sender);
+    };
+    item->OnCloseClick = [this](QObject* sender) { CloseInfo(static_cast<TZorvDevDropInfoItem*>(sender)); };
+    item->OnTextClick = [this](QObject* sender) {
+        if (OnTextClick)
+            OnTextClick(static_cast<TZorvDevDropInfoItem*>(sender)->InfoPanelMsg());
+    };
+    item->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        if (OnTextMouseDown)
+            OnTextMouseDown(sender, button, shift, x, y);
+    };
+    item->OnMouseUp = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        if (OnTextMouseUp)
+            OnTextMouseUp(sender, button, shift, x, y);
+    };
+    item->OnBeforePopup = [this](QObject* sender) { PreparePopup(static_cast<TZorvDevDropInfoItem*>(sender)); };
+    m_items.append(item);
+    ArrangeItems();
+    if (OnChange)
+        OnChange(this);
+}
+
+TZorvDevDropInfoItem* TZorvDevDropInfosControl::Item(int index) const
+{
+    return index >= 0 && index < ItemCount() ? m_items.at(index) : nullptr;
+}
+
+int TZorvDevDropInfosControl::ClientWidth() const
+{
+    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
+void TZorvDevDropInfosControl::ArrangeItems()
+{
+    if (m_arranging || m_collapsingAll)
+        return;
+    if (m_items.isEmpty()) {
+        m_content->resize(std::max(ClientWidth(), 0), 0);
+        return;
+    }
+    m_arranging = true;
+    const bool wasEnabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int clientWidth = std::max(ClientWidth(), 0);
+    const int itemWidth = std::max(clientWidth - 2 * m_margin, 0);
+    int top = m_margin;
+    int bottom = m_margin;
+    // Newest on top.
+    for (auto it = m_items.crbegin(); it != m_items.crend(); ++it) {
+        TZorvDevDropInfoItem* item = *it;
+        item->setGeometry(m_margin, top, itemWidth, item->ContentHeight(itemWidth));
+        item->show();
+        bottom = top + item->height();
+        top = bottom + m_space;
+    }
+    m_content->resize(clientWidth, bottom + m_margin);
+    setUpdatesEnabled(wasEnabled);
+    m_arranging = false;
+    viewport()->update();
+}
+
+void TZorvDevDropInfosControl::ItemExpandChanged()
+{
+    ArrangeItems();
+    for (TZorvDevDropInfoItem* item : std::as_const(m_items))
+        item->update();
+}
+
+void TZorvDevDropInfosControl::CloseInfo(TZorvDevDropInfoItem* item)
+{
+    if (!item || !m_items.contains(item))
+        return;
+    bool allow = true;
+    if (OnBeforeCloseInfo)
+        OnBeforeCloseInfo(item, allow);
+    if (!allow)
+        return;
+    if (RemoveInfo(item) && OnAfterCloseInfo)
+        OnAfterCloseInfo(this);
+}
+
+bool TZorvDevDropInfosControl::RemoveInfo(TZorvDevDropInfoItem* item)
+{
+    if (!item || !m_items.contains(item))
+        return false;
+    m_items.removeOne(item);
+    item->hide();
+    // The item may be inside its own click handler: it goes (with its message) when control
+    // returns to the event loop.
+    item->deleteLater();
+    ArrangeItems();
+    if (OnChange)
+        OnChange(this);
+    return true;
+}
+
+void TZorvDevDropInfosControl::CollapseAll()
+{
+    m_collapsingAll = true;
+    for (TZorvDevDropInfoItem* item : std::as_const(m_items))
+        if (item->Expand())
+            item->SetExpand(false);
+    m_collapsingAll = false;
+    ArrangeItems();
+}
+
+void TZorvDevDropInfosControl::PreparePopup(TZorvDevDropInfoItem* item)
+{
+    m_popupMenu->PrepareFor(item);
+}
+
+void TZorvDevDropInfosControl::SetSpace(int space)
+{
+    m_space = std::max(space, 0);
+    ArrangeItems();
+}
+
+void TZorvDevDropInfosControl::SetMargin(int margin)
+{
+    m_margin = std::max(margin, 0);
+    ArrangeItems();
+}
+
+void TZorvDevDropInfosControl::ColorsChanged()
+{
+    for (TZorvDevDropInfoItem* item : std::as_const(m_items))
+        item->SetColors(m_colors.Colors());
+}
+
+void TZorvDevDropInfosControl::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    ArrangeItems();
+}
