@@ -36,6 +36,14 @@ bool isArgon2(const QString& stored)
     return stored.startsWith(QLatin1String("$argon2"));
 }
 
+// The salt (16 bytes) and the hash (32 bytes) in unpadded Base64, as HashPassword writes them.
+// A shortened value can still parse, so its lengths are checked here.
+bool hasFullSaltAndHash(const QString& stored)
+{
+    const QStringList parts = stored.split(u'$');
+    return parts.size() == 6 && parts[4].size() == 22 && parts[5].size() == 43;
+}
+
 // A NUL-terminated ASCII copy that fits libsodium's string buffer, or empty when the value
 // cannot be an Argon2 string (an embedded NUL would cut it short on the C side).
 QByteArray argon2Bytes(const QString& stored)
@@ -95,7 +103,7 @@ bool VerifyPassword(const QString& password, const QString& stored)
 
 bool PasswordNeedsRehash(const QString& stored)
 {
-    if (!isArgon2(stored))
+    if (!isArgon2(stored) || !hasFullSaltAndHash(stored))
         return true;
     const QByteArray str = argon2Bytes(stored);
     if (str.isEmpty())

@@ -1,6 +1,6 @@
 -- Read-only reference rows (salutations, titles, kinds, interval names, day table).
 -- Runs once on an empty schema.
-SET NAMES utf8mb4;
+SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
 -- Ids 1 to 3 carry meaning in code (letter salutations, check-in texts).
 INSERT INTO tab_anreden (Anrede_ID, Anrede) VALUES

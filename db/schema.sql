@@ -4,7 +4,7 @@
 -- Standort_ID everywhere else; global records (staff, doctors, insurers ...) have none.
 -- Times of courses and appointments are minutes after midnight.
 
-SET NAMES utf8mb4;
+SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
 CREATE TABLE systab_schema_version (
     Version INT NOT NULL PRIMARY KEY
