@@ -4,6 +4,7 @@
 
 #include "data/codecs.h"
 #include "data/dialogs.h"
+#include "data/global_lookup.h"
 #include "data/main_data_module.h"
 #include "data/registry.h"
 
@@ -194,6 +195,9 @@ bool ConnectDatabase(const TDBConnection& connection)
     TDM* dm = TDM::instance();
     if (!dm)
         dm = new TDM(QCoreApplication::instance());
+    // The lookup module lives beside the main data module from the first connect on.
+    if (!TDM_GlobalLookup::instance())
+        new TDM_GlobalLookup(QCoreApplication::instance());
     dm->connectTo(ConnectionParamsOf(connection));
     return dm->connection().isOpen();
 }

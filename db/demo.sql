@@ -1,7 +1,7 @@
 -- A small demo provider: two locations, users, groups, customers.
 -- Nobody can log in with the users' empty passwords; the run script sets the
 -- administrator's password itself.
-SET NAMES utf8mb4;
+SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------- locations and users
 
@@ -69,6 +69,11 @@ INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, IK_ID, I
     (1, 1, 1, '260000011', 1, 0, 'Rehasport Mitte', 'Movanta Reha- und Gesundheitssport Mitte', 1),
     (2, 1, 2, '260000011', 1, 0, 'Funktionstraining Mitte', 'Movanta Reha- und Gesundheitssport Mitte', 1),
     (1, 2, 1, '260000022', 2, 0, 'Rehasport Nord', 'Movanta Reha- und Gesundheitssport Nord', 1);
+
+-- Label categories of customers (area 1).
+INSERT INTO tab_etk_kategorien (Kat_ID, Bereich_ID, Kategorie) VALUES
+    ('KT00000001', 1, 'Herzsport'),
+    ('KT00000002', 1, 'Warteliste');
 
 INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, Wert, WertInCent, TK) VALUES
     (1, 604503, '2024-01-01', 'Rehabilitationssport in Gruppen', 'Demo-Vergütung Berlin', 7.50, 750, '00001'),

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class DbConnection;
+
+// Writers and deletes of visits (tab_besuchsverlauf with its detail, day-list and signature
+// rows) and the delete of a contract with everything that hangs on it. All run on the main
+// connection; server errors are raised as DbError unless told otherwise.
+
+// Inserts one visit numbered "BV" + 8 digits within the location (and, for a series id of
+// 10 characters, its detail row); true when the rows were written.
+[[nodiscard]] bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                                 const QString& serienId, const QString& bemerkung);
+// The same on a given connection (another workstation's, in tests).
+[[nodiscard]] bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung,
+                                 const QDateTime& datum, const QString& serienId, const QString& bemerkung);
+
+// Sets Leistung, Bemerkung (NULL when empty) and, unless the date-time is invalid, Datum;
+// true when exactly one row was affected.
+[[nodiscard]] bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
+                                 const QDateTime& datum);
+
+// Inserts the detail row of an existing visit, then updates the visit like DbUpdateVisit.
+[[nodiscard]] bool DbInsertVisitDetail(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
+                                       const QDateTime& datum, const QString& serienId);
+
+enum DeleteVisitsMode {
+    dvVerlaufId = 0,     // one visit by Verlauf_ID
+    dvVerlaufIdList = 1, // a comma-separated list of quoted Verlauf_IDs
+    dvRkvId = 2,         // all visits of one prescription or contract
+    dvRkvIdList = 3,     // a comma-separated list of quoted RKV_IDs
+};
+
+// Deletes visits with their day-list and detail rows (and stored signatures with the flag)
+// in one statement. False for an empty ids text; a server error raises DataError "Del_BV_Error:".
+bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignatures);
+
+// Asks (delete right, typed code), then deletes the contract and all rows that belong to it
+// in one transaction; true when everything was deleted.
+bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed);

@@ -1,0 +1,386 @@
+#include <QSet>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <mutex>
+
+#include "data/db_connection.h"
+#include "data/helper_class.h"
+#include "data/main_data_module.h"
+#include "data/visit_writers.h"
+#include "support/preset_dialogs.h"
+#include "support/test_database.h"
+
+namespace {
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+const QDateTime kVisitTime(QDate(2024, 5, 6), QTime(17, 2, 0));
+
+// The code ConfirmByCode shows after "Code: ".
+std::optional<QString> typeShownCode(const QString& prompt)
+{
+    return prompt.section(S("Code: "), -1).trimmed();
+}
+} // namespace
+
+class Visits : public DbTest {
+protected:
+    void SetUp() override { clean(); }
+
+    static void clean()
+    {
+        for (const char* trigger : {"fail_tagesliste", "fail_rechnungen", "fail_vertraege", "fail_besuche"})
+            db().execute(S("DROP TRIGGER IF EXISTS %1").arg(S(trigger)));
+        truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"),
+                  S("tab_tagesliste"), S("systab_sperrtabelle"), S("tab_vertraege"), S("tab_vertraege_kosten"),
+                  S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"), S("tab_vertraege_rechnungen"),
+                  S("tab_kurse_zuordnungen")});
+    }
+
+    static int count(const QString& sql) { return db().scalar(S("SELECT COUNT(*) FROM ") + sql).toInt(); }
+
+    static QString lastVisitId(int standort)
+    {
+        return db()
+            .scalar(S("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf WHERE StandortID=%1").arg(standort))
+            .toString();
+    }
+
+    // A trigger that refuses deleting rows of the table, so that one step of a delete fails.
+    static void failDeletesOf(const char* trigger, const char* table)
+    {
+        db().execute(S("CREATE TRIGGER %1 BEFORE DELETE ON %2 FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Löschen gesperrt'")
+                         .arg(S(trigger), S(table)));
+    }
+};
+
+TEST_F(Visits, NumbersPerLocationAfterVisitsAndReservations)
+{
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
+    EXPECT_EQ(lastVisitId(1), S("BV00000001"));
+
+    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
+                   "VALUES ('BV00000099', 1, 'RR00000001', NOW(), 2)"));
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
+    EXPECT_EQ(lastVisitId(1), S("BV00000100"));
+
+    // Another location has its own range.
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 2, 2, kVisitTime, QString(), QString()));
+    EXPECT_EQ(lastVisitId(2), S("BV00000001"));
+
+    // A number reserved for a screen that writes the visit later is not taken; reservations
+    // of another location or another table are no concern of this location.
+    db().execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) VALUES "
+                   "(5, 'tab_besuchsverlauf', 'BV00000150', 1), (5, 'tab_besuchsverlauf', 'BV00000400', 2),"
+                   "(5, 'tab_kunden', 'KN00000900', 1)"));
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
+    EXPECT_EQ(lastVisitId(1), S("BV00000151"));
+
+    // And NextRecordId, in turn, numbers after the visits just written.
+    TDM dm(nullptr, false);
+    dm.connectTo(TestServerParams(databaseName()));
+    TZorvHelperClass helper(&dm);
+    helper.setCurrentStandort(1);
+    EXPECT_EQ(helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 5), S("BV00000152"));
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
+    EXPECT_EQ(lastVisitId(1), S("BV00000153"));
+}
+
+TEST_F(Visits, InsertWritesTheRowAndTheSeriesDetail)
+{
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, S("TM00000007"), QString()));
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 4, kVisitTime, S("TM0000007"), S("Knie \"links\"")));
+    const SqlRows rows = db().select(S("SELECT v.Verlauf_ID, RKV_ID, Datum, Leistung, Bemerkung, d.Serien_ID "
+                                       "FROM tab_besuchsverlauf v LEFT JOIN tab_besuchsverlauf_details d "
+                                       "ON d.Verlauf_ID = v.Verlauf_ID AND d.Standort_ID = v.StandortID "
+                                       "ORDER BY v.Verlauf_ID"));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.value(0, S("Datum")).toDateTime(), kVisitTime);
+    EXPECT_EQ(rows.value(0, S("Leistung")).toInt(), 2);
+    EXPECT_TRUE(rows.value(0, S("Bemerkung")).isNull()); // an empty remark is NULL
+    EXPECT_EQ(rows.value(0, S("Serien_ID")).toString(), S("TM00000007"));
+    // A series id of 9 characters names no series: no detail row.
+    EXPECT_TRUE(rows.value(1, S("Serien_ID")).isNull());
+    EXPECT_EQ(rows.value(1, S("Bemerkung")).toString(), S("Knie \"links\""));
+}
+
+TEST_F(Visits, WorkstationsWritingAtOnceNeverShareANumber)
+{
+    constexpr int kWorkstations = 4;
+    constexpr int kVisits = 15;
+    std::mutex mutex;
+    QStringList errors;
+    QStringList reserved;
+    std::vector<std::unique_ptr<QThread>> threads;
+    const QString database = databaseName();
+    for (int w = 0; w < kWorkstations; ++w) {
+        threads.emplace_back(QThread::create([&, w] {
+            try {
+                if (w == 0) {
+                    // One workstation reserves visit numbers for a screen while the others check in.
+                    TDM dm(nullptr, false);
+                    dm.connectTo(TestServerParams(database));
+                    TZorvHelperClass helper(&dm);
+                    helper.setCurrentStandort(1);
+                    QStringList mine;
+                    for (int i = 0; i < kVisits; ++i)
+                        mine << helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 50);
+                    std::lock_guard lock(mutex);
+                    reserved << mine;
+                    return;
+                }
+                DbConnection connection(S("visits_ws_%1").arg(w));
+                connection.open(TestServerParams(database));
+                for (int i = 0; i < kVisits; ++i) {
+                    if (!DbInsertVisit(connection, S("RR0000000%1").arg(w), 1, 2, kVisitTime, QString(), QString()))
+                        throw DataError(S("kein Besuch geschrieben"));
+                }
+            } catch (const std::exception& e) {
+                std::lock_guard lock(mutex);
+                errors << QString::fromUtf8(e.what());
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& t : threads)
+        t->wait();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(count(S("tab_besuchsverlauf")), (kWorkstations - 1) * kVisits);
+    EXPECT_EQ(count(S("(SELECT DISTINCT Verlauf_ID FROM tab_besuchsverlauf) x")), (kWorkstations - 1) * kVisits);
+    // No reserved number was taken by a visit.
+    const SqlRows visits = db().select(S("SELECT Verlauf_ID FROM tab_besuchsverlauf"));
+    QSet<QString> ids;
+    for (const QVariantList& row : visits.rows)
+        ids.insert(row.value(0).toString());
+    for (const QString& id : reserved)
+        EXPECT_FALSE(ids.contains(id)) << id.toStdString();
+    EXPECT_EQ(QSet<QString>(reserved.begin(), reserved.end()).size(), kVisits);
+}
+
+TEST_F(Visits, UpdateAndDetailOfAnExistingVisit)
+{
+    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung, Bemerkung) "
+                   "VALUES ('BV00000001', 1, 'RR00000001', '2024-05-06 17:00:00', 2, 'alt'), "
+                   "('BV00000001', 2, 'RR00000001', '2024-05-06 17:00:00', 2, 'Nord')"));
+    // No date: Datum stays; an empty remark becomes NULL.
+    EXPECT_TRUE(DbUpdateVisit(S("BV00000001"), 1, 1, QString(), QDateTime()));
+    SqlRows row = db().select(S("SELECT Datum, Leistung, Bemerkung FROM tab_besuchsverlauf WHERE StandortID=1"));
+    EXPECT_EQ(row.value(0, S("Datum")).toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(17, 0)));
+    EXPECT_EQ(row.value(0, S("Leistung")).toInt(), 1);
+    EXPECT_TRUE(row.value(0, S("Bemerkung")).isNull());
+    EXPECT_EQ(db().scalar(S("SELECT Bemerkung FROM tab_besuchsverlauf WHERE StandortID=2")).toString(), S("Nord"));
+
+    EXPECT_TRUE(DbUpdateVisit(S("BV00000001"), 1, 2, S("neu"), kVisitTime));
+    EXPECT_TRUE(DbUpdateVisit(S("BV00000001"), 1, 2, S("neu"), kVisitTime)); // unchanged values still count
+    EXPECT_EQ(db().scalar(S("SELECT Datum FROM tab_besuchsverlauf WHERE StandortID=1")).toDateTime(), kVisitTime);
+    EXPECT_FALSE(DbUpdateVisit(S("BV00000002"), 1, 2, S("neu"), kVisitTime));
+
+    EXPECT_TRUE(DbInsertVisitDetail(S("BV00000001"), 1, 4, S("Kurs"), QDateTime(), S("TM00000003")));
+    EXPECT_EQ(
+        db().scalar(S("SELECT Serien_ID FROM tab_besuchsverlauf_details WHERE Verlauf_ID='BV00000001'")).toString(),
+        S("TM00000003"));
+    EXPECT_EQ(db().scalar(S("SELECT Leistung FROM tab_besuchsverlauf WHERE StandortID=1")).toInt(), 4);
+    // A second detail is refused by the key, and the visit keeps its values.
+    EXPECT_THROW((void)DbInsertVisitDetail(S("BV00000001"), 1, 8, S("x"), QDateTime(), S("TM00000004")), DbError);
+    EXPECT_EQ(db().scalar(S("SELECT Leistung FROM tab_besuchsverlauf WHERE StandortID=1")).toInt(), 4);
+    // The detail of a visit that doesn't exist is taken back with the failed update.
+    EXPECT_FALSE(DbInsertVisitDetail(S("BV00000077"), 1, 2, S("x"), QDateTime(), S("TM00000004")));
+    EXPECT_EQ(count(S("tab_besuchsverlauf_details WHERE Verlauf_ID='BV00000077'")), 0);
+}
+
+TEST_F(Visits, DeleteVisitsByModeWithTheirRows)
+{
+    const auto fill = [] {
+        db().execute(S("DELETE FROM tab_besuchsverlauf"));
+        db().execute(S("DELETE FROM tab_tagesliste"));
+        db().execute(S("DELETE FROM tab_besuchsverlauf_details"));
+        db().execute(S("DELETE FROM tab_besuchsverlauf_dsig"));
+        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+                       "('BV00000001', 1, 'RR00000001', NOW(), 2), ('BV00000002', 1, 'RR00000001', NOW(), 2),"
+                       "('BV00000003', 1, 'VG00000001', NOW(), 2), ('BV00000004', 1, 'FR00000002', NOW(), 2),"
+                       "('BV00000001', 2, 'RR00000001', NOW(), 2)"));
+        for (const char* table : {"tab_tagesliste", "tab_besuchsverlauf_details", "tab_besuchsverlauf_dsig"}) {
+            const QString extra = S(table) == S("tab_besuchsverlauf_details") ? S(", Serien_ID") : QString();
+            const QString value = extra.isEmpty() ? QString() : S(", 'TM00000001'");
+            db().execute(S("INSERT INTO %1 (Verlauf_ID, Standort_ID%2) SELECT Verlauf_ID, StandortID%3 "
+                           "FROM tab_besuchsverlauf")
+                             .arg(S(table), extra, value));
+        }
+    };
+    const auto left = [](const char* table, const char* location) {
+        const SqlRows rows =
+            db().select(S("SELECT Verlauf_ID, %1 FROM %2 ORDER BY %1, Verlauf_ID").arg(S(location), S(table)));
+        QStringList ids;
+        for (const QVariantList& row : rows.rows)
+            ids << row.value(1).toString() + u'/' + row.value(0).toString().right(1);
+        return ids.join(u' ');
+    };
+    const struct {
+        const char* name;
+        const char* ids;
+        int mode;
+        bool signatures;
+        const char* visitsLeft;
+        const char* signaturesLeft;
+    } cases[] = {
+        {"one visit", "BV00000001", dvVerlaufId, true, "1/2 1/3 1/4 2/1", "1/2 1/3 1/4 2/1"},
+        {"list in double quotes", "\"BV00000001\",\"BV00000003\"", dvVerlaufIdList, false, "1/2 1/4 2/1",
+         "1/1 1/2 1/3 1/4 2/1"},
+        {"list in single quotes", "'BV00000002', 'BV00000004'", dvVerlaufIdList, true, "1/1 1/3 2/1", "1/1 1/3 2/1"},
+        {"one prescription", "RR00000001", dvRkvId, true, "1/3 1/4 2/1", "1/3 1/4 2/1"},
+        {"several prescriptions", "\"RR00000001\",\"VG00000001\"", dvRkvIdList, false, "1/4 2/1",
+         "1/1 1/2 1/3 1/4 2/1"},
+        {"a list that tries to widen the condition", "\"BV00000001\") OR (1=1", dvVerlaufIdList, true,
+         "1/1 1/2 1/3 1/4 2/1", "1/1 1/2 1/3 1/4 2/1"},
+        {"an id that tries to widen the condition", "RR00000001\" OR \"1\"=\"1", dvRkvId, true, "1/1 1/2 1/3 1/4 2/1",
+         "1/1 1/2 1/3 1/4 2/1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        EXPECT_TRUE(DeleteVisits(S(c.ids), 1, c.mode, c.signatures));
+        EXPECT_EQ(left("tab_besuchsverlauf", "StandortID"), S(c.visitsLeft));
+        // Day-list and detail rows go with their visit; stored signatures only when asked.
+        EXPECT_EQ(left("tab_tagesliste", "Standort_ID"), S(c.visitsLeft));
+        EXPECT_EQ(left("tab_besuchsverlauf_details", "Standort_ID"), S(c.visitsLeft));
+        EXPECT_EQ(left("tab_besuchsverlauf_dsig", "Standort_ID"), S(c.signaturesLeft));
+    }
+
+    fill();
+    EXPECT_FALSE(DeleteVisits(QString(), 1, dvVerlaufId, true));
+    EXPECT_FALSE(DeleteVisits(S(" , "), 1, dvVerlaufIdList, true));
+    EXPECT_EQ(count(S("tab_besuchsverlauf")), 5);
+
+    // A failing part of the statement takes nothing with it and reports the server's text.
+    failDeletesOf("fail_tagesliste", "tab_tagesliste");
+    try {
+        (void)DeleteVisits(S("RR00000001"), 1, dvRkvId, true);
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().startsWith(S("Del_BV_Error:\n"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(S("Löschen gesperrt")));
+    }
+    EXPECT_EQ(count(S("tab_besuchsverlauf")), 5);
+    EXPECT_EQ(count(S("tab_besuchsverlauf_dsig")), 5);
+}
+
+class ContractDelete : public Visits {
+protected:
+    void SetUp() override
+    {
+        Visits::SetUp();
+        // The contract VG00000001 at location 1 with a row in every table, and its namesake at location 2.
+        for (int standort : {1, 2}) {
+            const QString l = QString::number(standort);
+            db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID) VALUES ('VG00000001', %1, "
+                           "'KN00000001')")
+                             .arg(l));
+            db().execute(S("INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN) VALUES "
+                           "('VG00000001', %1, 1), ('VG00000001', %1, 2)")
+                             .arg(l));
+            db().execute(S("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID) VALUES "
+                           "('VG00000001', %1, 1)")
+                             .arg(l));
+            db().execute(S("INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID) VALUES "
+                           "('VG00000001', %1, 1)")
+                             .arg(l));
+            db().execute(S("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde) VALUES "
+                           "('VG00000001', %1, '2024-05-31')")
+                             .arg(l));
+            db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
+                           "('VG00000001', %1, 'TM00000001', '2024-05-01')")
+                             .arg(l));
+            db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+                           "('BV00000001', %1, 'VG00000001', NOW(), 2)")
+                             .arg(l));
+            db().execute(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID) VALUES ('BV00000001', %1)").arg(l));
+        }
+    }
+
+    // Rows of the contract at location 1, table by table.
+    static QList<int> rowsAtLocation1()
+    {
+        QList<int> rows;
+        for (const char* where :
+             {"tab_vertraege WHERE StandortID=1", "tab_vertraege_kosten WHERE Standort_ID=1",
+              "tab_vertraege_laufzeit WHERE Standort_ID=1", "tab_vertrag_leistungen WHERE Standort_ID=1",
+              "tab_vertraege_rechnungen WHERE Standort_ID=1", "tab_kurse_zuordnungen WHERE Standort_ID=1",
+              "tab_besuchsverlauf WHERE StandortID=1", "tab_tagesliste WHERE Standort_ID=1"})
+            rows << count(S(where));
+        return rows;
+    }
+    static QList<int> complete() { return {1, 2, 1, 1, 1, 1, 1, 1}; }
+    static QList<int> gone() { return {0, 0, 0, 0, 0, 0, 0, 0}; }
+};
+
+TEST_F(ContractDelete, DeletesEverythingOfTheContractAtItsLocation)
+{
+    PresetDialogs dialogs;
+    dialogs.answer(DlgButton::Yes).answerInputWith(typeShownCode);
+    EXPECT_TRUE(DeleteContract(S("VG00000001"), 1, true));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(rowsAtLocation1(), gone());
+    EXPECT_EQ(count(S("tab_vertraege_kosten WHERE Standort_ID=2")), 2);
+    EXPECT_EQ(count(S("tab_besuchsverlauf WHERE StandortID=2")), 1);
+}
+
+TEST_F(ContractDelete, NothingGoesWithoutBothConfirmations)
+{
+    {
+        PresetDialogs dialogs;
+        dialogs.answer(DlgButton::No);
+        EXPECT_FALSE(DeleteContract(S("VG00000001"), 1, true));
+    }
+    {
+        // A wrong code, then giving up.
+        PresetDialogs dialogs;
+        dialogs.answer(DlgButton::Yes).answerInput(S("0000x")).answer(DlgButton::Abort);
+        EXPECT_FALSE(DeleteContract(S("VG00000001"), 1, true));
+        EXPECT_TRUE(dialogs.wasShown(S("Code nicht korrekt")));
+    }
+    {
+        PresetDialogs dialogs;
+        EXPECT_FALSE(DeleteContract(S("VG00000001"), 1, false));
+        EXPECT_TRUE(dialogs.wasShown(S("Sie haben nicht die nötigen Rechte")));
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+    }
+    EXPECT_EQ(rowsAtLocation1(), complete());
+}
+
+TEST_F(ContractDelete, AFailingStepLeavesTheContractWhole)
+{
+    const struct {
+        const char* trigger;
+        const char* table;
+    } steps[] = {
+        {"fail_rechnungen", "tab_vertraege_rechnungen"}, // step 4, after three deletes
+        {"fail_vertraege", "tab_vertraege"},             // the last step, after the visits went
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.table);
+        SetUp();
+        failDeletesOf(step.trigger, step.table);
+        PresetDialogs dialogs;
+        dialogs.answer(DlgButton::Yes).answerInputWith(typeShownCode);
+        EXPECT_FALSE(DeleteContract(S("VG00000001"), 1, true));
+        EXPECT_TRUE(dialogs.wasShown(S("Fehler beim Löschen des Vertrages!")));
+        EXPECT_EQ(rowsAtLocation1(), complete());
+    }
+
+    // The visits' own error ends the operation as it stands, and takes the earlier steps back too.
+    SetUp();
+    failDeletesOf("fail_besuche", "tab_besuchsverlauf");
+    PresetDialogs dialogs;
+    dialogs.answer(DlgButton::Yes).answerInputWith(typeShownCode);
+    try {
+        (void)DeleteContract(S("VG00000001"), 1, true);
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().startsWith(S("Del_BV_Error:")));
+    }
+    EXPECT_EQ(rowsAtLocation1(), complete());
+}
