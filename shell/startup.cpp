@@ -2,36 +2,31 @@
 
 #include <QApplication>
 
-#include "data/connection_profiles.h"
-#include "data/dialogs.h"
-#include "data/main_data_module.h"
+#include "data/login_dialog.h"
+#include "data/login_services.h"
 
 int RunMovanta(QApplication& app)
 {
     app.setApplicationName(QStringLiteral("Movanta"));
     app.setOrganizationName(QStringLiteral("ZorvDevelop"));
 
-    TDBConnectionDataArray profiles;
-    ReadConnectionProfiles(profiles);
-    const TDBConnectionData* chosen = nullptr;
-    for (const auto& p : profiles) {
-        if (p->IsDefault || !chosen)
-            chosen = p.get();
-        if (p->IsDefault)
-            break;
+    // Until the main window exists, a plain window shows who is logged in where.
+    DefaultLoginServices standIn;
+    SetLoginServices(&standIn);
+    LoginServices& services = GetLoginServices();
+
+    bool loggedIn = false;
+    {
+        TFORM_LOGIN login(&services);
+        login.Timer_ConnectDB().start();
+        loggedIn = login.exec() == QDialog::Accepted;
     }
-    if (!chosen) {
-        ShowError(QStringLiteral("Es ist kein Verbindungsprofil eingerichtet."));
-        return 1;
+    if (!loggedIn) {
+        SetLoginServices(nullptr);
+        return 0;
     }
-    BuildDBConnection(chosen);
-    try {
-        ConnectDatabase(ActiveConnection());
-    } catch (const DbError& e) {
-        ShowError(QStringLiteral("Die Verbindung zur Datenbank ist fehlgeschlagen:\n\n") + e.message());
-        return 1;
-    }
-    ShowInfo(QStringLiteral("Verbindung zur Datenbank \"%1\" auf %2 hergestellt.")
-                 .arg(ActiveConnection().Database, ActiveConnection().Server));
-    return 0;
+    services.showMainWindow();
+    const int code = app.exec();
+    SetLoginServices(nullptr);
+    return code;
 }
