@@ -26,7 +26,8 @@ QString defaultCaption(DlgType type)
 
 class WidgetDialogService : public DialogService {
 public:
-    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons) override
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                      const DlgButtonLabels& labels) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption.isEmpty() ? defaultCaption(type) : caption);
@@ -68,7 +69,7 @@ public:
         for (const Entry& e : entries) {
             if (!buttons.testFlag(e.button))
                 continue;
-            QPushButton* b = box.addButton(QString::fromUtf8(e.text), e.role);
+            QPushButton* b = box.addButton(labels.value(e.button, QString::fromUtf8(e.text)), e.role);
             map.insert(b, e.button);
             if (e.role == QMessageBox::RejectRole || e.button == DlgButton::No)
                 escapeAnswer = e.button;

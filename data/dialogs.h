@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -23,11 +24,15 @@ enum class DlgButton {
 Q_DECLARE_FLAGS(DlgButtons, DlgButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DlgButtons)
 
+// Own texts for some buttons of a box ("Diesen Termin" on Yes); the others keep theirs.
+using DlgButtonLabels = QHash<DlgButton, QString>;
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
     // Answers the button pressed; closing the box answers Cancel (or the only button).
-    virtual DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons) = 0;
+    virtual DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                              const DlgButtonLabels& labels = {}) = 0;
     // nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;

@@ -53,9 +53,10 @@ bool PresetDialogs::wasShown(const QString& textPart) const
     return false;
 }
 
-DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons)
+DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                                 const DlgButtonLabels& labels)
 {
-    m_shown.push_back({type, caption, text, buttons});
+    m_shown.push_back({type, caption, text, buttons, labels});
     const bool question = buttons != DlgButtons(DlgButton::Ok) && buttons != DlgButtons();
     if (!question)
         return DlgButton::Ok;
@@ -70,7 +71,7 @@ DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QSt
 
 std::optional<QString> PresetDialogs::inputText(const QString& caption, const QString& prompt, const QString&)
 {
-    m_shown.push_back({DlgType::Plain, caption, prompt, DlgButton::Ok | DlgButton::Cancel});
+    m_shown.push_back({DlgType::Plain, caption, prompt, DlgButton::Ok | DlgButton::Cancel, {}});
     if (m_inputs.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
         return std::nullopt;
@@ -82,7 +83,7 @@ std::optional<QString> PresetDialogs::inputText(const QString& caption, const QS
 
 QString PresetDialogs::openFileName(const QString& caption, const QString&, const QString&)
 {
-    m_shown.push_back({DlgType::Plain, caption, QString(), DlgButton::Ok});
+    m_shown.push_back({DlgType::Plain, caption, QString(), DlgButton::Ok, {}});
     if (m_files.empty())
         return {};
     const QString f = m_files.front();

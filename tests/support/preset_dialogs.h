@@ -17,6 +17,7 @@ public:
         QString caption;
         QString text;
         DlgButtons buttons;
+        DlgButtonLabels labels;
     };
 
     PresetDialogs();
@@ -36,7 +37,8 @@ public:
     void clear() { m_shown.clear(); }
     bool allAnswersUsed() const { return m_buttons.empty() && m_inputs.empty() && m_files.empty(); }
 
-    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons) override;
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                      const DlgButtonLabels& labels = {}) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override;

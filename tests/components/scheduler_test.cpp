@@ -1,0 +1,525 @@
+// The scheduler's rules without the mouse: snapping, the pixel rule, side-by-side lanes, view
+// modes and their dates, placing, finding, selecting and deleting boxes, the days bar texts and
+// the special days, the colour of a box by time, messages and the series question.
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "components/calendar/calendar_clock.h"
+#include "components/scheduler/scheduler.h"
+#include "components/scheduler/scheduler_controls.h"
+#include "components/scheduler/scheduler_dialogs.h"
+#include "components/scheduler/scheduler_holidays.h"
+#include "components/scheduler/scheduler_item.h"
+#include "components/scheduler/scheduler_lanes.h"
+#include "components/scheduler/scheduler_marks.h"
+#include "components/scheduler/scheduler_page.h"
+#include "support/preset_dialogs.h"
+
+namespace {
+
+const QDate kWednesday(2024, 3, 13); // ISO week 11
+
+std::unique_ptr<TZorvDevTerminData> termin(const QString& id, const QDate& day, QTime start, QTime end, int pos = 0)
+{
+    auto data = std::make_unique<TZorvDevTerminData>();
+    data->TerminID = id;
+    data->SeriePos = pos;
+    data->Datum = day;
+    data->ZeitStart = start;
+    data->ZeitEnde = end;
+    data->Bezeichnung = QStringLiteral("Termin ") + id;
+    return data;
+}
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetCalendarClock([] { return QDateTime(kWednesday, QTime(12, 0)); });
+        scheduler = std::make_unique<TZorvDevScheduler>();
+        scheduler->resize(800, 600);
+        scheduler->show();
+        QApplication::processEvents();
+        scheduler->SetSchedulerDate(kWednesday);
+    }
+    void TearDown() override
+    {
+        scheduler.reset();
+        SetCalendarClock({});
+    }
+
+    TZorvDevSchedulerItem* add(const QString& id, const QDate& day, QTime start, QTime end, int pos = 0)
+    {
+        return scheduler->AddTermin(termin(id, day, start, end, pos), true);
+    }
+
+    // Usable width of the page along the day axis before it is cut to whole days.
+    int usableWidth() const
+    {
+        return scheduler->ScrollBox()->width() - scheduler->ScrollBox()->VerticalBarWidth() - 41;
+    }
+
+    std::unique_ptr<TZorvDevScheduler> scheduler;
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST(SchedulerSnap, FiveMinuteRule)
+{
+    const struct {
+        int hour, minute;
+        QTime expected;
+    } cases[] = {
+        {10, 57, QTime(10, 55)}, {10, 58, QTime(10, 55)}, {10, 59, QTime(10, 55)}, // no carry into the next hour
+        {23, 58, QTime(23, 55)}, {10, 2, QTime(10, 0)},   {10, 3, QTime(10, 5)},
+        {8, 12, QTime(8, 10)},   {8, 13, QTime(8, 15)},   {24, 10, QTime(23, 10)}, // hour capped
+        {0, 0, QTime(0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SnapHourMinute(c.hour, c.minute), c.expected) << c.hour << ":" << c.minute;
+    EXPECT_FALSE(SnapHourMinute(-1, 10).has_value());
+
+    TZorvDevScheduler scheduler;
+    QTime snapped;
+    ASSERT_TRUE(scheduler.SnapTime(snapped, QTime(14, 37, 45)));
+    EXPECT_EQ(snapped, QTime(14, 35));
+    EXPECT_FALSE(scheduler.SnapTime(snapped, QTime()));
+}
+
+TEST(SchedulerSnap, PixelRule)
+{
+    EXPECT_EQ(TimeToPixel(QTime(10, 30), 80), 840);
+    EXPECT_EQ(TimeToPixel(QTime(0, 59), 80), 78); // 59 * 80 div 60
+    EXPECT_EQ(TimeToPixel(QTime(9, 7), 60), 547);
+    EXPECT_EQ(PixelToSnappedTime(841, 80), QTime(10, 30));
+    EXPECT_EQ(PixelToSnappedTime(1919, 80), QTime(23, 55));
+    EXPECT_EQ(PixelToSnappedTime(2000, 80), QTime(23, 0)); // past the axis: the hour is capped, not the minute
+    EXPECT_FALSE(PixelToSnappedTime(-1, 80).has_value());
+}
+
+TEST(SchedulerLanes, TableOfOverlaps)
+{
+    // Column 104 px wide, margin 3: the lanes share 100 px.
+    const int c = 104;
+    const int w2 = (c - 4) / 2, w3 = (c - 4) / 3;
+    struct Entry {
+        const char* start;
+        const char* end;
+        int lane, left, width;
+    };
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+    } cases[] = {
+        {"touching appointments share lane 0 at full width",
+         {{"09:00", "10:00", 0, 0, c - 4}, {"10:00", "11:00", 0, 0, c - 4}}},
+        {"overlap opens a second lane; the first stays narrow",
+         {{"09:00", "10:30", 0, 0, w2 - 1}, {"10:00", "11:00", 1, w2, w2}}},
+        {"a later appointment of lane 0 is widened when lane 1 is free beside it",
+         {{"08:00", "09:00", 0, 0, w2 - 1}, {"08:30", "09:30", 1, w2, w2}, {"10:00", "11:00", 0, 0, c - 4}}},
+        {"one that starts when its lane's last one ends stays in that lane",
+         {{"08:00", "12:00", 0, 0, w2 - 1}, {"09:00", "10:00", 1, w2, w2}, {"10:00", "11:00", 1, w2, w2}}},
+        {"a lane-1 member takes half the column when lane 2 is free beside it",
+         {{"08:00", "12:00", 0, 0, w3 - 1},
+          {"08:30", "09:00", 1, w3, w3 - 1},
+          {"08:45", "09:30", 2, 2 * w3, w3},
+          {"10:00", "11:00", 1, w3, (c - 4) / 2}}},
+        {"same start: the shorter one comes first",
+         {{"08:00", "11:00", 1, w3, w3 - 1},
+          {"08:00", "09:00", 0, 0, w3 - 1},
+          {"08:30", "10:00", 2, 2 * w3, w3},
+          {"09:00", "09:30", 0, 0, w3 - 1}}},
+    };
+    for (const auto& tc : cases) {
+        std::vector<LaneMember> members(tc.entries.size());
+        std::vector<LaneMember*> group;
+        for (size_t i = 0; i < tc.entries.size(); ++i) {
+            LaneMember& m = members[i];
+            m.start = QTime::fromString(QString::fromLatin1(tc.entries[i].start), QStringLiteral("hh:mm"));
+            m.end = QTime::fromString(QString::fromLatin1(tc.entries[i].end), QStringLiteral("hh:mm"));
+            m.timePos = TimeToPixel(m.start, 80);
+            m.timeLen = qMax(TimeToPixel(m.end, 80) - m.timePos, 19);
+            m.order = int(i);
+            group.push_back(&m);
+        }
+        LayoutLanes(group, c, 3, 0);
+        for (size_t i = 0; i < tc.entries.size(); ++i) {
+            EXPECT_EQ(members[i].lane, tc.entries[i].lane) << tc.name << " #" << i;
+            EXPECT_EQ(members[i].dayPos, tc.entries[i].left) << tc.name << " #" << i;
+            EXPECT_EQ(members[i].dayLen, tc.entries[i].width) << tc.name << " #" << i;
+        }
+    }
+}
+
+TEST_F(SchedulerTest, ArrangedBoxesFollowTheLanesInCalendarAndPlanner)
+{
+    scheduler->SetViewMode(smDay);
+    const int c = scheduler->ColWidth();
+    ASSERT_GT(c, 100);
+    const int w = (c - 4) / 2;
+    auto* a = add(QStringLiteral("A"), kWednesday, QTime(8, 0), QTime(9, 0));
+    auto* b = add(QStringLiteral("B"), kWednesday, QTime(8, 30), QTime(9, 30));
+    auto* other = add(QStringLiteral("X"), kWednesday.addDays(1), QTime(8, 0), QTime(9, 0));
+    scheduler->ArrangeTermine();
+
+    EXPECT_EQ(a->geometry(), QRect(41, 640, w - 1, 80));
+    EXPECT_EQ(b->geometry(), QRect(41 + w, 680, w, 80));
+    EXPECT_EQ(b->Lane(), 1);
+    EXPECT_TRUE(other->isHidden()); // not in the day shown
+    EXPECT_EQ(a->ResizeOrientation(), roVertical);
+
+    scheduler->SetSchedulerType(stPlaner);
+    const int rows = scheduler->ColWidth();
+    const int wp = (rows - 4) / 2;
+    EXPECT_EQ(a->geometry(), QRect(640, 41, 80, wp - 1));
+    EXPECT_EQ(b->geometry(), QRect(680, 41 + wp, 80, wp));
+    EXPECT_EQ(a->ResizeOrientation(), roHorizontal);
+
+    // Simple placement: full column, no lanes; a short box keeps the minimum height.
+    scheduler->SetSchedulerType(stCalendar);
+    scheduler->SetAutoArrangeTermine(false);
+    EXPECT_EQ(b->geometry(), QRect(41, 680, c - 1, 80));
+    b->TerminData()->ZeitEnde = QTime(8, 35);
+    scheduler->PlaceTermin(b);
+    EXPECT_EQ(b->height(), TZorvDevSchedulerItem::MinHeight);
+}
+
+TEST_F(SchedulerTest, ViewModesShowTheirDatesAndColumns)
+{
+    const struct {
+        TZorvDevSchedulerViewMode mode;
+        QDateTime first, last;
+        int days;
+    } cases[] = {
+        {smDay, QDateTime(kWednesday, QTime(0, 0)), QDateTime(kWednesday, QTime(0, 0)), 1},
+        {smWorkWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 5},
+        {smCompleteWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)),
+         QDateTime(QDate(2024, 3, 17), QTime(23, 59, 59, 999)), 7},
+        {smMonth, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)), 31},
+    };
+    for (const auto& c : cases) {
+        scheduler->SetViewMode(c.mode);
+        EXPECT_EQ(scheduler->GetFirstVisibleDate(), c.first) << c.mode;
+        EXPECT_EQ(scheduler->GetLastVisibleDate(), c.last) << c.mode;
+        const int usable = usableWidth() - (c.days > 1 ? usableWidth() % c.days : 0);
+        EXPECT_EQ(scheduler->Page()->width(), usable + 41) << c.mode;
+        // The single day also takes the line at the right edge.
+        EXPECT_EQ(scheduler->ColWidth(), c.days == 1 ? usable + 1 : usable / c.days) << c.mode;
+        EXPECT_EQ(scheduler->Page()->height(), 24 * 80);
+    }
+}
+
+TEST_F(SchedulerTest, BoxesSitInTheirDayColumn)
+{
+    auto* friday = add(QStringLiteral("F"), QDate(2024, 3, 15), QTime(10, 0), QTime(11, 0));
+    auto* nextWeek = add(QStringLiteral("N"), QDate(2024, 3, 18), QTime(10, 0), QTime(11, 0));
+    const int c = scheduler->ColWidth();
+    EXPECT_EQ(friday->x(), 4 * c + 41);
+    EXPECT_FALSE(friday->isHidden());
+    EXPECT_TRUE(nextWeek->isHidden());
+
+    scheduler->SetViewMode(smMonth);
+    EXPECT_EQ(friday->x(), 14 * scheduler->ColWidth() + 41);
+    EXPECT_FALSE(nextWeek->isHidden());
+
+    scheduler->SetViewMode(smWorkWeek);
+    auto* sunday = add(QStringLiteral("S"), QDate(2024, 3, 17), QTime(10, 0), QTime(11, 0));
+    EXPECT_TRUE(sunday->isHidden());
+}
+
+TEST_F(SchedulerTest, SwitchingViewsAndOrientationFiresTheEventsAndKeepsTheScrollTime)
+{
+    std::vector<std::string> log;
+    scheduler->OnChangeViewMode = [&](QObject*) { log.push_back("view"); };
+    scheduler->OnChangeSchedulerType = [&](QObject*) { log.push_back("type"); };
+    scheduler->ScrollToTime(QTime(9, 0));
+    EXPECT_EQ(scheduler->ScrollBox()->verticalScrollBar()->value(), 721);
+    EXPECT_EQ(scheduler->GetScrollTime(), QTime(9, 0));
+
+    scheduler->SetViewMode(smMonth);
+    scheduler->SetViewMode(smMonth); // unchanged: nothing
+    EXPECT_EQ(log, Log({"view"}));
+    EXPECT_EQ(scheduler->GetScrollTime(), QTime(9, 0));
+
+    log.clear();
+    scheduler->SetSchedulerType(stPlaner); // the planner has no month view
+    EXPECT_EQ(scheduler->ViewMode(), smCompleteWeek);
+    EXPECT_EQ(log, Log({"view", "type"}));
+    EXPECT_EQ(scheduler->ScrollBox()->horizontalScrollBar()->value(), 721);
+    EXPECT_EQ(scheduler->GetScrollTime(), QTime(9, 0));
+    EXPECT_EQ(scheduler->Page()->width(), 24 * 80);
+    EXPECT_EQ(scheduler->DaysBar()->width(), 50);
+
+    log.clear();
+    scheduler->SetViewMode(smMonth);
+    EXPECT_EQ(scheduler->ViewMode(), smCompleteWeek);
+    scheduler->SetSchedulerType(stPlaner);
+    EXPECT_EQ(log, Log({"view"}));
+
+    scheduler->ScrollToHour(0);
+    EXPECT_EQ(scheduler->GetScrollTime(), QTime(0, 0));
+}
+
+TEST_F(SchedulerTest, PropertyChecksAndRebuilds)
+{
+    scheduler->SetWorkHourEnd(24);
+    EXPECT_EQ(scheduler->WorkHourEnd(), 24);
+    scheduler->SetWorkHourEnd(25);
+    scheduler->SetWorkHourEnd(0);
+    EXPECT_EQ(scheduler->WorkHourEnd(), 24);
+    scheduler->SetWorkHourEnd(6); // not after the start
+    EXPECT_EQ(scheduler->WorkHourEnd(), 24);
+    scheduler->SetWorkHourStart(24);
+    scheduler->SetWorkHourStart(-1);
+    EXPECT_EQ(scheduler->WorkHourStart(), 6);
+
+    auto* box = add(QStringLiteral("A"), kWednesday, QTime(10, 0), QTime(11, 0));
+    scheduler->SetTimeHourStep(40); // below 60 becomes 60 once the page is built
+    EXPECT_EQ(scheduler->TimeHourStep(), 60);
+    EXPECT_EQ(scheduler->ScrollBox()->ScrollStep(), 15);
+    EXPECT_EQ(scheduler->Page()->height(), 24 * 60);
+    EXPECT_EQ(box->y(), 600);
+    scheduler->SetTimeHourStep(120);
+    EXPECT_EQ(box->y(), 1200);
+    EXPECT_EQ(box->height(), 120);
+}
+
+TEST_F(SchedulerTest, FindSelectAndSelectionCopy)
+{
+    auto* first = add(QStringLiteral("S1"), kWednesday, QTime(10, 0), QTime(11, 0), 1);
+    auto* second = add(QStringLiteral("S1"), kWednesday.addDays(1), QTime(10, 0), QTime(11, 0), 2);
+    EXPECT_EQ(scheduler->FindTermin(QStringLiteral("S1"), 2), second);
+    EXPECT_EQ(scheduler->FindTermin(QStringLiteral("S1"), 1), first);
+    EXPECT_EQ(scheduler->FindTermin(QStringLiteral("S1"), 3), nullptr);
+
+    scheduler->SelectTermin(QStringLiteral("S1"), 2);
+    EXPECT_TRUE(second->IsItemIndex());
+    EXPECT_FALSE(first->IsItemIndex());
+    EXPECT_EQ(scheduler->SelectedTerminID(), QStringLiteral("S1"));
+    EXPECT_EQ(second->State(), tsNew);
+
+    TZorvDevTerminData target;
+    target.SerieTerminID = QStringLiteral("keep");
+    scheduler->PageDblClick(QPoint(41 + 2 * scheduler->ColWidth() + 5, TimeToPixel(QTime(9, 0), 80) + 2));
+    scheduler->GetSelectionTerminData(&target);
+    EXPECT_EQ(target.SourceID, QStringLiteral("KA"));
+    EXPECT_EQ(target.ZeitStart, QTime(9, 0));
+    EXPECT_EQ(target.SerieTerminID, QStringLiteral("keep"));
+
+    TZorvDevTerminData copy;
+    EXPECT_TRUE(first->TerminData()->Assign(&copy));
+    EXPECT_EQ(copy.SeriePos, 1);
+    EXPECT_FALSE(first->TerminData()->Assign(nullptr));
+    EXPECT_EQ(scheduler->AddTermin(nullptr, true), nullptr);
+}
+
+TEST_F(SchedulerTest, DeletingAskTheHostAndLaysOutTheDayAgain)
+{
+    scheduler->SetViewMode(smDay);
+    const int c = scheduler->ColWidth();
+    auto* a = add(QStringLiteral("A"), kWednesday, QTime(9, 0), QTime(10, 30));
+    auto* b = add(QStringLiteral("B"), kWednesday, QTime(10, 0), QTime(11, 0));
+    ASSERT_EQ(a->width(), (c - 4) / 2 - 1);
+
+    std::vector<std::string> log;
+    bool consent = false;
+    scheduler->OnBeforeDeleteTermin = [&](TZorvDevSchedulerItem* item, bool& allow) {
+        log.push_back("before " + item->TerminData()->TerminID.toStdString());
+        allow = consent;
+    };
+    scheduler->OnAfterDeleteTermin = [&](const QString& id) { log.push_back("after " + id.toStdString()); };
+
+    scheduler->DeleteTermin(b); // refused
+    EXPECT_EQ(scheduler->Termine().size(), 2u);
+    consent = true;
+    QPointer<TZorvDevSchedulerItem> gone(b);
+    scheduler->DeleteTermin(b);
+    EXPECT_EQ(log, Log({"before B", "before B", "after B"}));
+    EXPECT_EQ(scheduler->FindTermin(QStringLiteral("B"), 0), nullptr);
+    EXPECT_EQ(a->width(), c - 4); // alone in its day again
+    EXPECT_FALSE(gone.isNull());  // freed once control is back in the event loop
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gone.isNull());
+
+    a->SetLocked(true);
+    scheduler->DeleteTermin(a);
+    EXPECT_EQ(scheduler->Termine().size(), 1u);
+    EXPECT_EQ(log.size(), 3u); // a locked box does not even ask
+
+    scheduler->ClearTermine();
+    EXPECT_TRUE(scheduler->Termine().empty());
+}
+
+TEST_F(SchedulerTest, DaysBarTitlesWeekAndDisplayControl)
+{
+    QLabel display;
+    scheduler->SetDisplayControl(&display);
+    const struct {
+        TZorvDevSchedulerViewMode mode;
+        const char* title;
+        const char* week;
+    } cases[] = {
+        {smDay, "Tagesansicht", "11. KW"},
+        {smWorkWeek, "Montag, 11. März 2024 bis Freitag, 15. März 2024", "11. KW"},
+        {smCompleteWeek, "Montag, 11. März 2024 bis Sonntag, 17. März 2024", "11. KW"},
+        {smMonth, "März 2024", ""},
+    };
+    for (const auto& c : cases) {
+        scheduler->SetViewMode(c.mode);
+        EXPECT_EQ(scheduler->TitleCaption(), QString::fromUtf8(c.title)) << c.mode;
+        EXPECT_EQ(scheduler->WeekCaption(), QString::fromUtf8(c.week)) << c.mode;
+        EXPECT_EQ(display.text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(scheduler->DaysBar()->Bitmap().height(), 50);
+    }
+}
+
+TEST_F(SchedulerTest, DaysBarColoursTodayHolidaysAndSundays)
+{
+    // Week of Good Friday 2024 (29 March): holiday colours on Friday and Sunday, today's on Thursday.
+    SetCalendarClock([] { return QDateTime(QDate(2024, 3, 28), QTime(12, 0)); });
+    scheduler->SetSchedulerDate(QDate(2024, 3, 28));
+    const QImage bar = scheduler->DaysBar()->Bitmap();
+    const int c = scheduler->ColWidth();
+    auto cellColour = [&](int day) { return QColor(bar.pixel(c * day + 41 + c - 3, 45)); };
+    const TZorvDevSchedulerColors& colors = scheduler->SchedulerColors();
+    auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 && qAbs(a.blue() - b.blue()) < 12;
+    };
+    EXPECT_TRUE(near(cellColour(3), colors.DaysTodayBackColor4()));  // Thursday, today
+    EXPECT_TRUE(near(cellColour(4), colors.DaysSundayBackColor4())); // Good Friday
+    EXPECT_TRUE(near(cellColour(6), colors.DaysSundayBackColor4())); // Sunday
+    EXPECT_TRUE(near(cellColour(2), colors.DaysBackColor4()));       // plain Wednesday
+}
+
+TEST(SchedulerSpecialDays, NamesAndAdvent)
+{
+    const struct {
+        QDate date;
+        const char* name;
+    } cases[] = {
+        {QDate(2022, 12, 18), "4. Advent"},     {QDate(2022, 11, 27), "1. Advent"}, // 25 Dec 2022 is a Sunday
+        {QDate(2024, 12, 1), "1. Advent"},      {QDate(2024, 12, 22), "4. Advent"},
+        {QDate(2008, 5, 4), "Muttertag"},       {QDate(2008, 5, 11), ""}, // Pentecost pushes Mother's Day back
+        {QDate(2024, 5, 12), "Muttertag"},      {QDate(2024, 2, 12), "Rosenmontag"},
+        {QDate(2024, 2, 13), "Fastnacht"},      {QDate(2024, 2, 14), "Valentinstag"}, // first match wins
+        {QDate(2025, 3, 5), "Aschermittwoch"},  {QDate(2024, 3, 24), "Palmsonntag"},
+        {QDate(2024, 3, 28), "Gründonnerstag"}, {QDate(2024, 10, 6), "Erntedankfest"},
+        {QDate(2023, 10, 1), "Erntedankfest"},  {QDate(2024, 12, 24), "Heiligabend"},
+        {QDate(2024, 12, 31), "Silvester"},     {QDate(2024, 7, 1), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetSpecialDayName(c.date), QString::fromUtf8(c.name)) << c.date.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(FourthAdvent(2022), QDate(2022, 12, 18));
+}
+
+TEST(SchedulerItemColour, ByTimeOrCustom)
+{
+    TZorvDevSchedulerItem item;
+    auto data = termin(QStringLiteral("A"), kWednesday, QTime(10, 0), QTime(11, 0));
+    item.SetTerminData(std::move(data));
+    const struct {
+        QDateTime now;
+        QColor expected;
+    } cases[] = {
+        {QDateTime(kWednesday, QTime(9, 59)), item.TerminNextColor()},
+        {QDateTime(kWednesday, QTime(10, 30)), item.TerminNowColor()},
+        {QDateTime(kWednesday, QTime(11, 1)), item.TerminLastColor()},
+        {QDateTime(kWednesday.addDays(-1), QTime(23, 0)), item.TerminNextColor()},
+        {QDateTime(kWednesday.addDays(1), QTime(8, 0)), item.TerminLastColor()},
+    };
+    for (const auto& c : cases) {
+        SetCalendarClock([&] { return c.now; });
+        item.UpdateColors();
+        EXPECT_EQ(item.BaseColor(), c.expected) << c.now.toString().toStdString();
+        // Nothing re-renders only because the clock moved on.
+        SetCalendarClock([] { return QDateTime(kWednesday.addDays(5), QTime(8, 0)); });
+        EXPECT_EQ(item.BaseColor(), c.expected);
+    }
+    item.SetColorMode(tcCustom);
+    EXPECT_EQ(item.BaseColor(), item.CustomColor());
+    SetCalendarClock({});
+}
+
+TEST(SchedulerItemPaint, HeaderTextCutAndMarks)
+{
+    TZorvDevSchedulerItem item;
+    auto data = termin(QStringLiteral("A"), kWednesday, QTime(10, 0), QTime(11, 0));
+    data->Bezeichnung = QStringLiteral("Rückenschule mit sehr langem Titel für den Kopf");
+    item.SetTerminData(std::move(data));
+    QImage canvas(400, 100, QImage::Format_RGB32);
+    auto paint = [&] {
+        QPainter p(&canvas);
+        item.Paint(p);
+    };
+    item.resize(120, 60);
+    paint();
+    EXPECT_TRUE(item.HeaderText().endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(item.HeaderText().startsWith(QStringLiteral("Rück")));
+
+    item.TerminData()->Bezeichnung = QStringLiteral("Yoga");
+    item.UpdateColors();
+    paint();
+    EXPECT_EQ(item.HeaderText(), QStringLiteral("Yoga"));
+
+    // Series mark and lock mark leave less than 9 px for the text: no header text.
+    item.TerminData()->SourceID = QStringLiteral("ST");
+    item.SetLocked(true);
+    item.resize(30, 60);
+    paint();
+    EXPECT_TRUE(item.HeaderText().isEmpty());
+    EXPECT_FALSE(item.HandleVisible());
+    item.SetLocked(false);
+    EXPECT_TRUE(item.HandleVisible());
+    item.SetResizeEnabled(false);
+    EXPECT_FALSE(item.HandleVisible());
+
+    for (const char* name : {"BMP_TERMIN_SERIE", "BMP_TERMIN_SERIEX", "BMP_TERMIN_LOCK"}) {
+        const QPixmap mark = SchedulerMark(QString::fromLatin1(name));
+        EXPECT_EQ(mark.size(), QSize(10, 10)) << name;
+        EXPECT_EQ(mark.toImage().pixelColor(0, 0).alpha(), 0) << name; // transparent corner
+    }
+}
+
+TEST(SchedulerMessages, TextsAndSilentIds)
+{
+    PresetDialogs dialogs;
+    TZorvDevSchedulerMessages messages;
+    messages.SetMessageID(105);
+    messages.SetMessageID(0);
+    EXPECT_TRUE(dialogs.shown().empty());
+    messages.SetMessageID(102);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Der Termin konnte nicht gelöscht werden!"));
+    EXPECT_EQ(dialogs.shown()[0].type, DlgType::Error);
+
+    // An invalid date cannot be assigned.
+    TZorvDevScheduler scheduler;
+    scheduler.SetSchedulerDate(QDate());
+    EXPECT_TRUE(dialogs.wasShown(QStringLiteral("Das Kalenderdatum konnte nicht zugewiesen werden!")));
+}
+
+TEST(SchedulerSeriesQuestion, AnswersAndTexts)
+{
+    PresetDialogs dialogs;
+    dialogs.answer(DlgButton::Yes).answer(DlgButton::No).answer(DlgButton::Cancel);
+    EXPECT_EQ(SerienTerminDialog(0), 6);
+    EXPECT_EQ(SerienTerminDialog(1), 7);
+    EXPECT_EQ(SerienTerminDialog(1), 2);
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Serientermin ändern"));
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Dieser Termin gehört zu einer Serie.\nMöchten Sie nur diesen "
+                                                      "einen Termin oder die Serie ändern?"));
+    EXPECT_EQ(dialogs.shown()[1].caption, QStringLiteral("Serientermin löschen"));
+    EXPECT_EQ(dialogs.shown()[1].buttons, DlgButton::Yes | DlgButton::No | DlgButton::Cancel);
+    EXPECT_EQ(dialogs.shown()[0].labels.value(DlgButton::Yes), QStringLiteral("Diesen Termin"));
+    EXPECT_EQ(dialogs.shown()[0].labels.value(DlgButton::No), QStringLiteral("Serie ändern"));
+    EXPECT_EQ(dialogs.shown()[1].labels.value(DlgButton::No), QStringLiteral("Serie beenden"));
+}
