@@ -1,24 +1,24 @@
 #include "data/dataset.h"
 
-#include <QCollator>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
 
+#include "data/dataset_sort.h"
 #include "data/db_connection.h"
 #include "data/db_error.h"
 #include "data/filter_expression.h"
 #include "data/sql_literals.h"
 
 struct Dataset::RowChange {
-    std::vector<QVariant> original; // empty for inserted rows
+    PackedRowValues original; // empty for inserted rows
     std::vector<bool> assigned;
 };
 
 struct Dataset::Row {
-    std::vector<QVariant> values;
+    PackedRowValues values;
     std::unique_ptr<RowChange> change;
     UpdateStatus status = UpdateStatus::Unmodified;
     quint64 id = 0;
@@ -72,54 +72,35 @@ int fieldSizeOf(const QSqlField& f, FieldType type)
     return length > 0 && length % 4 == 0 ? length / 4 : std::max(length, 0);
 }
 
-const QCollator& germanCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-
 bool isNull(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
 }
 
-int compareForSort(const QVariant& a, const QVariant& b, FieldType type)
+// The value is already in the form rows store for the field type (the common case when
+// reading): NormalizeFieldValue would hand it back unchanged.
+bool hasStorageType(FieldType type, const QVariant& v)
 {
-    const bool an = isNull(a), bn = isNull(b);
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
+    const void* data = v.constData();
     switch (type) {
     case FieldType::Integer:
-    case FieldType::LargeInt: {
-        const qint64 x = a.toLongLong(), y = b.toLongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+        return v.typeId() == QMetaType::Int;
+    case FieldType::LargeInt:
+        return v.typeId() == QMetaType::LongLong;
     case FieldType::Float:
     case FieldType::Currency:
-    case FieldType::Bcd: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Boolean:
-        return int(a.toBool()) - int(b.toBool());
-    case FieldType::Date: {
-        const QDate x = a.toDate(), y = b.toDate();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Time: {
-        const QTime x = a.toTime(), y = b.toTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::DateTime: {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    case FieldType::Bcd:
+        return v.typeId() == QMetaType::Double;
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+        return v.typeId() == QMetaType::QString;
+    case FieldType::Date:
+        return v.typeId() == QMetaType::QDate && static_cast<const QDate*>(data)->isValid();
+    case FieldType::DateTime:
+        return v.typeId() == QMetaType::QDateTime && static_cast<const QDateTime*>(data)->isValid();
     default:
-        return germanCollator().compare(a.toString(), b.toString());
+        return false;
     }
 }
 
@@ -323,12 +304,33 @@ void Dataset::loadRows()
                       });
     m_rows.clear();
     m_deleted.clear();
+    // Values go straight from the query into one block per row; slots without a column
+    // (calculated fields) start as NULL.
+    std::vector<int> columnOfSlot(static_cast<size_t>(m_slotCount), -1);
+    std::vector<FieldType> typeOfSlot(static_cast<size_t>(m_slotCount), FieldType::String);
+    for (const Column& c : columns) {
+        columnOfSlot[static_cast<size_t>(c.slot)] = c.column;
+        typeOfSlot[static_cast<size_t>(c.slot)] = c.type;
+    }
+    const int size = query.size();
+    if (size > 0)
+        m_rows.reserve(static_cast<size_t>(size));
+    PackedRowValues::Builder builder;
     while (query.next()) {
         auto row = std::make_unique<Row>();
         row->id = m_nextRowId++;
-        row->values.resize(m_slotCount);
-        for (const Column& c : columns)
-            row->values[c.slot] = NormalizeFieldValue(c.type, query.value(c.column));
+        for (size_t slot = 0; slot < columnOfSlot.size(); ++slot) {
+            if (columnOfSlot[slot] < 0) {
+                builder.addNull();
+                continue;
+            }
+            const QVariant v = query.value(columnOfSlot[slot]);
+            if (hasStorageType(typeOfSlot[slot], v))
+                builder.add(v);
+            else
+                builder.add(NormalizeFieldValue(typeOfSlot[slot], v));
+        }
+        row->values = builder.take(m_slotCount);
         m_rows.push_back(std::move(row));
     }
     if (calc) {
@@ -509,7 +511,7 @@ bool Dataset::rowLess(const Row* a, const Row* b) const
         const Field* f = findField(key.field);
         if (!f)
             continue;
-        const int c = compareForSort(valueOf(a, *f), valueOf(b, *f), f->dataType());
+        const int c = CompareSortValues(valueOf(a, *f), valueOf(b, *f), f->dataType());
         if (c != 0)
             return key.descending ? c > 0 : c < 0;
     }
@@ -518,9 +520,27 @@ bool Dataset::rowLess(const Row* a, const Row* b) const
 
 void Dataset::sortView()
 {
-    if (m_sortKeys.isEmpty())
+    if (m_sortKeys.isEmpty() || m_view.size() < 2)
         return;
-    std::stable_sort(m_view.begin(), m_view.end(), [this](const Row* a, const Row* b) { return rowLess(a, b); });
+    std::vector<const Field*> fields;
+    std::vector<SortKeySpec> specs;
+    bool stored = true; // lookup fields ask another dataset, which is not safe from other threads
+    for (const SortKey& key : m_sortKeys) {
+        if (const Field* f = findField(key.field)) {
+            fields.push_back(f);
+            specs.push_back({f->dataType(), key.descending});
+            stored = stored && f->fieldKind() != FieldKind::Lookup;
+        }
+    }
+    if (fields.empty())
+        return;
+    const std::vector<std::uint32_t> order = SortOrder(
+        m_view.size(), specs, [&](size_t row, size_t key) { return valueOf(m_view[row], *fields[key]); }, stored);
+    std::vector<Row*> sorted;
+    sorted.reserve(m_view.size());
+    for (const std::uint32_t i : order)
+        sorted.push_back(m_view[i]);
+    m_view = std::move(sorted);
 }
 
 void Dataset::rebuildView()
@@ -847,7 +867,7 @@ QVariant Dataset::valueOf(const Row* row, const Field& field) const
     if (field.fieldKind() == FieldKind::Lookup)
         return lookupValue(row, field);
     const int slot = field.slot();
-    return slot >= 0 && slot < static_cast<int>(row->values.size()) ? row->values[slot] : QVariant();
+    return slot >= 0 ? row->values.get(slot) : QVariant();
 }
 
 QVariant Dataset::lookupValue(const Row* row, const Field& field) const
@@ -884,7 +904,7 @@ void Dataset::setCurrentValue(Field& field, const QVariant& value)
     if (m_calcRow) {
         if (field.fieldKind() != FieldKind::Calculated)
             throw DataError(QStringLiteral("Feld '%1' kann nicht geändert werden").arg(field.fieldName()));
-        m_calcRow->values[field.slot()] = field.convert(value);
+        m_calcRow->values.set(field.slot(), field.convert(value));
         return;
     }
     checkActive();
@@ -897,7 +917,7 @@ void Dataset::setCurrentValue(Field& field, const QVariant& value)
     Row* row = currentRow();
     if (!row)
         throw DataError(QStringLiteral("Kein aktueller Datensatz"));
-    row->values[field.slot()] = converted;
+    row->values.set(field.slot(), converted);
     if (!row->change) {
         row->change = std::make_unique<RowChange>();
         row->change->assigned.assign(m_slotCount, false);
@@ -922,9 +942,9 @@ QVariant Dataset::originalValue(const Field& field) const
     if (row->status == UpdateStatus::Inserted || (row == m_insertRow))
         return {};
     if (row->change && !row->change->original.empty())
-        return row->change->original[field.slot()];
+        return row->change->original.get(field.slot());
     if (row == currentRow() && m_state == DatasetState::Edit && !m_editBackup.empty())
-        return m_editBackup[field.slot()];
+        return m_editBackup.get(field.slot());
     return valueOf(row, field);
 }
 
@@ -943,7 +963,7 @@ void Dataset::computeCalcFields(Row* row)
     bool any = false;
     for (const auto& f : m_fields) {
         if (f->fieldKind() == FieldKind::Calculated) {
-            row->values[f->slot()] = QVariant();
+            row->values.set(f->slot(), QVariant());
             any = true;
         }
     }

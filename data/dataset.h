@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/dataset_row_values.h"
 #include "data/field.h"
 
 class DbConnection;
@@ -220,7 +221,7 @@ private:
     DatasetState m_state = DatasetState::Inactive;
     bool m_readOnly = false;
     bool m_modified = false;
-    std::vector<QVariant> m_editBackup;
+    PackedRowValues m_editBackup;
     std::vector<bool> m_editAssignedBefore; // assignments of earlier unwritten posts
     Row* m_insertRow = nullptr;
     Row* m_calcRow = nullptr; // the row the calc hook is filling

@@ -1,0 +1,295 @@
+// Loading, showing and sorting 100,000 customer-like rows: the grid is the window onto
+// every list of the program. Needs the server of scripts/db-server (see docs/performance.md).
+#include <QApplication>
+#include <QHeaderView>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <memory>
+
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_sort_text.h"
+#include "data/dataset.h"
+#include "data/db_connection.h"
+#include "support/test_database.h"
+
+namespace {
+constexpr int RowCount = 100000;
+const QString Database = QStringLiteral("movanta_bench_grid");
+const QString Select = QStringLiteral("SELECT * FROM tab_bench_kunden_v2 ORDER BY Kunden_ID");
+
+DbConnection* g_db = nullptr;
+
+QString S_(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+qint64 g_rawBytes = 0;
+
+// Bytes in use on the heap (small blocks and mapped ones).
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<qint64>(info.uordblks + info.hblkhd);
+}
+
+QString pick(QRandomGenerator& rng, const QStringList& list)
+{
+    return list[static_cast<int>(rng.bounded(static_cast<quint32>(list.size())))];
+}
+
+QString quoted(QString text)
+{
+    text.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    text.replace(QLatin1String("'"), QLatin1String("\\'"));
+    return u'\'' + text + u'\'';
+}
+
+void createTable(DbConnection& db)
+{
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS tab_bench_kunden_v2"));
+    db.execute(QStringLiteral(
+        "CREATE TABLE tab_bench_kunden_v2 ("
+        " Kunden_ID VARCHAR(10) NOT NULL PRIMARY KEY, Standort_ID INT NOT NULL, Anrede VARCHAR(10),"
+        " Titel VARCHAR(20), Vorname VARCHAR(40), Nachname VARCHAR(40), Strasse VARCHAR(60), PLZ VARCHAR(5),"
+        " Ort VARCHAR(40), Geburtsdatum DATE, Telefon VARCHAR(30), Mobil VARCHAR(30), EMail VARCHAR(80),"
+        " Eintritt DATE, Letzter_Besuch DATETIME, Beitrag DECIMAL(10,2), Besuche INT, Aktiv TINYINT,"
+        " Bemerkung TEXT) CHARACTER SET utf8mb4"));
+    const QStringList first = {S_("Anna"),   S_("Jürgen"), S_("Birgit"), S_("Klaus"),      S_("Sören"),  S_("Ute"),
+                               S_("Thomas"), S_("Özlem"),  S_("Maria"),  S_("Hans-Peter"), S_("Gisela"), S_("Lukas")};
+    const QStringList last = {
+        S_("Müller"), S_("Schmidt"),  S_("Schäfer"),  S_("Weiß"),   S_("Öztürk"),     S_("Becker"),   S_("Hoffmann"),
+        S_("Koch"),   S_("Bauer"),    S_("Groß"),     S_("Wagner"), S_("Zimmermann"), S_("Krüger"),   S_("Lehmann"),
+        S_("Schulz"), S_("Fischer"),  S_("Meyer"),    S_("Weber"),  S_("Schneider"),  S_("Richter"),  S_("Klein"),
+        S_("Wolf"),   S_("Neumann"),  S_("Schwarz"),  S_("Braun"),  S_("Hofmann"),    S_("Hartmann"), S_("Lange"),
+        S_("Werner"), S_("Krause"),   S_("Köhler"),   S_("Walter"), S_("Maier"),      S_("Mayer"),    S_("Huber"),
+        S_("Kaiser"), S_("Fuchs"),    S_("Peters"),   S_("Lang"),   S_("Scholz"),     S_("Möller"),   S_("Weiß"),
+        S_("Jung"),   S_("Hahn"),     S_("Schubert"), S_("Vogel"),  S_("Friedrich"),  S_("Keller"),   S_("Günther"),
+        S_("Frank"),  S_("Berger"),   S_("Winkler"),  S_("Roth"),   S_("Beck"),       S_("Lorenz"),   S_("Baumann"),
+        S_("Franke"), S_("Albrecht"), S_("Schuster"), S_("Simon"),  S_("Ludwig"),     S_("Böhm"),     S_("Winter")};
+    const QStringList streets = {S_("Hauptstraße"), S_("Bahnhofstraße"), S_("Am Mühlenbach"), S_("Lindenweg"),
+                                 S_("Schloßallee"), S_("Gartenstraße"),  S_("Kirchplatz"),    S_("Rosenweg")};
+    const QStringList towns = {S_("Köln"),  S_("Bonn"),        S_("Düsseldorf"), S_("Münster"),        S_("Aachen"),
+                               S_("Essen"), S_("Lüdenscheid"), S_("Gütersloh"),  S_("Mönchengladbach")};
+    const QStringList remarks = {QString(),
+                                 QString(),
+                                 S_("Rückenschule dienstags"),
+                                 S_("Bitte vor dem Kurs anrufen, Termin wurde verschoben."),
+                                 S_("Verordnung liegt vor; Zuzahlung befreit"),
+                                 S_("Knie-OP 2019, keine Sprünge")};
+    QRandomGenerator rng(4711);
+    const QDate base(1940, 1, 1);
+    for (int start = 0; start < RowCount; start += 1000) {
+        QStringList values;
+        for (int i = start; i < start + 1000; ++i) {
+            const QString vor = pick(rng, first);
+            // Double names now and then: a few thousand different surnames, as in a real list.
+            const QString nach = rng.bounded(3) == 0 ? pick(rng, last) + u'-' + pick(rng, last) : pick(rng, last);
+            const QDate born = base.addDays(rng.bounded(25000));
+            const QDate joined = QDate(2005, 1, 1).addDays(rng.bounded(7000));
+            const QDateTime visit(QDate(2020, 1, 1).addDays(rng.bounded(2000)), QTime(8 + int(rng.bounded(12)), 0));
+            const QString remark = pick(rng, remarks);
+            QStringList row;
+            row << quoted(QStringLiteral("KD%1").arg(i, 8, 10, QLatin1Char('0'))) << QString::number(1 + i % 3)
+                << quoted(i % 2 ? S_("Herr") : S_("Frau")) << (i % 17 == 0 ? quoted(S_("Dr.")) : S_("NULL"))
+                << quoted(vor) << quoted(nach)
+                << quoted(pick(rng, streets) + u' ' + QString::number(1 + rng.bounded(120)))
+                << quoted(QString::number(10000 + rng.bounded(89999))) << quoted(pick(rng, towns))
+                << quoted(born.toString(Qt::ISODate)) << quoted(QStringLiteral("0221 %1").arg(rng.bounded(9999999)))
+                << (i % 3 ? quoted(QStringLiteral("0171 %1").arg(rng.bounded(9999999))) : S_("NULL"))
+                << quoted(vor.toLower() + u'.' + nach.toLower() + u'.' + QString::number(i) +
+                          QStringLiteral("@example.de"))
+                << quoted(joined.toString(Qt::ISODate)) << quoted(visit.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                << QString::number(rng.bounded(10000) / 100.0, 'f', 2) << QString::number(rng.bounded(300))
+                << QString::number(i % 5 ? 1 : 0) << (remark.isEmpty() ? S_("NULL") : quoted(remark));
+            values << u'(' + row.join(u',') + u')';
+        }
+        db.execute(QStringLiteral("INSERT INTO tab_bench_kunden_v2 VALUES ") + values.join(u','));
+    }
+}
+
+std::unique_ptr<DbConnection> setUpDatabase()
+{
+    std::unique_ptr<DbConnection> db;
+    {
+        DbConnection admin(QStringLiteral("bench_admin"));
+        admin.open(TestServerParams());
+        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + Database +
+                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    }
+    db = std::make_unique<DbConnection>(QStringLiteral("bench_main"));
+    db->open(TestServerParams(Database));
+    DbConnection::setMain(db.get());
+    g_db = db.get();
+    const QVariant count =
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND "
+                                  "table_name = 'tab_bench_kunden_v2'"));
+    if (count.toInt() == 0 ||
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM tab_bench_kunden_v2")).toInt() != RowCount)
+        createTable(*db);
+
+    // What the server sends: every value's length in its text form, NULL as nothing.
+    QSqlQuery columns = db->run(QStringLiteral("SELECT * FROM tab_bench_kunden_v2 LIMIT 0"));
+    QStringList lengths;
+    for (int i = 0; i < columns.record().count(); ++i)
+        lengths << QStringLiteral("COALESCE(LENGTH(%1),0)").arg(columns.record().fieldName(i));
+    g_rawBytes =
+        db->scalar(QStringLiteral("SELECT SUM(") + lengths.join(u'+') + QStringLiteral(") FROM tab_bench_kunden_v2"))
+            .toLongLong();
+    return db;
+}
+
+// (a) The baseline: a plain query reading every value.
+void BM_PlainQuery(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QSqlQuery query = g_db->run(Select);
+        const int columns = query.record().count();
+        qint64 rows = 0;
+        while (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(query.value(c));
+            ++rows;
+        }
+        if (rows != RowCount)
+            state.SkipWithError("unexpected row count");
+    }
+    state.counters["rows"] = RowCount;
+}
+BENCHMARK(BM_PlainQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// (b) The same rows into a dataset.
+void BM_DatasetOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Dataset ds;
+        ds.setCommandText(Select);
+        ds.open();
+        if (ds.recordCount() != RowCount)
+            state.SkipWithError("unexpected row count");
+        state.PauseTiming();
+        ds.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DatasetOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct GridFixture {
+    Dataset ds;
+    std::unique_ptr<TZorvDevDbGrid> grid;
+
+    GridFixture()
+    {
+        ds.setCommandText(Select);
+        grid = std::make_unique<TZorvDevDbGrid>();
+        grid->resize(1200, 700);
+        grid->SetDesigner(ZorvDevDbGridDesigner_Global());
+        grid->SetSortByTitleClick(true);
+        grid->SetSortLayout(TZorvDevSortLayout::slSymbolAndIndex);
+        grid->SetDataSource(&ds);
+        QObject::connect(grid.get(), &TZorvDevDbGrid::GridSortChanged,
+                         [this](const QString& text) { ApplyGridSortText(ds, text); });
+        grid->show();
+    }
+    void paint() { grid->grab(); }
+    void clickTitle(const QString& field)
+    {
+        QHeaderView* h = grid->horizontalHeader();
+        const int col = grid->Columns().IndexOf(grid->Columns().FindByField(field));
+        h->setOffset(0);
+        grid->scrollTo(grid->model()->index(0, col));
+        const QPoint at(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+};
+
+// (b) + (c) Open with the grid bound, model reset and the first paint.
+void BM_GridLoadAndShow(benchmark::State& state)
+{
+    GridFixture f;
+    for (auto _ : state) {
+        f.ds.open();
+        f.paint();
+        state.PauseTiming();
+        f.ds.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridLoadAndShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// (d) Sorting by a title click: sort text to the dataset, the grid's reset and repaint.
+void sortBy(benchmark::State& state, const QString& field)
+{
+    GridFixture f;
+    f.ds.open();
+    f.paint();
+    for (auto _ : state) {
+        f.clickTitle(field); // ascending, then descending, then ascending ...
+        f.paint();
+    }
+    if (!f.grid->GetSortText().startsWith(field))
+        state.SkipWithError("the click did not sort");
+}
+
+void BM_SortStringColumn(benchmark::State& state)
+{
+    sortBy(state, QStringLiteral("Nachname"));
+}
+BENCHMARK(BM_SortStringColumn)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void BM_SortDateColumn(benchmark::State& state)
+{
+    sortBy(state, QStringLiteral("Geburtsdatum"));
+}
+BENCHMARK(BM_SortDateColumn)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The worst case for texts: every value differs.
+void BM_SortUniqueStringColumn(benchmark::State& state)
+{
+    sortBy(state, QStringLiteral("EMail"));
+}
+BENCHMARK(BM_SortUniqueStringColumn)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// (e) Heap bytes of the loaded dataset and the grid showing it, against the raw data size.
+void BM_Memory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 before = heapInUse();
+        auto f = std::make_unique<GridFixture>();
+        f->ds.open();
+        f->paint();
+        const qint64 after = heapInUse();
+        state.counters["raw_MB"] = static_cast<double>(g_rawBytes) / 1e6;
+        state.counters["heap_MB"] = static_cast<double>(after - before) / 1e6;
+        state.counters["ratio"] = static_cast<double>(after - before) / static_cast<double>(g_rawBytes);
+    }
+}
+BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::unique_ptr<DbConnection> db; // goes before the application
+    try {
+        db = setUpDatabase();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "raw data: %lld bytes in %d rows\n", static_cast<long long>(g_rawBytes), RowCount);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DbConnection::setMain(nullptr);
+    return 0;
+}

@@ -1,0 +1,289 @@
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "components/grid/ansi_text.h"
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_html.h"
+#include "data/dataset.h"
+#include "data/db_error.h"
+#include "support/preset_dialogs.h"
+#include "support/test_environment.h"
+
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray golden(const char* name)
+{
+    return readFile(SourceDir() + S("/tests/components/golden/grid/") + S(name));
+}
+
+using Fmt = TZorvDevDbGridExportFormat;
+
+class GridExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ds.addField(S("Name"), FieldType::String, 40);
+        ds.addField(S("Ort"), FieldType::String, 40);
+        ds.addField(S("Betrag"), FieldType::Currency);
+        ds.addField(S("Datum"), FieldType::Date);
+        ds.addField(S("Bemerkung"), FieldType::Memo);
+        ds.addField(S("Aktiv"), FieldType::String, 1);
+        ds.createDataSet();
+        const struct {
+            const char* name;
+            const char* ort;
+            QVariant betrag;
+            QDate datum;
+            const char* bemerkung;
+            const char* aktiv;
+        } rows[] = {
+            {"Müller \"Mü\"", "Köln; Innenstadt", 1234.5, QDate(2024, 2, 29), "Zeile 1\r\nZeile 2", "1"},
+            {"Öztürk & Söhne <GmbH>", nullptr, QVariant(), QDate(), "", "0"},
+            {"Weiß", "Straße 5", 0.0, QDate(1999, 12, 31), "€ 5 – günstig, Łódź", nullptr},
+        };
+        for (const auto& r : rows) {
+            ds.append();
+            ds.fieldByName(S("Name")).setValue(S(r.name));
+            if (r.ort)
+                ds.fieldByName(S("Ort")).setValue(S(r.ort));
+            ds.fieldByName(S("Betrag")).setValue(r.betrag);
+            if (r.datum.isValid())
+                ds.fieldByName(S("Datum")).setValue(r.datum);
+            ds.fieldByName(S("Bemerkung")).setValue(S(r.bemerkung));
+            if (r.aktiv)
+                ds.fieldByName(S("Aktiv")).setValue(S(r.aktiv));
+            ds.post();
+        }
+        ds.setRecNo(2);
+
+        grid = std::make_unique<TZorvDevDbGrid>();
+        grid->SetDataSource(&ds);
+        TZorvDevDbGridColumns& columns = grid->Columns();
+        TZorvDevColumn* nr = columns.Add(QString(), S("Nr."), 30);
+        nr->SetDrawStyle(TZorvColumnDrawStyle::cdsIndex);
+        nr->SetIndexFormat(S("%2.2d")); // shown, not exported
+        columns.Add(S("Name"));
+        columns.Add(S("Ort"))->SetVisible(false); // exported all the same
+        columns.Add(S("Betrag"));
+        columns.Add(S("Datum"));
+        columns.Add(S("Bemerkung"), S("Bemerkung \"intern\""));
+        TZorvDevColumn* x = columns.Add(S("Aktiv"), S("X"), 20);
+        x->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
+        x->SetValueChecked(S("1"));
+        x->SetValueUnchecked(S("0"));
+        grid->ExportOptions().ExportFileFormats = Fmt::efCSV | Fmt::efHTML;
+    }
+
+    QString path(const char* name) const { return dir.filePath(S(name)); }
+
+    PresetDialogs dialogs;
+    QTemporaryDir dir;
+    Dataset ds;
+    std::unique_ptr<TZorvDevDbGrid> grid;
+};
+} // namespace
+
+TEST_F(GridExportTest, CsvAndHtmlFilesMatchTheGoldenFiles)
+{
+    grid->ExportToFile(1, path("liste.csv"));
+    EXPECT_EQ(readFile(path("liste.csv")), golden("export.csv"));
+    grid->ExportToFile(1, path("liste.html")); // the extension decides, not the preselection
+    EXPECT_EQ(readFile(path("liste.html")), golden("export.html"));
+    EXPECT_EQ(ds.recNo(), 2); // the same record as before
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_FALSE(ds.controlsDisabled());
+
+    // Without an open dataset only the captions.
+    ds.close();
+    grid->ExportToFile(1, path("leer.csv"));
+    EXPECT_EQ(readFile(path("leer.csv")),
+              QByteArray("\"Nr.\";\"Name\";\"Ort\";\"Betrag\";\"Datum\";\"Bemerkung \"\"intern\"\"\";\"X\"\r\n"));
+}
+
+TEST_F(GridExportTest, HtmlEscapingWorksOnTheAnsiBytes)
+{
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"", "&nbsp;"},
+        {"\r\n\t", "&nbsp;"},
+        {"a\"b&c<d>e", "a&#34;b&#38;c&#60;d&#62;e"},
+        {"Grüße €", "Gr&#252;&#223;e &#128;"},
+        {"\x7f", "&#127;"},
+        {"日本", "??"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeHtmlText(S(c.text)), S(c.escaped)) << c.text;
+    EXPECT_EQ(EncodeWindows1252(S("„Ä“ ‰ ž")), QByteArray("\x84\xC4\x93 \x89 \x9E"));
+    EXPECT_EQ(DecodeWindows1252(QByteArray("\x80\x81\xFC")), S("€\u0081ü"));
+}
+
+TEST_F(GridExportTest, WalkingTheRecordsRaisesTheExportingFlagAndRestoresThePosition)
+{
+    int scrolls = 0;
+    bool flagSeen = true;
+    ds.AfterScroll = [&](Dataset&) {
+        ++scrolls;
+        flagSeen = flagSeen && grid->Exporting();
+    };
+    const QString text = grid->BuildCsvText();
+    EXPECT_TRUE(text.startsWith(S("\"Nr.\";")));
+    EXPECT_GE(scrolls, 3);
+    EXPECT_TRUE(flagSeen);
+    EXPECT_FALSE(grid->Exporting());
+    EXPECT_EQ(ds.recNo(), 2);
+
+    // A failure on the way: controls back, flag down, the error passed on, the old file kept.
+    QFile old(path("alt.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alt");
+    old.close();
+    ds.AfterScroll = [&](Dataset& d) {
+        if (grid->Exporting() && d.recNo() == 3)
+            throw DataError(S("Detail nicht lesbar"));
+    };
+    EXPECT_THROW(grid->ExportToFile(1, path("alt.csv")), DataError);
+    EXPECT_FALSE(grid->Exporting());
+    EXPECT_FALSE(ds.controlsDisabled());
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(readFile(path("alt.csv")), QByteArray("alt"));
+}
+
+TEST_F(GridExportTest, FileNamesFromTheDialogAndUnusableExtensions)
+{
+    // No name: the dialog asks; a name typed without extension gets the chosen filter's.
+    dialogs.answerFile(path("ohne"));
+    grid->ExportToFile(2);
+    EXPECT_TRUE(QFile::exists(path("ohne.html")));
+    dialogs.answerFile(path("ohne2"));
+    grid->ExportToFile(1);
+    EXPECT_TRUE(QFile::exists(path("ohne2.csv")));
+
+    // Cancelled: nothing happens.
+    grid->ExportToFile(1);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+
+    // With a dialog title the dialog is shown even for a given name.
+    grid->ExportOptions().ExportDialogTitle = S("Exportieren");
+    dialogs.answerFile(path("gewaehlt.csv"));
+    grid->ExportToFile(1, path("vorgabe.csv"));
+    EXPECT_TRUE(QFile::exists(path("gewaehlt.csv")));
+    EXPECT_FALSE(QFile::exists(path("vorgabe.csv")));
+    grid->ExportOptions().ExportDialogTitle.clear();
+
+    // Only CSV allowed: ".html" fails before any file is touched; ".htm" is no HTML name.
+    QFile existing(path("bestand.html"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("bestand");
+    existing.close();
+    grid->ExportOptions().ExportFileFormats = Fmt::efCSV;
+    const struct {
+        const char* name;
+        const char* message;
+    } refused[] = {{"bestand.html", "Unbekanntes Export-Format '.html'"},
+                   {"liste.HTM", "Unbekanntes Export-Format '.htm'"},
+                   {"liste", "Unbekanntes Export-Format ''"}};
+    for (const auto& r : refused) {
+        try {
+            grid->ExportToFile(1, path(r.name));
+            ADD_FAILURE() << "no error for " << r.name;
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.message(), S(r.message));
+        }
+    }
+    EXPECT_EQ(readFile(path("bestand.html")), QByteArray("bestand"));
+
+    // A folder that does not exist: the error reaches the caller, no file is left.
+    EXPECT_THROW(grid->ExportToFile(1, path("fehlt/liste.csv")), DataError);
+    EXPECT_FALSE(QFile::exists(path("fehlt/liste.csv")));
+}
+
+TEST_F(GridExportTest, TopLeftMenuEntriesAndTheirStates)
+{
+    grid->SetTopLeftMenuEnabled(true);
+    grid->SetTopLeftMenuLabelExporting(S("Exportieren"));
+    grid->SetTopLeftMenuLabelSorting(S("Sortieren"));
+    grid->SetTopLeftMenuLabelUser(1, S("Eigener Befehl"));
+    grid->SetTopLeftMenuLabelUser(2, S("Ohne Handler"));
+    grid->SetSortByTitleClick(true);
+    grid->SetSortExclusive(false);
+    grid->Columns().Items(1)->SetSortState(TZorvDevSorting::ssAscending);
+    QObject* userSender = nullptr;
+    grid->OnTopLeftMenuUser1Click = [&](QObject* sender) { userSender = sender; };
+
+    std::unique_ptr<QMenu> menu = grid->CreateTopLeftMenu();
+    QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions[0]->text(), S("Exportieren"));
+    ASSERT_TRUE(actions[0]->menu());
+    QStringList formats;
+    for (QAction* a : actions[0]->menu()->actions())
+        formats << a->text();
+    EXPECT_EQ(formats, (QStringList{S("CSV-Datei (*.csv)"), S("HTML-Tabelle (*.html)")}));
+
+    ASSERT_TRUE(actions[1]->menu());
+    const QList<QAction*> columns = actions[1]->menu()->actions();
+    ASSERT_EQ(columns.size(), 7);
+    EXPECT_FALSE(columns[0]->isEnabled()); // the running number cannot be sorted
+    EXPECT_EQ(columns[1]->text(), S("Name"));
+    const QList<QAction*> states = columns[1]->menu()->actions();
+    ASSERT_EQ(states.size(), 3);
+    EXPECT_EQ(states[1]->text(), S("Aufsteigend"));
+    EXPECT_TRUE(states[1]->isChecked());
+    columns[4]->menu()->actions()[2]->trigger(); // Datum, descending, as the last rank
+    EXPECT_EQ(grid->GetSortText(), S("Name ASC,Datum DESC"));
+
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_TRUE(actions[3]->isEnabled());
+    EXPECT_FALSE(actions[4]->isEnabled());
+    actions[3]->trigger();
+    EXPECT_EQ(userSender, actions[3]);
+
+    // The export menu item, through a preset file name.
+    dialogs.answerFile(path("menue.csv"));
+    actions[0]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(readFile(path("menue.csv")), golden("export.csv"));
+    // An error of a menu command is shown, not thrown.
+    grid->ExportOptions().ExportFileFormats = Fmt::efHTML;
+    dialogs.answerFile(path("falsch.csv"));
+    actions[0]->menu()->actions()[0]->trigger();
+    EXPECT_TRUE(dialogs.wasShown(S("Unbekanntes Export-Format '.csv'")));
+
+    // Disabled entries without formats, without sorting by title or with the dataset closed;
+    // the separator stays even when nothing follows it.
+    grid->ExportOptions().ExportFileFormats = {};
+    grid->SetSortByTitleClick(false);
+    for (int n = 1; n <= 2; ++n)
+        grid->SetTopLeftMenuLabelUser(n, QString());
+    menu = grid->CreateTopLeftMenu();
+    actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_EQ(actions[0]->menu(), nullptr);
+    EXPECT_FALSE(actions[1]->isEnabled());
+    EXPECT_TRUE(actions[2]->isSeparator());
+    grid->ExportOptions().ExportFileFormats = Fmt::efCSV;
+    ds.close();
+    EXPECT_FALSE(grid->CreateTopLeftMenu()->actions()[0]->isEnabled());
+}
