@@ -1021,44 +1021,15 @@ void Dataset::edit()
 
 void Dataset::insert()
 {
-    checkActive();
-    checkBrowseMode();
-    if (m_readOnly)
-        throw DataError(QStringLiteral("Datenmenge kann nicht geändert werden"));
-    if (BeforeInsert)
-        BeforeInsert(*this);
-    const int viewPos = m_cursor < 0 ? 0 : m_cursor;
-    auto row = std::make_unique<Row>();
-    row->id = m_nextRowId++;
-    row->values.resize(m_slotCount);
-    Row* raw = row.get();
-    // Keep the natural order: in front of the current row.
-    auto it = m_rows.end();
-    if (Row* current = currentRow()) {
-        it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& r) { return r.get() == current; });
-    }
-    m_rows.insert(it, std::move(row));
-    if (!controlsDisabled())
-        Q_EMIT rowAboutToBeInserted(viewPos);
-    m_view.insert(m_view.begin() + viewPos, raw);
-    m_cursor = viewPos;
-    if (!controlsDisabled())
-        Q_EMIT rowInserted(viewPos);
-    m_bof = m_eof = false;
-    m_insertRow = raw;
-    m_editBackup.clear();
-    m_editAssignedBefore.clear();
-    setState(DatasetState::Insert);
-    if (!controlsDisabled())
-        Q_EMIT currentChanged();
-    if (OnNewRecord)
-        OnNewRecord(*this);
-    m_modified = false;
-    if (AfterInsert)
-        AfterInsert(*this);
+    insertRecord(false);
 }
 
 void Dataset::append()
+{
+    insertRecord(true);
+}
+
+void Dataset::insertRecord(bool atEnd)
 {
     checkActive();
     checkBrowseMode();
@@ -1070,11 +1041,18 @@ void Dataset::append()
     row->id = m_nextRowId++;
     row->values.resize(m_slotCount);
     Row* raw = row.get();
-    m_rows.push_back(std::move(row));
-    const int viewPos = static_cast<int>(m_view.size());
+    int viewPos = static_cast<int>(m_view.size());
+    auto it = m_rows.end();
+    if (!atEnd) {
+        // Keep the natural order: in front of the current row.
+        viewPos = m_cursor < 0 ? 0 : m_cursor;
+        if (Row* current = currentRow())
+            it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& r) { return r.get() == current; });
+    }
+    m_rows.insert(it, std::move(row));
     if (!controlsDisabled())
         Q_EMIT rowAboutToBeInserted(viewPos);
-    m_view.push_back(raw);
+    m_view.insert(m_view.begin() + viewPos, raw);
     m_cursor = viewPos;
     if (!controlsDisabled())
         Q_EMIT rowInserted(viewPos);

@@ -189,6 +189,7 @@ private:
     struct RowChange;
 
     void checkActive() const;
+    void insertRecord(bool atEnd);
     void checkEditing() const;
     void setState(DatasetState state);
     void doScroll(int newCursor);
