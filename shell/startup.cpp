@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "components/calendar/calendar_clock.h"
+#include "components/calendar/db_date_time_picker.h"
+#include "data/helper_class.h"
 #include "data/login_dialog.h"
 #include "data/login_services.h"
 
@@ -25,8 +28,14 @@ int RunMovanta(QApplication& app)
         SetLoginServices(nullptr);
         return 0;
     }
+    // "Today" of every calendar and the default of every date picker come from the server.
+    TZorvHelperClass* helper = &services.helper();
+    SetCalendarClock([helper] { return helper->ServerNow(); });
+    TZorvDevDbDateTimePicker::SetServerTimeSource([helper] { return helper->ServerNow(); });
     services.showMainWindow();
     const int code = app.exec();
+    SetCalendarClock(nullptr);
+    TZorvDevDbDateTimePicker::SetServerTimeSource(nullptr);
     SetLoginServices(nullptr);
     return code;
 }

@@ -1,5 +1,7 @@
 #include "components/calendar/calendar_clock.h"
 
+#include <exception>
+
 namespace {
 std::function<QDateTime()>& clockFunction()
 {
@@ -12,9 +14,13 @@ QDateTime CalendarNow()
 {
     const auto& clock = clockFunction();
     if (clock) {
-        const QDateTime now = clock();
-        if (now.isValid())
-            return now;
+        // Painting must go on when the server can't be asked: the workstation clock stands in.
+        try {
+            const QDateTime now = clock();
+            if (now.isValid())
+                return now;
+        } catch (const std::exception&) {
+        }
     }
     return QDateTime::currentDateTime();
 }
