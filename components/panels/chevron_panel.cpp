@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "components/panels/panel_focus.h"
 #include "components/panels/caption_accelerator.h"
 #include "components/panels/panel_fonts.h"
 
@@ -228,17 +229,12 @@ QSize TZorvDevCustomChevronPanel::minimumSizeHint() const
 
 bool TZorvDevCustomChevronPanel::CanFocus() const
 {
-    return isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus;
+    return PanelCanFocus(this);
 }
 
 void TZorvDevCustomChevronPanel::FocusFirstChild()
 {
-    for (QWidget* w = nextInFocusChain(); w && w != this && isAncestorOf(w); w = w->nextInFocusChain()) {
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    FocusFirstChildOf(this);
 }
 
 void TZorvDevCustomChevronPanel::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "components/panels/panel_focus.h"
 #include "components/panels/caption_accelerator.h"
 #include "components/panels/panel_painting.h"
 
@@ -307,17 +308,12 @@ QSize TZorvDevCustomDropDownPanel::minimumSizeHint() const
 
 bool TZorvDevCustomDropDownPanel::CanFocus() const
 {
-    return isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus;
+    return PanelCanFocus(this);
 }
 
 void TZorvDevCustomDropDownPanel::FocusFirstChild()
 {
-    for (QWidget* w = nextInFocusChain(); w && w != this && isAncestorOf(w); w = w->nextInFocusChain()) {
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    FocusFirstChildOf(this);
 }
 
 TZorvDevCustomDropDownPanel::TitleLayout TZorvDevCustomDropDownPanel::LayoutTitle() const
