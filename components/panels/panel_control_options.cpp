@@ -6,9 +6,7 @@ void TZorvDevHeaderOptions::Assign(const TZorvDevHeaderOptions& other)
 {
     if (&other == this)
         return;
-    auto handler = std::move(m_onChange);
-    *this = other;
-    m_onChange = std::move(handler);
+    *this = other; // keeps this object's listener
     Changed();
 }
 
@@ -18,8 +16,6 @@ void TZorvDevFooterOptions::Assign(const TZorvDevFooterOptions& other)
 {
     if (&other == this)
         return;
-    auto handler = std::move(m_onChange);
-    *this = other;
-    m_onChange = std::move(handler);
+    *this = other; // keeps this object's listener
     Changed();
 }

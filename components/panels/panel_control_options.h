@@ -2,15 +2,16 @@
 
 #include <QColor>
 
-#include <functional>
 #include <set>
+
+#include "components/panels/change_notifier.h"
 
 enum TZorvDevGradient { grdNone, grdTopDown, grdRightToLeft, grdBottomUp, grdLeftToRight };
 enum TZorvDevPCHButton { hbsHelp, hbsClose, hbsMinimize, hbsMaximize, hbsRestore };
 using TZorvDevPCHButtons = std::set<TZorvDevPCHButton>;
 
 // Settings of the page container's painted header; every change re-lays out the container.
-class TZorvDevHeaderOptions {
+class TZorvDevHeaderOptions : public ChangeNotifier {
 public:
     TZorvDevGradient Gradient() const { return m_gradient; }
     void SetGradient(TZorvDevGradient value) { Set(m_gradient, value); }
@@ -41,22 +42,8 @@ public:
 
     // Copies every value and notifies once.
     void Assign(const TZorvDevHeaderOptions& other);
-    void SetOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
 
 private:
-    template <typename T> void Set(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Changed();
-    }
-    void Changed()
-    {
-        if (m_onChange)
-            m_onChange();
-    }
-
     TZorvDevGradient m_gradient = grdBottomUp;
     TZorvDevPCHButtons m_buttons;
     Qt::Alignment m_alignment = Qt::AlignLeft;
@@ -70,11 +57,10 @@ private:
     bool m_focusRect = false;
     bool m_showTextClick = false;
     bool m_visible = true;
-    std::function<void()> m_onChange;
 };
 
 // Settings of the page container's painted footer with the page buttons.
-class TZorvDevFooterOptions {
+class TZorvDevFooterOptions : public ChangeNotifier {
 public:
     TZorvDevFooterOptions();
 
@@ -104,22 +90,8 @@ public:
     void SetVisible(bool value) { Set(m_visible, value); }
 
     void Assign(const TZorvDevFooterOptions& other);
-    void SetOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
 
 private:
-    template <typename T> void Set(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Changed();
-    }
-    void Changed()
-    {
-        if (m_onChange)
-            m_onChange();
-    }
-
     TZorvDevGradient m_gradient = grdBottomUp;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_framed = true;
@@ -132,5 +104,4 @@ private:
     bool m_alwaysArrows = true;
     QColor m_color;
     bool m_visible = true;
-    std::function<void()> m_onChange;
 };
