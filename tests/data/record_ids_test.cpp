@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QSet>
-#include <QThread>
 
 #include <mutex>
 
@@ -10,6 +9,7 @@
 #include "data/main_data_module.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
+#include "support/workstations.h"
 
 namespace {
 QString S(const char* utf8)
@@ -86,33 +86,21 @@ TEST_F(RecordIds, NoIdIsHandedOutTwiceAcrossWorkstations)
     constexpr int kIds = 20;
     std::mutex mutex;
     QStringList all;
-    QStringList errors;
-    std::vector<std::unique_ptr<QThread>> threads;
     const QString database = databaseName();
-    for (int w = 0; w < kWorkstations; ++w) {
-        threads.emplace_back(QThread::create([&, w] {
-            try {
-                TDM dm(nullptr, false);
-                dm.connectTo(TestServerParams(database));
-                TZorvHelperClass helper(&dm);
-                helper.setCurrentUser(100 + w);
-                helper.setCurrentStandort(1);
-                QStringList mine;
-                for (int i = 0; i < kIds; ++i) {
-                    // Alternate the normal and the shared numbering of one table.
-                    mine << helper.NextRecordId(S("tab_adressen"), S("AD"), i % 2, 100 + w);
-                }
-                std::lock_guard lock(mutex);
-                all << mine;
-            } catch (const std::exception& e) {
-                std::lock_guard lock(mutex);
-                errors << QString::fromUtf8(e.what());
-            }
-        }));
-        threads.back()->start();
-    }
-    for (auto& t : threads)
-        t->wait();
+    const QStringList errors = RunWorkstationsAtOnce(kWorkstations, [&](int w) {
+        TDM dm(nullptr, false);
+        dm.connectTo(TestServerParams(database));
+        TZorvHelperClass helper(&dm);
+        helper.setCurrentUser(100 + w);
+        helper.setCurrentStandort(1);
+        QStringList mine;
+        for (int i = 0; i < kIds; ++i) {
+            // Alternate the normal and the shared numbering of one table.
+            mine << helper.NextRecordId(S("tab_adressen"), S("AD"), i % 2, 100 + w);
+        }
+        std::lock_guard lock(mutex);
+        all << mine;
+    });
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     ASSERT_EQ(all.size(), kWorkstations * kIds);
     // Ids of the two numberings are different records; within each no duplicates.

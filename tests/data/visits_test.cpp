@@ -1,5 +1,4 @@
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include "data/visit_writers.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
+#include "support/workstations.h"
 
 namespace {
 QString S(const char* utf8)
@@ -113,41 +113,29 @@ TEST_F(Visits, WorkstationsWritingAtOnceNeverShareANumber)
     constexpr int kWorkstations = 4;
     constexpr int kVisits = 15;
     std::mutex mutex;
-    QStringList errors;
     QStringList reserved;
-    std::vector<std::unique_ptr<QThread>> threads;
     const QString database = databaseName();
-    for (int w = 0; w < kWorkstations; ++w) {
-        threads.emplace_back(QThread::create([&, w] {
-            try {
-                if (w == 0) {
-                    // One workstation reserves visit numbers for a screen while the others check in.
-                    TDM dm(nullptr, false);
-                    dm.connectTo(TestServerParams(database));
-                    TZorvHelperClass helper(&dm);
-                    helper.setCurrentStandort(1);
-                    QStringList mine;
-                    for (int i = 0; i < kVisits; ++i)
-                        mine << helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 50);
-                    std::lock_guard lock(mutex);
-                    reserved << mine;
-                    return;
-                }
-                DbConnection connection(S("visits_ws_%1").arg(w));
-                connection.open(TestServerParams(database));
-                for (int i = 0; i < kVisits; ++i) {
-                    if (!DbInsertVisit(connection, S("RR0000000%1").arg(w), 1, 2, kVisitTime, QString(), QString()))
-                        throw DataError(S("kein Besuch geschrieben"));
-                }
-            } catch (const std::exception& e) {
-                std::lock_guard lock(mutex);
-                errors << QString::fromUtf8(e.what());
-            }
-        }));
-        threads.back()->start();
-    }
-    for (auto& t : threads)
-        t->wait();
+    const QStringList errors = RunWorkstationsAtOnce(kWorkstations, [&](int w) {
+        if (w == 0) {
+            // One workstation reserves visit numbers for a screen while the others check in.
+            TDM dm(nullptr, false);
+            dm.connectTo(TestServerParams(database));
+            TZorvHelperClass helper(&dm);
+            helper.setCurrentStandort(1);
+            QStringList mine;
+            for (int i = 0; i < kVisits; ++i)
+                mine << helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 50);
+            std::lock_guard lock(mutex);
+            reserved << mine;
+            return;
+        }
+        DbConnection connection(S("visits_ws_%1").arg(w));
+        connection.open(TestServerParams(database));
+        for (int i = 0; i < kVisits; ++i) {
+            if (!DbInsertVisit(connection, S("RR0000000%1").arg(w), 1, 2, kVisitTime, QString(), QString()))
+                throw DataError(S("kein Besuch geschrieben"));
+        }
+    });
     ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_EQ(count(S("tab_besuchsverlauf")), (kWorkstations - 1) * kVisits);
     EXPECT_EQ(count(S("(SELECT DISTINCT Verlauf_ID FROM tab_besuchsverlauf) x")), (kWorkstations - 1) * kVisits);
