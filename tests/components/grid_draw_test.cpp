@@ -8,12 +8,9 @@
 
 #include "components/grid/db_grid.h"
 #include "data/dataset.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QColor ActiveCell(200, 0, 0);
 const QColor ActiveRow(0, 160, 0);

@@ -12,6 +12,7 @@
 #include "data/db_error.h"
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
+#include "support/text.h"
 
 static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -19,10 +20,6 @@ static void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QByteArray readFile(const QString& path)
 {

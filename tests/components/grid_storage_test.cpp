@@ -5,15 +5,9 @@
 
 #include "components/grid/grid_sort_text.h"
 #include "data/dataset.h"
+#include "support/text.h"
 
 // The rows behind every grid are packed per row; what goes in must come out unchanged.
-namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-} // namespace
-
 TEST(GridRowStorage, ValuesComeBackAsTheyWentIn)
 {
     struct Column {

@@ -14,6 +14,7 @@
 #include "data/dataset.h"
 #include "data/db_error.h"
 #include "support/preset_dialogs.h"
+#include "support/text.h"
 
 // Readable failure messages for texts and lists of texts.
 static void PrintTo(const QString& text, std::ostream* os)
@@ -22,10 +23,6 @@ static void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 using Sorting = TZorvDevSorting;
 using Style = TZorvColumnDrawStyle;

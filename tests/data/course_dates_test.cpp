@@ -9,12 +9,9 @@
 #include "data/db_connection.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QDate D(const char* iso)
 {

@@ -12,12 +12,9 @@
 #include "data/db_error.h"
 #include "data/field_link.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A customer-like list built in code.
 void makePeople(Dataset& ds)

@@ -5,13 +5,7 @@
 #include "data/sql_literals.h"
 #include "data/sql_script.h"
 #include "support/test_database.h"
-
-namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-} // namespace
+#include "support/text.h"
 
 class ExecPath : public DbTest {
 protected:

@@ -5,12 +5,9 @@
 #include "data/domain_sql.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList namesOf(Dataset& ds, const char* field)
 {

@@ -8,12 +8,9 @@
 #include "data/global_lookup.h"
 #include "data/main_data_module.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // "value|value|..." of the listed fields, one text per row in the dataset's order.
 QStringList rowsOf(Dataset& ds, const QStringList& fields)

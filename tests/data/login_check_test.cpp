@@ -6,12 +6,9 @@
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QDate kToday(2026, 3, 10);
 } // namespace

@@ -8,12 +8,9 @@
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QString kCheckDate = QStringLiteral("VertraegeLaufzeitCheckDate");
 const QDate kDay(2026, 3, 10);

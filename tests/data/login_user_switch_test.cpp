@@ -15,13 +15,7 @@
 #include "login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
-
-namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-} // namespace
+#include "support/text.h"
 
 // The demo users (admin, empfang at Mitte, leitung at both), one blocked, one expired.
 class UserSwitch : public DbTest {

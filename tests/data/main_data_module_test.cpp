@@ -7,12 +7,9 @@
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The login form is the only caller allowed to read the table list.
 class TFORM_LOGIN : public QObject {

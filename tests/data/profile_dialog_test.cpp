@@ -13,12 +13,9 @@
 #include "login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TDBConnectionDataArray storedProfiles()
 {

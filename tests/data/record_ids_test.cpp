@@ -10,13 +10,7 @@
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/workstations.h"
-
-namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-} // namespace
+#include "support/text.h"
 
 class RecordIds : public DbTest {
 protected:

@@ -2,13 +2,7 @@
 
 #include "data/db_connection.h"
 #include "support/test_database.h"
-
-namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-} // namespace
+#include "support/text.h"
 
 // The schema with reference and demo rows, as a new installation of the demo gets it.
 class Schema : public DbTest {

@@ -16,12 +16,9 @@
 #include "data/sql_literals.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QString kBroken = S("Fehlerhafte Sicherheitsdefinition!");
 

@@ -11,12 +11,9 @@
 #include "data/registry.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 class TFORM_LOGIN : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "data/dataset.h"
 #include "data/db_error.h"
 #include "data/sql_literals.h"
+#include "support/text.h"
 
 namespace {
 // Runs the literal checks once under the C locale and once under a German one,
@@ -32,10 +33,6 @@ protected:
     QLocale m_savedQt;
 };
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 } // namespace
 
 TEST_P(SqlLiteralsLocale, TextLiterals)

@@ -4,12 +4,9 @@
 #include <stdexcept>
 
 #include "data/standorte.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 struct Event {
     int standortId;

@@ -10,12 +10,9 @@
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/workstations.h"
+#include "support/text.h"
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QDateTime kVisitTime(QDate(2024, 5, 6), QTime(17, 2, 0));
 
