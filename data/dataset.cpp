@@ -62,10 +62,6 @@ int fieldSizeOf(const QSqlField& f, FieldType type)
     return length > 0 && length % 4 == 0 ? length / 4 : std::max(length, 0);
 }
 
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
 
 // The value is already in the form rows store for the field type (the common case when
 // reading): NormalizeFieldValue would hand it back unchanged.
@@ -96,7 +92,7 @@ bool hasStorageType(FieldType type, const QVariant& v)
 
 QString keyText(const QVariant& v, bool caseInsensitive)
 {
-    if (isNull(v))
+    if (IsNullValue(v))
         return QStringLiteral("\x1e");
     switch (v.metaType().id()) {
     case QMetaType::QDate:
@@ -792,8 +788,8 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values, Locat
             const QVariant& want = wanted[static_cast<int>(i)];
             const FieldType t = fields[i]->dataType();
             const bool text = t == FieldType::String || t == FieldType::WideString || t == FieldType::Memo;
-            if (isNull(want) || isNull(have)) {
-                match = isNull(want) && isNull(have);
+            if (IsNullValue(want) || IsNullValue(have)) {
+                match = IsNullValue(want) && IsNullValue(have);
             } else if (text) {
                 const QString h = have.toString(), w = want.toString();
                 const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;

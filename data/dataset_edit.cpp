@@ -9,13 +9,6 @@
 
 // Editing a dataset's rows and writing them back.
 
-namespace {
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
-} // namespace
-
 // ---------------------------------------------------------------- editing
 
 UpdateStatus Dataset::updateStatus() const
@@ -373,7 +366,7 @@ void Dataset::writeRow(UpdateKind kind)
     }
     // Unlike the builders, NULL stays NULL here: the row is written as it is.
     auto literal = [](const Field& f, const QVariant& v) {
-        return isNull(v) ? QStringLiteral("NULL") : sqlfValue(f, v);
+        return IsNullValue(v) ? QStringLiteral("NULL") : sqlfValue(f, v);
     };
     auto keyWhere = [&]() {
         if (m_keyFields.isEmpty())
@@ -383,7 +376,7 @@ void Dataset::writeRow(UpdateKind kind)
             const Field& f = fieldByName(key);
             const QVariant old = f.oldValue();
             where += QStringLiteral(" AND ") + f.fieldName() +
-                     (isNull(old) ? QStringLiteral(" IS NULL") : QStringLiteral("=") + sqlfValue(f, old));
+                     (IsNullValue(old) ? QStringLiteral(" IS NULL") : QStringLiteral("=") + sqlfValue(f, old));
         }
         return where;
     };

@@ -24,10 +24,6 @@ const QCollator& germanCollator()
     return collator;
 }
 
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
 
 enum class KeyKind { Integer, Real, Text };
 
@@ -186,7 +182,7 @@ void readTexts(size_t count, size_t key, bool concurrent, const std::function<QV
     inParallel(threads, [&](size_t w) {
         for (size_t r = bounds[w]; r < bounds[w + 1]; ++r) {
             const QVariant v = value(r, key);
-            if (isNull(v))
+            if (IsNullValue(v))
                 nulls[r] = 1;
             else
                 texts[r] = v.toString();
@@ -212,7 +208,7 @@ bool mostlyDistinct(const std::vector<QString>& texts, const std::vector<std::ui
 
 int CompareSortValues(const QVariant& a, const QVariant& b, FieldType type)
 {
-    const bool an = isNull(a), bn = isNull(b);
+    const bool an = IsNullValue(a), bn = IsNullValue(b);
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
     switch (kindOf(type)) {
@@ -271,7 +267,7 @@ std::vector<std::uint32_t> SortOrder(size_t count, const std::vector<SortKeySpec
         }
         for (size_t r = 0; r < count; ++r) {
             const QVariant v = value(r, k);
-            if (isNull(v))
+            if (IsNullValue(v))
                 col.nulls[r] = 1;
             else if (col.real)
                 col.reals[r] = v.toDouble();

@@ -92,7 +92,7 @@ QDateTime parseDateTime(const QString& text)
 
 QVariant NormalizeFieldValue(FieldType type, const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
+    if (IsNullValue(value))
         return {};
     const int id = value.metaType().id();
     switch (type) {
@@ -136,8 +136,8 @@ QVariant NormalizeFieldValue(FieldType type, const QVariant& value)
 
 bool FieldValuesEqual(const QVariant& a, const QVariant& b)
 {
-    const bool an = !a.isValid() || a.isNull();
-    const bool bn = !b.isValid() || b.isNull();
+    const bool an = IsNullValue(a);
+    const bool bn = IsNullValue(b);
     if (an || bn)
         return an == bn;
     return a == b;
@@ -161,12 +161,12 @@ void Field::setValue(const QVariant& value)
 bool Field::isNull() const
 {
     const QVariant v = value();
-    return !v.isValid() || v.isNull();
+    return IsNullValue(v);
 }
 
 QVariant Field::convert(const QVariant& value) const
 {
-    if (!value.isValid() || value.isNull())
+    if (IsNullValue(value))
         return {};
     const int id = value.metaType().id();
     if (id != QMetaType::QString)
@@ -241,7 +241,7 @@ QVariant Field::convert(const QVariant& value) const
 QString Field::asString() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
+    if (IsNullValue(v))
         return {};
     switch (m_def.type) {
     case FieldType::Date:
@@ -264,7 +264,7 @@ QString Field::asString() const
 int Field::asInteger() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
+    if (IsNullValue(v))
         return 0;
     if (m_def.type == FieldType::Float || m_def.type == FieldType::Currency)
         return static_cast<int>(std::lround(v.toDouble()));
@@ -274,19 +274,19 @@ int Field::asInteger() const
 qint64 Field::asLargeInt() const
 {
     const QVariant v = value();
-    return (!v.isValid() || v.isNull()) ? 0 : v.toLongLong();
+    return (IsNullValue(v)) ? 0 : v.toLongLong();
 }
 
 double Field::asFloat() const
 {
     const QVariant v = value();
-    return (!v.isValid() || v.isNull()) ? 0.0 : v.toDouble();
+    return (IsNullValue(v)) ? 0.0 : v.toDouble();
 }
 
 bool Field::asBoolean() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
+    if (IsNullValue(v))
         return false;
     if (v.metaType().id() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toLower();
@@ -298,7 +298,7 @@ bool Field::asBoolean() const
 QDateTime Field::asDateTime() const
 {
     const QVariant v = value();
-    if (!v.isValid() || v.isNull())
+    if (IsNullValue(v))
         return {};
     switch (v.metaType().id()) {
     case QMetaType::QDate:
@@ -350,7 +350,7 @@ QString Field::displayText() const
 
 QString Field::displayTextOf(const QVariant& v) const
 {
-    if (!v.isValid() || v.isNull())
+    if (IsNullValue(v))
         return {};
     static const QLocale german(QLocale::German, QLocale::Germany);
     switch (m_def.type) {

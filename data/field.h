@@ -121,6 +121,12 @@ private:
     QString m_displayFormat;
 };
 
+// NULL in a row: an invalid variant or one holding a null value.
+inline bool IsNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
 // Normalises a value read from the server or a caller into the form rows store.
 QVariant NormalizeFieldValue(FieldType type, const QVariant& value);
 bool FieldValuesEqual(const QVariant& a, const QVariant& b);

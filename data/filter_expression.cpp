@@ -274,10 +274,6 @@ private:
     size_t m_pos = 0;
 };
 
-bool isNullValue(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
 
 QVariant evalOperand(const Node& node, const Dataset& ds)
 {
@@ -288,11 +284,11 @@ QVariant evalOperand(const Node& node, const Dataset& ds)
         return ds.fieldByName(node.name).value();
     case Node::Upper: {
         const QVariant v = evalOperand(*node.children[0], ds);
-        return isNullValue(v) ? v : QVariant(v.toString().toUpper());
+        return IsNullValue(v) ? v : QVariant(v.toString().toUpper());
     }
     case Node::Lower: {
         const QVariant v = evalOperand(*node.children[0], ds);
-        return isNullValue(v) ? v : QVariant(v.toString().toLower());
+        return IsNullValue(v) ? v : QVariant(v.toString().toLower());
     }
     default:
         return {};
@@ -378,17 +374,17 @@ bool evalNode(const Node& node, const Dataset& ds, bool ci)
     case Node::Not:
         return !evalNode(*node.children[0], ds, ci);
     case Node::IsNull:
-        return isNullValue(evalOperand(*node.children[0], ds));
+        return IsNullValue(evalOperand(*node.children[0], ds));
     case Node::IsNotNull:
-        return !isNullValue(evalOperand(*node.children[0], ds));
+        return !IsNullValue(evalOperand(*node.children[0], ds));
     case Node::Compare: {
         const QVariant a = evalOperand(*node.children[0], ds);
         const QVariant b = evalOperand(*node.children[1], ds);
-        if (isNullValue(a) || isNullValue(b)) {
+        if (IsNullValue(a) || IsNullValue(b)) {
             if (node.op == QLatin1String("="))
-                return isNullValue(a) && isNullValue(b);
+                return IsNullValue(a) && IsNullValue(b);
             if (node.op == QLatin1String("<>"))
-                return isNullValue(a) != isNullValue(b);
+                return IsNullValue(a) != IsNullValue(b);
             return false;
         }
         if (node.op == QLatin1String("LIKE"))
@@ -408,7 +404,7 @@ bool evalNode(const Node& node, const Dataset& ds, bool ci)
     }
     default: {
         const QVariant v = evalOperand(node, ds);
-        return !isNullValue(v) && v.toBool();
+        return !IsNullValue(v) && v.toBool();
     }
     }
 }

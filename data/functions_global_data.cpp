@@ -8,10 +8,6 @@
 #include "data/sql_literals.h"
 
 namespace {
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
 
 bool isEditing(const Dataset& dataset)
 {
@@ -125,7 +121,7 @@ bool IsRecordModified(Dataset* dataset)
         const QVariant before = field->oldValue();
         const QVariant now = field->value();
         if (field->dataType() == FieldType::LargeInt) {
-            changed = isNull(before) != isNull(now) || (!isNull(before) && before.toLongLong() != now.toLongLong());
+            changed = IsNullValue(before) != IsNullValue(now) || (!IsNullValue(before) && before.toLongLong() != now.toLongLong());
         } else {
             changed = !FieldValuesEqual(before, now);
         }

@@ -20,10 +20,6 @@ QString quoteIf(bool quote, const QString& text)
     return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
 }
 
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
 
 // The zero date-time of the old databases (30.12.1899 00:00) is an empty date.
 bool isZeroDateTime(const QDateTime& value)
@@ -166,22 +162,22 @@ QString sqlfValue(const Field& field, const QVariant& value)
     switch (field.dataType()) {
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return isNull(value) ? QStringLiteral("0") : QString::number(value.toLongLong());
+        return IsNullValue(value) ? QStringLiteral("0") : QString::number(value.toLongLong());
     case FieldType::Float:
     case FieldType::Currency:
     case FieldType::Bcd:
-        return isNull(value) ? QStringLiteral("0") : generalFloat(value.toDouble());
+        return IsNullValue(value) ? QStringLiteral("0") : generalFloat(value.toDouble());
     case FieldType::Boolean:
-        return isNull(value) ? QStringLiteral("0") : (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        return IsNullValue(value) ? QStringLiteral("0") : (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     case FieldType::String:
     case FieldType::WideString:
-        return sqlfString(isNull(value) ? QString() : value.toString(), true);
+        return sqlfString(IsNullValue(value) ? QString() : value.toString(), true);
     case FieldType::Memo:
-        return sqlfQuoted(isNull(value) ? QString() : value.toString(), true);
+        return sqlfQuoted(IsNullValue(value) ? QString() : value.toString(), true);
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime: {
-        if (isNull(value))
+        if (IsNullValue(value))
             return QStringLiteral("NULL");
         QDateTime dt;
         QString format;
@@ -198,7 +194,7 @@ QString sqlfValue(const Field& field, const QVariant& value)
         return sqlfQuoted(FormatDateTimeMask(dt, format), true);
     }
     case FieldType::Blob:
-        if (isNull(value))
+        if (IsNullValue(value))
             return QStringLiteral("NULL");
         return value.toByteArray().isEmpty() ? QStringLiteral("''")
                                              : QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex());
