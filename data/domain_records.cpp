@@ -53,7 +53,7 @@ bool CheckVisitHasService(Dataset* visits, bool message)
             // A visit that was already stored without a service may stay so; a new one or
             // one whose service is being removed may not. No old value counts as a service.
             const QVariant before = leistung->oldValue();
-            const bool hadService = !before.isValid() || before.isNull() || before.toInt() != 0;
+            const bool hadService = IsNullValue(before) || before.toInt() != 0;
             ok = !(visits->state() == DatasetState::Insert || hadService);
         }
     }

@@ -176,7 +176,7 @@ void FieldLink::setEditorValue(const QVariant& value)
     QWidget* w = m_editor.data();
     Field* f = field();
     const QString text = f ? f->displayTextOf(value) : QString();
-    const bool null = !value.isValid() || value.isNull();
+    const bool null = IsNullValue(value);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         // Editors show the plain value, not a display mask.
         e->setText(null ? QString() : (f && f->dataType() == FieldType::String ? value.toString() : text));

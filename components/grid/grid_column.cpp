@@ -17,7 +17,7 @@ QStringList SplitCheckValues(const QString& values)
 
 int CheckStateOfValue(const Field& field, const QVariant& value, const QString& checked, const QString& unchecked)
 {
-    if (!value.isValid() || value.isNull())
+    if (IsNullValue(value))
         return 2;
     if (field.dataType() == FieldType::Boolean)
         return value.toBool() ? 1 : 0;
