@@ -1,7 +1,5 @@
 # Shared helpers for the per-folder libraries and test executables.
 
-set(MOVANTA_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/movanta_pch.h)
-
 # Globbed source lists change without the autogen step noticing (its inputs are only the
 # files it scanned before): when a target's list changes, drop its autogen stamp so that
 # moc and uic run again.
@@ -37,7 +35,6 @@ function(movanta_library name)
     movanta_autogen_track(${name} "${_sources}")
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-    target_precompile_headers(${name} PRIVATE ${MOVANTA_PCH_HEADER})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
@@ -51,7 +48,6 @@ function(movanta_test folder)
     add_executable(${_target} ${_sources} ${CMAKE_SOURCE_DIR}/tests/support/main/test_main.cpp)
     movanta_autogen_track(${_target} "${_sources}")
     target_link_libraries(${_target} PRIVATE movanta_testsupport ${ARG_LIBS})
-    target_precompile_headers(${_target} PRIVATE ${MOVANTA_PCH_HEADER})
     add_test(NAME ${folder} COMMAND ${_target})
     set_tests_properties(${folder} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

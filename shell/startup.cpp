@@ -4,9 +4,9 @@
 
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_date_time_picker.h"
-#include "data/helper_class.h"
-#include "data/login_dialog.h"
-#include "data/login_services.h"
+#include "data/session/helper_class.h"
+#include "shell/login/login_dialog.h"
+#include "data/session/login_services.h"
 
 int RunMovanta(QApplication& app)
 {

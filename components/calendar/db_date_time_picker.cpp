@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLocale>
 
-#include "data/dataset.h"
-#include "data/db_connection.h"
-#include "data/db_error.h"
-#include "data/dialogs.h"
+#include "data/dataset/dataset.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 
 namespace {
 TZorvDevDbDateTimePicker::TimeSource& serverTimeSource()

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "data/dataset.h"
-#include "data/field_data_link.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/field_data_link.h"
 
 // Stored with the form only; the picker's behaviour does not depend on it.
 enum class TDateTimeNullDefault { ndf_Null, ndf_Min, ndf_Max, ndf_Now, ndf_NowDB };

@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "components/calendar/month_calendar_base.h"
-#include "data/dataset.h"
-#include "data/field_data_link.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/field_data_link.h"
 
 // The month calendar bound to a date field: it shows the field's date (today for NULL) and
 // writes a clicked day, or today from the link, back into the field, keeping the field's

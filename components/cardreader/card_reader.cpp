@@ -10,7 +10,7 @@
 #include "components/cardreader/ctapi_dll.h"
 #include "components/cardreader/egk_documents.h"
 #include "components/cardreader/egk_files.h"
-#include "data/dialogs.h"
+#include "data/core/dialogs.h"
 
 namespace {
 

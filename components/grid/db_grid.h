@@ -10,7 +10,7 @@
 #include "components/grid/grid_designer.h"
 #include "components/grid/grid_export_options.h"
 #include "components/grid/grid_types.h"
-#include "data/dataset.h"
+#include "data/dataset/dataset.h"
 
 class QAbstractButton;
 class QMenu;

@@ -1,11 +1,12 @@
 #include "components/grid/grid_column.h"
 
+#include <QHeaderView>
 #include <QLocale>
 
 #include <algorithm>
 
 #include "components/grid/db_grid.h"
-#include "data/dataset.h"
+#include "data/dataset/dataset.h"
 
 QStringList SplitCheckValues(const QString& values)
 {

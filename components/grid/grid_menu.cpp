@@ -5,8 +5,8 @@
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_headers.h"
-#include "data/db_error.h"
-#include "data/dialogs.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 
 namespace {
 // Commands run from the menu report their errors here, at the screen boundary.

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QVector>
 
-#include "data/dataset_model.h"
+#include "data/dataset/dataset_model.h"
 
 class TZorvDevDbGrid;
 

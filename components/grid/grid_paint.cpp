@@ -8,7 +8,7 @@
 #include "components/grid/grid_model.h"
 #include "components/grid/index_format.h"
 #include "components/panels/panel_painting.h"
-#include "data/dataset.h"
+#include "data/dataset/dataset.h"
 
 namespace {
 using Opt = TZorvDevDbGridDesignerOption;

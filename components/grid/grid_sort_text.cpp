@@ -1,6 +1,6 @@
 #include "components/grid/grid_sort_text.h"
 
-#include "data/dataset.h"
+#include "data/dataset/dataset.h"
 
 void ApplyGridSortText(Dataset& dataset, const QString& sortText)
 {

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "data/db_error.h"
-#include "data/dialogs.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 
 namespace {
 // Stops redrawing for the lifetime of the guard (also when a handler throws).

@@ -1,6 +1,6 @@
 #include "components/gridcollection/grid_colors.h"
 
-#include "data/dialogs.h"
+#include "data/core/dialogs.h"
 
 void TZorvDevGridsColors::Assign(const TGridColors& colors)
 {

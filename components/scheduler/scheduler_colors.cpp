@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "data/dialogs.h"
+#include "data/core/dialogs.h"
 
 TZorvDevSchedulerColors::TZorvDevSchedulerColors()
 {

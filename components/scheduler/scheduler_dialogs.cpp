@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "data/dialogs.h"
+#include "data/core/dialogs.h"
 
 int SerienTerminDialog(int kind)
 {

@@ -1,13 +1,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "components/grid/db_grid.h"
-#include "data/dataset.h"
+#include "data/dataset/dataset.h"
 #include "support/text.h"
 
 namespace {

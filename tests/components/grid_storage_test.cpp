@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "components/grid/grid_sort_text.h"
-#include "data/dataset.h"
+#include "data/dataset/dataset.h"
 #include "support/text.h"
 
 // The rows behind every grid are packed per row; what goes in must come out unchanged.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "components/gridcollection/grid_collection.h"
-#include "data/db_error.h"
+#include "data/core/db_error.h"
 #include "panel_test_support.h"
 #include "support/preset_dialogs.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include "data/codecs.h"
-#include "data/password_hash.h"
-#include "data/registry.h"
+#include "data/core/codecs.h"
+#include "data/session/password_hash.h"
+#include "data/core/registry.h"
 
 namespace {
 QByteArray fromHex(const char* hex)

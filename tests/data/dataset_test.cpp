@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 
-#include "data/ado_components.h"
-#include "data/dataset.h"
-#include "data/dataset_model.h"
-#include "data/db_error.h"
-#include "data/field_link.h"
+#include "data/dataset/ado_components.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/dataset_model.h"
+#include "data/core/db_error.h"
+#include "data/dataset/field_link.h"
 #include "support/test_database.h"
 #include "support/text.h"
 

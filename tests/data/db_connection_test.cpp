@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/dataset.h"
-#include "data/db_connection.h"
-#include "data/sql_literals.h"
-#include "data/sql_script.h"
+#include "data/dataset/dataset.h"
+#include "data/core/db_connection.h"
+#include "data/core/sql_literals.h"
+#include "data/core/sql_script.h"
 #include "support/test_database.h"
 #include "support/text.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/db_connection.h"
-#include "data/domain_records.h"
-#include "data/domain_sql.h"
+#include "data/core/db_connection.h"
+#include "data/domain/domain_records.h"
+#include "data/domain/domain_sql.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/text.h"

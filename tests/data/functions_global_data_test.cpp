@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dataset.h"
-#include "data/db_error.h"
-#include "data/field_link.h"
-#include "data/functions_global.h"
-#include "data/registry.h"
+#include "data/dataset/dataset.h"
+#include "data/core/db_error.h"
+#include "data/dataset/field_link.h"
+#include "data/core/conversions.h"
+#include "data/core/key_packages.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/session/ctapi_settings.h"
+#include "data/core/registry.h"
 
 namespace {
 QString U(const char* utf8)

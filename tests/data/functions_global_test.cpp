@@ -4,8 +4,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "data/db_error.h"
-#include "data/functions_global.h"
+#include "data/core/db_error.h"
+#include "data/core/conversions.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/core/questions.h"
 #include "support/preset_dialogs.h"
 
 namespace {

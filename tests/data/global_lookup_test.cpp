@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/connection_profiles.h"
-#include "data/db_connection.h"
-#include "data/global_lookup.h"
-#include "data/main_data_module.h"
+#include "data/session/connection_profiles.h"
+#include "data/core/db_connection.h"
+#include "data/session/global_lookup.h"
+#include "data/session/main_data_module.h"
 #include "support/test_database.h"
 #include "support/text.h"
 

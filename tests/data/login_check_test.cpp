@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/login_check.h"
-#include "data/password_hash.h"
-#include "login_test_support.h"
+#include "data/session/login_check.h"
+#include "data/session/password_hash.h"
+#include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"

@@ -2,8 +2,8 @@
 
 #include <QThread>
 
-#include "data/helper_class.h"
-#include "data/main_data_module.h"
+#include "data/session/helper_class.h"
+#include "data/session/main_data_module.h"
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"

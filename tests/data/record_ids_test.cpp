@@ -5,14 +5,14 @@
 
 #include <mutex>
 
-#include "data/helper_class.h"
-#include "data/main_data_module.h"
+#include "data/session/helper_class.h"
+#include "data/session/main_data_module.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/workstations.h"
 #include "support/text.h"
 
-class RecordIds : public DbTest {
+class RecordIdsTest : public DbTest {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<TZorvHelperClass> m_helper;
 };
 
-TEST_F(RecordIds, NumberingRangesAndReservations)
+TEST_F(RecordIdsTest, NumberingRangesAndReservations)
 {
     EXPECT_EQ(m_helper->NextRecordId(S("tab_kunden"), S("KN"), 0, 7), S("KN00000001"));
     reserve("tab_kunden", "KN00000007", 1);
@@ -74,7 +74,7 @@ TEST_F(RecordIds, NumberingRangesAndReservations)
     EXPECT_THROW(m_helper->NextRecordId(S("tab_kunden"), S("XX"), 0, 7), DataError);
 }
 
-TEST_F(RecordIds, NoIdIsHandedOutTwiceAcrossWorkstations)
+TEST_F(RecordIdsTest, NoIdIsHandedOutTwiceAcrossWorkstations)
 {
     constexpr int kWorkstations = 4;
     constexpr int kIds = 20;
@@ -107,7 +107,7 @@ TEST_F(RecordIds, NoIdIsHandedOutTwiceAcrossWorkstations)
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_sperrtabelle")).toInt(), kWorkstations * kIds);
 }
 
-TEST_F(RecordIds, LocksBetweenUsers)
+TEST_F(RecordIdsTest, LocksBetweenUsers)
 {
     PresetDialogs dialogs;
     EXPECT_EQ(m_helper->CheckRecordLock(S("tab_kunden"), S("KN00000001"), true), 1);
@@ -145,7 +145,7 @@ TEST_F(RecordIds, LocksBetweenUsers)
     EXPECT_EQ(m_helper->CheckRecordLock(S("tab_kunden"), S("KN00000001"), false), 1);
 }
 
-TEST_F(RecordIds, SaveQuestionAndDigitFilter)
+TEST_F(RecordIdsTest, SaveQuestionAndDigitFilter)
 {
     PresetDialogs dialogs;
     dialogs.answer(DlgButton::No).answer(DlgButton::Yes).answer(DlgButton::Cancel);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/db_connection.h"
+#include "data/core/db_connection.h"
 #include "support/test_database.h"
 #include "support/text.h"
 

@@ -10,10 +10,11 @@
 #include <map>
 #include <memory>
 
-#include "data/db_error.h"
-#include "data/functions_global.h"
-#include "data/secure_objects.h"
-#include "data/sql_literals.h"
+#include "data/core/db_error.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/core/widget_helpers.h"
+#include "data/session/secure_objects.h"
+#include "data/core/sql_literals.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/text.h"

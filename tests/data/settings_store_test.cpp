@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "data/codecs.h"
-#include "data/connection_profiles.h"
-#include "data/global_db_values.h"
-#include "data/konfiguration.h"
-#include "data/main_data_module.h"
-#include "data/registry.h"
+#include "data/core/codecs.h"
+#include "data/session/connection_profiles.h"
+#include "data/session/global_db_values.h"
+#include "data/session/konfiguration.h"
+#include "data/session/main_data_module.h"
+#include "data/core/registry.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/text.h"

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "data/dataset.h"
-#include "data/db_error.h"
-#include "data/sql_literals.h"
+#include "data/dataset/dataset.h"
+#include "data/core/db_error.h"
+#include "data/core/sql_literals.h"
 #include "support/text.h"
+#include "data/dataset/statement_builders.h"
 
 namespace {
 // Runs the literal checks once under the C locale and once under a German one,

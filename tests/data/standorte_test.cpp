@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "data/standorte.h"
+#include "data/session/standorte.h"
 #include "support/text.h"
 
 namespace {

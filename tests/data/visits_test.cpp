@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <mutex>
 
-#include "data/db_connection.h"
-#include "data/helper_class.h"
-#include "data/main_data_module.h"
-#include "data/visit_writers.h"
+#include "data/core/db_connection.h"
+#include "data/session/helper_class.h"
+#include "data/session/main_data_module.h"
+#include "data/domain/visit_writers.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/workstations.h"

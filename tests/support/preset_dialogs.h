@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/dialogs.h"
+#include "data/core/dialogs.h"
 
 // Answers message and input boxes from a queue and records what was shown.
 // Installed for its lifetime.

@@ -1,7 +1,7 @@
 #include "support/server_clock.h"
 
-#include "data/db_connection.h"
-#include "data/sql_literals.h"
+#include "data/core/db_connection.h"
+#include "data/core/sql_literals.h"
 
 void SetServerClock(DbConnection& connection, const QDateTime& moment)
 {

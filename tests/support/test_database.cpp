@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "data/sql_script.h"
+#include "data/core/sql_script.h"
 #include "support/test_environment.h"
 
 std::unique_ptr<DbConnection> DbTest::s_connection;

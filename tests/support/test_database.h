@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data/db_connection.h"
+#include "data/core/db_connection.h"
 
 // Connection values of the test server that scripts/test starts.
 ConnectionParams TestServerParams(const QString& database = {});

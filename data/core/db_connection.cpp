@@ -1,0 +1,246 @@
+#include "data/core/db_connection.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+std::atomic<qint64> g_statementCount{0};
+DbConnection* g_main = nullptr;
+QHash<QString, int> g_transactionDepth;
+
+// Pinned for every session: the literal routines rely on double-quoted strings and
+// backslash escapes, and the course statements group without listing every column.
+const char* const kSqlMode = "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
+} // namespace
+
+int SqlRows::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant SqlRows::value(size_t row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row >= rows.size())
+        return {};
+    return rows[row].value(c);
+}
+
+DbConnection::DbConnection(const QString& connectionName, QObject* parent) : QObject(parent), m_name(connectionName)
+{
+    m_trace = qEnvironmentVariableIntValue("MOVANTA_SQL_TRACE") != 0;
+}
+
+DbConnection::~DbConnection()
+{
+    if (g_main == this)
+        g_main = nullptr;
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+DbConnection* DbConnection::main()
+{
+    return g_main;
+}
+
+void DbConnection::setMain(DbConnection* connection)
+{
+    g_main = connection;
+}
+
+DbConnection& DbConnection::mainOrThrow()
+{
+    if (!g_main)
+        throw DataError(QStringLiteral("Keine Datenbankverbindung vorhanden."));
+    return *g_main;
+}
+
+QSqlDatabase DbConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void DbConnection::open(const ConnectionParams& params)
+{
+    m_params = params;
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(params.driver, m_name);
+    db.close();
+    db.setHostName(params.host);
+    db.setPort(params.port);
+    db.setDatabaseName(params.database);
+    db.setUserName(params.user);
+    db.setPassword(params.password);
+    // Found rows: "exactly one row" checks of updates hold when the values did not change.
+    QString options = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=10");
+    if (!params.unixSocket.isEmpty())
+        options += QStringLiteral(";UNIX_SOCKET=") + params.unixSocket;
+    db.setConnectOptions(options);
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        throw DbError(QStringLiteral("Verbindung zur Datenbank fehlgeschlagen: ") + error.text(),
+                      error.nativeErrorCode().toInt());
+    }
+    m_lostReported = false;
+    execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) + QLatin1Char('\''));
+}
+
+void DbConnection::close()
+{
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+}
+
+bool DbConnection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+qint64 DbConnection::statementCount()
+{
+    return g_statementCount.load();
+}
+
+void DbConnection::raise(const QSqlError& error, const QString& sql)
+{
+    const int code = error.nativeErrorCode().toInt();
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    DbError dbError(text, code, sql);
+    if (dbError.isConnectionLost()) {
+        // One dialog per lost connection, not one per failing statement.
+        if (!m_lostReported && m_lostHandler) {
+            m_lostReported = true;
+            m_lostHandler(dbError);
+        }
+    }
+    throw dbError;
+}
+
+QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly)
+{
+    QSqlDatabase db = database();
+    if (!db.isValid() || !db.isOpen())
+        throw DbError(QStringLiteral("Keine Verbindung zum Datenbankserver."), 2006, sql);
+
+    ++g_statementCount;
+    QElapsedTimer timer;
+    if (m_trace)
+        timer.start();
+    if (m_observer)
+        m_observer->statementStarted();
+
+    QSqlQuery query(db);
+    query.setForwardOnly(forwardOnly);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < binds.size(); ++i)
+                query.bindValue(i, binds[i]);
+            ok = query.exec();
+        }
+    }
+
+    if (m_observer)
+        m_observer->statementFinished();
+    if (m_trace) {
+        std::fprintf(stderr, "[sql %lld ms] %s%s\n", static_cast<long long>(timer.elapsed()),
+                     sql.simplified().toUtf8().constData(), ok ? "" : "  -- FAILED");
+    }
+    if (!ok)
+        raise(query.lastError(), sql);
+    m_lastInsertId = query.lastInsertId();
+    return query;
+}
+
+QSqlQuery DbConnection::run(const QString& sql, const QVariantList& binds, bool forwardOnly)
+{
+    return prepareAndRun(sql, binds, forwardOnly);
+}
+
+qint64 DbConnection::execute(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery query = prepareAndRun(sql, binds, true);
+    return query.numRowsAffected();
+}
+
+SqlRows DbConnection::select(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery query = prepareAndRun(sql, binds, true);
+    SqlRows result;
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    for (int i = 0; i < count; ++i)
+        result.columns << record.fieldName(i);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << query.value(i);
+        result.rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+QVariant DbConnection::scalar(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery query = prepareAndRun(sql, binds, true);
+    if (query.next())
+        return query.value(0);
+    return {};
+}
+
+qint64 DbConnection::sessionId()
+{
+    return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+}
+
+Transaction::Transaction(DbConnection& connection) : m_connection(connection)
+{
+    int& depth = g_transactionDepth[connection.connectionName()];
+    m_outer = depth == 0;
+    if (m_outer)
+        m_connection.execute(QStringLiteral("START TRANSACTION"));
+    ++depth;
+}
+
+Transaction::~Transaction()
+{
+    --g_transactionDepth[m_connection.connectionName()];
+    if (m_done || !m_outer)
+        return;
+    try {
+        m_connection.execute(QStringLiteral("ROLLBACK"));
+    } catch (const DbError&) {
+        // The connection is gone; the server rolls back by itself.
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_outer)
+        m_connection.execute(QStringLiteral("COMMIT"));
+}

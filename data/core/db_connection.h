@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+#include "data/core/db_error.h"
+
+struct ConnectionParams {
+    QString host;
+    int port = 3306;
+    QString database;
+    QString user;
+    QString password;
+    QString unixSocket; // empty: connect over TCP
+    QString driver = QStringLiteral("QMYSQL");
+};
+
+// Notified around every statement (the main data module shows the wait cursor).
+class StatementObserver {
+public:
+    virtual ~StatementObserver() = default;
+    virtual void statementStarted() = 0;
+    virtual void statementFinished() = 0;
+};
+
+// A materialised result: column names and rows of values.
+struct SqlRows {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+
+    bool isEmpty() const { return rows.empty(); }
+    int columnIndex(const QString& name) const;
+    QVariant value(size_t row, const QString& column) const;
+};
+
+// The one exec path of the program. Every statement runs through here: the observer
+// (wait cursor), lost-connection handling, tracing (MOVANTA_SQL_TRACE=1) and the
+// statement counter that tests read.
+class DbConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit DbConnection(const QString& connectionName = QStringLiteral("movanta"), QObject* parent = nullptr);
+    ~DbConnection() override;
+
+    // The connection every screen uses; set by the connect routine.
+    static DbConnection* main();
+    static void setMain(DbConnection* connection);
+    static DbConnection& mainOrThrow();
+
+    // Opens the connection and pins sql_mode and utf8mb4; throws DbError on failure.
+    void open(const ConnectionParams& params);
+    void close();
+    bool isOpen() const;
+    const ConnectionParams& params() const { return m_params; }
+    QString connectionName() const { return m_name; }
+
+    // Runs one statement and answers the affected-row count.
+    qint64 execute(const QString& sql, const QVariantList& binds = {});
+    // Runs one statement and reads all rows.
+    SqlRows select(const QString& sql, const QVariantList& binds = {});
+    // First column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& binds = {});
+    QVariant lastInsertId() const { return m_lastInsertId; }
+
+    // For the dataset layer of data/: an executed query positioned before the first row.
+    QSqlQuery run(const QString& sql, const QVariantList& binds = {}, bool forwardOnly = true);
+
+    void setObserver(StatementObserver* observer) { m_observer = observer; }
+    // Called once per lost connection (server codes 2006/2013) before the error is raised.
+    void setConnectionLostHandler(std::function<void(const DbError&)> handler) { m_lostHandler = std::move(handler); }
+
+    // Statements run in this process since start (all connections).
+    static qint64 statementCount();
+
+    // Server-side id of this session (for tests that kill it).
+    qint64 sessionId();
+
+    QSqlDatabase database() const;
+
+private:
+    QSqlQuery prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly);
+    [[noreturn]] void raise(const QSqlError& error, const QString& sql);
+
+    QString m_name;
+    ConnectionParams m_params;
+    StatementObserver* m_observer = nullptr;
+    std::function<void(const DbError&)> m_lostHandler;
+    QVariant m_lastInsertId;
+    bool m_lostReported = false;
+    bool m_trace = false;
+};
+
+// Several rows of one operation are written together: rolls back unless committed.
+// Nested guards join the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(DbConnection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    DbConnection& m_connection;
+    bool m_outer = false;
+    bool m_done = false;
+};

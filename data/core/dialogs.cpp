@@ -1,0 +1,151 @@
+#include "data/core/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QString defaultCaption(DlgType type)
+{
+    switch (type) {
+    case DlgType::Information:
+        return QStringLiteral("Information");
+    case DlgType::Warning:
+        return QStringLiteral("Warnung");
+    case DlgType::Error:
+        return QStringLiteral("Fehler");
+    case DlgType::Confirmation:
+        return QStringLiteral("Bestätigen");
+    case DlgType::Plain:
+        break;
+    }
+    return QStringLiteral("Movanta");
+}
+
+class WidgetDialogService : public DialogService {
+public:
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                      const DlgButtonLabels& labels) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(caption.isEmpty() ? defaultCaption(type) : caption);
+        box.setText(text);
+        switch (type) {
+        case DlgType::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case DlgType::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case DlgType::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case DlgType::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case DlgType::Plain:
+            break;
+        }
+        struct Entry {
+            DlgButton button;
+            const char* text;
+            QMessageBox::ButtonRole role;
+        };
+        const Entry entries[] = {
+            {DlgButton::Yes, "&Ja", QMessageBox::YesRole},
+            {DlgButton::No, "&Nein", QMessageBox::NoRole},
+            {DlgButton::Ok, "OK", QMessageBox::AcceptRole},
+            {DlgButton::Cancel, "Abbrechen", QMessageBox::RejectRole},
+            {DlgButton::Abort, "&Abbrechen", QMessageBox::RejectRole},
+            {DlgButton::Retry, "&Wiederholen", QMessageBox::AcceptRole},
+            {DlgButton::Ignore, "&Ignorieren", QMessageBox::AcceptRole},
+        };
+        if (buttons == DlgButtons())
+            buttons = DlgButton::Ok;
+        QHash<QAbstractButton*, DlgButton> map;
+        DlgButton escapeAnswer = DlgButton::None;
+        for (const Entry& e : entries) {
+            if (!buttons.testFlag(e.button))
+                continue;
+            QPushButton* b = box.addButton(labels.value(e.button, QString::fromUtf8(e.text)), e.role);
+            map.insert(b, e.button);
+            if (e.role == QMessageBox::RejectRole || e.button == DlgButton::No)
+                escapeAnswer = e.button;
+        }
+        box.exec();
+        if (QAbstractButton* clicked = box.clickedButton(); clicked && map.contains(clicked))
+            return map.value(clicked);
+        if (escapeAnswer != DlgButton::None)
+            return escapeAnswer;
+        return map.isEmpty() ? DlgButton::Ok : map.begin().value();
+    }
+
+    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override
+    {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(initial);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    }
+
+    QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+    }
+
+    QString folderName(const QString& caption, const QString& folder) override
+    {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+    }
+};
+
+DialogService* g_service = nullptr;
+} // namespace
+
+DialogService& Dialogs()
+{
+    static WidgetDialogService widgets;
+    return g_service ? *g_service : widgets;
+}
+
+void SetDialogService(DialogService* service)
+{
+    g_service = service;
+}
+
+void ShowPlain(const QString& text)
+{
+    Dialogs().message(DlgType::Plain, {}, text, DlgButton::Ok);
+}
+
+void ShowInfo(const QString& text, const QString& caption)
+{
+    Dialogs().message(DlgType::Information, caption, text, DlgButton::Ok);
+}
+
+void ShowWarning(const QString& text, const QString& caption)
+{
+    Dialogs().message(DlgType::Warning, caption, text, DlgButton::Ok);
+}
+
+void ShowError(const QString& text, const QString& caption)
+{
+    Dialogs().message(DlgType::Error, caption, text, DlgButton::Ok);
+}
+
+bool AskYesNo(const QString& text, const QString& caption)
+{
+    return Dialogs().message(DlgType::Confirmation, caption, text, DlgButton::Yes | DlgButton::No) == DlgButton::Yes;
+}

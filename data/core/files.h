@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// A file, a link or a folder with its contents; true when it is gone.
+bool DeleteFileSilently(const QString& path);

@@ -1,0 +1,137 @@
+#include "data/core/format_mask.h"
+
+#include <cmath>
+
+QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator)
+{
+    // Split the mask into prefix, integer part, fraction part and suffix.
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
+            if (first < 0)
+                first = i;
+            last = i;
+        } else if (first >= 0) {
+            break;
+        }
+    }
+    if (first < 0)
+        return mask;
+    const QString prefix = mask.left(first);
+    const QString suffix = mask.mid(last + 1);
+    const QString body = mask.mid(first, last - first + 1);
+    const qsizetype point = body.indexOf(u'.');
+    const QString intMask = point < 0 ? body : body.left(point);
+    const QString fracMask = point < 0 ? QString() : body.mid(point + 1);
+    const bool grouping = intMask.contains(u',');
+    int minInt = 0;
+    for (QChar c : intMask)
+        if (c == u'0')
+            ++minInt;
+    int minFrac = 0, maxFrac = 0;
+    for (QChar c : fracMask) {
+        if (c == u'0') {
+            ++minFrac;
+            ++maxFrac;
+        } else if (c == u'#') {
+            ++maxFrac;
+        }
+    }
+
+    if (std::isnan(value) || std::isinf(value))
+        return prefix + QStringLiteral("NAN") + suffix;
+
+    QString digits = QString::number(std::fabs(value), 'f', maxFrac);
+    QString intPart = digits;
+    QString fracPart;
+    const qsizetype dot = digits.indexOf(u'.');
+    if (dot >= 0) {
+        intPart = digits.left(dot);
+        fracPart = digits.mid(dot + 1);
+    }
+    while (fracPart.size() > minFrac && fracPart.endsWith(u'0'))
+        fracPart.chop(1);
+    // Leading zeros of the integer part only as many as the mask demands.
+    while (intPart.size() > 1 && intPart.startsWith(u'0'))
+        intPart.remove(0, 1);
+    if (intPart == QStringLiteral("0") && minInt == 0)
+        intPart.clear();
+    while (intPart.size() < minInt)
+        intPart.prepend(u'0');
+    if (grouping && intPart.size() > 3) {
+        QString grouped;
+        const qsizetype n = intPart.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            grouped += intPart[i];
+            const qsizetype rest = n - i - 1;
+            if (rest > 0 && rest % 3 == 0)
+                grouped += thousandSeparator;
+        }
+        intPart = grouped;
+    }
+    QString result = intPart;
+    if (!fracPart.isEmpty())
+        result += decimalSeparator + fracPart;
+    if (result.isEmpty())
+        result = QStringLiteral("0");
+    bool allZero = true;
+    for (QChar c : result)
+        if (c.isDigit() && c != u'0')
+            allZero = false;
+    if (value < 0 && !allZero)
+        result.prepend(u'-');
+    return prefix + result + suffix;
+}
+
+QString FormatDateTimeMask(const QDateTime& value, const QString& mask)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    QString out;
+    qsizetype i = 0;
+    auto starts = [&](const char* token) {
+        return mask.mid(i, qstrlen(token)).compare(QLatin1String(token), Qt::CaseInsensitive) == 0;
+    };
+    auto pad = [](int v, int width) { return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); };
+    while (i < mask.size()) {
+        if (starts("yyyy")) {
+            out += pad(d.year(), 4);
+            i += 4;
+        } else if (starts("yy")) {
+            out += pad(d.year() % 100, 2);
+            i += 2;
+        } else if (starts("mm")) {
+            out += pad(d.month(), 2);
+            i += 2;
+        } else if (starts("m")) {
+            out += QString::number(d.month());
+            i += 1;
+        } else if (starts("dd")) {
+            out += pad(d.day(), 2);
+            i += 2;
+        } else if (starts("d")) {
+            out += QString::number(d.day());
+            i += 1;
+        } else if (starts("hh")) {
+            out += pad(t.hour(), 2);
+            i += 2;
+        } else if (starts("h")) {
+            out += QString::number(t.hour());
+            i += 1;
+        } else if (starts("nn")) {
+            out += pad(t.minute(), 2);
+            i += 2;
+        } else if (starts("ss")) {
+            out += pad(t.second(), 2);
+            i += 2;
+        } else if (starts("zzz")) {
+            out += pad(t.msec(), 3);
+            i += 3;
+        } else {
+            out += mask[i];
+            ++i;
+        }
+    }
+    return out;
+}

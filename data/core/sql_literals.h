@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Literal routines: every value enters SQL text through these. They rely on the sql_mode
+// that DbConnection pins (double quotes delimit strings, the backslash escapes).
+// An invalid QDateTime/QDate/QTime is the empty date and becomes unquoted NULL.
+
+QString sqlfString(const QString& text, bool quote = true);
+QString sqlfStringOrNull(const QString& text);
+QString sqlfQuoted(const QString& text, bool quote = true);
+
+// format in the mask tokens of FormatDateTimeMask ("yyyy-mm-dd hh:nn:ss").
+QString sqlfDateTimeFmt(const QString& format, bool quote, const QDateTime& value);
+QString sqlfDateTime(bool quote, const QDateTime& value);
+QString sqlfDayStart(bool quote, const QDateTime& value);
+QString sqlfDayStart(bool quote, const QDate& value);
+QString sqlfDayEnd(bool quote, const QDateTime& value);
+QString sqlfDayEnd(bool quote, const QDate& value);
+QString sqlfDateRange(const QDate& from, const QDate& to);
+QString sqlfDate(bool quote, const QDateTime& value);
+QString sqlfDate(bool quote, const QDate& value);
+QString sqlfTime(bool quote, const QDateTime& value);
+QString sqlfTime(bool quote, const QTime& value);
+QString sqlfTodayBetween();
+QString sqlfInteger(qint32 value, bool quote = false);
+QString sqlfFloat(double value, bool quote = false);
+QString sqlfByte(quint8 value, bool quote = false);
+
+// The zero date-time of the old databases (30.12.1899 00:00) is an empty date.
+bool IsZeroDateTime(const QDateTime& value);
+// A double as the server reads it back exactly enough: 15 significant digits, "1E20".
+QString SqlGeneralFloat(double value);
+
+// ",(" + expression + ") " + alias for computed select-list items.
+QString SqlColumnAlias(const QString& expression, const QString& alias);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class QAction;
+class QDateTimeEdit;
+class QLineEdit;
+class QStatusBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// Control chores shared by the screens: status texts, trees, keys.
+
+// Panels are the labels placed in the bar, in the order they were added; a bar without
+// labels has its message area as panel 0.
+void ShowStatusText(QStatusBar* bar, int panel, const QString& text, int milliseconds);
+void ProcessMessages();
+void ShowWeekInDatePicker(QDateTimeEdit* picker);
+void SetControlsDisabled(bool disabled, const QList<QWidget*>& controls);
+bool RevealAndFocus(QWidget* control, QWidget* container);
+
+constexpr int kMoveItemUp = 2;
+constexpr int kMoveItemDown = 3;
+void MoveListViewItem(QTreeWidget* list, int direction);
+
+// The action of a tree node is a QPointer<QAction> in column 0 under this role.
+constexpr int kTreeNodeActionRole = Qt::UserRole + 100;
+void SetTreeNodeAction(QTreeWidgetItem* item, QAction* action);
+QAction* TreeNodeAction(const QTreeWidgetItem* item);
+constexpr int kTreeNodeUnderMouse = 1;
+constexpr int kTreeNodeSelected = 2;
+void ExecuteTreeNodeAction(QTreeWidget* tree, int mode);
+
+// While the edit is empty a typed a-z, ä, ö, ü becomes upper case.
+void DBEditUpperFirstKey(const QLineEdit* edit, QChar& key);
+// Applies DBEditUpperFirstKey to every key typed into the edit.
+void InstallUpperFirstKey(QLineEdit* edit);
+
+// Key state as seen by the application since the tracker was installed (on first use).
+void InstallKeyStateTracker();
+bool IsKeyDown(int key);
+bool IsCtrlDown();

@@ -1,0 +1,986 @@
+#include "data/dataset/dataset.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+#include "data/dataset/dataset_rows.h"
+#include "data/dataset/dataset_sort.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/dataset/filter_expression.h"
+#include "data/core/sql_literals.h"
+
+
+namespace {
+// MySQL type codes of TEXT/BLOB columns as QMYSQL reports them.
+bool isLongTextType(int mysqlType)
+{
+    return mysqlType == 249 || mysqlType == 250 || mysqlType == 251 || mysqlType == 252;
+}
+
+FieldType fieldTypeOf(const QSqlField& f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return isLongTextType(f.typeID()) ? FieldType::Memo : FieldType::String;
+    }
+}
+
+int fieldSizeOf(const QSqlField& f, FieldType type)
+{
+    if (type != FieldType::String)
+        return 0;
+    const int length = f.length();
+    // Lengths arrive in bytes of the utf8mb4 character set.
+    return length > 0 && length % 4 == 0 ? length / 4 : std::max(length, 0);
+}
+
+
+// The value is already in the form rows store for the field type (the common case when
+// reading): NormalizeFieldValue would hand it back unchanged.
+bool hasStorageType(FieldType type, const QVariant& v)
+{
+    const void* data = v.constData();
+    switch (type) {
+    case FieldType::Integer:
+        return v.typeId() == QMetaType::Int;
+    case FieldType::LargeInt:
+        return v.typeId() == QMetaType::LongLong;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return v.typeId() == QMetaType::Double;
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+        return v.typeId() == QMetaType::QString;
+    case FieldType::Date:
+        return v.typeId() == QMetaType::QDate && static_cast<const QDate*>(data)->isValid();
+    case FieldType::DateTime:
+        return v.typeId() == QMetaType::QDateTime && static_cast<const QDateTime*>(data)->isValid();
+    default:
+        return false;
+    }
+}
+
+QString keyText(const QVariant& v, bool caseInsensitive)
+{
+    if (IsNullValue(v))
+        return QStringLiteral("\x1e");
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODate);
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
+    default:
+        return caseInsensitive ? v.toString().toLower() : v.toString();
+    }
+}
+} // namespace
+
+QString JoinKeyValues(const QVariantList& values, bool caseInsensitive)
+{
+    QString key;
+    for (const QVariant& v : values) {
+        key += keyText(v, caseInsensitive);
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {}
+
+Dataset::~Dataset() = default;
+
+// ---------------------------------------------------------------- structure
+
+Field& Dataset::addField(const FieldDef& def)
+{
+    if (active())
+        throw DataError(QStringLiteral("Felder können einer geöffneten Datenmenge nicht hinzugefügt werden."));
+    if (findField(def.name))
+        throw DataError(QStringLiteral("Feld '%1' ist bereits vorhanden.").arg(def.name));
+    const int slot = def.kind == FieldKind::Lookup ? -1 : m_slotCount++;
+    m_fields.push_back(std::make_unique<Field>(this, static_cast<int>(m_fields.size()), slot, def));
+    return *m_fields.back();
+}
+
+Field& Dataset::addField(const QString& name, FieldType type, int size, FieldKind kind)
+{
+    FieldDef def;
+    def.name = name;
+    def.type = type;
+    def.size = size;
+    def.kind = kind;
+    return addField(def);
+}
+
+void Dataset::clearFields()
+{
+    close();
+    m_fields.clear();
+    m_slotCount = 0;
+}
+
+Field* Dataset::findField(const QString& name) const
+{
+    for (const auto& f : m_fields) {
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field& Dataset::fieldByName(const QString& name) const
+{
+    Field* f = findField(name);
+    if (!f) {
+        const QString owner = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
+        throw DataError(owner + QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+    }
+    return *f;
+}
+
+QList<Field*> Dataset::fields() const
+{
+    QList<Field*> list;
+    list.reserve(static_cast<qsizetype>(m_fields.size()));
+    for (const auto& f : m_fields)
+        list << f.get();
+    return list;
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields)
+        names << f->fieldName();
+    return names;
+}
+
+std::vector<Field*> Dataset::resolveFields(const QString& names) const
+{
+    std::vector<Field*> result;
+    for (const QString& name : names.split(u';', Qt::SkipEmptyParts))
+        result.push_back(&fieldByName(name.trimmed()));
+    return result;
+}
+
+// ---------------------------------------------------------------- source
+
+DbConnection* Dataset::connection() const
+{
+    return m_connection ? m_connection : DbConnection::main();
+}
+
+void Dataset::setCommandText(const QString& sql)
+{
+    m_commandText = sql;
+}
+
+void Dataset::checkActive() const
+{
+    if (!active()) {
+        const QString owner = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
+        throw DataError(owner + QStringLiteral("Operation bei geschlossener Datenmenge nicht ausführbar"));
+    }
+}
+
+void Dataset::checkEditing() const
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) {
+        const QString owner = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
+        throw DataError(owner + QStringLiteral("Datenmenge nicht im Bearbeitungs- oder Einfügemodus"));
+    }
+}
+
+void Dataset::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (!controlsDisabled())
+        Q_EMIT stateChanged();
+}
+
+// ---------------------------------------------------------------- open and close
+
+void Dataset::loadRows()
+{
+    DbConnection* conn = connection();
+    if (!conn)
+        throw DataError(QStringLiteral("Keine Datenbankverbindung vorhanden."));
+    QSqlQuery query = conn->run(m_commandText, m_params, true);
+    const QSqlRecord record = query.record();
+
+    bool hasDataFields = false;
+    for (const auto& f : m_fields)
+        hasDataFields = hasDataFields || f->isDataField();
+    if (!hasDataFields) {
+        // Fields from the columns, in front of any calculated and lookup fields.
+        std::vector<std::unique_ptr<Field>> defined = std::move(m_fields);
+        m_fields.clear();
+        m_slotCount = 0;
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlField sf = record.field(i);
+            FieldDef def;
+            def.name = sf.name();
+            def.type = fieldTypeOf(sf);
+            def.size = fieldSizeOf(sf, def.type);
+            addField(def);
+        }
+        for (auto& f : defined) {
+            f->m_index = static_cast<int>(m_fields.size());
+            f->m_slot = f->fieldKind() == FieldKind::Lookup ? -1 : m_slotCount++;
+            m_fields.push_back(std::move(f));
+        }
+        m_autoFields = true;
+    }
+
+    struct Column {
+        int column;
+        int slot;
+        FieldType type;
+    };
+    std::vector<Column> columns;
+    for (const auto& f : m_fields) {
+        if (!f->isDataField())
+            continue;
+        const int c = record.indexOf(f->fieldName());
+        if (c < 0)
+            throw DataError(QStringLiteral("Feld '%1' nicht gefunden").arg(f->fieldName()));
+        columns.push_back({c, f->slot(), f->dataType()});
+    }
+
+    const bool calc = OnCalcFields && std::any_of(m_fields.begin(), m_fields.end(), [](const auto& f) {
+                          return f->fieldKind() == FieldKind::Calculated;
+                      });
+    m_rows.clear();
+    m_deleted.clear();
+    // Values go straight from the query into one block per row; slots without a column
+    // (calculated fields) start as NULL.
+    std::vector<int> columnOfSlot(static_cast<size_t>(m_slotCount), -1);
+    std::vector<FieldType> typeOfSlot(static_cast<size_t>(m_slotCount), FieldType::String);
+    for (const Column& c : columns) {
+        columnOfSlot[static_cast<size_t>(c.slot)] = c.column;
+        typeOfSlot[static_cast<size_t>(c.slot)] = c.type;
+    }
+    const int size = query.size();
+    if (size > 0)
+        m_rows.reserve(static_cast<size_t>(size));
+    PackedRowValues::Builder builder;
+    while (query.next()) {
+        auto row = std::make_unique<Row>();
+        row->id = m_nextRowId++;
+        for (size_t slot = 0; slot < columnOfSlot.size(); ++slot) {
+            if (columnOfSlot[slot] < 0) {
+                builder.addNull();
+                continue;
+            }
+            const QVariant v = query.value(columnOfSlot[slot]);
+            if (hasStorageType(typeOfSlot[slot], v))
+                builder.add(v);
+            else
+                builder.add(NormalizeFieldValue(typeOfSlot[slot], v));
+        }
+        row->values = builder.take(m_slotCount);
+        m_rows.push_back(std::move(row));
+    }
+    if (calc) {
+        for (auto& row : m_rows)
+            computeCalcFields(row.get());
+    }
+}
+
+void Dataset::open()
+{
+    if (active())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    if (m_commandText.isEmpty()) {
+        createDataSet();
+        return;
+    }
+    loadRows();
+    ++m_version;
+    m_state = DatasetState::Browse;
+    rebuildView();
+    m_cursor = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (!controlsDisabled()) {
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged();
+    }
+    if (AfterOpen)
+        AfterOpen(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void Dataset::createDataSet()
+{
+    if (active())
+        close();
+    if (m_fields.empty())
+        throw DataError(QStringLiteral("Keine Felddefinitionen vorhanden"));
+    m_rows.clear();
+    m_deleted.clear();
+    ++m_version;
+    m_state = DatasetState::Browse;
+    rebuildView();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    if (!controlsDisabled()) {
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged();
+    }
+    if (AfterOpen)
+        AfterOpen(*this);
+}
+
+void Dataset::close()
+{
+    if (!active())
+        return;
+    if (BeforeClose)
+        BeforeClose(*this);
+    if (!controlsDisabled())
+        Q_EMIT viewAboutToReset();
+    m_state = DatasetState::Inactive;
+    m_rows.clear();
+    m_deleted.clear();
+    m_view.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_insertRow = nullptr;
+    m_modified = false;
+    m_editBackup.clear();
+    ++m_version;
+    m_lookupIndex.clear();
+    if (m_autoFields) {
+        std::vector<std::unique_ptr<Field>> kept;
+        m_slotCount = 0;
+        for (auto& f : m_fields) {
+            if (f->isDataField())
+                continue;
+            f->m_index = static_cast<int>(kept.size());
+            f->m_slot = f->fieldKind() == FieldKind::Lookup ? -1 : m_slotCount++;
+            kept.push_back(std::move(f));
+        }
+        m_fields = std::move(kept);
+        m_autoFields = false;
+    }
+    if (!controlsDisabled()) {
+        Q_EMIT viewReset();
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged();
+    }
+    if (AfterClose)
+        AfterClose(*this);
+}
+
+void Dataset::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_commandText.isEmpty())
+        return;
+    // Return to the same record by its key, or to the same position.
+    QVariantList keyValues;
+    std::vector<Field*> keys;
+    if (!m_keyFields.isEmpty() && m_cursor >= 0) {
+        keys = resolveFields(m_keyFields.join(u';'));
+        for (Field* f : keys)
+            keyValues << f->value();
+    }
+    const int oldRecNo = recNo();
+    if (!controlsDisabled())
+        Q_EMIT viewAboutToReset();
+    ++m_disableCount;
+    try {
+        loadRows();
+    } catch (...) {
+        --m_disableCount;
+        m_view.clear();
+        m_cursor = -1;
+        m_bof = m_eof = true;
+        if (!controlsDisabled())
+            Q_EMIT viewReset();
+        throw;
+    }
+    ++m_version;
+    rebuildView();
+    --m_disableCount;
+    m_cursor = m_view.empty() ? -1 : std::clamp(oldRecNo - 1, 0, static_cast<int>(m_view.size()) - 1);
+    m_bof = m_eof = m_view.empty();
+    if (!keyValues.isEmpty()) {
+        const QString key = JoinKeyValues(keyValues, false);
+        for (int i = 0; i < static_cast<int>(m_view.size()); ++i) {
+            QVariantList values;
+            for (Field* f : keys)
+                values << valueOf(m_view[i], *f);
+            if (JoinKeyValues(values, false) == key) {
+                m_cursor = i;
+                break;
+            }
+        }
+    }
+    if (!controlsDisabled()) {
+        Q_EMIT viewReset();
+        Q_EMIT currentChanged();
+    }
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+// ---------------------------------------------------------------- view
+
+bool Dataset::rowVisible(Row* row) const
+{
+    if (!m_filtered || (!m_filterExpr && !m_filterFunction))
+        return true;
+    auto self = const_cast<Dataset*>(this);
+    Row* saved = self->m_filterRow;
+    self->m_filterRow = row;
+    bool ok = true;
+    try {
+        if (m_filterExpr)
+            ok = m_filterExpr->matches(*this, m_filterCaseInsensitive);
+        if (ok && m_filterFunction)
+            ok = m_filterFunction(*this);
+    } catch (...) {
+        self->m_filterRow = saved;
+        throw;
+    }
+    self->m_filterRow = saved;
+    return ok;
+}
+
+bool Dataset::rowLess(const Row* a, const Row* b) const
+{
+    for (const SortKey& key : m_sortKeys) {
+        const Field* f = findField(key.field);
+        if (!f)
+            continue;
+        const int c = CompareSortValues(valueOf(a, *f), valueOf(b, *f), f->dataType());
+        if (c != 0)
+            return key.descending ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+void Dataset::sortView()
+{
+    if (m_sortKeys.isEmpty() || m_view.size() < 2)
+        return;
+    std::vector<const Field*> fields;
+    std::vector<SortKeySpec> specs;
+    bool stored = true; // lookup fields ask another dataset, which is not safe from other threads
+    for (const SortKey& key : m_sortKeys) {
+        if (const Field* f = findField(key.field)) {
+            fields.push_back(f);
+            specs.push_back({f->dataType(), key.descending});
+            stored = stored && f->fieldKind() != FieldKind::Lookup;
+        }
+    }
+    if (fields.empty())
+        return;
+    const std::vector<std::uint32_t> order = SortOrder(
+        m_view.size(), specs, [&](size_t row, size_t key) { return valueOf(m_view[row], *fields[key]); }, stored);
+    std::vector<Row*> sorted;
+    sorted.reserve(m_view.size());
+    for (const std::uint32_t i : order)
+        sorted.push_back(m_view[i]);
+    m_view = std::move(sorted);
+}
+
+void Dataset::rebuildView()
+{
+    Row* current = currentRow();
+    if (!controlsDisabled())
+        Q_EMIT viewAboutToReset();
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (auto& row : m_rows) {
+        if (rowVisible(row.get()))
+            m_view.push_back(row.get());
+    }
+    sortView();
+    int index = current ? findViewIndex(current) : -1;
+    if (index < 0 && !m_view.empty())
+        index = 0;
+    m_cursor = index;
+    m_bof = m_cursor <= 0;
+    m_eof = m_view.empty();
+    if (!controlsDisabled())
+        Q_EMIT viewReset();
+}
+
+int Dataset::findViewIndex(const Row* row) const
+{
+    if (m_cursor >= 0 && m_cursor < static_cast<int>(m_view.size()) && m_view[m_cursor] == row)
+        return m_cursor;
+    for (int i = 0; i < static_cast<int>(m_view.size()); ++i) {
+        if (m_view[i] == row)
+            return i;
+    }
+    return -1;
+}
+
+Dataset::Row* Dataset::currentRow() const
+{
+    if (m_cursor < 0 || m_cursor >= static_cast<int>(m_view.size()))
+        return nullptr;
+    return m_view[m_cursor];
+}
+
+void Dataset::setFilterText(const QString& expression)
+{
+    std::unique_ptr<FilterExpression> expr;
+    if (!expression.trimmed().isEmpty())
+        expr = std::make_unique<FilterExpression>(expression);
+    m_filterText = expression;
+    m_filterExpr = std::move(expr);
+    if (active() && m_filtered) {
+        checkBrowseMode();
+        rebuildView();
+        if (!controlsDisabled())
+            Q_EMIT currentChanged();
+    }
+}
+
+void Dataset::setFilterFunction(std::function<bool(const Dataset&)> predicate)
+{
+    m_filterFunction = std::move(predicate);
+    if (active() && m_filtered) {
+        checkBrowseMode();
+        rebuildView();
+        if (!controlsDisabled())
+            Q_EMIT currentChanged();
+    }
+}
+
+void Dataset::setFilterCaseInsensitive(bool on)
+{
+    m_filterCaseInsensitive = on;
+    if (active() && m_filtered)
+        rebuildView();
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (active()) {
+        checkBrowseMode();
+        rebuildView();
+        if (!controlsDisabled())
+            Q_EMIT currentChanged();
+        if (AfterScroll)
+            AfterScroll(*this);
+    }
+}
+
+void Dataset::setIndexFieldNames(const QString& fields)
+{
+    QList<SortKey> keys;
+    for (const QString& part : fields.split(u';', Qt::SkipEmptyParts)) {
+        QString name = part.trimmed();
+        bool desc = false;
+        if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            desc = true;
+            name.chop(5);
+        } else if (name.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+            name.chop(4);
+        }
+        keys << SortKey{name.trimmed(), desc};
+    }
+    setSortKeys(keys);
+}
+
+void Dataset::setSortKeys(const QList<SortKey>& keys)
+{
+    for (const SortKey& key : keys)
+        fieldByName(key.field); // unknown names fail here, not later
+    m_sortKeys = keys;
+    if (active()) {
+        checkBrowseMode();
+        rebuildView();
+        if (!controlsDisabled())
+            Q_EMIT currentChanged();
+    }
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Dataset::doScroll(int newCursor)
+{
+    if (newCursor == m_cursor)
+        return;
+    checkBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(*this);
+    m_cursor = newCursor;
+    if (!controlsDisabled())
+        Q_EMIT currentChanged();
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void Dataset::first()
+{
+    checkActive();
+    if (!m_view.empty())
+        doScroll(0);
+    else
+        checkBrowseMode();
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void Dataset::last()
+{
+    checkActive();
+    if (!m_view.empty())
+        doScroll(static_cast<int>(m_view.size()) - 1);
+    else
+        checkBrowseMode();
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void Dataset::next()
+{
+    checkActive();
+    if (m_cursor + 1 < static_cast<int>(m_view.size())) {
+        doScroll(m_cursor + 1);
+        m_eof = false;
+    } else {
+        checkBrowseMode();
+        m_eof = true;
+    }
+    m_bof = false;
+}
+
+void Dataset::prior()
+{
+    checkActive();
+    if (m_cursor > 0) {
+        doScroll(m_cursor - 1);
+        m_bof = false;
+    } else {
+        checkBrowseMode();
+        m_bof = true;
+    }
+    m_eof = false;
+}
+
+int Dataset::moveBy(int distance)
+{
+    checkActive();
+    if (m_view.empty())
+        return 0;
+    const int target = std::clamp(m_cursor + distance, 0, static_cast<int>(m_view.size()) - 1);
+    const int moved = target - m_cursor;
+    doScroll(target);
+    m_bof = distance < 0 && moved != distance;
+    m_eof = distance > 0 && moved != distance;
+    return moved;
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    checkActive();
+    if (m_view.empty())
+        return;
+    doScroll(std::clamp(recNo, 1, static_cast<int>(m_view.size())) - 1);
+    m_bof = m_eof = false;
+}
+
+Bookmark Dataset::bookmark() const
+{
+    const Row* row = currentRow();
+    return row ? Bookmark{row->id} : Bookmark{};
+}
+
+bool Dataset::bookmarkValid(const Bookmark& bookmark) const
+{
+    if (!bookmark.isValid())
+        return false;
+    return std::any_of(m_view.begin(), m_view.end(), [&](const Row* r) { return r->id == bookmark.id; });
+}
+
+void Dataset::gotoBookmark(const Bookmark& bookmark)
+{
+    checkActive();
+    for (int i = 0; i < static_cast<int>(m_view.size()); ++i) {
+        if (m_view[i]->id == bookmark.id) {
+            doScroll(i);
+            m_bof = m_eof = false;
+            return;
+        }
+    }
+    throw DataError(QStringLiteral("Datensatz nicht gefunden"));
+}
+
+bool Dataset::locate(const QString& keyField, const QVariant& value, LocateOptions options)
+{
+    return locate(keyField, QVariantList{value}, options);
+}
+
+bool Dataset::locate(const QString& keyFields, const QVariantList& values, LocateOptions options)
+{
+    checkActive();
+    checkBrowseMode();
+    const std::vector<Field*> fields = resolveFields(keyFields);
+    if (fields.size() != static_cast<size_t>(values.size()))
+        throw DataError(QStringLiteral("Unterschiedliche Anzahl von Argumenten!"));
+
+    // The search values in the fields' own types; a value that does not fit matches nothing.
+    QVariantList wanted;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        try {
+            wanted << fields[i]->convert(values[static_cast<int>(i)]);
+        } catch (const DataError&) {
+            return false;
+        }
+    }
+    for (int r = 0; r < static_cast<int>(m_view.size()); ++r) {
+        bool match = true;
+        for (size_t i = 0; i < fields.size() && match; ++i) {
+            const QVariant have = valueOf(m_view[r], *fields[i]);
+            const QVariant& want = wanted[static_cast<int>(i)];
+            const FieldType t = fields[i]->dataType();
+            const bool text = t == FieldType::String || t == FieldType::WideString || t == FieldType::Memo;
+            if (IsNullValue(want) || IsNullValue(have)) {
+                match = IsNullValue(want) && IsNullValue(have);
+            } else if (text) {
+                const QString h = have.toString(), w = want.toString();
+                const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = FieldValuesEqual(have, want);
+            }
+        }
+        if (match) {
+            doScroll(r);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Dataset::lookup(const QString& keyFields, const QVariantList& values, const QString& resultField) const
+{
+    if (!active())
+        return {};
+    const std::vector<Field*> fields = resolveFields(keyFields);
+    const Field& result = fieldByName(resultField);
+    if (m_lookupVersion != m_version) {
+        m_lookupIndex.clear();
+        m_lookupVersion = m_version;
+    }
+    const QString indexName = keyFields.toLower();
+    auto it = m_lookupIndex.find(indexName);
+    if (it == m_lookupIndex.end()) {
+        QHash<QString, const Row*> index;
+        index.reserve(static_cast<qsizetype>(m_rows.size()));
+        for (const auto& row : m_rows) {
+            QVariantList keys;
+            for (Field* f : fields)
+                keys << valueOf(row.get(), *f);
+            const QString k = JoinKeyValues(keys, false);
+            if (!index.contains(k))
+                index.insert(k, row.get());
+        }
+        it = m_lookupIndex.insert(indexName, index);
+    }
+    QVariantList converted;
+    for (size_t i = 0; i < fields.size() && i < static_cast<size_t>(values.size()); ++i) {
+        try {
+            converted << fields[i]->convert(values[static_cast<int>(i)]);
+        } catch (const DataError&) {
+            return {};
+        }
+    }
+    const Row* row = it->value(JoinKeyValues(converted, false));
+    return row ? valueOf(row, result) : QVariant();
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant Dataset::valueOf(const Row* row, const Field& field) const
+{
+    if (!row)
+        return {};
+    if (field.fieldKind() == FieldKind::Lookup)
+        return lookupValue(row, field);
+    const int slot = field.slot();
+    return slot >= 0 ? row->values.get(slot) : QVariant();
+}
+
+QVariant Dataset::lookupValue(const Row* row, const Field& field) const
+{
+    const FieldDef& def = field.definition();
+    if (!def.lookupDataset)
+        return {};
+    QVariantList keys;
+    for (const QString& name : def.keyFields.split(u';', Qt::SkipEmptyParts))
+        keys << valueOf(row, fieldByName(name.trimmed()));
+    return def.lookupDataset->lookup(def.lookupKeyFields, keys, def.lookupResultField);
+}
+
+QVariant Dataset::currentValue(const Field& field) const
+{
+    const Row* row = m_calcRow ? m_calcRow : (m_filterRow ? m_filterRow : currentRow());
+    return valueOf(row, field);
+}
+
+QVariant Dataset::rowValue(int viewRow, const Field& field) const
+{
+    if (viewRow < 0 || viewRow >= static_cast<int>(m_view.size()))
+        return {};
+    return valueOf(m_view[viewRow], field);
+}
+
+QString Dataset::rowDisplayText(int viewRow, const Field& field) const
+{
+    return field.displayTextOf(rowValue(viewRow, field));
+}
+
+void Dataset::setCurrentValue(Field& field, const QVariant& value)
+{
+    if (m_calcRow) {
+        if (field.fieldKind() != FieldKind::Calculated)
+            throw DataError(QStringLiteral("Feld '%1' kann nicht geändert werden").arg(field.fieldName()));
+        m_calcRow->values.set(field.slot(), field.convert(value));
+        return;
+    }
+    checkActive();
+    checkEditing();
+    if (field.readOnly())
+        throw DataError(QStringLiteral("Feld '%1' kann nicht geändert werden").arg(field.displayLabel()));
+    const QVariant converted = field.convert(value);
+    if (field.OnValidate)
+        field.OnValidate(field, converted);
+    Row* row = currentRow();
+    if (!row)
+        throw DataError(QStringLiteral("Kein aktueller Datensatz"));
+    row->values.set(field.slot(), converted);
+    if (!row->change) {
+        row->change = std::make_unique<RowChange>();
+        row->change->assigned.assign(m_slotCount, false);
+    }
+    row->change->assigned[field.slot()] = true;
+    m_modified = true;
+    ++m_version;
+    computeCalcFields(row);
+    if (!controlsDisabled()) {
+        Q_EMIT fieldChanged(&field);
+        Q_EMIT rowChanged(m_cursor);
+    }
+    if (field.OnChange)
+        field.OnChange(field);
+}
+
+QVariant Dataset::originalValue(const Field& field) const
+{
+    const Row* row = m_calcRow ? m_calcRow : (m_filterRow ? m_filterRow : currentRow());
+    if (!row || field.slot() < 0)
+        return valueOf(row, field);
+    if (row->status == UpdateStatus::Inserted || (row == m_insertRow))
+        return {};
+    if (row->change && !row->change->original.empty())
+        return row->change->original.get(field.slot());
+    if (row == currentRow() && m_state == DatasetState::Edit && !m_editBackup.empty())
+        return m_editBackup.get(field.slot());
+    return valueOf(row, field);
+}
+
+bool Dataset::assigned(const Field& field) const
+{
+    const Row* row = m_calcRow ? m_calcRow : (m_filterRow ? m_filterRow : currentRow());
+    if (!row || !row->change || field.slot() < 0)
+        return false;
+    return row->change->assigned[field.slot()];
+}
+
+void Dataset::computeCalcFields(Row* row)
+{
+    if (!OnCalcFields || !row)
+        return;
+    bool any = false;
+    for (const auto& f : m_fields) {
+        if (f->fieldKind() == FieldKind::Calculated) {
+            row->values.set(f->slot(), QVariant());
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    Row* saved = m_calcRow;
+    m_calcRow = row;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        m_calcRow = saved;
+        throw;
+    }
+    m_calcRow = saved;
+}
+
+// ---------------------------------------------------------------- controls
+
+void Dataset::disableControls()
+{
+    ++m_disableCount;
+}
+
+void Dataset::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0) {
+        Q_EMIT viewAboutToReset();
+        Q_EMIT viewReset();
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged();
+    }
+}

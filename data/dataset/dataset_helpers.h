@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Dataset;
+class Field;
+
+// Chores on fields, rows and record keys shared by the screens.
+
+// Throws DataError("kein gültiges Integerfeld") for a missing or non-integer field.
+double CentsFieldToValue(const Field* field);
+QString DateFieldToText(const Field* field);
+QDateTime DateFieldValue(const Field* field);
+int IntFieldValue(const Field* field);
+
+// Cancels the edit and answers false when nothing really differs from the old values.
+bool IsRecordModified(Dataset* dataset);
+void ToggleAllFlags(Dataset* dataset, Field* field);
+// Throw DataError "Zu viele Gridzeilen in "<name>"" when a row has no bit below 32.
+bool GridChecksToMask(Field* flagField, Field* maskField);
+bool MaskToGridChecks(Field* flagField, Field* maskField);
+// Throws DataError "Ungültiger Key: "<key>"" for a malformed prescription or contract key.
+void ValidateRecordKey(const QString& key);

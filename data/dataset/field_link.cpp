@@ -1,0 +1,233 @@
+#include "data/dataset/field_link.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include "data/core/db_error.h"
+
+FieldLink::FieldLink(QWidget* editor, Dataset* dataset, const QString& fieldName, QObject* parent)
+    : QObject(parent ? parent : editor), m_editor(editor)
+{
+    m_link.OnDataChange = [this] { refresh(); };
+    m_link.OnUpdateData = [this] { commit(); };
+    m_link.setFieldName(fieldName);
+    m_link.setDataSource(dataset);
+    connect(dataset, &Dataset::stateChanged, this, &FieldLink::updateReadOnly);
+
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        connect(e, &QLineEdit::textEdited, this, &FieldLink::userEdited);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(editor)) {
+        connect(e, &QPlainTextEdit::textChanged, this, &FieldLink::userEdited);
+    } else if (auto* e = qobject_cast<QTextEdit*>(editor)) {
+        connect(e, &QTextEdit::textChanged, this, &FieldLink::userEdited);
+    } else if (auto* e = qobject_cast<QCheckBox*>(editor)) {
+        connect(e, &QCheckBox::toggled, this, [this] {
+            userEdited();
+            commit(); // a click is a complete change
+        });
+    } else if (auto* e = qobject_cast<QComboBox*>(editor)) {
+        connect(e, &QComboBox::currentIndexChanged, this, [this] {
+            userEdited();
+            commit();
+        });
+        if (e->isEditable())
+            connect(e, &QComboBox::editTextChanged, this, &FieldLink::userEdited);
+    } else if (auto* e = qobject_cast<QSpinBox*>(editor)) {
+        connect(e, &QSpinBox::valueChanged, this, &FieldLink::userEdited);
+    } else if (auto* e = qobject_cast<QDoubleSpinBox*>(editor)) {
+        connect(e, &QDoubleSpinBox::valueChanged, this, &FieldLink::userEdited);
+    } else if (auto* e = qobject_cast<QDateTimeEdit*>(editor)) {
+        connect(e, &QDateTimeEdit::dateTimeChanged, this, &FieldLink::userEdited);
+    }
+    editor->installEventFilter(this);
+    updateReadOnly();
+    refresh();
+}
+
+FieldLink::~FieldLink() = default;
+
+void FieldLink::setCheckValues(const QVariant& checked, const QVariant& unchecked)
+{
+    m_checkedValue = checked;
+    m_uncheckedValue = unchecked;
+    refresh();
+}
+
+void FieldLink::setListSource(QAbstractItemModel* model, int keyColumn, int listColumn)
+{
+    m_listModel = model;
+    m_keyColumn = keyColumn;
+    m_listColumn = listColumn;
+    if (auto* box = qobject_cast<QComboBox*>(m_editor.data())) {
+        m_updating = true;
+        box->setModel(model);
+        box->setModelColumn(listColumn);
+        m_updating = false;
+    }
+    refresh();
+}
+
+void FieldLink::userEdited()
+{
+    if (m_updating)
+        return;
+    Field* f = field();
+    if (!f || f->readOnly())
+        return;
+    try {
+        if (m_link.edit())
+            m_link.setModified(true);
+    } catch (const DataError&) {
+        refresh();
+    } catch (const AbortOperation&) {
+        refresh();
+    }
+}
+
+void FieldLink::commit()
+{
+    if (!m_link.modified() || m_updating || !m_link.editing())
+        return;
+    m_updating = true;
+    try {
+        m_link.write(editorValue());
+    } catch (...) {
+        m_updating = false;
+        throw;
+    }
+    m_updating = false;
+}
+
+void FieldLink::refresh()
+{
+    if (m_updating || !m_editor)
+        return;
+    m_link.setModified(false);
+    Field* f = field();
+    m_updating = true;
+    setEditorValue(f && !m_link.dataSource()->isEmpty() ? f->value() : QVariant());
+    m_updating = false;
+    updateReadOnly();
+}
+
+void FieldLink::updateReadOnly()
+{
+    if (!m_editor)
+        return;
+    Field* f = field();
+    const bool readOnly = !f || f->readOnly() || m_link.dataSource()->readOnly();
+    if (auto* e = qobject_cast<QLineEdit*>(m_editor.data()))
+        e->setReadOnly(readOnly);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(m_editor.data()))
+        e->setReadOnly(readOnly);
+    else if (auto* e = qobject_cast<QTextEdit*>(m_editor.data()))
+        e->setReadOnly(readOnly);
+    else if (auto* e = qobject_cast<QAbstractSpinBox*>(m_editor.data()))
+        e->setReadOnly(readOnly);
+}
+
+QVariant FieldLink::editorValue() const
+{
+    QWidget* w = m_editor.data();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<QTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<QCheckBox*>(w)) {
+        if (m_checkedValue.isValid() || m_uncheckedValue.isValid())
+            return e->isChecked() ? m_checkedValue : m_uncheckedValue;
+        return e->isChecked() ? 1 : 0;
+    }
+    if (auto* e = qobject_cast<QComboBox*>(w)) {
+        if (m_listModel) {
+            const int row = e->currentIndex();
+            if (row < 0)
+                return {};
+            return m_listModel->data(m_listModel->index(row, m_keyColumn), Qt::EditRole);
+        }
+        return e->currentText();
+    }
+    if (auto* e = qobject_cast<QSpinBox*>(w))
+        return e->value();
+    if (auto* e = qobject_cast<QDoubleSpinBox*>(w))
+        return e->value();
+    if (auto* e = qobject_cast<QDateEdit*>(w))
+        return e->date();
+    if (auto* e = qobject_cast<QTimeEdit*>(w))
+        return e->time();
+    if (auto* e = qobject_cast<QDateTimeEdit*>(w))
+        return e->dateTime();
+    return {};
+}
+
+void FieldLink::setEditorValue(const QVariant& value)
+{
+    QWidget* w = m_editor.data();
+    Field* f = field();
+    const QString text = f ? f->displayTextOf(value) : QString();
+    const bool null = IsNullValue(value);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // Editors show the plain value, not a display mask.
+        e->setText(null ? QString() : (f && f->dataType() == FieldType::String ? value.toString() : text));
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        e->setPlainText(null ? QString() : value.toString());
+    } else if (auto* e = qobject_cast<QTextEdit*>(w)) {
+        e->setPlainText(null ? QString() : value.toString());
+    } else if (auto* e = qobject_cast<QCheckBox*>(w)) {
+        if (m_checkedValue.isValid())
+            e->setChecked(!null && FieldValuesEqual(f ? f->convert(m_checkedValue) : m_checkedValue, value));
+        else
+            e->setChecked(!null && value.toBool());
+    } else if (auto* e = qobject_cast<QComboBox*>(w)) {
+        if (m_listModel) {
+            int found = -1;
+            for (int r = 0; r < m_listModel->rowCount() && !null; ++r) {
+                if (FieldValuesEqual(m_listModel->data(m_listModel->index(r, m_keyColumn), Qt::EditRole).toString(),
+                                     value.toString())) {
+                    found = r;
+                    break;
+                }
+            }
+            e->setCurrentIndex(found);
+        } else if (e->isEditable()) {
+            e->setEditText(null ? QString() : value.toString());
+        } else {
+            e->setCurrentIndex(null ? -1 : e->findText(value.toString()));
+        }
+    } else if (auto* e = qobject_cast<QSpinBox*>(w)) {
+        e->setValue(null ? 0 : value.toInt());
+    } else if (auto* e = qobject_cast<QDoubleSpinBox*>(w)) {
+        e->setValue(null ? 0.0 : value.toDouble());
+    } else if (auto* e = qobject_cast<QDateEdit*>(w)) {
+        e->setDate(null ? e->minimumDate() : value.toDate());
+    } else if (auto* e = qobject_cast<QTimeEdit*>(w)) {
+        e->setTime(null ? QTime(0, 0) : value.toTime());
+    } else if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
+        e->setDateTime(null ? e->minimumDateTime() : value.toDateTime());
+    } else if (auto* e = qobject_cast<QLabel*>(w)) {
+        e->setText(text);
+    }
+}
+
+bool FieldLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::FocusOut && m_link.modified()) {
+        try {
+            commit();
+        } catch (const DataError&) {
+            // The value stays in the editor (still marked modified); the post reports it.
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "data/dataset/dataset.h"
+#include "data/dataset/field_data_link.h"
+
+class QAbstractItemModel;
+
+// Binds an editor widget to a field: shows the current record's value, starts editing
+// when the user changes the widget, and hands its value to the field when the dataset
+// asks (before a post) or the widget loses the focus.
+// Supported: QLineEdit, QPlainTextEdit, QTextEdit, QCheckBox, QComboBox, QSpinBox,
+// QDoubleSpinBox, QDateEdit/QTimeEdit/QDateTimeEdit and QLabel (display only).
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    FieldLink(QWidget* editor, Dataset* dataset, const QString& fieldName, QObject* parent = nullptr);
+    ~FieldLink() override;
+
+    QWidget* editor() const { return m_editor; }
+    Dataset* dataset() const { return m_link.dataSource(); }
+    Field* field() const { return m_link.field(); }
+
+    // Check boxes: the field values for checked and unchecked (empty: the Boolean 1/0).
+    void setCheckValues(const QVariant& checked, const QVariant& unchecked);
+    const QVariant& checkedValue() const { return m_checkedValue; }
+    const QVariant& uncheckedValue() const { return m_uncheckedValue; }
+    // Combo boxes: pick from a list model; the field stores keyColumn, the box shows listColumn.
+    void setListSource(QAbstractItemModel* model, int keyColumn, int listColumn);
+
+    // Shows the field's value (the dataset calls this on every record change).
+    void refresh();
+    // Writes the widget's value into the field when the user changed it.
+    void commit();
+    bool modified() const { return m_link.modified(); }
+
+private:
+    void userEdited();
+    QVariant editorValue() const;
+    void setEditorValue(const QVariant& value);
+    void updateReadOnly();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QPointer<QWidget> m_editor;
+    FieldDataLink m_link;
+    QVariant m_checkedValue;
+    QVariant m_uncheckedValue;
+    QAbstractItemModel* m_listModel = nullptr;
+    int m_keyColumn = 0;
+    int m_listColumn = 0;
+    bool m_updating = false;
+};

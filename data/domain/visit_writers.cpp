@@ -1,0 +1,290 @@
+#include "data/domain/visit_writers.h"
+
+#include <QStringList>
+
+#include <optional>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/domain/domain_sql.h"
+#include "data/core/conversions.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/core/questions.h"
+#include "data/core/sql_literals.h"
+
+namespace {
+constexpr int kDuplicateKey = 1062;
+// A rival writer that numbers visits without the numbering lock can still take our number;
+// the key refuses the second row and the next attempt takes the next number.
+constexpr int kInsertAttempts = 5;
+constexpr int kNumberingLockSeconds = 20;
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// The server lock under which TZorvHelperClass::NextRecordId numbers and reserves visit ids.
+// Holding it while a visit numbers itself keeps the two from handing out the same id; the
+// server frees it with the session should the program die inside.
+class VisitNumberingLock {
+public:
+    explicit VisitNumberingLock(DbConnection& db) : m_db(db)
+    {
+        const QVariant got = m_db.scalar(QStringLiteral("SELECT GET_LOCK(") + name() + QLatin1Char(',') +
+                                         QString::number(kNumberingLockSeconds) + QLatin1Char(')'));
+        if (got.toInt() != 1)
+            throw DataError(
+                QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
+    }
+    ~VisitNumberingLock()
+    {
+        try {
+            m_db.execute(QStringLiteral("DO RELEASE_LOCK(") + name() + QLatin1Char(')'));
+        } catch (const DbError&) {
+            // The session is gone and with it the lock.
+        }
+    }
+    VisitNumberingLock(const VisitNumberingLock&) = delete;
+    VisitNumberingLock& operator=(const VisitNumberingLock&) = delete;
+
+private:
+    static QString name() { return sqlfString(QStringLiteral("movanta.nextid.tab_besuchsverlauf"), true); }
+    DbConnection& m_db;
+};
+
+QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
+                       const QString& bemerkung)
+{
+    // The number is 1 + the greater of the highest visit number of the location and the highest
+    // BV number reserved for the location through the lock table.
+    return QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID,StandortID,RKV_ID,Datum,Leistung,Bemerkung) "
+                          "SELECT CONCAT(\"BV\",LPAD(GREATEST(CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED),"
+                          "IFNULL((SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED)) FROM systab_sperrtabelle "
+                          "WHERE StandortID=") +
+           location +
+           QStringLiteral(
+               " AND Tabellennamen=\"tab_besuchsverlauf\" AND LEFT(ID_in_Tabellen,2)=\"BV\"),0))+1,8,\"0\")),") +
+           location + QLatin1Char(',') + sqlfString(rkvId, true) + QLatin1Char(',') + sqlfDateTime(true, datum) +
+           QLatin1Char(',') + QString::number(leistung) + QLatin1Char(',') + sqlfStringOrNull(bemerkung) +
+           QStringLiteral(" FROM tab_besuchsverlauf WHERE StandortID=") + location;
+}
+
+QString insertDetailSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
+                        const QString& serienId)
+{
+    return QStringLiteral(
+               "INSERT INTO tab_besuchsverlauf_details (Verlauf_ID,Standort_ID,Serien_ID) SELECT Verlauf_ID,") +
+           location + QLatin1Char(',') + sqlfString(serienId, true) +
+           QStringLiteral(" FROM tab_besuchsverlauf WHERE 1") + QStringLiteral(" AND RKV_ID=") +
+           sqlfString(rkvId, true) + QStringLiteral(" AND Datum=") + sqlfDateTime(true, datum) +
+           QStringLiteral(" AND StandortID=") + location + QStringLiteral(" AND Leistung=") +
+           QString::number(leistung) + QStringLiteral(" ORDER BY Verlauf_ID DESC LIMIT 1") +
+           QStringLiteral(" ON DUPLICATE KEY UPDATE Serien_ID=Serien_ID");
+}
+
+// Callers hand over a list of quoted ids ("BV00000001","BV00000002" or with single quotes).
+// Each id is taken out of its quotes and enters the statement through the literal routine,
+// so the list can't carry anything but ids. An empty list gives nullopt.
+std::optional<QString> quotedIdList(const QString& ids)
+{
+    QStringList literals;
+    for (QString id : ids.split(u',')) {
+        id = id.trimmed();
+        if (id.size() >= 2 && (id.front() == u'"' || id.front() == u'\'') && id.back() == id.front()) {
+            const QChar quote = id.front();
+            id = id.mid(1, id.size() - 2);
+            id.replace(QString(2, quote), QString(quote));
+        }
+        if (!id.isEmpty())
+            literals << sqlfString(id, true);
+    }
+    if (literals.isEmpty())
+        return std::nullopt;
+    return literals.join(u',');
+}
+
+// "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
+bool DeleteWhere(DbConnection& db, const QString& table, const QString& locationColumn, const QString& keyColumn,
+                 const QString& id, int standort)
+{
+    const QStringList lines{QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 1"),
+                            QStringLiteral("AND ") + locationColumn + QStringLiteral("=") + QString::number(standort),
+                            QStringLiteral("AND ") + keyColumn + QStringLiteral("=") + sqlfQuoted(id, true)};
+    try {
+        db.execute(lines.join(kLineBreak));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+} // namespace
+
+bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDateTime& datum, const QString& serienId,
+                   const QString& bemerkung)
+{
+    return DbInsertVisit(DbConnection::mainOrThrow(), rkvId, standort, leistung, datum, serienId, bemerkung);
+}
+
+bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                   const QString& serienId, const QString& bemerkung)
+{
+    const QString location = QString::number(standort);
+    const bool withDetail = serienId.size() == 10;
+
+    VisitNumberingLock numbering(db);
+    // Visit and detail row are one operation: neither stays without the other.
+    std::optional<Transaction> transaction;
+    if (withDetail)
+        transaction.emplace(db);
+
+    const QString insertVisit = insertVisitSql(rkvId, location, leistung, datum, bemerkung);
+    qint64 inserted = 0;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            inserted = db.execute(insertVisit);
+            break;
+        } catch (const DbError& e) {
+            if (e.nativeCode() != kDuplicateKey || attempt >= kInsertAttempts)
+                throw;
+        }
+    }
+    if (inserted != 1)
+        return false;
+    if (!withDetail)
+        return true;
+
+    const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
+    if (affected != 1 && affected != 2)
+        return false;
+    transaction->commit();
+    return true;
+}
+
+bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
+                   const QDateTime& datum)
+{
+    QString sql = QStringLiteral("UPDATE tab_besuchsverlauf SET Leistung=") + QString::number(leistung) +
+                  QStringLiteral(",Bemerkung=") + sqlfStringOrNull(bemerkung);
+    if (datum.isValid())
+        sql += QStringLiteral(",Datum=") + sqlfDateTime(true, datum);
+    sql += QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(verlaufId, true) + QStringLiteral(" AND StandortID=") +
+           QString::number(standort);
+    return ExecSql(sql) == 1;
+}
+
+bool DbInsertVisitDetail(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
+                         const QDateTime& datum, const QString& serienId)
+{
+    DbConnection& db = DbConnection::mainOrThrow();
+    Transaction transaction(db);
+    const qint64 inserted =
+        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID,Standort_ID,Serien_ID) VALUES(") +
+                   sqlfString(verlaufId, true) + QLatin1Char(',') + QString::number(standort) + QLatin1Char(',') +
+                   sqlfString(serienId, true) + QLatin1Char(')'));
+    if (inserted != 1 || !DbUpdateVisit(verlaufId, standort, leistung, bemerkung, datum))
+        return false;
+    transaction.commit();
+    return true;
+}
+
+bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignatures)
+{
+    if (ids.isEmpty())
+        return false;
+    QString column;
+    QString value;
+    switch (mode) {
+    case dvVerlaufId:
+    case dvRkvId:
+        column = mode == dvVerlaufId ? QStringLiteral("tab_besuchsverlauf.Verlauf_ID")
+                                     : QStringLiteral("tab_besuchsverlauf.RKV_ID");
+        value = QStringLiteral("=") + sqlfString(ids, true);
+        break;
+    case dvVerlaufIdList:
+    case dvRkvIdList: {
+        const std::optional<QString> list = quotedIdList(ids);
+        if (!list)
+            return false;
+        column = mode == dvVerlaufIdList ? QStringLiteral("tab_besuchsverlauf.Verlauf_ID")
+                                         : QStringLiteral("tab_besuchsverlauf.RKV_ID");
+        value = QStringLiteral("IN(") + *list + QLatin1Char(')');
+        break;
+    }
+    default:
+        return false;
+    }
+
+    QStringList lines{QStringLiteral("DELETE"), QStringLiteral("tab_besuchsverlauf"), QStringLiteral(",tab_tagesliste"),
+                      QStringLiteral(",tab_besuchsverlauf_details")};
+    if (withSignatures)
+        lines << QStringLiteral(",tab_besuchsverlauf_dsig");
+    lines << QStringLiteral("FROM tab_besuchsverlauf") << QStringLiteral("LEFT JOIN tab_besuchsverlauf_details")
+          << QStringLiteral("ON(tab_besuchsverlauf_details.Verlauf_ID=tab_besuchsverlauf.Verlauf_ID AND "
+                            "tab_besuchsverlauf_details.Standort_ID=tab_besuchsverlauf.StandortID)");
+    if (withSignatures) {
+        lines << QStringLiteral("LEFT JOIN tab_besuchsverlauf_dsig")
+              << QStringLiteral("ON(tab_besuchsverlauf_dsig.Verlauf_ID=tab_besuchsverlauf.Verlauf_ID AND "
+                                "tab_besuchsverlauf_dsig.Standort_ID=tab_besuchsverlauf.StandortID)");
+    }
+    lines << QStringLiteral("LEFT JOIN tab_tagesliste")
+          << QStringLiteral("ON(tab_besuchsverlauf.Verlauf_ID = tab_tagesliste.Verlauf_ID AND "
+                            "tab_besuchsverlauf.StandortID = tab_tagesliste.Standort_ID)")
+          << QStringLiteral("WHERE") << QStringLiteral("tab_besuchsverlauf.StandortID = ") + QString::number(standort)
+          << QStringLiteral("AND") << column << value;
+
+    try {
+        DbConnection& db = DbConnection::mainOrThrow();
+        Transaction transaction(db);
+        db.execute(lines.join(kLineBreak));
+        transaction.commit();
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("Del_BV_Error:\n") + e.message(), e.nativeCode(), e.statement());
+    }
+    return true;
+}
+
+bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed)
+{
+    if (!ConfirmDelete(2, deleteAllowed))
+        return false;
+    if (!ConfirmByCode(QStringLiteral("Vertrag löschen"), QStringLiteral("Um den Vertrag zu löschen")))
+        return false;
+
+    struct Step {
+        const char* table;
+        const char* locationColumn;
+        const char* keyColumn;
+    };
+    static const Step kBeforeVisits[] = {
+        {"tab_vertraege_kosten", "Standort_ID", "Vertrag_ID"},
+        {"tab_vertraege_laufzeit", "Standort_ID", "Vertrag_ID"},
+        {"tab_vertrag_leistungen", "Standort_ID", "Rezept_ID"},
+        {"tab_vertraege_rechnungen", "Standort_ID", "Vertrag_ID"},
+        {"tab_kurse_zuordnungen", "Standort_ID", "RKV_ID"},
+    };
+    const auto run = [&](DbConnection& db, const Step& step) {
+        return DeleteWhere(db, QLatin1String(step.table), QLatin1String(step.locationColumn),
+                           QLatin1String(step.keyColumn), vertragId, standort);
+    };
+
+    DbConnection& db = DbConnection::mainOrThrow();
+    bool deleted = true;
+    {
+        // A step that fails takes the earlier ones back with it; so does the visits' error.
+        Transaction transaction(db);
+        for (const Step& step : kBeforeVisits) {
+            if (!run(db, step)) {
+                deleted = false;
+                break;
+            }
+        }
+        if (deleted)
+            deleted = DeleteVisits(vertragId, standort, dvRkvId, false);
+        if (deleted)
+            deleted = run(db, Step{"tab_vertraege", "StandortID", "Rezept_ID"});
+        if (deleted)
+            transaction.commit();
+    }
+    // The message comes after the rollback, so no row stays locked while it is open.
+    if (!deleted)
+        ShowError(QStringLiteral("Fehler beim Löschen des Vertrages!"));
+    return deleted;
+}

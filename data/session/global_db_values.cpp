@@ -1,0 +1,63 @@
+#include "data/session/global_db_values.h"
+
+#include "data/core/db_connection.h"
+#include "data/core/sql_literals.h"
+
+DbConnection* TGlobalDbValues::connection() const
+{
+    return m_connection ? m_connection : DbConnection::main();
+}
+
+QString TGlobalDbValues::GetValue(const QString& name)
+{
+    const QString key = name.toLower();
+    auto it = m_cache.constFind(key);
+    if (it != m_cache.constEnd())
+        return *it;
+    QString value;
+    DbConnection* db = connection();
+    if (db && db->isOpen())
+        value = db->scalar(QStringLiteral("SELECT value FROM systab_global_values WHERE name = ") +
+                           sqlfString(name, true))
+                    .toString();
+    m_cache.insert(key, value);
+    return value;
+}
+
+void TGlobalDbValues::SetValue(const QString& name, const QString& value)
+{
+    const QString key = name.toLower();
+    if (m_cache.value(key) == value && m_cache.contains(key))
+        return;
+    DbConnection* db = connection();
+    if (db && db->isOpen()) {
+        // One step: no other workstation ever sees the name without its row.
+        Transaction tx(*db);
+        db->execute(QStringLiteral("DELETE FROM systab_global_values WHERE name = ") + sqlfString(name, true));
+        db->execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES (") + sqlfString(name, true) +
+                    QStringLiteral(", ") + sqlfString(value, true) + QStringLiteral(")"));
+        tx.commit();
+    }
+    m_cache.insert(key, value);
+}
+
+QString TGlobalDbValues::GetMandantId()
+{
+    return GetValue(QStringLiteral("Mandant_ID")).left(10);
+}
+
+bool TGlobalDbValues::FixLegacyARFields()
+{
+    return GetValue(QStringLiteral("opt_FixLegacyARFields")) == QLatin1String("-1");
+}
+
+bool TGlobalDbValues::IgnoreAnzahlProWoche()
+{
+    return GetValue(QStringLiteral("Ignore_AnzahlProWoche")) == QLatin1String("-1");
+}
+
+TGlobalDbValues& GlobalDbValues()
+{
+    static TGlobalDbValues instance;
+    return instance;
+}

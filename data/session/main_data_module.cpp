@@ -1,0 +1,179 @@
+#include "data/session/main_data_module.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+
+#include "data/core/dialogs.h"
+#include "data/session/reconnect_dialog.h"
+#include "data/core/sql_literals.h"
+
+namespace {
+TDM* g_instance = nullptr;
+
+quint32 processTick()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<quint32>(timer.elapsed());
+}
+
+// Table and column names enter SHOW statements as identifiers, never as free text.
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    return re.match(name).hasMatch();
+}
+} // namespace
+
+TDM::TDM(QObject* parent, bool registerAsMain)
+    : QObject(parent), m_registered(registerAsMain)
+{
+    static std::atomic<int> s_count{0};
+    m_connection = std::make_unique<DbConnection>(registerAsMain ? QStringLiteral("movanta")
+                                                                 : QStringLiteral("movanta_%1").arg(++s_count));
+    setObjectName(QStringLiteral("DM"));
+    if (registerAsMain)
+        g_instance = this;
+    m_tick = processTick;
+    m_connection->setObserver(this);
+    m_connection->setConnectionLostHandler([this](const DbError&) { ShowReconnectDialog(); });
+    m_keepAlive.setObjectName(QStringLiteral("Timer_AutoSelect"));
+    m_keepAlive.setInterval(50000);
+    connect(&m_keepAlive, &QTimer::timeout, this, &TDM::keepAlive);
+    if (registerAsMain)
+        DbConnection::setMain(m_connection.get());
+}
+
+TDM::~TDM()
+{
+    if (DbConnection::main() == m_connection.get())
+        DbConnection::setMain(nullptr);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TDM* TDM::instance()
+{
+    return g_instance;
+}
+
+void TDM::connectTo(const ConnectionParams& params)
+{
+    m_connection->close();
+    m_connection->open(params);
+}
+
+namespace {
+bool onGuiThread()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+} // namespace
+
+void TDM::statementStarted()
+{
+    if (m_cursorDepth++ == 0 && onGuiThread())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TDM::statementFinished()
+{
+    if (m_cursorDepth > 0 && --m_cursorDepth == 0 && onGuiThread())
+        QApplication::restoreOverrideCursor();
+}
+
+QDateTime TDM::GetServerTime()
+{
+    try {
+        const QVariant now = m_connection->scalar(QStringLiteral("SELECT NOW() t"));
+        const QDateTime t = now.toDateTime();
+        if (!t.isValid())
+            return {};
+        m_cacheTime = t;
+        m_cacheTick = m_tick();
+        return t;
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+void TDM::keepAlive()
+{
+    m_keepAlive.stop();
+    GetServerTime();
+    m_keepAlive.start();
+}
+
+bool TDM::LoadTableList(const QObject* caller)
+{
+    if (!caller || qstrcmp(caller->metaObject()->className(), "TFORM_LOGIN") != 0) {
+        ShowError(QStringLiteral("unerlaubter Aufruf im Datenmodul"));
+        return false;
+    }
+    QStringList tables;
+    const SqlRows rows = m_connection->select(QStringLiteral("SHOW TABLES"));
+    for (const QVariantList& row : rows.rows)
+        tables << row.value(0).toString();
+    m_tables = tables;
+    return !m_tables.isEmpty();
+}
+
+bool TDM::TableExists(const QString& table) const
+{
+    return m_tables.contains(table, Qt::CaseInsensitive);
+}
+
+std::unique_ptr<Dataset> TDM::CreateForwardQuery() const
+{
+    auto query = std::make_unique<Dataset>();
+    query->setConnection(m_connection.get());
+    query->setReadOnly(true);
+    return query;
+}
+
+QString TDM::GetColumnEnumValues(const QString& table, const QString& column)
+{
+    try {
+        if (!isIdentifier(table))
+            throw DataError(QStringLiteral("Ungültiger Tabellenname: ") + table);
+        const SqlRows rows = m_connection->select(QStringLiteral("SHOW COLUMNS FROM ") + table + QStringLiteral("\r\n") +
+                                                  QStringLiteral("LIKE ") + sqlfString(column, true));
+        const QString type = rows.value(0, QStringLiteral("Type")).toString();
+        if (!type.startsWith(QLatin1String("enum(")))
+            return {};
+        QString values = type.mid(type.indexOf(u'(') + 1);
+        values = values.left(values.indexOf(u')'));
+        values.remove(u'\'');
+        values.remove(u'"');
+        return values;
+    } catch (const DataError& e) {
+        ShowError(e.message());
+        return {};
+    }
+}
+
+bool TDM::runReconnectDialog()
+{
+    TFORM_DLG_ReConnectDB dialog(m_connection.get());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TDM::ShowReconnectDialog()
+{
+    const bool reconnected = m_reconnectPrompt ? m_reconnectPrompt() : runReconnectDialog();
+    if (reconnected)
+        return;
+    // The failed statement's error still reaches its caller; the program ends at the event loop.
+    if (m_terminate)
+        m_terminate();
+    else
+        QCoreApplication::quit();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "data/dataset/dataset.h"
+#include "data/core/db_connection.h"
+
+// The main data module "DM": the workstation's one database connection and the services
+// around it: the wait cursor while a statement runs, the "Verbindungsabbruch" dialog when the
+// server connection is lost, the keep-alive that also keeps the server-time cache fresh,
+// the table list, enum values of columns and forward-only queries.
+class TDM : public QObject, private StatementObserver {
+    Q_OBJECT
+public:
+    // registerAsMain: the program's own module; further ones (tests of other workstations)
+    // leave the global references alone.
+    explicit TDM(QObject* parent = nullptr, bool registerAsMain = true);
+    ~TDM() override;
+
+    // The one instance (created by the connect routine); nullptr before.
+    static TDM* instance();
+
+    DbConnection& connection() { return *m_connection; }
+    // Opens the connection; throws DbError when the server refuses.
+    void connectTo(const ConnectionParams& params);
+
+    // Server time by "SELECT NOW() t"; renews the cache. Invalid when the statement fails.
+    QDateTime GetServerTime();
+    bool hasServerTimeCache() const { return m_cacheTime.isValid(); }
+    QDateTime cachedServerTime() const { return m_cacheTime; }
+    quint32 cachedTick() const { return m_cacheTick; }
+
+    // Only the login form may read the table list ("TFORM_LOGIN").
+    bool LoadTableList(const QObject* caller);
+    bool TableExists(const QString& table) const;
+    std::unique_ptr<Dataset> CreateForwardQuery() const;
+    QString GetColumnEnumValues(const QString& table, const QString& column);
+
+    // Shows the connection-loss dialog; ends the program unless it closes with OK.
+    void ShowReconnectDialog();
+
+    QTimer& Timer_AutoSelect() { return m_keepAlive; }
+
+    // Seams for tests: the millisecond tick and the connection-loss prompt (true = reconnected).
+    void setTickSource(std::function<quint32()> tick) { m_tick = std::move(tick); }
+    quint32 tick() const { return m_tick(); }
+    void setReconnectPrompt(std::function<bool()> prompt) { m_reconnectPrompt = std::move(prompt); }
+    // What ends the program after an unrecovered loss (QApplication::quit by default).
+    void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
+
+private:
+    void statementStarted() override;
+    void statementFinished() override;
+    void keepAlive();
+    bool runReconnectDialog();
+
+    std::unique_ptr<DbConnection> m_connection;
+    QStringList m_tables;
+    QTimer m_keepAlive;
+    QDateTime m_cacheTime;
+    quint32 m_cacheTick = 0;
+    int m_cursorDepth = 0;
+    std::function<quint32()> m_tick;
+    std::function<bool()> m_reconnectPrompt;
+    std::function<void()> m_terminate;
+    bool m_registered = false;
+};
