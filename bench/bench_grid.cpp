@@ -14,8 +14,8 @@
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_sort_text.h"
-#include "data/dataset/dataset.h"
 #include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
 #include "support/test_database.h"
 
 namespace {

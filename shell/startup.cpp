@@ -5,8 +5,8 @@
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "data/session/helper_class.h"
-#include "shell/login/login_dialog.h"
 #include "data/session/login_services.h"
+#include "shell/login/login_dialog.h"
 
 int RunMovanta(QApplication& app)
 {

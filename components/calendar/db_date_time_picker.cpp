@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLocale>
 
-#include "data/dataset/dataset.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/dataset/dataset.h"
 
 namespace {
 TZorvDevDbDateTimePicker::TimeSource& serverTimeSource()

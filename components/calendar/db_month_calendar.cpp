@@ -3,9 +3,9 @@
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/calendar_dates.h"
 #include "components/calendar/german_dates.h"
-#include "data/dataset/dataset.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/dataset/dataset.h"
 
 TZorvDevDBMonthCalendar::TZorvDevDBMonthCalendar(QWidget* parent)
     : MonthCalendarBase(new TZorvDevDBMonthCalendarColors, parent)

@@ -5,10 +5,10 @@
 
 #include "components/grid/grid_headers.h"
 #include "components/grid/grid_model.h"
-#include "data/dataset/dataset.h"
-#include "data/dataset/dataset_model.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/dataset_model.h"
 
 namespace {
 constexpr int IndicatorWidth = 11;

@@ -6,9 +6,9 @@
 #include "components/grid/ansi_text.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_html.h"
-#include "data/dataset/dataset.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/dataset/dataset.h"
 
 namespace {
 using Fmt = TZorvDevDbGridExportFormat;

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "components/panels/panel_focus.h"
 #include "components/panels/caption_accelerator.h"
+#include "components/panels/panel_focus.h"
 #include "components/panels/panel_fonts.h"
 
 TZorvDevCustomChevronPanel::TZorvDevCustomChevronPanel(QWidget* parent)

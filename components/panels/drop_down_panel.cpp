@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "components/panels/panel_focus.h"
 #include "components/panels/caption_accelerator.h"
+#include "components/panels/panel_focus.h"
 #include "components/panels/panel_painting.h"
 
 TZorvDevCustomDropDownPanel::TZorvDevCustomDropDownPanel(QWidget* parent)

@@ -9,8 +9,7 @@ bool PanelCanFocus(const QWidget* panel)
 
 void FocusFirstChildOf(QWidget* panel)
 {
-    for (QWidget* w = panel->nextInFocusChain(); w && w != panel && panel->isAncestorOf(w);
-         w = w->nextInFocusChain()) {
+    for (QWidget* w = panel->nextInFocusChain(); w && w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain()) {
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::TabFocusReason);
             return;

@@ -13,9 +13,10 @@ int SerienTerminDialog(int kind)
                                   "löschen oder die Serie beenden?")
                  : QStringLiteral("Dieser Termin gehört zu einer Serie.\nMöchten Sie nur diesen einen Termin oder "
                                   "die Serie ändern?");
-    const DlgButtonLabels labels{{DlgButton::Yes, QStringLiteral("Diesen Termin")},
-                                 {DlgButton::No, deleting ? QStringLiteral("Serie beenden") : QStringLiteral("Serie ändern")},
-                                 {DlgButton::Cancel, QStringLiteral("Abbrechen")}};
+    const DlgButtonLabels labels{
+        {DlgButton::Yes, QStringLiteral("Diesen Termin")},
+        {DlgButton::No, deleting ? QStringLiteral("Serie beenden") : QStringLiteral("Serie ändern")},
+        {DlgButton::Cancel, QStringLiteral("Abbrechen")}};
     switch (Dialogs().message(DlgType::Confirmation, caption, text, DlgButton::Yes | DlgButton::No | DlgButton::Cancel,
                               labels)) {
     case DlgButton::Yes:

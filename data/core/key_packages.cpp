@@ -1,7 +1,7 @@
 #include "data/core/key_packages.h"
 
-#include "data/dataset/dataset.h"
 #include "data/core/sql_literals.h"
+#include "data/dataset/dataset.h"
 
 TKeyPackages::TKeyPackages(Dataset& dataset, const QString& keyFieldName, const QString& sqlKeyColumn,
                            bool standortIdColumn, int packageSize)

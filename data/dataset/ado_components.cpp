@@ -106,10 +106,7 @@ QString TZorvDevADOCommandText::GetText() const
     return text;
 }
 
-TZorvDevADOCommand::TZorvDevADOCommand(QObject* parent)
-    : QObject(parent), m_lines(new TZorvDevADOCommandText(this))
-{
-}
+TZorvDevADOCommand::TZorvDevADOCommand(QObject* parent) : QObject(parent), m_lines(new TZorvDevADOCommandText(this)) {}
 
 qint64 TZorvDevADOCommand::Execute()
 {

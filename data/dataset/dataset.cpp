@@ -6,13 +6,12 @@
 
 #include <algorithm>
 
-#include "data/dataset/dataset_rows.h"
-#include "data/dataset/dataset_sort.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
-#include "data/dataset/filter_expression.h"
 #include "data/core/sql_literals.h"
-
+#include "data/dataset/dataset_rows.h"
+#include "data/dataset/dataset_sort.h"
+#include "data/dataset/filter_expression.h"
 
 namespace {
 // MySQL type codes of TEXT/BLOB columns as QMYSQL reports them.
@@ -61,7 +60,6 @@ int fieldSizeOf(const QSqlField& f, FieldType type)
     // Lengths arrive in bytes of the utf8mb4 character set.
     return length > 0 && length % 4 == 0 ? length / 4 : std::max(length, 0);
 }
-
 
 // The value is already in the form rows store for the field type (the common case when
 // reading): NormalizeFieldValue would hand it back unchanged.

@@ -72,7 +72,7 @@ public:
     void setParamValues(const QVariantList& values) { m_params = values; }
 
     // ---- open and close
-    void open();         // runs the command, or creates an empty in-memory set without one
+    void open();          // runs the command, or creates an empty in-memory set without one
     void createDataSet(); // empty in-memory set from the field definitions
     void close();
     bool active() const { return m_state != DatasetState::Inactive; }
@@ -123,8 +123,8 @@ public:
     void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
     UpdateMode updateMode() const { return m_updateMode; }
     int changeCount() const;
-    void applyUpdates();  // writes every change in one transaction
-    void cancelUpdates(); // back to the values read
+    void applyUpdates();   // writes every change in one transaction
+    void cancelUpdates();  // back to the values read
     void mergeChangeLog(); // treat the current values as read
 
     // ---- filter and sort
@@ -171,9 +171,9 @@ protected:
 
 Q_SIGNALS:
     void stateChanged();
-    void currentChanged();              // moved to another record
-    void fieldChanged(Field* field);    // a value of the current record changed
-    void updateRecordRequested();       // editors: write your values now
+    void currentChanged();           // moved to another record
+    void fieldChanged(Field* field); // a value of the current record changed
+    void updateRecordRequested();    // editors: write your values now
     void viewAboutToReset();
     void viewReset();
     void rowAboutToBeInserted(int viewRow);

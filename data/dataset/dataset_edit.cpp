@@ -1,11 +1,10 @@
-#include "data/dataset/dataset.h"
-
 #include <algorithm>
 
-#include "data/dataset/dataset_rows.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/dataset_rows.h"
 #include "data/dataset/statement_builders.h"
 
 // Editing a dataset's rows and writing them back.
@@ -362,7 +361,8 @@ void Dataset::writeRow(UpdateKind kind)
 
     std::vector<const Field*> fields;
     for (const auto& f : m_fields) {
-        if (f->isDataField() && (m_updateFields.isEmpty() || m_updateFields.contains(f->fieldName(), Qt::CaseInsensitive)))
+        if (f->isDataField() &&
+            (m_updateFields.isEmpty() || m_updateFields.contains(f->fieldName(), Qt::CaseInsensitive)))
             fields.push_back(f.get());
     }
     // Unlike the builders, NULL stays NULL here: the row is written as it is.
@@ -482,4 +482,3 @@ void Dataset::cancelUpdates()
         Q_EMIT currentChanged();
     }
 }
-

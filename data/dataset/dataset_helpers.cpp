@@ -139,7 +139,8 @@ bool IsRecordModified(Dataset* dataset)
         const QVariant before = field->oldValue();
         const QVariant now = field->value();
         if (field->dataType() == FieldType::LargeInt) {
-            changed = IsNullValue(before) != IsNullValue(now) || (!IsNullValue(before) && before.toLongLong() != now.toLongLong());
+            changed = IsNullValue(before) != IsNullValue(now) ||
+                      (!IsNullValue(before) && before.toLongLong() != now.toLongLong());
         } else {
             changed = !FieldValuesEqual(before, now);
         }

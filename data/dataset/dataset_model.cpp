@@ -20,7 +20,8 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent) : QAbstractTableMo
         --m_rows;
         endRemoveRows();
     });
-    connect(dataset, &Dataset::rowAboutToMove, this, [this](int from, int to) { beginMoveRows({}, from, from, {}, to); });
+    connect(dataset, &Dataset::rowAboutToMove, this,
+            [this](int from, int to) { beginMoveRows({}, from, from, {}, to); });
     connect(dataset, &Dataset::rowMoved, this, [this](int, int) { endMoveRows(); });
     connect(dataset, &Dataset::rowChanged, this, [this](int row) {
         if (row >= 0 && row < m_rows && !m_columns.isEmpty())

@@ -24,7 +24,6 @@ const QCollator& germanCollator()
     return collator;
 }
 
-
 enum class KeyKind { Integer, Real, Text };
 
 KeyKind kindOf(FieldType type)

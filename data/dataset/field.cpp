@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "data/dataset/dataset.h"
 #include "data/core/db_error.h"
 #include "data/core/format_mask.h"
+#include "data/dataset/dataset.h"
 
 namespace {
 QString typeName(FieldType type)
@@ -55,7 +55,8 @@ QDate parseDate(const QString& text)
     for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd.MM.yy", "d.M.yy"}) {
         QDate d = QDate::fromString(t, QLatin1String(format));
         if (d.isValid()) {
-            if (QLatin1String(format).endsWith(QLatin1String("yy")) && !QLatin1String(format).endsWith(QLatin1String("yyyy")))
+            if (QLatin1String(format).endsWith(QLatin1String("yy")) &&
+                !QLatin1String(format).endsWith(QLatin1String("yyyy")))
                 d = d.addYears(d.year() < 1950 ? 100 : 0);
             return d;
         }
@@ -227,7 +228,8 @@ QVariant Field::convert(const QVariant& value) const
     }
     case FieldType::Boolean: {
         const QString t = text.trimmed().toLower();
-        if (t == QLatin1String("true") || t == QLatin1String("ja") || t == QLatin1String("1") || t == QLatin1String("-1"))
+        if (t == QLatin1String("true") || t == QLatin1String("ja") || t == QLatin1String("1") ||
+            t == QLatin1String("-1"))
             return true;
         if (t == QLatin1String("false") || t == QLatin1String("nein") || t == QLatin1String("0"))
             return false;

@@ -19,7 +19,8 @@ void FieldDataLink::setDataSource(Dataset* dataset)
         // Entering edit state is no data change: re-reading then would drop a value that is
         // on its way into the field.
         m_connections << connect(dataset, &Dataset::stateChanged, this, [this] {
-            if (m_dataset && (m_dataset->state() == DatasetState::Browse || m_dataset->state() == DatasetState::Inactive))
+            if (m_dataset &&
+                (m_dataset->state() == DatasetState::Browse || m_dataset->state() == DatasetState::Inactive))
                 dataChange();
         });
         m_connections << connect(dataset, &Dataset::updateRecordRequested, this, [this] {

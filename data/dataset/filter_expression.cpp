@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "data/dataset/dataset.h"
 #include "data/core/db_error.h"
+#include "data/dataset/dataset.h"
 
 struct FilterExpression::Node {
     enum Kind { Or, And, Not, Compare, IsNull, IsNotNull, FieldRef, Literal, Upper, Lower } kind;
@@ -60,8 +60,9 @@ std::vector<Token> tokenize(const QString& s)
             tokens.push_back({Token::String, text, start});
             continue;
         }
-        if (c.isDigit() || (c == u'-' && i + 1 < n && s[i + 1].isDigit() &&
-                            (tokens.empty() || tokens.back().type == Token::Op || tokens.back().type == Token::LParen))) {
+        if (c.isDigit() ||
+            (c == u'-' && i + 1 < n && s[i + 1].isDigit() &&
+             (tokens.empty() || tokens.back().type == Token::Op || tokens.back().type == Token::LParen))) {
             const qsizetype start = i++;
             while (i < n && (s[i].isDigit() || s[i] == u'.'))
                 ++i;
@@ -274,7 +275,6 @@ private:
     size_t m_pos = 0;
 };
 
-
 QVariant evalOperand(const Node& node, const Dataset& ds)
 {
     switch (node.kind) {
@@ -312,9 +312,10 @@ bool likeMatch(const QString& value, const QString& pattern, bool caseInsensitiv
         else
             rx += QRegularExpression::escape(QString(c));
     }
-    QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                          (caseInsensitive ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption) |
-                              QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpression re(
+        QRegularExpression::anchoredPattern(rx),
+        (caseInsensitive ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption) |
+            QRegularExpression::DotMatchesEverythingOption);
     if (cache.size() > 256)
         cache.clear();
     cache.insert(key, re);

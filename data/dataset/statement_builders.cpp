@@ -52,7 +52,8 @@ QString sqlfValue(const Field& field, const QVariant& value)
             dt = QDateTime(QDate(1899, 12, 30), value.toTime());
             format = QStringLiteral("hh:nn:ss");
         } else {
-            dt = value.metaType().id() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
+            dt =
+                value.metaType().id() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
             if (!dt.isValid() || IsZeroDateTime(dt))
                 return QStringLiteral("NULL");
             format = field.dataType() == FieldType::Date ? QStringLiteral("yyyy-mm-dd")
@@ -137,4 +138,3 @@ QString BuildKeyWhere(int flags, const Dataset* dataset)
         sql += QStringLiteral("AND IstArchiv = 0") + kCrLf;
     return sql;
 }
-

@@ -25,4 +25,3 @@ enum KeyWhereFlag {
     kwRezept_ID = 16,
 };
 QString BuildKeyWhere(int flags, const Dataset* dataset);
-

@@ -2,9 +2,9 @@
 
 #include <QLocale>
 
-#include "data/dataset/dataset.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/dataset/dataset.h"
 
 namespace {
 QString locationText(int standort)

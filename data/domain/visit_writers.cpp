@@ -4,13 +4,13 @@
 
 #include <optional>
 
+#include "data/core/conversions.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/domain/domain_sql.h"
-#include "data/core/conversions.h"
-#include "data/dataset/dataset_helpers.h"
 #include "data/core/questions.h"
 #include "data/core/sql_literals.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/domain/domain_sql.h"
 
 namespace {
 constexpr int kDuplicateKey = 1062;

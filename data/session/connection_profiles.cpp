@@ -4,9 +4,9 @@
 
 #include "data/core/codecs.h"
 #include "data/core/dialogs.h"
+#include "data/core/registry.h"
 #include "data/session/global_lookup.h"
 #include "data/session/main_data_module.h"
-#include "data/core/registry.h"
 
 namespace {
 const QString kProfiles = QStringLiteral("DBConnections");
@@ -101,7 +101,8 @@ void ReadConnectionProfiles(TDBConnectionDataArray& profiles)
         const QString path = profilePath(name);
         p->Description = ReadRegKey(path, QStringLiteral("DBBeschreibung"));
         const QString standard = ReadRegKey(path, QStringLiteral("DBstandard")).trimmed();
-        p->IsDefault = standard == QLatin1String("-1") || standard.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+        p->IsDefault = standard == QLatin1String("-1") ||
+                       standard.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
                        standard == QLatin1String("1");
         p->DBData = ReadRegKey(path, QStringLiteral("DBData"));
         if (!p->DBData.isEmpty()) {
@@ -133,7 +134,9 @@ bool SaveConnectionProfiles(const TDBConnectionDataArray& profiles)
         for (const auto& p : profiles) {
             const QString path = profilePath(p->ProfileName);
             ok = WriteRegKey(path, QStringLiteral("DBBeschreibung"), p->Description) && ok;
-            ok = WriteRegKey(path, QStringLiteral("DBstandard"), p->IsDefault ? QStringLiteral("-1") : QStringLiteral("0")) && ok;
+            ok = WriteRegKey(path, QStringLiteral("DBstandard"),
+                             p->IsDefault ? QStringLiteral("-1") : QStringLiteral("0")) &&
+                 ok;
             QString data = p->DBData;
             if (!p->Unreadable) {
                 TDBConnectionData copy = *p;

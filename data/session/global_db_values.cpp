@@ -17,9 +17,9 @@ QString TGlobalDbValues::GetValue(const QString& name)
     QString value;
     DbConnection* db = connection();
     if (db && db->isOpen())
-        value = db->scalar(QStringLiteral("SELECT value FROM systab_global_values WHERE name = ") +
-                           sqlfString(name, true))
-                    .toString();
+        value =
+            db->scalar(QStringLiteral("SELECT value FROM systab_global_values WHERE name = ") + sqlfString(name, true))
+                .toString();
     m_cache.insert(key, value);
     return value;
 }

@@ -5,7 +5,8 @@
 #include "data/core/dialogs.h"
 
 TZorvHelperClass::TZorvHelperClass(TDM* dm, QObject* parent)
-    : QObject(parent), m_clock(dm), m_locks(dm, [this] { return m_userId; }, [this] { return m_standortId; }),
+    : QObject(parent), m_clock(dm), m_locks(
+                                        dm, [this] { return m_userId; }, [this] { return m_standortId; }),
       m_ids(dm, m_locks)
 {
 }
@@ -30,8 +31,7 @@ bool TZorvHelperClass::LockRecord(const QString& table, const QString& id, bool 
     return m_locks.lock(table, id, message, benutzerId, standort);
 }
 
-bool TZorvHelperClass::UnlockRecord(const QString& table, const QString& id, bool message, int benutzerId,
-                                    int standort)
+bool TZorvHelperClass::UnlockRecord(const QString& table, const QString& id, bool message, int benutzerId, int standort)
 {
     return m_locks.unlock(table, id, message, benutzerId, standort);
 }

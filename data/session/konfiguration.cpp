@@ -50,7 +50,7 @@ bool TKonfiguration::ReadValue(const QString& key, QVariant& value) const
     if (element.isNull())
         return false;
     value = element.hasAttribute(QStringLiteral("VALUE")) ? QVariant(element.attribute(QStringLiteral("VALUE")))
-                                                           : QVariant();
+                                                          : QVariant();
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "data/session/login_check.h"
 
+#include "data/core/conversions.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/conversions.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/session/password_hash.h"
 

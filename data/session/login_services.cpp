@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "data/core/db_connection.h"
 #include "data/core/conversions.h"
-#include "data/dataset/dataset_helpers.h"
+#include "data/core/db_connection.h"
 #include "data/core/questions.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/session/global_db_values.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"

@@ -8,8 +8,8 @@
 #include <atomic>
 
 #include "data/core/dialogs.h"
-#include "data/session/reconnect_dialog.h"
 #include "data/core/sql_literals.h"
+#include "data/session/reconnect_dialog.h"
 
 namespace {
 TDM* g_instance = nullptr;
@@ -32,8 +32,7 @@ bool isIdentifier(const QString& name)
 }
 } // namespace
 
-TDM::TDM(QObject* parent, bool registerAsMain)
-    : QObject(parent), m_registered(registerAsMain)
+TDM::TDM(QObject* parent, bool registerAsMain) : QObject(parent), m_registered(registerAsMain)
 {
     static std::atomic<int> s_count{0};
     m_connection = std::make_unique<DbConnection>(registerAsMain ? QStringLiteral("movanta")
@@ -144,8 +143,9 @@ QString TDM::GetColumnEnumValues(const QString& table, const QString& column)
     try {
         if (!isIdentifier(table))
             throw DataError(QStringLiteral("Ungültiger Tabellenname: ") + table);
-        const SqlRows rows = m_connection->select(QStringLiteral("SHOW COLUMNS FROM ") + table + QStringLiteral("\r\n") +
-                                                  QStringLiteral("LIKE ") + sqlfString(column, true));
+        const SqlRows rows =
+            m_connection->select(QStringLiteral("SHOW COLUMNS FROM ") + table + QStringLiteral("\r\n") +
+                                 QStringLiteral("LIKE ") + sqlfString(column, true));
         const QString type = rows.value(0, QStringLiteral("Type")).toString();
         if (!type.startsWith(QLatin1String("enum(")))
             return {};

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "data/dataset/dataset.h"
 #include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
 
 // The main data module "DM": the workstation's one database connection and the services
 // around it: the wait cursor while a statement runs, the "Verbindungsabbruch" dialog when the

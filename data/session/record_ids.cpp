@@ -9,8 +9,7 @@
 namespace {
 // Runs the body while holding a named server lock for the table's numbering; the server
 // frees the lock with the session should the program die inside.
-template <typename Body>
-auto withNumberingLock(DbConnection& db, const QString& table, Body body)
+template <typename Body> auto withNumberingLock(DbConnection& db, const QString& table, Body body)
 {
     const QString name = sqlfString(QStringLiteral("movanta.nextid.") + table.toLower(), true);
     if (db.scalar(QStringLiteral("SELECT GET_LOCK(") + name + QStringLiteral(", 20)")).toInt() != 1)
@@ -33,8 +32,8 @@ QString RecordIds::next(const QString& table, const QString& prefix, int mode, i
 {
     const IdRule* rule = FindIdRule(table, prefix);
     if (!rule)
-        throw DataError(QStringLiteral("Für die Tabelle %1 und das Präfix %2 gibt es keine Nummernvergabe.")
-                            .arg(table, prefix));
+        throw DataError(
+            QStringLiteral("Für die Tabelle %1 und das Präfix %2 gibt es keine Nummernvergabe.").arg(table, prefix));
     const bool perLocation = rule->locationColumn != nullptr;
     const int numbering = mode == 1 ? SharedLocationId : m_locks.currentLocation();
     const QString key = QLatin1String(rule->keyColumn);

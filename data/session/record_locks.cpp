@@ -30,13 +30,14 @@ int RecordLocks::check(const QString& table, const QString& id, bool message, in
     const int mine = counts.rows.size() > 1 ? counts.rows[1].value(0).toInt() : 0;
     if (others > 0) {
         if (message) {
-            const SqlRows holder =
-                db.select(QStringLiteral("SELECT Vorname, Nachname\r\nFROM systab_sperrtabelle\r\n"
-                                         "LEFT JOIN systab_benutzer ON (systab_sperrtabelle.Benutzer_ID=systab_benutzer.Benutzer_ID)\r\n"
-                                         "WHERE ID_in_Tabellen=") +
-                          sqlfQuoted(id) + QStringLiteral("\r\nAND Tabellennamen=") + sqlfQuoted(table) +
-                          QStringLiteral("\r\nAND systab_sperrtabelle.Benutzer_ID<>") + user +
-                          QStringLiteral("\r\nAND StandortID=") + QString::number(location));
+            const SqlRows holder = db.select(
+                QStringLiteral(
+                    "SELECT Vorname, Nachname\r\nFROM systab_sperrtabelle\r\n"
+                    "LEFT JOIN systab_benutzer ON (systab_sperrtabelle.Benutzer_ID=systab_benutzer.Benutzer_ID)\r\n"
+                    "WHERE ID_in_Tabellen=") +
+                sqlfQuoted(id) + QStringLiteral("\r\nAND Tabellennamen=") + sqlfQuoted(table) +
+                QStringLiteral("\r\nAND systab_sperrtabelle.Benutzer_ID<>") + user +
+                QStringLiteral("\r\nAND StandortID=") + QString::number(location));
             const QString first = holder.value(0, QStringLiteral("Vorname")).toString();
             const QString last = holder.value(0, QStringLiteral("Nachname")).toString();
             ShowPlain(QStringLiteral("Der Benutzer ") + first + QStringLiteral(" ") + last +
@@ -58,8 +59,9 @@ bool RecordLocks::lock(const QString& table, const QString& id, bool message, in
     qint64 inserted = 0;
     try {
         inserted = m_dm->connection().execute(
-            QStringLiteral("INSERT INTO systab_sperrtabelle \r\n(Benutzer_ID, IP_Adresse, Tabellennamen, ID_in_Tabellen, "
-                           "StandortID)\r\nVALUES (") +
+            QStringLiteral(
+                "INSERT INTO systab_sperrtabelle \r\n(Benutzer_ID, IP_Adresse, Tabellennamen, ID_in_Tabellen, "
+                "StandortID)\r\nVALUES (") +
             QString::number(benutzerId) + QStringLiteral(", ") + sqlfQuoted(localIpAddresses()) +
             QStringLiteral(",\r\n") + sqlfQuoted(table) + QStringLiteral(", ") + sqlfQuoted(id) +
             QStringLiteral(",\r\n") + QString::number(location) + QStringLiteral(")"));
@@ -79,8 +81,7 @@ bool RecordLocks::lock(const QString& table, const QString& id, bool message, in
     return true;
 }
 
-bool RecordLocks::unlock(const QString& table, const QString& id, bool message, int benutzerId,
-                                    int standort)
+bool RecordLocks::unlock(const QString& table, const QString& id, bool message, int benutzerId, int standort)
 {
     const int location = lockLocation(table, standort);
     qint64 removed = -1;

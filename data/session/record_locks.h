@@ -23,8 +23,7 @@ public:
     // standort -1: the current location. Records of tables without a location are always
     // locked at GlobalLockLocationId.
     [[nodiscard]] bool lock(const QString& table, const QString& id, bool message, int benutzerId, int standort = -1);
-    [[nodiscard]] bool unlock(const QString& table, const QString& id, bool message, int benutzerId,
-                              int standort = -1);
+    [[nodiscard]] bool unlock(const QString& table, const QString& id, bool message, int benutzerId, int standort = -1);
     // 1 free, 2 locked by the current user, 3 locked by another user.
     int check(const QString& table, const QString& id, bool message, int standort = -1);
     // The location a lock of this table and location is filed under.

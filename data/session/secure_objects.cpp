@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/core/conversions.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "data/core/conversions.h"
-#include "data/dataset/dataset_helpers.h"
-#include "data/core/widget_helpers.h"
 #include "data/core/sql_literals.h"
+#include "data/core/widget_helpers.h"
+#include "data/dataset/dataset_helpers.h"
 
 namespace {
 constexpr std::array<TZorvDevSecureObjects::RightsAttribute, TZorvDevSecureObjects::RightsAttributeCount> kAttributes =

@@ -5,8 +5,8 @@
 #include <QShortcut>
 
 #include "data/core/dialogs.h"
-#include "data/session/main_data_module.h"
 #include "data/core/registry.h"
+#include "data/session/main_data_module.h"
 #include "ui_connection_profile_dialog.h"
 
 namespace {

@@ -5,19 +5,19 @@
 #include <QLabel>
 #include <QUrl>
 
-#include "shell/login/connection_profile_dialog.h"
-#include "data/core/dialogs.h"
 #include "data/core/conversions.h"
-#include "data/dataset/dataset_helpers.h"
+#include "data/core/dialogs.h"
+#include "data/core/registry.h"
 #include "data/core/widget_helpers.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/session/global_db_values.h"
 #include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/login_services.h"
 #include "data/session/main_data_module.h"
-#include "data/core/registry.h"
 #include "data/session/standorte.h"
+#include "shell/login/connection_profile_dialog.h"
 #include "ui_login_dialog.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "data/dataset/dataset.h"
-#include "data/dataset/dataset_model.h"
+#include "data/core/conversions.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "data/core/conversions.h"
-#include "data/dataset/dataset_helpers.h"
 #include "data/core/widget_helpers.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/dataset/dataset_model.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/login_services.h"

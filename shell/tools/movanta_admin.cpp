@@ -10,9 +10,9 @@
 
 #include <cstdio>
 
+#include "data/core/registry.h"
 #include "data/session/connection_profiles.h"
 #include "data/session/password_hash.h"
-#include "data/core/registry.h"
 
 namespace {
 QString readSecret()

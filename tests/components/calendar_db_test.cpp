@@ -5,8 +5,8 @@
 
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_month_calendar.h"
-#include "data/dataset/dataset.h"
 #include "data/core/db_error.h"
+#include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
 
 namespace {

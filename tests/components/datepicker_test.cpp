@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "components/calendar/db_date_time_picker.h"
-#include "data/dataset/dataset.h"
 #include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"

@@ -1,5 +1,5 @@
-#include <QAbstractItemModelTester>
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -12,8 +12,8 @@
 #include "components/grid/grid_model.h"
 #include "components/grid/grid_sort_text.h"
 #include "components/grid/index_format.h"
-#include "data/dataset/dataset.h"
 #include "data/core/db_error.h"
+#include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
 #include "support/text.h"
 

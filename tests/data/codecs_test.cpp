@@ -4,8 +4,8 @@
 #include <sodium.h>
 
 #include "data/core/codecs.h"
-#include "data/session/password_hash.h"
 #include "data/core/registry.h"
+#include "data/session/password_hash.h"
 
 namespace {
 QByteArray fromHex(const char* hex)

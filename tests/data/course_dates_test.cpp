@@ -5,8 +5,8 @@
 #include <set>
 #include <tuple>
 
-#include "data/domain/course_dates_sql.h"
 #include "data/core/db_connection.h"
+#include "data/domain/course_dates_sql.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
+#include <gtest/gtest.h>
+
+#include "data/core/db_error.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_model.h"
-#include "data/core/db_error.h"
 #include "data/dataset/field_link.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -30,10 +30,8 @@ void makePeople(Dataset& ds)
         const char* ort;
         QDate geburt;
     } rows[] = {
-        {1, "Zander", "Köln", QDate(1950, 1, 2)},
-        {2, "Müller", "Bonn", QDate(1960, 5, 6)},
-        {3, "Ackermann", "Köln", QDate()},
-        {4, "Öztürk", "Aachen", QDate(1971, 12, 24)},
+        {1, "Zander", "Köln", QDate(1950, 1, 2)},  {2, "Müller", "Bonn", QDate(1960, 5, 6)},
+        {3, "Ackermann", "Köln", QDate()},         {4, "Öztürk", "Aachen", QDate(1971, 12, 24)},
         {5, "Mueller", "Bonn", QDate(1980, 7, 1)},
     };
     for (const auto& r : rows) {
@@ -308,8 +306,8 @@ TEST(Dataset, CalculatedAndLookupFields)
     lookup.lookupResultField = S("PLZ");
     ds.addField(lookup);
     ds.OnCalcFields = [](Dataset& d) {
-        d.fieldByName(S("Anzeige")).setValue(QString(d.fieldByName(S("Name")).asString() + S(", ") +
-                                                     d.fieldByName(S("Ort")).asString()));
+        d.fieldByName(S("Anzeige"))
+            .setValue(QString(d.fieldByName(S("Name")).asString() + S(", ") + d.fieldByName(S("Ort")).asString()));
     };
     makePeople(ds);
     ds.setRecNo(2);
@@ -435,8 +433,8 @@ TEST_F(DatasetDb, OpensWithTypedFields)
     const struct {
         const char* name;
         FieldType type;
-    } types[] = {{"ID", FieldType::Integer},    {"Name", FieldType::String},   {"Notiz", FieldType::Memo},
-                 {"Betrag", FieldType::Float},  {"Tag", FieldType::Date},      {"Stempel", FieldType::DateTime},
+    } types[] = {{"ID", FieldType::Integer},     {"Name", FieldType::String},  {"Notiz", FieldType::Memo},
+                 {"Betrag", FieldType::Float},   {"Tag", FieldType::Date},     {"Stempel", FieldType::DateTime},
                  {"Gross", FieldType::LargeInt}, {"Klein", FieldType::Integer}};
     for (const auto& t : types)
         EXPECT_EQ(ds.fieldByName(S(t.name)).dataType(), t.type) << t.name;

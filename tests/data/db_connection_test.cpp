@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/dataset/dataset.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/core/sql_script.h"
+#include "data/dataset/dataset.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -35,8 +35,8 @@ TEST_F(ExecPath, HostileStringsSurviveTheLiteralRoutines)
     int id = 0;
     for (const QString& text : hostile) {
         ++id;
-        db().execute(S("INSERT INTO t_lit (id, v, m) VALUES (") + QString::number(id) + S(",") + sqlfString(text, true) +
-                     S(",") + sqlfQuoted(text, true) + S(")"));
+        db().execute(S("INSERT INTO t_lit (id, v, m) VALUES (") + QString::number(id) + S(",") +
+                     sqlfString(text, true) + S(",") + sqlfQuoted(text, true) + S(")"));
         const SqlRows rows = db().select(S("SELECT v, m FROM t_lit WHERE id=") + QString::number(id));
         ASSERT_EQ(rows.rows.size(), 1u) << text.toStdString();
         EXPECT_EQ(rows.rows[0][0].toString(), text);

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dataset/dataset.h"
-#include "data/core/db_error.h"
-#include "data/dataset/field_link.h"
 #include "data/core/conversions.h"
+#include "data/core/db_error.h"
 #include "data/core/key_packages.h"
-#include "data/dataset/dataset_helpers.h"
-#include "data/session/ctapi_settings.h"
 #include "data/core/registry.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/dataset/field_link.h"
+#include "data/session/ctapi_settings.h"
 
 namespace {
 QString U(const char* utf8)

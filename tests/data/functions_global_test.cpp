@@ -4,10 +4,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "data/core/db_error.h"
 #include "data/core/conversions.h"
-#include "data/dataset/dataset_helpers.h"
+#include "data/core/db_error.h"
 #include "data/core/questions.h"
+#include "data/dataset/dataset_helpers.h"
 #include "support/preset_dialogs.h"
 
 namespace {

@@ -16,12 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dataset/dataset.h"
-#include "data/dataset/field_link.h"
+#include "data/core/files.h"
 #include "data/core/questions.h"
 #include "data/core/widget_helpers.h"
-#include "data/core/files.h"
 #include "data/dataset/check_box_links.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/field_link.h"
 #include "support/preset_dialogs.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/session/connection_profiles.h"
 #include "data/core/db_connection.h"
+#include "data/session/connection_profiles.h"
 #include "data/session/global_lookup.h"
 #include "data/session/main_data_module.h"
 #include "support/test_database.h"

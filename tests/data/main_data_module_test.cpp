@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
@@ -54,7 +54,9 @@ TEST_F(MainDataModule, EnumValuesOfAColumn)
     EXPECT_EQ(m_dm->GetColumnEnumValues(S("t_enum; DROP TABLE t_enum"), S("a")), QString());
     EXPECT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM information_schema.tables WHERE table_name='t_enum' AND "
-                            "table_schema=DATABASE()")).toInt(), 1);
+                            "table_schema=DATABASE()"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(MainDataModule, LostConnectionPromptsOnceOtherErrorsNever)

@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QSet>
 
+#include <gtest/gtest.h>
 #include <mutex>
 
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
-#include "support/workstations.h"
 #include "support/text.h"
+#include "support/workstations.h"
 
 class RecordIdsTest : public DbTest {
 protected:

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "data/core/db_error.h"
-#include "data/dataset/dataset_helpers.h"
-#include "data/core/widget_helpers.h"
-#include "data/session/secure_objects.h"
 #include "data/core/sql_literals.h"
+#include "data/core/widget_helpers.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/session/secure_objects.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/text.h"

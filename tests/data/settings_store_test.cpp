@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 #include "data/core/codecs.h"
+#include "data/core/registry.h"
 #include "data/session/connection_profiles.h"
 #include "data/session/global_db_values.h"
 #include "data/session/konfiguration.h"
 #include "data/session/main_data_module.h"
-#include "data/core/registry.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -44,12 +44,14 @@ TEST_F(GlobalValues, CachedReadsAndReplacingWrites)
     const QString tricky = S("a\"b\\c 'ü'");
     values.SetValue(S("VertraegeLaufzeitCheckDate"), tricky);
     values.SetValue(S("VertraegeLaufzeitCheckDate"), tricky); // unchanged: no statement
-    db().execute(S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('opt_FixLegacyARFields', '1', 3)"));
+    db().execute(
+        S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('opt_FixLegacyARFields', '1', 3)"));
     TGlobalDbValues fresh(&db());
     EXPECT_EQ(fresh.GetValue(S("VertraegeLaufzeitCheckDate")), tricky);
     EXPECT_FALSE(fresh.FixLegacyARFields()); // "1" is not "-1"
     fresh.SetValue(S("opt_FixLegacyARFields"), S("-1"));
-    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_global_values WHERE name='opt_FixLegacyARFields'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_global_values WHERE name='opt_FixLegacyARFields'")).toInt(),
+              1);
     EXPECT_TRUE(TGlobalDbValues(&db()).FixLegacyARFields());
     fresh.SetValue(S("Mandant_ID"), S("12345678901234"));
     EXPECT_EQ(fresh.GetMandantId(), S("1234567890"));
@@ -71,8 +73,10 @@ protected:
 TEST_F(Konfiguration, TheLocationsOwnRowWins)
 {
     db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES "
-                   "(0, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit VALUE=\"0\"/></Checkin></configuration>'),"
-                   "(3, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit VALUE=\"1\"/><Leer/></Checkin></configuration>'),"
+                   "(0, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
+                   "VALUE=\"0\"/></Checkin></configuration>'),"
+                   "(3, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
+                   "VALUE=\"1\"/><Leer/></Checkin></configuration>'),"
                    "(4, '', 'kein XML')"));
     TKonfiguration k(m_dm.get());
     QVariant v;
@@ -174,8 +178,8 @@ TEST(ConnectionProfiles, UnreadableDataIsKeptAndFailedSavesChangeNothing)
     EXPECT_EQ(ReadRegKey(S("DBConnections\\Fremd"), S("DBData")), foreign);
 
     // A save that fails on the way leaves the stored profiles as they were.
-    profiles.push_back(std::make_unique<TDBConnectionData>(S("MySQL ODBC 5.1 Driver"), S("Neu"), S(""), S("h"),
-                                                           S("1"), S("d"), S("u"), S("p"), false));
+    profiles.push_back(std::make_unique<TDBConnectionData>(S("MySQL ODBC 5.1 Driver"), S("Neu"), S(""), S("h"), S("1"),
+                                                           S("d"), S("u"), S("p"), false));
     PresetDialogs dialogs;
     SetRegistryWriteFailureForTests(4);
     EXPECT_FALSE(SaveConnectionProfiles(profiles));

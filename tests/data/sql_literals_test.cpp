@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <QLocale>
 
 #include <clocale>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
-#include "data/dataset/dataset.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
-#include "support/text.h"
+#include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
+#include "support/text.h"
 
 namespace {
 // Runs the literal checks once under the C locale and once under a German one,
@@ -93,7 +92,8 @@ TEST_P(SqlLiteralsLocale, DatesAndTimes)
         {sqlfTime(true, dt), S("\"07:08:09\"")},
         {sqlfDayStart(true, dt), S("\"2024-03-05 00:00:00\"")},
         {sqlfDayEnd(false, dt), S("2024-03-05 23:59:59")},
-        {sqlfDateRange(QDate(2024, 3, 1), QDate(2024, 3, 31)), S("\"2024-03-01 00:00:00\" AND \"2024-03-31 23:59:59\"")},
+        {sqlfDateRange(QDate(2024, 3, 1), QDate(2024, 3, 31)),
+         S("\"2024-03-01 00:00:00\" AND \"2024-03-31 23:59:59\"")},
         {sqlfDate(true, QDateTime()), S("NULL")},
         {sqlfDate(true, QDate()), S("NULL")},
         {sqlfDateTimeFmt(S("dd.mm.yyyy"), true, QDateTime()), S("NULL")},
@@ -131,7 +131,7 @@ TEST(SqlField, LiteralsByFieldClassIncludingNulls)
     Fixture f;
     f.ds.append();
     // Null fields: numbers become 0, strings "", only dates and times NULL.
-    const char* nulls[][2] = {{"Ort_ID", "0"},  {"Gross", "0"},  {"Preis", "0"},  {"PLZ", "\"\""},  {"Ort", "\"\""},
+    const char* nulls[][2] = {{"Ort_ID", "0"},  {"Gross", "0"},  {"Preis", "0"},      {"PLZ", "\"\""}, {"Ort", "\"\""},
                               {"Zeit", "NULL"}, {"Tag", "NULL"}, {"Stempel", "NULL"}, {"Notiz", "''"}};
     for (auto& c : nulls)
         EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
@@ -145,15 +145,10 @@ TEST(SqlField, LiteralsByFieldClassIncludingNulls)
     f.ds.fieldByName(S("Tag")).setValue(QDate(2024, 2, 29));
     f.ds.fieldByName(S("Stempel")).setValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 1)));
     f.ds.fieldByName(S("Notiz")).setValue(S("it's \\ here"));
-    const char* values[][2] = {{"Ort_ID", "-12"},
-                               {"Gross", "9007199254740993"},
-                               {"Preis", "1234.5"},
-                               {"PLZ", "\"0\"\"1\\\\\""},
-                               {"Ort", "\"Köln \"\"Süd\"\"\""},
-                               {"Zeit", "'00:00:00'"},
-                               {"Tag", "'2024-02-29'"},
-                               {"Stempel", "'2024-02-29 23:59:01'"},
-                               {"Notiz", "'it''s \\\\ here'"}};
+    const char* values[][2] = {
+        {"Ort_ID", "-12"},         {"Gross", "9007199254740993"},        {"Preis", "1234.5"},
+        {"PLZ", "\"0\"\"1\\\\\""}, {"Ort", "\"Köln \"\"Süd\"\"\""},      {"Zeit", "'00:00:00'"},
+        {"Tag", "'2024-02-29'"},   {"Stempel", "'2024-02-29 23:59:01'"}, {"Notiz", "'it''s \\\\ here'"}};
     for (auto& c : values)
         EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
 

@@ -4,13 +4,13 @@
 #include <mutex>
 
 #include "data/core/db_connection.h"
+#include "data/domain/visit_writers.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
-#include "data/domain/visit_writers.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
-#include "support/workstations.h"
 #include "support/text.h"
+#include "support/workstations.h"
 
 namespace {
 

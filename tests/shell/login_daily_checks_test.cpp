@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/session/global_db_values.h"
-#include "shell/login/login_dialog.h"
 #include "data/session/login_services.h"
 #include "data/session/main_data_module.h"
+#include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"

@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/login/connection_profile_dialog.h"
+#include "data/core/registry.h"
 #include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
-#include "shell/login/login_dialog.h"
 #include "data/session/main_data_module.h"
 #include "data/session/password_hash.h"
-#include "data/core/registry.h"
 #include "data/session/standorte.h"
+#include "shell/login/connection_profile_dialog.h"
+#include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/login/connection_profile_dialog.h"
 #include "data/core/registry.h"
+#include "shell/login/connection_profile_dialog.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "data/core/registry.h"
 #include "data/session/connection_profiles.h"
 #include "data/session/global_lookup.h"
 #include "data/session/main_data_module.h"
-#include "data/core/registry.h"
 #include "support/test_database.h"
 
 namespace {
