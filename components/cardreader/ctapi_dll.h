@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QLibrary>
 #include <QString>
 
-#include "components/cardreader/ctapi.h"
+#include <memory>
 
-// The CT-API driver library of one card reader: loads it by file name and calls its three
-// functions. Every call answers the negated CT-API return code: 0 OK, else the positive error
-// number; 255 while no library is loaded.
+#include "components/cardreader/ctapi_library.h"
+
+// The CT-API driver library of one card reader: loads it by file name (shared with the other
+// readers of that file) and calls its three functions. Every call answers the negated CT-API
+// return code: 0 OK, else the positive error number; 255 while no library is loaded.
 class TCTAPIDLL {
 public:
     static constexpr int NotLoaded = 255;
@@ -20,8 +21,9 @@ public:
 
     // Unloads first; stays unloaded when the library lacks one of the three functions.
     void LoadDll(const QString& libraryName);
+    // Lets go of the library; it leaves the process with its last reader.
     void UnloadDll();
-    bool IsLoaded() const { return m_init && m_data && m_close; }
+    bool IsLoaded() const { return m_library != nullptr; }
     const QString& FileName() const { return m_fileName; }
     // Why the last load failed (for the log); empty after a successful load.
     const QString& LoadError() const { return m_loadError; }
@@ -33,10 +35,7 @@ public:
     int Close(quint16 ctn);
 
 private:
-    QLibrary m_library;
-    CT_init_fn m_init = nullptr;
-    CT_data_fn m_data = nullptr;
-    CT_close_fn m_close = nullptr;
+    std::shared_ptr<const CTAPILibrary> m_library;
     QString m_fileName;
     QString m_loadError;
 };

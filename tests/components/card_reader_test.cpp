@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "components/cardreader/card_reader.h"
@@ -463,14 +465,7 @@ TEST_F(CardReaderTest, ControlFolderPutsCardsInFromAnotherProcess)
 {
     startFastPolling();
     const QDir dir(sim().controlDir());
-    auto send = [&](const QString& name, const QByteArray& text) {
-        QFile file(dir.filePath(name + QStringLiteral(".tmp")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        ASSERT_TRUE(file.rename(dir.filePath(name + QStringLiteral(".cmd"))));
-    };
-    send(QStringLiteral("0001"), "insert 5 1 demo:member:KN00000007\n");
+    ASSERT_TRUE(SendControlFile(dir.path(), QStringLiteral("0001"), "insert 5 1 demo:member:KN00000007\n"));
     ASSERT_TRUE(WaitUntil([&] { return inserts == 1; }));
     QFile answer(dir.filePath(QStringLiteral("0001.out")));
     ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
@@ -480,7 +475,7 @@ TEST_F(CardReaderTest, ControlFolderPutsCardsInFromAnotherProcess)
     EXPECT_EQ(reader.MemberCardData.MemberKey, QStringLiteral("KN00000007"));
 
     ASSERT_TRUE(reader.StartPolling());
-    send(QStringLiteral("0002"), "insert 5 9 demo:kvk\nremove 5 1\n");
+    ASSERT_TRUE(SendControlFile(dir.path(), QStringLiteral("0002"), "insert 5 9 demo:kvk\nremove 5 1\n"));
     ASSERT_TRUE(WaitUntil([&] { return removes == 1; }));
     QFile second(dir.filePath(QStringLiteral("0002.out")));
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
@@ -503,4 +498,66 @@ TEST_F(CardReaderTest, DestroyingAPollingReaderStopsAndClosesIt)
     }
     SpinEvents(200); // a hand-over queued for the destroyed reader goes nowhere
     EXPECT_TRUE(reader.Connect());
+}
+
+namespace {
+
+bool DriverInMemory()
+{
+    const QByteArray path = QFile::encodeName(SimulatedTerminal::libraryPath());
+    void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// The front desk's two readers on one driver: neither may pull it from under the other.
+void ReadersShareOneDriver()
+{
+    QTemporaryDir controlDir;
+    qputenv("MOVANTA_CTSIM_DIR", controlDir.path().toLocal8Bit());
+    ASSERT_FALSE(DriverInMemory());
+
+    TZorvDevCardReader desk;
+    desk.setCTDll(SimulatedTerminal::libraryPath());
+    desk.setCTTerminal(1);
+    desk.setPollSpeed(TCTAPIPollSpeed::psFastest);
+    int inserts = 0;
+    desk.OnCardInsert = [&](TZorvDevCardReader&) { ++inserts; };
+    ASSERT_TRUE(desk.Connect());
+    ASSERT_TRUE(desk.StartPolling());
+    {
+        TZorvDevCardReader insurance;
+        insurance.setCTDll(SimulatedTerminal::libraryPath());
+        insurance.setCTTerminal(1); // taken by the desk: CT_init refuses
+        EXPECT_FALSE(insurance.Connect());
+        EXPECT_EQ(insurance.CTResult(), 1);
+        SpinEvents(200);
+        insurance.setCTTerminal(2);
+        ASSERT_TRUE(insurance.Connect());
+        insurance.Disconnect();
+        SpinEvents(200);
+    }
+    ASSERT_TRUE(desk.Polling());
+    ASSERT_TRUE(SendControlFile(controlDir.path(), QStringLiteral("0001"), "insert 1 1 demo:member:KN00000042\n"));
+    ASSERT_TRUE(WaitUntil([&] { return inserts == 1; }));
+    EXPECT_EQ(desk.ReadCard(), TZorvDevCardReader::MemberCard);
+    EXPECT_EQ(desk.MemberCardData.MemberKey, QStringLiteral("KN00000042"));
+
+    desk.Disconnect();
+    EXPECT_FALSE(DriverInMemory()); // the last reader lets it go
+}
+
+} // namespace
+
+// In a process of its own: the other tests hold the simulator, which hides an unload.
+TEST(CardReaderDriver, ReadersOnOneDriverKeepItForEachOther)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ReadersShareOneDriver();
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }

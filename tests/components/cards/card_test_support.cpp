@@ -1,7 +1,9 @@
 #include "components/cards/card_test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <ctapi_sim_path.h>
@@ -29,7 +31,7 @@ SimulatedTerminal::SimulatedTerminal() : m_library(QStringLiteral(CTAPI_SIM_LIBR
     m_log = reinterpret_cast<ctsim_command_log_fn>(m_library.resolve("ctsim_command_log"));
 }
 
-QString SimulatedTerminal::libraryPath() const
+QString SimulatedTerminal::libraryPath()
 {
     return QStringLiteral(CTAPI_SIM_LIBRARY);
 }
@@ -47,6 +49,17 @@ QStringList SimulatedTerminal::log(quint16 ctn)
     QByteArray text(n + 1, '\0');
     m_log(ctn, text.data(), n + 1);
     return QString::fromLatin1(text.left(n)).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool SendControlFile(const QString& dir, const QString& name, const QByteArray& lines)
+{
+    // Written aside and renamed, so that the simulator never sees half a file.
+    const QDir folder(dir);
+    QFile file(folder.filePath(name + QStringLiteral(".tmp")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size())
+        return false;
+    file.close();
+    return file.rename(folder.filePath(name + QStringLiteral(".cmd")));
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)

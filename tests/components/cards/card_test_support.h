@@ -16,7 +16,8 @@ class SimulatedTerminal {
 public:
     static SimulatedTerminal& instance();
 
-    QString libraryPath() const;
+    // Known without loading the simulator.
+    static QString libraryPath();
     QString controlDir() const { return m_controlDir.path(); }
 
     void reset() { m_reset(); }
@@ -41,6 +42,10 @@ private:
     ctsim_card_memory_fn m_memory = nullptr;
     ctsim_command_log_fn m_log = nullptr;
 };
+
+// Puts a command file (name.cmd, answered in name.out) into the simulator's control folder, as
+// another process does.
+bool SendControlFile(const QString& dir, const QString& name, const QByteArray& lines);
 
 // Runs the event loop until the condition holds; false after the timeout.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
