@@ -140,6 +140,21 @@ bool ParseKVKTemplate(QByteArrayView cardData, TZorvDevCTAPI_KVK& kvk)
         }
         pos += valueLength;
     }
+    // Without the number there is nobody to look up.
+    return !kvk.Versichertennummer.trimmed().isEmpty();
+}
+
+bool IsMemberKey(const QString& key)
+{
+    auto within = [](QChar c, char16_t from, char16_t to) { return c.unicode() >= from && c.unicode() <= to; };
+    if (key.size() != 10)
+        return false;
+    for (int i = 0; i < 2; ++i)
+        if (!within(key.at(i), u'A', u'Z') && !within(key.at(i), u'a', u'z'))
+            return false;
+    for (int i = 2; i < 10; ++i)
+        if (!within(key.at(i), u'0', u'9'))
+            return false;
     return true;
 }
 
@@ -151,11 +166,7 @@ bool ParseMemberCard(QByteArrayView cardData, TZorvDevCTAPI_MOVANTA& card)
     card.Header = DinToAnsi(QByteArrayView(bytes).sliced(MemberHeaderOffset, 8)).trimmed();
     card.Valid = card.Header == QLatin1String(MemberCardHeader);
     card.MemberKey = DinToAnsi(QByteArrayView(bytes).sliced(MemberKeyOffset, 10)).trimmed();
-    // A customer id: two characters and eight digits.
-    bool keyOk = card.MemberKey.size() == 10;
-    for (int i = 2; keyOk && i < 10; ++i)
-        keyOk = card.MemberKey.at(i).unicode() >= u'0' && card.MemberKey.at(i).unicode() <= u'9';
-    card.Valid = card.Valid && keyOk;
+    card.Valid = card.Valid && IsMemberKey(card.MemberKey);
     return card.Valid;
 }
 

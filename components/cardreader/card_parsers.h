@@ -20,10 +20,13 @@ inline constexpr int MemberCardLength = 50;
 QString DinToAnsi(QByteArrayView bytes);
 QByteArray AnsiToDin(const QString& text);
 
-// The KVK data template (tag 60) read from the card; false for anything malformed. The walk stays
-// inside the bytes read: a template that claims more is unreadable.
+// The KVK data template (tag 60) read from the card; false for anything malformed and for a
+// template without an insurance number. The walk stays inside the bytes read: a template that
+// claims more is unreadable.
 bool ParseKVKTemplate(QByteArrayView cardData, TZorvDevCTAPI_KVK& kvk);
 
+// A customer id as member cards carry it: two letters and eight digits.
+bool IsMemberKey(const QString& key);
 // The member card's header and key (bytes missing from cardData count as blanks); answers Valid.
 bool ParseMemberCard(QByteArrayView cardData, TZorvDevCTAPI_MOVANTA& card);
 // Bytes 32-49 of a member card for the key.

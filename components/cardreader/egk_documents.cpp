@@ -227,6 +227,8 @@ void ParseEGKData(const TZorvDevCTAPI_EGK& egk, TZorvDevCTAPI_KVK& kvk)
     const XmlTree pd(egk.PD, QStringLiteral("PD"));
     const int versicherter = pd.child(pd.root(), u"Versicherter");
     kvk.Versichertennummer = pd.value(versicherter, u"Versicherten_ID", 10);
+    if (kvk.Versichertennummer.isEmpty())
+        throw CardDataError(QStringLiteral("Die eGK-Daten (PD) enthalten keine Versichertennummer."));
     const int person = pd.child(versicherter, u"Person");
     kvk.Titel = pd.value(person, u"Titel", 15);
     kvk.Namenszusatz =

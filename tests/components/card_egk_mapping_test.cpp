@@ -170,6 +170,8 @@ TEST(EGKMapping, MalformedDocumentsAreRejectedWithAMessage)
 {
     const QByteArray pd = PDDocument({});
     const QByteArray vd = VDDocument({});
+    EGKPerson blankId;
+    blankId.id = QStringLiteral("  ");
     const struct {
         const char* name;
         QByteArray pd;
@@ -177,6 +179,8 @@ TEST(EGKMapping, MalformedDocumentsAreRejectedWithAMessage)
         QByteArray gvd;
         const char* part;
     } cases[] = {
+        {"blank insurance number", PDDocument(blankId), vd, {}, "PD"},
+        {"PD without a person", QByteArray("<UC_PersoenlicheVersichertendatenXML/>"), vd, {}, "PD"},
         {"empty PD", QByteArray(), vd, {}, "PD"},
         {"cut PD", pd.left(pd.size() - 20), vd, {}, "PD"},
         {"not XML", pd, QByteArray("Versicherungsdaten"), {}, "VD"},

@@ -73,9 +73,10 @@ TEST(CardText, KvkTemplateFillsTheFieldsByTag)
 
 TEST(CardText, KvkTemplateLengthFormsAndMalformedTemplates)
 {
-    const QByteArray objects = object(0x87, "Kim") + object(0x8E, "\x01") + object(0x85, "Lee");
+    const QByteArray number = object(0x82, "A987654320");
+    const QByteArray objects = object(0x87, "Kim") + object(0x8E, "\x01") + number + object(0x85, "Lee");
     // Taken exactly as the card holds them: no trimming.
-    const QByteArray padded = object(0x87, " Kim ");
+    const QByteArray padded = number + object(0x87, " Kim ");
     const struct {
         const char* name;
         QByteArray data;
@@ -94,8 +95,12 @@ TEST(CardText, KvkTemplateLengthFormsAndMalformedTemplates)
         {"lone tag at the end", kvkTemplate(objects + QByteArray("\x85", 1)), false},
         {"81 without its length", hex("6081"), false},
         {"empty", QByteArray(), false},
-        {"empty template", hex("6000"), true},
         {"blanks kept", kvkTemplate(padded), true},
+        // Nothing the check-in could look up.
+        {"empty template", hex("6000"), false},
+        {"no insurance number", kvkTemplate(object(0x87, "Kim") + object(0x85, "Lee")), false},
+        {"empty insurance number", kvkTemplate(objects + object(0x82, "")), false},
+        {"blank insurance number", kvkTemplate(object(0x82, "   *,") + object(0x87, "Kim")), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +135,11 @@ TEST(CardText, MemberCardHeaderAndKey)
         {"nine characters", card("MOVANTA", "KN0000004"), false, "KN0000004"},
         {"letter among the digits", card("MOVANTA", "KN0000A042"), false, "KN0000A042"},
         {"sign among the digits", card("MOVANTA", "KN-0000042"), false, "KN-0000042"},
+        {"lower-case letters", card("MOVANTA", "kn00000042"), true, "kn00000042"},
+        {"apostrophes for letters", card("MOVANTA", "''00000001"), false, "''00000001"},
+        {"signs for letters", card("MOVANTA", "./00000001"), false, "./00000001"},
+        {"digits for letters", card("MOVANTA", "0000004711"), false, "0000004711"},
+        {"umlaut for a letter", card("MOVANTA", "[N00000001"), false, "ÄN00000001"},
         {"other header", card("FITCARD", "KN00000042"), false, "KN00000042"},
         {"blank card", QByteArray(50, '\xFF'), false, ""},
         {"short read", card("MOVANTA", "KN00000042").left(45), false, "KN000"},
@@ -140,7 +150,7 @@ TEST(CardText, MemberCardHeaderAndKey)
         m.Spare = QStringLiteral("x");
         EXPECT_EQ(ParseMemberCard(c.data, m), c.valid);
         EXPECT_EQ(m.Valid, c.valid);
-        EXPECT_EQ(m.MemberKey, QString::fromLatin1(c.key));
+        EXPECT_EQ(m.MemberKey, QString::fromUtf8(c.key));
         EXPECT_TRUE(m.Spare.isEmpty());
     }
     EXPECT_EQ(BuildMemberCardBytes(QStringLiteral(" KN00000042xyz")), QByteArray("MOVANTA KN0000004 "));

@@ -280,6 +280,48 @@ TEST_F(CardReaderTest, ReadCardRecognisesEveryCardKind)
     EXPECT_EQ(inserts + removes, 0);
 }
 
+TEST_F(CardReaderTest, CardsWithoutANumberOrKeyAreUnreadable)
+{
+    auto memberCard = [](const QByteArray& key) { return MemoryCardImage(QByteArray(32, '\0') + "MOVANTA " + key); };
+    EGKPerson nameless;
+    nameless.id.clear();
+    const struct {
+        const char* name;
+        std::string image;
+        int kind;
+    } cases[] = {
+        {"empty KVK template", MemoryCardImage(QByteArray::fromHex("6000"), 0), 0},
+        {"KVK template without number", MemoryCardImage(QByteArray::fromHex("6005870353696D"), 0), 0},
+        {"member key of apostrophes and digits", memberCard("''00000001"), 0},
+        {"member key of signs and digits", memberCard("./00000001"), 0},
+        {"eGK without insurance number", EGKFilesOf(PDDocument(nameless), VDDocument({})).image(), 4},
+        {"eGK with empty documents",
+         EGKFilesOf("<?xml version=\"1.0\"?><UC_PersoenlicheVersichertendatenXML/>",
+                    "<?xml version=\"1.0\"?><UC_AllgemeineVersicherungsdatenXML/>")
+             .image(),
+         4},
+    };
+    ASSERT_TRUE(reader.Connect());
+    for (const auto& c : cases) {
+        for (const bool polling : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (polling ? ", polling" : ""));
+            sim().command("remove 5 1");
+            dialogs.clear();
+            ASSERT_TRUE(sim().insert(Ctn, c.image));
+            if (polling) {
+                ASSERT_TRUE(reader.StartPolling());
+            }
+            EXPECT_EQ(reader.ReadCard(), c.kind);
+            EXPECT_FALSE(reader.MemberCardData.Valid);
+            // An eGK says why; the desk never sees a number to look up.
+            EXPECT_EQ(dialogs.shown().size(), c.kind == 4 ? 1u : 0u);
+            if (c.kind == 4 && !dialogs.shown().empty()) {
+                EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("keine Versichertennummer")));
+            }
+        }
+    }
+}
+
 TEST_F(CardReaderTest, EGKReadFailuresReportTheirResult)
 {
     const QByteArray pd = PDDocument({});
