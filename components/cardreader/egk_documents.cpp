@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -47,18 +48,66 @@ private:
     int m_root = None;
 };
 
+// Why a start element breaks the limits; empty when it keeps them.
+QString limitBroken(const QXmlStreamReader& reader, size_t depth, size_t elements, qsizetype& attributes)
+{
+    if (depth >= MaxXmlDepth)
+        return QStringLiteral("Elemente zu tief verschachtelt");
+    if (elements >= MaxXmlElements)
+        return QStringLiteral("zu viele Elemente");
+    const qsizetype own = reader.attributes().size() + reader.namespaceDeclarations().size();
+    attributes += own;
+    if (own > MaxXmlAttributesPerElement || attributes > MaxXmlAttributes)
+        return QStringLiteral("zu viele Attribute");
+    return {};
+}
+
+// The next piece of the text, never ending inside a surrogate pair.
+QString nextPiece(const QString& text, qsizetype from)
+{
+    constexpr qsizetype PieceLength = 4096;
+    qsizetype n = std::min(PieceLength, text.size() - from);
+    if (from + n < text.size() && text.at(from + n - 1).isHighSurrogate())
+        ++n;
+    return text.mid(from, n);
+}
+
 XmlTree::XmlTree(const QByteArray& document, const QString& what)
 {
     const QString text = DecodeXmlDocument(document);
-    QXmlStreamReader reader(text);
+    // Fed in pieces, so that a tag is refused for its length before the reader has compared each
+    // of its attributes with every other one (90,000 of them took seconds).
+    QXmlStreamReader reader;
+    qsizetype fed = 0;
+    qint64 tokenEnd = 0;
+    qsizetype attributes = 0;
     std::vector<int> open;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size()) {
+            if (fed - tokenEnd > MaxXmlTokenLength) {
+                reader.raiseError(QStringLiteral("Eintrag zu lang"));
+            } else {
+                const QString piece = nextPiece(text, fed);
+                reader.addData(piece);
+                fed += piece.size();
+            }
+            continue;
+        }
+        if (reader.atEnd())
+            break;
+        tokenEnd = reader.characterOffset();
+        switch (token) {
         case QXmlStreamReader::DTD:
             // The card's documents have none; entity definitions are not ours to expand.
             reader.raiseError(QStringLiteral("DTD nicht erlaubt"));
             break;
         case QXmlStreamReader::StartElement: {
+            const QString broken = limitBroken(reader, open.size(), m_nodes.size(), attributes);
+            if (!broken.isEmpty()) {
+                reader.raiseError(broken);
+                break;
+            }
             const int index = static_cast<int>(m_nodes.size());
             m_nodes.push_back({reader.name().toString(), {}, {}});
             if (open.empty())

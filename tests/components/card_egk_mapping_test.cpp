@@ -16,6 +16,21 @@ TZorvDevCTAPI_KVK map(const QByteArray& pd, const QByteArray& vd, const QByteArr
     return kvk;
 }
 
+// The personal data with more inside its document element.
+QByteArray pdWith(const QByteArray& extra)
+{
+    QByteArray pd = PDDocument({});
+    return pd.insert(pd.lastIndexOf("</"), extra);
+}
+
+QByteArray attributes(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + QByteArray::number(i) + "=\"\"";
+    return text;
+}
+
 } // namespace
 
 TEST(EGKMapping, PersonalAndInsuranceData)
@@ -204,4 +219,45 @@ TEST(EGKMapping, MalformedDocumentsAreRejectedWithAMessage)
         }
     }
     EXPECT_THROW(DecodeXmlDocument("<?xml version=\"1.0\" encoding=\"x-unknown-42\"?><a/>"), CardDataError);
+}
+
+TEST(EGKMapping, DocumentsBeyondTheLimitsAreRefused)
+{
+    const auto nested = [](int depth) -> QByteArray {
+        return QByteArray("<d>").repeated(depth) + QByteArray("</d>").repeated(depth);
+    };
+    const auto elements = [](int count, int attributeCount) -> QByteArray {
+        return QByteArray("<e" + attributes(attributeCount) + "/>").repeated(count);
+    };
+    const struct {
+        const char* name;
+        QByteArray pd;
+        const char* reason; // nullptr: accepted
+    } cases[] = {
+        // The document element is the first level.
+        {"deepest nesting", pdWith(nested(MaxXmlDepth - 1)), nullptr},
+        {"one level deeper", pdWith(nested(MaxXmlDepth)), "verschachtelt"},
+        {"many elements", pdWith(elements(MaxXmlElements - 100, 0)), nullptr},
+        {"too many elements", pdWith(elements(MaxXmlElements, 0)), "zu viele Elemente"},
+        {"most attributes of one element", pdWith(elements(1, MaxXmlAttributesPerElement)), nullptr},
+        {"one attribute more", pdWith(elements(1, MaxXmlAttributesPerElement + 1)), "zu viele Attribute"},
+        {"many attributes in all", pdWith(elements(MaxXmlAttributes / 50 - 10, 50)), nullptr},
+        {"too many attributes in all", pdWith(elements(MaxXmlAttributes / 50 + 1, 50)), "zu viele Attribute"},
+        {"long text", pdWith("<t>" + QByteArray(MaxXmlTokenLength / 2, 'x') + "</t>"), nullptr},
+        {"text too long", pdWith("<t>" + QByteArray(MaxXmlTokenLength * 2, 'x') + "</t>"), "zu lang"},
+        {"comment too long", pdWith("<!--" + QByteArray(MaxXmlTokenLength * 2, 'x') + "-->"), "zu lang"},
+        // Took seconds in the reader's check of each attribute against every other one.
+        {"90,000 attributes", pdWith(elements(1, 90000)), "zu lang"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            EXPECT_EQ(map(c.pd, VDDocument({})).Versichertennummer, QStringLiteral("X110000001"));
+            EXPECT_FALSE(c.reason) << "accepted";
+        } catch (const CardDataError& e) {
+            ASSERT_TRUE(c.reason) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Die eGK-Daten (PD)"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+        }
+    }
 }
