@@ -1,6 +1,7 @@
 #include "components/cardreader/card_reader.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -446,7 +447,10 @@ bool TZorvDevCardReader::StartPolling()
     if (m_polling || !m_connected)
         return m_polling;
     try {
-        CheckCardState(); // a card already in the slot fires no event
+        // A card already in the slot fires no event. A known card is left to the thread, so that
+        // one taken out while polling was off gives its remove event at the thread's first look.
+        if (!m_cardInserted)
+            CheckCardState();
         m_pollThread = std::make_unique<TPollThread>(*this, PollInterval(m_pollSpeed), ++m_pollSerial);
         m_pollThread->start(QThread::HighPriority);
         m_polling = true;
@@ -472,15 +476,36 @@ void TZorvDevCardReader::PollEnded(quint64 pollSerial)
     if (!m_pollThread || m_pollThread->serial() != pollSerial)
         return;
     StopPolling();
-    try {
-        if (!PollMessage().isEmpty())
-            DoPollException();
-        else if (m_cardInserted)
-            DoCardInsert();
-        else
-            DoCardRemove();
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
+    const QString message = PollMessage();
+    m_pendingEvents.push_back({message.isEmpty()
+                                   ? (m_cardInserted ? PendingEvent::CardInsert : PendingEvent::CardRemove)
+                                   : PendingEvent::PollException,
+                               message});
+    // A handler of ours is processing messages: its caller fires this one when it has returned,
+    // so that what the handler set up (the signature of a check-in) is there for the removal.
+    if (m_firingEvent)
+        return;
+    m_firingEvent = true;
+    const auto done = qScopeGuard([this] { m_firingEvent = false; });
+    while (!m_pendingEvents.empty()) {
+        const PendingEvent event = m_pendingEvents.front();
+        m_pendingEvents.pop_front();
+        try {
+            switch (event.kind) {
+            case PendingEvent::PollException:
+                setPollMessage(event.message);
+                DoPollException();
+                break;
+            case PendingEvent::CardInsert:
+                DoCardInsert();
+                break;
+            case PendingEvent::CardRemove:
+                DoCardRemove();
+                break;
+            }
+        } catch (const std::exception& e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
     }
 }
 

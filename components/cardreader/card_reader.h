@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -54,7 +55,8 @@ public:
     QString PollMessage() const;
     bool SlotReady() const { return m_slotReady; }
 
-    // ---- events, fired on the main thread
+    // ---- events, fired on the main thread and never inside one another: a change seen while a
+    // handler still runs (processing messages) follows when it has returned
     std::function<void(TZorvDevCardReader&)> OnCardInsert;
     std::function<void(TZorvDevCardReader&)> OnCardRemove;
     std::function<void(TZorvDevCardReader&, const QString& message)> OnPollException;
@@ -104,6 +106,12 @@ private:
     bool tryMemberCard();
     bool tryInsuranceCard();
 
+    // A slot change or polling failure waiting for its event.
+    struct PendingEvent {
+        enum Kind { PollException, CardInsert, CardRemove } kind;
+        QString message;
+    };
+
     std::unique_ptr<TCTAPIDLL> m_dll;
     std::unique_ptr<TPollThread> m_pollThread;
     quint64 m_pollSerial = 0;
@@ -118,6 +126,8 @@ private:
     bool m_slotReady = false;
     mutable QMutex m_pollMessageLock;
     QString m_pollMessage;
+    std::deque<PendingEvent> m_pendingEvents;
+    bool m_firingEvent = false;
 };
 
 // A polling failure without an OnPollException handler.

@@ -188,6 +188,55 @@ TEST_F(CardReaderTest, StatusAnswersWithoutACardObject)
     }
 }
 
+TEST_F(CardReaderTest, CardPulledDuringTheInsertHandlerIsReportedAfterIt)
+{
+    // The desk's handler: read, eject, poll again, then show the signature screen while processing
+    // messages; taking the card out confirms the signature.
+    const struct {
+        const char* name;
+        bool pulledBeforePolling;
+    } cases[] = {{"pulled before polling resumes", true}, {"pulled while the handler waits", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim().reset();
+        reader.Disconnect();
+        inserts = 0;
+        removes = 0;
+        bool handlerRunning = false;
+        bool signatureShown = false;
+        bool signatureConfirmed = false;
+        reader.OnCardInsert = [&](TZorvDevCardReader& r) {
+            ++inserts;
+            handlerRunning = true;
+            EXPECT_EQ(r.ReadCard(), TZorvDevCardReader::MemberCard);
+            r.EjectCard();
+            if (c.pulledBeforePolling)
+                sim().remove(Ctn);
+            EXPECT_TRUE(r.StartPolling());
+            if (!c.pulledBeforePolling)
+                sim().remove(Ctn);
+            SpinEvents(400); // the signature pad connects
+            signatureShown = true;
+            handlerRunning = false;
+        };
+        reader.OnCardRemove = [&](TZorvDevCardReader& r) {
+            ++removes;
+            EXPECT_FALSE(handlerRunning);
+            EXPECT_FALSE(r.CardInserted());
+            r.StartPolling();
+            signatureConfirmed = signatureShown;
+        };
+        startFastPolling();
+        ASSERT_TRUE(sim().insert(Ctn, "demo:member"));
+        EXPECT_TRUE(WaitUntil([&] { return removes == 1; }));
+        SpinEvents(300);
+        EXPECT_EQ(inserts, 1);
+        EXPECT_EQ(removes, 1);
+        EXPECT_TRUE(signatureConfirmed);
+        EXPECT_TRUE(reader.Polling());
+    }
+}
+
 TEST_F(CardReaderTest, ChangingThePollSpeedRestartsPolling)
 {
     ASSERT_TRUE(reader.Connect());
