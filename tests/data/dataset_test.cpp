@@ -407,6 +407,13 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
     EXPECT_EQ(combo.currentIndex(), -1);
     ds.prior();
     EXPECT_EQ(combo.currentText(), S("Funktion"));
+
+    // Check values the field cannot take fail once; the link keeps following the records.
+    EXPECT_THROW(boxLink.setCheckValues(S("ja"), S("nein")), DataError);
+    boxLink.setCheckValues(1, 0);
+    EXPECT_TRUE(box.isChecked());
+    ds.next();
+    EXPECT_FALSE(box.isChecked());
 }
 
 // ---------------------------------------------------------------- with the server
