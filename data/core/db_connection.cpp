@@ -7,10 +7,11 @@
 #include <atomic>
 #include <cstdio>
 
+#include "data/core/scope_guard.h"
+
 namespace {
 std::atomic<qint64> g_statementCount{0};
 DbConnection* g_main = nullptr;
-QHash<QString, int> g_transactionDepth;
 
 // Pinned for every session: the literal routines rely on double-quoted strings and
 // backslash escapes, and the course statements group without listing every column.
@@ -144,25 +145,29 @@ QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& bi
     QElapsedTimer timer;
     if (m_trace)
         timer.start();
-    if (m_observer)
-        m_observer->statementStarted();
-
     QSqlQuery query(db);
     query.setForwardOnly(forwardOnly);
     bool ok;
-    if (binds.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < binds.size(); ++i)
-                query.bindValue(i, binds[i]);
-            ok = query.exec();
+    {
+        StatementObserver* observer = m_observer;
+        if (observer)
+            observer->statementStarted();
+        // The wait cursor goes back however the statement ends.
+        ScopeGuard finished([observer] {
+            if (observer)
+                observer->statementFinished();
+        });
+        if (binds.isEmpty()) {
+            ok = query.exec(sql);
+        } else {
+            ok = query.prepare(sql);
+            if (ok) {
+                for (int i = 0; i < binds.size(); ++i)
+                    query.bindValue(i, binds[i]);
+                ok = query.exec();
+            }
         }
     }
-
-    if (m_observer)
-        m_observer->statementFinished();
     if (m_trace) {
         std::fprintf(stderr, "[sql %lld ms] %s%s\n", static_cast<long long>(timer.elapsed()),
                      sql.simplified().toUtf8().constData(), ok ? "" : "  -- FAILED");
@@ -217,18 +222,27 @@ qint64 DbConnection::sessionId()
 
 Transaction::Transaction(DbConnection& connection) : m_connection(connection)
 {
-    int& depth = g_transactionDepth[connection.connectionName()];
-    m_outer = depth == 0;
-    if (m_outer)
+    m_outer = connection.m_transactionDepth == 0;
+    if (m_outer) {
         m_connection.execute(QStringLiteral("START TRANSACTION"));
-    ++depth;
+        m_connection.m_rollbackOnly = false;
+    }
+    ++m_connection.m_transactionDepth;
 }
 
 Transaction::~Transaction()
 {
-    --g_transactionDepth[m_connection.connectionName()];
-    if (m_done || !m_outer)
+    --m_connection.m_transactionDepth;
+    if (m_done)
         return;
+    if (m_outer)
+        rollback();
+    else
+        m_connection.m_rollbackOnly = true; // the outer guard must not commit half the work
+}
+
+void Transaction::rollback()
+{
     try {
         m_connection.execute(QStringLiteral("ROLLBACK"));
     } catch (const DbError&) {
@@ -240,7 +254,13 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    m_done = true;
+    if (m_outer && m_connection.m_rollbackOnly) {
+        m_done = true;
+        rollback();
+        throw DataError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil ein Teilschritt nicht abgeschlossen "
+                                       "wurde. Es wurde nichts gespeichert."));
+    }
     if (m_outer)
         m_connection.execute(QStringLiteral("COMMIT"));
+    m_done = true;
 }

@@ -83,6 +83,7 @@ public:
     QSqlDatabase database() const;
 
 private:
+    friend class Transaction;
     QSqlQuery prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly);
     [[noreturn]] void raise(const QSqlError& error, const QString& sql);
 
@@ -93,10 +94,13 @@ private:
     QVariant m_lastInsertId;
     bool m_lostReported = false;
     bool m_trace = false;
+    int m_transactionDepth = 0;  // open Transaction guards on this connection
+    bool m_rollbackOnly = false; // an inner guard ended without commit
 };
 
 // Several rows of one operation are written together: rolls back unless committed.
-// Nested guards join the outer transaction.
+// Nested guards join the outer transaction of their connection; an inner guard that ends
+// without commit spoils the whole of it, and the outer commit then rolls back and raises.
 class Transaction {
 public:
     explicit Transaction(DbConnection& connection);
@@ -106,6 +110,8 @@ public:
     void commit();
 
 private:
+    void rollback();
+
     DbConnection& m_connection;
     bool m_outer = false;
     bool m_done = false;

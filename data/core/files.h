@@ -3,4 +3,4 @@
 #include <QString>
 
 // A file, a link or a folder with its contents; true when it is gone.
-bool DeleteFileSilently(const QString& path);
+[[nodiscard]] bool DeleteFileSilently(const QString& path);

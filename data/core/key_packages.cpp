@@ -1,5 +1,6 @@
 #include "data/core/key_packages.h"
 
+#include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 
@@ -18,21 +19,15 @@ TKeyPackages::TKeyPackages(Dataset& dataset, const QString& keyFieldName, const 
     const Bookmark oldPosition = dataset.bookmark();
     dataset.disableControls();
     // Sort, position and controls come back however the walk ends.
-    struct Restore {
-        Dataset& ds;
-        const QList<SortKey>& sort;
-        Bookmark position;
-        ~Restore()
-        {
-            try {
-                ds.setSortKeys(sort);
-                if (ds.bookmarkValid(position))
-                    ds.gotoBookmark(position);
-            } catch (...) {
-            }
-            ds.enableControls();
+    ScopeGuard restore([&dataset, &oldSort, oldPosition] {
+        try {
+            dataset.setSortKeys(oldSort);
+            if (dataset.bookmarkValid(oldPosition))
+                dataset.gotoBookmark(oldPosition);
+        } catch (...) {
         }
-    } restore{dataset, oldSort, oldPosition};
+        dataset.enableControls();
+    });
 
     dataset.setIndexFieldNames(m_locationColumn);
     TKeyPackage* current = nullptr;

@@ -12,7 +12,7 @@ QString ReadRegKey(const QString& subKeyPath, const QString& valueName);
 // Replaces the list's contents with the sub-key names; nothing happens without a list.
 void GetRegSubKeyNames(const QString& subKeyPath, QStringList* names);
 // Shows "Fehler beim Schreiben der lokalen Programmeinstellungen!" and answers false on failure.
-bool WriteRegKey(const QString& subKeyPath, const QString& valueName, const QString& value);
+[[nodiscard]] bool WriteRegKey(const QString& subKeyPath, const QString& valueName, const QString& value);
 // Deletes the key with its values and sub-keys; false when it did not exist.
 bool DeleteRegKey(const QString& subKeyPath);
 

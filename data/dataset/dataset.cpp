@@ -8,6 +8,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset_rows.h"
 #include "data/dataset/dataset_sort.h"
@@ -165,10 +166,8 @@ Field* Dataset::findField(const QString& name) const
 Field& Dataset::fieldByName(const QString& name) const
 {
     Field* f = findField(name);
-    if (!f) {
-        const QString owner = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
-        throw DataError(owner + QStringLiteral("Feld '%1' nicht gefunden").arg(name));
-    }
+    if (!f)
+        throw DataError(messageOwner() + QStringLiteral("Feld '%1' nicht gefunden").arg(name));
     return *f;
 }
 
@@ -209,20 +208,21 @@ void Dataset::setCommandText(const QString& sql)
     m_commandText = sql;
 }
 
+QString Dataset::messageOwner() const
+{
+    return objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
+}
+
 void Dataset::checkActive() const
 {
-    if (!active()) {
-        const QString owner = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
-        throw DataError(owner + QStringLiteral("Operation bei geschlossener Datenmenge nicht ausführbar"));
-    }
+    if (!active())
+        throw DataError(messageOwner() + QStringLiteral("Operation bei geschlossener Datenmenge nicht ausführbar"));
 }
 
 void Dataset::checkEditing() const
 {
-    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) {
-        const QString owner = objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ");
-        throw DataError(owner + QStringLiteral("Datenmenge nicht im Bearbeitungs- oder Einfügemodus"));
-    }
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        throw DataError(messageOwner() + QStringLiteral("Datenmenge nicht im Bearbeitungs- oder Einfügemodus"));
 }
 
 void Dataset::setState(DatasetState state)
@@ -346,7 +346,8 @@ void Dataset::open()
     }
     if (AfterOpen)
         AfterOpen(*this);
-    if (AfterScroll)
+    // An empty result has no record to scroll to.
+    if (AfterScroll && !m_view.empty())
         AfterScroll(*this);
 }
 
@@ -416,6 +417,11 @@ void Dataset::refresh()
 {
     checkActive();
     checkBrowseMode();
+    // Reading anew would throw away changes still waiting for applyUpdates().
+    if (m_updateMode == UpdateMode::Cached && changeCount() > 0)
+        throw DataError(messageOwner() +
+                        QStringLiteral("Die Daten können nicht neu gelesen werden, solange Änderungen "
+                                       "nicht gespeichert sind. Bitte erst speichern oder verwerfen."));
     if (m_commandText.isEmpty())
         return;
     // Return to the same record by its key, or to the same position.
@@ -429,11 +435,12 @@ void Dataset::refresh()
     const int oldRecNo = recNo();
     if (!controlsDisabled())
         Q_EMIT viewAboutToReset();
-    ++m_disableCount;
     try {
+        ScopedCount silent(m_disableCount);
         loadRows();
+        ++m_version;
+        rebuildView();
     } catch (...) {
-        --m_disableCount;
         m_view.clear();
         m_cursor = -1;
         m_bof = m_eof = true;
@@ -441,9 +448,6 @@ void Dataset::refresh()
             Q_EMIT viewReset();
         throw;
     }
-    ++m_version;
-    rebuildView();
-    --m_disableCount;
     m_cursor = m_view.empty() ? -1 : std::clamp(oldRecNo - 1, 0, static_cast<int>(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();
     if (!keyValues.isEmpty()) {
@@ -472,21 +476,19 @@ bool Dataset::rowVisible(Row* row) const
 {
     if (!m_filtered || (!m_filterExpr && !m_filterFunction))
         return true;
-    auto self = const_cast<Dataset*>(this);
-    Row* saved = self->m_filterRow;
-    self->m_filterRow = row;
+    ScopedValue peek(const_cast<Dataset*>(this)->m_filterRow, row);
     bool ok = true;
-    try {
-        if (m_filterExpr)
-            ok = m_filterExpr->matches(*this, m_filterCaseInsensitive);
-        if (ok && m_filterFunction)
-            ok = m_filterFunction(*this);
-    } catch (...) {
-        self->m_filterRow = saved;
-        throw;
-    }
-    self->m_filterRow = saved;
+    if (m_filterExpr)
+        ok = m_filterExpr->matches(*this, filterIgnoresCase());
+    if (ok && m_filterFunction)
+        ok = m_filterFunction(*this);
     return ok;
+}
+
+bool Dataset::filterIgnoresCase() const
+{
+    // Rows read by a statement compare text without case, as the screens' filters expect.
+    return m_filterCaseInsensitive || !m_commandText.isEmpty();
 }
 
 bool Dataset::rowLess(const Row* a, const Row* b) const
@@ -647,11 +649,11 @@ void Dataset::setSortKeys(const QList<SortKey>& keys)
 
 // ---------------------------------------------------------------- navigation
 
+// Callers end a pending edit first (checkBrowseMode): posting or cancelling it can move rows.
 void Dataset::doScroll(int newCursor)
 {
     if (newCursor == m_cursor)
         return;
-    checkBrowseMode();
     if (BeforeScroll)
         BeforeScroll(*this);
     m_cursor = newCursor;
@@ -664,10 +666,9 @@ void Dataset::doScroll(int newCursor)
 void Dataset::first()
 {
     checkActive();
+    checkBrowseMode();
     if (!m_view.empty())
         doScroll(0);
-    else
-        checkBrowseMode();
     m_bof = true;
     m_eof = m_view.empty();
 }
@@ -675,10 +676,9 @@ void Dataset::first()
 void Dataset::last()
 {
     checkActive();
+    checkBrowseMode();
     if (!m_view.empty())
         doScroll(static_cast<int>(m_view.size()) - 1);
-    else
-        checkBrowseMode();
     m_eof = true;
     m_bof = m_view.empty();
 }
@@ -686,11 +686,11 @@ void Dataset::last()
 void Dataset::next()
 {
     checkActive();
+    checkBrowseMode();
     if (m_cursor + 1 < static_cast<int>(m_view.size())) {
         doScroll(m_cursor + 1);
         m_eof = false;
     } else {
-        checkBrowseMode();
         m_eof = true;
     }
     m_bof = false;
@@ -699,11 +699,11 @@ void Dataset::next()
 void Dataset::prior()
 {
     checkActive();
+    checkBrowseMode();
     if (m_cursor > 0) {
         doScroll(m_cursor - 1);
         m_bof = false;
     } else {
-        checkBrowseMode();
         m_bof = true;
     }
     m_eof = false;
@@ -712,6 +712,7 @@ void Dataset::prior()
 int Dataset::moveBy(int distance)
 {
     checkActive();
+    checkBrowseMode();
     if (m_view.empty())
         return 0;
     const int target = std::clamp(m_cursor + distance, 0, static_cast<int>(m_view.size()) - 1);
@@ -725,6 +726,7 @@ int Dataset::moveBy(int distance)
 void Dataset::setRecNo(int recNo)
 {
     checkActive();
+    checkBrowseMode();
     if (m_view.empty())
         return;
     doScroll(std::clamp(recNo, 1, static_cast<int>(m_view.size())) - 1);
@@ -747,6 +749,7 @@ bool Dataset::bookmarkValid(const Bookmark& bookmark) const
 void Dataset::gotoBookmark(const Bookmark& bookmark)
 {
     checkActive();
+    checkBrowseMode();
     for (int i = 0; i < static_cast<int>(m_view.size()); ++i) {
         if (m_view[i]->id == bookmark.id) {
             doScroll(i);
@@ -953,15 +956,8 @@ void Dataset::computeCalcFields(Row* row)
     }
     if (!any)
         return;
-    Row* saved = m_calcRow;
-    m_calcRow = row;
-    try {
-        OnCalcFields(*this);
-    } catch (...) {
-        m_calcRow = saved;
-        throw;
-    }
-    m_calcRow = saved;
+    ScopedValue filling(m_calcRow, row);
+    OnCalcFields(*this);
 }
 
 // ---------------------------------------------------------------- controls

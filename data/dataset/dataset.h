@@ -77,7 +77,8 @@ public:
     void close();
     bool active() const { return m_state != DatasetState::Inactive; }
     void setActive(bool on) { on ? open() : close(); }
-    // Reads the rows again and returns to the same record (by the update key when set).
+    // Reads the rows again and returns to the same record (by the update key when set);
+    // refuses (DataError) while cached changes wait for applyUpdates().
     void refresh();
 
     // ---- navigation over the visible (filtered, sorted) rows
@@ -110,7 +111,8 @@ public:
     void post();
     void cancel();
     void deleteRecord();
-    // Posts a pending edit (as moving to another record does).
+    // Ends a pending edit as moving to another record does: posts it when something was
+    // assigned, cancels it otherwise (a new row nobody filled in is dropped).
     void checkBrowseMode();
     // Asks data-aware editors to move their values into the record.
     void updateRecord();
@@ -131,6 +133,8 @@ public:
     void setFilterText(const QString& expression); // throws DataError on a malformed expression
     const QString& filterText() const { return m_filterText; }
     void setFilterFunction(std::function<bool(const Dataset&)> predicate);
+    // Filters of datasets read by a statement always compare text without case; lists built
+    // in code do so only when asked.
     void setFilterCaseInsensitive(bool on);
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
@@ -188,13 +192,16 @@ private:
     struct Row;
     struct RowChange;
 
+    QString messageOwner() const;
     void checkActive() const;
     void insertRecord(bool atEnd);
+    void dropInsertRow();
     void checkEditing() const;
     void setState(DatasetState state);
     void doScroll(int newCursor);
     void rebuildView();
     bool rowVisible(Row* row) const;
+    bool filterIgnoresCase() const;
     void sortView();
     bool rowLess(const Row* a, const Row* b) const;
     int findViewIndex(const Row* row) const;

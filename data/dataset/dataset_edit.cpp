@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <exception>
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_rows.h"
@@ -66,6 +68,8 @@ void Dataset::insertRecord(bool atEnd)
         throw DataError(QStringLiteral("Datenmenge kann nicht geändert werden"));
     if (BeforeInsert)
         BeforeInsert(*this);
+    if (BeforeScroll)
+        BeforeScroll(*this);
     auto row = std::make_unique<Row>();
     row->id = m_nextRowId++;
     row->values.resize(m_slotCount);
@@ -92,11 +96,24 @@ void Dataset::insertRecord(bool atEnd)
     setState(DatasetState::Insert);
     if (!controlsDisabled())
         Q_EMIT currentChanged();
-    if (OnNewRecord)
-        OnNewRecord(*this);
+    if (OnNewRecord) {
+        try {
+            OnNewRecord(*this);
+        } catch (...) {
+            // A new record that could not be set up is no record.
+            dropInsertRow();
+            m_modified = false;
+            setState(DatasetState::Browse);
+            if (!controlsDisabled())
+                Q_EMIT currentChanged();
+            throw;
+        }
+    }
     m_modified = false;
     if (AfterInsert)
         AfterInsert(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
 }
 
 void Dataset::updateRecord()
@@ -111,7 +128,7 @@ void Dataset::checkBrowseMode()
         return;
     updateRecord();
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
-        if (m_modified || m_state == DatasetState::Insert)
+        if (m_modified)
             post();
         else
             cancel();
@@ -229,21 +246,7 @@ void Dataset::cancel()
         BeforeCancel(*this);
     Row* row = currentRow();
     if (m_state == DatasetState::Insert) {
-        const int pos = findViewIndex(m_insertRow);
-        if (pos >= 0) {
-            if (!controlsDisabled())
-                Q_EMIT rowAboutToBeRemoved(pos);
-            m_view.erase(m_view.begin() + pos);
-            if (!controlsDisabled())
-                Q_EMIT rowRemoved(pos);
-        }
-        auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& r) { return r.get() == m_insertRow; });
-        if (it != m_rows.end())
-            m_rows.erase(it);
-        m_insertRow = nullptr;
-        if (m_cursor >= static_cast<int>(m_view.size()))
-            m_cursor = static_cast<int>(m_view.size()) - 1;
-        m_bof = m_eof = m_view.empty();
+        dropInsertRow();
     } else if (row) {
         row->values = m_editBackup;
         if (row->change) {
@@ -268,6 +271,25 @@ void Dataset::cancel()
         AfterCancel(*this);
 }
 
+void Dataset::dropInsertRow()
+{
+    const int pos = findViewIndex(m_insertRow);
+    if (pos >= 0) {
+        if (!controlsDisabled())
+            Q_EMIT rowAboutToBeRemoved(pos);
+        m_view.erase(m_view.begin() + pos);
+        if (!controlsDisabled())
+            Q_EMIT rowRemoved(pos);
+    }
+    auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& r) { return r.get() == m_insertRow; });
+    if (it != m_rows.end())
+        m_rows.erase(it);
+    m_insertRow = nullptr;
+    if (m_cursor >= static_cast<int>(m_view.size()))
+        m_cursor = static_cast<int>(m_view.size()) - 1;
+    m_bof = m_eof = m_view.empty();
+}
+
 void Dataset::deleteRecord()
 {
     checkActive();
@@ -282,6 +304,8 @@ void Dataset::deleteRecord()
     checkBrowseMode();
     if (BeforeDelete)
         BeforeDelete(*this);
+    if (BeforeScroll)
+        BeforeScroll(*this);
     Row* row = currentRow();
     if (m_updateMode == UpdateMode::Immediate && row->status != UpdateStatus::Inserted)
         writeChange(row, UpdateKind::Delete);
@@ -338,15 +362,8 @@ int Dataset::changeCount() const
 
 void Dataset::writeChange(Row* row, UpdateKind kind)
 {
-    Row* saved = m_filterRow;
-    m_filterRow = row; // the field accessors read the row being written
-    try {
-        writeRow(kind);
-    } catch (...) {
-        m_filterRow = saved;
-        throw;
-    }
-    m_filterRow = saved;
+    ScopedValue writing(m_filterRow, row); // the field accessors read the row being written
+    writeRow(kind);
 }
 
 void Dataset::writeRow(UpdateKind kind)
@@ -387,6 +404,9 @@ void Dataset::writeRow(UpdateKind kind)
     case UpdateKind::Insert: {
         QStringList names, values;
         for (const Field* f : fields) {
+            // Columns nobody assigned keep the table's defaults.
+            if (!f->hasNewValue() && !m_keyFields.contains(f->fieldName(), Qt::CaseInsensitive))
+                continue;
             names << f->fieldName();
             values << literal(*f, f->value());
         }
@@ -453,32 +473,44 @@ void Dataset::cancelUpdates()
 {
     checkActive();
     cancel();
-    if (!controlsDisabled())
+    const bool announce = !controlsDisabled();
+    if (announce)
         Q_EMIT viewAboutToReset();
-    ++m_disableCount;
-    // Deleted rows return, inserted rows go, modified rows get their old values.
-    for (auto& row : m_deleted) {
-        row->status = UpdateStatus::Unmodified;
-        row->change.reset();
-        m_rows.push_back(std::move(row));
+    std::exception_ptr failure;
+    {
+        ScopedCount silent(m_disableCount);
+        // Deleted rows return, inserted rows go, modified rows get their old values.
+        for (auto& row : m_deleted) {
+            row->status = UpdateStatus::Unmodified;
+            row->change.reset();
+            m_rows.push_back(std::move(row));
+        }
+        m_deleted.clear();
+        std::erase_if(m_rows, [](const auto& r) { return r->status == UpdateStatus::Inserted; });
+        for (auto& row : m_rows) {
+            if (row->status == UpdateStatus::Modified && row->change && !row->change->original.empty())
+                row->values = row->change->original;
+            row->status = UpdateStatus::Unmodified;
+            row->change.reset();
+        }
+        std::sort(m_rows.begin(), m_rows.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+        m_view.clear();
+        m_cursor = -1;
+        ++m_version;
+        try {
+            for (auto& row : m_rows)
+                computeCalcFields(row.get());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Built even when the calc hook failed: the old view names dropped rows.
+        rebuildView();
     }
-    m_deleted.clear();
-    std::erase_if(m_rows, [](const auto& r) { return r->status == UpdateStatus::Inserted; });
-    for (auto& row : m_rows) {
-        if (row->status == UpdateStatus::Modified && row->change && !row->change->original.empty())
-            row->values = row->change->original;
-        row->status = UpdateStatus::Unmodified;
-        row->change.reset();
-        computeCalcFields(row.get());
-    }
-    std::sort(m_rows.begin(), m_rows.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
-    m_view.clear();
-    m_cursor = -1;
-    ++m_version;
-    rebuildView();
-    --m_disableCount;
-    if (!controlsDisabled()) {
+    // Grids hear of the result once, however the calc hook ended.
+    if (announce) {
         Q_EMIT viewReset();
         Q_EMIT currentChanged();
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -18,7 +18,7 @@ int IntFieldValue(const Field* field);
 bool IsRecordModified(Dataset* dataset);
 void ToggleAllFlags(Dataset* dataset, Field* field);
 // Throw DataError "Zu viele Gridzeilen in "<name>"" when a row has no bit below 32.
-bool GridChecksToMask(Field* flagField, Field* maskField);
-bool MaskToGridChecks(Field* flagField, Field* maskField);
+[[nodiscard]] bool GridChecksToMask(Field* flagField, Field* maskField);
+[[nodiscard]] bool MaskToGridChecks(Field* flagField, Field* maskField);
 // Throws DataError "Ungültiger Key: "<key>"" for a malformed prescription or contract key.
 void ValidateRecordKey(const QString& key);

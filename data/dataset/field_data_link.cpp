@@ -1,5 +1,7 @@
 #include "data/dataset/field_data_link.h"
 
+#include "data/core/scope_guard.h"
+
 FieldDataLink::FieldDataLink(QObject* parent) : QObject(parent) {}
 
 void FieldDataLink::setDataSource(Dataset* dataset)
@@ -63,14 +65,10 @@ void FieldDataLink::write(const QVariant& value)
     Field* f = field();
     if (!f)
         return;
-    m_writing = true;
-    try {
+    {
+        ScopedValue writing(m_writing, true);
         f->setValue(value);
-    } catch (...) {
-        m_writing = false;
-        throw;
     }
-    m_writing = false;
     m_modified = false;
 }
 

@@ -25,7 +25,7 @@ public:
     Field* field() const;
     bool editing() const;
     // Puts a browsing dataset into edit state; answers whether it is editing afterwards.
-    bool edit();
+    [[nodiscard]] bool edit();
     // The control holds a value the field does not have yet.
     bool modified() const { return m_modified; }
     void setModified(bool on) { m_modified = on; }

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "data/core/db_error.h"
+#include "data/core/scope_guard.h"
 
 FieldLink::FieldLink(QWidget* editor, Dataset* dataset, const QString& fieldName, QObject* parent)
     : QObject(parent ? parent : editor), m_editor(editor)
@@ -68,10 +69,9 @@ void FieldLink::setListSource(QAbstractItemModel* model, int keyColumn, int list
     m_keyColumn = keyColumn;
     m_listColumn = listColumn;
     if (auto* box = qobject_cast<QComboBox*>(m_editor.data())) {
-        m_updating = true;
+        ScopedValue updating(m_updating, true);
         box->setModel(model);
         box->setModelColumn(listColumn);
-        m_updating = false;
     }
     refresh();
 }
@@ -97,14 +97,8 @@ void FieldLink::commit()
 {
     if (!m_link.modified() || m_updating || !m_link.editing())
         return;
-    m_updating = true;
-    try {
-        m_link.write(editorValue());
-    } catch (...) {
-        m_updating = false;
-        throw;
-    }
-    m_updating = false;
+    ScopedValue updating(m_updating, true);
+    m_link.write(editorValue());
 }
 
 void FieldLink::refresh()
@@ -113,9 +107,10 @@ void FieldLink::refresh()
         return;
     m_link.setModified(false);
     Field* f = field();
-    m_updating = true;
-    setEditorValue(f && !m_link.dataSource()->isEmpty() ? f->value() : QVariant());
-    m_updating = false;
+    {
+        ScopedValue updating(m_updating, true);
+        setEditorValue(f && !m_link.dataSource()->isEmpty() ? f->value() : QVariant());
+    }
     updateReadOnly();
 }
 

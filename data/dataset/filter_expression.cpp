@@ -8,7 +8,7 @@
 #include "data/dataset/dataset.h"
 
 struct FilterExpression::Node {
-    enum Kind { Or, And, Not, Compare, IsNull, IsNotNull, FieldRef, Literal, Upper, Lower } kind;
+    enum Kind { Or, And, Not, Compare, In, IsNull, IsNotNull, FieldRef, Literal, Upper, Lower } kind;
     QString op;   // comparison operator
     QString name; // field name
     QVariant literal;
@@ -60,9 +60,9 @@ std::vector<Token> tokenize(const QString& s)
             tokens.push_back({Token::String, text, start});
             continue;
         }
-        if (c.isDigit() ||
-            (c == u'-' && i + 1 < n && s[i + 1].isDigit() &&
-             (tokens.empty() || tokens.back().type == Token::Op || tokens.back().type == Token::LParen))) {
+        if (c.isDigit() || (c == u'-' && i + 1 < n && s[i + 1].isDigit() &&
+                            (tokens.empty() || tokens.back().type == Token::Op || tokens.back().type == Token::LParen ||
+                             tokens.back().type == Token::Comma))) {
             const qsizetype start = i++;
             while (i < n && (s[i].isDigit() || s[i] == u'.'))
                 ++i;
@@ -135,6 +135,12 @@ private:
     {
         throw DataError(QStringLiteral("Fehler im Filterausdruck an Position %1: %2").arg(peek().pos + 1).arg(m_text));
     }
+    void expect(Token::Type type)
+    {
+        if (peek().type != type)
+            fail();
+        take();
+    }
 
     std::unique_ptr<Node> make(Node::Kind kind)
     {
@@ -189,7 +195,7 @@ private:
             auto inner = parseOr();
             if (peek().type == Token::RParen) {
                 take();
-                if (peek().type != Token::Op && !keyword("LIKE") && !keyword("IS"))
+                if (peek().type != Token::Op && !keyword("LIKE") && !keyword("IS") && !keyword("IN") && !keyword("NOT"))
                     return inner;
             }
             m_pos = save;
@@ -209,20 +215,46 @@ private:
             n->children.push_back(std::move(left));
             return n;
         }
-        QString op;
-        if (peek().type == Token::Op) {
-            op = take().text;
-        } else if (keyword("LIKE")) {
+        // NOT LIKE and NOT IN are the exact negations of LIKE and IN.
+        bool negated = false;
+        if (keyword("NOT")) {
             take();
-            op = QStringLiteral("LIKE");
-        } else {
-            fail();
+            negated = true;
+            if (!keyword("LIKE") && !keyword("IN"))
+                fail();
         }
-        auto n = make(Node::Compare);
-        n->op = op == QLatin1String("!=") ? QStringLiteral("<>") : op;
-        n->children.push_back(std::move(left));
-        n->children.push_back(parseOperand());
-        return n;
+        std::unique_ptr<Node> n;
+        if (keyword("IN")) {
+            take();
+            n = make(Node::In);
+            n->children.push_back(std::move(left));
+            expect(Token::LParen);
+            n->children.push_back(parseOperand());
+            while (peek().type == Token::Comma) {
+                take();
+                n->children.push_back(parseOperand());
+            }
+            expect(Token::RParen);
+        } else {
+            QString op;
+            if (peek().type == Token::Op) {
+                op = take().text;
+            } else if (keyword("LIKE")) {
+                take();
+                op = QStringLiteral("LIKE");
+            } else {
+                fail();
+            }
+            n = make(Node::Compare);
+            n->op = op == QLatin1String("!=") ? QStringLiteral("<>") : op;
+            n->children.push_back(std::move(left));
+            n->children.push_back(parseOperand());
+        }
+        if (!negated)
+            return n;
+        auto notNode = make(Node::Not);
+        notNode->children.push_back(std::move(n));
+        return notNode;
     }
 
     std::unique_ptr<Node> parseOperand()
@@ -365,6 +397,31 @@ int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
     return QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
+bool compareWith(const QString& op, const QVariant& a, const QVariant& b, bool ci)
+{
+    if (IsNullValue(a) || IsNullValue(b)) {
+        if (op == QLatin1String("="))
+            return IsNullValue(a) && IsNullValue(b);
+        if (op == QLatin1String("<>"))
+            return IsNullValue(a) != IsNullValue(b);
+        return false;
+    }
+    if (op == QLatin1String("LIKE"))
+        return likeMatch(a.toString(), b.toString(), ci);
+    const int c = compareValues(a, b, ci);
+    if (op == QLatin1String("="))
+        return c == 0;
+    if (op == QLatin1String("<>"))
+        return c != 0;
+    if (op == QLatin1String("<"))
+        return c < 0;
+    if (op == QLatin1String(">"))
+        return c > 0;
+    if (op == QLatin1String("<="))
+        return c <= 0;
+    return c >= 0;
+}
+
 bool evalNode(const Node& node, const Dataset& ds, bool ci)
 {
     switch (node.kind) {
@@ -378,30 +435,15 @@ bool evalNode(const Node& node, const Dataset& ds, bool ci)
         return IsNullValue(evalOperand(*node.children[0], ds));
     case Node::IsNotNull:
         return !IsNullValue(evalOperand(*node.children[0], ds));
-    case Node::Compare: {
+    case Node::Compare:
+        return compareWith(node.op, evalOperand(*node.children[0], ds), evalOperand(*node.children[1], ds), ci);
+    case Node::In: {
         const QVariant a = evalOperand(*node.children[0], ds);
-        const QVariant b = evalOperand(*node.children[1], ds);
-        if (IsNullValue(a) || IsNullValue(b)) {
-            if (node.op == QLatin1String("="))
-                return IsNullValue(a) && IsNullValue(b);
-            if (node.op == QLatin1String("<>"))
-                return IsNullValue(a) != IsNullValue(b);
-            return false;
+        for (size_t i = 1; i < node.children.size(); ++i) {
+            if (compareWith(QStringLiteral("="), a, evalOperand(*node.children[i], ds), ci))
+                return true;
         }
-        if (node.op == QLatin1String("LIKE"))
-            return likeMatch(a.toString(), b.toString(), ci);
-        const int c = compareValues(a, b, ci);
-        if (node.op == QLatin1String("="))
-            return c == 0;
-        if (node.op == QLatin1String("<>"))
-            return c != 0;
-        if (node.op == QLatin1String("<"))
-            return c < 0;
-        if (node.op == QLatin1String(">"))
-            return c > 0;
-        if (node.op == QLatin1String("<="))
-            return c <= 0;
-        return c >= 0;
+        return false;
     }
     default: {
         const QVariant v = evalOperand(node, ds);

@@ -8,8 +8,9 @@
 class Dataset;
 
 // A dataset filter as the screens write it:  Name LIKE '%MÜ%' AND (Standort_ID = 3 OR istArchiv <> 0)
-// Operators = <> != < > <= >= LIKE, IS [NOT] NULL, AND, OR, NOT, UPPER()/LOWER(), parentheses;
-// '%' and '*' are wildcards in LIKE.
+// Operators = <> != < > <= >= [NOT] LIKE, [NOT] IN (...), IS [NOT] NULL, AND, OR, NOT, UPPER()/LOWER(),
+// parentheses; '%' and '*' are wildcards in LIKE. NULL equals only NULL, so "Ort <> 'Bonn'" and
+// "Ort NOT IN ('Bonn')" keep rows without an Ort.
 class FilterExpression {
 public:
     // Throws DataError with the position of the fault on malformed text.

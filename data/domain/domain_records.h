@@ -17,13 +17,13 @@ bool CheckRequiredFields(Dataset* dataset, const QStringList& fieldNames);
 bool LocateRecord(Dataset* dataset, const QStringList& keyFields, LocateOptions options, const QVariantList& values);
 
 // Closes and reopens the query; answers whether it is open (false for no query).
-bool ReopenQuery(Dataset* query);
+[[nodiscard]] bool ReopenQuery(Dataset* query);
 
 // False when the visit being edited has no service (Leistung 0) where one is required.
 bool CheckVisitHasService(Dataset* visits, bool message);
 
 // AnredeBrief, Nachname and Vorname from Anrede_ID and Kunde ("Name, Vorname"), and Standort_ID.
-bool FillLetterSalutation(Dataset* dataset, int standort);
+[[nodiscard]] bool FillLetterSalutation(Dataset* dataset, int standort);
 
 // True while the prescription (RR, FR, ER, PR) or contract (VG) is not yet finished.
 bool IsServiceOpen(const QString& rkvId, int standort, bool message);

@@ -35,8 +35,8 @@ enum DeleteVisitsMode {
 
 // Deletes visits with their day-list and detail rows (and stored signatures with the flag)
 // in one statement. False for an empty ids text; a server error raises DataError "Del_BV_Error:".
-bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignatures);
+[[nodiscard]] bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignatures);
 
 // Asks (delete right, typed code), then deletes the contract and all rows that belong to it
 // in one transaction; true when everything was deleted.
-bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed);
+[[nodiscard]] bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed);

@@ -52,9 +52,9 @@ void PackDBData(TDBConnectionData& profile);
 void UnpackDBData(TDBConnectionData& profile);
 void ReadConnectionProfiles(TDBConnectionDataArray& profiles);
 // Replaces every stored profile in one step; false (stored profiles untouched) on failure.
-bool SaveConnectionProfiles(const TDBConnectionDataArray& profiles);
+[[nodiscard]] bool SaveConnectionProfiles(const TDBConnectionDataArray& profiles);
 void BuildDBConnection(const TDBConnectionData* profile);
 // The QMYSQL parameters of a connection record (host, port, database, user, password set one by one).
 ConnectionParams ConnectionParamsOf(const TDBConnection& connection);
 // Opens the main data module's connection (creating the module when needed); throws DbError.
-bool ConnectDatabase(const TDBConnection& connection);
+[[nodiscard]] bool ConnectDatabase(const TDBConnection& connection);

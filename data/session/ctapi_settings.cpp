@@ -30,10 +30,11 @@ bool LoadCTAPISettings(TCTAPISettings& settings)
         settings.resize(readers.size());
         for (int i = 0; i < readers.size(); ++i) {
             const QString path = QStringLiteral("CTAPI\\") + readers[i];
+            // A default that cannot be stored has shown its message; the reader goes on with what is stored.
             if (ReadRegKey(path, QStringLiteral("ctapi_active")).isEmpty())
-                WriteRegKey(path, QStringLiteral("ctapi_active"), QStringLiteral("1"));
+                (void)WriteRegKey(path, QStringLiteral("ctapi_active"), QStringLiteral("1"));
             if (ReadRegKey(path, QStringLiteral("ctapi_pollmode")).isEmpty())
-                WriteRegKey(path, QStringLiteral("ctapi_pollmode"), QStringLiteral("2"));
+                (void)WriteRegKey(path, QStringLiteral("ctapi_pollmode"), QStringLiteral("2"));
             TZorvDevEinstellungen& entry = settings[i];
             entry.active = registryBool(ReadRegKey(path, QStringLiteral("ctapi_active")));
             entry.dllName = ReadRegKey(path, QStringLiteral("ctapi_dllname"));

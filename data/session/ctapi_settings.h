@@ -16,4 +16,4 @@ struct TZorvDevEinstellungen {
 };
 using TCTAPISettings = std::vector<TZorvDevEinstellungen>;
 
-bool LoadCTAPISettings(TCTAPISettings& settings);
+[[nodiscard]] bool LoadCTAPISettings(TCTAPISettings& settings);

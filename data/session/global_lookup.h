@@ -27,24 +27,24 @@ public:
     const QString& lastError() const { return m_lastError; }
 
     // Each loader answers whether its dataset is open afterwards; a failing statement raises.
-    bool LoadOrte();
-    bool LoadAnreden();
-    bool LoadRezeptarten();
-    bool LoadTitel();
-    bool LoadIntervalleBez();
-    bool LoadZahlungsintervalle();
-    bool LoadAbrechnenAm();
-    bool LoadDienstleisterKonten();
-    bool LoadKostenGruende();
-    bool LoadKontaktarten();
-    bool LoadHmkRehakatalog();
-    bool LoadIkNummern();
-    bool LoadKassen();
-    bool LoadEtkKategorien();
-    bool LoadValueBounds();
-    bool LoadDoctypes();
-    bool ReloadOrte() { return LoadOrte(); }
-    bool ReloadEtkKategorien() { return LoadEtkKategorien(); }
+    [[nodiscard]] bool LoadOrte();
+    [[nodiscard]] bool LoadAnreden();
+    [[nodiscard]] bool LoadRezeptarten();
+    [[nodiscard]] bool LoadTitel();
+    [[nodiscard]] bool LoadIntervalleBez();
+    [[nodiscard]] bool LoadZahlungsintervalle();
+    [[nodiscard]] bool LoadAbrechnenAm();
+    [[nodiscard]] bool LoadDienstleisterKonten();
+    [[nodiscard]] bool LoadKostenGruende();
+    [[nodiscard]] bool LoadKontaktarten();
+    [[nodiscard]] bool LoadHmkRehakatalog();
+    [[nodiscard]] bool LoadIkNummern();
+    [[nodiscard]] bool LoadKassen();
+    [[nodiscard]] bool LoadEtkKategorien();
+    [[nodiscard]] bool LoadValueBounds();
+    [[nodiscard]] bool LoadDoctypes();
+    [[nodiscard]] bool ReloadOrte() { return LoadOrte(); }
+    [[nodiscard]] bool ReloadEtkKategorien() { return LoadEtkKategorien(); }
 
     // The locations the user may open (all of them for a supervisor); nothing for a negative id.
     void LoadUserStandorte(int benutzerId);

@@ -15,9 +15,9 @@ public:
     explicit TKonfiguration(TDM* dm, QObject* parent = nullptr);
 
     // The location's own row wins over the global row of location 0.
-    bool Load(const QString& standortId);
-    bool SelectSection(const QString& section);
-    bool ReadValue(const QString& key, QVariant& value) const;
+    [[nodiscard]] bool Load(const QString& standortId);
+    [[nodiscard]] bool SelectSection(const QString& section);
+    [[nodiscard]] bool ReadValue(const QString& key, QVariant& value) const;
     void Unload();
     bool loaded() const { return !m_root.isNull(); }
 

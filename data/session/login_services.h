@@ -32,12 +32,12 @@ public:
     virtual TZorvHelperClass& helper() = 0;
 
     // ---- daily contract maintenance; false reports a failed run
-    virtual bool CheckVertraegeEndetMitVO(const ContractProgress& progress) = 0;
-    virtual bool CheckVertraegeLaufzeit(const ContractProgress& progress) = 0;
+    [[nodiscard]] virtual bool CheckVertraegeEndetMitVO(const ContractProgress& progress) = 0;
+    [[nodiscard]] virtual bool CheckVertraegeLaufzeit(const ContractProgress& progress) = 0;
     // Recount of the approved units of functional-training prescriptions at the date over all
     // locations (created for all, then executed); false when the prescriptions could not be
     // loaded; an invalid date raises.
-    virtual bool runFunctionalTrainingRecount(const QDate& date) = 0;
+    [[nodiscard]] virtual bool runFunctionalTrainingRecount(const QDate& date) = 0;
 
     // ---- main window
     // The window may show itself now (it stays hidden until showMainWindow).
@@ -66,9 +66,9 @@ public:
     TZorvDevStandorte& standorte() override;
     TZorvHelperClass& helper() override;
 
-    bool CheckVertraegeEndetMitVO(const ContractProgress& progress) override;
-    bool CheckVertraegeLaufzeit(const ContractProgress& progress) override;
-    bool runFunctionalTrainingRecount(const QDate& date) override;
+    [[nodiscard]] bool CheckVertraegeEndetMitVO(const ContractProgress& progress) override;
+    [[nodiscard]] bool CheckVertraegeLaufzeit(const ContractProgress& progress) override;
+    [[nodiscard]] bool runFunctionalTrainingRecount(const QDate& date) override;
 
     void enableMainWindow() override {}
     void SetLoginUserID(QObject* sender, int benutzerId) override;

@@ -37,7 +37,7 @@ public:
     quint32 cachedTick() const { return m_cacheTick; }
 
     // Only the login form may read the table list ("TFORM_LOGIN").
-    bool LoadTableList(const QObject* caller);
+    [[nodiscard]] bool LoadTableList(const QObject* caller);
     bool TableExists(const QString& table) const;
     std::unique_ptr<Dataset> CreateForwardQuery() const;
     QString GetColumnEnumValues(const QString& table, const QString& column);
@@ -58,7 +58,7 @@ private:
     void statementStarted() override;
     void statementFinished() override;
     void keepAlive();
-    bool runReconnectDialog();
+    [[nodiscard]] bool runReconnectDialog();
 
     std::unique_ptr<DbConnection> m_connection;
     QStringList m_tables;

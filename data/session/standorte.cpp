@@ -1,5 +1,7 @@
 #include "data/session/standorte.h"
 
+#include "data/core/scope_guard.h"
+
 namespace {
 FrameManagerFactory& frameManagerFactory()
 {
@@ -64,11 +66,7 @@ TZorvDevStandort* TZorvDevStandorte::OpenStandort(int standortId, const QString&
     if (makeCurrent)
         m_current = standort;
 
-    struct LoadingGuard {
-        bool& flag;
-        explicit LoadingGuard(bool& f) : flag(f) { flag = true; }
-        ~LoadingGuard() { flag = false; }
-    } guard(m_loading);
+    ScopedValue loading(m_loading, true);
     if (OnLoadStandort) {
         bool allowChange = true;
         OnLoadStandort(this, standort, allowChange);

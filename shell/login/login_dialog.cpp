@@ -147,8 +147,9 @@ void TFORM_LOGIN::connectTimerTick()
     m_timerConnectDB.stop();
     try {
         LoadConnectionProfiles();
-        // Every start stores the profiles again: older plain values leave the settings.
-        SaveConnectionProfiles(m_profiles);
+        // Every start stores the profiles again: older plain values leave the settings. A failed
+        // save has shown its message and changed nothing; the profiles read stay in use.
+        (void)SaveConnectionProfiles(m_profiles);
     } catch (const std::exception&) {
         // The status already tells what failed.
     }
@@ -326,8 +327,9 @@ void TFORM_LOGIN::Login()
     }
     const int standortId = m_standortMap[index].id;
     const QString standortName = m_ui->ComboBox_Standort->currentText();
+    // Remembering the location is a convenience: a failed write has shown its message.
     if (m_chosen && m_chosen->IsDefault)
-        WriteRegKey(QString(), kRememberedStandort, QString::number(standortId));
+        (void)WriteRegKey(QString(), kRememberedStandort, QString::number(standortId));
 
     try {
         BuildDBConnection(m_chosen);
@@ -337,7 +339,10 @@ void TFORM_LOGIN::Login()
         TDM* dm = TDM::instance();
         // Values cached for another database or an earlier login do not hold any more.
         GlobalDbValues().clearCache();
-        dm->LoadTableList(this);
+        if (!dm->LoadTableList(this)) {
+            showStatus(QStringLiteral("Die Datenbank enthält keine Tabellen..."), 0);
+            return;
+        }
         const auto probe = dm->CreateForwardQuery();
         probe->setCommandText(QStringLiteral("SELECT 0"));
         probe->open();

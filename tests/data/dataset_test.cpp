@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "data/core/db_error.h"
@@ -11,6 +12,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
+#include "data/domain/domain_sql.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -177,6 +179,39 @@ TEST(Dataset, OldAndNewValuesAndTheChangeLog)
     EXPECT_EQ(name.asString(), S("Müller"));
 }
 
+TEST(Dataset, ControlsComeBackWhenTheCalcHookFailsDuringCancelUpdates)
+{
+    Dataset ds;
+    ds.setUpdateMode(UpdateMode::Cached);
+    ds.addField(S("Anzeige"), FieldType::String, 60, FieldKind::Calculated);
+    bool failing = false;
+    ds.OnCalcFields = [&](Dataset& d) {
+        if (failing)
+            throw DataError(S("Berechnung fehlgeschlagen"));
+        d.fieldByName(S("Anzeige")).setValue(d.fieldByName(S("Name")).asString());
+    };
+    makePeople(ds);
+    DatasetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ds.append();
+    ds.fieldByName(S("ID")).setValue(6);
+    ds.post();
+
+    failing = true;
+    EXPECT_THROW(ds.cancelUpdates(), DataError);
+    EXPECT_FALSE(ds.controlsDisabled());
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(model.rowCount(), 5);
+
+    // Grids and editors still hear of changes.
+    failing = false;
+    ds.setRecNo(2);
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Meier"));
+    ds.post();
+    EXPECT_EQ(model.data(model.index(1, model.columnOf(S("Anzeige")))).toString(), S("Meier"));
+}
+
 TEST(Dataset, BookmarksAndLocate)
 {
     Dataset ds;
@@ -235,6 +270,13 @@ TEST(Dataset, FilterTextAndFunction)
         {"Geburt IS NULL OR Geburt >= '1971-01-01'", false, {3, 4, 5}},
         {"ID <> 1 AND (Ort = 'Aachen' OR Ort = 'Köln')", false, {3, 4}},
         {"Name = 'O''Brien'", false, {}},
+        {"Ort NOT LIKE 'B%'", false, {1, 3, 4}},
+        {"ID IN (1, 3, -2)", false, {1, 3}},
+        {"Ort NOT IN ('Bonn', 'Köln')", false, {4}},
+        {"Geburt NOT IN ('1950-01-02')", false, {2, 3, 4, 5}}, // NULL is not in the list
+        {"Ort IN ('bonn')", false, {}},
+        {"Ort IN ('bonn')", true, {2, 5}},
+        {"Ort IN ('Aachen') OR NOT Name NOT LIKE 'Z%'", false, {1, 4}},
     };
     for (const Case& c : cases) {
         ds.setFilterText(S(c.filter));
@@ -243,8 +285,8 @@ TEST(Dataset, FilterTextAndFunction)
         EXPECT_EQ(ids(ds), c.want) << c.filter;
         ds.setFiltered(false);
     }
-    EXPECT_THROW(ds.setFilterText(S("Name = 'unclosed")), DataError);
-    EXPECT_THROW(ds.setFilterText(S("Name ==")), DataError);
+    for (const char* malformed : {"Name = 'unclosed", "Name ==", "Name NOT = 'x'", "ID IN 1", "ID IN (1,", "ID IN ()"})
+        EXPECT_THROW(ds.setFilterText(S(malformed)), DataError) << malformed;
 
     // A row edited out of the filter leaves the view.
     ds.setFilterText(S("Ort = 'Bonn'"));
@@ -407,6 +449,13 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
     EXPECT_EQ(combo.currentIndex(), -1);
     ds.prior();
     EXPECT_EQ(combo.currentText(), S("Funktion"));
+
+    // Check values the field cannot take fail once; the link keeps following the records.
+    EXPECT_THROW(boxLink.setCheckValues(S("ja"), S("nein")), DataError);
+    boxLink.setCheckValues(1, 0);
+    EXPECT_TRUE(box.isChecked());
+    ds.next();
+    EXPECT_FALSE(box.isChecked());
 }
 
 // ---------------------------------------------------------------- with the server
@@ -551,4 +600,159 @@ TEST_F(DatasetDb, RefreshReturnsToTheSameRecord)
     ds.refresh();
     EXPECT_EQ(ds.recordCount(), 3);
     EXPECT_EQ(ds.fieldByName(S("ID")).asInteger(), 1);
+}
+
+TEST_F(DatasetDb, NewRowsLeaveUnassignedColumnsToTheirDefaults)
+{
+    db().execute(S("DELETE FROM tab_kunden WHERE Kunden_ID='KN00000900'"));
+    Dataset ds;
+    ds.setCommandText(S("SELECT * FROM tab_kunden WHERE StandortID=1"));
+    ds.setUpdateTable(S("tab_kunden"), S("Kunden_ID;StandortID"));
+    ds.open();
+    ds.append();
+    ds.fieldByName(S("Kunden_ID")).setValue(S("KN00000900"));
+    ds.fieldByName(S("StandortID")).setValue(1);
+    ds.fieldByName(S("Name_2")).setValue(S("Yılmaz"));
+    ds.post();
+    const SqlRows rows =
+        db().select(S("SELECT Name_1, Name_2, IstAktiv, Geburtsdatum FROM tab_kunden WHERE Kunden_ID='KN00000900'"));
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.value(0, S("Name_1")).toString(), QString());
+    EXPECT_EQ(rows.value(0, S("Name_2")).toString(), S("Yılmaz"));
+    EXPECT_EQ(rows.value(0, S("IstAktiv")).toInt(), 1);
+    EXPECT_TRUE(rows.value(0, S("Geburtsdatum")).isNull());
+}
+
+TEST_F(DatasetDb, FiltersOfStatementsCompareWithoutCase)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+    ds.open();
+    const struct {
+        QString filter;
+        QList<int> want;
+    } cases[] = {
+        {FilterLikeExpr(&ds, S("Name"), S("mül")), {2}},
+        {S("Name = 'müller'"), {2}},
+        {S("Name LIKE 'z*'"), {1}},
+        {S("Name NOT LIKE '%ÜLL%'"), {1}},
+        {S("Name IN ('ZANDER', 'x')"), {1}},
+    };
+    for (const auto& c : cases) {
+        ds.setFilterText(c.filter);
+        ds.setFiltered(true);
+        EXPECT_EQ(ids(ds), c.want) << c.filter.toStdString();
+        ds.setFiltered(false);
+    }
+}
+
+TEST_F(DatasetDb, RefreshRefusesWhileCachedChangesWait)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+    ds.setUpdateMode(UpdateMode::Cached);
+    ds.setUpdateTable(S("t_people"), S("ID"));
+    ds.open();
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Zimmer"));
+    try {
+        ds.refresh();
+        FAIL() << "refreshed over a pending change";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().contains(S("nicht gespeichert"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(ds.changeCount(), 1);
+    EXPECT_EQ(ds.fieldByName(S("Name")).asString(), S("Zimmer"));
+
+    ds.applyUpdates();
+    db().execute(S("UPDATE t_people SET Name='Zeller' WHERE ID=1"));
+    ds.refresh();
+    EXPECT_EQ(ds.fieldByName(S("Name")).asString(), S("Zeller"));
+}
+
+TEST_F(DatasetDb, HooksFireInTheOrderScreensRelyOn)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT ID, Name FROM t_people WHERE ID > 100"));
+    ds.setUpdateTable(S("t_people"), S("ID"));
+    QStringList events;
+    const auto log = [&events](const char* name) { return [&events, name](Dataset&) { events << S(name); }; };
+    ds.BeforeOpen = log("BeforeOpen");
+    ds.AfterOpen = log("AfterOpen");
+    ds.BeforeClose = log("BeforeClose");
+    ds.AfterClose = log("AfterClose");
+    ds.BeforeScroll = log("BeforeScroll");
+    ds.AfterScroll = log("AfterScroll");
+    ds.BeforeInsert = log("BeforeInsert");
+    ds.AfterInsert = log("AfterInsert");
+    ds.BeforeEdit = log("BeforeEdit");
+    ds.AfterEdit = log("AfterEdit");
+    ds.BeforePost = log("BeforePost");
+    ds.AfterPost = log("AfterPost");
+    ds.BeforeCancel = log("BeforeCancel");
+    ds.AfterCancel = log("AfterCancel");
+    ds.BeforeDelete = log("BeforeDelete");
+    ds.AfterDelete = log("AfterDelete");
+    bool refuseNewRecord = false;
+    ds.OnNewRecord = [&](Dataset&) {
+        events << S("OnNewRecord");
+        if (refuseNewRecord)
+            Abort();
+    };
+
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        const char* events;
+        int recordCount;
+        DatasetState state;
+    } steps[] = {
+        {"open without rows", [&] { ds.open(); }, "BeforeOpen, AfterOpen", 0, DatasetState::Browse},
+        {"close", [&] { ds.close(); }, "BeforeClose, AfterClose", 0, DatasetState::Inactive},
+        {"open",
+         [&] {
+             ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+             ds.open();
+         },
+         "BeforeOpen, AfterOpen, AfterScroll", 2, DatasetState::Browse},
+        {"next", [&] { ds.next(); }, "BeforeScroll, AfterScroll", 2, DatasetState::Browse},
+        {"insert", [&] { ds.insert(); }, "BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll", 3,
+         DatasetState::Insert},
+        {"leave the new row nobody filled in", [&] { ds.prior(); },
+         "BeforeCancel, AfterCancel, BeforeScroll, AfterScroll", 2, DatasetState::Browse},
+        {"edit", [&] { ds.edit(); }, "BeforeEdit, AfterEdit", 2, DatasetState::Edit},
+        {"first() on the unchanged edited row", [&] { ds.first(); }, "BeforeCancel, AfterCancel", 2,
+         DatasetState::Browse},
+        {"setRecNo() on the changed edited row",
+         [&] {
+             ds.edit();
+             ds.fieldByName(S("Name")).setValue(S("Zoller"));
+             ds.setRecNo(ds.recNo());
+             EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=1")).toString(), S("Zoller"));
+         },
+         "BeforeEdit, AfterEdit, BeforePost, AfterPost", 2, DatasetState::Browse},
+        {"cancel",
+         [&] {
+             ds.edit();
+             ds.cancel();
+         },
+         "BeforeEdit, AfterEdit, BeforeCancel, AfterCancel", 2, DatasetState::Browse},
+        {"a new record that cannot be set up",
+         [&] {
+             refuseNewRecord = true;
+             EXPECT_THROW(ds.append(), AbortOperation);
+             refuseNewRecord = false;
+         },
+         "BeforeInsert, BeforeScroll, OnNewRecord", 2, DatasetState::Browse},
+        {"delete", [&] { ds.deleteRecord(); }, "BeforeDelete, BeforeScroll, AfterDelete, AfterScroll", 1,
+         DatasetState::Browse},
+    };
+    for (const auto& step : steps) {
+        events.clear();
+        step.run();
+        EXPECT_EQ(events.join(S(", ")).toStdString(), step.events) << step.step;
+        EXPECT_EQ(ds.recordCount(), step.recordCount) << step.step;
+        EXPECT_EQ(ds.state(), step.state) << step.step;
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_people")).toInt(), 1);
 }

@@ -122,6 +122,57 @@ TEST_F(ExecPath, TransactionRollsBackWhenAnExceptionLeaves)
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_lit")).toInt(), 1);
 }
 
+TEST_F(ExecPath, InnerGuardWithoutCommitSpoilsTheWholeTransaction)
+{
+    {
+        Transaction outer(db());
+        db().execute(S("INSERT INTO t_lit (id, v) VALUES (1, 'a')"));
+        {
+            Transaction inner(db());
+            db().execute(S("INSERT INTO t_lit (id, v) VALUES (2, 'b')"));
+        } // gives up without an exception
+        db().execute(S("INSERT INTO t_lit (id, v) VALUES (3, 'c')"));
+        try {
+            outer.commit();
+            FAIL() << "committed half the work";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(S("nichts gespeichert"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_lit")).toInt(), 0);
+
+    // The next transaction starts clean.
+    {
+        Transaction tx(db());
+        db().execute(S("INSERT INTO t_lit (id, v) VALUES (4, 'd')"));
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_lit")).toInt(), 1);
+}
+
+TEST_F(ExecPath, ConnectionsNestTheirTransactionsIndependently)
+{
+    auto other = openSecondConnection(S("mvt_other_tx"));
+    Transaction mine(db());
+    db().execute(S("INSERT INTO t_lit (id, v) VALUES (1, 'mine')"));
+    {
+        Transaction theirs(*other); // a transaction of its own, not a nested guard of mine
+        other->execute(S("INSERT INTO t_lit (id, v) VALUES (2, 'theirs')"));
+        {
+            Transaction theirInner(*other);
+            other->execute(S("INSERT INTO t_lit (id, v) VALUES (3, 'theirs')"));
+        }
+        EXPECT_THROW(theirs.commit(), DataError);
+    }
+    {
+        Transaction myInner(db());
+        db().execute(S("INSERT INTO t_lit (id, v) VALUES (4, 'mine')"));
+        myInner.commit();
+    }
+    mine.commit();
+    EXPECT_EQ(other->scalar(S("SELECT GROUP_CONCAT(id ORDER BY id) FROM t_lit")).toString(), S("1,4"));
+}
+
 TEST(SqlScript, SplitsAtDelimitersOutsideQuotesAndComments)
 {
     const QString script = S("-- comment; here\n"

@@ -163,7 +163,7 @@ TEST(FunctionsGlobalData, GridChecksToMask)
     grid.post();
     grid.setRecNo(2);
     try {
-        GridChecksToMask(&grid.fieldByName(U("Checked")), &mask);
+        (void)GridChecksToMask(&grid.fieldByName(U("Checked")), &mask);
         ADD_FAILURE() << "33 rows accepted";
     } catch (const DataError& e) {
         EXPECT_EQ(e.message(), U("Zu viele Gridzeilen in \"QueryGrid\""));
@@ -194,9 +194,9 @@ TEST(FunctionsGlobalData, GridChecksNumberedByLfdNr)
     Dataset beyond;
     makeGrid(beyond, {0, 1}, true, 31);
     record.cancel();
-    EXPECT_THROW(GridChecksToMask(&beyond.fieldByName(U("Checked")), &mask), DataError);
+    EXPECT_THROW((void)GridChecksToMask(&beyond.fieldByName(U("Checked")), &mask), DataError);
     EXPECT_EQ(mask.asInteger(), 0);
-    EXPECT_THROW(MaskToGridChecks(&beyond.fieldByName(U("Checked")), &mask), DataError);
+    EXPECT_THROW((void)MaskToGridChecks(&beyond.fieldByName(U("Checked")), &mask), DataError);
     EXPECT_EQ(flagsOf(beyond), (QList<int>{0, 1}));
 }
 
@@ -221,7 +221,7 @@ TEST(FunctionsGlobalData, MaskToGridChecks)
     record.edit();
     record.fieldByName(U("Maske")).setValue(-1);
     record.post();
-    EXPECT_THROW(MaskToGridChecks(&grid.fieldByName(U("Checked")), &record.fieldByName(U("Maske"))), DataError);
+    EXPECT_THROW((void)MaskToGridChecks(&grid.fieldByName(U("Checked")), &record.fieldByName(U("Maske"))), DataError);
     expected << 0;
     EXPECT_EQ(flagsOf(grid), expected);
 }

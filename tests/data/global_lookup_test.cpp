@@ -234,7 +234,7 @@ TEST_F(GlobalLookup, TheFirstConnectCreatesBothModules)
     unreachable.Server = S("127.0.0.1");
     unreachable.Port = S("1");
     unreachable.User = S("niemand");
-    EXPECT_THROW(ConnectDatabase(unreachable), DbError);
+    EXPECT_THROW((void)ConnectDatabase(unreachable), DbError);
 
     std::unique_ptr<TDM> dm(TDM::instance());
     std::unique_ptr<TDM_GlobalLookup> lookup(TDM_GlobalLookup::instance());
@@ -244,7 +244,7 @@ TEST_F(GlobalLookup, TheFirstConnectCreatesBothModules)
     EXPECT_EQ(lookup->objectName(), S("DM_GlobalLookup"));
     EXPECT_EQ(lookup->parent(), QCoreApplication::instance());
     // A second connect reuses them.
-    EXPECT_THROW(ConnectDatabase(unreachable), DbError);
+    EXPECT_THROW((void)ConnectDatabase(unreachable), DbError);
     EXPECT_EQ(TDM_GlobalLookup::instance(), lookup.get());
     dm.reset();
     lookup.reset();

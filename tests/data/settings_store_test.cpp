@@ -65,7 +65,7 @@ protected:
         m_dm = std::make_unique<TDM>(nullptr, false);
         m_dm->connectTo(TestServerParams(databaseName()));
         TFORM_LOGIN login;
-        m_dm->LoadTableList(&login);
+        ASSERT_TRUE(m_dm->LoadTableList(&login));
     }
     std::unique_ptr<TDM> m_dm;
 };
@@ -93,8 +93,8 @@ TEST_F(Konfiguration, TheLocationsOwnRowWins)
 
     TKonfiguration global(m_dm.get());
     ASSERT_TRUE(global.Load(S("9")));
-    global.SelectSection(S("Checkin"));
-    global.ReadValue(S("Ignore_Kurszeit"), v);
+    ASSERT_TRUE(global.SelectSection(S("Checkin")));
+    ASSERT_TRUE(global.ReadValue(S("Ignore_Kurszeit"), v));
     EXPECT_EQ(v.toString(), S("0"));
     TKonfiguration broken(m_dm.get());
     EXPECT_FALSE(broken.Load(S("4")) && broken.SelectSection(S("Checkin")));
@@ -132,15 +132,15 @@ TEST(ConnectionProfiles, ReadSortMigrateAndSave)
 {
     clearProfiles();
     // An older profile in plain values, and one in the scrambled form.
-    WriteRegKey(S("DBConnections\\beta"), S("DBBeschreibung"), S("alt"));
-    WriteRegKey(S("DBConnections\\beta"), S("DBstandard"), S("0"));
-    WriteRegKey(S("DBConnections\\beta"), S("DBServer"), S("srv"));
-    WriteRegKey(S("DBConnections\\beta"), S("DBPasswort"), S("geheim"));
+    ASSERT_TRUE(WriteRegKey(S("DBConnections\\beta"), S("DBBeschreibung"), S("alt")));
+    ASSERT_TRUE(WriteRegKey(S("DBConnections\\beta"), S("DBstandard"), S("0")));
+    ASSERT_TRUE(WriteRegKey(S("DBConnections\\beta"), S("DBServer"), S("srv")));
+    ASSERT_TRUE(WriteRegKey(S("DBConnections\\beta"), S("DBPasswort"), S("geheim")));
     TDBConnectionData alpha(S("MySQL ODBC 5.1 Driver"), S("Alpha"), S("neu"), S("h"), S("3306"), S("d"), S("u"),
                             S("pw"), true);
     PackDBData(alpha);
-    WriteRegKey(S("DBConnections\\Alpha"), S("DBstandard"), S("-1"));
-    WriteRegKey(S("DBConnections\\Alpha"), S("DBData"), alpha.DBData);
+    ASSERT_TRUE(WriteRegKey(S("DBConnections\\Alpha"), S("DBstandard"), S("-1")));
+    ASSERT_TRUE(WriteRegKey(S("DBConnections\\Alpha"), S("DBData"), alpha.DBData));
 
     TDBConnectionDataArray profiles;
     ReadConnectionProfiles(profiles);
@@ -168,7 +168,7 @@ TEST(ConnectionProfiles, UnreadableDataIsKeptAndFailedSavesChangeNothing)
     clearProfiles();
     // Scrambled with another key: it must survive a save untouched.
     const QString foreign = EncryptString(S("Driver=\"x\"\r\nPassword=\"y\"\r\n"), S("anderer Schlüssel"), true);
-    WriteRegKey(S("DBConnections\\Fremd"), S("DBData"), foreign);
+    ASSERT_TRUE(WriteRegKey(S("DBConnections\\Fremd"), S("DBData"), foreign));
     TDBConnectionDataArray profiles;
     ReadConnectionProfiles(profiles);
     ASSERT_EQ(profiles.size(), 1u);

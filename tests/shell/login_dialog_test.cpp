@@ -93,7 +93,7 @@ protected:
 TEST_F(LoginDialog, StartListsTheLocationsAndWaitsWithoutConnection)
 {
     StoreTestProfile(S("Test"), databaseName(), true);
-    WriteRegKey(QString(), S("StandortID"), S("2"));
+    ASSERT_TRUE(WriteRegKey(QString(), S("StandortID"), S("2")));
     start();
 
     EXPECT_EQ(m_login->statusText(), S("Warten auf Benutzereingabe..."));
@@ -228,7 +228,7 @@ TEST_F(LoginDialog, AFailedDailyCheckStopsTheLogin)
 TEST_F(LoginDialog, ANonDefaultProfileLeavesTheRememberedLocationAlone)
 {
     StoreTestProfile(S("Test"), databaseName(), false);
-    WriteRegKey(QString(), S("StandortID"), S("2"));
+    ASSERT_TRUE(WriteRegKey(QString(), S("StandortID"), S("2")));
     start();
     EXPECT_EQ(standortCombo()->currentIndex(), -1);
     chooseStandort("Mitte");

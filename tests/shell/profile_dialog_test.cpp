@@ -245,7 +245,7 @@ TEST_F(ProfileDialog, NamesThatWouldClashAreRefused)
 
 TEST_F(ProfileDialog, F2PresetsTheHostedService)
 {
-    WriteRegKey(S("Deployment"), S("HostedDatabaseHost"), S("db.example.org"));
+    ASSERT_TRUE(WriteRegKey(S("Deployment"), S("HostedDatabaseHost"), S("db.example.org")));
     open();
     {
         PresetDialogs dialogs;
