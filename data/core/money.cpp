@@ -75,10 +75,9 @@ std::optional<qint64> centsOfDigits(bool negative, QString digits, qsizetype poi
         if (up && __builtin_add_overflow(magnitude, 1u, &magnitude))
             return std::nullopt;
     }
-    if (magnitude > static_cast<quint64>(kMax))
+    if (magnitude > static_cast<quint64>(kMax) + (negative ? 1 : 0))
         return std::nullopt;
-    const auto cents = static_cast<qint64>(magnitude);
-    return negative ? -cents : cents;
+    return static_cast<qint64>(negative ? 0 - magnitude : magnitude);
 }
 
 qint64 powerOfTen(int exponent)
@@ -100,7 +99,7 @@ Money Money::fromEuros(qint64 euros)
 
 std::optional<Money> Money::fromDecimalText(QStringView text, Rounding mode)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([-+]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([-+]?\\d+))?$"));
+    static const QRegularExpression pattern(QStringLiteral("^([-+]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([-+]?[0-9]+))?$"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
         return std::nullopt;
@@ -133,8 +132,8 @@ std::optional<Money> Money::fromGermanText(QStringView text)
     // A point with three digits after it groups thousands; with one or two it is taken
     // for the decimal point a user typed on the main keyboard.
     static const QRegularExpression comma(
-        QStringLiteral("^([-+]?)(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d{1,2}|-{1,2}|–))?$"));
-    static const QRegularExpression point(QStringLiteral("^([-+]?)(\\d+)\\.(\\d{1,2})$"));
+        QStringLiteral("^([-+]?)([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]*)(?:,([0-9]{1,2}|-{1,2}|–))?$"));
+    static const QRegularExpression point(QStringLiteral("^([-+]?)([0-9]+)\\.([0-9]{1,2})$"));
     QRegularExpressionMatch m = comma.match(t);
     if (!m.hasMatch())
         m = point.match(t);
