@@ -42,33 +42,40 @@ Wide roundedQuotient(Wide n, Wide d, Rounding mode)
     return q;
 }
 
-// Cents of sign * digits * 10^(point - digits.size()), that is digits with the decimal point
-// after `point` of them; the places beyond the cents are rounded.
-std::optional<qint64> centsOfDigits(bool negative, QString digits, qsizetype point, Rounding mode)
+// The digits of a number in two runs, before and after the point, read without copying.
+struct Digits {
+    QStringView first;
+    QStringView second;
+    qsizetype size() const { return first.size() + second.size(); }
+    int at(qsizetype i) const { return (i < first.size() ? first[i] : second[i - first.size()]).unicode() - u'0'; }
+};
+
+// Cents of the digits with the decimal point after `point` of them (before the first when
+// negative); the places beyond the cents are rounded.
+std::optional<qint64> centsOf(bool negative, const Digits& digits, qint64 point, Rounding mode)
 {
-    qsizetype zeros = 0;
-    while (zeros < digits.size() && digits[zeros] == u'0')
-        ++zeros;
-    digits.remove(0, zeros);
-    point -= zeros;
-    if (digits.isEmpty())
+    const qsizetype n = digits.size();
+    qsizetype start = 0;
+    while (start < n && digits.at(start) == 0)
+        ++start;
+    if (start == n)
         return 0;
-    const qsizetype keep = point + 2; // digits that make whole cents
+    const qint64 keep = point - start + 2; // significant digits that make whole cents
     if (keep > 19)
         return std::nullopt;
     quint64 magnitude = 0;
-    for (qsizetype i = 0; i < keep; ++i) {
-        const int digit = i < digits.size() ? digits[i].digitValue() : 0;
+    for (qint64 i = 0; i < keep; ++i) {
+        const int digit = i < n - start ? digits.at(start + i) : 0;
         if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
             __builtin_add_overflow(magnitude, static_cast<unsigned>(digit), &magnitude))
             return std::nullopt;
     }
-    if (keep < digits.size()) {
+    if (keep < n - start) {
         // The first dropped digit is 0 when zeros stand between the cents and the digits.
-        const int first = keep >= 0 ? digits[keep].digitValue() : 0;
+        const int first = keep >= 0 ? digits.at(start + keep) : 0;
         bool restNonZero = keep < 0;
-        for (qsizetype i = std::max<qsizetype>(keep + 1, 0); i < digits.size() && !restNonZero; ++i)
-            restNonZero = digits[i] != u'0';
+        for (qsizetype i = start + std::max<qint64>(keep + 1, 0); i < n && !restNonZero; ++i)
+            restNonZero = digits.at(i) != 0;
         const bool tie = first == 5 && !restNonZero;
         const bool up =
             first > 5 || (first == 5 && restNonZero) || (tie && (mode == Rounding::HalfUp || magnitude % 2 != 0));
@@ -78,6 +85,20 @@ std::optional<qint64> centsOfDigits(bool negative, QString digits, qsizetype poi
     if (magnitude > static_cast<quint64>(kMax) + (negative ? 1 : 0))
         return std::nullopt;
     return static_cast<qint64>(negative ? 0 - magnitude : magnitude);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The run of digits at `at`, which moves past it.
+QStringView digitRun(QStringView text, qsizetype& at)
+{
+    const qsizetype from = at;
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return text.sliced(from, at - from);
 }
 
 qint64 powerOfTen(int exponent)
@@ -99,21 +120,38 @@ Money Money::fromEuros(qint64 euros)
 
 std::optional<Money> Money::fromDecimalText(QStringView text, Rounding mode)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([-+]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([-+]?[0-9]+))?$"));
-    const QRegularExpressionMatch m = pattern.match(text.trimmed());
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
-        return std::nullopt;
-    qsizetype point = m.capturedLength(2);
-    if (m.hasCaptured(4)) {
-        bool ok = false;
-        qint64 exponent = m.capturedView(4).toLongLong(&ok);
-        if (!ok)
-            exponent = m.capturedView(4).startsWith(u'-') ? -100000 : 100000;
-        // Beyond this range only zero or an overflow can come out.
-        point += std::clamp<qint64>(exponent, -100000, 100000);
+    // Read by hand: every amount of a list passes here when it is loaded.
+    text = text.trimmed();
+    qsizetype at = 0;
+    const bool negative = at < text.size() && text[at] == u'-';
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
+        ++at;
+    Digits digits;
+    digits.first = digitRun(text, at);
+    if (at < text.size() && text[at] == u'.') {
+        ++at;
+        digits.second = digitRun(text, at);
     }
-    const std::optional<qint64> cents =
-        centsOfDigits(m.capturedView(1) == u"-", m.captured(2) + m.captured(3), point, mode);
+    if (digits.size() == 0)
+        return std::nullopt;
+    qint64 point = digits.first.size();
+    if (at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
+        ++at;
+        const bool down = at < text.size() && text[at] == u'-';
+        if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
+            ++at;
+        const QStringView exponent = digitRun(text, at);
+        if (exponent.isEmpty())
+            return std::nullopt;
+        // Beyond this range only zero or an overflow can come out.
+        qint64 shift = 0;
+        for (QChar c : exponent)
+            shift = std::min<qint64>(shift * 10 + (c.unicode() - u'0'), 100000);
+        point += down ? -shift : shift;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    const std::optional<qint64> cents = centsOf(negative, digits, point, mode);
     if (!cents)
         return std::nullopt;
     return fromCents(*cents);
@@ -141,11 +179,11 @@ std::optional<Money> Money::fromGermanText(QStringView text)
         return std::nullopt;
     QString whole = m.captured(2);
     whole.remove(u'.');
-    QString places = m.captured(3);
+    QStringView places = m.capturedView(3);
     if (places.startsWith(u'-') || places == u"–")
-        places.clear(); // "12,-": whole euros
+        places = {}; // "12,-": whole euros
     const std::optional<qint64> cents =
-        centsOfDigits(m.capturedView(1) == u"-", whole + places, whole.size(), Rounding::HalfEven);
+        centsOf(m.capturedView(1) == u"-", Digits{whole, places}, whole.size(), Rounding::HalfEven);
     if (!cents)
         return std::nullopt;
     return fromCents(*cents);
