@@ -182,6 +182,8 @@ std::optional<Money> Money::fromGermanText(QStringView text)
     QStringView places = m.capturedView(3);
     if (places.startsWith(u'-') || places == u"–")
         places = {}; // "12,-": whole euros
+    if (whole.isEmpty() && places.isEmpty())
+        return std::nullopt;
     const std::optional<qint64> cents =
         centsOf(m.capturedView(1) == u"-", Digits{whole, places}, whole.size(), Rounding::HalfEven);
     if (!cents)

@@ -27,11 +27,6 @@ enum class FieldType {
     Bcd, // exact DECIMAL column: Money, shown without the sign
 };
 
-inline bool IsMoneyType(FieldType type)
-{
-    return type == FieldType::Currency || type == FieldType::Bcd;
-}
-
 enum class FieldKind {
     Data,       // a column of the dataset's rows
     Calculated, // filled by the dataset's OnCalcFields hook

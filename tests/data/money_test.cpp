@@ -191,6 +191,7 @@ TEST_P(MoneyLocale, GermanInputIsReadOrRejectedWithoutGuessing)
         {"1..2", std::nullopt},
         {"12,5x", std::nullopt},
         {"12,-5", std::nullopt},
+        {",-", std::nullopt},
         {"1e3", std::nullopt},
         {"0x10", std::nullopt},
         {"١٢", std::nullopt},
