@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 #include "data/core/db_error.h"
 #include "data/core/format_mask.h"

@@ -1,8 +1,10 @@
-#include <QSqlQuery>
+#include <QDate>
+#include <QVariant>
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -12,6 +14,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
+#include "data/dataset/dataset_row_values.h"
 #include "data/dataset/statement_builders.h"
 #include "locale_test.h"
 #include "money_print.h"
