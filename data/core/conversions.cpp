@@ -23,9 +23,9 @@ int numberOr(const QString& text, int fallback)
 }
 } // namespace
 
-double CentsToValue(qint64 cents)
+Money CentsToValue(qint64 cents)
 {
-    return static_cast<double>(cents) * 0.01;
+    return Money::fromCents(cents);
 }
 
 QDateTime MonthYearToEndOfMonth(const QString& monthYear)

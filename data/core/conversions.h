@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/core/money.h"
+
 // Conversions and texts of the screens of every area. The empty date is an invalid
 // QDateTime/QDate; "k.A." is how it is shown.
 
 inline const QString kNoDateText = QStringLiteral("k.A.");
 
-double CentsToValue(qint64 cents);
+// Hundredths as the amount they count.
+Money CentsToValue(qint64 cents);
 // "MMYY" of an insurance card -> 23:59:59.999 of the month's last day.
 QDateTime MonthYearToEndOfMonth(const QString& monthYear);
 // "DDMMYYYY" -> the date; invalid when a part is no number; throws DataError for an impossible date.

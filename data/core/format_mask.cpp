@@ -2,9 +2,22 @@
 
 #include <cmath>
 
-QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator)
+namespace {
+// A float mask split into its parts.
+struct NumberMask {
+    bool valid = false;
+    QString prefix;
+    QString suffix;
+    bool grouping = false;
+    int minInt = 0;
+    int minFrac = 0;
+    int maxFrac = 0;
+};
+
+NumberMask parseNumberMask(const QString& mask)
 {
     // Split the mask into prefix, integer part, fraction part and suffix.
+    NumberMask m;
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i];
@@ -17,32 +30,33 @@ QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparato
         }
     }
     if (first < 0)
-        return mask;
-    const QString prefix = mask.left(first);
-    const QString suffix = mask.mid(last + 1);
+        return m;
+    m.valid = true;
+    m.prefix = mask.left(first);
+    m.suffix = mask.mid(last + 1);
     const QString body = mask.mid(first, last - first + 1);
     const qsizetype point = body.indexOf(u'.');
     const QString intMask = point < 0 ? body : body.left(point);
     const QString fracMask = point < 0 ? QString() : body.mid(point + 1);
-    const bool grouping = intMask.contains(u',');
-    int minInt = 0;
+    m.grouping = intMask.contains(u',');
     for (QChar c : intMask)
         if (c == u'0')
-            ++minInt;
-    int minFrac = 0, maxFrac = 0;
+            ++m.minInt;
     for (QChar c : fracMask) {
         if (c == u'0') {
-            ++minFrac;
-            ++maxFrac;
+            ++m.minFrac;
+            ++m.maxFrac;
         } else if (c == u'#') {
-            ++maxFrac;
+            ++m.maxFrac;
         }
     }
+    return m;
+}
 
-    if (std::isnan(value) || std::isinf(value))
-        return prefix + QStringLiteral("NAN") + suffix;
-
-    QString digits = QString::number(std::fabs(value), 'f', maxFrac);
+// Digits without sign ("1234.5"); places beyond the mask are cut, so callers round first.
+QString applyNumberMask(const NumberMask& m, bool negative, const QString& digits, QChar decimalSeparator,
+                        QChar thousandSeparator)
+{
     QString intPart = digits;
     QString fracPart;
     const qsizetype dot = digits.indexOf(u'.');
@@ -50,16 +64,19 @@ QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparato
         intPart = digits.left(dot);
         fracPart = digits.mid(dot + 1);
     }
-    while (fracPart.size() > minFrac && fracPart.endsWith(u'0'))
+    fracPart.truncate(m.maxFrac);
+    while (fracPart.size() > m.minFrac && fracPart.endsWith(u'0'))
         fracPart.chop(1);
+    while (fracPart.size() < m.minFrac)
+        fracPart.append(u'0');
     // Leading zeros of the integer part only as many as the mask demands.
     while (intPart.size() > 1 && intPart.startsWith(u'0'))
         intPart.remove(0, 1);
-    if (intPart == QStringLiteral("0") && minInt == 0)
+    if (intPart == QStringLiteral("0") && m.minInt == 0)
         intPart.clear();
-    while (intPart.size() < minInt)
+    while (intPart.size() < m.minInt)
         intPart.prepend(u'0');
-    if (grouping && intPart.size() > 3) {
+    if (m.grouping && intPart.size() > 3) {
         QString grouped;
         const qsizetype n = intPart.size();
         for (qsizetype i = 0; i < n; ++i) {
@@ -79,9 +96,37 @@ QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparato
     for (QChar c : result)
         if (c.isDigit() && c != u'0')
             allZero = false;
-    if (value < 0 && !allZero)
+    if (negative && !allZero)
         result.prepend(u'-');
-    return prefix + result + suffix;
+    return m.prefix + result + m.suffix;
+}
+} // namespace
+
+QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator)
+{
+    const NumberMask m = parseNumberMask(mask);
+    if (!m.valid)
+        return mask;
+    if (std::isnan(value) || std::isinf(value))
+        return m.prefix + QStringLiteral("NAN") + m.suffix;
+    return applyNumberMask(m, value < 0, QString::number(std::fabs(value), 'f', m.maxFrac), decimalSeparator,
+                           thousandSeparator);
+}
+
+QString FormatDecimalMask(const QString& decimalText, const QString& mask, QChar decimalSeparator,
+                          QChar thousandSeparator)
+{
+    const NumberMask m = parseNumberMask(mask);
+    if (!m.valid)
+        return mask;
+    const bool negative = decimalText.startsWith(u'-');
+    return applyNumberMask(m, negative, negative ? decimalText.mid(1) : decimalText, decimalSeparator,
+                           thousandSeparator);
+}
+
+int FloatMaskDecimals(const QString& mask)
+{
+    return parseNumberMask(mask).maxFrac;
 }
 
 QString FormatDateTimeMask(const QDateTime& value, const QString& mask)

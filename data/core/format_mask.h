@@ -11,6 +11,12 @@
 // point turns on grouping, '.' the decimal point; text after the digits (e.g. " €") is kept.
 QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparator = u'.',
                         QChar thousandSeparator = u'.');
+// The same mask over an exact decimal text ("-1234.5"); places beyond the mask's are cut, so
+// callers round first (see FloatMaskDecimals).
+QString FormatDecimalMask(const QString& decimalText, const QString& mask, QChar decimalSeparator = u'.',
+                          QChar thousandSeparator = u'.');
+// The most decimal places a float mask shows.
+int FloatMaskDecimals(const QString& mask);
 
 // Date mask with the tokens yyyy, yy, mm, m, dd, d, hh, h, nn, ss, zzz; any other text is copied.
 QString FormatDateTimeMask(const QDateTime& value, const QString& mask);

@@ -137,6 +137,11 @@ QString sqlfByte(quint8 value, bool quote)
     return quoteIf(quote, QString::number(value));
 }
 
+QString sqlfMoney(Money value, bool quote)
+{
+    return quoteIf(quote, value.toDecimalText());
+}
+
 QString SqlColumnAlias(const QString& expression, const QString& alias)
 {
     return QStringLiteral(",(") + expression + QStringLiteral(") ") + alias;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/core/money.h"
+
 // Literal routines: every value enters SQL text through these. They rely on the sql_mode
 // that DbConnection pins (double quotes delimit strings, the backslash escapes).
 // An invalid QDateTime/QDate/QTime is the empty date and becomes unquoted NULL.
@@ -28,6 +30,8 @@ QString sqlfTodayBetween();
 QString sqlfInteger(qint32 value, bool quote = false);
 QString sqlfFloat(double value, bool quote = false);
 QString sqlfByte(quint8 value, bool quote = false);
+// "1234.56": exact, with "." whatever the locale.
+QString sqlfMoney(Money value, bool quote = false);
 
 // The zero date-time of the old databases (30.12.1899 00:00) is an empty date.
 bool IsZeroDateTime(const QDateTime& value);

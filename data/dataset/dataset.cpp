@@ -8,6 +8,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/money.h"
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset_rows.h"
@@ -37,6 +38,9 @@ FieldType fieldTypeOf(const QSqlField& f)
         return FieldType::LargeInt;
     case QMetaType::Double:
     case QMetaType::Float:
+        // DECIMAL columns of two places hold amounts (MySQL codes 0 and 246).
+        if ((f.typeID() == 0 || f.typeID() == 246) && f.precision() == 2)
+            return FieldType::Bcd;
         return FieldType::Float;
     case QMetaType::QDate:
         return FieldType::Date;
@@ -73,9 +77,10 @@ bool hasStorageType(FieldType type, const QVariant& v)
     case FieldType::LargeInt:
         return v.typeId() == QMetaType::LongLong;
     case FieldType::Float:
+        return v.typeId() == QMetaType::Double;
     case FieldType::Currency:
     case FieldType::Bcd:
-        return v.typeId() == QMetaType::Double;
+        return IsMoneyValue(v);
     case FieldType::String:
     case FieldType::WideString:
     case FieldType::Memo:
@@ -242,6 +247,8 @@ void Dataset::loadRows()
     if (!conn)
         throw DataError(QStringLiteral("Keine Datenbankverbindung vorhanden."));
     QSqlQuery query = conn->run(m_commandText, m_params, true);
+    // DECIMAL (and DOUBLE) values as the server's text, so that amounts never pass through double.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QSqlRecord record = query.record();
 
     bool hasDataFields = false;

@@ -99,7 +99,7 @@ std::vector<std::pair<Bookmark, int>> gridRowBits(Dataset& dataset, RowWalk& wal
 
 } // namespace
 
-double CentsFieldToValue(const Field* field)
+Money CentsFieldToValue(const Field* field)
 {
     if (!isIntegerField(field))
         throw DataError(QStringLiteral("kein gültiges Integerfeld"));

@@ -3,13 +3,16 @@
 #include <QDateTime>
 #include <QString>
 
+#include "data/core/money.h"
+
 class Dataset;
 class Field;
 
 // Chores on fields, rows and record keys shared by the screens.
 
-// Throws DataError("kein gültiges Integerfeld") for a missing or non-integer field.
-double CentsFieldToValue(const Field* field);
+// The amount an integer field of cents holds; throws DataError("kein gültiges Integerfeld")
+// for a missing or non-integer field.
+Money CentsFieldToValue(const Field* field);
 QString DateFieldToText(const Field* field);
 QDateTime DateFieldValue(const Field* field);
 int IntFieldValue(const Field* field);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "data/core/money.h"
+
 namespace {
 enum Tag : std::uint8_t {
     Null,
@@ -24,6 +26,7 @@ enum Tag : std::uint8_t {
     Utf16,         // varint length in characters, two bytes each
     Bytes,         // varint length, bytes
     Streamed,      // varint length, the value as QDataStream writes it
+    Cents,         // zig-zag varint, an amount of Money
 };
 
 constexpr size_t HeaderSize = 6; // uint32 block size, uint16 value count
@@ -159,6 +162,11 @@ void encode(Buffer& out, const QVariant& v)
         return;
     }
     default:
+        if (v.metaType() == QMetaType::fromType<Money>()) {
+            out.push_back(Cents);
+            putVarint(out, zigzag(static_cast<const Money*>(data)->cents()));
+            return;
+        }
         break;
     }
     // Anything else keeps its exact type through the data stream.
@@ -181,6 +189,7 @@ const std::uint8_t* skip(const std::uint8_t* p)
     case LongLong:
     case Date:
     case Time:
+    case Cents:
         skipVarint(p);
         return p;
     case Double:
@@ -215,6 +224,8 @@ QVariant decode(const std::uint8_t* p)
         return static_cast<int>(unzigzag(getVarint(p)));
     case LongLong:
         return unzigzag(getVarint(p));
+    case Cents:
+        return MoneyValue(Money::fromCents(unzigzag(getVarint(p))));
     case Double: {
         double d;
         std::memcpy(&d, p, sizeof d);

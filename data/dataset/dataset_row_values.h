@@ -8,7 +8,7 @@
 
 // The values of one dataset row in a single heap block, so that lists of a hundred thousand
 // rows stay close to the size of the data the server sent: a tag byte per value followed by
-// its payload (variable-length integers, dates as day numbers, texts as Latin-1 bytes when
+// its payload (variable-length integers and cents, dates as day numbers, texts as Latin-1 bytes when
 // they fit and as UTF-16 otherwise). Values come back as the QVariant that went in.
 class PackedRowValues {
 public:

@@ -10,6 +10,8 @@
 #include <numeric>
 #include <thread>
 
+#include "data/core/money.h"
+
 namespace {
 QCollator makeCollator()
 {
@@ -35,10 +37,10 @@ KeyKind kindOf(FieldType type)
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime:
+    case FieldType::Currency: // by cents
+    case FieldType::Bcd:
         return KeyKind::Integer;
     case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
         return KeyKind::Real;
     default:
         return KeyKind::Text;
@@ -75,6 +77,9 @@ qint64 integerKey(const QVariant& v, FieldType type)
         return timeKey(v.toTime());
     case FieldType::DateTime:
         return dateTimeKey(v.toDateTime());
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return v.value<Money>().cents();
     default:
         return v.toLongLong();
     }

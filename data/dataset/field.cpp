@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 #include "data/core/db_error.h"
 #include "data/core/format_mask.h"
@@ -16,9 +17,10 @@ QString typeName(FieldType type)
     case FieldType::LargeInt:
         return QStringLiteral("Integerwert");
     case FieldType::Float:
+        return QStringLiteral("Gleitkommawert");
     case FieldType::Currency:
     case FieldType::Bcd:
-        return QStringLiteral("Gleitkommawert");
+        return QStringLiteral("Betrag");
     case FieldType::Date:
         return QStringLiteral("Datum");
     case FieldType::Time:
@@ -30,6 +32,12 @@ QString typeName(FieldType type)
     default:
         return QStringLiteral("Wert");
     }
+}
+
+// Whole euros, rounded as the commercial rule has it (12,50 € is 13).
+qint64 wholeEuros(const QVariant& amount)
+{
+    return amount.value<Money>().rounded(0, Rounding::HalfUp).cents() / 100;
 }
 
 [[noreturn]] void badValue(const Field& field, const QString& text)
@@ -47,6 +55,23 @@ double parseNumber(QString text, bool* ok)
         v = QLocale(QLocale::German, QLocale::Germany).toDouble(text, ok);
     }
     return v;
+}
+
+// Numbers of DECIMAL and DOUBLE columns arrive as text, so that amounts stay exact; other
+// fields take them as the numbers they read as.
+QVariant plainNumber(const QVariant& value)
+{
+    if (IsMoneyValue(value))
+        throw DataError(QStringLiteral("Der Betrag %1 gehört in ein Betragsfeld.").arg(value.toString()));
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double number = text.toDouble(&ok);
+    return ok ? QVariant(number) : value;
 }
 
 QDate parseDate(const QString& text)
@@ -98,13 +123,22 @@ QVariant NormalizeFieldValue(FieldType type, const QVariant& value)
     const int id = value.metaType().id();
     switch (type) {
     case FieldType::Integer:
-        return id == QMetaType::Int ? value : QVariant(value.toInt());
+        return id == QMetaType::Int ? value : QVariant(plainNumber(value).toInt());
     case FieldType::LargeInt:
-        return id == QMetaType::LongLong ? value : QVariant(value.toLongLong());
+        return id == QMetaType::LongLong ? value : QVariant(plainNumber(value).toLongLong());
     case FieldType::Float:
+        return id == QMetaType::Double ? value : QVariant(plainNumber(value).toDouble());
     case FieldType::Currency:
-    case FieldType::Bcd:
-        return id == QMetaType::Double ? value : QVariant(value.toDouble());
+    case FieldType::Bcd: {
+        if (IsMoneyValue(value))
+            return value;
+        if (id == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        const std::optional<Money> amount = MoneyFromVariant(value);
+        if (!amount)
+            throw DataError(QStringLiteral("'%1' ist kein gültiger Betrag.").arg(value.toString()));
+        return MoneyValue(*amount);
+    }
     case FieldType::String:
     case FieldType::WideString:
     case FieldType::Memo:
@@ -128,7 +162,7 @@ QVariant NormalizeFieldValue(FieldType type, const QVariant& value)
             return value.toDate().isValid() ? QVariant(QDateTime(value.toDate(), QTime(0, 0))) : QVariant();
         break;
     case FieldType::Boolean:
-        return id == QMetaType::Bool ? value : QVariant(value.toBool());
+        return id == QMetaType::Bool ? value : QVariant(plainNumber(value).toBool());
     case FieldType::Blob:
         return id == QMetaType::QByteArray ? value : QVariant(value.toByteArray());
     }
@@ -200,13 +234,18 @@ QVariant Field::convert(const QVariant& value) const
             badValue(*this, text);
         return v;
     }
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd: {
+    case FieldType::Float: {
         const double v = parseNumber(text, &ok);
         if (!ok)
             badValue(*this, text);
         return v;
+    }
+    case FieldType::Currency:
+    case FieldType::Bcd: {
+        const std::optional<Money> amount = Money::fromGermanText(text);
+        if (!amount)
+            badValue(*this, text);
+        return MoneyValue(*amount);
     }
     case FieldType::Date: {
         const QDate d = parseDate(text);
@@ -253,9 +292,10 @@ QString Field::asString() const
     case FieldType::DateTime:
         return FormatDateTimeMask(v.toDateTime(), QStringLiteral("dd.mm.yyyy hh:nn:ss"));
     case FieldType::Float:
+        return QLocale(QLocale::German, QLocale::Germany).toString(v.toDouble(), 'g', 15);
     case FieldType::Currency:
     case FieldType::Bcd:
-        return QLocale(QLocale::German, QLocale::Germany).toString(v.toDouble(), 'g', 15);
+        return v.value<Money>().format(QStringLiteral("0.00")); // as typed: "1234,50"
     case FieldType::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
@@ -268,21 +308,43 @@ int Field::asInteger() const
     const QVariant v = value();
     if (IsNullValue(v))
         return 0;
-    if (m_def.type == FieldType::Float || m_def.type == FieldType::Currency)
+    if (m_def.type == FieldType::Float)
         return static_cast<int>(std::lround(v.toDouble()));
+    if (IsMoneyValue(v))
+        return static_cast<int>(wholeEuros(v));
     return v.toInt();
 }
 
 qint64 Field::asLargeInt() const
 {
     const QVariant v = value();
-    return (IsNullValue(v)) ? 0 : v.toLongLong();
+    if (IsNullValue(v))
+        return 0;
+    return IsMoneyValue(v) ? wholeEuros(v) : v.toLongLong();
 }
 
 double Field::asFloat() const
 {
     const QVariant v = value();
+    if (IsMoneyValue(v))
+        throw DataError(QStringLiteral("Feld '%1' enthält einen Betrag, keine Gleitkommazahl.").arg(displayLabel()));
     return (IsNullValue(v)) ? 0.0 : v.toDouble();
+}
+
+Money Field::asMoney() const
+{
+    const QVariant v = value();
+    if (IsNullValue(v))
+        return {};
+    if (IsMoneyValue(v))
+        return v.value<Money>();
+    // Integer fields count cents or euros depending on the column: CentsFieldToValue says which.
+    const bool readable = m_def.type == FieldType::Float || m_def.type == FieldType::String ||
+                          m_def.type == FieldType::WideString || m_def.type == FieldType::Memo;
+    const std::optional<Money> amount = readable ? MoneyFromVariant(v) : std::nullopt;
+    if (!amount)
+        throw DataError(QStringLiteral("Feld '%1' enthält keinen Betrag.").arg(displayLabel()));
+    return *amount;
 }
 
 bool Field::asBoolean() const
@@ -362,13 +424,13 @@ QString Field::displayTextOf(const QVariant& v) const
             return FormatFloatMask(v.toDouble(), m_displayFormat, u',', u'.');
         return QString::number(v.toLongLong());
     case FieldType::Float:
-    case FieldType::Bcd:
         if (!m_displayFormat.isEmpty())
             return FormatFloatMask(v.toDouble(), m_displayFormat, u',', u'.');
         return german.toString(v.toDouble(), 'g', 15);
     case FieldType::Currency:
-        return FormatFloatMask(v.toDouble(), m_displayFormat.isEmpty() ? QStringLiteral("#,##0.00 €") : m_displayFormat,
-                               u',', u'.');
+        return v.value<Money>().format(m_displayFormat.isEmpty() ? kMoneyMask : m_displayFormat);
+    case FieldType::Bcd:
+        return v.value<Money>().format(m_displayFormat.isEmpty() ? QStringLiteral("#,##0.00") : m_displayFormat);
     case FieldType::Date:
         return FormatDateTimeMask(QDateTime(v.toDate(), QTime(0, 0)),
                                   m_displayFormat.isEmpty() ? QStringLiteral("dd.mm.yyyy") : m_displayFormat);

@@ -6,14 +6,16 @@
 
 #include <functional>
 
+#include "data/core/money.h"
+
 class Dataset;
 
 // The kinds of fields the SQL literal routines and the screens distinguish.
 enum class FieldType {
     Integer,    // also small, word and auto-increment columns
     LargeInt,   // 64-bit
-    Float,      // double
-    Currency,   // double shown as money
+    Float,      // double, for measurements; never money
+    Currency,   // Money, shown with the euro sign
     String,     // VARCHAR/CHAR
     WideString, // text typed in code as wide string
     Memo,       // TEXT columns
@@ -22,7 +24,7 @@ enum class FieldType {
     DateTime,
     Boolean,
     Blob,
-    Bcd,
+    Bcd, // exact DECIMAL column: Money, shown without the sign
 };
 
 enum class FieldKind {
@@ -83,7 +85,8 @@ public:
     QString asString() const;
     int asInteger() const;
     qint64 asLargeInt() const;
-    double asFloat() const;
+    double asFloat() const; // throws DataError for an amount: money is no double
+    Money asMoney() const;  // zero for NULL; throws DataError for a field without amounts
     bool asBoolean() const;
     QDateTime asDateTime() const; // invalid for NULL
     QDate asDate() const;
@@ -91,6 +94,7 @@ public:
     void setAsString(const QString& text);
     void setAsInteger(int v) { setValue(v); }
     void setAsFloat(double v) { setValue(v); }
+    void setMoney(Money v) { setValue(MoneyValue(v)); }
     void setAsDateTime(const QDateTime& v) { setValue(v.isValid() ? QVariant(v) : QVariant()); }
 
     // The value before the changes not yet written (or before the current edit).

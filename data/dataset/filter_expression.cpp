@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <optional>
 #include <vector>
 
 #include "data/core/db_error.h"
+#include "data/core/money.h"
 #include "data/dataset/dataset.h"
 
 struct FilterExpression::Node {
@@ -356,6 +358,12 @@ bool likeMatch(const QString& value, const QString& pattern, bool caseInsensitiv
 
 int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
 {
+    if (IsMoneyValue(a) || IsMoneyValue(b)) {
+        // Amounts compare exactly; a literal "12.5" is the amount 12,50.
+        const std::optional<Money> x = MoneyFromVariant(a), y = MoneyFromVariant(b);
+        if (x && y)
+            return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    }
     const int ta = a.metaType().id();
     const int tb = b.metaType().id();
     auto numeric = [](int t) {

@@ -1,6 +1,7 @@
 #include "data/dataset/statement_builders.h"
 
 #include "data/core/format_mask.h"
+#include "data/core/money.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 
@@ -31,9 +32,12 @@ QString sqlfValue(const Field& field, const QVariant& value)
     case FieldType::LargeInt:
         return IsNullValue(value) ? QStringLiteral("0") : QString::number(value.toLongLong());
     case FieldType::Float:
+        return IsNullValue(value) ? QStringLiteral("0") : SqlGeneralFloat(value.toDouble());
     case FieldType::Currency:
     case FieldType::Bcd:
-        return IsNullValue(value) ? QStringLiteral("0") : SqlGeneralFloat(value.toDouble());
+        // Key values may come from a caller as they are: through the field's own conversion.
+        return IsNullValue(value) ? QStringLiteral("0")
+                                  : sqlfMoney(NormalizeFieldValue(field.dataType(), value).value<Money>());
     case FieldType::Boolean:
         return IsNullValue(value) ? QStringLiteral("0") : (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     case FieldType::String:

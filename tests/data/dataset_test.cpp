@@ -483,13 +483,13 @@ TEST_F(DatasetDb, OpensWithTypedFields)
         const char* name;
         FieldType type;
     } types[] = {{"ID", FieldType::Integer},     {"Name", FieldType::String},  {"Notiz", FieldType::Memo},
-                 {"Betrag", FieldType::Float},   {"Tag", FieldType::Date},     {"Stempel", FieldType::DateTime},
+                 {"Betrag", FieldType::Bcd},     {"Tag", FieldType::Date},     {"Stempel", FieldType::DateTime},
                  {"Gross", FieldType::LargeInt}, {"Klein", FieldType::Integer}};
     for (const auto& t : types)
         EXPECT_EQ(ds.fieldByName(S(t.name)).dataType(), t.type) << t.name;
     EXPECT_EQ(ds.fieldByName(S("Name")).size(), 30);
     EXPECT_EQ(ds.fieldByName(S("Gross")).asLargeInt(), 5000000000LL);
-    EXPECT_EQ(ds.fieldByName(S("Betrag")).displayText(), S("12,5"));
+    EXPECT_EQ(ds.fieldByName(S("Betrag")).displayText(), S("12,50"));
     ds.next();
     EXPECT_TRUE(ds.fieldByName(S("Notiz")).isNull());
     EXPECT_TRUE(ds.fieldByName(S("Tag")).isNull());

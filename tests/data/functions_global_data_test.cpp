@@ -11,6 +11,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/session/ctapi_settings.h"
+#include "money_print.h"
 
 namespace {
 QString U(const char* utf8)
@@ -66,7 +67,7 @@ TEST(FunctionsGlobalData, CentsAndFieldValues)
     ds.append();
     ds.fieldByName(U("Betrag")).setValue(1999);
     ds.post();
-    EXPECT_DOUBLE_EQ(CentsFieldToValue(&ds.fieldByName(U("Betrag"))), 19.99);
+    EXPECT_EQ(CentsFieldToValue(&ds.fieldByName(U("Betrag"))), Money::fromCents(1999));
     const Field* bad1 = nullptr;
     const Field* bad2 = &ds.fieldByName(U("Name"));
     for (const Field* bad : {bad1, bad2}) {

@@ -1,39 +1,14 @@
-#include <QLocale>
-
-#include <clocale>
-#include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
+#include "locale_test.h"
 #include "support/text.h"
 
-namespace {
-// Runs the literal checks once under the C locale and once under a German one,
-// where the decimal separator is a comma.
-class SqlLiteralsLocale : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        m_saved = std::setlocale(LC_ALL, nullptr);
-        m_savedQt = QLocale();
-        if (!std::setlocale(LC_ALL, GetParam()) && std::string(GetParam()) != "C")
-            GTEST_SKIP() << "locale " << GetParam() << " not installed";
-        QLocale::setDefault(std::string(GetParam()) == "C" ? QLocale::c() : QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, m_saved.c_str());
-        QLocale::setDefault(m_savedQt);
-    }
-    std::string m_saved;
-    QLocale m_savedQt;
-};
-
-} // namespace
+// The literal checks run once under the C locale and once under a German one.
+class SqlLiteralsLocale : public LocaleParamTest {};
 
 TEST_P(SqlLiteralsLocale, TextLiterals)
 {
@@ -103,7 +78,7 @@ TEST_P(SqlLiteralsLocale, DatesAndTimes)
         EXPECT_EQ(c.got, c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SqlLiteralsLocale, ::testing::Values("C", "de_DE.UTF-8"));
+INSTANTIATE_TEST_SUITE_P(Locales, SqlLiteralsLocale, kTestLocales);
 
 namespace {
 // A record with one field of every class the builders know.
@@ -114,6 +89,7 @@ struct Fixture {
         ds.addField(S("Ort_ID"), FieldType::Integer);
         ds.addField(S("Gross"), FieldType::LargeInt);
         ds.addField(S("Preis"), FieldType::Float);
+        ds.addField(S("Betrag"), FieldType::Currency);
         ds.addField(S("PLZ"), FieldType::String, 5);
         ds.addField(S("Ort"), FieldType::WideString, 50);
         ds.addField(S("Zeit"), FieldType::Time);
@@ -131,24 +107,31 @@ TEST(SqlField, LiteralsByFieldClassIncludingNulls)
     Fixture f;
     f.ds.append();
     // Null fields: numbers become 0, strings "", only dates and times NULL.
-    const char* nulls[][2] = {{"Ort_ID", "0"},  {"Gross", "0"},  {"Preis", "0"},      {"PLZ", "\"\""}, {"Ort", "\"\""},
-                              {"Zeit", "NULL"}, {"Tag", "NULL"}, {"Stempel", "NULL"}, {"Notiz", "''"}};
+    const char* nulls[][2] = {{"Ort_ID", "0"}, {"Gross", "0"},   {"Preis", "0"},  {"Betrag", "0"},     {"PLZ", "\"\""},
+                              {"Ort", "\"\""}, {"Zeit", "NULL"}, {"Tag", "NULL"}, {"Stempel", "NULL"}, {"Notiz", "''"}};
     for (auto& c : nulls)
         EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
 
     f.ds.fieldByName(S("Ort_ID")).setValue(-12);
     f.ds.fieldByName(S("Gross")).setValue(qint64(9007199254740993LL));
     f.ds.fieldByName(S("Preis")).setValue(1234.5);
+    f.ds.fieldByName(S("Betrag")).setAsString(S("-1.234,5"));
     f.ds.fieldByName(S("PLZ")).setValue(S("0\"1\\"));
     f.ds.fieldByName(S("Ort")).setValue(S("Köln \"Süd\""));
     f.ds.fieldByName(S("Zeit")).setValue(QTime(0, 0)); // midnight is a time, not an empty one
     f.ds.fieldByName(S("Tag")).setValue(QDate(2024, 2, 29));
     f.ds.fieldByName(S("Stempel")).setValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 1)));
     f.ds.fieldByName(S("Notiz")).setValue(S("it's \\ here"));
-    const char* values[][2] = {
-        {"Ort_ID", "-12"},         {"Gross", "9007199254740993"},        {"Preis", "1234.5"},
-        {"PLZ", "\"0\"\"1\\\\\""}, {"Ort", "\"Köln \"\"Süd\"\"\""},      {"Zeit", "'00:00:00'"},
-        {"Tag", "'2024-02-29'"},   {"Stempel", "'2024-02-29 23:59:01'"}, {"Notiz", "'it''s \\\\ here'"}};
+    const char* values[][2] = {{"Ort_ID", "-12"},
+                               {"Gross", "9007199254740993"},
+                               {"Preis", "1234.5"},
+                               {"Betrag", "-1234.50"},
+                               {"PLZ", "\"0\"\"1\\\\\""},
+                               {"Ort", "\"Köln \"\"Süd\"\"\""},
+                               {"Zeit", "'00:00:00'"},
+                               {"Tag", "'2024-02-29'"},
+                               {"Stempel", "'2024-02-29 23:59:01'"},
+                               {"Notiz", "'it''s \\\\ here'"}};
     for (auto& c : values)
         EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
 
