@@ -109,6 +109,8 @@ ReportPreparer::ReportPreparer(const ReportDefinition& definition, ReportScript&
 {
 }
 
+ReportPreparer::~ReportPreparer() = default;
+
 PreparedReport ReportPreparer::prepare()
 {
     PreparedReport out;

@@ -19,6 +19,9 @@ class ReportScript;
 class ReportPreparer {
 public:
     ReportPreparer(const ReportDefinition& definition, ReportScript& script);
+    ~ReportPreparer();
+    ReportPreparer(const ReportPreparer&) = delete;
+    ReportPreparer& operator=(const ReportPreparer&) = delete;
 
     // Folder that relative picture files are read from.
     void setBaseFolder(const QString& folder) { m_baseFolder = folder; }

@@ -27,6 +27,10 @@ public:
         return m_script->callFunction(name, args);
     }
     Q_INVOKABLE QVariant agg(int index) const { return m_script->aggregate(index); }
+    Q_INVOKABLE QString format(const QVariant& value, const QString& format) const
+    {
+        return FormatReportValue(value, format);
+    }
 
 private:
     ReportScript* m_script;
@@ -123,8 +127,10 @@ ReportScript::ReportScript(QObject* parent) : QObject(parent), m_engine(std::mak
         "function IIF(c, a, b) { return c ? a : b; }\n"
         "function Today() { var d = new Date(); d.setHours(0, 0, 0, 0); return d; }\n"
         "function __agg(k) { return __mv.agg(k); }\n"
-        "function FormatFloat(d, v) { return Number(v).toLocaleString('de-DE', {minimumFractionDigits: d, "
-        "maximumFractionDigits: d}); }\n"));
+        "function FormatDate(v, f) { return __mv.format(v, 'date:' + (f || 'dd.MM.yyyy')); }\n"
+        "function FormatDateTime(v, f) { return __mv.format(v, 'datetime:' + (f || 'dd.MM.yyyy hh:mm')); }\n"
+        "function FormatNumber(v, d) { return __mv.format(v, 'number:' + (d || 0)); }\n"
+        "function FormatCurrency(v) { return __mv.format(v, 'currency'); }\n"));
     setPage(0);
     setTotalPages(0);
     setLine(0);
