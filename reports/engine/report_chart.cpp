@@ -12,6 +12,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// A value axis from 0 to a little above the largest value, with the series bound to both axes.
+void attachAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, double top)
+{
+    auto* y = new QValueAxis;
+    y->setRange(0, top * 1.1);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+} // namespace
+
 QImage RenderReportChart(const QString& kind, const QString& title, const QStringList& categories,
                          const std::vector<double>& values, const QSizeF& size)
 {
@@ -35,12 +50,7 @@ QImage RenderReportChart(const QString& kind, const QString& title, const QStrin
         auto* x = new QValueAxis;
         x->setRange(0, std::max<double>(1, static_cast<double>(values.size()) - 1));
         x->setLabelFormat(QStringLiteral("%d"));
-        auto* y = new QValueAxis;
-        y->setRange(0, top * 1.1);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(x);
-        series->attachAxis(y);
+        attachAxes(chart, series, x, top);
     } else {
         auto* set = new QBarSet(title);
         for (double v : values)
@@ -50,12 +60,7 @@ QImage RenderReportChart(const QString& kind, const QString& title, const QStrin
         chart->addSeries(series);
         auto* x = new QBarCategoryAxis;
         x->append(categories);
-        auto* y = new QValueAxis;
-        y->setRange(0, top * 1.1);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(x);
-        series->attachAxis(y);
+        attachAxes(chart, series, x, top);
     }
     QGraphicsScene scene;
     scene.addItem(chart); // the scene owns the chart

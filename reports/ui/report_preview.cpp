@@ -261,30 +261,29 @@ bool ReportPreviewDialog::findNext(const QString& text)
     return false;
 }
 
-void ReportPreviewDialog::exportPdf()
+void ReportPreviewDialog::exportFile(const QString& caption, const QString& suffix, const QString& filter,
+                                     const std::function<void(const PreparedReport&, const QString&)>& write)
 {
-    const QString file = Dialogs().saveFileName(QStringLiteral("PDF-Datei speichern"), exportName(m_report, ".pdf"),
-                                                QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString file = Dialogs().saveFileName(caption, exportName(m_report, suffix), filter);
     if (file.isEmpty())
         return;
     try {
-        WriteReportPdf(m_prepared, file);
+        write(m_prepared, file);
     } catch (const DataError& e) {
         ShowError(e.message());
     }
 }
 
+void ReportPreviewDialog::exportPdf()
+{
+    exportFile(QStringLiteral("PDF-Datei speichern"), QStringLiteral(".pdf"), QStringLiteral("PDF-Dateien (*.pdf)"),
+               WriteReportPdf);
+}
+
 void ReportPreviewDialog::exportRtf()
 {
-    const QString file = Dialogs().saveFileName(QStringLiteral("RTF-Datei speichern"), exportName(m_report, ".rtf"),
-                                                QStringLiteral("RTF-Dateien (*.rtf)"));
-    if (file.isEmpty())
-        return;
-    try {
-        WriteReportRtf(m_prepared, file);
-    } catch (const DataError& e) {
-        ShowError(e.message());
-    }
+    exportFile(QStringLiteral("RTF-Datei speichern"), QStringLiteral(".rtf"), QStringLiteral("RTF-Dateien (*.rtf)"),
+               WriteReportRtf);
 }
 
 void ReportPreviewDialog::print()

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "reports/engine/prepared_report.h"
 
 class QComboBox;
@@ -37,6 +39,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void exportFile(const QString& caption, const QString& suffix, const QString& filter,
+                    const std::function<void(const PreparedReport&, const QString&)>& write);
     void render();
     void updateZoomFactor();
 

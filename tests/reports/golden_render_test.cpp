@@ -61,8 +61,12 @@ void addCustomers(ZorvDevReport& report)
                                  QDate(2025, 1 + rezept % 12, 28), 123.45 + rezept});
         }
     }
+    auto orte = std::make_unique<TableReportSource>(S("Orte"), QStringList{S("Ort"), S("Kunden")});
+    for (const QString& town : towns)
+        orte->addRow({town, 11});
     report.AddDataSource(std::move(kunden));
     report.AddDataSource(std::move(rezepte));
+    report.AddDataSource(std::move(orte));
 }
 
 } // namespace
@@ -130,6 +134,17 @@ TEST(ReportGolden, FixtureReportToPdf)
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const ReportPrimitive& p) {
         return p.objectName == S("Picture_Logo") && p.image.size() == QSize(200, 100);
     }));
+    // The chart of the summary is drawn into a picture of its box.
+    const auto& last = prepared.pages.back().primitives;
+    const auto chart = std::find_if(last.begin(), last.end(),
+                                    [](const ReportPrimitive& p) { return p.objectName == S("Chart_Orte"); });
+    ASSERT_NE(chart, last.end());
+    EXPECT_EQ(chart->image.size(), QSize(1380, 570));
+    int ink = 0;
+    for (int y = 0; y < chart->image.height(); y += 5)
+        for (int x = 0; x < chart->image.width(); x += 5)
+            ink += chart->image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(ink, 500) << "bars, axes and title are drawn";
     const QByteArray rtf = ReportRtf(prepared);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.contains("\\pngblip"));
