@@ -214,3 +214,197 @@ INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Umkleide_ID, Schrank_ID, En
     ('BV00000001', 1, '1', '12', '17:50:00'),
     ('BV00000002', 1, '1', '7', '17:48:00'),
     ('BV00000004', 1, '2', '31', '19:30:00');
+
+-- Stored reports in the program's own format (docs/reports.md), for every location.
+INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID, Bearbeitungsdatum, Bearb_ID) VALUES
+    ('RP00000001', 'Kundenliste nach Ort', 'Aktive Kunden des Standorts, nach Ort gruppiert', 'TFRAME_Kundenuebersicht', 0, '2025-01-02 08:00:00', 1),
+    ('RP00000002', 'Geburtstagsliste', 'Kunden nach Geburtstag im Jahr', 'TFRAME_Kundenuebersicht', 0, '2025-01-02 08:00:00', 1),
+    ('RP00000003', 'Offene Verordnungen', 'Nicht abgeschlossene Verordnungen mit Barcode', 'TFRAME_Verordnungen', 0, '2025-01-02 08:00:00', 1),
+    ('RP00000004', 'Belegnummern', 'Belegnummern aller Verordnungen des Standorts', 'TFRAME_Kundenstammdaten_ZorvDevCtrl', 0, '2025-01-02 08:00:00', 1),
+    ('RP00000005', 'Vertragsliste', 'Verträge mit Laufzeit und Bankverbindung', 'TFRAME_Vertraege', 0, '2025-01-02 08:00:00', 1);
+INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) VALUES
+    ('RP00000001', 0, '<?xml version="1.0" encoding="UTF-8"?>
+<MovantaReport version="1" name="Kundenliste nach Ort" description="">
+  <script><![CDATA[SelectData("SELECT k.Kunden_ID, k.Name_1 AS Vorname, k.Name_2 AS Nachname, k.Strasse, o.PLZ, o.Ort, " +
+  "k.Geburtsdatum, k.IstAktiv FROM tab_kunden k LEFT JOIN tab_orte o ON o.Ort_ID = k.Ort_ID " +
+  "WHERE k.IstArchiv = 0 AND k.StandortID = " + GetStandort_ID() + " ORDER BY o.Ort, k.Name_2, k.Name_1")
+]]></script>
+  <page name="Seite1" width="210" height="297" orientation="portrait" marginLeft="15" marginTop="12" marginRight="10" marginBottom="12">
+    <band type="ReportTitle" name="ReportTitle1" height="46">
+      <text name="Memo_Titel" left="0" top="0" width="699" height="30" font="Arial" size="15" bold="1" align="left" valign="center">Kundenliste nach Ort</text>
+      <text name="Memo_Untertitel" left="0" top="30" width="699" height="16" font="Arial" size="8" italic="1" align="left" valign="center">Standort [GetStandort_ID()]</text>
+    </band>
+    <band type="ColumnHeader" name="ColumnHeader1" height="22">
+      <text name="Memo_H_Name" left="0" top="0" width="220" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Name</text>
+      <text name="Memo_H_Strasse" left="220" top="0" width="200" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Straße</text>
+      <text name="Memo_H_Ort" left="420" top="0" width="170" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">PLZ / Ort</text>
+      <text name="Memo_H_Geb" left="580" top="0" width="80" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Geboren</text>
+      <text name="Memo_H_Aktiv" left="660" top="0" width="39" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Aktiv</text>
+    </band>
+    <band type="GroupHeader" name="GroupHeader_Ort" height="24" condition="Statistik.Ort" reprintOnNewPage="1">
+      <text name="Memo_Ort_Gruppe" left="0" top="4" width="699" height="18" font="Arial" size="9" bold="1" align="left" valign="center">[Statistik.Ort]</text>
+    </band>
+    <band type="MasterData" name="MasterData_Kunden" height="18" dataset="Statistik">
+      <text name="Memo_Name" left="0" top="0" width="220" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.Nachname], [Statistik.Vorname]</text>
+      <text name="Memo_Strasse" left="220" top="0" width="200" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.Strasse]</text>
+      <text name="Memo_PLZOrt" left="420" top="0" width="170" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.PLZ] [Statistik.Ort]</text>
+      <text name="Memo_Geburt" left="580" top="0" width="80" height="18" font="Arial" size="8" align="left" valign="center" format="date:dd.MM.yyyy">[Statistik.Geburtsdatum]</text>
+      <checkbox name="CheckBox_Aktiv" left="672" top="3" width="12" height="12" expression="Statistik.IstAktiv == 1"/>
+    </band>
+    <band type="GroupFooter" name="GroupFooter_Ort" height="22">
+      <text name="Memo_Anzahl_Ort" left="0" top="2" width="699" height="18" font="Arial" size="8" italic="1" align="left" valign="center" frame="t">[COUNT()] Kunden</text>
+    </band>
+    <band type="ReportSummary" name="ReportSummary1" height="30">
+      <text name="Memo_Gesamt" left="0" top="8" width="699" height="20" font="Arial" size="9" bold="1" align="left" valign="center">Kunden gesamt: [COUNT()]</text>
+    </band>
+    <band type="PageFooter" name="PageFooter1" height="24">
+      <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>
+      <text name="Memo_Datum" left="0" top="4" width="300" height="18" font="Arial" size="7" italic="1" align="left" valign="center">Gedruckt am [Date]</text>
+      <text name="Memo_Seite" left="499" top="4" width="200" height="18" font="Arial" size="7" align="right" valign="center">Seite [Page] von [TotalPages]</text>
+    </band>
+  </page>
+</MovantaReport>
+'),
+    ('RP00000002', 0, '<?xml version="1.0" encoding="UTF-8"?>
+<MovantaReport version="1" name="Geburtstagsliste" description="">
+  <script><![CDATA[SelectData("SELECT k.Name_1 AS Vorname, k.Name_2 AS Nachname, k.Geburtsdatum, " +
+  "TIMESTAMPDIFF(YEAR, k.Geburtsdatum, CURDATE()) AS Alter_Jahre, MONTH(k.Geburtsdatum) AS Monat " +
+  "FROM tab_kunden k WHERE k.IstArchiv = 0 AND k.Geburtsdatum IS NOT NULL AND k.StandortID = " + GetStandort_ID() +
+  " ORDER BY MONTH(k.Geburtsdatum), DAY(k.Geburtsdatum), k.Name_2")
+var Monate = ["", "Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
+  "November", "Dezember"]
+]]></script>
+  <page name="Seite1" width="210" height="297" orientation="portrait" marginLeft="15" marginTop="12" marginRight="10" marginBottom="12">
+    <band type="ReportTitle" name="ReportTitle1" height="46">
+      <text name="Memo_Titel" left="0" top="0" width="699" height="30" font="Arial" size="15" bold="1" align="left" valign="center">Geburtstagsliste</text>
+      <text name="Memo_Untertitel" left="0" top="30" width="699" height="16" font="Arial" size="8" italic="1" align="left" valign="center">Standort [GetStandort_ID()]</text>
+    </band>
+    <band type="ColumnHeader" name="ColumnHeader1" height="22">
+      <text name="Memo_H_Name" left="0" top="0" width="300" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Name</text>
+      <text name="Memo_H_Geb" left="300" top="0" width="120" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Geburtstag</text>
+      <text name="Memo_H_Alter" left="420" top="0" width="100" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Alter</text>
+    </band>
+    <band type="GroupHeader" name="GroupHeader_Monat" height="24" condition="Statistik.Monat">
+      <text name="Memo_Monat" left="0" top="4" width="699" height="18" font="Arial" size="9" bold="1" align="left" valign="center">[Monate[Statistik.Monat]]</text>
+    </band>
+    <band type="MasterData" name="MasterData_Geburtstage" height="18" dataset="Statistik">
+      <text name="Memo_Name" left="0" top="0" width="300" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.Nachname], [Statistik.Vorname]</text>
+      <text name="Memo_Geburt" left="300" top="0" width="120" height="18" font="Arial" size="8" align="left" valign="center" format="date:dd.MM.yyyy">[Statistik.Geburtsdatum]</text>
+      <text name="Memo_Alter" left="420" top="0" width="100" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.Alter_Jahre] Jahre</text>
+    </band>
+    <band type="PageFooter" name="PageFooter1" height="24">
+      <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>
+      <text name="Memo_Datum" left="0" top="4" width="300" height="18" font="Arial" size="7" italic="1" align="left" valign="center">Gedruckt am [Date]</text>
+      <text name="Memo_Seite" left="499" top="4" width="200" height="18" font="Arial" size="7" align="right" valign="center">Seite [Page] von [TotalPages]</text>
+    </band>
+  </page>
+</MovantaReport>
+'),
+    ('RP00000003', 0, '<?xml version="1.0" encoding="UTF-8"?>
+<MovantaReport version="1" name="Offene Verordnungen" description="">
+  <script><![CDATA[SelectData("SELECT r.Rezept_ID, r.RezeptArtID, r.GueltigAb, r.GueltigBis, r.Anzahl, " +
+  "k.Name_1 AS Vorname, k.Name_2 AS Nachname FROM tab_rezepte r " +
+  "INNER JOIN tab_kunden k ON k.Kunden_ID = r.Kunden_ID AND k.StandortID = r.StandortID " +
+  "WHERE r.istFertig = 0 AND r.StandortID = " + GetStandort_ID() + " ORDER BY r.GueltigBis, k.Name_2")
+function Art(id) { return id == 1 ? "Rehabilitationssport" : id == 2 ? "Funktionstraining" : "Sonstige" }
+]]></script>
+  <page name="Seite1" width="210" height="297" orientation="portrait" marginLeft="15" marginTop="12" marginRight="10" marginBottom="12">
+    <band type="ReportTitle" name="ReportTitle1" height="46">
+      <text name="Memo_Titel" left="0" top="0" width="699" height="30" font="Arial" size="15" bold="1" align="left" valign="center">Offene Verordnungen</text>
+      <text name="Memo_Untertitel" left="0" top="30" width="699" height="16" font="Arial" size="8" italic="1" align="left" valign="center">Standort [GetStandort_ID()]</text>
+    </band>
+    <band type="ColumnHeader" name="ColumnHeader1" height="22">
+      <text name="Memo_H_Rezept" left="0" top="0" width="130" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Verordnung</text>
+      <text name="Memo_H_Name" left="130" top="0" width="200" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Kunde</text>
+      <text name="Memo_H_Art" left="330" top="0" width="150" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Art</text>
+      <text name="Memo_H_Gueltig" left="480" top="0" width="140" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Gültig</text>
+      <text name="Memo_H_Anz" left="620" top="0" width="79" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Einheiten</text>
+    </band>
+    <band type="MasterData" name="MasterData_Rezepte" height="40" dataset="Statistik">
+      <barcode name="Barcode_Rezept" left="0" top="2" width="120" height="22" symbology="code128" expression="[Statistik.Rezept_ID]"/>
+      <text name="Memo_RezeptID" left="0" top="24" width="130" height="14" font="Arial" size="7" align="center" valign="center">[Statistik.Rezept_ID]</text>
+      <text name="Memo_Name" left="130" top="0" width="200" height="40" font="Arial" size="8" align="left" valign="center">[Statistik.Nachname], [Statistik.Vorname]</text>
+      <text name="Memo_Art" left="330" top="0" width="150" height="40" font="Arial" size="8" align="left" valign="center">[Art(Statistik.RezeptArtID)]</text>
+      <text name="Memo_Gueltig" left="480" top="0" width="140" height="40" font="Arial" size="8" align="left" valign="center">[FormatDate(Statistik.GueltigAb)] - [FormatDate(Statistik.GueltigBis)]</text>
+      <text name="Memo_Anzahl" left="620" top="0" width="79" height="40" font="Arial" size="8" align="right" valign="center">[Statistik.Anzahl]</text>
+    </band>
+    <band type="ReportSummary" name="ReportSummary1" height="30">
+      <text name="Memo_Gesamt" left="0" top="8" width="699" height="20" font="Arial" size="9" bold="1" align="left" valign="center">Offene Verordnungen: [COUNT()]</text>
+    </band>
+    <band type="PageFooter" name="PageFooter1" height="24">
+      <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>
+      <text name="Memo_Datum" left="0" top="4" width="300" height="18" font="Arial" size="7" italic="1" align="left" valign="center">Gedruckt am [Date]</text>
+      <text name="Memo_Seite" left="499" top="4" width="200" height="18" font="Arial" size="7" align="right" valign="center">Seite [Page] von [TotalPages]</text>
+    </band>
+  </page>
+</MovantaReport>
+'),
+    ('RP00000004', 0, '<?xml version="1.0" encoding="UTF-8"?>
+<MovantaReport version="1" name="Belegnummern" description="">
+  <script><![CDATA[SelectData("SELECT r.Rezept_ID, r.StandortID, ik.IK_Nummer, k.Name_1 AS Vorname, k.Name_2 AS Nachname " +
+  "FROM tab_rezepte r INNER JOIN tab_kunden k ON k.Kunden_ID = r.Kunden_ID AND k.StandortID = r.StandortID " +
+  "LEFT JOIN tab_iknummern ik ON ik.RezeptArtID = r.RezeptArtID AND ik.IK_lfd = r.IK_lfd AND ik.Standort_ID = r.StandortID " +
+  "WHERE r.StandortID = " + GetStandort_ID() + " ORDER BY k.Name_2, r.Rezept_ID")
+]]></script>
+  <page name="Seite1" width="210" height="297" orientation="portrait" marginLeft="15" marginTop="12" marginRight="10" marginBottom="12">
+    <band type="ReportTitle" name="ReportTitle1" height="46">
+      <text name="Memo_Titel" left="0" top="0" width="699" height="30" font="Arial" size="15" bold="1" align="left" valign="center">Belegnummern der Verordnungen</text>
+      <text name="Memo_Untertitel" left="0" top="30" width="699" height="16" font="Arial" size="8" italic="1" align="left" valign="center">Standort [GetStandort_ID()]</text>
+    </band>
+    <band type="ColumnHeader" name="ColumnHeader1" height="22">
+      <text name="Memo_H_Name" left="0" top="0" width="220" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Kunde</text>
+      <text name="Memo_H_Rezept" left="220" top="0" width="130" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Verordnung</text>
+      <text name="Memo_H_IK" left="350" top="0" width="100" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">IK</text>
+      <text name="Memo_H_Beleg" left="450" top="0" width="249" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Belegnummer</text>
+    </band>
+    <band type="MasterData" name="MasterData_Belege" height="18" dataset="Statistik">
+      <text name="Memo_Name" left="0" top="0" width="220" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.Nachname], [Statistik.Vorname]</text>
+      <text name="Memo_Rezept" left="220" top="0" width="130" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.Rezept_ID]</text>
+      <text name="Memo_IK" left="350" top="0" width="100" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.IK_Nummer]</text>
+      <text name="Memo_Beleg" left="450" top="0" width="249" height="18" font="Arial" size="8" align="left" valign="center">[Statistik.IK_Nummer ? MakeBelegnummerOnPrint(Statistik.IK_Nummer, Statistik.Rezept_ID, Statistik.StandortID) : &quot;kein IK zugewiesen&quot;]</text>
+    </band>
+    <band type="PageFooter" name="PageFooter1" height="24">
+      <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>
+      <text name="Memo_Datum" left="0" top="4" width="300" height="18" font="Arial" size="7" italic="1" align="left" valign="center">Gedruckt am [Date]</text>
+      <text name="Memo_Seite" left="499" top="4" width="200" height="18" font="Arial" size="7" align="right" valign="center">Seite [Page] von [TotalPages]</text>
+    </band>
+  </page>
+</MovantaReport>
+'),
+    ('RP00000005', 0, '<?xml version="1.0" encoding="UTF-8"?>
+<MovantaReport version="1" name="Vertragsliste" description="">
+  <script><![CDATA[SelectData("SELECT v.Rezept_ID, v.GueltigAb, v.GueltigBis, v.Modellname, k.Name_1 AS Vorname, k.Name_2 AS Nachname, " +
+  "b.BLZ, b.Kontonummer, b.Kontoinhaber FROM tab_vertraege v " +
+  "INNER JOIN tab_kunden k ON k.Kunden_ID = v.Kunden_ID AND k.StandortID = v.StandortID " +
+  "LEFT JOIN tab_bankverbindungen b ON b.BK_ID = v.BK_ID AND b.Standort_ID = v.StandortID " +
+  "WHERE v.StandortID = " + GetStandort_ID() + " ORDER BY k.Name_2, v.Rezept_ID")
+function Iban() {
+  return Statistik.BLZ && Statistik.Kontonummer ? MakeIBAN(String(Statistik.BLZ), Statistik.Kontonummer) : ""
+}
+]]></script>
+  <page name="Seite1" width="210" height="297" orientation="portrait" marginLeft="15" marginTop="12" marginRight="10" marginBottom="12">
+    <band type="ReportTitle" name="ReportTitle1" height="46">
+      <text name="Memo_Titel" left="0" top="0" width="699" height="30" font="Arial" size="15" bold="1" align="left" valign="center">Vertragsliste</text>
+      <text name="Memo_Untertitel" left="0" top="30" width="699" height="16" font="Arial" size="8" italic="1" align="left" valign="center">Standort [GetStandort_ID()]</text>
+    </band>
+    <band type="ColumnHeader" name="ColumnHeader1" height="22">
+      <text name="Memo_H_Vertrag" left="0" top="0" width="110" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Vertrag</text>
+      <text name="Memo_H_Name" left="110" top="0" width="190" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Kunde</text>
+      <text name="Memo_H_Laufzeit" left="300" top="0" width="160" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">Laufzeit</text>
+      <text name="Memo_H_IBAN" left="460" top="0" width="239" height="20" font="Arial" size="8" bold="1" align="left" valign="center" frame="b" fill="#e8eef7">IBAN / Kontoinhaber</text>
+    </band>
+    <band type="MasterData" name="MasterData_Vertraege" height="32" dataset="Statistik">
+      <text name="Memo_Vertrag" left="0" top="0" width="110" height="32" font="Arial" size="8" align="left" valign="center">[Statistik.Rezept_ID]</text>
+      <text name="Memo_Name" left="110" top="0" width="190" height="32" font="Arial" size="8" align="left" valign="center">[Statistik.Nachname], [Statistik.Vorname]</text>
+      <text name="Memo_Laufzeit" left="300" top="0" width="160" height="32" font="Arial" size="8" align="left" valign="center">[FormatDate(Statistik.GueltigAb)] - [FormatDate(Statistik.GueltigBis)]</text>
+      <text name="Memo_IBAN" left="460" top="0" width="239" height="32" font="Arial" size="8" align="left" valign="center">[Iban()]
+[Statistik.Kontoinhaber]</text>
+    </band>
+    <band type="PageFooter" name="PageFooter1" height="24">
+      <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>
+      <text name="Memo_Datum" left="0" top="4" width="300" height="18" font="Arial" size="7" italic="1" align="left" valign="center">Gedruckt am [Date]</text>
+      <text name="Memo_Seite" left="499" top="4" width="200" height="18" font="Arial" size="7" align="right" valign="center">Seite [Page] von [TotalPages]</text>
+    </band>
+  </page>
+</MovantaReport>
+');

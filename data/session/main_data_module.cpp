@@ -9,6 +9,7 @@
 
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
+#include "data/session/consent_printer.h"
 #include "data/session/reconnect_dialog.h"
 
 namespace {
@@ -176,4 +177,83 @@ void TDM::ShowReconnectDialog()
         m_terminate();
     else
         QCoreApplication::quit();
+}
+
+namespace {
+
+ConsentPrinter* consentPrinterOrMessage()
+{
+    ConsentPrinter* printer = InstalledConsentPrinter();
+    if (!printer)
+        ShowError(QStringLiteral("Die Einverständniserklärung kann nicht gedruckt werden: "
+                                 "der Reportdruck ist in diesem Programm nicht verfügbar."));
+    return printer;
+}
+
+} // namespace
+
+bool TDM::PrintConsentDeclarations(const Dataset& dataset, const QString& rezeptIdField, const QString& standortField,
+                                   const QString& vornameField, const QString& nachnameField)
+{
+    if (!dataset.active())
+        return false;
+    ConsentPrinter* printer = consentPrinterOrMessage();
+    if (!printer)
+        return false;
+    const Field& rezeptId = dataset.fieldByName(rezeptIdField);
+    const Field& standort = dataset.fieldByName(standortField);
+    const Field& vorname = dataset.fieldByName(vornameField);
+    const Field& nachname = dataset.fieldByName(nachnameField);
+    std::vector<ConsentDeclaration> declarations;
+    // Rows are read by position: the screen's current record stays where it is.
+    for (int row = 0; row < dataset.recordCount(); ++row) {
+        ConsentDeclaration d;
+        d.nachname = dataset.rowValue(row, nachname).toString();
+        d.vorname = dataset.rowValue(row, vorname).toString();
+        const SqlRows rows = m_connection->select(
+            QStringLiteral("SELECT\n gueltigAb\n,gueltigBis\n,AnzeigeRE LE\n,IK_Nummer IK\n,r.RezeptArtID RAID\n"
+                           ",VersichertenNr VSNR\n"
+                           ",(SELECT Value FROM systab_global_values WHERE Standort_ID = r.StandortID AND name LIKE "
+                           "CONCAT(\"SIG_IK\",ik.IK_Nummer,\"%\") LIMIT 1) Anschrift\n"
+                           "FROM tab_rezepte r\n"
+                           "INNER JOIN tab_iknummern ik ON (Standort_ID = r.StandortID AND ik.IK_lfd = r.IK_lfd)\n"
+                           "INNER JOIN tab_kundendaten_kvk kvk ON (kvk.StandortID = r.StandortID AND kvk.KVK_ID = "
+                           "r.KVK_ID AND PatientenNr = r.Kunden_ID)\n"
+                           "WHERE 1\nAND r.Rezept_ID = ") +
+            sqlfString(dataset.rowValue(row, rezeptId).toString(), true) + QStringLiteral("\nAND r.StandortID = ") +
+            sqlfInteger(dataset.rowValue(row, standort).toInt()));
+        if (!rows.isEmpty()) {
+            d.massnahme = ConsentMeasureText(rows.value(0, QStringLiteral("RAID")).toInt());
+            d.versichertenNr = rows.value(0, QStringLiteral("VSNR")).toString();
+            d.zeitraum = rows.value(0, QStringLiteral("gueltigAb")).toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                         QStringLiteral(" - ") +
+                         rows.value(0, QStringLiteral("gueltigBis")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            d.leistungserbringer = rows.value(0, QStringLiteral("LE")).toString();
+            d.anschrift = rows.value(0, QStringLiteral("Anschrift")).toString();
+            d.ik = rows.value(0, QStringLiteral("IK")).toString();
+        }
+        declarations.push_back(d);
+    }
+    printer->PrintConsentDeclarations(declarations);
+    return true;
+}
+
+bool TDM::PrintConsentDeclaration(const QString& nachname, const QString& vorname, const QString& versichertenNr,
+                                  int rezeptArtId, const QString& gueltigAb, const QString& gueltigBis,
+                                  const QString& leistungserbringer, const QString& ik, const QString& anschrift)
+{
+    ConsentPrinter* printer = consentPrinterOrMessage();
+    if (!printer)
+        return false;
+    ConsentDeclaration d;
+    d.nachname = nachname;
+    d.vorname = vorname;
+    d.versichertenNr = versichertenNr;
+    d.massnahme = ConsentMeasureText(rezeptArtId);
+    d.zeitraum = gueltigAb + QStringLiteral(" - ") + gueltigBis;
+    d.leistungserbringer = leistungserbringer;
+    d.ik = ik;
+    d.anschrift = anschrift;
+    printer->PrintConsentDeclarations({d});
+    return true;
 }

@@ -45,6 +45,17 @@ public:
     // Shows the connection-loss dialog; ends the program unless it closes with OK.
     void ShowReconnectDialog();
 
+    // One consent declaration for digital signatures per record of the dataset, with the
+    // prescription's data, in the report preview. False (with a message) when the dataset is
+    // closed or the report printer is not installed.
+    [[nodiscard]] bool PrintConsentDeclarations(const Dataset& dataset, const QString& rezeptIdField,
+                                                const QString& standortField, const QString& vornameField,
+                                                const QString& nachnameField);
+    [[nodiscard]] bool PrintConsentDeclaration(const QString& nachname, const QString& vorname,
+                                               const QString& versichertenNr, int rezeptArtId, const QString& gueltigAb,
+                                               const QString& gueltigBis, const QString& leistungserbringer,
+                                               const QString& ik, const QString& anschrift);
+
     QTimer& Timer_AutoSelect() { return m_keepAlive; }
 
     // Seams for tests: the millisecond tick and the connection-loss prompt (true = reconnected).

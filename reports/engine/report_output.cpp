@@ -1,0 +1,322 @@
+#include "reports/engine/report_output.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <cmath>
+#include <set>
+
+#include "reports/engine/prepared_report.h"
+#include "reports/engine/report_error.h"
+
+namespace {
+
+constexpr double UnitDpi = 96;
+constexpr double TextPadding = 2;
+
+QFont paintFont(const ReportFont& f, const QPainter& painter)
+{
+    QFont font(f.family);
+    // The painter maps report units to device pixels; the font's points must not be scaled twice.
+    font.setPointSizeF(f.size * UnitDpi / painter.device()->logicalDpiY());
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+void paintFrame(QPainter& painter, const QRectF& r, const ReportFrame& frame)
+{
+    if (!frame.any())
+        return;
+    painter.setPen(QPen(frame.color, frame.width));
+    if (frame.left)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.top)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (frame.right)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (frame.bottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+QRectF fitted(const QSizeF& image, const QRectF& box, bool keepAspect)
+{
+    if (!keepAspect || image.isEmpty())
+        return box;
+    const QSizeF size = image.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
+                  size.width(), size.height());
+}
+
+QImage barsImage(const ReportPrimitive& p)
+{
+    // Two dots per unit module edge keeps thin bars readable in RTF viewers.
+    constexpr double Scale = 4;
+    QImage image((p.rect.size() * Scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(Scale, Scale);
+    for (const QRectF& bar : p.bars)
+        painter.fillRect(bar, Qt::black);
+    return image;
+}
+
+void checkOpen(bool ok, const QString& fileName)
+{
+    if (!ok)
+        throw ReportError(
+            QStringLiteral("Report_Error: Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName));
+}
+
+} // namespace
+
+void PaintReportPage(QPainter& painter, const PreparedPage& page)
+{
+    for (const ReportPrimitive& p : page.primitives) {
+        painter.save();
+        switch (p.kind) {
+        case PrimitiveKind::Text: {
+            if (p.fill.isValid())
+                painter.fillRect(p.rect, p.fill);
+            painter.setFont(paintFont(p.font, painter));
+            painter.setPen(p.color);
+            const int flags = static_cast<int>(p.alignment) | (p.wordWrap ? Qt::TextWordWrap : 0);
+            painter.drawText(p.rect.adjusted(TextPadding, TextPadding, -TextPadding, -TextPadding), flags, p.text);
+            paintFrame(painter, p.rect, p.frame);
+            break;
+        }
+        case PrimitiveKind::Image:
+            if (p.fill.isValid())
+                painter.fillRect(p.rect, p.fill);
+            if (!p.image.isNull()) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(fitted(QSizeF(p.image.size()), p.rect, p.keepAspect), p.image);
+            }
+            paintFrame(painter, p.rect, p.frame);
+            break;
+        case PrimitiveKind::Line:
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(p.color, p.lineWidth));
+            painter.drawLine(p.rect.topLeft(), p.rect.topLeft() + QPointF(p.rect.width(), p.rect.height()));
+            break;
+        case PrimitiveKind::Rect:
+            if (p.fill.isValid())
+                painter.fillRect(p.rect, p.fill);
+            painter.setPen(QPen(p.color, p.lineWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(p.rect);
+            break;
+        case PrimitiveKind::CheckBox: {
+            const double side = std::min(p.rect.width(), p.rect.height());
+            const QRectF box(p.rect.x() + (p.rect.width() - side) / 2, p.rect.y() + (p.rect.height() - side) / 2, side,
+                             side);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(p.color, 1));
+            painter.drawRect(box);
+            if (p.checked) {
+                painter.setPen(QPen(p.color, std::max(1.0, side / 8)));
+                painter.drawLine(QPointF(box.left() + side * 0.2, box.top() + side * 0.55),
+                                 QPointF(box.left() + side * 0.42, box.top() + side * 0.78));
+                painter.drawLine(QPointF(box.left() + side * 0.42, box.top() + side * 0.78),
+                                 QPointF(box.left() + side * 0.82, box.top() + side * 0.22));
+            }
+            break;
+        }
+        case PrimitiveKind::Bars:
+            painter.translate(p.rect.topLeft());
+            for (const QRectF& bar : p.bars)
+                painter.fillRect(bar, Qt::black);
+            break;
+        }
+        painter.restore();
+    }
+}
+
+QImage RenderReportPage(const PreparedPage& page, double zoom)
+{
+    QImage image((page.size * zoom).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(UnitDpi * zoom / 0.0254));
+    image.setDotsPerMeterY(qRound(UnitDpi * zoom / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(zoom, zoom);
+    PaintReportPage(painter, page);
+    return image;
+}
+
+void WriteReportPdf(const PreparedReport& report, const QString& fileName)
+{
+    QPdfWriter writer(fileName);
+    writer.setCreator(QStringLiteral("Movanta"));
+    writer.setTitle(report.name);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!report.pages.empty())
+        writer.setPageSize(QPageSize(report.pages.front().size / UnitDpi, QPageSize::Inch, {}, QPageSize::ExactMatch));
+    QPainter painter;
+    checkOpen(painter.begin(&writer), fileName);
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+        const PreparedPage& page = report.pages[i];
+        if (i > 0) {
+            writer.setPageSize(QPageSize(page.size / UnitDpi, QPageSize::Inch, {}, QPageSize::ExactMatch));
+            writer.newPage();
+        }
+        painter.save();
+        painter.scale(writer.resolution() / UnitDpi, writer.resolution() / UnitDpi);
+        PaintReportPage(painter, page);
+        painter.restore();
+    }
+    checkOpen(painter.end(), fileName);
+}
+
+void PrintPreparedReport(const PreparedReport& report, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setDocName(report.name);
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    if (!report.pages.empty())
+        printer.setPageSize(QPageSize(report.pages.front().size / UnitDpi, QPageSize::Inch, {}, QPageSize::ExactMatch));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Report_Error: Der Drucker kann nicht angesprochen werden."));
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const PreparedPage& page : report.pages) {
+            if (!first) {
+                printer.setPageSize(QPageSize(page.size / UnitDpi, QPageSize::Inch, {}, QPageSize::ExactMatch));
+                printer.newPage();
+            }
+            first = false;
+            painter.save();
+            painter.scale(printer.resolution() / UnitDpi, printer.resolution() / UnitDpi);
+            PaintReportPage(painter, page);
+            painter.restore();
+        }
+    }
+    painter.end();
+}
+
+namespace {
+
+constexpr int TwipsPerUnit = 15; // 1440 twips per inch
+
+int twips(double units)
+{
+    return static_cast<int>(std::lround(units * TwipsPerUnit));
+}
+
+QByteArray rtfText(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (c == u'\n') {
+            out += "\\line ";
+        } else if (c == u'\r') {
+            continue;
+        } else if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else {
+            out += "\\u" + QByteArray::number(static_cast<short>(u)) + '?';
+        }
+    }
+    return out;
+}
+
+QByteArray rtfPicture(const QImage& image, const QRectF& box)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+           QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(box.width())) + "\\pichgoal" +
+           QByteArray::number(twips(box.height())) + ' ' + png.toHex() + '}';
+}
+
+QByteArray frame(const QRectF& r)
+{
+    return "\\pard\\pvpg\\phpg\\posx" + QByteArray::number(twips(r.x())) + "\\posy" + QByteArray::number(twips(r.y())) +
+           "\\absw" + QByteArray::number(std::max(1, twips(r.width()))) + "\\absh-" +
+           QByteArray::number(std::max(1, twips(r.height()))) + ' ';
+}
+
+} // namespace
+
+QByteArray ReportRtf(const PreparedReport& report)
+{
+    std::set<QString> families;
+    for (const PreparedPage& page : report.pages)
+        for (const ReportPrimitive& p : page.primitives)
+            if (p.kind == PrimitiveKind::Text)
+                families.insert(p.font.family);
+    QStringList fontList(families.begin(), families.end());
+    if (fontList.isEmpty())
+        fontList << QStringLiteral("Arial");
+
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+    for (int i = 0; i < fontList.size(); ++i)
+        out += "{\\f" + QByteArray::number(i) + "\\fswiss " + rtfText(fontList[i]) + ";}";
+    out += "}\n";
+    if (!report.pages.empty()) {
+        const QSizeF size = report.pages.front().size;
+        out += "\\paperw" + QByteArray::number(twips(size.width())) + "\\paperh" +
+               QByteArray::number(twips(size.height())) + "\\margl0\\margr0\\margt0\\margb0\n";
+    }
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0)
+            out += "\\pard\\page\n";
+        for (const ReportPrimitive& p : report.pages[i].primitives) {
+            switch (p.kind) {
+            case PrimitiveKind::Text: {
+                QByteArray align = "\\ql";
+                if (p.alignment & Qt::AlignHCenter)
+                    align = "\\qc";
+                else if (p.alignment & Qt::AlignRight)
+                    align = "\\qr";
+                else if (p.alignment & Qt::AlignJustify)
+                    align = "\\qj";
+                out += frame(p.rect) + align + "\\f" + QByteArray::number(fontList.indexOf(p.font.family)) + "\\fs" +
+                       QByteArray::number(static_cast<int>(std::lround(p.font.size * 2))) +
+                       (p.font.bold ? "\\b" : "\\b0") + (p.font.italic ? "\\i" : "\\i0") + ' ' + rtfText(p.text) +
+                       "\\par\n";
+                break;
+            }
+            case PrimitiveKind::Image:
+                if (!p.image.isNull())
+                    out += frame(p.rect) + rtfPicture(p.image, fitted(QSizeF(p.image.size()), p.rect, p.keepAspect)) +
+                           "\\par\n";
+                break;
+            case PrimitiveKind::Bars:
+                out += frame(p.rect) + rtfPicture(barsImage(p), p.rect) + "\\par\n";
+                break;
+            case PrimitiveKind::CheckBox:
+                out += frame(p.rect) + rtfText(p.checked ? QStringLiteral("\u2612") : QStringLiteral("\u2610")) +
+                       "\\par\n";
+                break;
+            case PrimitiveKind::Line:
+            case PrimitiveKind::Rect:
+                break;
+            }
+        }
+    }
+    out += "}\n";
+    return out;
+}
+
+void WriteReportRtf(const PreparedReport& report, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    checkOpen(file.open(QIODevice::WriteOnly), fileName);
+    file.write(ReportRtf(report));
+    checkOpen(file.commit(), fileName);
+}

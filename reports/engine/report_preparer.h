@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+#include "reports/engine/prepared_report.h"
+#include "reports/engine/report_definition.h"
+
+class ReportDataSource;
+class ReportScript;
+
+// Walks the bands of a definition over its data sources and yields the prepared pages. Runs the
+// preparation twice when a text uses TotalPages ("Seite x von y").
+class ReportPreparer {
+public:
+    ReportPreparer(const ReportDefinition& definition, ReportScript& script);
+    ~ReportPreparer();
+    ReportPreparer(const ReportPreparer&) = delete;
+    ReportPreparer& operator=(const ReportPreparer&) = delete;
+
+    // Folder that relative picture files are read from.
+    void setBaseFolder(const QString& folder) { m_baseFolder = folder; }
+    // Values code gave to report variables; they win over the definition's start values.
+    void setVariables(const QVariantMap& values) { m_variables = values; }
+    // Throws ReportError.
+    PreparedReport prepare();
+
+private:
+    struct Aggregate;
+    struct Section;
+    struct PageState;
+
+    void run(PreparedReport& out);
+    void runPage(const ReportPage& page, PreparedReport& out);
+    std::vector<Section> sections(const ReportPage& page) const;
+    void runSection(const Section& section);
+    void printRows(const ReportBand& band, ReportDataSource* source, const std::vector<int>& rows);
+
+    void startPage(bool withColumnHeaders);
+    void endPage();
+    bool printBand(const ReportBand& band, bool forced = false);
+    double bandHeight(const ReportBand& band);
+    void emitObjects(const ReportBand& band, double x, double y, double height);
+    void emitObject(const ReportObject& object, double x, double y, double bandHeight);
+    QImage picture(const ReportObject& object);
+    double textHeight(const ReportObject& object, const QString& text) const;
+
+    void prepareAggregates(const ReportPage& page);
+    void accumulate(const ReportBand* scope);
+    void resetAggregates(const ReportBand* footer);
+    QString rewriteAggregates(const QString& text, const ReportBand& band, const ReportBand* scope);
+
+    const ReportDefinition& m_def;
+    ReportScript& m_script;
+    QString m_baseFolder;
+    QVariantMap m_variables;
+    QHash<QString, QImage> m_images; // picture files read once per run
+
+    const ReportPage* m_page = nullptr;
+    PreparedReport* m_out = nullptr;
+    PreparedPage& current() { return m_out->pages.back(); }
+    double m_y = 0;
+    double m_contentBottom = 0;
+    int m_pageNo = 0;
+    bool m_bodyPrinted = false;               // a band besides the page's headers is on the current page
+    std::vector<const ReportBand*> m_reprint; // bands printed again after the page header
+    std::vector<Aggregate> m_aggregates;
+    QHash<const ReportObject*, QString> m_rewritten; // texts with aggregates replaced
+    QHash<const ReportBand*, QHash<QString, std::vector<int>>> m_detailIndex;
+};

@@ -1,0 +1,385 @@
+#include "reports/engine/report_script.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJSValueIterator>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_error.h"
+
+namespace {
+
+// What the script sees as __mv: fields, registered functions and aggregate values.
+class ScriptBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit ScriptBridge(ReportScript* script) : QObject(script), m_script(script) {}
+    Q_INVOKABLE QVariant field(const QString& source, const QString& field) const
+    {
+        return m_script->fieldValue(source, field);
+    }
+    Q_INVOKABLE QVariant call(const QString& name, const QVariantList& args)
+    {
+        return m_script->callFunction(name, args);
+    }
+    Q_INVOKABLE QVariant agg(int index) const { return m_script->aggregate(index); }
+    Q_INVOKABLE QString format(const QVariant& value, const QString& format) const
+    {
+        return FormatReportValue(value, format);
+    }
+
+private:
+    ReportScript* m_script;
+};
+
+const QRegularExpression& fieldPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([\\w]+)\\.([\\w]+)\\s*$"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+QString plainNumber(double d)
+{
+    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d));
+    QString s = QString::number(d, 'f', 6);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    s.replace(u'.', u',');
+    return s;
+}
+
+QDateTime asDateTime(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QString) {
+        QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODate);
+        if (!t.isValid())
+            t = QDateTime(QDate::fromString(v.toString(), Qt::ISODate), QTime(0, 0));
+        return t;
+    }
+    return v.toDateTime();
+}
+
+} // namespace
+
+QString FormatReportValue(const QVariant& value, const QString& format)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    const qsizetype colon = format.indexOf(u':');
+    const QString kind = colon < 0 ? format : format.left(colon);
+    const QString pattern = colon < 0 ? QString() : format.mid(colon + 1);
+    if (kind == QLatin1String("date"))
+        return asDateTime(value).date().toString(pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy") : pattern);
+    if (kind == QLatin1String("datetime"))
+        return asDateTime(value).toString(pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm") : pattern);
+    if (kind == QLatin1String("time"))
+        return asDateTime(value).time().toString(pattern.isEmpty() ? QStringLiteral("hh:mm") : pattern);
+    if (kind == QLatin1String("number") || kind == QLatin1String("currency")) {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        const int decimals = kind == QLatin1String("currency") ? 2 : (pattern.isEmpty() ? 0 : pattern.toInt());
+        const QString text = german.toString(d, 'f', decimals);
+        return kind == QLatin1String("currency") ? text + QStringLiteral(" €") : text;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime t = value.toDateTime();
+        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd.MM.yyyy"))
+                                       : t.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    }
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("hh:mm"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plainNumber(value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    case QMetaType::QByteArray:
+        return {};
+    default:
+        return value.toString();
+    }
+}
+
+ReportScript::ReportScript(QObject* parent) : QObject(parent), m_engine(std::make_unique<QJSEngine>())
+{
+    m_engine->installExtensions(QJSEngine::ConsoleExtension);
+    m_bridge = new ScriptBridge(this);
+    QJSValue global = m_engine->globalObject();
+    global.setProperty(QStringLiteral("__mv"), m_engine->newQObject(m_bridge));
+    // Helpers for expressions; the engine keeps the bridge (owned by this object).
+    m_engine->evaluate(QStringLiteral(
+        "function IIF(c, a, b) { return c ? a : b; }\n"
+        "function Today() { var d = new Date(); d.setHours(0, 0, 0, 0); return d; }\n"
+        "function __agg(k) { return __mv.agg(k); }\n"
+        "function FormatDate(v, f) { return __mv.format(v, 'date:' + (f || 'dd.MM.yyyy')); }\n"
+        "function FormatDateTime(v, f) { return __mv.format(v, 'datetime:' + (f || 'dd.MM.yyyy hh:mm')); }\n"
+        "function FormatNumber(v, d) { return __mv.format(v, 'number:' + (d || 0)); }\n"
+        "function FormatCurrency(v) { return __mv.format(v, 'currency'); }\n"));
+    setPage(0);
+    setTotalPages(0);
+    setLine(0);
+}
+
+ReportScript::~ReportScript()
+{
+    m_compiled.clear();
+    m_engine.reset();
+}
+
+void ReportScript::addSource(ReportDataSource* source)
+{
+    m_sources.insert(source->name().toLower(), source);
+    m_rows.insert(source, -1);
+    QJSValue make =
+        m_engine->evaluate(QStringLiteral("(function(n) { return new Proxy({}, { get: function(t, p) { "
+                                          "return typeof p === 'string' ? __mv.field(n, p) : undefined; } }); })"));
+    m_engine->globalObject().setProperty(source->name(), make.call({QJSValue(source->name())}));
+}
+
+ReportDataSource* ReportScript::source(const QString& name) const
+{
+    return m_sources.value(name.toLower());
+}
+
+void ReportScript::setRow(ReportDataSource* source, int row)
+{
+    m_rows.insert(source, row);
+}
+
+int ReportScript::row(const ReportDataSource* source) const
+{
+    return m_rows.value(source, -1);
+}
+
+void ReportScript::setVariable(const QString& name, const QVariant& value)
+{
+    m_engine->globalObject().setProperty(name, m_engine->toScriptValue(value));
+}
+
+QVariant ReportScript::variable(const QString& name) const
+{
+    return m_engine->globalObject().property(name).toVariant();
+}
+
+void ReportScript::setFunctions(const QStringList& names, FunctionHandler handler)
+{
+    m_functions = std::move(handler);
+    QJSValue make = m_engine->evaluate(QStringLiteral(
+        "(function(n) { return function() { return __mv.call(n, Array.prototype.slice.call(arguments)); }; })"));
+    for (const QString& name : names) {
+        m_functionNames.insert(name.toUpper(), name);
+        m_engine->globalObject().setProperty(name, make.call({QJSValue(name)}));
+    }
+}
+
+void ReportScript::setPage(int page)
+{
+    m_page = page;
+    m_engine->globalObject().setProperty(QStringLiteral("Page"), page);
+}
+
+void ReportScript::setTotalPages(int total)
+{
+    m_totalPages = total;
+    m_engine->globalObject().setProperty(QStringLiteral("TotalPages"), total);
+}
+
+void ReportScript::setLine(int line)
+{
+    if (line == m_line)
+        return;
+    m_line = line;
+    m_engine->globalObject().setProperty(QStringLiteral("Line"), line);
+}
+
+void ReportScript::raise(const QString& expression, const QJSValue& error) const
+{
+    throw ReportError(QStringLiteral("Report_Error: Fehler im Ausdruck \"%1\": %2").arg(expression, error.toString()));
+}
+
+void ReportScript::runScript(const QString& script)
+{
+    if (script.trimmed().isEmpty())
+        return;
+    const QJSValue result = m_engine->evaluate(script, QStringLiteral("Reportskript"));
+    if (result.isError())
+        throw ReportError(QStringLiteral("Report_Error: Fehler im Reportskript (Zeile %1): %2")
+                              .arg(result.property(QStringLiteral("lineNumber")).toInt())
+                              .arg(result.toString()));
+}
+
+QVariant ReportScript::evaluate(const QString& expression)
+{
+    const QRegularExpressionMatch m = fieldPattern().match(expression);
+    if (m.hasMatch()) {
+        if (ReportDataSource* s = source(m.captured(1)))
+            return s->value(row(s), s->fieldIndex(m.captured(2)));
+    }
+    auto it = m_compiled.find(expression);
+    if (it == m_compiled.end()) {
+        QJSValue fn =
+            m_engine->evaluate(QStringLiteral("(function() { return (") + expression + QStringLiteral("\n); })"));
+        if (fn.isError())
+            raise(expression, fn);
+        it = m_compiled.insert(expression, fn);
+    }
+    const QJSValue result = it->call();
+    if (result.isError())
+        raise(expression, result);
+    if (result.isUndefined() || result.isNull())
+        return {};
+    return result.toVariant();
+}
+
+QVariant ReportScript::callScriptFunction(const QString& name)
+{
+    QJSValue fn = m_engine->globalObject().property(name);
+    if (!fn.isCallable())
+        return {};
+    const QJSValue result = fn.call();
+    if (result.isError())
+        raise(name, result);
+    return result.toVariant();
+}
+
+const std::vector<ReportScript::Segment>& ReportScript::segments(const QString& text)
+{
+    auto it = m_segments.find(text);
+    if (it != m_segments.end())
+        return *it;
+    std::vector<Segment> parts;
+    QString literal;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c != u'[') {
+            literal += c;
+            ++i;
+            continue;
+        }
+        // Find the matching bracket; brackets inside quotes do not count.
+        int depth = 0;
+        QChar quote;
+        qsizetype end = -1;
+        for (qsizetype j = i; j < text.size(); ++j) {
+            const QChar d = text.at(j);
+            if (!quote.isNull()) {
+                if (d == quote)
+                    quote = QChar();
+            } else if (d == u'\'' || d == u'"') {
+                quote = d;
+            } else if (d == u'[') {
+                ++depth;
+            } else if (d == u']' && --depth == 0) {
+                end = j;
+                break;
+            }
+        }
+        if (end < 0) {
+            literal += text.mid(i);
+            break;
+        }
+        if (!literal.isEmpty())
+            parts.push_back({false, literal});
+        literal.clear();
+        Segment s;
+        s.expression = true;
+        s.text = text.mid(i + 1, end - i - 1).trimmed();
+        static const QStringList counters = {QStringLiteral("Page"), QStringLiteral("TotalPages"),
+                                             QStringLiteral("Line"), QStringLiteral("Date"), QStringLiteral("Time")};
+        s.counter = static_cast<int>(counters.indexOf(s.text)) + 1;
+        const QRegularExpressionMatch m = fieldPattern().match(s.text);
+        if (m.hasMatch()) {
+            s.source = source(m.captured(1));
+            if (s.source)
+                s.field = s.source->fieldIndex(m.captured(2));
+        }
+        parts.push_back(s);
+        i = end + 1;
+    }
+    if (!literal.isEmpty())
+        parts.push_back({false, literal});
+    return *m_segments.insert(text, parts);
+}
+
+QVariant ReportScript::segmentValue(const Segment& s)
+{
+    switch (s.counter) {
+    case 1:
+        return m_page;
+    case 2:
+        return m_totalPages;
+    case 3:
+        return m_line;
+    case 4:
+        return QDate::currentDate();
+    case 5:
+        return QTime::currentTime();
+    default:
+        break;
+    }
+    if (s.source)
+        return s.source->value(row(s.source), s.field);
+    return evaluate(s.text);
+}
+
+QString ReportScript::expandText(const QString& text, const QString& format)
+{
+    if (!text.contains(u'['))
+        return text;
+    QString out;
+    for (const Segment& s : segments(text)) {
+        if (!s.expression)
+            out += s.text;
+        else
+            out += FormatReportValue(segmentValue(s), s.counter ? QString() : format);
+    }
+    return out;
+}
+
+void ReportScript::setAggregate(int index, const QVariant& value)
+{
+    if (index >= static_cast<int>(m_aggregates.size()))
+        m_aggregates.resize(static_cast<size_t>(index) + 1);
+    m_aggregates[static_cast<size_t>(index)] = value;
+}
+
+QVariant ReportScript::aggregate(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_aggregates.size()) ? m_aggregates[static_cast<size_t>(index)]
+                                                                       : QVariant();
+}
+
+QVariant ReportScript::fieldValue(const QString& sourceName, const QString& field) const
+{
+    ReportDataSource* s = source(sourceName);
+    if (!s)
+        return {};
+    return s->value(row(s), s->fieldIndex(field));
+}
+
+QVariant ReportScript::callFunction(const QString& name, const QVariantList& args)
+{
+    QVariant answer;
+    if (m_functions)
+        m_functions(name.toUpper(), args, answer);
+    return answer;
+}
+
+#include "report_script.moc"

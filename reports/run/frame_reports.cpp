@@ -1,0 +1,216 @@
+#include "reports/run/frame_reports.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/sql_literals.h"
+#include "reports/run/report_host.h"
+#include "reports/run/report_rules.h"
+#include "reports/run/zorv_dev_report.h"
+#include "reports/script/report_sql_guard.h"
+#include "reports/ui/print_reports_dlg.h"
+
+namespace {
+
+const QString StatisticQueryName = QStringLiteral("ADOQuery_Statistik");
+const QString CustomerCardClass = QStringLiteral("TFRAME_Kundenstammdaten_ZorvDevCtrl");
+
+} // namespace
+
+bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection)
+{
+    const ReportSqlCheck check = CheckReportSql(sql);
+    if (!check.accepted) {
+        ShowError(ForbiddenReportSqlMessage());
+        return false;
+    }
+    // START TRANSACTION would silently commit a transaction of the caller.
+    if (connection.scalar(QStringLiteral("SELECT @@in_transaction")).toInt() != 0)
+        throw DataError(QStringLiteral("Report_Error: Berichtsabfragen laufen nicht innerhalb einer Transaktion."));
+    query.close();
+    query.setConnection(&connection);
+    query.setReadOnly(true);
+    query.setCommandText(sql);
+    connection.execute(QStringLiteral("START TRANSACTION READ ONLY"));
+    try {
+        query.open();
+        connection.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            connection.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+            // The connection is gone; the server ends the transaction itself.
+        }
+        throw;
+    }
+    return query.active();
+}
+
+FrameReports::FrameReports(ReportHost& host) : m_host(host) {}
+
+FrameReports::~FrameReports() = default;
+
+DbConnection& FrameReports::connection() const
+{
+    return m_connection ? *m_connection : DbConnection::mainOrThrow();
+}
+
+void FrameReports::AddReport(ZorvDevReport* report)
+{
+    m_reports.emplace_back(report);
+}
+
+ZorvDevReport* FrameReports::FindReport(qint64 handle) const
+{
+    for (const auto& report : m_reports)
+        if (report && report->Handle() == handle)
+            return report;
+    return nullptr;
+}
+
+void FrameReports::AddReportDataSet(const QString& name, Dataset* dataset)
+{
+    for (ReportDataSet& entry : m_dataSets) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
+            entry.second = dataset;
+            return;
+        }
+    }
+    m_dataSets.emplace_back(name, dataset);
+}
+
+Dataset* FrameReports::frameQuery(const QString& name)
+{
+    QObject* owner = m_host.ReportOwner();
+    auto* query = owner->findChild<Dataset*>(name, Qt::FindDirectChildrenOnly);
+    if (!query) {
+        query = new Dataset(owner);
+        query->setObjectName(name);
+        query->setConnection(&connection());
+        query->setReadOnly(true);
+    }
+    return query;
+}
+
+bool FrameReports::CanPrint()
+{
+    ClearReportDataSets();
+    AddReportDataSet(QStringLiteral("Statistik"), frameQuery(StatisticQueryName));
+    return true;
+}
+
+Dataset* FrameReports::StatisticQuery() const
+{
+    return m_host.ReportOwner()->findChild<Dataset*>(StatisticQueryName, Qt::FindDirectChildrenOnly);
+}
+
+void FrameReports::SaveReportBookmarks()
+{
+    m_bookmarks.clear();
+    for (const ReportDataSet& entry : m_dataSets) {
+        Dataset* dataset = entry.second;
+        if (!dataset || !dataset->active())
+            continue;
+        m_bookmarks.push_back({dataset, dataset->isEmpty() ? Bookmark() : dataset->bookmark()});
+        dataset->disableControls();
+    }
+}
+
+void FrameReports::RestoreReportBookmarks()
+{
+    for (const SavedPosition& saved : m_bookmarks) {
+        if (!saved.dataset)
+            continue;
+        if (saved.bookmark.isValid() && saved.dataset->active() && saved.dataset->bookmarkValid(saved.bookmark))
+            saved.dataset->gotoBookmark(saved.bookmark);
+        saved.dataset->enableControls();
+    }
+    m_bookmarks.clear();
+}
+
+void FrameReports::ShowPrintDialog()
+{
+    TForm_Print_Reports_Dlg dialog(&m_host, m_host.ReportDialogParent());
+    dialog.LoadDatabaseReports(&m_host);
+    dialog.FillReportList();
+    SaveReportBookmarks();
+    try {
+        dialog.exec();
+    } catch (...) {
+        RestoreReportBookmarks();
+        throw;
+    }
+    RestoreReportBookmarks();
+}
+
+void FrameReports::RegisterStandardScriptFunctions(ZorvDevReport& report, const QString& frameClassName)
+{
+    const QString category = QStringLiteral("ZorvDevelop");
+    report.AddFunction(QStringLiteral("function SelectData(SQLString: String): Boolean"), category);
+    report.AddFunction(QStringLiteral("function GetReportData(Report:Cardinal;DSName:String;SQLCmd:String):Boolean"),
+                       category);
+    report.AddFunction(QStringLiteral("function GetStandort_ID:Integer"), category);
+    report.AddFunction(QStringLiteral("function sqlfString(AValue: String): String"), category);
+    report.AddFunction(QStringLiteral("function GetSignaturBitmap(ABVID: String;AStandort_ID:Integer)"), category);
+    report.AddFunction(QStringLiteral("function MakeIBAN(BLZ:String;KNTONR:String)"), category);
+    if (frameClassName == CustomerCardClass)
+        report.AddFunction(QStringLiteral("function MakeBelegnummerOnPrint(AIK: String; ARezept_ID:String; "
+                                          "AStandort_ID:Integer): String"),
+                           category);
+}
+
+void FrameReports::CallStandardScriptFunction(const QString& name, const QVariantList& params, QVariant& answer)
+{
+    auto text = [&params](int i) { return params.value(i).toString(); };
+    if (name == QLatin1String("SELECTDATA")) {
+        answer = RunReportSelect(text(0));
+    } else if (name == QLatin1String("GETREPORTDATA")) {
+        answer = RunGetReportData(params.value(0).toLongLong(), text(1), text(2));
+    } else if (name == QLatin1String("GETSTANDORT_ID")) {
+        answer = m_host.ReportStandortId();
+    } else if (name == QLatin1String("SQLFSTRING")) {
+        answer = sqlfString(text(0), true);
+    } else if (name == QLatin1String("GETSIGNATURBITMAP")) {
+        answer = SignatureDataUrl(connection(), text(0), params.value(1).toInt());
+    } else if (name == QLatin1String("MAKEIBAN")) {
+        answer = MakeIban(text(0), text(1));
+    } else if (name == QLatin1String("MAKEBELEGNUMMERONPRINT") && m_host.ReportFrameClassName() == CustomerCardClass) {
+        answer = BuildBelegnummer(text(0), text(1), params.value(2).toInt());
+    }
+}
+
+bool FrameReports::RunReportSelect(const QString& sql)
+{
+    if (!CheckReportSql(sql).accepted) {
+        ShowError(ForbiddenReportSqlMessage());
+        return false;
+    }
+    Dataset* query = StatisticQuery();
+    if (!query)
+        return false;
+    query->close();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool open = OpenReportQuery(*query, sql, connection());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return open;
+}
+
+bool FrameReports::RunGetReportData(qint64 reportHandle, const QString& name, const QString& sql)
+{
+    if (!CheckReportSql(sql).accepted) {
+        ShowError(ForbiddenReportSqlMessage());
+        return false;
+    }
+    ZorvDevReport* report = FindReport(reportHandle);
+    if (!report)
+        return false;
+    Dataset* query = frameQuery(QStringLiteral("Query_") + name);
+    const bool open = OpenReportQuery(*query, sql, connection());
+    if (!report->HasDataSet(name)) {
+        report->AddDataSet(name, query);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return open;
+}

@@ -1,0 +1,70 @@
+#include "reports/run/report_rules.h"
+
+#include "components/signature/signature_data.h"
+#include "components/signature/signature_renderer.h"
+#include "data/core/db_connection.h"
+#include "data/core/sql_literals.h"
+
+int StrMod(const QString& digits, int modulus)
+{
+    int r = 0;
+    for (const QChar c : digits)
+        r = (r * 10 + (c.unicode() - u'0')) % modulus;
+    return r;
+}
+
+QString MakeIban(const QString& blz, const QString& kontonummer)
+{
+    bool blzOk = false;
+    bool ktoOk = false;
+    const qint64 bank = blz.toLongLong(&blzOk);
+    const qint64 account = kontonummer.toLongLong(&ktoOk);
+    const QString paddedAccount = QStringLiteral("%1").arg(account, 10, 10, QLatin1Char('0'));
+    int check = 0;
+    QString prefix;
+    if (blzOk && ktoOk) {
+        prefix = QStringLiteral("DE");
+        // "DE" as digits (D = 13, E = 14) followed by "00".
+        check = 98 - StrMod(QString::number(bank) + paddedAccount + QStringLiteral("131400"), 97);
+    }
+    return prefix + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0')) + blz + paddedAccount;
+}
+
+QString BuildBelegnummer(const QString& ik, const QString& rezeptId, int standortId)
+{
+    const QString prefix = rezeptId.left(2);
+    int code = 0;
+    if (prefix == QLatin1String("RR"))
+        code = 61;
+    else if (prefix == QLatin1String("FR"))
+        code = 62;
+    else
+        return {};
+    const QString digits = rezeptId.mid(2, 8);
+    const QString location = QStringLiteral("%1").arg(standortId, 3, 10, QLatin1Char('0'));
+    const int check = 98 - StrMod(ik + QString::number(code) + digits + location, 97);
+    return ik + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0')) + u' ' + QString::number(code) + digits +
+           location;
+}
+
+QString SignatureDataUrl(DbConnection& connection, const QString& verlaufId, int standortId)
+{
+    const SqlRows rows = connection.select(
+        QStringLiteral("SELECT DS, Erfassungszeitpunkt FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = ") +
+        sqlfString(verlaufId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standortId));
+    if (rows.isEmpty())
+        return {};
+    const std::optional<SignatureData> signature =
+        SignatureData::fromText(rows.value(0, QStringLiteral("DS")).toString());
+    if (!signature || !signature->hasInk())
+        return {};
+    SignatureRenderOptions options;
+    options.width = 600;
+    options.height = 150;
+    options.inkWidth = 2;
+    options.background = Qt::transparent;
+    const QByteArray png = SignaturePng(*signature, options);
+    if (png.isEmpty())
+        return {};
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}

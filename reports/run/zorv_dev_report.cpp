@@ -1,0 +1,348 @@
+#include "reports/run/zorv_dev_report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <atomic>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/sql_literals.h"
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_error.h"
+#include "reports/engine/report_output.h"
+#include "reports/engine/report_preparer.h"
+#include "reports/engine/report_script.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/report_host.h"
+#include "reports/ui/report_preview.h"
+
+namespace {
+
+ZorvDevReport::PreviewHandler& previewHandler()
+{
+    static ZorvDevReport::PreviewHandler handler;
+    return handler;
+}
+
+ZorvDevReport::PrinterSetup& printerSetup()
+{
+    static ZorvDevReport::PrinterSetup setup;
+    return setup;
+}
+
+ReportDesigner* g_designer = nullptr;
+
+qint64 nextHandle()
+{
+    static std::atomic<qint64> counter{1000};
+    return ++counter;
+}
+
+// Runs when the scope ends, also when an exception leaves it.
+template <typename F> class Finally {
+public:
+    explicit Finally(F f) : m_f(std::move(f)) {}
+    ~Finally() { m_f(); }
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+
+private:
+    F m_f;
+};
+
+} // namespace
+
+QString ReportScriptFunction::name() const
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*function\\s+([A-Za-z_][A-Za-z0-9_]*)"));
+    return re.match(declaration).captured(1);
+}
+
+ZorvDevReport::ZorvDevReport(QObject* owner) : QObject(owner), m_handle(nextHandle()) {}
+
+ZorvDevReport::~ZorvDevReport() = default;
+
+bool ZorvDevReport::LoadDefinition(const QString& text, QString* error)
+{
+    std::optional<ReportDefinition> def = ParseReportDefinition(text, error);
+    if (!def)
+        return false;
+    m_definition = std::move(*def);
+    return true;
+}
+
+void ZorvDevReport::AddFunction(const QString& declaration, const QString& category, const QString& description)
+{
+    m_functions.push_back({declaration, category, description});
+}
+
+void ZorvDevReport::AddDataSet(const QString& name, Dataset* dataset)
+{
+    if (HasDataSet(name))
+        return;
+    m_dataSets.emplace_back(name, dataset);
+    if (m_running) {
+        m_runSources.push_back(std::make_unique<DatasetReportSource>(name, dataset));
+        m_running->addSource(m_runSources.back().get());
+    }
+}
+
+bool ZorvDevReport::HasDataSet(const QString& name) const
+{
+    for (const auto& entry : m_dataSets)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void ZorvDevReport::AddDataSource(std::unique_ptr<ReportDataSource> source)
+{
+    m_ownSources.push_back(std::move(source));
+}
+
+QString ZorvDevReport::DefinitionFilePath(const QString& reportName)
+{
+    // The name becomes part of a path: nothing that climbs out of the reports folder.
+    if (reportName.trimmed().isEmpty() || reportName.contains(u'/') || reportName.contains(u'\\') ||
+        reportName.contains(QLatin1String("..")) || reportName.contains(QChar(0)) || reportName.contains(u':'))
+        return {};
+    const QDir folder(QDir::current().absoluteFilePath(QStringLiteral("Reports")));
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(reportName + DefinitionFileExtension()));
+    if (QFileInfo(path).absolutePath() != QDir::cleanPath(folder.absolutePath()))
+        return {};
+    return path;
+}
+
+void ZorvDevReport::SetPreviewHandler(PreviewHandler handler)
+{
+    previewHandler() = std::move(handler);
+}
+
+void ZorvDevReport::SetPrinterSetup(PrinterSetup setup)
+{
+    printerSetup() = std::move(setup);
+}
+
+bool ZorvDevReport::loadStoredDefinition()
+{
+    QString text;
+    switch (Source) {
+    case SourceFile: {
+        const QString path = DefinitionFilePath(ReportName);
+        if (path.isEmpty()) {
+            ShowError(QStringLiteral("Der Reportname \"%1\" ist als Dateiname nicht erlaubt.").arg(ReportName));
+            return false;
+        }
+        QFile file(path);
+        if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+            ShowError(QStringLiteral("Der Report ") + QDir::toNativeSeparators(path) +
+                      QStringLiteral(" ist nicht vorhanden!"));
+            return false;
+        }
+        text = QString::fromUtf8(file.readAll());
+        break;
+    }
+    case SourceDatabase: {
+        if (ReportId.isEmpty() || LocationId.isEmpty()) {
+            ShowError(QStringLiteral("Fehler beim Laden der Reportdaten!"));
+            return false;
+        }
+        const SqlRows rows = DbConnection::mainOrThrow().select(
+            QStringLiteral("SELECT Report_ID,Standort_ID,Report_Data\nFROM systab_reports_data\nWHERE\nReport_ID = ") +
+            sqlfString(ReportId) + QStringLiteral("\nAND\nStandort_ID = ") + sqlfString(LocationId));
+        // A missing or doubled definition row leaves the report empty; it says so instead of printing nothing.
+        if (rows.rows.size() != 1) {
+            ShowError(
+                QStringLiteral("Die Reportdefinition von \"%1\" fehlt oder ist mehrfach gespeichert.").arg(ReportName));
+            return false;
+        }
+        text = rows.value(0, QStringLiteral("Report_Data")).toString();
+        break;
+    }
+    default:
+        return true;
+    }
+    QString why;
+    if (!LoadDefinition(text, &why)) {
+        ShowError(QStringLiteral("Der Report \"%1\" kann nicht ausgeführt werden.\n%2").arg(ReportName, why));
+        return false;
+    }
+    return true;
+}
+
+bool ZorvDevReport::Execute(int mode)
+{
+    try {
+        return run(mode);
+    } catch (const AbortOperation&) {
+        return false;
+    } catch (const DataError& e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
+bool ZorvDevReport::run(int mode)
+{
+    if (mode == Designer && !g_designer)
+        return false;
+    if (!IsNewReport && Source != SourceNew && !loadStoredDefinition())
+        return false;
+    m_dataSets.clear();
+    if (!Frame)
+        return false;
+    if (!ScriptFunctionsRegistered)
+        Frame->RegisterScriptFunctions(*this);
+    ScriptFunctionsRegistered = true;
+    Frame->BeforeReport(*this);
+    if (mode == Designer) {
+        g_designer->Design(*this);
+        return true;
+    }
+    if (!Frame->GetReportParams(*this))
+        return false;
+    // The frame puts its display back also when the run fails.
+    Finally finished([this] { Frame->ReportFinished(); });
+    const PreparedReport prepared = Prepare();
+    if (mode == Print)
+        return PrintPrepared(prepared);
+    ShowPrepared(prepared);
+    return true;
+}
+
+void ZorvDevReport::ShowPrepared(const PreparedReport& prepared)
+{
+    if (previewHandler())
+        previewHandler()(*this, prepared);
+    else
+        ShowReportPreview(*this, prepared, Frame ? Frame->ReportDialogParent() : nullptr);
+}
+
+void ZorvDevReport::callFunction(const QString& upperName, const QVariantList& args, QVariant& answer)
+{
+    if (Frame)
+        Frame->CallScriptFunction(upperName, args, answer);
+}
+
+PreparedReport ZorvDevReport::Prepare()
+{
+    ReportScript script;
+    m_runSources.clear();
+    if (Frame)
+        for (const auto& [name, dataset] : Frame->Reports().ReportDataSets())
+            m_runSources.push_back(std::make_unique<DatasetReportSource>(name, dataset));
+    for (const auto& [name, dataset] : m_dataSets)
+        m_runSources.push_back(std::make_unique<DatasetReportSource>(name, dataset));
+    for (const auto& source : m_runSources)
+        script.addSource(source.get());
+    for (const auto& source : m_ownSources)
+        script.addSource(source.get());
+    QStringList names;
+    for (const ReportScriptFunction& f : m_functions)
+        names << f.name();
+    // A failure inside a script function must not unwind through the script engine: it is kept
+    // and raised once the engine has returned.
+    std::optional<QString> failure;
+    script.setFunctions(names, [this, &failure](const QString& name, const QVariantList& args, QVariant& answer) {
+        try {
+            callFunction(name, args, answer);
+        } catch (const DataError& e) {
+            if (!failure)
+                failure = e.message();
+        } catch (const AbortOperation&) {
+            if (!failure)
+                failure = QString();
+        }
+    });
+    script.setVariable(QStringLiteral("Report"), m_handle);
+    m_running = &script;
+    Finally done([this] {
+        m_running = nullptr;
+        m_runSources.clear();
+    });
+    ReportPreparer preparer(m_definition, script);
+    preparer.setVariables(m_variables);
+    preparer.setBaseFolder(m_baseFolder.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Reports"))
+                                                  : m_baseFolder);
+    PreparedReport prepared = preparer.prepare();
+    if (failure) {
+        if (failure->isEmpty())
+            throw AbortOperation();
+        throw ReportError(*failure);
+    }
+    if (prepared.name.isEmpty())
+        prepared.name = ReportName;
+    return prepared;
+}
+
+void ZorvDevReport::ExportPdf(const QString& fileName)
+{
+    WriteReportPdf(Prepare(), fileName);
+}
+
+bool ZorvDevReport::PrintPrepared(const PreparedReport& prepared)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(m_copies);
+    printer.setDocName(prepared.name);
+    if (printerSetup()) {
+        if (!printerSetup()(printer, *this))
+            return false;
+    } else {
+        QPrintDialog dialog(&printer, Frame ? Frame->ReportDialogParent() : nullptr);
+        dialog.setWindowTitle(QStringLiteral("Drucken"));
+        dialog.setMinMax(1, prepared.pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    PreparedReport selection;
+    selection.name = prepared.name;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        for (int p = printer.fromPage(); p <= std::min(printer.toPage(), prepared.pageCount()); ++p)
+            selection.pages.push_back(prepared.pages[static_cast<size_t>(p - 1)]);
+        PrintPreparedReport(selection, printer);
+    } else {
+        PrintPreparedReport(prepared, printer);
+    }
+    return true;
+}
+
+ZorvDevReport* AddFrameReport(ReportHost* frame, const QString& name, const QString& description, int source,
+                              const QString& locationId, const QString& reportId)
+{
+    if (!frame)
+        return nullptr;
+    const QString componentName = QStringLiteral("Report_") + reportId + u'_' + locationId;
+    QObject* owner = frame->ReportOwner();
+    if (auto* known = owner->findChild<ZorvDevReport*>(componentName, Qt::FindDirectChildrenOnly))
+        return known;
+    auto* report = new ZorvDevReport(owner);
+    report->setObjectName(componentName);
+    report->ReportName = name;
+    report->Description = description;
+    report->Frame = frame;
+    report->Source = source;
+    report->IsNewReport = false;
+    if (source == ZorvDevReport::SourceDatabase) {
+        report->ReportId = reportId;
+        report->LocationId = locationId;
+    }
+    frame->Reports().AddReport(report);
+    return report;
+}
+
+void SetReportDesigner(ReportDesigner* designer)
+{
+    g_designer = designer;
+}
+
+ReportDesigner* InstalledReportDesigner()
+{
+    return g_designer;
+}

@@ -1,0 +1,79 @@
+// The stored reports of the demo database run for their frames; with MOVANTA_WRITE_SCREENSHOTS=1
+// the customer list's preview and PDF are kept as docs/report-preview.png and docs/report-sample.pdf.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include "report_test_support.h"
+#include "reports/engine/report_output.h"
+#include "reports/ui/report_preview.h"
+#include "support/preset_dialogs.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+#include "support/text.h"
+
+class DemoReports : public DbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DbTest::SetUpTestSuite();
+        loadScript(S("demo.sql"));
+    }
+};
+
+TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
+{
+    const SqlRows stored =
+        db().select(S("SELECT Report_ID, Reportname, FrameClassname, Standort_ID FROM systab_reports "
+                      "ORDER BY Report_ID"));
+    ASSERT_GE(stored.rows.size(), 5u);
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    for (size_t i = 0; i < stored.rows.size(); ++i) {
+        StubReportFrame frame(stored.value(i, S("FrameClassname")).toString(), 1);
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        ZorvDevReport* report =
+            AddFrameReport(&frame, stored.value(i, S("Reportname")).toString(), {}, ZorvDevReport::SourceDatabase,
+                           stored.value(i, S("Standort_ID")).toString(), stored.value(i, S("Report_ID")).toString());
+        output.previews.clear();
+        EXPECT_TRUE(report->Execute(ZorvDevReport::Preview)) << report->ReportName.toStdString();
+        EXPECT_TRUE(dialogs.shown().empty())
+            << report->ReportName.toStdString() << ": " << dialogs.texts().front().toStdString();
+        dialogs.clear();
+        ASSERT_EQ(output.previews.size(), 1u);
+        const QStringList texts = output.previews[0].pageTexts(0);
+        EXPECT_GT(texts.size(), 8) << report->ReportName.toStdString();
+        EXPECT_TRUE(texts.contains(S("Seite 1 von %1").arg(output.previews[0].pageCount())));
+    }
+}
+
+TEST_F(DemoReports, PreviewNavigatesFindsAndZooms)
+{
+    StubReportFrame frame(S("TFRAME_Kundenuebersicht"), 1);
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ZorvDevReport* report = AddFrameReport(&frame, S("Kundenliste nach Ort"), {}, 1, S("0"), S("RP00000001"));
+    CapturedOutput output;
+    ASSERT_TRUE(report->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+
+    ReportPreviewDialog preview(*report, output.previews[0]);
+    preview.resize(900, 760);
+    preview.show();
+    preview.setZoom(100);
+    EXPECT_DOUBLE_EQ(preview.zoomFactor(), 1.0);
+    EXPECT_EQ(preview.currentImage().width(), qRound(output.previews[0].pages[0].size.width()));
+    EXPECT_TRUE(preview.findNext(S("kunden gesamt")));
+    EXPECT_EQ(preview.currentPage(), output.previews[0].pageCount() - 1);
+    EXPECT_FALSE(preview.findNext(S("gibt es nicht")));
+    preview.showPage(0);
+    EXPECT_EQ(preview.findChild<QSpinBox*>(S("SpinBox_Seite"))->value(), 1);
+
+    if (qEnvironmentVariableIntValue("MOVANTA_WRITE_SCREENSHOTS") == 1) {
+        preview.setZoom(0);
+        preview.grab().save(SourceDir() + S("/docs/report-preview.png"));
+        WriteReportPdf(output.previews[0], SourceDir() + S("/docs/report-sample.pdf"));
+    }
+}

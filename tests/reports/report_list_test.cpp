@@ -1,0 +1,78 @@
+// The report list of a frame: stored reports of all locations and of the current one, by name.
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "report_test_support.h"
+#include "reports/ui/print_reports_dlg.h"
+#include "support/preset_dialogs.h"
+#include "support/test_database.h"
+#include "support/text.h"
+
+class ReportList : public DbTest {};
+
+TEST_F(ReportList, ListsLocationZeroAndTheCurrentOneByName)
+{
+    truncate({S("systab_reports")});
+    db().execute(
+        S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) VALUES "
+          "('RP00000001', 'Zahlungen', 'alle Standorte', 'TFRAME_Kundenuebersicht', 0),"
+          "('RP00000002', 'adressliste', 'hier', 'TFRAME_Kundenuebersicht', 1),"
+          "('RP00000003', 'Anwesenheit', 'anderer Standort', 'TFRAME_Kundenuebersicht', 2),"
+          "('RP00000004', 'Ärzte', 'hier', 'TFRAME_Kundenuebersicht', 1),"
+          "('RP00000005', 'Fremd', 'andere Maske', 'TFRAME_Verordnungen', 0),"
+          "('RP00000006', 'Adressliste', 'alle Standorte', 'TFRAME_Kundenuebersicht', 0)"));
+    StubReportFrame frame(S("TFRAME_Kundenuebersicht"), 1);
+    TForm_Print_Reports_Dlg dialog(&frame);
+    EXPECT_EQ(dialog.windowTitle(), S("Druckreports - Kundenübersicht"));
+    dialog.LoadDatabaseReports(&frame);
+    dialog.FillReportList();
+
+    auto* list = dialog.findChild<QTreeWidget*>(S("ListView_Reports"));
+    ASSERT_NE(list, nullptr);
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(1);
+    EXPECT_EQ(rows, QStringList({S("Neuen Report erstellen|"), S("adressliste|hier"), S("Adressliste|alle Standorte"),
+                                 S("Ärzte|hier"), S("Zahlungen|alle Standorte")}));
+    EXPECT_EQ(dialog.reportOfRow(4)->objectName(), S("Report_RP00000001_0"));
+    EXPECT_EQ(dialog.reportOfRow(4)->LocationId, S("0"));
+
+    // A second print finds the same report objects again.
+    TForm_Print_Reports_Dlg again(&frame);
+    again.LoadDatabaseReports(&frame);
+    again.FillReportList();
+    EXPECT_EQ(frame.Reports().Reports().size(), 4u);
+    EXPECT_EQ(again.reportOfRow(1), dialog.reportOfRow(1));
+
+    // Preview and print only for a report row; the designer waits for its library.
+    auto* preview = dialog.findChild<QPushButton*>(S("BitBtn_Preview"));
+    auto* print = dialog.findChild<QPushButton*>(S("BitBtn_Print"));
+    auto* designer = dialog.findChild<QPushButton*>(S("BitBtn_ReportDesigner"));
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(designer->isEnabled());
+    list->setCurrentItem(list->topLevelItem(2));
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+}
+
+TEST_F(ReportList, AFrameWithoutReportsOffersOnlyANewOneAndErrorsAreShown)
+{
+    truncate({S("systab_reports")});
+    StubReportFrame frame(S("TFRAME_Leer"), 1);
+    TForm_Print_Reports_Dlg dialog(&frame);
+    dialog.LoadDatabaseReports(&frame);
+    dialog.FillReportList();
+    auto* list = dialog.findChild<QTreeWidget*>(S("ListView_Reports"));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(S("BitBtn_Preview"))->isEnabled());
+
+    PresetDialogs dialogs;
+    db().execute(S("RENAME TABLE systab_reports TO systab_reports_weg"));
+    dialog.LoadDatabaseReports(&frame);
+    db().execute(S("RENAME TABLE systab_reports_weg TO systab_reports"));
+    EXPECT_TRUE(dialogs.wasShown(S("Fehler beim Laden der Datenbankreports!\n")));
+}

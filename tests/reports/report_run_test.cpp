@@ -1,0 +1,213 @@
+// Running a stored report for a frame: the order of the frame's hooks, the script functions,
+// the statements scripts may run, and definitions that cannot be run.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "data/core/sql_literals.h"
+#include "report_test_support.h"
+#include "reports/run/frame_reports.h"
+#include "reports/script/report_sql_guard.h"
+#include "support/preset_dialogs.h"
+#include "support/test_database.h"
+#include "support/text.h"
+
+class ReportRun : public DbTest {
+protected:
+    void SetUp() override
+    {
+        truncate({S("systab_reports"), S("systab_reports_data"), S("tab_kunden"), S("tab_orte")});
+        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
+                       "(1, 'KD00000001', 'Erika', 'Musterfrau'), (1, 'KD00000002', 'Jürgen', 'Özdemir')"));
+    }
+
+    static void storeReport(const QString& id, int standort, const QString& frameClass, const QString& name,
+                            const QString& definition)
+    {
+        db().execute(S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+                     {QVariant(id), QVariant(name), QVariant(S("Beschreibung ") + name), QVariant(frameClass),
+                      QVariant(standort)});
+        db().execute(S("INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) VALUES (?, ?, ?)"),
+                     {QVariant(id), QVariant(standort), QVariant(definition)});
+    }
+};
+
+TEST_F(ReportRun, HooksRunInOrderFunctionsRegisterOnceAndCancelStops)
+{
+    storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
+                                   "[Statistik.Name]</text>"),
+                                 S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");")));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ZorvDevReport* report = AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->objectName(), S("Report_RP00000001_0"));
+    EXPECT_EQ(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001")), report);
+    EXPECT_EQ(frame.Reports().Reports().size(), 1u);
+
+    QTemporaryDir dir;
+    CapturedOutput output;
+    output.printFile = dir.filePath(S("druck.pdf"));
+    EXPECT_TRUE(report->Execute(ZorvDevReport::Preview));
+    EXPECT_EQ(frame.calls, QStringList({S("RegisterScriptFunctions"), S("BeforeReport"), S("GetReportParams"),
+                                        S("ReportFinished")}));
+    EXPECT_TRUE(frame.functionCalls.contains(S("SELECTDATA")));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+    EXPECT_EQ(report->Functions().size(), 6u);
+
+    frame.calls.clear();
+    EXPECT_TRUE(report->Execute(ZorvDevReport::Print));
+    EXPECT_EQ(frame.calls, QStringList({S("BeforeReport"), S("GetReportParams"), S("ReportFinished")}));
+    EXPECT_EQ(report->Functions().size(), 6u) << "registered once";
+    EXPECT_EQ(output.printed, 1);
+    EXPECT_TRUE(QFile::exists(output.printFile));
+
+    frame.calls.clear();
+    frame.allowRun = false;
+    EXPECT_FALSE(report->Execute(ZorvDevReport::Preview));
+    EXPECT_EQ(frame.calls, QStringList({S("BeforeReport"), S("GetReportParams")}));
+    EXPECT_EQ(output.previews.size(), 1u);
+
+    // Without a designer the designer is not run (and the list does not offer it).
+    frame.calls.clear();
+    frame.allowRun = true;
+    EXPECT_FALSE(report->Execute(ZorvDevReport::Designer));
+    EXPECT_TRUE(frame.calls.isEmpty());
+}
+
+TEST_F(ReportRun, ScriptFunctionsGoToTheFrameByUpperCaseName)
+{
+    const QString objects =
+        S("<text name=\"Memo_Werte\" left=\"0\" top=\"0\" width=\"700\" height=\"20\">"
+          "[GetStandort_ID()]|[MakeIBAN('37040044', '532013000')]|[sqlfString('a\"b')]|[String(Unbekannt())]|"
+          "[typeof MakeBelegnummerOnPrint]</text>");
+    CapturedOutput output;
+    for (const QString& frameClass : {S("TFRAME_Kundenuebersicht"), S("TFRAME_Kundenstammdaten_ZorvDevCtrl")}) {
+        StubReportFrame frame(frameClass, 7);
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        ZorvDevReport report(&frame);
+        report.Frame = &frame;
+        report.Source = ZorvDevReport::SourceNew;
+        report.IsNewReport = true;
+        ASSERT_TRUE(report.LoadDefinition(SimpleDefinition(objects).replace(S("Statistik\""), S("Eine\""))));
+        auto one = std::make_unique<TableReportSource>(S("Eine"), QStringList{S("x")});
+        one->addRow({1});
+        report.AddDataSource(std::move(one));
+        frame.RegisterScriptFunctions(report);
+        report.ScriptFunctionsRegistered = true;
+        report.AddFunction(S("function Unbekannt: String"));
+        output.previews.clear();
+        ASSERT_TRUE(report.Execute(ZorvDevReport::Preview));
+        ASSERT_EQ(output.previews.size(), 1u);
+        const bool card = frameClass == S("TFRAME_Kundenstammdaten_ZorvDevCtrl");
+        EXPECT_EQ(output.previews[0].pageTexts(0).value(0),
+                  S("7|DE89370400440532013000|\"a\"\"b\"|undefined|") + (card ? S("function") : S("undefined")));
+        EXPECT_TRUE(frame.functionCalls.contains(S("UNBEKANNT")));
+        EXPECT_TRUE(frame.functionCalls.contains(S("GETSTANDORT_ID")));
+    }
+}
+
+TEST_F(ReportRun, RefusedStatementsShowTheMessageAndTheReportGoesOn)
+{
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    PresetDialogs dialogs;
+    for (const QString& sql : {S("SELECT * FROM systab_benutzer"), S("SELECT SLEEP(5) FROM tab_kunden"),
+                               S("SELECT * FROM tab_kunden; DELETE FROM tab_kunden")}) {
+        dialogs.clear();
+        EXPECT_FALSE(frame.Reports().RunReportSelect(sql)) << sql.toStdString();
+        EXPECT_TRUE(dialogs.wasShown(S("Unerlaubte SQL-Abfrage an Movanta-Datenbank!")));
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kunden")).toInt(), 2);
+
+    // Accepted statements run read-only: a function that writes is stopped by the server.
+    db().execute(S("DROP FUNCTION IF EXISTS tab_schreibt"));
+    db().execute(S("CREATE FUNCTION tab_schreibt() RETURNS INT MODIFIES SQL DATA "
+                   "BEGIN DELETE FROM tab_kunden; RETURN 1; END"));
+    Dataset query;
+    EXPECT_TRUE(CheckReportSql(S("SELECT tab_schreibt() FROM tab_kunden")).accepted);
+    EXPECT_THROW((void)OpenReportQuery(query, S("SELECT tab_schreibt() FROM tab_kunden"), db()), DbError);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kunden")).toInt(), 2);
+    EXPECT_EQ(db().scalar(S("SELECT @@in_transaction")).toInt(), 0);
+
+    // Inside a caller's transaction the statement is not run (it would end that transaction).
+    {
+        Transaction outer(db());
+        EXPECT_THROW((void)OpenReportQuery(query, S("SELECT * FROM tab_kunden"), db()), DataError);
+    }
+    EXPECT_TRUE(OpenReportQuery(query, S("SELECT * FROM tab_kunden"), db()));
+    EXPECT_EQ(query.recordCount(), 2);
+}
+
+TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
+{
+    db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (1, '50667', 'Köln'), (2, '53111', 'Bonn')"));
+    const QString definition =
+        S("<MovantaReport version=\"1\"><script><![CDATA["
+          "GetReportData(Report, 'Orte', 'SELECT Ort FROM tab_orte ORDER BY Ort');"
+          "GetReportData(Report, 'Orte', 'SELECT Ort FROM tab_orte ORDER BY Ort DESC');]]></script>"
+          "<page><band type=\"MasterData\" name=\"MasterData1\" dataset=\"Orte\" height=\"20\">"
+          "<text name=\"Memo_Ort\" left=\"0\" top=\"0\" width=\"200\" height=\"20\">[Orte.Ort]</text>"
+          "</band></page></MovantaReport>");
+    storeReport(S("RP00000002"), 1, S("TFRAME_Kundenuebersicht"), S("Orte"), definition);
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ZorvDevReport* report = AddFrameReport(&frame, S("Orte"), S(""), 1, S("1"), S("RP00000002"));
+    CapturedOutput output;
+    ASSERT_TRUE(report->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Köln"), S("Bonn")}));
+    EXPECT_EQ(frame.findChildren<Dataset*>(S("Query_Orte")).size(), 1);
+    EXPECT_TRUE(report->HasDataSet(S("Orte")));
+}
+
+TEST_F(ReportRun, DefinitionsThatCannotRunSayWhyAndNothingCrashes)
+{
+    storeReport(
+        S("RP00000003"), 0, S("TFRAME_Kundenuebersicht"), S("Alt"),
+        S("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"6.9\"><TfrxReportPage/></TfrxReport>"));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    ZorvDevReport* foreign = AddFrameReport(&frame, S("Alt"), S(""), 1, S("0"), S("RP00000003"));
+    EXPECT_FALSE(foreign->Execute(ZorvDevReport::Preview));
+    EXPECT_TRUE(dialogs.wasShown(S("kann nicht ausgeführt werden")));
+    EXPECT_TRUE(dialogs.wasShown(S("fremden Format")));
+    EXPECT_TRUE(output.previews.empty());
+    EXPECT_TRUE(frame.calls.isEmpty());
+
+    ZorvDevReport* noIds = AddFrameReport(&frame, S("Ohne"), S(""), 1, S(""), S(""));
+    dialogs.clear();
+    EXPECT_FALSE(noIds->Execute(ZorvDevReport::Preview));
+    EXPECT_TRUE(dialogs.wasShown(S("Fehler beim Laden der Reportdaten!")));
+
+    // Definition files: names that climb out of the reports folder are refused.
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QDir(dir.path()).mkpath(S("Reports"));
+    QFile secret(dir.filePath(S("geheim.mvr")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write(SimpleDefinition({}).toUtf8());
+    secret.close();
+    for (const QString& name : {S("../geheim"), S("Unter/../../geheim"), S("..\\geheim"), S("/etc/passwd")}) {
+        EXPECT_TRUE(ZorvDevReport::DefinitionFilePath(name).isEmpty()) << name.toStdString();
+        ZorvDevReport* file = AddFrameReport(&frame, name, S(""), 0, S(""), S("F") + name);
+        dialogs.clear();
+        EXPECT_FALSE(file->Execute(ZorvDevReport::Preview));
+        EXPECT_TRUE(dialogs.wasShown(S("als Dateiname nicht erlaubt"))) << name.toStdString();
+    }
+    ZorvDevReport* missing = AddFrameReport(&frame, S("Fehlt"), S(""), 0, S(""), S("F1"));
+    dialogs.clear();
+    EXPECT_FALSE(missing->Execute(ZorvDevReport::Preview));
+    EXPECT_TRUE(dialogs.wasShown(S("Der Report ") + QDir::toNativeSeparators(dir.filePath(S("Reports/Fehlt.mvr"))) +
+                                 S(" ist nicht vorhanden!")));
+    EXPECT_TRUE(output.previews.empty());
+    ASSERT_TRUE(QDir::setCurrent(saved));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+#include "reports/engine/prepared_report.h"
+#include "reports/engine/report_data.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/report_host.h"
+#include "reports/run/zorv_dev_report.h"
+
+// A frame for the report machinery: records the hooks in order and answers the standard
+// script functions as the frame base does.
+class StubReportFrame : public QWidget, public ReportHost {
+public:
+    explicit StubReportFrame(const QString& className = QStringLiteral("TFRAME_Kundenuebersicht"), int standort = 1)
+        : m_className(className), m_standort(standort), m_reports(*this)
+    {
+    }
+
+    QObject* ReportOwner() override { return this; }
+    QString ReportFrameClassName() const override { return m_className; }
+    QString ReportAreaCaption() const override { return QStringLiteral("Kundenübersicht"); }
+    QWidget* ReportDialogParent() override { return this; }
+    int ReportStandortId() const override { return m_standort; }
+    FrameReports& Reports() override { return m_reports; }
+
+    void RegisterScriptFunctions(ZorvDevReport& report) override
+    {
+        calls << QStringLiteral("RegisterScriptFunctions");
+        FrameReports::RegisterStandardScriptFunctions(report, m_className);
+    }
+    void BeforeReport(ZorvDevReport&) override { calls << QStringLiteral("BeforeReport"); }
+    bool GetReportParams(ZorvDevReport&) override
+    {
+        calls << QStringLiteral("GetReportParams");
+        return allowRun;
+    }
+    void CallScriptFunction(const QString& name, const QVariantList& params, QVariant& answer) override
+    {
+        functionCalls << name;
+        if (extraFunction && extraFunction(name, params, answer))
+            return;
+        m_reports.CallStandardScriptFunction(name, params, answer);
+    }
+    void ReportFinished() override { calls << QStringLiteral("ReportFinished"); }
+
+    QStringList calls;
+    QStringList functionCalls;
+    bool allowRun = true;
+    std::function<bool(const QString&, const QVariantList&, QVariant&)> extraFunction;
+
+private:
+    QString m_className;
+    int m_standort;
+    FrameReports m_reports;
+};
+
+// Captures what a run would show or print instead of opening windows; restores on destruction.
+class CapturedOutput {
+public:
+    CapturedOutput();
+    ~CapturedOutput();
+    std::vector<PreparedReport> previews;
+    int printed = 0;
+    bool printerAccepts = true;
+    QString printFile; // PDF file the "printer" writes to
+};
+
+// A small definition for runs: one master band over "Statistik" with the given band objects.
+QString SimpleDefinition(const QString& bandObjects, const QString& script = {});
