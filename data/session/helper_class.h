@@ -4,12 +4,15 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "data/session/record_ids.h"
 #include "data/session/record_locks.h"
 #include "data/session/server_clock.h"
 
 class QWidget;
 class TDM;
+class TZorvDevStandorte;
 
 // The server clock, new record ids with their reservation, record locks, and a few small
 // questions every screen asks. One instance, owned by the main window.
@@ -18,11 +21,14 @@ class TZorvHelperClass : public QObject {
 public:
     explicit TZorvHelperClass(TDM* dm, QObject* parent = nullptr);
 
-    // The logged-in user and the location in use (set by the login and the location switch).
+    // The logged-in user (set by the login and the user switch).
     void setCurrentUser(int benutzerId) { m_userId = benutzerId; }
-    void setCurrentStandort(int standortId) { m_standortId = standortId; }
     int currentUser() const { return m_userId; }
-    int currentStandort() const { return m_standortId; }
+    // The location in use is asked for at every use, so ids and locks follow a location switch:
+    // the current one of the opened locations, or what the source answers (0 while none).
+    void setStandorte(const TZorvDevStandorte& standorte);
+    void setStandortSource(std::function<int()> currentStandortId);
+    int currentStandort() const { return m_standortSource ? m_standortSource() : 0; }
 
     // The server's current date and time; throws DataError when the server can't be read.
     QDateTime ServerNow(bool force = false);
@@ -53,7 +59,7 @@ public:
 
 private:
     int m_userId = 0;
-    int m_standortId = 0;
+    std::function<int()> m_standortSource;
     ServerClock m_clock;
     RecordLocks m_locks;
     RecordIds m_ids;

@@ -385,7 +385,7 @@ void TFORM_LOGIN::loginSucceeded(int standortId, const QString& standortName)
     m_services->setRightsAdministrationAvailable(user.IstAdmin);
     TZorvHelperClass& helper = m_services->helper();
     helper.setCurrentUser(user.Benutzer_ID);
-    helper.setCurrentStandort(standortId);
+    helper.setStandorte(m_services->standorte());
     TDM::instance()->Timer_AutoSelect().start();
     m_services->standorte().OpenStandort(standortId, standortName, true);
     if (m_services->LoadSignatureSettings())

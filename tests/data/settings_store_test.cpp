@@ -73,11 +73,11 @@ protected:
 TEST_F(Konfiguration, TheLocationsOwnRowWins)
 {
     db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES "
-                   "(0, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
+                   "(0, 0, '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
                    "VALUE=\"0\"/></Checkin></configuration>'),"
-                   "(3, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
+                   "(3, 0, '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
                    "VALUE=\"1\"/><Leer/></Checkin></configuration>'),"
-                   "(4, '', 'kein XML')"));
+                   "(4, 0, 'kein XML')"));
     TKonfiguration k(m_dm.get());
     QVariant v;
     EXPECT_FALSE(k.ReadValue(S("Ignore_Kurszeit"), v)); // no section yet
