@@ -35,26 +35,31 @@ constexpr qint64 kHighestNumber = 99999999;
 
 // The highest number in the table's key column (within the location, unless -1); all prefixes
 // of a table share one range. Keys are fixed-width, so the greatest key of a prefix in index
-// order holds its greatest number: one index look-up per prefix found in the table, walking down
-// from the greatest prefix, instead of reading every key. Keys of another shape are passed over.
+// order holds its greatest number: MAX() of the key is one look-up in the index (location, key),
+// repeated below each prefix found, instead of reading every key. A key of another shape is
+// passed over on its own.
 qint64 highestNumberInTable(DbConnection& db, const IdRule& rule, const QString& table, int location)
 {
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z]{2}[0-9]{8}$"));
     const QString key = QLatin1String(rule.keyColumn);
-    QString where = QStringLiteral("\r\nWHERE ") + key + QStringLiteral(" REGEXP \"^[A-Z]{2}[0-9]{8}$\"");
+    QString select =
+        QStringLiteral("SELECT MAX(") + key + QStringLiteral(")\r\nFROM ") + table + QStringLiteral("\r\nWHERE 1");
     if (location >= 0)
-        where += QStringLiteral("\r\nAND ") + QLatin1String(rule.locationColumn) + u'=' + QString::number(location);
+        select += QStringLiteral("\r\nAND ") + QLatin1String(rule.locationColumn) + u'=' + QString::number(location);
     qint64 highest = 0;
     QString below;
     for (;;) {
-        QString sql = QStringLiteral("SELECT ") + key + QStringLiteral("\r\nFROM ") + table + where;
-        if (!below.isEmpty())
-            sql += QStringLiteral("\r\nAND ") + key + u'<' + sqlfString(below, true);
-        sql += QStringLiteral("\r\nORDER BY ") + key + QStringLiteral(" DESC LIMIT 1");
+        const QString sql =
+            below.isEmpty() ? select : select + QStringLiteral("\r\nAND ") + key + u'<' + sqlfString(below, true);
         const QString top = db.scalar(sql).toString();
         if (top.isEmpty())
             return highest;
-        highest = std::max(highest, top.right(8).toLongLong());
-        below = top.left(2);
+        if (shape.match(top).hasMatch()) {
+            highest = std::max(highest, top.right(8).toLongLong());
+            below = top.left(2);
+        } else {
+            below = top;
+        }
     }
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
@@ -224,10 +225,12 @@ TEST_F(RecordIdsTest, AllPrefixesOfATableShareOneRange)
 
 TEST_F(RecordIdsTest, NumberingLooksUpTheIndexInsteadOfReadingEveryKey)
 {
-    for (int standort : {1, 2})
+    // The smaller location's keys all sort below the greater ones of the bigger location.
+    for (auto [standort, count] : {std::pair{1, 5000}, std::pair{2, 500}})
         db().execute(S("INSERT INTO tab_kunden (Kunden_ID, StandortID) "
-                       "SELECT CONCAT('KN', LPAD(seq, 8, '0')), %1 FROM seq_1_to_5000")
-                         .arg(standort));
+                       "SELECT CONCAT('KN', LPAD(seq, 8, '0')), %1 FROM seq_1_to_%2")
+                         .arg(standort)
+                         .arg(count));
     db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum) "
                    "SELECT CONCAT('BV', LPAD(seq, 8, '0')), 1, 'RR00000001', '2026-01-05' FROM seq_1_to_5000"));
     DbConnection& connection = m_dm->connection();
@@ -240,12 +243,16 @@ TEST_F(RecordIdsTest, NumberingLooksUpTheIndexInsteadOfReadingEveryKey)
     // Reading the counters reads rows itself.
     const qint64 asking = -(rowsRead() - rowsRead());
     const struct {
+        int standort;
         const char* table;
         const char* prefix;
         const char* expected;
-    } cases[] = {{"tab_kunden", "KN", "KN00005001"}, {"tab_besuchsverlauf", "BV", "BV00005001"}};
+    } cases[] = {{1, "tab_kunden", "KN", "KN00005001"},
+                 {2, "tab_kunden", "KN", "KN00000501"},
+                 {1, "tab_besuchsverlauf", "BV", "BV00005001"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
+        SCOPED_TRACE(c.expected);
+        switchTo(c.standort);
         const qint64 before = rowsRead();
         EXPECT_EQ(m_helper->NextRecordId(S(c.table), S(c.prefix), 0, 7), S(c.expected));
         EXPECT_LT(rowsRead() - before - asking, 100);
