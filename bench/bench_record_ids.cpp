@@ -154,10 +154,8 @@ void BM_EightWorkstationsAtOnce(benchmark::State& state)
             break;
         }
         std::vector<double> ms;
-        for (const WorkstationRun& run : runs) {
-            for (const QString& line : run.lines)
-                ms.push_back(line.toDouble() / 1e6);
-        }
+        for (const QString& line : ReportedLines(runs))
+            ms.push_back(line.toDouble() / 1e6);
         std::sort(ms.begin(), ms.end());
         if (ms.size() != static_cast<size_t>(Workstations * IdsPerWorkstation)) {
             state.SkipWithError("missing ids");

@@ -40,9 +40,12 @@ public:
     QString NextRecordId(const QString& table, const QString& prefix, int mode, int benutzerId);
 
     // standort -1: the current location; records of the shared location pass SharedLocationId.
-    // Records of tables without a location are always locked at GlobalLockLocationId.
+    // Records of tables without a location are always locked at GlobalLockLocationId. False also
+    // when the server gave up on the row while several workstations took it at once.
     [[nodiscard]] bool LockRecord(const QString& table, const QString& id, bool message, int benutzerId,
                                   int standort = -1);
+    // standort -1: a new id where NextRecordId reserved it (also the shared location), else the
+    // current location.
     [[nodiscard]] bool UnlockRecord(const QString& table, const QString& id, bool message, int benutzerId,
                                     int standort = -1);
     // 1 free, 2 locked by the current user, 3 locked by another user.

@@ -143,11 +143,8 @@ TEST_F(RecordIdsTest, NoIdIsHandedOutTwiceAcrossWorkstations)
     constexpr int kIds = 20;
     const auto runs =
         RunWorkstationProcesses(S("create-addresses"), kWorkstations, {databaseName(), QString::number(kIds)});
-    ASSERT_TRUE(FailedWorkstations(runs).isEmpty()) << FailedWorkstations(runs).toStdString();
-    int reported = 0;
-    for (const WorkstationRun& run : runs)
-        reported += run.lines.size();
-    ASSERT_EQ(reported, kWorkstations * kIds);
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    ASSERT_EQ(ReportedLines(runs).size(), kWorkstations * kIds);
     // Ids of the two numberings are different records; within each no duplicates.
     const QString distinct = S("SELECT COUNT(DISTINCT Adress_ID) FROM tab_adressen WHERE StandortID=%1");
     EXPECT_EQ(db().scalar(distinct.arg(SharedLocationId)).toInt(), kWorkstations * kIds / 2);
@@ -160,10 +157,10 @@ TEST_F(RecordIdsTest, ARecordTakenAtOnceIsRefusedNeverAnError)
 {
     constexpr int kWorkstations = 8;
     const auto runs = RunWorkstationProcesses(S("lock-rounds"), kWorkstations, {databaseName(), S("150")});
-    ASSERT_TRUE(FailedWorkstations(runs).isEmpty()) << FailedWorkstations(runs).toStdString();
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
     int taken = 0;
-    for (const WorkstationRun& run : runs)
-        taken += run.lines.value(0).toInt();
+    for (const QString& line : ReportedLines(runs))
+        taken += line.toInt();
     EXPECT_GT(taken, 0);
     // No lock stays behind for good.
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_sperrtabelle")).toInt(), 0);

@@ -80,7 +80,7 @@ TEST_F(GlobalValues, WorkstationsWritingAtOnceAllSucceed)
     constexpr int kRounds = 100;
     const auto runs =
         RunWorkstationProcesses(S("write-global-values"), kWorkstations, {databaseName(), QString::number(kRounds)});
-    ASSERT_TRUE(FailedWorkstations(runs).isEmpty()) << FailedWorkstations(runs).toStdString();
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
     // One row per name, each with the last value written.
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_global_values")).toInt(), kWorkstations + 1);
     for (int w = 0; w < kWorkstations; ++w)

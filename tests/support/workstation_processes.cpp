@@ -165,3 +165,19 @@ QString FailedWorkstations(const std::vector<WorkstationRun>& runs)
     }
     return failures.join(u'\n');
 }
+
+::testing::AssertionResult AllWorkstationsSucceeded(const std::vector<WorkstationRun>& runs)
+{
+    const QString failed = FailedWorkstations(runs);
+    if (failed.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << failed.toStdString();
+}
+
+QStringList ReportedLines(const std::vector<WorkstationRun>& runs)
+{
+    QStringList lines;
+    for (const WorkstationRun& run : runs)
+        lines << run.lines;
+    return lines;
+}

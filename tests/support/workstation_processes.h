@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 // Workstations as separate processes: copies of the running test program, each with its own
@@ -42,5 +43,9 @@ struct WorkstationRun {
 std::vector<WorkstationRun> RunWorkstationProcesses(const QString& role, int count, const QStringList& arguments = {},
                                                     int timeoutMs = 180000);
 
-// The errors of the runs that failed, for a test's failure message (empty when all succeeded).
+// The errors of the runs that failed, for a failure message (empty when all succeeded).
 QString FailedWorkstations(const std::vector<WorkstationRun>& runs);
+// For ASSERT_TRUE: every copy ended with 0; otherwise what the failed ones wrote.
+::testing::AssertionResult AllWorkstationsSucceeded(const std::vector<WorkstationRun>& runs);
+// The lines all copies reported, in the order of the copies.
+QStringList ReportedLines(const std::vector<WorkstationRun>& runs);
