@@ -28,8 +28,8 @@ INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES
     (3, 2);
 
 INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES
-    (0, '', '<?xml version="1.0" encoding="UTF-8"?><configuration></configuration>'),
-    (1, '', '<?xml version="1.0" encoding="UTF-8"?><configuration></configuration>');
+    (0, 0, '<?xml version="1.0" encoding="UTF-8"?><configuration></configuration>'),
+    (1, 0, '<?xml version="1.0" encoding="UTF-8"?><configuration></configuration>');
 
 -- Creditor identifier of the demo provider's account (name GID_<provider>_<account>).
 INSERT INTO systab_global_values (name, value, Standort_ID) VALUES

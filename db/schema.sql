@@ -3,6 +3,8 @@
 -- The location column is StandortID in the tables that have always called it so and
 -- Standort_ID everywhere else; global records (staff, doctors, insurers ...) have none.
 -- Times of courses and appointments are minutes after midnight.
+-- Tables numbered per location carry KEY Nummer (location, key): a new id takes the highest
+-- key of its location from that index instead of reading every key.
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
@@ -32,7 +34,8 @@ CREATE TABLE systab_global_values (
     name VARCHAR(100) NOT NULL,
     value TEXT NULL,
     Standort_ID INT NOT NULL DEFAULT 0,
-    KEY Name (name, Standort_ID)
+    -- One row per name and location: a value is replaced by a single upsert.
+    UNIQUE KEY Name (name, Standort_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Benutzername is not unique in the table: the login reports a doubled name itself.
@@ -81,10 +84,16 @@ CREATE TABLE systab_benutzergruppe_rechte (
     UNIQUE KEY Gruppe_Objekt (Benutzergruppe_ID, Rootobject)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- A user's favourite screens as an XML document ("UserFav"); one row per user.
+CREATE TABLE systab_benutzer_fav (
+    Benutzer_ID INT NOT NULL PRIMARY KEY,
+    Fav_Data MEDIUMTEXT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Location 0 holds the global configuration, location 1 the row a new location copies.
 CREATE TABLE systab_ini (
     Standort_ID INT NOT NULL,
-    Terminal_ID VARCHAR(50) NOT NULL DEFAULT '',
+    Terminal_ID INT NOT NULL DEFAULT 0,
     Data MEDIUMTEXT NULL,
     PRIMARY KEY (Standort_ID, Terminal_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -188,7 +197,8 @@ CREATE TABLE tab_adressen (
     Bearb_ID INT NOT NULL DEFAULT 0,
     Bearb_Datum DATETIME NULL,
     istArchiv TINYINT NOT NULL DEFAULT 0,
-    KEY Adresse (Adress_ID, StandortID, istArchiv)
+    KEY Adresse (Adress_ID, StandortID, istArchiv),
+    KEY Nummer (StandortID, Adress_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- IK_lfd is unique within a location: prescriptions and billing stages join on it and the location.
@@ -270,7 +280,8 @@ CREATE TABLE tab_ansprechpartner (
     Position VARCHAR(50) NOT NULL DEFAULT '',
     Adress_ID VARCHAR(10) NOT NULL DEFAULT '',
     PRIMARY KEY (Ansprechpartner_ID, StandortID),
-    KEY Kasse (KL_ID)
+    KEY Kasse (KL_ID),
+    KEY Nummer (StandortID, Ansprechpartner_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------- remedies and fee catalogues
@@ -332,7 +343,8 @@ CREATE TABLE tab_kunden (
     Bearb_Datum DATETIME NULL,
     IstArchiv TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY (Kunden_ID, StandortID),
-    KEY Name (StandortID, Name_2, Name_1)
+    KEY Name (StandortID, Name_2, Name_1),
+    KEY Nummer (StandortID, Kunden_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Anamnese holds scrambled hex text.
@@ -391,7 +403,8 @@ CREATE TABLE tab_kontakte (
     Erreichbarkeit2von TIME NULL,
     Erreichbarkeit2bis TIME NULL,
     PRIMARY KEY (Kontakt_ID, StandortID),
-    KEY Inhaber (KAM_ID, StandortID)
+    KEY Inhaber (KAM_ID, StandortID),
+    KEY Nummer (StandortID, Kontakt_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- KLM_ID: the owning customer; the providers' own accounts sit at location 1.
@@ -407,7 +420,8 @@ CREATE TABLE tab_bankverbindungen (
     Bearb_ID INT NOT NULL DEFAULT 0,
     Bearb_Datum DATETIME NULL,
     PRIMARY KEY (BK_ID, Standort_ID),
-    KEY Inhaber (KLM_ID, Standort_ID)
+    KEY Inhaber (KLM_ID, Standort_ID),
+    KEY Nummer (Standort_ID, BK_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE tab_kunden_dokumente (
@@ -422,7 +436,8 @@ CREATE TABLE tab_kunden_dokumente (
     Erfasser_ID INT NOT NULL DEFAULT 0,
     Erfass_Datum DATETIME NULL,
     PRIMARY KEY (Dokument_ID, Standort_ID),
-    KEY Kunde (Kunden_ID, Standort_ID)
+    KEY Kunde (Kunden_ID, Standort_ID),
+    KEY Nummer (Standort_ID, Dokument_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE tab_kunden_dokumente_daten (
@@ -520,7 +535,8 @@ CREATE TABLE tab_rezepte (
     Rezeptwert DECIMAL(10,2) NOT NULL DEFAULT 0.00,
     PRIMARY KEY (Rezept_ID, StandortID),
     KEY Kunde (Kunden_ID, StandortID),
-    KEY Offen (StandortID, istFertig)
+    KEY Offen (StandortID, istFertig),
+    KEY Nummer (StandortID, Rezept_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Physiotherapy (PR) and occupational therapy (ER).
@@ -562,7 +578,8 @@ CREATE TABLE tab_rezepte_pt (
     Zuzahlungsbefreiung SMALLINT NOT NULL DEFAULT 0,
     PRIMARY KEY (Rezept_ID, StandortID),
     KEY Kunde (Kunden_ID, StandortID),
-    KEY Offen (StandortID, istFertig)
+    KEY Offen (StandortID, istFertig),
+    KEY Nummer (StandortID, Rezept_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Billing stages; AR_Bis is "2999-12-31" while a stage is only provided. Whether
@@ -607,7 +624,8 @@ CREATE TABLE tab_rezepte_ar_zusatzinfos (
     RK_ID VARCHAR(10) NULL,
     GlobaleInfo TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY (Info_ID, Standort_ID),
-    KEY Bezug (RK_ID, Standort_ID)
+    KEY Bezug (RK_ID, Standort_ID),
+    KEY Nummer (Standort_ID, Info_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------- visits and day list
@@ -676,7 +694,8 @@ CREATE TABLE tab_kurse (
     zertKurs TINYINT NOT NULL DEFAULT 0,
     zertAngNr VARCHAR(50) NULL,
     zertAngebot VARCHAR(100) NULL,
-    PRIMARY KEY (Kurs_ID, Standort_ID)
+    PRIMARY KEY (Kurs_ID, Standort_ID),
+    KEY Nummer (Standort_ID, Kurs_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- SerieIntervall: 1 daily, 2 weekly, 3 every two weeks, 4 every four weeks.
@@ -696,7 +715,8 @@ CREATE TABLE tab_kurs_serien (
     Kursarzt_ID VARCHAR(10) NULL,
     Wochentage INT NOT NULL DEFAULT 0,
     PRIMARY KEY (Serien_ID, Standort_ID),
-    KEY Kurs (Kurs_ID, Standort_ID)
+    KEY Kurs (Kurs_ID, Standort_ID),
+    KEY Nummer (Standort_ID, Serien_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One prescription or contract may sit in the same series for several periods.
@@ -805,7 +825,8 @@ CREATE TABLE tab_vertraege (
     FertigDatum DATETIME NULL,
     PRIMARY KEY (Rezept_ID, StandortID),
     KEY Kunde (Kunden_ID, StandortID),
-    KEY Verordnung (Verordnung_ID, StandortID)
+    KEY Verordnung (Verordnung_ID, StandortID),
+    KEY Nummer (StandortID, Rezept_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Interval texts are 3 digits of count + 1 digit of unit (0 days, 1 weeks, 2 months, 3 years).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/core/db_error.h"
 #include "data/core/format_mask.h"
 
 namespace {
@@ -127,8 +128,18 @@ QString sqlfInteger(qint32 value, bool quote)
     return quoteIf(quote, QString::number(value));
 }
 
+void RequireFiniteNumber(double value, const QString& what)
+{
+    if (std::isfinite(value))
+        return;
+    throw DataError(what + QStringLiteral(": Der Zahlenwert ") +
+                    (std::isnan(value) ? QStringLiteral("ist keine Zahl (NaN)") : QStringLiteral("ist unendlich")) +
+                    QStringLiteral(" und kann nicht gespeichert werden."));
+}
+
 QString sqlfFloat(double value, bool quote)
 {
+    RequireFiniteNumber(value, QStringLiteral("sqlfFloat"));
     return quoteIf(quote, FormatFloatMask(value, QStringLiteral("0.0#########"), u'.', u','));
 }
 

@@ -28,6 +28,7 @@ QString sqlfTime(bool quote, const QDateTime& value);
 QString sqlfTime(bool quote, const QTime& value);
 QString sqlfTodayBetween();
 QString sqlfInteger(qint32 value, bool quote = false);
+// Throws DataError for NaN and ±infinity, which have no SQL form.
 QString sqlfFloat(double value, bool quote = false);
 QString sqlfByte(quint8 value, bool quote = false);
 // "1234.56": exact, with "." whatever the locale.
@@ -37,6 +38,8 @@ QString sqlfMoney(Money value, bool quote = false);
 bool IsZeroDateTime(const QDateTime& value);
 // A double as the server reads it back exactly enough: 15 significant digits, "1E20".
 QString SqlGeneralFloat(double value);
+// Throws DataError "<what>: ..." when the value is NaN or ±infinity: no SQL literal stands for it.
+void RequireFiniteNumber(double value, const QString& what);
 
 // ",(" + expression + ") " + alias for computed select-list items.
 QString SqlColumnAlias(const QString& expression, const QString& alias);

@@ -27,6 +27,8 @@ QString sqlfFieldDate(const Field& field, const QString& format)
 
 QString sqlfValue(const Field& field, const QVariant& value)
 {
+    if (field.dataType() == FieldType::Float && !IsNullValue(value))
+        RequireFiniteNumber(value.toDouble(), QStringLiteral("sqlfField ") + field.fieldName());
     switch (field.dataType()) {
     case FieldType::Integer:
     case FieldType::LargeInt:

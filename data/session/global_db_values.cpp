@@ -2,6 +2,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/session/lock_conflicts.h"
 
 DbConnection* TGlobalDbValues::connection() const
 {
@@ -31,12 +32,21 @@ void TGlobalDbValues::SetValue(const QString& name, const QString& value)
         return;
     DbConnection* db = connection();
     if (db && db->isOpen()) {
-        // One step: no other workstation ever sees the name without its row.
-        Transaction tx(*db);
-        db->execute(QStringLiteral("DELETE FROM systab_global_values WHERE name = ") + sqlfString(name, true));
-        db->execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES (") + sqlfString(name, true) +
-                    QStringLiteral(", ") + sqlfString(value, true) + QStringLiteral(")"));
-        tx.commit();
+        // The row at the column's default location is replaced by one statement; rows of the name
+        // at other locations go. Each is a transaction of its own: workstations writing at once
+        // take one row lock each instead of deadlocking over the gap a delete leaves; a deadlock
+        // the server still reports is retried.
+        const QString quotedName = sqlfString(name, true);
+        const bool ownTransaction = !InTransaction(*db);
+        RetryOnDeadlock(ownTransaction, [&] {
+            return db->execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES (") + quotedName +
+                               QStringLiteral(", ") + sqlfString(value, true) +
+                               QStringLiteral(") ON DUPLICATE KEY UPDATE value=VALUES(value)"));
+        });
+        RetryOnDeadlock(ownTransaction, [&] {
+            return db->execute(QStringLiteral("DELETE FROM systab_global_values WHERE name = ") + quotedName +
+                               QStringLiteral(" AND Standort_ID <> DEFAULT(Standort_ID)"));
+        });
     }
     m_cache.insert(key, value);
 }

@@ -3,12 +3,23 @@
 #include <QLineEdit>
 
 #include "data/core/dialogs.h"
+#include "data/session/standorte.h"
 
 TZorvHelperClass::TZorvHelperClass(TDM* dm, QObject* parent)
     : QObject(parent), m_clock(dm), m_locks(
-                                        dm, [this] { return m_userId; }, [this] { return m_standortId; }),
+                                        dm, [this] { return m_userId; }, [this] { return currentStandort(); }),
       m_ids(dm, m_locks)
 {
+}
+
+void TZorvHelperClass::setStandorte(const TZorvDevStandorte& standorte)
+{
+    m_standortSource = [&standorte] { return standorte.CurrentStandortID(); };
+}
+
+void TZorvHelperClass::setStandortSource(std::function<int()> currentStandortId)
+{
+    m_standortSource = std::move(currentStandortId);
 }
 
 QDateTime TZorvHelperClass::ServerNow(bool force)

@@ -4,12 +4,15 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "data/session/record_ids.h"
 #include "data/session/record_locks.h"
 #include "data/session/server_clock.h"
 
 class QWidget;
 class TDM;
+class TZorvDevStandorte;
 
 // The server clock, new record ids with their reservation, record locks, and a few small
 // questions every screen asks. One instance, owned by the main window.
@@ -18,11 +21,14 @@ class TZorvHelperClass : public QObject {
 public:
     explicit TZorvHelperClass(TDM* dm, QObject* parent = nullptr);
 
-    // The logged-in user and the location in use (set by the login and the location switch).
+    // The logged-in user (set by the login and the user switch).
     void setCurrentUser(int benutzerId) { m_userId = benutzerId; }
-    void setCurrentStandort(int standortId) { m_standortId = standortId; }
     int currentUser() const { return m_userId; }
-    int currentStandort() const { return m_standortId; }
+    // The location in use is asked for at every use, so ids and locks follow a location switch:
+    // the current one of the opened locations, or what the source answers (0 while none).
+    void setStandorte(const TZorvDevStandorte& standorte);
+    void setStandortSource(std::function<int()> currentStandortId);
+    int currentStandort() const { return m_standortSource ? m_standortSource() : 0; }
 
     // The server's current date and time; throws DataError when the server can't be read.
     QDateTime ServerNow(bool force = false);
@@ -34,9 +40,12 @@ public:
     QString NextRecordId(const QString& table, const QString& prefix, int mode, int benutzerId);
 
     // standort -1: the current location; records of the shared location pass SharedLocationId.
-    // Records of tables without a location are always locked at GlobalLockLocationId.
+    // Records of tables without a location are always locked at GlobalLockLocationId. False also
+    // when the server gave up on the row while several workstations took it at once.
     [[nodiscard]] bool LockRecord(const QString& table, const QString& id, bool message, int benutzerId,
                                   int standort = -1);
+    // standort -1: a new id where NextRecordId reserved it (also the shared location), else the
+    // current location.
     [[nodiscard]] bool UnlockRecord(const QString& table, const QString& id, bool message, int benutzerId,
                                     int standort = -1);
     // 1 free, 2 locked by the current user, 3 locked by another user.
@@ -53,7 +62,7 @@ public:
 
 private:
     int m_userId = 0;
-    int m_standortId = 0;
+    std::function<int()> m_standortSource;
     ServerClock m_clock;
     RecordLocks m_locks;
     RecordIds m_ids;

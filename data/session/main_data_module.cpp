@@ -172,6 +172,7 @@ void TDM::ShowReconnectDialog()
     const bool reconnected = m_reconnectPrompt ? m_reconnectPrompt() : runReconnectDialog();
     if (reconnected)
         return;
+    m_terminationRequested = true;
     // The failed statement's error still reaches its caller; the program ends at the event loop.
     if (m_terminate)
         m_terminate();

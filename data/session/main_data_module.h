@@ -44,6 +44,9 @@ public:
 
     // Shows the connection-loss dialog; ends the program unless it closes with OK.
     void ShowReconnectDialog();
+    // The user chose to end the program after a lost connection. Before the program's event loop
+    // runs (during the login) nothing ends it from outside: whoever runs then closes on this.
+    bool terminationRequested() const { return m_terminationRequested; }
 
     // One consent declaration for digital signatures per record of the dataset, with the
     // prescription's data, in the report preview. False (with a message) when the dataset is
@@ -81,4 +84,5 @@ private:
     std::function<bool()> m_reconnectPrompt;
     std::function<void()> m_terminate;
     bool m_registered = false;
+    bool m_terminationRequested = false;
 };

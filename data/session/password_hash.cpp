@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <sodium.h>
 
 #include "data/core/codecs.h"
@@ -57,6 +59,38 @@ QByteArray argon2Bytes(const QString& stored)
     return plain ? stored.toLatin1() : QByteArray();
 }
 
+// The bytes an older Windows program hashed: Windows-1252. Empty when a character has no
+// byte there (such a password can't have been stored that way).
+std::optional<QByteArray> windows1252(const QString& text)
+{
+    // 0x80..0x9F; 0 where the code page has no character.
+    static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.append(static_cast<char>(u));
+            continue;
+        }
+        const auto* found = std::find(std::begin(kHigh), std::end(kHigh), u);
+        if (found == std::end(kHigh))
+            return std::nullopt;
+        bytes.append(static_cast<char>(0x80 + (found - std::begin(kHigh))));
+    }
+    return bytes;
+}
+
+// Lower-case hex MD5 of the bytes.
+QByteArray md5Hex(QByteArray bytes)
+{
+    MD5Stream(bytes);
+    return bytes.toHex();
+}
+
 bool isLegacyHex(const QString& stored)
 {
     if (stored.size() != 32)
@@ -96,9 +130,15 @@ bool VerifyPassword(const QString& password, const QString& stored)
     }
     if (isLegacyHex(stored)) {
         const QByteArray expected = stored.toLatin1().toLower();
-        const QByteArray actual = PasswordHash(password).toLatin1();
         ensureSodium();
-        return sodium_memcmp(expected.constData(), actual.constData(), 32) == 0;
+        const auto matches = [&](const QByteArray& actual) {
+            return sodium_memcmp(expected.constData(), actual.constData(), 32) == 0;
+        };
+        if (matches(PasswordHash(password).toLatin1()))
+            return true;
+        // Older databases hold hashes of the Windows-1252 bytes: they differ where umlauts are.
+        const std::optional<QByteArray> ansi = windows1252(password);
+        return ansi && *ansi != password.toUtf8() && matches(md5Hex(*ansi));
     }
     return false;
 }

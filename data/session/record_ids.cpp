@@ -1,5 +1,9 @@
 #include "data/session/record_ids.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
 #include "data/session/main_data_module.h"
@@ -26,6 +30,38 @@ template <typename Body> auto withNumberingLock(DbConnection& db, const QString&
         throw;
     }
 }
+
+constexpr qint64 kHighestNumber = 99999999;
+
+// The highest number in the table's key column (within the location, unless -1); all prefixes
+// of a table share one range. Keys are fixed-width, so the greatest key of a prefix in index
+// order holds its greatest number: MAX() of the key is one look-up in the index (location, key),
+// repeated below each prefix found, instead of reading every key. A key of another shape is
+// passed over on its own.
+qint64 highestNumberInTable(DbConnection& db, const IdRule& rule, const QString& table, int location)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z]{2}[0-9]{8}$"));
+    const QString key = QLatin1String(rule.keyColumn);
+    QString select =
+        QStringLiteral("SELECT MAX(") + key + QStringLiteral(")\r\nFROM ") + table + QStringLiteral("\r\nWHERE 1");
+    if (location >= 0)
+        select += QStringLiteral("\r\nAND ") + QLatin1String(rule.locationColumn) + u'=' + QString::number(location);
+    qint64 highest = 0;
+    QString below;
+    for (;;) {
+        const QString sql =
+            below.isEmpty() ? select : select + QStringLiteral("\r\nAND ") + key + u'<' + sqlfString(below, true);
+        const QString top = db.scalar(sql).toString();
+        if (top.isEmpty())
+            return highest;
+        if (shape.match(top).hasMatch()) {
+            highest = std::max(highest, top.right(8).toLongLong());
+            below = top.left(2);
+        } else {
+            below = top;
+        }
+    }
+}
 } // namespace
 
 QString RecordIds::next(const QString& table, const QString& prefix, int mode, int benutzerId)
@@ -34,43 +70,35 @@ QString RecordIds::next(const QString& table, const QString& prefix, int mode, i
     if (!rule)
         throw DataError(
             QStringLiteral("Für die Tabelle %1 und das Präfix %2 gibt es keine Nummernvergabe.").arg(table, prefix));
+    // The table enters the statements as an identifier, never as free text.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    if (!identifier.match(table).hasMatch())
+        throw DataError(QStringLiteral("Ungültiger Tabellenname: ") + table);
     const bool perLocation = rule->locationColumn != nullptr;
     const int numbering = mode == 1 ? SharedLocationId : m_locks.currentLocation();
-    const QString key = QLatin1String(rule->keyColumn);
-    const QString quotedPrefix = sqlfString(prefix, true);
-    const QString quotedTable = sqlfString(table, true);
-
-    QStringList lines;
-    lines << QStringLiteral("SELECT") << QStringLiteral("CONCAT(") + quotedPrefix + QStringLiteral(",")
-          << QStringLiteral("RIGHT(") << QStringLiteral("CONCAT(\"00000000\",") << QStringLiteral("GREATEST(")
-          << QStringLiteral("COALESCE(");
-    if (prefix == QLatin1String("BV"))
-        lines << QStringLiteral("(SELECT CAST(RIGHT(MAX(") + key + QStringLiteral("),8) AS SIGNED)");
-    else
-        lines << QStringLiteral("(SELECT MAX(CAST(RIGHT(") + key + QStringLiteral(",8) AS SIGNED))");
-    lines << QStringLiteral("FROM ") + table << QStringLiteral("WHERE 1");
-    if (perLocation)
-        lines << QStringLiteral("AND ") + QLatin1String(rule->locationColumn) + QStringLiteral("=") +
-                     QString::number(numbering);
-    lines << QStringLiteral(")") << QStringLiteral(",0)") << QStringLiteral(",") << QStringLiteral("COALESCE(")
-          << QStringLiteral("(SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED))")
-          << QStringLiteral("FROM systab_sperrtabelle") << QStringLiteral("WHERE 1");
     // Reservations are filed where the numbering looks for them.
     const int reservedAt = perLocation ? numbering : m_locks.lockLocation(table, -1);
+
+    QString reservations = QStringLiteral("SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED))\r\n"
+                                          "FROM systab_sperrtabelle\r\nWHERE 1");
     if (perLocation)
-        lines << QStringLiteral("AND StandortID=") + QString::number(numbering);
-    lines << QStringLiteral("AND Tabellennamen=") + quotedTable
-          << QStringLiteral("AND LEFT(ID_in_Tabellen,2)=") + quotedPrefix + QStringLiteral(")") << QStringLiteral(",0)")
-          << QStringLiteral(") + 1),8)) NextID");
-    const QString sql = lines.join(QStringLiteral("\r\n"));
+        reservations += QStringLiteral("\r\nAND StandortID=") + QString::number(numbering);
+    reservations += QStringLiteral("\r\nAND Tabellennamen=") + sqlfString(table, true) +
+                    QStringLiteral("\r\nAND LEFT(ID_in_Tabellen,2)=") + sqlfString(prefix, true);
 
     DbConnection& db = m_dm->connection();
     return withNumberingLock(db, table, [&] {
-        const QString id = db.scalar(sql).toString();
-        if (id.isEmpty())
-            throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden."));
+        // Reservations first: a screen saves its record before it releases the id, so an id that
+        // leaves the reservations meanwhile is in the table by the time the table is read.
+        const qint64 reserved = db.scalar(reservations).toLongLong();
+        const qint64 next =
+            std::max(reserved, highestNumberInTable(db, *rule, table, perLocation ? numbering : -1)) + 1;
+        if (next > kHighestNumber)
+            throw DataError(QStringLiteral("Die Nummern für %1 (%2) sind aufgebraucht.").arg(table, prefix));
+        const QString id = prefix + QString::number(next).rightJustified(8, u'0');
         if (!m_locks.lock(table, id, true, benutzerId, reservedAt))
             throw DataError(QStringLiteral("Die neue Nummer %1 konnte nicht reserviert werden.").arg(id));
+        m_locks.noteReservation(table, id, reservedAt);
         return id;
     });
 }

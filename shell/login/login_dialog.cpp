@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include "data/core/conversions.h"
@@ -30,6 +31,14 @@ struct BusyGuard {
     explicit BusyGuard(bool& f) : flag(f) { flag = true; }
     ~BusyGuard() { flag = false; }
 };
+
+// The user chose "Programm beenden" after a lost connection. The program's event loop hasn't
+// started yet, so nothing ends it from outside: the dialog closes as if aborted.
+bool connectionAbandoned()
+{
+    const TDM* dm = TDM::instance();
+    return dm && dm->terminationRequested();
+}
 
 QString errorText(const std::exception& e)
 {
@@ -253,6 +262,8 @@ void TFORM_LOGIN::ConnectAndListStandorte()
         setInputEnabled(false);
         showStatus(QStringLiteral("Keine Verbindung zur Datenbank..."), 0);
     }
+    if (connectionAbandoned())
+        reject();
 }
 
 void TFORM_LOGIN::manageConnections()
@@ -279,7 +290,8 @@ bool TFORM_LOGIN::RunDailyContractCheck()
         RunDailyContractMaintenance(*m_services, TDM::instance()->connection(), GlobalDbValues(), today, progress);
         return true;
     } catch (const std::exception& e) {
-        ShowError(errorText(e));
+        if (!connectionAbandoned())
+            ShowError(errorText(e));
         return false;
     }
 }
@@ -319,6 +331,10 @@ void TFORM_LOGIN::Login()
     if (m_loginBusy)
         return;
     const BusyGuard busy(m_loginBusy);
+    const auto endOnAbandonedConnection = qScopeGuard([this] {
+        if (connectionAbandoned())
+            reject();
+    });
 
     const int index = m_ui->ComboBox_Standort->currentIndex();
     if (index < 0 || index >= m_standortMap.size()) {
@@ -390,11 +406,13 @@ void TFORM_LOGIN::loginSucceeded(int standortId, const QString& standortName)
     m_services->setRightsAdministrationAvailable(user.IstAdmin);
     TZorvHelperClass& helper = m_services->helper();
     helper.setCurrentUser(user.Benutzer_ID);
-    helper.setCurrentStandort(standortId);
+    helper.setStandorte(m_services->standorte());
     TDM::instance()->Timer_AutoSelect().start();
     m_services->standorte().OpenStandort(standortId, standortName, true);
     if (m_services->LoadSignatureSettings())
         showStatus(QStringLiteral("Lade Zertifikat für digitale Signatur"), 1000);
+    if (connectionAbandoned())
+        return;
     accept();
     ProcessMessages();
 }

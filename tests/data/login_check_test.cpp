@@ -170,6 +170,36 @@ TEST_F(LoginCheck, LegacyHashIsReplacedAfterASuccessfulLogin)
     EXPECT_EQ(stored("anna"), upgraded);
 }
 
+// Older databases hold MD5 hashes of the Windows-1252 bytes: umlauts and the euro sign differ
+// from their UTF-8 bytes there.
+TEST_F(LoginCheck, LegacyHashOfWindowsBytesIsAcceptedAndReplaced)
+{
+    const QString password = S("Grüße-42€");
+    const struct {
+        QString password;
+        const char* stored;
+        bool accepted;
+    } cases[] = {
+        {password, "ffb47367906cb26f7872ccd35a6d2d5d", true},         // Windows-1252
+        {password, "FFB47367906CB26F7872CCD35A6D2D5D", true},         // upper-case digits
+        {password, "4f9db17bfa8cbb12a0d43ea05cbd203b", true},         // UTF-8
+        {S("Grüsse-42€"), "ffb47367906cb26f7872ccd35a6d2d5d", false}, // another password
+        {S("Łódź-42"), "27fbf055640c63cbe45171c435b5faf4", true},     // no Windows-1252 form
+        {S("Grüsse-42€"), "271dbb450977cda2c211926891588b8e", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VerifyPassword(c.password, S(c.stored)), c.accepted) << c.stored;
+
+    db().execute(S("UPDATE systab_benutzer SET Passwort='ffb47367906cb26f7872ccd35a6d2d5d' WHERE Benutzername='anna'"));
+    TZorvBenutzerClass user;
+    ASSERT_EQ(CheckUserLogin(S("anna"), password, 1, user, &db()), LoginOk);
+    const QString upgraded =
+        db().scalar(S("SELECT Passwort FROM systab_benutzer WHERE Benutzername='anna'")).toString();
+    EXPECT_TRUE(upgraded.startsWith(S("$argon2id$")));
+    EXPECT_TRUE(VerifyPassword(password, upgraded));
+    db().execute(S("UPDATE systab_benutzer SET Passwort=? WHERE Benutzername='anna'"), {HashPassword(TestPassword())});
+}
+
 TEST_F(LoginCheck, MessagesOfTheCodes)
 {
     struct Case {

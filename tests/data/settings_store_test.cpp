@@ -12,6 +12,7 @@
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -57,6 +58,36 @@ TEST_F(GlobalValues, CachedReadsAndReplacingWrites)
     EXPECT_EQ(fresh.GetMandantId(), S("1234567890"));
 }
 
+namespace {
+// Writes its own value and one all workstations share, round after round.
+const bool g_writeValues = RegisterWorkstationRole("write-global-values", [](const WorkstationContext& context) {
+    DbConnection connection(S("global_values"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    TGlobalDbValues values(&connection);
+    const int rounds = context.arguments.value(1).toInt();
+    context.ready();
+    for (int round = 1; round <= rounds; ++round) {
+        values.SetValue(S("Platz_%1").arg(context.index), QString::number(round));
+        values.SetValue(S("Gemeinsam"), S("%1/%2").arg(context.index).arg(round));
+    }
+    return 0;
+});
+} // namespace
+
+TEST_F(GlobalValues, WorkstationsWritingAtOnceAllSucceed)
+{
+    constexpr int kWorkstations = 8;
+    constexpr int kRounds = 100;
+    const auto runs =
+        RunWorkstationProcesses(S("write-global-values"), kWorkstations, {databaseName(), QString::number(kRounds)});
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    // One row per name, each with the last value written.
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_global_values")).toInt(), kWorkstations + 1);
+    for (int w = 0; w < kWorkstations; ++w)
+        EXPECT_EQ(TGlobalDbValues(&db()).GetValue(S("Platz_%1").arg(w)), QString::number(kRounds));
+    EXPECT_TRUE(TGlobalDbValues(&db()).GetValue(S("Gemeinsam")).endsWith(S("/%1").arg(kRounds)));
+}
+
 class Konfiguration : public DbTest {
 protected:
     void SetUp() override
@@ -73,11 +104,11 @@ protected:
 TEST_F(Konfiguration, TheLocationsOwnRowWins)
 {
     db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES "
-                   "(0, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
+                   "(0, 0, '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
                    "VALUE=\"0\"/></Checkin></configuration>'),"
-                   "(3, '', '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
+                   "(3, 0, '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
                    "VALUE=\"1\"/><Leer/></Checkin></configuration>'),"
-                   "(4, '', 'kein XML')"));
+                   "(4, 0, 'kein XML')"));
     TKonfiguration k(m_dm.get());
     QVariant v;
     EXPECT_FALSE(k.ReadValue(S("Ignore_Kurszeit"), v)); // no section yet

@@ -142,6 +142,32 @@ TEST(SqlField, LiteralsByFieldClassIncludingNulls)
     EXPECT_EQ(sqlfField(f.ds.fieldByName(S("Preis"))), S("1E20"));
 }
 
+// NaN and infinity have no SQL form: the server would reject the statement (or read a column
+// named "inf"). Both routines refuse them with a message that names what was written.
+TEST(SqlField, NumbersWithoutSqlFormAreRefused)
+{
+    Fixture f;
+    f.ds.append();
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        try {
+            sqlfFloat(v);
+            ADD_FAILURE() << "sqlfFloat took it";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().startsWith(S("sqlfFloat: Der Zahlenwert ist "))) << e.message().toStdString();
+        }
+        f.ds.fieldByName(S("Preis")).setValue(v);
+        try {
+            sqlfField(f.ds.fieldByName(S("Preis")));
+            ADD_FAILURE() << "sqlfField took it";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().startsWith(S("sqlfField Preis: "))) << e.message().toStdString();
+        }
+    }
+}
+
 TEST(StatementBuilders, InsertListsDataFieldsCaseInsensitively)
 {
     Fixture f;

@@ -81,7 +81,7 @@ TEST_F(Visits, NumbersPerLocationAfterVisitsAndReservations)
     TDM dm(nullptr, false);
     dm.connectTo(TestServerParams(databaseName()));
     TZorvHelperClass helper(&dm);
-    helper.setCurrentStandort(1);
+    helper.setStandortSource([] { return 1; });
     EXPECT_EQ(helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 5), S("BV00000152"));
     ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
     EXPECT_EQ(lastVisitId(1), S("BV00000153"));
@@ -118,7 +118,7 @@ TEST_F(Visits, WorkstationsWritingAtOnceNeverShareANumber)
             TDM dm(nullptr, false);
             dm.connectTo(TestServerParams(database));
             TZorvHelperClass helper(&dm);
-            helper.setCurrentStandort(1);
+            helper.setStandortSource([] { return 1; });
             QStringList mine;
             for (int i = 0; i < kVisits; ++i)
                 mine << helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 50);

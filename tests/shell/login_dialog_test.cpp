@@ -225,6 +225,34 @@ TEST_F(LoginDialog, AFailedDailyCheckStopsTheLogin)
         db().scalar(S("SELECT COUNT(*) FROM systab_global_values WHERE name='VertraegeLaufzeitCheckDate'")).toInt(), 0);
 }
 
+// The program's event loop has not started while the login runs: "Programm beenden" must close
+// the login itself, or nothing would end the program.
+TEST_F(LoginDialog, EndingTheProgramAfterALostConnectionClosesTheLogin)
+{
+    StoreTestProfile(S("Test"), databaseName(), true);
+    start();
+    int prompts = 0, terminations = 0;
+    TDM::instance()->setReconnectPrompt([&] {
+        ++prompts;
+        return false; // "Programm beenden"
+    });
+    TDM::instance()->setTerminate([&] { ++terminations; });
+    // The server drops the connection while the login runs the daily checks.
+    m_services.duringChecks = [&] {
+        db().execute(S("KILL ") + QString::number(TDM::instance()->connection().sessionId()));
+    };
+    chooseStandort("Mitte");
+    type("admin", TestPassword());
+    PresetDialogs dialogs;
+    m_login->Login();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(m_login->isVisible());
+    EXPECT_NE(m_login->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.shown().empty()); // nothing more to click away on the way out
+    EXPECT_EQ(m_services.standorte().Current(), nullptr);
+}
+
 TEST_F(LoginDialog, ANonDefaultProfileLeavesTheRememberedLocationAlone)
 {
     StoreTestProfile(S("Test"), databaseName(), false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_environment.h"
+#include "support/workstation_processes.h"
 
 int main(int argc, char** argv)
 {
@@ -12,5 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InstallTestEnvironment();
+    // A copy started by a test as one more workstation does only that.
+    if (const int code = RunWorkstationRoleIfAsked(); code >= 0)
+        return code;
     return RUN_ALL_TESTS();
 }

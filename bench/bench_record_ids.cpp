@@ -1,0 +1,192 @@
+// New record ids on big tables: a visit id for a location with 1,000,000 visits, a customer id
+// for 22,000 customers, and eight workstations (processes) drawing visit ids at the same time.
+// Needs the server of scripts/db-server (see docs/performance.md).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "data/core/db_connection.h"
+#include "data/core/sql_script.h"
+#include "data/session/helper_class.h"
+#include "data/session/main_data_module.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+#include "support/workstation_processes.h"
+
+namespace {
+constexpr int VisitCount = 1000000;
+constexpr int CustomerCount = 22000;
+constexpr int Workstations = 8;
+constexpr int IdsPerWorkstation = 50;
+const QString Database = QStringLiteral("movanta_bench_record_ids");
+
+QString S_(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A workstation of the benchmark: the helper on a connection of its own at location 1.
+struct Workstation {
+    TDM dm{nullptr, false};
+    TZorvHelperClass helper{&dm};
+    int user;
+
+    explicit Workstation(int index) : user(100 + index)
+    {
+        dm.connectTo(TestServerParams(Database));
+        helper.setCurrentUser(user);
+        helper.setStandortSource([] { return 1; });
+    }
+
+    // One new visit as the check-in saves it: a new id, the row, the id released.
+    qint64 saveVisit()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const QString id = helper.NextRecordId(S_("tab_besuchsverlauf"), S_("BV"), 0, user);
+        const qint64 ns = timer.nsecsElapsed();
+        dm.connection().execute(S_("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum) "
+                                   "VALUES (?, 1, 'RR00000001', NOW())"),
+                                {id});
+        if (!helper.UnlockRecord(S_("tab_besuchsverlauf"), id, false, user))
+            throw DataError(S_("Freigabe fehlgeschlagen: ") + id);
+        return ns;
+    }
+};
+
+// Reports the nanoseconds of every id it drew.
+const bool g_drawVisitIds = RegisterWorkstationRole("draw-visit-ids", [](const WorkstationContext& context) {
+    Workstation w(context.index);
+    context.ready();
+    for (int i = 0; i < IdsPerWorkstation; ++i)
+        context.report(QString::number(w.saveVisit()));
+    return 0;
+});
+
+void fill(DbConnection& db, const QString& table, int count, const QString& insert)
+{
+    if (db.scalar(S_("SELECT COUNT(*) FROM ") + table + S_(" WHERE StandortID=1")).toInt() == count)
+        return;
+    db.execute(S_("DELETE FROM ") + table);
+    std::fprintf(stderr, "creating %d rows in %s ...\n", count, qPrintable(table));
+    for (int start = 1; start <= count; start += 100000)
+        db.execute(insert.arg(start).arg(std::min(start + 99999, count)));
+}
+
+std::unique_ptr<DbConnection> setUpDatabase()
+{
+    {
+        DbConnection admin(S_("bench_admin"));
+        admin.open(TestServerParams());
+        admin.execute(S_("CREATE DATABASE IF NOT EXISTS ") + Database +
+                      S_(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    }
+    auto db = std::make_unique<DbConnection>(S_("bench_main"));
+    db->open(TestServerParams(Database));
+    const bool hasSchema = db->scalar(S_("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                         "DATABASE() AND table_name = 'tab_besuchsverlauf'"))
+                               .toInt() == 1;
+    if (!hasSchema)
+        RunSqlScriptFile(*db, SourceDir() + S_("/db/schema.sql"));
+    // Visits of many prescriptions over two years; a second location with visits of its own.
+    fill(*db, S_("tab_besuchsverlauf"), VisitCount,
+         S_("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
+            "SELECT CONCAT('BV', LPAD(seq, 8, '0')), 1, CONCAT('RR', LPAD(seq MOD 9000, 8, '0')), "
+            "'2024-01-01 08:00:00' + INTERVAL (seq MOD 730) DAY, 2 FROM seq_%1_to_%2"));
+    db->execute(S_("DELETE FROM tab_besuchsverlauf WHERE StandortID=2"));
+    db->execute(S_("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum) "
+                   "SELECT CONCAT('BV', LPAD(seq, 8, '0')), 2, 'RR00000001', '2024-01-01' FROM seq_1_to_50000"));
+    fill(*db, S_("tab_kunden"), CustomerCount,
+         S_("INSERT INTO tab_kunden (Kunden_ID, StandortID, Name_1, Name_2) "
+            "SELECT CONCAT('KN', LPAD(seq, 8, '0')), 1, 'Vorname', CONCAT('Name', seq) FROM seq_%1_to_%2"));
+    db->execute(S_("DELETE FROM systab_sperrtabelle"));
+    return db;
+}
+
+// Visits saved by a run go again, so that every run starts from the same table.
+void removeNewVisits(DbConnection& db)
+{
+    db.execute(S_("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Verlauf_ID>'BV%1'")
+                   .arg(VisitCount, 8, 10, QLatin1Char('0')));
+}
+
+DbConnection* g_db = nullptr;
+
+void drawIds(benchmark::State& state, const char* table, const char* prefix)
+{
+    Workstation w(0);
+    for (auto _ : state) {
+        const QString id = w.helper.NextRecordId(S_(table), S_(prefix), 0, w.user);
+        state.PauseTiming();
+        if (!w.helper.UnlockRecord(S_(table), id, false, w.user))
+            state.SkipWithError("release failed");
+        state.ResumeTiming();
+    }
+}
+
+void BM_NextVisitId(benchmark::State& state)
+{
+    drawIds(state, "tab_besuchsverlauf", "BV");
+}
+BENCHMARK(BM_NextVisitId)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_NextCustomerId(benchmark::State& state)
+{
+    drawIds(state, "tab_kunden", "KN");
+}
+BENCHMARK(BM_NextCustomerId)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Eight processes save visits at the same moment; the figure is the time of one id as each
+// workstation sees it (waiting for the others included): median and 95th percentile.
+void BM_EightWorkstationsAtOnce(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::vector<WorkstationRun> runs = RunWorkstationProcesses(S_("draw-visit-ids"), Workstations);
+        state.PauseTiming();
+        const QString failed = FailedWorkstations(runs);
+        if (!failed.isEmpty()) {
+            state.SkipWithError(qPrintable(failed));
+            break;
+        }
+        std::vector<double> ms;
+        for (const QString& line : ReportedLines(runs))
+            ms.push_back(line.toDouble() / 1e6);
+        std::sort(ms.begin(), ms.end());
+        if (ms.size() != static_cast<size_t>(Workstations * IdsPerWorkstation)) {
+            state.SkipWithError("missing ids");
+            break;
+        }
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+        state.counters["max_ms"] = ms.back();
+        removeNewVisits(*g_db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EightWorkstationsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const int code = RunWorkstationRoleIfAsked(); code >= 0)
+        return code;
+    benchmark::Initialize(&argc, argv);
+    std::unique_ptr<DbConnection> db;
+    try {
+        db = setUpDatabase();
+        g_db = db.get();
+        removeNewVisits(*db);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QRandomGenerator>
+#include <QThread>
+
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+
+// InnoDB gives up on a row lock that several sessions want at once in two ways: a deadlock rolls
+// back the whole transaction of the statement, a lock wait timeout only the statement.
+constexpr int kServerDeadlock = 1213;
+constexpr int kServerLockWaitTimeout = 1205;
+
+// Whether the session is inside a transaction; asked before a statement, because a deadlock
+// ends the transaction it happens in.
+inline bool InTransaction(DbConnection& db)
+{
+    return db.scalar(QStringLiteral("SELECT @@in_transaction")).toInt() == 1;
+}
+
+// Runs a statement again when the server chose it as the victim of a deadlock; the other side has
+// finished by then. Only for a statement that is a transaction of its own (ownTransaction): inside
+// a caller's transaction the deadlock has taken the earlier statements back, which only the caller
+// can repeat, so it is raised at once. After `attempts` tries the deadlock is raised as well.
+template <typename Body> auto RetryOnDeadlock(bool ownTransaction, Body body, int attempts = 8)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return body();
+        } catch (const DbError& e) {
+            if (!ownTransaction || e.nativeCode() != kServerDeadlock || attempt >= attempts)
+                throw;
+            // A few milliseconds apart, so that the same sessions don't meet again at once.
+            QThread::msleep(QRandomGenerator::global()->bounded(1u, 4u * static_cast<unsigned>(attempt)));
+        }
+    }
+}
