@@ -100,9 +100,10 @@ public:
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
     }
 
-    QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override
+    QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                         QString* selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter, selectedFilter);
     }
 
     QString folderName(const QString& caption, const QString& folder) override

@@ -36,7 +36,9 @@ public:
     // nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // `selectedFilter` (optional): in, the filter to preselect; out, the filter the user chose.
+    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                                 QString* selectedFilter = nullptr) = 0;
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
 };
 
