@@ -1,6 +1,7 @@
 #include "data/core/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -80,6 +81,12 @@ public:
         if (escapeAnswer != DlgButton::None)
             return escapeAnswer;
         return map.isEmpty() ? DlgButton::Ok : map.begin().value();
+    }
+
+    DlgButton question(QDialog& box, const QString&, DlgButtons, const DlgButtonLabels&) override
+    {
+        const int result = box.exec();
+        return result == QDialog::Rejected ? DlgButton::Cancel : static_cast<DlgButton>(result);
     }
 
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override

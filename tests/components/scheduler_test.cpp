@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -522,4 +525,49 @@ TEST(SchedulerSeriesQuestion, AnswersAndTexts)
     EXPECT_EQ(dialogs.shown()[0].labels.value(DlgButton::Yes), QStringLiteral("Diesen Termin"));
     EXPECT_EQ(dialogs.shown()[0].labels.value(DlgButton::No), QStringLiteral("Serie ändern"));
     EXPECT_EQ(dialogs.shown()[1].labels.value(DlgButton::No), QStringLiteral("Serie beenden"));
+}
+
+TEST(SchedulerSeriesQuestion, BoxIsWideEnoughForItsButtonsAndAnswersByButtonOrEsc)
+{
+    for (const int kind : {0, 1}) {
+        SerienTerminBox box(kind);
+        box.show();
+        EXPECT_GE(box.width(), 400);
+        EXPECT_EQ(box.windowTitle(),
+                  kind ? QStringLiteral("Serientermin löschen") : QStringLiteral("Serientermin ändern"));
+        const QLabel* text = nullptr;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->text() == box.text())
+                text = label;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_LE(text->geometry().right(), box.width());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(box.button(i)->width(), 100) << i;
+            EXPECT_EQ(box.button(i)->x(), box.width() / 2 - 150 + i * 108) << i;
+            EXPECT_GT(box.button(i)->y(), text->geometry().bottom()) << i;
+        }
+        EXPECT_EQ(box.button(1)->text(), kind ? QStringLiteral("Serie beenden") : QStringLiteral("Serie ändern"));
+        EXPECT_TRUE(box.button(0)->isDefault());
+    }
+
+    // Without preset answers the box itself is asked: its buttons answer, Esc cancels.
+    const struct {
+        int button; // -1: Esc
+        int answer;
+    } cases[] = {{0, SerienAnswerThis}, {1, SerienAnswerSeries}, {2, SerienAnswerCancel}, {-1, SerienAnswerCancel}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            auto* box = qobject_cast<SerienTerminBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no series question shown";
+                return;
+            }
+            if (c.button < 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box->button(c.button), Qt::LeftButton);
+        });
+        EXPECT_EQ(SerienTerminDialog(1), c.answer) << c.button;
+    }
 }

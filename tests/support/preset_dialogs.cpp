@@ -1,5 +1,7 @@
 #include "support/preset_dialogs.h"
 
+#include <QDialog>
+
 #include <gtest/gtest.h>
 
 PresetDialogs::PresetDialogs()
@@ -67,6 +69,11 @@ DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QSt
     const DlgButton b = m_buttons.front();
     m_buttons.pop_front();
     return b;
+}
+
+DlgButton PresetDialogs::question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels)
+{
+    return message(DlgType::Confirmation, box.windowTitle(), text, buttons, labels);
 }
 
 std::optional<QString> PresetDialogs::inputText(const QString& caption, const QString& prompt, const QString&)

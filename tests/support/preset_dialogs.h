@@ -42,6 +42,7 @@ public:
 
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                       const DlgButtonLabels& labels = {}) override;
+    DlgButton question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
