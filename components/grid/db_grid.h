@@ -231,6 +231,7 @@ private:
     int rowLineWidth() const { return HasOption(TDBGridOption::dgRowLines) ? 1 : 0; }
     bool showsCheckBox(int column) const;
     void toggleCheckCell();
+    void resetEditorText();
     void setPressedTitleColumn(int rawColumn);
 
     // ---- title and corner mouse handling (from the headers)

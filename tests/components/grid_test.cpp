@@ -2,6 +2,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -439,6 +440,45 @@ TEST_F(GridTest, ClicksAndKeysToggleCheckBoxesOnlyWhereTheGridMayWrite)
     QTest::keyClick(grid.get(), Qt::Key_Space);
     EXPECT_EQ(aktiv(), S("1"));
     EXPECT_EQ(ds.state(), DatasetState::Browse);
+}
+
+TEST_F(GridTest, PressOutsideEveryCellKeepsTheCellAndResetsACheckBoxEditor)
+{
+    customColumns();
+    grid->SetReadOnly(false);
+    grid->SetOptions(grid->Options() | TDBGridOption::dgMultiSelect);
+    grid->show();
+    const QPoint outside(10, grid->viewport()->height() - 5);
+    ASSERT_FALSE(grid->indexAt(outside).isValid());
+    const auto editorOf = [&](int column) {
+        const QModelIndex index = grid->model()->index(1, column);
+        grid->openPersistentEditor(index);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
+        EXPECT_NE(editor, nullptr);
+        if (editor)
+            editor->setText(S("x"));
+        return editor;
+    };
+
+    // Over a check-box column the editor shows the field again; cell, row and selection stay.
+    clickCell(1, 3);
+    QLineEdit* check = editorOf(3);
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, outside);
+    EXPECT_EQ(check->text(), S("0"));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 3));
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.fieldByName(S("Aktiv")).asString(), S("0"));
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+
+    // Over another column the editor keeps its text.
+    clickCell(1, 1);
+    QLineEdit* name = editorOf(1);
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, outside);
+    EXPECT_EQ(name->text(), S("x"));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
 }
 
 TEST_F(GridTest, AutoWidthColumnFillsTheClientWidth)
