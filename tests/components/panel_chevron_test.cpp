@@ -46,7 +46,7 @@ TEST_F(ChevronPanelTest, NewPanelIsExpandedWithATitleFromTheFont)
     EXPECT_GE(edit->y(), panel->contentsRect().top());
     EXPECT_EQ(panel->MinWidth(), QFontMetrics(panel->font()).horizontalAdvance(QStringLiteral("X...")) + 8 + 21);
 
-    panel->setFont(WindowsFont(QStringLiteral("Tahoma"), 18));
+    panel->setFont(FormFont(QStringLiteral("Tahoma"), 18));
     EXPECT_EQ(panel->TitleHeight(), QFontMetrics(panel->font()).height() + 8);
 }
 

@@ -117,7 +117,7 @@ TEST_F(PanelControlTest, VetoKeepsThePageButStillLaysOut)
     ExpectOnlyActiveShown();
 
     // The layout is refreshed even when the switch is refused.
-    control->setFont(WindowsFont(QStringLiteral("Tahoma"), 14));
+    control->setFont(FormFont(QStringLiteral("Tahoma"), 14));
     control->SetActiveIndex(1);
     EXPECT_EQ(control->ActiveIndex(), 0);
     EXPECT_GT(control->HeaderHeight(), 24);

@@ -49,7 +49,7 @@ TEST(DropDownPanelDefaults, StandaloneIsExpandedAndTitleFollowsTheFont)
     EXPECT_FALSE(collapsed.Expanded());
     EXPECT_EQ(collapsed.size(), QSize(192, 24));
 
-    panel.setFont(WindowsFont(QStringLiteral("Tahoma"), 20));
+    panel.setFont(FormFont(QStringLiteral("Tahoma"), 20));
     EXPECT_EQ(panel.TitleHeight(), QFontMetrics(panel.font()).height() + 8);
 }
 
