@@ -164,32 +164,31 @@ TEST(SchedulerLanes, TableOfOverlaps)
 
 TEST_F(SchedulerTest, ArrangedBoxesFollowTheLanesInCalendarAndPlanner)
 {
+    // The day column is 744 px wide: two lanes of (744 - 1 - 3) / 2 = 370 px; the day row of
+    // the planner is 524 px high: lanes of 260 px. One hour is 80 px.
     scheduler->SetViewMode(smDay);
-    const int c = scheduler->ColWidth();
-    ASSERT_GT(c, 100);
-    const int w = (c - 4) / 2;
+    ASSERT_EQ(scheduler->ColWidth(), 744);
     auto* a = add(QStringLiteral("A"), kWednesday, QTime(8, 0), QTime(9, 0));
     auto* b = add(QStringLiteral("B"), kWednesday, QTime(8, 30), QTime(9, 30));
     auto* other = add(QStringLiteral("X"), kWednesday.addDays(1), QTime(8, 0), QTime(9, 0));
     scheduler->ArrangeTermine();
 
-    EXPECT_EQ(a->geometry(), QRect(41, 640, w - 1, 80));
-    EXPECT_EQ(b->geometry(), QRect(41 + w, 680, w, 80));
+    EXPECT_EQ(a->geometry(), QRect(41, 640, 369, 80));
+    EXPECT_EQ(b->geometry(), QRect(411, 680, 370, 80));
     EXPECT_EQ(b->Lane(), 1);
     EXPECT_TRUE(other->isHidden()); // not in the day shown
     EXPECT_EQ(a->ResizeOrientation(), roVertical);
 
     scheduler->SetSchedulerType(stPlaner);
-    const int rows = scheduler->ColWidth();
-    const int wp = (rows - 4) / 2;
-    EXPECT_EQ(a->geometry(), QRect(640, 41, 80, wp - 1));
-    EXPECT_EQ(b->geometry(), QRect(680, 41 + wp, 80, wp));
+    ASSERT_EQ(scheduler->ColWidth(), 524);
+    EXPECT_EQ(a->geometry(), QRect(640, 41, 80, 259));
+    EXPECT_EQ(b->geometry(), QRect(680, 301, 80, 260));
     EXPECT_EQ(a->ResizeOrientation(), roHorizontal);
 
     // Simple placement: full column, no lanes; a short box keeps the minimum height.
     scheduler->SetSchedulerType(stCalendar);
     scheduler->SetAutoArrangeTermine(false);
-    EXPECT_EQ(b->geometry(), QRect(41, 680, c - 1, 80));
+    EXPECT_EQ(b->geometry(), QRect(41, 680, 743, 80));
     b->TerminData()->ZeitEnde = QTime(8, 35);
     scheduler->PlaceTermin(b);
     EXPECT_EQ(b->height(), TZorvDevSchedulerItem::MinHeight);
@@ -197,25 +196,27 @@ TEST_F(SchedulerTest, ArrangedBoxesFollowTheLanesInCalendarAndPlanner)
 
 TEST_F(SchedulerTest, ViewModesShowTheirDatesAndColumns)
 {
+    // 800 px leave 743 px for the days beside the scroll bar and the time axis, cut down to
+    // whole days; a single day also takes the line at the right edge.
+    ASSERT_EQ(usableWidth(), 743);
     const struct {
         TZorvDevSchedulerViewMode mode;
         QDateTime first, last;
-        int days;
+        int pageWidth, colWidth;
     } cases[] = {
-        {smDay, QDateTime(kWednesday, QTime(0, 0)), QDateTime(kWednesday, QTime(0, 0)), 1},
-        {smWorkWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 5},
+        {smDay, QDateTime(kWednesday, QTime(0, 0)), QDateTime(kWednesday, QTime(0, 0)), 784, 744},
+        {smWorkWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 781, 148},
         {smCompleteWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)),
-         QDateTime(QDate(2024, 3, 17), QTime(23, 59, 59, 999)), 7},
-        {smMonth, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)), 31},
+         QDateTime(QDate(2024, 3, 17), QTime(23, 59, 59, 999)), 783, 106},
+        {smMonth, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)), 754,
+         23},
     };
     for (const auto& c : cases) {
         scheduler->SetViewMode(c.mode);
         EXPECT_EQ(scheduler->GetFirstVisibleDate(), c.first) << c.mode;
         EXPECT_EQ(scheduler->GetLastVisibleDate(), c.last) << c.mode;
-        const int usable = usableWidth() - (c.days > 1 ? usableWidth() % c.days : 0);
-        EXPECT_EQ(scheduler->Page()->width(), usable + 41) << c.mode;
-        // The single day also takes the line at the right edge.
-        EXPECT_EQ(scheduler->ColWidth(), c.days == 1 ? usable + 1 : usable / c.days) << c.mode;
+        EXPECT_EQ(scheduler->Page()->width(), c.pageWidth) << c.mode;
+        EXPECT_EQ(scheduler->ColWidth(), c.colWidth) << c.mode;
         EXPECT_EQ(scheduler->Page()->height(), 24 * 80);
     }
 }
