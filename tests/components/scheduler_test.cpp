@@ -393,14 +393,14 @@ TEST_F(SchedulerTest, DaysBarColoursTodayHolidaysAndSundays)
     const QImage bar = scheduler->DaysBar()->Bitmap();
     const int c = scheduler->ColWidth();
     auto cellColour = [&](int day) { return QColor(bar.pixel(c * day + 41 + c - 3, 45)); };
-    const TZorvDevSchedulerColors& colors = scheduler->SchedulerColors();
-    auto near = [](const QColor& a, const QColor& b) {
-        return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 && qAbs(a.blue() - b.blue()) < 12;
+    // Near the foot of the lower band, so close to the band's end colour.
+    auto near = [](const QColor& a, QRgb b) {
+        return qAbs(a.red() - qRed(b)) < 12 && qAbs(a.green() - qGreen(b)) < 12 && qAbs(a.blue() - qBlue(b)) < 12;
     };
-    EXPECT_TRUE(near(cellColour(3), colors.DaysTodayBackColor4()));  // Thursday, today
-    EXPECT_TRUE(near(cellColour(4), colors.DaysSundayBackColor4())); // Good Friday
-    EXPECT_TRUE(near(cellColour(6), colors.DaysSundayBackColor4())); // Sunday
-    EXPECT_TRUE(near(cellColour(2), colors.DaysBackColor4()));       // plain Wednesday
+    EXPECT_TRUE(near(cellColour(3), 0xB3E2B3)) << cellColour(3).name().toStdString(); // Thursday, today
+    EXPECT_TRUE(near(cellColour(4), 0xF4DC8C)) << cellColour(4).name().toStdString(); // Good Friday
+    EXPECT_TRUE(near(cellColour(6), 0xF4DC8C)) << cellColour(6).name().toStdString(); // Sunday
+    EXPECT_TRUE(near(cellColour(2), 0xCEE4FA)) << cellColour(2).name().toStdString(); // plain Wednesday
 }
 
 TEST(SchedulerSpecialDays, NamesAndAdvent)
@@ -433,11 +433,11 @@ TEST(SchedulerItemColour, ByTimeOrCustom)
         QDateTime now;
         QColor expected;
     } cases[] = {
-        {QDateTime(kWednesday, QTime(9, 59)), item.TerminNextColor()},
-        {QDateTime(kWednesday, QTime(10, 30)), item.TerminNowColor()},
-        {QDateTime(kWednesday, QTime(11, 1)), item.TerminLastColor()},
-        {QDateTime(kWednesday.addDays(-1), QTime(23, 0)), item.TerminNextColor()},
-        {QDateTime(kWednesday.addDays(1), QTime(8, 0)), item.TerminLastColor()},
+        {QDateTime(kWednesday, QTime(9, 59)), QColor(0x7E, 0xAE, 0xDE)},  // ahead
+        {QDateTime(kWednesday, QTime(10, 30)), QColor(0x6A, 0xCA, 0x87)}, // running
+        {QDateTime(kWednesday, QTime(11, 1)), QColor(0xD1, 0xD1, 0xD1)},  // past
+        {QDateTime(kWednesday.addDays(-1), QTime(23, 0)), QColor(0x7E, 0xAE, 0xDE)},
+        {QDateTime(kWednesday.addDays(1), QTime(8, 0)), QColor(0xD1, 0xD1, 0xD1)},
     };
     for (const auto& c : cases) {
         SetCalendarClock([&] { return c.now; });
@@ -448,7 +448,7 @@ TEST(SchedulerItemColour, ByTimeOrCustom)
         EXPECT_EQ(item.BaseColor(), c.expected);
     }
     item.SetColorMode(tcCustom);
-    EXPECT_EQ(item.BaseColor(), item.CustomColor());
+    EXPECT_EQ(item.BaseColor(), QColor(0xAB, 0xCD, 0xCE));
     SetCalendarClock({});
 }
 
