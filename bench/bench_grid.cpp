@@ -77,7 +77,7 @@ void createTable(DbConnection& db)
     const QStringList first = {S_("Anna"),   S_("Jürgen"), S_("Birgit"), S_("Klaus"),      S_("Sören"),  S_("Ute"),
                                S_("Thomas"), S_("Özlem"),  S_("Maria"),  S_("Hans-Peter"), S_("Gisela"), S_("Lukas")};
     // Surnames from a root and an ending, many with umlauts, a third of them double names:
-    // some 40,000 different names over 100,000 rows, as a long customer list has.
+    // some 36,000 different names over 100,000 rows, as a long customer list has.
     const QStringList roots = {
         S_("Bäck"),  S_("Bär"),   S_("Baum"),   S_("Berg"), S_("Blüm"), S_("Böhm"),  S_("Brück"), S_("Brünn"),
         S_("Busch"), S_("Dörr"),  S_("Eich"),   S_("Feld"), S_("Förs"), S_("Fröh"),  S_("Fuchs"), S_("Gärt"),

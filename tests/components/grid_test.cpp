@@ -450,22 +450,21 @@ TEST_F(GridTest, PressOutsideEveryCellKeepsTheCellAndResetsACheckBoxEditor)
     grid->show();
     const QPoint outside(10, grid->viewport()->height() - 5);
     ASSERT_FALSE(grid->indexAt(outside).isValid());
-    const auto editorOf = [&](int column) {
+    // The text of an editor on row 1 that read "x" when the grid was pressed outside its cells.
+    const auto editorAfterPressOutside = [&](int column) {
+        clickCell(1, column);
         const QModelIndex index = grid->model()->index(1, column);
         grid->openPersistentEditor(index);
         auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
-        EXPECT_NE(editor, nullptr);
-        if (editor)
-            editor->setText(S("x"));
-        return editor;
+        if (!editor)
+            return S("<no editor>");
+        editor->setText(S("x"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, outside);
+        return editor->text();
     };
 
     // Over a check-box column the editor shows the field again; cell, row and selection stay.
-    clickCell(1, 3);
-    QLineEdit* check = editorOf(3);
-    ASSERT_NE(check, nullptr);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, outside);
-    EXPECT_EQ(check->text(), S("0"));
+    EXPECT_EQ(editorAfterPressOutside(3), S("0"));
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 3));
     EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
     EXPECT_EQ(ds.recNo(), 2);
@@ -473,11 +472,7 @@ TEST_F(GridTest, PressOutsideEveryCellKeepsTheCellAndResetsACheckBoxEditor)
     EXPECT_EQ(ds.state(), DatasetState::Browse);
 
     // Over another column the editor keeps its text.
-    clickCell(1, 1);
-    QLineEdit* name = editorOf(1);
-    ASSERT_NE(name, nullptr);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, outside);
-    EXPECT_EQ(name->text(), S("x"));
+    EXPECT_EQ(editorAfterPressOutside(1), S("x"));
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
 }
 
