@@ -1,6 +1,7 @@
 // Loading, showing and sorting 100,000 customer-like rows: the grid is the window onto
 // every list of the program. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_sort_text.h"
@@ -21,7 +24,7 @@
 namespace {
 constexpr int RowCount = 100000;
 const QString Database = QStringLiteral("movanta_bench_grid");
-const QString Select = QStringLiteral("SELECT * FROM tab_bench_kunden_v2 ORDER BY Kunden_ID");
+const QString Select = QStringLiteral("SELECT * FROM tab_bench_kunden_v3 ORDER BY Kunden_ID");
 
 DbConnection* g_db = nullptr;
 
@@ -39,6 +42,16 @@ qint64 heapInUse()
     return static_cast<qint64>(info.uordblks + info.hblkhd);
 }
 
+// Resident set of the process: what the machine really gives it, freed-but-kept heap included.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
 QString pick(QRandomGenerator& rng, const QStringList& list)
 {
     return list[static_cast<int>(rng.bounded(static_cast<quint32>(list.size())))];
@@ -53,9 +66,9 @@ QString quoted(QString text)
 
 void createTable(DbConnection& db)
 {
-    db.execute(QStringLiteral("DROP TABLE IF EXISTS tab_bench_kunden_v2"));
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS tab_bench_kunden_v2, tab_bench_kunden_v3"));
     db.execute(QStringLiteral(
-        "CREATE TABLE tab_bench_kunden_v2 ("
+        "CREATE TABLE tab_bench_kunden_v3 ("
         " Kunden_ID VARCHAR(10) NOT NULL PRIMARY KEY, Standort_ID INT NOT NULL, Anrede VARCHAR(10),"
         " Titel VARCHAR(20), Vorname VARCHAR(40), Nachname VARCHAR(40), Strasse VARCHAR(60), PLZ VARCHAR(5),"
         " Ort VARCHAR(40), Geburtsdatum DATE, Telefon VARCHAR(30), Mobil VARCHAR(30), EMail VARCHAR(80),"
@@ -63,16 +76,28 @@ void createTable(DbConnection& db)
         " Bemerkung TEXT) CHARACTER SET utf8mb4"));
     const QStringList first = {S_("Anna"),   S_("Jürgen"), S_("Birgit"), S_("Klaus"),      S_("Sören"),  S_("Ute"),
                                S_("Thomas"), S_("Özlem"),  S_("Maria"),  S_("Hans-Peter"), S_("Gisela"), S_("Lukas")};
-    const QStringList last = {
-        S_("Müller"), S_("Schmidt"),  S_("Schäfer"),  S_("Weiß"),   S_("Öztürk"),     S_("Becker"),   S_("Hoffmann"),
-        S_("Koch"),   S_("Bauer"),    S_("Groß"),     S_("Wagner"), S_("Zimmermann"), S_("Krüger"),   S_("Lehmann"),
-        S_("Schulz"), S_("Fischer"),  S_("Meyer"),    S_("Weber"),  S_("Schneider"),  S_("Richter"),  S_("Klein"),
-        S_("Wolf"),   S_("Neumann"),  S_("Schwarz"),  S_("Braun"),  S_("Hofmann"),    S_("Hartmann"), S_("Lange"),
-        S_("Werner"), S_("Krause"),   S_("Köhler"),   S_("Walter"), S_("Maier"),      S_("Mayer"),    S_("Huber"),
-        S_("Kaiser"), S_("Fuchs"),    S_("Peters"),   S_("Lang"),   S_("Scholz"),     S_("Möller"),   S_("Weiß"),
-        S_("Jung"),   S_("Hahn"),     S_("Schubert"), S_("Vogel"),  S_("Friedrich"),  S_("Keller"),   S_("Günther"),
-        S_("Frank"),  S_("Berger"),   S_("Winkler"),  S_("Roth"),   S_("Beck"),       S_("Lorenz"),   S_("Baumann"),
-        S_("Franke"), S_("Albrecht"), S_("Schuster"), S_("Simon"),  S_("Ludwig"),     S_("Böhm"),     S_("Winter")};
+    // Surnames from a root and an ending, many with umlauts, a third of them double names:
+    // some 36,000 different names over 100,000 rows, as a long customer list has.
+    const QStringList roots = {
+        S_("Bäck"),  S_("Bär"),   S_("Baum"),   S_("Berg"), S_("Blüm"), S_("Böhm"),  S_("Brück"), S_("Brünn"),
+        S_("Busch"), S_("Dörr"),  S_("Eich"),   S_("Feld"), S_("Förs"), S_("Fröh"),  S_("Fuchs"), S_("Gärt"),
+        S_("Glöck"), S_("Gräf"),  S_("Grün"),   S_("Güld"), S_("Hahn"), S_("Häus"),  S_("Heck"),  S_("Höf"),
+        S_("Holz"),  S_("Hüb"),   S_("Jäg"),    S_("Kälb"), S_("Kell"), S_("Kirch"), S_("Köhl"),  S_("König"),
+        S_("Kräm"),  S_("Krüg"),  S_("Kühn"),   S_("Lang"), S_("Lehm"), S_("Lind"),  S_("Löw"),   S_("Mäd"),
+        S_("Maur"),  S_("Möll"),  S_("Mühl"),   S_("Müll"), S_("Neu"),  S_("Nöth"),  S_("Öhl"),   S_("Ött"),
+        S_("Pfäl"),  S_("Pohl"),  S_("Rös"),    S_("Roth"), S_("Rück"), S_("Sänd"),  S_("Schäf"), S_("Schmid"),
+        S_("Schön"), S_("Schrö"), S_("Schütz"), S_("Sei"),  S_("Spät"), S_("Stöck"), S_("Süß"),   S_("Thäl"),
+        S_("Vög"),   S_("Wäch"),  S_("Wag"),    S_("Weiß"), S_("Wend"), S_("Wörl"),  S_("Würz"),  S_("Zöll")};
+    const QStringList endings = {S_("er"),     S_("ler"),    S_("ner"),    S_("mann"),     S_("müller"),  S_("bach"),
+                                 S_("berg"),   S_("brecht"), S_("dorf"),   S_("feld"),     S_("hardt"),   S_("hausen"),
+                                 S_("höfer"),  S_("huber"),  S_("inger"),  S_("isch"),     S_("kämper"),  S_("länder"),
+                                 S_("le"),     S_("lein"),   S_("linger"), S_("maier"),    S_("mayr"),    S_("nagel"),
+                                 S_("reiter"), S_("rich"),   S_("ried"),   S_("schläger"), S_("schmidt"), S_("städter"),
+                                 S_("stein"),  S_("tal"),    S_("wald"),   S_("weger"),    S_("wirth"),   S_("e"),
+                                 S_("z"),      S_("zahn"),   S_("ziger"),  S_("zöller")};
+    const auto surname = [&roots, &endings](QRandomGenerator& rng) -> QString {
+        return pick(rng, roots) + pick(rng, endings);
+    };
     const QStringList streets = {S_("Hauptstraße"), S_("Bahnhofstraße"), S_("Am Mühlenbach"), S_("Lindenweg"),
                                  S_("Schloßallee"), S_("Gartenstraße"),  S_("Kirchplatz"),    S_("Rosenweg")};
     const QStringList towns = {S_("Köln"),  S_("Bonn"),        S_("Düsseldorf"), S_("Münster"),        S_("Aachen"),
@@ -89,8 +114,7 @@ void createTable(DbConnection& db)
         QStringList values;
         for (int i = start; i < start + 1000; ++i) {
             const QString vor = pick(rng, first);
-            // Double names now and then: a few thousand different surnames, as in a real list.
-            const QString nach = rng.bounded(3) == 0 ? pick(rng, last) + u'-' + pick(rng, last) : pick(rng, last);
+            const QString nach = rng.bounded(3) == 0 ? QString(surname(rng) + u'-' + surname(rng)) : surname(rng);
             const QDate born = base.addDays(rng.bounded(25000));
             const QDate joined = QDate(2005, 1, 1).addDays(rng.bounded(7000));
             const QDateTime visit(QDate(2020, 1, 1).addDays(rng.bounded(2000)), QTime(8 + int(rng.bounded(12)), 0));
@@ -110,7 +134,7 @@ void createTable(DbConnection& db)
                 << QString::number(i % 5 ? 1 : 0) << (remark.isEmpty() ? S_("NULL") : quoted(remark));
             values << u'(' + row.join(u',') + u')';
         }
-        db.execute(QStringLiteral("INSERT INTO tab_bench_kunden_v2 VALUES ") + values.join(u','));
+        db.execute(QStringLiteral("INSERT INTO tab_bench_kunden_v3 VALUES ") + values.join(u','));
     }
 }
 
@@ -129,18 +153,18 @@ std::unique_ptr<DbConnection> setUpDatabase()
     g_db = db.get();
     const QVariant count =
         db->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND "
-                                  "table_name = 'tab_bench_kunden_v2'"));
+                                  "table_name = 'tab_bench_kunden_v3'"));
     if (count.toInt() == 0 ||
-        db->scalar(QStringLiteral("SELECT COUNT(*) FROM tab_bench_kunden_v2")).toInt() != RowCount)
+        db->scalar(QStringLiteral("SELECT COUNT(*) FROM tab_bench_kunden_v3")).toInt() != RowCount)
         createTable(*db);
 
     // What the server sends: every value's length in its text form, NULL as nothing.
-    QSqlQuery columns = db->run(QStringLiteral("SELECT * FROM tab_bench_kunden_v2 LIMIT 0"));
+    QSqlQuery columns = db->run(QStringLiteral("SELECT * FROM tab_bench_kunden_v3 LIMIT 0"));
     QStringList lengths;
     for (int i = 0; i < columns.record().count(); ++i)
         lengths << QStringLiteral("COALESCE(LENGTH(%1),0)").arg(columns.record().fieldName(i));
     g_rawBytes =
-        db->scalar(QStringLiteral("SELECT SUM(") + lengths.join(u'+') + QStringLiteral(") FROM tab_bench_kunden_v2"))
+        db->scalar(QStringLiteral("SELECT SUM(") + lengths.join(u'+') + QStringLiteral(") FROM tab_bench_kunden_v3"))
             .toLongLong();
     return db;
 }
@@ -256,19 +280,33 @@ void BM_SortUniqueStringColumn(benchmark::State& state)
 }
 BENCHMARK(BM_SortUniqueStringColumn)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// (e) Heap bytes of the loaded dataset and the grid showing it, against the raw data size.
+// (e) Memory of the loaded dataset and the grid showing it against the raw data size: heap
+// bytes in use and the resident set of the process, right after loading and again after
+// sorting by two text columns (the sort's worker threads leave their heap arenas behind).
 void BM_Memory(benchmark::State& state)
 {
+    const auto report = [&state](const char* name, qint64 bytes) {
+        state.counters[std::string(name) + "_MB"] = static_cast<double>(bytes) / 1e6;
+        state.counters[std::string(name) + "_ratio"] = static_cast<double>(bytes) / static_cast<double>(g_rawBytes);
+    };
     for (auto _ : state) {
         malloc_trim(0);
-        const qint64 before = heapInUse();
+        const qint64 heapBefore = heapInUse();
+        const qint64 rssBefore = residentBytes();
         auto f = std::make_unique<GridFixture>();
         f->ds.open();
         f->paint();
-        const qint64 after = heapInUse();
+        report("heap", heapInUse() - heapBefore);
+        report("rss", residentBytes() - rssBefore);
+        f->clickTitle(QStringLiteral("Nachname"));
+        f->paint();
+        f->clickTitle(QStringLiteral("EMail"));
+        f->paint();
+        if (!f->grid->GetSortText().startsWith(QStringLiteral("EMail")))
+            state.SkipWithError("the click did not sort");
+        report("heap_sorted", heapInUse() - heapBefore);
+        report("rss_sorted", residentBytes() - rssBefore);
         state.counters["raw_MB"] = static_cast<double>(g_rawBytes) / 1e6;
-        state.counters["heap_MB"] = static_cast<double>(after - before) / 1e6;
-        state.counters["ratio"] = static_cast<double>(after - before) / static_cast<double>(g_rawBytes);
     }
 }
 BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);

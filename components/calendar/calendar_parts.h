@@ -5,8 +5,7 @@
 
 #include "components/calendar/month_calendar_colors.h"
 
-// The calendar's own font ("Tahoma 8" on the original desk): Tahoma where installed, else a
-// metric-near free face.
+// The calendar's own font, Tahoma 8: Tahoma where installed, else a metric-near free face.
 QFont CalendarFont(int pointSize = 8, bool bold = false, bool underline = false);
 
 enum class TZorvDevMonthCalendarButtonMode { bmCalBack, bmCalNext };

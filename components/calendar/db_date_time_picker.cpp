@@ -8,6 +8,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 
 namespace {
@@ -109,7 +110,10 @@ void TZorvDevDbDateTimePicker::DataChange()
                 value = f->asDateTime();
         }
     }
-    showDate(value, !value.isValid());
+    // The zero date-time (30.12.1899 00:00) is no date, as the statements write it as NULL;
+    // a time field's midnight is a time like any other.
+    const bool time = f && f->dataType() == FieldType::Time;
+    showDate(value, !value.isValid() || (IsZeroDateTime(value) && !time));
 }
 
 void TZorvDevDbDateTimePicker::UpdateData()

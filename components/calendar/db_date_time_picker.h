@@ -11,10 +11,11 @@
 // Stored with the form only; the picker's behaviour does not depend on it.
 enum class TDateTimeNullDefault { ndf_Null, ndf_Min, ndf_Max, ndf_Now, ndf_NowDB };
 
-// A date-time picker bound to a field, with an empty state for NULL: the box shows nothing
-// while its own date stands at "now" (so the calendar opens at today), Ctrl+Delete clears
-// the field after "Datum löschen?", and typing, arrows, picking or Ctrl+Insert fill it again.
-// Only NULL is empty; a stored midnight is a date like any other.
+// A date-time picker bound to a field, with an empty state for NULL and for the zero
+// date-time 30.12.1899 00:00: the box shows nothing while its own date stands at "now" (so
+// the calendar opens at today), Ctrl+Delete clears the field after "Datum löschen?", and
+// typing, arrows, picking or Ctrl+Insert fill it again. Any other midnight is a date like
+// any other, and a time field's midnight is a time.
 class TZorvDevDbDateTimePicker : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -50,7 +51,8 @@ public:
     // The server clock of every picker (the program wires its server time here).
     static void SetServerTimeSource(TimeSource source);
 
-    // Shows the field: its date, or the empty state for NULL (and text that reads as no date).
+    // Shows the field: its date, or the empty state for NULL, the zero date-time and text that
+    // reads as no date.
     void DataChange();
     // Writes the picker into the field while the dataset is editing, then shows the field.
     void UpdateData();

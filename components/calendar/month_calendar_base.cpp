@@ -217,18 +217,19 @@ void MonthCalendarBase::DrawBackground()
 
     const QDate today = CalendarToday();
     const bool currentMonth = today.year() == m_year && today.month() == m_month;
-    auto band = [&p](const QRect& r, QRgb top, QRgb bottom) {
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, QColor(top));
-        g.setColorAt(1, QColor(bottom));
+    // Each band runs from its top colour on its first row towards its bottom colour.
+    auto band = [&p](const QRect& r, quint32 top, quint32 bottom) {
+        QLinearGradient g(QPointF(r.left(), r.top() + 0.5), QPointF(r.left(), r.top() + r.height() + 0.5));
+        g.setColorAt(0, ColorFromBgr(top));
+        g.setColorAt(1, ColorFromBgr(bottom));
         p.fillRect(r, g);
     };
     if (currentMonth) {
-        band(QRect(2, 2, w - 4, 4), qRgb(0xD5, 0xEF, 0xD5), qRgb(0xB0, 0xE1, 0xAF));
-        band(QRect(2, 6, w - 4, 12), qRgb(0x9E, 0xDA, 0x9E), qRgb(0xB3, 0xE2, 0xB3));
+        band(QRect(2, 2, w - 4, 4), 0xD5EFD5, 0xB0E1AF);
+        band(QRect(2, 6, w - 4, 12), 0x9EDA9E, 0xB3E2B3);
     } else {
-        band(QRect(2, 2, w - 4, 4), qRgb(0xFB, 0xEB, 0xDC), qRgb(0xEC, 0xD9, 0xBF));
-        band(QRect(2, 6, w - 4, 12), qRgb(0xE6, 0xD0, 0xAF), qRgb(0xFA, 0xE4, 0xCE));
+        band(QRect(2, 2, w - 4, 4), 0xFBEBDC, 0xECD9BF);
+        band(QRect(2, 6, w - 4, 12), 0xE6D0AF, 0xFAE4CE);
     }
 
     const QFont font = CalendarFont(8);

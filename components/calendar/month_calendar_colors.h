@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QObject>
 
-// A Windows colour value 0x00BBGGRR (blue in the highest of the three bytes).
+// A colour value 0x00BBGGRR (blue in the highest of the three bytes), the way the calendar's
+// colours are given.
 inline QColor ColorFromBgr(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));

@@ -19,7 +19,7 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 TZorvDevDropInfoItem::TZorvDevDropInfoItem(QWidget* parent) : QWidget(parent)
 {
-    setFont(WindowsFont(QStringLiteral("Tahoma"), 8));
+    setFont(FormFont(QStringLiteral("Tahoma"), 8));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(100, kTitleHeight);

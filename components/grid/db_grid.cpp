@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "components/grid/grid_headers.h"
 #include "components/grid/grid_model.h"
 #include "data/core/db_error.h"
@@ -13,6 +17,17 @@
 namespace {
 constexpr int IndicatorWidth = 11;
 constexpr int MinAutoWidth = 11;
+constexpr int LongList = 10000;
+
+// Loading or sorting a long list frees megabytes at once (the driver's copy of the result,
+// the sort keys), and glibc keeps such pages mapped below the rows that stay. Handing them
+// back keeps a program that shows long lists close to the size of its data.
+void releaseFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 } // namespace
 
 TZorvDevDbGrid::TZorvDevDbGrid(QWidget* parent) : QTableView(parent), m_columns(this)
@@ -140,6 +155,8 @@ QStringList TZorvDevDbGrid::defaultFieldNames() const
 
 void TZorvDevDbGrid::datasetReset()
 {
+    if (DataLinkActive() && m_dataset->recordCount() >= LongList)
+        releaseFreedHeap();
     if (m_columns.Customized()) {
         viewport()->update();
         return;

@@ -186,7 +186,7 @@ Q_SIGNALS:
     void GridSortChanged(const QString& sortText);
 
 protected:
-    // In slot order of the original grid.
+    // Steps a descendant may take over, in the order the grid runs them (drawing first).
     virtual void PaintDataCell(const QRect& rect, int dataCol, TZorvDevColumn* column, TGridDrawState state);
     virtual void UpdateAutoWidth();
     virtual void DoDrawDataCell(const QRect& rect, Field* field, TGridDrawState state);
@@ -231,6 +231,7 @@ private:
     int rowLineWidth() const { return HasOption(TDBGridOption::dgRowLines) ? 1 : 0; }
     bool showsCheckBox(int column) const;
     void toggleCheckCell();
+    void resetEditorText();
     void setPressedTitleColumn(int rawColumn);
 
     // ---- title and corner mouse handling (from the headers)

@@ -102,5 +102,5 @@ void SetupGlobalOldGridDesigner(TZorvDevDbGridDesigner& designer);
 TZorvDevDbGridDesigner* ZorvDevDbGridDesigner_Global();
 TZorvDevDbGridDesigner* ZorvDevDbGridDesigner_Global_Old();
 
-// A Windows colour value 0x00BBGGRR.
+// A colour stored as 0x00BBGGRR (blue in the highest byte), as the settings hold colours.
 QColor GridColorFromBgr(quint32 bgr);

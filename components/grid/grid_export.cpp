@@ -126,15 +126,19 @@ bool TZorvDevDbGrid::ChooseExportFile(const QString& title, QString& fileName, i
         filters << CsvFilter;
     if (formats.testFlag(Fmt::efHTML))
         filters << HtmlFilter;
-    // The preselected format's filter comes first, so the dialog selects it.
-    const bool htmlFirst = format == 2 && formats.testFlag(Fmt::efHTML);
-    if (htmlFirst && filters.size() == 2)
-        filters.swapItemsAt(0, 1);
-    QString chosen = Dialogs().saveFileName(title, fileName, filters.join(QLatin1String(";;")));
+    QString selected;
+    if (format == 1 && formats.testFlag(Fmt::efCSV))
+        selected = CsvFilter;
+    else if (format == 2 && formats.testFlag(Fmt::efHTML))
+        selected = HtmlFilter;
+    QString chosen = Dialogs().saveFileName(title, fileName, filters.join(QLatin1String(";;")), &selected);
     if (chosen.isEmpty())
         return false;
-    if (fileExtension(chosen).isEmpty() && !filters.isEmpty())
-        chosen += filters.first() == HtmlFilter ? QStringLiteral(".html") : QStringLiteral(".csv");
+    // A name typed without extension takes the one of the filter the user ended on.
+    if (fileExtension(chosen).isEmpty() && !filters.isEmpty()) {
+        const QString filter = filters.contains(selected) ? selected : filters.first();
+        chosen += filter == HtmlFilter ? QStringLiteral(".html") : QStringLiteral(".csv");
+    }
     fileName = chosen;
     return true;
 }

@@ -14,11 +14,28 @@
 void TZorvDevDbGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        // Outside every cell the current cell and the selection stay; over a check-box column
+        // the cell's editor text goes back to its field.
+        setFocus(Qt::MouseFocusReason);
+        if (showsCheckBox(SelectedIndex()) && DataLinkActive() && !m_dataset->isEmpty())
+            resetEditorText();
+        event->accept();
+        return;
+    }
     // Only a click on the cell that already is current toggles; the first one selects.
     if (event->button() == Qt::LeftButton && index.isValid() && index == currentIndex() &&
         showsCheckBox(index.column()))
         toggleCheckCell();
     QTableView::mousePressEvent(event);
+}
+
+void TZorvDevDbGrid::resetEditorText()
+{
+    const QModelIndex current = currentIndex();
+    if (QWidget* editor = indexWidget(current))
+        itemDelegate()->setEditorData(editor, current);
+    update(current);
 }
 
 void TZorvDevDbGrid::mouseReleaseEvent(QMouseEvent* event)

@@ -38,7 +38,7 @@ void drawInnerEdge(QPainter& p, const QRect& r, bool raised)
     p.fillRect(QRect(r.right(), r.top(), 1, r.height()), br);
 }
 
-// The platform's check box, recoloured: black parts take the font colour and white parts let
+// A system-style check box, recoloured: black parts take the font colour and white parts let
 // the cell colour through. State 1 checked, 2 greyed (inactive).
 void drawCheckBox(QPainter& p, const QRect& cell, int state, bool flat, const QColor& fontColor, const QColor& brush)
 {

@@ -10,7 +10,7 @@
 
 TGridControl::TGridControl(QWidget* parent) : QWidget(parent)
 {
-    setFont(WindowsFont(QStringLiteral("Tahoma"), 8));
+    setFont(FormFont(QStringLiteral("Tahoma"), 8));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_titleButton = new TGridTitleButton(this);

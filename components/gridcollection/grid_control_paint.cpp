@@ -1,5 +1,5 @@
-// Drawing of the grid control. Qt composes the picture in the window's backing store and copies
-// it in one step, which is what the original off-screen bitmap was for.
+// Drawing of the grid control, straight into the widget: Qt composes the picture in the
+// window's backing store and shows it in one step, so nothing flickers.
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>

@@ -14,7 +14,7 @@ const QColor kBlinkCaptionColor(138, 150, 158);
 
 TGridTitleButton::TGridTitleButton(QWidget* parent) : QWidget(parent)
 {
-    setFont(WindowsFont(QStringLiteral("Tahoma"), 8));
+    setFont(FormFont(QStringLiteral("Tahoma"), 8));
     setCursor(Qt::ArrowCursor);
     resize(100, 18);
     hide();

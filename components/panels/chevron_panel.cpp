@@ -379,7 +379,7 @@ void TZorvDevCustomChevronPanel::paintEvent(QPaintEvent*)
         DrawFocusRect(p, Shrink(caption, -2));
 
     if (m_chevronStyle == cstSimple) {
-        QFont glyphFont = WindowsFont(QStringLiteral("Tahoma"), 8);
+        QFont glyphFont = FormFont(QStringLiteral("Tahoma"), 8);
         glyphFont.setPixelSize(square.width() + 1);
         p.save();
         p.setFont(glyphFont);

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QHash>
 
-QString MapFontFamily(const QString& windowsFamily)
+QString MapFontFamily(const QString& family)
 {
     static const QHash<QString, QString> map = {
         {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
@@ -15,7 +15,7 @@ QString MapFontFamily(const QString& windowsFamily)
         {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
         {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
     };
-    const QString mapped = map.value(windowsFamily.trimmed().toLower(), windowsFamily);
+    const QString mapped = map.value(family.trimmed().toLower(), family);
     // A workstation without Liberation still has DejaVu (both come with the program's packages).
     if (mapped.startsWith(QLatin1String("Liberation")) && !QFontDatabase::hasFamily(mapped))
         return mapped.endsWith(QLatin1String("Mono")) ? QStringLiteral("DejaVu Sans Mono")
@@ -23,9 +23,9 @@ QString MapFontFamily(const QString& windowsFamily)
     return mapped;
 }
 
-QFont WindowsFont(const QString& windowsFamily, int pointSize)
+QFont FormFont(const QString& family, int pointSize)
 {
-    QFont font(MapFontFamily(windowsFamily));
+    QFont font(MapFontFamily(family));
     font.setPointSize(pointSize);
     font.setStyleHint(QFont::SansSerif);
     return font;

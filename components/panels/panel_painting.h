@@ -9,10 +9,10 @@
 
 class QPainter;
 
-// Small drawing kit shared by the owner-drawn panels: the system colours they name, the colour
-// rules of the original controls and Qt stand-ins for the Windows drawing calls they relied on.
-// Every control paints straight into its widget: Qt composes the picture in the window's
-// backing store and copies it in one step, which is what the off-screen bitmaps were for.
+// Small drawing kit shared by the owner-drawn panels: the system colours they name, their colour
+// rules, gradients, outlines, glyphs, edges and text lines. Every control paints straight into
+// its widget: Qt composes the picture in the window's backing store and shows it in one step,
+// so nothing flickers.
 
 enum class SysColor { ActiveCaption, Highlight, BtnFace, BtnText, BtnHighlight, BtnShadow, GrayText, WindowText };
 QColor SystemColor(SysColor which);
@@ -34,7 +34,7 @@ void FillGradient(QPainter& p, const QRect& r, const QColor& from, const QColor&
 void DrawOutline(QPainter& p, const QRect& r, const QColor& pen, bool rounded);
 void FillOutlined(QPainter& p, const QRect& r, const QColor& pen, const QColor& fill, bool rounded);
 
-// Stand-ins for the flat caption and scroll glyphs of the platform.
+// Flat glyphs of caption buttons and scroll arrows.
 enum class FrameGlyph { Close, Help, Minimize, Maximize, Restore, ScrollLeft, ScrollRight, ScrollUp, ScrollDown };
 void DrawFrameGlyph(QPainter& p, const QRect& r, FrameGlyph glyph, const QColor& color);
 

@@ -36,7 +36,7 @@ void TZorvDevTabColors::Set(Role role, const QColor& color)
 
 TZorvDevTabItem::TZorvDevTabItem(QWidget* parent) : QWidget(parent), m_color(Rgb(0xBFDBFE)), m_lineColor(Rgb(0x4B5E7C))
 {
-    setFont(WindowsFont(QStringLiteral("Tahoma"), 8));
+    setFont(FormFont(QStringLiteral("Tahoma"), 8));
     setMinimumHeight(16);
     setAttribute(Qt::WA_Hover);
     resize(100, 24);

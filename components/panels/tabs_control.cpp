@@ -10,7 +10,7 @@ TZorvDevTabsControl::TZorvDevTabsControl(QWidget* parent)
     : QWidget(parent), m_lineColor(QColor::fromRgb(0x4B5E7C)), m_color(QColor::fromRgb(0xBFDBFE)),
       m_leftButton(new TZorvDevScrollButton(sbsLeft, this)), m_rightButton(new TZorvDevScrollButton(sbsRight, this))
 {
-    setFont(WindowsFont(QStringLiteral("Tahoma"), 8));
+    setFont(FormFont(QStringLiteral("Tahoma"), 8));
     setMinimumHeight(m_tabHeight + 4);
     resize(200, m_tabHeight + 4);
     m_tabColors.OnChangeColors = [this] {

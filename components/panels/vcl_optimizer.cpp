@@ -17,7 +17,7 @@ bool TZorvDevVCLOptimizer::IsListed(const QString& className) const
 
 void TZorvDevVCLOptimizer::Optimize(QObject* component, const QStringList& filter)
 {
-    // Nothing to switch on Qt (see the header); the guards stay for callers that rely on them.
+    // Nothing to switch (see the header); the guards stay for callers that rely on them.
     if (!m_active || !component || filter.isEmpty())
         return;
 }

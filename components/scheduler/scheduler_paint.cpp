@@ -53,9 +53,9 @@ QString FitText(const QFontMetrics& metrics, int width, const QString& text)
     return taken < text.size() ? text.left(taken) + QStringLiteral("...") : text;
 }
 
-QFont SchedulerFont(const QString& windowsFamily, int pointSize, bool bold)
+QFont SchedulerFont(const QString& family, int pointSize, bool bold)
 {
-    QFont font = WindowsFont(windowsFamily, pointSize);
+    QFont font = FormFont(family, pointSize);
     font.setBold(bold);
     return font;
 }

@@ -25,5 +25,5 @@ int FitPrefixLength(const QFontMetrics& metrics, const QString& text, int limit)
 // The text unchanged when it fits into width - 22 px, else its beginning followed by "...".
 QString FitText(const QFontMetrics& metrics, int width, const QString& text);
 
-// Windows font names of the scheduler mapped to the fonts of this system.
-QFont SchedulerFont(const QString& windowsFamily, int pointSize, bool bold = false);
+// The scheduler's fonts by the names it gives them, mapped to the installed families.
+QFont SchedulerFont(const QString& family, int pointSize, bool bold = false);

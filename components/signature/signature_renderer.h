@@ -19,7 +19,7 @@ struct SignatureRenderOptions {
     int paddingY = 0;
 };
 
-// A colour given as a Windows colour value 0x00BBGGRR, the notation the billing forms use.
+// A colour given as 0x00BBGGRR (blue in the highest byte), the notation the billing forms use.
 QColor ColorFromWindowsValue(quint32 bgr);
 
 // Draws the ink scaled to fit `target` (aspect kept, centred); nothing for no ink.

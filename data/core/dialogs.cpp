@@ -1,6 +1,7 @@
 #include "data/core/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -82,6 +83,12 @@ public:
         return map.isEmpty() ? DlgButton::Ok : map.begin().value();
     }
 
+    DlgButton question(QDialog& box, const QString&, DlgButtons, const DlgButtonLabels&) override
+    {
+        const int result = box.exec();
+        return result == QDialog::Rejected ? DlgButton::Cancel : static_cast<DlgButton>(result);
+    }
+
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override
     {
         QInputDialog dialog(QApplication::activeWindow());
@@ -100,9 +107,10 @@ public:
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
     }
 
-    QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override
+    QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                         QString* selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter, selectedFilter);
     }
 
     QString folderName(const QString& caption, const QString& folder) override

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QDialog;
+
 // Every message box, input box and file dialog of the program goes through this service;
 // tests install one with preset answers.
 
@@ -33,10 +35,17 @@ public:
     // Answers the button pressed; closing the box answers Cancel (or the only button).
     virtual DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                               const DlgButtonLabels& labels = {}) = 0;
+    // A question in a box of the caller's own making (a layout of its own): the box ends with
+    // done(int(DlgButton)), and closing it answers Cancel. Tests answer it as a message box
+    // with the box's title, `text`, `buttons` and `labels`.
+    virtual DlgButton question(QDialog& box, const QString& text, DlgButtons buttons,
+                               const DlgButtonLabels& labels) = 0;
     // nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // `selectedFilter` (optional): in, the filter to preselect; out, the filter the user chose.
+    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                                 QString* selectedFilter = nullptr) = 0;
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "colour_value.h"
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/month_calendar.h"
 #include "components/calendar/month_calendar_collection.h"
@@ -63,6 +64,17 @@ TEST_F(CalendarCollectionTest, FillsTheAreaRowByRowWithConsecutiveMonths)
     EXPECT_EQ(member(2)->geometry(), QRect(355, 5, 170, 166));
     EXPECT_EQ(member(3)->geometry(), QRect(5, 176, 170, 166));
     EXPECT_EQ(member(8)->geometry(), QRect(355, 347, 170, 166));
+}
+
+TEST_F(CalendarCollectionTest, MembersDrawTheTitleBarOfTheMonthCalendar)
+{
+    collection->SetFirstDate(QDate(2026, 3, 1));
+    collection->resize(537, 190);
+    ASSERT_EQ(collection->Calendars().size(), 3);
+    // Today's month green, the others blue: the upper band's first row beside the caption.
+    EXPECT_EQ(member(0)->background().pixelColor(6, 2), ColourValue(0xD5EFD5));
+    EXPECT_EQ(member(1)->background().pixelColor(6, 2), ColourValue(0xFBEBDC));
+    EXPECT_EQ(member(2)->background().pixelColor(6, 6), ColourValue(0xE6D0AF));
 }
 
 TEST_F(CalendarCollectionTest, ABlockThatFitsToThePixelNeedsOneMore)

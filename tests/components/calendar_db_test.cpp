@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "colour_value.h"
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_month_calendar.h"
 #include "data/core/db_error.h"
@@ -75,6 +76,23 @@ TEST_F(DbMonthCalendarTest, DayClickWritesTheDateAndKeepsTheTime)
     EXPECT_TRUE(calendar->dayItem(20)->IsCalDate());
     dataset.post();
     EXPECT_EQ(value().toDateTime(), QDateTime(QDate(2011, 5, 20), QTime(14, 30)));
+}
+
+TEST_F(DbMonthCalendarTest, DrawsTheColoursOfTheMonthCalendar)
+{
+    makeDataset(FieldType::DateTime, {stored});
+    bind();
+    const QImage title = calendar->background();
+    EXPECT_EQ(title.pixelColor(6, 2), ColourValue(0xFBEBDC)); // May 2011: not today's month
+    EXPECT_EQ(title.pixelColor(6, 6), ColourValue(0xE6D0AF));
+    EXPECT_EQ(calendar->dayItem(12)->grab().toImage().pixelColor(1, 8), ColourValue(0xDD9B60));
+
+    // The quick change marks today's month in its fixed colour; the colour set has none.
+    EXPECT_EQ(calendar->CalendarColors()->QuickNowColor(), QColor(Qt::black));
+    calendar->SetCalDate(fixedNow.date());
+    QTest::mouseClick(calendar.get(), Qt::LeftButton, {}, QPoint(85, 9));
+    ASSERT_NE(calendar->quickChange(), nullptr);
+    EXPECT_EQ(calendar->quickChange()->label(3)->grab().toImage().pixelColor(0, 0), ColourValue(0xF2ECCC));
 }
 
 TEST_F(DbMonthCalendarTest, NullFieldShowsTodayAndTakesTheClickedDayAtMidnight)

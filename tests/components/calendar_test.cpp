@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "colour_value.h"
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/month_calendar.h"
 
@@ -52,14 +53,51 @@ TEST_F(MonthCalendarTest, StartsOnTodayWithTitleLinkAndMarkedDay)
     EXPECT_EQ(calendar->backButton()->toolTip(), QStringLiteral("Einen Monat zurück"));
     EXPECT_EQ(calendar->nextButton()->toolTip(), QStringLiteral("Einen Monat vor"));
 
-    // The title bar is green for the current month and blue for any other.
-    const QColor current = calendar->background().pixelColor(85, 10);
-    EXPECT_GT(current.green(), current.red());
+    // Month alone moves no date.
     calendar->SetMonth(4);
-    const QColor other = calendar->background().pixelColor(85, 10);
-    EXPECT_GT(other.red(), other.green());
-    EXPECT_EQ(calendar->CalDate(), QDate(2026, 3, 10)); // Month alone moves no date
+    EXPECT_EQ(calendar->CalDate(), QDate(2026, 3, 10));
     EXPECT_TRUE(events.isEmpty());
+}
+
+// What the calendar draws with its default colours, at points beside every text: the title
+// bar green for today's month and blue for any other, frame, background, the line under the
+// weekday heads, the chosen day, today's frame, the arrows and the quick-change highlight.
+TEST_F(MonthCalendarTest, DrawsItsDefaultColourValues)
+{
+    calendar->SetCalDate(QDate(2026, 3, 20));
+    const QImage currentMonth = calendar->background();
+    const QImage chosen = calendar->dayItem(20)->grab().toImage();
+    const QImage today = calendar->dayItem(10)->grab().toImage();
+    const QImage arrow = calendar->backButton()->grab().toImage();
+    clickTitle();
+    ASSERT_NE(calendar->quickChange(), nullptr);
+    const QImage thisMonth = calendar->quickChange()->label(3)->grab().toImage();
+    const QImage otherMonth = calendar->quickChange()->label(4)->grab().toImage();
+    calendar->SetMonth(4);
+    const QImage nextMonth = calendar->background();
+
+    const struct {
+        const char* what;
+        const QImage& image;
+        QPoint at;
+        quint32 colour;
+    } cases[] = {
+        {"title, upper band, today's month", currentMonth, {6, 2}, 0xD5EFD5},
+        {"title, lower band, today's month", currentMonth, {6, 6}, 0x9EDA9E},
+        {"title, upper band, other month", nextMonth, {6, 2}, 0xFBEBDC},
+        {"title, lower band, other month", nextMonth, {6, 6}, 0xE6D0AF},
+        {"frame", nextMonth, {0, 80}, 0x827264},
+        {"background", nextMonth, {2, 150}, 0xF9F9F9},
+        {"line under the weekday heads", nextMonth, {10, 36}, 0xA49588},
+        {"chosen day", chosen, {1, 8}, 0xDD9B60},
+        {"frame of today", today, {0, 8}, 0x754A2F},
+        {"inside today's frame", today, {1, 8}, 0xF9F9F9},
+        {"arrow", arrow, {9, 8}, 0xB98255},
+        {"quick change, today's month", thisMonth, {0, 0}, 0xF2ECCC},
+        {"quick change, other month", otherMonth, {0, 0}, 0xF9F9F9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.image.pixelColor(c.at), ColourValue(c.colour)) << c.what;
 }
 
 TEST_F(MonthCalendarTest, ArrowsWrapAroundTheYear)

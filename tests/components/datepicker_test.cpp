@@ -73,23 +73,26 @@ TEST_F(DatePickerTest, NullFieldShowsAnEmptyBoxStandingAtNow)
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(DatePickerTest, MidnightIsADateNotAnEmptyField)
+TEST_F(DatePickerTest, MidnightIsADateButTheZeroDateTimeIsEmpty)
 {
     const struct {
         FieldType type;
         QVariant value;
         const char* format;
-        const char* text;
+        const char* text; // nullptr: the empty box
     } cases[] = {
         {FieldType::DateTime, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "dd.MM.yyyy", "05.03.2024"},
         {FieldType::Date, QDate(2024, 3, 5), "dd.MM.yyyy", "05.03.2024"},
         {FieldType::Time, QTime(0, 0), "HH:mm", "00:00"},
-        {FieldType::DateTime, QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "dd.MM.yyyy HH:mm", "30.12.1899 00:00"},
+        {FieldType::DateTime, QDateTime(QDate(1899, 12, 30), QTime(0, 1)), "dd.MM.yyyy HH:mm", "30.12.1899 00:01"},
+        {FieldType::DateTime, QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "dd.MM.yyyy HH:mm", nullptr},
+        {FieldType::Date, QDate(1899, 12, 30), "dd.MM.yyyy", nullptr},
+        {FieldType::String, QStringLiteral("30.12.1899"), "dd.MM.yyyy", nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.value.toString().toStdString());
         Dataset ds;
-        ds.addField(QStringLiteral("Datum"), c.type);
+        ds.addField(QStringLiteral("Datum"), c.type, c.type == FieldType::String ? 20 : 0);
         ds.createDataSet();
         ds.append();
         ds.fieldByName(QStringLiteral("Datum")).setValue(c.value);
@@ -100,6 +103,17 @@ TEST_F(DatePickerTest, MidnightIsADateNotAnEmptyField)
         p.SetDataSource(&ds);
         p.SetDataField(QStringLiteral("Datum"));
         p.show();
+        if (!c.text) {
+            // Shown like NULL: an empty box standing at now, and leaving it writes NULL.
+            EXPECT_TRUE(p.IsEmptyDate());
+            EXPECT_EQ(p.text(), QString());
+            EXPECT_EQ(p.dateTime(), fixedNow);
+            ds.edit();
+            p.UpdateData();
+            ds.post();
+            EXPECT_TRUE(ds.fieldByName(QStringLiteral("Datum")).isNull());
+            continue;
+        }
         EXPECT_FALSE(p.IsEmptyDate());
         EXPECT_EQ(p.text(), QString::fromLatin1(c.text));
 

@@ -69,16 +69,16 @@ TEST(InfoPanelMsg, SortsLinesByPriorityWithinItsBudget)
     EXPECT_TRUE(stable.SortByPriority());
     EXPECT_EQ(stable.LineTexts(), (QStringList{"b", "a", "c"}));
 
-    // Twenty rising lines need far more than 100 comparisons: the sort stops part-way.
+    // Twenty rising lines need far more than 100 comparisons: the sort stops after exactly
+    // 100 of them, in the sixth pass (five passes of 19 comparisons, then 5 more), with
+    // lines of equal priority still in their order.
     TInfoPanelMsg big(1);
     for (int p : rising)
-        big.AddLine(QString(), static_cast<quint8>(p));
+        big.AddLine(QString::number(p) + QChar(char16_t(u'a' + big.Lines().size() % 4)), static_cast<quint8>(p));
     EXPECT_FALSE(big.SortByPriority());
-    std::vector<int> after = Priorities(big);
-    EXPECT_NE(after, std::vector<int>(rising.rbegin(), rising.rend()));
-    EXPECT_NE(after, rising);
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(after, rising); // nothing lost
+    EXPECT_EQ(Priorities(big), (std::vector<int>{1, 1, 2, 2, 2, 1, 2, 3, 3, 3, 3, 4, 4, 4, 4, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(big.LineTexts(), (QStringList{"1a", "1b", "2a", "2b", "2c", "1c", "2d", "3a", "3b", "3c",
+                                            "3d", "4a", "4b", "4c", "4d", "1d", "0a", "0b", "0c", "0d"}));
 
     // No lines: false. Lines without priority get 0.
     TInfoPanelMsg empty(1);

@@ -169,13 +169,24 @@ TEST_F(GridExportTest, WalkingTheRecordsRaisesTheExportingFlagAndRestoresThePosi
 
 TEST_F(GridExportTest, FileNamesFromTheDialogAndUnusableExtensions)
 {
-    // No name: the dialog asks; a name typed without extension gets the chosen filter's.
+    // No name: the dialog asks with the format's filter preselected; a name typed without
+    // extension gets the extension of the filter the user ended on.
+    const QString csvFilter = S("CSV-Datei (*.csv)"), htmlFilter = S("HTML-Tabelle (*.html)");
     dialogs.answerFile(path("ohne"));
     grid->ExportToFile(2);
+    EXPECT_EQ(dialogs.shown().back().filter, htmlFilter);
     EXPECT_TRUE(QFile::exists(path("ohne.html")));
     dialogs.answerFile(path("ohne2"));
     grid->ExportToFile(1);
+    EXPECT_EQ(dialogs.shown().back().filter, csvFilter);
     EXPECT_TRUE(QFile::exists(path("ohne2.csv")));
+    dialogs.answerFile(path("umgestellt"), htmlFilter);
+    grid->ExportToFile(1);
+    EXPECT_TRUE(QFile::exists(path("umgestellt.html")));
+    EXPECT_FALSE(QFile::exists(path("umgestellt.csv")));
+    dialogs.answerFile(path("umgestellt2"), csvFilter);
+    grid->ExportToFile(2);
+    EXPECT_EQ(readFile(path("umgestellt2.csv")), golden("export.csv"));
 
     // Cancelled: nothing happens.
     grid->ExportToFile(1);

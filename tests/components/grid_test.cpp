@@ -2,6 +2,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "components/grid/index_format.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/dataset_sort.h"
 #include "support/preset_dialogs.h"
 #include "support/text.h"
 
@@ -439,6 +442,40 @@ TEST_F(GridTest, ClicksAndKeysToggleCheckBoxesOnlyWhereTheGridMayWrite)
     EXPECT_EQ(ds.state(), DatasetState::Browse);
 }
 
+TEST_F(GridTest, PressOutsideEveryCellKeepsTheCellAndResetsACheckBoxEditor)
+{
+    customColumns();
+    grid->SetReadOnly(false);
+    grid->SetOptions(grid->Options() | TDBGridOption::dgMultiSelect);
+    grid->show();
+    const QPoint outside(10, grid->viewport()->height() - 5);
+    ASSERT_FALSE(grid->indexAt(outside).isValid());
+    // The text of an editor on row 1 that read "x" when the grid was pressed outside its cells.
+    const auto editorAfterPressOutside = [&](int column) {
+        clickCell(1, column);
+        const QModelIndex index = grid->model()->index(1, column);
+        grid->openPersistentEditor(index);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
+        if (!editor)
+            return S("<no editor>");
+        editor->setText(S("x"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, outside);
+        return editor->text();
+    };
+
+    // Over a check-box column the editor shows the field again; cell, row and selection stay.
+    EXPECT_EQ(editorAfterPressOutside(3), S("0"));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 3));
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.fieldByName(S("Aktiv")).asString(), S("0"));
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+
+    // Over another column the editor keeps its text.
+    EXPECT_EQ(editorAfterPressOutside(1), S("x"));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+}
+
 TEST_F(GridTest, AutoWidthColumnFillsTheClientWidth)
 {
     customColumns();
@@ -590,4 +627,76 @@ TEST(GridIndexFormat, FormatsTheRecordNumber)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatRecordNumber(S(c.format), c.number), S(c.text)) << c.format;
+}
+
+// A long list sorted by a title click stands in the order the German collator gives, pair by
+// pair, with equal texts in their old order: mostly different texts (one key per row) and a
+// few texts repeated (one key per text), with the characters that make German order hard.
+TEST(GridLongList, TitleClicksSortTextsAsTheCollatorComparesThem)
+{
+    const QStringList pieces = {
+        S("Müller"),   S("Muller"),   S("Mueller"), S("MÜLLER"),   S("muller"), S("Straße"), S("Strasse"), S("STRASSE"),
+        S("Öztürk"),   S("Ozturk"),   S("Weiß"),    S("weiss"),    S("Ä"),      S("a"),      S("A"),       S("ä"),
+        S("ab"),       S("äb"),       S("az"),      S("-"),        S("a-b"),    S("a b"),    S("a_b"),     S("a.b"),
+        S("@"),        S("12"),       S("2"),       S("10"),       S("Élodie"), S("Elodie"), S("æble"),    S("aeble"),
+        S("Øre"),      S("Ore"),      S("Ωmega"),   S("omega"),    S("naïve"),  S("naive"),  S("co-op"),   S("coop"),
+        S("a\u0308b"), S("a\u00ADb"), S("a\tb"),    S("a\u00A0b"), S("Zz"),     S("~"),      S("$"),       S("'")};
+    const QString tails = S("aAzZäÄöüßeé019\u00AD\u0308\u00A0æ !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
+    QRandomGenerator rng(20240601);
+    const auto piece = [&] { return pieces[static_cast<int>(rng.bounded(static_cast<quint32>(pieces.size())))]; };
+
+    Dataset ds;
+    ds.addField(S("ID"), FieldType::Integer);
+    ds.addField(S("Name"), FieldType::String, 60);
+    ds.addField(S("Ort"), FieldType::String, 30);
+    ds.createDataSet();
+    for (int id = 1; id <= 12000; ++id) {
+        QString name;
+        for (int n = 1 + static_cast<int>(rng.bounded(3u)); n > 0; --n)
+            name += piece();
+        for (int n = static_cast<int>(rng.bounded(4u)); n > 0; --n)
+            name += tails.at(static_cast<int>(rng.bounded(static_cast<quint32>(tails.size()))));
+        ds.append();
+        ds.fieldByName(S("ID")).setValue(id);
+        if (id % 97 != 0) {
+            ds.fieldByName(S("Name")).setValue(name);
+            ds.fieldByName(S("Ort")).setValue(piece());
+        }
+        ds.post();
+    }
+
+    TZorvDevDbGrid grid;
+    grid.SetDataSource(&ds);
+    grid.SetSortByTitleClick(true);
+    QObject::connect(&grid, &TZorvDevDbGrid::GridSortChanged,
+                     [&ds](const QString& text) { ApplyGridSortText(ds, text); });
+    grid.resize(500, 300);
+    grid.show();
+
+    for (const int column : {1, 2}) {
+        const QString field = grid.Columns().Items(column)->FieldName();
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(field.toStdString() + (descending ? " DESC" : " ASC"));
+            QHeaderView* h = grid.horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+            ASSERT_EQ(grid.GetSortText(), field + (descending ? S(" DESC") : S(" ASC")));
+            ds.first();
+            QVariant before = ds.fieldByName(field).value();
+            int beforeId = ds.fieldByName(S("ID")).asInteger();
+            int wrong = 0;
+            for (ds.next(); !ds.eof() && wrong < 5; ds.next()) {
+                const QVariant value = ds.fieldByName(field).value();
+                const int id = ds.fieldByName(S("ID")).asInteger();
+                const int c = CompareSortValues(before, value, FieldType::String) * (descending ? -1 : 1);
+                if (c > 0 || (c == 0 && beforeId > id)) {
+                    ++wrong;
+                    ADD_FAILURE() << before.toString().toStdString() << " (" << beforeId << ") before "
+                                  << value.toString().toStdString() << " (" << id << ")";
+                }
+                before = value;
+                beforeId = id;
+            }
+        }
+    }
 }

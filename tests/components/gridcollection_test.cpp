@@ -342,10 +342,11 @@ TEST_F(GridCollectionTest, TitleButtonSitsLeftOfTheTimeAndBlinks)
     button->show();
     collection->ArrangeGrids();
 
-    const int timeWidth = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("09:07"));
-    const int buttonRight = grid->width() - 40 - timeWidth - 12;
-    EXPECT_EQ(button->geometry().right() + 1, buttonRight);
-    EXPECT_EQ(button->width(), QFontMetrics(button->font()).horizontalAdvance(QStringLiteral("Bemerkungen")) + 8);
+    // 284 px wide: the time "09:07" (27 px in Tahoma 8 as Liberation Sans) ends at 284 - 40,
+    // the button ends 12 px before the time; it is "Bemerkungen" (68 px) + 8 wide.
+    ASSERT_EQ(grid->width(), 284);
+    EXPECT_EQ(button->geometry().right() + 1, 205);
+    EXPECT_EQ(button->width(), 76);
     EXPECT_EQ(grid->TitleTextEnd(), button->x() - 12);
 
     QObject* sender = nullptr;

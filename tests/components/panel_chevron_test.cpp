@@ -44,10 +44,11 @@ TEST_F(ChevronPanelTest, NewPanelIsExpandedWithATitleFromTheFont)
     // Children lie below the title and inside the frame.
     EXPECT_EQ(panel->contentsRect().top(), 21 + 1 + 2);
     EXPECT_GE(edit->y(), panel->contentsRect().top());
-    EXPECT_EQ(panel->MinWidth(), QFontMetrics(panel->font()).horizontalAdvance(QStringLiteral("X...")) + 8 + 21);
+    EXPECT_EQ(panel->MinWidth(), 45); // "X..." (16 px in Tahoma 8 as Liberation Sans) + 8 + 21
 
-    panel->setFont(WindowsFont(QStringLiteral("Tahoma"), 18));
-    EXPECT_EQ(panel->TitleHeight(), QFontMetrics(panel->font()).height() + 8);
+    // A larger font raises the title: 27 px of text + 8.
+    panel->setFont(FormFont(QStringLiteral("Tahoma"), 18));
+    EXPECT_EQ(panel->TitleHeight(), 35);
 }
 
 TEST_F(ChevronPanelTest, TitleClickTogglesAndReportsInOrder)

@@ -117,7 +117,7 @@ TEST_F(PanelControlTest, VetoKeepsThePageButStillLaysOut)
     ExpectOnlyActiveShown();
 
     // The layout is refreshed even when the switch is refused.
-    control->setFont(WindowsFont(QStringLiteral("Tahoma"), 14));
+    control->setFont(FormFont(QStringLiteral("Tahoma"), 14));
     control->SetActiveIndex(1);
     EXPECT_EQ(control->ActiveIndex(), 0);
     EXPECT_GT(control->HeaderHeight(), 24);
@@ -288,16 +288,27 @@ TEST_F(PanelControlTest, ShowingAndHidingPagesByCodeSwitches)
 
 TEST_F(PanelControlTest, MetricsFollowTheFontAndTheImages)
 {
-    const int t = std::max(QFontMetrics(control->font()).height() + 4, 20);
-    EXPECT_EQ(control->HeaderHeight(), t + 4);
-    EXPECT_EQ(control->FooterHeight(), std::max(16, t) + 6);
-    EXPECT_EQ(control->minimumSizeHint().height(), t + control->HeaderHeight() + control->FooterHeight());
+    // Tahoma 8 (12 px of text) keeps the least text height 20; Tahoma 14 (21 px) makes it 25.
+    const struct {
+        int points;
+        int header, footer, minHeight;
+    } fonts[] = {{8, 24, 26, 70}, {14, 29, 31, 85}};
+    for (const auto& f : fonts) {
+        control->setFont(FormFont(QStringLiteral("Tahoma"), f.points));
+        EXPECT_EQ(control->HeaderHeight(), f.header) << f.points;
+        EXPECT_EQ(control->FooterHeight(), f.footer) << f.points;
+        EXPECT_EQ(control->minimumSizeHint().height(), f.minHeight) << f.points;
+    }
+    control->setFont(FormFont());
 
+    // 32-pixel images: footer 32 + 6; the minimum width is the header's: 24 for the images
+    // twice and 24 for each of three buttons.
     PanelImageList images(QSize(32, 32));
     control->SetImages(&images);
     EXPECT_EQ(control->FooterHeight(), 38);
+    EXPECT_EQ(control->MinWidth(), 76); // 32 + 2 * 17 + 10
     control->HeaderOptions().SetButtons({hbsClose, hbsMinimize, hbsMaximize});
-    EXPECT_EQ(control->MinWidth(), std::max(32 + 2 * 17 + 10, control->HeaderHeight() * 5));
+    EXPECT_EQ(control->MinWidth(), 120);
 
     control->FooterOptions().SetVisible(false);
     control->HeaderOptions().SetVisible(false);

@@ -49,8 +49,9 @@ TEST(DropDownPanelDefaults, StandaloneIsExpandedAndTitleFollowsTheFont)
     EXPECT_FALSE(collapsed.Expanded());
     EXPECT_EQ(collapsed.size(), QSize(192, 24));
 
-    panel.setFont(WindowsFont(QStringLiteral("Tahoma"), 20));
-    EXPECT_EQ(panel.TitleHeight(), QFontMetrics(panel.font()).height() + 8);
+    // A larger font raises the title: 30 px of text + 8.
+    panel.setFont(FormFont(QStringLiteral("Tahoma"), 20));
+    EXPECT_EQ(panel.TitleHeight(), 38);
 }
 
 TEST_F(DropDownPanelTest, TitleClicksToggleAndReportInOrder)

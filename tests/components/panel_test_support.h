@@ -37,10 +37,5 @@ inline bool ShowActive(QWidget& window)
     return QTest::qWaitForWindowActive(&window);
 }
 
-inline QFont FormFont()
-{
-    return WindowsFont(QStringLiteral("Tahoma"), 8);
-}
-
 // Events in the order they fired.
 using EventLog = std::vector<std::string>;

@@ -1,14 +1,17 @@
-// Renders the scheduler in every view and orientation and, when MOVANTA_WRITE_SCREENSHOTS=1,
-// keeps each picture as docs/scheduler-<view>.png for review. The pictures are looked at,
-// never compared by pixels.
+// Renders the scheduler in every view and orientation with a week of appointments and checks
+// that a box stands in its day's column (or row) from its hour's line on, as the page picture
+// draws them. With MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept as
+// docs/scheduler-<view>.png for review.
 #include <QApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "components/calendar/calendar_clock.h"
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"
+#include "components/scheduler/scheduler_page.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -66,9 +69,23 @@ void loadSamples(TZorvDevScheduler& scheduler, const QDate& monday)
     scheduler.ArrangeTermine();
 }
 
+// Where the page picture has the hour-line colour (#939496, also the day separators) along
+// one row (`vertical` false) or column of pixels.
+std::vector<int> linesAlong(const QImage& picture, bool vertical, int at)
+{
+    const QColor hourLine(0x93, 0x94, 0x96);
+    std::vector<int> found;
+    const int length = vertical ? picture.height() : picture.width();
+    for (int i = 0; i < length; ++i) {
+        if (picture.pixelColor(vertical ? at : i, vertical ? i : at) == hourLine)
+            found.push_back(i);
+    }
+    return found;
+}
+
 } // namespace
 
-TEST(SchedulerScreenshot, EveryViewRenders)
+TEST(SchedulerScreenshot, EveryViewPutsTheBoxInItsDayFromItsHour)
 {
     const QDate thursday(2024, 3, 28);
     SetCalendarClock([&] { return QDateTime(thursday, QTime(9, 40)); });
@@ -78,21 +95,26 @@ TEST(SchedulerScreenshot, EveryViewRenders)
     QApplication::processEvents();
     scheduler.SetSchedulerDate(thursday);
 
+    // The day views show Monday with "Wassergymnastik" (T3), the others Wednesday 27 March
+    // with "Teamsitzung" (T6); both start at 09:00.
     const struct {
         const char* name;
         TZorvDevSchedulerType type;
         TZorvDevSchedulerViewMode mode;
+        const char* terminId;
+        int day; // column or row of the day, from 0
     } views[] = {
-        {"day", stCalendar, smDay},
-        {"workweek", stCalendar, smWorkWeek},
-        {"week", stCalendar, smCompleteWeek},
-        {"month", stCalendar, smMonth},
-        {"planner-day", stPlaner, smDay},
-        {"planner-workweek", stPlaner, smWorkWeek},
-        {"planner-week", stPlaner, smCompleteWeek},
+        {"day", stCalendar, smDay, "T3", 0},
+        {"workweek", stCalendar, smWorkWeek, "T6", 2},
+        {"week", stCalendar, smCompleteWeek, "T6", 2},
+        {"month", stCalendar, smMonth, "T6", 26},
+        {"planner-day", stPlaner, smDay, "T3", 0},
+        {"planner-workweek", stPlaner, smWorkWeek, "T6", 2},
+        {"planner-week", stPlaner, smCompleteWeek, "T6", 2},
     };
     const bool write = qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1");
     for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
         scheduler.SetSchedulerType(v.type);
         scheduler.SetViewMode(v.mode);
         scheduler.SetSchedulerDate(v.mode == smDay ? QDate(2024, 3, 25) : thursday);
@@ -100,12 +122,31 @@ TEST(SchedulerScreenshot, EveryViewRenders)
         scheduler.ScrollToHour(7);
         scheduler.UpdateStashInfo();
         QApplication::processEvents();
+        EXPECT_EQ(scheduler.ViewMode(), v.mode);
 
-        EXPECT_EQ(scheduler.ViewMode(), v.mode) << v.name;
-        int shown = 0;
-        for (const TZorvDevSchedulerItem* box : scheduler.Termine())
-            shown += box->isHidden() ? 0 : 1;
-        EXPECT_GT(shown, 0) << v.name;
+        const TZorvDevSchedulerItem* box = scheduler.FindTermin(QString::fromLatin1(v.terminId), 0);
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->isHidden());
+        const QImage& picture = scheduler.Page()->Picture();
+        const bool columns = v.type == stCalendar;
+        const int step = scheduler.TimeHourStep();
+        // Day separators, read across the days half an hour after 09:00 (no time line there);
+        // the last day ends at the page's edge at the latest.
+        std::vector<int> days = linesAlong(picture, !columns, 9 * step + step / 2 + 1);
+        days.push_back(columns ? picture.width() : picture.height());
+        ASSERT_GT(days.size(), static_cast<size_t>(v.day + 1));
+        EXPECT_EQ(days.front(), 40);
+        const int dayStart = days[static_cast<size_t>(v.day)], dayEnd = days[static_cast<size_t>(v.day) + 1];
+        // Hour lines, read along the time axis inside that day: the ninth is 09:00.
+        const std::vector<int> hours = linesAlong(picture, columns, dayStart + 2);
+        ASSERT_GE(hours.size(), 9u);
+        const int nine = hours[8];
+
+        const QRect r = box->geometry();
+        const int across = columns ? r.left() : r.top(), acrossEnd = columns ? r.right() : r.bottom();
+        EXPECT_GT(across, dayStart);
+        EXPECT_LT(acrossEnd, dayEnd);
+        EXPECT_EQ(columns ? r.top() : r.left(), nine);
 
         const QImage image = scheduler.grab().toImage();
         ASSERT_FALSE(image.isNull());

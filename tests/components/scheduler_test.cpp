@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -161,32 +164,31 @@ TEST(SchedulerLanes, TableOfOverlaps)
 
 TEST_F(SchedulerTest, ArrangedBoxesFollowTheLanesInCalendarAndPlanner)
 {
+    // The day column is 744 px wide: two lanes of (744 - 1 - 3) / 2 = 370 px; the day row of
+    // the planner is 524 px high: lanes of 260 px. One hour is 80 px.
     scheduler->SetViewMode(smDay);
-    const int c = scheduler->ColWidth();
-    ASSERT_GT(c, 100);
-    const int w = (c - 4) / 2;
+    ASSERT_EQ(scheduler->ColWidth(), 744);
     auto* a = add(QStringLiteral("A"), kWednesday, QTime(8, 0), QTime(9, 0));
     auto* b = add(QStringLiteral("B"), kWednesday, QTime(8, 30), QTime(9, 30));
     auto* other = add(QStringLiteral("X"), kWednesday.addDays(1), QTime(8, 0), QTime(9, 0));
     scheduler->ArrangeTermine();
 
-    EXPECT_EQ(a->geometry(), QRect(41, 640, w - 1, 80));
-    EXPECT_EQ(b->geometry(), QRect(41 + w, 680, w, 80));
+    EXPECT_EQ(a->geometry(), QRect(41, 640, 369, 80));
+    EXPECT_EQ(b->geometry(), QRect(411, 680, 370, 80));
     EXPECT_EQ(b->Lane(), 1);
     EXPECT_TRUE(other->isHidden()); // not in the day shown
     EXPECT_EQ(a->ResizeOrientation(), roVertical);
 
     scheduler->SetSchedulerType(stPlaner);
-    const int rows = scheduler->ColWidth();
-    const int wp = (rows - 4) / 2;
-    EXPECT_EQ(a->geometry(), QRect(640, 41, 80, wp - 1));
-    EXPECT_EQ(b->geometry(), QRect(680, 41 + wp, 80, wp));
+    ASSERT_EQ(scheduler->ColWidth(), 524);
+    EXPECT_EQ(a->geometry(), QRect(640, 41, 80, 259));
+    EXPECT_EQ(b->geometry(), QRect(680, 301, 80, 260));
     EXPECT_EQ(a->ResizeOrientation(), roHorizontal);
 
     // Simple placement: full column, no lanes; a short box keeps the minimum height.
     scheduler->SetSchedulerType(stCalendar);
     scheduler->SetAutoArrangeTermine(false);
-    EXPECT_EQ(b->geometry(), QRect(41, 680, c - 1, 80));
+    EXPECT_EQ(b->geometry(), QRect(41, 680, 743, 80));
     b->TerminData()->ZeitEnde = QTime(8, 35);
     scheduler->PlaceTermin(b);
     EXPECT_EQ(b->height(), TZorvDevSchedulerItem::MinHeight);
@@ -194,25 +196,27 @@ TEST_F(SchedulerTest, ArrangedBoxesFollowTheLanesInCalendarAndPlanner)
 
 TEST_F(SchedulerTest, ViewModesShowTheirDatesAndColumns)
 {
+    // 800 px leave 743 px for the days beside the scroll bar and the time axis, cut down to
+    // whole days; a single day also takes the line at the right edge.
+    ASSERT_EQ(usableWidth(), 743);
     const struct {
         TZorvDevSchedulerViewMode mode;
         QDateTime first, last;
-        int days;
+        int pageWidth, colWidth;
     } cases[] = {
-        {smDay, QDateTime(kWednesday, QTime(0, 0)), QDateTime(kWednesday, QTime(0, 0)), 1},
-        {smWorkWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 5},
+        {smDay, QDateTime(kWednesday, QTime(0, 0)), QDateTime(kWednesday, QTime(0, 0)), 784, 744},
+        {smWorkWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 781, 148},
         {smCompleteWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)),
-         QDateTime(QDate(2024, 3, 17), QTime(23, 59, 59, 999)), 7},
-        {smMonth, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)), 31},
+         QDateTime(QDate(2024, 3, 17), QTime(23, 59, 59, 999)), 783, 106},
+        {smMonth, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59, 999)), 754,
+         23},
     };
     for (const auto& c : cases) {
         scheduler->SetViewMode(c.mode);
         EXPECT_EQ(scheduler->GetFirstVisibleDate(), c.first) << c.mode;
         EXPECT_EQ(scheduler->GetLastVisibleDate(), c.last) << c.mode;
-        const int usable = usableWidth() - (c.days > 1 ? usableWidth() % c.days : 0);
-        EXPECT_EQ(scheduler->Page()->width(), usable + 41) << c.mode;
-        // The single day also takes the line at the right edge.
-        EXPECT_EQ(scheduler->ColWidth(), c.days == 1 ? usable + 1 : usable / c.days) << c.mode;
+        EXPECT_EQ(scheduler->Page()->width(), c.pageWidth) << c.mode;
+        EXPECT_EQ(scheduler->ColWidth(), c.colWidth) << c.mode;
         EXPECT_EQ(scheduler->Page()->height(), 24 * 80);
     }
 }
@@ -389,14 +393,14 @@ TEST_F(SchedulerTest, DaysBarColoursTodayHolidaysAndSundays)
     const QImage bar = scheduler->DaysBar()->Bitmap();
     const int c = scheduler->ColWidth();
     auto cellColour = [&](int day) { return QColor(bar.pixel(c * day + 41 + c - 3, 45)); };
-    const TZorvDevSchedulerColors& colors = scheduler->SchedulerColors();
-    auto near = [](const QColor& a, const QColor& b) {
-        return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 && qAbs(a.blue() - b.blue()) < 12;
+    // Near the foot of the lower band, so close to the band's end colour.
+    auto near = [](const QColor& a, QRgb b) {
+        return qAbs(a.red() - qRed(b)) < 12 && qAbs(a.green() - qGreen(b)) < 12 && qAbs(a.blue() - qBlue(b)) < 12;
     };
-    EXPECT_TRUE(near(cellColour(3), colors.DaysTodayBackColor4()));  // Thursday, today
-    EXPECT_TRUE(near(cellColour(4), colors.DaysSundayBackColor4())); // Good Friday
-    EXPECT_TRUE(near(cellColour(6), colors.DaysSundayBackColor4())); // Sunday
-    EXPECT_TRUE(near(cellColour(2), colors.DaysBackColor4()));       // plain Wednesday
+    EXPECT_TRUE(near(cellColour(3), 0xB3E2B3)) << cellColour(3).name().toStdString(); // Thursday, today
+    EXPECT_TRUE(near(cellColour(4), 0xF4DC8C)) << cellColour(4).name().toStdString(); // Good Friday
+    EXPECT_TRUE(near(cellColour(6), 0xF4DC8C)) << cellColour(6).name().toStdString(); // Sunday
+    EXPECT_TRUE(near(cellColour(2), 0xCEE4FA)) << cellColour(2).name().toStdString(); // plain Wednesday
 }
 
 TEST(SchedulerSpecialDays, NamesAndAdvent)
@@ -429,11 +433,11 @@ TEST(SchedulerItemColour, ByTimeOrCustom)
         QDateTime now;
         QColor expected;
     } cases[] = {
-        {QDateTime(kWednesday, QTime(9, 59)), item.TerminNextColor()},
-        {QDateTime(kWednesday, QTime(10, 30)), item.TerminNowColor()},
-        {QDateTime(kWednesday, QTime(11, 1)), item.TerminLastColor()},
-        {QDateTime(kWednesday.addDays(-1), QTime(23, 0)), item.TerminNextColor()},
-        {QDateTime(kWednesday.addDays(1), QTime(8, 0)), item.TerminLastColor()},
+        {QDateTime(kWednesday, QTime(9, 59)), QColor(0x7E, 0xAE, 0xDE)},  // ahead
+        {QDateTime(kWednesday, QTime(10, 30)), QColor(0x6A, 0xCA, 0x87)}, // running
+        {QDateTime(kWednesday, QTime(11, 1)), QColor(0xD1, 0xD1, 0xD1)},  // past
+        {QDateTime(kWednesday.addDays(-1), QTime(23, 0)), QColor(0x7E, 0xAE, 0xDE)},
+        {QDateTime(kWednesday.addDays(1), QTime(8, 0)), QColor(0xD1, 0xD1, 0xD1)},
     };
     for (const auto& c : cases) {
         SetCalendarClock([&] { return c.now; });
@@ -444,7 +448,7 @@ TEST(SchedulerItemColour, ByTimeOrCustom)
         EXPECT_EQ(item.BaseColor(), c.expected);
     }
     item.SetColorMode(tcCustom);
-    EXPECT_EQ(item.BaseColor(), item.CustomColor());
+    EXPECT_EQ(item.BaseColor(), QColor(0xAB, 0xCD, 0xCE));
     SetCalendarClock({});
 }
 
@@ -522,4 +526,49 @@ TEST(SchedulerSeriesQuestion, AnswersAndTexts)
     EXPECT_EQ(dialogs.shown()[0].labels.value(DlgButton::Yes), QStringLiteral("Diesen Termin"));
     EXPECT_EQ(dialogs.shown()[0].labels.value(DlgButton::No), QStringLiteral("Serie ändern"));
     EXPECT_EQ(dialogs.shown()[1].labels.value(DlgButton::No), QStringLiteral("Serie beenden"));
+}
+
+TEST(SchedulerSeriesQuestion, BoxIsWideEnoughForItsButtonsAndAnswersByButtonOrEsc)
+{
+    for (const int kind : {0, 1}) {
+        SerienTerminBox box(kind);
+        box.show();
+        EXPECT_GE(box.width(), 400);
+        EXPECT_EQ(box.windowTitle(),
+                  kind ? QStringLiteral("Serientermin löschen") : QStringLiteral("Serientermin ändern"));
+        const QLabel* text = nullptr;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->text() == box.text())
+                text = label;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_LE(text->geometry().right(), box.width());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(box.button(i)->width(), 100) << i;
+            EXPECT_EQ(box.button(i)->x(), box.width() / 2 - 150 + i * 108) << i;
+            EXPECT_GT(box.button(i)->y(), text->geometry().bottom()) << i;
+        }
+        EXPECT_EQ(box.button(1)->text(), kind ? QStringLiteral("Serie beenden") : QStringLiteral("Serie ändern"));
+        EXPECT_TRUE(box.button(0)->isDefault());
+    }
+
+    // Without preset answers the box itself is asked: its buttons answer, Esc cancels.
+    const struct {
+        int button; // -1: Esc
+        int answer;
+    } cases[] = {{0, SerienAnswerThis}, {1, SerienAnswerSeries}, {2, SerienAnswerCancel}, {-1, SerienAnswerCancel}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            auto* box = qobject_cast<SerienTerminBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                ADD_FAILURE() << "no series question shown";
+                return;
+            }
+            if (c.button < 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box->button(c.button), Qt::LeftButton);
+        });
+        EXPECT_EQ(SerienTerminDialog(1), c.answer) << c.button;
+    }
 }

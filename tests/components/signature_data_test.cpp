@@ -30,7 +30,7 @@ TEST(SignatureText, RoundTripKeepsEverything)
     ASSERT_TRUE(back.has_value()) << error.toStdString();
     EXPECT_EQ(*back, sig);
     EXPECT_EQ(back->toText(), text);
-    // Windows line ends (a column edited elsewhere) read the same.
+    // CR LF line ends (a column edited elsewhere) read the same.
     const auto crlf = SignatureData::fromText(QString(text).replace(u'\n', QStringLiteral("\r\n")));
     ASSERT_TRUE(crlf.has_value());
     EXPECT_EQ(*crlf, sig);

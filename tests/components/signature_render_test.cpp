@@ -65,7 +65,7 @@ TEST(SignatureRender, PaddingInkColourAndBackgroundAreHonoured)
     o.height = 100;
     o.paddingX = 30;
     o.paddingY = 20;
-    o.inkColor = ColorFromWindowsValue(0x0000FF); // red in the Windows notation
+    o.inkColor = ColorFromWindowsValue(0x0000FF); // red: blue is the highest byte
     o.background = QColor(0, 255, 0);
     const QImage image = RenderSignature(zigzag(), o).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(200, 100));

@@ -54,10 +54,10 @@ TEST_F(TabsControlTest, AddingCaptionsBuildsTabsOnlyWhenAsked)
     EXPECT_TRUE(log.empty());
 
     // Laid out from LeftSpace + 8, each tab after the previous one's place and the gap.
-    EXPECT_EQ(tabs->TabItem(0)->x(), 8);
-    EXPECT_EQ(tabs->TabItem(1)->x(), 8 + tabs->TabItem(0)->LayoutWidth() + 2);
-    EXPECT_EQ(tabs->TabItem(0)->width(), tabs->TabItem(0)->LayoutWidth() + 4);
-    EXPECT_EQ(tabs->TabItem(0)->y(), tabs->height() - 24);
+    // "A" takes 22 px of the row; a tab is drawn 4 px wider than its place.
+    EXPECT_EQ(tabs->TabItem(0)->LayoutWidth(), 22);
+    EXPECT_EQ(tabs->TabItem(0)->geometry(), QRect(8, 4, 26, 24));
+    EXPECT_EQ(tabs->TabItem(1)->x(), 32);
 
     tabs->ClearTabs();
     EXPECT_EQ(tabs->TabCount(), 0);

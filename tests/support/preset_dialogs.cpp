@@ -1,5 +1,7 @@
 #include "support/preset_dialogs.h"
 
+#include <QDialog>
+
 #include <gtest/gtest.h>
 
 PresetDialogs::PresetDialogs()
@@ -30,9 +32,9 @@ PresetDialogs& PresetDialogs::answerInputWith(std::function<std::optional<QStrin
     return *this;
 }
 
-PresetDialogs& PresetDialogs::answerFile(const QString& path)
+PresetDialogs& PresetDialogs::answerFile(const QString& path, const QString& filter)
 {
-    m_files.push_back(path);
+    m_files.push_back({path, filter});
     return *this;
 }
 
@@ -56,7 +58,7 @@ bool PresetDialogs::wasShown(const QString& textPart) const
 DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                                  const DlgButtonLabels& labels)
 {
-    m_shown.push_back({type, caption, text, buttons, labels});
+    m_shown.push_back({type, caption, text, buttons, labels, QString()});
     const bool question = buttons != DlgButtons(DlgButton::Ok) && buttons != DlgButtons();
     if (!question)
         return DlgButton::Ok;
@@ -69,9 +71,14 @@ DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QSt
     return b;
 }
 
+DlgButton PresetDialogs::question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels)
+{
+    return message(DlgType::Confirmation, box.windowTitle(), text, buttons, labels);
+}
+
 std::optional<QString> PresetDialogs::inputText(const QString& caption, const QString& prompt, const QString&)
 {
-    m_shown.push_back({DlgType::Plain, caption, prompt, DlgButton::Ok | DlgButton::Cancel, {}});
+    m_shown.push_back({DlgType::Plain, caption, prompt, DlgButton::Ok | DlgButton::Cancel, {}, QString()});
     if (m_inputs.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
         return std::nullopt;
@@ -81,19 +88,28 @@ std::optional<QString> PresetDialogs::inputText(const QString& caption, const QS
     return answer(prompt);
 }
 
-QString PresetDialogs::openFileName(const QString& caption, const QString&, const QString&)
+QString PresetDialogs::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    m_shown.push_back({DlgType::Plain, caption, QString(), DlgButton::Ok, {}});
-    if (m_files.empty())
-        return {};
-    const QString f = m_files.front();
-    m_files.pop_front();
-    return f;
+    return fileName(caption, folder, filter, nullptr);
 }
 
-QString PresetDialogs::saveFileName(const QString& caption, const QString& folder, const QString& filter)
+QString PresetDialogs::saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                                    QString* selectedFilter)
 {
-    return openFileName(caption, folder, filter);
+    return fileName(caption, folder, filter, selectedFilter);
+}
+
+QString PresetDialogs::fileName(const QString& caption, const QString&, const QString&, QString* selectedFilter)
+{
+    m_shown.push_back(
+        {DlgType::Plain, caption, QString(), DlgButton::Ok, {}, selectedFilter ? *selectedFilter : QString()});
+    if (m_files.empty())
+        return {};
+    const File f = m_files.front();
+    m_files.pop_front();
+    if (selectedFilter && !f.filter.isEmpty())
+        *selectedFilter = f.filter;
+    return f.path;
 }
 
 QString PresetDialogs::folderName(const QString& caption, const QString& folder)

@@ -18,6 +18,7 @@ public:
         QString text;
         DlgButtons buttons;
         DlgButtonLabels labels;
+        QString filter; // a save dialog: the filter it preselected
     };
 
     PresetDialogs();
@@ -29,7 +30,9 @@ public:
     PresetDialogs& answerInput(std::optional<QString> text);
     // Answers the next input box with the text its prompt computes from the prompt shown.
     PresetDialogs& answerInputWith(std::function<std::optional<QString>(const QString& prompt)> answer);
-    PresetDialogs& answerFile(const QString& path);
+    // The next file dialog answers this path; a save dialog also reports `filter` as the one
+    // chosen (empty: the preselected one stays).
+    PresetDialogs& answerFile(const QString& path, const QString& filter = {});
 
     const std::vector<Shown>& shown() const { return m_shown; }
     std::vector<QString> texts() const;
@@ -39,14 +42,22 @@ public:
 
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                       const DlgButtonLabels& labels = {}) override;
+    DlgButton question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                         QString* selectedFilter = nullptr) override;
     QString folderName(const QString& caption, const QString& folder) override;
 
 private:
+    QString fileName(const QString& caption, const QString& folder, const QString& filter, QString* selectedFilter);
+
     std::vector<Shown> m_shown;
     std::deque<DlgButton> m_buttons;
     std::deque<std::function<std::optional<QString>(const QString&)>> m_inputs;
-    std::deque<QString> m_files;
+    struct File {
+        QString path;
+        QString filter;
+    };
+    std::deque<File> m_files;
 };
