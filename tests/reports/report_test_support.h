@@ -69,5 +69,24 @@ public:
     QString printFile; // PDF file the "printer" writes to
 };
 
+// Stands in for the designer window: records what it was given to design.
+class RecordingDesigner : public ReportDesigner {
+public:
+    RecordingDesigner() { SetReportDesigner(this); }
+    ~RecordingDesigner() override { SetReportDesigner(nullptr); }
+    void Design(ZorvDevReport& report) override
+    {
+        definitions.push_back(report.Definition());
+        newReports.push_back(report.IsNewReport && report.Source == ZorvDevReport::SourceNew);
+        names.push_back(report.ReportName);
+        if (onDesign)
+            onDesign(report);
+    }
+    std::vector<ReportDefinition> definitions;
+    std::vector<bool> newReports;
+    QStringList names;
+    std::function<void(ZorvDevReport&)> onDesign;
+};
+
 // A small definition for runs: one master band over "Statistik" with the given band objects.
 QString SimpleDefinition(const QString& bandObjects, const QString& script = {});
