@@ -427,6 +427,9 @@ bool ReportDesignModel::rename(const QString& oldName, const QString& newName, Q
                         .arg(newName));
     if (oldName.compare(newName, Qt::CaseInsensitive) != 0 && DesignNameUsed(m_definition, newName))
         return fail(QStringLiteral("Der Name \"%1\" ist bereits vergeben.").arg(newName));
+    if (!findObject(oldName) && !findBand(oldName))
+        return false;
+    Q_EMIT renamed(oldName, newName);
     return apply(QStringLiteral("Umbenennen"), [&](ReportDefinition& def) {
         if (ReportObject* o = FindDesignObject(def, oldName)) {
             o->name = newName;

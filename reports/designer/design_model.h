@@ -97,6 +97,8 @@ public:
 Q_SIGNALS:
     // After every change of the definition (an edit, undo or redo).
     void changed();
+    // Before the change of a rename: a selection by name follows it.
+    void renamed(const QString& oldName, const QString& newName);
 
 private:
     class Snapshot;

@@ -3,6 +3,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QPen>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
@@ -20,6 +21,12 @@ DesignScene::DesignScene(ReportDesignModel& model, QObject* parent) : QGraphicsS
     setBackgroundBrush(QColor(0x9a, 0xa4, 0xae));
     connect(&m_model, &ReportDesignModel::changed, this, &DesignScene::rebuild);
     connect(this, &QGraphicsScene::selectionChanged, this, &DesignScene::onSelectionChanged);
+    connect(&m_model, &ReportDesignModel::renamed, this, [this](const QString& oldName, const QString& newName) {
+        m_selectedObjects.replaceInStrings(
+            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(oldName) + u'$'), newName);
+        if (m_selectedBand == oldName)
+            m_selectedBand = newName;
+    });
     rebuild();
 }
 

@@ -3,6 +3,8 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -43,6 +45,17 @@ void DesignView::setZoom(int percent)
     m_zoom = percent;
     setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
     Q_EMIT zoomChanged(percent);
+}
+
+void DesignView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    // A page higher than the view would open in its middle: the designer starts at its top.
+    if (!m_atHome && m_scene && event->size().height() > 100) {
+        m_atHome = true;
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    }
 }
 
 void DesignView::keyPressEvent(QKeyEvent* event)

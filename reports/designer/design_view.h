@@ -22,6 +22,7 @@ Q_SIGNALS:
     void zoomChanged(int percent);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -31,4 +32,5 @@ protected:
 private:
     DesignScene* m_scene = nullptr;
     int m_zoom = 100;
+    bool m_atHome = false; // shown from the page's top-left corner once
 };

@@ -20,10 +20,11 @@ public:
     void setDataSets(const std::vector<ReportDataSetFields>& dataSets);
     // The field of an item as "Dataset", "Field"; empty for a dataset.
     static QStringList FieldOf(const QTreeWidgetItem* item);
+    // What a dragged field carries: ReportFieldMimeType and "[Dataset.Field]" as text.
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
 protected:
     QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 };
 
 // The functions a report can call: the ones the frame registered under their category and the

@@ -4,8 +4,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,11 @@ void PropertyForm::addRow(const PropertyRow& row)
 
 QWidget* PropertyForm::createEditor(const PropertyRow& row)
 {
+    // Long entries (font families) must not make the form wider than its panel.
+    const auto narrow = [](QComboBox* combo) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    };
     const QString key = row.key;
     auto report = [this, key] {
         if (!m_showing)
@@ -81,6 +87,7 @@ QWidget* PropertyForm::createEditor(const PropertyRow& row)
     case PropertyKind::Choice:
     case PropertyKind::OpenChoice: {
         auto* combo = new QComboBox(this);
+        narrow(combo);
         combo->setEditable(row.kind == PropertyKind::OpenChoice);
         m_editors.insert(key, combo);
         m_kinds.insert(key, row.kind);
@@ -112,21 +119,25 @@ QWidget* PropertyForm::createEditor(const PropertyRow& row)
         return box;
     }
     case PropertyKind::FontFamily: {
-        auto* fonts = new QFontComboBox(this);
+        // The definition's family as written, also when this workstation lacks the font.
+        auto* fonts = new QComboBox(this);
+        narrow(fonts);
+        fonts->setEditable(true);
+        fonts->addItems(QFontDatabase::families());
         connect(fonts, &QComboBox::activated, this, report);
+        connect(fonts->lineEdit(), &QLineEdit::editingFinished, this, report);
         return fonts;
     }
     case PropertyKind::Sides: {
         auto* box = new QWidget(this);
-        auto* layout = new QHBoxLayout(box);
+        auto* layout = new QGridLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        for (const Side& side : Sides) {
-            auto* check = new QCheckBox(QLatin1String(side.label), box);
-            check->setObjectName(QStringLiteral("Prop_%1_%2").arg(key).arg(side.letter));
+        for (size_t i = 0; i < Sides.size(); ++i) {
+            auto* check = new QCheckBox(QLatin1String(Sides[i].label), box);
+            check->setObjectName(QStringLiteral("Prop_%1_%2").arg(key).arg(Sides[i].letter));
             connect(check, &QCheckBox::toggled, this, report);
-            layout->addWidget(check);
+            layout->addWidget(check, static_cast<int>(i / 2), static_cast<int>(i % 2));
         }
-        layout->addStretch();
         return box;
     }
     case PropertyKind::Label:
@@ -154,7 +165,7 @@ QVariant PropertyForm::editorValue(const QString& key) const
     case PropertyKind::Color:
         return w->findChild<QLineEdit*>()->text().trimmed();
     case PropertyKind::FontFamily:
-        return static_cast<QFontComboBox*>(w)->currentFont().family();
+        return static_cast<QComboBox*>(w)->currentText().trimmed();
     case PropertyKind::Sides: {
         QString sides;
         for (const Side& side : Sides)
@@ -207,9 +218,12 @@ void PropertyForm::setValue(const QString& key, const QVariant& value)
             edit->setText(text);
         break;
     }
-    case PropertyKind::FontFamily:
-        static_cast<QFontComboBox*>(w)->setCurrentFont(QFont(text));
+    case PropertyKind::FontFamily: {
+        auto* combo = static_cast<QComboBox*>(w);
+        if (combo->currentText() != text)
+            combo->setCurrentText(text);
         break;
+    }
     case PropertyKind::Sides:
         for (const Side& side : Sides)
             w->findChild<QCheckBox*>(QStringLiteral("Prop_%1_%2").arg(key).arg(side.letter))

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
 #include <QMimeData>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -114,7 +115,7 @@ ReportDesignerDialog::ReportDesignerDialog(ZorvDevReport& report, QWidget* paren
         m_script->insertText(call);
     });
 
-    m_ui->Splitter_Main->setSizes({900, 340});
+    m_ui->Splitter_Main->setSizes({820, 420});
     m_ui->Splitter_Right->setSizes({300, 440});
     updatePageTabs();
     selectionChanged();
@@ -231,9 +232,13 @@ bool ReportDesignerDialog::showPreview()
     m_ui->verticalLayout_Preview->addWidget(m_preview);
     // "Schließen" of the preview goes back to the design.
     connect(m_preview, &QDialog::finished, this, [this] { m_ui->TabWidget_Design->setCurrentIndex(TabDesign); });
-    m_preview->show();
     const QSignalBlocker quiet(m_ui->TabWidget_Design);
     m_ui->TabWidget_Design->setCurrentIndex(TabPreview);
+    m_preview->show();
+    // The page width is known once the tab has laid the preview out.
+    m_ui->verticalLayout_Preview->activate();
+    m_preview->layout()->activate();
+    m_preview->setZoom(0);
     return true;
 }
 

@@ -349,8 +349,12 @@ ZorvDevReport* AddFrameReport(ReportHost* frame, const QString& name, const QStr
         return nullptr;
     const QString componentName = QStringLiteral("Report_") + reportId + u'_' + locationId;
     QObject* owner = frame->ReportOwner();
-    if (auto* known = owner->findChild<ZorvDevReport*>(componentName, Qt::FindDirectChildrenOnly))
+    if (auto* known = owner->findChild<ZorvDevReport*>(componentName, Qt::FindDirectChildrenOnly)) {
+        // The stored row is what the list shows: a save under another name changed only the object.
+        known->ReportName = name;
+        known->Description = description;
         return known;
+    }
     auto* report = new ZorvDevReport(owner);
     report->setObjectName(componentName);
     report->ReportName = name;

@@ -130,7 +130,7 @@ private:
 };
 
 // The frame's report named "Report_" + report id + "_" + location id, created when missing
-// and then appended to the frame's report list.
+// and then appended to the frame's report list; a known one takes the name and description given.
 ZorvDevReport* AddFrameReport(ReportHost* frame, const QString& name, const QString& description, int source,
                               const QString& locationId, const QString& reportId);
 

@@ -23,94 +23,15 @@ QString text(const ReportDefinition& definition)
     return WriteReportDefinition(definition);
 }
 
-// Every primitive of every page as a line: what a reader of the pages would notice.
-QString dump(const PreparedReport& report)
-{
-    QString out;
-    for (size_t p = 0; p < report.pages.size(); ++p)
-        for (const ReportPrimitive& prim : report.pages[p].primitives)
-            out += QStringLiteral("%1|%2|%3,%4,%5,%6|%7\n")
-                       .arg(p)
-                       .arg(static_cast<int>(prim.kind))
-                       .arg(prim.rect.x())
-                       .arg(prim.rect.y())
-                       .arg(prim.rect.width())
-                       .arg(prim.rect.height())
-                       .arg(prim.text);
-    return out;
-}
-
 PreparedReport prepare(const ReportDefinition& definition)
 {
+    StubReportFrame frame;
+    const std::unique_ptr<Dataset> kunden = CustomerDataset();
+    frame.Reports().AddReportDataSet(S("Kunden"), kunden.get());
     ZorvDevReport report;
+    report.Frame = &frame;
     report.Definition() = definition;
-    auto kunden = std::make_unique<TableReportSource>(
-        S("Kunden"), QStringList{S("Nachname"), S("Vorname"), S("Ort"), S("Aktiv"), S("Beitrag")});
-    kunden->addRow({S("Musterfrau"), S("Erika"), S("Bonn"), 1, 12.5});
-    kunden->addRow({S("Özdemir"), S("Jürgen"), S("Bonn"), 0, 30});
-    kunden->addRow({S("Weiß"), S("Ute"), S("Köln"), 1, 7.25});
-    report.AddDataSource(std::move(kunden));
     return report.Prepare();
-}
-
-// A customer list built the way a user builds it in the designer.
-void designCustomerList(ReportDesignModel& model)
-{
-    const QString header = model.addBand(0, BandType::ColumnHeader);
-    const QString group = model.addBand(0, BandType::GroupHeader, S("MasterData1"));
-    model.editBand(group, S("Bedingung"), [](ReportBand& b) {
-        b.condition = S("Kunden.Ort");
-        return true;
-    });
-    const QString title = model.addObject(header, ObjectType::Text, {0, 0});
-    model.editObject(title, S("Text"), [](ReportObject& o) {
-        o.text = S("Name");
-        o.font.bold = true;
-        o.frame.bottom = true;
-        return true;
-    });
-    model.addFieldText(group, S("Kunden"), S("Ort"), {0, 2});
-    const QString name = model.addFieldText(S("MasterData1"), S("Kunden"), S("Nachname"), {0, 0});
-    const QString fee = model.addFieldText(S("MasterData1"), S("Kunden"), S("Beitrag"), {300, 0});
-    model.editObject(fee, S("Format"), [](ReportObject& o) {
-        o.format = S("currency");
-        o.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        return true;
-    });
-    const QString check = model.addObject(S("MasterData1"), ObjectType::CheckBox, {440, 2});
-    model.editObject(check, S("Ausdruck"), [](ReportObject& o) {
-        o.expression = S("Kunden.Aktiv == 1");
-        return true;
-    });
-    model.placeObjects({{name, S("MasterData1"), QRectF(8, 0, 200, 20)}});
-    const QString summary = model.addBand(0, BandType::ReportSummary);
-    const QString count = model.addObject(summary, ObjectType::Text, {0, 4});
-    model.editObject(count, S("Text"), [](ReportObject& o) {
-        o.text = S("Kunden gesamt: [COUNT()]");
-        return true;
-    });
-    const QString line = model.addObject(S("PageFooter1"), ObjectType::Line, {0, 0});
-    model.editObject(line, S("Linie"), [](ReportObject& o) {
-        o.lineWidth = 2;
-        o.color = QColor(0x33, 0x66, 0x99);
-        return true;
-    });
-    const QString code = model.addObject(S("ReportTitle1"), ObjectType::Barcode, {500, 0});
-    model.editObject(code, S("Barcode"), [](ReportObject& o) {
-        o.symbology = S("qr");
-        o.expression = S("Kundenliste [Date]");
-        o.width = 48;
-        o.height = 48;
-        return true;
-    });
-    model.setVariables({{S("Titel"), S("'Kundenliste'")}});
-    const QString caption = model.addObject(S("ReportTitle1"), ObjectType::Text, {0, 0});
-    model.editObject(caption, S("Text"), [](ReportObject& o) {
-        o.text = S("[Titel]");
-        o.font.size = 16;
-        return true;
-    });
-    model.setScript(S("function Markiert() { return Kunden.Aktiv == 1; }"));
 }
 
 } // namespace
@@ -315,7 +236,7 @@ TEST(DesignModel, ADesignedReportComesBackUnchangedAndPrintsTheSame)
 {
     ReportDesignModel model(ReportDesignModel::NewDefinition());
     model.setReportInfo(S("Kundenliste"), S("Kunden nach Ort"));
-    designCustomerList(model);
+    DesignCustomerList(model);
     const ReportDefinition& designed = model.definition();
 
     const QString written = text(designed);
@@ -324,18 +245,18 @@ TEST(DesignModel, ADesignedReportComesBackUnchangedAndPrintsTheSame)
     ASSERT_TRUE(read) << why.toStdString();
     EXPECT_EQ(text(*read), written);
     EXPECT_EQ(read->name, S("Kundenliste"));
-    const ReportObject* fee = read->findObject(S("Memo_Beitrag"));
-    ASSERT_NE(fee, nullptr);
-    EXPECT_EQ(fee->format, S("currency"));
-    EXPECT_EQ(fee->alignment, Qt::AlignRight | Qt::AlignVCenter);
+    const ReportObject* units = read->findObject(S("Memo_Einheiten"));
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->format, S("number:2"));
+    EXPECT_EQ(units->alignment, Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(read->findObject(S("Memo_Nachname"))->width, 200);
 
     const PreparedReport before = prepare(designed);
     const PreparedReport after = prepare(*read);
-    EXPECT_EQ(dump(after), dump(before));
+    EXPECT_EQ(DumpPrepared(after), DumpPrepared(before));
     const QStringList texts = before.pageTexts(0);
     for (const QString& expected :
-         {S("Kundenliste"), S("Name"), S("Bonn"), S("Musterfrau"), S("12,50 €"), S("Köln"), S("Kunden gesamt: 3")})
+         {S("Kundenliste"), S("Name"), S("Bonn"), S("Musterfrau"), S("12,00"), S("Köln"), S("Kunden gesamt: 3")})
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " in " << texts.join(u'|').toStdString();
 }
 

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+#include "reports/designer/design_model.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/engine/report_data.h"
 #include "reports/run/frame_reports.h"
@@ -87,6 +89,13 @@ public:
     QStringList names;
     std::function<void(ZorvDevReport&)> onDesign;
 };
+
+// "Kunden" in memory (Nachname, Vorname, Ort, Aktiv, Einheiten): three customers in two towns.
+std::unique_ptr<Dataset> CustomerDataset();
+// A customer list built the way a user builds it in the designer, over CustomerDataset's fields.
+void DesignCustomerList(ReportDesignModel& model);
+// Every primitive of every page as a line: what a reader of the pages would notice.
+QString DumpPrepared(const PreparedReport& report);
 
 // A small definition for runs: one master band over "Statistik" with the given band objects.
 QString SimpleDefinition(const QString& bandObjects, const QString& script = {});
