@@ -91,6 +91,21 @@ TEST(DesignModel, BandsGoWhereTheyPrint)
     EXPECT_EQ(bandNames(model).last(), S("ReportSummary1"));
     model.removeBand(S("Child1"));
     EXPECT_FALSE(bandNames(model).contains(S("Child1")));
+
+    // A second page takes the paper of the last; the last page stays.
+    model.editPage(0, S("Querformat"), [](ReportPage& p) {
+        p.landscape = true;
+        return true;
+    });
+    EXPECT_EQ(model.addPage(), 1);
+    EXPECT_EQ(model.definition().pages[1].name, S("Seite2"));
+    EXPECT_TRUE(model.definition().pages[1].landscape);
+    EXPECT_EQ(model.addBand(1, BandType::MasterData), S("MasterData2")) << "names are unique over all pages";
+    EXPECT_EQ(model.pageOf(S("MasterData2")), 1);
+    model.removePage(0);
+    model.removePage(0);
+    ASSERT_EQ(model.definition().pages.size(), 1u);
+    EXPECT_EQ(bandNames(model), QStringList({S("MasterData2")}));
 }
 
 TEST(DesignModel, EveryEditIsOneUndoStepBackToTheStart)

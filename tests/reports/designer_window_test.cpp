@@ -8,12 +8,14 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -452,4 +454,30 @@ TEST_F(DesignerWindow, SavesFromTheDesignerAndShowsIt)
     designer.reject();
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_FALSE(designer.isVisible());
+}
+
+TEST_F(DesignerWindow, LoadsADefinitionFileInPlaceOfTheDesign)
+{
+    ListFrame list;
+    std::unique_ptr<ZorvDevReport> report = list.newReport();
+    ReportDesignerDialog designer(*report);
+    QTemporaryDir dir;
+    const QString fixture = SourceDir() + S("/tests/reports/fixtures/kundenliste.mvr");
+    const QString foreign = dir.filePath(S("fremd.fr3"));
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><TfrxReport Version=\"6.9\"><TfrxReportPage/></TfrxReport>");
+    file.close();
+
+    PresetDialogs dialogs;
+    dialogs.answerFile(foreign).answerFile(fixture);
+    designer.loadFromFile();
+    EXPECT_TRUE(dialogs.wasShown(S("enthält keinen Report, der hier bearbeitet werden kann")));
+    EXPECT_FALSE(designer.model().isModified());
+    designer.loadFromFile();
+    EXPECT_NE(designer.model().findBand(S("DetailData_Rezepte")), nullptr);
+    EXPECT_NE(designer.model().findObject(S("Barcode_QR")), nullptr);
+    EXPECT_EQ(designer.model().undoStack().count(), 1) << "loading is one step";
+    designer.action(S("Action_Rueckgaengig"))->trigger();
+    EXPECT_EQ(designer.model().findBand(S("DetailData_Rezepte")), nullptr);
 }
