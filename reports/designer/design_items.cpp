@@ -104,31 +104,8 @@ void PaintDesignObject(QPainter& painter, const ReportObject& o, const QRectF& r
     if (!o.visible)
         painter.setOpacity(0.45);
     PreparedPage page;
-    ReportPrimitive p;
-    p.objectName = o.name;
-    p.rect = rect;
-    p.color = o.color;
-    p.fill = o.fill;
-    p.frame = o.frame;
-    p.lineWidth = o.lineWidth;
+    ReportPrimitive p = ObjectPrimitive(o, rect);
     switch (o.type) {
-    case ObjectType::Text:
-        p.kind = PrimitiveKind::Text;
-        p.text = o.text;
-        p.font = o.font;
-        p.alignment = o.alignment;
-        p.wordWrap = o.wordWrap;
-        break;
-    case ObjectType::Line:
-        p.kind = PrimitiveKind::Line;
-        break;
-    case ObjectType::Rectangle:
-        p.kind = PrimitiveKind::Rect;
-        break;
-    case ObjectType::CheckBox:
-        p.kind = PrimitiveKind::CheckBox;
-        p.checked = true;
-        break;
     case ObjectType::Picture:
         painter.fillRect(rect, QColor(0xee, 0xf2, 0xf6));
         painter.setPen(QPen(QColor(0xa0, 0xb0, 0xc0), 1));
@@ -142,10 +119,12 @@ void PaintDesignObject(QPainter& painter, const ReportObject& o, const QRectF& r
     case ObjectType::Chart:
         paintChartSketch(painter, o, rect);
         break;
-    }
-    if (o.type != ObjectType::Picture && o.type != ObjectType::Barcode && o.type != ObjectType::Chart) {
+    default:
+        // Texts, lines, rectangles and check boxes look as printed (a check box ticked).
+        p.checked = true;
         page.primitives.push_back(std::move(p));
         PaintReportPage(painter, page);
+        break;
     }
     painter.restore();
 }

@@ -132,31 +132,29 @@ void DesignScene::onSelectionChanged()
 
 void DesignScene::selectObjects(const QStringList& names)
 {
-    {
-        ScopedValue rebuilding(m_rebuilding, true);
-        clearSelection();
-        m_selectedObjects.clear();
-        m_selectedBand.clear();
-        for (const QString& name : names)
-            if (ObjectItem* item = objectItem(name)) {
-                item->setSelected(true);
-                m_selectedObjects << name;
-            }
-        m_model.endMerge();
-    }
-    Q_EMIT designSelectionChanged();
+    select(names, {});
 }
 
 void DesignScene::selectBand(const QString& name)
+{
+    select({}, name);
+}
+
+void DesignScene::select(const QStringList& objects, const QString& band)
 {
     {
         ScopedValue rebuilding(m_rebuilding, true);
         clearSelection();
         m_selectedObjects.clear();
         m_selectedBand.clear();
-        if (BandItem* item = bandItem(name)) {
+        for (const QString& name : objects)
+            if (ObjectItem* item = objectItem(name)) {
+                item->setSelected(true);
+                m_selectedObjects << name;
+            }
+        if (BandItem* item = bandItem(band)) {
             item->setSelected(true);
-            m_selectedBand = name;
+            m_selectedBand = band;
         }
         m_model.endMerge();
     }

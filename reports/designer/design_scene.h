@@ -75,6 +75,7 @@ protected:
 private:
     void rebuild();
     void onSelectionChanged();
+    void select(const QStringList& objects, const QString& band);
     void commitPlacements();
 
     ReportDesignModel& m_model;

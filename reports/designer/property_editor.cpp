@@ -53,47 +53,6 @@ double number(const QVariant& v)
     return std::round(v.toDouble() * 10) / 10;
 }
 
-QString horizontal(Qt::Alignment a)
-{
-    if (a & Qt::AlignHCenter)
-        return QStringLiteral("center");
-    if (a & Qt::AlignRight)
-        return QStringLiteral("right");
-    if (a & Qt::AlignJustify)
-        return QStringLiteral("justify");
-    return QStringLiteral("left");
-}
-
-QString vertical(Qt::Alignment a)
-{
-    if (a & Qt::AlignVCenter)
-        return QStringLiteral("center");
-    if (a & Qt::AlignBottom)
-        return QStringLiteral("bottom");
-    return QStringLiteral("top");
-}
-
-Qt::Alignment alignment(const QString& h, const QString& v)
-{
-    Qt::Alignment a = h == QLatin1String("center")    ? Qt::AlignHCenter
-                      : h == QLatin1String("right")   ? Qt::AlignRight
-                      : h == QLatin1String("justify") ? Qt::AlignJustify
-                                                      : Qt::AlignLeft;
-    a |= v == QLatin1String("center")   ? Qt::AlignVCenter
-         : v == QLatin1String("bottom") ? Qt::AlignBottom
-                                        : Qt::AlignTop;
-    return a;
-}
-
-QString sides(const ReportFrame& f)
-{
-    QString s;
-    for (const auto& [on, letter] : {std::pair{f.left, u'l'}, {f.top, u't'}, {f.right, u'r'}, {f.bottom, u'b'}})
-        if (on)
-            s += QChar(letter);
-    return s;
-}
-
 const std::vector<ObjectProperty>& objectProperties()
 {
     using O = ReportObject;
@@ -165,8 +124,8 @@ const std::vector<ObjectProperty>& objectProperties()
            {QStringLiteral("center"), QStringLiteral("zentriert")},
            {QStringLiteral("right"), QStringLiteral("rechts")},
            {QStringLiteral("justify"), QStringLiteral("Blocksatz")}}},
-         [](const O& o) { return V(horizontal(o.alignment)); },
-         [](O& o, const V& v) { o.alignment = alignment(v.toString(), vertical(o.alignment)); },
+         [](const O& o) { return V(HorizontalAlignName(o.alignment)); },
+         [](O& o, const V& v) { o.alignment = AlignmentFromNames(v.toString(), VerticalAlignName(o.alignment)); },
          text},
         {{QStringLiteral("valign"),
           QStringLiteral("Vertikal"),
@@ -174,8 +133,8 @@ const std::vector<ObjectProperty>& objectProperties()
           {{QStringLiteral("top"), QStringLiteral("oben")},
            {QStringLiteral("center"), QStringLiteral("mittig")},
            {QStringLiteral("bottom"), QStringLiteral("unten")}}},
-         [](const O& o) { return V(vertical(o.alignment)); },
-         [](O& o, const V& v) { o.alignment = alignment(horizontal(o.alignment), v.toString()); },
+         [](const O& o) { return V(VerticalAlignName(o.alignment)); },
+         [](O& o, const V& v) { o.alignment = AlignmentFromNames(HorizontalAlignName(o.alignment), v.toString()); },
          text},
         {{QStringLiteral("wrap"), QStringLiteral("Zeilenumbruch"), PropertyKind::Flag},
          [](const O& o) { return V(o.wordWrap); },
@@ -194,14 +153,8 @@ const std::vector<ObjectProperty>& objectProperties()
          [](O& o, const V& v) { o.fill = QColor(v.toString()); },
          forObjects({ObjectType::Text, ObjectType::Picture, ObjectType::Rectangle})},
         {{QStringLiteral("frame"), QStringLiteral("Rahmen"), PropertyKind::Sides},
-         [](const O& o) { return V(sides(o.frame)); },
-         [](O& o, const V& v) {
-             const QString s = v.toString();
-             o.frame.left = s.contains(u'l');
-             o.frame.top = s.contains(u't');
-             o.frame.right = s.contains(u'r');
-             o.frame.bottom = s.contains(u'b');
-         },
+         [](const O& o) { return V(FrameSidesText(o.frame)); },
+         [](O& o, const V& v) { SetFrameSides(o.frame, v.toString()); },
          forObjects({ObjectType::Text, ObjectType::Picture})},
         {{QStringLiteral("frameWidth"), QStringLiteral("Rahmenstärke"), PropertyKind::Number, {}, 0, 20},
          [](const O& o) { return V(o.frame.width); },

@@ -417,43 +417,26 @@ void ReportPreparer::emitObjects(const ReportBand& band, double x, double y, dou
 
 void ReportPreparer::emitObject(const ReportObject& o, double x, double y, double bandHeight)
 {
-    ReportPrimitive p;
-    p.objectName = o.name;
-    p.rect = QRectF(x + o.left, y + o.top, o.width, o.height);
-    p.color = o.color;
-    p.fill = o.fill;
-    p.frame = o.frame;
-    p.lineWidth = o.lineWidth;
+    ReportPrimitive p = ObjectPrimitive(o, QRectF(x + o.left, y + o.top, o.width, o.height));
     switch (o.type) {
     case ObjectType::Text: {
-        p.kind = PrimitiveKind::Text;
         p.text = m_script.expandText(m_rewritten.value(&o, o.text), o.format);
-        p.font = o.font;
-        p.alignment = o.alignment;
-        p.wordWrap = o.wordWrap;
         if (o.stretch)
             p.rect.setHeight(std::max(o.height, std::min(textHeight(o, p.text), bandHeight - o.top)));
         break;
     }
     case ObjectType::Picture:
-        p.kind = PrimitiveKind::Image;
         p.image = picture(o);
-        p.keepAspect = o.keepAspect;
         if (p.image.isNull() && !o.frame.any())
             return;
         break;
     case ObjectType::Line:
-        p.kind = PrimitiveKind::Line;
-        break;
     case ObjectType::Rectangle:
-        p.kind = PrimitiveKind::Rect;
         break;
     case ObjectType::CheckBox:
-        p.kind = PrimitiveKind::CheckBox;
         p.checked = truthy(m_script.evaluate(o.expression));
         break;
     case ObjectType::Barcode: {
-        p.kind = PrimitiveKind::Bars;
         const QString data = o.expression.contains(u'[') ? m_script.expandText(o.expression, {})
                                                          : m_script.evaluate(o.expression).toString();
         QString error;
@@ -463,7 +446,6 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
         break;
     }
     case ObjectType::Chart: {
-        p.kind = PrimitiveKind::Image;
         ReportDataSource* source = m_script.source(o.dataset);
         if (!source)
             throw ReportError(
@@ -479,7 +461,6 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
         }
         m_script.setRow(source, saved);
         p.image = RenderReportChart(o.chartKind, o.title, categories, values, p.rect.size());
-        p.keepAspect = false;
         break;
     }
     }

@@ -21,9 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/session/helper_class.h"
-#include "data/session/login_services.h"
-#include "data/session/main_data_module.h"
 #include "report_test_support.h"
 #include "reports/designer/design_items.h"
 #include "reports/designer/design_layout.h"
@@ -122,17 +119,6 @@ QRectF geometry(const ReportDesignerDialog& designer, const QString& name)
     const ReportObject* o = designer.model().findObject(name);
     return o ? QRectF(o->left, o->top, o->width, o->height) : QRectF();
 }
-
-// The login's objects with the helper of this test's workstation.
-class SaveServices : public DefaultLoginServices {
-public:
-    explicit SaveServices(TZorvHelperClass& helper) : m_helper(helper) { SetLoginServices(this); }
-    ~SaveServices() override { SetLoginServices(nullptr); }
-    TZorvHelperClass& helper() override { return m_helper; }
-
-private:
-    TZorvHelperClass& m_helper;
-};
 
 bool screenshots()
 {
@@ -413,12 +399,7 @@ TEST_F(DesignerWindow, PreviewRunsTheDefinitionOnTheFramesData)
 TEST_F(DesignerWindow, SavesFromTheDesignerAndShowsIt)
 {
     truncate({S("systab_reports"), S("systab_reports_data"), S("systab_sperrtabelle")});
-    TDM dm(nullptr, false);
-    dm.connectTo(TestServerParams(databaseName()));
-    TZorvHelperClass helper(&dm);
-    helper.setCurrentUser(7);
-    helper.setCurrentStandort(1);
-    SaveServices services(helper);
+    SaveWorkstation workstation(TestServerParams(databaseName()));
 
     ListFrame list;
     std::unique_ptr<ZorvDevReport> report = list.newReport();

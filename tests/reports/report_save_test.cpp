@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/session/helper_class.h"
-#include "data/session/login_services.h"
-#include "data/session/main_data_module.h"
 #include "report_test_support.h"
 #include "reports/designer/save_reports_dlg.h"
 #include "reports/ui/print_reports_dlg.h"
@@ -23,17 +20,6 @@
 #include "support/text.h"
 
 namespace {
-
-// The login's objects with the helper of this test's workstation.
-class SaveServices : public DefaultLoginServices {
-public:
-    explicit SaveServices(TZorvHelperClass& helper) : m_helper(helper) { SetLoginServices(this); }
-    ~SaveServices() override { SetLoginServices(nullptr); }
-    TZorvHelperClass& helper() override { return m_helper; }
-
-private:
-    TZorvHelperClass& m_helper;
-};
 
 struct Entry {
     QString name;
@@ -68,17 +54,12 @@ protected:
         truncate({S("systab_reports"), S("systab_reports_data"), S("systab_sperrtabelle"), S("systab_benutzer")});
         db().execute(S("INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname) VALUES "
                        "(7, 'anna', 'Anna', 'Albers'), (8, 'bernd', 'Bernd', 'Brandt')"));
-        m_dm = std::make_unique<TDM>(nullptr, false);
-        m_dm->connectTo(TestServerParams(databaseName()));
-        m_helper = std::make_unique<TZorvHelperClass>(m_dm.get());
-        m_helper->setCurrentUser(7);
-        m_helper->setCurrentStandort(1);
-        m_services = std::make_unique<SaveServices>(*m_helper);
+        m_workstation = std::make_unique<SaveWorkstation>(TestServerParams(databaseName()));
     }
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS systab_reports_data_fails"));
-        m_services.reset();
+        m_workstation.reset();
     }
 
     // A new report of the frame with the definition, saved through the dialog.
@@ -99,10 +80,19 @@ protected:
         return db().scalar(S("SELECT Report_Data FROM systab_reports_data WHERE Report_ID = ?"), {id}).toString();
     }
 
+    // RP00000001 has the description and its definition the text; no lock is left.
+    static void expectStored(const QString& description, const QString& text)
+    {
+        EXPECT_EQ(db().scalar(S("SELECT Beschreibung FROM systab_reports WHERE Report_ID = 'RP00000001'")).toString(),
+                  description);
+        std::optional<ReportDefinition> stored = ParseReportDefinition(definitionOf(S("RP00000001")));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->findObject(S("Memo1"))->text, text);
+        EXPECT_EQ(count("systab_sperrtabelle"), 0);
+    }
+
     StubReportFrame m_frame{S("TFRAME_Kundenuebersicht"), 1};
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<TZorvHelperClass> m_helper;
-    std::unique_ptr<SaveServices> m_services;
+    std::unique_ptr<SaveWorkstation> m_workstation;
 };
 
 TEST_F(ReportSave, NewOverwriteAndAllLocations)
@@ -130,18 +120,15 @@ TEST_F(ReportSave, NewOverwriteAndAllLocations)
     dialogs.answer(DlgButton::No);
     EXPECT_FALSE(saveNew({S("Liste"), S("geändert")}, definitionWithText(S("verworfen"))));
     EXPECT_TRUE(dialogs.wasShown(S("Soll der bestehende Report überschrieben werden?")));
-    EXPECT_EQ(db().scalar(S("SELECT Beschreibung FROM systab_reports")).toString(), S("Alle Kunden"));
-    EXPECT_EQ(ParseReportDefinition(definitionOf(S("RP00000001")))->findObject(S("Memo1"))->text, S("erste Fassung"));
-    EXPECT_EQ(count("systab_sperrtabelle"), 0);
+    expectStored(S("Alle Kunden"), S("erste Fassung"));
 
     dialogs.answer(DlgButton::Yes);
-    m_helper->setCurrentUser(8);
+    m_workstation->helper().setCurrentUser(8);
     EXPECT_TRUE(saveNew({S("Liste"), S("zweite Fassung")}, definitionWithText(S("zweite Fassung"))));
     EXPECT_EQ(count("systab_reports"), 1);
     EXPECT_EQ(count("systab_reports_data"), 1);
     EXPECT_EQ(db().scalar(S("SELECT Bearb_ID FROM systab_reports")).toInt(), 8);
-    EXPECT_EQ(ParseReportDefinition(definitionOf(S("RP00000001")))->findObject(S("Memo1"))->text, S("zweite Fassung"));
-    EXPECT_EQ(count("systab_sperrtabelle"), 0);
+    expectStored(S("zweite Fassung"), S("zweite Fassung"));
 
     // All locations: a report of its own with location 0 in both rows; both copies are listed.
     dialogs.clear();
@@ -227,9 +214,7 @@ TEST_F(ReportSave, BothRowsAreWrittenOrNeither)
     dialogs.answer(DlgButton::Yes);
     EXPECT_FALSE(saveNew({S("Liste"), S("nachher")}, definitionWithText(S("nachher"))));
     EXPECT_TRUE(dialogs.wasShown(S("Platte voll")));
-    EXPECT_EQ(db().scalar(S("SELECT Beschreibung FROM systab_reports")).toString(), S("vorher"));
-    EXPECT_EQ(ParseReportDefinition(definitionOf(S("RP00000001")))->findObject(S("Memo1"))->text, S("vorher"));
-    EXPECT_EQ(count("systab_sperrtabelle"), 0);
+    expectStored(S("vorher"), S("vorher"));
 
     db().execute(S("DROP TRIGGER systab_reports_data_fails"));
     db().execute(S("CREATE TRIGGER systab_reports_data_fails BEFORE INSERT ON systab_reports_data FOR EACH ROW "

@@ -34,6 +34,20 @@ QString SimpleDefinition(const QString& bandObjects, const QString& script)
            bandObjects + QStringLiteral("</band></page></MovantaReport>");
 }
 
+SaveWorkstation::SaveWorkstation(const ConnectionParams& params) : m_dm(std::make_unique<TDM>(nullptr, false))
+{
+    m_dm->connectTo(params);
+    m_helper = std::make_unique<TZorvHelperClass>(m_dm.get());
+    m_helper->setCurrentUser(7);
+    m_helper->setCurrentStandort(1);
+    SetLoginServices(this);
+}
+
+SaveWorkstation::~SaveWorkstation()
+{
+    SetLoginServices(nullptr);
+}
+
 std::unique_ptr<Dataset> CustomerDataset()
 {
     auto kunden = std::make_unique<Dataset>();

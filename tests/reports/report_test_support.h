@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "data/session/helper_class.h"
+#include "data/session/login_services.h"
+#include "data/session/main_data_module.h"
 #include "reports/designer/design_model.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/engine/report_data.h"
@@ -88,6 +91,19 @@ public:
     std::vector<bool> newReports;
     QStringList names;
     std::function<void(ZorvDevReport&)> onDesign;
+};
+
+// This test's workstation for saving reports: a data module of its own and the helper (user 7
+// at location 1), installed as the login's helper while it lives.
+class SaveWorkstation : public DefaultLoginServices {
+public:
+    explicit SaveWorkstation(const ConnectionParams& params);
+    ~SaveWorkstation() override;
+    TZorvHelperClass& helper() override { return *m_helper; }
+
+private:
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TZorvHelperClass> m_helper;
 };
 
 // "Kunden" in memory (Nachname, Vorname, Ort, Aktiv, Einheiten): three customers in two towns.
