@@ -208,8 +208,19 @@ QString ReportDesignerDialog::targetBand() const
     return bands.empty() ? QString() : bands.front().name;
 }
 
+void ReportDesignerDialog::commitPendingEdit()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    // Line edits and spin boxes take their text over when they lose the focus.
+    focused->clearFocus();
+    focused->setFocus(Qt::OtherFocusReason);
+}
+
 bool ReportDesignerDialog::showPreview()
 {
+    commitPendingEdit();
     delete m_preview;
     m_report.Definition() = m_model->definition();
     std::optional<PreparedReport> prepared;
@@ -244,6 +255,7 @@ bool ReportDesignerDialog::showPreview()
 
 bool ReportDesignerDialog::save(bool saveAs)
 {
+    commitPendingEdit();
     if (!m_report.DesignerSaveReport(m_model->definition(), saveAs))
         return false;
     m_saved = true;
@@ -363,6 +375,7 @@ void ReportDesignerDialog::insertField(const QString& dataset, const QString& fi
 
 bool ReportDesignerDialog::confirmClose()
 {
+    commitPendingEdit();
     if (!m_model->isModified())
         return true;
     switch (Dialogs().message(DlgType::Confirmation, QStringLiteral("Reportdesigner"),

@@ -81,6 +81,8 @@ private:
     void updateTitle();
     void updatePageTabs();
     [[nodiscard]] bool confirmClose();
+    // An editor still being typed in hands its value to the model (before saving or previewing).
+    void commitPendingEdit();
     // The band new objects go into: the selection's, else the page's first data band, else its first band.
     QString targetBand() const;
 

@@ -210,12 +210,22 @@ void ReportPreparer::runPage(const ReportPage& page, PreparedReport& out)
     endPage();
 }
 
+void ReportPreparer::missingSource(const ReportBand& band)
+{
+    // A band fresh from the designer has no dataset yet: the user is told where to choose one.
+    if (band.dataset.isEmpty())
+        throw ReportError(QStringLiteral("Report_Error: Das Band \"%1\" hat keine Datenquelle. Bitte wählen Sie sie "
+                                         "in den Eigenschaften des Bands.")
+                              .arg(band.name));
+    throw ReportError(QStringLiteral("Report_Error: Der Datensatz \"%1\" des Bands \"%2\" ist nicht vorhanden.")
+                          .arg(band.dataset, band.name));
+}
+
 void ReportPreparer::runSection(const Section& s)
 {
     ReportDataSource* source = m_script.source(s.master->dataset);
     if (!source)
-        throw ReportError(QStringLiteral("Report_Error: Der Datensatz \"%1\" des Bands \"%2\" ist nicht vorhanden.")
-                              .arg(s.master->dataset, s.master->name));
+        missingSource(*s.master);
     const int count = source->rowCount();
     if (count == 0) {
         if (s.master->printIfEmpty) {
@@ -263,9 +273,7 @@ void ReportPreparer::runSection(const Section& s)
         for (const ReportBand* d : s.details) {
             ReportDataSource* ds = m_script.source(d->dataset);
             if (!ds)
-                throw ReportError(
-                    QStringLiteral("Report_Error: Der Datensatz \"%1\" des Bands \"%2\" ist nicht vorhanden.")
-                        .arg(d->dataset, d->name));
+                missingSource(*d);
             // The detail rows of every master key, found once per run.
             auto index = m_detailIndex.find(d);
             if (index == m_detailIndex.end()) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include "reports/designer/save_reports_dlg.h"
 #include "reports/designer/script_editor.h"
 #include "reports/ui/report_preview.h"
+#include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -327,6 +329,29 @@ TEST_F(DesignerWindow, PropertiesClipboardBandsVariablesAndScript)
     EXPECT_EQ(model.definition().pages[0].bands[2].name, S("GroupHeader1"));
     designer.action(S("Action_Rueckgaengig"))->trigger();
     EXPECT_EQ(model.definition().pages[0].bands[1].name, S("GroupHeader1"));
+
+    // A value still being typed counts when the preview runs.
+    ASSERT_TRUE(ShowActive(designer));
+    designer.scene().selectObjects({S("Memo_Ort")});
+    auto* top = static_cast<QDoubleSpinBox*>(form.editor(S("top")));
+    top->setFocus();
+    top->selectAll();
+    QTest::keyClicks(top, S("16"));
+    EXPECT_EQ(model.findObject(S("Memo_Ort"))->top, 0);
+    designer.action(S("Action_Vorschau"))->trigger();
+    EXPECT_EQ(model.findObject(S("Memo_Ort"))->top, 16);
+    // The master band has no dataset yet: the preview says where to choose one.
+    EXPECT_EQ(designer.preview(), nullptr);
+    EXPECT_TRUE(dialogs.wasShown(S("Das Band \"MasterData1\" hat keine Datenquelle.")));
+    designer.scene().selectBand(S("MasterData1"));
+    auto* dataset = static_cast<QComboBox*>(designer.properties().bandForm().editor(S("dataset")));
+    dataset->setCurrentText(S("Kunden"));
+    Q_EMIT dataset->activated(dataset->currentIndex());
+    EXPECT_EQ(model.findBand(S("MasterData1"))->dataset, S("Kunden"));
+    designer.action(S("Action_Vorschau"))->trigger();
+    ASSERT_NE(designer.preview(), nullptr);
+    EXPECT_TRUE(designer.preview()->prepared().pageTexts(0).contains(S("Ort: Bonn")));
+    Q_EMIT designer.preview()->finished(0);
 
     // Nothing selected: the page.
     designer.scene().selectObjects({});
