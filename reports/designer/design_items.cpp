@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 
 #include "reports/designer/design_rules.h"
 #include "reports/designer/design_scene.h"

@@ -89,11 +89,7 @@ ReportDesignModel::ReportDesignModel(ReportDefinition definition, QObject* paren
         m_definition.pages = NewDefinition().pages;
 }
 
-ReportDesignModel::~ReportDesignModel()
-{
-    // The steps refer to the model; they go before it does.
-    m_undo.clear();
-}
+ReportDesignModel::~ReportDesignModel() = default;
 
 ReportDefinition ReportDesignModel::NewDefinition()
 {

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <functional>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "data/core/dialogs.h"

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QLayout>
 #include <QMimeData>
+#include <QSplitter>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "data/core/dialogs.h"
@@ -125,7 +128,10 @@ ReportDesignerDialog::ReportDesignerDialog(ZorvDevReport& report, QWidget* paren
 
 ReportDesignerDialog::~ReportDesignerDialog()
 {
-    // The scene and the editors refer to the model: they go before it does.
+    // The model's last signals (its undo stack empties) must not reach a window half gone, and
+    // the scene and the editors refer to the model: they go before it does.
+    m_model->undoStack().disconnect(this);
+    m_model->disconnect(this);
     delete m_scene;
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     if (!m_saved)

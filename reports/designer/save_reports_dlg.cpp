@@ -1,7 +1,10 @@
 #include "reports/designer/save_reports_dlg.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 
