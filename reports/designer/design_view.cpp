@@ -105,9 +105,9 @@ void DesignView::keyPressEvent(QKeyEvent* event)
         else
             model.nudgeObjects(selected, direction * step);
     } else if (!m_scene->selectedBand().isEmpty() && direction.y() != 0 && (mods & Qt::ShiftModifier)) {
-        const ReportBand* band = model.findBand(m_scene->selectedBand());
-        if (band)
-            model.setBandHeight(band->name, band->height + direction.y() * step);
+        const QString band = m_scene->selectedBand();
+        if (const ReportBand* b = model.findBand(band))
+            model.setBandHeight(band, b->height + direction.y() * step);
     }
 }
 

@@ -502,7 +502,7 @@ void PropertyEditor::focusContent()
         editor->setFocus(Qt::OtherFocusReason);
 }
 
-void PropertyEditor::renameTo(PropertyForm& form, const QString& oldName, const QString& newName)
+void PropertyEditor::renameTo(PropertyForm& form, QString oldName, const QString& newName)
 {
     QString why;
     if (m_model.rename(oldName, newName.trimmed(), &why)) {

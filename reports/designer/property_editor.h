@@ -35,7 +35,7 @@ private:
     void objectEdited(const QString& key, const QVariant& value);
     void bandEdited(const QString& key, const QVariant& value);
     void pageEdited(const QString& key, const QVariant& value);
-    void renameTo(PropertyForm& form, const QString& oldName, const QString& newName);
+    void renameTo(PropertyForm& form, QString oldName, const QString& newName);
 
     ReportDesignModel& m_model;
     QStackedWidget* m_stack;

@@ -191,7 +191,7 @@ TEST_F(DesignerWindow, FieldsFromTheDataTreeBecomeTextsOnTheBand)
     const ReportObject* town = designer.model().findObject(S("Memo_Ort"));
     ASSERT_NE(town, nullptr);
     EXPECT_EQ(designer.model().bandOf(S("Memo_Ort")), S("MasterData1"));
-    EXPECT_GE(town->left, name->left + name->width);
+    EXPECT_GE(town->left, geometry(designer, S("Memo_Nachname")).right());
     EXPECT_EQ(town->top, 0);
 
     // Outside the bands nothing is dropped.
