@@ -54,3 +54,7 @@ struct PreparedReport {
     // The texts of a page, top to bottom and left to right (find in the preview, tests).
     QStringList pageTexts(int page) const;
 };
+
+// The primitive of an object placed in the rectangle: its kind and look, its text as written.
+// A preparation fills in the values, pictures and bars; the designer draws it as it stands.
+ReportPrimitive ObjectPrimitive(const ReportObject& object, const QRectF& rect);

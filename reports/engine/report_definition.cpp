@@ -51,58 +51,6 @@ QString flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString horizontalName(Qt::Alignment a)
-{
-    if (a & Qt::AlignHCenter)
-        return QStringLiteral("center");
-    if (a & Qt::AlignRight)
-        return QStringLiteral("right");
-    if (a & Qt::AlignJustify)
-        return QStringLiteral("justify");
-    return QStringLiteral("left");
-}
-
-QString verticalName(Qt::Alignment a)
-{
-    if (a & Qt::AlignVCenter)
-        return QStringLiteral("center");
-    if (a & Qt::AlignBottom)
-        return QStringLiteral("bottom");
-    return QStringLiteral("top");
-}
-
-Qt::Alignment alignmentFrom(const QString& h, const QString& v)
-{
-    Qt::Alignment a = Qt::AlignLeft;
-    if (h == QLatin1String("center"))
-        a = Qt::AlignHCenter;
-    else if (h == QLatin1String("right"))
-        a = Qt::AlignRight;
-    else if (h == QLatin1String("justify"))
-        a = Qt::AlignJustify;
-    if (v == QLatin1String("center"))
-        a |= Qt::AlignVCenter;
-    else if (v == QLatin1String("bottom"))
-        a |= Qt::AlignBottom;
-    else
-        a |= Qt::AlignTop;
-    return a;
-}
-
-QString frameSides(const ReportFrame& f)
-{
-    QString s;
-    if (f.left)
-        s += u'l';
-    if (f.top)
-        s += u't';
-    if (f.right)
-        s += u'r';
-    if (f.bottom)
-        s += u'b';
-    return s;
-}
-
 // Reads the attributes of one element with defaults and notes malformed numbers.
 class Attributes {
 public:
@@ -157,17 +105,13 @@ void readObject(QXmlStreamReader& xml, ObjectType type, ReportBand& band, QStrin
     o.font.bold = a.boolean("bold");
     o.font.italic = a.boolean("italic");
     o.font.underline = a.boolean("underline");
-    o.alignment = alignmentFrom(a.text("align"), a.text("valign"));
+    o.alignment = AlignmentFromNames(a.text("align"), a.text("valign"));
     o.wordWrap = a.boolean("wrap", true);
     o.stretch = a.boolean("stretch");
     o.format = a.text("format");
     o.color = a.color("color", Qt::black);
     o.fill = a.color("fill");
-    const QString sides = a.text("frame");
-    o.frame.left = sides.contains(u'l');
-    o.frame.top = sides.contains(u't');
-    o.frame.right = sides.contains(u'r');
-    o.frame.bottom = sides.contains(u'b');
+    SetFrameSides(o.frame, a.text("frame"));
     o.frame.width = a.real("frameWidth", 1);
     o.frame.color = a.color("frameColor", Qt::black);
     o.source = a.text("source");
@@ -273,8 +217,8 @@ void writeObject(QXmlStreamWriter& xml, const ReportObject& o)
             xml.writeAttribute(QStringLiteral("italic"), flag(true));
         if (o.font.underline)
             xml.writeAttribute(QStringLiteral("underline"), flag(true));
-        xml.writeAttribute(QStringLiteral("align"), horizontalName(o.alignment));
-        xml.writeAttribute(QStringLiteral("valign"), verticalName(o.alignment));
+        xml.writeAttribute(QStringLiteral("align"), HorizontalAlignName(o.alignment));
+        xml.writeAttribute(QStringLiteral("valign"), VerticalAlignName(o.alignment));
         if (!o.wordWrap)
             xml.writeAttribute(QStringLiteral("wrap"), flag(false));
         if (o.stretch)
@@ -314,7 +258,7 @@ void writeObject(QXmlStreamWriter& xml, const ReportObject& o)
     if (o.fill.isValid())
         xml.writeAttribute(QStringLiteral("fill"), o.fill.name());
     if (o.frame.any()) {
-        xml.writeAttribute(QStringLiteral("frame"), frameSides(o.frame));
+        xml.writeAttribute(QStringLiteral("frame"), FrameSidesText(o.frame));
         if (o.frame.width != 1)
             xml.writeAttribute(QStringLiteral("frameWidth"), number(o.frame.width));
         if (o.frame.color != QColor(Qt::black))
@@ -373,6 +317,66 @@ std::optional<BandType> BandTypeFromName(const QString& name)
         if (name == QLatin1String(b.name))
             return b.type;
     return std::nullopt;
+}
+
+QString HorizontalAlignName(Qt::Alignment a)
+{
+    if (a & Qt::AlignHCenter)
+        return QStringLiteral("center");
+    if (a & Qt::AlignRight)
+        return QStringLiteral("right");
+    if (a & Qt::AlignJustify)
+        return QStringLiteral("justify");
+    return QStringLiteral("left");
+}
+
+QString VerticalAlignName(Qt::Alignment a)
+{
+    if (a & Qt::AlignVCenter)
+        return QStringLiteral("center");
+    if (a & Qt::AlignBottom)
+        return QStringLiteral("bottom");
+    return QStringLiteral("top");
+}
+
+Qt::Alignment AlignmentFromNames(const QString& h, const QString& v)
+{
+    Qt::Alignment a = Qt::AlignLeft;
+    if (h == QLatin1String("center"))
+        a = Qt::AlignHCenter;
+    else if (h == QLatin1String("right"))
+        a = Qt::AlignRight;
+    else if (h == QLatin1String("justify"))
+        a = Qt::AlignJustify;
+    if (v == QLatin1String("center"))
+        a |= Qt::AlignVCenter;
+    else if (v == QLatin1String("bottom"))
+        a |= Qt::AlignBottom;
+    else
+        a |= Qt::AlignTop;
+    return a;
+}
+
+QString FrameSidesText(const ReportFrame& f)
+{
+    QString s;
+    if (f.left)
+        s += u'l';
+    if (f.top)
+        s += u't';
+    if (f.right)
+        s += u'r';
+    if (f.bottom)
+        s += u'b';
+    return s;
+}
+
+void SetFrameSides(ReportFrame& frame, const QString& sides)
+{
+    frame.left = sides.contains(u'l');
+    frame.top = sides.contains(u't');
+    frame.right = sides.contains(u'r');
+    frame.bottom = sides.contains(u'b');
 }
 
 ReportObject* ReportBand::findObject(const QString& objectName)

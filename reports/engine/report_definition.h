@@ -157,3 +157,11 @@ constexpr double UnitsPerMm = 96.0 / 25.4;
 
 QString BandTypeName(BandType type);
 std::optional<BandType> BandTypeFromName(const QString& name);
+
+// Alignments as the format writes them: "left|center|right|justify" and "top|center|bottom".
+QString HorizontalAlignName(Qt::Alignment alignment);
+QString VerticalAlignName(Qt::Alignment alignment);
+Qt::Alignment AlignmentFromNames(const QString& horizontal, const QString& vertical);
+// Frame sides as the format writes them ("ltrb"), and back.
+QString FrameSidesText(const ReportFrame& frame);
+void SetFrameSides(ReportFrame& frame, const QString& sides);

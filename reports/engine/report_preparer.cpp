@@ -210,12 +210,22 @@ void ReportPreparer::runPage(const ReportPage& page, PreparedReport& out)
     endPage();
 }
 
+void ReportPreparer::missingSource(const ReportBand& band)
+{
+    // A band fresh from the designer has no dataset yet: the user is told where to choose one.
+    if (band.dataset.isEmpty())
+        throw ReportError(QStringLiteral("Report_Error: Das Band \"%1\" hat keine Datenquelle. Bitte wählen Sie sie "
+                                         "in den Eigenschaften des Bands.")
+                              .arg(band.name));
+    throw ReportError(QStringLiteral("Report_Error: Der Datensatz \"%1\" des Bands \"%2\" ist nicht vorhanden.")
+                          .arg(band.dataset, band.name));
+}
+
 void ReportPreparer::runSection(const Section& s)
 {
     ReportDataSource* source = m_script.source(s.master->dataset);
     if (!source)
-        throw ReportError(QStringLiteral("Report_Error: Der Datensatz \"%1\" des Bands \"%2\" ist nicht vorhanden.")
-                              .arg(s.master->dataset, s.master->name));
+        missingSource(*s.master);
     const int count = source->rowCount();
     if (count == 0) {
         if (s.master->printIfEmpty) {
@@ -263,9 +273,7 @@ void ReportPreparer::runSection(const Section& s)
         for (const ReportBand* d : s.details) {
             ReportDataSource* ds = m_script.source(d->dataset);
             if (!ds)
-                throw ReportError(
-                    QStringLiteral("Report_Error: Der Datensatz \"%1\" des Bands \"%2\" ist nicht vorhanden.")
-                        .arg(d->dataset, d->name));
+                missingSource(*d);
             // The detail rows of every master key, found once per run.
             auto index = m_detailIndex.find(d);
             if (index == m_detailIndex.end()) {
@@ -417,43 +425,26 @@ void ReportPreparer::emitObjects(const ReportBand& band, double x, double y, dou
 
 void ReportPreparer::emitObject(const ReportObject& o, double x, double y, double bandHeight)
 {
-    ReportPrimitive p;
-    p.objectName = o.name;
-    p.rect = QRectF(x + o.left, y + o.top, o.width, o.height);
-    p.color = o.color;
-    p.fill = o.fill;
-    p.frame = o.frame;
-    p.lineWidth = o.lineWidth;
+    ReportPrimitive p = ObjectPrimitive(o, QRectF(x + o.left, y + o.top, o.width, o.height));
     switch (o.type) {
     case ObjectType::Text: {
-        p.kind = PrimitiveKind::Text;
         p.text = m_script.expandText(m_rewritten.value(&o, o.text), o.format);
-        p.font = o.font;
-        p.alignment = o.alignment;
-        p.wordWrap = o.wordWrap;
         if (o.stretch)
             p.rect.setHeight(std::max(o.height, std::min(textHeight(o, p.text), bandHeight - o.top)));
         break;
     }
     case ObjectType::Picture:
-        p.kind = PrimitiveKind::Image;
         p.image = picture(o);
-        p.keepAspect = o.keepAspect;
         if (p.image.isNull() && !o.frame.any())
             return;
         break;
     case ObjectType::Line:
-        p.kind = PrimitiveKind::Line;
-        break;
     case ObjectType::Rectangle:
-        p.kind = PrimitiveKind::Rect;
         break;
     case ObjectType::CheckBox:
-        p.kind = PrimitiveKind::CheckBox;
         p.checked = truthy(m_script.evaluate(o.expression));
         break;
     case ObjectType::Barcode: {
-        p.kind = PrimitiveKind::Bars;
         const QString data = o.expression.contains(u'[') ? m_script.expandText(o.expression, {})
                                                          : m_script.evaluate(o.expression).toString();
         QString error;
@@ -463,7 +454,6 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
         break;
     }
     case ObjectType::Chart: {
-        p.kind = PrimitiveKind::Image;
         ReportDataSource* source = m_script.source(o.dataset);
         if (!source)
             throw ReportError(
@@ -479,7 +469,6 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
         }
         m_script.setRow(source, saved);
         p.image = RenderReportChart(o.chartKind, o.title, categories, values, p.rect.size());
-        p.keepAspect = false;
         break;
     }
     }

@@ -39,6 +39,7 @@ private:
     void runPage(const ReportPage& page, PreparedReport& out);
     std::vector<Section> sections(const ReportPage& page) const;
     void runSection(const Section& section);
+    [[noreturn]] static void missingSource(const ReportBand& band);
     void printRows(const ReportBand& band, ReportDataSource* source, const std::vector<int>& rows);
 
     void startPage(bool withColumnHeaders);

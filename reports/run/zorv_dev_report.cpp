@@ -13,6 +13,9 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
+#include "data/dataset/dataset.h"
+#include "reports/designer/report_designer_dlg.h"
+#include "reports/designer/save_reports_dlg.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_output.h"
@@ -190,8 +193,6 @@ bool ZorvDevReport::Execute(int mode)
 
 bool ZorvDevReport::run(int mode)
 {
-    if (mode == Designer && !g_designer)
-        return false;
     if (!IsNewReport && Source != SourceNew && !loadStoredDefinition())
         return false;
     m_dataSets.clear();
@@ -202,18 +203,46 @@ bool ZorvDevReport::run(int mode)
     ScriptFunctionsRegistered = true;
     Frame->BeforeReport(*this);
     if (mode == Designer) {
-        g_designer->Design(*this);
+        InstalledReportDesigner()->Design(*this);
         return true;
     }
-    if (!Frame->GetReportParams(*this))
+    const std::optional<PreparedReport> prepared = PrepareForOutput();
+    if (!prepared)
         return false;
+    if (mode == Print)
+        return PrintPrepared(*prepared);
+    ShowPrepared(*prepared);
+    return true;
+}
+
+std::optional<PreparedReport> ZorvDevReport::PrepareForOutput()
+{
+    if (!Frame || !Frame->GetReportParams(*this))
+        return std::nullopt;
     // The frame puts its display back also when the run fails.
     Finally finished([this] { Frame->ReportFinished(); });
-    const PreparedReport prepared = Prepare();
-    if (mode == Print)
-        return PrintPrepared(prepared);
-    ShowPrepared(prepared);
-    return true;
+    return Prepare();
+}
+
+bool ZorvDevReport::DesignerSaveReport(const ReportDefinition& definition, bool saveAs)
+{
+    Q_UNUSED(saveAs);
+    m_definition = definition;
+    TForm_Save_Reports_Dlg dialog(this, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::vector<ReportDataSetFields> ZorvDevReport::DataSetFields() const
+{
+    std::vector<ReportDataSetFields> out;
+    if (Frame)
+        for (const auto& [name, dataset] : Frame->Reports().ReportDataSets())
+            out.push_back({name, dataset ? dataset->fieldNames() : QStringList()});
+    for (const auto& [name, dataset] : m_dataSets)
+        out.push_back({name, dataset ? dataset->fieldNames() : QStringList()});
+    for (const auto& source : m_ownSources)
+        out.push_back({source->name(), source->fieldNames()});
+    return out;
 }
 
 void ZorvDevReport::ShowPrepared(const PreparedReport& prepared)
@@ -320,8 +349,12 @@ ZorvDevReport* AddFrameReport(ReportHost* frame, const QString& name, const QStr
         return nullptr;
     const QString componentName = QStringLiteral("Report_") + reportId + u'_' + locationId;
     QObject* owner = frame->ReportOwner();
-    if (auto* known = owner->findChild<ZorvDevReport*>(componentName, Qt::FindDirectChildrenOnly))
+    if (auto* known = owner->findChild<ZorvDevReport*>(componentName, Qt::FindDirectChildrenOnly)) {
+        // The stored row is what the list shows: a save under another name changed only the object.
+        known->ReportName = name;
+        known->Description = description;
         return known;
+    }
     auto* report = new ZorvDevReport(owner);
     report->setObjectName(componentName);
     report->ReportName = name;
@@ -344,5 +377,5 @@ void SetReportDesigner(ReportDesigner* designer)
 
 ReportDesigner* InstalledReportDesigner()
 {
-    return g_designer;
+    return g_designer ? g_designer : &StandardReportDesigner();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -25,6 +26,12 @@ struct ReportScriptFunction {
     QString category;
     QString description;
     QString name() const; // "SelectData"
+};
+
+// A dataset a report can read, with its field names (the designer's data tree).
+struct ReportDataSetFields {
+    QString name;
+    QStringList fields;
 };
 
 // One report of a frame: a stored definition (file or database), the functions and datasets the
@@ -69,6 +76,8 @@ public:
     bool HasDataSet(const QString& name) const;
     // Rows built in code (built-in reports).
     void AddDataSource(std::unique_ptr<ReportDataSource> source);
+    // Every dataset the report can read: the frame's, its own and the rows built in code.
+    std::vector<ReportDataSetFields> DataSetFields() const;
     void SetCopies(int copies) { m_copies = std::max(1, copies); }
     int Copies() const { return m_copies; }
     // Folder of picture files named relatively.
@@ -76,6 +85,14 @@ public:
 
     // Prepares the pages with the frame's datasets and functions; throws ReportError or DataError.
     PreparedReport Prepare();
+    // A run's preparation: the frame's parameters (nothing when the frame cancels), the pages,
+    // and the frame's display put back afterwards, also when the preparation fails. Throws as
+    // Prepare.
+    std::optional<PreparedReport> PrepareForOutput();
+    // The designer's save: shows "Report speichern" for this report with the definition being
+    // designed; true when the dialog stored it in the database. Save and save-as of the designer
+    // both come here; the dialog itself offers the file.
+    bool DesignerSaveReport(const ReportDefinition& definition, bool saveAs);
     // Prepares and writes a PDF without a dialog; throws as Prepare.
     void ExportPdf(const QString& fileName);
 
@@ -113,15 +130,17 @@ private:
 };
 
 // The frame's report named "Report_" + report id + "_" + location id, created when missing
-// and then appended to the frame's report list.
+// and then appended to the frame's report list; a known one takes the name and description given.
 ZorvDevReport* AddFrameReport(ReportHost* frame, const QString& name, const QString& description, int source,
                               const QString& locationId, const QString& reportId);
 
-// The report designer lives in a later library; until one is installed the designer is not offered.
+// Runs the designer for a report (mode 2). The library's own designer window is installed
+// unless another one is (tests install one that records the call).
 class ReportDesigner {
 public:
     virtual ~ReportDesigner() = default;
     virtual void Design(ZorvDevReport& report) = 0;
 };
+// nullptr puts the library's own designer back.
 void SetReportDesigner(ReportDesigner* designer);
 ReportDesigner* InstalledReportDesigner();

@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "report_test_support.h"
 #include "reports/ui/print_reports_dlg.h"
@@ -46,14 +47,14 @@ TEST_F(ReportList, ListsLocationZeroAndTheCurrentOneByName)
     EXPECT_EQ(frame.Reports().Reports().size(), 4u);
     EXPECT_EQ(again.reportOfRow(1), dialog.reportOfRow(1));
 
-    // Preview and print only for a report row; the designer waits for its library.
+    // Preview and print only for a report row; the designer for every row.
     auto* preview = dialog.findChild<QPushButton*>(S("BitBtn_Preview"));
     auto* print = dialog.findChild<QPushButton*>(S("BitBtn_Print"));
     auto* designer = dialog.findChild<QPushButton*>(S("BitBtn_ReportDesigner"));
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_FALSE(preview->isEnabled());
     EXPECT_FALSE(print->isEnabled());
-    EXPECT_FALSE(designer->isEnabled());
+    EXPECT_TRUE(designer->isEnabled());
     list->setCurrentItem(list->topLevelItem(2));
     EXPECT_TRUE(preview->isEnabled());
     EXPECT_TRUE(print->isEnabled());
@@ -75,4 +76,51 @@ TEST_F(ReportList, AFrameWithoutReportsOffersOnlyANewOneAndErrorsAreShown)
     dialog.LoadDatabaseReports(&frame);
     db().execute(S("RENAME TABLE systab_reports_weg TO systab_reports"));
     EXPECT_TRUE(dialogs.wasShown(S("Fehler beim Laden der Datenbankreports!\n")));
+}
+
+TEST_F(ReportList, FirstRowAndDoubleClickOpenTheDesigner)
+{
+    truncate({S("systab_reports"), S("systab_reports_data")});
+    db().execute(S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) "
+                   "VALUES ('RP00000001', 'Liste', 'alle', 'TFRAME_Kundenuebersicht', 0)"));
+    db().execute(S("INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) VALUES ('RP00000001', 0, ?)"),
+                 {QVariant(SimpleDefinition({}))});
+    StubReportFrame frame(S("TFRAME_Kundenuebersicht"), 1);
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    RecordingDesigner designer;
+    CapturedOutput output;
+    const auto openDialog = [&frame] {
+        auto dialog = std::make_unique<TForm_Print_Reports_Dlg>(&frame);
+        dialog->LoadDatabaseReports(&frame);
+        dialog->FillReportList();
+        return dialog;
+    };
+    const auto activate = [](TForm_Print_Reports_Dlg& dialog, int row) {
+        auto* list = dialog.findChild<QTreeWidget*>(S("ListView_Reports"));
+        list->setCurrentItem(list->topLevelItem(row));
+        Q_EMIT list->itemActivated(list->topLevelItem(row), 0);
+    };
+
+    // "Neuen Report erstellen" by the button and by a double click: a fresh, empty report each time.
+    auto dialog = openDialog();
+    auto* list = dialog->findChild<QTreeWidget*>(S("ListView_Reports"));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), S("Neuen Report erstellen"));
+    list->setCurrentItem(list->topLevelItem(0));
+    dialog->findChild<QPushButton*>(S("BitBtn_ReportDesigner"))->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    activate(*openDialog(), 0);
+    ASSERT_EQ(designer.newReports, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(designer.definitions[0].pages.empty());
+
+    // A double click on a stored report previews it; the button opens it in the designer.
+    activate(*openDialog(), 1);
+    EXPECT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(designer.newReports.size(), 2u);
+    dialog = openDialog();
+    list = dialog->findChild<QTreeWidget*>(S("ListView_Reports"));
+    list->setCurrentItem(list->topLevelItem(1));
+    dialog->findChild<QPushButton*>(S("BitBtn_ReportDesigner"))->click();
+    ASSERT_EQ(designer.newReports, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(designer.names.back(), S("Liste"));
+    EXPECT_NE(designer.definitions.back().findBand(S("MasterData1")), nullptr);
 }

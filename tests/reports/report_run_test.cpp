@@ -73,11 +73,16 @@ TEST_F(ReportRun, HooksRunInOrderFunctionsRegisterOnceAndCancelStops)
     EXPECT_EQ(frame.calls, QStringList({S("BeforeReport"), S("GetReportParams")}));
     EXPECT_EQ(output.previews.size(), 1u);
 
-    // Without a designer the designer is not run (and the list does not offer it).
+    // The designer gets the stored definition after the frame's hooks; it asks for no parameters.
     frame.calls.clear();
     frame.allowRun = true;
-    EXPECT_FALSE(report->Execute(ZorvDevReport::Designer));
-    EXPECT_TRUE(frame.calls.isEmpty());
+    RecordingDesigner designer;
+    designer.onDesign = [&frame](ZorvDevReport&) { frame.calls << S("Design"); };
+    EXPECT_TRUE(report->Execute(ZorvDevReport::Designer));
+    EXPECT_EQ(frame.calls, QStringList({S("BeforeReport"), S("Design")}));
+    ASSERT_EQ(designer.definitions.size(), 1u);
+    EXPECT_NE(designer.definitions[0].findBand(S("MasterData1")), nullptr);
+    EXPECT_EQ(designer.newReports, std::vector<bool>{false});
 }
 
 TEST_F(ReportRun, ScriptFunctionsGoToTheFrameByUpperCaseName)

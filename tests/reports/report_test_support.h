@@ -4,7 +4,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+#include "data/session/helper_class.h"
+#include "data/session/login_services.h"
+#include "data/session/main_data_module.h"
+#include "reports/designer/design_model.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/engine/report_data.h"
 #include "reports/run/frame_reports.h"
@@ -68,6 +73,45 @@ public:
     bool printerAccepts = true;
     QString printFile; // PDF file the "printer" writes to
 };
+
+// Stands in for the designer window: records what it was given to design.
+class RecordingDesigner : public ReportDesigner {
+public:
+    RecordingDesigner() { SetReportDesigner(this); }
+    ~RecordingDesigner() override { SetReportDesigner(nullptr); }
+    void Design(ZorvDevReport& report) override
+    {
+        definitions.push_back(report.Definition());
+        newReports.push_back(report.IsNewReport && report.Source == ZorvDevReport::SourceNew);
+        names.push_back(report.ReportName);
+        if (onDesign)
+            onDesign(report);
+    }
+    std::vector<ReportDefinition> definitions;
+    std::vector<bool> newReports;
+    QStringList names;
+    std::function<void(ZorvDevReport&)> onDesign;
+};
+
+// This test's workstation for saving reports: a data module of its own and the helper (user 7
+// at location 1), installed as the login's helper while it lives.
+class SaveWorkstation : public DefaultLoginServices {
+public:
+    explicit SaveWorkstation(const ConnectionParams& params);
+    ~SaveWorkstation() override;
+    TZorvHelperClass& helper() override { return *m_helper; }
+
+private:
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TZorvHelperClass> m_helper;
+};
+
+// "Kunden" in memory (Nachname, Vorname, Ort, Aktiv, Einheiten): three customers in two towns.
+std::unique_ptr<Dataset> CustomerDataset();
+// A customer list built the way a user builds it in the designer, over CustomerDataset's fields.
+void DesignCustomerList(ReportDesignModel& model);
+// Every primitive of every page as a line: what a reader of the pages would notice.
+QString DumpPrepared(const PreparedReport& report);
 
 // A small definition for runs: one master band over "Statistik" with the given band objects.
 QString SimpleDefinition(const QString& bandObjects, const QString& script = {});

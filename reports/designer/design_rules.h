@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include "reports/engine/report_definition.h"
+
+// The small rules of the report designer that need no window: names, default sizes, where a new
+// band goes, the grid.
+
+// "Memo", "Picture", ...: new objects are named prefix + number.
+QString ObjectNamePrefix(ObjectType type);
+// German captions for the toolbox and the property editor.
+QString ObjectTypeCaption(ObjectType type);
+QString BandTypeCaption(BandType type);
+
+QSizeF DefaultObjectSize(ObjectType type);
+double DefaultBandHeight(BandType type);
+
+// Names of bands and objects: a letter or "_" first, then letters, digits and "_".
+bool IsValidDesignName(const QString& name);
+// Whether a band or object of the definition carries the name.
+bool DesignNameUsed(const ReportDefinition& definition, const QString& name);
+// prefix + the lowest number not used by any band or object.
+QString UniqueDesignName(const ReportDefinition& definition, const QString& prefix);
+
+// Where a new band of the type goes in the page's band list, next to the anchor band (the one
+// selected; may be null): title, page and column headers at the top, the data bands in the
+// middle (group headers before their master, details and footers after it, a child right after
+// its parent), summary and page footer at the end.
+size_t BandInsertPosition(const ReportPage& page, BandType type, const ReportBand* anchor);
+
+// The value on the grid nearest to it; a grid of 0 or less leaves it.
+double SnapToGrid(double value, double grid);
+
+// Where an object of the size goes in a band without covering the others: right of the objects
+// in the band's first row, or below all of them once the row is full.
+QPointF FreeSpot(const ReportBand& band, QSizeF size, double bandWidth, double grid);

@@ -1,0 +1,66 @@
+#include "reports/designer/report_store.h"
+
+#include <QDateTime>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
+#include "data/core/sql_literals.h"
+#include "data/session/helper_class.h"
+
+namespace {
+const QString ReportTable = QStringLiteral("systab_reports");
+} // namespace
+
+std::optional<QString> ReportStore::Save(const StoredReport& report)
+{
+    const int user = m_helper.currentUser();
+    const QString location = sqlfString(QString::number(report.standortId));
+    const SqlRows found =
+        m_db.select(QStringLiteral("SELECT *\nFROM systab_reports\nWHERE\nReportname = ") + sqlfString(report.name) +
+                    QStringLiteral("\nAND\nFrameClassname = ") + sqlfString(report.frameClass) +
+                    QStringLiteral("\nAND\nStandort_ID = ") + location);
+    if (found.rows.size() > 1) {
+        ShowError(QStringLiteral("Fehler beim Abruf der Reportdaten aus der Datenbank!"));
+        return std::nullopt;
+    }
+    const bool overwrite = found.rows.size() == 1;
+    if (overwrite && !AskYesNo(QStringLiteral("Soll der bestehende Report überschrieben werden?")))
+        return std::nullopt;
+    // A new id is reserved as a lock at once; an existing report is locked for the user.
+    const QString id = overwrite ? found.value(0, QStringLiteral("Report_ID")).toString()
+                                 : m_helper.NextRecordId(ReportTable, QStringLiteral("RP"), 0, user);
+    const ScopeGuard release([&] { (void)m_helper.UnlockRecord(ReportTable, id, false, user); });
+    if (overwrite && !m_helper.LockRecord(ReportTable, id, true, user))
+        return std::nullopt;
+
+    const QVariantList values = {
+        report.name, report.description, report.frameClass, m_helper.ServerNow(), report.standortId, user, id};
+    Transaction transaction(m_db);
+    if (overwrite)
+        m_db.execute(QStringLiteral("UPDATE systab_reports SET Reportname = ?, Beschreibung = ?, FrameClassname = ?, "
+                                    "Bearbeitungsdatum = ?, Standort_ID = ?, Bearb_ID = ? WHERE Report_ID = ?"),
+                     values);
+    else
+        m_db.execute(
+            QStringLiteral("INSERT INTO systab_reports (Reportname, Beschreibung, FrameClassname, "
+                           "Bearbeitungsdatum, Standort_ID, Bearb_ID, Report_ID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            values);
+    const SqlRows data = m_db.select(QStringLiteral("SELECT *\nFROM systab_reports_data\nWHERE\nReport_ID = ") +
+                                     sqlfString(id) + QStringLiteral("\nAND\nStandort_ID = ") + location);
+    if (data.rows.size() > 1) {
+        // The report row written above goes back with the transaction.
+        ShowError(QStringLiteral("Fehler beim Abruf der binären Reportdaten aus der Datenbank!"));
+        return std::nullopt;
+    }
+    if (data.rows.size() == 1)
+        m_db.execute(QStringLiteral("UPDATE systab_reports_data SET Report_Data = ?, Standort_ID = ? "
+                                    "WHERE Report_ID = ? AND Standort_ID = ?"),
+                     {report.definition, report.standortId, id, report.standortId});
+    else
+        m_db.execute(QStringLiteral("INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) "
+                                    "VALUES (?, ?, ?)"),
+                     {id, report.standortId, report.definition});
+    transaction.commit();
+    return id;
+}

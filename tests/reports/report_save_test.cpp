@@ -1,0 +1,295 @@
+// Saving a designed report: new reports get an id, an existing one is overwritten only after
+// asking, "all locations" is location 0 in both rows, both rows are written together or not at
+// all, and no record lock is left behind on any way out.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "report_test_support.h"
+#include "reports/designer/save_reports_dlg.h"
+#include "reports/ui/print_reports_dlg.h"
+#include "support/preset_dialogs.h"
+#include "support/test_database.h"
+#include "support/text.h"
+
+namespace {
+
+struct Entry {
+    QString name;
+    QString description;
+    bool allLocations = false;
+};
+
+void fill(TForm_Save_Reports_Dlg& dialog, const Entry& entry)
+{
+    dialog.findChild<QLineEdit*>(S("Edit_Reportname"))->setText(entry.name);
+    dialog.findChild<QLineEdit*>(S("Edit_Beschreibung"))->setText(entry.description);
+    dialog.findChild<QCheckBox*>(S("CheckBox_AnAllenStandorten"))->setChecked(entry.allLocations);
+}
+
+ReportDefinition definitionWithText(const QString& text)
+{
+    ReportDesignModel model(ReportDesignModel::NewDefinition());
+    const QString memo = model.addObject(S("MasterData1"), ObjectType::Text, {0, 0});
+    model.editObject(memo, S("Text"), [&text](ReportObject& o) {
+        o.text = text;
+        return true;
+    });
+    return model.definition();
+}
+
+} // namespace
+
+class ReportSave : public DbTest {
+protected:
+    void SetUp() override
+    {
+        truncate({S("systab_reports"), S("systab_reports_data"), S("systab_sperrtabelle"), S("systab_benutzer")});
+        db().execute(S("INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname) VALUES "
+                       "(7, 'anna', 'Anna', 'Albers'), (8, 'bernd', 'Bernd', 'Brandt')"));
+        m_workstation = std::make_unique<SaveWorkstation>(TestServerParams(databaseName()));
+    }
+    void TearDown() override
+    {
+        db().execute(S("DROP TRIGGER IF EXISTS systab_reports_data_fails"));
+        m_workstation.reset();
+    }
+
+    // A new report of the frame with the definition, saved through the dialog.
+    bool saveNew(const Entry& entry, const ReportDefinition& definition)
+    {
+        ZorvDevReport report(&m_frame);
+        report.Frame = &m_frame;
+        report.IsNewReport = true;
+        report.Source = ZorvDevReport::SourceNew;
+        report.Definition() = definition;
+        TForm_Save_Reports_Dlg dialog(&report);
+        fill(dialog, entry);
+        return dialog.SaveReport();
+    }
+    static int count(const char* table) { return db().scalar(S("SELECT COUNT(*) FROM ") + S(table)).toInt(); }
+    static QString definitionOf(const QString& id)
+    {
+        return db().scalar(S("SELECT Report_Data FROM systab_reports_data WHERE Report_ID = ?"), {id}).toString();
+    }
+
+    // RP00000001 has the description and its definition the text; no lock is left.
+    static void expectStored(const QString& description, const QString& text)
+    {
+        EXPECT_EQ(db().scalar(S("SELECT Beschreibung FROM systab_reports WHERE Report_ID = 'RP00000001'")).toString(),
+                  description);
+        std::optional<ReportDefinition> stored = ParseReportDefinition(definitionOf(S("RP00000001")));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->findObject(S("Memo1"))->text, text);
+        EXPECT_EQ(count("systab_sperrtabelle"), 0);
+    }
+
+    StubReportFrame m_frame{S("TFRAME_Kundenuebersicht"), 1};
+    std::unique_ptr<SaveWorkstation> m_workstation;
+};
+
+TEST_F(ReportSave, NewOverwriteAndAllLocations)
+{
+    PresetDialogs dialogs;
+    ASSERT_TRUE(saveNew({S("Liste"), S("Alle Kunden")}, definitionWithText(S("erste Fassung"))));
+    SqlRows row = db().select(S("SELECT * FROM systab_reports"));
+    ASSERT_EQ(row.rows.size(), 1u);
+    EXPECT_EQ(row.value(0, S("Report_ID")).toString(), S("RP00000001"));
+    EXPECT_EQ(row.value(0, S("Reportname")).toString(), S("Liste"));
+    EXPECT_EQ(row.value(0, S("Beschreibung")).toString(), S("Alle Kunden"));
+    EXPECT_EQ(row.value(0, S("FrameClassname")).toString(), S("TFRAME_Kundenuebersicht"));
+    EXPECT_EQ(row.value(0, S("Standort_ID")).toInt(), 1);
+    EXPECT_EQ(row.value(0, S("Bearb_ID")).toInt(), 7);
+    EXPECT_TRUE(row.value(0, S("Bearbeitungsdatum")).toDateTime().isValid());
+    std::optional<ReportDefinition> stored = ParseReportDefinition(definitionOf(S("RP00000001")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, S("Liste"));
+    EXPECT_EQ(stored->findObject(S("Memo1"))->text, S("erste Fassung"));
+    EXPECT_EQ(db().scalar(S("SELECT Standort_ID FROM systab_reports_data")).toInt(), 1);
+    EXPECT_EQ(count("systab_sperrtabelle"), 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // The same name at the same location: asked first; No stores nothing.
+    dialogs.answer(DlgButton::No);
+    EXPECT_FALSE(saveNew({S("Liste"), S("geändert")}, definitionWithText(S("verworfen"))));
+    EXPECT_TRUE(dialogs.wasShown(S("Soll der bestehende Report überschrieben werden?")));
+    expectStored(S("Alle Kunden"), S("erste Fassung"));
+
+    dialogs.answer(DlgButton::Yes);
+    m_workstation->helper().setCurrentUser(8);
+    EXPECT_TRUE(saveNew({S("Liste"), S("zweite Fassung")}, definitionWithText(S("zweite Fassung"))));
+    EXPECT_EQ(count("systab_reports"), 1);
+    EXPECT_EQ(count("systab_reports_data"), 1);
+    EXPECT_EQ(db().scalar(S("SELECT Bearb_ID FROM systab_reports")).toInt(), 8);
+    expectStored(S("zweite Fassung"), S("zweite Fassung"));
+
+    // All locations: a report of its own with location 0 in both rows; both copies are listed.
+    dialogs.clear();
+    EXPECT_TRUE(saveNew({S("Liste"), S("für alle"), true}, definitionWithText(S("alle"))));
+    EXPECT_TRUE(dialogs.shown().empty()) << "no report of that name at location 0 yet";
+    EXPECT_EQ(db().scalar(S("SELECT Standort_ID FROM systab_reports WHERE Report_ID = 'RP00000002'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(S("SELECT Standort_ID FROM systab_reports_data WHERE Report_ID = 'RP00000002'")).toInt(), 0);
+    EXPECT_EQ(count("systab_sperrtabelle"), 0);
+    TForm_Print_Reports_Dlg list(&m_frame);
+    list.LoadDatabaseReports(&m_frame);
+    list.FillReportList();
+    ASSERT_NE(list.reportOfRow(2), nullptr);
+    QStringList listed = {list.reportOfRow(1)->Description, list.reportOfRow(2)->Description};
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({S("für alle"), S("zweite Fassung")}));
+
+    // Saved under another name, a listed report is a new one; the list shows the stored names.
+    dialogs.clear();
+    {
+        TForm_Save_Reports_Dlg dialog(list.reportOfRow(1));
+        fill(dialog, {S("Liste neu"), S("Kopie")});
+        EXPECT_TRUE(dialog.SaveReport());
+    }
+    EXPECT_EQ(count("systab_reports"), 3);
+    TForm_Print_Reports_Dlg again(&m_frame);
+    again.LoadDatabaseReports(&m_frame);
+    again.FillReportList();
+    QStringList names;
+    for (int row = 1; again.reportOfRow(row); ++row)
+        names << again.reportOfRow(row)->ReportName + u'/' + again.reportOfRow(row)->ReportId;
+    names.sort();
+    EXPECT_EQ(names, QStringList({S("Liste neu/RP00000003"), S("Liste/RP00000001"), S("Liste/RP00000002")}));
+
+    // The dialog starts with the report's values; "all locations" is ticked for location 0.
+    for (int row : {1, 2}) {
+        ZorvDevReport* report = list.reportOfRow(row);
+        TForm_Save_Reports_Dlg dialog(report);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(S("Edit_Reportname"))->text(), S("Liste"));
+        EXPECT_EQ(dialog.findChild<QCheckBox*>(S("CheckBox_AnAllenStandorten"))->isChecked(),
+                  report->LocationId == S("0"));
+    }
+}
+
+TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
+{
+    db().execute(S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) "
+                   "VALUES ('RP00000001', 'Doppelt', 'a', 'TFRAME_Kundenuebersicht', 1), "
+                   "('RP00000002', 'Doppelt', 'b', 'TFRAME_Kundenuebersicht', 1), "
+                   "('RP00000003', 'Gesperrt', 'c', 'TFRAME_Kundenuebersicht', 1)"));
+    // Bernd edits "Gesperrt" at his workstation.
+    db().execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
+                   "VALUES (8, 'systab_reports', 'RP00000003', 0)"));
+    struct Case {
+        Entry entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{S(""), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!"},
+        {{S("   "), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!"},
+        {{S("Neu"), S("")}, "Sie müssen eine Beschreibung angeben!"},
+        {{S("Doppelt"), S("x")}, "Fehler beim Abruf der Reportdaten aus der Datenbank!"},
+        {{S("Gesperrt"), S("x")}, "Der Benutzer Bernd Brandt bearbeitet derzeit den Datensatz."},
+    };
+    for (const Case& c : cases) {
+        PresetDialogs dialogs;
+        dialogs.answer(DlgButton::Yes);
+        EXPECT_FALSE(saveNew(c.entry, definitionWithText(S("x")))) << c.message;
+        EXPECT_TRUE(dialogs.wasShown(QString::fromUtf8(c.message))) << c.message;
+        EXPECT_EQ(count("systab_reports"), 3) << c.message;
+        EXPECT_EQ(count("systab_reports_data"), 0) << c.message;
+        EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Benutzer_ID) FROM systab_sperrtabelle")).toString(), S("8"))
+            << c.message;
+    }
+}
+
+TEST_F(ReportSave, BothRowsAreWrittenOrNeither)
+{
+    PresetDialogs dialogs;
+    ASSERT_TRUE(saveNew({S("Liste"), S("vorher")}, definitionWithText(S("vorher"))));
+    // The definition row cannot be written: the report row must not change either.
+    db().execute(S("CREATE TRIGGER systab_reports_data_fails BEFORE UPDATE ON systab_reports_data FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Platte voll'"));
+    dialogs.answer(DlgButton::Yes);
+    EXPECT_FALSE(saveNew({S("Liste"), S("nachher")}, definitionWithText(S("nachher"))));
+    EXPECT_TRUE(dialogs.wasShown(S("Platte voll")));
+    expectStored(S("vorher"), S("vorher"));
+
+    db().execute(S("DROP TRIGGER systab_reports_data_fails"));
+    db().execute(S("CREATE TRIGGER systab_reports_data_fails BEFORE INSERT ON systab_reports_data FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Platte voll'"));
+    EXPECT_FALSE(saveNew({S("Neu"), S("neu")}, definitionWithText(S("neu"))));
+    EXPECT_EQ(count("systab_reports"), 1) << "no report without its definition";
+    EXPECT_EQ(count("systab_sperrtabelle"), 0) << "the reserved id is given back";
+}
+
+TEST_F(ReportSave, SaveAsWritesOurFormatIntoAFile)
+{
+    QTemporaryDir dir;
+    PresetDialogs dialogs;
+    dialogs.answerFile(dir.filePath(S("kundenliste")));
+    ZorvDevReport report(&m_frame);
+    report.Frame = &m_frame;
+    report.Definition() = definitionWithText(S("aus der Datei"));
+    TForm_Save_Reports_Dlg dialog(&report);
+    fill(dialog, {S("Kundenliste"), S("als Datei")});
+    dialog.findChild<QPushButton*>(S("BitBtn_SaveAs"))->click();
+    EXPECT_EQ(dialog.savedFile(), dir.filePath(S("kundenliste.fr3")));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "the database was not written";
+    QFile file(dialog.savedFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString why;
+    const std::optional<ReportDefinition> read = ParseReportDefinition(QString::fromUtf8(file.readAll()), &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    EXPECT_EQ(read->name, S("Kundenliste"));
+    EXPECT_EQ(read->description, S("als Datei"));
+    EXPECT_EQ(count("systab_reports"), 0);
+
+    // A folder that cannot be written says so.
+    dialogs.answerFile(dir.filePath(S("fehlt/kundenliste.fr3")));
+    dialog.findChild<QPushButton*>(S("BitBtn_SaveAs"))->click();
+    EXPECT_TRUE(dialogs.wasShown(S("kann nicht in die Datei")));
+}
+
+TEST_F(ReportSave, ADesignedReportComesBackFromTheDatabaseAndPrintsTheSame)
+{
+    const std::unique_ptr<Dataset> kunden = CustomerDataset();
+    ASSERT_TRUE(m_frame.Reports().CanPrint());
+    m_frame.Reports().AddReportDataSet(S("Kunden"), kunden.get());
+    ReportDesignModel model(ReportDesignModel::NewDefinition());
+    DesignCustomerList(model);
+
+    // The designer's save handler shows the dialog; the user fills it in and saves.
+    ZorvDevReport designed(&m_frame);
+    designed.Frame = &m_frame;
+    designed.IsNewReport = true;
+    designed.Source = ZorvDevReport::SourceNew;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TForm_Save_Reports_Dlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        fill(*dialog, {S("Kundenliste"), S("nach Ort")});
+        dialog->findChild<QPushButton*>(S("BitBtn_Save_Report"))->click();
+    });
+    ASSERT_TRUE(designed.DesignerSaveReport(model.definition(), false));
+    EXPECT_EQ(designed.ReportName, S("Kundenliste"));
+    ReportDefinition expected = model.definition();
+    expected.name = S("Kundenliste");
+    expected.description = S("nach Ort");
+
+    ZorvDevReport* stored = AddFrameReport(&m_frame, S("Kundenliste"), S("nach Ort"), ZorvDevReport::SourceDatabase,
+                                           S("1"), S("RP00000001"));
+    RecordingDesigner designer;
+    ASSERT_TRUE(stored->Execute(ZorvDevReport::Designer));
+    ASSERT_EQ(designer.definitions.size(), 1u);
+    EXPECT_EQ(WriteReportDefinition(designer.definitions[0]), WriteReportDefinition(expected));
+
+    CapturedOutput output;
+    ASSERT_TRUE(stored->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+    ZorvDevReport direct(&m_frame);
+    direct.Frame = &m_frame;
+    direct.Definition() = model.definition();
+    EXPECT_EQ(DumpPrepared(output.previews[0]), DumpPrepared(direct.Prepare()));
+    EXPECT_TRUE(output.previews[0].pageTexts(0).contains(S("Musterfrau")));
+}
