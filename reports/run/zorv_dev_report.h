@@ -96,10 +96,10 @@ public:
     // Prepares and writes a PDF without a dialog; throws as Prepare.
     void ExportPdf(const QString& fileName);
 
-    // The file a definition-file report reads: Reports/<name>.mvr below the working folder.
+    // The file a definition-file report reads: Reports/<name>.fr3 below the working folder (our format, whatever the extension).
     // Empty when the name would leave that folder.
     static QString DefinitionFilePath(const QString& reportName);
-    static QString DefinitionFileExtension() { return QStringLiteral(".mvr"); }
+    static QString DefinitionFileExtension() { return QStringLiteral(".fr3"); }
 
     // How a prepared report is shown and how the printer is chosen; the preview window and the
     // print dialog unless set (tests set both).

@@ -211,7 +211,7 @@ TEST_F(ReportRun, DefinitionsThatCannotRunSayWhyAndNothingCrashes)
     ZorvDevReport* missing = AddFrameReport(&frame, S("Fehlt"), S(""), 0, S(""), S("F1"));
     dialogs.clear();
     EXPECT_FALSE(missing->Execute(ZorvDevReport::Preview));
-    EXPECT_TRUE(dialogs.wasShown(S("Der Report ") + QDir::toNativeSeparators(dir.filePath(S("Reports/Fehlt.mvr"))) +
+    EXPECT_TRUE(dialogs.wasShown(S("Der Report ") + QDir::toNativeSeparators(dir.filePath(S("Reports/Fehlt.fr3"))) +
                                  S(" ist nicht vorhanden!")));
     EXPECT_TRUE(output.previews.empty());
     ASSERT_TRUE(QDir::setCurrent(saved));
