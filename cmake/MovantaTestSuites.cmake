@@ -25,11 +25,15 @@ if(NOT EXISTS "${MOVANTA_SUITES_FILE}"
         message(FATAL_ERROR "${MOVANTA_SUITES_EXECUTABLE} --gtest_list_tests failed (${_result}):\n"
                             "${_listing}\n${_errors}")
     endif()
-    # Suite lines start in the first column ("Suite." or "Prefix/Suite.  # TypeParam = ...").
+    # Suite lines start in the first column ("Suite." or "Prefix/Suite.  # TypeParam = ...");
+    # disabled suites are run by tests of their own (as other workstations), never by ctest.
     string(REPLACE ";" "\\;" _listing "${_listing}")
     string(REPLACE "\n" ";" _lines "${_listing}")
     set(_content "")
     foreach(_line IN LISTS _lines)
+        if(_line MATCHES "^DISABLED_")
+            continue()
+        endif()
         if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
             set(_suite "${CMAKE_MATCH_1}")
             set(_name "${MOVANTA_SUITES_PREFIX}.${_suite}")
