@@ -83,7 +83,13 @@ void EnsureTemplate(const QString& name)
     admin.open(TestServerParams());
     if (admin.scalar(QStringLiteral("SELECT GET_LOCK(?, 600)"), {name}).toInt() != 1)
         throw DataError(QStringLiteral("Sperre der Testvorlage ") + name + QStringLiteral(" nicht erhalten"));
-    const auto release = qScopeGuard([&] { admin.execute(QStringLiteral("DO RELEASE_LOCK(?)"), {name}); });
+    const auto release = qScopeGuard([&] {
+        try {
+            admin.execute(QStringLiteral("DO RELEASE_LOCK(?)"), {name});
+        } catch (const DbError&) {
+            // Closing the connection frees the lock as well.
+        }
+    });
     const bool complete = admin
                               .scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
                                                      " WHERE table_schema = ? AND table_name = ?"),
