@@ -18,6 +18,8 @@ constexpr int kAdminGroupId = 1;
 constexpr int kAllDeleteRights = 31;
 constexpr int kAllChangeRights = 3;
 constexpr int kDuplicateKey = 1062;
+constexpr int kDeadlock = 1213;
+constexpr int kAttempts = 3;
 
 QString checkText(const QString& text, const QString& label, int maxLength, bool required)
 {
@@ -107,20 +109,25 @@ void RunFirstSetup(DbConnection& connection, const FirstSetupData& data)
         throw DataError(fault);
     checkSchema(connection);
 
-    Transaction transaction(connection);
-    const int existing = connection
-                             .scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tab_standorte)\r\n"
-                                                    "+ (SELECT COUNT(*) FROM systab_benutzer)"))
-                             .toInt();
-    if (existing != 0)
-        throw DataError(kInUse);
-    try {
-        writeRows(connection, data);
-    } catch (const DbError& e) {
-        // A set-up running at the same time took the location number first.
-        if (e.nativeCode() == kDuplicateKey)
-            throw DataError(kInUse);
-        throw;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(connection);
+            const int existing = connection
+                                     .scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tab_standorte)\r\n"
+                                                            "+ (SELECT COUNT(*) FROM systab_benutzer)"))
+                                     .toInt();
+            if (existing != 0)
+                throw DataError(kInUse);
+            writeRows(connection, data);
+            transaction.commit();
+            return;
+        } catch (const DbError& e) {
+            // A set-up running at the same time took the location number first, or the server
+            // broke the tie between the two by rolling this one back: then look again.
+            if (e.nativeCode() == kDuplicateKey)
+                throw DataError(kInUse);
+            if (e.nativeCode() != kDeadlock || attempt == kAttempts)
+                throw;
+        }
     }
-    transaction.commit();
 }
