@@ -39,7 +39,9 @@ function(movanta_library name)
 endfunction()
 
 # movanta_test(<folder> LIBS <targets...>)
-# One GoogleTest executable per folder of tests/.
+# One GoogleTest executable per folder of tests/; ctest runs each of its suites as a test of
+# its own ("<folder>.<Suite>"), found when ctest starts (MovantaTestSuites.cmake).
+set(MOVANTA_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MovantaTestSuites.cmake)
 function(movanta_test folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
@@ -48,8 +50,17 @@ function(movanta_test folder)
     add_executable(${_target} ${_sources} ${CMAKE_SOURCE_DIR}/tests/support/main/test_main.cpp)
     movanta_autogen_track(${_target} "${_sources}")
     target_link_libraries(${_target} PRIVATE movanta_testsupport ${ARG_LIBS})
-    add_test(NAME ${folder} COMMAND ${_target})
-    set_tests_properties(${folder} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-        TIMEOUT 900)
+
+    set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_target}_include.cmake)
+    file(GENERATE OUTPUT ${_include} CONTENT
+"set(MOVANTA_SUITES_EXECUTABLE [==[$<TARGET_FILE:${_target}>]==])
+set(MOVANTA_SUITES_PREFIX [==[${folder}]==])
+set(MOVANTA_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${_target}_suites.cmake]==])
+set(MOVANTA_SUITES_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==])
+set(MOVANTA_SUITES_TIMEOUT 300)
+set(MOVANTA_SUITES_INCLUDER [==[${_include}]==])
+set(MOVANTA_SUITES_CMAKE [==[${CMAKE_COMMAND}]==])
+include([==[${MOVANTA_SUITES_SCRIPT}]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()

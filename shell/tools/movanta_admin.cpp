@@ -1,24 +1,52 @@
-// Set-up helper for scripts: writes a connection profile and hashes passwords, so secrets
-// travel on standard input and never on a command line.
+// Set-up helper for scripts and administrators: writes a connection profile, hashes passwords and
+// sets up a new database. Secrets travel on standard input and never on a command line.
 //
 //   movanta-admin write-profile NAME HOST PORT DATABASE USER [--default]   (password on stdin)
 //   movanta-admin hash-password                                            (password on stdin)
 //   movanta-admin write-setting SUBKEY NAME VALUE                          (workstation setting)
+//   movanta-admin first-setup CONNECTION LOCATION ADMINISTRATOR            (see usage())
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/registry.h"
 #include "data/session/connection_profiles.h"
+#include "data/session/first_setup.h"
 #include "data/session/password_hash.h"
 
 namespace {
-QString readSecret()
+// One line of standard input; on a terminal the prompt goes to stderr and nothing is echoed.
+QString readSecret(const char* prompt = nullptr)
 {
-    QTextStream in(stdin);
-    return in.readLine();
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fprintf(stderr, "%s: ", prompt ? prompt : "Passwort");
+        termios silent = saved;
+        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    // One stream for every read: a second one would miss what the first one buffered.
+    static QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    return line;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return 1;
 }
 
 int usage()
@@ -26,8 +54,94 @@ int usage()
     std::fprintf(stderr, "Aufruf: movanta-admin write-profile NAME HOST PORT DATENBANK BENUTZER [--default]\n"
                          "        movanta-admin hash-password\n"
                          "        movanta-admin write-setting SCHLUESSEL NAME WERT\n"
-                         "Das Passwort wird jeweils von der Standardeingabe gelesen.\n");
+                         "        movanta-admin first-setup (--profile PROFIL | --host HOST [--port PORT]\n"
+                         "                                   [--socket DATEI] --database DATENBANK --user BENUTZER)\n"
+                         "                                  --standort KURZNAME [--bezeichnung TEXT]\n"
+                         "                                  --admin BENUTZERNAME [--vorname TEXT] [--nachname TEXT]\n"
+                         "Das Passwort wird jeweils von der Standardeingabe gelesen. first-setup legt in einer neuen\n"
+                         "Datenbank den ersten Standort und seinen Administrator an und liest ohne --profile zuerst\n"
+                         "das Datenbankpasswort, dann das Passwort des Administrators.\n");
     return 2;
+}
+
+// The connection of a stored profile or of the options; the database password comes from stdin.
+bool connectionOf(const QCommandLineParser& options, ConnectionParams& params, QString& error)
+{
+    if (options.isSet(QStringLiteral("profile"))) {
+        const QString name = options.value(QStringLiteral("profile"));
+        TDBConnectionDataArray profiles;
+        ReadConnectionProfiles(profiles);
+        for (const auto& profile : profiles) {
+            if (profile->ProfileName != name)
+                continue;
+            if (profile->Unreadable) {
+                error = QStringLiteral("Das Profil \"%1\" ist nicht lesbar.").arg(name);
+                return false;
+            }
+            BuildDBConnection(profile.get());
+            params = ConnectionParamsOf(ActiveConnection());
+            return true;
+        }
+        error = QStringLiteral("Es gibt kein Profil \"%1\".").arg(name);
+        return false;
+    }
+    for (const char* required : {"host", "database", "user"}) {
+        if (options.value(QLatin1String(required)).isEmpty()) {
+            error = QStringLiteral("--%1 fehlt.").arg(QLatin1String(required));
+            return false;
+        }
+    }
+    params.host = options.value(QStringLiteral("host"));
+    bool ok = true;
+    params.port = options.isSet(QStringLiteral("port")) ? options.value(QStringLiteral("port")).toInt(&ok) : 3306;
+    if (!ok || params.port <= 0 || params.port > 65535) {
+        error = QStringLiteral("Ungültiger Port.");
+        return false;
+    }
+    params.unixSocket = options.value(QStringLiteral("socket"));
+    params.database = options.value(QStringLiteral("database"));
+    params.user = options.value(QStringLiteral("user"));
+    params.password = readSecret("Datenbankpasswort");
+    return true;
+}
+
+int firstSetup(const QStringList& args)
+{
+    QCommandLineParser options;
+    for (const char* name : {"profile", "host", "port", "socket", "database", "user", "standort", "bezeichnung",
+                             "admin", "vorname", "nachname"})
+        options.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("wert")));
+    if (!options.parse(args) || !options.positionalArguments().isEmpty())
+        return usage();
+
+    ConnectionParams params;
+    QString error;
+    if (!connectionOf(options, params, error))
+        return fail(error);
+    FirstSetupData data;
+    data.StandortKurz = options.value(QStringLiteral("standort"));
+    data.StandortBezeichnung = options.value(QStringLiteral("bezeichnung"));
+    data.Benutzername = options.value(QStringLiteral("admin"));
+    data.Vorname = options.value(QStringLiteral("vorname"));
+    data.Nachname = options.value(QStringLiteral("nachname"));
+    data.Passwort = readSecret("Passwort des Administrators");
+    if (isatty(STDIN_FILENO) && readSecret("Passwort wiederholen") != data.Passwort)
+        return fail(QStringLiteral("Die Passwörter stimmen nicht überein."));
+    const QString fault = CheckFirstSetupData(data);
+    if (!fault.isEmpty())
+        return fail(fault);
+
+    try {
+        DbConnection connection(QStringLiteral("first-setup"));
+        connection.open(params);
+        RunFirstSetup(connection, data);
+    } catch (const DataError& e) {
+        return fail(e.message());
+    }
+    std::printf("Standort \"%s\" und Administrator \"%s\" angelegt.\n",
+                data.StandortKurz.trimmed().toLocal8Bit().constData(),
+                data.Benutzername.trimmed().toLocal8Bit().constData());
+    return 0;
 }
 } // namespace
 
@@ -54,6 +168,11 @@ int main(int argc, char* argv[])
                                                                QStringLiteral("Lokale Demo-Datenbank"), args[3],
                                                                args[4], args[5], args[6], readSecret(), isDefault));
         return SaveConnectionProfiles(profiles) ? 0 : 1;
+    }
+    if (args.size() >= 2 && args[1] == QLatin1String("first-setup")) {
+        QStringList rest = args;
+        rest.removeAt(1); // the parser takes the program name first
+        return firstSetup(rest);
     }
     return usage();
 }

@@ -5,6 +5,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
 #include "locale_test.h"
+#include "support/test_database.h"
 #include "support/text.h"
 
 // The literal checks run once under the C locale and once under a German one.
@@ -239,4 +240,127 @@ TEST(StatementBuilders, KeyWhereByFlags)
     noKey.addField(S("X"), FieldType::Integer);
     noKey.createDataSet();
     EXPECT_THROW(BuildKeyWhere(kwKunden_ID, &noKey), DataError);
+}
+
+namespace {
+// A column of every field class the builders write, and the key columns BuildKeyWhere knows.
+const char* const kProbeTable = "CREATE TABLE tab_builder_probe ("
+                                " Kunden_ID VARCHAR(10) NOT NULL, StandortID INT NOT NULL,"
+                                " IstArchiv TINYINT NOT NULL DEFAULT 0,"
+                                " Ort_ID INT NULL, Gross BIGINT NULL, Preis DOUBLE NULL, PLZ VARCHAR(20) NULL,"
+                                " Ort VARCHAR(50) NULL, Zeit TIME NULL, Tag DATE NULL, Stempel DATETIME NULL,"
+                                " Notiz TEXT NULL, Aktiv TINYINT NULL, Bild BLOB NULL,"
+                                " PRIMARY KEY (Kunden_ID, StandortID, IstArchiv))";
+
+QVariant nullOf(QMetaType::Type type)
+{
+    return QVariant(QMetaType(type));
+}
+
+// The read-back value is what was meant: doubles to 15 digits, NULL as NULL.
+bool sameValue(const QVariant& got, const QVariant& want)
+{
+    if (IsNullValue(want))
+        return IsNullValue(got);
+    if (IsNullValue(got))
+        return false;
+    switch (want.typeId()) {
+    case QMetaType::Double:
+        return std::abs(got.toDouble() - want.toDouble()) <= 1e-14 * std::max(1.0, std::abs(want.toDouble()));
+    case QMetaType::QDateTime:
+        return got.toDateTime() == want.toDateTime();
+    case QMetaType::QDate:
+        return got.toDate() == want.toDate();
+    case QMetaType::QTime:
+        return got.toTime() == want.toTime();
+    case QMetaType::QByteArray:
+        return got.toByteArray() == want.toByteArray();
+    default:
+        return got.toString() == want.toString();
+    }
+}
+
+std::string show(const QVariant& v)
+{
+    return IsNullValue(v) ? std::string("NULL") : v.toString().toStdString();
+}
+} // namespace
+
+// The built statements run on the server, which must read back exactly what the fields hold.
+class StatementBuildersOnServer : public DbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DbTest::SetUpTestSuite();
+        db().execute(QString::fromLatin1(kProbeTable));
+    }
+};
+
+TEST_F(StatementBuildersOnServer, InsertUpdateAndKeyConditionRoundTrip)
+{
+    struct Case {
+        const char* field;
+        FieldType type;
+        QVariant inserted, readAfterInsert;
+        QVariant updated, readAfterUpdate;
+    };
+    const QDateTime leapSecondBefore(QDate(2024, 12, 31), QTime(23, 59, 59, 999));
+    const QByteArray bytes("\x00\xff'\\\"\x1a", 6);
+    const Case cases[] = {
+        {"Ort_ID", FieldType::Integer, -2147483647 - 1, -2147483647 - 1, QVariant(), 0},
+        {"Gross", FieldType::LargeInt, qint64(9007199254740993LL), qint64(9007199254740993LL),
+         qint64(-9223372036854775807LL), qint64(-9223372036854775807LL)},
+        {"Preis", FieldType::Float, 1.0 / 3.0, 1.0 / 3.0, 1e20, 1e20},
+        {"Preis", FieldType::Float, -1234.5, -1234.5, 0.1 + 0.2, 0.3},
+        {"PLZ", FieldType::String, S("0\"1\\"), S("0\"1\\"), S("'%_\\n\\0"), S("'%_\\n\\0")},
+        {"PLZ", FieldType::String, S("\\"), S("\\"), QVariant(), S("")},
+        {"Ort", FieldType::WideString, S("Köln \"Süd\" 😀"), S("Köln \"Süd\" 😀"), S("a\r\nb\tc"), S("a\r\nb\tc")},
+        {"Zeit", FieldType::Time, QTime(0, 0), QTime(0, 0), QTime(23, 59, 59, 999), QTime(23, 59, 59)},
+        {"Tag", FieldType::Date, QDate(2024, 2, 29), QDate(2024, 2, 29), nullOf(QMetaType::QDate), QVariant()},
+        {"Tag", FieldType::Date, QDate(1000, 1, 1), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(9999, 12, 31)},
+        // Milliseconds are cut, not rounded into the next year.
+        {"Stempel", FieldType::DateTime, leapSecondBefore, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+         QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QVariant()},
+        {"Notiz", FieldType::Memo, S("it's \\ \"here\"\n'"), S("it's \\ \"here\"\n'"), QVariant(), S("")},
+        {"Aktiv", FieldType::Boolean, true, 1, false, 0},
+        {"Bild", FieldType::Blob, bytes, bytes, QByteArray(""), QByteArray("")},
+    };
+
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " case " + std::to_string(row));
+        Dataset ds;
+        ds.addField(S("Kunden_ID"), FieldType::String, 10);
+        ds.addField(S("StandortID"), FieldType::Integer);
+        ds.addField(S(c.field), c.type, c.type == FieldType::String ? 20 : 0);
+        ds.createDataSet();
+        ds.append();
+        ds.fieldByName(S("Kunden_ID")).setValue(S("K'\"\\%1").arg(row++));
+        ds.fieldByName(S("StandortID")).setValue(7);
+        Field& field = ds.fieldByName(S(c.field));
+        field.setValue(c.inserted);
+        ds.post();
+        const QStringList columns{S("Kunden_ID"), S("StandortID"), S(c.field)};
+        ASSERT_EQ(db().execute(BuildInsertSql(S("tab_builder_probe"), &ds, columns)), 1);
+
+        const QString where = BuildKeyWhere(kwKunden_ID | kwStandortID | kwIstArchiv, &ds);
+        const QString select = S("SELECT ") + S(c.field) + S(" FROM tab_builder_probe ") + where;
+        const QVariant inserted = db().scalar(select);
+        EXPECT_TRUE(sameValue(inserted, c.readAfterInsert)) << show(inserted) << " != " << show(c.readAfterInsert);
+        // The key-condition literal of the value finds the row.
+        EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_builder_probe ") + where + S("AND ") + S(c.field) +
+                              S(" <=> ") + sqlfValue(field, field.value()))
+                      .toInt(),
+                  1)
+            << sqlfValue(field, field.value()).toStdString();
+
+        ds.mergeChangeLog();
+        ds.edit();
+        field.setValue(c.updated);
+        ds.post();
+        ASSERT_EQ(db().execute(BuildUpdateSql(S("tab_builder_probe"), &ds, columns) + where), 1);
+        const QVariant updated = db().scalar(select);
+        EXPECT_TRUE(sameValue(updated, c.readAfterUpdate)) << show(updated) << " != " << show(c.readAfterUpdate);
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_builder_probe")).toInt(), row);
 }

@@ -39,7 +39,7 @@ SaveWorkstation::SaveWorkstation(const ConnectionParams& params) : m_dm(std::mak
     m_dm->connectTo(params);
     m_helper = std::make_unique<TZorvHelperClass>(m_dm.get());
     m_helper->setCurrentUser(7);
-    m_helper->setCurrentStandort(1);
+    m_helper->setStandortSource([] { return 1; });
     SetLoginServices(this);
 }
 

@@ -8,8 +8,9 @@
 // Connection values of the test server that scripts/test starts.
 ConnectionParams TestServerParams(const QString& database = {});
 
-// A suite with a fresh database built from db/schema.sql and db/reference.sql.
-// The connection is the program's main connection while the suite runs.
+// A suite with a fresh database holding db/schema.sql and db/reference.sql, copied from a
+// template database that the first suite of a test run builds. The connection is the
+// program's main connection while the suite runs.
 class DbTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
