@@ -77,8 +77,8 @@ void writeRows(DbConnection& db, const FirstSetupData& data)
     db.execute(QStringLiteral("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (") +
                benutzerId + u',' + standort + u')');
     const QString configuration = sqlfString(kEmptyConfiguration);
-    db.execute(QStringLiteral("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES\r\n(0,\"\",") +
-               configuration + QStringLiteral("),\r\n(") + standort + QStringLiteral(",\"\",") + configuration + u')');
+    db.execute(QStringLiteral("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES\r\n(0,0,") +
+               configuration + QStringLiteral("),\r\n(") + standort + QStringLiteral(",0,") + configuration + u')');
 }
 } // namespace
 

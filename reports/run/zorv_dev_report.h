@@ -96,8 +96,8 @@ public:
     // Prepares and writes a PDF without a dialog; throws as Prepare.
     void ExportPdf(const QString& fileName);
 
-    // The file a definition-file report reads: Reports/<name>.fr3 below the working folder (our format, whatever the extension).
-    // Empty when the name would leave that folder.
+    // The file a definition-file report reads: Reports/<name>.fr3 below the working folder (our format, whatever the
+    // extension). Empty when the name would leave that folder.
     static QString DefinitionFilePath(const QString& reportName);
     static QString DefinitionFileExtension() { return QStringLiteral(".fr3"); }
 
