@@ -8,6 +8,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
+#include "data/core/server_lock.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/domain_sql.h"
@@ -22,32 +23,19 @@ constexpr int kNumberingLockSeconds = 20;
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // The server lock under which TZorvHelperClass::NextRecordId numbers and reserves visit ids.
-// Holding it while a visit numbers itself keeps the two from handing out the same id; the
-// server frees it with the session should the program die inside.
+// Holding it while a visit numbers itself keeps the two from handing out the same id.
 class VisitNumberingLock {
 public:
-    explicit VisitNumberingLock(DbConnection& db) : m_db(db)
+    explicit VisitNumberingLock(DbConnection& db)
+        : m_lock(db, QStringLiteral("nextid.tab_besuchsverlauf"), kNumberingLockSeconds)
     {
-        const QVariant got = m_db.scalar(QStringLiteral("SELECT GET_LOCK(") + name() + QLatin1Char(',') +
-                                         QString::number(kNumberingLockSeconds) + QLatin1Char(')'));
-        if (got.toInt() != 1)
+        if (!m_lock.acquired())
             throw DataError(
                 QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
     }
-    ~VisitNumberingLock()
-    {
-        try {
-            m_db.execute(QStringLiteral("DO RELEASE_LOCK(") + name() + QLatin1Char(')'));
-        } catch (const DbError&) {
-            // The session is gone and with it the lock.
-        }
-    }
-    VisitNumberingLock(const VisitNumberingLock&) = delete;
-    VisitNumberingLock& operator=(const VisitNumberingLock&) = delete;
 
 private:
-    static QString name() { return sqlfString(QStringLiteral("movanta.nextid.tab_besuchsverlauf"), true); }
-    DbConnection& m_db;
+    ServerLock m_lock;
 };
 
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,

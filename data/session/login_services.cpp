@@ -8,6 +8,7 @@
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
 #include "data/core/questions.h"
+#include "data/core/server_lock.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/session/global_db_values.h"
 #include "data/session/helper_class.h"
@@ -75,27 +76,14 @@ private:
     QLabel* m_database;
 };
 
-// Per database: a hosted server keeps the databases of many providers.
-const QString kDailyChecksLock = QStringLiteral("CONCAT('movanta.daily-checks.', DATABASE())");
-
 // Runs the body with the named lock held; false without running it when another session holds it.
 template <typename Body> bool withDailyChecksLock(DbConnection& db, Body body)
 {
-    const QString& name = kDailyChecksLock;
     // 0 s: a workstation that finds the maintenance running logs in without waiting for it.
-    if (db.scalar(QStringLiteral("SELECT GET_LOCK(") + name + QStringLiteral(", 0)")).toInt() != 1)
+    const ServerLock lock(db, QStringLiteral("daily-checks"), 0);
+    if (!lock.acquired())
         return false;
-    try {
-        body();
-    } catch (...) {
-        try {
-            db.execute(QStringLiteral("DO RELEASE_LOCK(") + name + u')');
-        } catch (const DataError&) {
-            // The server frees the lock with the session.
-        }
-        throw;
-    }
-    db.execute(QStringLiteral("DO RELEASE_LOCK(") + name + u')');
+    body();
     return true;
 }
 

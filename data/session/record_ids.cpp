@@ -5,30 +5,20 @@
 #include <algorithm>
 
 #include "data/core/db_error.h"
+#include "data/core/server_lock.h"
 #include "data/core/sql_literals.h"
 #include "data/session/main_data_module.h"
 #include "data/session/record_id_rules.h"
 #include "data/session/record_locks.h"
 
 namespace {
-// Runs the body while holding a named server lock for the table's numbering; the server
-// frees the lock with the session should the program die inside.
+// Runs the body while holding the table's numbering lock.
 template <typename Body> auto withNumberingLock(DbConnection& db, const QString& table, Body body)
 {
-    const QString name = sqlfString(QStringLiteral("movanta.nextid.") + table.toLower(), true);
-    if (db.scalar(QStringLiteral("SELECT GET_LOCK(") + name + QStringLiteral(", 20)")).toInt() != 1)
+    const ServerLock lock(db, QStringLiteral("nextid.") + table.toLower(), 20);
+    if (!lock.acquired())
         throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
-    try {
-        auto result = body();
-        db.execute(QStringLiteral("DO RELEASE_LOCK(") + name + QStringLiteral(")"));
-        return result;
-    } catch (...) {
-        try {
-            db.execute(QStringLiteral("DO RELEASE_LOCK(") + name + QStringLiteral(")"));
-        } catch (const DbError&) {
-        }
-        throw;
-    }
+    return body();
 }
 
 constexpr qint64 kHighestNumber = 99999999;
