@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class Dataset;
+class TZorvBenutzerClass;
 class DatasetModel;
 class LoginServices;
 
@@ -26,6 +28,10 @@ public:
     void SwitchUser();
 
     Dataset& ADOQuery_Userlist() { return *m_userlist; }
+
+    // Asked with the checked new user before the user takes over; false keeps the previous user
+    // and closes the dialog without a switch.
+    std::function<bool(const TZorvBenutzerClass& next)> BeforeSwitch;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
