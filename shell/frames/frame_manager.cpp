@@ -212,6 +212,8 @@ void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
     } else {
         TFRAME_DEFAULT* neighbour = m_frames.at(std::min<qsizetype>(index, m_frames.size() - 1));
         activate(neighbour);
+        // One frame in front, also when the closed one was not the current one.
+        HideOtherFrames(false);
         focusIfPossible(neighbour);
         if (TZorvDevNavNode* navNode = NavNodeOf(neighbour))
             navNode->SelectTreeNode();
