@@ -206,6 +206,8 @@ void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
     frame->setObjectName(QString());
     frame->hide();
     frame->setEnabled(false);
+    if (TZorvDevNavNode* navNode = NavNodeOf(frame))
+        navNode->RemoveTreeNode();
 
     if (m_frames.isEmpty()) {
         m_current = nullptr;
@@ -218,7 +220,7 @@ void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
         if (TZorvDevNavNode* navNode = NavNodeOf(neighbour))
             navNode->SelectTreeNode();
     }
-    // Freed once the handler that asked for the closing has returned.
+    // Freed once the handler that asked for the closing has returned (with its nav node).
     frame->deleteLater();
 }
 

@@ -102,6 +102,12 @@ void TZorvDevNavNode::SaveTreeNode()
     m_tree = nullptr;
 }
 
+void TZorvDevNavNode::RemoveTreeNode()
+{
+    delete TreeNode();
+    m_tree = nullptr;
+}
+
 void TZorvDevNavNode::RestoreTreeNode(QTreeWidgetItem* parentNode, QTreeWidget* tree)
 {
     if (TreeNode() || !m_saved || !tree)

@@ -42,6 +42,8 @@ public:
     int SavedSelectedIndex = 0;
     // Takes the node's text and images into the saved fields and forgets the node.
     void SaveTreeNode();
+    // The frame is closing: its node leaves the tree at once.
+    void RemoveTreeNode();
 
 private:
     QAction* m_action;

@@ -48,7 +48,8 @@ constexpr int kSignaturePanel = 3;
 } // namespace
 
 TFORM_HF::TFORM_HF(QWidget* parent)
-    : QMainWindow(parent), m_ui(std::make_unique<Ui::TFORM_HF>()), m_standorte(new TZorvDevStandorte(this))
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::TFORM_HF>()), m_standorte(new TZorvDevStandorte(this)),
+      m_timerActiveFrame(this), m_timerCheckPolling(this), m_timerDSignature(this)
 {
     m_ui->setupUi(this);
     FormCreate();
@@ -65,6 +66,11 @@ TFORM_HF::~TFORM_HF()
     TZorvDevStandort::setFrameManagerFactory(nullptr);
     delete m_standorte;
     m_standorte = nullptr;
+    // The controls die after this part of the window: their last signals must not reach it.
+    m_ui->TreeView_AktiveVorgaenge->model()->disconnect(this);
+    for (QAction* entry : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        entry->disconnect(this);
+    m_activeRoot = nullptr;
 }
 
 void TFORM_HF::FormCreate()
@@ -148,7 +154,34 @@ void TFORM_HF::setUpActions()
     connect(m_ui->Action_Switch_User, &QAction::triggered, this, [this] { (void)SwitchUser(); });
     connect(m_ui->Action_ZorvDevOptimizerEnable, &QAction::toggled, this,
             [](bool on) { ZorvDevVCLOptimizer().SetActive(on); });
+    // Actions come and go as the parts of the program are there; the bars follow.
+    for (QAction* entry : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        connect(entry, &QAction::visibleChanged, this, &TFORM_HF::TidyToolBars);
     updateDeploymentActions();
+    TidyToolBars();
+}
+
+void TFORM_HF::TidyToolBars()
+{
+    for (QToolBar* bar : {m_ui->ActionToolBar_HFMenue_Standard, m_ui->ActionToolBar_HFMenue_Right}) {
+        // A separator shows only between two visible groups.
+        QAction* pending = nullptr;
+        bool groupBefore = false;
+        for (QAction* entry : bar->actions()) {
+            if (entry->isSeparator()) {
+                entry->setVisible(false);
+                if (groupBefore)
+                    pending = entry;
+                continue;
+            }
+            if (!entry->isVisible())
+                continue;
+            if (pending)
+                pending->setVisible(true);
+            pending = nullptr;
+            groupBefore = true;
+        }
+    }
 }
 
 void TFORM_HF::updateDeploymentActions()

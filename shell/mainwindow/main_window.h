@@ -94,6 +94,8 @@ public:
     bool FormCloseQuery();
     void ShowMVMenu();
     void SetMVButtonImage(int state);
+    // Shows the toolbars' separators only between visible actions.
+    void TidyToolBars();
     // The running program was started again: the window comes to the front.
     void BringToFront();
     // "&Benutzer wechseln"; true when another user took over.

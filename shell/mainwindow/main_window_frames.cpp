@@ -37,9 +37,11 @@ TZorvDevFrameManager* managerOf(const TZorvDevStandort* standort)
     return standort ? qobject_cast<TZorvDevFrameManager*>(standort->FrameManager()) : nullptr;
 }
 
-QWidget* infoPanelOf(const TZorvDevStandort* standort)
+// The location's info panel: its child "Form_InfoPanel", shown and hidden through its property
+// "visible" (the panel is a window of its own, kept by the location).
+QObject* infoPanelOf(const TZorvDevStandort* standort)
 {
-    return standort ? standort->findChild<QWidget*>(kInfoPanelName, Qt::FindDirectChildrenOnly) : nullptr;
+    return standort ? standort->findChild<QObject*>(kInfoPanelName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 // Tree pictures by index: 0/1 the root, 2/3 a frame (selected/normal), 4/5 the day list.
@@ -77,6 +79,17 @@ void TFORM_HF::setUpNavigation()
     m_ui->ZorvDevPCPanel_Navigation->SetCaption(QStringLiteral("Navigation"));
     m_ui->ZorvDevPCPanel_Arbeitsplatz->SetCaption(QStringLiteral("Arbeitsplatz - Username"));
     m_ui->ZorvDevPCPanel_Administration->SetCaption(QStringLiteral("Administration"));
+    // Owned by the window: the container watches its image list and must not outlive it.
+    auto* pageImages = new PanelImageList(QSize(16, 16), this);
+    for (QStyle::StandardPixmap p : {QStyle::SP_DirIcon, QStyle::SP_DesktopIcon, QStyle::SP_ComputerIcon})
+        pageImages->Add(style()->standardIcon(p).pixmap(16, 16));
+    m_ui->ZorvDevPanelControl_TreeViews->SetImages(pageImages);
+    m_ui->ZorvDevPCPanel_Navigation->SetImageIndex(0);
+    m_ui->ZorvDevPCPanel_Arbeitsplatz->SetImageIndex(1);
+    m_ui->ZorvDevPCPanel_Administration->SetImageIndex(2);
+    m_ui->ZorvDevPCPanel_Navigation->SetHint2(QStringLiteral("Navigation"));
+    m_ui->ZorvDevPCPanel_Arbeitsplatz->SetHint2(QStringLiteral("Arbeitsplatz"));
+    m_ui->ZorvDevPCPanel_Administration->SetHint2(QStringLiteral("Administration"));
     m_ui->ZorvDevPanelControl_TreeViews->SetActiveIndex(0);
     m_ui->ZorvDevOlbPanel_AktiveVorgaenge->SetCaption(QStringLiteral("--- Aktive Vorgänge ---"));
     m_ui->ZorvDevOLBControl_AktiveVorgaenge->SetPanelIndex(0);
@@ -102,6 +115,8 @@ void TFORM_HF::setUpNavigation()
             m_ui->TreeView_AktiveVorgaenge->setRootIsDecorated(false);
         CountActiveFrames();
     });
+    // A node that goes (its frame was freed) leaves the count right as well.
+    connect(tree->model(), &QAbstractItemModel::rowsRemoved, this, &TFORM_HF::CountActiveFrames);
 
     m_tabImages = new PanelImageList(QSize(16, 16), m_ui->TabSet_Standorte);
     for (int i = 0; i <= kSelectedTabImage; ++i)
@@ -277,9 +292,9 @@ void TFORM_HF::saveDesktop(TZorvDevStandort* standort)
         qDeleteAll(m_activeRoot->takeChildren());
         CountActiveFrames();
     }
-    if (QWidget* infoPanel = infoPanelOf(standort)) {
-        desktop->SetInfoPanelVisible(infoPanel->isVisible());
-        infoPanel->hide();
+    if (QObject* infoPanel = infoPanelOf(standort)) {
+        desktop->SetInfoPanelVisible(infoPanel->property("visible").toBool());
+        infoPanel->setProperty("visible", false);
     }
 }
 
@@ -295,8 +310,8 @@ void TFORM_HF::restoreDesktop(TZorvDevStandort* standort)
         navNode->RestoreTreeNode(m_activeRoot, m_ui->TreeView_AktiveVorgaenge);
     desktop->ClearNavNodes();
     CountActiveFrames();
-    if (QWidget* infoPanel = infoPanelOf(standort))
-        infoPanel->setVisible(desktop->GetInfoPanelVisible());
+    if (QObject* infoPanel = infoPanelOf(standort))
+        infoPanel->setProperty("visible", desktop->GetInfoPanelVisible());
     ShowProgress(0, 100, 75, QStringLiteral("Laden der Benutzer bezogenen Menüpunkte"));
     pause(50);
     ShowProgress(0, 100, 85, QStringLiteral("Laden und Anwenden administrativer Einstellungen"));

@@ -1,0 +1,135 @@
+// The program from its start to its end: the login dialog, then the main window on the demo
+// database. With MOVANTA_WRITE_SCREENSHOTS=1 the main window is kept as docs/main-window.png.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "data/session/password_hash.h"
+#include "data/session/standorte.h"
+#include "shell/login/login_dialog.h"
+#include "shell/mainwindow/main_window.h"
+#include "shell/startup/startup.h"
+#include "support/login_test_support.h"
+#include "support/preset_dialogs.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+#include "support/text.h"
+
+namespace {
+
+class StartUp : public DbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DbTest::SetUpTestSuite();
+        loadScript(S("demo.sql"));
+        db().execute(S("UPDATE systab_benutzer SET Passwort=?"), {HashPassword(TestPassword())});
+    }
+
+protected:
+    void SetUp() override
+    {
+        ClearWorkstationSettings();
+        StoreTestProfile(S("Demo"), databaseName(), true);
+        m_runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_folder.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+        DropProgramModules(&db());
+        ClearWorkstationSettings();
+    }
+
+    QTemporaryDir m_folder;
+    QByteArray m_runtime;
+};
+
+// The user at the desk: logs in at "Mitte", looks at the main window, opens "Nord" beside it,
+// and ends the program.
+struct DeskUser {
+    enum Step { AtLogin, WaitingForWindow, Done } step = AtLogin;
+    QString caption;
+    QStringList tabs;
+    QTimer poll;
+
+    void act()
+    {
+        if (step == AtLogin) {
+            auto* login = qobject_cast<TFORM_LOGIN*>(QApplication::activeModalWidget());
+            auto* standort = login ? login->findChild<QComboBox*>(S("ComboBox_Standort")) : nullptr;
+            if (!standort || standort->count() == 0 || !standort->isEnabled())
+                return;
+            standort->setCurrentIndex(standort->findText(S("Mitte")));
+            login->findChild<QLineEdit*>(S("Edit_Benutzername"))->setText(S("admin"));
+            login->findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
+            step = WaitingForWindow;
+            login->findChild<QPushButton*>(S("BitBtn_Login"))->click();
+            return;
+        }
+        auto* window = dynamic_cast<TFORM_HF*>(MainWindow());
+        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled())
+            return;
+        step = Done;
+        poll.stop();
+        window->SetSwitchPauses(false);
+        window->standorte().OpenStandort(2, S("Nord"), true);
+        window->standorte().OpenStandort(1, S("Mitte"), true);
+        caption = window->windowTitle();
+        for (int i = 0; i < window->TabSet_Standorte()->count(); ++i)
+            tabs << window->TabSet_Standorte()->tabText(i);
+        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
+            window->showNormal();
+            window->resize(1280, 800);
+            QTest::qWait(50);
+            const QString path = QDir(SourceDir()).filePath(S("docs/main-window.png"));
+            EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+        }
+        window->action("Action_Programmende")->trigger();
+    }
+};
+
+TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
+{
+    PresetDialogs dialogs;
+    DeskUser user;
+    user.poll.setInterval(20);
+    QObject::connect(&user.poll, &QTimer::timeout, [&] { user.act(); });
+    user.poll.start();
+    EXPECT_EQ(StartMovanta(*qApp), 0);
+    EXPECT_EQ(user.step, DeskUser::Done);
+    EXPECT_TRUE(user.caption.startsWith(S("MOVANTA® - Version [ 0."))) << user.caption.toStdString();
+    EXPECT_TRUE(
+        user.caption.contains(S(" ] - Benutzer: admin - Standort: Mitte  (SID: 1) - Datenbank: ") + databaseName()))
+        << user.caption.toStdString();
+    EXPECT_EQ(user.tabs, (QStringList{S(" Mitte "), S(" Nord ")}));
+    EXPECT_EQ(MainWindow(), nullptr) << "the window is gone with the end";
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+}
+
+TEST_F(StartUp, CancellingTheLoginEndsWithoutAWindow)
+{
+    bool sawWindow = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* window = dynamic_cast<TFORM_HF*>(MainWindow()))
+            sawWindow = sawWindow || window->isVisible();
+        if (auto* login = qobject_cast<TFORM_LOGIN*>(QApplication::activeModalWidget()))
+            login->findChild<QPushButton*>(S("BitBtn_Abort"))->click();
+    });
+    poll.start();
+    EXPECT_EQ(StartMovanta(*qApp), 0);
+    EXPECT_FALSE(sawWindow);
+}
+
+} // namespace
