@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/session/main_data_module.h"
 #include "data/session/password_hash.h"
 #include "data/session/standorte.h"
 #include "shell/login/login_dialog.h"
@@ -113,7 +114,35 @@ TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
         << user.caption.toStdString();
     EXPECT_EQ(user.tabs, (QStringList{S(" Mitte "), S(" Nord ")}));
     EXPECT_EQ(MainWindow(), nullptr) << "the window is gone with the end";
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+    for (const auto& shown : dialogs.shown())
+        ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
+}
+
+TEST_F(StartUp, ALoginTypedWhileTheDialogStartsKeepsItsConnection)
+{
+    // The user logs in as soon as the locations are listed, while the dialog is still busy
+    // starting up; the program must go on with an open connection.
+    TestLoginServices services;
+    TFORM_LOGIN login(&services);
+    login.setStatusPauses(false);
+    auto* standort = login.findChild<QComboBox*>(S("ComboBox_Standort"));
+    QObject::connect(standort->model(), &QAbstractItemModel::rowsInserted, &login, [&] {
+        QTimer::singleShot(0, &login, [&] {
+            if (login.result() == QDialog::Accepted || !standort->isEnabled())
+                return;
+            standort->setCurrentIndex(standort->findText(S("Mitte")));
+            login.findChild<QLineEdit*>(S("Edit_Benutzername"))->setText(S("admin"));
+            login.findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
+            login.Login();
+        });
+    });
+    ASSERT_TRUE(ShowActive(login));
+    login.Timer_ConnectDB().start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login.Timer_ConnectDB().isActive(); }, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(login.result(), QDialog::Accepted);
+    ASSERT_NE(TDM::instance(), nullptr);
+    EXPECT_TRUE(TDM::instance()->connection().isOpen());
 }
 
 TEST_F(StartUp, CancellingTheLoginEndsWithoutAWindow)
