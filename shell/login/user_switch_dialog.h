@@ -19,6 +19,9 @@ class TFORM_USERSWITCH;
 class TFORM_USERSWITCH : public QDialog {
     Q_OBJECT
 public:
+    // The class name rights and reports store: a fixed text.
+    static QString StaticClassName() { return QStringLiteral("TFORM_USERSWITCH"); }
+
     // services: nullptr for the installed ones.
     explicit TFORM_USERSWITCH(LoginServices* services = nullptr, QWidget* parent = nullptr);
     ~TFORM_USERSWITCH() override;

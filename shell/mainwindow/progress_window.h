@@ -15,6 +15,9 @@ class TFORM_Progress;
 class TFORM_Progress : public QDialog {
     Q_OBJECT
 public:
+    // The class name rights and reports store: a fixed text.
+    static QString StaticClassName() { return QStringLiteral("TFORM_Progress"); }
+
     explicit TFORM_Progress(QWidget* parent = nullptr);
     ~TFORM_Progress() override;
 

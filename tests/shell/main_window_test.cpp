@@ -14,6 +14,7 @@
 
 #include "components/panels/olb_control.h"
 #include "components/panels/panel_control.h"
+#include "components/sound/zorv_dev_jingle.h"
 #include "data/core/registry.h"
 #include "data/core/widget_helpers.h"
 #include "data/session/helper_class.h"
@@ -156,9 +157,15 @@ TEST_F(MainWindowTest, TheWindowAfterTheLogin)
     EXPECT_TRUE(window->windowTitle().contains(S("Benutzer: admin - Standort: Mitte  (SID: 1) - Datenbank: ")));
     EXPECT_EQ(window->findChild<QTimer*>(S("Timer_ActiveFrame"))->interval(), 500);
 
-    // The start has given the location its configuration row.
-    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_ini WHERE Standort_ID=1")).toInt(), 1);
-    EXPECT_TRUE(window->CheckInSettings() == TCheckInSettings());
+    // The start has read the location's check-in and sound settings.
+    const TCheckInSettings& checkIn = window->CheckInSettings();
+    EXPECT_FALSE(checkIn.IgnoreKurszeit);
+    EXPECT_EQ(checkIn.MaxMinVorKurs, 20);
+    EXPECT_EQ(checkIn.MaxMinNachKurs, 15);
+    EXPECT_TRUE(checkIn.AlwaysToFront);
+    EXPECT_TRUE(checkIn.ZertKursMsg);
+    ASSERT_NE(window->Jingle(), nullptr);
+    EXPECT_EQ(window->Jingle()->volume(), 70);
 
     // The main menu offers what this version does; entries without a function stay hidden.
     QStringList offered;
@@ -306,10 +313,13 @@ TEST_F(MainWindowTest, TheSignatureSettingFollowsTheLocation)
     openMitte();
     EXPECT_FALSE(window->DigitalSignaturesOn());
     EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aus"));
-    // A new location gets its configuration row when the settings are applied there.
+    // A new location gets its configuration row (a copy of Mitte's) when the settings are
+    // applied there.
     openNord();
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_ini WHERE Standort_ID=2")).toInt(), 0);
     window->InitWorkstation(true);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_ini WHERE Standort_ID=2")).toInt(), 1);
+    EXPECT_EQ(window->CheckInSettings().MaxMinVorKurs, 20);
     db().execute(S("DELETE FROM systab_global_values WHERE name='SIG_Zertifikat'"));
 }
 

@@ -10,6 +10,7 @@
 #include "data/session/main_data_module.h"
 #include "data/session/password_hash.h"
 #include "data/session/standorte.h"
+#include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "stub_frames.h"
 #include "support/login_test_support.h"
@@ -34,6 +35,11 @@ protected:
         ClearWorkstationSettings();
         m_dm = std::make_unique<TDM>(nullptr, true);
         m_dm->connectTo(TestServerParams(databaseName()));
+        {
+            TestLoginServices services;
+            TFORM_LOGIN login(&services);
+            ASSERT_TRUE(m_dm->LoadTableList(&login));
+        }
         window = std::make_unique<TFORM_HF>();
         window->SetSwitchPauses(false);
         SetMainWindow(window.get());
