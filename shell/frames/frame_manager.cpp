@@ -10,6 +10,7 @@
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_registry.h"
+#include "shell/frames/live_pointers.h"
 #include "shell/frames/nav_node.h"
 
 namespace {
@@ -89,12 +90,7 @@ void TZorvDevFrameManager::pruneDestroyed()
 
 QList<TFRAME_DEFAULT*> TZorvDevFrameManager::Frames() const
 {
-    QList<TFRAME_DEFAULT*> frames;
-    for (const QPointer<TFRAME_DEFAULT>& frame : m_frames) {
-        if (frame)
-            frames.append(frame);
-    }
-    return frames;
+    return LivePointers(m_frames);
 }
 
 TFRAME_DEFAULT* TZorvDevFrameManager::FindFrame(const QString& name) const

@@ -9,6 +9,7 @@
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
+#include "shell/frames/live_pointers.h"
 
 namespace {
 constexpr int kImageIndexRole = Qt::UserRole + 101;
@@ -131,10 +132,5 @@ void TZorvDevMovantaDesktop::AddNavNode(TZorvDevNavNode* node)
 
 QList<TZorvDevNavNode*> TZorvDevMovantaDesktop::NavNodes() const
 {
-    QList<TZorvDevNavNode*> nodes;
-    for (const QPointer<TZorvDevNavNode>& node : m_navNodes) {
-        if (node)
-            nodes.append(node);
-    }
-    return nodes;
+    return LivePointers(m_navNodes);
 }

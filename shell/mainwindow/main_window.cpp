@@ -35,7 +35,7 @@
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/frame_reports.h"
-#include "shell/mainwindow/daily_contract_checks.h"
+#include "shell/mainwindow/contract_maintenance.h"
 #include "shell/mainwindow/main_button.h"
 #include "shell/mainwindow/progress_window.h"
 #include "shell/settings/workstation_settings.h"
@@ -315,19 +315,19 @@ TZorvHelperClass& TFORM_HF::helper()
 
 bool TFORM_HF::CheckVertraegeEndetMitVO(const ContractProgress& progress)
 {
-    DailyContractChecks* checks = InstalledDailyContractChecks();
+    ContractMaintenance* checks = InstalledContractMaintenance();
     return checks && checks->CheckVertraegeEndetMitVO(progress);
 }
 
 bool TFORM_HF::CheckVertraegeLaufzeit(const ContractProgress& progress)
 {
-    DailyContractChecks* checks = InstalledDailyContractChecks();
+    ContractMaintenance* checks = InstalledContractMaintenance();
     return checks && checks->CheckVertraegeLaufzeit(progress);
 }
 
 bool TFORM_HF::runFunctionalTrainingRecount(const QDate& date)
 {
-    DailyContractChecks* checks = InstalledDailyContractChecks();
+    ContractMaintenance* checks = InstalledContractMaintenance();
     return checks && checks->runFunctionalTrainingRecount(date);
 }
 

@@ -8,25 +8,16 @@
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
-#include "data/session/password_hash.h"
 #include "data/session/standorte.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "stub_frames.h"
+#include "support/demo_database.h"
 #include "support/login_test_support.h"
-#include "support/test_database.h"
 #include "support/text.h"
 
 // The main window after a login of the demo administrator at "Mitte", on the demo database.
-class MainWindowTest : public DbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
-        db().execute(S("UPDATE systab_benutzer SET Passwort=?"), {HashPassword(TestPassword())});
-    }
-
+class MainWindowTest : public DemoDbTest {
 protected:
     void SetUp() override
     {

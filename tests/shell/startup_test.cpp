@@ -14,28 +14,19 @@
 #include <gtest/gtest.h>
 
 #include "data/session/main_data_module.h"
-#include "data/session/password_hash.h"
 #include "data/session/standorte.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/startup/startup.h"
+#include "support/demo_database.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
-#include "support/test_database.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
 
-class StartUp : public DbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
-        db().execute(S("UPDATE systab_benutzer SET Passwort=?"), {HashPassword(TestPassword())});
-    }
-
+class StartUp : public DemoDbTest {
 protected:
     void SetUp() override
     {
