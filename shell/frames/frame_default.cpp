@@ -11,6 +11,7 @@
 #include "data/dataset/ado_components.h"
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
+#include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "ui_frame_default.h"
 
@@ -50,16 +51,20 @@ TFRAME_DEFAULT::TFRAME_DEFAULT(QObject* owner)
     m_imageList = new PanelImageList(QSize(16, 16), this);
     m_imageList->setObjectName(QStringLiteral("ImageList_FrameActions"));
 
-    connect(m_ui->FrameManagerShowMe, &QAction::triggered, this, [this] { FrameManagerShowMeExecute(); });
-    connect(m_ui->OnNodeDblClick, &QAction::triggered, this, [this] { OnNodeDblClickExecute(); });
-    connect(m_ui->InitFrame, &QAction::triggered, this, [this] { InitFrameExecute(); });
-    connect(m_ui->ExtRefresh, &QAction::triggered, this, [this] { ExtRefreshExecute(); });
-    connect(m_ui->ExtSave, &QAction::triggered, this, [this] { ExtSaveExecute(); });
-    connect(m_ui->ExtSelectAll, &QAction::triggered, this, [this] { ExtSelectAllExecute(); });
-    connect(m_ui->ExtUnselectAll, &QAction::triggered, this, [this] { ExtUnselectAllExecute(); });
-    connect(m_ui->ExtInitNewData, &QAction::triggered, this, [this] { ExtInitNewDataExecute(); });
-    connect(m_ui->Button_Close, &QPushButton::clicked, this, [this] { Button_CloseClick(); });
-    connect(m_ui->Button_MiniMize, &QPushButton::clicked, this, [this] { Button_MiniMizeClick(); });
+    // Overridden handlers may raise; the user sees the message and the frame stays as it was.
+    const auto guarded = [this](void (TFRAME_DEFAULT::*handler)()) {
+        return [this, handler] { RunAtScreenBoundary([this, handler] { (this->*handler)(); }); };
+    };
+    connect(m_ui->FrameManagerShowMe, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::FrameManagerShowMeExecute));
+    connect(m_ui->OnNodeDblClick, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::OnNodeDblClickExecute));
+    connect(m_ui->InitFrame, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::InitFrameExecute));
+    connect(m_ui->ExtRefresh, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtRefreshExecute));
+    connect(m_ui->ExtSave, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtSaveExecute));
+    connect(m_ui->ExtSelectAll, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtSelectAllExecute));
+    connect(m_ui->ExtUnselectAll, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtUnselectAllExecute));
+    connect(m_ui->ExtInitNewData, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtInitNewDataExecute));
+    connect(m_ui->Button_Close, &QPushButton::clicked, this, guarded(&TFRAME_DEFAULT::Button_CloseClick));
+    connect(m_ui->Button_MiniMize, &QPushButton::clicked, this, guarded(&TFRAME_DEFAULT::Button_MiniMizeClick));
 }
 
 TFRAME_DEFAULT::~TFRAME_DEFAULT() = default;

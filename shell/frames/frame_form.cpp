@@ -9,6 +9,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
+#include "shell/frames/screen_boundary.h"
 #include "ui_frame_form.h"
 
 namespace {
@@ -30,7 +31,7 @@ TFRAME_DEFAULT_FORM::TFRAME_DEFAULT_FORM(QObject* owner)
     layout->setSpacing(0);
     layout->addWidget(content);
     connect(m_ui->Action_SaveAllDataSets, &QAction::triggered, this,
-            &TFRAME_DEFAULT_FORM::Action_SaveAllDataSetsExecute);
+            [this] { RunAtScreenBoundary([this] { Action_SaveAllDataSetsExecute(); }); });
 }
 
 TFRAME_DEFAULT_FORM::~TFRAME_DEFAULT_FORM() = default;

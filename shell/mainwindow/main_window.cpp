@@ -35,6 +35,7 @@
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/frame_reports.h"
+#include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/contract_maintenance.h"
 #include "shell/mainwindow/main_button.h"
 #include "shell/mainwindow/progress_window.h"
@@ -134,15 +135,15 @@ void TFORM_HF::setUpActions()
 
     connect(m_ui->Action_NavigatePriorFrame, &QAction::triggered, this, [this] {
         if (TZorvDevFrameManager* manager = CurrentFrameManager())
-            manager->NavigateFrame(0);
+            RunAtScreenBoundary([manager] { manager->NavigateFrame(0); });
     });
     connect(m_ui->Action_NavigateNextFrame, &QAction::triggered, this, [this] {
         if (TZorvDevFrameManager* manager = CurrentFrameManager())
-            manager->NavigateFrame(1);
+            RunAtScreenBoundary([manager] { manager->NavigateFrame(1); });
     });
     connect(m_ui->Action_Refresh_View, &QAction::triggered, this, &TFORM_HF::CurrentFrameRefresh);
     connect(m_ui->Action_Print_Preview, &QAction::triggered, this, [this] {
-        runGuarded([this] {
+        RunAtScreenBoundary([this] {
             TFRAME_DEFAULT* frame = CurrentFrame();
             if (frame && frame->CanPrint())
                 frame->ShowPrintDialog();
@@ -151,7 +152,8 @@ void TFORM_HF::setUpActions()
     connect(m_ui->Action_Onlinehilfe, &QAction::triggered, this, &TFORM_HF::showOnlineHelp);
     connect(m_ui->Action_TeamViewer_Start, &QAction::triggered, this, &TFORM_HF::startSupportProgram);
     connect(m_ui->Action_Programmende, &QAction::triggered, this, &TFORM_HF::Action_ProgrammendeExecute);
-    connect(m_ui->Action_Switch_User, &QAction::triggered, this, [this] { (void)SwitchUser(); });
+    connect(m_ui->Action_Switch_User, &QAction::triggered, this,
+            [this] { RunAtScreenBoundary([this] { SwitchUser(); }); });
     connect(m_ui->Action_ZorvDevOptimizerEnable, &QAction::toggled, this,
             [](bool on) { ZorvDevVCLOptimizer().SetActive(on); });
     // Actions come and go as the parts of the program are there; the bars follow.
@@ -408,7 +410,7 @@ void TFORM_HF::InitWorkstation(bool)
         m_jingle = new TZorvDevJingle(this);
         m_jingle->setObjectName(QStringLiteral("ZorvDevJingle"));
     }
-    runGuarded([this] {
+    RunAtScreenBoundary([this] {
         if (TDM* dm = TDM::instance()) {
             const int standortId = m_standorte->CurrentStandortID();
             EnsureLocationConfigRow(dm->connection(), standortId);
@@ -554,19 +556,6 @@ void TFORM_HF::startSupportProgram()
     const QString program = SupportProgramPath();
     if (program.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(program)))
         ShowError(QStringLiteral("Das Supportmodul konnte nicht gestartet werden!"));
-}
-
-void TFORM_HF::runGuarded(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const AbortOperation&) {
-        // Cancelled on purpose; whoever cancelled has said why.
-    } catch (const DataError& e) {
-        ShowError(e.message());
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
 }
 
 void TFORM_HF::pause(int milliseconds) const

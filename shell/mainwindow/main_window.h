@@ -158,7 +158,7 @@ private:
     void tabChanged(int index);
     void updateTabImages();
     void runFrameAction(const char* actionName);
-    void runGuarded(const std::function<void()>& body);
+    void runTreeNodeAction(QTreeWidgetItem* node);
     void showOnlineHelp();
     void startSupportProgram();
     void updateDeploymentActions();

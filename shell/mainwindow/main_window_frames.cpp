@@ -22,6 +22,7 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/frames/nav_node.h"
+#include "shell/frames/screen_boundary.h"
 #include "shell/login/user_switch_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/mainwindow/progress_window.h"
@@ -97,14 +98,8 @@ void TFORM_HF::setUpNavigation()
     m_treeImages = treeImages(m_ui->TreeView_AktiveVorgaenge);
     m_treeImages->setParent(m_ui->TreeView_AktiveVorgaenge);
     QTreeWidget* tree = m_ui->TreeView_AktiveVorgaenge;
-    connect(tree, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item) {
-        if (QAction* action = TreeNodeAction(item))
-            action->trigger();
-    });
-    connect(tree, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem* current) {
-        if (QAction* action = TreeNodeAction(current))
-            action->trigger();
-    });
+    connect(tree, &QTreeWidget::itemClicked, this, &TFORM_HF::runTreeNodeAction);
+    connect(tree, &QTreeWidget::currentItemChanged, this, &TFORM_HF::runTreeNodeAction);
     // The root stays open.
     connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (item == m_activeRoot)
@@ -118,10 +113,18 @@ void TFORM_HF::setUpNavigation()
     // A node that goes (its frame was freed) leaves the count right as well.
     connect(tree->model(), &QAbstractItemModel::rowsRemoved, this, &TFORM_HF::CountActiveFrames);
 
+    ensureActiveRoot();
+
     m_tabImages = new PanelImageList(QSize(16, 16), m_ui->TabSet_Standorte);
     for (int i = 0; i <= kSelectedTabImage; ++i)
         m_tabImages->Add(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(16, 16));
     connect(m_ui->TabSet_Standorte, &QTabBar::currentChanged, this, &TFORM_HF::tabChanged);
+}
+
+void TFORM_HF::runTreeNodeAction(QTreeWidgetItem* node)
+{
+    if (QAction* nodeAction = TreeNodeAction(node))
+        RunAtScreenBoundary([nodeAction] { nodeAction->trigger(); });
 }
 
 void TFORM_HF::ensureActiveRoot()
@@ -161,7 +164,7 @@ void TFORM_HF::runFrameAction(const char* actionName)
     if (!frame)
         return;
     if (auto* frameAction = frame->findChild<QAction*>(QLatin1String(actionName)))
-        runGuarded([frameAction] { frameAction->trigger(); });
+        frameAction->trigger();
 }
 
 void TFORM_HF::CurrentFrameRefresh()
@@ -192,7 +195,7 @@ void TFORM_HF::activeFrameTick()
         return;
     }
     if (TFRAME_DEFAULT* frame = manager->CurrentFrame())
-        runGuarded([frame] { frame->ActiveFrameTick(500); });
+        RunAtScreenBoundary([frame] { frame->ActiveFrameTick(500); });
 }
 
 // ---- locations
@@ -325,7 +328,7 @@ void TFORM_HF::tabChanged(int index)
     const int standortId = m_ui->TabSet_Standorte->tabData(index).toInt();
     for (TZorvDevStandort* standort : m_standorte->Standorte()) {
         if (standort->StandortID() == standortId) {
-            runGuarded([this, standort] {
+            RunAtScreenBoundary([this, standort] {
                 m_standorte->OpenStandort(standort->StandortID(), standort->StandortName(), true);
             });
             return;
@@ -406,7 +409,7 @@ bool TFORM_HF::SwitchUser()
     m_rightsAvailable = m_user.IstAdmin;
     CurrentFrameRefresh();
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance())
-        runGuarded([this, lookup] { lookup->LoadUserStandorte(m_user.Benutzer_ID); });
+        RunAtScreenBoundary([this, lookup] { lookup->LoadUserStandorte(m_user.Benutzer_ID); });
     Q_EMIT userSwitched();
     return true;
 }
@@ -442,10 +445,7 @@ void TFORM_HF::setUpWorkplace()
     for (QCheckBox* box :
          {m_ui->CheckBox_ueberfaellige, m_ui->CheckBox_nur_eigene_Aufgaben, m_ui->CheckBox_Erledigte_Abrufen})
         connect(box, &QCheckBox::toggled, this, &TFORM_HF::ShowStaffTasks);
-    connect(m_ui->TreeView_Arbeitsplatz_Termine, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* item) {
-        if (QAction* action = TreeNodeAction(item))
-            action->trigger();
-    });
+    connect(m_ui->TreeView_Arbeitsplatz_Termine, &QTreeWidget::itemClicked, this, &TFORM_HF::runTreeNodeAction);
 }
 
 void TFORM_HF::SelectWorkplacePage(int button)
@@ -466,7 +466,7 @@ void TFORM_HF::ShowStaffTasks()
     TZorvDevFrameManager* manager = CurrentFrameManager();
     if (!manager || !FrameRegistry::instance().contains(frameClass))
         return;
-    runGuarded([&] {
+    RunAtScreenBoundary([&] {
         TFRAME_DEFAULT* frame = nullptr;
         if (!manager->OpenFrame(frame, QStringLiteral("FRAME_MA_Aufgaben"), frameClass, nullptr, true))
             return;
@@ -482,7 +482,7 @@ void TFORM_HF::ShowStaffCalendar()
     TZorvDevFrameManager* manager = CurrentFrameManager();
     if (!manager || !FrameRegistry::instance().contains(frameClass))
         return;
-    runGuarded([&] {
+    RunAtScreenBoundary([&] {
         TFRAME_DEFAULT* existing = manager->FindFrame(name);
         const bool reshown = existing && existing->isHidden();
         TFRAME_DEFAULT* frame = existing;

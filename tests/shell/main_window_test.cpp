@@ -367,6 +367,13 @@ TEST_F(MainWindowTest, CommandsReachTheCurrentFrame)
     QTest::keyClick(window.get(), Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(window->CurrentFrame(), first);
 
+    // A frame that fails shows its message; the program goes on.
+    first->failRefresh = true;
+    PresetDialogs dialogs;
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Die Liste konnte nicht gelesen werden.")});
+    EXPECT_EQ(window->CurrentFrame(), first);
+
     // Printing waits for the reports library.
     EXPECT_FALSE(window->action("Action_Print_Preview")->isEnabled());
 }

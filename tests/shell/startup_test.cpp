@@ -18,6 +18,7 @@
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/startup/startup.h"
+#include "support/child_processes.h"
 #include "support/demo_database.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
@@ -46,11 +47,14 @@ protected:
     QByteArray m_runtime;
 };
 
-// The user at the desk: logs in at "Mitte", looks at the main window, opens "Nord" beside it,
-// and ends the program.
+// The user at the desk: logs in at "Mitte", opens "Nord" beside it, starts the program a second
+// time by mistake, and ends the program.
 struct DeskUser {
     enum Step { AtLogin, WaitingForWindow, Done } step = AtLogin;
+    QString instanceFolder;
     QString caption;
+    QString secondStart;
+    bool restored = false;
     QStringList tabs;
     QTimer poll;
 
@@ -77,6 +81,14 @@ struct DeskUser {
         window->standorte().OpenStandort(2, S("Nord"), true);
         window->standorte().OpenStandort(1, S("Mitte"), true);
         caption = window->windowTitle();
+        // Starting the program again brings this one back instead.
+        window->showMinimized();
+        QProcessEnvironment env;
+        env.insert(S("MOVANTA_INSTANCE_FOLDER"), instanceFolder);
+        auto second = StartChildTest(S("SingleInstanceChild.StartTheProgram"), 1, env);
+        second->waitForFinished(20000);
+        secondStart = QString::fromUtf8(second->readAll());
+        restored = QTest::qWaitFor([window] { return !window->isMinimized(); }, 5000);
         for (int i = 0; i < window->TabSet_Standorte()->count(); ++i)
             tabs << window->TabSet_Standorte()->tabText(i);
         if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
@@ -94,6 +106,7 @@ TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
 {
     PresetDialogs dialogs;
     DeskUser user;
+    user.instanceFolder = m_folder.path();
     user.poll.setInterval(20);
     QObject::connect(&user.poll, &QTimer::timeout, [&] { user.act(); });
     user.poll.start();
@@ -104,6 +117,8 @@ TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
         user.caption.contains(S(" ] - Benutzer: admin - Standort: Mitte  (SID: 1) - Datenbank: ") + databaseName()))
         << user.caption.toStdString();
     EXPECT_EQ(user.tabs, (QStringList{S(" Mitte "), S(" Nord ")}));
+    EXPECT_TRUE(user.secondStart.contains(S("second start ends"))) << user.secondStart.toStdString();
+    EXPECT_TRUE(user.restored);
     EXPECT_EQ(MainWindow(), nullptr) << "the window is gone with the end";
     for (const auto& shown : dialogs.shown())
         ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();

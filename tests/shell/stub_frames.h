@@ -48,6 +48,7 @@ public:
     // A frame with unsaved data comes to the front before it asks.
     bool bringToFrontWhenAsked = false;
     bool keepTicking = false;
+    bool failRefresh = false;
     int shown = 0;
     int hidden = 0;
     int ticks = 0;
@@ -59,6 +60,8 @@ public:
 protected:
     void ExtRefreshExecute() override
     {
+        if (failRefresh)
+            throw DataError(QStringLiteral("Die Liste konnte nicht gelesen werden."));
         ++refreshes;
         FrameLog() << QStringLiteral("refresh ") + objectName();
     }
