@@ -411,8 +411,9 @@ void TFORM_HF::InitWorkstation(bool)
         m_jingle->setObjectName(QStringLiteral("ZorvDevJingle"));
     }
     RunAtScreenBoundary([this] {
-        if (TDM* dm = TDM::instance()) {
-            const int standortId = m_standorte->CurrentStandortID();
+        TDM* dm = TDM::instance();
+        const int standortId = m_standorte->CurrentStandortID();
+        if (dm && standortId > 0) {
             EnsureLocationConfigRow(dm->connection(), standortId);
             LoadCheckInSettings(dm, standortId, m_checkInSettings, m_jingle);
         }
