@@ -284,6 +284,7 @@ void TZorvDevFrameManager::SetNavNodeCaption(TFRAME_DEFAULT* frame, const QStrin
         return;
     if (!caption.isEmpty())
         node->setText(0, caption);
-    if (imageIndexes.size() == 2)
+    // -1 keeps the node's pictures.
+    if (imageIndexes.size() == 2 && imageIndexes[0] >= 0 && imageIndexes[1] >= 0)
         SetTreeNodeImages(node, imageIndexes[0], imageIndexes[1]);
 }

@@ -52,7 +52,7 @@ public:
     // 0 previous, 1 next; both wrap around.
     void NavigateFrame(int direction);
     void SelectCurrentNavNode();
-    // Caption when not empty; image and selected image when exactly two indexes are given.
+    // Caption when not empty; image and selected image when exactly two indexes (not -1) are given.
     void SetNavNodeCaption(TFRAME_DEFAULT* frame, const QString& caption, const QList<int>& imageIndexes);
 
     QWidget* DefaultParent() const { return m_defaultParent; }

@@ -80,8 +80,10 @@ TEST_F(FrameManagerTest, OpeningTheSameNameTwiceGivesOneFrameAndOneNode)
     EXPECT_EQ(nodes(), QStringList{S("Kunde - Meier")});
     EXPECT_EQ(TreeNodeImageIndex(root->child(0)), 5);
     manager.SetNavNodeCaption(first, QString(), {7});
+    manager.SetNavNodeCaption(first, QString(), {-1, -1});
     EXPECT_EQ(nodes(), QStringList{S("Kunde - Meier")});
     EXPECT_EQ(TreeNodeImageIndex(root->child(0)), 5);
+    EXPECT_EQ(TreeNodeSelectedIndex(root->child(0)), 4);
 }
 
 TEST_F(FrameManagerTest, FirstFrameIsShownEvenWhenNotAskedToBe)

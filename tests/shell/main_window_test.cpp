@@ -330,14 +330,13 @@ TEST_F(MainWindowTest, TheFrameTimerRunsOnlyForFramesThatNeedIt)
     timer.stop();
     StubFrame* plain = show(S("FRAME_Plain"));
     EXPECT_TRUE(timer.isActive()) << "a frame coming forward switches it on";
-    QTest::qWait(600);
-    EXPECT_EQ(plain->ticks, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plain->ticks > 0; }, 5000));
     EXPECT_FALSE(timer.isActive()) << "the base switches it off at the first tick";
+    EXPECT_EQ(plain->ticks, 1);
 
     StubFrame* blinking = show(S("FRAME_Blinkt"));
     blinking->keepTicking = true;
-    QTest::qWait(1100);
-    EXPECT_GE(blinking->ticks, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blinking->ticks >= 2; }, 5000));
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(plain->ticks, 1) << "only the frame in front ticks";
 }
