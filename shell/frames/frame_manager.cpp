@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <memory>
+
 #include "data/core/db_error.h"
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"

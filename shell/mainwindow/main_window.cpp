@@ -19,6 +19,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "components/panels/olb_control.h"
 #include "components/panels/panel_control.h"
 #include "components/panels/panel_fonts.h"

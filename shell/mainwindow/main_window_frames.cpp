@@ -5,9 +5,14 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPair>
+#include <QPointer>
 #include <QStyle>
 #include <QTabBar>
 #include <QTreeWidget>
+
+#include <memory>
+#include <vector>
 
 #include "components/panels/olb_control.h"
 #include "components/panels/panel_control.h"

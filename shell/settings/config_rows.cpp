@@ -1,5 +1,6 @@
 #include "shell/settings/config_rows.h"
 
+#include <QStringList>
 #include <QVariant>
 
 #include "components/sound/zorv_dev_jingle.h"

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QLineEdit>
+#include <QStringList>
 
 #include "data/core/db_connection.h"
 #include "data/core/registry.h"

@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include "components/panels/panel_control.h"
 #include "data/dataset/ado_components.h"

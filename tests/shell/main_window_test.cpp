@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <vector>
+
 #include "components/panels/olb_control.h"
 #include "components/panels/panel_control.h"
 #include "components/sound/zorv_dev_jingle.h"

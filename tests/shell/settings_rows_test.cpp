@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "components/sound/recording_tone_device.h"
 #include "components/sound/zorv_dev_jingle.h"
