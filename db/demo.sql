@@ -27,9 +27,11 @@ INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES
     (3, 1),
     (3, 2);
 
+-- The check-in and sound settings of Mitte; a location opened for the first time (Nord) starts
+-- with a copy of this row.
 INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES
     (0, 0, '<?xml version="1.0" encoding="UTF-8"?><configuration></configuration>'),
-    (1, 0, '<?xml version="1.0" encoding="UTF-8"?><configuration></configuration>');
+    (1, 0, '<?xml version="1.0" encoding="UTF-8"?><configuration><CheckIn><Ignore_Kurszeit VALUE="False"/><MaxMin_vor_Kurs VALUE="20"/><MaxMin_nach_Kurs VALUE="15"/><OnlyErrorJingles VALUE="False"/><NoWarnQuery VALUE="False"/><AlwaysToFront VALUE="True"/><AlwaysIntoInfopanel VALUE="False"/><ZertKursMsg VALUE="True"/><WarnOutOfUnits VALUE="True"/><WarnVisitsInWeek VALUE="True"/></CheckIn><Jingle><sounddevice VALUE="auto"/><volume VALUE="70"/></Jingle></configuration>');
 
 -- Creditor identifier of the demo provider's account (name GID_<provider>_<account>).
 INSERT INTO systab_global_values (name, value, Standort_ID) VALUES

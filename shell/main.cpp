@@ -1,9 +1,10 @@
 #include <QApplication>
 
-#include "shell/startup.h"
+#include "shell/startup/startup.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return RunMovanta(app);
+    // The business libraries register their frames here (RegisterFrameClass) before the start.
+    return StartMovanta(app);
 }

@@ -22,20 +22,6 @@ LoginServices* g_services = nullptr;
 const QString kCheckDateName = QStringLiteral("VertraegeLaufzeitCheckDate");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-QString captionText(const TZorvBenutzerClass& user, const TZorvDevStandorte& standorte)
-{
-    // Hosted databases are named "usr_web<n>_1"; the prefix says nothing to the user.
-    QString database = user.DBName;
-    const qsizetype prefix = database.indexOf(QLatin1String("usr_web"));
-    if (prefix >= 0)
-        database.remove(prefix, 7);
-    const TZorvDevStandort* current = standorte.Current();
-    return QStringLiteral("MOVANTA® - Version [ ") + GetProgramVersion() + QStringLiteral(" ] - Benutzer: ") +
-           user.Benutzername + QStringLiteral(" - Standort: ") + (current ? current->StandortName() : QString()) +
-           QStringLiteral("  (SID: ") + (current ? QString::number(current->StandortID()) : QString()) +
-           QStringLiteral(") - Datenbank: ") + database + QStringLiteral(" auf ") + user.DBServer;
-}
-
 // Stands in for the main window until it exists: who is logged in, where.
 class PlainMainWindow : public QWidget {
 public:
@@ -58,7 +44,7 @@ public:
 
     void refresh(const TZorvBenutzerClass& user, const TZorvDevStandorte& standorte)
     {
-        setWindowTitle(captionText(user, standorte));
+        setWindowTitle(MainCaptionText(user, standorte));
         const QString name = QString(user.Vorname + u' ' + user.Nachname).trimmed();
         m_user->setText(QStringLiteral("Benutzer: ") + user.Benutzername +
                         (name.isEmpty() ? QString() : QStringLiteral(" (") + name + u')'));
@@ -188,6 +174,20 @@ void DefaultLoginServices::showMainWindow()
 QWidget* DefaultLoginServices::window() const
 {
     return m_objects->window.get();
+}
+
+QString MainCaptionText(const TZorvBenutzerClass& user, const TZorvDevStandorte& standorte)
+{
+    // Hosted databases are named "usr_web<n>_1"; the prefix says nothing to the user.
+    QString database = user.DBName;
+    const qsizetype prefix = database.indexOf(QLatin1String("usr_web"));
+    if (prefix >= 0)
+        database.remove(prefix, 7);
+    const TZorvDevStandort* current = standorte.Current();
+    return QStringLiteral("MOVANTA® - Version [ ") + GetProgramVersion() + QStringLiteral(" ] - Benutzer: ") +
+           user.Benutzername + QStringLiteral(" - Standort: ") + (current ? current->StandortName() : QString()) +
+           QStringLiteral("  (SID: ") + (current ? QString::number(current->StandortID()) : QString()) +
+           QStringLiteral(") - Datenbank: ") + database + QStringLiteral(" auf ") + user.DBServer;
 }
 
 LoginServices& GetLoginServices()

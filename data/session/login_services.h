@@ -89,6 +89,10 @@ private:
     bool m_rightsAvailable = false;
 };
 
+// The main window's caption: program version, user, current location with its id, and the
+// database (without the hosting prefix "usr_web") on its server; missing parts stay empty.
+QString MainCaptionText(const TZorvBenutzerClass& user, const TZorvDevStandorte& standorte);
+
 // The installed services (not owned); the default stand-in while none is installed.
 LoginServices& GetLoginServices();
 void SetLoginServices(LoginServices* services);

@@ -17,6 +17,9 @@ class TFORM_DBEINSTELLUNGEN;
 class TFORM_DBEINSTELLUNGEN : public QDialog {
     Q_OBJECT
 public:
+    // The class name rights and reports store: a fixed text.
+    static QString StaticClassName() { return QStringLiteral("TFORM_DBEINSTELLUNGEN"); }
+
     // Shown in the password edit in place of the password itself.
     static const QString ProfilePasswordPlaceholder;
 

@@ -172,6 +172,9 @@ void TFORM_LOGIN::connectTimerTick()
 
 void TFORM_LOGIN::closeConnection()
 {
+    // A login typed in while the dialog was still busy keeps its connection.
+    if (m_loginBusy || result() == QDialog::Accepted)
+        return;
     if (TDM* dm = TDM::instance())
         dm->connection().close();
 }

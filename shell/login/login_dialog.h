@@ -22,6 +22,9 @@ class TFORM_LOGIN;
 class TFORM_LOGIN : public QDialog {
     Q_OBJECT
 public:
+    // The class name rights and reports store: a fixed text.
+    static QString StaticClassName() { return QStringLiteral("TFORM_LOGIN"); }
+
     struct StandortEntry {
         int id;
         QString name; // BezeichnungKurz

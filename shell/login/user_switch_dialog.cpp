@@ -85,16 +85,23 @@ void TFORM_USERSWITCH::takeUserOfRow(int row)
 void TFORM_USERSWITCH::SwitchUser()
 {
     TZorvBenutzerClass& user = m_services->currentUser();
+    // The check fills a copy: the user at work stays until the switch is certain.
+    TZorvBenutzerClass next = user;
     const int standortId = m_services->standorte().CurrentStandortID();
     int result = LoginNoConnection;
     try {
-        result = CheckUserLogin(m_ui->Edit_Username->text(), m_ui->Edit_Passwort->text(), standortId, user);
+        result = CheckUserLogin(m_ui->Edit_Username->text(), m_ui->Edit_Passwort->text(), standortId, next);
     } catch (const DataError& e) {
         ShowError(e.message());
         return;
     }
     switch (result) {
     case LoginOk:
+        if (BeforeSwitch && !BeforeSwitch(next)) {
+            reject();
+            return;
+        }
+        user = next;
         // Locks and reservations from now on belong to the user at work.
         m_services->helper().setCurrentUser(user.Benutzer_ID);
         m_services->UpdateMainCaption();

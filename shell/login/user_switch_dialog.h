@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class Dataset;
+class TZorvBenutzerClass;
 class DatasetModel;
 class LoginServices;
 
@@ -17,6 +19,9 @@ class TFORM_USERSWITCH;
 class TFORM_USERSWITCH : public QDialog {
     Q_OBJECT
 public:
+    // The class name rights and reports store: a fixed text.
+    static QString StaticClassName() { return QStringLiteral("TFORM_USERSWITCH"); }
+
     // services: nullptr for the installed ones.
     explicit TFORM_USERSWITCH(LoginServices* services = nullptr, QWidget* parent = nullptr);
     ~TFORM_USERSWITCH() override;
@@ -26,6 +31,10 @@ public:
     void SwitchUser();
 
     Dataset& ADOQuery_Userlist() { return *m_userlist; }
+
+    // Asked with the checked new user before the user takes over; false keeps the previous user
+    // and closes the dialog without a switch.
+    std::function<bool(const TZorvBenutzerClass& next)> BeforeSwitch;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,364 @@
+#include "shell/frames/frame_default.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "components/panels/panel_fonts.h"
+#include "components/panels/panel_image_list.h"
+#include "components/panels/vcl_optimizer.h"
+#include "data/dataset/ado_components.h"
+#include "data/session/secure_objects.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "ui_frame_default.h"
+
+namespace {
+const QString kStatisticQueryName = QStringLiteral("ADOQuery_Statistik");
+const QString kStatisticDataSetName = QStringLiteral("Statistik");
+
+// The optimizer runs switched on for one call and is off again afterwards, also after a failure.
+struct OptimizerGuard {
+    OptimizerGuard() { ZorvDevVCLOptimizer().SetActive(true); }
+    ~OptimizerGuard() { ZorvDevVCLOptimizer().SetActive(false); }
+};
+} // namespace
+
+bool IsRecordIdShape(const QString& id)
+{
+    if (id.size() < 2)
+        return false;
+    for (int i = 0; i < id.size(); ++i) {
+        const char16_t c = id.at(i).unicode();
+        const bool ok = i < 2 ? (c >= u'A' && c <= u'Z') : (c >= u'0' && c <= u'9');
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+TFRAME_DEFAULT::TFRAME_DEFAULT(QObject* owner)
+    : QFrame(qobject_cast<QWidget*>(owner)), m_ui(std::make_unique<Ui::TFRAME_DEFAULT>()),
+      m_frameManager(qobject_cast<TZorvDevFrameManager*>(owner))
+{
+    m_ui->setupUi(this);
+    setFont(WindowsFont());
+    QFont titleFont = WindowsFont();
+    titleFont.setBold(true);
+    m_ui->Panel_Titel->setFont(titleFont);
+    m_imageList = new PanelImageList(QSize(16, 16), this);
+    m_imageList->setObjectName(QStringLiteral("ImageList_FrameActions"));
+
+    // Overridden handlers may raise; the user sees the message and the frame stays as it was.
+    const auto guarded = [this](void (TFRAME_DEFAULT::*handler)()) {
+        return [this, handler] { RunAtScreenBoundary([this, handler] { (this->*handler)(); }); };
+    };
+    connect(m_ui->FrameManagerShowMe, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::FrameManagerShowMeExecute));
+    connect(m_ui->OnNodeDblClick, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::OnNodeDblClickExecute));
+    connect(m_ui->InitFrame, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::InitFrameExecute));
+    connect(m_ui->ExtRefresh, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtRefreshExecute));
+    connect(m_ui->ExtSave, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtSaveExecute));
+    connect(m_ui->ExtSelectAll, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtSelectAllExecute));
+    connect(m_ui->ExtUnselectAll, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtUnselectAllExecute));
+    connect(m_ui->ExtInitNewData, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::ExtInitNewDataExecute));
+    connect(m_ui->Button_Close, &QPushButton::clicked, this, guarded(&TFRAME_DEFAULT::Button_CloseClick));
+    connect(m_ui->Button_MiniMize, &QPushButton::clicked, this, guarded(&TFRAME_DEFAULT::Button_MiniMizeClick));
+}
+
+TFRAME_DEFAULT::~TFRAME_DEFAULT() = default;
+
+void TFRAME_DEFAULT::AfterConstruction()
+{
+    if (!m_secObjList)
+        m_secObjList = TZorvDevSecureObjects::Create(this);
+}
+
+TZorvDevFrameManager* TFRAME_DEFAULT::FrameManager() const
+{
+    return m_frameManager;
+}
+
+QAction* TFRAME_DEFAULT::OnNodeDblClick() const
+{
+    return m_ui->OnNodeDblClick;
+}
+QAction* TFRAME_DEFAULT::FrameManagerShowMe() const
+{
+    return m_ui->FrameManagerShowMe;
+}
+QAction* TFRAME_DEFAULT::InitFrame() const
+{
+    return m_ui->InitFrame;
+}
+QAction* TFRAME_DEFAULT::OnChildSave() const
+{
+    return m_ui->OnChildSave;
+}
+QAction* TFRAME_DEFAULT::OnChildCancel() const
+{
+    return m_ui->OnChildCancel;
+}
+QAction* TFRAME_DEFAULT::ExtRefresh() const
+{
+    return m_ui->ExtRefresh;
+}
+QAction* TFRAME_DEFAULT::ExtSave() const
+{
+    return m_ui->ExtSave;
+}
+QAction* TFRAME_DEFAULT::ExtSelectAll() const
+{
+    return m_ui->ExtSelectAll;
+}
+QAction* TFRAME_DEFAULT::ExtUnselectAll() const
+{
+    return m_ui->ExtUnselectAll;
+}
+QAction* TFRAME_DEFAULT::ExtInitNewData() const
+{
+    return m_ui->ExtInitNewData;
+}
+
+QList<QAction*> TFRAME_DEFAULT::ActionList_Frames() const
+{
+    return {m_ui->OnNodeDblClick, m_ui->FrameManagerShowMe, m_ui->InitFrame, m_ui->OnChildSave,
+            m_ui->OnChildCancel,  m_ui->ExtRefresh,         m_ui->ExtSave,   m_ui->ExtSelectAll,
+            m_ui->ExtUnselectAll, m_ui->ExtInitNewData};
+}
+
+QLabel* TFRAME_DEFAULT::Panel_Titel() const
+{
+    return m_ui->Panel_Titel;
+}
+QPushButton* TFRAME_DEFAULT::Button_Close() const
+{
+    return m_ui->Button_Close;
+}
+QPushButton* TFRAME_DEFAULT::Button_MiniMize() const
+{
+    return m_ui->Button_MiniMize;
+}
+QWidget* TFRAME_DEFAULT::ClientArea() const
+{
+    return m_ui->Panel_Client;
+}
+
+// ---- virtual operations
+
+void TFRAME_DEFAULT::SetFrameTitle(const QString& text)
+{
+    if (m_ui->Panel_Titel->text() != text)
+        m_ui->Panel_Titel->setText(text);
+}
+
+bool TFRAME_DEFAULT::GetReportParams(ZorvDevReport*)
+{
+    return true;
+}
+
+void TFRAME_DEFAULT::RegisterScriptFunctions(ZorvDevReport*) {}
+
+void TFRAME_DEFAULT::ReportFinished() {}
+
+QVariant TFRAME_DEFAULT::CallScriptFunction(const QString&, const QVariantList&)
+{
+    return {};
+}
+
+void TFRAME_DEFAULT::FrameShown()
+{
+    if (MainWindowServices* window = MainWindow()) {
+        window->Timer_ActiveFrame().start();
+        window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
+    }
+}
+
+void TFRAME_DEFAULT::FrameHidden() {}
+
+void TFRAME_DEFAULT::BeforeReport(ZorvDevReport*) {}
+
+void TFRAME_DEFAULT::ActiveFrameTick(int)
+{
+    if (MainWindowServices* window = MainWindow())
+        window->Timer_ActiveFrame().stop();
+}
+
+bool TFRAME_DEFAULT::CanPrint()
+{
+    m_reportDataSets.clear();
+    PrepareStatisticQuery();
+    AddReportDataSet(kStatisticDataSetName, m_statisticQuery);
+    return true;
+}
+
+bool TFRAME_DEFAULT::CanCloseFrame()
+{
+    return true;
+}
+
+// ---- handlers
+
+void TFRAME_DEFAULT::FrameManagerShowMeExecute()
+{
+    if (m_frameManager)
+        m_frameManager->BringFrameToFront(this);
+}
+
+void TFRAME_DEFAULT::Button_CloseClick()
+{
+    CloseFrame();
+}
+
+void TFRAME_DEFAULT::FrameResize()
+{
+    // Kept for the frames that hook into it; the optimizer itself has nothing to do on Qt.
+    const OptimizerGuard optimizer;
+    ZorvDevVCLOptimizer().Optimize(this, {QStringLiteral("TGridPanel")});
+}
+
+void TFRAME_DEFAULT::setVisible(bool visible)
+{
+    const bool wasHidden = isHidden();
+    QFrame::setVisible(visible);
+    if (wasHidden == isHidden())
+        return;
+    if (visible)
+        FrameShown();
+    else
+        FrameHidden();
+}
+
+void TFRAME_DEFAULT::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (isVisible())
+        FrameResize();
+}
+
+// ---- close protocol, names, refresh
+
+bool TFRAME_DEFAULT::CloseFrame()
+{
+    if (!CanCloseFrame())
+        return false;
+    if (m_frameManager)
+        m_frameManager->CloseFrame(this);
+    if (MainWindowServices* window = MainWindow())
+        window->CountActiveFrames();
+    return m_frameManager != nullptr;
+}
+
+bool TFRAME_DEFAULT::RenameNewFrame(const QString& id, bool flag)
+{
+    if (!flag || id.isEmpty() || !IsRecordIdShape(id) || !m_frameManager)
+        return false;
+    const QString name = objectName();
+    if (!name.endsWith(QLatin1String("_0")))
+        return false;
+    const QString newName = name.chopped(1) + id;
+    if (m_frameManager->FindFrame(newName))
+        return false;
+    setObjectName(newName);
+    return true;
+}
+
+void TFRAME_DEFAULT::RefreshAllFrames()
+{
+    if (!m_frameManager)
+        return;
+    for (TFRAME_DEFAULT* frame : m_frameManager->Frames()) {
+        if (auto* action = frame->findChild<QAction*>(QStringLiteral("ExtRefresh")))
+            action->trigger();
+    }
+}
+
+void TFRAME_DEFAULT::ReopenQuery(Dataset* query, const QString& keyFields)
+{
+    if (!query || !query->active() || query->isEmpty())
+        return;
+    const QStringList keys = keyFields.split(u';', Qt::SkipEmptyParts);
+    QVariantList keyValues;
+    for (const QString& key : keys)
+        keyValues << query->fieldByName(key.trimmed()).value();
+    const int recNo = query->recNo();
+    query->close();
+    query->open();
+    if (query->isEmpty())
+        return;
+    // A record that is gone leaves the cursor on the first one.
+    if (!keys.isEmpty()) {
+        if (!query->locate(keys.join(u';'), keyValues))
+            query->first();
+    } else if (recNo >= 1 && recNo <= query->recordCount()) {
+        query->setRecNo(recNo);
+    } else {
+        query->first();
+    }
+}
+
+// ---- report hooks
+
+void TFRAME_DEFAULT::PrepareStatisticQuery()
+{
+    if (!m_statisticQuery)
+        m_statisticQuery = findChild<TZorvDevADODataSet*>(kStatisticQueryName, Qt::FindDirectChildrenOnly);
+    if (m_statisticQuery)
+        return;
+    m_statisticQuery = new TZorvDevADODataSet(this);
+    m_statisticQuery->setObjectName(kStatisticQueryName);
+    m_statisticQuery->setLockType(LockType::ReadOnly);
+    m_statisticQuery->setReadOnly(true);
+}
+
+ZorvDevReportDataSet* TFRAME_DEFAULT::AddReportDataSet(const QString& name, Dataset* dataset)
+{
+    // The name is what report definitions use: one dataset per name.
+    delete findChild<ZorvDevReportDataSet*>(name, Qt::FindDirectChildrenOnly);
+    m_reportDataSets.removeAll(nullptr);
+    auto* reportDataSet = new ZorvDevReportDataSet(name, dataset, this);
+    m_reportDataSets.append(reportDataSet);
+    return reportDataSet;
+}
+
+void TFRAME_DEFAULT::SaveReportBookmarks()
+{
+    m_reportBookmarks.clear();
+    for (const QPointer<ZorvDevReportDataSet>& reportDataSet : m_reportDataSets) {
+        Dataset* dataset = reportDataSet ? reportDataSet->DataSet() : nullptr;
+        if (!dataset || !dataset->active())
+            continue;
+        m_reportBookmarks.push_back({dataset, dataset->isEmpty() ? Bookmark{} : dataset->bookmark()});
+        dataset->disableControls();
+    }
+}
+
+void TFRAME_DEFAULT::RestoreReportBookmarks()
+{
+    for (const ZorvDevReportDataSetBM& entry : m_reportBookmarks) {
+        if (!entry.dataset)
+            continue;
+        if (entry.dataset->active() && entry.dataset->bookmarkValid(entry.bookmark))
+            entry.dataset->gotoBookmark(entry.bookmark);
+        entry.dataset->enableControls();
+    }
+    m_reportBookmarks.clear();
+}
+
+bool TFRAME_DEFAULT::ShowPrintDialog()
+{
+    std::unique_ptr<FrameReportDialog> dialog = CreateFrameReportDialog(*this);
+    if (!dialog)
+        return false;
+    dialog->LoadReports();
+    SaveReportBookmarks();
+    try {
+        dialog->exec();
+    } catch (...) {
+        RestoreReportBookmarks();
+        throw;
+    }
+    RestoreReportBookmarks();
+    return true;
+}

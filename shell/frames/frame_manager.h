@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TFRAME_DEFAULT;
+class TZorvDevNavNode;
+
+// How the manager places a frame in its parent.
+enum class FrameAlign { None, Client };
+
+// The frames of one opened location: creates each named frame once, keeps them in opening
+// order, shows one at a time, moves between them cyclically and closes them. A frame closed
+// here is freed once the event that asked for the closing has been handled.
+class TZorvDevFrameManager : public QObject {
+    Q_OBJECT
+public:
+    explicit TZorvDevFrameManager(QObject* owner = nullptr);
+    ~TZorvDevFrameManager() override;
+
+    // Finds the named frame or creates it (class from the frame registry). A name in use by a
+    // frame of another class raises DataError, as does a name that is no component name.
+    // Re-entrant calls do nothing. True when `frame` holds a frame afterwards.
+    bool OpenFrame(TFRAME_DEFAULT*& frame, const QString& name, const QString& frameClass, QWidget* parent, bool show);
+    template <class T> bool OpenFrame(T*& frame, const QString& name, QWidget* parent, bool show)
+    {
+        TFRAME_DEFAULT* opened = frame;
+        const bool ok = OpenFrame(opened, name, T::StaticClassName(), parent, show);
+        frame = qobject_cast<T*>(opened);
+        return ok && frame;
+    }
+
+    // OpenFrame plus, for a frame without one, its node in the tree: below parentNode (top level
+    // without), position 0 the first child, otherwise appended; exactly two image indexes
+    // (image, selected image) are needed for a node. False for a re-entrant call.
+    bool ShowFrame(TFRAME_DEFAULT*& frame, const QString& name, const QString& frameClass, const QString& nodeCaption,
+                   const QList<int>& imageIndexes, QTreeWidget* tree, QTreeWidgetItem* parentNode, int position,
+                   QWidget* parent, bool show);
+
+    // Removes the frame, shows its neighbour and frees it after the current event.
+    void CloseFrame(TFRAME_DEFAULT* frame);
+    void BringFrameToFront(TFRAME_DEFAULT* frame);
+    // Hides and disables every frame but the current one (every frame with `all`).
+    void HideOtherFrames(bool all);
+    // 0 previous, 1 next; both wrap around.
+    void NavigateFrame(int direction);
+    void SelectCurrentNavNode();
+    // Caption when not empty; image and selected image when exactly two indexes (not -1) are given.
+    void SetNavNodeCaption(TFRAME_DEFAULT* frame, const QString& caption, const QList<int>& imageIndexes);
+
+    QWidget* DefaultParent() const { return m_defaultParent; }
+    void SetDefaultParent(QWidget* parent) { m_defaultParent = parent; }
+    FrameAlign DefaultAlign() const { return m_defaultAlign; }
+    void SetDefaultAlign(FrameAlign align) { m_defaultAlign = align; }
+
+    // The frames in opening order.
+    QList<TFRAME_DEFAULT*> Frames() const;
+    int FrameCount() const { return static_cast<int>(m_frames.size()); }
+    TFRAME_DEFAULT* CurrentFrame() const { return m_current; }
+    // A frame of this manager by name (closed frames have lost theirs); nullptr for none.
+    TFRAME_DEFAULT* FindFrame(const QString& name) const;
+    bool Opening() const { return m_opening; }
+    bool Closing() const { return m_closing; }
+
+    // Runs before a frame of this manager comes to the front by itself (a frame that asks the
+    // user something); the main window makes the manager's location current first.
+    std::function<void(TZorvDevFrameManager& manager)> BeforeBringToFront;
+
+private:
+    void place(TFRAME_DEFAULT* frame, QWidget* parent);
+    void activate(TFRAME_DEFAULT* frame);
+    void pruneDestroyed();
+
+    QList<QPointer<TFRAME_DEFAULT>> m_frames;
+    // Every frame this manager created and has not freed yet, closed ones included.
+    QList<QPointer<TFRAME_DEFAULT>> m_owned;
+    QPointer<TFRAME_DEFAULT> m_current;
+    QPointer<QWidget> m_defaultParent;
+    FrameAlign m_defaultAlign = FrameAlign::Client;
+    bool m_opening = false;
+    bool m_closing = false;
+};
+
+// The manager's frame's node in the active-operations tree; found on the frame as "NavNode".
+TZorvDevNavNode* NavNodeOf(const TFRAME_DEFAULT* frame);

@@ -1,0 +1,55 @@
+#include "shell/startup/startup.h"
+
+#include <QApplication>
+
+#include "components/calendar/calendar_clock.h"
+#include "components/calendar/db_date_time_picker.h"
+#include "data/core/questions.h"
+#include "data/session/helper_class.h"
+#include "data/session/login_services.h"
+#include "movanta_version.h"
+#include "shell/login/login_dialog.h"
+#include "shell/mainwindow/main_window.h"
+#include "shell/startup/single_instance.h"
+
+int StartMovanta(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("Movanta"));
+    app.setOrganizationName(QStringLiteral("ZorvDevelop"));
+    app.setApplicationVersion(QStringLiteral(MOVANTA_VERSION));
+
+    if (!CheckDisplayDpi())
+        return 0;
+    // A second start brings the running program to the front and ends.
+    SingleInstance instance;
+    if (!instance.claim())
+        return 0;
+
+    // Created hidden and disabled; it exists before the login, so a second start can reach it.
+    TFORM_HF mainWindow;
+    SetLoginServices(&mainWindow);
+    SetMainWindow(&mainWindow);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &TFORM_HF::BringToFront);
+
+    bool loggedIn = false;
+    {
+        TFORM_LOGIN login(&mainWindow);
+        mainWindow.SetLoginDialog(&login);
+        login.Timer_ConnectDB().start();
+        loggedIn = login.exec() == QDialog::Accepted;
+    }
+    int code = 0;
+    if (loggedIn) {
+        // "Today" of every calendar and the default of every date picker come from the server.
+        TZorvHelperClass* helper = &mainWindow.helper();
+        SetCalendarClock([helper] { return helper->ServerNow(); });
+        TZorvDevDbDateTimePicker::SetServerTimeSource([helper] { return helper->ServerNow(); });
+        mainWindow.showMainWindow();
+        code = app.exec();
+        SetCalendarClock(nullptr);
+        TZorvDevDbDateTimePicker::SetServerTimeSource(nullptr);
+    }
+    SetMainWindow(nullptr);
+    SetLoginServices(nullptr);
+    return code;
+}

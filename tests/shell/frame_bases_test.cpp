@@ -1,0 +1,339 @@
+#include <QAction>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "components/panels/panel_control.h"
+#include "data/dataset/ado_components.h"
+#include "data/dataset/dataset.h"
+#include "shell/frames/frame_form.h"
+#include "shell/frames/frame_form_ctrl.h"
+#include "stub_frames.h"
+#include "support/preset_dialogs.h"
+#include "support/test_database.h"
+#include "support/text.h"
+
+namespace {
+
+class FrameBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterStubFrames();
+        RegisterFrameClass<TFRAME_DEFAULT_FORM>();
+        RegisterFrameClass<TFRAME_DEFAULT_FORM_ZorvDevCtrl>();
+        FrameLog().clear();
+        manager.SetDefaultParent(&area);
+    }
+    void TearDown() override { FreeClosedFrames(); }
+
+    template <class T = StubFrame> T* open(const QString& name)
+    {
+        T* frame = nullptr;
+        EXPECT_TRUE(manager.OpenFrame(frame, name, nullptr, true));
+        return frame;
+    }
+
+    QWidget area;
+    TZorvDevFrameManager manager;
+};
+
+// An in-memory list of numbers 1..n.
+std::unique_ptr<Dataset> numbers(int n)
+{
+    auto dataset = std::make_unique<Dataset>();
+    dataset->addField(S("Nr"), FieldType::Integer);
+    dataset->createDataSet();
+    for (int i = 1; i <= n; ++i) {
+        dataset->append();
+        dataset->fieldByName(S("Nr")).setValue(i);
+        dataset->post();
+    }
+    return dataset;
+}
+
+TEST_F(FrameBaseTest, TheBaseHasItsTitleBarAndNamedActions)
+{
+    StubFrame* frame = open(S("FRAME_A"));
+    EXPECT_EQ(frame->Panel_Titel()->text(), S("Fenstertitel - überschreiben"));
+    EXPECT_EQ(frame->Button_Close()->toolTip(), S("Schließen"));
+    QStringList names;
+    for (QAction* action : frame->ActionList_Frames()) {
+        names << action->objectName();
+        EXPECT_EQ(action->text(), action->objectName());
+    }
+    EXPECT_EQ(names, (QStringList{S("OnNodeDblClick"), S("FrameManagerShowMe"), S("InitFrame"), S("OnChildSave"),
+                                  S("OnChildCancel"), S("ExtRefresh"), S("ExtSave"), S("ExtSelectAll"),
+                                  S("ExtUnselectAll"), S("ExtInitNewData")}));
+    EXPECT_NE(frame->findChild<QObject*>(S("SecObjList")), nullptr);
+    EXPECT_EQ(frame->FrameManager(), &manager);
+    EXPECT_EQ(frame->ClassName(), S("TFRAME_Stub"));
+    frame->SetFrameTitle(S("Kundenübersicht"));
+    EXPECT_EQ(frame->Panel_Titel()->text(), S("Kundenübersicht"));
+}
+
+TEST_F(FrameBaseTest, RenamingANewRecordFrame)
+{
+    open(S("FRAME_KundenstammdatenEx_KN00000007"));
+    const struct {
+        const char* name;
+        const char* id;
+        bool flag;
+        const char* expected;
+    } cases[] = {
+        {"FRAME_KundenstammdatenEx_0", "KN00000042", true, "FRAME_KundenstammdatenEx_KN00000042"},
+        {"FRAME_KundenstammdatenEx_0", "KN00000042", false, "FRAME_KundenstammdatenEx_0"},
+        {"FRAME_KundenstammdatenEx_0", "", true, "FRAME_KundenstammdatenEx_0"},
+        {"FRAME_KundenstammdatenEx_0", "kn00000042", true, "FRAME_KundenstammdatenEx_0"},
+        {"FRAME_KundenstammdatenEx_0", "KN0000A042", true, "FRAME_KundenstammdatenEx_0"},
+        {"FRAME_KundenstammdatenEx_0", "K100000042", true, "FRAME_KundenstammdatenEx_0"},
+        // Another frame has that name already (two new cards saved with the same id).
+        {"FRAME_KundenstammdatenEx_0", "KN00000007", true, "FRAME_KundenstammdatenEx_0"},
+        {"FRAME_Kundenuebersicht", "KN00000042", true, "FRAME_Kundenuebersicht"},
+        {"FRAME_Liste_10", "KN00000042", true, "FRAME_Liste_10"},
+    };
+    for (const auto& c : cases) {
+        StubFrame* frame = open(S(c.name));
+        frame->RenameNewFrame(S(c.id), c.flag);
+        EXPECT_EQ(frame->objectName(), S(c.expected)) << c.name << " / " << c.id;
+        manager.CloseFrame(frame);
+    }
+    // A frame without a manager keeps its name.
+    StubFrame loose(nullptr);
+    loose.setObjectName(S("FRAME_X_0"));
+    EXPECT_FALSE(loose.RenameNewFrame(S("KN00000001"), true));
+    EXPECT_EQ(loose.objectName(), S("FRAME_X_0"));
+}
+
+TEST_F(FrameBaseTest, RefreshAllRunsEveryFrameInListOrder)
+{
+    StubFrame* a = open(S("FRAME_A"));
+    open(S("FRAME_B"));
+    open<TFRAME_DEFAULT_FORM>(S("FRAME_Form"));
+    open(S("FRAME_C"));
+    manager.BringFrameToFront(a);
+    a->RefreshAllFrames();
+    EXPECT_EQ(FrameLog(), (QStringList{S("refresh FRAME_A"), S("refresh FRAME_B"), S("refresh FRAME_C")}));
+}
+
+TEST_F(FrameBaseTest, ARefusingFrameStaysOpen)
+{
+    StubFrame* a = open(S("FRAME_A"));
+    StubFrame* b = open(S("FRAME_B"));
+    b->allowClose = false;
+    b->Button_Close()->click();
+    EXPECT_EQ(manager.FrameCount(), 2);
+    EXPECT_EQ(manager.CurrentFrame(), b);
+    b->allowClose = true;
+    EXPECT_TRUE(b->CloseFrame());
+    EXPECT_EQ(manager.CurrentFrame(), a);
+    EXPECT_EQ(FrameLog(), (QStringList{S("ask FRAME_B"), S("ask FRAME_B")}));
+}
+
+TEST_F(FrameBaseTest, StatisticDataSetIsRegisteredOnce)
+{
+    StubFrame* frame = open(S("FRAME_A"));
+    ASSERT_TRUE(frame->CanPrint());
+    QPointer<ZorvDevReportDataSet> first = frame->ReportDataSets().value(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->objectName(), S("Statistik"));
+    EXPECT_EQ(first->DataSet(), frame->StatisticQuery());
+    EXPECT_EQ(frame->StatisticQuery()->objectName(), S("ADOQuery_Statistik"));
+    EXPECT_EQ(frame->StatisticQuery()->lockType(), LockType::ReadOnly);
+
+    ASSERT_TRUE(frame->CanPrint());
+    EXPECT_FALSE(first) << "the second print preparation replaces the dataset component";
+    EXPECT_EQ(frame->ReportDataSets().size(), 1);
+    EXPECT_EQ(frame->findChildren<ZorvDevReportDataSet*>(S("Statistik")).size(), 1);
+}
+
+// A report list that walks the datasets as reports do, and may fail while doing so.
+class WalkingReportDialog : public FrameReportDialog {
+public:
+    WalkingReportDialog(TFRAME_DEFAULT& frame, bool fail, QStringList& log) : m_frame(frame), m_fail(fail), m_log(log)
+    {
+    }
+    void LoadReports() override { m_log << S("load"); }
+    void exec() override
+    {
+        for (const auto& entry : m_frame.ReportBookmarks()) {
+            m_log << S("disabled ") + QString::number(entry.dataset->controlsDisabled());
+            entry.dataset->last();
+        }
+        if (m_fail)
+            throw DataError(S("Report: Fehler"));
+    }
+
+private:
+    TFRAME_DEFAULT& m_frame;
+    bool m_fail;
+    QStringList& m_log;
+};
+
+TEST_F(FrameBaseTest, PrintDialogKeepsEveryDatasetWhereItWas)
+{
+    StubFrame* frame = open(S("FRAME_A"));
+    EXPECT_FALSE(frame->ShowPrintDialog()) << "no report list without the reports library";
+
+    auto list = numbers(5);
+    auto empty = numbers(0);
+    auto closed = numbers(2);
+    closed->close();
+    list->setRecNo(3);
+    frame->AddReportDataSet(S("Liste"), list.get());
+    frame->AddReportDataSet(S("Leer"), empty.get());
+    frame->AddReportDataSet(S("Zu"), closed.get());
+
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failing report" : "report");
+        QStringList log;
+        SetFrameReportDialogFactory(
+            [&](TFRAME_DEFAULT& f) { return std::make_unique<WalkingReportDialog>(f, fail, log); });
+        if (fail)
+            EXPECT_THROW(frame->ShowPrintDialog(), DataError);
+        else
+            EXPECT_TRUE(frame->ShowPrintDialog());
+        EXPECT_EQ(log, (QStringList{S("load"), S("disabled 1"), S("disabled 1")}));
+        EXPECT_EQ(list->recNo(), 3);
+        EXPECT_FALSE(list->controlsDisabled());
+        EXPECT_FALSE(empty->controlsDisabled());
+        EXPECT_TRUE(frame->ReportBookmarks().empty());
+    }
+    SetFrameReportDialogFactory(nullptr);
+}
+
+TEST_F(FrameBaseTest, RecordCardRefusesPrintingWhileUnsaved)
+{
+    auto* card = open<TFRAME_DEFAULT_FORM_ZorvDevCtrl>(S("FRAME_Karte_0"));
+    EXPECT_TRUE(card->Panel_Titel()->isHidden());
+    card->SetFrameTitle(S("Kunde - Neu"));
+    EXPECT_EQ(card->ZorvDevPCPanel_Default()->Caption(), S("Kunde - Neu"));
+    EXPECT_EQ(card->ToolButton_New()->toolTip(), S("Neu"));
+    EXPECT_EQ(card->ToolButton_Cancel()->toolTip(), S("Cancel (Änderungen verwerfen)"));
+
+    PresetDialogs dialogs;
+    card->SetDataChanged(true);
+    EXPECT_FALSE(card->CanPrint());
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Daten müssen vor dem Drucken gespeichert werden")});
+    EXPECT_EQ(dialogs.shown().front().type, DlgType::Information);
+    card->SetDataChanged(false);
+    EXPECT_TRUE(card->CanPrint());
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(card->ReportDataSets().value(0)->objectName(), S("Statistik"));
+
+    // The header's close button closes the card through the close protocol.
+    card->ZorvDevPanelControl_Default()->OnHeaderButtonClick(card->ZorvDevPanelControl_Default(), hbsClose);
+    EXPECT_EQ(manager.FrameCount(), 0);
+}
+
+TEST_F(FrameBaseTest, SaveAllPostsWhatIsBeingEdited)
+{
+    auto* form = open<TFRAME_DEFAULT_FORM>(S("FRAME_Mitarbeiter_MA00000001"));
+    StubFrame* sibling = open(S("FRAME_Liste"));
+    auto first = numbers(2);
+    auto second = numbers(2);
+    form->ChildDataSets() << first.get() << second.get();
+
+    // Nothing being edited: nothing posted, nothing refreshed.
+    form->Action_SaveAllDataSets()->trigger();
+    EXPECT_EQ(sibling->refreshes, 0);
+
+    second->edit();
+    second->fieldByName(S("Nr")).setValue(20);
+    form->Action_SaveAllDataSets()->trigger();
+    EXPECT_EQ(second->state(), DatasetState::Browse);
+    EXPECT_EQ(second->fieldByName(S("Nr")).asInteger(), 20);
+    EXPECT_EQ(sibling->refreshes, 1);
+
+    // A failing post stops the run: the later dataset stays in edit, no frame refreshes.
+    first->BeforePost = [](Dataset&) { throw DataError(S("Pflichtfeld fehlt")); };
+    first->edit();
+    second->edit();
+    EXPECT_THROW(form->Action_SaveAllDataSetsExecute(), DataError);
+    EXPECT_EQ(second->state(), DatasetState::Edit);
+    EXPECT_EQ(sibling->refreshes, 1);
+    EXPECT_EQ(form->Action_SaveAllDataSets()->text(), S("Speichern"));
+}
+
+// The base's reading of records, on the real server.
+class FrameBaseDbTest : public DbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DbTest::SetUpTestSuite();
+        loadScript(S("demo.sql"));
+    }
+};
+
+TEST_F(FrameBaseDbTest, OpenRecordByKey)
+{
+    Dataset staff;
+    EXPECT_TRUE(
+        TFRAME_DEFAULT_FORM::OpenRecordByKey(&staff, S("tab_mitarbeiter"), true, S("MA00000001"), S("Mitarbeiter_ID")));
+    EXPECT_EQ(staff.fieldByName(S("Name_2")).asString(), S("Hoffmann"));
+
+    // An open dataset is left alone.
+    EXPECT_FALSE(
+        TFRAME_DEFAULT_FORM::OpenRecordByKey(&staff, S("tab_mitarbeiter"), true, S("MA00000002"), S("Mitarbeiter_ID")));
+    EXPECT_EQ(staff.fieldByName(S("Name_2")).asString(), S("Hoffmann"));
+
+    // Several rows: open, but no record found.
+    TZorvDevADODataSet places;
+    EXPECT_FALSE(TFRAME_DEFAULT_FORM::OpenRecordByKey(&places, S("tab_orte"), false, S("Berlin"), S("Ort")));
+    EXPECT_TRUE(places.active());
+    EXPECT_EQ(places.recordCount(), 3);
+    EXPECT_EQ(places.SQL().lines(), (QStringList{S("SELECT * FROM tab_orte"), S("WHERE Ort = \"Berlin\"")}));
+
+    // Archived rows count only when asked; the key is a literal, whatever it holds.
+    db().execute(S("UPDATE tab_mitarbeiter SET istArchiv=1 WHERE Mitarbeiter_ID='MA00000002'"));
+    for (const bool onlyCurrent : {true, false}) {
+        Dataset row;
+        EXPECT_EQ(TFRAME_DEFAULT_FORM::OpenRecordByKey(&row, S("tab_mitarbeiter"), onlyCurrent, S("MA00000002"),
+                                                       S("Mitarbeiter_ID")),
+                  !onlyCurrent);
+    }
+    Dataset injected;
+    EXPECT_FALSE(TFRAME_DEFAULT_FORM::OpenRecordByKey(&injected, S("tab_mitarbeiter"), false, S("x\" OR \"1\"=\"1"),
+                                                      S("Mitarbeiter_ID")));
+    EXPECT_EQ(injected.recordCount(), 0);
+    Dataset badName;
+    EXPECT_THROW(
+        TFRAME_DEFAULT_FORM::OpenRecordByKey(&badName, S("tab_orte; DROP TABLE tab_orte"), false, S("1"), S("Ort_ID")),
+        DataError);
+    EXPECT_FALSE(TFRAME_DEFAULT_FORM::OpenRecordByKey(nullptr, S("tab_orte"), false, S("1"), S("Ort_ID")));
+}
+
+TEST_F(FrameBaseDbTest, ReopenQueryReturnsToTheRecord)
+{
+    StubFrame frame(nullptr);
+    Dataset query;
+    query.setCommandText(S("SELECT Ort_ID, PLZ FROM tab_orte ORDER BY Ort_ID"));
+    frame.ReopenQuery(&query); // closed: nothing
+    EXPECT_FALSE(query.active());
+
+    query.open();
+    query.setRecNo(3);
+    db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100000, '10117', 'Berlin')"));
+    frame.ReopenQuery(&query, S("Ort_ID"));
+    EXPECT_EQ(query.fieldByName(S("Ort_ID")).asInteger(), 100003) << "the same record, though it moved down";
+    EXPECT_EQ(query.recordCount(), 5);
+
+    // The record is gone: the first one.
+    db().execute(S("DELETE FROM tab_orte WHERE Ort_ID=100003"));
+    frame.ReopenQuery(&query, S("Ort_ID"));
+    EXPECT_EQ(query.recNo(), 1);
+
+    // Without a key the position counts.
+    query.setRecNo(2);
+    frame.ReopenQuery(&query);
+    EXPECT_EQ(query.recNo(), 2);
+    db().execute(S("DELETE FROM tab_orte WHERE Ort_ID=100000"));
+}
+
+} // namespace

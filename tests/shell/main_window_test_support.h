@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "data/session/helper_class.h"
+#include "data/session/login_check.h"
+#include "data/session/main_data_module.h"
+#include "data/session/standorte.h"
+#include "shell/login/login_dialog.h"
+#include "shell/mainwindow/main_window.h"
+#include "stub_frames.h"
+#include "support/demo_database.h"
+#include "support/login_test_support.h"
+#include "support/text.h"
+
+// The main window after a login of the demo administrator at "Mitte", on the demo database.
+class MainWindowTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        RegisterStubFrames();
+        FrameLog().clear();
+        ClearWorkstationSettings();
+        m_dm = std::make_unique<TDM>(nullptr, true);
+        m_dm->connectTo(TestServerParams(databaseName()));
+        {
+            TestLoginServices services;
+            TFORM_LOGIN login(&services);
+            ASSERT_TRUE(m_dm->LoadTableList(&login));
+        }
+        window = std::make_unique<TFORM_HF>();
+        window->SetSwitchPauses(false);
+        SetMainWindow(window.get());
+        SetLoginServices(window.get());
+        logIn(S("admin"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        FreeClosedFrames();
+        SetMainWindow(nullptr);
+        SetLoginServices(nullptr);
+        m_dm.reset();
+        DbConnection::setMain(&db());
+    }
+
+    // What the login dialog does for the main window.
+    void logIn(const QString& user)
+    {
+        ASSERT_EQ(CheckUserLogin(user, TestPassword(), 1, window->currentUser()), LoginOk);
+        window->currentUser().DBName = databaseName();
+        window->currentUser().DBServer = S("localhost");
+        QPushButton login;
+        login.setObjectName(S("BitBtn_Login"));
+        window->enableMainWindow();
+        window->SetLoginUserID(&login, window->currentUser().Benutzer_ID);
+        window->helper().setCurrentUser(window->currentUser().Benutzer_ID);
+        window->standorte().OpenStandort(1, S("Mitte"), true);
+    }
+    TZorvDevFrameManager* manager(int standortId) const
+    {
+        for (TZorvDevStandort* standort : window->standorte().Standorte()) {
+            if (standort->StandortID() == standortId)
+                return qobject_cast<TZorvDevFrameManager*>(standort->FrameManager());
+        }
+        return nullptr;
+    }
+    template <class T = StubFrame> T* show(const QString& name)
+    {
+        TFRAME_DEFAULT* frame = nullptr;
+        window->CurrentFrameManager()->ShowFrame(frame, name, T::StaticClassName(), S("Knoten ") + name, {3, 2},
+                                                 window->TreeView_AktiveVorgaenge(), window->ActiveFramesRoot(), -1,
+                                                 nullptr, true);
+        return qobject_cast<T*>(frame);
+    }
+    QStringList activeNodes() const
+    {
+        QStringList texts;
+        QTreeWidgetItem* root = window->ActiveFramesRoot();
+        for (int i = 0; root && i < root->childCount(); ++i)
+            texts << root->child(i)->text(0);
+        return texts;
+    }
+    void openNord() { window->standorte().OpenStandort(2, S("Nord"), true); }
+    void openMitte() { window->standorte().OpenStandort(1, S("Mitte"), true); }
+
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TFORM_HF> window;
+};

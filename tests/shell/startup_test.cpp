@@ -1,0 +1,170 @@
+// The program from its start to its end: the login dialog, then the main window on the demo
+// database. With MOVANTA_WRITE_SCREENSHOTS=1 the main window is kept as docs/main-window.png.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "data/session/main_data_module.h"
+#include "data/session/standorte.h"
+#include "shell/login/login_dialog.h"
+#include "shell/mainwindow/main_window.h"
+#include "shell/startup/startup.h"
+#include "support/child_processes.h"
+#include "support/demo_database.h"
+#include "support/login_test_support.h"
+#include "support/preset_dialogs.h"
+#include "support/test_environment.h"
+#include "support/text.h"
+
+namespace {
+
+class StartUp : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        ClearWorkstationSettings();
+        StoreTestProfile(S("Demo"), databaseName(), true);
+        m_runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", m_folder.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+        DropProgramModules(&db());
+        ClearWorkstationSettings();
+    }
+
+    QTemporaryDir m_folder;
+    QByteArray m_runtime;
+};
+
+// The user at the desk: logs in at "Mitte", opens "Nord" beside it, starts the program a second
+// time by mistake, and ends the program.
+struct DeskUser {
+    enum Step { AtLogin, WaitingForWindow, Done } step = AtLogin;
+    QString instanceFolder;
+    QString caption;
+    QString secondStart;
+    bool restored = false;
+    QStringList tabs;
+    QTimer poll;
+
+    void act()
+    {
+        if (step == AtLogin) {
+            auto* login = qobject_cast<TFORM_LOGIN*>(QApplication::activeModalWidget());
+            auto* standort = login ? login->findChild<QComboBox*>(S("ComboBox_Standort")) : nullptr;
+            if (!standort || standort->count() == 0 || !standort->isEnabled())
+                return;
+            standort->setCurrentIndex(standort->findText(S("Mitte")));
+            login->findChild<QLineEdit*>(S("Edit_Benutzername"))->setText(S("admin"));
+            login->findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
+            step = WaitingForWindow;
+            login->findChild<QPushButton*>(S("BitBtn_Login"))->click();
+            return;
+        }
+        auto* window = dynamic_cast<TFORM_HF*>(MainWindow());
+        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled())
+            return;
+        step = Done;
+        poll.stop();
+        window->SetSwitchPauses(false);
+        window->standorte().OpenStandort(2, S("Nord"), true);
+        window->standorte().OpenStandort(1, S("Mitte"), true);
+        caption = window->windowTitle();
+        // Starting the program again brings this one back instead.
+        window->showMinimized();
+        QProcessEnvironment env;
+        env.insert(S("MOVANTA_INSTANCE_FOLDER"), instanceFolder);
+        auto second = StartChildTest(S("SingleInstanceChild.StartTheProgram"), 1, env);
+        second->waitForFinished(20000);
+        secondStart = QString::fromUtf8(second->readAll());
+        restored = QTest::qWaitFor([window] { return !window->isMinimized(); }, 5000);
+        for (int i = 0; i < window->TabSet_Standorte()->count(); ++i)
+            tabs << window->TabSet_Standorte()->tabText(i);
+        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
+            window->showNormal();
+            window->resize(1280, 800);
+            QTest::qWait(50);
+            const QString path = QDir(SourceDir()).filePath(S("docs/main-window.png"));
+            EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+        }
+        window->action("Action_Programmende")->trigger();
+    }
+};
+
+TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
+{
+    PresetDialogs dialogs;
+    DeskUser user;
+    user.instanceFolder = m_folder.path();
+    user.poll.setInterval(20);
+    QObject::connect(&user.poll, &QTimer::timeout, [&] { user.act(); });
+    user.poll.start();
+    EXPECT_EQ(StartMovanta(*qApp), 0);
+    EXPECT_EQ(user.step, DeskUser::Done);
+    EXPECT_TRUE(user.caption.startsWith(S("MOVANTA® - Version [ 0."))) << user.caption.toStdString();
+    EXPECT_TRUE(
+        user.caption.contains(S(" ] - Benutzer: admin - Standort: Mitte  (SID: 1) - Datenbank: ") + databaseName()))
+        << user.caption.toStdString();
+    EXPECT_EQ(user.tabs, (QStringList{S(" Mitte "), S(" Nord ")}));
+    EXPECT_TRUE(user.secondStart.contains(S("second start ends"))) << user.secondStart.toStdString();
+    EXPECT_TRUE(user.restored);
+    EXPECT_EQ(MainWindow(), nullptr) << "the window is gone with the end";
+    for (const auto& shown : dialogs.shown())
+        ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
+}
+
+TEST_F(StartUp, ALoginTypedWhileTheDialogStartsKeepsItsConnection)
+{
+    // The user logs in as soon as the locations are listed, while the dialog is still busy
+    // starting up; the program must go on with an open connection.
+    TestLoginServices services;
+    TFORM_LOGIN login(&services);
+    login.setStatusPauses(false);
+    auto* standort = login.findChild<QComboBox*>(S("ComboBox_Standort"));
+    QObject::connect(standort->model(), &QAbstractItemModel::rowsInserted, &login, [&] {
+        QTimer::singleShot(0, &login, [&] {
+            if (login.result() == QDialog::Accepted || !standort->isEnabled())
+                return;
+            standort->setCurrentIndex(standort->findText(S("Mitte")));
+            login.findChild<QLineEdit*>(S("Edit_Benutzername"))->setText(S("admin"));
+            login.findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
+            login.Login();
+        });
+    });
+    ASSERT_TRUE(ShowActive(login));
+    login.Timer_ConnectDB().start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login.Timer_ConnectDB().isActive(); }, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(login.result(), QDialog::Accepted);
+    ASSERT_NE(TDM::instance(), nullptr);
+    EXPECT_TRUE(TDM::instance()->connection().isOpen());
+}
+
+TEST_F(StartUp, CancellingTheLoginEndsWithoutAWindow)
+{
+    bool sawWindow = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* window = dynamic_cast<TFORM_HF*>(MainWindow()))
+            sawWindow = sawWindow || window->isVisible();
+        if (auto* login = qobject_cast<TFORM_LOGIN*>(QApplication::activeModalWidget()))
+            login->findChild<QPushButton*>(S("BitBtn_Abort"))->click();
+    });
+    poll.start();
+    EXPECT_EQ(StartMovanta(*qApp), 0);
+    EXPECT_FALSE(sawWindow);
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "support/demo_database.h"
+
+#include "data/session/password_hash.h"
+#include "support/login_test_support.h"
+
+void DemoDbTest::SetUpTestSuite()
+{
+    DbTest::SetUpTestSuite();
+    loadScript(QStringLiteral("demo.sql"));
+    db().execute(QStringLiteral("UPDATE systab_benutzer SET Passwort=?"), {HashPassword(TestPassword())});
+}
