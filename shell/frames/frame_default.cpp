@@ -44,8 +44,8 @@ TFRAME_DEFAULT::TFRAME_DEFAULT(QObject* owner)
       m_frameManager(qobject_cast<TZorvDevFrameManager*>(owner))
 {
     m_ui->setupUi(this);
-    setFont(WindowsFont());
-    QFont titleFont = WindowsFont();
+    setFont(FormFont());
+    QFont titleFont = FormFont();
     titleFont.setBold(true);
     m_ui->Panel_Titel->setFont(titleFont);
     m_imageList = new PanelImageList(QSize(16, 16), this);

@@ -78,7 +78,7 @@ TFORM_HF::~TFORM_HF()
 
 void TFORM_HF::FormCreate()
 {
-    setFont(WindowsFont());
+    setFont(FormFont());
     // Hints of the whole application: shown after 500 ms for 6 s.
     setToolTipDuration(6000);
 
@@ -313,6 +313,8 @@ TZorvHelperClass& TFORM_HF::helper()
             throw DataError(QStringLiteral("Keine Datenbankverbindung vorhanden."));
         m_helper = std::make_unique<TZorvHelperClass>(dm, this);
         m_helper->setObjectName(QStringLiteral("ZorvHelper"));
+        // Ids and locks follow the location in use.
+        m_helper->setStandorte(*m_standorte);
     }
     return *m_helper;
 }

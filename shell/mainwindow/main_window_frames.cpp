@@ -238,8 +238,6 @@ void TFORM_HF::ZorvDevStandorteLoadStandort(TZorvDevStandort* standort)
         tabs->setCurrentIndex(tab);
     }
     updateTabImages();
-    if (m_helper)
-        m_helper->setCurrentStandort(standort->StandortID());
     UpdateMainCaption();
     if (isVisible()) {
         raise();

@@ -22,7 +22,7 @@ QPointer<TFORM_Progress> g_progress;
 TFORM_Progress::TFORM_Progress(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFORM_Progress>())
 {
     m_ui->setupUi(this);
-    setFont(WindowsFont());
+    setFont(FormFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     auto* panel = new QLabel(m_ui->StatusBar);
     panel->setObjectName(QStringLiteral("StatusBar_Panel0"));

@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, AskingBeforeTheEndWhenTheWorkstationWantsIt)
     window->showMainWindow();
     show(S("FRAME_A"));
     for (const char* setting : {"-1", "True"}) {
-        WriteRegKey(QString(), S("QuestCloseApp"), S(setting));
+        ASSERT_TRUE(WriteRegKey(QString(), S("QuestCloseApp"), S(setting)));
         window->InitWorkstation(true);
         ASSERT_TRUE(window->AskBeforeClosing()) << setting;
         PresetDialogs dialogs;
@@ -240,10 +240,10 @@ TEST_F(MainWindowTest, AskingBeforeTheEndWhenTheWorkstationWantsIt)
         FrameLog().clear();
     }
     // Missing or not a Boolean: the last readable value stays.
-    WriteRegKey(QString(), S("QuestCloseApp"), S("vielleicht"));
+    ASSERT_TRUE(WriteRegKey(QString(), S("QuestCloseApp"), S("vielleicht")));
     window->InitWorkstation(true);
     EXPECT_TRUE(window->AskBeforeClosing());
-    WriteRegKey(QString(), S("QuestCloseApp"), S("0"));
+    ASSERT_TRUE(WriteRegKey(QString(), S("QuestCloseApp"), S("0")));
     window->InitWorkstation(true);
     EXPECT_FALSE(window->AskBeforeClosing());
 }
@@ -541,15 +541,15 @@ TEST(WorkstationSettings, HelpAndSupportOpenOnlyWhatTheyShould)
         {"hilfe.example.org", false},
     };
     for (const auto& a : addresses) {
-        WriteRegKey(S("Deployment"), S("Onlinehilfe"), S(a.value));
+        ASSERT_TRUE(WriteRegKey(S("Deployment"), S("Onlinehilfe"), S(a.value)));
         EXPECT_EQ(OnlineHelpUrl().isValid(), a.valid) << a.value;
     }
     for (const char* name : {"", "../bin/sh", "/usr/bin/env", "nicht-da.exe", ".."}) {
-        WriteRegKey(S("Deployment"), S("SupportModul"), S(name));
+        ASSERT_TRUE(WriteRegKey(S("Deployment"), S("SupportModul"), S(name)));
         EXPECT_EQ(SupportProgramPath(), QString()) << name;
     }
     const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    WriteRegKey(S("Deployment"), S("SupportModul"), own);
+    ASSERT_TRUE(WriteRegKey(S("Deployment"), S("SupportModul"), own));
     EXPECT_EQ(SupportProgramPath(), QCoreApplication::applicationFilePath());
     DeleteRegKey(S("Deployment"));
 }

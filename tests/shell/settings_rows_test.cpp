@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         truncate({S("systab_ini")});
-        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (1, 'T1', ?), (1, 'T2', '')"),
+        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (1, 1, ?), (1, 2, '')"),
                      {S(kTemplateDocument)});
         m_dm = std::make_unique<TDM>(nullptr, false);
         m_dm->connectTo(TestServerParams(databaseName()));
@@ -65,7 +65,7 @@ protected:
     void setData(int standort, const QString& document)
     {
         db().execute(S("DELETE FROM systab_ini WHERE Standort_ID=?"), {standort});
-        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (?, '', ?)"),
+        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (?, 0, ?)"),
                      {standort, document});
     }
 
@@ -76,7 +76,7 @@ TEST_F(SettingsRows, ANewLocationCopiesTheFirstRowOfLocationOne)
 {
     EXPECT_TRUE(EnsureLocationConfigRow(db(), 2));
     EXPECT_EQ(rows(2), 1);
-    EXPECT_EQ(db().scalar(S("SELECT Terminal_ID FROM systab_ini WHERE Standort_ID=2")).toString(), S("T1"));
+    EXPECT_EQ(db().scalar(S("SELECT Terminal_ID FROM systab_ini WHERE Standort_ID=2")).toString(), S("1"));
     EXPECT_EQ(data(2), S(kTemplateDocument));
     // A second start adds nothing; neither does a location that has its row.
     EXPECT_FALSE(EnsureLocationConfigRow(db(), 2));
