@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "customers/customers_library.h"
 #include "shell/startup/startup.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // The business libraries register their frames here (RegisterFrameClass) before the start.
+    // The business libraries register their frames before the start.
+    RegisterCustomersLibrary();
     return StartMovanta(app);
 }

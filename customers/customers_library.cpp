@@ -1,0 +1,6 @@
+#include "customers/customers_library.h"
+
+void RegisterCustomersLibrary()
+{
+    // Each screen of the library registers its frame classes here.
+}
