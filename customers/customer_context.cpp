@@ -36,8 +36,25 @@ void CustomerContext::releaseRecordId(const QString& table, const QString& id) c
         (void)helper->UnlockRecord(table, id, false, benutzerId);
 }
 
+namespace {
+
+std::function<CustomerContext()>& Source()
+{
+    static std::function<CustomerContext()> source;
+    return source;
+}
+
+} // namespace
+
+void SetCustomerContextSource(std::function<CustomerContext()> source)
+{
+    Source() = std::move(source);
+}
+
 CustomerContext CurrentCustomerContext()
 {
+    if (Source())
+        return Source()();
     CustomerContext context;
     context.db = DbConnection::main();
     if (MainWindowServices* window = MainWindow()) {

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class DbConnection;
 class TZorvHelperClass;
 
@@ -24,5 +26,7 @@ struct CustomerContext {
     void releaseRecordId(const QString& table, const QString& id) const;
 };
 
-// The context of the running main window (the main connection, its current location and user).
+// The context of the running main window (the main connection, its current location and user),
+// or the one a test installed.
 CustomerContext CurrentCustomerContext();
+void SetCustomerContextSource(std::function<CustomerContext()> source);
