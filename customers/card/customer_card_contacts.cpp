@@ -17,6 +17,7 @@
 #include "customers/contacts/contact_rows.h"
 #include "customers/customer_context.h"
 #include "customers/record/customer_display.h"
+#include "customers/services/dialog_runner.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
@@ -327,6 +328,6 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::EditBankverbindung(const QString& bkId
                                            m_kunde->fieldByName(QStringLiteral("Name_1")).asString()),
                           QString::number(CurrentCustomerContext().standort)))
         return;
-    if (RunBankDialog(dialog) == QDialog::Accepted)
+    if (RunDialog(dialog) == QDialog::Accepted)
         LoadBankverbindungen(KundenID());
 }

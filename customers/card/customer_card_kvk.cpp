@@ -12,6 +12,7 @@
 #include "customers/kvk/kvk_rules.h"
 #include "customers/record/customer_display.h"
 #include "customers/services/customer_services.h"
+#include "customers/services/dialog_runner.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
@@ -236,6 +237,6 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKVKDialog()
                                            m_kunde->fieldByName(QStringLiteral("Name_1")).asString()));
     if (!dialog.LoadKVK(this))
         return;
-    (void)RunKvkDialog(dialog);
+    (void)RunDialog(dialog);
     LoadKVKDaten(KundenID());
 }

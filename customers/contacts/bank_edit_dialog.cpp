@@ -15,16 +15,6 @@
 #include "data/domain/domain_records.h"
 #include "ui_bank_edit_dialog.h"
 
-namespace {
-
-BankDialogRunner& Runner()
-{
-    static BankDialogRunner runner;
-    return runner;
-}
-
-} // namespace
-
 TFORM_DLG_KUNDE_BANK_EDIT::TFORM_DLG_KUNDE_BANK_EDIT(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_KUNDE_BANK_EDIT>()), m_konto(new Dataset(this))
 {
@@ -99,14 +89,4 @@ void TFORM_DLG_KUNDE_BANK_EDIT::Speichern()
     }
     if (m_konto->state() == DatasetState::Browse)
         accept();
-}
-
-void SetBankDialogRunner(BankDialogRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-int RunBankDialog(TFORM_DLG_KUNDE_BANK_EDIT& dialog)
-{
-    return Runner() ? Runner()(dialog) : dialog.exec();
 }

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class Dataset;
@@ -34,8 +33,3 @@ private:
     std::unique_ptr<Ui::TFORM_DLG_KUNDE_BANK_EDIT> m_ui;
     Dataset* m_konto;
 };
-
-// Shows the dialog modally; tests install their own runner. nullptr restores exec().
-using BankDialogRunner = std::function<int(TFORM_DLG_KUNDE_BANK_EDIT&)>;
-void SetBankDialogRunner(BankDialogRunner runner);
-int RunBankDialog(TFORM_DLG_KUNDE_BANK_EDIT& dialog);

@@ -9,20 +9,11 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "customers/duplicates/ui_check_kunde_bestand_dialog.h"
+#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
-
-namespace {
-
-DuplicateDialogRunner& Runner()
-{
-    static DuplicateDialogRunner runner;
-    return runner;
-}
-
-} // namespace
 
 TFORM_DLG_CHECK_KUNDE_BESTAND::TFORM_DLG_CHECK_KUNDE_BESTAND(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_CHECK_KUNDE_BESTAND>()),
@@ -127,11 +118,6 @@ void TFORM_DLG_CHECK_KUNDE_BESTAND::LoadDetail()
     m_ui->BitBtn_Laden->setEnabled(loadable);
 }
 
-void SetDuplicateDialogRunner(DuplicateDialogRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
 bool CheckKundeBestand(DbConnection& db, const DuplicateSearch& search, QString& kundenId, int standort)
 {
     auto candidates = std::make_unique<Dataset>();
@@ -142,7 +128,7 @@ bool CheckKundeBestand(DbConnection& db, const DuplicateSearch& search, QString&
         return false;
     TFORM_DLG_CHECK_KUNDE_BESTAND dialog;
     dialog.SetCandidates(db, std::move(candidates), standort);
-    const int choice = Runner() ? Runner()(dialog) : dialog.exec();
+    const int choice = RunDialog(dialog);
     if (choice == TFORM_DLG_CHECK_KUNDE_BESTAND::ChoiceNew)
         return false;
     if (choice == TFORM_DLG_CHECK_KUNDE_BESTAND::ChoiceLoad && dialog.BitBtn_Laden()->isEnabled()) {

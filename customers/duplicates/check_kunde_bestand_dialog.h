@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 #include "customers/duplicates/duplicate_candidates.h"
@@ -46,10 +45,6 @@ private:
     DbConnection* m_db = nullptr;
     int m_standort = 0;
 };
-
-// Runs the dialog modally; tests install their own runner. nullptr restores exec().
-using DuplicateDialogRunner = std::function<int(TFORM_DLG_CHECK_KUNDE_BESTAND&)>;
-void SetDuplicateDialogRunner(DuplicateDialogRunner runner);
 
 // The duplicate check before a new customer is saved. False: no candidate, or "Kunden
 // anlegen"; true with `kundenId` set: "Kunde laden" on a customer of the current location.

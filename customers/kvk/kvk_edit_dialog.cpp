@@ -24,12 +24,6 @@
 
 namespace {
 
-KvkDialogRunner& Runner()
-{
-    static KvkDialogRunner runner;
-    return runner;
-}
-
 bool Editing(const Dataset& d)
 {
     return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
@@ -317,14 +311,4 @@ void TFORM_DLG_KVK_Edit::reject()
         return;
     }
     QDialog::reject();
-}
-
-void SetKvkDialogRunner(KvkDialogRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-int RunKvkDialog(TFORM_DLG_KVK_Edit& dialog)
-{
-    return Runner() ? Runner()(dialog) : dialog.exec();
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 
 class Dataset;
@@ -48,8 +47,3 @@ private:
     QString m_kundenId;
     int m_standort = 0;
 };
-
-// Shows the dialog modally; tests install their own runner. nullptr restores exec().
-using KvkDialogRunner = std::function<int(TFORM_DLG_KVK_Edit&)>;
-void SetKvkDialogRunner(KvkDialogRunner runner);
-int RunKvkDialog(TFORM_DLG_KVK_Edit& dialog);

@@ -12,6 +12,7 @@
 #include "customers/customers_library.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "customers/services/customer_services.h"
+#include "customers/services/dialog_runner.h"
 #include "customers_test_support.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_manager.h"
@@ -33,7 +34,7 @@ protected:
     {
         SetCustomerContextSource({});
         SetKundeCardOpener({});
-        SetDuplicateDialogRunner(nullptr);
+        SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>({});
         CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id)
@@ -99,7 +100,7 @@ TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
     db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (1, 'KN00000005', "
                    "'Erika', 'Mustermann')"));
     db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000005')"));
-    SetDuplicateDialogRunner([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.BitBtn_Laden()->click();
         return dialog.result();
     });
@@ -111,7 +112,7 @@ TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 1);
 
     // "Kunden anlegen" writes the new one after all; closing the dialog keeps the card inserting.
-    SetDuplicateDialogRunner([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.reject();
         return dialog.result();
     });
@@ -119,7 +120,7 @@ TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
     newCustomer(second, "Muster", "Erika");
     EXPECT_FALSE(second->SaveKundeMasterDetailData());
     EXPECT_EQ(second->ADOQuery_Kunde_Stammdaten().state(), DatasetState::Insert);
-    SetDuplicateDialogRunner([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.BitBtn_Anlegen()->click();
         return dialog.result();
     });
