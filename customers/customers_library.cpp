@@ -1,6 +1,9 @@
 #include "customers/customers_library.h"
 
+#include "customers/card/customer_card.h"
+#include "shell/frames/frame_registry.h"
+
 void RegisterCustomersLibrary()
 {
-    // Each screen of the library registers its frame classes here.
+    RegisterFrameClass<TFRAME_Kundenstammdaten_ZorvDevCtrl>();
 }
