@@ -15,13 +15,13 @@
 #include "components/panels/panel_control.h"
 #include "components/panels/tabs_control.h"
 #include "data/dataset/ado_components.h"
+#include "list_fixture.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/filter_options.h"
 #include "shell/lists/filter_tab_set.h"
 #include "shell/lists/frame_list.h"
 #include "shell/lists/frame_list_ctrl.h"
 #include "stub_frames.h"
-#include "support/demo_database.h"
 #include "support/preset_dialogs.h"
 #include "support/text.h"
 
@@ -104,7 +104,7 @@ protected:
     void Action_Open_Edit_SelectedRecordExecute() override { opened << query->fieldByName(S("Kunden_ID")).asString(); }
 };
 
-class ListFramesTest : public DemoDbTest {
+class ListFramesTest : public ListFixtureTest {
 protected:
     void SetUp() override
     {

@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "data/core/db_error.h"
+#include "list_fixture.h"
 #include "shell/lists/dyn_frame_sql.h"
-#include "support/demo_database.h"
 #include "support/text.h"
 
 namespace {
 
-// The statements run on the demo database, where Mitte has Müller, Schmidt and Fischer (who
+// The statements run on the lists' fixture, where Mitte has Müller, Schmidt and Fischer (who
 // lives in the Müllerstraße) and an archived copy of Schmidt is added.
-class ListSqlTest : public DemoDbTest {
+class ListSqlTest : public ListFixtureTest {
 public:
     static void SetUpTestSuite()
     {
-        DemoDbTest::SetUpTestSuite();
+        ListFixtureTest::SetUpTestSuite();
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstArchiv)"
                        " VALUES (1, 'KN00000009', 'Peter', 'Schmidt', 'Alte Straße 1', 100002, 1)"));
     }
