@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Dataset;
+class TZorvDevColumn;
+class TZorvDevDbGrid;
+struct TGridCanvas;
+
+// The read-only lists of the course screens: the shared grid look, the columns in order (an
+// empty field name is the running number "Nr."), and cell colours chosen per drawn row.
+
+struct CourseGridColumn {
+    QString field;
+    QString caption;
+    int width = 64;
+};
+
+void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseGridColumn>& columns);
+
+// Runs before each data cell is drawn; it may change the canvas (font colour, bold).
+using CourseCellStyle = std::function<void(TZorvDevDbGrid& grid, const TZorvDevColumn& column, TGridCanvas& canvas)>;
+void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style);
+
+// The German short weekday name ("Mo" ... "So") of a date; empty for none.
+QString CourseWeekday(const QDate& date);
