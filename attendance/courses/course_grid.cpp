@@ -6,6 +6,7 @@
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
+#include "data/dataset/dataset.h"
 
 void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseGridColumn>& columns)
 {
@@ -36,6 +37,21 @@ void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style)
             style(*grid, *column, grid->Canvas());
         grid->DefaultDrawColumnCell(rect, dataCol, column, state);
     };
+}
+
+void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,
+                    const QString& lookupKeyFields, const QString& resultField)
+{
+    FieldDef def;
+    def.name = name;
+    def.type = FieldType::String;
+    def.size = size;
+    def.kind = FieldKind::Lookup;
+    def.lookupDataset = lookup;
+    def.keyFields = keyFields;
+    def.lookupKeyFields = lookupKeyFields;
+    def.lookupResultField = resultField;
+    dataset.addField(def);
 }
 
 QString CourseWeekday(const QDate& date)

@@ -26,5 +26,10 @@ void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseG
 using CourseCellStyle = std::function<void(TZorvDevDbGrid& grid, const TZorvDevColumn& column, TGridCanvas& canvas)>;
 void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style);
 
+// A lookup field: `name` shows resultField of the lookup dataset's row whose lookupKeyFields equal
+// this dataset's keyFields.
+void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,
+                    const QString& lookupKeyFields, const QString& resultField);
+
 // The German short weekday name ("Mo" ... "So") of a date; empty for none.
 QString CourseWeekday(const QDate& date);
