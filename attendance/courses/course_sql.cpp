@@ -215,14 +215,17 @@ QString SqlLeistungenDesKunden(int standort, const QString& kundenId, int kind)
     }
 }
 
-QString SqlKurseMitSerien(int standort)
+QString SqlKurseMitSerien(int standort, const QString& onlyKursId)
 {
-    return lines({QStringLiteral("SELECT ku.Standort_ID, ku.Kurs_ID, ku.Bezeichnung"),
+    QStringList l{QStringLiteral("SELECT ku.Standort_ID, ku.Kurs_ID, ku.Bezeichnung"),
                   QStringLiteral("FROM tab_kurse ku"),
                   QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Kurs_ID,Standort_ID)"),
-                  QStringLiteral("WHERE ku.Standort_ID = ") + QString::number(standort),
-                  QStringLiteral("GROUP BY ku.Standort_ID, ku.Kurs_ID"),
-                  QStringLiteral("ORDER BY ku.Bezeichnung, MIN(ks.Zeit_Start), MIN(ks.Zeit_Ende)")});
+                  QStringLiteral("WHERE ku.Standort_ID = ") + QString::number(standort)};
+    if (!onlyKursId.isEmpty())
+        l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(onlyKursId, true);
+    l << QStringLiteral("GROUP BY ku.Standort_ID, ku.Kurs_ID")
+      << QStringLiteral("ORDER BY ku.Bezeichnung, MIN(ks.Zeit_Start), MIN(ks.Zeit_Ende)");
+    return lines(l);
 }
 
 QString SqlTeilnehmerZuweisung(int standort, const QString& serienId, const QDate& day)

@@ -29,8 +29,8 @@ QString SqlKundenDerKategorie(int standort, int kind);
 // The customer's open services of the kind with units left: StandortID, Rezept_ID, AnzTN,
 // Leistung_ID, Anzahl, Vertragsmodell.
 QString SqlLeistungenDesKunden(int standort, const QString& kundenId, int kind);
-// The location's courses that have series: Standort_ID, Kurs_ID, Bezeichnung.
-QString SqlKurseMitSerien(int standort);
+// The location's courses that have series (or only the one course): Standort_ID, Kurs_ID, Bezeichnung.
+QString SqlKurseMitSerien(int standort, const QString& onlyKursId = {});
 // The participants of a series' date: every assignment running on the day, by customer.
 QString SqlTeilnehmerZuweisung(int standort, const QString& serienId, const QDate& day);
 // The contract model's name of a contract at a location (empty result for none).
