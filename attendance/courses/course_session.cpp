@@ -1,5 +1,7 @@
 #include "attendance/courses/course_session.h"
 
+#include <QDialog>
+
 #include "data/core/db_error.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
@@ -52,4 +54,28 @@ bool MayDeleteCourseAssignments()
         return false;
     const TZorvBenutzerClass& user = MainWindow()->Benutzer();
     return user.IstAdmin || user.LoeschKurszuordnungen;
+}
+
+CourseScreenLinks& CourseLinks()
+{
+    static CourseScreenLinks links;
+    return links;
+}
+
+namespace {
+std::function<int(QDialog&)>& dialogRunner()
+{
+    static std::function<int(QDialog&)> runner;
+    return runner;
+}
+} // namespace
+
+int RunCourseDialog(QDialog& dialog)
+{
+    return dialogRunner() ? dialogRunner()(dialog) : dialog.exec();
+}
+
+void SetCourseDialogRunner(std::function<int(QDialog& dialog)> runner)
+{
+    dialogRunner() = std::move(runner);
 }

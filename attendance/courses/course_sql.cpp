@@ -263,6 +263,26 @@ QString SqlStandorte()
         {QStringLiteral("SELECT Standort_ID, Bezeichnung FROM tab_standorte"), QStringLiteral("ORDER BY Standort_ID")});
 }
 
+QString SqlKursortFilter(int standort)
+{
+    return lines({QStringLiteral("SELECT * FROM ("),
+                  QStringLiteral("SELECT 0 Kursort_ID, \"-- Kursort auswählen --\" Kursort"),
+                  QStringLiteral("UNION ALL"),
+                  QStringLiteral("SELECT Kursort_ID, Bezeichnung FROM tab_kursorte WHERE Standort_ID = ") +
+                      QString::number(standort) + QStringLiteral(" AND Standort_ID <> 0"),
+                  QStringLiteral(") o"), QStringLiteral("ORDER BY Kursort_ID <> 0, Kursort")});
+}
+
+QString SqlKursleiterFilter()
+{
+    return lines({QStringLiteral("SELECT * FROM ("),
+                  QStringLiteral("SELECT \"          \" Kursleiter_ID, \"-- Kursleiter auswählen --\" Kursleiter"),
+                  QStringLiteral("UNION ALL"),
+                  QStringLiteral("SELECT Mitarbeiter_ID, CONCAT_WS(\", \",Name_2,Name_1) FROM tab_mitarbeiter WHERE "
+                                 "KursleiterFlag = 1"),
+                  QStringLiteral(") l"), QStringLiteral("ORDER BY TRIM(Kursleiter_ID) <> \"\", Kursleiter")});
+}
+
 QString SqlTeilnehmerKursplan(int standort, const QString& serienId, const QDate& day)
 {
     const QString common = QStringLiteral("SELECT k.StandortID Standort_ID, ks.GueltigAb, ks.GueltigBis, kuzu.RKV_ID, "

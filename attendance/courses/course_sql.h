@@ -39,6 +39,10 @@ QString SqlVertragsmodell(const QString& vertragId, int standort);
 // ---- course plan
 // Every location: Standort_ID, Bezeichnung.
 QString SqlStandorte();
+// The place filter: "-- Kursort auswählen --" (0), then the location's places (none for 0).
+QString SqlKursortFilter(int standort);
+// The leader filter: "-- Kursleiter auswählen --" (ten blanks), then every course leader.
+QString SqlKursleiterFilter();
 // The participants of a date with their remaining units, first visit, contacts and open remarks.
 QString SqlTeilnehmerKursplan(int standort, const QString& serienId, const QDate& day);
 

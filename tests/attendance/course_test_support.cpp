@@ -1,7 +1,10 @@
 #include "course_test_support.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QTimer>
 
+#include "components/grid/db_grid.h"
 #include "shell/settings/config_rows.h"
 #include "support/server_clock.h"
 
@@ -104,4 +107,23 @@ void StoreCourseMasterData(DbConnection& db)
                               "Bemerkung, Erledigt) VALUES "
                               "('KN00000001', 1, 1, '2025-06-01 10:00:00', 'Karte vorlegen', 0), "
                               "('KN00000001', 1, 1, '2025-05-01 10:00:00', 'Erledigt', 1)"));
+}
+
+bool CellIsRed(TZorvDevDbGrid& grid, int viewRow, const QString& fieldName)
+{
+    grid.window()->resize(1400, 900);
+    grid.window()->show();
+    QApplication::processEvents();
+    const int column = grid.Columns().IndexOf(grid.Columns().FindByField(fieldName));
+    grid.scrollTo(grid.model()->index(viewRow, column));
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(viewRow, column)).intersected(image.rect());
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    }
+    return false;
 }

@@ -78,6 +78,9 @@ protected:
     std::unique_ptr<PresetDialogs> dialogs;
 };
 
+// Whether the grid draws the field's cell of the view row with red text (the widget is shown).
+bool CellIsRed(class TZorvDevDbGrid& grid, int viewRow, const QString& fieldName);
+
 // Rows most course tests need: locations 1 and 2, places, two leaders, a heart-group doctor,
 // customers with prescriptions, a physiotherapy prescription and a contract.
 void StoreCourseMasterData(DbConnection& db);

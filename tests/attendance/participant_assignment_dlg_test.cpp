@@ -1,7 +1,5 @@
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -80,24 +78,11 @@ protected:
             list << row.value(0).toString();
         return list;
     }
-    // The AFP cell of the first date is drawn in red.
+    // The AFP cell of the current date is drawn in red.
     static bool afpRed(Dlg& dialog)
     {
-        dialog.show();
-        QApplication::processEvents();
-        auto* grid = dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_Termine"));
-        const int column = grid->Columns().IndexOf(grid->Columns().FindByField(S("AFP")));
-        const QImage image = grid->viewport()->grab().toImage();
-        const int row = dialog.ADOQuery_Kurstermine().recNo() - 1;
-        const QRect cell = grid->visualRect(grid->model()->index(row, column));
-        for (int y = cell.top(); y <= cell.bottom(); ++y) {
-            for (int x = cell.left(); x <= cell.right(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() < 90 && c.blue() < 90)
-                    return true;
-            }
-        }
-        return false;
+        return CellIsRed(*dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_Termine")),
+                         dialog.ADOQuery_Kurstermine().recNo() - 1, S("AFP"));
     }
 };
 
