@@ -285,9 +285,15 @@ QString SqlKursleiterFilter()
 
 QString SqlTeilnehmerKursplan(int standort, const QString& serienId, const QDate& day)
 {
-    const QString common = QStringLiteral("SELECT k.StandortID Standort_ID, ks.GueltigAb, ks.GueltigBis, kuzu.RKV_ID, "
-                                          "kuzu.Serien_ID, k.Kunden_ID, ") +
-                           kKunde + QStringLiteral(" Kunde");
+    // The date itself comes along for the participant list's heading.
+    const QString d = sqlfDate(true, day);
+    const QString common =
+        QStringLiteral("SELECT k.StandortID Standort_ID, ks.GueltigAb, ks.GueltigBis, kuzu.RKV_ID, kuzu.Serien_ID, "
+                       "k.Kunden_ID, ") +
+        kKunde + QStringLiteral(" Kunde, CAST(TIMESTAMPADD(MINUTE,ks.Zeit_Start,") + d +
+        QStringLiteral(") AS DATETIME) Beginn, CAST(TIMESTAMPADD(MINUTE,ks.Zeit_Ende,") + d +
+        QStringLiteral(") AS DATETIME) Ende, (SELECT IFNULL(NULLIF(ks.Bezeichnung,\"\"),ku.Bezeichnung) FROM tab_kurse "
+                       "ku WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID) Kursbezeichnung");
     const QString tail =
         QStringLiteral(",") + kKontakt +
         QStringLiteral(" Kontakt, (SELECT GROUP_CONCAT(bm.Bemerkung SEPARATOR \" | \") FROM tab_kunden_bemerkungen bm "

@@ -6,6 +6,7 @@
 #include "attendance/courses/course_editor_dlg.h"
 #include "attendance/courses/course_grid.h"
 #include "attendance/courses/course_plan_frame.h"
+#include "attendance/courses/course_plan_reports.h"
 #include "attendance/courses/course_session.h"
 #include "attendance/courses/participant_assignment_dlg.h"
 #include "components/grid/db_grid.h"
@@ -14,6 +15,8 @@
 #include "course_test_support.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "reports/engine/prepared_report.h"
+#include "reports/run/zorv_dev_report.h"
 #include "shell/frames/frame_registry.h"
 #include "support/text.h"
 
@@ -280,6 +283,42 @@ TEST_F(CoursePlan, ParticipantsAreAssignedToSeriesOnly)
     ASSERT_TRUE(dates.locate(S("Serien_ID"), S("TM00000001")));
     plan->AssignParticipants();
     EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CoursePlan, TheBuiltInReportsReadTheDatesAndTheParticipants)
+{
+    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
+           "('RR00000001', 1, 'TM00000001', '2025-05-01'), ('PR00000001', 1, 'TM00000001', '2025-05-01')"));
+    const auto plan = open();
+    plan->SetPeriod(smWorkWeek);
+    ASSERT_TRUE(plan->ADOQuery_Kurstermine().locate(S("Serien_ID;SeriePos"), {S("TM00000001"), 23}));
+    ASSERT_TRUE(plan->CanPrint());
+    const std::vector<CoursePlanReport> reports = CoursePlanReports();
+    ASSERT_EQ(reports.size(), 2u);
+    QStringList texts[2];
+    for (size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(reports[i].name.toStdString());
+        ZorvDevReport report;
+        QString why;
+        ASSERT_TRUE(report.LoadDefinition(reports[i].definition, &why)) << why.toStdString();
+        report.AddDataSet(S("Kurstermine"), &plan->ADOQuery_Kurstermine());
+        report.AddDataSet(S("Teilnehmer"), &plan->ADOQuery_Teilnehmer());
+        const PreparedReport prepared = report.Prepare();
+        ASSERT_GE(prepared.pageCount(), 1);
+        texts[i] = prepared.pageTexts(0);
+    }
+    const QString dates = texts[0].join(u'\n');
+    EXPECT_TRUE(dates.contains(S("Mi, 11.06.2025"))) << dates.toStdString();
+    EXPECT_TRUE(dates.contains(S("17:00 - 17:45")));
+    EXPECT_TRUE(dates.contains(S("Kurstermine: 7")));
+    const QString list = texts[1].join(u'\n');
+    EXPECT_TRUE(list.contains(S("Rücken am 11.06.2025 17:00 - 17:45"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(S("Fischer, Lena")));
+    EXPECT_TRUE(list.contains(S("Teilnehmer: 2")));
 }
 
 } // namespace
