@@ -145,6 +145,7 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
     m_ui->DBDateTimePicker_Ab->SetNullAllowed(false);
     m_ui->DBDateTimePicker_Bis->SetDataSource(m_edit);
     m_ui->DBDateTimePicker_Bis->SetDataField(QStringLiteral("GueltigBis"));
+    WidenDatePickers(this);
     m_ui->GroupBox_Details->hide();
 
     connect(m_ui->DateTimePicker_KW, &QDateEdit::dateChanged, this, [this] {

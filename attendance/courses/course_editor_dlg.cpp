@@ -178,6 +178,7 @@ void TFORM_DLG_KURSTERMIN_EDIT::setUpControls()
                      {QStringLiteral("Kursort"), QStringLiteral("Kursort"), 120},
                      {QStringLiteral("Kursleiter"), QStringLiteral("Kursleiter"), 140}});
 
+    WidenDatePickers(this);
     m_ui->ZorvDevChevronPanel_Details->SetCaption(QStringLiteral("Details - Kursintervall"));
     m_ui->ZorvDevChevronPanel_Details->SetExpanded(false);
 

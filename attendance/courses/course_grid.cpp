@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHeaderView>
 
+#include "components/calendar/db_date_time_picker.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
@@ -52,6 +53,12 @@ void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lo
     def.lookupKeyFields = lookupKeyFields;
     def.lookupResultField = resultField;
     dataset.addField(def);
+}
+
+void WidenDatePickers(QWidget* form)
+{
+    for (TZorvDevDbDateTimePicker* picker : form->findChildren<TZorvDevDbDateTimePicker*>())
+        picker->setMinimumWidth(110);
 }
 
 QString CourseWeekday(const QDate& date)

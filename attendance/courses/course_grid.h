@@ -9,6 +9,7 @@
 class Dataset;
 class TZorvDevColumn;
 class TZorvDevDbGrid;
+class QWidget;
 struct TGridCanvas;
 
 // The read-only lists of the course screens: the shared grid look, the columns in order (an
@@ -30,6 +31,9 @@ void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style);
 // this dataset's keyFields.
 void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,
                     const QString& lookupKeyFields, const QString& resultField);
+
+// Date pickers of a form wide enough for a date also while they are empty.
+void WidenDatePickers(QWidget* form);
 
 // The German short weekday name ("Mo" ... "So") of a date; empty for none.
 QString CourseWeekday(const QDate& date);

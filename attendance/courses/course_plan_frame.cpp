@@ -128,6 +128,7 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
 {
     // Filters.
     m_ui->DBLookupComboBox_Standort->setModel(new DatasetModel(m_standorte, this));
+    m_ui->DBLookupComboBox_Standort->setModelColumn(1);
     m_ui->DBLookupComboBox_Kursort->setModel(new DatasetModel(m_kursorte, this));
     m_ui->DBLookupComboBox_Kursleiter->setModel(new DatasetModel(m_kursleiter, this));
     connect(m_ui->DBLookupComboBox_Standort, &QComboBox::currentIndexChanged, this, [this] {
@@ -215,6 +216,10 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
     };
     m_ui->DBGrid_Teilnehmer->installEventFilter(this);
     m_ui->ZorvDevChevronPanel_Teilnehmer->SetCaption(QStringLiteral("Kursteilnehmer"));
+    // The plan keeps the room the participants leave it.
+    m_ui->verticalLayout_Links->setStretch(0, 1);
+    m_ui->ZorvDevChevronPanel_Teilnehmer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_ui->ZorvDevChevronPanel_Teilnehmer->SetExpandHeight(230);
     m_ui->ZorvDevChevronPanel_Teilnehmer->OnExpand = [this](QObject*) { LoadParticipants(); };
     m_ui->ZorvDevChevronPanel_Teilnehmer->SetExpanded(false);
 
@@ -234,6 +239,8 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
     assignButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     if (auto* bar = qobject_cast<QBoxLayout*>(ToolBar_Buttons()->layout()))
         bar->insertWidget(1, assignButton);
+    // The plan takes the height; the tool bar only what its buttons need.
+    ToolBar_Buttons()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The plan writes nothing: no save, cancel or delete.
     for (QWidget* unused : {static_cast<QWidget*>(ToolButton_Save()), static_cast<QWidget*>(ToolButton_Cancel()),
                             static_cast<QWidget*>(ToolButton_Delete())})

@@ -172,6 +172,7 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
                     {{{}, QStringLiteral("Nr."), 34},
                      {QStringLiteral("Kunde"), QStringLiteral("Kunde"), 240},
                      {QStringLiteral("VRE"), QStringLiteral("VRE"), 40}});
+    WidenDatePickers(this);
     m_ui->DBDateTimePicker_Ab->SetDataSource(m_teilnehmer);
     m_ui->DBDateTimePicker_Ab->SetDataField(QStringLiteral("GueltigAb"));
     m_ui->DBDateTimePicker_Ab->SetNullAllowed(false);
