@@ -2,13 +2,13 @@
 // 20,000 open rehabilitation-sport prescriptions assigned to them. Needs the server of
 // scripts/db-server (see docs/performance.md).
 #include <QApplication>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
 #include "attendance/attendance_library.h"
+#include "attendance/course_test_support.h"
 #include "attendance/courses/course_assignment_dlg.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "attendance/courses/course_sql.h"
@@ -17,13 +17,8 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
-#include "data/session/helper_class.h"
-#include "data/session/login_check.h"
-#include "data/session/main_data_module.h"
-#include "data/session/standorte.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/mainwindow/main_window_services.h"
-#include "shell/settings/config_rows.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -35,51 +30,6 @@ constexpr int Customers = 100000;
 constexpr int Prescriptions = 20000; // open rehabilitation sport, all assigned to a series
 constexpr int Courses = 150;         // two series each
 const QDate Today(2025, 6, 11);
-
-// The few things the course screens ask of the main window.
-class BenchWindow : public MainWindowServices {
-public:
-    BenchWindow()
-    {
-        helper = std::make_unique<TZorvHelperClass>(&dm);
-        helper->setStandorte(standorte);
-        user.Benutzer_ID = 1;
-        user.IstAdmin = true;
-    }
-    int GetBenutzerID() const override { return 1; }
-    TZorvBenutzerClass& Benutzer() override { return user; }
-    TZorvDevStandorte& ZorvDevStandorte() override { return standorte; }
-    TZorvDevFrameManager* CurrentFrameManager() const override { return nullptr; }
-    TZorvHelperClass& ZorvHelper() override { return *helper; }
-    QTimer& Timer_ActiveFrame() override { return timer; }
-    void CountActiveFrames() override {}
-    QWidget* Panel_Bereich() const override { return nullptr; }
-    QTreeWidget* TreeView_AktiveVorgaenge() const override { return nullptr; }
-    QTreeWidgetItem* ActiveFramesRoot() const override { return nullptr; }
-    void CurrentFrameRefresh() override {}
-    void CurrentFrameSave() override {}
-    void CurrentFrameSelectAll() override {}
-    void CurrentFrameInitNewData() override {}
-    void UpdateMainCaption() override {}
-    QTreeWidget* TreeView_Arbeitsplatz_Termine() const override { return nullptr; }
-    QCalendarWidget* MonthCalendar_Aufgaben_MA() const override { return nullptr; }
-    QComboBox* ComboBox_Aufgaben_MA_Zeitraum() const override { return nullptr; }
-    QCheckBox* CheckBox_ueberfaellige() const override { return nullptr; }
-    QCheckBox* CheckBox_nur_eigene_Aufgaben() const override { return nullptr; }
-    QCheckBox* CheckBox_Erledigte_Abrufen() const override { return nullptr; }
-    TZorvDevJingle* Jingle() const override { return nullptr; }
-    const TCheckInSettings& CheckInSettings() const override { return settings; }
-    bool LoadSignatureSettings() override { return false; }
-    bool DigitalSignaturesOn() const override { return false; }
-    void SetDigitalSignaturesOn(bool) override {}
-
-    TDM dm{nullptr, true};
-    TZorvBenutzerClass user;
-    TZorvDevStandorte standorte;
-    std::unique_ptr<TZorvHelperClass> helper;
-    QTimer timer;
-    TCheckInSettings settings;
-};
 
 QString id(const char* prefix, int number)
 {
@@ -179,7 +129,7 @@ void fill(DbConnection& db)
     db.execute(QStringLiteral("INSERT INTO bench_courses_version VALUES (%1)").arg(Version));
 }
 
-std::unique_ptr<BenchWindow> setUp()
+std::unique_ptr<CourseTestWindow> setUp()
 {
     {
         DbConnection admin(QStringLiteral("bench_admin"));
@@ -201,7 +151,7 @@ std::unique_ptr<BenchWindow> setUp()
             fill(filler);
         }
     }
-    auto window = std::make_unique<BenchWindow>();
+    auto window = std::make_unique<CourseTestWindow>();
     window->dm.connectTo(TestServerParams(Database));
     window->dm.connection().execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
     window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2025-06-11 10:00:00')"));
@@ -282,7 +232,7 @@ int main(int argc, char** argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::unique_ptr<BenchWindow> window;
+    std::unique_ptr<CourseTestWindow> window;
     try {
         window = setUp();
     } catch (const std::exception& e) {

@@ -110,11 +110,7 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
                      {QStringLiteral("AFP"), QStringLiteral("AFP"), 40},
                      {QStringLiteral("GueltigAb"), QStringLiteral("Von"), 80},
                      {QStringLiteral("GueltigBis"), QStringLiteral("Bis"), 80}});
-    SetCourseCellStyle(
-        m_ui->DBGrid_Kurstermine, [](TZorvDevDbGrid& grid, const TZorvDevColumn& column, TGridCanvas& canvas) {
-            if (column.FieldName() == QLatin1String("AFP") && grid.DrawingValue(QStringLiteral("AFP")).toInt() <= 0)
-                canvas.FontColor = Qt::red;
-        });
+    PaintNoPlacesLeft(m_ui->DBGrid_Kurstermine);
 
     SetUpCourseGrid(m_ui->DBGrid_Kurszuordnungen, m_assignments,
                     {{{}, QStringLiteral("Nr."), 34},

@@ -40,6 +40,14 @@ void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style)
     };
 }
 
+void PaintNoPlacesLeft(TZorvDevDbGrid* grid)
+{
+    SetCourseCellStyle(grid, [](TZorvDevDbGrid& g, const TZorvDevColumn& column, TGridCanvas& canvas) {
+        if (column.FieldName() == QLatin1String("AFP") && g.DrawingValue(QStringLiteral("AFP")).toInt() <= 0)
+            canvas.FontColor = Qt::red;
+    });
+}
+
 void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,
                     const QString& lookupKeyFields, const QString& resultField)
 {

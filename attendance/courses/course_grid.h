@@ -27,6 +27,9 @@ void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseG
 using CourseCellStyle = std::function<void(TZorvDevDbGrid& grid, const TZorvDevColumn& column, TGridCanvas& canvas)>;
 void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style);
 
+// The dates' free places (field "AFP") at or below 0 in red.
+void PaintNoPlacesLeft(TZorvDevDbGrid* grid);
+
 // A lookup field: `name` shows resultField of the lookup dataset's row whose lookupKeyFields equal
 // this dataset's keyFields.
 void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,

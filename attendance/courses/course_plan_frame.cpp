@@ -183,11 +183,7 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
                      {QStringLiteral("AFP"), QStringLiteral("AFP"), 40},
                      {QStringLiteral("Kursort_Display"), QStringLiteral("Kursort"), 140},
                      {QStringLiteral("Kursleiter_Display"), QStringLiteral("Kursleiter"), 160}});
-    SetCourseCellStyle(
-        m_ui->DBGrid_Kurstermine, [](TZorvDevDbGrid& grid, const TZorvDevColumn& column, TGridCanvas& canvas) {
-            if (column.FieldName() == QLatin1String("AFP") && grid.DrawingValue(QStringLiteral("AFP")).toInt() <= 0)
-                canvas.FontColor = Qt::red;
-        });
+    PaintNoPlacesLeft(m_ui->DBGrid_Kurstermine);
     m_ui->DBGrid_Kurstermine->OnCellsDblClick = [this](QObject*) { EditCurrentCourse(); };
 
     // The participants.

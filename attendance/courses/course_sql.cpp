@@ -188,20 +188,20 @@ QString SqlLeistungenDesKunden(int standort, const QString& kundenId, int kind)
     switch (kind) {
     case 1:
     case 2:
-        return lines({QStringLiteral("SELECT r.StandortID, r.Rezept_ID, ") + kUsedUnits +
-                          QStringLiteral(" AnzTN, r.RezeptArtID Leistung_ID, r.Anzahl, CAST(NULL AS CHAR) "
-                                         "Vertragsmodell"),
-                      QStringLiteral("FROM tab_rezepte r"), where,
-                      QStringLiteral("AND r.RezeptArtID = ") + QString::number(kind),
-                      QStringLiteral("HAVING Anzahl - AnzTN > 0"), QStringLiteral("ORDER BY r.Rezept_ID")});
     case 3:
-    case 5:
+    case 5: {
+        // Physiotherapy approves the greater of its two remedies' counts.
+        const bool physio = kind == 3 || kind == 5;
         return lines({QStringLiteral("SELECT r.StandortID, r.Rezept_ID, ") + kUsedUnits +
-                          QStringLiteral(" AnzTN, r.RezeptArtID Leistung_ID, GREATEST(r.VM1,r.VM2) Anzahl, CAST(NULL "
-                                         "AS CHAR) Vertragsmodell"),
-                      QStringLiteral("FROM tab_rezepte_pt r"), where,
-                      QStringLiteral("AND r.RezeptArtID = ") + QString::number(kind),
+                          QStringLiteral(" AnzTN, r.RezeptArtID Leistung_ID, ") +
+                          (physio ? QStringLiteral("GREATEST(r.VM1,r.VM2)") : QStringLiteral("r.Anzahl")) +
+                          QStringLiteral(" Anzahl, CAST(NULL AS CHAR) Vertragsmodell"),
+                      QStringLiteral("FROM ") +
+                          (physio ? QStringLiteral("tab_rezepte_pt") : QStringLiteral("tab_rezepte")) +
+                          QStringLiteral(" r"),
+                      where, QStringLiteral("AND r.RezeptArtID = ") + QString::number(kind),
                       QStringLiteral("HAVING Anzahl - AnzTN > 0"), QStringLiteral("ORDER BY r.Rezept_ID")});
+    }
     case 4:
         return lines({QStringLiteral("SELECT r.StandortID, r.Rezept_ID, ") + kUsedUnits +
                           QStringLiteral(" AnzTN, 4 Leistung_ID, 0 Anzahl, vm.Modellname Vertragsmodell"),

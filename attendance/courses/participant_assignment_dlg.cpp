@@ -20,6 +20,7 @@
 #include "data/dataset/statement_builders.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "data/session/global_lookup.h"
 #include "ui_participant_assignment_dlg.h"
 
 namespace {
@@ -36,22 +37,6 @@ bool editing(const Dataset& dataset)
 QDate mondayOf(const QDate& date)
 {
     return date.addDays(1 - date.dayOfWeek());
-}
-
-QString serviceName(int kind)
-{
-    switch (kind) {
-    case 1:
-        return QStringLiteral("Rehabilitationssport");
-    case 2:
-        return QStringLiteral("Funktionstraining");
-    case 3:
-        return QStringLiteral("Physiotherapie");
-    case 5:
-        return QStringLiteral("Ergotherapie");
-    default:
-        return {};
-    }
 }
 
 // "vom Montag 09.06.2025 bis Sonntag 15.06.2025".
@@ -102,7 +87,8 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
     m_leistungen->addField(QStringLiteral("VRE"), FieldType::Integer, 0, FieldKind::Calculated);
     m_leistungen->OnCalcFields = [](Dataset& d) {
         const int kind = d.fieldByName(QStringLiteral("Leistung_ID")).asInteger();
-        const QString name = serviceName(kind);
+        // Contracts are shown by their model.
+        const QString name = kind == 4 ? QString() : TDM_GlobalLookup::ServiceKindName(kind);
         d.fieldByName(QStringLiteral("Leistung"))
             .setValue(name.isEmpty() ? d.fieldByName(QStringLiteral("Vertragsmodell")).value() : QVariant(name));
         d.fieldByName(QStringLiteral("VRE"))
@@ -153,11 +139,7 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
                      {QStringLiteral("AFP"), QStringLiteral("AFP"), 40},
                      {QStringLiteral("Kursort_Display"), QStringLiteral("Kursort"), 120},
                      {QStringLiteral("Kursleiter_Display"), QStringLiteral("Kursleiter"), 140}});
-    SetCourseCellStyle(
-        m_ui->DBGrid_Termine, [](TZorvDevDbGrid& grid, const TZorvDevColumn& column, TGridCanvas& canvas) {
-            if (column.FieldName() == QLatin1String("AFP") && grid.DrawingValue(QStringLiteral("AFP")).toInt() <= 0)
-                canvas.FontColor = Qt::red;
-        });
+    PaintNoPlacesLeft(m_ui->DBGrid_Termine);
 
     m_teilnehmer->setUpdateMode(UpdateMode::Cached);
     m_teilnehmer->BeforeUpdateRecord = [this](Dataset& d, UpdateKind kind) { return writeParticipant(d, int(kind)); };

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "attendance/attendance_library.h"
 #include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_session.h"
 #include "components/grid/db_grid.h"
 #include "course_test_support.h"
+#include "customers/interfaces/course_assignment.h"
 #include "data/dataset/dataset.h"
 #include "support/text.h"
 
@@ -16,12 +19,7 @@ protected:
     void SetUp() override
     {
         CourseScreenTest::SetUp();
-        truncate({S("tab_standorte"), S("tab_kursorte"), S("tab_mitarbeiter"), S("tab_aerzte"), S("tab_kunden"),
-                  S("tab_rezepte"), S("tab_rezepte_pt"), S("tab_vertraege"), S("tab_vertragsmodelle"),
-                  S("tab_kontakte"), S("tab_kunden_bemerkungen"), S("tab_kurse"), S("tab_kurs_serien"),
-                  S("tab_kurse_zuordnungen"), S("tab_kurse_serienex"), S("tab_kurse_termine"),
-                  S("systab_sperrtabelle")});
-        StoreCourseMasterData(db());
+        storeMasterData();
         // Wednesdays until 31 July and open-ended, Fridays (another course, ends 30 June), a daily
         // series, a single date on Thursday 12 June.
         exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, GueltigBis, MaxTeilnehmer) VALUES "
@@ -257,6 +255,29 @@ TEST_F(CourseAssignmentDialog, CtrlDelDeletesOnePeriodWithTheRightOnly)
     dialogs->answer(DlgButton::Yes);
     EXPECT_TRUE(dialog->DeleteAssignment());
     EXPECT_TRUE(stored().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CourseAssignmentDialog, TheCustomerCardReachesItThroughItsInterface)
+{
+    RegisterAttendanceLibrary();
+    CourseAssignmentService* service = CourseAssignmentService::Installed();
+    ASSERT_NE(service, nullptr);
+    QString shown;
+    SetCourseDialogRunner([&shown](QDialog& dialog) {
+        shown = dialog.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(service->ShowKurszuweisung(nullptr, S("VG00000003"), S("KN00000001"), S("1"), S("4")));
+    EXPECT_EQ(shown, S("Kurszuordnung(en) - Müller Anna"));
+    // A service the customer does not have opens nothing.
+    shown.clear();
+    EXPECT_FALSE(service->ShowKurszuweisung(nullptr, S("RR00000009"), S("KN00000001"), S("1"), S("1")));
+    EXPECT_TRUE(shown.isEmpty());
+    SetCourseDialogRunner({});
 }
 
 } // namespace

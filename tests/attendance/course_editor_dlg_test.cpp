@@ -16,11 +16,7 @@ protected:
     void SetUp() override
     {
         CourseScreenTest::SetUp();
-        truncate({S("tab_standorte"), S("tab_kursorte"), S("tab_mitarbeiter"), S("tab_aerzte"), S("tab_kunden"),
-                  S("tab_rezepte"), S("tab_rezepte_pt"), S("tab_vertraege"), S("tab_vertragsmodelle"),
-                  S("tab_kontakte"), S("tab_kunden_bemerkungen"), S("tab_kurse"), S("tab_kurs_serien"),
-                  S("systab_sperrtabelle")});
-        StoreCourseMasterData(db());
+        storeMasterData();
         exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer, KoronarFlag, "
                "KursArzt_ID) VALUES ('KL00000001', 1, 'Herzgruppe', '2025-01-01', 12, 1, 'MD00000002')"));
         exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "

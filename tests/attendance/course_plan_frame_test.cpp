@@ -29,12 +29,7 @@ protected:
     void SetUp() override
     {
         CourseScreenTest::SetUp();
-        truncate({S("tab_standorte"), S("tab_kursorte"), S("tab_mitarbeiter"), S("tab_aerzte"), S("tab_kunden"),
-                  S("tab_rezepte"), S("tab_rezepte_pt"), S("tab_vertraege"), S("tab_vertragsmodelle"),
-                  S("tab_kontakte"), S("tab_kunden_bemerkungen"), S("tab_kurse"), S("tab_kurs_serien"),
-                  S("tab_kurse_zuordnungen"), S("tab_kurse_termine"), S("tab_besuchsverlauf"),
-                  S("systab_sperrtabelle")});
-        StoreCourseMasterData(db());
+        storeMasterData();
         exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) VALUES "
                "('KL00000001', 1, 'Rücken', '2025-01-01', 12), ('KL00000002', 1, 'Wasser', '2025-01-01', 8), "
                "('KL00000001', 2, 'Nord', '2025-01-01', 10)"));

@@ -65,6 +65,18 @@ void CourseScreenTest::setClock(const QDateTime& moment)
     }
 }
 
+void CourseScreenTest::storeMasterData()
+{
+    truncate({QStringLiteral("tab_standorte"), QStringLiteral("tab_kursorte"), QStringLiteral("tab_mitarbeiter"),
+              QStringLiteral("tab_aerzte"), QStringLiteral("tab_kunden"), QStringLiteral("tab_rezepte"),
+              QStringLiteral("tab_rezepte_pt"), QStringLiteral("tab_vertraege"), QStringLiteral("tab_vertragsmodelle"),
+              QStringLiteral("tab_kontakte"), QStringLiteral("tab_kunden_bemerkungen"), QStringLiteral("tab_kurse"),
+              QStringLiteral("tab_kurs_serien"), QStringLiteral("tab_kurse_zuordnungen"),
+              QStringLiteral("tab_kurse_serienex"), QStringLiteral("tab_kurse_termine"),
+              QStringLiteral("tab_besuchsverlauf"), QStringLiteral("systab_sperrtabelle")});
+    StoreCourseMasterData(db());
+}
+
 void StoreCourseMasterData(DbConnection& db)
 {
     db.execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "

@@ -71,6 +71,8 @@ protected:
     void setClock(const QDateTime& moment);
     void exec(const QString& sql) { db().execute(sql); }
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
+    // Empties the tables of the course screens and stores the master data below.
+    void storeMasterData();
     // Reservations still held in the lock table.
     int reservations() { return count(QStringLiteral("SELECT COUNT(*) FROM systab_sperrtabelle")); }
 
