@@ -86,18 +86,7 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
     m_edit->addField(QStringLiteral("Bezeichnung"), FieldType::String, 100);
     m_edit->setUpdateMode(UpdateMode::Cached);
     m_edit->BeforeUpdateRecord = [this](Dataset& d, UpdateKind kind) { return writeEditRow(d, int(kind)); };
-    m_edit->BeforePost = [](Dataset& d) {
-        const QDate ab = d.fieldByName(QStringLiteral("GueltigAb")).asDate();
-        const QDate bis = d.fieldByName(QStringLiteral("GueltigBis")).asDate();
-        if (!ab.isValid()) {
-            ShowError(QStringLiteral("Ergänzen Sie nachfolgende Angaben!\n\nTeilnahme ab"));
-            Abort();
-        }
-        if (bis.isValid() && bis < ab) {
-            ShowError(QStringLiteral("Das Ende der Teilnahme darf nicht vor ihrem Beginn liegen!"));
-            Abort();
-        }
-    };
+    m_edit->BeforePost = [](Dataset& d) { RequireAssignmentPeriod(d); };
     connect(m_edit, &Dataset::stateChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateControls);
     connect(m_edit, &Dataset::fieldChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateEndMark);
     connect(m_edit, &Dataset::currentChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateEndMark);

@@ -7,6 +7,8 @@
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 
 void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseGridColumn>& columns)
@@ -67,6 +69,20 @@ void WidenDatePickers(QWidget* form)
 {
     for (TZorvDevDbDateTimePicker* picker : form->findChildren<TZorvDevDbDateTimePicker*>())
         picker->setMinimumWidth(110);
+}
+
+void RequireAssignmentPeriod(Dataset& assignment)
+{
+    const QDate ab = assignment.fieldByName(QStringLiteral("GueltigAb")).asDate();
+    const QDate bis = assignment.fieldByName(QStringLiteral("GueltigBis")).asDate();
+    if (!ab.isValid()) {
+        ShowError(QStringLiteral("Ergänzen Sie nachfolgende Angaben!\n\nTeilnahme ab"));
+        Abort();
+    }
+    if (bis.isValid() && bis < ab) {
+        ShowError(QStringLiteral("Das Ende der Teilnahme darf nicht vor ihrem Beginn liegen!"));
+        Abort();
+    }
 }
 
 QString CourseWeekday(const QDate& date)

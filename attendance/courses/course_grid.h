@@ -38,5 +38,9 @@ void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lo
 // Date pickers of a form wide enough for a date also while they are empty.
 void WidenDatePickers(QWidget* form);
 
+// Before an assignment's period is posted: a start ("Teilnahme ab") and no end before it;
+// otherwise the message and the post is stopped.
+void RequireAssignmentPeriod(Dataset& assignment);
+
 // The German short weekday name ("Mo" ... "So") of a date; empty for none.
 QString CourseWeekday(const QDate& date);

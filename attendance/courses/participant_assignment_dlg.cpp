@@ -145,6 +145,7 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
     m_teilnehmer->BeforeUpdateRecord = [this](Dataset& d, UpdateKind kind) { return writeParticipant(d, int(kind)); };
     m_teilnehmer->AfterScroll = [this](Dataset&) { showService(); };
     m_teilnehmer->AfterPost = [this](Dataset&) { showService(); };
+    m_teilnehmer->BeforePost = [](Dataset& d) { RequireAssignmentPeriod(d); };
     connect(m_teilnehmer, &Dataset::stateChanged, this, [this] {
         if (editing(*m_teilnehmer))
             setPending(true);

@@ -218,6 +218,10 @@ TEST_F(ParticipantAssignment, AnEditedPeriodChangesThatPeriodAndRemovingTakesEve
 
     ASSERT_TRUE(participants.locate(S("RKV_ID"), S("RR00000001")));
     participants.edit();
+    // An end before the start is refused and nothing is written.
+    participants.fieldByName(S("GueltigBis")).setValue(QDate(2025, 3, 31));
+    EXPECT_FALSE(dialog->Save());
+    EXPECT_TRUE(dialogs->wasShown(S("Das Ende der Teilnahme darf nicht vor ihrem Beginn liegen!")));
     participants.fieldByName(S("GueltigBis")).setValue(QDate(2025, 9, 24));
     EXPECT_TRUE(dialog->Pending());
     ASSERT_TRUE(dialog->Save());
