@@ -31,7 +31,7 @@ public:
         CourseScreenTest::SetUpTestSuite();
         // The demo's single date and cancellation fall in the week of "today".
         SetServerClock(db(), QDateTime(Today(), QTime(10, 0)));
-        loadScript(S("demo.sql"));
+        loadDemo();
         SetServerClock(db(), QDateTime());
     }
 

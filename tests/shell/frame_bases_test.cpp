@@ -176,7 +176,7 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
+        loadDemo();
     }
 };
 
