@@ -161,11 +161,7 @@ void TNavigation::createActions()
         action->setVisible(false);
     }
 
-    QAction* showItem = m_window.action("Action_ShowItem_Rechte");
-    connect(showItem, &QAction::toggled, this, [this](bool checked) {
-        QAction* load = m_window.action("Action_Load_DLG_Rechte");
-        load->setVisible(load->isEnabled() && checked);
-    });
+    connect(m_window.action("Action_ShowItem_Rechte"), &QAction::toggled, this, &TNavigation::UpdateRightsActions);
 }
 
 void TNavigation::setUpTree(QTreeWidget* tree)
@@ -217,30 +213,39 @@ bool TNavigation::ActionAvailable(const QString& actionName) const
     return name == "Action_RefreshAfterRights";
 }
 
-void TNavigation::applyAvailability()
-{
-    std::vector<const char*> names;
-    for (const FrameOpener& opener : FrameOpeners())
-        names.push_back(opener.action);
-    for (const RecordAction& record : kRecordActions)
-        names.push_back(record.action);
-    for (const char* name : kCommandActions)
-        names.push_back(name);
-    for (const char* name : names) {
-        QAction* action = m_window.action(name);
-        const bool available = ActionAvailable(QLatin1String(name));
-        action->setVisible(available);
-        action->setEnabled(available);
-    }
-}
-
 void TNavigation::registerCommandActions()
 {
     if (m_commandActionsRegistered)
         return;
     m_commandActionsRegistered = true;
-    for (const char* name : kCommandActions)
-        m_secObjList->AddAction(m_window.action(name));
+    // Offered by design; the group's rights may take them away, and so does a missing library.
+    for (const char* name : kCommandActions) {
+        QAction* action = m_window.action(name);
+        action->setVisible(true);
+        action->setEnabled(true);
+        m_secObjList->AddAction(action);
+    }
+}
+
+void TNavigation::applyAvailability()
+{
+    for (const NavigationEntry& entry : NavigationEntries()) {
+        auto* node =
+            m_secObjList->findChild<TZorvDevNodeObject*>(QLatin1String(entry.code), Qt::FindDirectChildrenOnly);
+        const bool available = ActionAvailable(QLatin1String(entry.action));
+        QAction* action = m_window.action(entry.action);
+        action->setVisible(available);
+        action->setEnabled(available && node && node->Visible());
+        if (node && node->TreeNode())
+            SetTreeNodeImages(node->TreeNode(), kEntryImage, kEntryImage);
+    }
+    for (const char* name : kCommandActions) {
+        if (ActionAvailable(QLatin1String(name)))
+            continue;
+        QAction* action = m_window.action(name);
+        action->setVisible(false);
+        action->setEnabled(false);
+    }
 }
 
 void TNavigation::BuildNavigationTree()
@@ -265,7 +270,6 @@ void TNavigation::BuildNavigationTree()
         m_groups.insert(root.group, node);
     }
 
-    applyAvailability();
     registerCommandActions();
     RegisterNavigationRights();
     // A group whose entries all stayed hidden goes, and so does a group whose sub-groups went.
@@ -293,20 +297,8 @@ bool TNavigation::RegisterNavigationRights()
     bool applied = false;
     RunAtScreenBoundary(
         [&] { applied = m_secObjList->Apply(DbConnection::mainOrThrow(), user.Benutzergruppen_ID, user.IstAdmin); });
-    enableEntryActions();
+    applyAvailability();
     return applied;
-}
-
-void TNavigation::enableEntryActions()
-{
-    for (const NavigationEntry& entry : NavigationEntries()) {
-        auto* node =
-            m_secObjList->findChild<TZorvDevNodeObject*>(QLatin1String(entry.code), Qt::FindDirectChildrenOnly);
-        const bool shown = node && node->Visible() && ActionAvailable(QLatin1String(entry.action));
-        m_window.action(entry.action)->setEnabled(shown);
-        if (node && node->TreeNode())
-            SetTreeNodeImages(node->TreeNode(), kEntryImage, kEntryImage);
-    }
 }
 
 void TNavigation::pruneEmptyGroups(QTreeWidget* tree)

@@ -65,8 +65,8 @@ private:
     void runOpener(const char* actionName);
     void afterOpen(const FrameOpener& opener, TFRAME_DEFAULT* frame, bool isNew);
     void registerCommandActions();
+    // Entry actions follow their entry; no action of a library that is not there is offered.
     void applyAvailability();
-    void enableEntryActions();
     static void pruneEmptyGroups(QTreeWidget* tree);
 
     TFORM_HF& m_window;
