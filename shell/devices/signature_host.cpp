@@ -245,6 +245,9 @@ void TSignatureHost::padEvent(const QString& id)
     }
     if (id == QLatin1String("Ok") || id == QLatin1String("Cancel"))
         m_pad->Disconnect();
+    // Cancelled on the pad: nothing is pending any more.
+    if (id == QLatin1String("Cancel"))
+        StopSignatureBlink();
 }
 
 bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
