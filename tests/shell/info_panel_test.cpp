@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include "shell/infopanel/info_panel.h"
 #include "shell/infopanel/info_panel_services.h"
 #include "support/server_clock.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -40,6 +42,25 @@ protected:
                         .arg(list->fieldByName(S("DateDiff")).asInteger())
                         .arg(list->fieldByName(S("Alter")).asInteger());
         return rows;
+    }
+    // The panel with the demo's birthdays and a few notices of a morning at the desk, for docs/.
+    void writeScreenshots()
+    {
+        panel()->CheckBox_Geburtstagsliste_OnlyToday()->setChecked(false);
+        panel()->ZorvDevPanelControl_Messages()->SetActiveIndex(0);
+        const QString birthdays = QDir(SourceDir()).filePath(S("docs/info-panel-geburtstage.png"));
+        EXPECT_TRUE(panel()->grab().save(birthdays)) << birthdays.toStdString();
+        window->AddInfoMessage(S("Check-in 08:55"), S("Schmidt, Peter\nFunktionstraining Trockengymnastik"), 0);
+        window->AddKundeHinweis(
+            {S("Müller, Anna"),
+             S("KN00000001"),
+             1,
+             QDateTime(QDate::currentDate(), QTime(9, 2)),
+             {{S("Bitte neue Versichertenkarte vorlegen lassen."), 4}, {S("Kurs: Rehasport Wirbelsäule"), 2}}});
+        window->AddInfoPanelError(S("M123456781"), S("Die Versichertennummer M123456781 existiert mehrfach!"));
+        QCoreApplication::sendPostedEvents();
+        const QString notices = QDir(SourceDir()).filePath(S("docs/info-panel.png"));
+        EXPECT_TRUE(panel()->grab().save(notices)) << notices.toStdString();
     }
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -138,6 +159,8 @@ TEST_F(InfoPanelTest, F4BringsThePanelUpAndEscOrMinimiseHideIt)
     const int listed = panel()->ADOQuery_Geburtstagsliste()->recordCount();
     panel()->CheckBox_Geburtstagsliste_OnlyToday()->setChecked(false);
     const int around = panel()->ADOQuery_Geburtstagsliste()->recordCount();
+    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
+        writeScreenshots();
 
     // A new birthday today; F4 on the visible panel brings it to the front without reading again.
     db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Geburtsdatum) "

@@ -1,16 +1,22 @@
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
 
 #include "business_stubs.h"
+#include "components/panels/panel_control.h"
 #include "main_window_test_support.h"
 #include "shell/frames/nav_node.h"
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/navigation_table.h"
 #include "support/preset_dialogs.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -93,6 +99,26 @@ protected:
                        "VALUES (?, 'TFORM_HF', ?)"),
                      {group, definition});
     }
+    // Both trees side by side, as the navigation column shows them, for docs/.
+    void writeScreenshot()
+    {
+        auto* column = window->findChild<QWidget*>(S("Panel_Navi_Favoriten"));
+        auto* pages = window->findChild<TZorvDevPanelControl*>(S("ZorvDevPanelControl_TreeViews"));
+        window->resize(1280, 860);
+        window->findChild<QSplitter*>(S("Splitter_SideBar"))->setSizes({300, 980});
+        window->findChild<QSplitter*>(S("Splitter_NaviFavoriten"))->setSizes({680, 120});
+        QImage both(column->width() * 2 + 8, column->height(), QImage::Format_ARGB32);
+        both.fill(Qt::white);
+        QPainter painter(&both);
+        pages->SetActiveIndex(0);
+        painter.drawPixmap(0, 0, column->grab());
+        pages->SetActiveIndex(2);
+        painter.drawPixmap(column->width() + 8, 0, column->grab());
+        painter.end();
+        pages->SetActiveIndex(0);
+        const QString path = QDir(SourceDir()).filePath(S("docs/navigation.png"));
+        EXPECT_TRUE(both.save(path)) << path.toStdString();
+    }
     QTreeWidget* navigation() const { return window->TreeView_Navigation(); }
     QTreeWidget* administration() const { return window->TreeView_Administration(); }
     bool enabled(const char* action) const { return window->action(action)->isEnabled(); }
@@ -106,6 +132,9 @@ TEST_F(NavigationTest, AnAdministratorFindsEveryScreenOfTheProgram)
     EXPECT_EQ(treeLines(administration()),
               (QStringList{S("Benutzer"), S("  Benutzerübersicht"), S("  Neuen Benutzer erfassen"), S("Standorte"),
                            S("  Übersicht Standorte"), S("Etiketten"), S("  Übersicht Etiketten")}));
+
+    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
+        writeScreenshot();
 
     // A double click runs the entry, Enter the selected one; a group does nothing.
     QTreeWidgetItem* overview = findNode(navigation(), S("Kundenübersicht"));
