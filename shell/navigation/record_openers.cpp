@@ -77,17 +77,23 @@ bool TRecordOpeners::ShowKundeWithVerordnung(const QString& kundenId, int stando
     return loaded;
 }
 
-void TRecordOpeners::ShowArzt(const QString& arztId)
+template <class Interface, class Load>
+void TRecordOpeners::showRecord(const QString& id, const QString& name, const QString& frameClass,
+                                const QString& nodeCaption, Load load)
 {
-    if (arztId.isEmpty())
+    if (id.isEmpty())
         return;
     RunAtScreenBoundary([&] {
-        TFRAME_DEFAULT* frame =
-            openRecordFrame(QStringLiteral("Frame_ArztEx_") + arztId,
-                            QStringLiteral("TFRAME_AerzteStammdaten_ZorvDevCtrl"), QStringLiteral("Arzt - ") + arztId);
-        if (auto* doctor = qobject_cast<DoctorFrame*>(frame))
-            doctor->LoadArzt(arztId);
+        if (auto* record = qobject_cast<Interface*>(openRecordFrame(name, frameClass, nodeCaption)))
+            load(*record);
     });
+}
+
+void TRecordOpeners::ShowArzt(const QString& arztId)
+{
+    showRecord<DoctorFrame>(arztId, QStringLiteral("Frame_ArztEx_") + arztId,
+                            QStringLiteral("TFRAME_AerzteStammdaten_ZorvDevCtrl"), QStringLiteral("Arzt - ") + arztId,
+                            [&](DoctorFrame& doctor) { doctor.LoadArzt(arztId); });
 }
 
 void TRecordOpeners::ShowMitarbeiter(const QString& mitarbeiterId)
@@ -124,28 +130,17 @@ void TRecordOpeners::ShowMitarbeiter(const QString& mitarbeiterId)
 
 void TRecordOpeners::ShowUser(const QString& benutzerId)
 {
-    if (benutzerId.isEmpty())
-        return;
-    RunAtScreenBoundary([&] {
-        TFRAME_DEFAULT* frame = openRecordFrame(QStringLiteral("FRAME_User_") + benutzerId,
-                                                QStringLiteral("TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl"),
-                                                QStringLiteral("Benutzerdaten ") + benutzerId);
-        if (auto* user = qobject_cast<UserFrame*>(frame))
-            user->LoadUser(benutzerId);
-    });
+    showRecord<UserFrame>(
+        benutzerId, QStringLiteral("FRAME_User_") + benutzerId, QStringLiteral("TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl"),
+        QStringLiteral("Benutzerdaten ") + benutzerId, [&](UserFrame& user) { user.LoadUser(benutzerId); });
 }
 
 void TRecordOpeners::ShowHMKKategorie(const QString& akId, const QString& name)
 {
-    if (akId.isEmpty())
-        return;
-    RunAtScreenBoundary([&] {
-        TFRAME_DEFAULT* frame =
-            openRecordFrame(QStringLiteral("FRAME_Heilmittelkatalog_KategorieListe_") + akId,
-                            QStringLiteral("TFRAME_Heilmittelkatalog_KategorieListe"), QStringLiteral("HMK - ") + name);
-        if (auto* category = qobject_cast<CatalogueCategoryFrame*>(frame))
-            category->LoadKategorie(akId, name);
-    });
+    showRecord<CatalogueCategoryFrame>(akId, QStringLiteral("FRAME_Heilmittelkatalog_KategorieListe_") + akId,
+                                       QStringLiteral("TFRAME_Heilmittelkatalog_KategorieListe"),
+                                       QStringLiteral("HMK - ") + name,
+                                       [&](CatalogueCategoryFrame& category) { category.LoadKategorie(akId, name); });
 }
 
 void TRecordOpeners::ShowHMKLeistung(const QString& hmlId)

@@ -31,6 +31,10 @@ private:
     // The record frame with its node under "Aktive Vorgänge"; nullptr when it did not open.
     TFRAME_DEFAULT* openRecordFrame(const QString& name, const QString& frameClass, const QString& nodeCaption);
     TFRAME_DEFAULT* openCustomerCard(const QString& kundenId);
+    // Opens the record's frame and, when it has the interface, loads the record; nothing for an empty id.
+    template <class Interface, class Load>
+    void showRecord(const QString& id, const QString& name, const QString& frameClass, const QString& nodeCaption,
+                    Load load);
 
     TFORM_HF& m_window;
 };

@@ -294,4 +294,33 @@ TEST_F(NavigationTest, CourseAttendanceOpensFurtherWindowsWithCtrl)
     EXPECT_EQ(activeNodes(), QStringList(4, S("Kursanwesenheit")));
 }
 
+TEST_F(NavigationTest, TheCheckInMessageListOnlyAtTheLoginLocation)
+{
+    AttendanceServicesStub attendance;
+    ScopedStubClasses classes({S("TFRAME_AuswahlCheckIN")});
+    window->showMainWindow();
+    QAction* messages = window->action("Action_ShowHideMeldungsliste");
+    ASSERT_TRUE(messages->isEnabled());
+    {
+        PresetDialogs dialogs;
+        messages->trigger();
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<QString>{S("Es sind keine Daten in der \"Checkin Meldungsliste\" vorhanden!")});
+    }
+    // The engine made its list in the background; the command brings it to the front, without a node.
+    TFRAME_DEFAULT* list = nullptr;
+    ASSERT_TRUE(window->CurrentFrameManager()->OpenFrame(list, S("FRAME_AuswahlCheckIN"), S("TFRAME_AuswahlCheckIN"),
+                                                         nullptr, false));
+    show(S("FRAME_A"));
+    messages->trigger();
+    EXPECT_EQ(window->CurrentFrame(), list);
+    EXPECT_EQ(activeNodes(), QStringList{S("Knoten FRAME_A")});
+
+    openNord();
+    PresetDialogs dialogs;
+    messages->trigger();
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<QString>{S("Anzeige der CheckIn-Meldungsliste nur am Anmeldestandort möglich!")});
+}
+
 } // namespace
