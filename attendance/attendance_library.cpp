@@ -1,6 +1,12 @@
 #include "attendance/attendance_library.h"
 
+#include "attendance/remarks/remarks_service.h"
+#include "customers/interfaces/remarks.h"
+
 void RegisterAttendanceLibrary()
 {
     // Each screen of the library registers its frame classes here.
+
+    // ---- remarks and the day list
+    SetCustomerRemarksService(&AttendanceRemarks());
 }
