@@ -152,11 +152,7 @@ bool TFRAME_DEFAULT_LIST::OpenQuerySQL(Dataset* query, const QString& statement)
 
 QString TFRAME_DEFAULT_LIST::RecordCountText(const Dataset* query)
 {
-    if (!query)
-        return QStringLiteral("Fehler!");
-    if (query->recordCount() == 0)
-        return QStringLiteral("Keine Datensätze verfügbar!");
-    return ListFrames::ResultCountText(query->recordCount());
+    return ListFrames::DataSetCountText(query);
 }
 
 void TFRAME_DEFAULT_LIST::ShowRecordCount(Dataset* query)

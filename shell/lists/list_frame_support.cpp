@@ -77,4 +77,13 @@ QString ResultCountText(int count)
     return QStringLiteral("Ergebnis der Abfrage: ") + QString::number(count) + QStringLiteral(" Datensätze");
 }
 
+QString DataSetCountText(const Dataset* dataset)
+{
+    if (!dataset)
+        return QStringLiteral("Fehler!");
+    if (dataset->recordCount() == 0)
+        return QStringLiteral("Keine Datensätze verfügbar!");
+    return ResultCountText(dataset->recordCount());
+}
+
 } // namespace ListFrames

@@ -31,5 +31,8 @@ void ApplyGridSortToQuery(TZorvDevDbGrid& grid);
 
 // "Ergebnis der Abfrage: 1 Datensatz" / "Ergebnis der Abfrage: n Datensätze".
 QString ResultCountText(int count);
+// ResultCountText of the dataset's records; "Keine Datensätze verfügbar!" for none and "Fehler!"
+// without a dataset.
+QString DataSetCountText(const Dataset* dataset);
 
 } // namespace ListFrames

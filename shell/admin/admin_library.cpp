@@ -1,0 +1,27 @@
+#include "shell/admin/admin_library.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include "shell/admin/load_standort_dialog.h"
+#include "shell/admin/user_card_frame.h"
+#include "shell/admin/user_list_frame.h"
+#include "shell/frames/frame_registry.h"
+#include "shell/frames/screen_boundary.h"
+
+void RegisterAdministrationFrames()
+{
+    RegisterFrameClass<TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users>();
+    RegisterFrameClass<TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl>();
+}
+
+void ConnectOpenStandortAction(QAction* action, MainWindowServices& window, QWidget* dialogParent)
+{
+    if (!action)
+        return;
+    QObject::connect(action, &QAction::triggered, dialogParent, [&window, dialogParent] {
+        RunAtScreenBoundary([&window, dialogParent] { ShowLoadStandortDialog(window, dialogParent); });
+    });
+    action->setEnabled(true);
+    action->setVisible(true);
+}
