@@ -11,6 +11,7 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
 #include "data/dataset/dataset.h"
+#include "shell/admin/admin_page.h"
 #include "shell/lists/list_frame_support.h"
 #include "ui_admin_list_frame.h"
 
@@ -19,9 +20,7 @@ TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl(QOb
 {
     auto* content = new QWidget(ZorvDevPCPanel_Default());
     m_ui->setupUi(content);
-    auto* pageLayout = new QVBoxLayout(ZorvDevPCPanel_Default());
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(content);
+    SetUpAdminPage(*this, content);
 
     using ListFrames::AddFrameAction;
     m_actionFirst =

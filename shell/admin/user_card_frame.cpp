@@ -27,6 +27,7 @@
 #include "data/session/login_check.h"
 #include "data/session/password_hash.h"
 #include "data/session/standorte.h"
+#include "shell/admin/admin_page.h"
 #include "shell/admin/password_dialog.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
@@ -74,9 +75,7 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
 {
     auto* content = new QWidget(ZorvDevPCPanel_Default());
     m_ui->setupUi(content);
-    auto* pageLayout = new QVBoxLayout(ZorvDevPCPanel_Default());
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(content);
+    SetUpAdminPage(*this, content);
 
     m_user = new TZorvDevADODataSet(this);
     m_user->setObjectName(QStringLiteral("ADOQuery_Benutzer"));
@@ -114,6 +113,8 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
          {std::pair{m_ui->DBCheckBox_IstAdmin, "IstAdmin"}, std::pair{m_ui->DBCheckBox_Gesperrt, "gesperrt"},
           std::pair{m_ui->DBCheckBoxSupervisor, "Supervisor"}})
         link(box, field)->setCheckValues(1, 0);
+    for (TZorvDevDbDateTimePicker* picker : {m_ui->DBDateTimePicker_GueltigVon, m_ui->DBDateTimePicker_GueltigBis})
+        picker->setMinimumWidth(100);
     m_ui->DBDateTimePicker_GueltigVon->SetDataSource(m_user);
     m_ui->DBDateTimePicker_GueltigVon->SetDataField(QStringLiteral("gueltig_von"));
     m_ui->DBDateTimePicker_GueltigBis->SetDataSource(m_user);
@@ -128,7 +129,7 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
     // Locations: a tick per location, kept here until the user is saved.
     TZorvDevDbGrid* locations = m_ui->ZorvDevDbGridStandortBenutzer;
     locations->SetReadOnly(false);
-    TZorvDevColumn* tick = locations->Columns().Add(QStringLiteral("SEL"), QString(), 24);
+    TZorvDevColumn* tick = locations->Columns().Add(QStringLiteral("SEL"), QStringLiteral(" "), 24);
     tick->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
     tick->SetValueChecked(QStringLiteral("1"));
     tick->SetValueUnchecked(QStringLiteral("0"));
@@ -285,7 +286,7 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::SetUpRightsGrid(TZorvDevDbGrid* grid
                                                             const QString& maskField)
 {
     grid->SetReadOnly(true);
-    TZorvDevColumn* tick = grid->Columns().Add(QStringLiteral("SEL"), QString(), 24);
+    TZorvDevColumn* tick = grid->Columns().Add(QStringLiteral("SEL"), QStringLiteral(" "), 24);
     tick->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
     tick->SetValueChecked(QStringLiteral("1"));
     tick->SetValueUnchecked(QStringLiteral("0"));
