@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -22,7 +24,7 @@
 namespace {
 constexpr int RowCount = 100000;
 constexpr int PlaceCount = 2000;
-const QString Database = QStringLiteral("movanta_bench_lists");
+const QString Database = QStringLiteral("movanta_bench_lists_v2");
 
 QString S_(const char* utf8)
 {
@@ -34,34 +36,21 @@ QString pick(QRandomGenerator& rng, const QStringList& list)
     return list[static_cast<int>(rng.bounded(static_cast<quint32>(list.size())))];
 }
 
-// Surnames from a root and an ending as in a long customer list, a third of them double names.
+// Surnames from a root and an ending, many with umlauts, a third of them double names.
 void fillTables(DbConnection& db)
 {
     db.execute(QStringLiteral("DELETE FROM tab_kunden"));
     db.execute(QStringLiteral("DELETE FROM tab_orte"));
-    const QStringList first = {S_("Anna"),   S_("Jürgen"), S_("Birgit"), S_("Klaus"),      S_("Sören"),  S_("Ute"),
-                               S_("Thomas"), S_("Özlem"),  S_("Maria"),  S_("Hans-Peter"), S_("Gisela"), S_("Lukas")};
-    const QStringList roots = {
-        S_("Bäck"),  S_("Bär"),   S_("Baum"),   S_("Berg"), S_("Blüm"), S_("Böhm"),  S_("Brück"), S_("Brünn"),
-        S_("Busch"), S_("Dörr"),  S_("Eich"),   S_("Feld"), S_("Förs"), S_("Fröh"),  S_("Fuchs"), S_("Gärt"),
-        S_("Glöck"), S_("Gräf"),  S_("Grün"),   S_("Güld"), S_("Hahn"), S_("Häus"),  S_("Heck"),  S_("Höf"),
-        S_("Holz"),  S_("Hüb"),   S_("Jäg"),    S_("Kälb"), S_("Kell"), S_("Kirch"), S_("Köhl"),  S_("König"),
-        S_("Kräm"),  S_("Krüg"),  S_("Kühn"),   S_("Lang"), S_("Lehm"), S_("Lind"),  S_("Löw"),   S_("Mäd"),
-        S_("Maur"),  S_("Möll"),  S_("Mühl"),   S_("Müll"), S_("Neu"),  S_("Nöth"),  S_("Öhl"),   S_("Ött"),
-        S_("Pfäl"),  S_("Pohl"),  S_("Rös"),    S_("Roth"), S_("Rück"), S_("Sänd"),  S_("Schäf"), S_("Schmid"),
-        S_("Schön"), S_("Schrö"), S_("Schütz"), S_("Sei"),  S_("Spät"), S_("Stöck"), S_("Süß"),   S_("Thäl"),
-        S_("Vög"),   S_("Wäch"),  S_("Wag"),    S_("Weiß"), S_("Wend"), S_("Wörl"),  S_("Würz"),  S_("Zöll")};
-    const QStringList endings = {S_("er"),     S_("ler"),    S_("ner"),    S_("mann"),     S_("müller"),  S_("bach"),
-                                 S_("berg"),   S_("brecht"), S_("dorf"),   S_("feld"),     S_("hardt"),   S_("hausen"),
-                                 S_("höfer"),  S_("huber"),  S_("inger"),  S_("isch"),     S_("kämper"),  S_("länder"),
-                                 S_("le"),     S_("lein"),   S_("linger"), S_("maier"),    S_("mayr"),    S_("nagel"),
-                                 S_("reiter"), S_("rich"),   S_("ried"),   S_("schläger"), S_("schmidt"), S_("städter"),
-                                 S_("stein"),  S_("tal"),    S_("wald"),   S_("weger"),    S_("wirth"),   S_("e"),
-                                 S_("z"),      S_("zahn"),   S_("ziger"),  S_("zöller")};
-    const QStringList streets = {S_("Hauptstraße"), S_("Bahnhofstraße"), S_("Am Mühlenbach"), S_("Lindenweg"),
-                                 S_("Schloßallee"), S_("Gartenstraße"),  S_("Kirchplatz"),    S_("Rosenweg")};
-    const QStringList towns = {S_("Köln"),  S_("Bonn"),        S_("Düsseldorf"), S_("Münster"),        S_("Aachen"),
-                               S_("Essen"), S_("Lüdenscheid"), S_("Gütersloh"),  S_("Mönchengladbach")};
+    const auto words = [](const char* text) { return S_(text).split(u' '); };
+    const QStringList first = words("Anna Jürgen Birgit Klaus Sören Ute Thomas Özlem Maria Hans-Peter Gisela Lukas "
+                                    "Renate Dieter Ayşe Jörg Heike Günther");
+    const QStringList roots = words("Bäck Bär Baum Berg Blüm Böhm Brück Busch Dörr Eich Feld Förs Fröh Fuchs Gärt Gräf "
+                                    "Grün Hahn Häus Heck Höf Holz Hüb Jäg Kell Kirch Köhl König Kräm Krüg Kühn Lang "
+                                    "Lind Löw Maur Möll Mühl Müll Neu Öhl Pohl Rös Roth Schäf Schmid Schön Süß Zöll");
+    const QStringList endings = words("er ler ner mann müller bach berg dorf feld hardt hausen höfer huber inger "
+                                      "kämper lein maier mayr reiter ried schmidt stein tal wald weger wirth e z");
+    const QStringList streets = words("Hauptstraße Bahnhofstraße Mühlenweg Lindenweg Schloßallee Gartenstraße");
+    const QStringList towns = words("Köln Bonn Düsseldorf Münster Aachen Essen Lüdenscheid Gütersloh");
     QRandomGenerator rng(4711);
     QStringList places;
     for (int i = 0; i < PlaceCount; ++i)
@@ -69,7 +58,7 @@ void fillTables(DbConnection& db)
                       .arg(i + 1)
                       .arg(sqlfString(QString::number(10000 + rng.bounded(89999))), sqlfString(pick(rng, towns)));
     db.execute(QStringLiteral("INSERT INTO tab_orte (Ort_ID, PLZ, Ort, Staat_ID) VALUES ") + places.join(u','));
-    const auto surname = [&] { return pick(rng, roots) + pick(rng, endings); };
+    const auto surname = [&]() -> QString { return pick(rng, roots) + pick(rng, endings); };
     for (int start = 0; start < RowCount; start += 1000) {
         QStringList values;
         for (int i = start; i < start + 1000; ++i) {
@@ -126,13 +115,9 @@ public:
     }
     void Action_SearchExecute() override
     {
-        SqlLines() =
-            ListSql()
-                ->BuildSelectSQL(&SearchSql()->SelectFields(), Edit_Suchen()->text(), QStringLiteral("tab_kunden"),
-                                 QStringLiteral("LEFT JOIN tab_orte USING(Ort_ID)"), false)
-                .split(QStringLiteral("\r\n"));
-        SqlLines() << QStringLiteral("AND tab_kunden.StandortID=1");
-        OpenQuerySQL(query, SqlLines().join(QStringLiteral("\r\n")));
+        BuildSearchLines(QStringLiteral("tab_kunden"), QStringLiteral("LEFT JOIN tab_orte USING(Ort_ID)"))
+            << QStringLiteral("AND tab_kunden.StandortID=1");
+        OpenSqlLines(query);
         ShowRecordCount(query);
     }
     TZorvDevADODataSet* query;
@@ -157,6 +142,30 @@ void BM_SearchCountAndShow(benchmark::State& state, const char* text)
     }
     state.counters["rows"] = rows;
 }
+// The baseline: the same statement through the exec path, every value read, nothing shown.
+void BM_PlainQuery(benchmark::State& state, const char* text)
+{
+    CustomerList list;
+    list.Edit_Suchen()->setText(S_(text));
+    list.Action_Search()->trigger();
+    const QString statement = list.query->commandText();
+    list.query->close();
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery query = DbConnection::mainOrThrow().run(statement);
+        const int columns = query.record().count();
+        rows = 0;
+        while (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(query.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK_CAPTURE(BM_PlainQuery, surname_part, "müller")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_PlainQuery, two_letters, "er")->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK_CAPTURE(BM_SearchCountAndShow, surname_part, "müller")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_SearchCountAndShow, rare, "köhlmayr")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_SearchCountAndShow, first_name, "sören")->Unit(benchmark::kMillisecond)->Iterations(10);

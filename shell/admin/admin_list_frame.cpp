@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,23 +21,14 @@ TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl(QOb
     m_ui->setupUi(content);
     SetUpAdminPage(*this, content);
 
-    using ListFrames::AddFrameAction;
-    m_actionFirst =
-        AddFrameAction(*this, "Action_MasterData_First", QStringLiteral("Erster Datensatz"), [this] { navigate(0); });
-    m_actionPrior = AddFrameAction(*this, "Action_MasterData_Prior", QStringLiteral("Vorheriger Datensatz"),
-                                   [this] { navigate(1); });
-    m_actionNext =
-        AddFrameAction(*this, "Action_MasterData_Next", QStringLiteral("Nächster Datensatz"), [this] { navigate(2); });
-    m_actionLast =
-        AddFrameAction(*this, "Action_MasterData_Last", QStringLiteral("Letzter Datensatz"), [this] { navigate(3); });
-    m_actionSearch = AddFrameAction(*this, "Action_MasterData_Search", QStringLiteral("Suchen"),
-                                    [this] { Action_MasterData_SearchExecute(); });
-    QStyle* s = style();
-    m_actionFirst->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    m_actionPrior->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    m_actionNext->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    m_actionLast->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    m_actionSearch->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    const auto navigation = ListFrames::AddNavigationActions(*this, [this](int direction) { navigate(direction); });
+    m_actionFirst = navigation[0];
+    m_actionPrior = navigation[1];
+    m_actionNext = navigation[2];
+    m_actionLast = navigation[3];
+    m_actionSearch = ListFrames::AddFrameAction(*this, "Action_MasterData_Search", QStringLiteral("Suchen"),
+                                                [this] { Action_MasterData_SearchExecute(); });
+    m_actionSearch->setIcon(ListFrames::SearchIcon(*this));
     m_ui->SpeedButton_Suchen->setDefaultAction(m_actionSearch);
     connect(m_ui->Edit_Suchen, &QLineEdit::returnPressed, m_actionSearch, &QAction::trigger);
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "admin_test_support.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
 #include "components/panels/tabs_control.h"
@@ -64,14 +65,9 @@ public:
 protected:
     void Action_SearchExecute() override
     {
-        SqlLines() =
-            ListSql()
-                ->BuildSelectSQL(&SearchSql()->SelectFields(), Edit_Suchen()->text(), QStringLiteral("tab_kunden"),
-                                 QStringLiteral("LEFT JOIN tab_orte USING(Ort_ID)"), false)
-                .split(QStringLiteral("\r\n"));
-        SqlLines() << tabs->NameCondition(QStringLiteral("tab_kunden"))
-                   << QStringLiteral("AND tab_kunden.StandortID=1");
-        OpenQuerySQL(query, SqlLines().join(QStringLiteral("\r\n")));
+        BuildSearchLines(QStringLiteral("tab_kunden"), QStringLiteral("LEFT JOIN tab_orte USING(Ort_ID)"))
+            << tabs->NameCondition(QStringLiteral("tab_kunden")) << QStringLiteral("AND tab_kunden.StandortID=1");
+        OpenSqlLines(query);
         ShowRecordCount(query);
     }
 };
@@ -100,11 +96,7 @@ TEST_F(AdminScreenshots, UserListCardAndRightsEditor)
     window->resize(1280, 800);
 
     TFRAME_DEFAULT* frame = nullptr;
-    ASSERT_TRUE(window->CurrentFrameManager()->ShowFrame(
-        frame, S("FRAME_Benutzerverwaltung"), TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::StaticClassName(),
-        S("Benutzerverwaltung"), {3, 2}, window->TreeView_AktiveVorgaenge(), window->ActiveFramesRoot(), -1, nullptr,
-        true));
-    auto* list = qobject_cast<TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users*>(frame);
+    auto* list = OpenUserList(*window);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->ADOQueryUserList()->recordCount(), 3);
     QTest::qWait(50);

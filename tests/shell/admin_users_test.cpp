@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "admin_test_support.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
 #include "data/dataset/ado_components.h"
@@ -339,12 +340,7 @@ TEST_F(AdminUsersTest, TheUserListSearchesByNumberOrName)
 {
     const int meier = addUser(S("emeier"), S("Meier"));
     addUser(S("alt"), S("Meier"), S(", gesperrt"), S(", 1"));
-    TFRAME_DEFAULT* frame = nullptr;
-    ASSERT_TRUE(window->CurrentFrameManager()->ShowFrame(
-        frame, S("FRAME_Benutzerverwaltung"), TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::StaticClassName(),
-        S("Benutzerverwaltung"), {3, 2}, window->TreeView_AktiveVorgaenge(), window->ActiveFramesRoot(), -1, nullptr,
-        true));
-    auto* list = qobject_cast<TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users*>(frame);
+    auto* list = OpenUserList(*window);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->ZorvDevPCPanel_Default()->Caption(), S("Benutzerübersicht"));
     TZorvDevADODataSet* users = list->ADOQueryUserList();
