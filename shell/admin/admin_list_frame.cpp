@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"

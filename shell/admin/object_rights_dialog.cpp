@@ -287,7 +287,8 @@ void TFORM_DLG_OBJEKTRECHTE::RefreshOwner()
 {
     if (!m_owner)
         return;
-    if (auto* refresh = m_owner->findChild<QAction*>(QStringLiteral("Action_RefreshAfterRights")))
+    if (auto* refresh =
+            m_owner->findChild<QAction*>(QStringLiteral("Action_RefreshAfterRights"), Qt::FindDirectChildrenOnly))
         refresh->trigger();
 }
 

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
@@ -24,7 +23,6 @@
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
-#include "data/session/login_check.h"
 #include "data/session/password_hash.h"
 #include "data/session/standorte.h"
 #include "shell/admin/admin_page.h"
