@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "components/grid/db_grid.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/screen_boundary.h"
@@ -48,27 +50,25 @@ TFRAME_DEFAULT_LIST::TFRAME_DEFAULT_LIST(QObject* owner)
     m_searchSql->setObjectName(QStringLiteral("SearchSql"));
 
     using ListFrames::AddFrameAction;
+    using ListFrames::AddNavigationActions;
     m_actionArchive = AddFrameAction(*this, "Action_SetArchivSuche", QStringLiteral("Archivsuche durchführen"),
                                      [this] { Action_SetArchivSucheExecute(); });
     m_actionArchive->setCheckable(true);
-    m_actionFirst = AddFrameAction(*this, "Action_MasterData_First", QStringLiteral("Erster Datensatz"),
-                                   [this] { Action_MasterData_FirstExecute(); });
-    m_actionPrior = AddFrameAction(*this, "Action_MasterData_Prior", QStringLiteral("Vorheriger Datensatz"),
-                                   [this] { Action_MasterData_PriorExecute(); });
-    m_actionNext = AddFrameAction(*this, "Action_MasterData_Next", QStringLiteral("Nächster Datensatz"),
-                                  [this] { Action_MasterData_NextExecute(); });
-    m_actionLast = AddFrameAction(*this, "Action_MasterData_Last", QStringLiteral("Letzter Datensatz"),
-                                  [this] { Action_MasterData_LastExecute(); });
+    const auto navigation = AddNavigationActions(*this, [this](int direction) {
+        const std::array<void (TFRAME_DEFAULT_LIST::*)(), 4> handlers{
+            &TFRAME_DEFAULT_LIST::Action_MasterData_FirstExecute, &TFRAME_DEFAULT_LIST::Action_MasterData_PriorExecute,
+            &TFRAME_DEFAULT_LIST::Action_MasterData_NextExecute, &TFRAME_DEFAULT_LIST::Action_MasterData_LastExecute};
+        (this->*handlers[direction])();
+    });
+    m_actionFirst = navigation[0];
+    m_actionPrior = navigation[1];
+    m_actionNext = navigation[2];
+    m_actionLast = navigation[3];
     m_actionOpenRecord =
         AddFrameAction(*this, "Action_Open_Edit_SelectedRecord", QStringLiteral("Detailformular öffnen"),
                        [this] { Action_Open_Edit_SelectedRecordExecute(); });
-    QStyle* s = style();
-    m_actionFirst->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    m_actionPrior->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    m_actionNext->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    m_actionLast->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    m_actionOpenRecord->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_ui->SpeedButton_Search->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_actionOpenRecord->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_ui->SpeedButton_Search->setIcon(ListFrames::SearchIcon(*this));
     m_ui->ToolButton_Nav_First->setDefaultAction(m_actionFirst);
     m_ui->ToolButton_Nav_Prior->setDefaultAction(m_actionPrior);
     m_ui->ToolButton_Nav_Next->setDefaultAction(m_actionNext);
@@ -152,11 +152,7 @@ bool TFRAME_DEFAULT_LIST::OpenQuerySQL(Dataset* query, const QString& statement)
 
 QString TFRAME_DEFAULT_LIST::RecordCountText(const Dataset* query)
 {
-    if (!query)
-        return QStringLiteral("Fehler!");
-    if (query->recordCount() == 0)
-        return QStringLiteral("Keine Datensätze verfügbar!");
-    return ListFrames::ResultCountText(query->recordCount());
+    return ListFrames::DataSetCountText(query);
 }
 
 void TFRAME_DEFAULT_LIST::ShowRecordCount(Dataset* query)

@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
-#include <QStyle>
 #include <QToolButton>
+
+#include <array>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
@@ -31,23 +32,21 @@ TFRAME_DEFAULT_LIST_ZorvDevCtrl::TFRAME_DEFAULT_LIST_ZorvDevCtrl(QObject* owner)
     m_searchSql = new TZorvDevDynFrameSQL(this);
     m_searchSql->setObjectName(QStringLiteral("SearchSql"));
 
-    using ListFrames::AddFrameAction;
-    m_actionFirst = AddFrameAction(*this, "Action_MasterData_First", QStringLiteral("Erster Datensatz"),
-                                   [this] { Action_MasterData_FirstExecute(); });
-    m_actionPrior = AddFrameAction(*this, "Action_MasterData_Prior", QStringLiteral("Vorheriger Datensatz"),
-                                   [this] { Action_MasterData_PriorExecute(); });
-    m_actionNext = AddFrameAction(*this, "Action_MasterData_Next", QStringLiteral("Nächster Datensatz"),
-                                  [this] { Action_MasterData_NextExecute(); });
-    m_actionLast = AddFrameAction(*this, "Action_MasterData_Last", QStringLiteral("Letzter Datensatz"),
-                                  [this] { Action_MasterData_LastExecute(); });
-    m_actionSearch =
-        AddFrameAction(*this, "Action_Search", QStringLiteral("Suchen"), [this] { Action_SearchExecute(); });
-    QStyle* s = style();
-    m_actionFirst->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    m_actionPrior->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    m_actionNext->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    m_actionLast->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    m_actionSearch->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    const auto navigation = ListFrames::AddNavigationActions(*this, [this](int direction) {
+        const std::array<void (TFRAME_DEFAULT_LIST_ZorvDevCtrl::*)(), 4> handlers{
+            &TFRAME_DEFAULT_LIST_ZorvDevCtrl::Action_MasterData_FirstExecute,
+            &TFRAME_DEFAULT_LIST_ZorvDevCtrl::Action_MasterData_PriorExecute,
+            &TFRAME_DEFAULT_LIST_ZorvDevCtrl::Action_MasterData_NextExecute,
+            &TFRAME_DEFAULT_LIST_ZorvDevCtrl::Action_MasterData_LastExecute};
+        (this->*handlers[direction])();
+    });
+    m_actionFirst = navigation[0];
+    m_actionPrior = navigation[1];
+    m_actionNext = navigation[2];
+    m_actionLast = navigation[3];
+    m_actionSearch = ListFrames::AddFrameAction(*this, "Action_Search", QStringLiteral("Suchen"),
+                                                [this] { Action_SearchExecute(); });
+    m_actionSearch->setIcon(ListFrames::SearchIcon(*this));
     m_ui->ToolButton_First->setDefaultAction(m_actionFirst);
     m_ui->ToolButton_Prior->setDefaultAction(m_actionPrior);
     m_ui->ToolButton_Next->setDefaultAction(m_actionNext);
@@ -87,6 +86,20 @@ void TFRAME_DEFAULT_LIST_ZorvDevCtrl::NavigateDataSet(Dataset* query, int direct
 bool TFRAME_DEFAULT_LIST_ZorvDevCtrl::OpenQuerySQL(Dataset* query, const QString& statement)
 {
     return ListFrames::OpenQuerySQL(query, statement, true);
+}
+
+QStringList& TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildSearchLines(const QString& table, const QString& joins,
+                                                               bool archiveSearch)
+{
+    m_sqlLines =
+        m_listSql->BuildSelectSQL(&m_searchSql->SelectFields(), m_ui->Edit_Suchen->text(), table, joins, archiveSearch)
+            .split(QStringLiteral("\r\n"));
+    return m_sqlLines;
+}
+
+bool TFRAME_DEFAULT_LIST_ZorvDevCtrl::OpenSqlLines(Dataset* query)
+{
+    return OpenQuerySQL(query, m_sqlLines.join(QStringLiteral("\r\n")));
 }
 
 QString TFRAME_DEFAULT_LIST_ZorvDevCtrl::RecordCountText(const Dataset* dataset, int notCounted)

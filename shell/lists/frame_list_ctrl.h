@@ -47,6 +47,11 @@ public:
     TZorvDevDynFrameSQL* SearchSql() const { return m_searchSql; }
     // Where a screen assembles its statement line by line.
     QStringList& SqlLines() { return m_sqlLines; }
+    // Starts SqlLines with ListSql's statement searching the text of Edit_Suchen in the fields of
+    // SearchSql (every column when it has none); the screen appends its own lines.
+    QStringList& BuildSearchLines(const QString& table, const QString& joins, bool archiveSearch = false);
+    // OpenQuerySQL with SqlLines.
+    bool OpenSqlLines(Dataset* query);
 
     // Moves an open dataset: 0 first, 1 prior, 2 next, 3 last; nothing for a missing or closed one.
     static void NavigateDataSet(Dataset* query, int direction);

@@ -1,6 +1,8 @@
 #include "shell/lists/list_frame_support.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QStyle>
 #include <QWidget>
 
 #include "components/grid/db_grid.h"
@@ -19,6 +21,31 @@ QAction* AddFrameAction(QWidget& frame, const char* name, const QString& text, c
     frame.addAction(action);
     QObject::connect(action, &QAction::triggered, &frame, [handler] { RunAtScreenBoundary(handler); });
     return action;
+}
+
+std::array<QAction*, 4> AddNavigationActions(QWidget& frame, const std::function<void(int direction)>& move)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        QStyle::StandardPixmap picture;
+    } actions[] = {{"Action_MasterData_First", "Erster Datensatz", QStyle::SP_MediaSkipBackward},
+                   {"Action_MasterData_Prior", "Vorheriger Datensatz", QStyle::SP_MediaSeekBackward},
+                   {"Action_MasterData_Next", "Nächster Datensatz", QStyle::SP_MediaSeekForward},
+                   {"Action_MasterData_Last", "Letzter Datensatz", QStyle::SP_MediaSkipForward}};
+    std::array<QAction*, 4> result{};
+    for (int direction = 0; direction < 4; ++direction) {
+        const auto& a = actions[direction];
+        result[direction] =
+            AddFrameAction(frame, a.name, QString::fromUtf8(a.text), [move, direction] { move(direction); });
+        result[direction]->setIcon(frame.style()->standardIcon(a.picture));
+    }
+    return result;
+}
+
+QIcon SearchIcon(const QWidget& widget)
+{
+    return widget.style()->standardIcon(QStyle::SP_FileDialogContentsView);
 }
 
 void NavigateDataSet(Dataset* query, int direction)
@@ -75,6 +102,15 @@ QString ResultCountText(int count)
     if (count == 1)
         return QStringLiteral("Ergebnis der Abfrage: ") + QStringLiteral("1 Datensatz");
     return QStringLiteral("Ergebnis der Abfrage: ") + QString::number(count) + QStringLiteral(" Datensätze");
+}
+
+QString DataSetCountText(const Dataset* dataset)
+{
+    if (!dataset)
+        return QStringLiteral("Fehler!");
+    if (dataset->recordCount() == 0)
+        return QStringLiteral("Keine Datensätze verfügbar!");
+    return ResultCountText(dataset->recordCount());
 }
 
 } // namespace ListFrames

@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class Dataset;
 class QAction;
+class QIcon;
 class QWidget;
 class TZorvDevDbGrid;
 
@@ -15,6 +17,12 @@ namespace ListFrames {
 // A new action of the frame (answering its shortcut there), named and captioned, whose trigger
 // runs the handler at the screen boundary.
 QAction* AddFrameAction(QWidget& frame, const char* name, const QString& text, const std::function<void()>& handler);
+
+// "Action_MasterData_First", "..._Prior", "..._Next" and "..._Last" with their captions and
+// pictures, in that order; each runs move with its direction (0 first, 1 prior, 2 next, 3 last).
+std::array<QAction*, 4> AddNavigationActions(QWidget& frame, const std::function<void(int direction)>& move);
+// The picture of the search buttons.
+QIcon SearchIcon(const QWidget& widget);
 
 // 0 first, 1 prior, 2 next, 3 last record of an open dataset; nothing for a missing or closed one.
 void NavigateDataSet(Dataset* query, int direction);
@@ -31,5 +39,8 @@ void ApplyGridSortToQuery(TZorvDevDbGrid& grid);
 
 // "Ergebnis der Abfrage: 1 Datensatz" / "Ergebnis der Abfrage: n Datensätze".
 QString ResultCountText(int count);
+// ResultCountText of the dataset's records; "Keine Datensätze verfügbar!" for none and "Fehler!"
+// without a dataset.
+QString DataSetCountText(const Dataset* dataset);
 
 } // namespace ListFrames

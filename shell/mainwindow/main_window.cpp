@@ -34,6 +34,7 @@
 #include "data/session/main_data_module.h"
 #include "data/session/secure_objects.h"
 #include "data/session/standorte.h"
+#include "shell/admin/admin_library.h"
 #include "shell/devices/check_in_engine.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
@@ -156,6 +157,7 @@ void TFORM_HF::setUpActions()
             [this] { RunAtScreenBoundary([this] { SwitchUser(); }); });
     connect(m_ui->Action_ZorvDevOptimizerEnable, &QAction::toggled, this,
             [](bool on) { ZorvDevVCLOptimizer().SetActive(on); });
+    ConnectOpenStandortAction(m_ui->Action_Standort_Open, *this, this);
     // Actions come and go as the parts of the program are there; the bars follow.
     for (QAction* entry : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
         connect(entry, &QAction::visibleChanged, this, &TFORM_HF::TidyToolBars);

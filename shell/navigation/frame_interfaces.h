@@ -28,13 +28,6 @@ public:
     virtual bool LoadArzt(const QString& arztId) = 0;
 };
 
-// The user frame "FRAME_User_" + Benutzer_ID.
-class UserFrame {
-public:
-    virtual ~UserFrame() = default;
-    virtual bool LoadUser(const QString& benutzerId) = 0;
-};
-
 // The position list of one category of the remedies catalogue.
 class CatalogueCategoryFrame {
 public:
@@ -53,11 +46,9 @@ public:
 
 #define CustomerCardFrame_iid "de.zorvdevelop.movanta.CustomerCardFrame"
 #define DoctorFrame_iid "de.zorvdevelop.movanta.DoctorFrame"
-#define UserFrame_iid "de.zorvdevelop.movanta.UserFrame"
 #define CatalogueCategoryFrame_iid "de.zorvdevelop.movanta.CatalogueCategoryFrame"
 #define SelfLoadingListFrame_iid "de.zorvdevelop.movanta.SelfLoadingListFrame"
 Q_DECLARE_INTERFACE(CustomerCardFrame, CustomerCardFrame_iid)
 Q_DECLARE_INTERFACE(DoctorFrame, DoctorFrame_iid)
-Q_DECLARE_INTERFACE(UserFrame, UserFrame_iid)
 Q_DECLARE_INTERFACE(CatalogueCategoryFrame, CatalogueCategoryFrame_iid)
 Q_DECLARE_INTERFACE(SelfLoadingListFrame, SelfLoadingListFrame_iid)

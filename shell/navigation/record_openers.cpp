@@ -8,6 +8,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
+#include "shell/admin/user_card_opener.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_form.h"
 #include "shell/frames/frame_manager.h"
@@ -130,9 +131,8 @@ void TRecordOpeners::ShowMitarbeiter(const QString& mitarbeiterId)
 
 void TRecordOpeners::ShowUser(const QString& benutzerId)
 {
-    showRecord<UserFrame>(
-        benutzerId, QStringLiteral("FRAME_User_") + benutzerId, QStringLiteral("TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl"),
-        QStringLiteral("Benutzerdaten ") + benutzerId, [&](UserFrame& user) { user.LoadUser(benutzerId); });
+    // The user card keeps unsaved input when it is opened again.
+    ShowUserCard(benutzerId);
 }
 
 void TRecordOpeners::ShowHMKKategorie(const QString& akId, const QString& name)

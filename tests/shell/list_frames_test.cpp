@@ -61,12 +61,9 @@ protected:
     void Action_SearchExecute() override
     {
         ++searches;
-        SqlLines() =
-            ListSql()
-                ->BuildSelectSQL(&SearchSql()->SelectFields(), Edit_Suchen()->text(), S("tab_kunden"), {}, false)
-                .split(S("\r\n"));
-        SqlLines() << tabs->NameCondition(S("tab_kunden")) << S("AND tab_kunden.StandortID=1");
-        OpenQuerySQL(query, SqlLines().join(S("\r\n")));
+        BuildSearchLines(S("tab_kunden"), {})
+            << tabs->NameCondition(S("tab_kunden")) << S("AND tab_kunden.StandortID=1");
+        OpenSqlLines(query);
         ShowRecordCount(query);
     }
     void Action_MasterData_FirstExecute() override { NavigateDataSet(query, 0); }

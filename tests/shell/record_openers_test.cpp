@@ -9,6 +9,7 @@
 
 #include "business_stubs.h"
 #include "main_window_test_support.h"
+#include "shell/admin/admin_library.h"
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/rights_menu.h"
 #include "support/preset_dialogs.h"
@@ -114,12 +115,11 @@ TEST_F(RecordOpenersTest, RecordFramesGetTheirNodesAndRecords)
     EXPECT_EQ(activeNodes(), (QStringList{S("Arzt - MD00000001"), S("HMK - Physiotherapie"), S("MA - Hoffmann,Julia"),
                                           S("Neuen Mitarbeiter erfassen")}));
 
-    // A user frame is not part of this program: said so, and nothing opens.
-    PresetDialogs dialogs;
+    // The user card of the administration.
+    RegisterAdministrationFrames();
     window->ShowUser(S("3"));
-    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Die Maske TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl ist in dieser "
-                                                      "Programmversion nicht vorhanden.")});
-    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 4);
+    ASSERT_NE(window->CurrentFrameManager()->FindFrame(S("FRAME_User_3")), nullptr);
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 5);
 }
 
 TEST_F(RecordOpenersTest, CustomerNamesOfTheLocation)

@@ -1,0 +1,131 @@
+#include "shell/admin/object_rights.h"
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/sql_literals.h"
+
+namespace ObjectRights {
+
+namespace {
+const QString kHeader = QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"");
+
+QString rowsSql(int groupId, const QString& rootObject)
+{
+    return QStringList{QStringLiteral("SELECT * FROM"),
+                       QStringLiteral("systab_benutzergruppe_rechte"),
+                       QStringLiteral("WHERE 1"),
+                       QStringLiteral("AND"),
+                       QStringLiteral("Rootobject = ") + sqlfString(rootObject),
+                       QStringLiteral("AND"),
+                       QStringLiteral("Benutzergruppe_ID = ") + QString::number(groupId)}
+        .join(QStringLiteral("\r\n"));
+}
+
+QDomDocument newDocument(const QString& rootName)
+{
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"), kHeader));
+    document.appendChild(document.createElement(rootName));
+    return document;
+}
+} // namespace
+
+bool BooleanText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool number = false;
+    const int value = t.toInt(&number);
+    if (number)
+        return value != 0;
+    throw DataError(QStringLiteral("'%1' ist kein gültiger boolescher Wert").arg(text));
+}
+
+QDomDocument Overlay(const QDomDocument& defaults, const QString& storedDefinition)
+{
+    QDomDocument working = defaults.cloneNode(true).toDocument();
+    QDomDocument stored;
+    if (storedDefinition.isEmpty() || !stored.setContent(storedDefinition))
+        return working;
+    const QDomElement workingRoot = working.documentElement();
+    for (QDomElement element = stored.documentElement().firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        QDomElement target = workingRoot.firstChildElement(element.tagName());
+        if (target.isNull())
+            continue;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (target.hasAttribute(attribute.name()))
+                target.setAttribute(attribute.name(), attribute.value());
+        }
+    }
+    return working;
+}
+
+QDomDocument Difference(const QDomDocument& defaults, const QDomDocument& working, const QString& rootName, int* count)
+{
+    QDomDocument result = newDocument(rootName);
+    QDomElement root = result.documentElement();
+    const QDomElement defaultRoot = defaults.documentElement();
+    int copied = 0;
+    for (QDomElement element = working.documentElement().firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        const QDomElement design = defaultRoot.firstChildElement(element.tagName());
+        if (design.isNull())
+            continue;
+        QDomElement changed;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (BooleanText(attribute.value()) == BooleanText(design.attribute(attribute.name())))
+                continue;
+            if (changed.isNull())
+                changed = root.appendChild(result.createElement(element.tagName())).toElement();
+            changed.setAttribute(attribute.name(), attribute.value());
+            ++copied;
+        }
+    }
+    if (count)
+        *count = copied;
+    return result;
+}
+
+QString StoredDefinition(DbConnection& db, int groupId, const QString& rootObject, bool* ok)
+{
+    const SqlRows rows = db.select(rowsSql(groupId, rootObject));
+    if (ok)
+        *ok = rows.rows.size() <= 1;
+    return rows.rows.size() == 1 ? rows.value(0, QStringLiteral("Definition")).toString() : QString();
+}
+
+bool Save(DbConnection& db, int groupId, const QString& rootObject, const QDomDocument& defaults,
+          const QDomDocument& working)
+{
+    int count = 0;
+    const QString text = Difference(defaults, working, rootObject, &count).toString(-1);
+    const SqlRows rows = db.select(rowsSql(groupId, rootObject));
+    if (rows.rows.size() > 1)
+        return false;
+    if (rows.rows.empty()) {
+        db.execute(QStringLiteral("INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Definition, "
+                                  "Rootobject) VALUES (?, ?, ?)"),
+                   {groupId, text, rootObject});
+        return true;
+    }
+    const QVariant rowId = rows.value(0, QStringLiteral("Recht_ID"));
+    if (count == 0)
+        db.execute(QStringLiteral("DELETE FROM systab_benutzergruppe_rechte WHERE Recht_ID = ?"), {rowId});
+    else if (rows.value(0, QStringLiteral("Definition")).toString() != text)
+        db.execute(QStringLiteral("UPDATE systab_benutzergruppe_rechte SET Definition = ? WHERE Recht_ID = ?"),
+                   {text, rowId});
+    return true;
+}
+
+} // namespace ObjectRights

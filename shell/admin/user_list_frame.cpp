@@ -1,0 +1,110 @@
+#include "shell/admin/user_list_frame.h"
+
+#include <QLineEdit>
+
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_sort_text.h"
+#include "data/core/conversions.h"
+#include "data/core/sql_literals.h"
+#include "data/dataset/ado_components.h"
+#include "shell/admin/user_card_opener.h"
+#include "shell/frames/screen_boundary.h"
+
+TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users(QObject* owner)
+    : TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl(owner)
+{
+    SetFrameTitle(QStringLiteral("Benutzerübersicht"));
+    m_users = new TZorvDevADODataSet(this);
+    m_users->setObjectName(QStringLiteral("ADOQueryUserList"));
+    m_users->setLockType(LockType::ReadOnly);
+
+    TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
+    grid->BeginLoad();
+    grid->SetSortByTitleClick(true);
+    grid->SetSortExclusive(false);
+    grid->SetSortLayout(TZorvDevSortLayout::slSymbolAndIndex);
+    grid->Columns().Add(QStringLiteral("Benutzername"), QStringLiteral("Benutzername"), 140);
+    grid->Columns().Add(QStringLiteral("Vorname"), QStringLiteral("Vorname"), 140);
+    grid->Columns().Add(QStringLiteral("Nachname"), QStringLiteral("Nachname"), 160);
+    grid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 260);
+    TZorvDevColumn* admin = grid->Columns().Add(QStringLiteral("istAdmin"), QStringLiteral("Admin"), 50);
+    admin->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
+    admin->SetValueChecked(QStringLiteral("1"));
+    admin->SetValueUnchecked(QStringLiteral("0"));
+    admin->SetReadOnly(true);
+    grid->Columns().FindByField(QStringLiteral("Benutzername"))->ApplySort(TZorvDevSorting::ssAscending, 0, true);
+    grid->Columns().FindByField(QStringLiteral("Nachname"))->ApplySort(TZorvDevSorting::ssAscending, 1, true);
+    grid->RebuildSortList();
+    grid->EndLoad();
+    grid->SetDataSource(m_users);
+
+    connect(grid, &TZorvDevDbGrid::GridSortChanged, this, [this] { RunAtScreenBoundary([this] { applySort(); }); });
+    grid->OnDrawColumnCell = [grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
+                                    TGridDrawState state) {
+        // Who cannot log in today is drawn pale.
+        if (grid->DrawingValue(QStringLiteral("active")).toInt() != 0)
+            return;
+        TGridCanvas& canvas = grid->Canvas();
+        canvas.FontColor = MixColors(canvas.FontColor, canvas.Brush);
+        grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+    };
+    grid->OnCellDblClick = [this](TZorvDevColumn*) {
+        RunAtScreenBoundary([this] {
+            if (m_users->active() && !m_users->isEmpty())
+                ShowUserCard(m_users->fieldByName(QStringLiteral("Benutzer_ID")).asString());
+        });
+    };
+}
+
+TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::~TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users() = default;
+
+void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::AfterConstruction()
+{
+    TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::AfterConstruction();
+    LoadUsers();
+}
+
+void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::ExtRefreshExecute()
+{
+    TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::ExtRefreshExecute();
+    LoadUsers();
+}
+
+QString TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::UserListSql(const QString& searchText)
+{
+    QStringList lines{QStringLiteral("SELECT Benutzer_ID,Benutzername,Vorname,Nachname,Bemerkung,istAdmin"),
+                      QStringLiteral(",("),
+                      QStringLiteral("(gesperrt=0)"),
+                      QStringLiteral("AND (gueltig_von<=CURDATE())"),
+                      QStringLiteral("AND ((gueltig_bis IS NULL) OR (gueltig_bis>=CURDATE()))"),
+                      QStringLiteral(") active"),
+                      QStringLiteral("FROM systab_benutzer"),
+                      QStringLiteral("WHERE 1")};
+    const QString text = searchText.trimmed();
+    bool number = false;
+    text.toLongLong(&number);
+    if (number) {
+        lines << QStringLiteral("AND Benutzer_ID=") + sqlfString(text);
+    } else if (!text.isEmpty()) {
+        const QString pattern = sqlfString(QLatin1Char('%') + text + QLatin1Char('%'));
+        lines << QStringLiteral("AND (") << QStringLiteral("Benutzername LIKE ") + pattern
+              << QStringLiteral("OR Vorname LIKE ") + pattern << QStringLiteral("OR Nachname LIKE ") + pattern
+              << QStringLiteral(")");
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::LoadUsers()
+{
+    m_users->close();
+    m_users->SQL().setText(UserListSql(Edit_Suchen()->text()));
+    m_users->open();
+    RefreshAbfragemenge(m_users);
+    applySort();
+}
+
+void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::applySort()
+{
+    if (m_users->active())
+        ApplyGridSortText(*m_users, ZorvDevDbGrid_Masterdata()->GetSortText() + QStringLiteral(",Benutzername"));
+}
