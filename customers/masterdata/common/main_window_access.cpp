@@ -1,0 +1,30 @@
+#include "customers/masterdata/common/main_window_access.h"
+
+#include "data/core/db_error.h"
+#include "data/session/helper_class.h"
+#include "data/session/standorte.h"
+#include "shell/mainwindow/main_window_services.h"
+
+MainWindowServices& RequireMainWindow()
+{
+    MainWindowServices* window = MainWindow();
+    if (!window)
+        throw DataError(QStringLiteral("Das Hauptfenster ist nicht geöffnet."));
+    return *window;
+}
+
+int CurrentStandortId()
+{
+    return RequireMainWindow().ZorvDevStandorte().CurrentStandortID();
+}
+
+void ReleaseQuietly(const QString& table, const QString& id, int standort)
+{
+    MainWindowServices* window = MainWindow();
+    if (!window || id.isEmpty())
+        return;
+    try {
+        (void)window->ZorvHelper().UnlockRecord(table, id, false, window->GetBenutzerID(), standort);
+    } catch (const DataError&) {
+    }
+}

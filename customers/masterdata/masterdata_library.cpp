@@ -1,0 +1,3 @@
+#include "customers/masterdata/masterdata_library.h"
+
+void RegisterMasterdataFrames() {}
