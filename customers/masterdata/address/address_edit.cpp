@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -46,6 +47,7 @@ TFrame_AddressEdit::TFrame_AddressEdit(TFRAME_DEFAULT* hostFrame, QWidget* paren
     m_laender.setReadOnly(true);
 
     new FieldLink(m_ui->DBEdit_Strasse, &m_address, Strasse, this);
+    m_ui->DBEdit_Strasse->installEventFilter(this);
     m_places = new PlaceBox(m_ui->DBLookupComboBox_Ort, &m_address, OrtId);
     connect(m_places, &PlaceBox::PlaceChosen, this,
             [this] { RunAtScreenBoundary([this] { DBLookupComboBox_OrtCloseUp(); }); });
@@ -84,6 +86,20 @@ void TFrame_AddressEdit::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange)
         m_ui->Label_Deaktiviert->setVisible(!isEnabled());
     QWidget::changeEvent(event);
+}
+
+bool TFrame_AddressEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first key into a new address starts its row before the key is taken, so the row
+    // starting does not wipe what was typed; a refused lock swallows the key.
+    if (watched == m_ui->DBEdit_Strasse && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty() && !m_ui->DBEdit_Strasse->isReadOnly()) {
+        bool started = false;
+        RunAtScreenBoundary([this, &started] { started = startEdit(); });
+        if (!started)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TFrame_AddressEdit::Editing() const
