@@ -32,16 +32,18 @@ MasterdataDesk::~MasterdataDesk()
     m_dm.reset();
 }
 
-void MasterdataDesk::logIn(const QString& user)
+bool MasterdataDesk::logIn(const QString& user)
 {
     TFORM_HF& w = *m_window;
-    ASSERT_EQ(CheckUserLogin(user, TestPassword(), 1, w.currentUser()), LoginOk);
+    if (CheckUserLogin(user, TestPassword(), 1, w.currentUser()) != LoginOk)
+        return false;
     QPushButton login;
     login.setObjectName(QStringLiteral("BitBtn_Login"));
     w.enableMainWindow();
     w.SetLoginUserID(&login, w.currentUser().Benutzer_ID);
     w.helper().setCurrentUser(w.currentUser().Benutzer_ID);
     w.standorte().OpenStandort(1, QStringLiteral("Mitte"), true);
+    return true;
 }
 
 TZorvDevFrameManager& MasterdataDesk::manager()
@@ -52,7 +54,7 @@ TZorvDevFrameManager& MasterdataDesk::manager()
 void MasterdataWindowTest::SetUp()
 {
     desk = std::make_unique<MasterdataDesk>(databaseName());
-    desk->logIn(QStringLiteral("admin"));
+    ASSERT_TRUE(desk->logIn(QStringLiteral("admin")));
 }
 
 void MasterdataWindowTest::TearDown()

@@ -22,7 +22,8 @@ public:
     explicit MasterdataDesk(const QString& database);
     ~MasterdataDesk();
 
-    void logIn(const QString& user);
+    // What the login dialog does for the main window; false when the login is refused.
+    bool logIn(const QString& user);
     TFORM_HF& window() { return *m_window; }
     TZorvDevFrameManager& manager();
     // Opens a frame of the class under the name in the location's manager; nullptr when refused.
