@@ -134,7 +134,10 @@ QWidget* TZorvDevSecureObjects::Owner() const
 QString TZorvDevSecureObjects::OwnerClassName() const
 {
     const QWidget* owner = Owner();
-    return owner ? QString::fromLatin1(owner->metaObject()->className()) : QString();
+    if (!owner)
+        return {};
+    const QString fixed = owner->property(OwnerClassNameProperty).toString();
+    return fixed.isEmpty() ? QString::fromLatin1(owner->metaObject()->className()) : fixed;
 }
 
 std::optional<bool> TZorvDevSecureObjects::ReadRightsAttribute(const QObject* component, RightsAttribute attribute)

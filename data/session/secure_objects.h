@@ -47,6 +47,11 @@ private:
     QTreeWidgetItem* m_treeNode = nullptr;
 };
 
+// The dynamic property that carries a form's or frame's fixed class name ("TFRAME_Kundenuebersicht"):
+// the owner sets it, the rights are stored under it. The C++ class name may differ (a screen may
+// be built by a class of another name), so it counts only for owners without the property.
+inline constexpr char OwnerClassNameProperty[] = "movantaClassName";
+
 // The rights component of a form or frame ("SecObjList"). The owner registers the widgets,
 // actions and navigation entries that are under rights control; Apply gives each of them
 // back its design-time Visible/Enabled/ReadOnly and then the values that the user group's
@@ -95,6 +100,7 @@ public:
     void BuildDefaults();
 
     QWidget* Owner() const;
+    // The owner's OwnerClassNameProperty; its Qt class name when that is not set.
     QString OwnerClassName() const;
     // The registered components in registration order (destroyed ones are left out).
     QList<QObject*> Registered() const;

@@ -44,6 +44,11 @@ void TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::SetFrameTitle(const QString& text)
     SetPageFrameTitle(*m_ui->ZorvDevPanelControl_Default, text);
 }
 
+QString TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::ReportAreaCaption() const
+{
+    return PageFrameTitle(*m_ui->ZorvDevPanelControl_Default);
+}
+
 TZorvDevPanelControl* TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::ZorvDevPanelControl_Default() const
 {
     return m_ui->ZorvDevPanelControl_Default;

@@ -26,6 +26,7 @@ public:
     // shows its message and aborts the construction silently (AbortOperation).
     void AfterConstruction() override;
     void SetFrameTitle(const QString& text) override;
+    QString ReportAreaCaption() const override;
     // Screens may word it their own way.
     virtual void ShowNoRightsMessage();
 

@@ -8,17 +8,15 @@
 #include "components/panels/panel_fonts.h"
 #include "components/panels/panel_image_list.h"
 #include "components/panels/vcl_optimizer.h"
-#include "data/dataset/ado_components.h"
+#include "data/dataset/dataset.h"
 #include "data/session/secure_objects.h"
+#include "data/session/standorte.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "ui_frame_default.h"
 
 namespace {
-const QString kStatisticQueryName = QStringLiteral("ADOQuery_Statistik");
-const QString kStatisticDataSetName = QStringLiteral("Statistik");
-
 // The optimizer runs switched on for one call and is off again afterwards, also after a failure.
 struct OptimizerGuard {
     OptimizerGuard() { ZorvDevVCLOptimizer().SetActive(true); }
@@ -71,6 +69,8 @@ TFRAME_DEFAULT::~TFRAME_DEFAULT() = default;
 
 void TFRAME_DEFAULT::AfterConstruction()
 {
+    // Rights are stored under the fixed class name, which the constructor cannot ask for yet.
+    setProperty(OwnerClassNameProperty, ClassName());
     if (!m_secObjList)
         m_secObjList = TZorvDevSecureObjects::Create(this);
 }
@@ -153,18 +153,21 @@ void TFRAME_DEFAULT::SetFrameTitle(const QString& text)
         m_ui->Panel_Titel->setText(text);
 }
 
-bool TFRAME_DEFAULT::GetReportParams(ZorvDevReport*)
+bool TFRAME_DEFAULT::GetReportParams(ZorvDevReport&)
 {
     return true;
 }
 
-void TFRAME_DEFAULT::RegisterScriptFunctions(ZorvDevReport*) {}
+void TFRAME_DEFAULT::RegisterScriptFunctions(ZorvDevReport& report)
+{
+    FrameReports::RegisterStandardScriptFunctions(report, ClassName());
+}
 
 void TFRAME_DEFAULT::ReportFinished() {}
 
-QVariant TFRAME_DEFAULT::CallScriptFunction(const QString&, const QVariantList&)
+void TFRAME_DEFAULT::CallScriptFunction(const QString& functionName, const QVariantList& params, QVariant& answer)
 {
-    return {};
+    m_reports.CallStandardScriptFunction(functionName, params, answer);
 }
 
 void TFRAME_DEFAULT::FrameShown()
@@ -177,7 +180,7 @@ void TFRAME_DEFAULT::FrameShown()
 
 void TFRAME_DEFAULT::FrameHidden() {}
 
-void TFRAME_DEFAULT::BeforeReport(ZorvDevReport*) {}
+void TFRAME_DEFAULT::BeforeReport(ZorvDevReport&) {}
 
 void TFRAME_DEFAULT::ActiveFrameTick(int)
 {
@@ -187,10 +190,7 @@ void TFRAME_DEFAULT::ActiveFrameTick(int)
 
 bool TFRAME_DEFAULT::CanPrint()
 {
-    m_reportDataSets.clear();
-    PrepareStatisticQuery();
-    AddReportDataSet(kStatisticDataSetName, m_statisticQuery);
-    return true;
+    return m_reports.CanPrint();
 }
 
 bool TFRAME_DEFAULT::CanCloseFrame()
@@ -298,67 +298,34 @@ void TFRAME_DEFAULT::ReopenQuery(Dataset* query, const QString& keyFields)
     }
 }
 
-// ---- report hooks
+// ---- reports
 
-void TFRAME_DEFAULT::PrepareStatisticQuery()
+void TFRAME_DEFAULT::AddReportDataSet(const QString& name, Dataset* dataset)
 {
-    if (!m_statisticQuery)
-        m_statisticQuery = findChild<TZorvDevADODataSet*>(kStatisticQueryName, Qt::FindDirectChildrenOnly);
-    if (m_statisticQuery)
-        return;
-    m_statisticQuery = new TZorvDevADODataSet(this);
-    m_statisticQuery->setObjectName(kStatisticQueryName);
-    m_statisticQuery->setLockType(LockType::ReadOnly);
-    m_statisticQuery->setReadOnly(true);
+    m_reports.AddReportDataSet(name, dataset);
 }
 
-ZorvDevReportDataSet* TFRAME_DEFAULT::AddReportDataSet(const QString& name, Dataset* dataset)
+void TFRAME_DEFAULT::ShowPrintDialog()
 {
-    // The name is what report definitions use: one dataset per name.
-    delete findChild<ZorvDevReportDataSet*>(name, Qt::FindDirectChildrenOnly);
-    m_reportDataSets.removeAll(nullptr);
-    auto* reportDataSet = new ZorvDevReportDataSet(name, dataset, this);
-    m_reportDataSets.append(reportDataSet);
-    return reportDataSet;
+    m_reports.ShowPrintDialog();
 }
 
-void TFRAME_DEFAULT::SaveReportBookmarks()
+QString TFRAME_DEFAULT::ReportAreaCaption() const
 {
-    m_reportBookmarks.clear();
-    for (const QPointer<ZorvDevReportDataSet>& reportDataSet : m_reportDataSets) {
-        Dataset* dataset = reportDataSet ? reportDataSet->DataSet() : nullptr;
-        if (!dataset || !dataset->active())
-            continue;
-        m_reportBookmarks.push_back({dataset, dataset->isEmpty() ? Bookmark{} : dataset->bookmark()});
-        dataset->disableControls();
+    return m_ui->Panel_Titel->text();
+}
+
+QWidget* TFRAME_DEFAULT::ReportDialogParent()
+{
+    if (MainWindowServices* services = MainWindow()) {
+        if (QWidget* area = services->Panel_Bereich())
+            return area->window();
     }
+    return window();
 }
 
-void TFRAME_DEFAULT::RestoreReportBookmarks()
+int TFRAME_DEFAULT::ReportStandortId() const
 {
-    for (const ZorvDevReportDataSetBM& entry : m_reportBookmarks) {
-        if (!entry.dataset)
-            continue;
-        if (entry.dataset->active() && entry.dataset->bookmarkValid(entry.bookmark))
-            entry.dataset->gotoBookmark(entry.bookmark);
-        entry.dataset->enableControls();
-    }
-    m_reportBookmarks.clear();
-}
-
-bool TFRAME_DEFAULT::ShowPrintDialog()
-{
-    std::unique_ptr<FrameReportDialog> dialog = CreateFrameReportDialog(*this);
-    if (!dialog)
-        return false;
-    dialog->LoadReports();
-    SaveReportBookmarks();
-    try {
-        dialog->exec();
-    } catch (...) {
-        RestoreReportBookmarks();
-        throw;
-    }
-    RestoreReportBookmarks();
-    return true;
+    MainWindowServices* services = MainWindow();
+    return services ? services->ZorvDevStandorte().CurrentStandortID() : 0;
 }

@@ -5,18 +5,18 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <memory>
-#include <vector>
 
-#include "shell/frames/frame_reports.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/report_host.h"
 
 class Dataset;
 class PanelImageList;
 class QAction;
 class QLabel;
 class QPushButton;
-class TZorvDevADODataSet;
 class TZorvDevFrameManager;
 class TZorvDevSecureObjects;
 class ZorvDevReport;
@@ -28,11 +28,12 @@ class TFRAME_DEFAULT;
 // The base of every screen. A frame lives in the frame manager of its location, which shows one
 // frame at a time in the main window's work area. The base gives each frame a title bar with a
 // close button, the named frame actions the main window calls (ExtRefresh, ExtSave, ...), the
-// visibility hooks, the close protocol and the report hooks.
+// visibility hooks, the close protocol and the report hooks. It is the report engine's host: its
+// report objects, report datasets and statistic query live in its FrameReports.
 //
 // Derived frames put their controls into ClientArea() (or, for the page-container bases, into
 // their page) and override the virtual operations they need, calling the base first.
-class TFRAME_DEFAULT : public QFrame {
+class TFRAME_DEFAULT : public QFrame, public ReportHost {
     Q_OBJECT
 public:
     // Frames are created by their frame manager, which is then their owner; a frame with another
@@ -58,19 +59,25 @@ public:
 
     // ---- the virtual operations, in their order
     virtual void SetFrameTitle(const QString& text);
-    // Asked before a report runs; false cancels the run.
-    virtual bool GetReportParams(ZorvDevReport* report);
-    virtual void RegisterScriptFunctions(ZorvDevReport* report);
-    // After a preview or print run.
-    virtual void ReportFinished();
-    virtual QVariant CallScriptFunction(const QString& functionName, const QVariantList& params);
+    // Asked before a preview or print; a frame prepares its parameters or answers false to cancel.
+    bool GetReportParams(ZorvDevReport& report) override;
+    // The script functions every frame offers (category "ZorvDevelop"); frames that offer more
+    // call the base first.
+    void RegisterScriptFunctions(ZorvDevReport& report) override;
+    // After a preview or print run, also a failed one.
+    void ReportFinished() override;
+    // Answers a script function by its upper-case name; a frame answers its own and passes the
+    // others to the base. A name nobody handles leaves the answer untouched.
+    void CallScriptFunction(const QString& functionName, const QVariantList& params, QVariant& answer) override;
     // The frame came to the front: the frame timer runs, the signature state is read again.
     virtual void FrameShown();
     virtual void FrameHidden();
-    virtual void BeforeReport(ZorvDevReport* report);
+    // Before every run of one of the frame's reports, the designer included.
+    void BeforeReport(ZorvDevReport& report) override;
     // The main window's frame timer; the base switches it off again.
     virtual void ActiveFrameTick(int intervalMs);
-    // Prepares the report datasets ("Statistik"); false refuses printing.
+    // Rebuilds the report datasets with the statistic query as "Statistik"; overrides call the
+    // base and then add their own datasets, or answer false to refuse printing.
     virtual bool CanPrint();
     // Asked before the frame closes and at program end; a frame with nothing to lose asks nothing.
     virtual bool CanCloseFrame();
@@ -112,17 +119,24 @@ public:
     // key fields when given ("Kunden_ID;StandortID"), else by position; otherwise the first.
     void ReopenQuery(Dataset* query, const QString& keyFields = {});
 
-    // ---- report hooks
-    // Registers the dataset for the frame's reports under the name (an earlier one of that name
-    // is replaced).
-    ZorvDevReportDataSet* AddReportDataSet(const QString& name, Dataset* dataset);
-    const QList<QPointer<ZorvDevReportDataSet>>& ReportDataSets() const { return m_reportDataSets; }
-    const std::vector<ZorvDevReportDataSetBM>& ReportBookmarks() const { return m_reportBookmarks; }
-    // The frame's read-only query "ADOQuery_Statistik" (created by the first CanPrint).
-    TZorvDevADODataSet* StatisticQuery() const { return m_statisticQuery; }
-    // Opens the frame's report list; the report datasets keep their rows and positions, also
-    // when a report fails. False when no report list is installed.
-    bool ShowPrintDialog();
+    // ---- reports
+    // Registers the dataset for the frame's reports under the name report definitions use (an
+    // earlier one of that name is replaced). Called by CanPrint overrides.
+    void AddReportDataSet(const QString& name, Dataset* dataset);
+    // The frame's read-only query "ADOQuery_Statistik"; null before the first CanPrint.
+    Dataset* StatisticQuery() const { return m_reports.StatisticQuery(); }
+    // Opens the frame's report list (Ctrl+P once CanPrint agreed); the report datasets keep
+    // their positions, also when a report fails.
+    void ShowPrintDialog();
+
+    // ---- the report engine's host
+    QObject* ReportOwner() override { return this; }
+    QString ReportFrameClassName() const override { return ClassName(); }
+    // The title the frame shows.
+    QString ReportAreaCaption() const override;
+    QWidget* ReportDialogParent() override;
+    int ReportStandortId() const override;
+    FrameReports& Reports() override { return m_reports; }
 
 protected:
     // ---- action handlers; derived frames override the ones they serve
@@ -139,10 +153,6 @@ protected:
     // Runs on every resize while the frame is visible.
     virtual void FrameResize();
 
-    void PrepareStatisticQuery();
-    void SaveReportBookmarks();
-    void RestoreReportBookmarks();
-
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -150,10 +160,8 @@ private:
     QPointer<TZorvDevFrameManager> m_frameManager;
     TZorvDevSecureObjects* m_secObjList = nullptr;
     PanelImageList* m_imageList = nullptr;
-    TZorvDevADODataSet* m_statisticQuery = nullptr;
     bool m_frameFlag = true;
-    QList<QPointer<ZorvDevReportDataSet>> m_reportDataSets;
-    std::vector<ZorvDevReportDataSetBM> m_reportBookmarks;
+    FrameReports m_reports{*this};
 };
 
 // A well-formed record id: two capital letters A-Z, then digits only.

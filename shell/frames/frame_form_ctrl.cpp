@@ -32,6 +32,11 @@ void TFRAME_DEFAULT_FORM_ZorvDevCtrl::SetFrameTitle(const QString& text)
     SetPageFrameTitle(*m_ui->ZorvDevPanelControl_Default, text);
 }
 
+QString TFRAME_DEFAULT_FORM_ZorvDevCtrl::ReportAreaCaption() const
+{
+    return PageFrameTitle(*m_ui->ZorvDevPanelControl_Default);
+}
+
 bool TFRAME_DEFAULT_FORM_ZorvDevCtrl::CanPrint()
 {
     if (!TFRAME_DEFAULT::CanPrint())

@@ -30,6 +30,7 @@ public:
     void SetDataChanged(bool changed) { m_dataChanged = changed; }
 
     void SetFrameTitle(const QString& text) override;
+    QString ReportAreaCaption() const override;
     bool CanPrint() override;
 
     TZorvDevPanelControl* ZorvDevPanelControl_Default() const;

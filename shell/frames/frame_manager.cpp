@@ -122,12 +122,20 @@ void TZorvDevFrameManager::place(TFRAME_DEFAULT* frame, QWidget* parent)
         fillParent(frame, parent);
 }
 
+void TZorvDevFrameManager::setCurrent(TFRAME_DEFAULT* frame)
+{
+    if (m_current == frame)
+        return;
+    m_current = frame;
+    Q_EMIT CurrentFrameChanged();
+}
+
 void TZorvDevFrameManager::activate(TFRAME_DEFAULT* frame)
 {
     frame->setEnabled(true);
     frame->show();
     frame->raise();
-    m_current = frame;
+    setCurrent(frame);
 }
 
 bool TZorvDevFrameManager::OpenFrame(TFRAME_DEFAULT*& frame, const QString& name, const QString& frameClass,
@@ -209,7 +217,7 @@ void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
         navNode->RemoveTreeNode();
 
     if (m_frames.isEmpty()) {
-        m_current = nullptr;
+        setCurrent(nullptr);
     } else {
         TFRAME_DEFAULT* neighbour = m_frames.at(std::min<qsizetype>(index, m_frames.size() - 1));
         activate(neighbour);
@@ -264,7 +272,7 @@ void TZorvDevFrameManager::NavigateFrame(int direction)
         return;
     TFRAME_DEFAULT* before = m_current;
     TFRAME_DEFAULT* next = m_frames.at(i);
-    m_current = next;
+    setCurrent(next);
     if (i != old && before)
         before->hide();
     activate(next);

@@ -73,8 +73,13 @@ public:
     // user something); the main window makes the manager's location current first.
     std::function<void(TZorvDevFrameManager& manager)> BeforeBringToFront;
 
+Q_SIGNALS:
+    // Another frame (or none) is in front now.
+    void CurrentFrameChanged();
+
 private:
     void place(TFRAME_DEFAULT* frame, QWidget* parent);
+    void setCurrent(TFRAME_DEFAULT* frame);
     void activate(TFRAME_DEFAULT* frame);
     void pruneDestroyed();
 

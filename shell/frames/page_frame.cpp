@@ -33,3 +33,9 @@ void SetPageFrameTitle(TZorvDevPanelControl& container, const QString& text)
     if (TZorvDevPCPanel* page = container.ActivePanel())
         page->SetCaption(text);
 }
+
+QString PageFrameTitle(const TZorvDevPanelControl& container)
+{
+    const TZorvDevPCPanel* page = container.ActivePanel();
+    return page ? page->Caption() : QString();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "components/panels/panel_control_options.h"
 
 class QWidget;
@@ -12,3 +14,4 @@ void SetUpPageFrame(TFRAME_DEFAULT& frame, QWidget* content, TZorvDevPanelContro
                     const TZorvDevPCHButtons& headerButtons);
 // The title shows as the caption of the container's active page.
 void SetPageFrameTitle(TZorvDevPanelControl& container, const QString& text);
+QString PageFrameTitle(const TZorvDevPanelControl& container);

@@ -36,7 +36,6 @@
 #include "data/session/standorte.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/frames/frame_reports.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/contract_maintenance.h"
 #include "shell/mainwindow/main_button.h"
@@ -91,6 +90,7 @@ void TFORM_HF::FormCreate()
     m_timerDSignature.setInterval(500);
 
     m_user.DefaultStandortID = 1;
+    setProperty(OwnerClassNameProperty, ClassName());
     m_secObjList = TZorvDevSecureObjects::Create(this);
 
     setUpActions();
@@ -144,13 +144,7 @@ void TFORM_HF::setUpActions()
             RunAtScreenBoundary([manager] { manager->NavigateFrame(1); });
     });
     connect(m_ui->Action_Refresh_View, &QAction::triggered, this, &TFORM_HF::CurrentFrameRefresh);
-    connect(m_ui->Action_Print_Preview, &QAction::triggered, this, [this] {
-        RunAtScreenBoundary([this] {
-            TFRAME_DEFAULT* frame = CurrentFrame();
-            if (frame && frame->CanPrint())
-                frame->ShowPrintDialog();
-        });
-    });
+    connect(m_ui->Action_Print_Preview, &QAction::triggered, this, &TFORM_HF::PrintActiveFrame);
     connect(m_ui->Action_Onlinehilfe, &QAction::triggered, this, &TFORM_HF::showOnlineHelp);
     connect(m_ui->Action_TeamViewer_Start, &QAction::triggered, this, &TFORM_HF::startSupportProgram);
     connect(m_ui->Action_Programmende, &QAction::triggered, this, &TFORM_HF::Action_ProgrammendeExecute);
@@ -162,6 +156,7 @@ void TFORM_HF::setUpActions()
     for (QAction* entry : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
         connect(entry, &QAction::visibleChanged, this, &TFORM_HF::TidyToolBars);
     updateDeploymentActions();
+    updatePrintAction();
     TidyToolBars();
 }
 
@@ -192,8 +187,20 @@ void TFORM_HF::updateDeploymentActions()
 {
     m_ui->Action_Onlinehilfe->setEnabled(OnlineHelpUrl().isValid());
     m_ui->Action_TeamViewer_Start->setEnabled(!SupportProgramPath().isEmpty());
-    // Printing needs the report list of the reports library.
-    m_ui->Action_Print_Preview->setEnabled(FrameReportsAvailable());
+}
+
+void TFORM_HF::PrintActiveFrame()
+{
+    RunAtScreenBoundary([this] {
+        TFRAME_DEFAULT* frame = CurrentFrame();
+        if (frame && frame->CanPrint())
+            frame->ShowPrintDialog();
+    });
+}
+
+void TFORM_HF::updatePrintAction()
+{
+    m_ui->Action_Print_Preview->setEnabled(CurrentFrame() != nullptr);
 }
 
 void TFORM_HF::setUpStatusBar()

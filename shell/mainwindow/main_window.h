@@ -114,6 +114,8 @@ public:
     // The login dialog while it is open (the ending action ends at once then).
     void SetLoginDialog(QDialog* dialog) { m_loginDialog = dialog; }
     void Action_ProgrammendeExecute();
+    // "&Drucken" (Ctrl+P): the current frame's report list, when the frame allows printing.
+    void PrintActiveFrame();
 
     // The frames of the current location's manager: the current one, or nullptr.
     TFRAME_DEFAULT* CurrentFrame() const;
@@ -162,6 +164,8 @@ private:
     void showOnlineHelp();
     void startSupportProgram();
     void updateDeploymentActions();
+    // Printing is there while a frame is in front.
+    void updatePrintAction();
     void pause(int milliseconds) const;
 
     std::unique_ptr<Ui::TFORM_HF> m_ui;

@@ -76,6 +76,7 @@ void TFORM_HF::installFrameManagerFactory()
             if (location && m_standorte->Current() != location && !m_standorte->Loading())
                 m_standorte->OpenStandort(location->StandortID(), location->StandortName(), true);
         };
+        connect(manager.get(), &TZorvDevFrameManager::CurrentFrameChanged, this, &TFORM_HF::updatePrintAction);
         return manager;
     });
 }
@@ -245,6 +246,7 @@ void TFORM_HF::ZorvDevStandorteLoadStandort(TZorvDevStandort* standort)
     }
     ProcessMessages();
     m_dsigActive = LoadSignatureSettings();
+    updatePrintAction();
 }
 
 void TFORM_HF::switchLocation(TZorvDevStandort* left, TZorvDevStandort* shown)

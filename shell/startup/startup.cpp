@@ -5,9 +5,11 @@
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "data/core/questions.h"
+#include "data/session/consent_printer.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_services.h"
 #include "movanta_version.h"
+#include "reports/consent/consent_declaration_report.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/startup/single_instance.h"
@@ -25,10 +27,13 @@ int StartMovanta(QApplication& app)
     if (!instance.claim())
         return 0;
 
+    // The data module prints consent declarations through it; it outlives the main window.
+    ConsentDeclarationReport consentReport;
     // Created hidden and disabled; it exists before the login, so a second start can reach it.
     TFORM_HF mainWindow;
     SetLoginServices(&mainWindow);
     SetMainWindow(&mainWindow);
+    SetConsentPrinter(&consentReport);
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, &TFORM_HF::BringToFront);
 
     bool loggedIn = false;
@@ -49,6 +54,7 @@ int StartMovanta(QApplication& app)
         SetCalendarClock(nullptr);
         TZorvDevDbDateTimePicker::SetServerTimeSource(nullptr);
     }
+    SetConsentPrinter(nullptr);
     SetMainWindow(nullptr);
     SetLoginServices(nullptr);
     return code;

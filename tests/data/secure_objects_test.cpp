@@ -418,6 +418,27 @@ TEST_F(SecureObjects, ComponentsRegisteredLaterAreControlledToo)
     EXPECT_EQ(root->childCount(), 1);
 }
 
+// A screen whose C++ class has another name than its fixed class name: the rights stored under the
+// fixed name are its own, those under the C++ name are not.
+TEST_F(SecureObjects, RightsFollowTheOwnersFixedClassName)
+{
+    store(7, S("TFRAME_Kundenuebersicht"),
+          S("<TFRAME_Kundenuebersicht><Edit_Name Visible=\"False\"/></TFRAME_Kundenuebersicht>"));
+    store(7, S("TFORM_RIGHTSTEST"), S("<TFORM_RIGHTSTEST><Action_Save Enabled=\"False\"/></TFORM_RIGHTSTEST>"));
+    PresetDialogs dialogs;
+    RightsForm f;
+    f.form.setProperty(OwnerClassNameProperty, S("TFRAME_Kundenuebersicht"));
+    EXPECT_EQ(f.rights->OwnerClassName(), S("TFRAME_Kundenuebersicht"));
+    EXPECT_TRUE(f.rights->Apply(db(), 7, false));
+    EXPECT_EQ(flat(f.states()), flat(designWith({{S("Edit_Name"), S("vEr")}})));
+    EXPECT_EQ(f.rights->Defaults().documentElement().tagName(), S("TFRAME_Kundenuebersicht"));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // An empty name is no name: the C++ class name stands in.
+    f.form.setProperty(OwnerClassNameProperty, QString());
+    EXPECT_EQ(f.rights->OwnerClassName(), S("TFORM_RIGHTSTEST"));
+}
+
 TEST_F(SecureObjects, DatabaseErrorLeavesEverythingRestricted)
 {
     RightsForm f;

@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -12,6 +11,7 @@
 #include "components/panels/panel_control.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
+#include "data/session/secure_objects.h"
 #include "shell/frames/frame_form.h"
 #include "shell/frames/frame_form_ctrl.h"
 #include "stub_frames.h"
@@ -21,9 +21,10 @@
 
 namespace {
 
-class FrameBaseTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// Frames in a manager of their own, as a location holds them.
+class OpenedFrames {
+public:
+    OpenedFrames()
     {
         RegisterStubFrames();
         RegisterFrameClass<TFRAME_DEFAULT_FORM>();
@@ -31,7 +32,7 @@ protected:
         FrameLog().clear();
         manager.SetDefaultParent(&area);
     }
-    void TearDown() override { FreeClosedFrames(); }
+    ~OpenedFrames() { FreeClosedFrames(); }
 
     template <class T = StubFrame> T* open(const QString& name)
     {
@@ -43,6 +44,8 @@ protected:
     QWidget area;
     TZorvDevFrameManager manager;
 };
+
+class FrameBaseTest : public ::testing::Test, protected OpenedFrames {};
 
 // An in-memory list of numbers 1..n.
 std::unique_ptr<Dataset> numbers(int n)
@@ -74,6 +77,8 @@ TEST_F(FrameBaseTest, TheBaseHasItsTitleBarAndNamedActions)
     EXPECT_NE(frame->findChild<QObject*>(S("SecObjList")), nullptr);
     EXPECT_EQ(frame->FrameManager(), &manager);
     EXPECT_EQ(frame->ClassName(), S("TFRAME_Stub"));
+    // Rights belong to the fixed class name, not to the C++ class (StubFrame).
+    EXPECT_EQ(frame->SecObjList()->OwnerClassName(), S("TFRAME_Stub"));
     frame->SetFrameTitle(S("Kundenübersicht"));
     EXPECT_EQ(frame->Panel_Titel()->text(), S("Kundenübersicht"));
 }
@@ -136,102 +141,6 @@ TEST_F(FrameBaseTest, ARefusingFrameStaysOpen)
     EXPECT_EQ(FrameLog(), (QStringList{S("ask FRAME_B"), S("ask FRAME_B")}));
 }
 
-TEST_F(FrameBaseTest, StatisticDataSetIsRegisteredOnce)
-{
-    StubFrame* frame = open(S("FRAME_A"));
-    ASSERT_TRUE(frame->CanPrint());
-    QPointer<ZorvDevReportDataSet> first = frame->ReportDataSets().value(0);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->objectName(), S("Statistik"));
-    EXPECT_EQ(first->DataSet(), frame->StatisticQuery());
-    EXPECT_EQ(frame->StatisticQuery()->objectName(), S("ADOQuery_Statistik"));
-    EXPECT_EQ(frame->StatisticQuery()->lockType(), LockType::ReadOnly);
-
-    ASSERT_TRUE(frame->CanPrint());
-    EXPECT_FALSE(first) << "the second print preparation replaces the dataset component";
-    EXPECT_EQ(frame->ReportDataSets().size(), 1);
-    EXPECT_EQ(frame->findChildren<ZorvDevReportDataSet*>(S("Statistik")).size(), 1);
-}
-
-// A report list that walks the datasets as reports do, and may fail while doing so.
-class WalkingReportDialog : public FrameReportDialog {
-public:
-    WalkingReportDialog(TFRAME_DEFAULT& frame, bool fail, QStringList& log) : m_frame(frame), m_fail(fail), m_log(log)
-    {
-    }
-    void LoadReports() override { m_log << S("load"); }
-    void exec() override
-    {
-        for (const auto& entry : m_frame.ReportBookmarks()) {
-            m_log << S("disabled ") + QString::number(entry.dataset->controlsDisabled());
-            entry.dataset->last();
-        }
-        if (m_fail)
-            throw DataError(S("Report: Fehler"));
-    }
-
-private:
-    TFRAME_DEFAULT& m_frame;
-    bool m_fail;
-    QStringList& m_log;
-};
-
-TEST_F(FrameBaseTest, PrintDialogKeepsEveryDatasetWhereItWas)
-{
-    StubFrame* frame = open(S("FRAME_A"));
-    EXPECT_FALSE(frame->ShowPrintDialog()) << "no report list without the reports library";
-
-    auto list = numbers(5);
-    auto empty = numbers(0);
-    auto closed = numbers(2);
-    closed->close();
-    list->setRecNo(3);
-    frame->AddReportDataSet(S("Liste"), list.get());
-    frame->AddReportDataSet(S("Leer"), empty.get());
-    frame->AddReportDataSet(S("Zu"), closed.get());
-
-    for (const bool fail : {false, true}) {
-        SCOPED_TRACE(fail ? "failing report" : "report");
-        QStringList log;
-        SetFrameReportDialogFactory(
-            [&](TFRAME_DEFAULT& f) { return std::make_unique<WalkingReportDialog>(f, fail, log); });
-        if (fail)
-            EXPECT_THROW(frame->ShowPrintDialog(), DataError);
-        else
-            EXPECT_TRUE(frame->ShowPrintDialog());
-        EXPECT_EQ(log, (QStringList{S("load"), S("disabled 1"), S("disabled 1")}));
-        EXPECT_EQ(list->recNo(), 3);
-        EXPECT_FALSE(list->controlsDisabled());
-        EXPECT_FALSE(empty->controlsDisabled());
-        EXPECT_TRUE(frame->ReportBookmarks().empty());
-    }
-    SetFrameReportDialogFactory(nullptr);
-}
-
-TEST_F(FrameBaseTest, RecordCardRefusesPrintingWhileUnsaved)
-{
-    auto* card = open<TFRAME_DEFAULT_FORM_ZorvDevCtrl>(S("FRAME_Karte_0"));
-    EXPECT_TRUE(card->Panel_Titel()->isHidden());
-    card->SetFrameTitle(S("Kunde - Neu"));
-    EXPECT_EQ(card->ZorvDevPCPanel_Default()->Caption(), S("Kunde - Neu"));
-    EXPECT_EQ(card->ToolButton_New()->toolTip(), S("Neu"));
-    EXPECT_EQ(card->ToolButton_Cancel()->toolTip(), S("Cancel (Änderungen verwerfen)"));
-
-    PresetDialogs dialogs;
-    card->SetDataChanged(true);
-    EXPECT_FALSE(card->CanPrint());
-    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Daten müssen vor dem Drucken gespeichert werden")});
-    EXPECT_EQ(dialogs.shown().front().type, DlgType::Information);
-    card->SetDataChanged(false);
-    EXPECT_TRUE(card->CanPrint());
-    EXPECT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(card->ReportDataSets().value(0)->objectName(), S("Statistik"));
-
-    // The header's close button closes the card through the close protocol.
-    card->ZorvDevPanelControl_Default()->OnHeaderButtonClick(card->ZorvDevPanelControl_Default(), hbsClose);
-    EXPECT_EQ(manager.FrameCount(), 0);
-}
-
 TEST_F(FrameBaseTest, SaveAllPostsWhatIsBeingEdited)
 {
     auto* form = open<TFRAME_DEFAULT_FORM>(S("FRAME_Mitarbeiter_MA00000001"));
@@ -261,8 +170,8 @@ TEST_F(FrameBaseTest, SaveAllPostsWhatIsBeingEdited)
     EXPECT_EQ(form->Action_SaveAllDataSets()->text(), S("Speichern"));
 }
 
-// The base's reading of records, on the real server.
-class FrameBaseDbTest : public DbTest {
+// The base on the real server: print preparation, reading records.
+class FrameBaseDbTest : public DbTest, protected OpenedFrames {
 public:
     static void SetUpTestSuite()
     {
@@ -270,6 +179,57 @@ public:
         loadScript(S("demo.sql"));
     }
 };
+
+TEST_F(FrameBaseDbTest, StatisticDataSetIsRegisteredOnce)
+{
+    StubFrame* frame = open(S("FRAME_A"));
+    EXPECT_EQ(frame->StatisticQuery(), nullptr) << "made by the first print preparation";
+    auto own = numbers(2);
+    ASSERT_TRUE(frame->CanPrint());
+    frame->AddReportDataSet(S("Liste"), own.get());
+    Dataset* statistic = frame->StatisticQuery();
+    ASSERT_NE(statistic, nullptr);
+    EXPECT_EQ(statistic->objectName(), S("ADOQuery_Statistik"));
+    EXPECT_EQ(statistic->parent(), frame);
+    EXPECT_TRUE(statistic->readOnly());
+
+    // The list is rebuilt at every preparation: "Statistik" once, on the same query.
+    ASSERT_TRUE(frame->CanPrint());
+    const auto& dataSets = frame->Reports().ReportDataSets();
+    ASSERT_EQ(dataSets.size(), 1u);
+    EXPECT_EQ(dataSets.front().first, S("Statistik"));
+    EXPECT_EQ(dataSets.front().second, statistic);
+    EXPECT_EQ(frame->findChildren<Dataset*>(S("ADOQuery_Statistik")).size(), 1);
+    // A name given again replaces the dataset registered under it.
+    frame->AddReportDataSet(S("statistik"), own.get());
+    ASSERT_EQ(dataSets.size(), 1u);
+    EXPECT_EQ(dataSets.front().second, own.get());
+}
+
+TEST_F(FrameBaseDbTest, RecordCardRefusesPrintingWhileUnsaved)
+{
+    auto* card = open<TFRAME_DEFAULT_FORM_ZorvDevCtrl>(S("FRAME_Karte_0"));
+    EXPECT_TRUE(card->Panel_Titel()->isHidden());
+    card->SetFrameTitle(S("Kunde - Neu"));
+    EXPECT_EQ(card->ZorvDevPCPanel_Default()->Caption(), S("Kunde - Neu"));
+    EXPECT_EQ(card->ToolButton_New()->toolTip(), S("Neu"));
+    EXPECT_EQ(card->ToolButton_Cancel()->toolTip(), S("Cancel (Änderungen verwerfen)"));
+
+    PresetDialogs dialogs;
+    card->SetDataChanged(true);
+    EXPECT_FALSE(card->CanPrint());
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Daten müssen vor dem Drucken gespeichert werden")});
+    EXPECT_EQ(dialogs.shown().front().type, DlgType::Information);
+    card->SetDataChanged(false);
+    EXPECT_TRUE(card->CanPrint());
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    ASSERT_EQ(card->Reports().ReportDataSets().size(), 1u);
+    EXPECT_EQ(card->Reports().ReportDataSets().front().first, S("Statistik"));
+
+    // The header's close button closes the card through the close protocol.
+    card->ZorvDevPanelControl_Default()->OnHeaderButtonClick(card->ZorvDevPanelControl_Default(), hbsClose);
+    EXPECT_EQ(manager.FrameCount(), 0);
+}
 
 TEST_F(FrameBaseDbTest, OpenRecordByKey)
 {

@@ -374,9 +374,6 @@ TEST_F(MainWindowTest, CommandsReachTheCurrentFrame)
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Die Liste konnte nicht gelesen werden.")});
     EXPECT_EQ(window->CurrentFrame(), first);
-
-    // Printing waits for the reports library.
-    EXPECT_FALSE(window->action("Action_Print_Preview")->isEnabled());
 }
 
 TEST_F(MainWindowTest, AdministrationScreensAreForAdministratorsOnly)

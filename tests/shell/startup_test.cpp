@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/session/consent_printer.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
+#include "reports/consent/consent_declaration_report.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/startup/startup.h"
@@ -55,6 +57,7 @@ struct DeskUser {
     QString caption;
     QString secondStart;
     bool restored = false;
+    bool consentPrinter = false;
     QStringList tabs;
     QTimer poll;
 
@@ -77,6 +80,7 @@ struct DeskUser {
             return;
         step = Done;
         poll.stop();
+        consentPrinter = dynamic_cast<ConsentDeclarationReport*>(InstalledConsentPrinter()) != nullptr;
         window->SetSwitchPauses(false);
         window->standorte().OpenStandort(2, S("Nord"), true);
         window->standorte().OpenStandort(1, S("Mitte"), true);
@@ -120,6 +124,8 @@ TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
     EXPECT_TRUE(user.secondStart.contains(S("second start ends"))) << user.secondStart.toStdString();
     EXPECT_TRUE(user.restored);
     EXPECT_EQ(MainWindow(), nullptr) << "the window is gone with the end";
+    EXPECT_TRUE(user.consentPrinter) << "consent declarations print through the report";
+    EXPECT_EQ(InstalledConsentPrinter(), nullptr);
     for (const auto& shown : dialogs.shown())
         ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
 }

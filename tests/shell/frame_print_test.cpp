@@ -1,0 +1,294 @@
+// Printing from the main window (Ctrl+P): the current frame's report list over the demo
+// database's reports, the frame's report hooks in their order, the positions of its datasets,
+// and the record card that refuses while it holds unsaved data.
+#include <QAction>
+#include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <vector>
+
+#include "data/core/db_error.h"
+#include "data/dataset/dataset.h"
+#include "main_window_test_support.h"
+#include "reports/run/zorv_dev_report.h"
+#include "reports/ui/print_reports_dlg.h"
+#include "shell/frames/frame_form_ctrl.h"
+#include "support/preset_dialogs.h"
+
+namespace {
+
+// A screen with stored reports in the demo database (its class name is theirs). It offers its
+// customer list to its reports and notes its report hooks in FrameLog().
+class ReportStubFrame : public StubFrame {
+    Q_OBJECT
+public:
+    explicit ReportStubFrame(QObject* owner) : StubFrame(owner)
+    {
+        customers.addField(QStringLiteral("Nr"), FieldType::Integer);
+        customers.createDataSet();
+        for (int i = 1; i <= 5; ++i) {
+            customers.append();
+            customers.fieldByName(QStringLiteral("Nr")).setValue(i);
+            customers.post();
+        }
+    }
+    static QString StaticClassName() { return QStringLiteral("TFRAME_Kundenuebersicht"); }
+    QString ClassName() const override { return StaticClassName(); }
+
+    bool CanPrint() override
+    {
+        FrameLog() << QStringLiteral("CanPrint");
+        if (!StubFrame::CanPrint())
+            return false;
+        AddReportDataSet(QStringLiteral("Kunden"), &customers);
+        return true;
+    }
+    bool GetReportParams(ZorvDevReport& report) override
+    {
+        FrameLog() << QStringLiteral("GetReportParams");
+        return allowReport && StubFrame::GetReportParams(report);
+    }
+    void RegisterScriptFunctions(ZorvDevReport& report) override
+    {
+        FrameLog() << QStringLiteral("RegisterScriptFunctions");
+        StubFrame::RegisterScriptFunctions(report);
+    }
+    void ReportFinished() override
+    {
+        FrameLog() << QStringLiteral("ReportFinished");
+        StubFrame::ReportFinished();
+    }
+    void CallScriptFunction(const QString& name, const QVariantList& params, QVariant& answer) override
+    {
+        functions << name;
+        StubFrame::CallScriptFunction(name, params, answer);
+    }
+    void BeforeReport(ZorvDevReport& report) override
+    {
+        FrameLog() << QStringLiteral("BeforeReport");
+        StubFrame::BeforeReport(report);
+    }
+
+    Dataset customers;
+    QStringList functions;
+    bool allowReport = true;
+};
+
+// Where a run goes instead of the preview window and the print dialog: previews are counted
+// (and may act on the frame), printing writes a PDF.
+class OutputSeams {
+public:
+    explicit OutputSeams(const QString& pdfFile)
+    {
+        ZorvDevReport::SetPreviewHandler([this](ZorvDevReport&, const PreparedReport&) {
+            ++previews;
+            if (onPreview)
+                onPreview();
+        });
+        ZorvDevReport::SetPrinterSetup([pdfFile](QPrinter& printer, ZorvDevReport&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfFile);
+            return true;
+        });
+    }
+    ~OutputSeams()
+    {
+        ZorvDevReport::SetPreviewHandler({});
+        ZorvDevReport::SetPrinterSetup({});
+    }
+    int previews = 0;
+    std::function<void()> onPreview;
+};
+
+// What the user sees in the report list and does there.
+struct ReportListVisit {
+    QString caption;
+    QWidget* parent = nullptr;
+    QStringList rows;
+    bool opened = false;
+};
+
+class FramePrintTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        RegisterFrameClass<ReportStubFrame>();
+        RegisterFrameClass<TFRAME_DEFAULT_FORM_ZorvDevCtrl>();
+        window->showMainWindow();
+        ASSERT_TRUE(ShowActive(*window));
+    }
+
+    QAction* printAction() const { return window->action("Action_Print_Preview"); }
+
+    // Ctrl+P; while the report list is open `act` gets it, then the row of that name is run
+    // with the button (nothing chosen: the list is cancelled).
+    ReportListVisit pressCtrlP(const QString& reportName = {}, const char* button = "BitBtn_Preview",
+                               const std::function<void(TForm_Print_Reports_Dlg&)>& act = {})
+    {
+        // The window is active again after an earlier list: the desk user's keys reach it.
+        EXPECT_TRUE(ShowActive(*window));
+        ReportListVisit visit;
+        // Gone with this call: a list that never opened leaves no answer for a later one.
+        QObject visitor;
+        QTimer::singleShot(0, &visitor, [&] {
+            auto* dialog = qobject_cast<TForm_Print_Reports_Dlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            visit.opened = true;
+            visit.caption = dialog->windowTitle();
+            visit.parent = dialog->parentWidget();
+            auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("ListView_Reports"));
+            QTreeWidgetItem* chosen = nullptr;
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                visit.rows << list->topLevelItem(i)->text(0);
+                if (!reportName.isEmpty() && list->topLevelItem(i)->text(0) == reportName)
+                    chosen = list->topLevelItem(i);
+            }
+            if (act)
+                act(*dialog);
+            if (!chosen) {
+                dialog->reject();
+                return;
+            }
+            list->setCurrentItem(chosen);
+            dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
+        return visit;
+    }
+};
+
+QString pdfText(const QString& file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(FramePrintTest, CtrlPListsTheFramesReportsAndPrintsOne)
+{
+    EXPECT_FALSE(printAction()->isEnabled()) << "no frame, nothing to print";
+    auto* frame = show<ReportStubFrame>(S("FRAME_Kundenuebersicht"));
+    ASSERT_NE(frame, nullptr);
+    frame->SetFrameTitle(S("Kundenübersicht"));
+    EXPECT_TRUE(printAction()->isEnabled());
+    EXPECT_EQ(printAction()->shortcut(), QKeySequence(S("Ctrl+P")));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("kunden.pdf"));
+    OutputSeams output(pdf);
+    PresetDialogs dialogs;
+    FrameLog().clear();
+    const ReportListVisit visit = pressCtrlP(S("Kundenliste nach Ort"), "BitBtn_Print");
+    ASSERT_TRUE(visit.opened);
+    EXPECT_EQ(visit.caption, S("Druckreports - Kundenübersicht"));
+    EXPECT_EQ(visit.parent, window.get());
+    // The demo database's reports of this class, by name; none of other classes.
+    EXPECT_EQ(visit.rows, (QStringList{S("Neuen Report erstellen"), S("Geburtstagsliste"), S("Kundenliste nach Ort")}));
+    EXPECT_EQ(FrameLog(), (QStringList{S("CanPrint"), S("RegisterScriptFunctions"), S("BeforeReport"),
+                                       S("GetReportParams"), S("ReportFinished")}));
+    EXPECT_TRUE(frame->functions.contains(S("SELECTDATA")));
+    EXPECT_TRUE(frame->functions.contains(S("GETSTANDORT_ID")));
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+
+    // The report read the location's customers through the frame's statistic query.
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(S("Kundenliste nach Ort"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("Standort 1"))) << text.toStdString();
+    const QString someone =
+        db().scalar(S("SELECT Name_2 FROM tab_kunden WHERE StandortID = 1 AND IstArchiv = 0 ORDER BY Name_2 LIMIT 1"))
+            .toString();
+    ASSERT_FALSE(someone.isEmpty());
+    EXPECT_TRUE(text.contains(someone)) << someone.toStdString();
+    const auto& dataSets = frame->Reports().ReportDataSets();
+    ASSERT_EQ(dataSets.size(), 2u);
+    EXPECT_EQ(dataSets[0].first, S("Statistik"));
+    EXPECT_EQ(dataSets[1].first, S("Kunden"));
+
+    // The second run of that report registers no functions again; a frame that cancels the run
+    // sees no preview and no finish.
+    FrameLog().clear();
+    frame->allowReport = false;
+    pressCtrlP(S("Kundenliste nach Ort"));
+    EXPECT_EQ(FrameLog(), (QStringList{S("CanPrint"), S("BeforeReport"), S("GetReportParams")}));
+    EXPECT_EQ(output.previews, 0);
+
+    // The location shown is the one the reports read.
+    openNord();
+    EXPECT_EQ(frame->ReportStandortId(), 2);
+    EXPECT_FALSE(printAction()->isEnabled()) << "no frame at Nord";
+    openMitte();
+    EXPECT_TRUE(printAction()->isEnabled());
+    EXPECT_EQ(frame->ReportStandortId(), 1);
+
+    // The last frame closed: nothing to print.
+    EXPECT_TRUE(frame->CloseFrame());
+    EXPECT_FALSE(printAction()->isEnabled());
+}
+
+TEST_F(FramePrintTest, DatasetsReturnToTheirRowsAlsoAfterAFailingReport)
+{
+    auto* frame = show<ReportStubFrame>(S("FRAME_Kundenuebersicht"));
+    ASSERT_NE(frame, nullptr);
+    Dataset& customers = frame->customers;
+    customers.setRecNo(3);
+    QTemporaryDir dir;
+    OutputSeams output(dir.filePath(S("leer.pdf")));
+
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failing report" : "report");
+        PresetDialogs dialogs;
+        bool disabledWhileOpen = false;
+        // The report walks the customers (and may fail while doing so).
+        output.onPreview = [&] {
+            customers.last();
+            if (fail)
+                throw DataError(S("Report_Error: Fehler beim Drucken"));
+        };
+        const ReportListVisit visit =
+            pressCtrlP(S("Geburtstagsliste"), "BitBtn_Preview",
+                       [&](TForm_Print_Reports_Dlg&) { disabledWhileOpen = customers.controlsDisabled(); });
+        ASSERT_TRUE(visit.opened);
+        EXPECT_EQ(output.previews, fail ? 2 : 1);
+        EXPECT_TRUE(disabledWhileOpen) << "grids stay still while the list is open";
+        EXPECT_EQ(customers.recNo(), 3);
+        EXPECT_FALSE(customers.controlsDisabled());
+        if (fail)
+            EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Report_Error: Fehler beim Drucken")});
+        else
+            EXPECT_TRUE(dialogs.shown().empty());
+    }
+}
+
+TEST_F(FramePrintTest, ARecordCardWithUnsavedDataRefusesToPrint)
+{
+    auto* card = show<TFRAME_DEFAULT_FORM_ZorvDevCtrl>(S("FRAME_Karte_0"));
+    ASSERT_NE(card, nullptr);
+    card->SetFrameTitle(S("Kunde - Neu"));
+    card->SetDataChanged(true);
+    PresetDialogs dialogs;
+    EXPECT_FALSE(pressCtrlP().opened);
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Daten müssen vor dem Drucken gespeichert werden")});
+
+    // Saved: the list opens, captioned with the card's page title.
+    card->SetDataChanged(false);
+    const ReportListVisit visit = pressCtrlP();
+    EXPECT_TRUE(visit.opened);
+    EXPECT_EQ(visit.caption, S("Druckreports - Kunde - Neu"));
+    EXPECT_EQ(visit.rows, QStringList{S("Neuen Report erstellen")});
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+} // namespace
+
+#include "frame_print_test.moc"
