@@ -1,9 +1,11 @@
 #include "customers/masterdata/masterdata_library.h"
 
 #include "customers/masterdata/doctors/doctor_frame.h"
+#include "customers/masterdata/staff/staff_form.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterMasterdataFrames()
 {
     RegisterFrameClass<TFRAME_AerzteStammdaten_ZorvDevCtrl>();
+    RegisterFrameClass<TFRAME_DEFAULT_MITARBEITER_FORM>();
 }
