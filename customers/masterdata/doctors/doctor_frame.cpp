@@ -10,6 +10,7 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
+#include "customers/masterdata/common/builtin_reports.h"
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/page_content.h"
 #include "customers/masterdata/common/place_box.h"
@@ -49,7 +50,11 @@ TFRAME_AerzteStammdaten_ZorvDevCtrl::TFRAME_AerzteStammdaten_ZorvDevCtrl(QObject
 
     m_arzt.setObjectName(QStringLiteral("ADOQuery_Arzt"));
     m_arzt.setParent(this);
-    m_arzt.setUpdateTable(Table, ArztId);
+    // The place's postcode and name come along for the reports; only the doctor's columns are written.
+    m_arzt.setUpdateTable(Table, ArztId,
+                          {ArztId, QStringLiteral("Name_1"), QStringLiteral("Name_2"), QStringLiteral("Bezeichnung"),
+                           Lanr, QStringLiteral("Strasse"), QStringLiteral("Ort_ID"), QStringLiteral("Koronarsport"),
+                           QStringLiteral("istArchiv")});
     m_arzt.setUpdateMode(UpdateMode::Immediate);
     m_arzt.OnNewRecord = [](Dataset& d) { d.fieldByName(QStringLiteral("Koronarsport")).setValue(0); };
     m_arzt.AfterEdit = [this](Dataset&) { setChanged(true); };
@@ -62,6 +67,10 @@ TFRAME_AerzteStammdaten_ZorvDevCtrl::TFRAME_AerzteStammdaten_ZorvDevCtrl(QObject
     for (QLineEdit* name : {m_ui->DBEdit_Name_1, m_ui->DBEdit_Name_2})
         InstallUpperFirstKey(name);
     m_places = new PlaceBox(m_ui->DBLookupComboBox_Ort, &m_arzt);
+    connect(m_places, &PlaceBox::PlaceChosen, this, [this] {
+        for (const QString& name : {QStringLiteral("PLZ"), QStringLiteral("Ort")})
+            m_arzt.fieldByName(name).setValue(m_places->Places().fieldByName(name).value());
+    });
     connect(m_ui->Edit_PLZ, &QLineEdit::textEdited, this,
             [this] { RunAtScreenBoundary([this] { Edit_PLZChange(); }); });
 
@@ -93,6 +102,7 @@ TFRAME_AerzteStammdaten_ZorvDevCtrl::TFRAME_AerzteStammdaten_ZorvDevCtrl(QObject
     connect(ToolButton_New(), &QToolButton::clicked, ToolButton_New(), &QToolButton::showMenu);
     ToolButton_Delete()->hide();
     setChanged(false);
+    AddBuiltInReport(*this, QStringLiteral("arztdatenblatt.xml"));
 }
 
 TFRAME_AerzteStammdaten_ZorvDevCtrl::~TFRAME_AerzteStammdaten_ZorvDevCtrl() = default;

@@ -15,6 +15,8 @@
 #include "data/domain/practice_sites.h"
 #include "masterdata_test_support.h"
 #include "masterdata_window.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/zorv_dev_report.h"
 #include "support/preset_dialogs.h"
 #include "support/text.h"
 #include "support/workstation_processes.h"
@@ -255,6 +257,29 @@ TEST_F(DoctorFrameTest, ANewSiteIsListedAndSelectedAfterOk)
     ASSERT_EQ(frame->ADOQuery_BTS().recordCount(), 2);
     EXPECT_EQ(frame->ADOQuery_BTS().fieldByName(S("BSNR")).asString(), S("721234501"));
     EXPECT_EQ(frame->ADOQuery_BTS().fieldByName(S("Anschrift")).asString(), S("10115 Berlin Torstraße 1"));
+}
+
+TEST_F(DoctorFrameTest, TheDoctorSheetPrintsTheDoctorWithTheSites)
+{
+    TFRAME_AerzteStammdaten_ZorvDevCtrl* frame = open("MD00000001");
+    type(frame, "DBEdit_Name_2", "Wagner-Lenz");
+    PresetDialogs dialogs;
+    EXPECT_FALSE(frame->CanPrint()) << "unsaved changes are not printed";
+    EXPECT_TRUE(dialogs.wasShown(S("Daten müssen vor dem Drucken gespeichert werden")));
+    frame->CancelArzt();
+    ASSERT_TRUE(frame->CanPrint());
+    ZorvDevReport* sheet = nullptr;
+    for (ZorvDevReport* report : frame->Reports().Reports()) {
+        if (report && report->ReportName == S("Arztdatenblatt"))
+            sheet = report;
+    }
+    ASSERT_TRUE(sheet);
+    const PreparedReport prepared = sheet->Prepare();
+    ASSERT_EQ(prepared.pageCount(), 1);
+    const QString page = prepared.pageTexts(0).join(u'|');
+    for (const char* text : {"Dr. med. Klaus Wagner", "123456601", "Invalidenstraße 10", "10115 Berlin", "721234500",
+                             "10115 Berlin Invalidenstraße 10"})
+        EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
 }
 
 // Creates doctors as a desk user does, one frame after the other; reports the ids.
