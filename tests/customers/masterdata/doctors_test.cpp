@@ -247,7 +247,7 @@ TEST_F(DoctorFrameTest, ANewSiteIsListedAndSelectedAfterOk)
         ASSERT_TRUE(dialog);
         TypeText(dialog->findChild<QLineEdit*>(S("DBEdit_BSNR")), S("721234501"));
         TypeText(dialog->findChild<QLineEdit*>(S("DBEdit_Strasse")), S("Torstraße 1"));
-        TypeText(dialog->findChild<QLineEdit*>(S("Edit_PLZ")), S("101"));
+        TypeText(dialog->findChild<QLineEdit*>(S("Edit_PLZ")), S("10115"));
         auto* place = dialog->findChild<QComboBox*>(S("DBLookupComboBox_Ort"));
         ASSERT_GE(place->count(), 1);
         Q_EMIT place->activated(0);
