@@ -92,6 +92,8 @@ public:
     bool CanCloseAllFrames();
     // The close query: "Programm beenden?" when the workstation wants it, then every frame.
     bool FormCloseQuery();
+    // The end was agreed to; also while the window is being shown, before the message loop runs.
+    bool CloseApproved() const { return m_closeApproved; }
     void ShowMVMenu();
     void SetMVButtonImage(int state);
     // Shows the toolbars' separators only between visible actions.

@@ -81,11 +81,14 @@ void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        const auto readRequests = [this, socket] {
             while (socket->canReadLine()) {
                 if (socket->readLine() == kRestoreCommand)
                     Q_EMIT activationRequested();
             }
-        });
+        };
+        connect(socket, &QLocalSocket::readyRead, this, readRequests);
+        // What arrived before the connection was taken raises no further readyRead.
+        readRequests();
     }
 }

@@ -50,7 +50,10 @@ int StartMovanta(QApplication& app)
         SetCalendarClock([helper] { return helper->ServerNow(); });
         TZorvDevDbDateTimePicker::SetServerTimeSource([helper] { return helper->ServerNow(); });
         mainWindow.showMainWindow();
-        code = app.exec();
+        // Showing the window keeps the desk responsive; an end agreed to meanwhile came before
+        // the message loop, whose quit would be lost.
+        if (!mainWindow.CloseApproved())
+            code = app.exec();
         SetCalendarClock(nullptr);
         TZorvDevDbDateTimePicker::SetServerTimeSource(nullptr);
     }

@@ -59,7 +59,7 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
     EXPECT_EQ(lookup.ADOQuery_Titel().recordCount(), 6);
     EXPECT_EQ(lookup.ADOQuery_intervalle_bez().recordCount(), 5);
     EXPECT_EQ(lookup.ADOQuery_HMK_Rehakatalog().recordCount(), 3);
-    EXPECT_EQ(lookup.ADOQuery_Kassen().recordCount(), 3);
+    EXPECT_EQ(lookup.ADOQuery_Kassen().recordCount(), 4);
     EXPECT_EQ(lookup.ADOQuery_ETK_Kategorien().recordCount(), 2);
 
     EXPECT_EQ(

@@ -1,0 +1,745 @@
+#include "customers/card/customer_card.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "components/cardreader/card_reader.h"
+#include "components/panels/panel_control.h"
+#include "components/sound/zorv_dev_jingle.h"
+#include "customers/customer_context.h"
+#include "customers/duplicates/check_kunde_bestand_dialog.h"
+#include "customers/kvk/kvk_rows.h"
+#include "customers/record/customer_display.h"
+#include "customers/record/customer_record.h"
+#include "customers/services/customer_services.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
+#include "data/core/sql_literals.h"
+#include "data/core/widget_helpers.h"
+#include "data/dataset/ado_components.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/dataset_model.h"
+#include "data/dataset/field_link.h"
+#include "data/session/global_lookup.h"
+#include "data/session/login_check.h"
+#include "data/session/secure_objects.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "ui_bank_page.h"
+#include "ui_contacts_page.h"
+#include "ui_customer_card.h"
+#include "ui_kvk_page.h"
+#include "ui_master_sheet.h"
+
+namespace {
+
+const QString kSaveFirst =
+    QStringLiteral("Sie müssen den neuen Kunden erst speichern\n\rbevor Sie diese Aktion durchführen können!");
+
+QString SqlText(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool Editing(const Dataset& d)
+{
+    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
+}
+
+} // namespace
+
+TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject* owner)
+    : TFRAME_DEFAULT_FORM_ZorvDevCtrl(owner), m_ui(std::make_unique<Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl>()),
+      m_master(std::make_unique<Ui::CustomerMasterSheet>())
+{
+    auto* content = new QWidget(ZorvDevPCPanel_Default());
+    m_ui->setupUi(content);
+    auto* layout = new QVBoxLayout(ZorvDevPCPanel_Default());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    auto* masterSheet = new QWidget(m_ui->TabSheet_Stammdaten);
+    m_master->setupUi(masterSheet);
+    m_ui->TabSheet_Stammdaten->layout()->addWidget(masterSheet);
+
+    // Parks the contact pages of a new customer, so that only "KVK-Daten" is offered.
+    m_sparePages = new QStackedWidget(this);
+    m_sparePages->setObjectName(QStringLiteral("PageControl_Spare"));
+    m_sparePages->hide();
+    m_sparePages->setEnabled(false);
+
+    SetupDatasets();
+    SetupMasterSheet();
+    SetupKvkPage();
+    SetupContactsPage();
+    SetupBankPage();
+    SetupActions();
+
+    SetKontaktEditMode(false);
+    m_master->TabSet_KVK->addTab(QStringLiteral("KVK-Daten"));
+    ParkContactPages(true);
+    ShowKvkPage(0);
+    SetFrameTitle(QString());
+    m_newKunde = true;
+    m_tabBits = TabStammdaten;
+    m_master->Panel_Kurse->hide();
+    m_master->TabSet_Kurse->addTab(QStringLiteral("Kurszuordnungen"));
+    m_master->TabSet_Kurse->addTab(QStringLiteral("Kurstermine und Kursanwesenheit"));
+    m_master->TabSet_Kurse->setCurrentIndex(0);
+    QDate today = QDate::currentDate();
+    try {
+        today = CurrentCustomerContext().serverDate();
+    } catch (const DataError&) {
+        // Without a server clock (no main window) the workstation's date stands in.
+    }
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    m_master->DateTimePicker_Kurstermine_Von->setDate(monday);
+    m_master->DateTimePicker_Kurstermine_Bis->setDate(monday.addDays(6));
+    ApplyTabVisibility(QStringLiteral("Stammdaten"));
+    UpdateButtonImages();
+}
+
+TFRAME_Kundenstammdaten_ZorvDevCtrl::~TFRAME_Kundenstammdaten_ZorvDevCtrl()
+{
+    if (MainWindowServices* window = MainWindow(); window && m_blinkOn)
+        window->Timer_ActiveFrame().stop();
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::AfterConstruction()
+{
+    TFRAME_DEFAULT_FORM_ZorvDevCtrl::AfterConstruction();
+    TZorvDevSecureObjects* rights = SecObjList();
+    if (!rights)
+        return;
+    rights->AddAction(Action(QStringLiteral("Action_Write_Kundenkarte")));
+    rights->AddAction(Action(QStringLiteral("Action_Vertrag_Alt_Laufzeit_Edit")));
+    for (QWidget* edit :
+         {static_cast<QWidget*>(m_master->DBEdit_Nachname), static_cast<QWidget*>(m_master->DBEdit_Vorname),
+          static_cast<QWidget*>(m_master->DBEdit_Namenszusatz), static_cast<QWidget*>(m_master->DBEdit_Geburtsdatum),
+          static_cast<QWidget*>(m_master->DBEdit_Strasse)})
+        rights->AddDBEdit(edit);
+    if (MainWindowServices* window = MainWindow(); window && DbConnection::main()) {
+        const TZorvBenutzerClass& user = window->Benutzer();
+        (void)rights->Apply(*DbConnection::main(), user.Benutzergruppen_ID, user.IstAdmin);
+    }
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
+{
+    auto make = [this](const char* name) {
+        auto* d = new Dataset(this);
+        d->setObjectName(QLatin1String(name));
+        return d;
+    };
+    m_kunde = new TZorvDevADODataSet(this);
+    m_kunde->setObjectName(QStringLiteral("ADOQuery_Kunde_Stammdaten"));
+    DefineKundeFields(*m_kunde);
+    m_kvk = make("ClientDataSet_KVK");
+    m_kontakt = make("ClientDataSet_Kontakt");
+    m_telFaxMo = make("ClientDataSet_TelFaxMo");
+    m_internet = make("ClientDataSet_Internet");
+    m_messenger = make("ClientDataSet_Messenger");
+    m_bank = make("ADOQuery_Bankverbindungen");
+    m_orte = make("ADOQuery_Orte");
+    m_orte->addField(QStringLiteral("Ort_ID"), FieldType::Integer);
+    m_orte->addField(QStringLiteral("PLZ"), FieldType::String, 10);
+    m_orte->addField(QStringLiteral("Ort"), FieldType::String, 50);
+    m_orteModel = new DatasetModel(m_orte, this);
+    m_orteModel->setColumns({QStringLiteral("Ort"), QStringLiteral("Ort_ID")});
+
+    m_kunde->BeforePost = [this](Dataset& d) {
+        d.updateRecord();
+        const CustomerContext context = CurrentCustomerContext();
+        if (d.state() == DatasetState::Edit) {
+            (void)UpdateKunde(context, d);
+            return;
+        }
+        DuplicateSearch search;
+        search.name2 = d.fieldByName(QStringLiteral("Name_2")).asString();
+        search.name1 = d.fieldByName(QStringLiteral("Name_1")).asString();
+        search.geburtsdatum = d.fieldByName(QStringLiteral("Geburtsdatum")).asDate();
+        if (m_kvk->active() && !m_kvk->isEmpty()) {
+            m_kvk->updateRecord();
+            search.versichertenNr = m_kvk->fieldByName(QStringLiteral("VersichertenNr")).asString();
+            search.kkNummer = m_kvk->fieldByName(QStringLiteral("KK_Nummer")).asString();
+        }
+        QString chosen;
+        if (CheckKundeBestand(context.connection(), search, chosen, context.standort)) {
+            hide();
+            d.cancel();
+            if (m_kvk->active() && Editing(*m_kvk))
+                m_kvk->cancel();
+            SetDataChanged(false);
+            OpenKundeCard(chosen);
+            if (TZorvDevFrameManager* manager = FrameManager())
+                manager->CloseFrame(this);
+            Abort();
+        }
+        m_kundenId = InsertKunde(context, d, [this, &context](const QString& kundenId) {
+            if (m_kvk->active() && Editing(*m_kvk))
+                (void)SaveKvkRow(context, *m_kvk, kundenId, true);
+        });
+    };
+    m_kunde->AfterPost = [this](Dataset& d) {
+        const bool wasNew = m_newKunde;
+        const QString id = d.fieldByName(QStringLiteral("Kunden_ID")).asString();
+        d.close();
+        if (wasNew)
+            RenameNewFrame(id, true);
+        LoadKunde(id);
+        if (wasNew)
+            LoadKVKDaten(id);
+    };
+    m_kunde->AfterScroll = [this](Dataset&) { UpdateCaption(); };
+    for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
+        connect(d, &Dataset::stateChanged, this, [this, d] {
+            if (Editing(*d) && !m_saving)
+                SetDataChanged(true);
+        });
+    }
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupMasterSheet()
+{
+    auto link = [this](QWidget* editor, const char* field) {
+        return new FieldLink(editor, m_kunde, QLatin1String(field), this);
+    };
+    for (const auto& [edit, field] :
+         {std::pair{m_master->DBEdit_Vorname, "Name_1"}, std::pair{m_master->DBEdit_Nachname, "Name_2"},
+          std::pair{m_master->DBEdit_Namenszusatz, "Namenszusatz"}, std::pair{m_master->DBEdit_Strasse, "Strasse"},
+          std::pair{m_master->DBEdit_Geburtsdatum, "Geburtsdatum"}})
+        link(edit, field);
+    for (QLineEdit* edit : {m_master->DBEdit_Vorname, m_master->DBEdit_Nachname, m_master->DBEdit_Strasse})
+        InstallUpperFirstKey(edit);
+    link(m_master->DBCheckBox_Aktiv, "IstAktiv")->setCheckValues(1, 0);
+    link(m_master->DBCheckBox_Schichtdienst, "Schichtdienst")->setCheckValues(1, 0);
+    if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
+        if (DatasetModel* anreden = lookup->model(lookup->ADOQuery_Anreden()))
+            link(m_master->DBLookupComboBox_Anrede, "Anrede_ID")
+                ->setListSource(anreden, anreden->columnOf(QStringLiteral("Anrede_ID")),
+                                anreden->columnOf(QStringLiteral("Anrede")));
+        if (DatasetModel* titel = lookup->model(lookup->ADOQuery_Titel()))
+            link(m_master->DBLookupComboBox_Titel, "Titel_ID")
+                ->setListSource(titel, titel->columnOf(QStringLiteral("Titel_ID")),
+                                titel->columnOf(QStringLiteral("Titel")));
+    }
+    link(m_master->DBLookupComboBox_Ort, "Ort_ID")->setListSource(m_orteModel, 1, 0);
+    connect(m_master->Edit_PlZ, &QLineEdit::textEdited, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::PlzEdited);
+    connect(m_master->TabSet_KVK, &QTabBar::currentChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKvkPage);
+    m_ui->Label_Bemerkungen->installEventFilter(this);
+    connect(m_ui->PageControl_Kunde, &QTabWidget::currentChanged, this, [this] { ContextMenuOpening(); });
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupActions()
+{
+    struct Def {
+        const char* name;
+        const char* caption;
+        std::function<void()> run;
+    };
+    const Def defs[] = {
+        {"Action_Save_Kunde_MasterDetailData", "Speichern", [this] { (void)SaveKundeMasterDetailData(); }},
+        {"Action_Cancel_Kunde_MasterDetailData", "Abbrechen", [this] { CancelKundeMasterDetailData(); }},
+        {"Action_Init_Kunde_Bemerkungen", "Bemerkungen zum Kunden",
+         [this] {
+             if (m_newKunde) {
+                 ShowError(QStringLiteral("Anzeige der Bemerkungen erst nach dem Speichern\n\rdes neu angelegten "
+                                          "Datensatzes möglich!"));
+                 return;
+             }
+             ShowBemerkungen(KundenID(), false);
+         }},
+        {"Action_Neu_Bemerkung", "Neue Bemerkung",
+         [this] {
+             RequireSavedKunde();
+             ShowBemerkungen(KundenID(), true);
+         }},
+        {"Action_Write_Kundenkarte", "Kundenkarte schreiben",
+         [this] {
+             RequireSavedKunde();
+             WriteKundenkarte(KundenID());
+         }},
+        {"Action_Neu_Kontakt", "Neuen Kontaktdateneintrag",
+         [this] {
+             RequireSavedKunde();
+             m_master->TabSet_KVK->setCurrentIndex(1);
+             m_ui->PageControl_Kunde->setCurrentWidget(m_ui->TabSheet_Stammdaten);
+             if (Editing(*m_kontakt)) {
+                 ShowInfo(QStringLiteral("Vor Neuanlage eines Kontaktes muss der aktuell\n\rbearbeitete Kontakt "
+                                         "gespeichert werden!"));
+                 return;
+             }
+             ShowKontakt(QString(), true);
+         }},
+        {"Action_Neu_Kontodaten", "Neue Bankverbindung", [this] { EditBankverbindung(QString(), 1); }},
+        {"SetDataChangedSubframe", "SetDataChangedSubframe", [this] { SetDataChanged(true); }},
+    };
+    for (const Def& def : defs) {
+        auto* action = new QAction(QString::fromUtf8(def.caption), this);
+        action->setObjectName(QLatin1String(def.name));
+        const std::function<void()> run = def.run;
+        connect(action, &QAction::triggered, this, [run] {
+            try {
+                run();
+            } catch (const AbortOperation&) {
+            } catch (const DataError& error) {
+                ShowError(error.message());
+            }
+        });
+        addAction(action);
+    }
+    Action(QStringLiteral("Action_Save_Kunde_MasterDetailData"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    Action(QStringLiteral("Action_Save_Kunde_MasterDetailData"))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The remarks dialog comes with the attendance area.
+    for (const char* name : {"Action_Init_Kunde_Bemerkungen", "Action_Neu_Bemerkung"})
+        Action(QLatin1String(name))->setEnabled(CustomerRemarks() != nullptr);
+
+    ToolButton_Save()->setDefaultAction(Action(QStringLiteral("Action_Save_Kunde_MasterDetailData")));
+    ToolButton_Cancel()->setDefaultAction(Action(QStringLiteral("Action_Cancel_Kunde_MasterDetailData")));
+    ToolButton_Delete()->hide();
+    QMenu* menuNew = PopupMenu_ToolButton_Neu();
+    menuNew->addAction(Action(QStringLiteral("Action_Neu_Kontakt")));
+    menuNew->addAction(Action(QStringLiteral("Action_Neu_Kontodaten")));
+    menuNew->addSeparator();
+    menuNew->addAction(Action(QStringLiteral("Action_Neu_Bemerkung")));
+    menuNew->addSeparator();
+    menuNew->addAction(Action(QStringLiteral("Action_Write_Kundenkarte")));
+    QMenu* context = PopupMenu_Frame_Context();
+    context->addAction(Action(QStringLiteral("Action_Neu_Bemerkung")));
+    context->addAction(Action(QStringLiteral("Action_Neu_Kontakt")));
+    connect(context, &QMenu::aboutToShow, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::ContextMenuOpening);
+}
+
+QAction* TFRAME_Kundenstammdaten_ZorvDevCtrl::Action(const QString& name) const
+{
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QTabBar* TFRAME_Kundenstammdaten_ZorvDevCtrl::TabSet_KVK() const
+{
+    return m_master->TabSet_KVK;
+}
+
+QWidget* TFRAME_Kundenstammdaten_ZorvDevCtrl::Sheet(const QString& caption) const
+{
+    for (QWidget* sheet : {m_ui->TabSheet_Stammdaten, m_ui->TabSheet_Anamnese, m_ui->TabSheet_Rezepte,
+                           m_ui->TabSheet_Vertraege, m_ui->TabSheet_Dokumente, m_ui->TabSheet_Etiketten}) {
+        if (m_ui->PageControl_Kunde->tabText(m_ui->PageControl_Kunde->indexOf(sheet)) == caption)
+            return sheet;
+    }
+    return nullptr;
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ContextMenuOpening()
+{
+    // The prescription, contract, document and course entries come with their tabs.
+}
+
+// ---- loading
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
+    m_newKunde = IsNewKundeId(kundenId);
+    bool loaded = false;
+    try {
+        loaded = LoadKundeStammdaten(kundenId);
+        if (loaded) {
+            if (m_kunde->state() == DatasetState::Browse && !m_kunde->isEmpty())
+                LoadOrte(m_kunde->fieldByName(QStringLiteral("Ort_ID")).value(), QString(), 0);
+            if (m_newKunde) {
+                if (m_kunde->isEmpty() && m_kunde->state() != DatasetState::Insert) {
+                    m_kunde->append();
+                    m_master->DBLookupComboBox_Anrede->setFocus();
+                }
+            } else {
+                m_kundenId = m_kunde->fieldByName(QStringLiteral("Kunden_ID")).asString();
+                if (m_master->TabSet_KVK->count() == 1) {
+                    ParkContactPages(false);
+                    m_master->TabSet_KVK->addTab(QStringLiteral("Kontaktdaten"));
+                    m_master->TabSet_KVK->addTab(QStringLiteral("Bankverbindung"));
+                }
+                m_master->TabSet_KVK->setCurrentIndex(1);
+                m_master->Panel_Kurse->show();
+                LoadKundeCounters();
+                m_tabBits = TabBitsFromCounters(m_counters);
+                ApplyTabVisibility(QStringLiteral("Stammdaten"));
+                SetBemerkungenIndicator(m_counters.remarks);
+            }
+            UpdateCaption();
+        }
+    } catch (const AbortOperation&) {
+    } catch (const DataError& error) {
+        ShowError(error.message());
+    }
+    Action(QStringLiteral("Action_Write_Kundenkarte"))->setProperty("ImageIndex", m_newKunde ? 12 : 11);
+    return loaded;
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kundenId)
+{
+    if (!m_kunde->active()) {
+        const CustomerContext context = CurrentCustomerContext();
+        m_kunde->setConnection(&context.connection());
+        m_kunde->setSQL(KundeStammdatenSql(kundenId, context.standort));
+        m_kunde->open();
+    }
+    return m_kunde->active();
+}
+
+QString TFRAME_Kundenstammdaten_ZorvDevCtrl::KundenID() const
+{
+    if (!m_kunde->active())
+        throw DataError(QStringLiteral("Auf die Kundenummer konnte nicht zugegriffen werden!"));
+    return m_kunde->fieldByName(QStringLiteral("Kunden_ID")).asString();
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::RequireSavedKunde(const QString& message) const
+{
+    if (!m_newKunde)
+        return;
+    ShowError(message.isEmpty() ? kSaveFirst : message);
+    Abort();
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeCounters()
+{
+    const CustomerContext context = CurrentCustomerContext();
+    const SqlRows rows = context.connection().select(SqlText(KundeCountersSql(KundenID(), context.standort)));
+    if (rows.isEmpty())
+        return;
+    m_counters.prescriptions = rows.value(0, QStringLiteral("RLC")).toInt() > 0;
+    m_counters.contracts = rows.value(0, QStringLiteral("VLC")).toInt() > 0;
+    m_counters.remarks = rows.value(0, QStringLiteral("BEM")).toInt() > 0;
+    m_counters.anamnesis = rows.value(0, QStringLiteral("ANM")).toInt() > 0;
+    m_counters.courses = rows.value(0, QStringLiteral("KUZU")).toInt() > 0;
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ApplyTabVisibility(const QString& activeSheet)
+{
+    const std::pair<QWidget*, int> sheets[] = {
+        {m_ui->TabSheet_Stammdaten, TabStammdaten}, {m_ui->TabSheet_Anamnese, TabAnamnese},
+        {m_ui->TabSheet_Rezepte, TabRezepte},       {m_ui->TabSheet_Vertraege, TabVertraege},
+        {m_ui->TabSheet_Etiketten, TabEtiketten},
+    };
+    QTabWidget* pages = m_ui->PageControl_Kunde;
+    for (const auto& [sheet, bit] : sheets) {
+        const int index = pages->indexOf(sheet);
+        const bool on = (m_tabBits & bit) != 0;
+        pages->setTabVisible(index, on);
+        pages->setTabEnabled(index, on);
+    }
+    if (QWidget* sheet = Sheet(activeSheet); sheet && pages->isTabVisible(pages->indexOf(sheet)))
+        pages->setCurrentWidget(sheet);
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadOrte(const QVariant& ortId, const QString& plz, int mode)
+{
+    m_orte->close();
+    if (mode == 1 && plz.trimmed().size() <= 2)
+        return;
+    QStringList sql{QStringLiteral("SELECT Ort_ID,PLZ,Ort FROM tab_orte"), QStringLiteral("WHERE 1=1")};
+    if (mode == 0)
+        sql << QStringLiteral("AND") << QStringLiteral("Ort_ID = ") + sqlfInteger(ortId.toInt());
+    else
+        sql << QStringLiteral("AND") << QStringLiteral("PLZ LIKE ") + sqlfString(plz.trimmed() + QLatin1Char('%'));
+    sql << QStringLiteral("ORDER BY Ort");
+    m_orte->setConnection(&CurrentCustomerContext().connection());
+    m_orte->setCommandText(SqlText(sql));
+    m_orte->open();
+    if (mode == 0)
+        SyncPlzEdit();
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::SyncPlzEdit()
+{
+    const ScopedValue syncing(m_syncingPlz, true);
+    const QVariant ortId = m_kunde->active() ? m_kunde->fieldByName(QStringLiteral("Ort_ID")).value() : QVariant();
+    m_master->Edit_PlZ->setText(
+        m_orte->active() ? m_orte->lookup(QStringLiteral("Ort_ID"), {ortId}, QStringLiteral("PLZ")).toString()
+                         : QString());
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::PlzEdited(const QString& text)
+{
+    if (m_syncingPlz || !m_kunde->active())
+        return;
+    if (!Editing(*m_kunde))
+        m_kunde->edit();
+    LoadOrte(QVariant(), text, 1);
+}
+
+QString TFRAME_Kundenstammdaten_ZorvDevCtrl::Caption() const
+{
+    if (!m_kunde->active() || m_newKunde)
+        return KundeCaption({}, {}, {}, true);
+    return KundeCaption(m_kunde->fieldByName(QStringLiteral("Name_2")).asString(),
+                        m_kunde->fieldByName(QStringLiteral("Name_1")).asString(),
+                        m_kunde->fieldByName(QStringLiteral("Kunden_ID")).asString(), false);
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateCaption()
+{
+    SetFrameTitle(Caption());
+    if (TZorvDevFrameManager* manager = FrameManager())
+        manager->SetNavNodeCaption(this, Caption(), {-1, -1});
+}
+
+// ---- saving
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetDataChanged(bool changed)
+{
+    TFRAME_DEFAULT_FORM_ZorvDevCtrl::SetDataChanged(changed);
+    UpdateButtonImages();
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateButtonImages()
+{
+    const bool changed = DataChanged();
+    ToolButton_Save()->setProperty("ImageIndex", changed ? 1 : 2);
+    ToolButton_Cancel()->setProperty("ImageIndex", changed ? 9 : 10);
+    Action(QStringLiteral("Action_Save_Kunde_MasterDetailData"))->setEnabled(changed);
+    Action(QStringLiteral("Action_Cancel_Kunde_MasterDetailData"))->setEnabled(changed);
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CheckKundeStammdaten()
+{
+    return ::CheckKundeStammdaten(*m_kunde, CurrentCustomerContext().serverDate());
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::PostKundeStammdaten()
+{
+    if (!Editing(*m_kunde))
+        return true;
+    m_kunde->updateRecord();
+    if (!CheckKundeStammdaten())
+        return false;
+    try {
+        m_kunde->post();
+    } catch (const AbortOperation&) {
+        // The duplicate check replaced the new customer by an existing one: nothing is left.
+        return !DataChanged();
+    }
+    return true;
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKundeMasterDetailData()
+{
+    if (!DataChanged())
+        return true;
+    const ScopedValue saving(m_saving, true);
+    try {
+        if (!PostKundeStammdaten())
+            return false;
+        if (!DataChanged())
+            return true; // the duplicate check chose another customer; this card closes
+        if (!SaveKVKDaten(*m_kvk, true))
+            return false;
+        if (!SaveKontakt())
+            return false;
+        for (CustomerCardTab* tab : CustomerCardTabs()) {
+            if (!tab->SaveAll(*this))
+                return false;
+        }
+    } catch (const DataError& error) {
+        ShowError(error.message());
+        return false;
+    }
+    SetDataChanged(false);
+    return true;
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
+{
+    if (!DataChanged())
+        return;
+    for (CustomerCardTab* tab : CustomerCardTabs())
+        tab->CancelAll(*this);
+    const bool wasInsert = m_kunde->state() == DatasetState::Insert;
+    const bool kontaktInserted = m_kontakt->state() == DatasetState::Insert;
+    for (Dataset* d : {m_kontakt, m_bank, m_kvk, static_cast<Dataset*>(m_kunde)}) {
+        if (d->active() && Editing(*d))
+            d->cancel();
+    }
+    if (kontaktInserted)
+        ShowKontakt(m_telFaxMo->active() && !m_telFaxMo->isEmpty()
+                        ? m_telFaxMo->fieldByName(QStringLiteral("Kontakt_ID")).asString()
+                        : QString(),
+                    false);
+    if (!wasInsert && m_kunde->active() && !m_kunde->fieldByName(QStringLiteral("Ort_ID")).isNull())
+        LoadOrte(m_kunde->fieldByName(QStringLiteral("Ort_ID")).value(), QString(), 0);
+    SetDataChanged(false);
+    if (wasInsert)
+        Button_CloseClick();
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanCloseFrame()
+{
+    if (!DataChanged())
+        return true;
+    if (TZorvDevFrameManager* manager = FrameManager())
+        manager->BringFrameToFront(this);
+    const DlgButton answer =
+        Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Änderungen Speichern?"),
+                          DlgButton::Yes | DlgButton::No | DlgButton::Abort);
+    return CardMayClose(true, answer, [this] {
+        (void)SaveKundeMasterDetailData();
+        return DataChanged();
+    });
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ExtSaveExecute()
+{
+    Action(QStringLiteral("Action_Save_Kunde_MasterDetailData"))->trigger();
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ExtRefreshExecute()
+{
+    if (m_newKunde || !isVisible())
+        return;
+    if (TZorvDevFrameManager* manager = FrameManager(); manager && manager->CurrentFrame() != this)
+        return;
+    if (DataChanged()) {
+        ShowError(QStringLiteral("Die Daten müssen vor der Aktualisierung gespeichert\n\roder vorgenommene "
+                                 "Änderungen verworfen werden!"));
+        return;
+    }
+    (void)ReloadAll();
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReloadAll()
+{
+    try {
+        const QString id = KundenID();
+        m_kunde->close();
+        if (!LoadKunde(id))
+            return false;
+        if (m_kontakt->active())
+            LoadKontakte(id);
+        LoadKVKDaten(id);
+        if (m_bank->active())
+            LoadBankverbindungen(id);
+    } catch (const DataError& error) {
+        ShowError(error.message());
+        return false;
+    }
+    return true;
+}
+
+// ---- remarks, member card, printing
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowBemerkungen(const QString& kundenId, bool newRemark)
+{
+    CustomerRemarksService* remarks = CustomerRemarks();
+    if (!remarks)
+        return;
+    remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this);
+    LoadKundeCounters();
+    SetBemerkungenIndicator(m_counters.remarks);
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetBemerkungenIndicator(bool openRemarks)
+{
+    m_blinkOn = openRemarks;
+    if (MainWindowServices* window = MainWindow()) {
+        if (openRemarks)
+            window->Timer_ActiveFrame().start();
+        else
+            window->Timer_ActiveFrame().stop();
+    }
+    if (!openRemarks)
+        Action(QStringLiteral("Action_Init_Kunde_Bemerkungen"))->setProperty("ImageIndex", 7);
+    m_ui->Label_Bemerkungen->setVisible(openRemarks);
+    m_master->Image_Bemerkungen->setVisible(openRemarks);
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::FrameShown()
+{
+    TFRAME_DEFAULT_FORM_ZorvDevCtrl::FrameShown();
+    SetBemerkungenIndicator(!m_newKunde && m_counters.remarks);
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ActiveFrameTick(int)
+{
+    if (!m_blinkOn) {
+        TFRAME_DEFAULT_FORM_ZorvDevCtrl::ActiveFrameTick(0);
+        return;
+    }
+    QAction* action = Action(QStringLiteral("Action_Init_Kunde_Bemerkungen"));
+    const bool grey = action->property("ImageIndex").toInt() == 7;
+    action->setProperty("ImageIndex", grey ? 8 : 7);
+    m_ui->Label_Bemerkungen->setStyleSheet(grey ? QStringLiteral("color: grey;") : QStringLiteral("color: red;"));
+    m_master->Image_Bemerkungen->setText(grey ? QStringLiteral("○") : QStringLiteral("●"));
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::WriteKundenkarte(const QString& kundenId)
+{
+    TZorvDevCardReader* reader = InsuranceCardReader();
+    if (!reader)
+        return;
+    if (!reader->Connected() && !reader->Connect()) {
+        ShowError(QStringLiteral("Fehler beim Schreiben der Kundenkarte!"));
+        return;
+    }
+    if (reader->ReadCard() == TZorvDevCardReader::InsuranceData) {
+        if (MainWindowServices* window = MainWindow(); window && window->Jingle()) {
+            try {
+                (void)window->Jingle()->Play(
+                    QStringLiteral("I11,D25,57,69,57,69,57,D200,0,D25,69,57,69,57,69,D200,0,D25,57,69,57,69,57"));
+            } catch (const std::exception&) {
+                // The warning box below says it all when the tune cannot play.
+            }
+        }
+        ShowError(QStringLiteral("Im Kartenlesegerät befindet sich eine KV-Karte!"));
+        return;
+    }
+    reader->MemberCardData.MemberKey = kundenId;
+    if (reader->WriteMemberCard(2))
+        ShowInfo(QStringLiteral("Kundenkarte wurde geschrieben."));
+    else
+        ShowError(QStringLiteral("Fehler beim Schreiben der Kundenkarte!"));
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanPrint()
+{
+    if (!TFRAME_DEFAULT_FORM_ZorvDevCtrl::CanPrint())
+        return false;
+    AddReportDataSet(QStringLiteral("Kundendaten"), m_kunde);
+    return true;
+}
+
+TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId)
+{
+    MainWindowServices* window = MainWindow();
+    TZorvDevFrameManager* manager = window ? window->CurrentFrameManager() : nullptr;
+    if (!manager)
+        return nullptr;
+    const QString id = IsNewKundeId(kundenId) ? QStringLiteral("0") : kundenId;
+    TFRAME_DEFAULT* frame = manager->FindFrame(QStringLiteral("FRAME_KundenstammdatenEx_") + id);
+    const bool existed = frame != nullptr;
+    if (!manager->ShowFrame(frame, QStringLiteral("FRAME_KundenstammdatenEx_") + id,
+                            TFRAME_Kundenstammdaten_ZorvDevCtrl::StaticClassName(), QStringLiteral("Kunde -"), {3, 2},
+                            window->TreeView_AktiveVorgaenge(), window->ActiveFramesRoot(), -1, nullptr, true))
+        return nullptr;
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(frame);
+    if (card && !existed)
+        card->LoadKunde(id);
+    if (card)
+        manager->BringFrameToFront(card);
+    window->CountActiveFrames();
+    return card;
+}

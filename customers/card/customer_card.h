@@ -1,0 +1,165 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "customers/card/card_state.h"
+#include "customers/record/anamnesis_store.h"
+#include "data/dataset/ado_components.h"
+#include "shell/frames/frame_form_ctrl.h"
+
+class Dataset;
+class DatasetModel;
+class FieldLink;
+class QAction;
+class QStackedWidget;
+class QTabBar;
+class QWidget;
+namespace Ui {
+class TFRAME_Kundenstammdaten_ZorvDevCtrl;
+class CustomerMasterSheet;
+class CustomerKvkPage;
+class CustomerContactsPage;
+class CustomerBankPage;
+} // namespace Ui
+
+// The customer card: one customer with everything that belongs to the customer, as sheets of
+// one screen. One card per open customer and location, named "FRAME_KundenstammdatenEx_" + id;
+// the id "0" opens an empty card for a new customer.
+class TFRAME_Kundenstammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl {
+    Q_OBJECT
+public:
+    explicit TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject* owner = nullptr);
+    ~TFRAME_Kundenstammdaten_ZorvDevCtrl() override;
+
+    static QString StaticClassName() { return QStringLiteral("TFRAME_Kundenstammdaten_ZorvDevCtrl"); }
+    QString ClassName() const override { return StaticClassName(); }
+    void AfterConstruction() override;
+
+    // ---- loading
+    // Loads a customer, or prepares a new one for an empty id or "0"; false when loading failed.
+    bool LoadKunde(const QString& kundenId);
+    bool LoadKundeStammdaten(const QString& kundenId);
+    // Throws DataError when no customer is open.
+    QString KundenID() const;
+    bool IsNewKunde() const { return m_newKunde; }
+    // Shows the message (or the usual one) and aborts the action silently on a new customer.
+    void RequireSavedKunde(const QString& message = {}) const;
+    void LoadKundeCounters();
+    const KundeCounters& Counters() const { return m_counters; }
+    int TabBits() const { return m_tabBits; }
+    void ApplyTabVisibility(const QString& activeSheet);
+    // Places of the "Ort:" list: mode 0 the place of the id, mode 1 the places whose postcode
+    // starts with the text (nothing for two characters or fewer).
+    void LoadOrte(const QVariant& ortId, const QString& plz, int mode);
+    void UpdateCaption();
+    QString Caption() const;
+
+    // ---- saving
+    void SetDataChanged(bool changed);
+    // The save chain; false when a step stopped it (the changes stay).
+    bool SaveKundeMasterDetailData();
+    void CancelKundeMasterDetailData();
+    bool PostKundeStammdaten();
+    bool CheckKundeStammdaten();
+
+    // ---- insurance card
+    bool LoadKVKDaten(const QString& kundenId);
+    bool SaveKVKDaten(Dataset& rows, bool current);
+    bool ReadKVKCard(const QString& kundenId);
+    bool TakeOverKVKDaten();
+    bool CheckKVKValidity();
+    bool HasKVKDaten();
+    void ShowKVKDialog();
+
+    // ---- contacts and accounts
+    bool LoadKontakte(const QString& ownerId);
+    void ShowKontakt(const QString& kontaktId, bool isNew);
+    bool SaveKontakt();
+    void DeleteKontakt(Dataset& list);
+    void SetKontaktEditMode(bool editing);
+    bool LoadBankverbindungen(const QString& kundenId);
+    void EditBankverbindung(const QString& bkId, int mode);
+
+    // ---- remarks and member card
+    void ShowBemerkungen(const QString& kundenId, bool newRemark);
+    void SetBemerkungenIndicator(bool openRemarks);
+    void WriteKundenkarte(const QString& kundenId);
+
+    // ---- frame hooks
+    void FrameShown() override;
+    void ActiveFrameTick(int intervalMs) override;
+    bool CanPrint() override;
+    bool CanCloseFrame() override;
+
+    // ---- datasets and controls others read
+    Dataset& ADOQuery_Kunde_Stammdaten() const { return *m_kunde; }
+    Dataset& ClientDataSet_KVK() const { return *m_kvk; }
+    Dataset& ClientDataSet_Kontakt() const { return *m_kontakt; }
+    Dataset& ClientDataSet_TelFaxMo() const { return *m_telFaxMo; }
+    Dataset& ClientDataSet_Internet() const { return *m_internet; }
+    Dataset& ClientDataSet_Messenger() const { return *m_messenger; }
+    Dataset& ADOQuery_Bankverbindungen() const { return *m_bank; }
+    Dataset& ADOQuery_Orte() const { return *m_orte; }
+    QTabBar* TabSet_KVK() const;
+    QWidget* Sheet(const QString& caption) const;
+    QAction* Action(const QString& name) const;
+    bool BemerkungenBlinkState() const { return m_blinkOn; }
+
+protected:
+    void ExtRefreshExecute() override;
+    void ExtSaveExecute() override;
+
+private:
+    void SetupDatasets();
+    void SetupActions();
+    void SetupMasterSheet();
+    void SetupKvkPage();
+    void SetupContactsPage();
+    void SetupBankPage();
+    void ShowKvkPage(int index);
+    void ParkContactPages(bool park);
+    void RefreshKvkTexts();
+    void UpdateReachabilityBoxes();
+    void PlzEdited(const QString& text);
+    void SyncPlzEdit();
+    void ContextMenuOpening();
+    void UpdateButtonImages();
+    bool ReloadAll();
+
+    std::unique_ptr<Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl> m_ui;
+    std::unique_ptr<Ui::CustomerMasterSheet> m_master;
+    std::unique_ptr<Ui::CustomerKvkPage> m_kvkPage;
+    std::unique_ptr<Ui::CustomerContactsPage> m_contactsPage;
+    std::unique_ptr<Ui::CustomerBankPage> m_bankPage;
+    QWidget* m_kvkSheet = nullptr;
+    QWidget* m_contactsSheet = nullptr;
+    QWidget* m_bankSheet = nullptr;
+    QStackedWidget* m_sparePages = nullptr;
+
+    TZorvDevADODataSet* m_kunde = nullptr;
+    Dataset* m_kvk = nullptr;
+    Dataset* m_kontakt = nullptr;
+    Dataset* m_telFaxMo = nullptr;
+    Dataset* m_internet = nullptr;
+    Dataset* m_messenger = nullptr;
+    Dataset* m_bank = nullptr;
+    Dataset* m_orte = nullptr;
+    DatasetModel* m_orteModel = nullptr;
+
+    QString m_kundenId;
+    bool m_newKunde = true;
+    int m_tabBits = TabStammdaten;
+    KundeCounters m_counters;
+    bool m_blinkOn = false;
+    bool m_syncingPlz = false;
+    bool m_saving = false;
+    bool m_kontaktEditing = false;
+    AnamneseText m_anamnese;
+};
+
+// Opens the card of a customer of the current location ("0": a new customer) in the current
+// frame manager, or brings it to the front; nullptr when no location is open.
+TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId);

@@ -1,0 +1,314 @@
+#include "customers/kvk/kvk_edit_dialog.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "components/cardreader/card_reader.h"
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_column.h"
+#include "customers/card/customer_card.h"
+#include "customers/customer_context.h"
+#include "customers/kvk/kvk_rows.h"
+#include "customers/kvk/kvk_rules.h"
+#include "customers/services/customer_services.h"
+#include "data/core/conversions.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
+#include "data/core/widget_helpers.h"
+#include "data/dataset/dataset.h"
+#include "data/dataset/field_link.h"
+#include "data/session/helper_class.h"
+#include "ui_kvk_edit_dialog.h"
+
+namespace {
+
+bool Editing(const Dataset& d)
+{
+    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
+}
+
+// Edits that take digits only.
+class DigitsOnly : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || key->key() == Qt::Key_Backspace || !text.at(0).isPrint())
+            return false;
+        return TZorvHelperClass::FilterDigitKey(qobject_cast<QWidget*>(watched), text.at(0)).isNull();
+    }
+};
+
+} // namespace
+
+TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
+    : QDialog(card), m_ui(std::make_unique<Ui::TFORM_DLG_KVK_Edit>()), m_card(card), m_rows(new Dataset(this))
+{
+    m_ui->setupUi(this);
+    m_rows->setObjectName(QStringLiteral("ClientDataSet_KVK_Liste"));
+    connect(m_ui->BitBtn_Neu, &QPushButton::clicked, this, [this] { NewRow(IsCtrlDown()); });
+    connect(m_ui->BitBtn_Auslesen, &QPushButton::clicked, this, &TFORM_DLG_KVK_Edit::ReadCard);
+    connect(m_ui->BitBtn_Uebernehmen, &QPushButton::clicked, this, &TFORM_DLG_KVK_Edit::Uebernehmen);
+    connect(m_ui->BitBtn_Schliessen, &QPushButton::clicked, this, &TFORM_DLG_KVK_Edit::Schliessen);
+    connect(m_ui->BitBtn_Abbrechen, &QPushButton::clicked, this, [this] { done(ResultAbort); });
+    connect(m_ui->DBEdit_KK_Nummer, &QLineEdit::textChanged, this, &TFORM_DLG_KVK_Edit::KassenNrChanged);
+    auto* digits = new DigitsOnly(this);
+    for (QLineEdit* edit : {m_ui->DBEdit_VKNR, m_ui->DBEdit_KK_Nummer, m_ui->DBEdit_Versichertenstatus,
+                            m_ui->DBEdit_Geburtsdatum, m_ui->DBEdit_PLZ, m_ui->DBEdit_Gueltigkeit})
+        edit->installEventFilter(digits);
+    for (QLineEdit* edit :
+         {m_ui->DBEdit_Familienname, m_ui->DBEdit_Vorname, m_ui->DBEdit_Ortsname, m_ui->DBEdit_Strasse})
+        InstallUpperFirstKey(edit);
+}
+
+TFORM_DLG_KVK_Edit::~TFORM_DLG_KVK_Edit()
+{
+    m_ui->DBGrid_KVK->SetDataSource(nullptr);
+}
+
+QPushButton* TFORM_DLG_KVK_Edit::Button(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+QString TFORM_DLG_KVK_Edit::KassennameText() const
+{
+    return m_ui->Edit_Kassenname->text();
+}
+
+bool TFORM_DLG_KVK_Edit::LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
+{
+    if (!card) {
+        ShowError(QStringLiteral("Unbekannter Fehler beim Erzeugen der KVK-Übersicht!"));
+        return false;
+    }
+    m_card = card;
+    const CustomerContext context = CurrentCustomerContext();
+    m_kundenId = card->KundenID();
+    m_standort = card->ADOQuery_Kunde_Stammdaten().fieldByName(QStringLiteral("StandortID")).asInteger();
+    m_ui->DBGrid_KVK->SetDataSource(nullptr);
+    m_rows->close();
+    m_rows->clearFields();
+    AddKvkCalcFields(*m_rows);
+    m_rows->setConnection(&context.connection());
+    m_rows->setCommandText(KvkDialogRowsSql(m_kundenId, m_standort).join(QStringLiteral("\r\n")));
+    m_rows->open();
+    const std::pair<QLineEdit*, const char*> links[] = {
+        {m_ui->DBEdit_KK_Nummer, "KK_Nummer"},
+        {m_ui->DBEdit_VKNR, "VKNR"},
+        {m_ui->DBEdit_VersichertenNr, "VersichertenNr"},
+        {m_ui->DBEdit_Familienname, "Familienname"},
+        {m_ui->DBEdit_Vorname, "Vorname"},
+        {m_ui->DBEdit_Geburtsdatum, "Geburtsdatum"},
+        {m_ui->DBEdit_Versichertenstatus, "Versichertenstatus"},
+        {m_ui->DBEdit_Statusergaenzung, "Statusergaenzung"},
+        {m_ui->DBEdit_Gueltigkeit, "Gueltigkeit"},
+        {m_ui->DBEdit_PLZ, "PLZ"},
+        {m_ui->DBEdit_Ortsname, "Ortsname"},
+        {m_ui->DBEdit_Strasse, "Strasse"},
+    };
+    qDeleteAll(findChildren<FieldLink*>(Qt::FindDirectChildrenOnly));
+    for (const auto& [edit, field] : links)
+        new FieldLink(edit, m_rows, QLatin1String(field), this);
+    (new FieldLink(m_ui->DBCheckBox_Aktiv, m_rows, QStringLiteral("istArchiv"), this))->setCheckValues(0, 1);
+    TZorvDevDbGrid* grid = m_ui->DBGrid_KVK;
+    grid->Columns().Clear();
+    grid->Columns().Add(QStringLiteral("istArchiv"), QStringLiteral("A"), 24);
+    grid->Columns().Add(QStringLiteral("KK_Nummer"), QStringLiteral("Kassennummer"), 90);
+    grid->Columns().Add(QStringLiteral("Kassenname"), QStringLiteral("Kassenname"), 260);
+    grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gueltig"), 60);
+    grid->SetDataSource(m_rows);
+    connect(m_rows, &Dataset::stateChanged, this, [this] { m_ui->DBGrid_KVK->setEnabled(!Editing(*m_rows)); });
+    SetEditable(false);
+    if (m_rows->isEmpty()) {
+        m_ui->Edit_Kassenname->setText(QStringLiteral("Keine KVK-Daten vorhanden!"));
+        m_ui->Edit_Kassenname->setStyleSheet(QStringLiteral("color: red;"));
+    } else {
+        KassenNrChanged();
+    }
+    return true;
+}
+
+void TFORM_DLG_KVK_Edit::SetEditable(bool editable)
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (edit == m_ui->Edit_Kassenname)
+            continue;
+        edit->setReadOnly(!editable);
+        edit->setStyleSheet(editable ? QStringLiteral("background: white; color: black;")
+                                     : QStringLiteral("color: red;"));
+    }
+    m_ui->DBCheckBox_Aktiv->setEnabled(editable);
+}
+
+void TFORM_DLG_KVK_Edit::KassenNrChanged()
+{
+    if (!m_rows->active())
+        return;
+    const QString number = m_ui->DBEdit_KK_Nummer->text().trimmed();
+    if (number.isEmpty() && Editing(*m_rows)) {
+        m_ui->Edit_Kassenname->setText(QStringLiteral("-- Kassennummer eingeben --"));
+        return;
+    }
+    const QString name = LookupKrankenkasse(number, false, {});
+    m_ui->Edit_Kassenname->setStyleSheet(QString());
+    m_ui->Edit_Kassenname->setText(name.isEmpty() && Editing(*m_rows) ? QStringLiteral("-- Kassennummer ungültig --")
+                                                                      : name);
+}
+
+void TFORM_DLG_KVK_Edit::NewRow(bool fromCard)
+{
+    if (m_rows->state() == DatasetState::Insert) {
+        ShowInfo(QStringLiteral("Sie müssen die Daten erst speichern!"));
+        return;
+    }
+    if (m_rows->state() == DatasetState::Edit)
+        m_rows->cancel();
+    SetEditable(true);
+    m_rows->append();
+    for (Field* field : m_rows->fields()) {
+        if (field->isDataField() && field->dataType() == FieldType::String && field->isNull())
+            field->setValue(QString());
+    }
+    m_rows->fieldByName(QStringLiteral("PatientenNr")).setValue(m_kundenId);
+    m_rows->fieldByName(QStringLiteral("StandortID")).setValue(m_standort);
+    m_rows->fieldByName(QStringLiteral("istArchiv")).setValue(0);
+    if (fromCard && m_card) {
+        const Dataset& kunde = m_card->ADOQuery_Kunde_Stammdaten();
+        auto set = [this](const char* field, const QString& value) {
+            Field& f = m_rows->fieldByName(QLatin1String(field));
+            f.setValue(value.left(f.size() > 0 ? f.size() : value.size()));
+        };
+        set("Familienname", kunde.fieldByName(QStringLiteral("Name_2")).asString());
+        set("Vorname", kunde.fieldByName(QStringLiteral("Name_1")).asString());
+        set("Strasse", kunde.fieldByName(QStringLiteral("Strasse")).asString());
+        set("PLZ", kunde.fieldByName(QStringLiteral("PLZ")).asString().trimmed());
+        set("Ortsname", kunde.fieldByName(QStringLiteral("Ort")).asString().trimmed());
+        set("Geburtsdatum",
+            kunde.fieldByName(QStringLiteral("Geburtsdatum")).asDate().toString(QStringLiteral("ddMMyyyy")));
+    }
+    m_ui->DBEdit_KK_Nummer->setFocus();
+    KassenNrChanged();
+}
+
+void TFORM_DLG_KVK_Edit::ReadCard()
+{
+    TZorvDevCardReader* reader = InsuranceCardReader();
+    const int kind = reader && (reader->Connected() || reader->Connect()) ? reader->ReadCard() : 0;
+    if (kind == TZorvDevCardReader::NoCard) {
+        ShowError(QStringLiteral("Kartenlesgerät nicht angeschlossen...\n\roder keine Karte im KVK-Kartenleser!"));
+        return;
+    }
+    if (kind != TZorvDevCardReader::InsuranceData || !m_card || !m_card->CheckKVKValidity())
+        return;
+    if (!Editing(*m_rows)) {
+        if (m_rows->isEmpty()) {
+            NewRow(false);
+        } else {
+            SetEditable(true);
+            m_rows->edit();
+        }
+    }
+    CopyKvkCardToRow(reader->KVKData, *m_rows, false);
+    KassenNrChanged();
+}
+
+bool TFORM_DLG_KVK_Edit::SaveKVK()
+{
+    if (!Editing(*m_rows))
+        return true;
+    m_rows->updateRecord();
+    QStringList missing;
+    const std::pair<const char*, const char*> required[] = {{"KK_Nummer", "Kassennummer"},
+                                                            {"Vorname", "Vorname"},
+                                                            {"Familienname", "Nachname"},
+                                                            {"VersichertenNr", "Versichertennummer"},
+                                                            {"Statusergaenzung", "Statusergaenzung"}};
+    for (const auto& [field, label] : required) {
+        if (m_rows->fieldByName(QLatin1String(field)).asString().trimmed().isEmpty())
+            missing << QLatin1String(label);
+    }
+    if (!missing.isEmpty()) {
+        ShowError(QStringLiteral("Ergänzen Sie nachfolgende Angaben!\n\n") + missing.join(u'\n'));
+        return false;
+    }
+    const QString validity = m_rows->fieldByName(QStringLiteral("Gueltigkeit")).asString();
+    if (m_rows->fieldByName(QStringLiteral("istArchiv")).asInteger() == 0 && !validity.isEmpty()) {
+        if (!IsKVKValidityText(validity)) {
+            ShowError(QStringLiteral("Ungültiger Wert für \"Karte gültig bis\"!"));
+            return false;
+        }
+        if (!IsKVKValid(validity, CurrentCustomerContext().serverDate()) &&
+            Dialogs().message(DlgType::Error, QString(), QStringLiteral("Gültigkeit der KV-Karte überschritten!"),
+                              DlgButton::Abort | DlgButton::Ignore) != DlgButton::Ignore)
+            return false;
+    }
+    Field& birth = m_rows->fieldByName(QStringLiteral("Geburtsdatum"));
+    const QString birthText = birth.asString().trimmed();
+    birth.setValue(birthText);
+    if (!IsKVKBirthDateText(birthText)) {
+        ShowError(KVKBirthDateMessage(birthText));
+        return false;
+    }
+    Field& supplement = m_rows->fieldByName(QStringLiteral("Statusergaenzung"));
+    const QString code = supplement.asString().trimmed().toUpper();
+    if (!IsValidStatusSupplement(code)) {
+        ShowError(QStringLiteral("Der Statusergänzungscode ist nicht gültig"));
+        return false;
+    }
+    supplement.setValue(code);
+    const bool current = m_ui->DBCheckBox_Aktiv->isChecked();
+    (void)SaveKvkRow(CurrentCustomerContext(), *m_rows, m_kundenId, current);
+    SetEditable(false);
+    return true;
+}
+
+void TFORM_DLG_KVK_Edit::Uebernehmen()
+{
+    try {
+        if (!SaveKVK())
+            return;
+        const QString saved = m_rows->fieldByName(QStringLiteral("KVK_ID")).asString();
+        (void)LoadKVK(m_card);
+        m_rows->locate(QStringLiteral("KVK_ID"), saved);
+    } catch (const DataError& error) {
+        ShowError(error.message());
+    }
+}
+
+void TFORM_DLG_KVK_Edit::Schliessen()
+{
+    if (!Editing(*m_rows)) {
+        done(ResultCancel);
+        return;
+    }
+    if (Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Änderungen speichern?"),
+                          DlgButton::Yes | DlgButton::No) != DlgButton::Yes) {
+        m_rows->cancel();
+        done(ResultCancel);
+        return;
+    }
+    try {
+        if (SaveKVK())
+            done(ResultOk);
+    } catch (const DataError& error) {
+        ShowError(error.message());
+    }
+}
+
+void TFORM_DLG_KVK_Edit::reject()
+{
+    if (Editing(*m_rows)) {
+        m_rows->cancel();
+        SetEditable(false);
+        m_ui->BitBtn_Schliessen->setFocus();
+        return;
+    }
+    QDialog::reject();
+}

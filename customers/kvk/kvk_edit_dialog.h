@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class Dataset;
+class QPushButton;
+class TFRAME_Kundenstammdaten_ZorvDevCtrl;
+namespace Ui {
+class TFORM_DLG_KVK_Edit;
+}
+
+// The insurance-card dialog: every card row of the customer, the current one first; rows are
+// entered, read from a card, edited and saved as current (archiving the others) or archived.
+class TFORM_DLG_KVK_Edit : public QDialog {
+    Q_OBJECT
+public:
+    enum Result { ResultCancel = 0, ResultOk = 1, ResultAbort = 2 };
+
+    explicit TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card);
+    ~TFORM_DLG_KVK_Edit() override;
+
+    // Reads the insurers and the rows of the card's customer; false (with a message) without a card.
+    bool LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card);
+    // Checks and saves the row being edited or inserted; true when saved or nothing was pending.
+    bool SaveKVK();
+    void NewRow(bool fromCard);
+
+    Dataset& Rows() const { return *m_rows; }
+    QPushButton* Button(const QString& name) const;
+    QString KassennameText() const;
+
+protected:
+    void reject() override;
+
+private:
+    void SetEditable(bool editable);
+    void KassenNrChanged();
+    void ReadCard();
+    void Uebernehmen();
+    void Schliessen();
+
+    std::unique_ptr<Ui::TFORM_DLG_KVK_Edit> m_ui;
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* m_card = nullptr;
+    Dataset* m_rows;
+    QString m_kundenId;
+    int m_standort = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+class Dataset;
+
+// Text columns of the customer tables are NOT NULL with an empty default: a text field the
+// user left empty is written as an empty text. Only for a record in edit or insert state.
+void BlankNullTexts(Dataset& rows);

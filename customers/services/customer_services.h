@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class TFRAME_Kundenstammdaten_ZorvDevCtrl;
+class TZorvDevCardReader;
+
+// What the customer screens need of areas built after them. The later library implements these
+// interfaces and the program installs them at start-up; until then the actions that need them
+// stay disabled.
+
+// The customer remarks dialog.
+class CustomerRemarksService {
+public:
+    virtual ~CustomerRemarksService() = default;
+    // Shows the customer's remarks at the location modally; with `newRemark` a new one is
+    // started. Answers when the dialog has closed.
+    virtual void ShowKundenBemerkungen(const QString& kundenId, int standort, bool newRemark, QWidget* parent) = 0;
+};
+CustomerRemarksService* CustomerRemarks();
+void SetCustomerRemarksService(CustomerRemarksService* service);
+
+// The attendance signature capture after a manual check-in.
+class AttendanceSignatureService {
+public:
+    virtual ~AttendanceSignatureService() = default;
+    // Captures the pending visit signature when one is waiting; answers whether a capture ran.
+    virtual bool CapturePendingVisitSignature(QWidget* parent) = 0;
+};
+AttendanceSignatureService* AttendanceSignatures();
+void SetAttendanceSignatureService(AttendanceSignatureService* service);
+
+// A tab of the customer card that another area adds (prescriptions, contracts, labels, ...):
+// the card saves and discards it together with the customer.
+class CustomerCardTab {
+public:
+    virtual ~CustomerCardTab() = default;
+    // False stops the card's save chain; the tab has told the user why.
+    [[nodiscard]] virtual bool SaveAll(TFRAME_Kundenstammdaten_ZorvDevCtrl& card) = 0;
+    virtual void CancelAll(TFRAME_Kundenstammdaten_ZorvDevCtrl& card) = 0;
+};
+// The tabs in the order the card saves them: prescriptions, contracts, labels. Empty until
+// those areas plug in, so there is nothing of theirs to save.
+std::vector<CustomerCardTab*>& CustomerCardTabs();
+
+// Opens a customer's card ("0": a new customer); the program may route it through the main
+// window's opener. Without one the card is opened in the current location's frame manager.
+void OpenKundeCard(const QString& kundenId);
+void SetKundeCardOpener(std::function<void(const QString& kundenId)> opener);
+
+// The insurance-card reader of the workstation ("CTAPI\KVK" in its settings); nullptr when the
+// workstation has none. The program may install its own.
+TZorvDevCardReader* InsuranceCardReader();
+void SetInsuranceCardReader(TZorvDevCardReader* reader);

@@ -1,0 +1,185 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "customers/card/customer_card.h"
+#include "customers/customers_library.h"
+#include "customers/duplicates/check_kunde_bestand_dialog.h"
+#include "customers/services/customer_services.h"
+#include "customers/services/dialog_runner.h"
+#include "customers_test_support.h"
+#include "data/dataset/dataset.h"
+#include "shell/frames/frame_manager.h"
+#include "support/preset_dialogs.h"
+
+namespace {
+
+class CustomerCardTest : public CustomersDbTest {
+protected:
+    void SetUp() override
+    {
+        CustomersDbTest::SetUp();
+        SetCustomerContextSource([this] { return context; });
+        SetKundeCardOpener([this](const QString& id) { opened << id; });
+        RegisterCustomersLibrary();
+        manager.SetDefaultParent(&area);
+    }
+    void TearDown() override
+    {
+        SetCustomerContextSource({});
+        SetKundeCardOpener({});
+        SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>({});
+        CustomersDbTest::TearDown();
+    }
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id)
+    {
+        TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
+        EXPECT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_") + id, nullptr, true));
+        EXPECT_TRUE(card->LoadKunde(id));
+        return card;
+    }
+    static void type(TFRAME_Kundenstammdaten_ZorvDevCtrl* card, const char* edit, const char* text)
+    {
+        auto* line = card->findChild<QLineEdit*>(S(edit));
+        line->setText(S(text));
+        Q_EMIT line->textEdited(line->text());
+    }
+    void newCustomer(TFRAME_Kundenstammdaten_ZorvDevCtrl* card, const char* name2, const char* name1)
+    {
+        type(card, "DBEdit_Nachname", name2);
+        type(card, "DBEdit_Vorname", name1);
+        card->ADOQuery_Kunde_Stammdaten().fieldByName(S("Anrede_ID")).setValue(2);
+    }
+
+    PresetDialogs dialogs;
+    QWidget area;
+    TZorvDevFrameManager manager;
+    QStringList opened;
+};
+
+TEST_F(CustomerCardTest, ANewCardSavesRenamesItselfAndShowsTheStoredCustomersTabs)
+{
+    auto* card = open(S("0"));
+    EXPECT_TRUE(card->IsNewKunde());
+    EXPECT_EQ(card->Caption(), S("Neuen Kunden erfassen..."));
+    EXPECT_EQ(card->TabSet_KVK()->count(), 1);
+    EXPECT_EQ(card->ADOQuery_Kunde_Stammdaten().state(), DatasetState::Insert);
+    EXPECT_EQ(card->ADOQuery_Kunde_Stammdaten().fieldByName(S("IstAktiv")).asInteger(), 1);
+
+    newCustomer(card, "Muster", "Erika");
+    EXPECT_TRUE(card->DataChanged());
+    ASSERT_TRUE(card->SaveKundeMasterDetailData()) << dialogs.texts().front().toStdString();
+    EXPECT_FALSE(card->DataChanged());
+    EXPECT_FALSE(card->IsNewKunde());
+    EXPECT_EQ(card->objectName(), S("FRAME_KundenstammdatenEx_KN00000001"));
+    EXPECT_EQ(card->Caption(), S("Kunde - [Muster, Erika - KN00000001]"));
+    EXPECT_EQ(card->TabSet_KVK()->count(), 3);
+    EXPECT_EQ(card->TabBits(), TabStammdaten | TabEtiketten);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden_details")), 1);
+}
+
+TEST_F(CustomerCardTest, TheSaveChainStopsAtTheFirstFailureAndKeepsTheInput)
+{
+    auto* card = open(S("0"));
+    type(card, "DBEdit_Nachname", "Muster");
+    EXPECT_FALSE(card->SaveKundeMasterDetailData());
+    EXPECT_TRUE(dialogs.wasShown(S("Ergänzen Sie nachfolgende Angaben!")));
+    EXPECT_TRUE(card->DataChanged());
+    EXPECT_EQ(card->ADOQuery_Kunde_Stammdaten().fieldByName(S("Name_2")).asString(), S("Muster"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 0);
+}
+
+TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
+{
+    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (1, 'KN00000005', "
+                   "'Erika', 'Mustermann')"));
+    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000005')"));
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+        dialog.BitBtn_Laden()->click();
+        return dialog.result();
+    });
+    auto* card = open(S("0"));
+    newCustomer(card, "Muster", "Erika");
+    EXPECT_TRUE(card->SaveKundeMasterDetailData());
+    EXPECT_EQ(opened, QStringList{S("KN00000005")});
+    EXPECT_FALSE(card->DataChanged());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 1);
+
+    // "Kunden anlegen" writes the new one after all; closing the dialog keeps the card inserting.
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    auto* second = open(S("0"));
+    newCustomer(second, "Muster", "Erika");
+    EXPECT_FALSE(second->SaveKundeMasterDetailData());
+    EXPECT_EQ(second->ADOQuery_Kunde_Stammdaten().state(), DatasetState::Insert);
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+        dialog.BitBtn_Anlegen()->click();
+        return dialog.result();
+    });
+    EXPECT_TRUE(second->SaveKundeMasterDetailData());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 2);
+}
+
+TEST_F(CustomerCardTest, ClosingWithChangesAsks)
+{
+    auto* card = open(S("0"));
+    newCustomer(card, "Muster", "Erika");
+    dialogs.answer(DlgButton::Abort);
+    EXPECT_FALSE(card->CanCloseFrame());
+    dialogs.answer(DlgButton::No);
+    EXPECT_TRUE(card->CanCloseFrame());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 0);
+    dialogs.answer(DlgButton::Yes);
+    EXPECT_TRUE(card->CanCloseFrame());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 1);
+    EXPECT_EQ(dialogs.texts().front(), S("Änderungen Speichern?"));
+}
+
+TEST_F(CustomerCardTest, PlacesFollowThePostcode)
+{
+    auto* card = open(S("0"));
+    type(card, "Edit_PlZ", "12");
+    EXPECT_FALSE(card->ADOQuery_Orte().active());
+    type(card, "Edit_PlZ", "123");
+    ASSERT_TRUE(card->ADOQuery_Orte().active());
+    QStringList places;
+    for (card->ADOQuery_Orte().first(); !card->ADOQuery_Orte().eof(); card->ADOQuery_Orte().next())
+        places << card->ADOQuery_Orte().fieldByName(S("Ort")).asString();
+    EXPECT_EQ(places, (QStringList{S("Altstadt"), S("Bergdorf")}));
+}
+
+TEST_F(CustomerCardTest, CountersGiveTheTabs)
+{
+    struct Case {
+        KundeCounters counters;
+        int bits;
+    };
+    const Case cases[] = {
+        {{}, TabStammdaten | TabEtiketten},
+        {{.prescriptions = true}, TabStammdaten | TabEtiketten | TabRezepte | TabAnamnese},
+        {{.anamnesis = true}, TabStammdaten | TabEtiketten | TabAnamnese},
+        {{.contracts = true}, TabStammdaten | TabEtiketten | TabVertraege},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TabBitsFromCounters(c.counters), c.bits);
+
+    db().execute(
+        S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (1, 'KN00000001', 'A', 'B')"));
+    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Anamnese) VALUES (1, 'KN00000001', 'x')"));
+    db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, Erledigt) "
+                   "VALUES ('KN00000001', 1, 7, NOW(), 0)"));
+    auto* card = open(S("KN00000001"));
+    EXPECT_TRUE(card->Counters().anamnesis);
+    EXPECT_TRUE(card->Counters().remarks);
+    EXPECT_EQ(card->TabBits(), TabStammdaten | TabEtiketten | TabAnamnese);
+}
+
+} // namespace

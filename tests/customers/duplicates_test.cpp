@@ -1,0 +1,87 @@
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "customers/duplicates/check_kunde_bestand_dialog.h"
+#include "customers/services/dialog_runner.h"
+#include "customers_test_support.h"
+#include "data/core/db_error.h"
+#include "data/dataset/dataset.h"
+
+namespace {
+
+class DuplicatesTest : public CustomersDbTest {
+protected:
+    void SetUp() override
+    {
+        CustomersDbTest::SetUp();
+        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Geburtsdatum, IstAktiv) VALUES "
+                       "(1, 'KN00000001', 'Erika', 'Mustermann', '1970-01-01', 1),"
+                       "(1, 'KN00000002', 'Annemarie', 'Schulz', '1950-03-03', 0),"
+                       "(2, 'KN00000001', 'Erika', 'Musterfrau', '1980-02-02', 1),"
+                       "(1, 'KN00000003', 'Paul', 'Kartenmann', NULL, 1)"));
+        db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, VersichertenNr, "
+                       "Geburtsdatum, istArchiv) VALUES ('KV00000001', 1, 'KN00000003', '1234567', 'A987654320', "
+                       "'05041960', 1)"));
+    }
+    ~DuplicatesTest() override { SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>({}); }
+    // The candidates the dialog lists, as "SRC Kunden_ID/Standort".
+    QStringList candidates(const DuplicateSearch& search)
+    {
+        QStringList found;
+        SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([&found](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+            Dataset& rows = dialog.Candidates();
+            for (rows.first(); !rows.eof(); rows.next())
+                found << rows.fieldByName(S("SRC")).asString() + u' ' + rows.fieldByName(S("Kunden_ID")).asString() +
+                             u'/' + rows.fieldByName(S("StandortID")).asString();
+            return int(TFORM_DLG_CHECK_KUNDE_BESTAND::ChoiceNew);
+        });
+        QString id;
+        EXPECT_FALSE(CheckKundeBestand(m_dm->connection(), search, id, 1));
+        return found;
+    }
+};
+
+TEST_F(DuplicatesTest, CandidatesByCardNameAndBirthDate)
+{
+    // An archived card row of another customer at the same insurer.
+    EXPECT_EQ(candidates({S("Neu"), S("Jürgen"), S("A987654320"), S("1234567"), {}}),
+              QStringList{S("KV KN00000003/1")});
+    // The card rule needs both numbers.
+    EXPECT_TRUE(candidates({S("Neu"), S("Jürgen"), S("A987654320"), {}, {}}).isEmpty());
+    // Names contain the typed text, at every location, inactive ones too.
+    EXPECT_EQ(candidates({S("Muster"), S("Erik"), {}, {}, {}}),
+              (QStringList{S("KN KN00000001/2"), S("KN KN00000001/1")}));
+    EXPECT_EQ(candidates({S("chul"), S("Anne"), {}, {}, {}}), QStringList{S("KN KN00000002/1")});
+    // First name and birth date find a changed surname; without a birth date they don't.
+    EXPECT_EQ(candidates({S("Neumann"), S("Erika"), {}, {}, QDate(1970, 1, 1)}), QStringList{S("KN KN00000001/1")});
+    EXPECT_TRUE(candidates({S("Neumann"), S("Erika"), {}, {}, {}}).isEmpty());
+}
+
+TEST_F(DuplicatesTest, OnlyACandidateOfTheCurrentLocationCanBeLoaded)
+{
+    bool otherLoadable = true;
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([&](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+        Dataset& rows = dialog.Candidates();
+        EXPECT_TRUE(rows.locate(S("StandortID"), 2));
+        otherLoadable = dialog.BitBtn_Laden()->isEnabled();
+        EXPECT_EQ(dialog.DetailText(S("Standort")), S("Standort Nord"));
+        EXPECT_TRUE(rows.locate(S("StandortID"), 1));
+        EXPECT_EQ(dialog.DetailText(S("Nachname")), S("Mustermann"));
+        dialog.BitBtn_Laden()->click();
+        return dialog.result();
+    });
+    QString id;
+    EXPECT_TRUE(CheckKundeBestand(m_dm->connection(), {S("Muster"), S("Erika"), {}, {}, {}}, id, 1));
+    EXPECT_FALSE(otherLoadable);
+    EXPECT_EQ(id, S("KN00000001"));
+
+    // Closing the dialog any other way aborts the save.
+    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    EXPECT_THROW(CheckKundeBestand(m_dm->connection(), {S("Muster"), S("Erika"), {}, {}, {}}, id, 1), AbortOperation);
+}
+
+} // namespace
