@@ -2,6 +2,7 @@
 
 #include "customers/masterdata/doctors/doctor_frame.h"
 #include "customers/masterdata/locations/location_frame.h"
+#include "customers/masterdata/locations/locations_list.h"
 #include "customers/masterdata/staff/staff_form.h"
 #include "shell/frames/frame_registry.h"
 
@@ -10,4 +11,5 @@ void RegisterMasterdataFrames()
     RegisterFrameClass<TFRAME_AerzteStammdaten_ZorvDevCtrl>();
     RegisterFrameClass<TFRAME_DEFAULT_MITARBEITER_FORM>();
     RegisterFrameClass<TFRAME_Standort_ZorvDevCtrl>();
+    RegisterFrameClass<TFRAME_Standorteliste>();
 }
