@@ -11,6 +11,7 @@
 
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/place_box.h"
+#include "customers/masterdata/common/record_query.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
@@ -29,11 +30,6 @@ const QString OrtId = QStringLiteral("Ort_ID");
 const QString LandId = QStringLiteral("Land_ID");
 const QString Strasse = QStringLiteral("Strasse");
 const QString StandortId = QStringLiteral("StandortID");
-
-bool IsEditing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
 } // namespace
 
 TFrame_AddressEdit::TFrame_AddressEdit(TFRAME_DEFAULT* hostFrame, QWidget* parent)

@@ -60,6 +60,15 @@ void PlaceBox::LoadPostcodePrefix(const QString& text)
     open(QStringLiteral("PLZ LIKE ") + sqlfString(text + u'%') + QStringLiteral("\r\nORDER BY Ort"));
 }
 
+void PlaceBox::LoadTypedPostcodeStart(const QString& text)
+{
+    const QString start = text.trimmed();
+    if (start.size() >= 3)
+        LoadPostcodePrefix(start);
+    else
+        Close();
+}
+
 void PlaceBox::LoadPostcodePattern(const QString& text)
 {
     if (text.contains(u'%'))

@@ -28,6 +28,9 @@ public:
     void LoadPostcode(const QString& plz);
     // The places whose postcode begins with the text, by name.
     void LoadPostcodePrefix(const QString& text);
+    // As typed into a postcode edit: the postcodes that begin with the trimmed text once it has 3
+    // characters; below that the list is closed.
+    void LoadTypedPostcodeStart(const QString& text);
     // By pattern when the text holds "%", otherwise exactly.
     void LoadPostcodePattern(const QString& text);
     // Only the place with this id (none for NULL).

@@ -79,11 +79,7 @@ QString TFORM_DLG_BTS_EDIT::BetriebsstaetteID() const
 
 void TFORM_DLG_BTS_EDIT::Edit_PLZChange()
 {
-    const QString text = m_ui->Edit_PLZ->text().trimmed();
-    if (text.size() >= 3)
-        m_places->LoadPostcodePrefix(text);
-    else
-        m_places->Close();
+    m_places->LoadTypedPostcodeStart(m_ui->Edit_PLZ->text());
 }
 
 void TFORM_DLG_BTS_EDIT::Button_OKClick()

@@ -14,6 +14,7 @@
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/page_content.h"
 #include "customers/masterdata/common/place_box.h"
+#include "customers/masterdata/common/record_query.h"
 #include "customers/masterdata/doctors/bts_dialog.h"
 #include "customers/masterdata/doctors/doctor_rules.h"
 #include "data/core/db_connection.h"
@@ -34,11 +35,6 @@ namespace {
 const QString Table = QStringLiteral("tab_aerzte");
 const QString ArztId = QStringLiteral("Arzt_ID");
 const QString Lanr = QStringLiteral("VertragsArztNr");
-
-bool IsEditing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
 } // namespace
 
 TFRAME_AerzteStammdaten_ZorvDevCtrl::TFRAME_AerzteStammdaten_ZorvDevCtrl(QObject* owner)
@@ -48,14 +44,11 @@ TFRAME_AerzteStammdaten_ZorvDevCtrl::TFRAME_AerzteStammdaten_ZorvDevCtrl(QObject
     m_ui->setupUi(content);
     PutOnPage(ZorvDevPCPanel_Default(), content);
 
-    m_arzt.setObjectName(QStringLiteral("ADOQuery_Arzt"));
-    m_arzt.setParent(this);
     // The place's postcode and name come along for the reports; only the doctor's columns are written.
-    m_arzt.setUpdateTable(Table, ArztId,
-                          {ArztId, QStringLiteral("Name_1"), QStringLiteral("Name_2"), QStringLiteral("Bezeichnung"),
-                           Lanr, QStringLiteral("Strasse"), QStringLiteral("Ort_ID"), QStringLiteral("Koronarsport"),
-                           QStringLiteral("istArchiv")});
-    m_arzt.setUpdateMode(UpdateMode::Immediate);
+    SetUpRecordQuery(m_arzt, this, QStringLiteral("ADOQuery_Arzt"), Table, ArztId,
+                     {ArztId, QStringLiteral("Name_1"), QStringLiteral("Name_2"), QStringLiteral("Bezeichnung"), Lanr,
+                      QStringLiteral("Strasse"), QStringLiteral("Ort_ID"), QStringLiteral("Koronarsport"),
+                      QStringLiteral("istArchiv")});
     m_arzt.OnNewRecord = [](Dataset& d) { d.fieldByName(QStringLiteral("Koronarsport")).setValue(0); };
     m_arzt.AfterEdit = [this](Dataset&) { setChanged(true); };
     m_arzt.AfterInsert = [this](Dataset&) { setChanged(true); };
@@ -184,11 +177,7 @@ void TFRAME_AerzteStammdaten_ZorvDevCtrl::setChanged(bool changed)
 
 void TFRAME_AerzteStammdaten_ZorvDevCtrl::Edit_PLZChange()
 {
-    const QString text = m_ui->Edit_PLZ->text().trimmed();
-    if (text.size() >= 3)
-        m_places->LoadPostcodePrefix(text);
-    else
-        m_places->Close();
+    m_places->LoadTypedPostcodeStart(m_ui->Edit_PLZ->text());
 }
 
 bool TFRAME_AerzteStammdaten_ZorvDevCtrl::SaveArzt()

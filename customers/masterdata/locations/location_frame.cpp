@@ -8,6 +8,7 @@
 #include "components/panels/panel_control.h"
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/page_content.h"
+#include "customers/masterdata/common/record_query.h"
 #include "customers/masterdata/locations/location_rules.h"
 #include "data/core/conversions.h"
 #include "data/core/db_error.h"
@@ -21,11 +22,6 @@
 #include "ui_location_frame.h"
 
 namespace {
-bool IsEditing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
-
 QToolButton* AddToolButton(QWidget* toolBar, int position, const QString& name, const QString& text,
                            const QString& hint)
 {
@@ -47,10 +43,8 @@ TFRAME_Standort_ZorvDevCtrl::TFRAME_Standort_ZorvDevCtrl(QObject* owner)
     m_ui->setupUi(content);
     PutOnPage(ZorvDevPCPanel_Default(), content);
 
-    m_standort.setObjectName(QStringLiteral("ADOQuery_Standort"));
-    m_standort.setParent(this);
-    m_standort.setUpdateTable(QStringLiteral("tab_standorte"), QStringLiteral("Standort_ID"));
-    m_standort.setUpdateMode(UpdateMode::Immediate);
+    SetUpRecordQuery(m_standort, this, QStringLiteral("ADOQuery_Standort"), QStringLiteral("tab_standorte"),
+                     QStringLiteral("Standort_ID"));
     m_standort.BeforePost = [this](Dataset&) { ADOQuery_StandortBeforePost(); };
     connect(&m_standort, &Dataset::stateChanged, this, &TFRAME_Standort_ZorvDevCtrl::updateButtons);
     new FieldLink(m_ui->DBText_Standort_ID, &m_standort, QStringLiteral("Standort_ID"), this);

@@ -11,6 +11,7 @@
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/page_content.h"
 #include "customers/masterdata/common/place_box.h"
+#include "customers/masterdata/common/record_query.h"
 #include "data/core/conversions.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -28,11 +29,6 @@
 namespace {
 const QString Table = QStringLiteral("tab_mitarbeiter");
 const QString KeyField = QStringLiteral("Mitarbeiter_ID");
-
-bool IsEditing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
 
 // A pick list of a reference table, opened once for the frame.
 void OpenLookup(Dataset& lookup, QComboBox* box, const QString& sql)
@@ -52,10 +48,7 @@ TFRAME_DEFAULT_MITARBEITER_FORM::TFRAME_DEFAULT_MITARBEITER_FORM(QObject* owner)
     m_ui->setupUi(content);
     PutOnPage(FormClient(), content);
 
-    m_mitarbeiter.setObjectName(QStringLiteral("ADOQuery_Mitarbeiter"));
-    m_mitarbeiter.setParent(this);
-    m_mitarbeiter.setUpdateTable(Table, KeyField);
-    m_mitarbeiter.setUpdateMode(UpdateMode::Immediate);
+    SetUpRecordQuery(m_mitarbeiter, this, QStringLiteral("ADOQuery_Mitarbeiter"), Table, KeyField);
     m_mitarbeiter.AfterScroll = [this](Dataset&) { ADOQuery_MitarbeiterAfterScroll(); };
     m_mitarbeiter.BeforeEdit = [this](Dataset&) { ADOQuery_MitarbeiterBeforeEdit(); };
     m_mitarbeiter.BeforePost = [this](Dataset&) { ADOQuery_MitarbeiterBeforePost(); };

@@ -47,12 +47,7 @@ protected:
     }
     QLineEdit* edit(const char* name) const { return frame->findChild<QLineEdit*>(S(name)); }
     QComboBox* box(const char* name) const { return frame->findChild<QComboBox*>(S(name)); }
-    void retype(const char* name, const char* text)
-    {
-        edit(name)->selectAll();
-        edit(name)->del();
-        TypeText(edit(name), S(text));
-    }
+    void retype(const char* name, const char* text) { RetypeText(edit(name), S(text)); }
     SqlRows rows(const char* id) const
     {
         return db().select(S("SELECT Strasse, Ort_ID, Land_ID, StandortID, istArchiv, Bearb_ID FROM tab_adressen "

@@ -53,10 +53,7 @@ protected:
     }
     static void type(QWidget* frame, const char* name, const char* text)
     {
-        auto* edit = frame->findChild<QLineEdit*>(S(name));
-        edit->selectAll();
-        edit->del();
-        TypeText(edit, S(text));
+        RetypeText(frame->findChild<QLineEdit*>(S(name)), S(text));
     }
     static void fillNames(QWidget* frame)
     {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 void TypeText(QWidget* widget, const QString& text)
@@ -12,4 +13,11 @@ void TypeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+void RetypeText(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    edit->del();
+    TypeText(edit, text);
 }

@@ -24,12 +24,7 @@ protected:
     }
     static QLineEdit* edit(QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(S(name)); }
     static QPushButton* button(QWidget& dialog, const char* name) { return dialog.findChild<QPushButton*>(S(name)); }
-    static void type(QWidget& dialog, const char* name, const char* text)
-    {
-        QLineEdit* line = edit(dialog, name);
-        line->clear();
-        TypeText(line, S(text));
-    }
+    static void type(QWidget& dialog, const char* name, const char* text) { RetypeText(edit(dialog, name), S(text)); }
     int count() const { return db().scalar(S("SELECT COUNT(*) FROM tab_orte")).toInt(); }
 };
 

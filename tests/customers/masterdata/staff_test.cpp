@@ -50,12 +50,7 @@ protected:
         return frame;
     }
     static QLineEdit* edit(QWidget* frame, const char* name) { return frame->findChild<QLineEdit*>(S(name)); }
-    static void retype(QWidget* frame, const char* name, const char* text)
-    {
-        edit(frame, name)->selectAll();
-        edit(frame, name)->del();
-        TypeText(edit(frame, name), S(text));
-    }
+    static void retype(QWidget* frame, const char* name, const char* text) { RetypeText(edit(frame, name), S(text)); }
     int locks() const { return db().scalar(S("SELECT COUNT(*) FROM systab_sperrtabelle")).toInt(); }
 };
 
