@@ -31,12 +31,15 @@ QStringList dayTable(const QDate& from, const QDate& to)
 }
 } // namespace
 
-QString SqlCourseDates(int standort, const QString& kursId, bool includeDaily, const QDate& from, const QDate& to,
-                       bool allCourses, bool noRows)
+QString SqlCourseDates(int standort, const CourseDatesOptions& options, const QDate& from, const QDate& to)
 {
     const QString location = QString::number(standort);
-    const bool oneCourse = !kursId.isEmpty() && !allCourses;
+    const bool oneCourse = !options.kursId.isEmpty() && !options.allCourses;
+    const bool byPlace = options.kursortId != 0;
+    const bool byLeader = !options.kursleiterId.trimmed().isEmpty();
     QStringList l;
+    if (!options.orderBy.isEmpty())
+        l << QStringLiteral("SELECT * FROM (");
 
     // Series dates.
     l << QStringLiteral("SELECT") << QStringLiteral("ku.Standort_ID") << QStringLiteral(",ku.Kurs_ID")
@@ -55,57 +58,121 @@ QString SqlCourseDates(int standort, const QString& kursId, bool includeDaily, c
       << QStringLiteral("AND ks2.Serien_ID = ks.Serien_ID AND ks2.Standort_ID = ks.Standort_ID")
       << QStringLiteral("AND ks.GueltigAb<=AK.D AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=AK.D)")
       << QStringLiteral(") AnzTN") << QStringLiteral(",CASE SerieIntervall");
-    if (includeDaily)
+    if (options.includeDaily)
         l << QStringLiteral("WHEN 1 THEN DATEDIFF(AK.D,ks.GueltigAb)");
     l << QStringLiteral("WHEN 2 THEN DATEDIFF(AK.D,ks.GueltigAb) div 7")
       << QStringLiteral("WHEN 3 THEN DATEDIFF(AK.D,ks.GueltigAb) div 14")
-      << QStringLiteral("WHEN 4 THEN DATEDIFF(AK.D,ks.GueltigAb) div 28") << QStringLiteral("ELSE 0 END SeriePos")
-      << QStringLiteral("FROM tab_kurse ku")
+      << QStringLiteral("WHEN 4 THEN DATEDIFF(AK.D,ks.GueltigAb) div 28") << QStringLiteral("ELSE 0 END SeriePos");
+    if (options.validityColumns) {
+        l << QStringLiteral(",IFNULL(ks.GueltigAb,ku.GueltigAb) GueltigAb")
+          << QStringLiteral(",IFNULL(ks.GueltigBis,ku.GueltigBis) GueltigBis");
+    }
+    l << QStringLiteral("FROM tab_kurse ku")
       << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Kurs_ID,Standort_ID)") << QStringLiteral("INNER JOIN (");
     l << dayTable(from, to);
     l << QStringLiteral(") AK") << QStringLiteral("ON") << QStringLiteral("CASE ks.SerieIntervall");
-    if (includeDaily)
+    if (options.includeDaily)
         l << QStringLiteral("WHEN 1 THEN 1");
     l << QStringLiteral("WHEN 2 THEN DATEDIFF(ks.GueltigAb,AK.D)%7=0")
       << QStringLiteral("WHEN 3 THEN DATEDIFF(ks.GueltigAb,AK.D)%14=0")
       << QStringLiteral("WHEN 4 THEN DATEDIFF(ks.GueltigAb,AK.D)%28=0") << QStringLiteral("ELSE 0")
       << QStringLiteral("END") << QStringLiteral("WHERE 1") << QStringLiteral("AND ku.Standort_ID =") + location;
     if (oneCourse)
-        l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(kursId, true);
+        l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(options.kursId, true);
     l << QStringLiteral("AND AK.D>=ks.GueltigAb")
       << QStringLiteral("AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=AK.D)")
       << QStringLiteral("AND (ku.GueltigAB <= AK.D)")
-      << QStringLiteral("AND (ku.GueltigBis IS NULL OR ku.GueltigBis>=AK.D)")
-      // Series ids are numbered per location: a cancellation holds for its own location only.
-      << QStringLiteral("HAVING SeriePos NOT IN (SELECT SeriePos FROM tab_kurse_serienex tx WHERE "
-                        "tx.QuellTermin_ID=ks.Serien_ID AND tx.Standort_ID=ku.Standort_ID)");
+      << QStringLiteral("AND (ku.GueltigBis IS NULL OR ku.GueltigBis>=AK.D)");
+    if (options.seriesAboveDaily)
+        l << QStringLiteral("AND ks.SerieIntervall > 1");
+    if (byPlace)
+        l << QStringLiteral("AND ks.Kursort_ID =") + QString::number(options.kursortId);
+    if (byLeader)
+        l << QStringLiteral("AND ks.Kursleiter_ID =") + sqlfString(options.kursleiterId, true);
+    if (options.dropCancelled) {
+        // Series ids are numbered per location: a cancellation holds for its own location only.
+        l << QStringLiteral("HAVING SeriePos NOT IN (SELECT SeriePos FROM tab_kurse_serienex tx WHERE "
+                            "tx.QuellTermin_ID=ks.Serien_ID AND tx.Standort_ID=ku.Standort_ID)");
+    }
 
     // Extra single dates.
-    l << QStringLiteral("UNION ALL") << QStringLiteral("SELECT") << QStringLiteral("ku.Standort_ID")
-      << QStringLiteral(",ku.Kurs_ID") << QStringLiteral(",Termin_ID") << QStringLiteral(",0 SerieIntervall")
-      << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Bezeichnung,\"\"),ku.Bezeichnung) AS CHAR) Bezeichnung")
-      << QStringLiteral(",MaxTeilnehmer")
-      << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Beschreibung,\"\"),ku.Beschreibung) AS CHAR) Beschreibung")
-      << QStringLiteral(",Kursleiter_ID") << QStringLiteral(",Kursort_ID")
-      << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Start,Datum) AS DATETIME) Beginn")
-      << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Ende,Datum) AS DATETIME) Ende") << QStringLiteral(",(")
-      << QStringLiteral("SELECT COUNT(*) FROM tab_rezepte r")
-      << QStringLiteral(
-             "INNER JOIN tab_kurse_zuordnungen kuzu ON r.Rezept_ID=kuzu.RKV_ID AND r.StandortID=kuzu.Standort_ID")
-      << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
-      << QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID")
-      << QStringLiteral("WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID AND v.Datum BETWEEN "
-                        "CONCAT(kt.Datum,\" 00:00:00\") AND CONCAT(kt.Datum,\" 23:59:59\") AND Leistung&126")
-      << QStringLiteral(") AnzTN") << QStringLiteral(",0 SeriePos") << QStringLiteral("FROM tab_kurse ku")
-      << QStringLiteral("INNER JOIN tab_kurse_termine kt USING(Kurs_ID)") << QStringLiteral("WHERE kt.Datum")
-      << QStringLiteral("BETWEEN ") + sqlfDateRange(from, to)
-      // A single date belongs to its own course at its own location, like the series dates.
-      << QStringLiteral("AND kt.Standort_ID=ku.Standort_ID") << QStringLiteral("AND ku.Standort_ID =") + location;
-    if (oneCourse)
-        l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(kursId, true);
-    if (noRows)
+    if (options.singleDates) {
+        l << QStringLiteral("UNION ALL") << QStringLiteral("SELECT") << QStringLiteral("ku.Standort_ID")
+          << QStringLiteral(",ku.Kurs_ID") << QStringLiteral(",Termin_ID") << QStringLiteral(",0 SerieIntervall")
+          << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Bezeichnung,\"\"),ku.Bezeichnung) AS CHAR) Bezeichnung")
+          << QStringLiteral(",MaxTeilnehmer")
+          << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Beschreibung,\"\"),ku.Beschreibung) AS CHAR) Beschreibung")
+          << QStringLiteral(",Kursleiter_ID") << QStringLiteral(",Kursort_ID")
+          << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Start,Datum) AS DATETIME) Beginn")
+          << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Ende,Datum) AS DATETIME) Ende") << QStringLiteral(",(")
+          << QStringLiteral("SELECT COUNT(*) FROM tab_rezepte r")
+          << QStringLiteral(
+                 "INNER JOIN tab_kurse_zuordnungen kuzu ON r.Rezept_ID=kuzu.RKV_ID AND r.StandortID=kuzu.Standort_ID")
+          << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
+          << QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID")
+          << QStringLiteral("WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID AND v.Datum BETWEEN "
+                            "CONCAT(kt.Datum,\" 00:00:00\") AND CONCAT(kt.Datum,\" 23:59:59\") AND Leistung&126");
+        if (byPlace)
+            l << QStringLiteral("AND ks.Kursort_ID =") + QString::number(options.kursortId);
+        if (byLeader)
+            l << QStringLiteral("AND ks.Kursleiter_ID =") + sqlfString(options.kursleiterId, true);
+        l << QStringLiteral(") AnzTN") << QStringLiteral(",0 SeriePos");
+        if (options.validityColumns)
+            l << QStringLiteral(",CURDATE() GueltigAb") << QStringLiteral(",CURDATE() GueltigBis");
+        l << QStringLiteral("FROM tab_kurse ku") << QStringLiteral("INNER JOIN tab_kurse_termine kt USING(Kurs_ID)")
+          << QStringLiteral("WHERE kt.Datum")
+          << QStringLiteral("BETWEEN ") + sqlfDateRange(from, to)
+          // A single date belongs to its own course at its own location, like the series dates.
+          << QStringLiteral("AND kt.Standort_ID=ku.Standort_ID") << QStringLiteral("AND ku.Standort_ID =") + location;
+        if (oneCourse)
+            l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(options.kursId, true);
+    }
+    if (options.noRows)
         l << QStringLiteral("LIMIT 0");
+    if (!options.orderBy.isEmpty())
+        l << QStringLiteral(") Kurstermine") << QStringLiteral("ORDER BY ") + options.orderBy;
     return joinLines(l);
+}
+
+QString SqlCourseDates(int standort, const QString& kursId, bool includeDaily, const QDate& from, const QDate& to,
+                       bool allCourses, bool noRows)
+{
+    CourseDatesOptions options;
+    options.kursId = kursId;
+    options.allCourses = allCourses;
+    options.includeDaily = includeDaily;
+    options.noRows = noRows;
+    return SqlCourseDates(standort, options, from, to);
+}
+
+CourseDatesOptions CoursePlanDates(int kursortId, const QString& kursleiterId)
+{
+    CourseDatesOptions options;
+    options.includeDaily = true;
+    options.kursortId = kursortId;
+    options.kursleiterId = kursleiterId;
+    options.orderBy = QStringLiteral("Beginn");
+    return options;
+}
+
+CourseDatesOptions ParticipantAssignmentDates(const QString& kursId)
+{
+    CourseDatesOptions options;
+    options.kursId = kursId;
+    options.dropCancelled = false;
+    options.singleDates = false;
+    options.seriesAboveDaily = true;
+    options.orderBy = QStringLiteral("Beginn");
+    return options;
+}
+
+CourseDatesOptions ServiceAssignmentDates()
+{
+    CourseDatesOptions options;
+    options.seriesAboveDaily = true;
+    options.validityColumns = true;
+    options.orderBy = QStringLiteral("Beginn, Bezeichnung");
+    return options;
 }
 
 QString SqlCoursePickList(int standort, bool withChooseRow, bool withAllRow, const QDate& date, bool includeDaily,

@@ -32,7 +32,7 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
+        loadDemo();
         // As the program's sessions: literals compare in the tables' collation.
         db().execute(S("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
     }

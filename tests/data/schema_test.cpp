@@ -10,7 +10,7 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
+        loadDemo();
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -81,6 +82,18 @@ TEST_F(FrameBaseTest, TheBaseHasItsTitleBarAndNamedActions)
     EXPECT_EQ(frame->SecObjList()->OwnerClassName(), S("TFRAME_Stub"));
     frame->SetFrameTitle(S("Kundenübersicht"));
     EXPECT_EQ(frame->Panel_Titel()->text(), S("Kundenübersicht"));
+}
+
+TEST_F(FrameBaseTest, TheRecordCardsButtonRowKeepsItsHeight)
+{
+    area.resize(900, 700);
+    area.show();
+    auto* card = open<TFRAME_DEFAULT_FORM_ZorvDevCtrl>(S("FRAME_Karte_0"));
+    card->resize(900, 700);
+    QCoreApplication::processEvents();
+    // The pages take the height; the buttons below them only what they need.
+    EXPECT_LE(card->ToolBar_Buttons()->height(), 60);
+    EXPECT_GE(card->findChild<QWidget*>(S("ZorvDevPanelControl_Default"))->height(), 500);
 }
 
 TEST_F(FrameBaseTest, RenamingANewRecordFrame)
@@ -176,7 +189,7 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
+        loadDemo();
     }
 };
 

@@ -46,7 +46,7 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
+        loadDemo();
         db().execute(S("UPDATE systab_benutzer SET Passwort=?"), {HashPassword(TestPassword())});
     }
 

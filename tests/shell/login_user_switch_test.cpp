@@ -23,7 +23,7 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
+        loadDemo();
         db().execute(
             S("INSERT INTO systab_benutzer (Benutzername, Vorname, Nachname, Benutzergruppen_ID, gesperrt, "
               "gueltig_von, gueltig_bis) VALUES "

@@ -32,7 +32,7 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        loadScript(S("demo.sql"));
+        loadDemo();
     }
 
 protected:

@@ -6,6 +6,6 @@
 void DemoDbTest::SetUpTestSuite()
 {
     DbTest::SetUpTestSuite();
-    loadScript(QStringLiteral("demo.sql"));
+    loadDemo();
     db().execute(QStringLiteral("UPDATE systab_benutzer SET Passwort=?"), {HashPassword(TestPassword())});
 }

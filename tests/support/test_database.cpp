@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -180,4 +181,12 @@ void DbTest::truncate(const QStringList& tables)
 void DbTest::loadScript(const QString& fileName)
 {
     RunSqlScriptFile(*s_connection, SourceDir() + QStringLiteral("/db/") + fileName);
+}
+
+void DbTest::loadDemo()
+{
+    loadScript(QStringLiteral("demo.sql"));
+    const QDir parts(SourceDir() + QStringLiteral("/db/demo.d"));
+    for (const QString& part : parts.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        loadScript(QStringLiteral("demo.d/") + part);
 }

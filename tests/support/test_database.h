@@ -23,8 +23,10 @@ protected:
     static std::unique_ptr<DbConnection> openSecondConnection(const QString& name);
     // Empties the given tables (between cases of one suite).
     static void truncate(const QStringList& tables);
-    // Runs a script from db/ (e.g. "demo.sql") into the suite's database.
+    // Runs a script from db/ (e.g. "reference.sql") into the suite's database.
     static void loadScript(const QString& fileName);
+    // The demo provider: db/demo.sql, then db/demo.d/*.sql in name order.
+    static void loadDemo();
 
 private:
     static std::unique_ptr<DbConnection> s_connection;

@@ -1,0 +1,91 @@
+#include "attendance/courses/course_grid.h"
+
+#include <QDate>
+#include <QHeaderView>
+
+#include "components/calendar/db_date_time_picker.h"
+#include "components/calendar/german_dates.h"
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_designer.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
+#include "data/dataset/dataset.h"
+
+void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseGridColumn>& columns)
+{
+    grid->BeginLoad();
+    grid->SetDesigner(ZorvDevDbGridDesigner_Global());
+    grid->SetReadOnly(true);
+    grid->SetOptions(grid->Options() | TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection);
+    grid->Columns().Clear();
+    for (const CourseGridColumn& c : columns) {
+        TZorvDevColumn* column = grid->Columns().Add(c.field, c.caption, c.width);
+        if (c.field.isEmpty()) {
+            column->SetDrawStyle(TZorvColumnDrawStyle::cdsIndex);
+            column->SetIndexFormat(QStringLiteral("%2.2d"));
+            column->SetTitleCaption(c.caption.isEmpty() ? QStringLiteral("Nr.") : c.caption);
+        }
+    }
+    grid->SetDataSource(dataset);
+    grid->EndLoad();
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style)
+{
+    grid->SetDefaultDrawing(false);
+    grid->OnDrawColumnCell = [grid, style = std::move(style)](QObject*, const QRect& rect, int dataCol,
+                                                              TZorvDevColumn* column, TGridDrawState state) {
+        if (column && style)
+            style(*grid, *column, grid->Canvas());
+        grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+    };
+}
+
+void PaintNoPlacesLeft(TZorvDevDbGrid* grid)
+{
+    SetCourseCellStyle(grid, [](TZorvDevDbGrid& g, const TZorvDevColumn& column, TGridCanvas& canvas) {
+        if (column.FieldName() == QLatin1String("AFP") && g.DrawingValue(QStringLiteral("AFP")).toInt() <= 0)
+            canvas.FontColor = Qt::red;
+    });
+}
+
+void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,
+                    const QString& lookupKeyFields, const QString& resultField)
+{
+    FieldDef def;
+    def.name = name;
+    def.type = FieldType::String;
+    def.size = size;
+    def.kind = FieldKind::Lookup;
+    def.lookupDataset = lookup;
+    def.keyFields = keyFields;
+    def.lookupKeyFields = lookupKeyFields;
+    def.lookupResultField = resultField;
+    dataset.addField(def);
+}
+
+void WidenDatePickers(QWidget* form)
+{
+    for (TZorvDevDbDateTimePicker* picker : form->findChildren<TZorvDevDbDateTimePicker*>())
+        picker->setMinimumWidth(110);
+}
+
+void RequireAssignmentPeriod(Dataset& assignment)
+{
+    const QDate ab = assignment.fieldByName(QStringLiteral("GueltigAb")).asDate();
+    const QDate bis = assignment.fieldByName(QStringLiteral("GueltigBis")).asDate();
+    if (!ab.isValid()) {
+        ShowError(QStringLiteral("Ergänzen Sie nachfolgende Angaben!\n\nTeilnahme ab"));
+        Abort();
+    }
+    if (bis.isValid() && bis < ab) {
+        ShowError(QStringLiteral("Das Ende der Teilnahme darf nicht vor ihrem Beginn liegen!"));
+        Abort();
+    }
+}
+
+QString CourseWeekday(const QDate& date)
+{
+    return date.isValid() ? GermanShortDayName(date.dayOfWeek()) : QString();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the course plan with the frame registry and installs the course assignment of a
+// service for the customer card and the prescription frame.
+void RegisterCourseScreens();
