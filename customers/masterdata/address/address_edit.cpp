@@ -19,6 +19,7 @@
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
 #include "data/session/record_locks.h"
+#include "data/session/standorte.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -105,7 +106,7 @@ bool TFrame_AddressEdit::Editing() const
 
 int TFrame_AddressEdit::currentStandort() const
 {
-    return CurrentStandortId();
+    return RequireMainWindow().ZorvDevStandorte().CurrentStandortID();
 }
 
 bool TFrame_AddressEdit::LoadAddress(const QString& adressId, int standort)

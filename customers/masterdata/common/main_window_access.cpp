@@ -2,7 +2,6 @@
 
 #include "data/core/db_error.h"
 #include "data/session/helper_class.h"
-#include "data/session/standorte.h"
 #include "shell/mainwindow/main_window_services.h"
 
 MainWindowServices& RequireMainWindow()
@@ -11,11 +10,6 @@ MainWindowServices& RequireMainWindow()
     if (!window)
         throw DataError(QStringLiteral("Das Hauptfenster ist nicht geöffnet."));
     return *window;
-}
-
-int CurrentStandortId()
-{
-    return RequireMainWindow().ZorvDevStandorte().CurrentStandortID();
 }
 
 void ReleaseQuietly(const QString& table, const QString& id, int standort)

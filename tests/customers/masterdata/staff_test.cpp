@@ -23,7 +23,7 @@ protected:
         db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (900011, '49074', 'Osnabrück'), "
                        "(900012, '40210', 'Düsseldorf'), (900013, '101150', 'Langpostleitzahl')"));
         db().execute(S("INSERT INTO tab_mitarbeiter (Mitarbeiter_ID, Name_1, Name_2, istArchiv) VALUES "
-                       "('MA00000090', 'Otto', 'Ehemalig', 1)"));
+                       "('MA00000990', 'Otto', 'Ehemalig', 1)"));
         db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) VALUES "
                        "('KO00000090', 2, 'MA00000001', 3, 'j.hoffmann@example.org')"));
     }
@@ -31,7 +31,8 @@ protected:
     {
         MasterdataWindowTest::SetUp();
         truncate({S("systab_sperrtabelle")});
-        db().execute(S("DELETE FROM tab_mitarbeiter WHERE Mitarbeiter_ID > 'MA00000090'"));
+        db().execute(
+            S("DELETE FROM tab_mitarbeiter WHERE Mitarbeiter_ID LIKE 'MA000009__' AND Mitarbeiter_ID > 'MA00000990'"));
     }
     // What the main window's opener does.
     TFRAME_DEFAULT_MITARBEITER_FORM* openMember(const QString& id, bool* found = nullptr)
@@ -103,7 +104,7 @@ TEST_F(StaffFormTest, ANewMemberGetsTheSharedNumberingAndTheDefaults)
     frame->Action_SaveAllDataSets()->trigger();
     EXPECT_EQ(frame->ADOQuery_Mitarbeiter().state(), DatasetState::Browse);
     const QString id = db().scalar(S("SELECT MAX(Mitarbeiter_ID) FROM tab_mitarbeiter")).toString();
-    EXPECT_EQ(id, S("MA00000091"));
+    EXPECT_EQ(id, S("MA00000991")) << "after the highest number of the shared numbering";
     const SqlRows row = db().select(S("SELECT Name_1, Ort_ID, Arbeitsort_ID, KursleiterFlag FROM tab_mitarbeiter "
                                       "WHERE Mitarbeiter_ID = ?"),
                                     {id});
@@ -162,7 +163,7 @@ TEST_F(StaffFormTest, AMemberHeldByAnotherUserIsNotEdited)
 TEST_F(StaffFormTest, AnArchivedMemberDoesNotOpen)
 {
     bool found = true;
-    TFRAME_DEFAULT_MITARBEITER_FORM* frame = openMember(S("MA00000090"), &found);
+    TFRAME_DEFAULT_MITARBEITER_FORM* frame = openMember(S("MA00000990"), &found);
     ASSERT_TRUE(frame);
     EXPECT_FALSE(found);
     EXPECT_TRUE(frame->ADOQuery_Mitarbeiter().isEmpty());
