@@ -410,3 +410,26 @@ function Iban() {
   </page>
 </MovantaReport>
 ');
+
+-- ---------------------------------------------------------------- birthdays and desk rights
+
+-- Birthdays yesterday, today and tomorrow, counted from the day the demo is loaded: the info
+-- panel's birthday list (F4) has something to show.
+INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID,
+                        Geburtsdatum, Bearb_ID, Bearb_Datum) VALUES
+    (1, 'KN00000201', 'Helga', 'Neumann', 'Torstraße 88', 100001, 1, 2,
+     CURDATE() - INTERVAL 71 YEAR, 1, '2025-01-07 10:00:00'),
+    (1, 'KN00000202', 'Walter', 'Krause', 'Pappelallee 3', 100002, 1, 1,
+     CURDATE() - INTERVAL 66 YEAR - INTERVAL 1 DAY, 1, '2025-01-07 10:05:00'),
+    (1, 'KN00000203', 'Monika', 'Schulz', 'Seestraße 40', 100003, 1, 2,
+     CURDATE() - INTERVAL 58 YEAR + INTERVAL 1 DAY, 1, '2025-01-07 10:10:00');
+
+INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum) VALUES
+    (1, 'KN00000201', 0, 1, '2025-01-07 10:00:00'),
+    (1, 'KN00000202', 0, 1, '2025-01-07 10:05:00'),
+    (1, 'KN00000203', 0, 1, '2025-01-07 10:10:00');
+
+-- The front desk provides nothing for billing, makes no contract models and takes on no staff:
+-- these entries of the main window's navigation stay hidden for the group "Empfang".
+INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Rootobject, Definition) VALUES
+    (2, 'TFORM_HF', '<?xml version="1.0" encoding="UTF-8"?><TFORM_HF><ABA Visible="False"/><VOA Visible="False"/><BAR Visible="False"/><VMU Visible="False"/><MAN Visible="False"/></TFORM_HF>');

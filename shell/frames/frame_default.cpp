@@ -73,6 +73,9 @@ void TFRAME_DEFAULT::AfterConstruction()
     setProperty(OwnerClassNameProperty, ClassName());
     if (!m_secObjList)
         m_secObjList = TZorvDevSecureObjects::Create(this);
+    // Administrators edit the frame's rights from its popup menus.
+    if (MainWindowServices* window = MainWindow())
+        window->AddRightsMenuItems(this);
 }
 
 TZorvDevFrameManager* TFRAME_DEFAULT::FrameManager() const

@@ -34,12 +34,14 @@
 #include "data/session/main_data_module.h"
 #include "data/session/secure_objects.h"
 #include "data/session/standorte.h"
+#include "shell/devices/check_in_engine.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/contract_maintenance.h"
 #include "shell/mainwindow/main_button.h"
 #include "shell/mainwindow/progress_window.h"
+#include "shell/navigation/navigation.h"
 #include "shell/settings/workstation_settings.h"
 #include "ui_main_window.h"
 
@@ -68,6 +70,7 @@ TFORM_HF::~TFORM_HF()
     TZorvDevStandort::setFrameManagerFactory(nullptr);
     delete m_standorte;
     m_standorte = nullptr;
+    tearDownDevices();
     // The controls die after this part of the window: their last signals must not reach it.
     m_ui->TreeView_AktiveVorgaenge->model()->disconnect(this);
     for (QAction* entry : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
@@ -99,6 +102,7 @@ void TFORM_HF::FormCreate()
     setUpStatusBar();
     setUpTray();
     buildMVMenu();
+    setUpNavigationAndDevices();
     installFrameManagerFactory();
     m_standorte->OnLoadStandort = [this](TZorvDevStandorte*, TZorvDevStandort* standort, bool&) {
         ZorvDevStandorteLoadStandort(standort);
@@ -414,13 +418,13 @@ void TFORM_HF::FormShow()
     Q_EMIT formShown();
 }
 
-void TFORM_HF::InitWorkstation(bool)
+void TFORM_HF::InitWorkstation(bool startReaders)
 {
-    // The card readers start here once the device support is in place.
     if (!m_jingle) {
         m_jingle = new TZorvDevJingle(this);
         m_jingle->setObjectName(QStringLiteral("ZorvDevJingle"));
     }
+    startDevices(startReaders);
     RunAtScreenBoundary([this] {
         TDM* dm = TDM::instance();
         const int standortId = m_standorte->CurrentStandortID();
@@ -486,6 +490,15 @@ bool TFORM_HF::handleFormKey(QKeyEvent* key)
     switch (key->key()) {
     case Qt::Key_F10:
         ShowMVMenu();
+        return true;
+    case Qt::Key_F3:
+        m_navigation->ShowKundenuebersichtAndFocus();
+        return true;
+    case Qt::Key_F4:
+        // Alt+F4 closes the window.
+        if (mods & Qt::AltModifier)
+            break;
+        RefreshInfoPanel(true);
         return true;
     case Qt::Key_A:
         if (mods & Qt::ControlModifier)

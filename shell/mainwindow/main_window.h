@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -11,15 +12,21 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/settings/config_rows.h"
 
+class CheckInEngine;
 class PanelImageList;
 class QAction;
-class QDialog;
+class QImage;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class QTabBar;
 class QTreeWidgetItem;
+class TCardReaders;
 class TFRAME_DEFAULT;
+class TInfoPanels;
+class TNavigation;
+class TRecordOpeners;
+class TSignatureHost;
 class TZorvDevPCPanel;
 class TZorvDevPanelControl;
 class TZorvDevSecureObjects;
@@ -82,6 +89,54 @@ public:
     bool DigitalSignaturesOn() const override { return m_dsigActive; }
     void SetDigitalSignaturesOn(bool on) override { m_dsigActive = on; }
 
+    // ---- navigation, record openers, info panel and devices (main_window_navigation.cpp)
+    void ShowKunde(const QString& kundenId) override;
+    bool ShowKundeWithVerordnung(const QString& kundenId, int standortId, const QString& rkvId) override;
+    void ShowArzt(const QString& arztId) override;
+    void ShowMitarbeiter(const QString& mitarbeiterId) override;
+    void ShowUser(const QString& benutzerId) override;
+    void ShowHMKKategorie(const QString& akId, const QString& name) override;
+    void ShowHMKLeistung(const QString& hmlId) override;
+    void ShowDokumentAdd(const DokumentAddContext& context) override;
+    void ShowKundeLoeschen(const QString& kundenId) override;
+    QString GetKundename(const QString& kundenId, int standortId) override;
+    void KundeMessage(const QString& sender, const QString& kundenId) override;
+    TFRAME_DEFAULT* GlobalFrameReference(const QString& frameName) const override;
+    void AddRightsMenuItems(QWidget* formOrFrame) override;
+    TFORM_INFOPANEL* GetInfoPanel() override;
+    void AddInfoMessage(const QString& caption, const QString& text, quint8 priority) override;
+    void AddInfoPanelAlert(const QString& caption, const QString& text) override;
+    void AddInfoPanelError(const QString& key, const QString& text) override;
+    void AddKundeHinweis(const CheckInCustomerHint& kunde) override;
+    void PostInfoPanelMessage(std::unique_ptr<TInfoPanelMsg> message) override;
+    void RefreshInfoPanel(bool rebuildBirthdays) override;
+    TZorvDevCardReader* ZorvDevCTAPIReader_KVK() const override;
+    TZorvDevSignature* ZorvDevSignature() const override;
+    ZorvDevDSData& PendingSignature() override;
+    void SetVisitSignatureRequest(const QString& rkvId, int standortId, int zusatznummer, const QDateTime& checkInZeit,
+                                  const QString& kundenname) override;
+    void ClearSignatureRequest() override;
+    bool StartSignaturePad(TZorvDevSigPadGUI layout) override;
+    void ShowFormSignature(const QString& rkvId, int standortId, const QString& kundenname,
+                           const QDateTime& checkInZeit) override;
+    void FinishSignature() override;
+    void RefreshTagesliste() override;
+    void SetFormSignaturUelLeb(BillingSignatureDialog* dialog) override;
+    // An insurance number handed over by an error notice: the customers holding it are listed.
+    void InsuranceNoMessage(const QString& sender, const QString& insuranceNo);
+    // The check-in engine of the attendance library; nullptr without one.
+    CheckInEngine* CheckIn() const { return m_checkIn.get(); }
+    TNavigation* Navigation() const { return m_navigation; }
+    TCardReaders* CardReaders() const { return m_cardReaders; }
+    TSignatureHost* SignatureHost() const { return m_signatures; }
+    QTreeWidget* TreeView_Navigation() const;
+    QTreeWidget* TreeView_Administration() const;
+    // Status bar panels: 0 progress texts, 1 member-card reader, 2 insurance-card reader, 3 signatures.
+    void ShowStatusPanel(int panel, const QString& text);
+    // A progress text in panel 0, with a short pause so that it can be read.
+    void ShowStatusProgress(const QString& text);
+    QImage SignaturePadBackground() const;
+
     // ---- the window
     // Card readers (when asked), tune player, the location's configuration row and check-in
     // settings, and the closing question; again after the settings dialog.
@@ -92,8 +147,6 @@ public:
     bool CanCloseAllFrames();
     // The close query: "Programm beenden?" when the workstation wants it, then every frame.
     bool FormCloseQuery();
-    // The end was agreed to; also while the window is being shown, before the message loop runs.
-    bool CloseApproved() const { return m_closeApproved; }
     void ShowMVMenu();
     void SetMVButtonImage(int state);
     // Shows the toolbars' separators only between visible actions.
@@ -169,6 +222,10 @@ private:
     // Printing is there while a frame is in front.
     void updatePrintAction();
     void pause(int milliseconds) const;
+    void setUpNavigationAndDevices();
+    void startDevices(bool startReaders);
+    // Before the window's timers go: the devices use them to the end.
+    void tearDownDevices();
 
     std::unique_ptr<Ui::TFORM_HF> m_ui;
     TZorvBenutzerClass m_user;
@@ -197,4 +254,10 @@ private:
     bool m_rightsAvailable = false;
     bool m_switchPauses = true;
     bool m_closeApproved = false;
+    TNavigation* m_navigation = nullptr;
+    TRecordOpeners* m_openers = nullptr;
+    TInfoPanels* m_infoPanels = nullptr;
+    TCardReaders* m_cardReaders = nullptr;
+    TSignatureHost* m_signatures = nullptr;
+    std::unique_ptr<CheckInEngine> m_checkIn;
 };

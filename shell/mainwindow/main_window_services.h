@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
+#include <memory>
+
+class BillingSignatureDialog;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
@@ -9,12 +13,21 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TFRAME_DEFAULT;
+class TFORM_INFOPANEL;
+class TInfoPanelMsg;
 class TZorvBenutzerClass;
+class TZorvDevCardReader;
 class TZorvDevFrameManager;
 class TZorvDevJingle;
+class TZorvDevSignature;
 class TZorvDevStandorte;
 class TZorvHelperClass;
+struct CheckInCustomerHint;
+struct DokumentAddContext;
 struct TCheckInSettings;
+struct ZorvDevDSData;
+enum class TZorvDevSigPadGUI;
 
 // What the screens of the business areas use of the main window. The one place to call: a
 // screen asks MainWindow() and never includes the window itself.
@@ -70,6 +83,59 @@ public:
     virtual bool LoadSignatureSettings() = 0;
     virtual bool DigitalSignaturesOn() const = 0;
     virtual void SetDigitalSignaturesOn(bool on) = 0;
+
+    // ---- record openers: open (or bring to front and reload) a record's frame at the current
+    // location; an empty id opens nothing, "0" a new record
+    virtual void ShowKunde(const QString& kundenId) = 0;
+    // Only at the current location and for a customer id of 10 characters starting with "K";
+    // opens the tab of the prescription or contract. True when the card opened and loaded.
+    virtual bool ShowKundeWithVerordnung(const QString& kundenId, int standortId, const QString& rkvId) = 0;
+    virtual void ShowArzt(const QString& arztId) = 0;
+    virtual void ShowMitarbeiter(const QString& mitarbeiterId) = 0;
+    virtual void ShowUser(const QString& benutzerId) = 0;
+    virtual void ShowHMKKategorie(const QString& akId, const QString& name) = 0;
+    virtual void ShowHMKLeistung(const QString& hmlId) = 0;
+    virtual void ShowDokumentAdd(const DokumentAddContext& context) = 0;
+    // Administrators only; closes the customer's cards and refreshes the lists afterwards.
+    virtual void ShowKundeLoeschen(const QString& kundenId) = 0;
+    // "Name_2, Name_1, Namenszusatz"; standortId 0: the current location.
+    virtual QString GetKundename(const QString& kundenId, int standortId) = 0;
+    // A customer id handed over by the info panel or by a new customer's card ("Neuanlage").
+    virtual void KundeMessage(const QString& sender, const QString& kundenId) = 0;
+    // The frame an overview was opened as last ("FRAME_Kundenuebersicht", "FRAME_TAGESLISTE", ...).
+    virtual TFRAME_DEFAULT* GlobalFrameReference(const QString& frameName) const = 0;
+    // The administrators' entry "Dialog Rechteverwaltung laden" in the popup menus of a form or frame.
+    virtual void AddRightsMenuItems(QWidget* formOrFrame) = 0;
+
+    // ---- info panel of the current location (nullptr without one)
+    virtual TFORM_INFOPANEL* GetInfoPanel() = 0;
+    // Priority 0: the text's lines without priority; otherwise one line of that priority.
+    virtual void AddInfoMessage(const QString& caption, const QString& text, quint8 priority) = 0;
+    virtual void AddInfoPanelAlert(const QString& caption, const QString& text) = 0;
+    // "Fehler"; clicking it lists the holders of the key (an insurance number).
+    virtual void AddInfoPanelError(const QString& key, const QString& text) = 0;
+    // "Hinweis - " + the customer; clicking it opens the customer.
+    virtual void AddKundeHinweis(const CheckInCustomerHint& kunde) = 0;
+    // Brings the panel up and hands it the message, which it shows once the events are handled.
+    virtual void PostInfoPanelMessage(std::unique_ptr<TInfoPanelMsg> message) = 0;
+    virtual void RefreshInfoPanel(bool rebuildBirthdays) = 0;
+
+    // ---- devices
+    // The insurance-card reader; screens read cards through it on demand.
+    virtual TZorvDevCardReader* ZorvDevCTAPIReader_KVK() const = 0;
+    virtual TZorvDevSignature* ZorvDevSignature() const = 0;
+    // The signature request in progress; screens read and write its fields.
+    virtual ZorvDevDSData& PendingSignature() = 0;
+    virtual void SetVisitSignatureRequest(const QString& rkvId, int standortId, int zusatznummer,
+                                          const QDateTime& checkInZeit, const QString& kundenname) = 0;
+    virtual void ClearSignatureRequest() = 0;
+    virtual bool StartSignaturePad(TZorvDevSigPadGUI layout) = 0;
+    virtual void ShowFormSignature(const QString& rkvId, int standortId, const QString& kundenname,
+                                   const QDateTime& checkInZeit) = 0;
+    virtual void FinishSignature() = 0;
+    virtual void RefreshTagesliste() = 0;
+    // The billing dialog while it asks for a signature; nullptr when it closes.
+    virtual void SetFormSignaturUelLeb(BillingSignatureDialog* dialog) = 0;
 };
 
 // The running main window; nullptr while there is none (tests, start-up before the window).

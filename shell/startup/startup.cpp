@@ -1,6 +1,7 @@
 #include "shell/startup/startup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_date_time_picker.h"
@@ -49,11 +50,10 @@ int StartMovanta(QApplication& app)
         TZorvHelperClass* helper = &mainWindow.helper();
         SetCalendarClock([helper] { return helper->ServerNow(); });
         TZorvDevDbDateTimePicker::SetServerTimeSource([helper] { return helper->ServerNow(); });
-        mainWindow.showMainWindow();
-        // Showing the window keeps the desk responsive; an end agreed to meanwhile came before
-        // the message loop, whose quit would be lost.
-        if (!mainWindow.CloseApproved())
-            code = app.exec();
+        // Shown from inside the loop: whatever the first show processes (a request to end the
+        // program among it) finds the loop running.
+        QTimer::singleShot(0, &mainWindow, &TFORM_HF::showMainWindow);
+        code = app.exec();
         SetCalendarClock(nullptr);
         TZorvDevDbDateTimePicker::SetServerTimeSource(nullptr);
     }

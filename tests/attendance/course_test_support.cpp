@@ -5,15 +5,9 @@
 #include <QTimer>
 
 #include "components/grid/db_grid.h"
-#include "shell/settings/config_rows.h"
 #include "support/server_clock.h"
 
-struct CourseTestWindow::Parts {
-    QTimer timer;
-    TCheckInSettings settings;
-};
-
-CourseTestWindow::CourseTestWindow() : dm(nullptr, true), m_parts(std::make_unique<Parts>())
+CourseTestWindow::CourseTestWindow() : dm(nullptr, true)
 {
     helper = std::make_unique<TZorvHelperClass>(&dm);
     helper->setStandorte(standorte);
@@ -25,16 +19,6 @@ CourseTestWindow::CourseTestWindow() : dm(nullptr, true), m_parts(std::make_uniq
 }
 
 CourseTestWindow::~CourseTestWindow() = default;
-
-QTimer& CourseTestWindow::Timer_ActiveFrame()
-{
-    return m_parts->timer;
-}
-
-const TCheckInSettings& CourseTestWindow::CheckInSettings() const
-{
-    return m_parts->settings;
-}
 
 void CourseScreenTest::SetUp()
 {

@@ -11,13 +11,13 @@
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
 #include "qstring_print.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "support/preset_dialogs.h"
+#include "support/stub_main_window.h"
 #include "support/test_database.h"
 
 // What the course screens ask of the main window, without one: the user, the opened locations
 // (the first is the login location), ids, locks and the server clock on the program's connection.
-class CourseTestWindow : public MainWindowServices {
+class CourseTestWindow : public StubMainWindow {
 public:
     CourseTestWindow();
     ~CourseTestWindow() override;
@@ -25,38 +25,12 @@ public:
     int GetBenutzerID() const override { return user.Benutzer_ID; }
     TZorvBenutzerClass& Benutzer() override { return user; }
     TZorvDevStandorte& ZorvDevStandorte() override { return standorte; }
-    TZorvDevFrameManager* CurrentFrameManager() const override { return nullptr; }
     TZorvHelperClass& ZorvHelper() override { return *helper; }
-    QTimer& Timer_ActiveFrame() override;
-    void CountActiveFrames() override {}
-    QWidget* Panel_Bereich() const override { return nullptr; }
-    QTreeWidget* TreeView_AktiveVorgaenge() const override { return nullptr; }
-    QTreeWidgetItem* ActiveFramesRoot() const override { return nullptr; }
-    void CurrentFrameRefresh() override {}
-    void CurrentFrameSave() override {}
-    void CurrentFrameSelectAll() override {}
-    void CurrentFrameInitNewData() override {}
-    void UpdateMainCaption() override {}
-    QTreeWidget* TreeView_Arbeitsplatz_Termine() const override { return nullptr; }
-    QCalendarWidget* MonthCalendar_Aufgaben_MA() const override { return nullptr; }
-    QComboBox* ComboBox_Aufgaben_MA_Zeitraum() const override { return nullptr; }
-    QCheckBox* CheckBox_ueberfaellige() const override { return nullptr; }
-    QCheckBox* CheckBox_nur_eigene_Aufgaben() const override { return nullptr; }
-    QCheckBox* CheckBox_Erledigte_Abrufen() const override { return nullptr; }
-    TZorvDevJingle* Jingle() const override { return nullptr; }
-    const TCheckInSettings& CheckInSettings() const override;
-    bool LoadSignatureSettings() override { return false; }
-    bool DigitalSignaturesOn() const override { return false; }
-    void SetDigitalSignaturesOn(bool) override {}
 
     TDM dm;
     TZorvBenutzerClass user;
     TZorvDevStandorte standorte;
     std::unique_ptr<TZorvHelperClass> helper;
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
 };
 
 // A fresh database per suite with the course screens' main window: user 7 ("kurse") logged in at

@@ -408,24 +408,6 @@ TEST_F(MainWindowTest, AdministrationScreensAreForAdministratorsOnly)
     EXPECT_EQ(activeNodes(), QStringList{S("Knoten FRAME_Benutzerverwaltung")});
 }
 
-// Runs the user switch dialog as a user would, once it is up: name, password, "Anmelden".
-bool switchUserTo(TFORM_HF& window, const QString& user)
-{
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&poll, user] {
-        auto* dialog = qobject_cast<TFORM_USERSWITCH*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        dialog->findChild<QLineEdit*>(S("Edit_Username"))->setText(user);
-        dialog->findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
-        dialog->findChild<QPushButton*>(S("BitBtn_Anmelden"))->click();
-    });
-    poll.start();
-    return window.SwitchUser();
-}
-
 TEST_F(MainWindowTest, AUserSwitchClosesTheAdministrationScreensOfAnyLocation)
 {
     window->showMainWindow();

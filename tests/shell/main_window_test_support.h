@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -10,6 +14,7 @@
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
 #include "shell/login/login_dialog.h"
+#include "shell/login/user_switch_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "stub_frames.h"
 #include "support/demo_database.h"
@@ -90,3 +95,21 @@ protected:
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TFORM_HF> window;
 };
+
+// Runs the user switch dialog as a user would, once it is up: name, password, "Anmelden".
+inline bool switchUserTo(TFORM_HF& window, const QString& user)
+{
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, user] {
+        auto* dialog = qobject_cast<TFORM_USERSWITCH*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->findChild<QLineEdit*>(S("Edit_Username"))->setText(user);
+        dialog->findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
+        dialog->findChild<QPushButton*>(S("BitBtn_Anmelden"))->click();
+    });
+    poll.start();
+    return window.SwitchUser();
+}

@@ -1,0 +1,315 @@
+#include "shell/devices/signature_host.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QStyle>
+#include <QTimer>
+
+#include "components/signature/signature_control.h"
+#include "components/signature/signature_data.h"
+#include "components/signature/zorv_dev_signature.h"
+#include "data/core/db_connection.h"
+#include "data/core/scope_guard.h"
+#include "data/core/sql_literals.h"
+#include "data/core/widget_helpers.h"
+#include "data/session/helper_class.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/mainwindow/main_window.h"
+#include "shell/navigation/business_services.h"
+
+namespace {
+const QString kSignatureTable = QStringLiteral("tab_rezepte_ar_dsig");
+
+bool isPadModel(TZorvDevSigPadType type)
+{
+    return type == TZorvDevSigPadType::spTWacomSTU300 || type == TZorvDevSigPadType::spTWacomSTU530;
+}
+
+QString leistungsartOf(const QString& rkvId)
+{
+    return rkvId.left(2).toUpper() == QLatin1String("RR") ? QStringLiteral("Rehasport")
+                                                          : QStringLiteral("Funktionstraining");
+}
+
+// The toolbar's signature symbol, plain and lit.
+QIcon symbolIcon(const QStyle* style, bool lit)
+{
+    QPixmap pixmap = style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16);
+    if (lit) {
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(pixmap.rect(), QColor(255, 140, 0, 170));
+    }
+    return QIcon(pixmap);
+}
+} // namespace
+
+TSignatureHost::TSignatureHost(TFORM_HF& window, QTimer& timerDSignature)
+    : QObject(&window), m_window(window), m_timer(timerDSignature), m_pad(new TZorvDevSignature(&window))
+{
+    setObjectName(QStringLiteral("SignatureHost"));
+    m_pad->setObjectName(QStringLiteral("ZorvDevSignature"));
+    m_pad->SetSigPadType(TZorvDevSigPadType::spTWacomSTU530);
+    m_pad->SetSigPadGUI(TZorvDevSigPadGUI::spsRehaFktSimple);
+    m_request.SigPadGUI = TZorvDevSigPadGUI::spsRehaFktSimple;
+    m_pad->onGetSignatureData = [this](SignatureScreenData& data) { getSignatureData(data); };
+    m_pad->onReadyBeforeSignare = [this] {
+        if (!m_pad->PadConnected())
+            return;
+        setSymbolImage(kSignatureImageLit);
+        m_timer.start();
+    };
+    m_pad->onPadEvent = [this](SignaturePad* wizCtl, const QString& id, int, TZorvDevSigPadType type) {
+        if (wizCtl && isPadModel(type))
+            padEvent(id);
+        // The open dialogs react to "Ok" and "Cancel" themselves.
+        if (m_captureDialog)
+            m_captureDialog->PadButtonPressed(id);
+        if (m_billingDialog)
+            m_billingDialog->SignaturePadButton(id);
+    };
+    m_pad->onReadyAfterSignature = [this] {
+        StopSignatureBlink();
+        m_window.RefreshTagesliste();
+    };
+    m_pad->onCancelSignature = [this] { StopSignatureBlink(); };
+    connect(&m_timer, &QTimer::timeout, this, &TSignatureHost::blink);
+    setSymbolImage(kSignatureImage);
+}
+
+TSignatureHost::~TSignatureHost()
+{
+    // The pad outlives this host for a moment (a child of the window): it must not call back.
+    m_timer.stop();
+    m_pad->onGetSignatureData = nullptr;
+    m_pad->onReadyBeforeSignare = nullptr;
+    m_pad->onPadEvent = nullptr;
+    m_pad->onReadyAfterSignature = nullptr;
+    m_pad->onCancelSignature = nullptr;
+}
+
+void TSignatureHost::SetVisitSignatureRequest(const QString& rkvId, int standortId, int zusatznummer,
+                                              const QDateTime& checkInZeit, const QString& kundenname)
+{
+    const QString prefix = rkvId.left(2).toUpper();
+    if (standortId <= 0 || !checkInZeit.isValid() || (prefix != QLatin1String("FR") && prefix != QLatin1String("RR")))
+        return;
+    m_request.RKV_ID = rkvId;
+    m_request.Standort_ID = standortId;
+    m_request.Zusatznummer = zusatznummer;
+    m_request.Kundenname = kundenname;
+    m_request.CheckInZeit = checkInZeit;
+    m_request.Leistungsart = leistungsartOf(rkvId);
+    m_request.SigPadGUI = TZorvDevSigPadGUI::spsRehaFktSimple;
+    m_pad->SetSigPadGUI(TZorvDevSigPadGUI::spsRehaFktSimple);
+}
+
+void TSignatureHost::ClearSignatureRequest()
+{
+    if (m_window.DigitalSignaturesOn())
+        m_request.Clear();
+}
+
+bool TSignatureHost::StartSignaturePad(TZorvDevSigPadGUI layout)
+{
+    // The screen's texts are asked for while connecting: the layout must be known by then.
+    m_request.SigPadGUI = layout;
+    m_pad->SetSigPadGUI(layout);
+    m_pad->Disconnect();
+    m_pad->Connect();
+    if (!m_pad->PadConnected())
+        return false;
+    m_pad->ShowSignatureScreen(layout);
+    return true;
+}
+
+void TSignatureHost::ShowFormSignature(const QString& rkvId, int standortId, const QString& kundenname,
+                                       const QDateTime& checkInZeit)
+{
+    AttendanceServices* services = InstalledAttendanceServices();
+    if (!m_window.DigitalSignaturesOn() || !services)
+        return;
+    ClearSignatureRequest();
+    m_request.RKV_ID = rkvId;
+    m_request.Standort_ID = standortId;
+    m_request.CheckInZeit = checkInZeit;
+    m_request.Kundenname = kundenname;
+    if (!StartSignaturePad(TZorvDevSigPadGUI::spsRehaFktSimple))
+        return;
+    std::unique_ptr<SignatureCaptureDialog> dialog = services->CreateSignatureCaptureDialog(nullptr);
+    if (!dialog)
+        return;
+    m_captureDialog = dialog.get();
+    ScopeGuard forget([this] { m_captureDialog = nullptr; });
+    dialog->InitSignaturCapture();
+    dialog->exec();
+}
+
+void TSignatureHost::FinishSignature()
+{
+    if (!m_pad->PadConnected() || !isPadModel(m_pad->SigPadType()))
+        return;
+    m_pad->PadButton(1);
+    ProcessMessages();
+    if (m_pad->PadConnected())
+        m_pad->Disconnect();
+    StopSignatureBlink();
+    m_window.RefreshTagesliste();
+}
+
+void TSignatureHost::StopSignatureBlink()
+{
+    m_timer.stop();
+    setSymbolImage(kSignatureImage);
+}
+
+void TSignatureHost::blink()
+{
+    if (!m_pad->PadConnected()) {
+        StopSignatureBlink();
+        return;
+    }
+    setSymbolImage(m_symbolImage == kSignatureImage ? kSignatureImageLit : kSignatureImage);
+}
+
+void TSignatureHost::setSymbolImage(int image)
+{
+    m_symbolImage = image;
+    if (QAction* symbol = m_window.action("Action_ShowFormInfoDigitaleSignatur"))
+        symbol->setIcon(symbolIcon(m_window.style(), image == kSignatureImageLit));
+}
+
+void TSignatureHost::getSignatureData(SignatureScreenData& data)
+{
+    switch (m_pad->SigPadGUI()) {
+    case TZorvDevSigPadGUI::spsRehaFktSimple: {
+        const SqlRows rows = DbConnection::mainOrThrow().select(
+            QStringLiteral("SELECT k.Name_2, k.Name_1, r.GueltigBis,\r\n"
+                           "r.Anzahl - (SELECT COUNT(*) FROM tab_besuchsverlauf v\r\n"
+                           "WHERE v.RKV_ID = r.Rezept_ID AND v.StandortID = r.StandortID AND (v.Leistung & 126) <> 0) "
+                           "VRE\r\n"
+                           "FROM tab_rezepte r\r\n"
+                           "INNER JOIN tab_kunden k ON (k.StandortID = r.StandortID AND k.Kunden_ID = r.Kunden_ID)\r\n"
+                           "WHERE r.Rezept_ID = ") +
+            sqlfString(m_request.RKV_ID) + QStringLiteral("\r\nAND r.StandortID = ") +
+            sqlfInteger(m_request.Standort_ID));
+        if (rows.isEmpty())
+            return;
+        data.firstName = rows.value(0, QStringLiteral("Name_1")).toString();
+        data.lastName = rows.value(0, QStringLiteral("Name_2")).toString();
+        data.leistung = leistungsartOf(m_request.RKV_ID);
+        data.time = m_request.CheckInZeit;
+        data.voGueltigBis = rows.value(0, QStringLiteral("GueltigBis")).toDate();
+        data.vre = rows.value(0, QStringLiteral("VRE")).toInt();
+        data.isCardCheckIn = m_request.IstKartenCheckIn;
+        data.bgImage = m_window.SignaturePadBackground();
+        break;
+    }
+    case TZorvDevSigPadGUI::spsUEL:
+        data.firstName = m_request.UEL_Vorname;
+        data.lastName = m_request.UEL_Nachname;
+        data.leistung = m_request.Leistungsart;
+        break;
+    case TZorvDevSigPadGUI::spsLEB:
+        data.firstName = m_request.LEB_Vorname;
+        data.lastName = m_request.LEB_Nachname;
+        data.leistung = m_request.Leistungsart;
+        break;
+    case TZorvDevSigPadGUI::spsNone:
+        break;
+    }
+}
+
+void TSignatureHost::padEvent(const QString& id)
+{
+    if (id == QLatin1String("Ok")) {
+        ProcessMessages();
+        if (SignatureControl* control = m_pad->SigCtl()) {
+            const SignatureData signature = control->Signature();
+            RunAtScreenBoundary([this, &signature] {
+                switch (m_pad->SigPadGUI()) {
+                case TZorvDevSigPadGUI::spsRehaFktSimple:
+                    StoreVisitSignature(signature);
+                    break;
+                case TZorvDevSigPadGUI::spsUEL:
+                    StoreUELSignature(signature);
+                    break;
+                case TZorvDevSigPadGUI::spsLEB:
+                    StoreLEBSignature(signature);
+                    break;
+                case TZorvDevSigPadGUI::spsNone:
+                    break;
+                }
+            });
+        }
+    }
+    if (id == QLatin1String("Ok") || id == QLatin1String("Cancel"))
+        m_pad->Disconnect();
+    // Cancelled on the pad: nothing is pending any more.
+    if (id == QLatin1String("Cancel"))
+        StopSignatureBlink();
+}
+
+bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
+{
+    const QString when = m_request.CheckInZeit.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    const auto notStored = [&](const QString& why) {
+        m_window.AddInfoPanelAlert(QStringLiteral("Unterschrift nicht gespeichert"),
+                                   QStringLiteral("Die Unterschrift von %1 zum Check-in am %2 %3. Bitte die "
+                                                  "Teilnahme erneut unterschreiben lassen.")
+                                       .arg(m_request.Kundenname, when, why));
+        return false;
+    };
+    if (signature.isEmpty())
+        return notStored(QStringLiteral("enthält keine Unterschrift"));
+    DbConnection& db = DbConnection::mainOrThrow();
+    const SqlRows visits = db.select(QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf\r\n"
+                                                    "WHERE StandortID = ") +
+                                     sqlfInteger(m_request.Standort_ID) + QStringLiteral("\r\nAND RKV_ID = ") +
+                                     sqlfString(m_request.RKV_ID) + QStringLiteral("\r\nAND Datum = ") +
+                                     sqlfDateTime(true, m_request.CheckInZeit));
+    // The visit must be unambiguous: a signature belongs to exactly one attendance.
+    if (visits.rows.size() != 1)
+        return notStored(visits.isEmpty() ? QStringLiteral("passt zu keinem Besuch")
+                                          : QStringLiteral("passt zu mehreren Besuchen"));
+    const QString verlaufId = visits.value(0, QStringLiteral("Verlauf_ID")).toString();
+    ProcessMessages();
+    db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Standort_ID, Verlauf_ID, DS, Erfassungszeitpunkt, "
+                              "DSImage)\r\n"
+                              "VALUES (?, ?, ?, ?, 0)\r\n"
+                              "ON DUPLICATE KEY UPDATE DS = VALUES(DS), Erfassungszeitpunkt = "
+                              "VALUES(Erfassungszeitpunkt), DSImage = 0"),
+               {m_request.Standort_ID, verlaufId, signature.toText(), m_window.ZorvHelper().ServerNow(true)});
+    ProcessMessages();
+    return true;
+}
+
+bool TSignatureHost::StoreUELSignature(const SignatureData& signature)
+{
+    return storeBillingSignature(signature, QStringLiteral("UL"));
+}
+
+bool TSignatureHost::StoreLEBSignature(const SignatureData& signature)
+{
+    return storeBillingSignature(signature, QStringLiteral("LB"));
+}
+
+bool TSignatureHost::storeBillingSignature(const SignatureData& signature, const QString& prefix)
+{
+    if (signature.isEmpty())
+        return false;
+    TZorvHelperClass& helper = m_window.ZorvHelper();
+    const int user = m_window.GetBenutzerID();
+    const QString id = helper.NextRecordId(kSignatureTable, prefix, 0, user);
+    if (id.isEmpty())
+        return false;
+    // The id stays reserved while the row is written, and is given free however that ends.
+    ScopeGuard release([&] { (void)helper.UnlockRecord(kSignatureTable, id, false, user); });
+    ProcessMessages();
+    DbConnection::mainOrThrow().execute(
+        QStringLiteral("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS, Erfassungszeitpunkt) VALUES (?, ?, ?)"),
+        {id, signature.toText(), helper.ServerNow(true)});
+    ProcessMessages();
+    m_request.Signatur_ID = id;
+    return true;
+}

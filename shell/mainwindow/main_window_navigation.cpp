@@ -1,0 +1,249 @@
+// The main window's navigation, record openers, info panels and devices: it owns them and hands
+// the screens' calls on.
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QStatusBar>
+
+#include "components/cardreader/card_reader.h"
+#include "components/dropinfos/info_panel_msg.h"
+#include "data/core/widget_helpers.h"
+#include "shell/devices/card_readers.h"
+#include "shell/devices/check_in_engine.h"
+#include "shell/devices/signature_host.h"
+#include "shell/frames/frame_default.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/infopanel/info_panel.h"
+#include "shell/infopanel/info_panel_services.h"
+#include "shell/mainwindow/main_window.h"
+#include "shell/navigation/business_services.h"
+#include "shell/navigation/navigation.h"
+#include "shell/navigation/record_openers.h"
+#include "shell/navigation/rights_menu.h"
+#include "ui_main_window.h"
+
+void TFORM_HF::setUpNavigationAndDevices()
+{
+    m_navigation = new TNavigation(*this);
+    m_openers = new TRecordOpeners(*this);
+    m_infoPanels = new TInfoPanels(*this);
+    m_cardReaders = new TCardReaders(*this, m_timerCheckPolling);
+    m_signatures = new TSignatureHost(*this, m_timerDSignature);
+    AddRightsMenuItems(this);
+}
+
+void TFORM_HF::startDevices(bool startReaders)
+{
+    if (!m_checkIn) {
+        if (AttendanceServices* attendance = InstalledAttendanceServices())
+            m_checkIn = attendance->CreateCheckInEngine(this);
+    }
+    if (startReaders)
+        m_cardReaders->RestartReaders();
+}
+
+void TFORM_HF::tearDownDevices()
+{
+    delete m_signatures;
+    m_signatures = nullptr;
+    delete m_cardReaders;
+    m_cardReaders = nullptr;
+    m_checkIn.reset();
+}
+
+QTreeWidget* TFORM_HF::TreeView_Navigation() const
+{
+    return m_ui->TreeView_Navigation;
+}
+
+QTreeWidget* TFORM_HF::TreeView_Administration() const
+{
+    return m_ui->TreeView_Administration;
+}
+
+void TFORM_HF::ShowStatusPanel(int panel, const QString& text)
+{
+    ShowStatusText(m_ui->StatusBar, panel, text, 0);
+}
+
+void TFORM_HF::ShowStatusProgress(const QString& text)
+{
+    ShowStatusText(m_ui->StatusBar, 0, text, m_switchPauses ? 50 : 0);
+}
+
+QImage TFORM_HF::SignaturePadBackground() const
+{
+    return m_ui->Image_BGSigPad->pixmap().toImage();
+}
+
+// ---- record openers
+
+void TFORM_HF::ShowKunde(const QString& kundenId)
+{
+    m_openers->ShowKunde(kundenId);
+}
+
+bool TFORM_HF::ShowKundeWithVerordnung(const QString& kundenId, int standortId, const QString& rkvId)
+{
+    return m_openers->ShowKundeWithVerordnung(kundenId, standortId, rkvId);
+}
+
+void TFORM_HF::ShowArzt(const QString& arztId)
+{
+    m_openers->ShowArzt(arztId);
+}
+
+void TFORM_HF::ShowMitarbeiter(const QString& mitarbeiterId)
+{
+    m_openers->ShowMitarbeiter(mitarbeiterId);
+}
+
+void TFORM_HF::ShowUser(const QString& benutzerId)
+{
+    m_openers->ShowUser(benutzerId);
+}
+
+void TFORM_HF::ShowHMKKategorie(const QString& akId, const QString& name)
+{
+    m_openers->ShowHMKKategorie(akId, name);
+}
+
+void TFORM_HF::ShowHMKLeistung(const QString& hmlId)
+{
+    m_openers->ShowHMKLeistung(hmlId);
+}
+
+void TFORM_HF::ShowDokumentAdd(const DokumentAddContext& context)
+{
+    m_openers->ShowDokumentAdd(context);
+}
+
+void TFORM_HF::ShowKundeLoeschen(const QString& kundenId)
+{
+    m_openers->ShowKundeLoeschen(kundenId);
+}
+
+QString TFORM_HF::GetKundename(const QString& kundenId, int standortId)
+{
+    return m_openers->GetKundename(kundenId, standortId);
+}
+
+void TFORM_HF::KundeMessage(const QString& sender, const QString& kundenId)
+{
+    if (kundenId.size() != 10)
+        return;
+    TFORM_INFOPANEL* panel = GetInfoPanel();
+    // A customer hint of the info panel, or a new customer's card that was saved for the first time.
+    if ((panel && sender == panel->objectName()) || sender == QLatin1String("Neuanlage"))
+        ShowKunde(kundenId);
+}
+
+void TFORM_HF::InsuranceNoMessage(const QString&, const QString& insuranceNo)
+{
+    if (!insuranceNo.isEmpty() && m_checkIn)
+        m_checkIn->ShowInsuranceNoOwners(insuranceNo);
+}
+
+TFRAME_DEFAULT* TFORM_HF::GlobalFrameReference(const QString& frameName) const
+{
+    return m_navigation->GlobalFrameReference(frameName);
+}
+
+void TFORM_HF::AddRightsMenuItems(QWidget* formOrFrame)
+{
+    ::AddRightsMenuItems(formOrFrame, m_ui->Action_Load_DLG_Rechte);
+}
+
+// ---- info panel
+
+TFORM_INFOPANEL* TFORM_HF::GetInfoPanel()
+{
+    return m_infoPanels->GetInfoPanel();
+}
+
+void TFORM_HF::AddInfoMessage(const QString& caption, const QString& text, quint8 priority)
+{
+    m_infoPanels->AddInfoMessage(caption, text, priority);
+}
+
+void TFORM_HF::AddInfoPanelAlert(const QString& caption, const QString& text)
+{
+    m_infoPanels->AddInfoPanelAlert(caption, text);
+}
+
+void TFORM_HF::AddInfoPanelError(const QString& key, const QString& text)
+{
+    m_infoPanels->AddInfoPanelError(key, text);
+}
+
+void TFORM_HF::AddKundeHinweis(const CheckInCustomerHint& kunde)
+{
+    m_infoPanels->AddKundeHinweis(kunde);
+}
+
+void TFORM_HF::PostInfoPanelMessage(std::unique_ptr<TInfoPanelMsg> message)
+{
+    m_infoPanels->PostInfoPanelMessage(std::move(message));
+}
+
+void TFORM_HF::RefreshInfoPanel(bool rebuildBirthdays)
+{
+    m_infoPanels->RefreshInfoPanel(rebuildBirthdays);
+}
+
+// ---- devices
+
+TZorvDevCardReader* TFORM_HF::ZorvDevCTAPIReader_KVK() const
+{
+    return m_cardReaders->KVK();
+}
+
+TZorvDevSignature* TFORM_HF::ZorvDevSignature() const
+{
+    return m_signatures->Pad();
+}
+
+ZorvDevDSData& TFORM_HF::PendingSignature()
+{
+    return m_signatures->PendingSignature();
+}
+
+void TFORM_HF::SetVisitSignatureRequest(const QString& rkvId, int standortId, int zusatznummer,
+                                        const QDateTime& checkInZeit, const QString& kundenname)
+{
+    m_signatures->SetVisitSignatureRequest(rkvId, standortId, zusatznummer, checkInZeit, kundenname);
+}
+
+void TFORM_HF::ClearSignatureRequest()
+{
+    m_signatures->ClearSignatureRequest();
+}
+
+bool TFORM_HF::StartSignaturePad(TZorvDevSigPadGUI layout)
+{
+    return m_signatures->StartSignaturePad(layout);
+}
+
+void TFORM_HF::ShowFormSignature(const QString& rkvId, int standortId, const QString& kundenname,
+                                 const QDateTime& checkInZeit)
+{
+    m_signatures->ShowFormSignature(rkvId, standortId, kundenname, checkInZeit);
+}
+
+void TFORM_HF::FinishSignature()
+{
+    m_signatures->FinishSignature();
+}
+
+void TFORM_HF::RefreshTagesliste()
+{
+    TZorvDevFrameManager* manager = CurrentFrameManager();
+    if (TFRAME_DEFAULT* dayList = manager ? manager->FindFrame(QStringLiteral("FRAME_TAGESLISTE")) : nullptr)
+        dayList->ExtRefresh()->trigger();
+}
+
+void TFORM_HF::SetFormSignaturUelLeb(BillingSignatureDialog* dialog)
+{
+    m_signatures->SetFormSignaturUelLeb(dialog);
+}

@@ -1,0 +1,50 @@
+#include "shell/navigation/business_services.h"
+
+namespace {
+// One installed service of a kind.
+template <class T> T*& slot()
+{
+    static T* service = nullptr;
+    return service;
+}
+} // namespace
+
+void SetCustomerDialogs(CustomerDialogs* dialogs)
+{
+    slot<CustomerDialogs>() = dialogs;
+}
+
+CustomerDialogs* InstalledCustomerDialogs()
+{
+    return slot<CustomerDialogs>();
+}
+
+void SetAttendanceServices(AttendanceServices* services)
+{
+    slot<AttendanceServices>() = services;
+}
+
+AttendanceServices* InstalledAttendanceServices()
+{
+    return slot<AttendanceServices>();
+}
+
+void SetStaffServices(StaffServices* services)
+{
+    slot<StaffServices>() = services;
+}
+
+StaffServices* InstalledStaffServices()
+{
+    return slot<StaffServices>();
+}
+
+void SetObjectRightsEditor(ObjectRightsEditor* editor)
+{
+    slot<ObjectRightsEditor>() = editor;
+}
+
+ObjectRightsEditor* InstalledObjectRightsEditor()
+{
+    return slot<ObjectRightsEditor>();
+}
