@@ -1,5 +1,6 @@
 #include "customers/masterdata/common/page_content.h"
 
+#include <QBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -9,4 +10,11 @@ void PutOnPage(QWidget* page, QWidget* content)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(content);
+}
+
+void KeepButtonRowAtBottom(QWidget* buttonRow, QWidget* pages)
+{
+    buttonRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (auto* column = qobject_cast<QBoxLayout*>(buttonRow->parentWidget()->layout()))
+        column->setStretchFactor(pages, 1);
 }

@@ -105,7 +105,7 @@ QString TFRAME_AerzteStammdaten_ZorvDevCtrl::ArztID() const
     return m_arzt.active() && !m_arzt.isEmpty() ? m_arzt.fieldByName(ArztId).asString() : QString();
 }
 
-void TFRAME_AerzteStammdaten_ZorvDevCtrl::LoadArzt(const QString& arztId)
+bool TFRAME_AerzteStammdaten_ZorvDevCtrl::LoadArzt(const QString& arztId)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
@@ -139,6 +139,7 @@ void TFRAME_AerzteStammdaten_ZorvDevCtrl::LoadArzt(const QString& arztId)
         m_ui->DBEdit_Name_1->setFocus();
     }
     updateTitle();
+    return !m_arzt.isEmpty();
 }
 
 void TFRAME_AerzteStammdaten_ZorvDevCtrl::loadSites(const QString& selectBetriebsstaetteId)

@@ -4,6 +4,7 @@
 
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
+#include "shell/navigation/frame_interfaces.h"
 
 class PlaceBox;
 class QAction;
@@ -14,8 +15,9 @@ class TFRAME_AerzteStammdaten_ZorvDevCtrl;
 
 // A doctor's master data with the practice sites ("Frame_ArztEx_" + Arzt_ID; "_0" for a new
 // doctor until the first save). Doctors are global records; new ones are numbered "MD".
-class TFRAME_AerzteStammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl {
+class TFRAME_AerzteStammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl, public DoctorFrame {
     Q_OBJECT
+    Q_INTERFACES(DoctorFrame)
 public:
     explicit TFRAME_AerzteStammdaten_ZorvDevCtrl(QObject* owner = nullptr);
     ~TFRAME_AerzteStammdaten_ZorvDevCtrl() override;
@@ -24,7 +26,8 @@ public:
     QString ClassName() const override { return StaticClassName(); }
 
     // Shows the doctor (an empty id or "0": a new one); a frame already showing its doctor keeps it.
-    Q_INVOKABLE void LoadArzt(const QString& arztId);
+    // True when the doctor is shown.
+    bool LoadArzt(const QString& arztId) override;
     // Saves pending changes after the LANR warning and the required fields; true when nothing
     // is pending afterwards.
     bool SaveArzt();

@@ -87,10 +87,7 @@ TFRAME_Standort_ZorvDevCtrl::TFRAME_Standort_ZorvDevCtrl(QObject* owner)
             [this] { RunAtScreenBoundary([this] { ToolButtonSaveClick(); }); });
     connect(m_undoButton, &QToolButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { ToolButtonUndoClick(); }); });
-    // The pages take the height; the button row keeps its own.
-    ToolBar_Buttons()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    if (auto* column = qobject_cast<QBoxLayout*>(ToolBar_Buttons()->parentWidget()->layout()))
-        column->setStretchFactor(ZorvDevPanelControl_Default(), 1);
+    KeepButtonRowAtBottom(ToolBar_Buttons(), ZorvDevPanelControl_Default());
     updateButtons();
 }
 

@@ -12,10 +12,12 @@
 
 #include "customers/masterdata/doctors/bts_dialog.h"
 #include "customers/masterdata/doctors/doctor_frame.h"
+#include "customers/masterdata/doctors/doctors_list.h"
 #include "customers/masterdata/locations/location_frame.h"
 #include "customers/masterdata/locations/locations_list.h"
 #include "customers/masterdata/places/places_dialog.h"
 #include "customers/masterdata/staff/staff_form.h"
+#include "customers/masterdata/staff/staff_list.h"
 #include "masterdata_window.h"
 #include "support/test_environment.h"
 #include "support/text.h"
@@ -69,20 +71,23 @@ TEST_F(MasterdataScreenshots, Locations)
     keep(window(), "masterdata-location.png");
 }
 
-TEST_F(MasterdataScreenshots, StaffMember)
+TEST_F(MasterdataScreenshots, Staff)
 {
-    auto* frame = desk->open<TFRAME_DEFAULT_MITARBEITER_FORM>(S("Frame_Mitarbeiter_MA00000004"));
-    ASSERT_TRUE(TFRAME_DEFAULT_FORM::OpenRecordByKey(&frame->ADOQuery_Mitarbeiter(), S("tab_mitarbeiter"), true,
-                                                     S("MA00000004"), S("Mitarbeiter_ID")));
-    frame->InitFrame()->trigger();
+    auto* list = desk->open<TFRAME_DEFAULT_MITARBEITER_LIST>(S("FRAME_MITARBEITER_LIST"));
+    ASSERT_TRUE(list);
+    keep(window(), "masterdata-staff-list.png");
+    desk->window().ShowMitarbeiter(S("MA00000004"));
+    ASSERT_TRUE(qobject_cast<TFRAME_DEFAULT_MITARBEITER_FORM*>(desk->manager().CurrentFrame()));
     keep(window(), "masterdata-staff.png");
 }
 
-TEST_F(MasterdataScreenshots, DoctorWithTheSiteDialog)
+TEST_F(MasterdataScreenshots, DoctorsWithTheSiteDialog)
 {
-    auto* frame = desk->open<TFRAME_AerzteStammdaten_ZorvDevCtrl>(S("Frame_ArztEx_MD00000004"));
-    ASSERT_TRUE(frame);
-    frame->LoadArzt(S("MD00000004"));
+    auto* list = desk->open<TFRAME_Aerzte_Uebersicht_ZorvDevCtrl>(S("FRAME_Aerzte_Uebersicht"));
+    ASSERT_TRUE(list);
+    keep(window(), "masterdata-doctors-list.png");
+    desk->window().ShowArzt(S("MD00000004"));
+    ASSERT_TRUE(qobject_cast<TFRAME_AerzteStammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame()));
     QImage image = window();
     TFORM_DLG_BTS_EDIT dialog(&desk->window());
     ASSERT_TRUE(dialog.LoadBTS(nullptr, S("MD00000004"), false, S("BS00000005")));
