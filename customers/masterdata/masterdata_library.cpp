@@ -4,6 +4,7 @@
 #include "customers/masterdata/doctors/doctors_list.h"
 #include "customers/masterdata/locations/location_frame.h"
 #include "customers/masterdata/locations/locations_list.h"
+#include "customers/masterdata/masterdata_dialogs.h"
 #include "customers/masterdata/staff/staff_form.h"
 #include "customers/masterdata/staff/staff_list.h"
 #include "shell/frames/frame_registry.h"
@@ -16,4 +17,6 @@ void RegisterMasterdataFrames()
     RegisterFrameClass<TFRAME_DEFAULT_MITARBEITER_LIST>();
     RegisterFrameClass<TFRAME_Standort_ZorvDevCtrl>();
     RegisterFrameClass<TFRAME_Standorteliste>();
+    // The main window's "Orteverwaltung" (Ctrl+O).
+    SetCustomerDialogs(&MasterdataDialogs());
 }
