@@ -24,6 +24,36 @@ QStringList Column(Dataset& list, const char* field)
     return values;
 }
 
+using MasterdataNavigationTest = MasterdataWindowTest;
+
+// The main window's entries open the master data screens under their names.
+TEST_F(MasterdataNavigationTest, EntriesOpenTheScreens)
+{
+    desk->window().show();
+    const struct {
+        const char* action;
+        const char* frame;
+        const char* frameClass;
+    } entries[] = {
+        {"Action_ShowPhysicianList", "FRAME_Aerzte_Uebersicht", "TFRAME_Aerzte_Uebersicht_ZorvDevCtrl"},
+        {"Action_New_Arzt", "Frame_ArztEx_0", "TFRAME_AerzteStammdaten_ZorvDevCtrl"},
+        {"Action_Show_FRAME_Mitarbeiteruebersicht", "FRAME_MITARBEITER_LIST", "TFRAME_DEFAULT_MITARBEITER_LIST"},
+        {"Action_New_Mitarbeiter", "Frame_Mitarbeiter_0", "TFRAME_DEFAULT_MITARBEITER_FORM"},
+        {"Action_Show_FRAME_Standorteliste", "FRAME_Standorteliste", "TFRAME_Standorteliste"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.action);
+        QAction* action = desk->window().action(e.action);
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(action->isVisible() && action->isEnabled());
+        action->trigger();
+        TFRAME_DEFAULT* frame = desk->manager().CurrentFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->objectName(), S(e.frame));
+        EXPECT_EQ(frame->ClassName(), S(e.frameClass));
+    }
+}
+
 using StaffListTest = MasterdataWindowTest;
 
 TEST_F(StaffListTest, ArchivedMembersOnlyWithTheArchiveSearch)
