@@ -1,0 +1,22 @@
+#include "attendance/remarks/remarks_service.h"
+
+#include "attendance/remarks/remarks_dialog.h"
+
+bool AttendanceRemarksService::ShowKundenBemerkungen(const QString& kundenId, int standort, bool newRemark,
+                                                     QWidget* parent)
+{
+    bool openRemarks = false;
+    return ::ShowKundenBemerkungenEx(kundenId, standort, 0, openRemarks, parent, newRemark);
+}
+
+bool AttendanceRemarksService::ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode,
+                                                       bool& openRemarks, QWidget* parent)
+{
+    return ::ShowKundenBemerkungenEx(kundenId, standort, mode, openRemarks, parent);
+}
+
+AttendanceRemarksService& AttendanceRemarks()
+{
+    static AttendanceRemarksService service;
+    return service;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "customers/interfaces/remarks.h"
+
+// The remarks dialog as the customer screens open it (customers/interfaces/remarks.h).
+class AttendanceRemarksService : public CustomerRemarksService {
+public:
+    bool ShowKundenBemerkungen(const QString& kundenId, int standort, bool newRemark, QWidget* parent) override;
+    bool ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode, bool& openRemarks,
+                                 QWidget* parent) override;
+};
+
+// The one instance the library installs.
+AttendanceRemarksService& AttendanceRemarks();

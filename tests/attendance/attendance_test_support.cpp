@@ -1,0 +1,78 @@
+#include "attendance_test_support.h"
+
+#include <QTimer>
+
+#include "attendance/common/attendance_session.h"
+#include "support/server_clock.h"
+
+AttendanceTestWindow::AttendanceTestWindow() : dm(nullptr, true)
+{
+    helper = std::make_unique<TZorvHelperClass>(&dm);
+    helper->setStandorte(standorte);
+    user.Benutzer_ID = 5;
+    user.Benutzername = QStringLiteral("empfang");
+    user.Vorname = QStringLiteral("Sabine");
+    user.Nachname = QStringLiteral("Krüger");
+    helper->setCurrentUser(user.Benutzer_ID);
+}
+
+AttendanceTestWindow::~AttendanceTestWindow() = default;
+
+void AttendanceTest::SetUp()
+{
+    window = std::make_unique<AttendanceTestWindow>();
+    window->dm.connectTo(TestServerParams(databaseName()));
+    window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    SetMainWindow(window.get());
+    dialogs = std::make_unique<PresetDialogs>();
+    setClock(QDateTime(Today(), QTime(10, 0)));
+}
+
+void AttendanceTest::TearDown()
+{
+    AttendanceSession::SetDialogRunner({});
+    dialogs.reset();
+    SetMainWindow(nullptr);
+    setClock(QDateTime());
+    window.reset();
+    DbConnection::setMain(&db());
+}
+
+void AttendanceTest::setClock(const QDateTime& moment)
+{
+    SetServerClock(db(), moment);
+    if (window && window->dm.connection().isOpen()) {
+        SetServerClock(window->dm.connection(), moment);
+        (void)window->helper->ServerNow(true);
+    }
+}
+
+void AttendanceTest::grantDelete(bool admin, bool visits, bool remarks)
+{
+    window->user.IstAdmin = admin;
+    window->user.LoeschBesuche = visits;
+    window->user.LoeschBemerkungen = remarks;
+}
+
+void StoreAttendanceBasics(DbConnection& db)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
+                              "(1, 'Mitte', 'Movanta Mitte'), (2, 'Nord', 'Movanta Nord')"));
+    db.execute(QStringLiteral("INSERT INTO systab_benutzergruppen (Benutzergruppe_ID, Standort_ID, Bezeichnung) VALUES "
+                              "(1, 1, 'Verwaltung'), (2, 1, 'Empfang'), (1, 2, 'Verwaltung Nord')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname, Benutzergruppen_ID, IstAdmin, "
+        "Supervisor) VALUES (1, 'admin', 'System', 'Administrator', 1, 1, 1), "
+        "(5, 'empfang', 'Sabine', 'Krüger', 2, 0, 0), (6, 'nord', 'Nina', 'Nordmann', 1, 0, 0), "
+        "(7, 'trainer', 'Tom', 'Becker', 2, 0, 0)"));
+    db.execute(QStringLiteral("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES "
+                              "(5, 1), (6, 2), (7, 1)"));
+    db.execute(QStringLiteral("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100001, '10115', 'Berlin')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID) VALUES "
+        "(1, 'KN00000001', 'Anna', 'Müller', 'Chausseestraße 12', 100001, 1, 2), "
+        "(1, 'KN00000002', 'Peter', 'Schmidt', 'Kastanienallee 7', 0, 1, 1), "
+        "(1, 'KN00000003', 'Lena', 'Fischer', '', NULL, 1, 2), "
+        "(1, 'KN00000004', 'Bau GmbH', 'Firma', '', NULL, 1, 3), "
+        "(2, 'KN00000001', 'Maria', 'Weber', '', NULL, 1, 2)"));
+}

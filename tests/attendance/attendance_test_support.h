@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+#include "data/session/helper_class.h"
+#include "data/session/login_check.h"
+#include "data/session/main_data_module.h"
+#include "data/session/standorte.h"
+#include "qstring_print.h"
+#include "support/preset_dialogs.h"
+#include "support/stub_main_window.h"
+#include "support/test_database.h"
+
+class QWidget;
+
+// What the attendance screens ask of the main window, without one: the user, the opened
+// locations, ids, locks and the server clock on the program's own connection, and the
+// digital-signature switch.
+class AttendanceTestWindow : public StubMainWindow {
+public:
+    AttendanceTestWindow();
+    ~AttendanceTestWindow() override;
+
+    int GetBenutzerID() const override { return user.Benutzer_ID; }
+    TZorvBenutzerClass& Benutzer() override { return user; }
+    TZorvDevStandorte& ZorvDevStandorte() override { return standorte; }
+    TZorvHelperClass& ZorvHelper() override { return *helper; }
+    bool LoadSignatureSettings() override { return signaturesOn; }
+    bool DigitalSignaturesOn() const override { return signaturesOn; }
+    void SetDigitalSignaturesOn(bool on) override { signaturesOn = on; }
+
+    TDM dm;
+    TZorvBenutzerClass user;
+    TZorvDevStandorte standorte;
+    std::unique_ptr<TZorvHelperClass> helper;
+    bool signaturesOn = false;
+};
+
+// A fresh database per suite with the attendance screens' main window: user 5 ("empfang") at
+// location 1 without delete rights; the server clock of both connections stands at Today() 10:00.
+class AttendanceTest : public DbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static QDate Today() { return QDate(2026, 3, 12); } // a Thursday
+    // Pins NOW() and CURDATE() of the test's and the program's connection.
+    void setClock(const QDateTime& moment);
+    void exec(const QString& sql) { db().execute(sql); }
+    int count(const QString& sql) { return db().scalar(sql).toInt(); }
+    QString text(const QString& sql) { return db().scalar(sql).toString(); }
+    void grantDelete(bool admin, bool visits, bool remarks);
+
+    std::unique_ptr<AttendanceTestWindow> window;
+    std::unique_ptr<PresetDialogs> dialogs;
+};
+
+// Locations, users and groups, customers (one female, one male, one company), a place and the
+// contract model every attendance test may use.
+void StoreAttendanceBasics(DbConnection& db);
