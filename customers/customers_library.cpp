@@ -1,9 +1,13 @@
 #include "customers/customers_library.h"
 
 #include "customers/card/customer_card.h"
+#include "customers/masterdata/masterdata_library.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterCustomersLibrary()
 {
     RegisterFrameClass<TFRAME_Kundenstammdaten_ZorvDevCtrl>();
+
+    // ---- master data: places, locations, staff, doctors
+    RegisterMasterdataFrames();
 }

@@ -51,7 +51,9 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
         ASSERT_NE(lookup.model(*ds), nullptr);
         EXPECT_EQ(lookup.model(*ds)->rowCount(), ds->recordCount());
     }
-    EXPECT_EQ(lookup.ADOQuery_Orte().recordCount(), 4);
+    const int places = db().scalar(S("SELECT COUNT(*) FROM tab_orte")).toInt();
+    EXPECT_GT(places, 0);
+    EXPECT_EQ(lookup.ADOQuery_Orte().recordCount(), places);
     EXPECT_EQ(lookup.ADOQuery_Anreden().recordCount(), 3);
     EXPECT_EQ(lookup.ADOQuery_Rezeptarten().recordCount(), 5);
     EXPECT_EQ(lookup.ADOQuery_Titel().recordCount(), 6);
@@ -110,12 +112,13 @@ TEST_F(GlobalLookup, ReloadsReachTheSharedModels)
     QAbstractItemModelTester doctypes(&lookup.DataSource_Doctypes(),
                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
 
+    const int placeCount = db().scalar(S("SELECT COUNT(*) FROM tab_orte")).toInt();
     Transaction scratch(db());
     db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100005, '16515', 'Oranienburg')"));
     db().execute(S("DELETE FROM tab_etk_kategorien WHERE Kat_ID='KT00000002'"));
     EXPECT_TRUE(lookup.ReloadOrte());
     EXPECT_TRUE(lookup.ReloadEtkKategorien());
-    EXPECT_EQ(lookup.model(S("ADOQuery_Orte"))->rowCount(), 5);
+    EXPECT_EQ(lookup.model(S("ADOQuery_Orte"))->rowCount(), placeCount + 1);
     EXPECT_EQ(lookup.model(S("ADOQuery_ETK_Kategorien"))->rowCount(), 1);
     EXPECT_TRUE(lookup.LoadDoctypes()); // built anew, not appended twice
     EXPECT_EQ(lookup.DataSource_Doctypes().rowCount(), 8);

@@ -260,7 +260,8 @@ TEST_F(FrameBaseDbTest, OpenRecordByKey)
     TZorvDevADODataSet places;
     EXPECT_FALSE(TFRAME_DEFAULT_FORM::OpenRecordByKey(&places, S("tab_orte"), false, S("Berlin"), S("Ort")));
     EXPECT_TRUE(places.active());
-    EXPECT_EQ(places.recordCount(), 3);
+    EXPECT_EQ(places.recordCount(), db().scalar(S("SELECT COUNT(*) FROM tab_orte WHERE Ort = 'Berlin'")).toInt());
+    EXPECT_GT(places.recordCount(), 1);
     EXPECT_EQ(places.SQL().lines(), (QStringList{S("SELECT * FROM tab_orte"), S("WHERE Ort = \"Berlin\"")}));
 
     // Archived rows count only when asked; the key is a literal, whatever it holds.
@@ -292,10 +293,11 @@ TEST_F(FrameBaseDbTest, ReopenQueryReturnsToTheRecord)
 
     query.open();
     query.setRecNo(3);
+    const int places = query.recordCount();
     db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100000, '10117', 'Berlin')"));
     frame.ReopenQuery(&query, S("Ort_ID"));
     EXPECT_EQ(query.fieldByName(S("Ort_ID")).asInteger(), 100003) << "the same record, though it moved down";
-    EXPECT_EQ(query.recordCount(), 5);
+    EXPECT_EQ(query.recordCount(), places + 1);
 
     // The record is gone: the first one.
     db().execute(S("DELETE FROM tab_orte WHERE Ort_ID=100003"));

@@ -1,0 +1,42 @@
+#include "customers/masterdata/common/builtin_reports.h"
+
+#include <QFile>
+
+#include <memory>
+
+#include "data/core/db_error.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/zorv_dev_report.h"
+#include "shell/frames/frame_default.h"
+
+namespace {
+// Neither a file nor a database row: the definition is loaded once and kept.
+constexpr int SourceBuiltIn = 2;
+} // namespace
+
+// The resources of a static library are registered by hand, outside any namespace.
+static void InitMasterdataReports()
+{
+    Q_INIT_RESOURCE(masterdata_reports);
+}
+
+ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName)
+{
+    InitMasterdataReports();
+    QFile file(QStringLiteral(":/masterdata/reports/") + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DataError(QStringLiteral("Der mitgelieferte Report %1 fehlt.").arg(fileName));
+    auto built = std::make_unique<ZorvDevReport>();
+    QString why;
+    if (!built->LoadDefinition(QString::fromUtf8(file.readAll()), &why))
+        throw DataError(QStringLiteral("Der mitgelieferte Report %1 ist fehlerhaft: %2").arg(fileName, why));
+    ZorvDevReport* report = built.release();
+    report->setParent(&frame);
+    report->setObjectName(QStringLiteral("Report_") + fileName.section(u'.', 0, 0));
+    report->Frame = &frame;
+    report->Source = SourceBuiltIn;
+    report->ReportName = report->Definition().name;
+    report->Description = report->Definition().description;
+    frame.Reports().AddReport(report);
+    return report;
+}

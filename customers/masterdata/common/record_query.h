@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Dataset;
+class QObject;
+
+// Something typed waits to be saved: edit or insert state.
+bool IsEditing(const Dataset& dataset);
+
+// The query of a record screen: named (openers and rights find it by name), owned by the screen
+// and written back at every post to the table by its key (only the update fields, when given).
+void SetUpRecordQuery(Dataset& query, QObject* owner, const QString& name, const QString& table,
+                      const QString& keyField, const QStringList& updateFields = {});

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/navigation/business_services.h"
+
+// The customers library's dialogs as the main window calls them. The places dialog is here; the
+// remedies catalogue, the document store and the customer deletion are not part of the library
+// yet, and asking for them says so instead of pretending to work.
+class TMasterdataDialogs : public CustomerDialogs {
+public:
+    void EditHmkLeistung(QWidget* owner, const QString& hmlId) override;
+    void AddDokument(QWidget* owner, const DokumentAddContext& context) override;
+    void DeleteKunde(QWidget* owner, const QString& kundenId, int standortId) override;
+    // "Orteverwaltung"; true when a place was written.
+    bool EditOrte(QWidget* owner) override;
+};
+
+// The one instance the program installs.
+TMasterdataDialogs& MasterdataDialogs();

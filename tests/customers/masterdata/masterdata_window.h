@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "shell/frames/frame_default.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/mainwindow/main_window.h"
+#include "support/demo_database.h"
+
+class TDM;
+
+// A workstation of the demo provider as the master-data screens see it: the program's data module
+// on the database, the main window with a user logged in at "Mitte", ids, locks and the frame
+// manager of the location.
+class MasterdataDesk {
+public:
+    // Becomes the process's main window, which the screens find through MainWindow().
+    explicit MasterdataDesk(const QString& database);
+    ~MasterdataDesk();
+
+    // What the login dialog does for the main window; false when the login is refused.
+    bool logIn(const QString& user);
+    TFORM_HF& window() { return *m_window; }
+    TZorvDevFrameManager& manager();
+    // Opens a frame of the class under the name in the location's manager; nullptr when refused.
+    template <class T> T* open(const QString& name)
+    {
+        T* frame = nullptr;
+        manager().OpenFrame(frame, name, nullptr, true);
+        return frame;
+    }
+
+private:
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TFORM_HF> m_window;
+};
+
+// A suite on the demo database with the administrator logged in at "Mitte".
+class MasterdataWindowTest : public DemoDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<MasterdataDesk> desk;
+};
+
+// Frees the frames whose closing has finished.
+void FreeClosedMasterdataFrames();
