@@ -83,6 +83,7 @@ public:
     QComboBox* ComboBox_Aufgaben_MA_Zeitraum() const override;
     QCheckBox* CheckBox_ueberfaellige() const override;
     QCheckBox* CheckBox_nur_eigene_Aufgaben() const override;
+    void ShowWorkplaceTasks() override;
     QCheckBox* CheckBox_Erledigte_Abrufen() const override;
     TZorvDevJingle* Jingle() const override { return m_jingle; }
     const TCheckInSettings& CheckInSettings() const override { return m_checkInSettings; }
@@ -124,8 +125,7 @@ public:
     void SetFormSignaturUelLeb(BillingSignatureDialog* dialog) override;
     // An insurance number handed over by an error notice: the customers holding it are listed.
     void InsuranceNoMessage(const QString& sender, const QString& insuranceNo);
-    // The check-in engine of the attendance library; nullptr without one.
-    CheckInEngine* CheckIn() const { return m_checkIn.get(); }
+    CheckInEngine* CheckIn() const override { return m_checkIn.get(); }
     TNavigation* Navigation() const { return m_navigation; }
     TCardReaders* CardReaders() const { return m_cardReaders; }
     TSignatureHost* SignatureHost() const { return m_signatures; }
@@ -253,6 +253,7 @@ private:
     bool m_shownOnce = false;
     bool m_rightsAvailable = false;
     bool m_switchPauses = true;
+    bool m_showingWorkplace = false; // the task list itself brings the workplace page forward
     bool m_closeApproved = false;
     TNavigation* m_navigation = nullptr;
     TRecordOpeners* m_openers = nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 
 class BillingSignatureDialog;
+class CheckInEngine;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
@@ -71,8 +72,12 @@ public:
     virtual QCheckBox* CheckBox_ueberfaellige() const = 0;
     virtual QCheckBox* CheckBox_nur_eigene_Aufgaben() const = 0;
     virtual QCheckBox* CheckBox_Erledigte_Abrufen() const = 0;
+    // The navigation side comes to the workplace page "Aufgaben" without loading the task list.
+    virtual void ShowWorkplaceTasks() = 0;
 
     // ---- devices and settings
+    // The check-in engine of the attendance library; nullptr without one.
+    virtual CheckInEngine* CheckIn() const = 0;
     // The tune player; nullptr until the window was first shown.
     virtual TZorvDevJingle* Jingle() const = 0;
     // The check-in settings of the current location as loaded at start and after the settings

@@ -18,12 +18,13 @@ constexpr int SourceBuiltIn = 2;
 static void InitMasterdataReports()
 {
     Q_INIT_RESOURCE(masterdata_reports);
+    Q_INIT_RESOURCE(customer_reports);
 }
 
-ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName)
+ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName, const QString& folder)
 {
     InitMasterdataReports();
-    QFile file(QStringLiteral(":/masterdata/reports/") + fileName);
+    QFile file(folder + fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(QStringLiteral("Der mitgelieferte Report %1 fehlt.").arg(fileName));
     auto built = std::make_unique<ZorvDevReport>();
