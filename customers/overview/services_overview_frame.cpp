@@ -140,8 +140,10 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::setUpList()
     m_liste.addField(QStringLiteral("Standort_ID"), FieldType::Integer, 0, FieldKind::Calculated);
     m_liste.OnCalcFields = [this](Dataset& d) { (void)FillLetterSalutation(&d, m_standort); };
     m_liste.AfterScroll = [this](Dataset&) {
-        if (!m_loading)
-            RunAtScreenBoundary([this] { LoadDetails(); });
+        if (m_loading)
+            return;
+        updateActions();
+        RunAtScreenBoundary([this] { LoadDetails(); });
     };
     m_details.setObjectName(QStringLiteral("ADOQuery_Details"));
     m_details.setParent(this);
@@ -414,6 +416,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::LoadList()
         panel->SetExpanded(false);
     panel->setVisible(rows);
     ShowRecordCount(&m_liste);
+    updateActions();
     ZorvDevDbGrid_Masterdata()->viewport()->update();
     if (isVisible())
         ZorvDevDbGrid_Masterdata()->setFocus();

@@ -497,6 +497,20 @@ TEST_F(DatasetDb, OpensWithTypedFields)
     EXPECT_EQ(ds.fieldCount(), 0); // columns come and go with the statement
 }
 
+TEST_F(DatasetDb, CalculatedFieldsOfAStatementSeeAnOpenDataset)
+{
+    Dataset ds;
+    ds.addField(S("Gross"), FieldType::String, 30, FieldKind::Calculated);
+    ds.OnCalcFields = [](Dataset& d) {
+        // Routines shared with edited records refuse a closed dataset.
+        if (d.active())
+            d.fieldByName(S("Gross")).setValue(d.fieldByName(S("Name")).asString().toUpper());
+    };
+    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+    ds.open();
+    EXPECT_EQ(ds.fieldByName(S("Gross")).asString(), S("ZANDER"));
+}
+
 TEST_F(DatasetDb, ImmediateWriteBackWritesNullsAndChecksTheRowStillExists)
 {
     Dataset ds;
