@@ -186,6 +186,7 @@ bool CustomerCoursesPages::LoadKurstermine(const QString& kundenId, int standort
     m_dates->setConnection(&context.connection());
     m_dates->setCommandText(KurstermineSql(kundenId, standort, from, to).join(QStringLiteral("\r\n")));
     m_dates->open();
+    m_dates->fieldByName(QStringLiteral("TNDatum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
     if (!m_dates->isEmpty())
         m_dates->setIndexFieldNames(QStringLiteral("TNDatum;Bezeichnung"));
     m_dates->first();

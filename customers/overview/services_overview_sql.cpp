@@ -118,9 +118,9 @@ QStringList ServiceDetailsSql(const QString& rezeptId, int standort)
     return {
         QStringLiteral("SELECT s.Kunden_ID, s.Gueltigkeit, s.hatKVK, s.GueltigBis, s.Anzahl"),
         QStringLiteral(",kd.Strasse, o.PLZ, o.Ort"),
-        QStringLiteral(",LEFT(GROUP_CONCAT(CONCAT_WS(\" \\t\", ka.Kontaktart, kt.Kontakt, IF(kt.istPrivat = 0, "
-                       "\"(geschäftl.)\", \"(privat)\"), NULLIF(kt.Bemerkungen, \"\")) ORDER BY kt.Kontaktart_ID, "
-                       "kt.Kontakt_ID SEPARATOR \"\\n\"), 255) Kontakte"),
+        QStringLiteral(",LEFT(GROUP_CONCAT(IF(kt.Kontakt_ID IS NULL, NULL, CONCAT_WS(\" \\t\", ka.Kontaktart, "
+                       "kt.Kontakt, IF(kt.istPrivat = 0, \"(geschäftl.)\", \"(privat)\"), NULLIF(kt.Bemerkungen, "
+                       "\"\"))) ORDER BY kt.Kontaktart_ID, kt.Kontakt_ID SEPARATOR \"\\n\"), 255) Kontakte"),
         QStringLiteral(",(SELECT MAX(v.Datum) ") + visits + QStringLiteral(") LetzterBesuch"),
         QStringLiteral(",(SELECT COUNT(*) ") + visits + QStringLiteral(") Besuche"),
         QStringLiteral("FROM ("),

@@ -323,6 +323,11 @@ TEST_F(ServicesOverviewTest, TheDetailsFollowTheSelectedService)
     EXPECT_EQ(frame->DetailValue(0)->text(), S("Vertrag \"Studio 12 Monate\" von Movanta Gesundheitsstudio"));
     EXPECT_EQ(frame->DetailValue(1)->text(), S("seit  01.03.2024"));
     EXPECT_FALSE(frame->DetailValue(3)->isVisibleTo(frame));
+    // A customer without contacts: the address alone.
+    allLetters(frame);
+    ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("Rezept_ID"), S("VG00000002")));
+    EXPECT_EQ(frame->Memo_Kontakt()->toPlainText(), S("Chausseestraße 12\n12399 Bergdorf\n\n"));
+    EXPECT_EQ(frame->DetailValue(1)->text(), S("seit  01.03.2024  (pausiert)"));
     frame->ZorvDevChevronPanel_Kundendetails()->SetExpanded(false);
     EXPECT_FALSE(frame->ADOQuery_Details().active());
 }
