@@ -5,20 +5,28 @@
 
 namespace {
 
-// The customer's columns, the same in both parts of the union.
+// The customer's columns with the contacts of the three kinds, the same in both parts of the union.
+// Each part reads its service table in key order and joins in that order, so its rows are grouped
+// as they come: no temporary table, whatever the location's size.
 QStringList customerColumns()
 {
-    return {QStringLiteral("SELECT kd.Anrede_ID, kd.Kunden_ID"),
+    return {QStringLiteral("SELECT STRAIGHT_JOIN kd.Anrede_ID, an.Anrede, kd.Kunden_ID"),
             QStringLiteral(",CONCAT(kd.Name_2, \", \", CONCAT_WS(\" \", kd.Name_1, NULLIF(kd.Namenszusatz, \"\"))) "
                            "Kunde"),
-            QStringLiteral(",kd.Strasse, kd.Ort_ID, o.Ort, o.PLZ, kd.Geburtsdatum")};
+            QStringLiteral(",kd.Strasse, kd.Ort_ID, o.Ort, o.PLZ, kd.Geburtsdatum"),
+            QStringLiteral(",GROUP_CONCAT(IF(kt.Kontaktart_ID = 1, kt.Kontakt, NULL) SEPARATOR \", \") Telefon"),
+            QStringLiteral(",GROUP_CONCAT(IF(kt.Kontaktart_ID = 2, kt.Kontakt, NULL) SEPARATOR \", \") Mobil"),
+            QStringLiteral(",GROUP_CONCAT(IF(kt.Kontaktart_ID = 3, kt.Kontakt, NULL) SEPARATOR \", \") EMail")};
 }
 
 QStringList customerJoins(const QString& alias)
 {
-    return {QStringLiteral("INNER JOIN tab_kunden kd ON (kd.Kunden_ID = ") + alias +
-                QStringLiteral(".Kunden_ID AND kd.StandortID = ") + alias + QStringLiteral(".StandortID)"),
-            QStringLiteral("LEFT JOIN tab_orte o ON (o.Ort_ID = kd.Ort_ID)")};
+    return {
+        QStringLiteral("INNER JOIN tab_kunden kd ON (kd.Kunden_ID = ") + alias +
+            QStringLiteral(".Kunden_ID AND kd.StandortID = ") + alias + QStringLiteral(".StandortID)"),
+        QStringLiteral("LEFT JOIN tab_orte o ON (o.Ort_ID = kd.Ort_ID)"),
+        QStringLiteral("LEFT JOIN tab_anreden an ON (an.Anrede_ID = kd.Anrede_ID)"),
+        QStringLiteral("LEFT JOIN tab_kontakte kt ON (kt.KAM_ID = kd.Kunden_ID AND kt.StandortID = kd.StandortID)")};
 }
 
 int kindValue(const QString& laid)
@@ -43,10 +51,7 @@ QStringList ServicesOverviewSql(const ServicesOverviewFilter& filter, int stando
 {
     const QString location = QString::number(standort);
     const int kind = kindValue(filter.laid);
-    QStringList sql{
-        QStringLiteral("SELECT sl.*, an.Anrede, kt.Telefon, kt.Mobil, kt.EMail"),
-        QStringLiteral("FROM ("),
-    };
+    QStringList sql;
     // Prescriptions of rehabilitation sport and functional training.
     sql << customerColumns() << QStringLiteral(",rz1.Rezept_ID")
         << QStringLiteral(",CASE rz1.RezeptArtID WHEN 1 THEN \"Rehabilitationssport\" WHEN 2 THEN "
@@ -67,6 +72,7 @@ QStringList ServicesOverviewSql(const ServicesOverviewFilter& filter, int stando
         sql << QStringLiteral("AND rz1.istFertig = 0");
     if (filter.laid != QLatin1String("0"))
         sql << QStringLiteral("AND rz1.Rezept_ID ") + ServiceKindLikeSql(kind);
+    sql << QStringLiteral("GROUP BY rz1.Rezept_ID, rz1.StandortID");
 
     // Contracts, only for every kind or the contracts.
     sql << QStringLiteral("UNION ALL") << customerColumns() << QStringLiteral(",vt.Rezept_ID")
@@ -94,16 +100,7 @@ QStringList ServicesOverviewSql(const ServicesOverviewFilter& filter, int stando
         if (filter.vmid != kAlleVertragsmodelle)
             sql << QStringLiteral("AND vt.VM_ID = ") + sqlfString(filter.vmid);
     }
-
-    // The contacts of each customer of the list, all three kinds in one pass over the location's
-    // contacts.
-    sql << QStringLiteral(") sl") << QStringLiteral("LEFT JOIN tab_anreden an ON (an.Anrede_ID = sl.Anrede_ID)")
-        << QStringLiteral("LEFT JOIN (") << QStringLiteral("SELECT KAM_ID")
-        << QStringLiteral(",GROUP_CONCAT(IF(Kontaktart_ID = 1, Kontakt, NULL) SEPARATOR \", \") Telefon")
-        << QStringLiteral(",GROUP_CONCAT(IF(Kontaktart_ID = 2, Kontakt, NULL) SEPARATOR \", \") Mobil")
-        << QStringLiteral(",GROUP_CONCAT(IF(Kontaktart_ID = 3, Kontakt, NULL) SEPARATOR \", \") EMail")
-        << QStringLiteral("FROM tab_kontakte") << QStringLiteral("WHERE StandortID = ") + location
-        << QStringLiteral("GROUP BY KAM_ID") << QStringLiteral(") kt ON (kt.KAM_ID = sl.Kunden_ID)");
+    sql << QStringLiteral("GROUP BY vt.Rezept_ID, vt.StandortID");
     return sql;
 }
 

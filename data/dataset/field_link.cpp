@@ -73,12 +73,20 @@ void FieldLink::setListSource(QAbstractItemModel* model, int keyColumn, int list
         box->setModel(model);
         box->setModelColumn(listColumn);
     }
+    if (model) {
+        // A list read again moves the box's choice; the record keeps its value.
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_listResetting = true; });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            m_listResetting = false;
+            refresh();
+        });
+    }
     refresh();
 }
 
 void FieldLink::userEdited()
 {
-    if (m_updating)
+    if (m_updating || m_listResetting)
         return;
     Field* f = field();
     if (!f || f->readOnly())

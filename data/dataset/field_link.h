@@ -52,4 +52,5 @@ private:
     int m_keyColumn = 0;
     int m_listColumn = 0;
     bool m_updating = false;
+    bool m_listResetting = false; // the list of a combo box is refilled, nobody chose anything
 };

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <functional>
@@ -449,6 +450,19 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
     EXPECT_EQ(combo.currentIndex(), -1);
     ds.prior();
     EXPECT_EQ(combo.currentText(), S("Funktion"));
+
+    // A list read again is no choice: the record stays as it is and the box shows its value.
+    QStandardItemModel more;
+    for (auto [id, text] : {std::pair{2, "Funktion"}, {3, "Physio"}})
+        more.appendRow({new QStandardItem(QString::number(id)), new QStandardItem(S(text))});
+    QSortFilterProxyModel list;
+    list.setSourceModel(&more);
+    comboLink.setListSource(&list, 0, 1);
+    EXPECT_EQ(combo.currentText(), S("Funktion"));
+    list.setSourceModel(&kinds); // Reha first: the box's row changes with the list
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(combo.currentText(), S("Funktion"));
+    EXPECT_EQ(ds.fieldByName(S("Art")).asInteger(), 2);
 
     // Check values the field cannot take fail once; the link keeps following the records.
     EXPECT_THROW(boxLink.setCheckValues(S("ja"), S("nein")), DataError);

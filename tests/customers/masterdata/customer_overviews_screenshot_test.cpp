@@ -22,12 +22,28 @@
 #include "customers/overview/services_overview_frame.h"
 #include "customers/tasks/staff_tasks_frame.h"
 #include "masterdata_window.h"
+#include "reports/engine/prepared_report.h"
+#include "reports/run/zorv_dev_report.h"
 #include "shell/lists/filter_tab_set.h"
+#include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
+
+// The texts of every page of the frame's built-in report, prepared with its datasets.
+QStringList BuiltInReportTexts(TFRAME_DEFAULT& frame, const char* name)
+{
+    auto* report = frame.findChild<ZorvDevReport*>(S(name));
+    if (!report || !frame.CanPrint())
+        return {};
+    const PreparedReport prepared = report->Prepare();
+    QStringList texts;
+    for (int page = 0; page < prepared.pageCount(); ++page)
+        texts << prepared.pageTexts(page);
+    return texts;
+}
 
 class CustomerOverviewScreenshots : public MasterdataWindowTest {
 protected:
@@ -42,14 +58,17 @@ protected:
         QTest::qWait(20);
         const QImage image = desk->window().grab().toImage();
         ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
         if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
             const QString path = QDir(SourceDir()).filePath(S("docs/") + S(name));
             EXPECT_TRUE(image.save(path)) << path.toStdString();
         }
     }
+    PresetDialogs dialogs;
     TFRAME_Kundenstammdaten_ZorvDevCtrl* card(const char* id)
     {
         auto* card = desk->open<TFRAME_Kundenstammdaten_ZorvDevCtrl>(S("FRAME_KundenstammdatenEx_") + S(id));
+
         EXPECT_TRUE(card && card->LoadKunde(S(id)));
         return card;
     }
@@ -60,6 +79,7 @@ TEST_F(CustomerOverviewScreenshots, CardSheets)
     desk->window().resize(1280, 1100);
     auto* anna = card("KN00000001");
     ASSERT_TRUE(anna);
+    EXPECT_FALSE(anna->DataChanged()) << "reading a customer with contacts changes nothing";
     auto* sheets = anna->findChild<QTabWidget*>(S("PageControl_Kunde"));
     sheets->setCurrentWidget(anna->Sheet(S("Rezepte")));
     CustomerPrescriptionsOverview* prescriptions = anna->RezeptUebersicht();
@@ -90,6 +110,12 @@ TEST_F(CustomerOverviewScreenshots, CardSheets)
         EXPECT_TRUE(letters.contains(S(letter))) << letter << " in " << letters.toStdString();
     dates.first();
     keep("customers-card-kurstermine.png");
+
+    // The built-in report of the course dates.
+    const QStringList texts = BuiltInReportTexts(*anna, "Report_kurstermine");
+    EXPECT_TRUE(texts.contains(S("Müller, Anna (KN00000001)"))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(S("Herzsport")) + texts.count(S("Wassergymnastik")) + texts.count(S("Rücken kompakt")),
+              dates.recordCount());
 }
 
 TEST_F(CustomerOverviewScreenshots, ServicesOverview)
@@ -107,6 +133,10 @@ TEST_F(CustomerOverviewScreenshots, ServicesOverview)
     EXPECT_EQ(overview->DetailValue(3)->text(), S("4 von 12"));
     EXPECT_EQ(overview->DetailValue(4)->text(), S("(keine KVK-Daten)"));
     keep("customers-leistungsuebersicht.png");
+
+    const QStringList texts = BuiltInReportTexts(*overview, "Report_leistungsuebersicht");
+    EXPECT_TRUE(texts.contains(S("Wolf, Gisela"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(S("Leistungen: %1").arg(list.recordCount())));
 }
 
 TEST_F(CustomerOverviewScreenshots, StaffTasks)
