@@ -97,10 +97,10 @@ TEST_F(CustomerOverviewScreenshots, CardSheets)
     EXPECT_GE(anna->Kurse()->ADOQuery_Kurszuordnungen().recordCount(), 5);
     keep("customers-card-kurse.png");
 
-    // The dates of the last eight weeks with a visit of every kind.
+    // The dates of the last fifteen weeks with a visit of every kind.
     anna->findChild<QTabBar*>(S("TabSet_Kurse"))->setCurrentIndex(1);
     const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
-    anna->Kurse()->DateTimePicker_Kurstermine_Von()->setDate(monday.addDays(-49));
+    anna->Kurse()->DateTimePicker_Kurstermine_Von()->setDate(monday.addDays(-105));
     anna->Kurse()->DateTimePicker_Kurstermine_Bis()->setDate(monday.addDays(6));
     Dataset& dates = anna->Kurse()->ADOQuery_Kurstermine();
     QString letters;
@@ -131,7 +131,7 @@ TEST_F(CustomerOverviewScreenshots, ServicesOverview)
     overview->ZorvDevChevronPanel_Kundendetails()->SetExpanded(true);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(overview->DetailValue(3)->text(), S("4 von 12"));
-    EXPECT_EQ(overview->DetailValue(4)->text(), S("(keine KVK-Daten)"));
+    EXPECT_EQ(overview->DetailValue(4)->text(), S("31.12.2029"));
     keep("customers-leistungsuebersicht.png");
 
     const QStringList texts = BuiltInReportTexts(*overview, "Report_leistungsuebersicht");
