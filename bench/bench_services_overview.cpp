@@ -4,7 +4,7 @@
 // contacts and 200,000 visits. Measures the list (statement, rows, letter salutation, the grouping
 // order and the bands) and the details of a row change. Needs the server of scripts/db-server
 // (see docs/performance.md).
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -12,16 +12,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench_support.h"
 #include "components/panels/chevron_panel.h"
 #include "customers/customer_context.h"
 #include "customers/overview/services_overview_frame.h"
 #include "customers/overview/services_overview_sql.h"
 #include "data/core/db_connection.h"
-#include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
 #include "shell/lists/filter_tab_set.h"
-#include "support/test_database.h"
-#include "support/test_environment.h"
 
 namespace {
 constexpr int ActiveCustomers = 20000;
@@ -95,22 +93,7 @@ void fillTables(DbConnection& db)
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    {
-        DbConnection admin(S_("bench_admin"));
-        admin.open(TestServerParams());
-        admin.execute(S_("CREATE DATABASE IF NOT EXISTS ") + Database +
-                      S_(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    auto db = std::make_unique<DbConnection>(S_("bench_main"));
-    db->open(TestServerParams(Database));
-    DbConnection::setMain(db.get());
-    const bool hasSchema = db->scalar(S_("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_name = 'tab_kunden'"))
-                               .toInt() == 1;
-    if (!hasSchema) {
-        RunSqlScriptFile(*db, SourceDir() + S_("/db/schema.sql"));
-        RunSqlScriptFile(*db, SourceDir() + S_("/db/reference.sql"));
-    }
+    auto db = OpenBenchDatabase(Database, S_("tab_kunden"), true);
     if (db->scalar(S_("SELECT COUNT(*) FROM tab_besuchsverlauf")).toInt() != 200000)
         fillTables(*db);
     return db;
@@ -183,26 +166,20 @@ BENCHMARK(BM_RowChangeDetails)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::unique_ptr<DbConnection> db;
-    try {
-        db = setUpDatabase();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    SetCustomerContextSource([&db] {
-        CustomerContext context;
-        context.db = db.get();
-        context.standort = 1;
-        return context;
-    });
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetCustomerContextSource({});
-    DbConnection::setMain(nullptr);
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        [&db] {
+            db = setUpDatabase();
+            SetCustomerContextSource([&db] {
+                CustomerContext context;
+                context.db = db.get();
+                context.standort = 1;
+                return context;
+            });
+        },
+        [] {
+            SetCustomerContextSource({});
+            DbConnection::setMain(nullptr);
+        });
 }

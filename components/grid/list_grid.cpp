@@ -14,6 +14,11 @@ void SetUpListGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<ListGridC
     grid->Columns().Clear();
     for (const ListGridColumn& c : columns) {
         TZorvDevColumn* column = grid->Columns().Add(c.field, c.caption, c.width);
+        if (c.field.isEmpty()) {
+            column->SetDrawStyle(TZorvColumnDrawStyle::cdsIndex);
+            column->SetIndexFormat(QStringLiteral("%2.2d"));
+            column->SetTitleCaption(c.caption.isEmpty() ? QStringLiteral("Nr.") : c.caption);
+        }
         if (c.alignment)
             column->SetAlignment(c.alignment);
     }

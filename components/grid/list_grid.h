@@ -15,6 +15,7 @@ struct TGridCanvas;
 // The read-only lists of the business screens: the shared grid look, the columns in order and
 // cell colours chosen per drawn row.
 
+// An empty field name makes the running-number column ("Nr." unless captioned).
 struct ListGridColumn {
     QString field;
     QString caption;

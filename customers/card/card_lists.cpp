@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "customers/customer_context.h"
 #include "data/core/conversions.h"
 #include "data/core/sql_literals.h"
+#include "data/dataset/dataset.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
 
@@ -141,6 +143,28 @@ QColor KurszuordnungColor(const QDate& gueltigAb, const QDate& gueltigBis, const
     if (gueltigBis < today)
         return MixColors(font, background);
     return QColor(Qt::black);
+}
+
+void SetUpFilteredList(Dataset& list, const char* name, const QString& filter)
+{
+    list.setObjectName(QLatin1String(name));
+    list.setReadOnly(true);
+    list.setFilterText(filter);
+    list.setFiltered(true);
+}
+
+bool OpenFilteredLists(std::initializer_list<Dataset*> lists, const QStringList& sql)
+{
+    const CustomerContext context = CurrentCustomerContext();
+    bool open = true;
+    for (Dataset* list : lists) {
+        list->close();
+        list->setConnection(&context.connection());
+        list->setCommandText(sql.join(QStringLiteral("\r\n")));
+        list->open();
+        open = open && list->active();
+    }
+    return open;
 }
 
 QString DateOrDashes(const QDate& date)

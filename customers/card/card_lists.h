@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
+class Dataset;
+
 // The statements and rules of the card's lists of prescriptions, contracts and course
 // assignments, without windows. Every statement comes line by line.
 
@@ -36,6 +40,11 @@ QStringList DeleteKurszuordnungSql(int standort, const QString& rkvId, const QSt
 // otherwise.
 QColor KurszuordnungColor(const QDate& gueltigAb, const QDate& gueltigBis, const QDate& today, const QColor& font,
                           const QColor& background);
+
+// A read-only list that shows the rows of its filter ("istFertig=0").
+void SetUpFilteredList(Dataset& list, const char* name, const QString& filter);
+// Reads the statement into every list on the customer context's connection; true when all are open.
+bool OpenFilteredLists(std::initializer_list<Dataset*> lists, const QStringList& sql);
 
 // "dd.MM.yyyy", or "---" for no date (the lists of contracts).
 QString DateOrDashes(const QDate& date);

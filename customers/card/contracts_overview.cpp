@@ -26,8 +26,8 @@ CustomerContractsOverview::CustomerContractsOverview(TFRAME_Kundenstammdaten_Zor
       m_current(new Dataset(this)), m_old(new Dataset(this))
 {
     m_ui->setupUi(this);
-    setUpDataset(*m_current, "ClientDataSet_Vertraege_Aktuell", QStringLiteral("istFertig=0 OR istFertig=2"));
-    setUpDataset(*m_old, "ClientDataSet_Vertraege_Alt", QStringLiteral("istFertig=1"));
+    SetUpFilteredList(*m_current, "ClientDataSet_Vertraege_Aktuell", QStringLiteral("istFertig=0 OR istFertig=2"));
+    SetUpFilteredList(*m_old, "ClientDataSet_Vertraege_Alt", QStringLiteral("istFertig=1"));
     m_current->AfterScroll = [this](Dataset&) { showSelected(); };
 
     SetUpListGrid(m_ui->ZorvDevDbGrid_Vertraege_Aktuell, m_current,
@@ -85,28 +85,13 @@ TZorvDevDbGrid* CustomerContractsOverview::ZorvDevDbGrid_Vertraege_Alt() const
     return m_ui->ZorvDevDbGrid_Vertraege_Alt;
 }
 
-void CustomerContractsOverview::setUpDataset(Dataset& dataset, const char* name, const QString& filter)
-{
-    dataset.setObjectName(QLatin1String(name));
-    dataset.setReadOnly(true);
-    dataset.setFilterText(filter);
-    dataset.setFiltered(true);
-}
-
 bool CustomerContractsOverview::Load(const QString& kundenId, int standort)
 {
-    const CustomerContext context = CurrentCustomerContext();
-    const QString sql = KundeVertraegeSql(kundenId, standort).join(QStringLiteral("\r\n"));
-    for (Dataset* list : {m_current, m_old}) {
-        list->close();
-        list->setConnection(&context.connection());
-        list->setCommandText(sql);
-        list->open();
-    }
+    const bool open = OpenFilteredLists({m_current, m_old}, KundeVertraegeSql(kundenId, standort));
     m_old->first();
     showSelected();
     updateTermAction();
-    return Loaded();
+    return open;
 }
 
 bool CustomerContractsOverview::Loaded() const

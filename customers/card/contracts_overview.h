@@ -41,7 +41,6 @@ public:
     ContractDetailsFrame* Frame_Vertrag_Details() const { return m_details; }
 
 private:
-    void setUpDataset(Dataset& dataset, const char* name, const QString& filter);
     void showSelected();
     void editTerm();
     void updateTermAction();

@@ -83,10 +83,7 @@ TZorvDevDbGrid* CustomerPrescriptionsOverview::ZorvDevDbGrid_Rezepte_Alt() const
 
 void CustomerPrescriptionsOverview::setUpDataset(Dataset& dataset, const char* name, const QString& filter)
 {
-    dataset.setObjectName(QLatin1String(name));
-    dataset.setReadOnly(true);
-    dataset.setFilterText(filter);
-    dataset.setFiltered(true);
+    SetUpFilteredList(dataset, name, filter);
     dataset.addField(QStringLiteral("Rezeptart"), FieldType::String, 50, FieldKind::Calculated);
     dataset.OnCalcFields = [](Dataset& d) {
         d.fieldByName(QStringLiteral("Rezeptart"))
@@ -99,15 +96,7 @@ void CustomerPrescriptionsOverview::setUpDataset(Dataset& dataset, const char* n
 
 bool CustomerPrescriptionsOverview::Load(const QString& kundenId, int standort)
 {
-    const CustomerContext context = CurrentCustomerContext();
-    const QString sql = KundeRezepteSql(kundenId, standort).join(QStringLiteral("\r\n"));
-    for (Dataset* list : {m_current, m_old}) {
-        list->close();
-        list->setConnection(&context.connection());
-        list->setCommandText(sql);
-        list->open();
-    }
-    return Loaded();
+    return OpenFilteredLists({m_current, m_old}, KundeRezepteSql(kundenId, standort));
 }
 
 bool CustomerPrescriptionsOverview::Loaded() const

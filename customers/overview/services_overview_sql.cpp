@@ -148,26 +148,31 @@ QStringList ServiceDetailsSql(const QString& rezeptId, int standort)
     };
 }
 
-QStringList DienstleisterListSql(const QString& laid)
+namespace {
+
+// A pick list: its "all" entry first, then the rows, by name.
+QStringList PickListSql(const QString& nullId, const char* nullText, const QString& rows)
 {
     return {QStringLiteral("SELECT ID, Bezeichnung FROM ("),
-            QStringLiteral("SELECT 0 Rang, ") + sqlfString(kAlleDienstleister) +
-                QStringLiteral(" ID, \"(alle Dienstleister)\" Bezeichnung"),
-            QStringLiteral("UNION ALL"),
-            QStringLiteral("SELECT 1, Dienstleister_ID, CONCAT_WS(\" \", NULLIF(Name_1, \"\"), NULLIF(Name_2, \"\"))"),
-            QStringLiteral("FROM tab_vertrag_dienstleister"),
-            laid == QLatin1String("6") ? QStringLiteral("WHERE 1") : QStringLiteral("WHERE 0"),
-            QStringLiteral(") dl ORDER BY Rang, Bezeichnung")};
+            QStringLiteral("SELECT 0 Rang, ") + sqlfString(nullId) + QStringLiteral(" ID, ") +
+                sqlfString(QString::fromUtf8(nullText)) + QStringLiteral(" Bezeichnung"),
+            QStringLiteral("UNION ALL"), rows, QStringLiteral(") liste ORDER BY Rang, Bezeichnung")};
+}
+
+} // namespace
+
+QStringList DienstleisterListSql(const QString& laid)
+{
+    return PickListSql(kAlleDienstleister, "(alle Dienstleister)",
+                       QStringLiteral("SELECT 1, Dienstleister_ID, CONCAT_WS(\" \", NULLIF(Name_1, \"\"), "
+                                      "NULLIF(Name_2, \"\")) FROM tab_vertrag_dienstleister WHERE ") +
+                           (laid == QLatin1String("6") ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
 QStringList VertragsmodellListSql(const QString& dlid)
 {
-    return {QStringLiteral("SELECT ID, Bezeichnung FROM ("),
-            QStringLiteral("SELECT 0 Rang, ") + sqlfString(kAlleVertragsmodelle) +
-                QStringLiteral(" ID, \"(alle Vertragsmodelle)\" Bezeichnung"),
-            QStringLiteral("UNION ALL"),
-            QStringLiteral("SELECT 1, VM_ID, Modellname"),
-            QStringLiteral("FROM tab_vertragsmodelle"),
-            QStringLiteral("WHERE Dienstleister_ID = ") + sqlfString(dlid),
-            QStringLiteral(") vm ORDER BY Rang, Bezeichnung")};
+    return PickListSql(
+        kAlleVertragsmodelle, "(alle Vertragsmodelle)",
+        QStringLiteral("SELECT 1, VM_ID, Modellname FROM tab_vertragsmodelle WHERE Dienstleister_ID = ") +
+            sqlfString(dlid));
 }
