@@ -4,13 +4,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
+#include "bench_support.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
@@ -151,16 +150,8 @@ void BM_PlainQuery(benchmark::State& state, const char* text)
     const QString statement = list.query->commandText();
     list.query->close();
     int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery query = DbConnection::mainOrThrow().run(statement);
-        const int columns = query.record().count();
-        rows = 0;
-        while (query.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(query.value(c));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = ReadEveryValue(statement);
     state.counters["rows"] = rows;
 }
 BENCHMARK_CAPTURE(BM_PlainQuery, surname_part, "müller")->Unit(benchmark::kMillisecond)->Iterations(10);

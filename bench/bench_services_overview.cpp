@@ -5,8 +5,6 @@
 // order and the bands) and the details of a row change. Needs the server of scripts/db-server
 // (see docs/performance.md).
 #include <QCoreApplication>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -117,16 +115,8 @@ void BM_OverviewStatement(benchmark::State& state)
     ServicesOverviewFilter filter;
     const QString sql = ServicesOverviewSql(filter, 1).join(QStringLiteral("\r\n"));
     int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery query = DbConnection::mainOrThrow().run(sql);
-        const int columns = query.record().count();
-        rows = 0;
-        while (query.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(query.value(c));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = ReadEveryValue(sql);
     state.counters["rows"] = rows;
 }
 

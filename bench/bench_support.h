@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,21 @@ inline std::unique_ptr<DbConnection> OpenBenchDatabase(const QString& name, cons
             RunSqlScriptFile(*db, SourceDir() + QStringLiteral("/db/reference.sql"));
     }
     return db;
+}
+
+// The baseline of a list: the statement through the exec path, every value read, nothing shown;
+// answers the rows read.
+inline int ReadEveryValue(const QString& statement)
+{
+    QSqlQuery query = DbConnection::mainOrThrow().run(statement);
+    const int columns = query.record().count();
+    int rows = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(query.value(c));
+        ++rows;
+    }
+    return rows;
 }
 
 // Runs the registered benchmarks on the offscreen platform (unless another is chosen) after the
