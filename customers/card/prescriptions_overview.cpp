@@ -9,6 +9,7 @@
 #include "customers/card/card_lists.h"
 #include "customers/card/customer_card.h"
 #include "customers/customer_context.h"
+#include "customers/interfaces/receipt_number.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
@@ -55,9 +56,16 @@ CustomerPrescriptionsOverview::CustomerPrescriptionsOverview(TFRAME_Kundenstammd
     m_reactivate = ListFrames::AddFrameAction(card, "Action_VO_Reaktivieren", QStringLiteral("Rezept reaktivieren"),
                                               [this] { reactivateSelected(); });
     m_reactivate->setEnabled(false);
-    // Reachable nowhere on the card: the receipt number is printed from the prescription itself.
-    m_receipt =
-        ListFrames::AddFrameAction(card, "Action_VO_Belegnummer_drucken", QStringLiteral("Belegnummer drucken"), [] {});
+    // Not offered on the card (disabled, its entry hidden): the receipt number is printed from the
+    // prescription and the services overview.
+    m_receipt = ListFrames::AddFrameAction(
+        card, "Action_VO_Belegnummer_drucken", QStringLiteral("Belegnummer drucken"), [this] {
+            ReceiptNumberPrintService* service = ReceiptNumberPrintService::Installed();
+            if (service && m_current->active() && !m_current->isEmpty())
+                (void)service->ShowBelegnummerDruck(&m_card,
+                                                    m_current->fieldByName(QStringLiteral("Rezept_ID")).asString(),
+                                                    m_current->fieldByName(QStringLiteral("Standort_ID")).asInteger());
+        });
     m_receipt->setEnabled(false);
     m_receipt->setVisible(false);
 
