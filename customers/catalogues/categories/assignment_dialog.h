@@ -38,7 +38,6 @@ public:
     Dataset& ClientDataSet_Pool() { return m_pool; }
     Dataset& ClientDataSet_Assigned() { return m_assigned; }
 
-protected:
     // Closing with pending changes asks whether to write them.
     void reject() override;
 
