@@ -64,7 +64,7 @@ QList<int> groupsOf(int group)
 
 QString positionKeySql(int group, const QString& alias)
 {
-    return QStringLiteral("(%1 * 10000 + CAST(%2.Positionsnummer AS UNSIGNED))").arg(group).arg(alias);
+    return QStringLiteral("(%1 * 10000 + CAST(%2.Positionsnummer AS SIGNED))").arg(group).arg(alias);
 }
 } // namespace
 

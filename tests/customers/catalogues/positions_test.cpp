@@ -49,6 +49,8 @@ protected:
 TEST_F(PositionsTest, LettersGroupsAndSearchText)
 {
     EXPECT_EQ(frame->objectName(), S("FRAME_Heilmittelkatalog_KategorieListe_AK00000002"));
+    EXPECT_EQ(frame->ADOQuery_HMK_Katalog().fieldByName(S("Positionsnummer")).displayText(), S("20601"))
+        << "a whole number without grouping";
     // The first opening starts at "A": the breathing therapy and the heat therapy begin otherwise.
     EXPECT_EQ(listed(), (QStringList{S("20601=0,00")}));
     desk->window().ShowHMKKategorie(S("AK00000002"), S("AOK Nordost Physiotherapie 2025"));

@@ -1,7 +1,9 @@
 // Remedy templates: the list per provider group and the template dialog.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,24 @@ TEST_F(TemplatesTest, AllGroupsListATemplateOncePerGroupOnOneLine)
     list->SearchTemplates(S("20"));
     EXPECT_EQ(listed(*list), (QStringList{S("20102 Massage"), S("20601 Atemtherapie bei Mukoviszidose")}))
         << "the prefixed number is searched";
+}
+
+TEST_F(TemplatesTest, TheMainMenuOpensTheRemediesScreens)
+{
+    QMenu* main = desk->window().MVMenu();
+    Q_EMIT main->aboutToShow();
+    auto* hmk = main->findChild<QMenu*>(S("MVMenu_Heilmittelkatalog"));
+    ASSERT_TRUE(hmk);
+    EXPECT_TRUE(hmk->menuAction()->isVisible());
+    QStringList entries;
+    for (QAction* entry : hmk->actions())
+        entries << entry->text();
+    EXPECT_EQ(entries, (QStringList{S("HMK - Leistungsübersicht"), S("HMK - Neue Leistung erfassen"),
+                                    S("HMK - Leistungsübersicht der Krankenkassen")}));
+    hmk->actions().at(2)->trigger();
+    EXPECT_EQ(desk->manager().CurrentFrame()->objectName(), S("FRAME_Heilmittelkatalog_KKListe"));
+    hmk->actions().at(0)->trigger();
+    EXPECT_EQ(desk->manager().CurrentFrame()->objectName(), S("FRAME_Heilmittelkatalog_LKListe"));
 }
 
 TEST_F(TemplatesTest, AChangedNameSendsOnlyTheName)
