@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QWidget>
@@ -21,12 +22,46 @@ void ShowMissingFields(const QStringList& labels, QWidget* firstMissing)
         firstMissing->setFocus();
 }
 
-void FillGroupFilter(QComboBox* box)
+QComboBox* AddGroupFilter(QWidget* searchRow, const std::function<void()>& changed)
 {
-    const QSignalBlocker quiet(box);
-    box->clear();
-    box->addItems(HmkGroupFilterEntries());
-    box->setCurrentIndex(0);
+    auto* box = new QComboBox(searchRow);
+    box->setObjectName(QStringLiteral("ComboBox_Leistungsbereiche"));
+    {
+        const QSignalBlocker quiet(box);
+        box->addItems(HmkGroupFilterEntries());
+        box->setCurrentIndex(0);
+    }
+    static_cast<QBoxLayout*>(searchRow->layout())->insertWidget(0, box, 1);
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [changed] { RunAtScreenBoundary(changed); });
+    return box;
+}
+
+namespace {
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QWidget* grid, std::function<void()> handler) : QObject(grid), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                RunAtScreenBoundary(m_handler);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+} // namespace
+
+void RunOnEnter(QWidget* grid, const std::function<void()>& handler)
+{
+    grid->installEventFilter(new EnterKeyFilter(grid, handler));
 }
 
 QAction* AddToolAction(QWidget* buttonRow, const char* actionName, const char* buttonName, const QString& text,

@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +12,7 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
+#include "customers/catalogues/common/catalogue_support.h"
 #include "customers/catalogues/fees/fee_dialog.h"
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/page_content.h"
@@ -74,7 +74,7 @@ TFRAME_HMK_REHA_FKT_UDF::TFRAME_HMK_REHA_FKT_UDF(QObject* owner) : TFRAME_DEFAUL
     grid->SetOptions((grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
     grid->SetDataSource(&m_liste);
     grid->OnCellsDblClick = [this](QObject*) { RunAtScreenBoundary([this] { OpenEntryDialog(false, false); }); };
-    grid->installEventFilter(this);
+    RunOnEnter(grid, [this] { OpenEntryDialog(false, false); });
 
     m_new = new QAction(QStringLiteral("Neuer Katalogeintrag"), this);
     m_new->setObjectName(QStringLiteral("Action_HMK_New"));
@@ -185,16 +185,4 @@ void TFRAME_HMK_REHA_FKT_UDF::OpenEntryDialog(bool isNew, bool followUp)
         return;
     dialog.exec();
     Action_SearchExecute();
-}
-
-bool TFRAME_HMK_REHA_FKT_UDF::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ZorvDevDbGrid_Masterdata() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            RunAtScreenBoundary([this] { OpenEntryDialog(false, false); });
-            return true;
-        }
-    }
-    return TFRAME_DEFAULT_LIST_ZorvDevCtrl::eventFilter(watched, event);
 }

@@ -22,12 +22,7 @@ TFRAME_Heilmittelkatalog_KategorieListe::TFRAME_Heilmittelkatalog_KategorieListe
     m_katalog.setParent(this);
     m_katalog.setLockType(LockType::ReadOnly);
 
-    m_groups = new QComboBox(Panel_Suchen_Buttons());
-    m_groups->setObjectName(QStringLiteral("ComboBox_Leistungsbereiche"));
-    FillGroupFilter(m_groups);
-    static_cast<QBoxLayout*>(Panel_Suchen_Buttons()->layout())->insertWidget(0, m_groups, 1);
-    connect(m_groups, &QComboBox::currentIndexChanged, this,
-            [this] { RunAtScreenBoundary([this] { Action_SearchExecute(); }); });
+    m_groups = AddGroupFilter(Panel_Suchen_Buttons(), [this] { Action_SearchExecute(); });
 
     m_tabs = new TZorvDevTabsControl(ZorvDevPCPanel_Default());
     m_tabs->setObjectName(QStringLiteral("TabSet_Filter_Katalog"));

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -24,12 +23,7 @@ TFRAME_Heilmittelkatalog_LKListe::TFRAME_Heilmittelkatalog_LKListe(QObject* owne
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
 
-    m_groups = new QComboBox(Panel_Suchen_Buttons());
-    m_groups->setObjectName(QStringLiteral("ComboBox_Leistungsbereiche"));
-    FillGroupFilter(m_groups);
-    static_cast<QBoxLayout*>(Panel_Suchen_Buttons()->layout())->insertWidget(0, m_groups, 1);
-    connect(m_groups, &QComboBox::currentIndexChanged, this,
-            [this] { RunAtScreenBoundary([this] { Action_SearchExecute(); }); });
+    m_groups = AddGroupFilter(Panel_Suchen_Buttons(), [this] { Action_SearchExecute(); });
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     grid->Columns().Add(QStringLiteral("Positionsnummer"), QStringLiteral("Pos-Nr."), 70)->SetAlignment(Qt::AlignRight);
@@ -39,13 +33,13 @@ TFRAME_Heilmittelkatalog_LKListe::TFRAME_Heilmittelkatalog_LKListe(QObject* owne
     grid->OnCellDblClick = [this](TZorvDevColumn*) {
         RunAtScreenBoundary([this] { ToolButton_Edit_LeistungClick(); });
     };
-    grid->installEventFilter(this);
 
     m_new = AddToolAction(ToolBar_Buttons(), "Action_Neu_Leistung", "ToolButton_Neu_Leistung",
                           QStringLiteral("Neue Leistung in Heilmittelkatalog eintragen"),
                           [this] { ToolButton_Neu_LeistungClick(); });
     m_edit = AddToolAction(ToolBar_Buttons(), "Action_Edit_Leistung", "ToolButton_Edit_Leistung",
                            QStringLiteral("Leistung bearbeiten"), [this] { ToolButton_Edit_LeistungClick(); });
+    RunOnEnter(grid, [this] { ToolButton_Edit_LeistungClick(); });
     KeepButtonRowAtBottom(ToolBar_Buttons(), ZorvDevPanelControl_Default());
 }
 
@@ -77,16 +71,4 @@ void TFRAME_Heilmittelkatalog_LKListe::ToolButton_Edit_LeistungClick()
 void TFRAME_Heilmittelkatalog_LKListe::ToolButton_Neu_LeistungClick()
 {
     RequireMainWindow().ShowHMKLeistung(QStringLiteral("0"));
-}
-
-bool TFRAME_Heilmittelkatalog_LKListe::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ZorvDevDbGrid_Masterdata() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_edit->trigger();
-            return true;
-        }
-    }
-    return TFRAME_DEFAULT_LIST_ZorvDevCtrl::eventFilter(watched, event);
 }

@@ -34,7 +34,6 @@ protected:
     void Action_MasterData_NextExecute() override { NavigateDataSet(&m_liste, 2); }
     void Action_MasterData_LastExecute() override { NavigateDataSet(&m_liste, 3); }
     void ExtRefreshExecute() override { Action_SearchExecute(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TZorvDevADODataSet m_liste;

@@ -1,10 +1,5 @@
 // The catalogue screens on the demo database, in the main window. With MOVANTA_WRITE_SCREENSHOTS=1
 // each picture is kept in docs/ (docs/catalogues.md shows them).
-#include <QApplication>
-#include <QDir>
-#include <QPainter>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,45 +12,11 @@
 #include "customers/catalogues/positions/positions_list.h"
 #include "customers/catalogues/templates/template_dialog.h"
 #include "customers/catalogues/templates/templates_list.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
 
-class CatalogueScreenshots : public MasterdataWindowTest {
-protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-    void keep(const QImage& image, const char* name)
-    {
-        ASSERT_FALSE(image.isNull()) << name;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            const QString path = QDir(SourceDir()).filePath(S("docs/") + S(name));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
-        }
-    }
-    QImage window()
-    {
-        QTest::qWait(20);
-        return desk->window().grab().toImage();
-    }
-    // The dialog over the main window, as the user sees it.
-    QImage withDialog(QWidget& dialog)
-    {
-        QImage image = window();
-        dialog.show();
-        QTest::qWait(20);
-        QPainter painter(&image);
-        const QImage shown = dialog.grab().toImage();
-        painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
-        painter.end();
-        return image;
-    }
-};
+using CatalogueScreenshots = MasterdataScreenshotTest;
 
 TEST_F(CatalogueScreenshots, Insurers)
 {
