@@ -333,11 +333,7 @@ void TFRAME_KKListe::Button_Delete_SubDetailsClick()
     MainWindowServices& window = RequireMainWindow();
     if (!window.ZorvHelper().LockRecord(ContactTable, id, true, window.GetBenutzerID(), SharedLocationId))
         return;
-    m_lockedContact = id;
-    ScopeGuard release([&] {
-        ReleaseQuietly(ContactTable, id, SharedLocationId);
-        m_lockedContact.clear();
-    });
+    ScopeGuard release([&] { ReleaseQuietly(ContactTable, id, SharedLocationId); });
     DbConnection& db = DbConnection::mainOrThrow();
     const QString where =
         QStringLiteral("\r\nWHERE Kontakt_ID = ") + sqlfString(id) + QStringLiteral("\r\nAND StandortID = 60000");

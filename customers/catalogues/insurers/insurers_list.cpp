@@ -113,7 +113,6 @@ TFRAME_KKListe::~TFRAME_KKListe()
 {
     // Locks nobody releases would stay for good.
     releaseInsurerLock();
-    ReleaseQuietly(QStringLiteral("tab_kontakte"), m_lockedContact, SharedLocationId);
 }
 
 void TFRAME_KKListe::setUpDatasets()

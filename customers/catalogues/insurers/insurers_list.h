@@ -126,7 +126,6 @@ private:
     QString m_storedName;   // the insurer's name as stored, while it is edited
     QString m_editedNumber; // the insurer being edited
     bool m_nameLocked = false;
-    QString m_lockedContact; // a contact being deleted
     bool m_scrollSuppressed = false;
     bool m_rereadQueued = false;
     QString m_loadedKassenNr; // whose contact persons are shown
