@@ -13,6 +13,10 @@
 QString sqlfString(const QString& text, bool quote = true);
 QString sqlfStringOrNull(const QString& text);
 QString sqlfQuoted(const QString& text, bool quote = true);
+// A LIKE pattern from typed text, as sqlfString/sqlfQuoted quote it: % and _ stay wildcards,
+// a backslash matches itself instead of escaping the next character.
+QString sqlfLikeString(const QString& pattern, bool quote = true);
+QString sqlfLikeQuoted(const QString& pattern, bool quote = true);
 
 // format in the mask tokens of FormatDateTimeMask ("yyyy-mm-dd hh:nn:ss").
 QString sqlfDateTimeFmt(const QString& format, bool quote, const QDateTime& value);

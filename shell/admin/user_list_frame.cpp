@@ -86,7 +86,7 @@ QString TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::UserListSql(const QString& 
     if (number) {
         lines << QStringLiteral("AND Benutzer_ID=") + sqlfString(text);
     } else if (!text.isEmpty()) {
-        const QString pattern = sqlfString(QLatin1Char('%') + text + QLatin1Char('%'));
+        const QString pattern = sqlfLikeString(QLatin1Char('%') + text + QLatin1Char('%'));
         lines << QStringLiteral("AND (") << QStringLiteral("Benutzername LIKE ") + pattern
               << QStringLiteral("OR Vorname LIKE ") + pattern << QStringLiteral("OR Nachname LIKE ") + pattern
               << QStringLiteral(")");

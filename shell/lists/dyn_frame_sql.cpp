@@ -121,7 +121,7 @@ QString TZorvDevDynFrameSQL::BuildSelectSQL(const QStringList* searchFields, con
                                             const QString& table, const QString& joins, bool archiveSearch)
 {
     const QString pattern =
-        searchText.isEmpty() ? kEmptyPattern : sqlfQuoted(QLatin1Char('%') + searchText + QLatin1Char('%'));
+        searchText.isEmpty() ? kEmptyPattern : sqlfLikeQuoted(QLatin1Char('%') + searchText + QLatin1Char('%'));
 
     QStringList lines{QStringLiteral("Select")};
     // Every column of the select list, for a search over all of them.

@@ -254,12 +254,18 @@ TEST_F(ListFramesTest, ResultCountTexts)
 
 TEST_F(ListFramesTest, LikeConditions)
 {
-    EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("Mü'l\\"), 4), S("LIKE '%Mü''l\\\\%'"));
+    EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("Mü'l\\"), 4), S("LIKE '%Mü''l\\\\\\\\%'"));
     EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("ab"), 1), S("LIKE '%ab'"));
     EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("ab"), 2), S("LIKE 'ab%'"));
     EXPECT_EQ(db().scalar(S("SELECT 'Mü''l\\\\' ") + TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("ü'l"), 4))
                   .toInt(),
               1);
+    // A typed backslash matches itself, not the character after it.
+    EXPECT_EQ(db().scalar(S("SELECT 'Mü''l\\\\' ") + TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("l\\"), 1))
+                  .toInt(),
+              1);
+    EXPECT_EQ(db().scalar(S("SELECT '5%' ") + TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("\\"), 4)).toInt(),
+              0);
 }
 
 TEST_F(ListFramesTest, TheOlderBaseChoosesSearchFieldsAndOpensRecords)

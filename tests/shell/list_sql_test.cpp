@@ -97,15 +97,15 @@ TEST_F(ListSqlTest, StatementsAreWrittenLineByLineAndRunOnTheServer)
          ")\r\n"
          "AND istArchiv = \"0\"",
          "KN00000001/Müller, Anna KN00000003/Fischer, Lena"},
-        {"plain field and alias, quote and backslash doubled", &twoFields, "O'Brien\\", false,
+        {"plain field and alias, quote doubled, backslash as itself", &twoFields, "O'Brien\\", false,
          "AND\r\n"
-         "(tab_kunden.Strasse like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Strasse like '%O''Brien\\\\\\\\%')\r\n"
          "OR\r\n"
-         "(tab_kunden.Name_2 like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Name_2 like '%O''Brien\\\\\\\\%')\r\n"
          "OR\r\n"
-         "(tab_kunden.Name_1 like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Name_1 like '%O''Brien\\\\\\\\%')\r\n"
          "OR\r\n"
-         "(tab_kunden.Namenszusatz like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Namenszusatz like '%O''Brien\\\\\\\\%')\r\n"
          ")\r\n"
          "AND istArchiv = \"0\"",
          ""},
