@@ -64,6 +64,14 @@ void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::AfterConstruction()
     LoadUsers();
 }
 
+bool TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::CanPrint()
+{
+    if (!TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::CanPrint())
+        return false;
+    AddReportDataSet(QStringLiteral("Benutzerliste"), m_users);
+    return true;
+}
+
 void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::ExtRefreshExecute()
 {
     TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::ExtRefreshExecute();
