@@ -27,7 +27,7 @@
 
 namespace {
 
-void customerSpecs(TZorvDevDynFrameSQL& sql)
+void customerFields(TZorvDevDynFrameSQL& sql)
 {
     sql.SelectFields() = QStringList{
         S("tab_kunden.Kunden_ID"),
@@ -46,7 +46,7 @@ public:
         query = new TZorvDevADODataSet(this);
         query->setLockType(LockType::ReadOnly);
         ZorvDevDbGrid_Masterdata()->SetDataSource(query);
-        customerSpecs(*ListSql());
+        customerFields(*ListSql());
         SearchSql()->SelectFields() = QStringList{S("Kunde")};
         tabs = new TFrame_FilterTabSet(this, Edit_Suchen(), Action_Search());
     }
@@ -81,7 +81,7 @@ public:
         query = new TZorvDevADODataSet(this);
         query->setLockType(LockType::ReadOnly);
         ZorvDevDbGrid_Masterdata()->SetDataSource(query);
-        customerSpecs(*ListSql());
+        customerFields(*ListSql());
     }
     static QString StaticClassName() { return QStringLiteral("TFRAME_TestKundenlisteAlt"); }
     QString ClassName() const override { return StaticClassName(); }

@@ -177,10 +177,10 @@ TEST_F(ListSqlTest, ConcatenationLeavesEmptyPartsAndControlCharactersOut)
 
 // A line the grammar would leave out gives a wrong column list or a dangling comma: it is refused
 // with the line named.
-TEST_F(ListSqlTest, SpecificationsTheGrammarDoesNotTakeAreRefused)
+TEST_F(ListSqlTest, FieldLinesTheGrammarDoesNotTakeAreRefused)
 {
     const struct {
-        const char* spec;
+        const char* field;
         const char* part;
     } cases[] = {
         {"tab_krankenkassen.KASSE", "Zeile 2 \"tab_krankenkassen.KASSE\""},
@@ -192,9 +192,9 @@ TEST_F(ListSqlTest, SpecificationsTheGrammarDoesNotTakeAreRefused)
         {"  ", "leer"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.field);
         TZorvDevDynFrameSQL sql;
-        sql.SelectFields() = QStringList{S("tab_kunden.Kunden_ID"), S(c.spec)};
+        sql.SelectFields() = QStringList{S("tab_kunden.Kunden_ID"), S(c.field)};
         try {
             sql.BuildSelectSQL(nullptr, {}, S("tab_kunden"), {}, false);
             ADD_FAILURE() << "accepted";
