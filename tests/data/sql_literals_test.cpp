@@ -138,7 +138,7 @@ TEST(SqlField, LiteralsByFieldClassIncludingNulls)
     for (auto& c : values)
         EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
 
-    // The zero date-time of old databases counts as empty.
+    // The zero date-time value stored databases hold counts as empty.
     f.ds.fieldByName(S("Stempel")).setValue(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     EXPECT_EQ(sqlfField(f.ds.fieldByName(S("Stempel"))), S("NULL"));
     f.ds.fieldByName(S("Preis")).setValue(1e20);
