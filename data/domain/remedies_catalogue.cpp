@@ -32,12 +32,12 @@ const char* const kFilterEntries[kHmkGroupCount + 1] = {
 
 QString containsLiteral(const QString& text)
 {
-    return sqlfString(u'%' + text + u'%');
+    return sqlfLikeString(u'%' + text + u'%');
 }
 
 QString startsWithLiteral(const QString& letter)
 {
-    return sqlfString(letter + u'%');
+    return sqlfLikeString(letter + u'%');
 }
 
 // The name with its line breaks (CR LF, or LF as typed here) as blanks.

@@ -112,7 +112,7 @@ void TFRAME_Heilmittelkatalog_KKListe::SearchCategories(bool onlyActive)
     QStringList sql{QStringLiteral("SELECT * FROM tab_hmk_abrechnungskategorie"), QStringLiteral("WHERE 1")};
     const QString text = Edit_Suchen()->text().trimmed();
     if (!text.isEmpty())
-        sql << QStringLiteral("AND Bezeichnung LIKE ") + sqlfString(u'%' + text + u'%');
+        sql << QStringLiteral("AND Bezeichnung LIKE ") + sqlfLikeString(u'%' + text + u'%');
     if (onlyActive)
         sql << QStringLiteral("AND istArchiv = 0");
     sql << QStringLiteral("ORDER BY Bezeichnung, GueltigAb");

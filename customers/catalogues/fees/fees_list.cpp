@@ -142,7 +142,7 @@ void TFRAME_HMK_REHA_FKT_UDF::SearchEntries(const QString& text)
         sql << QStringLiteral("AND ") + SqlRehaFeeCurrentOrAnnounced(QStringLiteral("hmk"), today);
     const QString search = text.trimmed();
     if (!search.isEmpty()) {
-        const QString like = sqlfString(u'%' + search + u'%');
+        const QString like = sqlfLikeString(u'%' + search + u'%');
         sql << QStringLiteral("AND (hmk.Bezeichnung LIKE %1 OR hmk.RehaPosNr LIKE %1 OR hmk.Kategorie LIKE %1)")
                    .arg(like);
     }
