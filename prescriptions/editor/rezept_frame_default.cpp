@@ -522,7 +522,7 @@ void TFRAME_Rezept_DEFAULT::ApplyKorrigiertState()
         return;
     const QWidget* visitPanel = m_ui->ChevronPanel_Besuch;
     for (QWidget* w : controls) {
-        if (!IsDataControl(w) || !w->isEnabled() || w == m_ui->DBCheckBox_korrigiert)
+        if (!IsDataControl(w) || !w->isEnabledTo(this) || w == m_ui->DBCheckBox_korrigiert)
             continue;
         // The visits stay editable: their own rules guard the corrected period.
         if (w == m_ui->DBGrid_Rezeptverlauf || visitPanel->isAncestorOf(w) || w->parentWidget() == nullptr)
