@@ -489,6 +489,7 @@ bool TFRAME_Rezept_DEFAULT::LoadRezept(const QString& kundenId, const QString& s
     m_correctionDate = QDate();
     m_listLoaded = false;
     LoadArztList(false);
+    FillBsnrBox();
     UpdateIkText();
     RefreshNullCheckBoxes();
     if (found)

@@ -1,6 +1,7 @@
 // The attendance list of a prescription frame ("Rezeptverlauf"): loading and drawing the list,
 // the visit panel and the rules and writes of a single visit.
 #include <QAction>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,6 +90,11 @@ void TFRAME_Rezept_DEFAULT::SetupVisitControls()
     connect(remove, &QAction::triggered, this, &TFRAME_Rezept_DEFAULT::DeleteVisit);
 
     m_ui->ChevronPanel_Besuch->SetCaption(QStringLiteral(" ---- Infopanel Besuchsverlaufeintrag  ----"));
+    // The list takes the height; the visit panel keeps its own.
+    if (auto* layout = qobject_cast<QBoxLayout*>(m_ui->TabSheet_Rezeptverlauf->layout()))
+        layout->setStretchFactor(grid, 1);
+    m_ui->ChevronPanel_Besuch->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_ui->ChevronPanel_Besuch->SetExpandHeight(128);
     m_ui->ChevronPanel_Besuch->SetExpanded(true);
     for (TZorvDevDbDateTimePicker* picker : {m_ui->DateTimePicker_Datum, m_ui->DateTimePicker_Uhrzeit}) {
         picker->SetDataSource(m_visitEdit);
@@ -157,23 +163,25 @@ void TFRAME_Rezept_DEFAULT::LoadRezeptverlauf(const QString& standort, const QSt
         << QStringLiteral("AND (bv.Leistung&129) = 0") << QStringLiteral(") ADOQuery_Rezeptverlauf")
         << QStringLiteral("ORDER BY Source DESC, Datum ASC");
 
-    ScopedValue<bool> filling(m_fillingList, true);
-    m_list->setReadOnly(false);
-    m_list->setCommandText(Lines(sql));
-    m_list->disableControls();
-    try {
-        m_list->open();
-        FillListRows();
-        LoadCorrectionDate();
-    } catch (const DataError& e) {
+    {
+        ScopedValue<bool> filling(m_fillingList, true);
+        m_list->setReadOnly(false);
+        m_list->setCommandText(Lines(sql));
+        m_list->disableControls();
+        try {
+            m_list->open();
+            FillListRows();
+            LoadCorrectionDate();
+        } catch (const DataError& e) {
+            m_list->enableControls();
+            ShowError(e.message());
+            return;
+        }
+        m_list->setReadOnly(true);
         m_list->enableControls();
-        ShowError(e.message());
-        return;
+        CopyVisitsToEdit();
+        m_listLoaded = true;
     }
-    m_list->setReadOnly(true);
-    m_list->enableControls();
-    CopyVisitsToEdit();
-    m_listLoaded = true;
 
     TZorvDevDbGrid* grid = m_ui->DBGrid_Rezeptverlauf;
     grid->BeginLoad();
@@ -187,7 +195,7 @@ void TFRAME_Rezept_DEFAULT::LoadRezeptverlauf(const QString& standort, const QSt
         ds->SetImageList(SignatureStateImages());
         ds->SetDescription(QStringLiteral("Digitale Signatur"));
     }
-    grid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 260);
+    grid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 600);
     grid->Columns().Add(QStringLiteral("WT"), QStringLiteral("Tag"), 40);
     grid->Columns().Add(QStringLiteral("KW"), QStringLiteral("KW"), 40);
     grid->SetDataSource(m_list);
