@@ -12,7 +12,9 @@
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions_test_support.h"
 #include "reports/consent/consent_declaration_report.h"
+#include "reports/engine/report_data.h"
 #include "reports/engine/report_output.h"
+#include "reports/run/zorv_dev_report.h"
 
 namespace {
 
@@ -25,6 +27,14 @@ protected:
         return frame->ADOQuery_Rezept().fieldByName(S(field)).asInteger();
     }
 };
+
+QString pdfText(const QString& file)
+{
+    QProcess process;
+    process.start(S("pdftotext"), {S("-layout"), file, S("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // Prints the declarations into a PDF file.
 class PdfConsentPrinter : public ConsentPrinter {
@@ -220,11 +230,30 @@ TEST_F(Frame2011, TheConsentDeclarationPrintsTheCustomerAndTheProvider)
     auto* reha = frame("RR00000001");
     reha->PrintConsent();
     SetConsentPrinter(nullptr);
-    QProcess process;
-    process.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(process.readAllStandardOutput());
+    const QString printed = pdfText(pdf);
     for (const char* part : {"Müller", "Anna", "M111111111", "Rehabilitationssport", "13.05.2024 - 12.11.2025",
                              "Rehasport Mitte", "260000011", "Torstraße 5"})
+        EXPECT_TRUE(printed.contains(S(part))) << part << "\n" << printed.toStdString();
+}
+
+TEST_F(Frame2011, TheBuiltInReportPrintsThePrescriptionAndItsVisits)
+{
+    auto* reha = frame("RR00000001");
+    reha->LoadRezeptverlauf(S("1"), S("RR00000001"));
+    const std::vector<PrescriptionReportText> reports = reha->BuiltInReports();
+    ASSERT_EQ(reports.size(), 1u);
+    ZorvDevReport report;
+    QString error;
+    ASSERT_TRUE(report.LoadDefinition(reports.front().definition, &error)) << error.toStdString();
+    report.AddDataSource(std::make_unique<DatasetReportSource>(reha->ReportDatasetName(), &reha->ADOQuery_Rezept()));
+    report.AddDataSource(
+        std::make_unique<DatasetReportSource>(S("Besuchsverlauf"), &reha->ClientDataSet_Rezeptverlauf()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("verordnung.pdf"));
+    WriteReportPdf(report.Prepare(), pdf);
+    const QString printed = pdfText(pdf);
+    for (const char* part : {"Müller, Anna", "BKK Beispiel", "RR00000001 vom 06.05.2024", "Rückenschmerz",
+                             "50 Übungseinheiten vom 13.05.2024 bis 12.11.2025", "Ausstellungsdatum", "27.05.2024",
+                             "Sonntagskurs"})
         EXPECT_TRUE(printed.contains(S(part))) << part << "\n" << printed.toStdString();
 }
