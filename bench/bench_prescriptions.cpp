@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "data/core/db_connection.h"
-#include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions/prescriptions_test_support.h"
+#include "support/bench_database.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -26,48 +26,29 @@ constexpr int TargetVisits = 120; // of RR00000001 and of FR00005001
 const QDate First(2024, 1, 8);    // a Monday
 const QDateTime Now(QDate(2025, 6, 11), QTime(10, 0));
 
-QString id(const char* prefix, int number)
-{
-    return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(number, 8, 10, QLatin1Char('0'));
-}
-
 QString stamp(const QDateTime& moment)
 {
     return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-// Writes rows in statements of 1,000.
-template <typename RowText> void insertRows(DbConnection& db, const QString& head, int count, RowText row)
-{
-    QStringList values;
-    for (int i = 1; i <= count; ++i) {
-        values << row(i);
-        if (values.size() == 1000 || i == count) {
-            db.execute(head + values.join(u','));
-            values.clear();
-        }
-    }
-}
-
 void fill(DbConnection& db)
 {
-    for (const char* script : {"schema.sql", "reference.sql"})
-        RunSqlScriptFile(db, SourceDir() + QStringLiteral("/db/") + QLatin1String(script));
     db.execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
                               "(1, 'Mitte', 'Movanta Mitte'), (2, 'Nord', 'Movanta Nord')"));
     db.execute(
         QStringLiteral("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung) "
                        "VALUES (1, 1, 1, '260000011', 'Rehasport'), (2, 1, 2, '260000011', 'Funktionstraining')"));
-    insertRows(db, QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "),
-               Customers, [](int i) {
-                   return QStringLiteral("(1, '%1', 'Vorname %2', 'Müller-%3', 1)").arg(id("KN", i)).arg(i).arg(i % 97);
-               });
+    InsertBenchRows(
+        db, QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "),
+        Customers, [](int i) {
+            return QStringLiteral("(1, '%1', 'Vorname %2', 'Müller-%3', 1)").arg(BenchId("KN", i)).arg(i).arg(i % 97);
+        });
     db.execute(QStringLiteral("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, "
                               "VersichertenNr, Familienname, Vorname) VALUES ('KV00000001', 1, 'KN00000001', "
                               "'1000001', 'M123456789', 'Müller-1', 'Vorname 1')"));
     // One prescription per customer; RR00000001 (customer 1) and FR00005001 (customer 1) are the
     // ones measured, approved well beyond their 120 visits.
-    insertRows(
+    InsertBenchRows(
         db,
         QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, "
                        "Erfassungdatum, Ausstellungsdatum, KVK_ID, IK_lfd, EmpfAnzProWoche, DurchfuehrungProWoche, "
@@ -76,69 +57,48 @@ void fill(DbConnection& db)
             const bool ft = i == Customers + 1;
             return QStringLiteral("('%1', 1, '%2', %3, 2, '2024-01-05 09:00:00', '2024-01-03', 'KV00000001', "
                                   "%4, 2, 2, %5, 150, '2024-01-08', '2026-01-07')")
-                .arg(ft ? id("FR", i) : id("RR", i), id("KN", ft ? 1 : i))
+                .arg(ft ? BenchId("FR", i) : BenchId("RR", i), BenchId("KN", ft ? 1 : i))
                 .arg(ft ? 2 : 1)
                 .arg(ft ? 2 : 1)
                 .arg(ft ? 1 : 5);
         });
     // 120 visits each for the two measured prescriptions, twice a week; the rest spread over the
     // other prescriptions; every tenth visit an absence.
-    insertRows(
+    InsertBenchRows(
         db, QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "),
         Visits, [](int i) {
             QString rkv;
             int n = 0;
             if (i <= 2 * TargetVisits) {
-                rkv = i <= TargetVisits ? id("RR", 1) : id("FR", Customers + 1);
+                rkv = i <= TargetVisits ? BenchId("RR", 1) : BenchId("FR", Customers + 1);
                 n = (i - 1) % TargetVisits;
             } else {
-                rkv = id("RR", (i % (Customers - 1)) + 2);
+                rkv = BenchId("RR", (i % (Customers - 1)) + 2);
                 n = i / Customers;
             }
             const QDate day = First.addDays(n / 2 * 7 + (n % 2) * 3);
             const int leistung = i > 2 * TargetVisits && i % 10 == 0 ? 1 : 2;
             return QStringLiteral("('%1', 1, '%2', '%3', %4)")
-                .arg(id("BV", i), rkv, stamp(QDateTime(day, QTime(17, 0))))
+                .arg(BenchId("BV", i), rkv, stamp(QDateTime(day, QTime(17, 0))))
                 .arg(leistung);
         });
     // Half of the measured visits are signed, and a tenth of all others.
-    insertRows(db,
-               QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, "
-                              "Erfassungszeitpunkt) VALUES "),
-               Visits / 10, [](int i) {
-                   const int visit = i <= TargetVisits / 2 ? i * 2 : i * 10;
-                   return QStringLiteral("('%1', 1, 'MVSIG1\\nwho=Bench\\nstroke=1,1,500,0;20,5,500,30\\nend\\n', "
-                                         "'2025-01-01 10:00:00')")
-                       .arg(id("BV", visit));
-               });
+    InsertBenchRows(db,
+                    QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, "
+                                   "Erfassungszeitpunkt) VALUES "),
+                    Visits / 10, [](int i) {
+                        const int visit = i <= TargetVisits / 2 ? i * 2 : i * 10;
+                        return QStringLiteral("('%1', 1, 'MVSIG1\\nwho=Bench\\nstroke=1,1,500,0;20,5,500,30\\nend\\n', "
+                                              "'2025-01-01 10:00:00')")
+                            .arg(BenchId("BV", visit));
+                    });
     db.execute(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum) VALUES "
                               "('RR00000001', 1, '2024-06-30', 'TA', '2024-07-02 09:00:00')"));
-    db.execute(QStringLiteral("CREATE TABLE bench_prescriptions_version (version INT NOT NULL)"));
-    db.execute(QStringLiteral("INSERT INTO bench_prescriptions_version VALUES (%1)").arg(Version));
 }
 
 std::unique_ptr<PrescriptionTestWindow> setUp()
 {
-    {
-        DbConnection admin(QStringLiteral("bench_admin"));
-        admin.open(TestServerParams());
-        const bool filled =
-            admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '") +
-                         Database + QStringLiteral("' AND table_name = 'bench_prescriptions_version'"))
-                    .toInt() == 1 &&
-            admin.scalar(QStringLiteral("SELECT MAX(version) FROM ") + Database +
-                         QStringLiteral(".bench_prescriptions_version"))
-                    .toInt() == Version;
-        if (!filled) {
-            std::fprintf(stderr, "Erzeuge %s ...\n", qPrintable(Database));
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Database);
-            admin.execute(QStringLiteral("CREATE DATABASE ") + Database +
-                          QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-            DbConnection filler(QStringLiteral("bench_fill"));
-            filler.open(TestServerParams(Database));
-            fill(filler);
-        }
-    }
+    EnsureBenchDatabase(Database, Version, fill);
     auto window = std::make_unique<PrescriptionTestWindow>();
     window->dm.connectTo(TestServerParams(Database));
     window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(stamp(Now)));

@@ -20,6 +20,7 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
+#include "customers/masterdata/common/main_window_access.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -840,7 +841,7 @@ void TFRAME_Rezept_DEFAULT::AfterRezeptPosted()
     const int standort = m_standort;
     m_rezept->close();
     RecountFunktionstraining(rezeptId);
-    PrescriptionSession::UnlockRecord(PrescriptionTable(m_rezeptArtId), rezeptId, standort);
+    ReleaseQuietly(PrescriptionTable(m_rezeptArtId), rezeptId, standort);
     LoadRezept(kundenId, QString::number(standort), m_rezeptArtId, rezeptId);
 }
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "components/calendar/db_date_time_picker.h"
+#include "customers/services/dialog_runner.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
@@ -520,7 +521,7 @@ void TFRAME_Rezept_DEFAULT::OpenVisitSignature()
         TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer(this);
         if (ShowVisitSignature(viewer, m_list->fieldByName(QStringLiteral("DS")).asString(),
                                m_list->fieldByName(QStringLiteral("StandortID")).asInteger(), KundenText()))
-            PrescriptionSession::RunDialog(viewer);
+            RunDialog(viewer);
     } else if (state == QLatin1String("-")) {
         CaptureVisitSignature();
     }

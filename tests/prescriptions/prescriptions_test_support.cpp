@@ -4,7 +4,6 @@
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_db_values.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/prescriptions_library.h"
 #include "support/server_clock.h"
 
@@ -52,7 +51,6 @@ void PrescriptionTest::SetUp()
 void PrescriptionTest::TearDown()
 {
     owner.reset();
-    PrescriptionSession::SetDialogRunner({});
     dialogs.reset();
     SetMainWindow(nullptr);
     setClock(QDateTime());
