@@ -192,3 +192,24 @@ TEST_F(FrameBase, DiscardingUndoesTheFramesEditsOnlyWhileTheCardHasChanges)
     EXPECT_TRUE(frame->Closing());
     EXPECT_EQ(owner->calls, (QStringList{S("ExtRefresh"), S("CloseActiveRezept")}));
 }
+
+TEST_F(FrameBase, AFailingRowWriteTakesTheConsentBackAndKeepsBothPending)
+{
+    window->signaturesOn = true;
+    auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
+    frame->ADOQuery_Rezept().edit();
+    frame->ADOQuery_Rezept().fieldByName(S("GKZ")).setValue(S("G-1"));
+    frame->findChild<QCheckBox*>(S("DBCheckBox_Erteilt"))->click();
+    exec(S("CREATE OR REPLACE TRIGGER refuse_rezept BEFORE UPDATE ON tab_rezepte FOR EACH ROW "
+           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Schreiben gesperrt'"));
+    const bool saved = frame->SaveRezept();
+    exec(S("DROP TRIGGER refuse_rezept"));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(dialogs->wasShown(S("Schreiben gesperrt")));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_dsig")), 0);
+    EXPECT_TRUE(frame->RezeptEditing());
+
+    ASSERT_TRUE(frame->SaveRezept());
+    EXPECT_EQ(text(S("SELECT GKZ FROM tab_rezepte WHERE Rezept_ID='RR00000001'")), S("G-1"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_dsig")), 1);
+}
