@@ -10,12 +10,12 @@
 #include <QToolButton>
 
 #include "components/calendar/db_date_time_picker.h"
-#include "customers/services/dialog_runner.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/panel_image_list.h"
+#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
-#include "customers/services/dialog_runner.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions_test_support.h"
 #include "shell/signatures/signature_viewer.h"

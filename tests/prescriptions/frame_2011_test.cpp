@@ -252,8 +252,8 @@ TEST_F(Frame2011, TheBuiltInReportPrintsThePrescriptionAndItsVisits)
     const QString pdf = dir.filePath(S("verordnung.pdf"));
     WriteReportPdf(report.Prepare(), pdf);
     const QString printed = pdfText(pdf);
-    for (const char* part : {"Müller, Anna", "BKK Beispiel", "RR00000001 vom 06.05.2024", "Rückenschmerz",
-                             "50 Übungseinheiten vom 13.05.2024 bis 12.11.2025", "Ausstellungsdatum", "27.05.2024",
-                             "Sonntagskurs"})
+    for (const char* part :
+         {"Müller, Anna", "BKK Beispiel", "RR00000001 vom 06.05.2024", "Rückenschmerz",
+          "50 Übungseinheiten vom 13.05.2024 bis 12.11.2025", "Ausstellungsdatum", "27.05.2024", "Sonntagskurs"})
         EXPECT_TRUE(printed.contains(S(part))) << part << "\n" << printed.toStdString();
 }
