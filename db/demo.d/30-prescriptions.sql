@@ -4,9 +4,11 @@
 -- finally billed prescriptions, a corrected one, one broken off, one still without approval.
 -- Digital signatures are on at Mitte: its setting, consents and signed visits. Ids from 301 on.
 
--- Mitte's second IK for functional training (the water courses are billed under it).
+-- Mitte's second IK for functional training (the water courses are billed under it), and Nord's
+-- first.
 INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, IK_ID, IK_Modus, Beschreibung, AnzeigeRE, istAktiv) VALUES
-    (3, 1, 2, '260000033', 1, 0, 'Funktionstraining Bewegungsbad', 'Movanta Bewegungsbad Mitte', 1);
+    (3, 1, 2, '260000033', 1, 0, 'Funktionstraining Bewegungsbad', 'Movanta Bewegungsbad Mitte', 1),
+    (2, 2, 2, '260000022', 2, 0, 'Funktionstraining Nord', 'Movanta Reha- und Gesundheitssport Nord', 1);
 
 -- Digital signatures at Mitte: the address the consent declaration prints for the IK.
 INSERT IGNORE INTO systab_global_values (name, value, Standort_ID) VALUES
@@ -18,13 +20,13 @@ INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVers
     ('RR00000303', 1, 'KN00000007', 1, 2, '2025-01-13 11:00:00', '2025-01-08', 'MD00000001', '721234599', 'KV00000104', 1, 'Gonarthrose beidseits', 'Schmerzhafte Bewegungseinschränkung der Kniegelenke', 'Erhalt der Gehfähigkeit', 'M17.0', 0, 2, NULL, 3, NULL, 0, 1, 0, NULL, 1, 50, 0, '2025-01-20', '2026-07-19', '2025-01-16', NULL, 0, 1, '604503', 0, NULL, 1, NULL),
     ('FR00000304', 1, 'KN00000008', 2, 2, '2025-02-03 14:20:00', '2025-01-29', 'MD00000001', '721234500', 'KV00000106', 2, 'Osteoporose mit Wirbelkörperfraktur', 'Schmerzen und Haltungsschwäche', 'Beweglichkeit erhalten, Sturzprophylaxe', 'M80.08', 0, 2, NULL, 2, NULL, 8, 2, 0, '2025-02-01', 1, 104, 2, '2025-02-10', '2026-02-09', '2025-02-06', NULL, 0, 1, '704505', 0, NULL, 0, NULL),
     ('FR00000305', 1, 'KN00000010', 2, 2, '2025-04-07 09:00:00', '2025-04-02', 'MD00000001', '721234500', 'KV00000107', 3, 'Rheumatoide Arthritis', 'Morgensteifigkeit, eingeschränkte Greiffunktion', 'Gelenkbeweglichkeit verbessern', 'M06.9', 0, 1, NULL, 2, NULL, 64, 2, 0, NULL, 2, 104, 1, '2025-04-14', '2027-04-13', '2025-04-10', NULL, 1, 1, '704505', 0, NULL, 0, NULL),
-    ('RR00000306', 1, 'KN00000011', 1, 2, '2025-06-02 08:40:00', '2025-05-28', 'MD00000002', '726543200', 'KV00000108', 0, 'Morbus Parkinson', 'Gangunsicherheit, verminderte Koordination', 'Sturzprophylaxe, Mobilität', 'G20.9', 1, 3, 'Dreimal wöchentlich wegen rascher Progredienz', 1, NULL, 512, 2, 0, NULL, 0, 0, 0, NULL, NULL, NULL, NULL, 0, 1, '604503', 0, NULL, 0, NULL),
+    ('RR00000306', 1, 'KN00000011', 1, 2, '2025-06-02 08:40:00', '2025-05-28', 'MD00000002', '726543200', 'KV00000108', 1, 'Morbus Parkinson', 'Gangunsicherheit, verminderte Koordination', 'Sturzprophylaxe, Mobilität', 'G20.9', 1, 3, 'Dreimal wöchentlich wegen rascher Progredienz', 1, NULL, 512, 2, 0, NULL, 0, 0, 0, NULL, NULL, NULL, NULL, 0, 1, '604503', 0, NULL, 0, NULL),
     ('RR00000307', 1, 'KN00000014', 1, 2, '2025-05-12 15:00:00', '2025-05-06', 'MD00000001', '721234500', 'KV00000110', 1, 'Z. n. Mammakarzinom', 'Verminderte körperliche Belastbarkeit', 'Stärkung des Selbstbewusstseins', 'Z85.3', 0, 1, NULL, 32, NULL, 0, 7, 0, NULL, 1, 50, 0, '2025-05-19', '2026-11-18', '2025-05-15', NULL, 0, 1, '604503', 0, NULL, 0, NULL),
     ('FR00000308', 1, 'KN00000016', 2, 2, '2023-11-06 10:00:00', '2023-10-30', 'MD00000001', '721234500', 'KV00000111', 2, 'Fibromyalgie-Syndrom', 'Chronische Schmerzen', 'Schmerzreduktion', 'M79.70', 0, 1, NULL, 1, NULL, 1, 1, 0, NULL, 1, 52, 1, '2023-11-13', '2024-11-12', '2023-11-09', NULL, 0, 1, '704505', 0, NULL, 0, NULL),
     ('RR00000309', 1, 'KN00000032', 1, 2, '2025-02-17 09:10:00', '2025-02-12', 'MD00000001', '721234500', 'KV00000126', 1, 'Spinalkanalstenose', 'Belastungsabhängige Beinschmerzen', 'Verlängerung der Gehstrecke', 'M48.06', 0, 2, NULL, 17, 'Nordic Walking', 0, 3, 0, NULL, 2, 120, 0, '2025-02-24', '2028-02-23', '2025-02-20', NULL, 0, 1, '604503', 0, NULL, 0, '2025-06-20'),
     ('RR00000301', 2, 'KN00000002', 1, 2, '2025-03-04 10:00:00', '2025-02-27', 'MD00000002', '726543200', 'KV00000127', 1, 'Koxarthrose rechts', 'Hinken, eingeschränkte Hüftbeugung', 'Gangbild verbessern', 'M16.1', 0, 2, NULL, 1, NULL, 0, 1, 0, NULL, 1, 50, 0, '2025-03-10', '2026-09-09', '2025-03-06', NULL, 0, 1, '604503', 0, NULL, 0, NULL),
     ('RR00000302', 2, 'KN00000004', 1, 2, '2025-01-20 10:00:00', '2025-01-15', 'MD00000002', '726543200', 'KV00000129', 1, 'Herzinsuffizienz NYHA II', 'Belastungsdyspnoe', 'Belastbarkeit stabilisieren', 'I50.12', 0, 1, NULL, 1, NULL, 0, 9, 2, NULL, 6, 45, 0, '2025-01-27', '2026-01-26', '2025-01-23', NULL, 1, 1, '604503', 0, NULL, 0, NULL),
-    ('FR00000303', 2, 'KN00000005', 2, 2, '2025-05-05 09:00:00', '2025-04-30', 'MD00000001', '721234500', 'KV00000130', 0, 'Psoriasis-Arthritis', 'Gelenkschmerzen der Hände', 'Funktion der Hände erhalten', 'L40.5', 0, 1, NULL, 1, NULL, 32, 1, 0, NULL, 1, 52, 1, '2025-05-12', '2026-05-11', '2025-05-08', NULL, 0, 1, '704505', 0, NULL, 0, NULL);
+    ('FR00000303', 2, 'KN00000005', 2, 2, '2025-05-05 09:00:00', '2025-04-30', 'MD00000001', '721234500', 'KV00000130', 2, 'Psoriasis-Arthritis', 'Gelenkschmerzen der Hände', 'Funktion der Hände erhalten', 'L40.5', 0, 1, NULL, 1, NULL, 32, 1, 0, NULL, 1, 52, 1, '2025-05-12', '2026-05-11', '2025-05-08', NULL, 0, 1, '704505', 0, NULL, 0, NULL);
 
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung, Bemerkung) VALUES
     ('BV00000301', 1, 'RR00000301', '2025-03-10 17:00:00', 2, 'Erstteilnahme'),

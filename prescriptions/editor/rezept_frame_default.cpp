@@ -131,9 +131,7 @@ void TFRAME_Rezept_DEFAULT::SetupDatasets()
         return kind != UpdateKind::Modify || WriteRezeptRow(rezept);
     };
     m_rezept->OnCalcFields = [this](Dataset& rezept) { CalcRezeptFields(rezept); };
-    m_rezept->addField(QStringLiteral("Kunde"), FieldType::String, 120, FieldKind::Calculated);
-    m_rezept->addField(QStringLiteral("PLZ_Ort"), FieldType::String, 60, FieldKind::Calculated);
-    m_rezept->addField(QStringLiteral("Calc_VersichertenStatus"), FieldType::String, 10, FieldKind::Calculated);
+    AddCalcFields();
     connect(m_rezept, &Dataset::stateChanged, this, &TFRAME_Rezept_DEFAULT::RezeptStateChanged);
     connect(m_rezept, &Dataset::fieldChanged, this, &TFRAME_Rezept_DEFAULT::RezeptFieldChanged);
 
@@ -376,6 +374,15 @@ void TFRAME_Rezept_DEFAULT::DefineLookupFields()
         m_rezept->addField(def);
     };
     if (Dataset* kvk = m_owner ? m_owner->KvkLookupRows() : nullptr) {
+        // Rows that go before the frame take the card fields with them, unseen by the controls.
+        connect(kvk, &QObject::destroyed, this, [this] {
+            m_rezept->disableControls();
+            m_rezept->close();
+            m_rezept->clearFields();
+            AddCalcFields();
+            m_lookupsDefined = false;
+            m_rezept->enableControls();
+        });
         const std::tuple<const char*, FieldType, const char*> cardFields[] = {
             {"Nachname", FieldType::String, "Familienname"},
             {"Vorname", FieldType::String, "Vorname"},
@@ -397,6 +404,13 @@ void TFRAME_Rezept_DEFAULT::DefineLookupFields()
     }
     lookup("IK", FieldType::String, 9, m_ik, "IK_lfd", "IK_lfd", "IK_Nummer");
     lookup("IK_Beschreibung", FieldType::String, 100, m_ik, "IK_lfd", "IK_lfd", "Beschreibung");
+}
+
+void TFRAME_Rezept_DEFAULT::AddCalcFields()
+{
+    m_rezept->addField(QStringLiteral("Kunde"), FieldType::String, 120, FieldKind::Calculated);
+    m_rezept->addField(QStringLiteral("PLZ_Ort"), FieldType::String, 60, FieldKind::Calculated);
+    m_rezept->addField(QStringLiteral("Calc_VersichertenStatus"), FieldType::String, 10, FieldKind::Calculated);
 }
 
 void TFRAME_Rezept_DEFAULT::CalcRezeptFields(Dataset& rezept)

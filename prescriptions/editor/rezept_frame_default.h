@@ -217,6 +217,7 @@ private:
     void SetupControls();
     void SetupVisitControls();
     void DefineLookupFields();
+    void AddCalcFields();
     void CalcRezeptFields(Dataset& rezept);
     void RezeptStateChanged();
     void RezeptFieldChanged(Field* field);

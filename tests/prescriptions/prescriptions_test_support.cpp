@@ -26,11 +26,7 @@ TestCardOwner::TestCardOwner(const QString& kundenId, int standort) : m_kvk(std:
     m_kvk->open();
 }
 
-TestCardOwner::~TestCardOwner()
-{
-    // The frames go first: they look their card fields up in these rows.
-    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-}
+TestCardOwner::~TestCardOwner() = default;
 
 void PrescriptionTest::SetUp()
 {
