@@ -660,6 +660,16 @@ CREATE TABLE tab_rezepte_ar_zusatzinfos (
     KEY Nummer (Standort_ID, Info_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The customer's consent to electronic signatures for one prescription: a row with a start date
+-- means given, no row not given. Written with REPLACE INTO on the key.
+CREATE TABLE tab_rezepte_dsig (
+    Rezept_ID VARCHAR(10) NOT NULL,
+    Standort_ID INT NOT NULL,
+    gueltigAb DATE NULL,
+    gueltigBis DATE NULL,
+    PRIMARY KEY (Rezept_ID, Standort_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- ---------------------------------------------------------------- visits and day list
 
 -- Visit numbers come from MAX(Verlauf_ID) of the location inside the INSERT itself; the
