@@ -222,11 +222,11 @@ void TZorvDevUpdaterInstance::runSteps()
 
 bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
 {
-    if (!onMain([this, &info] { m_updater.ShowProgressForm(info); }) || !ReportProgress(0, 5))
-        return false;
     const QString target = QDir(m_run.localDirectory).filePath(m_run.localFileName);
     // A file left from an earlier run must never pass for this one.
     QFile::remove(target);
+    if (!onMain([this, &info] { m_updater.ShowProgressForm(info); }) || !ReportProgress(0, 5))
+        return false;
     const QUrl address = DownloadUrl(m_run.server, info.url);
     if (!address.isValid()) {
         reportError(QStringLiteral("Downloaddatei nicht gefunden!"), true);
