@@ -78,7 +78,8 @@ bool IsFavoriteAction(const TZorvDevMovantaFavorites& list, const QObject* actio
 
 QString FavoritesDocumentText(const TZorvDevMovantaFavorites& list)
 {
-    QString text;
+    // Written as bytes, the declaration names the encoding.
+    QByteArray text;
     QXmlStreamWriter writer(&text);
     writer.writeStartDocument();
     writer.writeStartElement(kRoot);
@@ -94,7 +95,7 @@ QString FavoritesDocumentText(const TZorvDevMovantaFavorites& list)
     }
     writer.writeEndElement();
     writer.writeEndDocument();
-    return text;
+    return QString::fromUtf8(text);
 }
 
 void LoadUserFavorites(TZorvDevMovantaFavorites& list, DbConnection& db, int userId,
