@@ -120,7 +120,8 @@ TEST(AppPairingCode, TheQrCodeCarriesTheHexTextAndALineBreak)
     longCode.BuildCodeText();
     ASSERT_GT(longCode.CodeText().size(), 1400);
     longCode.RenderCode();
-    const QImage big = longCode.Bitmap().scaled(longCode.Bitmap().size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage big =
+        longCode.Bitmap().scaled(longCode.Bitmap().size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     EXPECT_EQ(decode(big), longCode.CodeText() + S("\r\n\n"));
 }
 

@@ -1,8 +1,6 @@
 #include <QFile>
-#include <QHash>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,64 +11,11 @@
 #include "shell/settings/workstation_settings.h"
 #include "shell/updater/update_rules.h"
 #include "shell/updater/updater.h"
+#include "support/loopback_server.h"
 #include "support/preset_dialogs.h"
 #include "support/text.h"
 
 namespace {
-
-// A web server on the loopback interface that answers from a table of paths.
-class LoopbackServer : public QObject {
-public:
-    struct Answer {
-        int status = 200;
-        QByteArray body;
-        // The length a HEAD request announces; -1: the body's.
-        qint64 headLength = -1;
-    };
-
-    LoopbackServer()
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-    QUrl url() const { return QUrl(S("http://127.0.0.1:%1").arg(m_server.serverPort())); }
-    void set(const QString& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
-    QStringList requests;
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            QByteArray& buffer = m_buffers[socket];
-            buffer += socket->readAll();
-            if (!buffer.contains("\r\n\r\n"))
-                return;
-            const QList<QByteArray> line = buffer.left(buffer.indexOf("\r\n")).split(' ');
-            m_buffers.remove(socket);
-            const QString method = QString::fromLatin1(line.value(0));
-            const QString path = QString::fromLatin1(line.value(1));
-            requests << method + u' ' + path;
-            const Answer answer = m_answers.value(path, Answer{404, "nicht da", -1});
-            const bool head = method == QLatin1String("HEAD");
-            const qint64 length = head && answer.headLength >= 0 ? answer.headLength : answer.body.size();
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) +
-                               (answer.status == 200 ? " OK" : " Fehler") +
-                               "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
-            if (!head)
-                reply += answer.body;
-            socket->write(reply);
-            socket->disconnectFromHost();
-        });
-    }
-
-    QTcpServer m_server;
-    QHash<QString, Answer> m_answers;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-};
 
 struct KeyPair {
     QByteArray publicKey{crypto_sign_PUBLICKEYBYTES, '\0'};
