@@ -33,11 +33,11 @@ TFrame_Einstellungen_Cardreader::TFrame_Einstellungen_Cardreader(QWidget* parent
     m_ui->ComboBox_Pollspeed->setCurrentIndex(-1);
 
     connect(m_ui->CheckBox_KVK_Aktiv, &QCheckBox::toggled, this, [this, kvkActive](bool on) {
-        setKVKActive(on);
+        setActive(m_kvkActive, on);
         PropertyChanged(kvkActive);
     });
     connect(m_ui->CheckBox_CIK_Aktiv, &QCheckBox::toggled, this, [this, cikActive](bool on) {
-        setCIKActive(on);
+        setActive(m_cikActive, on);
         PropertyChanged(cikActive);
     });
     connect(m_ui->ComboBox_Pollspeed, &QComboBox::currentIndexChanged, this,
@@ -78,20 +78,11 @@ bool TFrame_Einstellungen_Cardreader::SaveSettings()
     return SaveProperties(m_properties);
 }
 
-void TFrame_Einstellungen_Cardreader::setKVKActive(bool on)
+void TFrame_Einstellungen_Cardreader::setActive(bool& flag, bool on)
 {
-    if (on == m_kvkActive)
+    if (on == flag)
         return;
-    m_kvkActive = on;
-    if (!Loading())
-        enableGroups();
-}
-
-void TFrame_Einstellungen_Cardreader::setCIKActive(bool on)
-{
-    if (on == m_cikActive)
-        return;
-    m_cikActive = on;
+    flag = on;
     if (!Loading())
         enableGroups();
 }

@@ -29,8 +29,8 @@ public:
 
 private:
     TZorvDevProperty* bind(const char* valueName, const char* path, const char* defaultValue, QWidget* control);
-    void setKVKActive(bool on);
-    void setCIKActive(bool on);
+    // A group's active box changed: the group follows at once (after loading, with the other).
+    void setActive(bool& flag, bool on);
     void enableGroups();
 
     std::unique_ptr<Ui::TFrame_Einstellungen_Cardreader> m_ui;

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -217,19 +216,12 @@ TEST_F(FavouritesTest, DeletingEveryFavouriteDeletesTheRowAndAUserSwitchLoadsThe
     window->showMainWindow();
     EXPECT_EQ(entries(favourites().Favorites()), QStringList{S("Kursplan|Action_ShowKursplan|0|0|1")});
 
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<TForm_DLG_Favoritenverwaltung*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        dialog->ListView_Favoriten()->setCurrentItem(dialog->ListView_Favoriten()->topLevelItem(0));
+    const auto poll = WhenModal<TForm_DLG_Favoritenverwaltung>([this](TForm_DLG_Favoritenverwaltung& dialog) {
+        dialog.ListView_Favoriten()->setCurrentItem(dialog.ListView_Favoriten()->topLevelItem(0));
         dialogs.answer(DlgButton::Yes);
-        dialog->DeleteSelected();
-        dialog->findChild<QPushButton*>(S("Button_Close"))->click();
+        dialog.DeleteSelected();
+        dialog.findChild<QPushButton*>(S("Button_Close"))->click();
     });
-    poll.start();
     window->action("Action_Favoritenverwaltung")->trigger();
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_benutzer_fav WHERE Benutzer_ID=1")).toInt(), 0);
     EXPECT_EQ(menuEntries(), (QStringList{S("-"), S("Favoriten verwalten")}));

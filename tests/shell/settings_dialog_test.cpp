@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 
 #include "components/panels/panel_control.h"
 #include "components/softedit/soft_edit.h"
@@ -217,22 +216,15 @@ TEST_F(SettingsDialogTest, TheWindowAppliesTheStoredSettingsHoweverTheDialogClos
     EXPECT_EQ(window->CheckInSettings().MaxMinVorKurs, 20);
     EXPECT_FALSE(window->AskBeforeClosing());
     const QString before = data(1);
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<TFORM_DLG_Einstellungen*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        child<QCheckBox>(*dialog, "CheckBox_Fragen_Programmende")->click();
-        dialog->TabSet_EinstellungenChange(2);
-        child<QCheckBox>(*dialog, "CheckBox_KurszeitIgno")->click();
+    const auto poll = WhenModal<TFORM_DLG_Einstellungen>([this](TFORM_DLG_Einstellungen& dialog) {
+        child<QCheckBox>(dialog, "CheckBox_Fragen_Programmende")->click();
+        dialog.TabSet_EinstellungenChange(2);
+        child<QCheckBox>(dialog, "CheckBox_KurszeitIgno")->click();
         // Meanwhile another workstation changes the location's tolerances and this user's setting.
         db().execute(S("UPDATE systab_ini SET Data=REPLACE(Data, '\"20\"', '\"40\"') WHERE Standort_ID=1"));
-        ASSERT_TRUE(WriteRegKey(S(""), S("QuestCloseApp"), S("True")));
-        child<QPushButton>(*dialog, "BitBtn_Abort")->click();
+        EXPECT_TRUE(WriteRegKey(S(""), S("QuestCloseApp"), S("True")));
+        child<QPushButton>(dialog, "BitBtn_Abort")->click();
     });
-    poll.start();
     window->action("Action_ShowFormSettings")->trigger();
     EXPECT_EQ(data(1), QString(before).replace(S("\"20\""), S("\"40\"")));
     EXPECT_EQ(ReadRegKey(S(""), S("QuestCloseApp")), S("True"));

@@ -1,7 +1,6 @@
 // The settings dialog and the pairing dialog as the demo administrator at "Mitte" sees them.
 // With MOVANTA_WRITE_SCREENSHOTS=1 the pictures are kept as docs/settings-dialog.png and
 // docs/pairing-dialog.png.
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,18 +20,13 @@ namespace {
 
 class ToolScreenshots : public MainWindowTest {
 protected:
-    void keep(QWidget& widget, const char* file)
+    static void keep(QWidget& widget, const char* file)
     {
         widget.show();
         // The page container lays its pages out once it has its final size.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
         QTest::qWait(200);
-        const QImage image = widget.grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") != QLatin1String("1"))
-            return;
-        const QString path = QDir(SourceDir()).filePath(S("docs/") + S(file));
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
+        KeepScreenshot(widget.grab().toImage(), S(file));
     }
 
     PresetDialogs dialogs;
