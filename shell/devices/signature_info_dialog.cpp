@@ -86,8 +86,6 @@ TForm_DLG_InfoDigitaleSignatur::TForm_DLG_InfoDigitaleSignatur(MainWindowService
     state->SetDrawStyle(TZorvColumnDrawStyle::cdsListImage);
     state->SetImageList(m_images);
     grid->SetDataSource(m_status.get());
-    if (parent)
-        move(parent->window()->frameGeometry().center() - rect().center());
 }
 
 TForm_DLG_InfoDigitaleSignatur::~TForm_DLG_InfoDigitaleSignatur() = default;

@@ -180,6 +180,10 @@ public:
     void ShowSettingsDialog();
     // "Auf Updates prüfen" (silent: the start-up check, which reports nothing but an update).
     void CheckForUpdates(bool silent);
+    // The silent check when the workstation asks for one at start ("Update\CheckOnAppStart").
+    void CheckUpdateOnStart();
+    // Loads the current user's favourites and rebuilds the favourites button's drop-down.
+    void BuildFavouritesMenu();
     // The pairing code of the companion app.
     void ShowQRCodeScan();
     // "Informationen zur digitalen Signatur".

@@ -51,8 +51,7 @@ void TFORM_HF::setUpTools()
         const bool news = FrameRegistry::instance().contains(kNewsFrameClass);
         m_ui->Action_MovantaNews->setVisible(news);
         m_ui->Action_MovantaNews->setEnabled(news);
-        if (ReadBooleanSetting(kCheckOnAppStart, false))
-            CheckForUpdates(true);
+        CheckUpdateOnStart();
         ProcessMessages();
         RunAtScreenBoundary([this] { ShowNewsFrame(); });
     });
@@ -111,6 +110,17 @@ void TFORM_HF::CheckForUpdates(bool silent)
     }
     m_updater->Silent = silent;
     m_updater->StartUpdate();
+}
+
+void TFORM_HF::CheckUpdateOnStart()
+{
+    if (ReadBooleanSetting(kCheckOnAppStart, false))
+        CheckForUpdates(true);
+}
+
+void TFORM_HF::BuildFavouritesMenu()
+{
+    RunAtScreenBoundary([this] { m_favourites->BuildFavouritesMenu(); });
 }
 
 void TFORM_HF::ShowQRCodeScan()
