@@ -1,8 +1,10 @@
 #include "attendance/attendance_library.h"
 
 #include "attendance/courses/course_screens.h"
+#include "attendance/daylist/daylist_frame.h"
 #include "attendance/remarks/remarks_service.h"
 #include "customers/interfaces/remarks.h"
+#include "shell/frames/frame_registry.h"
 
 void RegisterAttendanceLibrary()
 {
@@ -11,4 +13,5 @@ void RegisterAttendanceLibrary()
 
     // ---- remarks and the day list
     SetCustomerRemarksService(&AttendanceRemarks());
+    RegisterFrameClass<TFRAME_TAGESLISTE>();
 }
