@@ -110,15 +110,17 @@ QString BuildDayListSql(const DayListSqlParams& p)
     const QString outerDs = ds(QStringLiteral("DS"));
     const QString middleDs = ds(QStringLiteral("b.DS"));
     QStringList l;
-    l << QStringLiteral("SELECT MAX(phys) phys,MAX(Anrede_ID) Anrede_ID,MAX(Kunde) Kunde,Kunden_ID,MIN(Beginn) Beginn,"
-                        "Ende,MAX(Umkleide_ID) Umkleide_ID,MAX(Schrank_ID) Schrank_ID,");
+    l << QStringLiteral(
+        "SELECT MAX(phys) phys,MAX(Anrede_ID) Anrede_ID,MAX(Kunde) Kunde,Kunden_ID,CAST(MIN(Beginn) AS TIME) Beginn,"
+        "CAST(Ende AS TIME) Ende,MAX(Umkleide_ID) Umkleide_ID,MAX(Schrank_ID) Schrank_ID,");
     l << QStringLiteral("CAST(GROUP_CONCAT(Bereich SEPARATOR \",\") AS CHAR) Bereich,"
                         "CAST(GROUP_CONCAT(VIDs SEPARATOR \",\") AS CHAR) VIDs,") +
              outerDs + QStringLiteral(" DS");
     l << QStringLiteral("FROM (");
-    l << QStringLiteral("SELECT MAX(b.phys) phys,MAX(k.Anrede_ID) Anrede_ID,MAX(CONCAT_WS(\", \",k.Name_2,k.Name_1)) "
-                        "Kunde,b.Kunden_ID,TIME(b.md) Beginn,MAX(b.Ende) Ende,MAX(b.Umkleide_ID) Umkleide_ID,"
-                        "MAX(b.Schrank_ID) Schrank_ID,");
+    l << QStringLiteral(
+        "SELECT MAX(b.phys) phys,MAX(k.Anrede_ID) Anrede_ID,MAX(CONCAT_WS(\", \",k.Name_2,k.Name_1)) "
+        "Kunde,b.Kunden_ID,TIME(b.md) Beginn,CAST(MAX(b.Ende) AS TIME) Ende,MAX(b.Umkleide_ID) Umkleide_ID,"
+        "MAX(b.Schrank_ID) Schrank_ID,");
     l << QStringLiteral("LEFT(GROUP_CONCAT(b.Bereich ORDER BY b.Bereich DESC SEPARATOR \",\"),255) Bereich,"
                         "LEFT(GROUP_CONCAT(QUOTE(b.Verlauf_ID) SEPARATOR \",\"),255) VIDs,LEFT(") +
              middleDs + QStringLiteral(",13) DS");

@@ -71,6 +71,7 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
       << QStringLiteral("HAVING FIND_IN_SET(Serien_ID,ExclSerien_ID)=0 AND VRE>0")
       << QStringLiteral("AND Kursbeginn>TIMESTAMPADD(MINUTE,") + QString::number(minutes) + QLatin1Char(',') +
              sqlfDate(true, day) + QLatin1Char(')')
-      << QStringLiteral("AND (LEFT(RKV_ID,2)<>\"RR\" OR ANZPW>1)") << QStringLiteral("ORDER BY Kursbeginn,Kunde");
+      << QStringLiteral("AND (LEFT(RKV_ID,2)<>\"RR\" OR ANZPW>1)")
+      << QStringLiteral("ORDER BY Kursbeginn,Kunde,RKV_ID");
     return l.join(Br);
 }

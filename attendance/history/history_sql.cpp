@@ -39,9 +39,11 @@ QString SqlVisitHistory(const QString& kundenId, int standort)
 {
     const QString where = visitCondition(kundenId, standort);
     QStringList l;
-    l << QStringLiteral("SELECT md,MAX(Ende) Ende,MAX(Umkleide_ID) Umkleide_ID,MAX(Schrank_ID) Schrank_ID,Kunden_ID,"
-                        "CAST(GROUP_CONCAT(Bereich ORDER BY Bereich SEPARATOR \",\") AS CHAR) Bereich,"
-                        "ROW_NUMBER() OVER (ORDER BY md) LfdNr")
+    // The running number counts the visits from the first one on.
+    l << QStringLiteral("SELECT * FROM (")
+      << QStringLiteral("SELECT md,TIME_FORMAT(MAX(Ende),\"%H:%i\") Ende,MAX(Umkleide_ID) Umkleide_ID,MAX(Schrank_ID) "
+                        "Schrank_ID,Kunden_ID,CAST(GROUP_CONCAT(Bereich ORDER BY Bereich SEPARATOR \",\") AS CHAR) "
+                        "Bereich,ROW_NUMBER() OVER (ORDER BY md) LfdNr")
       << QStringLiteral("FROM (");
     // Rehabilitation sport and functional training: the units left after the visit.
     l << visitHead() + QStringLiteral("CONCAT(r.RezeptArtID,\",\",r.Anzahl-") + countUpTo(QStringLiteral("126")) +
@@ -61,7 +63,8 @@ QString SqlVisitHistory(const QString& kundenId, int standort)
       << QStringLiteral("INNER JOIN tab_vertrag_dienstleistungen dl ON dl.Dienstleistung_ID=vl.Dienstleistung_ID")
       << where + QStringLiteral(" AND (v.Leistung>>vl.Leistung_ID)&1");
     l << QStringLiteral(") h") << QStringLiteral("WHERE Kunden_ID IS NOT NULL")
-      << QStringLiteral("GROUP BY md,Kunden_ID") << QStringLiteral("ORDER BY md DESC,Kunden_ID");
+      << QStringLiteral("GROUP BY md,Kunden_ID") << QStringLiteral(") v")
+      << QStringLiteral("ORDER BY md DESC,Kunden_ID");
     return l.join(Br);
 }
 
