@@ -82,7 +82,7 @@ TForm_RezeptDetails::TForm_RezeptDetails(QWidget* owner)
     TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Details;
     SetUpAttendanceGrid(grid, m_visits,
                         {{QStringLiteral("TN"), QStringLiteral("Lfd. Nr"), 48},
-                         {QStringLiteral("AnzeigeDatum"), QStringLiteral("Datum"), 68},
+                         {QStringLiteral("AnzeigeDatum"), QStringLiteral("Datum"), 80},
                          {QStringLiteral("AnzeigeKW"), QStringLiteral("KW"), 42},
                          {QStringLiteral("Wochentag"), QStringLiteral("Wochentag"), 96},
                          {QStringLiteral("Uhrzeit"), QStringLiteral("Uhrzeit"), 50},

@@ -101,13 +101,13 @@ TForm_Besuchshistorie::TForm_Besuchshistorie(QWidget* owner, const QString& kund
     ShadeHistoryDesigner(*ZorvDevDbGridDesigner_Global(), *m_designer);
     TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Tagesliste;
     SetUpAttendanceGrid(grid, m_visits,
-                        {{QStringLiteral("LfdNr"), QStringLiteral("LfdNr"), 34},
-                         {QStringLiteral("Datum"), QStringLiteral("Datum"), 72},
+                        {{QStringLiteral("LfdNr"), QStringLiteral("LfdNr"), 42},
+                         {QStringLiteral("Datum"), QStringLiteral("Datum"), 80},
                          {QStringLiteral("KW"), QStringLiteral("KW"), 32},
                          {QStringLiteral("Wochentag"), QStringLiteral("Tag"), 32},
-                         {QStringLiteral("Beginn"), QStringLiteral("Beginn"), 42},
+                         {QStringLiteral("Beginn"), QStringLiteral("Beginn"), 48},
                          {QStringLiteral("BereichAnz"), QStringLiteral("Leistungen"), 220},
-                         {QStringLiteral("Ende"), QStringLiteral("Ende"), 42}});
+                         {QStringLiteral("Ende"), QStringLiteral("Ende"), 48}});
     grid->SetDesigner(m_designer);
     grid->horizontalHeader()->setStretchLastSection(false);
     if (TZorvDevColumn* number = grid->Columns().FindByField(QStringLiteral("LfdNr")))
