@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "attendance/common/attendance_session.h"
+#include "attendance/remarks/remarks_sql.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/panel_control.h"
+#include "course_test_support.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/domain_sql.h"
 #include "daylist_test_support.h"
 #include "support/text.h"
 
@@ -52,6 +55,18 @@ TEST_F(DayList, OneRowPerCustomerAndCheckOutStateWithoutAbsences)
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     list->RequestRefresh(true);
     EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 4);
+}
+
+TEST_F(DayList, FewUnitsLeftDrawTheRowRed)
+{
+    exec(S("UPDATE tab_rezepte SET Anzahl = 7 WHERE Rezept_ID = 'FR00000002'"));
+    auto list = open();
+    // Peter's first visit leaves 5 units, his second 4; Lena's physiotherapy counts no remainder.
+    EXPECT_EQ(rows(*list, S("BereichAnz")).at(3), S("Fkt (4)"));
+    TZorvDevDbGrid& grid = *list->ZorvDevDbGrid_Tagesliste();
+    EXPECT_TRUE(CellIsRed(grid, 3, S("Kunde")));
+    EXPECT_FALSE(CellIsRed(grid, 3, S("Ende"))) << "check-out columns keep their colour";
+    EXPECT_FALSE(CellIsRed(grid, 2, S("Kunde")));
 }
 
 TEST_F(DayList, ACheckInReadsOnlyTheNewVisitsAndWritesTheirRows)
@@ -316,6 +331,9 @@ TEST_F(DayList, DetailsOfTheCurrentCustomer)
     list->MarkRemarkDone();
     EXPECT_EQ(remarks.recordCount(), 1);
     EXPECT_EQ(count(S("SELECT SUM(Erledigt) FROM tab_kunden_bemerkungen WHERE Erledigt = 1")), 2);
+    // Marking done keeps the other bits of a remark.
+    ExecSql(SqlMarkRemarkDone(S("KN00000001"), 1, 1, QDateTime(QDate(2026, 3, 2), QTime(8, 0))));
+    EXPECT_EQ(text(S("SELECT Erledigt FROM tab_kunden_bemerkungen WHERE Bemerkung = 'intern'")), S("3"));
 
     list->LoadContacts();
     EXPECT_EQ(list->ClientDataSet_Kontakte().fieldByName(S("Kontakt")).asString(), S("anna@example.org"));
