@@ -1,9 +1,6 @@
 // The day list on the large provider of support/large_provider.h: 400 visits on the day at Mitte
 // among 3 million. Needs the server of scripts/db-server (see docs/performance.md).
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 #include "attendance/attendance_test_support.h"
@@ -15,6 +12,7 @@
 #include "data/domain/visit_writers.h"
 #include "data/session/global_lookup.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "support/bench_main.h"
 #include "support/large_provider.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -138,21 +136,15 @@ BENCHMARK(BM_HistoryOf300Visits)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::unique_ptr<Desk> desk;
-    try {
-        desk = setUp();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    g_desk = desk.get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    desk->list.reset();
-    SetMainWindow(nullptr);
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        [&desk] {
+            desk = setUp();
+            g_desk = desk.get();
+        },
+        [&desk] {
+            desk->list.reset();
+            SetMainWindow(nullptr);
+        });
 }

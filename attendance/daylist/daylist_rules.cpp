@@ -9,8 +9,19 @@ namespace {
 
 constexpr int EntryGuard = 32;
 
-// The kinds of prescriptions in a services text; any other kind is a contract model's number.
-QString prescriptionLabel(int kind)
+bool isPrescription(int kind)
+{
+    return kind == 1 || kind == 2 || kind == 3 || kind == 5;
+}
+
+bool isTherapy(int kind)
+{
+    return kind == 3 || kind == 5;
+}
+
+} // namespace
+
+QString PrescriptionKindLabel(int kind)
 {
     switch (kind) {
     case 1:
@@ -26,18 +37,6 @@ QString prescriptionLabel(int kind)
     }
 }
 
-bool isPrescription(int kind)
-{
-    return kind == 1 || kind == 2 || kind == 3 || kind == 5;
-}
-
-bool isTherapy(int kind)
-{
-    return kind == 3 || kind == 5;
-}
-
-} // namespace
-
 QString DayListServicesText(const QString& bereich, const ContractModelName& modelName)
 {
     TFetchList list;
@@ -51,7 +50,7 @@ QString DayListServicesText(const QString& bereich, const ContractModelName& mod
         if (isPrescription(kind)) {
             QString units;
             list.NextText(units);
-            entry = prescriptionLabel(kind) + QStringLiteral(" (") + units;
+            entry = PrescriptionKindLabel(kind) + QStringLiteral(" (") + units;
             if (isTherapy(kind)) {
                 QString second;
                 list.NextText(second);

@@ -6,6 +6,7 @@
 
 #include "attendance/common/attendance_grid.h"
 #include "attendance/common/fetch_list.h"
+#include "attendance/daylist/daylist_rules.h"
 #include "attendance/history/history_sql.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
@@ -21,22 +22,6 @@ QColor scaled(const QColor& colour, double factor)
 {
     const auto part = [factor](int value) { return std::clamp(static_cast<int>(value * factor), 0, 255); };
     return QColor(part(colour.red()), part(colour.green()), part(colour.blue()));
-}
-
-QString recordLabel(int kind)
-{
-    switch (kind) {
-    case 1:
-        return QStringLiteral("R");
-    case 2:
-        return QStringLiteral("Fkt");
-    case 3:
-        return QStringLiteral("PT");
-    case 5:
-        return QStringLiteral("ER");
-    default:
-        return {};
-    }
 }
 
 } // namespace
@@ -57,9 +42,9 @@ QString HistoryServicesText(const QString& bereich)
         } else if (kind == 3 || kind == 5) {
             QString second;
             list.NextText(second);
-            items << recordLabel(kind) + QStringLiteral(" (") + count + u',' + second + u')';
+            items << PrescriptionKindLabel(kind) + QStringLiteral(" (") + count + u',' + second + u')';
         } else {
-            items << recordLabel(kind) + QStringLiteral(" (") + count + u')';
+            items << PrescriptionKindLabel(kind) + QStringLiteral(" (") + count + u')';
         }
     }
     return items.join(QStringLiteral(", "));

@@ -1,8 +1,6 @@
 // The day list on the demo provider with today's demo check-ins, drawn offscreen. With
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept as docs/attendance-<name>.png.
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,7 +16,6 @@
 #include "daylist_test_support.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/server_clock.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
@@ -56,19 +53,9 @@ protected:
         return list;
     }
 
-    // Draws the widget and keeps the picture when asked; answers whether it drew anything.
     static bool picture(QWidget& widget, const char* name, const QSize& size)
     {
-        widget.show();
-        widget.resize(size);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        if (image.isNull() || image.size() != size)
-            return false;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-            return image.save(QDir(SourceDir()).filePath(S("docs/attendance-%1.png").arg(S(name))));
-        return true;
+        return DocsPicture(widget, S("attendance-") + S(name), size);
     }
 
     std::unique_ptr<TDM_GlobalLookup> lookup;

@@ -13,17 +13,9 @@
 
 namespace {
 
-// The rows of a dataset as texts of the named fields.
-QStringList texts(Dataset& d, const QString& fields)
+QStringList texts(const Dataset& d, const QString& fields)
 {
-    QStringList result;
-    for (int row = 0; row < d.recordCount(); ++row) {
-        QStringList values;
-        for (const QString& name : fields.split(u'|'))
-            values << d.rowDisplayText(row, d.fieldByName(name));
-        result << values.join(u'|');
-    }
-    return result;
+    return DatasetTexts(d, fields);
 }
 
 using VisitDialogs = DayListTest;

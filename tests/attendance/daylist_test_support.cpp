@@ -103,17 +103,21 @@ std::unique_ptr<TFRAME_TAGESLISTE> DayListTest::open()
     return std::unique_ptr<TFRAME_TAGESLISTE>(list);
 }
 
-QStringList DayListTest::rows(const TFRAME_TAGESLISTE& frame, const QString& fields)
+QStringList DatasetTexts(const Dataset& dataset, const QString& fields)
 {
     QStringList result;
-    Dataset& d = frame.ClientDataSet_Tagesliste();
-    for (int row = 0; row < d.recordCount(); ++row) {
+    for (int row = 0; row < dataset.recordCount(); ++row) {
         QStringList values;
         for (const QString& name : fields.split(u'|'))
-            values << d.rowDisplayText(row, d.fieldByName(name));
+            values << dataset.rowDisplayText(row, dataset.fieldByName(name));
         result << values.join(u'|');
     }
     return result;
+}
+
+QStringList DayListTest::rows(const TFRAME_TAGESLISTE& frame, const QString& fields)
+{
+    return DatasetTexts(frame.ClientDataSet_Tagesliste(), fields);
 }
 
 bool DayListTest::select(TFRAME_TAGESLISTE& frame, const QString& kunde)

@@ -7,6 +7,7 @@
 
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance_test_support.h"
+#include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 
 class TDM_GlobalLookup;
@@ -35,3 +36,6 @@ protected:
 };
 
 void StoreDayListRows(DbConnection& db, const QDate& day);
+
+// The rows of a dataset in view order as texts of the fields ("Kunde|Ende"), joined by "|".
+QStringList DatasetTexts(const Dataset& dataset, const QString& fields);
