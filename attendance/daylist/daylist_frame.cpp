@@ -414,13 +414,17 @@ QString TFRAME_TAGESLISTE::ReportAreaCaption() const
 
 bool TFRAME_TAGESLISTE::CanPrint()
 {
-    m_printing = true;
-    if (!TFRAME_DEFAULT::CanPrint()) {
-        m_printing = false;
+    if (!TFRAME_DEFAULT::CanPrint())
         return false;
-    }
     AddReportDataSet(QStringLiteral("Tagesliste"), m_rows);
     return true;
+}
+
+void TFRAME_TAGESLISTE::BeforeReport(ZorvDevReport& report)
+{
+    TFRAME_DEFAULT::BeforeReport(report);
+    // Only while a report runs: a report list closed without a run must not keep the details off.
+    m_printing = true;
 }
 
 bool TFRAME_TAGESLISTE::GetReportParams(ZorvDevReport& report)

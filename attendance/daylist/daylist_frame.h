@@ -45,6 +45,7 @@ public:
     void SetFrameTitle(const QString& text) override;
     QString ReportAreaCaption() const override;
     bool CanPrint() override;
+    void BeforeReport(ZorvDevReport& report) override;
     bool GetReportParams(ZorvDevReport& report) override;
     void ReportFinished() override;
 

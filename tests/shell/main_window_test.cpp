@@ -147,7 +147,8 @@ TEST_F(MainWindowTest, TheWindowAfterTheLogin)
 
     EXPECT_EQ(statusPanel(*window, 1), S("CIK - Aus"));
     EXPECT_EQ(statusPanel(*window, 2), S("KVK - Aus"));
-    EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aus"));
+    // The demo has digital signatures at Mitte.
+    EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aktiv"));
     EXPECT_EQ(window->findChild<QLabel*>(S("StatusBar_Panel0"))->width(), 450);
     EXPECT_EQ(window->findChild<TZorvDevOlbPanel*>()->Caption(), S("--- Aktive Vorgänge ---"));
     EXPECT_EQ(activeNodes(), QStringList());
@@ -305,6 +306,8 @@ TEST_F(MainWindowTest, SwitchingTheLocationSwapsItsFrames)
 
 TEST_F(MainWindowTest, TheSignatureSettingFollowsTheLocation)
 {
+    // Signatures at Nord only for this case: the demo's setting of Mitte moves aside meanwhile.
+    db().execute(S("UPDATE systab_global_values SET Standort_ID = 99 WHERE name LIKE 'SIG%' AND Standort_ID = 1"));
     db().execute(
         S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('SIG_Zertifikat', 'STU-530', 2)"));
     window->showMainWindow();
@@ -323,6 +326,7 @@ TEST_F(MainWindowTest, TheSignatureSettingFollowsTheLocation)
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_ini WHERE Standort_ID=2")).toInt(), 1);
     EXPECT_EQ(window->CheckInSettings().MaxMinVorKurs, 20);
     db().execute(S("DELETE FROM systab_global_values WHERE name='SIG_Zertifikat'"));
+    db().execute(S("UPDATE systab_global_values SET Standort_ID = 1 WHERE name LIKE 'SIG%' AND Standort_ID = 99"));
 }
 
 TEST_F(MainWindowTest, TheFrameTimerRunsOnlyForFramesThatNeedIt)
