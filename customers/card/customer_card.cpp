@@ -647,7 +647,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowBemerkungen(const QString& kundenI
     CustomerRemarksService* remarks = CustomerRemarks();
     if (!remarks)
         return;
-    remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this);
+    (void)remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this);
     LoadKundeCounters();
     SetBemerkungenIndicator(m_counters.remarks);
 }
