@@ -1,5 +1,6 @@
 #include "attendance/attendance_library.h"
 
+#include "attendance/common/attendance_session.h"
 #include "attendance/courses/course_screens.h"
 #include "attendance/courses/course_session.h"
 #include "attendance/daylist/daylist_frame.h"
@@ -7,6 +8,8 @@
 #include "attendance/remarks/remarks_service.h"
 #include "customers/interfaces/remarks.h"
 #include "shell/frames/frame_registry.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "shell/signatures/signature_viewer.h"
 
 void RegisterAttendanceLibrary()
 {
@@ -18,6 +21,17 @@ void RegisterAttendanceLibrary()
     // The course plan's participants open their remarks here too.
     CourseLinks().ShowKundenBemerkungen = [](const QString& kundenId, int standort) {
         (void)ShowKundenBemerkungen(kundenId, standort);
+    };
+    CourseLinks().ShowKunde = [](const QString& kundenId, int) {
+        if (MainWindowServices* window = MainWindow())
+            window->ShowKunde(kundenId);
+    };
+    AttendanceLinks().ShowVisitSignature = [](const QString& verlaufId, int standort, const QString& kunde) {
+        TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer;
+        if (!ShowVisitSignature(viewer, verlaufId, standort, kunde))
+            return false;
+        AttendanceSession::RunDialog(viewer);
+        return true;
     };
     RegisterFrameClass<TFRAME_TAGESLISTE>();
 }
