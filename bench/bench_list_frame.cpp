@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench_support.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
@@ -17,6 +16,7 @@
 #include "data/dataset/ado_components.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/frame_list_ctrl.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 

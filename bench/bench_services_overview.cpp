@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench_support.h"
 #include "components/panels/chevron_panel.h"
 #include "customers/customer_context.h"
 #include "customers/overview/services_overview_frame.h"
@@ -18,10 +17,15 @@
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "shell/lists/filter_tab_set.h"
+#include "support/bench_database.h"
+#include "support/bench_main.h"
+#include "support/plain_query.h"
+#include "support/test_database.h"
 
 namespace {
 constexpr int ActiveCustomers = 20000;
-const QString Database = QStringLiteral("movanta_bench_services_v2");
+const QString Database = QStringLiteral("movanta_bench_services");
+constexpr int Version = 1;
 
 QString S_(const char* text)
 {
@@ -30,11 +34,6 @@ QString S_(const char* text)
 
 void fillTables(DbConnection& db)
 {
-    std::fprintf(stderr, "creating the provider ...\n");
-    for (const char* table :
-         {"tab_kunden", "tab_orte", "tab_rezepte", "tab_vertraege", "tab_kontakte", "tab_kundendaten_kvk",
-          "tab_besuchsverlauf", "tab_iknummern", "tab_vertragsmodelle", "tab_vertrag_dienstleister"})
-        db.execute(S_("DELETE FROM ") + QLatin1String(table));
     db.execute(S_("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) SELECT seq + 1, 10000 + seq * 37, "
                   "ELT(1 + seq MOD 8, 'Köln', 'Bonn', 'Düsseldorf', 'Münster', 'Aachen', 'Essen', 'Lüdenscheid', "
                   "'Gütersloh') FROM seq_0_to_499"));
@@ -91,9 +90,10 @@ void fillTables(DbConnection& db)
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    auto db = OpenBenchDatabase(Database, S_("tab_kunden"), true);
-    if (db->scalar(S_("SELECT COUNT(*) FROM tab_besuchsverlauf")).toInt() != 200000)
-        fillTables(*db);
+    EnsureBenchDatabase(Database, Version, fillTables);
+    auto db = std::make_unique<DbConnection>(S_("bench_main"));
+    db->open(TestServerParams(Database));
+    DbConnection::setMain(db.get());
     return db;
 }
 

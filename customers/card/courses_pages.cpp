@@ -20,6 +20,7 @@
 #include "customers/customer_context.h"
 #include "customers/interfaces/course_assignment.h"
 #include "customers/masterdata/common/builtin_reports.h"
+#include "customers/reports/customer_reports.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/questions.h"
@@ -124,7 +125,8 @@ CustomerCoursesPages::CustomerCoursesPages(TFRAME_Kundenstammdaten_ZorvDevCtrl& 
     auto* shortcut =
         new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), assignments, nullptr, nullptr, Qt::WidgetShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { RunAtScreenBoundary([this] { deleteSelected(); }); });
-    AddBuiltInReport(card, QStringLiteral("kurstermine.xml"), QStringLiteral(":/customers/reports/"));
+    InitCustomerReports();
+    AddBuiltInReportResource(card, QStringLiteral(":/customers/reports/kurstermine.xml"));
 }
 
 CustomerCoursesPages::~CustomerCoursesPages() = default;

@@ -21,6 +21,7 @@
 #include "customers/interfaces/contracts.h"
 #include "customers/interfaces/receipt_number.h"
 #include "customers/masterdata/common/builtin_reports.h"
+#include "customers/reports/customer_reports.h"
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/page_content.h"
 #include "data/core/conversions.h"
@@ -89,7 +90,8 @@ TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl(Q
     setUpActions();
     Edit_Suchen()->clear();
     KeepButtonRowAtBottom(ToolBar_Buttons(), ZorvDevPanelControl_Default());
-    AddBuiltInReport(*this, QStringLiteral("leistungsuebersicht.xml"), QStringLiteral(":/customers/reports/"));
+    InitCustomerReports();
+    AddBuiltInReportResource(*this, QStringLiteral(":/customers/reports/leistungsuebersicht.xml"));
 }
 
 TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::~TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl() = default;

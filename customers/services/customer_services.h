@@ -16,6 +16,8 @@ class TZorvDevCardReader;
 // interfaces and the program installs them at start-up; until then the actions that need them
 // stay disabled.
 
+// The customer remarks dialog: customers/interfaces/remarks.h.
+
 // The attendance signature capture after a manual check-in.
 class AttendanceSignatureService {
 public:

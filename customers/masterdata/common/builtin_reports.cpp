@@ -18,13 +18,18 @@ constexpr int SourceBuiltIn = 2;
 static void InitMasterdataReports()
 {
     Q_INIT_RESOURCE(masterdata_reports);
-    Q_INIT_RESOURCE(customer_reports);
 }
 
-ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName, const QString& folder)
+ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName)
 {
     InitMasterdataReports();
-    QFile file(folder + fileName);
+    return AddBuiltInReportResource(frame, QStringLiteral(":/masterdata/reports/") + fileName);
+}
+
+ZorvDevReport* AddBuiltInReportResource(TFRAME_DEFAULT& frame, const QString& resourcePath)
+{
+    const QString fileName = resourcePath.section(u'/', -1);
+    QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(QStringLiteral("Der mitgelieferte Report %1 fehlt.").arg(fileName));
     auto built = std::make_unique<ZorvDevReport>();
