@@ -1,15 +1,13 @@
 // The card's lists, the services overview and the staff tasks on the demo database, in the main
 // window. With MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/customers.md shows
 // them).
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +25,6 @@
 #include "shell/lists/filter_tab_set.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
@@ -45,30 +42,17 @@ QStringList BuiltInReportTexts(TFRAME_DEFAULT& frame, const char* name)
     return texts;
 }
 
-class CustomerOverviewScreenshots : public MasterdataWindowTest {
+class CustomerOverviewScreenshots : public MasterdataScreenshotTest {
 protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
     void keep(const char* name)
     {
-        QTest::qWait(20);
-        const QImage image = desk->window().grab().toImage();
-        ASSERT_FALSE(image.isNull()) << name;
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            const QString path = QDir(SourceDir()).filePath(S("docs/") + S(name));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
-        }
+        MasterdataScreenshotTest::keep(window(), name);
     }
     PresetDialogs dialogs;
     TFRAME_Kundenstammdaten_ZorvDevCtrl* card(const char* id)
     {
         auto* card = desk->open<TFRAME_Kundenstammdaten_ZorvDevCtrl>(S("FRAME_KundenstammdatenEx_") + S(id));
-
         EXPECT_TRUE(card && card->LoadKunde(S(id)));
         return card;
     }
