@@ -10,13 +10,17 @@ namespace {
 // as they come: no temporary table, whatever the location's size.
 QStringList customerColumns()
 {
-    return {QStringLiteral("SELECT STRAIGHT_JOIN kd.Anrede_ID, an.Anrede, kd.Kunden_ID"),
-            QStringLiteral(",CONCAT(kd.Name_2, \", \", CONCAT_WS(\" \", kd.Name_1, NULLIF(kd.Namenszusatz, \"\"))) "
-                           "Kunde"),
-            QStringLiteral(",kd.Strasse, kd.Ort_ID, o.Ort, o.PLZ, kd.Geburtsdatum"),
-            QStringLiteral(",GROUP_CONCAT(IF(kt.Kontaktart_ID = 1, kt.Kontakt, NULL) SEPARATOR \", \") Telefon"),
-            QStringLiteral(",GROUP_CONCAT(IF(kt.Kontaktart_ID = 2, kt.Kontakt, NULL) SEPARATOR \", \") Mobil"),
-            QStringLiteral(",GROUP_CONCAT(IF(kt.Kontaktart_ID = 3, kt.Kontakt, NULL) SEPARATOR \", \") EMail")};
+    return {
+        QStringLiteral("SELECT STRAIGHT_JOIN kd.Anrede_ID, an.Anrede, kd.Kunden_ID"),
+        QStringLiteral(",CONCAT(kd.Name_2, \", \", CONCAT_WS(\" \", kd.Name_1, NULLIF(kd.Namenszusatz, \"\"))) "
+                       "Kunde"),
+        QStringLiteral(",kd.Strasse, kd.Ort_ID, o.Ort, o.PLZ, kd.Geburtsdatum"),
+        QStringLiteral(",GROUP_CONCAT(IF(kt.Kontaktart_ID = 1, kt.Kontakt, NULL) ORDER BY kt.Kontakt_ID SEPARATOR \", "
+                       "\") Telefon"),
+        QStringLiteral(
+            ",GROUP_CONCAT(IF(kt.Kontaktart_ID = 2, kt.Kontakt, NULL) ORDER BY kt.Kontakt_ID SEPARATOR \", \") Mobil"),
+        QStringLiteral(
+            ",GROUP_CONCAT(IF(kt.Kontaktart_ID = 3, kt.Kontakt, NULL) ORDER BY kt.Kontakt_ID SEPARATOR \", \") EMail")};
 }
 
 QStringList customerJoins(const QString& alias)
