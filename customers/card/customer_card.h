@@ -156,6 +156,8 @@ private:
     bool m_blinkOn = false;
     bool m_syncingPlz = false;
     bool m_saving = false;
+    // Filling the contact lists is no change of the user's.
+    bool m_loadingKontakte = false;
     bool m_kontaktEditing = false;
     AnamneseText m_anamnese;
 };

@@ -3,8 +3,9 @@
 #include "shell/navigation/business_services.h"
 
 // The customers library's dialogs as the main window calls them. The places dialog is here; the
-// remedies catalogue, the document store and the customer deletion are not part of the library
-// yet, and asking for them says so instead of pretending to work.
+// customer deletion is the installed CustomerErasureService; the remedies catalogue and the
+// document store are not part of the library yet, and asking for them (or for a deletion
+// nobody installed) says so instead of pretending to work.
 class TMasterdataDialogs : public CustomerDialogs {
 public:
     void EditHmkLeistung(QWidget* owner, const QString& hmlId) override;
