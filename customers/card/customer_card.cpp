@@ -392,6 +392,20 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
     return loaded;
 }
 
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRKV(const QString& kundenId, const QString&)
+{
+    return LoadKunde(kundenId);
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::FilesDropped(const QStringList&)
+{
+    if (m_newKunde) {
+        ShowError(kSaveFirst);
+        return;
+    }
+    ShowError(QStringLiteral("Die Dokumentenablage ist in dieser Programmversion noch nicht enthalten."));
+}
+
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kundenId)
 {
     if (!m_kunde->active()) {

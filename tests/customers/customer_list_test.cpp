@@ -5,12 +5,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
+#include "customers/card/customer_card.h"
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/ado_components.h"
@@ -131,6 +133,18 @@ TEST_F(CustomerListTest, LettersTakeTheirUmlautAndClearTheSearch)
     chooseTab(S(" Alle "));
     EXPECT_GT(list->ADOQuery_Kunden().recordCount(), 30);
     EXPECT_FALSE(customers().contains(S("Umlauf, Uwe"))) << "a customer of \"Nord\"";
+}
+
+TEST_F(CustomerListTest, EnterOpensTheSelectedCustomersCard)
+{
+    ASSERT_TRUE(list->ADOQuery_Kunden().locate(S("Kunden_ID"), S("KN00000005")));
+    QTest::keyClick(list->ZorvDevDbGrid_Masterdata(), Qt::Key_Return);
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->objectName(), S("FRAME_KundenstammdatenEx_KN00000005"));
+    EXPECT_EQ(card->Caption(), S("Kunde - [Äbischer, Änne - KN00000005]"));
+    EXPECT_FALSE(card->DataChanged()) << "opening is no change";
+    EXPECT_TRUE(card->CanCloseFrame());
 }
 
 TEST_F(CustomerListTest, RefreshKeepsTheSelectedCustomer)
