@@ -10,8 +10,8 @@
 
 #include "customer_card_fixture.h"
 #include "data/dataset/dataset.h"
-#include "reports/run/frame_reports.h"
 #include "reports/run/zorv_dev_report.h"
+#include "screen_support.h"
 
 namespace {
 
@@ -152,11 +152,7 @@ TEST_F(CustomerCardTest, TheCustomerSheetPrintsMasterDataInsuranceAndContacts)
     auto* card = open(S("KN00000001"));
     EXPECT_FALSE(card->DataChanged()) << "opening is no change";
     ASSERT_TRUE(card->CanPrint());
-    ZorvDevReport* sheet = nullptr;
-    for (ZorvDevReport* report : card->Reports().Reports()) {
-        if (report && report->ReportName == S("Kundenstammblatt"))
-            sheet = report;
-    }
+    ZorvDevReport* sheet = ReportNamed(*card, S("Kundenstammblatt"));
     ASSERT_TRUE(sheet);
     card->RegisterScriptFunctions(*sheet); // as a run does first
     const QString page = sheet->Prepare().pageTexts(0).join(u'|');

@@ -8,42 +8,32 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <memory>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
+#include "customer_desk.h"
 #include "customers/card/customer_card.h"
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/ado_components.h"
-#include "data/session/global_lookup.h"
-#include "masterdata/masterdata_window.h"
-#include "reports/run/frame_reports.h"
 #include "reports/run/zorv_dev_report.h"
+#include "screen_support.h"
 #include "shell/lists/filter_tab_set.h"
 #include "support/text.h"
 
 namespace {
 
-class CustomerListTest : public MasterdataWindowTest {
+class CustomerListTest : public CustomerDeskTest {
 protected:
     void SetUp() override
     {
-        MasterdataWindowTest::SetUp();
-        // What the login loads: places and salutations for the list's lookups.
-        lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-        ASSERT_TRUE(lookup->LoadAll()) << lookup->lastError().toStdString();
+        CustomerDeskTest::SetUp();
         desk->window().show();
         QAction* f3 = desk->window().action("Action_Load_Kundenuebersicht");
         ASSERT_TRUE(f3 && f3->isVisible() && f3->isEnabled());
         f3->trigger();
         list = qobject_cast<TFRAME_Kundenuebersicht*>(desk->manager().CurrentFrame());
         ASSERT_TRUE(list);
-    }
-    void TearDown() override
-    {
-        MasterdataWindowTest::TearDown();
-        lookup.reset();
     }
     // The customers listed, in the list's order.
     QStringList customers()
@@ -69,7 +59,6 @@ protected:
     }
     QString current() { return list->ADOQuery_Kunden().fieldByName(S("Kunden_ID")).asString(); }
 
-    std::unique_ptr<TDM_GlobalLookup> lookup;
     TFRAME_Kundenuebersicht* list = nullptr;
 };
 
@@ -195,11 +184,7 @@ TEST_F(CustomerListTest, ReportDataCarryBirthDateChangeAndStateIntoTheList)
     EXPECT_EQ(d.fieldByName(S("istAktiv")).asInteger(), 1);
 
     ASSERT_TRUE(list->CanPrint());
-    ZorvDevReport* report = nullptr;
-    for (ZorvDevReport* r : list->Reports().Reports()) {
-        if (r && r->ReportName == S("Kundenliste"))
-            report = r;
-    }
+    ZorvDevReport* report = ReportNamed(*list, S("Kundenliste"));
     ASSERT_TRUE(report);
     const QString page = report->Prepare().pageTexts(0).join(u'|');
     EXPECT_TRUE(page.contains(S("Arnold, Albert"))) << page.toStdString();

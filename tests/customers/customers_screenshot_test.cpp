@@ -2,14 +2,13 @@
 // picture is kept in docs/ (docs/customers.md shows them).
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QPainter>
 #include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <memory>
 
+#include "customer_desk.h"
 #include "customers/card/customer_card.h"
 #include "customers/contacts/bank_edit_dialog.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
@@ -17,36 +16,19 @@
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
-#include "data/session/global_lookup.h"
-#include "masterdata/masterdata_window.h"
+#include "screen_support.h"
 #include "shell/lists/filter_tab_set.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
 
-class CustomerScreenshots : public MasterdataWindowTest {
+class CustomerScreenshots : public CustomerDeskTest {
 protected:
     void SetUp() override
     {
-        MasterdataWindowTest::SetUp();
-        lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-        ASSERT_TRUE(lookup->LoadAll()) << lookup->lastError().toStdString();
+        CustomerDeskTest::SetUp();
         desk->window().resize(1280, 800);
         desk->window().show();
-    }
-    void TearDown() override
-    {
-        MasterdataWindowTest::TearDown();
-        lookup.reset();
-    }
-    void keep(const QImage& image, const char* name)
-    {
-        ASSERT_FALSE(image.isNull()) << name;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            const QString path = QDir(SourceDir()).filePath(S("docs/") + S(name));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
-        }
     }
     QImage window()
     {
@@ -67,8 +49,6 @@ protected:
         dialog.hide();
         return image;
     }
-
-    std::unique_ptr<TDM_GlobalLookup> lookup;
 };
 
 TEST_F(CustomerScreenshots, ListCardAndDialogs)
@@ -80,22 +60,22 @@ TEST_F(CustomerScreenshots, ListCardAndDialogs)
     list->FilterTabSet()->SetTabIndex(26);
     list->Action_Search()->trigger();
     ASSERT_TRUE(list->ADOQuery_Kunden().locate(S("Kunden_ID"), S("KN00000032")));
-    keep(window(), "customers-list.png");
+    KeepScreenshot(window(), "customers-list.png");
 
     list->Action_LoadSelectedKN()->trigger();
     auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->KundenID(), S("KN00000032"));
     card->TabSet_KVK()->setCurrentIndex(0);
-    keep(window(), "customers-card.png");
+    KeepScreenshot(window(), "customers-card.png");
 
     TFORM_DLG_KVK_Edit kvk(card);
     ASSERT_TRUE(kvk.LoadKVK(card));
-    keep(over(kvk), "customers-kvk-dialog.png");
+    KeepScreenshot(over(kvk), "customers-kvk-dialog.png");
 
     TFORM_DLG_KUNDE_BANK_EDIT bank(&desk->window());
     ASSERT_TRUE(bank.LoadKonto(S("BK00000103"), S("KN00000013"), 0, S("Iwanow, Igor"), S("1")));
-    keep(over(bank), "customers-bank-dialog.png");
+    KeepScreenshot(over(bank), "customers-bank-dialog.png");
 
     // A new "Müller, Jürgen" born on the same day looks like the one of "Mitte".
     auto candidates = std::make_unique<Dataset>();
@@ -106,7 +86,7 @@ TEST_F(CustomerScreenshots, ListCardAndDialogs)
     ASSERT_FALSE(candidates->isEmpty());
     TFORM_DLG_CHECK_KUNDE_BESTAND duplicates(&desk->window());
     duplicates.SetCandidates(*DbConnection::main(), std::move(candidates), 1);
-    keep(over(duplicates), "customers-duplicate-dialog.png");
+    KeepScreenshot(over(duplicates), "customers-duplicate-dialog.png");
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/masterdata.md shows them).
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../screen_support.h"
 #include "customers/masterdata/doctors/bts_dialog.h"
 #include "customers/masterdata/doctors/doctor_frame.h"
 #include "customers/masterdata/doctors/doctors_list.h"
@@ -19,7 +19,6 @@
 #include "customers/masterdata/staff/staff_form.h"
 #include "customers/masterdata/staff/staff_list.h"
 #include "masterdata_window.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
@@ -31,15 +30,6 @@ protected:
         MasterdataWindowTest::SetUp();
         desk->window().resize(1280, 800);
         desk->window().show();
-    }
-    // The picture, kept in docs/ when asked.
-    void keep(const QImage& image, const char* name)
-    {
-        ASSERT_FALSE(image.isNull()) << name;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            const QString path = QDir(SourceDir()).filePath(S("docs/") + S(name));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
-        }
     }
     QImage window()
     {
@@ -56,36 +46,36 @@ TEST_F(MasterdataScreenshots, PlacesDialog)
     ASSERT_TRUE(dialog.ADOQuery_Orte().locate(S("Ort"), S("Neuenhagen bei Berlin")));
     dialog.show();
     QTest::qWait(20);
-    keep(dialog.grab().toImage(), "masterdata-places.png");
+    KeepScreenshot(dialog.grab().toImage(), "masterdata-places.png");
 }
 
 TEST_F(MasterdataScreenshots, Locations)
 {
     auto* list = desk->open<TFRAME_Standorteliste>(S("FRAME_Standorteliste"));
     ASSERT_TRUE(list);
-    keep(window(), "masterdata-locations-list.png");
+    KeepScreenshot(window(), "masterdata-locations-list.png");
     list->Action_Open_Edit_SelectedRecord()->trigger();
     auto* location = qobject_cast<TFRAME_Standort_ZorvDevCtrl*>(desk->manager().CurrentFrame());
     ASSERT_TRUE(location);
     EXPECT_GT(location->ADOQuery_User().recordCount(), 0);
-    keep(window(), "masterdata-location.png");
+    KeepScreenshot(window(), "masterdata-location.png");
 }
 
 TEST_F(MasterdataScreenshots, Staff)
 {
     auto* list = desk->open<TFRAME_DEFAULT_MITARBEITER_LIST>(S("FRAME_MITARBEITER_LIST"));
     ASSERT_TRUE(list);
-    keep(window(), "masterdata-staff-list.png");
+    KeepScreenshot(window(), "masterdata-staff-list.png");
     desk->window().ShowMitarbeiter(S("MA00000004"));
     ASSERT_TRUE(qobject_cast<TFRAME_DEFAULT_MITARBEITER_FORM*>(desk->manager().CurrentFrame()));
-    keep(window(), "masterdata-staff.png");
+    KeepScreenshot(window(), "masterdata-staff.png");
 }
 
 TEST_F(MasterdataScreenshots, DoctorsWithTheSiteDialog)
 {
     auto* list = desk->open<TFRAME_Aerzte_Uebersicht_ZorvDevCtrl>(S("FRAME_Aerzte_Uebersicht"));
     ASSERT_TRUE(list);
-    keep(window(), "masterdata-doctors-list.png");
+    KeepScreenshot(window(), "masterdata-doctors-list.png");
     desk->window().ShowArzt(S("MD00000004"));
     ASSERT_TRUE(qobject_cast<TFRAME_AerzteStammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame()));
     QImage image = window();
@@ -98,7 +88,7 @@ TEST_F(MasterdataScreenshots, DoctorsWithTheSiteDialog)
     const QImage site = dialog.grab().toImage();
     painter.drawImage(QPoint((image.width() - site.width()) / 2, (image.height() - site.height()) / 2), site);
     painter.end();
-    keep(image, "masterdata-doctor.png");
+    KeepScreenshot(image, "masterdata-doctor.png");
 }
 
 } // namespace
