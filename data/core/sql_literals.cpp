@@ -157,15 +157,3 @@ QString SqlColumnAlias(const QString& expression, const QString& alias)
 {
     return QStringLiteral(",(") + expression + QStringLiteral(") ") + alias;
 }
-
-QString SqlLikeText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}

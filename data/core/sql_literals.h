@@ -43,7 +43,3 @@ void RequireFiniteNumber(double value, const QString& what);
 
 // ",(" + expression + ") " + alias for computed select-list items.
 QString SqlColumnAlias(const QString& expression, const QString& alias);
-
-// Typed text for a LIKE pattern that finds it as typed: "%", "_" and the escape character "\"
-// are escaped. The pattern still goes through a literal routine.
-QString SqlLikeText(const QString& text);

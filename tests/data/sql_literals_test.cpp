@@ -364,24 +364,3 @@ TEST_F(StatementBuildersOnServer, InsertUpdateAndKeyConditionRoundTrip)
     }
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_builder_probe")).toInt(), row);
 }
-
-// Typed text in a LIKE pattern finds itself only: wildcards, quotes and backslashes stay text.
-TEST_F(StatementBuildersOnServer, LikeTextFindsWhatWasTyped)
-{
-    const struct {
-        const char* value;
-        const char* typed;
-        bool found;
-    } cases[] = {
-        {"50% Rabatt", "50%", true}, {"500 Rabatt", "50%", false}, {"a_b", "a_b", true},
-        {"axb", "a_b", false},       {"C:\\Temp", "C:\\T", true},  {"O'Brien \"X\"", "n \"X", true},
-        {"abc", "%", false},         {"abc", "\\", false},         {"x\\%y", "\\%", true},
-    };
-    for (const auto& c : cases) {
-        const QString pattern = u'%' + SqlLikeText(S(c.typed)) + u'%';
-        for (const QString& literal : {sqlfString(pattern), sqlfQuoted(pattern)}) {
-            const QString sql = S("SELECT ") + sqlfString(S(c.value)) + S(" LIKE ") + literal;
-            EXPECT_EQ(db().scalar(sql).toInt() == 1, c.found) << sql.toStdString();
-        }
-    }
-}
