@@ -472,7 +472,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadOrte(const QVariant& ortId, const 
     if (mode == 0)
         sql << QStringLiteral("AND") << QStringLiteral("Ort_ID = ") + sqlfInteger(ortId.toInt());
     else
-        sql << QStringLiteral("AND") << QStringLiteral("PLZ LIKE ") + sqlfString(plz.trimmed() + QLatin1Char('%'));
+        sql << QStringLiteral("AND") << QStringLiteral("PLZ LIKE ") + sqlfLikeString(plz.trimmed() + QLatin1Char('%'));
     sql << QStringLiteral("ORDER BY Ort");
     m_orte->setConnection(&CurrentCustomerContext().connection());
     m_orte->setCommandText(SqlText(sql));
