@@ -260,10 +260,9 @@ int TFRAME_Kundenuebersicht::Standort() const
 QString TFRAME_Kundenuebersicht::KundenSql(const QString& searchText)
 {
     const QString standort = sqlfInteger(Standort());
-    // The typed text is only ever a value: its wildcards and quotes stay text.
-    const QString text = SqlLikeText(searchText);
+    // The typed text is only ever a LIKE value: quotes and backslashes match themselves.
     QStringList lines = ListSql()
-                            ->BuildSelectSQL(&SearchSql()->SelectFields(), text, QStringLiteral("tab_kunden"),
+                            ->BuildSelectSQL(&SearchSql()->SelectFields(), searchText, QStringLiteral("tab_kunden"),
                                              QStringLiteral("LEFT JOIN tab_orte USING(Ort_ID)"), false)
                             .split(QStringLiteral("\r\n"));
     lines << QStringLiteral("AND tab_kunden.StandortID=") + standort;
@@ -273,7 +272,7 @@ QString TFRAME_Kundenuebersicht::KundenSql(const QString& searchText)
     if (!searchText.isEmpty())
         lines << QStringLiteral(" OR Kunden_ID IN(SELECT KAM_ID FROM tab_kontakte WHERE 1 AND StandortID = ") +
                      standort + QStringLiteral(" AND Kontakt LIKE ") +
-                     sqlfString(QLatin1Char('%') + text + QLatin1Char('%')) + QLatin1Char(')');
+                     sqlfLikeString(QLatin1Char('%') + searchText + QLatin1Char('%')) + QLatin1Char(')');
     if (const QString letter = m_tabs->NameCondition(); !letter.isEmpty())
         lines << letter;
     lines << QStringLiteral("HAVING StandortID =") + standort;

@@ -89,13 +89,14 @@ TEST_F(CustomerListTest, OneStatementSearchesNamesAddressNumberAndContacts)
           S("Otto, Olaf"), S("Richter, Heinz"), S("Schulz, Stefan"), S("Xander, Xenia")}},
         // Contacts of the other location find nobody here.
         {"uwe.umlauf", {}},
-        // Typed wildcards, quotes and backslashes are text, found nowhere.
-        {"%", {}},
-        {"_", {}},
+        // Quotes and backslashes are text, found nowhere; "%" and "_" stay wildcards of the value.
         {"'", {}},
         {"\"", {}},
         {"\\", {}},
         {"\\\" OR 1=1 -- ", {}},
+        {"' OR '1'='1", {}},
+        {"Birkenallee 1_", {S("Iwanow, Igor")}},
+        {"55026_1", {S("Übel, Ulrich")}},
     };
     for (const auto& s : searches) {
         SCOPED_TRACE(s.text);
