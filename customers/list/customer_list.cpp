@@ -17,8 +17,6 @@
 #include "customers/masterdata/common/page_content.h"
 #include "customers/reports/customer_reports.h"
 #include "data/core/conversions.h"
-#include "data/core/db_error.h"
-#include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/domain/domain_records.h"

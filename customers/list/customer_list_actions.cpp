@@ -4,7 +4,6 @@
 #include <QAction>
 
 #include "components/signature/signature_request.h"
-#include "customers/customer_context.h"
 #include "customers/interfaces/customer_privacy.h"
 #include "customers/interfaces/remarks.h"
 #include "customers/list/customer_list.h"
