@@ -1,5 +1,6 @@
 #include "customers/masterdata/masterdata_dialogs.h"
 
+#include "customers/catalogues/templates/template_dialog.h"
 #include "customers/interfaces/customer_privacy.h"
 #include "customers/masterdata/places/places_dialog.h"
 #include "data/core/db_error.h"
@@ -11,9 +12,9 @@ namespace {
 }
 } // namespace
 
-void TMasterdataDialogs::EditHmkLeistung(QWidget*, const QString&)
+void TMasterdataDialogs::EditHmkLeistung(QWidget* owner, const QString& hmlId)
 {
-    NotPartOfThisVersion(QStringLiteral("Der Heilmittelkatalog"));
+    ShowHmkLeistungDialog(owner, hmlId);
 }
 
 void TMasterdataDialogs::AddDokument(QWidget*, const DokumentAddContext&)

@@ -14,7 +14,9 @@ class TZorvDevCardReader;
 
 // What the customer screens need of areas built after them. The later library implements these
 // interfaces and the program installs them at start-up; until then the actions that need them
-// stay disabled. The remarks dialog is declared in customers/interfaces/remarks.h.
+// stay disabled.
+
+// The customer remarks dialog: customers/interfaces/remarks.h.
 
 // The attendance signature capture after a manual check-in.
 class AttendanceSignatureService {

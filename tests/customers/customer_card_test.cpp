@@ -10,8 +10,8 @@
 
 #include "customer_card_fixture.h"
 #include "data/dataset/dataset.h"
+#include "report_lookup.h"
 #include "reports/run/zorv_dev_report.h"
-#include "screen_support.h"
 
 namespace {
 

@@ -6,15 +6,26 @@
 #include "data/session/global_lookup.h"
 #include "masterdata/masterdata_window.h"
 
-// The demo provider's workstation at "Mitte" with the lookups the login loads (places,
-// salutations, ...), which the customer screens show.
+// The lookups the login loads (places, salutations, ...), which the customer screens show;
+// nullptr (with a failure) when they cannot be read.
+inline std::unique_ptr<TDM_GlobalLookup> LoadedLookups()
+{
+    auto lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+    if (!lookup->LoadAll()) {
+        ADD_FAILURE() << lookup->lastError().toStdString();
+        return nullptr;
+    }
+    return lookup;
+}
+
+// The demo provider's workstation at "Mitte" with the lookups loaded.
 class CustomerDeskTest : public MasterdataWindowTest {
 protected:
     void SetUp() override
     {
         MasterdataWindowTest::SetUp();
-        lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-        ASSERT_TRUE(lookup->LoadAll()) << lookup->lastError().toStdString();
+        lookup = LoadedLookups();
+        ASSERT_TRUE(lookup);
     }
     void TearDown() override
     {

@@ -2,9 +2,7 @@
 // picture is kept in docs/ (docs/customers.md shows them).
 #include <QAction>
 #include <QCheckBox>
-#include <QPainter>
 #include <QTabBar>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,39 +14,26 @@
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
-#include "screen_support.h"
 #include "shell/lists/filter_tab_set.h"
 #include "support/text.h"
 
 namespace {
 
-class CustomerScreenshots : public CustomerDeskTest {
+class CustomerScreenshots : public MasterdataScreenshotTest {
 protected:
     void SetUp() override
     {
-        CustomerDeskTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
+        MasterdataScreenshotTest::SetUp();
+        lookup = LoadedLookups();
+        ASSERT_TRUE(lookup);
     }
-    QImage window()
+    void TearDown() override
     {
-        QTest::qWait(20);
-        return desk->window().grab().toImage();
+        MasterdataScreenshotTest::TearDown();
+        lookup.reset();
     }
-    // The dialog over the window, as the user sees it.
-    QImage over(QDialog& dialog)
-    {
-        QImage image = window();
-        dialog.show();
-        QTest::qWait(20);
-        const QImage picture = dialog.grab().toImage();
-        QPainter painter(&image);
-        painter.drawImage(QPoint((image.width() - picture.width()) / 2, (image.height() - picture.height()) / 2),
-                          picture);
-        painter.end();
-        dialog.hide();
-        return image;
-    }
+
+    std::unique_ptr<TDM_GlobalLookup> lookup;
 };
 
 TEST_F(CustomerScreenshots, ListCardAndDialogs)
@@ -60,22 +45,22 @@ TEST_F(CustomerScreenshots, ListCardAndDialogs)
     list->FilterTabSet()->SetTabIndex(26);
     list->Action_Search()->trigger();
     ASSERT_TRUE(list->ADOQuery_Kunden().locate(S("Kunden_ID"), S("KN00000032")));
-    KeepScreenshot(window(), "customers-list.png");
+    keep(window(), "customers-list.png");
 
     list->Action_LoadSelectedKN()->trigger();
     auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->KundenID(), S("KN00000032"));
     card->TabSet_KVK()->setCurrentIndex(0);
-    KeepScreenshot(window(), "customers-card.png");
+    keep(window(), "customers-card.png");
 
     TFORM_DLG_KVK_Edit kvk(card);
     ASSERT_TRUE(kvk.LoadKVK(card));
-    KeepScreenshot(over(kvk), "customers-kvk-dialog.png");
+    keep(withDialog(kvk), "customers-kvk-dialog.png");
 
     TFORM_DLG_KUNDE_BANK_EDIT bank(&desk->window());
     ASSERT_TRUE(bank.LoadKonto(S("BK00000103"), S("KN00000013"), 0, S("Iwanow, Igor"), S("1")));
-    KeepScreenshot(over(bank), "customers-bank-dialog.png");
+    keep(withDialog(bank), "customers-bank-dialog.png");
 
     // A new "Müller, Jürgen" born on the same day looks like the one of "Mitte".
     auto candidates = std::make_unique<Dataset>();
@@ -86,7 +71,7 @@ TEST_F(CustomerScreenshots, ListCardAndDialogs)
     ASSERT_FALSE(candidates->isEmpty());
     TFORM_DLG_CHECK_KUNDE_BESTAND duplicates(&desk->window());
     duplicates.SetCandidates(*DbConnection::main(), std::move(candidates), 1);
-    KeepScreenshot(over(duplicates), "customers-duplicate-dialog.png");
+    keep(withDialog(duplicates), "customers-duplicate-dialog.png");
 }
 
 } // namespace

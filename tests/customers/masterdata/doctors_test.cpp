@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "../screen_support.h"
+#include "../report_lookup.h"
 #include "customers/masterdata/doctors/bts_dialog.h"
 #include "customers/masterdata/doctors/doctor_frame.h"
 #include "customers/masterdata/doctors/doctor_rules.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../screen_support.h"
+#include "../report_lookup.h"
 #include "customers/masterdata/doctors/doctor_frame.h"
 #include "customers/masterdata/doctors/doctors_list.h"
 #include "customers/masterdata/staff/staff_form.h"

@@ -3,13 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include "../screen_support.h"
 #include "customers/masterdata/doctors/bts_dialog.h"
 #include "customers/masterdata/doctors/doctor_frame.h"
 #include "customers/masterdata/doctors/doctors_list.h"
@@ -23,20 +21,7 @@
 
 namespace {
 
-class MasterdataScreenshots : public MasterdataWindowTest {
-protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-    QImage window()
-    {
-        QTest::qWait(20);
-        return desk->window().grab().toImage();
-    }
-};
+using MasterdataScreenshots = MasterdataScreenshotTest;
 
 TEST_F(MasterdataScreenshots, PlacesDialog)
 {
@@ -46,49 +31,42 @@ TEST_F(MasterdataScreenshots, PlacesDialog)
     ASSERT_TRUE(dialog.ADOQuery_Orte().locate(S("Ort"), S("Neuenhagen bei Berlin")));
     dialog.show();
     QTest::qWait(20);
-    KeepScreenshot(dialog.grab().toImage(), "masterdata-places.png");
+    keep(dialog.grab().toImage(), "masterdata-places.png");
 }
 
 TEST_F(MasterdataScreenshots, Locations)
 {
     auto* list = desk->open<TFRAME_Standorteliste>(S("FRAME_Standorteliste"));
     ASSERT_TRUE(list);
-    KeepScreenshot(window(), "masterdata-locations-list.png");
+    keep(window(), "masterdata-locations-list.png");
     list->Action_Open_Edit_SelectedRecord()->trigger();
     auto* location = qobject_cast<TFRAME_Standort_ZorvDevCtrl*>(desk->manager().CurrentFrame());
     ASSERT_TRUE(location);
     EXPECT_GT(location->ADOQuery_User().recordCount(), 0);
-    KeepScreenshot(window(), "masterdata-location.png");
+    keep(window(), "masterdata-location.png");
 }
 
 TEST_F(MasterdataScreenshots, Staff)
 {
     auto* list = desk->open<TFRAME_DEFAULT_MITARBEITER_LIST>(S("FRAME_MITARBEITER_LIST"));
     ASSERT_TRUE(list);
-    KeepScreenshot(window(), "masterdata-staff-list.png");
+    keep(window(), "masterdata-staff-list.png");
     desk->window().ShowMitarbeiter(S("MA00000004"));
     ASSERT_TRUE(qobject_cast<TFRAME_DEFAULT_MITARBEITER_FORM*>(desk->manager().CurrentFrame()));
-    KeepScreenshot(window(), "masterdata-staff.png");
+    keep(window(), "masterdata-staff.png");
 }
 
 TEST_F(MasterdataScreenshots, DoctorsWithTheSiteDialog)
 {
     auto* list = desk->open<TFRAME_Aerzte_Uebersicht_ZorvDevCtrl>(S("FRAME_Aerzte_Uebersicht"));
     ASSERT_TRUE(list);
-    KeepScreenshot(window(), "masterdata-doctors-list.png");
+    keep(window(), "masterdata-doctors-list.png");
     desk->window().ShowArzt(S("MD00000004"));
     ASSERT_TRUE(qobject_cast<TFRAME_AerzteStammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame()));
-    QImage image = window();
     TFORM_DLG_BTS_EDIT dialog(&desk->window());
     ASSERT_TRUE(dialog.LoadBTS(nullptr, S("MD00000004"), false, S("BS00000005")));
-    dialog.show();
-    QTest::qWait(20);
-    // The dialog over the frame, as the user sees it.
-    QPainter painter(&image);
-    const QImage site = dialog.grab().toImage();
-    painter.drawImage(QPoint((image.width() - site.width()) / 2, (image.height() - site.height()) / 2), site);
-    painter.end();
-    KeepScreenshot(image, "masterdata-doctor.png");
+    const QImage image = withDialog(dialog);
+    keep(image, "masterdata-doctor.png");
 }
 
 } // namespace
