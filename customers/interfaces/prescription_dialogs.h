@@ -15,8 +15,8 @@ public:
     // The new prescription dialog for the customer at the location, owned by `owner`, with the
     // customer's name and address texts shown at its top. Answers the new Rezept_ID, or an empty
     // text when nothing was created.
-    virtual QString NewRezept(QWidget* owner, const QString& kundenId, const QString& standort,
-                              const QString& person, const QString& anschrift) = 0;
+    virtual QString NewRezept(QWidget* owner, const QString& kundenId, const QString& standort, const QString& person,
+                              const QString& anschrift) = 0;
 
     // The duplication of a rehabilitation-sport or functional-training prescription for the
     // customer named `kundenName` ("Name_2, Name_1"). Answers the copy's Rezept_ID, or an empty

@@ -150,8 +150,7 @@ VisitInsertBatch::~VisitInsertBatch() = default;
 bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung)
 {
-    return InsertNumberedVisit(m_db, insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung)) ==
-           1;
+    return InsertNumberedVisit(m_db, insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung)) == 1;
 }
 
 bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,

@@ -98,7 +98,8 @@ void TFORM_DLG_NEW_REZEPT::TakeOverDate()
 {
     // The masked field knows two-digit years: below 70 they are 20YY.
     const QDate issued = DateFromEntryText(m_ui->DBEdit_Datum->text());
-    m_rezept->fieldByName(QStringLiteral("Ausstellungsdatum")).setValue(issued.isValid() ? QVariant(issued) : QVariant());
+    m_rezept->fieldByName(QStringLiteral("Ausstellungsdatum"))
+        .setValue(issued.isValid() ? QVariant(issued) : QVariant());
 }
 
 bool TFORM_DLG_NEW_REZEPT::CheckInput()
@@ -154,8 +155,8 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
     const QString now = window.ZorvHelper().ServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const int ikLfd = GetDefaultIKlfd(kind, standort);
     const QString bsnr = GetArztBSNR(arztId);
-    QStringList columns{QStringLiteral("Rezept_ID"), QStringLiteral("StandortID"), QStringLiteral("RezeptArtID"),
-                        QStringLiteral("Kunden_ID"), QStringLiteral("Arzt_ID"), CreationColumn(kind),
+    QStringList columns{QStringLiteral("Rezept_ID"),        QStringLiteral("StandortID"), QStringLiteral("RezeptArtID"),
+                        QStringLiteral("Kunden_ID"),        QStringLiteral("Arzt_ID"),    CreationColumn(kind),
                         QStringLiteral("Ausstellungsdatum")};
     QStringList values{sqlfString(id),
                        sqlfString(QString::number(standort)),
@@ -177,10 +178,9 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
         values << sqlfString(bsnr);
     }
     try {
-        const qint64 inserted =
-            DbConnection::mainOrThrow().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                                columns.join(u',') + QStringLiteral(") VALUES (") +
-                                                values.join(u',') + u')');
+        const qint64 inserted = DbConnection::mainOrThrow().execute(
+            QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(u',') +
+            QStringLiteral(") VALUES (") + values.join(u',') + u')');
         if (inserted != 1)
             return false;
     } catch (const DataError& e) {

@@ -22,7 +22,8 @@ void AddWeekdayFields(Dataset& list, const QString& dateField)
     list.addField(QStringLiteral("KW"), FieldType::String, 2, FieldKind::Calculated);
     list.OnCalcFields = [dateField](Dataset& rows) {
         const QDate day = rows.fieldByName(dateField).asDate();
-        rows.fieldByName(QStringLiteral("WT")).setValue(day.isValid() ? GermanShortDayName(day.dayOfWeek()) : QString());
+        rows.fieldByName(QStringLiteral("WT"))
+            .setValue(day.isValid() ? GermanShortDayName(day.dayOfWeek()) : QString());
         rows.fieldByName(QStringLiteral("KW"))
             .setValue(day.isValid() ? QString::asprintf("%2.2d", day.weekNumber()) : QString());
     };
@@ -35,8 +36,9 @@ void SetUpPastVisitGrid(TZorvDevDbGrid& grid, const QString& dateField, std::fun
     grid.SetOptions(grid.Options() | TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection);
     grid.SetDefaultDrawing(false);
     TZorvDevDbGrid* view = &grid;
-    grid.OnDrawColumnCell = [view, dateField, editable = std::move(editable)](
-                                QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column, TGridDrawState state) {
+    grid.OnDrawColumnCell = [view, dateField, editable = std::move(editable)](QObject*, const QRect& rect, int dataCol,
+                                                                              TZorvDevColumn* column,
+                                                                              TGridDrawState state) {
         TGridCanvas& canvas = view->Canvas();
         const QDate day = view->DrawingValue(dateField).toDate();
         if (day.isValid() && day.dayOfWeek() == Qt::Sunday)

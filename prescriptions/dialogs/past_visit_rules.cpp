@@ -77,8 +77,7 @@ AddDayResult AddDay(const AddDayCheck& check)
         return refuse(reasons.join(u'\n'));
 
     if (check.onePerDay && std::find(check.listed.begin(), check.listed.end(), day) != check.listed.end())
-        return {AddDayVerdict::AskTwice,
-                text + QStringLiteral(" ist bereits vohanden - ein weiteres mal hinzufügen?")};
+        return {AddDayVerdict::AskTwice, text + QStringLiteral(" ist bereits vohanden - ein weiteres mal hinzufügen?")};
     return {};
 }
 

@@ -14,8 +14,8 @@ QString NotFoundText(const PastVisitChange& change)
 
 } // namespace
 
-PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort,
-                                     const std::vector<PastVisitChange>& changes, bool withSignatures)
+PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes,
+                                     bool withSignatures)
 {
     PastVisitWriteResult result;
     auto failed = [&result](const PastVisitChange& change, const QString& error) {
@@ -59,8 +59,8 @@ PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort,
         VisitInsertBatch batch(DbConnection::mainOrThrow());
         for (const PastVisitChange* change : inserts) {
             try {
-                written(*change, batch.Insert(rezeptId, standort, change->leistung, change->datum,
-                                              change->bemerkung.trimmed()));
+                written(*change,
+                        batch.Insert(rezeptId, standort, change->leistung, change->datum, change->bemerkung.trimmed()));
             } catch (const DataError& e) {
                 failed(*change, e.message());
             }

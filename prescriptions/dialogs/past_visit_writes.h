@@ -28,5 +28,5 @@ struct PastVisitWriteResult {
     int written = 0;
 };
 
-PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort,
-                                     const std::vector<PastVisitChange>& changes, bool withSignatures);
+PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes,
+                                     bool withSignatures);

@@ -158,15 +158,16 @@ void TFORM_DLG_REHAVERLAUF_EDIT::LoadVisits()
     const QStringList sql{
         QStringLiteral("SELECT * FROM (SELECT tab_besuchsverlauf.*, DATE(tab_besuchsverlauf.Datum) DateOfDatum"),
         QStringLiteral("FROM tab_besuchsverlauf"),
-        QStringLiteral("WHERE RKV_ID = ") + sqlfString(m_limits.rezeptId, true) +
-            QStringLiteral(" AND StandortID = ") + sqlfInteger(m_limits.standort) + QStringLiteral(" AND (Leistung&0x7e)"),
+        QStringLiteral("WHERE RKV_ID = ") + sqlfString(m_limits.rezeptId, true) + QStringLiteral(" AND StandortID = ") +
+            sqlfInteger(m_limits.standort) + QStringLiteral(" AND (Leistung&0x7e)"),
         QStringLiteral(") ADOQuery_Besuchsverlauf")};
     {
         ScopedValue<bool> loading(m_loading, true);
         m_list->close();
         m_list->setCommandText(sql.join(QStringLiteral("\r\n")));
-        m_list->setIndexFieldNames(QStringLiteral("Datum"));
+        m_list->setIndexFieldNames(QString());
         m_list->open();
+        m_list->setIndexFieldNames(QStringLiteral("Datum"));
         m_list->fieldByName(QStringLiteral("DateOfDatum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
         m_list->last();
     }
@@ -208,8 +209,8 @@ void TFORM_DLG_REHAVERLAUF_EDIT::ShowCurrentRow()
     }
     if (m_mode == Mode::Edit && m_pending == Pending::None) {
         const bool row = m_list->active() && !m_list->isEmpty();
-        m_ui->DBEdit_Datum->setText(
-            row ? EntryTextOfDate(m_list->fieldByName(QStringLiteral("DateOfDatum")).asDate()) : QString());
+        m_ui->DBEdit_Datum->setText(row ? EntryTextOfDate(m_list->fieldByName(QStringLiteral("DateOfDatum")).asDate())
+                                        : QString());
         m_ui->DBEdit_Bemerkung->setText(row ? m_list->fieldByName(QStringLiteral("Bemerkung")).asString() : QString());
     }
     UpdateControls();
@@ -360,8 +361,9 @@ bool TFORM_DLG_REHAVERLAUF_EDIT::KeepEntry(bool startNext)
     {
         ScopedValue<bool> loading(m_loading, true);
         if (isNew) {
+            const QString id = NewTemporaryId();
             m_list->append();
-            m_list->fieldByName(QStringLiteral("Verlauf_ID")).setValue(NewTemporaryId());
+            m_list->fieldByName(QStringLiteral("Verlauf_ID")).setValue(id);
             m_list->fieldByName(QStringLiteral("StandortID")).setValue(m_limits.standort);
             m_list->fieldByName(QStringLiteral("RKV_ID")).setValue(m_limits.rezeptId);
             m_list->fieldByName(QStringLiteral("Leistung")).setValue(2);
@@ -426,8 +428,9 @@ void TFORM_DLG_REHAVERLAUF_EDIT::DeleteCurrent()
 
 void TFORM_DLG_REHAVERLAUF_EDIT::BeforeIssueToggled(bool checked)
 {
-    if (checked && Dialogs().message(DlgType::Warning, {}, QStringLiteral("Einträge vor dem Ausstellungsdatum elauben?"),
-                                     DlgButton::Ok | DlgButton::Cancel) != DlgButton::Ok)
+    if (checked &&
+        Dialogs().message(DlgType::Warning, {}, QStringLiteral("Einträge vor dem Ausstellungsdatum elauben?"),
+                          DlgButton::Ok | DlgButton::Cancel) != DlgButton::Ok)
         m_ui->CheckBox_VorAusstellungsdatum->setChecked(false);
 }
 
@@ -467,8 +470,8 @@ bool TFORM_DLG_REHAVERLAUF_EDIT::SaveChanges()
         m_pending = Pending::None;
     else if (!KeepEntry(false))
         return false;
-    const PastVisitWriteResult result = WritePastVisits(m_limits.rezeptId, m_limits.standort, CollectChanges(),
-                                                        PrescriptionSession::SignaturesOn());
+    const PastVisitWriteResult result =
+        WritePastVisits(m_limits.rezeptId, m_limits.standort, CollectChanges(), PrescriptionSession::SignaturesOn());
     for (const QString& error : result.errors)
         ShowError(error);
     if (result.written > 0)

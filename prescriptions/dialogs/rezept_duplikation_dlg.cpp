@@ -53,8 +53,7 @@ TFORM_DLG_Rezeptduplikation::TFORM_DLG_Rezeptduplikation(QWidget* parent)
 
 TFORM_DLG_Rezeptduplikation::~TFORM_DLG_Rezeptduplikation() = default;
 
-bool TFORM_DLG_Rezeptduplikation::LoadSource(const QString& rezeptId, int location, int mode,
-                                             const QString& kundenName)
+bool TFORM_DLG_Rezeptduplikation::LoadSource(const QString& rezeptId, int location, int mode, const QString& kundenName)
 {
     m_copy->close();
     m_copy->setCommandText(QStringLiteral("SELECT * FROM tab_rezepte r WHERE 1 AND r.Rezept_ID = ") +

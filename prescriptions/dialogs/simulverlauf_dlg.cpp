@@ -150,9 +150,7 @@ bool TFORM_DLG_SIMULVERLAUF::LoadPrescription(const QString& location, const QSt
         // A corrected prescription keeps the period up to its latest provision.
         QStringLiteral("(SELECT CAST(MAX(AR_Datum) AS DATE) FROM tab_rezepte_ar WHERE 1 AND Stufe LIKE \"bereit%\" AND "
                        "Rezept_ID = r.Rezept_ID AND Standort_ID = r.StandortID) Bereitgestellt"),
-        QStringLiteral("FROM tab_rezepte r"),
-        QStringLiteral("WHERE 1"),
-        QStringLiteral("AND StandortID = ") + standort,
+        QStringLiteral("FROM tab_rezepte r"), QStringLiteral("WHERE 1"), QStringLiteral("AND StandortID = ") + standort,
         QStringLiteral("AND Rezept_ID = ") + id};
     const SqlRows rows = DbConnection::mainOrThrow().select(sql.join(QStringLiteral("\r\n")));
     if (rows.rows.size() != 1)
@@ -185,18 +183,19 @@ void TFORM_DLG_SIMULVERLAUF::LoadVisits()
     const QStringList sql{
         QStringLiteral("SELECT * FROM (SELECT CAST(\"1\" AS CHAR(1)) SRC, StandortID, RKV_ID, Verlauf_ID, Datum, "
                        "DATE(Datum) DateofDatum, Bemerkung, Leistung"),
-        QStringLiteral("FROM tab_besuchsverlauf"), QStringLiteral("WHERE 1"),
+        QStringLiteral("FROM tab_besuchsverlauf"),
+        QStringLiteral("WHERE 1"),
         QStringLiteral("AND StandortID = ") + sqlfInteger(m_standort),
-        QStringLiteral("AND RKV_ID = ") + sqlfString(m_rezeptId, true), QStringLiteral("AND (Leistung&126)"),
+        QStringLiteral("AND RKV_ID = ") + sqlfString(m_rezeptId, true),
+        QStringLiteral("AND (Leistung&126)"),
         QStringLiteral("ORDER BY Datum ASC) TMP")};
     {
         ScopedValue<bool> loading(m_loading, true);
         m_list->close();
         m_list->setCommandText(sql.join(QStringLiteral("\r\n")));
-        m_list->setIndexFieldNames(QStringLiteral("Datum"));
+        m_list->setIndexFieldNames(QString());
         m_list->open();
-        for (Field* field : m_list->fields())
-            field->setReadOnly(field->fieldName() != QLatin1String("Bemerkung"));
+        m_list->setIndexFieldNames(QStringLiteral("Datum"));
         m_list->fieldByName(QStringLiteral("DateofDatum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
         m_list->last();
     }
@@ -215,16 +214,17 @@ bool TFORM_DLG_SIMULVERLAUF::Billed(const QDate& day) const
 void TFORM_DLG_SIMULVERLAUF::CurrentRowChanged()
 {
     // A billed row keeps its remark: no cell editing while it is current.
-    const bool billed = m_list->active() && !m_list->isEmpty() &&
-                        Billed(m_list->fieldByName(QStringLiteral("DateofDatum")).asDate());
+    const bool billed =
+        m_list->active() && !m_list->isEmpty() && Billed(m_list->fieldByName(QStringLiteral("DateofDatum")).asDate());
     m_ui->DBGrid_Teilnahmen->SetReadOnly(billed);
 }
 
 void TFORM_DLG_SIMULVERLAUF::UpdateStatus()
 {
     const int rows = m_list->active() ? m_list->recordCount() : 0;
-    m_panels[4]->setText(m_rehasport ? QStringLiteral("VRE: %1 / %2").arg(std::max(0, m_approved - rows)).arg(m_approved)
-                                     : QStringLiteral("FKT"));
+    m_panels[4]->setText(m_rehasport
+                             ? QStringLiteral("VRE: %1 / %2").arg(std::max(0, m_approved - rows)).arg(m_approved)
+                             : QStringLiteral("FKT"));
 }
 
 bool TFORM_DLG_SIMULVERLAUF::AddDay(const QString& dateText)
@@ -264,8 +264,7 @@ bool TFORM_DLG_SIMULVERLAUF::AddDay(const QString& dateText)
         return false;
     }
     if (result.verdict == AddDayVerdict::AskTwice &&
-        Dialogs().message(DlgType::Confirmation, {}, result.message, DlgButton::Yes | DlgButton::No) !=
-            DlgButton::Yes)
+        Dialogs().message(DlgType::Confirmation, {}, result.message, DlgButton::Yes | DlgButton::No) != DlgButton::Yes)
         return false;
     AppendPickedDay(day, QString());
     return true;
