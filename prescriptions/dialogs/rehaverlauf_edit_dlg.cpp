@@ -118,6 +118,7 @@ void TFORM_DLG_REHAVERLAUF_EDIT::SetupGrid()
     grid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 300);
     grid->Columns().Add(QStringLiteral("WT"), QStringLiteral("Tag"), 40);
     grid->Columns().Add(QStringLiteral("KW"), QStringLiteral("KW"), 40);
+    grid->SetDataSource(m_list);
     grid->EndLoad();
 
     auto* remove = new QAction(QStringLiteral("Eintrag löschen"), grid);

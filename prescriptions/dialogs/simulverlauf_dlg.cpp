@@ -121,6 +121,7 @@ void TFORM_DLG_SIMULVERLAUF::SetupGrid()
     grid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 360);
     grid->Columns().Add(QStringLiteral("WT"), QStringLiteral("WT"), 36)->SetReadOnly(true);
     grid->Columns().Add(QStringLiteral("KW"), QStringLiteral("KW"), 36)->SetReadOnly(true);
+    grid->SetDataSource(m_list);
     grid->EndLoad();
 
     auto* remove = new QAction(QStringLiteral("Teilnahmen löschen"), grid);
