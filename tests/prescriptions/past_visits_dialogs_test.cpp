@@ -2,11 +2,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "components/calendar/month_calendar_collection.h"
+#include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
 #include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
@@ -135,10 +137,22 @@ TEST_F(PastVisits, ClosingWithNoDiscardsAndOnlyAdministratorsDeleteStoredVisits)
 {
     TFORM_DLG_REHAVERLAUF_EDIT dialog;
     dialog.Prepare(limits());
-    ASSERT_TRUE(dialog.SetInsertMode());
-    type(dialog, "12.06.24");
-    ASSERT_TRUE(dialog.KeepEntry());
-    ASSERT_TRUE(dialog.SetEditMode());
+    // The dialog sees the keys first: Insert adds, Enter keeps and starts the next, Esc leaves it.
+    QTest::keyClick(dialog.DBGrid_Besuchsverlauf(), Qt::Key_Insert);
+    ASSERT_EQ(dialog.CurrentMode(), TFORM_DLG_REHAVERLAUF_EDIT::Mode::Insert);
+    dialog.DBEdit_Datum()->setText(S("12.06.24"));
+    QTest::keyClick(dialog.DBEdit_Datum(), Qt::Key_Return);
+    EXPECT_EQ(dialog.ClientDataSet_Besuchsverlauf().recordCount(), 6);
+    EXPECT_TRUE(dialog.DBEdit_Datum()->text().remove(u'.').trimmed().isEmpty()) << "the next entry is empty";
+    QTest::keyClick(dialog.DBEdit_Datum(), Qt::Key_Escape);
+    ASSERT_EQ(dialog.CurrentMode(), TFORM_DLG_REHAVERLAUF_EDIT::Mode::Edit);
+    EXPECT_TRUE(dialog.HasUnsavedChanges()) << "Esc left the entry, not the list";
+
+    // Entries before the issue date only after the warning.
+    dialogs->answer(DlgButton::Cancel);
+    dialog.CheckBox_VorAusstellungsdatum()->click();
+    EXPECT_TRUE(dialogs->wasShown(S("Einträge vor dem Ausstellungsdatum elauben?")));
+    EXPECT_FALSE(dialog.CheckBox_VorAusstellungsdatum()->isChecked());
 
     // Not an administrator: the stored visit stays, the entry typed here may go.
     ASSERT_TRUE(select(dialog, "BV00000004"));
