@@ -1,11 +1,14 @@
 #include "prescriptions/dialogs/past_visit_dialog_parts.h"
 
+#include <QCloseEvent>
 #include <QColor>
 
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
+#include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
+#include "shell/frames/screen_boundary.h"
 
 namespace {
 
@@ -49,4 +52,49 @@ void SetUpPastVisitGrid(TZorvDevDbGrid& grid, const QString& dateField, std::fun
         }
         view->DefaultDrawColumnCell(rect, dataCol, column, state);
     };
+}
+
+bool PastVisitDialog::CloseAsking(const QString& question, DlgButton stay, const std::function<bool()>& save)
+{
+    if (HasUnsavedChanges()) {
+        const DlgButton answer =
+            Dialogs().message(DlgType::Confirmation, {}, question, DlgButton::Yes | DlgButton::No | stay);
+        if (answer != DlgButton::Yes && answer != DlgButton::No)
+            return false;
+        if (answer == DlgButton::Yes && !save())
+            return false;
+    }
+    ScopedValue<bool> closing(m_closing, true);
+    done(m_saved ? QDialog::Accepted : QDialog::Rejected);
+    return true;
+}
+
+void PastVisitDialog::reject()
+{
+    if (m_closing)
+        QDialog::reject();
+    else
+        RunAtScreenBoundary([this] { CloseDialog(); });
+}
+
+void PastVisitDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    RunAtScreenBoundary([this] { CloseDialog(); });
+}
+
+PastVisitChange CurrentRowChange(const Dataset& list, PastVisitChange::Kind kind, const QString& verlaufId)
+{
+    PastVisitChange change;
+    change.kind = kind;
+    change.verlaufId = verlaufId;
+    change.datum = list.fieldByName(QStringLiteral("Datum")).asDateTime();
+    change.bemerkung = list.fieldByName(QStringLiteral("Bemerkung")).asString();
+    if (const Field* leistung = list.findField(QStringLiteral("Leistung")))
+        change.leistung = leistung->asInteger();
+    return change;
 }

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,7 +42,7 @@ bool IsAdministrator()
 } // namespace
 
 TFORM_DLG_REHAVERLAUF_EDIT::TFORM_DLG_REHAVERLAUF_EDIT(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_REHAVERLAUF_EDIT>())
+    : PastVisitDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_REHAVERLAUF_EDIT>())
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("FORM_DLG_REHAVERLAUF_EDIT"));
@@ -412,13 +411,8 @@ void TFORM_DLG_REHAVERLAUF_EDIT::DeleteCurrent()
     if (Dialogs().message(DlgType::Confirmation, {}, QStringLiteral("Eintrag löschen?"),
                           DlgButton::Yes | DlgButton::No) != DlgButton::Yes)
         return;
-    if (stored) {
-        PastVisitChange change;
-        change.kind = PastVisitChange::Deleted;
-        change.verlaufId = id;
-        change.datum = m_list->fieldByName(QStringLiteral("Datum")).asDateTime();
-        m_deleted.push_back(change);
-    }
+    if (stored)
+        m_deleted.push_back(CurrentRowChange(*m_list, PastVisitChange::Deleted, id));
     {
         ScopedValue<bool> loading(m_loading, true);
         m_list->deleteRecord();
@@ -451,13 +445,9 @@ std::vector<PastVisitChange> TFORM_DLG_REHAVERLAUF_EDIT::CollectChanges()
         const UpdateStatus status = m_list->updateStatus();
         if (status != UpdateStatus::Inserted && status != UpdateStatus::Modified)
             continue;
-        PastVisitChange change;
-        change.kind = status == UpdateStatus::Inserted ? PastVisitChange::New : PastVisitChange::Changed;
-        change.verlaufId = m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString();
-        change.datum = m_list->fieldByName(QStringLiteral("Datum")).asDateTime();
-        change.bemerkung = m_list->fieldByName(QStringLiteral("Bemerkung")).asString();
-        change.leistung = m_list->fieldByName(QStringLiteral("Leistung")).asInteger();
-        changes.push_back(change);
+        changes.push_back(CurrentRowChange(
+            *m_list, status == UpdateStatus::Inserted ? PastVisitChange::New : PastVisitChange::Changed,
+            m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString()));
     }
     if (m_list->bookmarkValid(here))
         m_list->gotoBookmark(here);
@@ -483,35 +473,7 @@ bool TFORM_DLG_REHAVERLAUF_EDIT::SaveChanges()
 
 bool TFORM_DLG_REHAVERLAUF_EDIT::CloseDialog()
 {
-    if (HasUnsavedChanges()) {
-        const DlgButton answer = Dialogs().message(DlgType::Confirmation, {}, QStringLiteral("Änderungen übernehmen?"),
-                                                   DlgButton::Yes | DlgButton::No | DlgButton::Cancel);
-        if (answer == DlgButton::Cancel)
-            return false;
-        if (answer == DlgButton::Yes && !SaveChanges())
-            return false;
-    }
-    ScopedValue<bool> closing(m_closing, true);
-    done(m_saved ? QDialog::Accepted : QDialog::Rejected);
-    return true;
-}
-
-void TFORM_DLG_REHAVERLAUF_EDIT::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        RunAtScreenBoundary([this] { CloseDialog(); });
-}
-
-void TFORM_DLG_REHAVERLAUF_EDIT::closeEvent(QCloseEvent* event)
-{
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    RunAtScreenBoundary([this] { CloseDialog(); });
+    return CloseAsking(QStringLiteral("Änderungen übernehmen?"), DlgButton::Cancel, [this] { return SaveChanges(); });
 }
 
 bool TFORM_DLG_REHAVERLAUF_EDIT::eventFilter(QObject* watched, QEvent* event)

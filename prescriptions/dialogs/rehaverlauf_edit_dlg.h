@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
 
 #include <memory>
 #include <vector>
 
-#include "prescriptions/dialogs/past_visit_writes.h"
+#include "prescriptions/dialogs/past_visit_dialog_parts.h"
 
 class Dataset;
 class QCheckBox;
@@ -26,7 +25,7 @@ class TFORM_DLG_REHAVERLAUF_EDIT;
 // Two modes: "&Bearbeiten" chooses a row of the list to correct, "&Hinzufügen" types new entries
 // one after the other (Enter keeps an entry and starts the next). Esc leaves an entry, or closes
 // the dialog; Insert starts adding; Ctrl+Del in the list deletes the chosen row.
-class TFORM_DLG_REHAVERLAUF_EDIT : public QDialog {
+class TFORM_DLG_REHAVERLAUF_EDIT : public PastVisitDialog {
     Q_OBJECT
 public:
     // What the attendance list of the prescription hands over.
@@ -71,10 +70,8 @@ public:
     // "Über&nehmen": every change, one statement each; false when a pending entry was refused.
     bool SaveChanges();
     // "&Schließen": asks "Änderungen übernehmen?" with unsaved changes; false when it stays open.
-    bool CloseDialog();
-
-    bool Saved() const { return m_saved; }
-    bool HasUnsavedChanges() const;
+    bool CloseDialog() override;
+    bool HasUnsavedChanges() const override;
     Dataset& ClientDataSet_Besuchsverlauf() const { return *m_list; }
     QLineEdit* DBEdit_Datum() const;
     QLineEdit* DBEdit_Bemerkung() const;
@@ -84,8 +81,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     enum class Pending { None, Existing, New };
@@ -112,9 +107,7 @@ private:
     QString m_pendingId;
     std::vector<PastVisitChange> m_deleted;
     bool m_changed = false;
-    bool m_saved = false;
     bool m_loading = false;
-    bool m_closing = false;
 };
 
 // Creates the dialog, fills it, loads the list and shows it modally; true when at least one save

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +36,7 @@ QString DayText(const QDate& day)
 } // namespace
 
 TFORM_DLG_SIMULVERLAUF::TFORM_DLG_SIMULVERLAUF(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_SIMULVERLAUF>())
+    : PastVisitDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_SIMULVERLAUF>())
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("FORM_DLG_SIMULVERLAUF"));
@@ -326,13 +325,9 @@ void TFORM_DLG_SIMULVERLAUF::DeleteSelected()
     // From the last row backwards, so the earlier positions stay.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         m_list->setRecNo(*it + 1);
-        if (src.asString() == QLatin1String("1")) {
-            PastVisitChange change;
-            change.kind = PastVisitChange::Deleted;
-            change.verlaufId = m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString();
-            change.datum = m_list->fieldByName(QStringLiteral("Datum")).asDateTime();
-            m_deleted.push_back(change);
-        }
+        if (src.asString() == QLatin1String("1"))
+            m_deleted.push_back(CurrentRowChange(*m_list, PastVisitChange::Deleted,
+                                                 m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString()));
         m_list->deleteRecord();
     }
     if (QItemSelectionModel* selection = m_ui->DBGrid_Teilnahmen->selectionModel())
@@ -357,15 +352,10 @@ std::vector<PastVisitChange> TFORM_DLG_SIMULVERLAUF::CollectChanges()
         const bool picked = src.asString() == QLatin1String("0");
         if (!picked && m_list->updateStatus() != UpdateStatus::Modified)
             continue;
-        PastVisitChange change;
-        change.kind = picked ? PastVisitChange::New : PastVisitChange::Changed;
         // A picked day has no id yet: its position in the list stands in.
-        change.verlaufId = picked ? QStringLiteral("#%1").arg(m_list->recNo())
-                                  : m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString();
-        change.datum = m_list->fieldByName(QStringLiteral("Datum")).asDateTime();
-        change.bemerkung = m_list->fieldByName(QStringLiteral("Bemerkung")).asString();
-        change.leistung = m_list->fieldByName(QStringLiteral("Leistung")).asInteger();
-        changes.push_back(change);
+        changes.push_back(CurrentRowChange(*m_list, picked ? PastVisitChange::New : PastVisitChange::Changed,
+                                           picked ? QStringLiteral("#%1").arg(m_list->recNo())
+                                                  : m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString()));
     }
     return changes;
 }
@@ -415,33 +405,5 @@ bool TFORM_DLG_SIMULVERLAUF::SaveList()
 
 bool TFORM_DLG_SIMULVERLAUF::CloseDialog()
 {
-    if (HasUnsavedChanges()) {
-        const DlgButton answer = Dialogs().message(DlgType::Confirmation, {}, QStringLiteral("Änderungen speichern?"),
-                                                   DlgButton::Yes | DlgButton::No | DlgButton::Abort);
-        if (answer == DlgButton::Abort || answer == DlgButton::Cancel)
-            return false;
-        if (answer == DlgButton::Yes && !SaveList())
-            return false;
-    }
-    ScopedValue<bool> closing(m_closing, true);
-    done(m_saved ? QDialog::Accepted : QDialog::Rejected);
-    return true;
-}
-
-void TFORM_DLG_SIMULVERLAUF::reject()
-{
-    if (m_closing)
-        QDialog::reject();
-    else
-        RunAtScreenBoundary([this] { CloseDialog(); });
-}
-
-void TFORM_DLG_SIMULVERLAUF::closeEvent(QCloseEvent* event)
-{
-    if (m_closing) {
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    RunAtScreenBoundary([this] { CloseDialog(); });
+    return CloseAsking(QStringLiteral("Änderungen speichern?"), DlgButton::Abort, [this] { return SaveList(); });
 }

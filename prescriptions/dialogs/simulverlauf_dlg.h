@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
 
 #include <memory>
 #include <vector>
 
-#include "prescriptions/dialogs/past_visit_writes.h"
+#include "prescriptions/dialogs/past_visit_dialog_parts.h"
 
 class Dataset;
 class QCheckBox;
@@ -22,7 +21,7 @@ class TFORM_DLG_SIMULVERLAUF;
 // of attendance with weekday and week, and saves the whole list at the end ("Übernehmen").
 // Picks pass the prescription's rules (past_visit_rules.h) under the ticked options; billed days
 // stay as they are. A stored visit is deleted only for a user with the right to delete visits.
-class TFORM_DLG_SIMULVERLAUF : public QDialog {
+class TFORM_DLG_SIMULVERLAUF : public PastVisitDialog {
     Q_OBJECT
 public:
     explicit TFORM_DLG_SIMULVERLAUF(QWidget* parent = nullptr);
@@ -43,9 +42,8 @@ public:
     // "Übernehmen": writes every change, one statement each; true when no unsaved change is left.
     bool SaveList();
     // "Schließen": asks "Änderungen speichern?" with unsaved changes; false when it stays open.
-    bool CloseDialog();
-    bool HasUnsavedChanges() const;
-    bool Saved() const { return m_saved; }
+    bool CloseDialog() override;
+    bool HasUnsavedChanges() const override;
 
     // "Heute" of this dialog: the server's date when the dialog was made.
     QDate Today() const { return m_today; }
@@ -56,10 +54,6 @@ public:
     TZorvDevDbGrid* DBGrid_Teilnahmen() const;
     TZorvDevMonthCalendarCollection* Calendars() const;
     QCheckBox* Option(int index) const; // the five options in their order on the screen
-
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SetupGrid();
@@ -85,6 +79,4 @@ private:
     QDate m_today;
     std::vector<PastVisitChange> m_deleted;
     bool m_loading = false;
-    bool m_saved = false;
-    bool m_closing = false;
 };
