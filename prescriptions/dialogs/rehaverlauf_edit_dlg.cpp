@@ -246,7 +246,7 @@ QString TFORM_DLG_REHAVERLAUF_EDIT::NewTemporaryId() const
     QString id;
     do {
         id = kTemporaryPrefix + QStringLiteral("%1").arg(tick++, 8, 16, QLatin1Char('0')).toUpper();
-    } while (m_list->locate(QStringLiteral("Verlauf_ID"), id));
+    } while (m_list->lookup(QStringLiteral("Verlauf_ID"), {id}, QStringLiteral("Verlauf_ID")).isValid());
     return id;
 }
 
