@@ -1,12 +1,16 @@
 #include "customers/customers_library.h"
 
 #include "customers/card/customer_card.h"
+#include "customers/documents/documents_overview.h"
+#include "customers/labels/labels_frame.h"
 #include "customers/masterdata/masterdata_library.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterCustomersLibrary()
 {
     RegisterFrameClass<TFRAME_Kundenstammdaten_ZorvDevCtrl>();
+    RegisterFrameClass<TFRAME_Dokumentenuebersicht>();
+    RegisterFrameClass<TFRAME_Etiketten>();
 
     // ---- master data: places, locations, staff, doctors
     RegisterMasterdataFrames();

@@ -18,6 +18,8 @@
 #include "components/cardreader/card_reader.h"
 #include "components/panels/panel_control.h"
 #include "components/sound/zorv_dev_jingle.h"
+#include "customers/card/anamnesis_sheet.h"
+#include "customers/card/labels_sheet.h"
 #include "customers/customer_context.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "customers/kvk/kvk_rows.h"
@@ -87,6 +89,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     SetupContactsPage();
     SetupBankPage();
     SetupActions();
+    SetupAttachmentSheets();
 
     SetKontaktEditMode(false);
     m_master->TabSet_KVK->addTab(QStringLiteral("KVK-Daten"));
@@ -549,12 +552,16 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKundeMasterDetailData()
             return true; // the duplicate check chose another customer; this card closes
         if (!SaveKVKDaten(*m_kvk, true))
             return false;
+        if (!m_anamnesisSheet->PostAnamnese())
+            return false;
         if (!SaveKontakt())
             return false;
         for (CustomerCardTab* tab : CustomerCardTabs()) {
             if (!tab->SaveAll(*this))
                 return false;
         }
+        if (!m_labelsSheet->SaveEtiketten())
+            return false;
     } catch (const DataError& error) {
         ShowError(error.message());
         return false;
@@ -575,6 +582,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
         if (d->active() && Editing(*d))
             d->cancel();
     }
+    m_anamnesisSheet->CancelAnamnese();
+    m_labelsSheet->CancelEtiketten();
     if (kontaktInserted)
         ShowKontakt(m_telFaxMo->active() && !m_telFaxMo->isEmpty()
                         ? m_telFaxMo->fieldByName(QStringLiteral("Kontakt_ID")).asString()
@@ -633,6 +642,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReloadAll()
         LoadKVKDaten(id);
         if (m_bank->active())
             LoadBankverbindungen(id);
+        ReloadAttachmentSheets();
     } catch (const DataError& error) {
         ShowError(error.message());
         return false;

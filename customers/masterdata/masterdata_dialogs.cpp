@@ -1,6 +1,9 @@
 #include "customers/masterdata/masterdata_dialogs.h"
 
+#include "customers/documents/document_add_dialog.h"
+#include "customers/erasure/erasure_dialog.h"
 #include "customers/masterdata/places/places_dialog.h"
+#include "customers/services/dialog_runner.h"
 #include "data/core/db_error.h"
 
 namespace {
@@ -15,14 +18,18 @@ void TMasterdataDialogs::EditHmkLeistung(QWidget*, const QString&)
     NotPartOfThisVersion(QStringLiteral("Der Heilmittelkatalog"));
 }
 
-void TMasterdataDialogs::AddDokument(QWidget*, const DokumentAddContext&)
+void TMasterdataDialogs::AddDokument(QWidget* owner, const DokumentAddContext& context)
 {
-    NotPartOfThisVersion(QStringLiteral("Die Dokumentenablage"));
+    const std::unique_ptr<TForm_DLG_Dokument_Add> dialog = TForm_DLG_Dokument_Add::CreateForEdit(
+        owner, context.kundenname, context.dokumentId, context.standortId, context.kundenId);
+    (void)RunDialog(*dialog);
 }
 
-void TMasterdataDialogs::DeleteKunde(QWidget*, const QString&, int)
+void TMasterdataDialogs::DeleteKunde(QWidget* owner, const QString& kundenId, int standortId)
 {
-    NotPartOfThisVersion(QStringLiteral("Das Löschen von Kunden"));
+    const std::unique_ptr<TForm_DLG_Kunde_Loeschen> dialog =
+        TForm_DLG_Kunde_Loeschen::CreateForKunde(owner, kundenId, standortId);
+    (void)RunDialog(*dialog);
 }
 
 bool TMasterdataDialogs::EditOrte(QWidget* owner)
