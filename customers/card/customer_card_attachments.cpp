@@ -76,6 +76,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::AddDokument(const QString& path)
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::FilesDropped(const QStringList& paths)
 {
+    RequireSavedKunde();
     for (const QString& path : paths)
         AddDokument(path);
 }
