@@ -1,0 +1,160 @@
+// The document store on a big location: 20,000 documents of 5,000 customers, a quarter linked to
+// a prescription. Measures opening the document overview and opening a stored document of 2 MB.
+// Needs the server of scripts/db-server (see docs/performance.md).
+#include <QApplication>
+#include <QDesktopServices>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+#include "customers/customer_context.h"
+#include "customers/customers_library.h"
+#include "customers/documents/document_files.h"
+#include "customers/documents/document_store.h"
+#include "customers/documents/documents_overview.h"
+#include "data/core/db_connection.h"
+#include "data/core/sql_script.h"
+#include "data/dataset/dataset.h"
+#include "data/session/global_lookup.h"
+#include "shell/frames/frame_manager.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+
+namespace {
+constexpr int DocumentCount = 20000;
+constexpr int BigDocumentBytes = 2048000;
+const QString Database = QStringLiteral("movanta_bench_documents");
+
+QString S_(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+std::unique_ptr<DbConnection> setUpDatabase()
+{
+    {
+        DbConnection admin(S_("bench_admin"));
+        admin.open(TestServerParams());
+        admin.execute(S_("CREATE DATABASE IF NOT EXISTS ") + Database +
+                      S_(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    }
+    auto db = std::make_unique<DbConnection>(S_("bench_main"));
+    db->open(TestServerParams(Database));
+    const bool hasSchema = db->scalar(S_("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                         "DATABASE() AND table_name = 'tab_kunden_dokumente'"))
+                               .toInt() == 1;
+    if (!hasSchema)
+        RunSqlScriptFile(*db, SourceDir() + S_("/db/schema.sql"));
+    if (db->scalar(S_("SELECT COUNT(*) FROM tab_kunden_dokumente")).toInt() != DocumentCount) {
+        std::fprintf(stderr, "creating %d documents ...\n", DocumentCount);
+        for (const char* table :
+             {"tab_kunden", "tab_rezepte", "tab_vertraege", "tab_kunden_dokumente", "tab_kunden_dokumente_daten"})
+            db->execute(S_("DELETE FROM ") + QLatin1String(table));
+        db->execute(S_("INSERT INTO tab_kunden (Kunden_ID, StandortID, Name_1, Name_2) SELECT "
+                       "CONCAT('KN', LPAD(seq + 1, 8, '0')), 1, CONCAT('Vorname', seq MOD 997), "
+                       "CONCAT(CHAR(65 + seq MOD 26), 'name', seq) FROM seq_0_to_4999"));
+        db->execute(S_("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, GueltigAb, GueltigBis) SELECT "
+                       "CONCAT('RR', LPAD(seq + 1, 8, '0')), 1, CONCAT('KN', LPAD(seq + 1, 8, '0')), '2024-01-08', "
+                       "'2025-07-07' FROM seq_0_to_4999"));
+        // Four documents per customer; the first of each links its prescription, every tenth is archived.
+        db->execute(
+            S_("INSERT INTO tab_kunden_dokumente (Dokument_ID, Standort_ID, Kunden_ID, Bezeichnung, Dateiname, "
+               "DocType, DocZuordnung, Archiviert) SELECT CONCAT('DM', LPAD(seq + 1, 8, '0')), 1, "
+               "CONCAT('KN', LPAD(seq DIV 4 + 1, 8, '0')), CONCAT(ELT(seq MOD 4 + 1, 'Verordnung', "
+               "'Arztbericht', 'Beratungsprotokoll', 'Anamnesebogen'), ' ', seq), 'dokument.pdf', seq MOD 7 + 1, "
+               "IF(seq MOD 4 = 0, CONCAT('RR', LPAD(seq DIV 4 + 1, 8, '0')), NULL), IF(seq MOD 10 = 0, 1, 0) "
+               "FROM seq_0_to_19999"));
+        db->execute(S_("INSERT INTO tab_kunden_dokumente_daten (Dokument_ID, Standort_ID, Data) VALUES "
+                       "('DM00000002', 1, ?)"),
+                    {QByteArray(BigDocumentBytes, 'x')});
+        db->execute(S_("ANALYZE TABLE tab_kunden, tab_rezepte, tab_kunden_dokumente"));
+    }
+    return db;
+}
+
+DbConnection* g_db = nullptr;
+
+// Opening "Übersicht Dokumente": the frame is made, reads the location's documents with their
+// customers and links, and is painted.
+void BM_DocumentOverviewOpen(benchmark::State& state)
+{
+    QWidget area;
+    area.resize(1200, 800);
+    TZorvDevFrameManager manager;
+    manager.SetDefaultParent(&area);
+    int rows = 0;
+    for (auto _ : state) {
+        TFRAME_Dokumentenuebersicht* overview = nullptr;
+        manager.OpenFrame(overview, S_("FRAME_Dokumentenuebersicht"), nullptr, true);
+        overview->resize(1200, 800);
+        benchmark::DoNotOptimize(overview->grab());
+        rows = overview->ADOQuery_Dokumente().recordCount();
+        state.PauseTiming();
+        manager.CloseFrame(overview);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_DocumentOverviewOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Records the hand-over instead of starting a viewer.
+class Desktop : public QObject {
+    Q_OBJECT
+public:
+    int opened = 0;
+public Q_SLOTS:
+    void open(const QUrl&) { ++opened; }
+};
+
+// Opening a stored document of 2 MB: read from the server, written read-only into the work
+// folder (replacing the copy of the previous round) and handed to the desktop.
+void BM_OpenDocument2MB(benchmark::State& state)
+{
+    Desktop desktop;
+    QDesktopServices::setUrlHandler(S_("file"), &desktop, "open");
+    Dataset list;
+    list.setConnection(g_db);
+    list.setCommandText(KundeDokumenteSql(S_("KN00000001"), 1, true).join(S_("\r\n")));
+    list.open();
+    list.locate(S_("Dokument_ID"), S_("DM00000002"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OpenStoredDocument(list, *g_db));
+    QDesktopServices::unsetUrlHandler(S_("file"));
+    state.counters["opened"] = desktop.opened;
+}
+BENCHMARK(BM_OpenDocument2MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::unique_ptr<DbConnection> db;
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    try {
+        db = setUpDatabase();
+        g_db = db.get();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
+        return 1;
+    }
+    DbConnection::setMain(g_db);
+    TDM_GlobalLookup lookup(nullptr, true);
+    (void)lookup.LoadDoctypes();
+    SetCustomerContextSource([] { return CustomerContext{g_db, 1, 1, nullptr}; });
+    RegisterCustomersLibrary();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetCustomerContextSource({});
+    return 0;
+}
+
+#include "bench_documents.moc"
