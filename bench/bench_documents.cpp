@@ -17,12 +17,10 @@
 #include "customers/documents/document_store.h"
 #include "customers/documents/documents_overview.h"
 #include "data/core/db_connection.h"
-#include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/frame_manager.h"
 #include "support/test_database.h"
-#include "support/test_environment.h"
 
 namespace {
 constexpr int DocumentCount = 20000;
@@ -36,19 +34,7 @@ QString S_(const char* text)
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    {
-        DbConnection admin(S_("bench_admin"));
-        admin.open(TestServerParams());
-        admin.execute(S_("CREATE DATABASE IF NOT EXISTS ") + Database +
-                      S_(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    auto db = std::make_unique<DbConnection>(S_("bench_main"));
-    db->open(TestServerParams(Database));
-    const bool hasSchema = db->scalar(S_("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_name = 'tab_kunden_dokumente'"))
-                               .toInt() == 1;
-    if (!hasSchema)
-        RunSqlScriptFile(*db, SourceDir() + S_("/db/schema.sql"));
+    auto db = OpenBenchmarkDatabase(Database, S_("tab_kunden_dokumente"));
     if (db->scalar(S_("SELECT COUNT(*) FROM tab_kunden_dokumente")).toInt() != DocumentCount) {
         std::fprintf(stderr, "creating %d documents ...\n", DocumentCount);
         for (const char* table :

@@ -1,7 +1,5 @@
 #include "customers/card/labels_sheet.h"
 
-#include <QKeyEvent>
-
 #include "components/grid/db_grid.h"
 #include "customers/card/customer_card.h"
 #include "customers/customer_context.h"
@@ -60,11 +58,7 @@ CustomerLabelsSheet::CustomerLabelsSheet(TFRAME_Kundenstammdaten_ZorvDevCtrl& ca
                 labels->DrawingValue(QStringLiteral("SEL")).toInt() == 1 ? QColor(Qt::black) : QColor(Qt::gray);
         labels->DefaultDrawColumnCell(rect, dataCol, column, state);
     };
-    labels->OnCellClick = [this](TZorvDevColumn* column) {
-        if (column && column->FieldName() == QLatin1String("SEL"))
-            RunAtScreenBoundary([this] { ToggleEtikett(); });
-    };
-    labels->installEventFilter(this);
+    TickBySelColumn(labels, [this] { ToggleEtikett(); });
 }
 
 CustomerLabelsSheet::~CustomerLabelsSheet() = default;
@@ -201,16 +195,4 @@ void CustomerLabelsSheet::ReloadEtiketten()
 {
     m_etiketten->close();
     LoadEtikettenOfKategorie();
-}
-
-bool CustomerLabelsSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    TZorvDevDbGrid* labels = m_ui->DBGrid_Etiketten;
-    if (watched == labels && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && labels->SelectedColumn() &&
-        labels->SelectedColumn()->FieldName() == QLatin1String("SEL")) {
-        RunAtScreenBoundary([this] { ToggleEtikett(); });
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

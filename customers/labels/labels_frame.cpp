@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 
@@ -72,11 +71,7 @@ TFRAME_Etiketten::TFRAME_Etiketten(QObject* owner)
     categories->SetReadOnly(true);
     categories->SetDataSource(m_kategorien);
     categories->horizontalHeader()->setStretchLastSection(true);
-    categories->OnCellClick = [this](TZorvDevColumn* column) {
-        if (column && column->FieldName() == QLatin1String("SEL"))
-            RunAtScreenBoundary([this] { ToggleKategorie(); });
-    };
-    categories->installEventFilter(this);
+    TickBySelColumn(categories, [this] { ToggleKategorie(); });
 
     m_newLabel =
         MakeAction(this, "Action_Neu_Etikette", QStringLiteral("Neue Etikette anlegen"), [this] { NeueEtikette(); });
@@ -294,13 +289,18 @@ void TFRAME_Etiketten::UpdateActions()
     m_newCategory->setEnabled(area && m_etiketten->active() && !m_etiketten->isEmpty());
 }
 
-void TFRAME_Etiketten::NeueEtikette()
+std::optional<QString> TFRAME_Etiketten::AskNewName(QAction* action, const QString& caption, const QString& prompt)
 {
     UpdateActions();
-    if (!m_newLabel->isEnabled())
-        return;
-    const std::optional<QString> name = Dialogs().inputText(QStringLiteral("Neue Etikette anlegen"),
-                                                            QStringLiteral("Bezeichnung der neuen Etikette..."), {});
+    if (!action->isEnabled())
+        return std::nullopt;
+    return Dialogs().inputText(caption, prompt, {});
+}
+
+void TFRAME_Etiketten::NeueEtikette()
+{
+    const std::optional<QString> name = AskNewName(m_newLabel, QStringLiteral("Neue Etikette anlegen"),
+                                                   QStringLiteral("Bezeichnung der neuen Etikette..."));
     if (!name)
         return;
     const QString etkId = CreateEtikett(CurrentCustomerContext(), Bereich(), *name);
@@ -311,11 +311,8 @@ void TFRAME_Etiketten::NeueEtikette()
 
 void TFRAME_Etiketten::NeueKategorie()
 {
-    UpdateActions();
-    if (!m_newCategory->isEnabled())
-        return;
-    const std::optional<QString> name = Dialogs().inputText(QStringLiteral("Neue Kategorie anlegen"),
-                                                            QStringLiteral("Bezeichnung der neuen Kategorie..."), {});
+    const std::optional<QString> name = AskNewName(m_newCategory, QStringLiteral("Neue Kategorie anlegen"),
+                                                   QStringLiteral("Bezeichnung der neuen Kategorie..."));
     if (!name)
         return;
     const QString katId = CreateEtkKategorie(CurrentCustomerContext(), Bereich(), *name);
@@ -341,16 +338,4 @@ bool TFRAME_Etiketten::CanCloseFrame()
     if (answer == DlgButton::Yes)
         return RunAtScreenBoundary([this] { SaveKategorien(); });
     return answer == DlgButton::No;
-}
-
-bool TFRAME_Etiketten::eventFilter(QObject* watched, QEvent* event)
-{
-    TZorvDevDbGrid* categories = m_ui->ZorvDevDbGrid_Kategorien;
-    if (watched == categories && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && categories->SelectedColumn() &&
-        categories->SelectedColumn()->FieldName() == QLatin1String("SEL")) {
-        RunAtScreenBoundary([this] { ToggleKategorie(); });
-        return true;
-    }
-    return TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::eventFilter(watched, event);
 }

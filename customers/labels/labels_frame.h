@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "shell/frames/frame_admin.h"
 
@@ -58,12 +59,13 @@ public:
 protected:
     void ExtRefreshExecute() override;
     void ExtSaveExecute() override { SaveKategorien(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString CurrentEtkId() const;
     // Reloads the categories and lays the pending ticks of the same label over them again.
     void ReloadKategorienKeepingTicks();
+    // The name of a new label or category; nullopt when the action may not run or was cancelled.
+    std::optional<QString> AskNewName(QAction* action, const QString& caption, const QString& prompt);
     // Asks whether to write pending ticks before they would be dropped; false: stay.
     bool SettlePendingTicks();
 
