@@ -41,6 +41,7 @@
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/navigation/file_drops.h"
 #include "ui_bank_page.h"
 #include "ui_contacts_page.h"
 #include "ui_customer_card.h"
@@ -748,6 +749,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId)
     auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(frame);
     if (card && !existed)
         card->LoadKunde(id);
+    AcceptDroppedFiles(card);
     if (card)
         manager->BringFrameToFront(card);
     window->CountActiveFrames();

@@ -54,9 +54,10 @@ INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, 
     ('BK00000501', 1, 'KN00000501', 10020030, '5015015015', 'Kurt Kranich', 1, 'Girokonto', 1, '2021-01-11 10:06:00');
 
 INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
-                         Diagnose1, EmpfAnzProWoche, Anzahl, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr,
-                         RehaPosNr, istFertig, FertigDatum) VALUES
-    ('RR00000501', 1, 'KN00000501', 1, 2, '2021-01-11 10:10:00', '2021-01-05', 'Coxarthrose rechts', 2, 3,
+                         KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, Anzahl, GueltigAb, GueltigBis, Genehmigungsdatum,
+                         RehaKatNr, RehaPosNr, istFertig, FertigDatum) VALUES
+    ('RR00000501', 1, 'KN00000501', 1, 2, '2021-01-11 10:10:00', '2021-01-05', 'KV00000501', 1,
+     'Coxarthrose rechts', 2, 3,
      '2021-01-11', '2021-07-10', '2021-01-08', 1, '604503', 1, '2021-02-01');
 
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung, Bemerkung) VALUES
