@@ -15,10 +15,10 @@
 #include "attendance/courses/participant_assignment_dlg.h"
 #include "components/scheduler/scheduler.h"
 #include "data/core/db_connection.h"
-#include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "support/bench_database.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -31,88 +31,70 @@ constexpr int Prescriptions = 20000; // open rehabilitation sport, all assigned 
 constexpr int Courses = 150;         // two series each
 const QDate Today(2025, 6, 11);
 
-QString id(const char* prefix, int number)
-{
-    return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(number, 8, 10, QLatin1Char('0'));
-}
-
-// Writes rows in statements of 1,000.
-template <typename RowText> void insertRows(DbConnection& db, const QString& head, int count, RowText row)
-{
-    QStringList values;
-    for (int i = 1; i <= count; ++i) {
-        values << row(i);
-        if (values.size() == 1000 || i == count) {
-            db.execute(head + values.join(u','));
-            values.clear();
-        }
-    }
-}
-
 void fill(DbConnection& db)
 {
-    for (const char* script : {"schema.sql", "reference.sql"})
-        RunSqlScriptFile(db, SourceDir() + QStringLiteral("/db/") + QLatin1String(script));
     db.execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
                               "(1, 'Mitte', 'Movanta Mitte'), (2, 'Nord', 'Movanta Nord')"));
     db.execute(QStringLiteral("INSERT INTO tab_kursorte (Kursort_ID, Standort_ID, Bezeichnung) VALUES "
                               "(1, 1, 'Halle 1'), (2, 1, 'Halle 2'), (3, 1, 'Bewegungsbad'), (4, 1, 'Gerätepark')"));
-    insertRows(db,
-               QStringLiteral("INSERT INTO tab_mitarbeiter (Mitarbeiter_ID, Name_1, Name_2, KursleiterFlag) VALUES "),
-               12, [](int i) { return QStringLiteral("('%1', 'Trainer', 'Leitung %2', 1)").arg(id("MA", i)).arg(i); });
-    insertRows(db, QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "),
-               Customers, [](int i) {
-                   return QStringLiteral("(1, '%1', 'Vorname %2', 'Müller-%3', %4)")
-                       .arg(id("KN", i))
-                       .arg(i)
-                       .arg(i % 977)
-                       .arg(i % 20 == 0 ? 0 : 1);
-               });
+    InsertBenchRows(
+        db, QStringLiteral("INSERT INTO tab_mitarbeiter (Mitarbeiter_ID, Name_1, Name_2, KursleiterFlag) VALUES "), 12,
+        [](int i) { return QStringLiteral("('%1', 'Trainer', 'Leitung %2', 1)").arg(BenchId("MA", i)).arg(i); });
+    InsertBenchRows(db,
+                    QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "),
+                    Customers, [](int i) {
+                        return QStringLiteral("(1, '%1', 'Vorname %2', 'Müller-%3', %4)")
+                            .arg(BenchId("KN", i))
+                            .arg(i)
+                            .arg(i % 977)
+                            .arg(i % 20 == 0 ? 0 : 1);
+                    });
     // Rehabilitation sport for the first 20,000, functional training for the next 20,000.
-    insertRows(db,
-               QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, "
-                              "DurchfuehrungProWoche, GueltigAb, GueltigBis, istFertig) VALUES "),
-               2 * Prescriptions, [](int i) {
-                   const bool reha = i <= Prescriptions;
-                   return QStringLiteral("('%1', 1, '%2', %3, %4, 1, '2025-01-06', '2026-06-30', 0)")
-                       .arg(id(reha ? "RR" : "FR", i), id("KN", i))
-                       .arg(reha ? 1 : 2)
-                       .arg(reha ? 50 : 40);
-               });
-    insertRows(
+    InsertBenchRows(db,
+                    QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, "
+                                   "DurchfuehrungProWoche, GueltigAb, GueltigBis, istFertig) VALUES "),
+                    2 * Prescriptions, [](int i) {
+                        const bool reha = i <= Prescriptions;
+                        return QStringLiteral("('%1', 1, '%2', %3, %4, 1, '2025-01-06', '2026-06-30', 0)")
+                            .arg(BenchId(reha ? "RR" : "FR", i), BenchId("KN", i))
+                            .arg(reha ? 1 : 2)
+                            .arg(reha ? 50 : 40);
+                    });
+    InsertBenchRows(
         db, QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "),
         10 * Prescriptions, [](int i) {
             const int rezept = (i - 1) % Prescriptions + 1;
             return QStringLiteral("('%1', 1, '%2', '%3', %4)")
-                .arg(id("BV", i), id("RR", rezept))
+                .arg(BenchId("BV", i), BenchId("RR", rezept))
                 .arg(QDateTime(QDate(2025, 1, 6).addDays((i - 1) / Prescriptions * 7), QTime(17, 0))
                          .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
                 .arg(i % 9 == 0 ? 1 : 2);
         });
-    insertRows(
+    InsertBenchRows(
         db,
         QStringLiteral("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) VALUES "),
         Courses,
-        [](int i) { return QStringLiteral("('%1', 1, 'Kurs %2', '2025-01-01', 15)").arg(id("KL", i)).arg(i); });
+        [](int i) { return QStringLiteral("('%1', 1, 'Kurs %2', '2025-01-01', 15)").arg(BenchId("KL", i)).arg(i); });
     // Two series per course, on all days from 07:00 to 20:00; most weekly, some every two or
     // four weeks, a few daily.
-    insertRows(db,
-               QStringLiteral("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, "
-                              "Zeit_Ende, SerieIntervall, Kursort_ID, Kursleiter_ID) VALUES "),
-               2 * Courses, [](int i) {
-                   const int interval = i % 50 == 0 ? 1 : (i % 7 == 0 ? 3 : (i % 11 == 0 ? 4 : 2));
-                   const int start = 7 * 60 + (i * 37 % 13) * 60 + (i % 4) * 15;
-                   return QStringLiteral("('%1', '%2', 1, '%3', %4, %5, %6, %7, '%8')")
-                       .arg(id("TM", i), id("KL", (i + 1) / 2))
-                       .arg(QDate(2025, 1, 6).addDays(i % 7).toString(Qt::ISODate))
-                       .arg(start)
-                       .arg(start + 45)
-                       .arg(interval)
-                       .arg(i % 4 + 1)
-                       .arg(id("MA", i % 12 + 1));
-               });
+    InsertBenchRows(
+        db,
+        QStringLiteral("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, "
+                       "Zeit_Ende, SerieIntervall, Kursort_ID, Kursleiter_ID) VALUES "),
+        2 * Courses, [](int i) {
+            const int interval = i % 50 == 0 ? 1 : (i % 7 == 0 ? 3 : (i % 11 == 0 ? 4 : 2));
+            const int start = 7 * 60 + (i * 37 % 13) * 60 + (i % 4) * 15;
+            return QStringLiteral("('%1', '%2', 1, '%3', %4, %5, %6, %7, '%8')")
+                .arg(BenchId("TM", i), BenchId("KL", (i + 1) / 2))
+                .arg(QDate(2025, 1, 6).addDays(i % 7).toString(Qt::ISODate))
+                .arg(start)
+                .arg(start + 45)
+                .arg(interval)
+                .arg(i % 4 + 1)
+                .arg(BenchId("MA", i % 12 + 1));
+        });
     // Every prescription in a series (none in the daily ones), with an ended period before.
-    insertRows(
+    InsertBenchRows(
         db,
         QStringLiteral("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) "
                        "VALUES "),
@@ -122,35 +104,15 @@ void fill(DbConnection& db)
             if (serie % 50 == 0)
                 ++serie;
             return i % 2 ? QStringLiteral("('%1', 1, '%2', '2025-01-06', '2025-03-31')")
-                               .arg(id("RR", rezept), id("TM", serie))
-                         : QStringLiteral("('%1', 1, '%2', '2025-04-01', NULL)").arg(id("RR", rezept), id("TM", serie));
+                               .arg(BenchId("RR", rezept), BenchId("TM", serie))
+                         : QStringLiteral("('%1', 1, '%2', '2025-04-01', NULL)")
+                               .arg(BenchId("RR", rezept), BenchId("TM", serie));
         });
-    db.execute(QStringLiteral("CREATE TABLE bench_courses_version (version INT NOT NULL)"));
-    db.execute(QStringLiteral("INSERT INTO bench_courses_version VALUES (%1)").arg(Version));
 }
 
 std::unique_ptr<CourseTestWindow> setUp()
 {
-    {
-        DbConnection admin(QStringLiteral("bench_admin"));
-        admin.open(TestServerParams());
-        const bool filled =
-            admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '") +
-                         Database + QStringLiteral("' AND table_name = 'bench_courses_version'"))
-                    .toInt() == 1 &&
-            admin.scalar(QStringLiteral("SELECT MAX(version) FROM ") + Database +
-                         QStringLiteral(".bench_courses_version"))
-                    .toInt() == Version;
-        if (!filled) {
-            std::fprintf(stderr, "Erzeuge %s ...\n", qPrintable(Database));
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Database);
-            admin.execute(QStringLiteral("CREATE DATABASE ") + Database +
-                          QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-            DbConnection filler(QStringLiteral("bench_fill"));
-            filler.open(TestServerParams(Database));
-            fill(filler);
-        }
-    }
+    EnsureBenchDatabase(Database, Version, fill);
     auto window = std::make_unique<CourseTestWindow>();
     window->dm.connectTo(TestServerParams(Database));
     window->dm.connection().execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));

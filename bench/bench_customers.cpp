@@ -12,8 +12,10 @@
 #include "customers/kvk/kvk_rows.h"
 #include "customers/record/customer_record.h"
 #include "data/core/db_connection.h"
+#include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
 #include "support/test_database.h"
+#include "support/test_environment.h"
 
 namespace {
 constexpr int CustomerCount = 100000;
@@ -27,7 +29,19 @@ QString S_(const char* text)
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    auto db = OpenBenchmarkDatabase(Database, S_("tab_kunden"));
+    {
+        DbConnection admin(S_("bench_admin"));
+        admin.open(TestServerParams());
+        admin.execute(S_("CREATE DATABASE IF NOT EXISTS ") + Database +
+                      S_(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    }
+    auto db = std::make_unique<DbConnection>(S_("bench_main"));
+    db->open(TestServerParams(Database));
+    const bool hasSchema = db->scalar(S_("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                         "DATABASE() AND table_name = 'tab_kunden'"))
+                               .toInt() == 1;
+    if (!hasSchema)
+        RunSqlScriptFile(*db, SourceDir() + S_("/db/schema.sql"));
     if (db->scalar(S_("SELECT COUNT(*) FROM tab_kunden")).toInt() != CustomerCount) {
         std::fprintf(stderr, "creating %d customers and %d contacts ...\n", CustomerCount, ContactCount);
         for (const char* table : {"tab_kunden", "tab_kunden_details", "tab_kontakte", "tab_kundendaten_kvk"})

@@ -1,14 +1,13 @@
 // The document store on a big location: 20,000 documents of 5,000 customers, a quarter linked to
 // a prescription. Measures opening the document overview and opening a stored document of 2 MB.
 // Needs the server of scripts/db-server (see docs/performance.md).
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 #include "customers/customer_context.h"
@@ -20,6 +19,8 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/frame_manager.h"
+#include "support/bench_database.h"
+#include "support/bench_main.h"
 #include "support/test_database.h"
 
 namespace {
@@ -32,34 +33,28 @@ QString S_(const char* text)
     return QString::fromUtf8(text);
 }
 
-std::unique_ptr<DbConnection> setUpDatabase()
+// Version of the generator below; a change of the rows raises it.
+constexpr int GeneratorVersion = 1;
+
+void fill(DbConnection& db)
 {
-    auto db = OpenBenchmarkDatabase(Database, S_("tab_kunden_dokumente"));
-    if (db->scalar(S_("SELECT COUNT(*) FROM tab_kunden_dokumente")).toInt() != DocumentCount) {
-        std::fprintf(stderr, "creating %d documents ...\n", DocumentCount);
-        for (const char* table :
-             {"tab_kunden", "tab_rezepte", "tab_vertraege", "tab_kunden_dokumente", "tab_kunden_dokumente_daten"})
-            db->execute(S_("DELETE FROM ") + QLatin1String(table));
-        db->execute(S_("INSERT INTO tab_kunden (Kunden_ID, StandortID, Name_1, Name_2) SELECT "
-                       "CONCAT('KN', LPAD(seq + 1, 8, '0')), 1, CONCAT('Vorname', seq MOD 997), "
-                       "CONCAT(CHAR(65 + seq MOD 26), 'name', seq) FROM seq_0_to_4999"));
-        db->execute(S_("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, GueltigAb, GueltigBis) SELECT "
-                       "CONCAT('RR', LPAD(seq + 1, 8, '0')), 1, CONCAT('KN', LPAD(seq + 1, 8, '0')), '2024-01-08', "
-                       "'2025-07-07' FROM seq_0_to_4999"));
-        // Four documents per customer; the first of each links its prescription, every tenth is archived.
-        db->execute(
-            S_("INSERT INTO tab_kunden_dokumente (Dokument_ID, Standort_ID, Kunden_ID, Bezeichnung, Dateiname, "
-               "DocType, DocZuordnung, Archiviert) SELECT CONCAT('DM', LPAD(seq + 1, 8, '0')), 1, "
-               "CONCAT('KN', LPAD(seq DIV 4 + 1, 8, '0')), CONCAT(ELT(seq MOD 4 + 1, 'Verordnung', "
-               "'Arztbericht', 'Beratungsprotokoll', 'Anamnesebogen'), ' ', seq), 'dokument.pdf', seq MOD 7 + 1, "
-               "IF(seq MOD 4 = 0, CONCAT('RR', LPAD(seq DIV 4 + 1, 8, '0')), NULL), IF(seq MOD 10 = 0, 1, 0) "
-               "FROM seq_0_to_19999"));
-        db->execute(S_("INSERT INTO tab_kunden_dokumente_daten (Dokument_ID, Standort_ID, Data) VALUES "
-                       "('DM00000002', 1, ?)"),
-                    {QByteArray(BigDocumentBytes, 'x')});
-        db->execute(S_("ANALYZE TABLE tab_kunden, tab_rezepte, tab_kunden_dokumente"));
-    }
-    return db;
+    db.execute(S_("INSERT INTO tab_kunden (Kunden_ID, StandortID, Name_1, Name_2) SELECT "
+                  "CONCAT('KN', LPAD(seq + 1, 8, '0')), 1, CONCAT('Vorname', seq MOD 997), "
+                  "CONCAT(CHAR(65 + seq MOD 26), 'name', seq) FROM seq_0_to_4999"));
+    db.execute(S_("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, GueltigAb, GueltigBis) SELECT "
+                  "CONCAT('RR', LPAD(seq + 1, 8, '0')), 1, CONCAT('KN', LPAD(seq + 1, 8, '0')), '2024-01-08', "
+                  "'2025-07-07' FROM seq_0_to_4999"));
+    // Four documents per customer; the first of each links its prescription, every tenth is archived.
+    db.execute(S_("INSERT INTO tab_kunden_dokumente (Dokument_ID, Standort_ID, Kunden_ID, Bezeichnung, Dateiname, "
+                  "DocType, DocZuordnung, Archiviert) SELECT CONCAT('DM', LPAD(seq + 1, 8, '0')), 1, "
+                  "CONCAT('KN', LPAD(seq DIV 4 + 1, 8, '0')), CONCAT(ELT(seq MOD 4 + 1, 'Verordnung', "
+                  "'Arztbericht', 'Beratungsprotokoll', 'Anamnesebogen'), ' ', seq), 'dokument.pdf', seq MOD 7 + 1, "
+                  "IF(seq MOD 4 = 0, CONCAT('RR', LPAD(seq DIV 4 + 1, 8, '0')), NULL), IF(seq MOD 10 = 0, 1, 0) "
+                  "FROM seq_0_to_19999"));
+    db.execute(S_("INSERT INTO tab_kunden_dokumente_daten (Dokument_ID, Standort_ID, Data) VALUES "
+                  "('DM00000002', 1, ?)"),
+               {QByteArray(BigDocumentBytes, 'x')});
+    db.execute(S_("ANALYZE TABLE tab_kunden, tab_rezepte, tab_kunden_dokumente"));
 }
 
 DbConnection* g_db = nullptr;
@@ -114,33 +109,37 @@ void BM_OpenDocument2MB(benchmark::State& state)
     state.counters["opened"] = desktop.opened;
 }
 BENCHMARK(BM_OpenDocument2MB)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+std::unique_ptr<DbConnection> g_connection;
+std::unique_ptr<TDM_GlobalLookup> g_lookup;
+std::unique_ptr<QTemporaryDir> g_cache;
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::unique_ptr<DbConnection> db;
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
-    try {
-        db = setUpDatabase();
-        g_db = db.get();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    DbConnection::setMain(g_db);
-    TDM_GlobalLookup lookup(nullptr, true);
-    (void)lookup.LoadDoctypes();
-    SetCustomerContextSource([] { return CustomerContext{g_db, 1, 1, nullptr}; });
-    RegisterCustomersLibrary();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetCustomerContextSource({});
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        [] {
+            EnsureBenchDatabase(Database, GeneratorVersion, fill);
+            g_connection = std::make_unique<DbConnection>(S_("bench_main"));
+            g_connection->open(TestServerParams(Database));
+            g_db = g_connection.get();
+            DbConnection::setMain(g_db);
+            // Opened documents go to a cache folder of this run.
+            g_cache = std::make_unique<QTemporaryDir>();
+            qputenv("XDG_CACHE_HOME", g_cache->path().toLocal8Bit());
+            g_lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+            (void)g_lookup->LoadDoctypes();
+            SetCustomerContextSource([] { return CustomerContext{g_db, 1, 1, nullptr}; });
+            RegisterCustomersLibrary();
+        },
+        [] {
+            SetCustomerContextSource({});
+            g_lookup.reset();
+            DbConnection::setMain(nullptr);
+            g_connection.reset();
+            g_cache.reset();
+        });
 }
 
 #include "bench_documents.moc"

@@ -1,6 +1,7 @@
 #include "customers/customers_library.h"
 
 #include "customers/card/customer_card.h"
+#include "customers/catalogues/catalogues_library.h"
 #include "customers/documents/documents_overview.h"
 #include "customers/labels/labels_frame.h"
 #include "customers/masterdata/masterdata_library.h"
@@ -14,4 +15,6 @@ void RegisterCustomersLibrary()
 
     // ---- master data: places, locations, staff, doctors
     RegisterMasterdataFrames();
+    // ---- catalogues: insurers, remedies catalogue, rehabilitation fees
+    RegisterCatalogueFrames();
 }

@@ -300,11 +300,43 @@ CREATE TABLE tab_hmk_rehakatalog (
     RehaPosNr INT NOT NULL,
     GueltigAb DATE NOT NULL,
     Bezeichnung VARCHAR(255) NOT NULL DEFAULT '',
-    Kategorie VARCHAR(100) NOT NULL DEFAULT '',
-    Wert DECIMAL(10,2) NOT NULL DEFAULT 0.00,
+    Kategorie VARCHAR(250) NOT NULL DEFAULT '',
+    -- Four places: a fee such as 12.125 is kept as agreed; WertInCent holds the billed cents.
+    Wert DECIMAL(12,4) NOT NULL DEFAULT 0.0000,
     WertInCent INT NOT NULL DEFAULT 0,
     TK VARCHAR(10) NOT NULL DEFAULT '',
     PRIMARY KEY (RehaKatNr, RehaPosNr, GueltigAb)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Billing categories of the remedies catalogue; a successor (HasParent 1) replaces
+-- Parent_AK_ID from its GueltigAb on.
+CREATE TABLE tab_hmk_abrechnungskategorie (
+    AK_ID VARCHAR(10) NOT NULL PRIMARY KEY,
+    Bezeichnung VARCHAR(150) NOT NULL DEFAULT '',
+    GueltigAb DATE NULL,
+    TK VARCHAR(10) NOT NULL DEFAULT '',
+    istArchiv TINYINT NOT NULL DEFAULT 0,
+    HasParent SMALLINT NOT NULL DEFAULT 0,
+    Parent_AK_ID VARCHAR(10) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The price of a position in a category; Positionsnummer is group x 10000 + template number.
+CREATE TABLE tab_hmk_abrechnungskatalog (
+    Abrechnungskategorie_ID VARCHAR(10) NOT NULL,
+    Positionsnummer INT NOT NULL,
+    Bezeichnung_bei_KK TEXT NULL,
+    Einzelpreis DECIMAL(10,2) NOT NULL DEFAULT 0.00,
+    Einzelzuzahlung DECIMAL(10,2) NOT NULL DEFAULT 0.00,
+    MAV SMALLINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Abrechnungskategorie_ID, Positionsnummer)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The categories an insurer uses.
+CREATE TABLE tab_hmk_krankenkasse_kategorie (
+    KassenNr VARCHAR(10) NOT NULL,
+    AK_ID VARCHAR(10) NOT NULL,
+    PRIMARY KEY (KassenNr, AK_ID),
+    KEY Kategorie (AK_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------- labels
@@ -646,6 +678,16 @@ CREATE TABLE tab_rezepte_ar_zusatzinfos (
     KEY Nummer (Standort_ID, Info_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The customer's consent to electronic signatures for one prescription: a row with a start date
+-- means given, no row not given. Written with REPLACE INTO on the key.
+CREATE TABLE tab_rezepte_dsig (
+    Rezept_ID VARCHAR(10) NOT NULL,
+    Standort_ID INT NOT NULL,
+    gueltigAb DATE NULL,
+    gueltigBis DATE NULL,
+    PRIMARY KEY (Rezept_ID, Standort_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- ---------------------------------------------------------------- visits and day list
 
 -- Visit numbers come from MAX(Verlauf_ID) of the location inside the INSERT itself; the
@@ -691,6 +733,27 @@ CREATE TABLE tab_tagesliste (
     Schrank_ID VARCHAR(20) NOT NULL DEFAULT '---',
     Ende TIME NULL,
     PRIMARY KEY (Verlauf_ID, Standort_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Changing rooms of a location; Geschlecht 1 men, 2 women, 3 both. Maintained outside the program.
+CREATE TABLE tab_umkleiden (
+    Umkleide_ID VARCHAR(20) NOT NULL,
+    Standort_ID INT NOT NULL,
+    Bezeichnung VARCHAR(40) NOT NULL DEFAULT '',
+    Geschlecht INT NOT NULL DEFAULT 3,
+    Gesperrt TINYINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Standort_ID, Umkleide_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Lockers of a changing room. A locker id is unique within its location: the day list finds
+-- lockers in use by Schrank_ID alone.
+CREATE TABLE tab_schraenke (
+    Schrank_ID VARCHAR(20) NOT NULL,
+    Umkleide_ID VARCHAR(20) NOT NULL,
+    Standort_ID INT NOT NULL,
+    gesperrt TINYINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Standort_ID, Schrank_ID),
+    KEY Umkleide (Standort_ID, Umkleide_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------- courses

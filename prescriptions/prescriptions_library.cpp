@@ -1,6 +1,14 @@
 #include "prescriptions/prescriptions_library.h"
 
+#include "customers/services/prescription_tabs.h"
+#include "prescriptions/editor/rezept_frame_2011.h"
+#include "prescriptions/editor/rezept_frame_factory.h"
+#include "prescriptions/record/prescription_kinds.h"
+
 void RegisterPrescriptionsLibrary()
 {
-    // Each screen of the library registers its frame classes here.
+    // The editor frames of the customer card's prescription tabs, by kind and form version.
+    RegisterRezeptFrameClass<TFRAME_Rezept_REHA_FUNKTION_2011>(raRehasport, 2);
+    RegisterRezeptFrameClass<TFRAME_Rezept_REHA_FUNKTION_2011>(raFunktionstraining, 2);
+    PrescriptionFrameFactory::Install(&TRezeptFrameFactory::instance());
 }

@@ -460,7 +460,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadOrte(const QVariant& ortId, const 
     if (mode == 0)
         sql << QStringLiteral("AND") << QStringLiteral("Ort_ID = ") + sqlfInteger(ortId.toInt());
     else
-        sql << QStringLiteral("AND") << QStringLiteral("PLZ LIKE ") + sqlfString(plz.trimmed() + QLatin1Char('%'));
+        sql << QStringLiteral("AND") << QStringLiteral("PLZ LIKE ") + sqlfLikeString(plz.trimmed() + QLatin1Char('%'));
     sql << QStringLiteral("ORDER BY Ort");
     m_orte->setConnection(&CurrentCustomerContext().connection());
     m_orte->setCommandText(SqlText(sql));
@@ -658,7 +658,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowBemerkungen(const QString& kundenI
     CustomerRemarksService* remarks = CustomerRemarks();
     if (!remarks)
         return;
-    remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this);
+    (void)remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this);
     LoadKundeCounters();
     SetBemerkungenIndicator(m_counters.remarks);
 }

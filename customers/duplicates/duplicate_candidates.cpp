@@ -6,7 +6,7 @@ namespace {
 
 QString Contains(const QString& text)
 {
-    return sqlfString(QLatin1Char('%') + text + QLatin1Char('%'));
+    return sqlfLikeString(QLatin1Char('%') + text + QLatin1Char('%'));
 }
 
 } // namespace

@@ -1,21 +1,14 @@
 #include "customers/masterdata/masterdata_dialogs.h"
 
+#include "customers/catalogues/templates/template_dialog.h"
 #include "customers/documents/document_add_dialog.h"
 #include "customers/erasure/erasure_dialog.h"
 #include "customers/masterdata/places/places_dialog.h"
 #include "customers/services/dialog_runner.h"
-#include "data/core/db_error.h"
 
-namespace {
-[[noreturn]] void NotPartOfThisVersion(const QString& what)
+void TMasterdataDialogs::EditHmkLeistung(QWidget* owner, const QString& hmlId)
 {
-    throw DataError(what + QStringLiteral(" ist in dieser Programmversion noch nicht enthalten."));
-}
-} // namespace
-
-void TMasterdataDialogs::EditHmkLeistung(QWidget*, const QString&)
-{
-    NotPartOfThisVersion(QStringLiteral("Der Heilmittelkatalog"));
+    ShowHmkLeistungDialog(owner, hmlId);
 }
 
 void TMasterdataDialogs::AddDokument(QWidget* owner, const DokumentAddContext& context)

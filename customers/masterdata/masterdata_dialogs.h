@@ -2,9 +2,8 @@
 
 #include "shell/navigation/business_services.h"
 
-// The customers library's dialogs as the main window calls them: places, the document dialog
-// and the erasure of a customer. The remedies catalogue is not part of the library yet, and
-// asking for it says so instead of pretending to work.
+// The customers library's dialogs as the main window calls them: the places dialog, the remedies
+// catalogue's template, the document dialog and the erasure of a customer.
 class TMasterdataDialogs : public CustomerDialogs {
 public:
     void EditHmkLeistung(QWidget* owner, const QString& hmlId) override;

@@ -61,6 +61,16 @@ QString sqlfQuoted(const QString& text, bool quote)
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
+QString sqlfLikeString(const QString& pattern, bool quote)
+{
+    return sqlfString(doubleBackslashes(pattern), quote);
+}
+
+QString sqlfLikeQuoted(const QString& pattern, bool quote)
+{
+    return sqlfQuoted(doubleBackslashes(pattern), quote);
+}
+
 QString sqlfDateTimeFmt(const QString& format, bool quote, const QDateTime& value)
 {
     if (!value.isValid())

@@ -13,6 +13,10 @@
 QString sqlfString(const QString& text, bool quote = true);
 QString sqlfStringOrNull(const QString& text);
 QString sqlfQuoted(const QString& text, bool quote = true);
+// A LIKE pattern from typed text, as sqlfString/sqlfQuoted quote it: % and _ stay wildcards,
+// a backslash matches itself instead of escaping the next character.
+QString sqlfLikeString(const QString& pattern, bool quote = true);
+QString sqlfLikeQuoted(const QString& pattern, bool quote = true);
 
 // format in the mask tokens of FormatDateTimeMask ("yyyy-mm-dd hh:nn:ss").
 QString sqlfDateTimeFmt(const QString& format, bool quote, const QDateTime& value);
@@ -34,7 +38,7 @@ QString sqlfByte(quint8 value, bool quote = false);
 // "1234.56": exact, with "." whatever the locale.
 QString sqlfMoney(Money value, bool quote = false);
 
-// The zero date-time of the old databases (30.12.1899 00:00) is an empty date.
+// The zero date-time value that stored databases hold (30.12.1899 00:00) is an empty date.
 bool IsZeroDateTime(const QDateTime& value);
 // A double as the server reads it back exactly enough: 15 significant digits, "1E20".
 QString SqlGeneralFloat(double value);

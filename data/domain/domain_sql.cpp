@@ -102,7 +102,7 @@ QString SqlNameStartsWith(const QString& letter, const QString& alias)
     if (!first.isEmpty() && first[0] >= u'a' && first[0] <= u'z')
         first = first.toUpper();
     const QString column = alias.isEmpty() ? QStringLiteral("Name_2") : alias + QStringLiteral(".Name_2");
-    QString sql = QLatin1Char('(') + column + QStringLiteral(" LIKE ") + sqlfString(first + u'%', true);
+    QString sql = QLatin1Char('(') + column + QStringLiteral(" LIKE ") + sqlfLikeString(first + u'%', true);
     QString umlaut;
     if (first == QLatin1String("A"))
         umlaut = QStringLiteral("Ä%");

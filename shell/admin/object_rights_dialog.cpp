@@ -116,7 +116,10 @@ TZorvDevSecureObjects* TFORM_DLG_OBJEKTRECHTE::SecObjList() const
 
 QString TFORM_DLG_OBJEKTRECHTE::RootName() const
 {
-    return m_owner ? QString::fromLatin1(m_owner->metaObject()->className()) : QString();
+    // The fixed class name the rights are stored under, never the C++ type's name.
+    if (const TZorvDevSecureObjects* rights = SecObjList())
+        return rights->OwnerClassName();
+    return m_owner ? m_owner->property(OwnerClassNameProperty).toString() : QString();
 }
 
 void TFORM_DLG_OBJEKTRECHTE::LoadObjects(QWidget* owner)
@@ -227,8 +230,9 @@ void TFORM_DLG_OBJEKTRECHTE::ShowObjectRights(QObject* component)
         item->setCheckState(GetGroupAttribute(component, name) ? Qt::Checked : Qt::Unchecked);
     }
     m_ui->Label_Objectname->setText(QStringLiteral("Name: ") + component->objectName());
-    m_ui->Label_ObjectClass->setText(QStringLiteral("Class: ") +
-                                     QString::fromLatin1(component->metaObject()->className()));
+    const QString className =
+        component == m_owner ? RootName() : QString::fromLatin1(component->metaObject()->className());
+    m_ui->Label_ObjectClass->setText(QStringLiteral("Class: ") + className);
 }
 
 bool TFORM_DLG_OBJEKTRECHTE::GetGroupAttribute(const QObject* component, const QString& attribute) const

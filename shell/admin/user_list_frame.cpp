@@ -64,6 +64,14 @@ void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::AfterConstruction()
     LoadUsers();
 }
 
+bool TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::CanPrint()
+{
+    if (!TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::CanPrint())
+        return false;
+    AddReportDataSet(QStringLiteral("Benutzerliste"), m_users);
+    return true;
+}
+
 void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::ExtRefreshExecute()
 {
     TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl::ExtRefreshExecute();
@@ -86,7 +94,7 @@ QString TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::UserListSql(const QString& 
     if (number) {
         lines << QStringLiteral("AND Benutzer_ID=") + sqlfString(text);
     } else if (!text.isEmpty()) {
-        const QString pattern = sqlfString(QLatin1Char('%') + text + QLatin1Char('%'));
+        const QString pattern = sqlfLikeString(QLatin1Char('%') + text + QLatin1Char('%'));
         lines << QStringLiteral("AND (") << QStringLiteral("Benutzername LIKE ") + pattern
               << QStringLiteral("OR Vorname LIKE ") + pattern << QStringLiteral("OR Nachname LIKE ") + pattern
               << QStringLiteral(")");

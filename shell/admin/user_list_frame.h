@@ -7,6 +7,7 @@ class TZorvDevADODataSet;
 // "Benutzerübersicht": every user with login, names, remark and the administrator tick; users
 // who cannot log in today (blocked, not yet or no longer valid) are drawn pale. The search
 // takes a user number or a part of login, first or last name; a double click opens the card.
+// Reports read the listed users as "Benutzerliste".
 class TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users : public TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ public:
     QString ClassName() const override { return StaticClassName(); }
 
     void AfterConstruction() override;
+    bool CanPrint() override;
     // Reads the users for the search text, shows the count and sorts as the grid says.
     void LoadUsers();
     // The list statement for a search text (trimmed here).

@@ -37,7 +37,7 @@ TFORM_INFOPANEL* TInfoPanels::GetInfoPanel()
     if (!holder) {
         holder = new TInfoPanelHolder(standort, &m_window);
         TFORM_INFOPANEL* panel = holder->Panel();
-        // The old window messages of the panel: direct calls of the main window now.
+        // The panel's notices go straight to the main window.
         panel->OnKundeMessage = [this](const QString& sender, const QString& kundenId) {
             m_window.KundeMessage(sender, kundenId);
         };

@@ -10,10 +10,10 @@ const QString kCws = QStringLiteral("CWS");
 const QString kAs = QStringLiteral("AS");
 const QString kEmptyPattern = QStringLiteral("'%%'");
 
-[[noreturn]] void refuse(int line, const QString& spec, const QString& why)
+[[noreturn]] void refuse(int line, const QString& text, const QString& why)
 {
     throw DataError(
-        QStringLiteral("Feldliste: Zeile %1 \"%2\" ist keine gültige Feldangabe (%3).").arg(line).arg(spec, why));
+        QStringLiteral("Feldliste: Zeile %1 \"%2\" ist keine gültige Feldangabe (%3).").arg(line).arg(text, why));
 }
 
 QString likeLine(const QString& column, const QString& pattern)
@@ -32,42 +32,42 @@ void appendAlternatives(QStringList& lines, const QStringList& alternatives)
 }
 } // namespace
 
-DynFieldSpec ParseDynFieldSpec(const QString& spec, int line)
+DynFieldLine ParseDynFieldLine(const QString& text, int line)
 {
-    const bool cws = spec.contains(kCws);
-    const bool as = spec.contains(kAs);
-    DynFieldSpec result;
+    const bool cws = text.contains(kCws);
+    const bool as = text.contains(kAs);
+    DynFieldLine result;
     if (!cws && !as) {
-        if (spec.trimmed().isEmpty())
-            refuse(line, spec, QStringLiteral("leer"));
-        result.column = spec;
+        if (text.trimmed().isEmpty())
+            refuse(line, text, QStringLiteral("leer"));
+        result.column = text;
         return result;
     }
     if (cws != as)
-        refuse(line, spec,
+        refuse(line, text,
                QStringLiteral("\"CWS\" und \"AS\" stehen nur gemeinsam, für eine verkettete Spalte; "
                               "ein Spaltenname darf \"AS\" nicht in Großbuchstaben enthalten"));
 
-    result.kind = DynFieldSpec::Kind::Concat;
-    const qsizetype open = spec.indexOf(u'[');
-    const qsizetype close = spec.indexOf(u']');
+    result.kind = DynFieldLine::Kind::Concat;
+    const qsizetype open = text.indexOf(u'[');
+    const qsizetype close = text.indexOf(u']');
     if (open < 0 || close < open)
-        refuse(line, spec, QStringLiteral("die Spalten fehlen in \"[ ]\""));
+        refuse(line, text, QStringLiteral("die Spalten fehlen in \"[ ]\""));
     result.members =
-        spec.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
+        text.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
     if (result.members.isEmpty())
-        refuse(line, spec, QStringLiteral("keine Spalte in \"[ ]\""));
-    const qsizetype alias = spec.indexOf(kAs, close);
+        refuse(line, text, QStringLiteral("keine Spalte in \"[ ]\""));
+    const qsizetype alias = text.indexOf(kAs, close);
     if (alias < 0)
-        refuse(line, spec, QStringLiteral("\"AS\" und der Name fehlen nach \"]\""));
-    result.alias = spec.mid(alias + kAs.size()).trimmed();
+        refuse(line, text, QStringLiteral("\"AS\" und der Name fehlen nach \"]\""));
+    result.alias = text.mid(alias + kAs.size()).trimmed();
     if (result.alias.isEmpty())
-        refuse(line, spec, QStringLiteral("der Name fehlt nach \"AS\""));
+        refuse(line, text, QStringLiteral("der Name fehlt nach \"AS\""));
 
-    const qsizetype sepOpen = spec.indexOf(u'(');
-    const qsizetype sepClose = spec.indexOf(u')');
+    const qsizetype sepOpen = text.indexOf(u'(');
+    const qsizetype sepClose = text.indexOf(u')');
     if (sepOpen >= 0 && sepClose > sepOpen && sepOpen < open && sepClose < close)
-        result.separator = spec.mid(sepOpen + 1, sepClose - sepOpen - 1);
+        result.separator = text.mid(sepOpen + 1, sepClose - sepOpen - 1);
     else
         result.separator = QStringLiteral(" ");
     return result;
@@ -88,21 +88,21 @@ QString TZorvDevDynFrameSQL::BuildConcatExpression(const QString& separator, con
     return QStringLiteral("CONCAT_WS(") + sqlfQuoted(clean) + QLatin1Char(',') + parts.join(u',') + QLatin1Char(')');
 }
 
-QString TZorvDevDynFrameSQL::BuildConcatColumn(const QStringList& specs, int index, QStringList* members)
+QString TZorvDevDynFrameSQL::BuildConcatColumn(const QStringList& fields, int index, QStringList* members)
 {
-    const QString& spec = specs.at(index);
-    const DynFieldSpec parsed = ParseDynFieldSpec(spec, index + 1);
-    if (parsed.kind != DynFieldSpec::Kind::Concat)
-        refuse(index + 1, spec, QStringLiteral("keine verkettete Spalte"));
+    const QString& text = fields.at(index);
+    const DynFieldLine parsed = ParseDynFieldLine(text, index + 1);
+    if (parsed.kind != DynFieldLine::Kind::Concat)
+        refuse(index + 1, text, QStringLiteral("keine verkettete Spalte"));
     if (members)
         *members = parsed.members;
     if (!m_concatAliases.contains(parsed.alias, Qt::CaseInsensitive)) {
         m_concatAliases << parsed.alias;
-        if (!m_concatSpecs.contains(spec))
-            m_concatSpecs << spec;
+        if (!m_concatSpecs.contains(text))
+            m_concatSpecs << text;
     }
     QString item = BuildConcatExpression(parsed.separator, parsed.members) + QStringLiteral(" AS ") + parsed.alias;
-    if (index < specs.size() - 1)
+    if (index < fields.size() - 1)
         item += QLatin1Char(',');
     return item;
 }
@@ -114,26 +114,26 @@ QStringList TZorvDevDynFrameSQL::membersOfAlias(const QString& alias) const
                            QRegularExpression::CaseInsensitiveOption));
     if (index < 0 || index >= m_concatSpecs.size())
         return {};
-    return ParseDynFieldSpec(m_concatSpecs.at(index), int(index) + 1).members;
+    return ParseDynFieldLine(m_concatSpecs.at(index), int(index) + 1).members;
 }
 
 QString TZorvDevDynFrameSQL::BuildSelectSQL(const QStringList* searchFields, const QString& searchText,
                                             const QString& table, const QString& joins, bool archiveSearch)
 {
     const QString pattern =
-        searchText.isEmpty() ? kEmptyPattern : sqlfQuoted(QLatin1Char('%') + searchText + QLatin1Char('%'));
+        searchText.isEmpty() ? kEmptyPattern : sqlfLikeQuoted(QLatin1Char('%') + searchText + QLatin1Char('%'));
 
     QStringList lines{QStringLiteral("Select")};
     // Every column of the select list, for a search over all of them.
     QStringList allColumns;
     const int count = int(m_selectFields.size());
     for (int i = 0; i < count; ++i) {
-        const DynFieldSpec spec = ParseDynFieldSpec(m_selectFields.at(i), i + 1);
-        if (spec.kind == DynFieldSpec::Kind::Plain) {
-            lines << spec.column;
+        const DynFieldLine field = ParseDynFieldLine(m_selectFields.at(i), i + 1);
+        if (field.kind == DynFieldLine::Kind::Plain) {
+            lines << field.column;
             if (i < count - 1)
                 lines << QStringLiteral(",");
-            allColumns << spec.column;
+            allColumns << field.column;
         } else {
             QStringList members;
             lines << BuildConcatColumn(m_selectFields, i, &members);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The builder of a list screen's statement. SelectFields holds one field specification per line:
+// The builder of a list screen's statement. SelectFields holds the field lines, one per entry:
 //
 //   tab_kunden.Kunden_ID                                         a plain column, taken as it stands
 //   CWS (, )[tab_kunden.Name_2,tab_kunden.Name_1] AS Kunde       a concatenated column: separator in
@@ -32,20 +32,20 @@ public:
     // Columns that mark archived rows; empty: istArchiv.
     QStringList& ArchiveFields() { return m_archiveFields; }
     const QStringList& ArchiveFields() const { return m_archiveFields; }
-    // The aliases of the concatenated columns met while building and their specifications, in
-    // the same order; they only grow.
+    // The aliases of the concatenated columns met while building and their field lines, in the
+    // same order; they only grow.
     const QStringList& ConcatAliases() const { return m_concatAliases; }
     const QStringList& ConcatSpecs() const { return m_concatSpecs; }
 
     // searchFields: nullptr writes no search condition; an empty list searches every plain column
     // and every member of the concatenated ones; an alias of a concatenated column searches its
     // members. archiveSearch: current and archived rows. Lines are joined by CR LF.
-    // Throws DataError for a specification the grammar does not take.
+    // Throws DataError for a field line the grammar does not take.
     QString BuildSelectSQL(const QStringList* searchFields, const QString& searchText, const QString& table,
                            const QString& joins, bool archiveSearch);
-    // The select-list item of the concatenated column in line `index` of specs, with a trailing
+    // The select-list item of the concatenated column in line `index` of fields, with a trailing
     // "," unless it is the last line; members receives the member columns when given.
-    QString BuildConcatColumn(const QStringList& specs, int index, QStringList* members = nullptr);
+    QString BuildConcatColumn(const QStringList& fields, int index, QStringList* members = nullptr);
     // CONCAT_WS('<separator>',NULLIF(m1,''),NULLIF(m2,'')...): empty members and their separators
     // are left out.
     QString BuildConcatExpression(const QString& separator, const QStringList& members) const;
@@ -60,8 +60,8 @@ private:
     EmptyTextQuote m_quote;
 };
 
-// One line of a field specification list taken apart.
-struct DynFieldSpec {
+// One field line taken apart.
+struct DynFieldLine {
     enum class Kind { Plain, Concat };
     Kind kind = Kind::Plain;
     QString column; // plain
@@ -71,4 +71,4 @@ struct DynFieldSpec {
 };
 
 // Throws DataError naming the (1-based) line when the grammar does not take it.
-DynFieldSpec ParseDynFieldSpec(const QString& spec, int line);
+DynFieldLine ParseDynFieldLine(const QString& text, int line);

@@ -122,7 +122,7 @@ QString TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(const QString& value
         pattern.prepend(u'%');
     if (mode == 4 || mode == 2)
         pattern.append(u'%');
-    return QStringLiteral("LIKE ") + sqlfQuoted(pattern);
+    return QStringLiteral("LIKE ") + sqlfLikeQuoted(pattern);
 }
 
 void TFRAME_DEFAULT_LIST_ZorvDevCtrl::PlaceRecordCount()

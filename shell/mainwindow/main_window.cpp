@@ -33,6 +33,7 @@
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "data/session/secure_objects.h"
+#include "data/session/signature_setting.h"
 #include "data/session/standorte.h"
 #include "shell/admin/admin_library.h"
 #include "shell/devices/check_in_engine.h"
@@ -104,6 +105,7 @@ void TFORM_HF::FormCreate()
     setUpTray();
     buildMVMenu();
     setUpNavigationAndDevices();
+    setUpTools();
     installFrameManagerFactory();
     m_standorte->OnLoadStandort = [this](TZorvDevStandorte*, TZorvDevStandort* standort, bool&) {
         ZorvDevStandorteLoadStandort(standort);
@@ -193,6 +195,8 @@ void TFORM_HF::updateDeploymentActions()
 {
     m_ui->Action_Onlinehilfe->setEnabled(OnlineHelpUrl().isValid());
     m_ui->Action_TeamViewer_Start->setEnabled(!SupportProgramPath().isEmpty());
+    // The pairing code needs the constants shared with the app.
+    m_ui->Action_LoadQRCodeScan->setEnabled(ReadAppPairingKeys().has_value());
 }
 
 void TFORM_HF::PrintActiveFrame()
@@ -370,13 +374,10 @@ bool TFORM_HF::LoadSignatureSettings()
     const int standortId = m_standorte->CurrentStandortID();
     if (db && db->isOpen() && standortId > 0) {
         try {
-            const SqlRows rows = db->select(QStringLiteral("SELECT value FROM systab_global_values\r\n"
-                                                           "WHERE name LIKE 'SIG%'\r\n"
-                                                           "AND Standort_ID = ") +
-                                            QString::number(standortId) + QStringLiteral("\r\nORDER BY GV_ID"));
-            on = !rows.isEmpty();
+            const std::optional<QString> setting = LoadLocationSignatureSetting(*db, standortId);
+            on = setting.has_value();
             if (on)
-                m_dsigSetting = rows.rows.front().value(0).toString();
+                m_dsigSetting = *setting;
         } catch (const DataError&) {
             on = false;
         }

@@ -161,6 +161,16 @@ void TNavigation::createActions()
         action->setVisible(false);
     }
 
+    // The remedies catalogue is reached from the main menu; without its library the menu stays hidden.
+    if (QMenu* main = m_window.MVMenu()) {
+        auto* hmk = new QMenu(QStringLiteral("&Heilmittelkatalog"), main);
+        hmk->setObjectName(QStringLiteral("MVMenu_Heilmittelkatalog"));
+        for (const char* name : {"Action_Show_FRAME_HMK_Leistungsuebersicht", "Action_Show_Form_HMK_New",
+                                 "Action_Show_Frame_HMK_KKLeistungen_Uebersicht"})
+            hmk->addAction(m_window.action(name));
+        main->insertMenu(m_window.action("Action_ShowFormSettings"), hmk);
+    }
+
     connect(m_window.action("Action_ShowItem_Rechte"), &QAction::toggled, this, &TNavigation::UpdateRightsActions);
 }
 

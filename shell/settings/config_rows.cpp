@@ -5,6 +5,8 @@
 
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/server_lock.h"
 #include "data/session/konfiguration.h"
 #include "data/session/main_data_module.h"
 #include "shell/settings/config_values.h"
@@ -12,39 +14,6 @@
 namespace {
 constexpr int kTemplateStandort = 1;
 constexpr int kLockSeconds = 10;
-
-// Per database and location: a hosted server keeps the databases of many providers.
-QString lockName(int standortId)
-{
-    return QStringLiteral("CONCAT('movanta.systab_ini.', DATABASE(), '.', ") + QString::number(standortId) +
-           QLatin1Char(')');
-}
-
-class ConfigRowLock {
-public:
-    ConfigRowLock(DbConnection& db, int standortId) : m_db(db), m_name(lockName(standortId))
-    {
-        const QVariant got = m_db.scalar(QStringLiteral("SELECT GET_LOCK(") + m_name + QLatin1Char(',') +
-                                         QString::number(kLockSeconds) + QLatin1Char(')'));
-        if (got.toInt() != 1)
-            throw DataError(QStringLiteral("Die Konfiguration des Standorts wird gerade von einem anderen "
-                                           "Arbeitsplatz angelegt. Bitte versuchen Sie es gleich noch einmal."));
-    }
-    ~ConfigRowLock()
-    {
-        try {
-            m_db.execute(QStringLiteral("DO RELEASE_LOCK(") + m_name + QLatin1Char(')'));
-        } catch (const DbError&) {
-            // The server frees the lock with the session.
-        }
-    }
-    ConfigRowLock(const ConfigRowLock&) = delete;
-    ConfigRowLock& operator=(const ConfigRowLock&) = delete;
-
-private:
-    DbConnection& m_db;
-    QString m_name;
-};
 
 int rowCount(DbConnection& db, int standortId)
 {
@@ -83,7 +52,10 @@ bool EnsureLocationConfigRow(DbConnection& db, int standortId)
 {
     if (rowCount(db, standortId) > 0)
         return false;
-    const ConfigRowLock lock(db, standortId);
+    const ServerLock lock(db, QStringLiteral("systab_ini.") + QString::number(standortId), kLockSeconds);
+    if (!lock.acquired())
+        throw DataError(QStringLiteral("Die Konfiguration des Standorts wird gerade von einem anderen "
+                                       "Arbeitsplatz angelegt. Bitte versuchen Sie es gleich noch einmal."));
     // Another workstation may have made the row while this one waited for the lock.
     if (rowCount(db, standortId) > 0)
         return false;

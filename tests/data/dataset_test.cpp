@@ -495,6 +495,13 @@ TEST_F(DatasetDb, OpensWithTypedFields)
     EXPECT_TRUE(ds.fieldByName(S("Tag")).isNull());
     ds.close();
     EXPECT_EQ(ds.fieldCount(), 0); // columns come and go with the statement
+
+    // A time field takes a TIME column, which the server hands over as text.
+    Dataset times;
+    times.addField(S("Ende"), FieldType::Time);
+    times.setCommandText(S("SELECT CAST('17:45:10' AS TIME) Ende"));
+    times.open();
+    EXPECT_EQ(times.fieldByName(S("Ende")).asTime(), QTime(17, 45, 10));
 }
 
 TEST_F(DatasetDb, ImmediateWriteBackWritesNullsAndChecksTheRowStillExists)

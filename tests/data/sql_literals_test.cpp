@@ -25,6 +25,8 @@ TEST_P(SqlLiteralsLocale, TextLiterals)
         {sqlfStringOrNull(S("x")), S("\"x\"")},
         {sqlfQuoted(S("O'Neil\\"), true), S("'O''Neil\\\\'")},
         {sqlfQuoted(S("O'Neil"), false), S("O'Neil")},
+        {sqlfLikeString(S("%a\\\"_%")), S("\"%a\\\\\\\\\"\"_%\"")},
+        {sqlfLikeQuoted(S("%O'\\%")), S("'%O''\\\\\\\\%'")},
         {SqlColumnAlias(S("COUNT(*)"), S("Anzahl")), S(",(COUNT(*)) Anzahl")},
         {sqlfTodayBetween(), S("BETWEEN CONCAT(CURDATE(),\" 00:00:00\") AND CONCAT(CURDATE(),\" 23:59:59\")")},
     };
@@ -136,7 +138,7 @@ TEST(SqlField, LiteralsByFieldClassIncludingNulls)
     for (auto& c : values)
         EXPECT_EQ(sqlfField(f.ds.fieldByName(S(c[0]))), S(c[1])) << c[0];
 
-    // The zero date-time of old databases counts as empty.
+    // The zero date-time value stored databases hold counts as empty.
     f.ds.fieldByName(S("Stempel")).setValue(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     EXPECT_EQ(sqlfField(f.ds.fieldByName(S("Stempel"))), S("NULL"));
     f.ds.fieldByName(S("Preis")).setValue(1e20);
@@ -363,4 +365,39 @@ TEST_F(StatementBuildersOnServer, InsertUpdateAndKeyConditionRoundTrip)
         EXPECT_TRUE(sameValue(updated, c.readAfterUpdate)) << show(updated) << " != " << show(c.readAfterUpdate);
     }
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_builder_probe")).toInt(), row);
+}
+
+// Typed text in a LIKE pattern on the server: % and _ stay wildcards, everything else matches
+// itself, in both quote forms.
+TEST_F(StatementBuildersOnServer, TypedLikePatternsMatchAsTyped)
+{
+    db().execute(S("CREATE TEMPORARY TABLE like_probe (Txt VARCHAR(40) NOT NULL)"));
+    for (const char* text : {"Müller", "MÜLLER-Lüdenscheidt", "O'Neil", "Say \"hi\"", "a\\b", "ab", "it\\'s",
+                             "50% Rabatt", "5 Rabatt", "x_y", "xzy"})
+        db().execute(S("INSERT INTO like_probe VALUES (?)"), {S(text)});
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"mül", {S("Müller"), S("MÜLLER-Lüdenscheidt")}},
+        {"O'N", {S("O'Neil")}},
+        {"\"hi\"", {S("Say \"hi\"")}},
+        {"a\\b", {S("a\\b")}},
+        {"\\", {S("a\\b"), S("it\\'s")}},
+        {"\\'", {S("it\\'s")}},
+        {"5%Rabatt", {S("5 Rabatt"), S("50% Rabatt")}},
+        {"x_y", {S("x_y"), S("xzy")}},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = u'%' + S(c.typed) + u'%';
+        for (const QString& literal : {sqlfLikeString(pattern), sqlfLikeQuoted(pattern)}) {
+            SCOPED_TRACE(literal.toStdString());
+            QStringList found;
+            for (const QVariantList& row :
+                 db().select(S("SELECT Txt FROM like_probe WHERE Txt LIKE ") + literal + S(" ORDER BY Txt")).rows)
+                found << row.value(0).toString();
+            EXPECT_EQ(found, c.found);
+        }
+    }
+    db().execute(S("DROP TEMPORARY TABLE like_probe"));
 }

@@ -1,6 +1,7 @@
 // The stored reports of the demo database run for their frames; with MOVANTA_WRITE_SCREENSHOTS=1
 // the customer list's preview and PDF are kept as docs/report-preview.png and docs/report-sample.pdf.
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -29,10 +30,19 @@ TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
     const SqlRows stored =
         db().select(S("SELECT Report_ID, Reportname, FrameClassname, Standort_ID FROM systab_reports "
                       "ORDER BY Report_ID"));
-    ASSERT_GE(stored.rows.size(), 5u);
+    ASSERT_GE(stored.rows.size(), 9u);
+    // A line each report must print from the demo data at location 1.
+    const QHash<QString, QString> printed{
+        {S("Mitarbeiterliste"), S("Schulz, Markus")},
+        {S("Standortliste"), S("Friedrichstraße 120")},
+        {S("Kursbelegung"), S("jeden 2. Donnerstag - Herzsport Belastungsgruppe")},
+    };
     CapturedOutput output;
     PresetDialogs dialogs;
     for (size_t i = 0; i < stored.rows.size(); ++i) {
+        // The user list's report reads the list itself; the user list's own test runs it.
+        if (stored.value(i, S("FrameClassname")).toString() == S("TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users"))
+            continue;
         StubReportFrame frame(stored.value(i, S("FrameClassname")).toString(), 1);
         ASSERT_TRUE(frame.Reports().CanPrint());
         ZorvDevReport* report =
@@ -47,6 +57,9 @@ TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
         const QStringList texts = output.previews[0].pageTexts(0);
         EXPECT_GT(texts.size(), 8) << report->ReportName.toStdString();
         EXPECT_TRUE(texts.contains(S("Seite 1 von %1").arg(output.previews[0].pageCount())));
+        if (printed.contains(report->ReportName)) {
+            EXPECT_TRUE(texts.contains(printed[report->ReportName])) << texts.join(u'|').toStdString();
+        }
     }
 }
 

@@ -307,7 +307,7 @@ TEST_F(DesignerWindow, PropertiesClipboardBandsVariablesAndScript)
     Q_EMIT name->editingFinished();
     EXPECT_NE(model.findObject(S("Memo_Ort")), nullptr);
 
-    // Copy and paste: a copy with a new name beside the original.
+    // Copy and paste: a copy with a new name beside the source object.
     designer.action(S("Action_Kopieren"))->trigger();
     designer.action(S("Action_Einfuegen"))->trigger();
     ASSERT_EQ(designer.scene().selectedObjects().size(), 1);

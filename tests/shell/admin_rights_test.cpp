@@ -21,10 +21,11 @@
 
 // A screen with objects under rights control: an action, a button and an edit. Its refresh after
 // saving rights applies the rights of the group under test, as the navigation does for the user.
-class TFRAME_RechteTest : public TFRAME_DEFAULT {
+// Its C++ name differs from its class name, which alone names its rights.
+class RightsTestFrame : public TFRAME_DEFAULT {
     Q_OBJECT
 public:
-    explicit TFRAME_RechteTest(QObject* owner) : TFRAME_DEFAULT(owner)
+    explicit RightsTestFrame(QObject* owner) : TFRAME_DEFAULT(owner)
     {
         show = new QAction(QStringLiteral("Kunden anzeigen"), this);
         show->setObjectName(QStringLiteral("Action_Show_Kunden"));
@@ -64,7 +65,7 @@ protected:
     {
         MainWindowTest::SetUp();
         db().execute(QStringLiteral("DELETE FROM systab_benutzergruppe_rechte"));
-        owner = std::make_unique<TFRAME_RechteTest>(nullptr);
+        owner = std::make_unique<RightsTestFrame>(nullptr);
         owner->AfterConstruction();
     }
     void TearDown() override
@@ -111,7 +112,7 @@ protected:
     }
 
     PresetDialogs dialogs;
-    std::unique_ptr<TFRAME_RechteTest> owner;
+    std::unique_ptr<RightsTestFrame> owner;
 };
 
 TEST_F(AdminRightsTest, TheEditorListsTheOwnersObjectsAndTheGroups)
@@ -129,6 +130,7 @@ TEST_F(AdminRightsTest, TheEditorListsTheOwnersObjectsAndTheGroups)
         children << root->child(i)->text(0);
     EXPECT_EQ(children, (QStringList{S("Button_Neu"), S("Edit_Name"), S("Kunden anzeigen")}));
     EXPECT_EQ(tree->currentItem(), root);
+    EXPECT_EQ(dialog.Label_ObjectClass()->text(), S("Class: TFRAME_RechteTest"));
 
     QStringList groups;
     for (int i = 0; i < dialog.ListView_Groups()->topLevelItemCount(); ++i)

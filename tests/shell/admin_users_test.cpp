@@ -16,9 +16,11 @@
 #include "admin_test_support.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
+#include "data/core/scope_guard.h"
 #include "data/dataset/ado_components.h"
 #include "data/session/password_hash.h"
 #include "main_window_test_support.h"
+#include "reports/run/zorv_dev_report.h"
 #include "shell/admin/admin_library.h"
 #include "shell/admin/password_dialog.h"
 #include "shell/admin/user_card_frame.h"
@@ -389,6 +391,37 @@ TEST_F(AdminUsersTest, TheUserListSearchesByNumberOrName)
         window->CurrentFrameManager()->FindFrame(S("FRAME_User_%1").arg(meier)));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->ZorvDevPCPanel_Default()->Caption(), S("Benutzer Meier, Eva (emeier)"));
+}
+
+TEST_F(AdminUsersTest, TheUserListsReportPrintsTheListedUsers)
+{
+    auto* list = OpenUserList(*window);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->CanPrint());
+    ZorvDevReport* report =
+        AddFrameReport(list, S("Benutzerliste"), {}, ZorvDevReport::SourceDatabase, S("0"), S("RP00000903"));
+    QStringList shown;
+    ZorvDevReport::SetPreviewHandler(
+        [&shown](ZorvDevReport&, const PreparedReport& prepared) { shown = prepared.pageTexts(0); });
+    const ScopeGuard noPreview([] { ZorvDevReport::SetPreviewHandler({}); });
+    const auto page = [&] {
+        shown.clear();
+        EXPECT_TRUE(report->Execute(ZorvDevReport::Preview));
+        return shown;
+    };
+    const QStringList all = page();
+    EXPECT_TRUE(all.contains(S("Krüger, Sabine"))) << all.join(u'|').toStdString();
+    TZorvDevADODataSet* users = list->ADOQueryUserList();
+    int admins = 0;
+    for (users->first(); !users->eof(); users->next())
+        admins += users->fieldByName(S("istAdmin")).asInteger();
+    EXPECT_TRUE(all.contains(S("Benutzer: %1, davon Administratoren: %2").arg(users->recordCount()).arg(admins)));
+    list->Edit_Suchen()->setText(S("becker"));
+    list->Action_MasterData_Search()->trigger();
+    const QStringList found = page();
+    EXPECT_TRUE(found.contains(S("leitung")));
+    EXPECT_FALSE(found.contains(S("admin")));
+    EXPECT_TRUE(found.contains(S("Benutzer: 1, davon Administratoren: 0"))) << found.join(u'|').toStdString();
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 
 namespace {
 
-void customerSpecs(TZorvDevDynFrameSQL& sql)
+void customerFields(TZorvDevDynFrameSQL& sql)
 {
     sql.SelectFields() = QStringList{
         S("tab_kunden.Kunden_ID"),
@@ -46,7 +46,7 @@ public:
         query = new TZorvDevADODataSet(this);
         query->setLockType(LockType::ReadOnly);
         ZorvDevDbGrid_Masterdata()->SetDataSource(query);
-        customerSpecs(*ListSql());
+        customerFields(*ListSql());
         SearchSql()->SelectFields() = QStringList{S("Kunde")};
         tabs = new TFrame_FilterTabSet(this, Edit_Suchen(), Action_Search());
     }
@@ -81,7 +81,7 @@ public:
         query = new TZorvDevADODataSet(this);
         query->setLockType(LockType::ReadOnly);
         ZorvDevDbGrid_Masterdata()->SetDataSource(query);
-        customerSpecs(*ListSql());
+        customerFields(*ListSql());
     }
     static QString StaticClassName() { return QStringLiteral("TFRAME_TestKundenlisteAlt"); }
     QString ClassName() const override { return StaticClassName(); }
@@ -254,12 +254,18 @@ TEST_F(ListFramesTest, ResultCountTexts)
 
 TEST_F(ListFramesTest, LikeConditions)
 {
-    EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("Mü'l\\"), 4), S("LIKE '%Mü''l\\\\%'"));
+    EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("Mü'l\\"), 4), S("LIKE '%Mü''l\\\\\\\\%'"));
     EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("ab"), 1), S("LIKE '%ab'"));
     EXPECT_EQ(TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("ab"), 2), S("LIKE 'ab%'"));
     EXPECT_EQ(db().scalar(S("SELECT 'Mü''l\\\\' ") + TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("ü'l"), 4))
                   .toInt(),
               1);
+    // A typed backslash matches itself, not the character after it.
+    EXPECT_EQ(db().scalar(S("SELECT 'Mü''l\\\\' ") + TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("l\\"), 1))
+                  .toInt(),
+              1);
+    EXPECT_EQ(db().scalar(S("SELECT '5%' ") + TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(S("\\"), 4)).toInt(),
+              0);
 }
 
 TEST_F(ListFramesTest, TheOlderBaseChoosesSearchFieldsAndOpensRecords)

@@ -97,15 +97,15 @@ TEST_F(ListSqlTest, StatementsAreWrittenLineByLineAndRunOnTheServer)
          ")\r\n"
          "AND istArchiv = \"0\"",
          "KN00000001/Müller, Anna KN00000003/Fischer, Lena"},
-        {"plain field and alias, quote and backslash doubled", &twoFields, "O'Brien\\", false,
+        {"plain field and alias, quote doubled, backslash as itself", &twoFields, "O'Brien\\", false,
          "AND\r\n"
-         "(tab_kunden.Strasse like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Strasse like '%O''Brien\\\\\\\\%')\r\n"
          "OR\r\n"
-         "(tab_kunden.Name_2 like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Name_2 like '%O''Brien\\\\\\\\%')\r\n"
          "OR\r\n"
-         "(tab_kunden.Name_1 like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Name_1 like '%O''Brien\\\\\\\\%')\r\n"
          "OR\r\n"
-         "(tab_kunden.Namenszusatz like '%O''Brien\\\\%')\r\n"
+         "(tab_kunden.Namenszusatz like '%O''Brien\\\\\\\\%')\r\n"
          ")\r\n"
          "AND istArchiv = \"0\"",
          ""},
@@ -177,10 +177,10 @@ TEST_F(ListSqlTest, ConcatenationLeavesEmptyPartsAndControlCharactersOut)
 
 // A line the grammar would leave out gives a wrong column list or a dangling comma: it is refused
 // with the line named.
-TEST_F(ListSqlTest, SpecificationsTheGrammarDoesNotTakeAreRefused)
+TEST_F(ListSqlTest, FieldLinesTheGrammarDoesNotTakeAreRefused)
 {
     const struct {
-        const char* spec;
+        const char* field;
         const char* part;
     } cases[] = {
         {"tab_krankenkassen.KASSE", "Zeile 2 \"tab_krankenkassen.KASSE\""},
@@ -192,9 +192,9 @@ TEST_F(ListSqlTest, SpecificationsTheGrammarDoesNotTakeAreRefused)
         {"  ", "leer"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.field);
         TZorvDevDynFrameSQL sql;
-        sql.SelectFields() = QStringList{S("tab_kunden.Kunden_ID"), S(c.spec)};
+        sql.SelectFields() = QStringList{S("tab_kunden.Kunden_ID"), S(c.field)};
         try {
             sql.BuildSelectSQL(nullptr, {}, S("tab_kunden"), {}, false);
             ADD_FAILURE() << "accepted";

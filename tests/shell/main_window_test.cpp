@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, TheWindowAfterTheLogin)
 
     EXPECT_EQ(statusPanel(*window, 1), S("CIK - Aus"));
     EXPECT_EQ(statusPanel(*window, 2), S("KVK - Aus"));
-    EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aus"));
+    EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aktiv")); // the demo's Mitte signs digitally
     EXPECT_EQ(window->findChild<QLabel*>(S("StatusBar_Panel0"))->width(), 450);
     EXPECT_EQ(window->findChild<TZorvDevOlbPanel*>()->Caption(), S("--- Aktive Vorgänge ---"));
     EXPECT_EQ(activeNodes(), QStringList());
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, TheWindowAfterTheLogin)
         if (entry->isVisible() && !entry->isSeparator())
             offered << entry->text();
     }
-    EXPECT_EQ(offered, (QStringList{S("&Standort"), S("&Hilfe"), S("Programm &beenden")}));
+    EXPECT_EQ(offered, (QStringList{S("&Standort"), S("&Hilfe"), S("&Einstellungen"), S("Programm &beenden")}));
 }
 
 TEST_F(MainWindowTest, TheCloseProtocolAsksEveryLocationCurrentFirst)
@@ -305,16 +305,15 @@ TEST_F(MainWindowTest, SwitchingTheLocationSwapsItsFrames)
 
 TEST_F(MainWindowTest, TheSignatureSettingFollowsTheLocation)
 {
-    db().execute(
-        S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('SIG_Zertifikat', 'STU-530', 2)"));
+    // The demo's Mitte signs digitally, Nord does not.
     window->showMainWindow();
     openNord();
-    EXPECT_TRUE(window->DigitalSignaturesOn());
-    EXPECT_EQ(window->DSigSetting(), S("STU-530"));
-    EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aktiv"));
-    openMitte();
     EXPECT_FALSE(window->DigitalSignaturesOn());
     EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aus"));
+    openMitte();
+    EXPECT_TRUE(window->DigitalSignaturesOn());
+    EXPECT_EQ(window->DSigSetting(), S("Movanta Reha- und Gesundheitssport, Torstraße 5, 10119 Berlin"));
+    EXPECT_EQ(statusPanel(*window, 3), S("NDS - Aktiv"));
     // A new location gets its configuration row (a copy of Mitte's) when the settings are
     // applied there.
     openNord();
@@ -322,7 +321,6 @@ TEST_F(MainWindowTest, TheSignatureSettingFollowsTheLocation)
     window->InitWorkstation(true);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_ini WHERE Standort_ID=2")).toInt(), 1);
     EXPECT_EQ(window->CheckInSettings().MaxMinVorKurs, 20);
-    db().execute(S("DELETE FROM systab_global_values WHERE name='SIG_Zertifikat'"));
 }
 
 TEST_F(MainWindowTest, TheFrameTimerRunsOnlyForFramesThatNeedIt)

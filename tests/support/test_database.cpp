@@ -165,25 +165,6 @@ void DbTest::TearDownTestSuite()
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + s_database);
 }
 
-std::unique_ptr<DbConnection> OpenBenchmarkDatabase(const QString& database, const QString& probeTable)
-{
-    {
-        DbConnection admin(QStringLiteral("bench_admin"));
-        admin.open(TestServerParams());
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + database +
-                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    auto db = std::make_unique<DbConnection>(QStringLiteral("bench_main"));
-    db->open(TestServerParams(database));
-    const bool hasSchema = db->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
-                                                     "table_schema = DATABASE() AND table_name = ?"),
-                                      {probeTable})
-                               .toInt() == 1;
-    if (!hasSchema)
-        RunSqlScriptFile(*db, SourceDir() + QStringLiteral("/db/schema.sql"));
-    return db;
-}
-
 std::unique_ptr<DbConnection> DbTest::openSecondConnection(const QString& name)
 {
     auto connection = std::make_unique<DbConnection>(name);

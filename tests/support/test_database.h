@@ -8,10 +8,6 @@
 // Connection values of the test server that scripts/test starts.
 ConnectionParams TestServerParams(const QString& database = {});
 
-// A benchmark's own database on that server, kept between runs: created when missing, and
-// db/schema.sql loaded while `probeTable` is not there.
-std::unique_ptr<DbConnection> OpenBenchmarkDatabase(const QString& database, const QString& probeTable);
-
 // A suite with a fresh database holding db/schema.sql and db/reference.sql, copied from a
 // template database that the first suite of a test run builds. The connection is the
 // program's main connection while the suite runs.

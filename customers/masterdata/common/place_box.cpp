@@ -57,7 +57,7 @@ void PlaceBox::LoadPostcode(const QString& plz)
 
 void PlaceBox::LoadPostcodePrefix(const QString& text)
 {
-    open(QStringLiteral("PLZ LIKE ") + sqlfString(text + u'%') + QStringLiteral("\r\nORDER BY Ort"));
+    open(QStringLiteral("PLZ LIKE ") + sqlfLikeString(text + u'%') + QStringLiteral("\r\nORDER BY Ort"));
 }
 
 void PlaceBox::LoadTypedPostcodeStart(const QString& text)
@@ -72,7 +72,7 @@ void PlaceBox::LoadTypedPostcodeStart(const QString& text)
 void PlaceBox::LoadPostcodePattern(const QString& text)
 {
     if (text.contains(u'%'))
-        open(QStringLiteral("PLZ LIKE ") + sqlfString(text) + QStringLiteral("\r\nORDER BY PLZ, Ort"));
+        open(QStringLiteral("PLZ LIKE ") + sqlfLikeString(text) + QStringLiteral("\r\nORDER BY PLZ, Ort"));
     else
         LoadPostcode(text);
 }

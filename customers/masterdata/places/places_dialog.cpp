@@ -68,7 +68,7 @@ bool TForm_DLG_Orteverwaltung::RefreshOrte()
     QString sql = QStringLiteral("SELECT Ort_ID, PLZ, Ort\r\nFROM tab_orte\r\nWHERE 1");
     const QString text = m_ui->Edit_Filter_Ort->text().trimmed();
     if (!text.isEmpty()) {
-        const QString pattern = sqlfString(u'%' + text + u'%');
+        const QString pattern = sqlfLikeString(u'%' + text + u'%');
         sql += QStringLiteral("\r\nAND (Ort LIKE ") + pattern + QStringLiteral(" OR PLZ LIKE ") + pattern + u')';
     }
     sql += QStringLiteral("\r\nORDER BY PLZ, Ort");

@@ -2,9 +2,7 @@
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/masterdata.md shows them).
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -19,34 +17,11 @@
 #include "customers/masterdata/staff/staff_form.h"
 #include "customers/masterdata/staff/staff_list.h"
 #include "masterdata_window.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
 
-class MasterdataScreenshots : public MasterdataWindowTest {
-protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-    // The picture, kept in docs/ when asked.
-    void keep(const QImage& image, const char* name)
-    {
-        ASSERT_FALSE(image.isNull()) << name;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            const QString path = QDir(SourceDir()).filePath(S("docs/") + S(name));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
-        }
-    }
-    QImage window()
-    {
-        QTest::qWait(20);
-        return desk->window().grab().toImage();
-    }
-};
+using MasterdataScreenshots = MasterdataScreenshotTest;
 
 TEST_F(MasterdataScreenshots, PlacesDialog)
 {
@@ -88,16 +63,9 @@ TEST_F(MasterdataScreenshots, DoctorsWithTheSiteDialog)
     keep(window(), "masterdata-doctors-list.png");
     desk->window().ShowArzt(S("MD00000004"));
     ASSERT_TRUE(qobject_cast<TFRAME_AerzteStammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame()));
-    QImage image = window();
     TFORM_DLG_BTS_EDIT dialog(&desk->window());
     ASSERT_TRUE(dialog.LoadBTS(nullptr, S("MD00000004"), false, S("BS00000005")));
-    dialog.show();
-    QTest::qWait(20);
-    // The dialog over the frame, as the user sees it.
-    QPainter painter(&image);
-    const QImage site = dialog.grab().toImage();
-    painter.drawImage(QPoint((image.width() - site.width()) / 2, (image.height() - site.height()) / 2), site);
-    painter.end();
+    const QImage image = withDialog(dialog);
     keep(image, "masterdata-doctor.png");
 }
 

@@ -1,7 +1,10 @@
 #include "masterdata_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include "customers/customers_library.h"
 #include "data/session/helper_class.h"
@@ -10,6 +13,7 @@
 #include "data/session/standorte.h"
 #include "support/login_test_support.h"
 #include "support/test_database.h"
+#include "support/test_environment.h"
 
 MasterdataDesk::MasterdataDesk(const QString& database)
 {
@@ -61,6 +65,40 @@ void MasterdataWindowTest::TearDown()
 {
     desk.reset();
     DbConnection::setMain(&db());
+}
+
+void MasterdataScreenshotTest::SetUp()
+{
+    MasterdataWindowTest::SetUp();
+    desk->window().resize(1280, 800);
+    desk->window().show();
+}
+
+void MasterdataScreenshotTest::keep(const QImage& image, const char* name)
+{
+    ASSERT_FALSE(image.isNull()) << name;
+    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
+        const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/") + QString::fromUtf8(name));
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+    }
+}
+
+QImage MasterdataScreenshotTest::window()
+{
+    QTest::qWait(20);
+    return desk->window().grab().toImage();
+}
+
+QImage MasterdataScreenshotTest::withDialog(QWidget& dialog)
+{
+    QImage image = window();
+    dialog.show();
+    QTest::qWait(20);
+    QPainter painter(&image);
+    const QImage shown = dialog.grab().toImage();
+    painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
+    painter.end();
+    return image;
 }
 
 void FreeClosedMasterdataFrames()

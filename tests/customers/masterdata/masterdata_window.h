@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,19 @@ protected:
     void TearDown() override;
 
     std::unique_ptr<MasterdataDesk> desk;
+};
+
+// A suite that pictures screens in the shown main window (1280 x 800). With
+// MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/.
+class MasterdataScreenshotTest : public MasterdataWindowTest {
+protected:
+    void SetUp() override;
+    // The picture, kept in docs/ under the name when asked.
+    void keep(const QImage& image, const char* name);
+    // The main window as it is shown.
+    QImage window();
+    // The main window with the dialog shown over its middle, as the user sees it.
+    QImage withDialog(QWidget& dialog);
 };
 
 // Frees the frames whose closing has finished.

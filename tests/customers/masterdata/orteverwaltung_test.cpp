@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "customers/catalogues/templates/template_dialog.h"
 #include "customers/masterdata/places/places_dialog.h"
 #include "data/session/global_lookup.h"
 #include "masterdata_test_support.h"
@@ -73,11 +74,18 @@ TEST_F(OrteverwaltungTest, CtrlOKeepsThePlaces)
     EXPECT_TRUE(lookup->ADOQuery_Orte().locate(S("Ort"), S("Angermünde")));
 }
 
-TEST_F(OrteverwaltungTest, TheOtherCustomerDialogsSayTheyAreMissing)
+TEST_F(OrteverwaltungTest, TheRemediesTemplateDialogOpensForANewTemplate)
 {
-    PresetDialogs dialogs;
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<TForm_Heilmittelkatalog_Edit_Leistung*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        shown = true;
+        EXPECT_EQ(dialog->ClientDataSet_HML_Edit().state(), DatasetState::Insert);
+        dialog->reject();
+    });
     desk->window().ShowHMKLeistung(S("0"));
-    EXPECT_TRUE(dialogs.wasShown(S("Der Heilmittelkatalog ist in dieser Programmversion noch nicht enthalten.")));
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

@@ -1,0 +1,203 @@
+// The attendance list of a prescription on a location with 500,000 visits: loading the list of a
+// prescription with 120 visits, and posting one visit through the rules and the visit writers.
+// Needs the server of scripts/db-server (see docs/performance.md).
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "prescriptions/editor/rezept_frame_2011.h"
+#include "prescriptions/prescriptions_library.h"
+#include "prescriptions/prescriptions_test_support.h"
+#include "support/bench_database.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+
+namespace {
+
+const QString Database = QStringLiteral("movanta_bench_prescriptions");
+constexpr int Version = 1; // a changed generator makes new rows
+constexpr int Customers = 5000;
+constexpr int Visits = 500000;    // at location 1
+constexpr int TargetVisits = 120; // of RR00000001 and of FR00005001
+const QDate First(2024, 1, 8);    // a Monday
+const QDateTime Now(QDate(2025, 6, 11), QTime(10, 0));
+
+QString stamp(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+void fill(DbConnection& db)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
+                              "(1, 'Mitte', 'Movanta Mitte'), (2, 'Nord', 'Movanta Nord')"));
+    db.execute(
+        QStringLiteral("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung) "
+                       "VALUES (1, 1, 1, '260000011', 'Rehasport'), (2, 1, 2, '260000011', 'Funktionstraining')"));
+    InsertBenchRows(
+        db, QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "),
+        Customers, [](int i) {
+            return QStringLiteral("(1, '%1', 'Vorname %2', 'Müller-%3', 1)").arg(BenchId("KN", i)).arg(i).arg(i % 97);
+        });
+    db.execute(QStringLiteral("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, "
+                              "VersichertenNr, Familienname, Vorname) VALUES ('KV00000001', 1, 'KN00000001', "
+                              "'1000001', 'M123456789', 'Müller-1', 'Vorname 1')"));
+    // One prescription per customer; RR00000001 (customer 1) and FR00005001 (customer 1) are the
+    // ones measured, approved well beyond their 120 visits.
+    InsertBenchRows(
+        db,
+        QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, "
+                       "Erfassungdatum, Ausstellungsdatum, KVK_ID, IK_lfd, EmpfAnzProWoche, DurchfuehrungProWoche, "
+                       "EinheitenUndLaufzeit, Anzahl, GueltigAb, GueltigBis) VALUES "),
+        Customers + 1, [](int i) {
+            const bool ft = i == Customers + 1;
+            return QStringLiteral("('%1', 1, '%2', %3, 2, '2024-01-05 09:00:00', '2024-01-03', 'KV00000001', "
+                                  "%4, 2, 2, %5, 150, '2024-01-08', '2026-01-07')")
+                .arg(ft ? BenchId("FR", i) : BenchId("RR", i), BenchId("KN", ft ? 1 : i))
+                .arg(ft ? 2 : 1)
+                .arg(ft ? 2 : 1)
+                .arg(ft ? 1 : 5);
+        });
+    // 120 visits each for the two measured prescriptions, twice a week; the rest spread over the
+    // other prescriptions; every tenth visit an absence.
+    InsertBenchRows(
+        db, QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "),
+        Visits, [](int i) {
+            QString rkv;
+            int n = 0;
+            if (i <= 2 * TargetVisits) {
+                rkv = i <= TargetVisits ? BenchId("RR", 1) : BenchId("FR", Customers + 1);
+                n = (i - 1) % TargetVisits;
+            } else {
+                rkv = BenchId("RR", (i % (Customers - 1)) + 2);
+                n = i / Customers;
+            }
+            const QDate day = First.addDays(n / 2 * 7 + (n % 2) * 3);
+            const int leistung = i > 2 * TargetVisits && i % 10 == 0 ? 1 : 2;
+            return QStringLiteral("('%1', 1, '%2', '%3', %4)")
+                .arg(BenchId("BV", i), rkv, stamp(QDateTime(day, QTime(17, 0))))
+                .arg(leistung);
+        });
+    // Half of the measured visits are signed, and a tenth of all others.
+    InsertBenchRows(db,
+                    QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, "
+                                   "Erfassungszeitpunkt) VALUES "),
+                    Visits / 10, [](int i) {
+                        const int visit = i <= TargetVisits / 2 ? i * 2 : i * 10;
+                        return QStringLiteral("('%1', 1, 'MVSIG1\\nwho=Bench\\nstroke=1,1,500,0;20,5,500,30\\nend\\n', "
+                                              "'2025-01-01 10:00:00')")
+                            .arg(BenchId("BV", visit));
+                    });
+    db.execute(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum) VALUES "
+                              "('RR00000001', 1, '2024-06-30', 'TA', '2024-07-02 09:00:00')"));
+}
+
+std::unique_ptr<PrescriptionTestWindow> setUp()
+{
+    EnsureBenchDatabase(Database, Version, fill);
+    auto window = std::make_unique<PrescriptionTestWindow>();
+    window->dm.connectTo(TestServerParams(Database));
+    window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(stamp(Now)));
+    window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    window->signaturesOn = true;
+    // As after a login: the keep-alive runs, so the server time comes from its cache.
+    window->dm.Timer_AutoSelect().start();
+    SetMainWindow(window.get());
+    RegisterPrescriptionsLibrary();
+    return window;
+}
+
+TFRAME_Rezept_DEFAULT* openFrame(TestCardOwner& owner, int kind, const QString& rezeptId)
+{
+    PrescriptionFrame* frame = PrescriptionFrameFactory::Installed()->CreateRezeptFrame(&owner, kind, 2);
+    frame->LoadRezept(QStringLiteral("KN00000001"), QStringLiteral("1"), kind, rezeptId);
+    return dynamic_cast<TFRAME_Rezept_DEFAULT*>(frame);
+}
+
+// The list of a prescription with 120 visits (pseudo rows, billed marks, signatures), its edit
+// copy and the grid, as showing "Rezeptverlauf" or reloading after a change does.
+void BM_AttendanceList120(benchmark::State& state)
+{
+    TestCardOwner owner(QStringLiteral("KN00000001"), 1);
+    TFRAME_Rezept_DEFAULT* frame = openFrame(owner, 1, QStringLiteral("RR00000001"));
+    frame->resize(1100, 760);
+    frame->show();
+    QApplication::processEvents();
+    qint64 statements = 0;
+    for (auto _ : state) {
+        const qint64 before = DbConnection::statementCount();
+        frame->LoadRezeptverlauf(QStringLiteral("1"), QStringLiteral("RR00000001"));
+        statements = DbConnection::statementCount() - before;
+    }
+    state.counters["rows"] = frame->ClientDataSet_Rezeptverlauf().recordCount();
+    state.counters["statements"] = static_cast<double>(statements);
+}
+BENCHMARK(BM_AttendanceList120)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Posting one new visit: the rules, then the visit writer's numbering lock and insert. The
+// reload of the list and the functional-training recount that follow are not part of it.
+void postVisit(benchmark::State& state, int kind, const QString& rezeptId)
+{
+    TestCardOwner owner(QStringLiteral("KN00000001"), 1);
+    TFRAME_Rezept_DEFAULT* frame = openFrame(owner, kind, rezeptId);
+    frame->LoadRezeptverlauf(QStringLiteral("1"), rezeptId);
+    DbConnection& db = DbConnection::mainOrThrow();
+    qint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!frame->AddVisit()) {
+            state.SkipWithError("Die Teilnahme konnte nicht angelegt werden.");
+            break;
+        }
+        Dataset& visit = frame->ClientDataSet_Rezeptverlauf_Edit();
+        visit.fieldByName(QStringLiteral("Datum")).setValue(QDateTime(QDate(2025, 6, 10), QTime(17, 0)));
+        state.ResumeTiming();
+        const qint64 before = DbConnection::statementCount();
+        visit.post();
+        statements = DbConnection::statementCount() - before;
+        state.PauseTiming();
+        db.execute(
+            QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE RKV_ID = '%1' AND Datum = '2025-06-10 17:00:00'")
+                .arg(rezeptId));
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = static_cast<double>(statements);
+}
+
+void BM_VisitPostRehasport(benchmark::State& state)
+{
+    postVisit(state, 1, QStringLiteral("RR00000001"));
+}
+BENCHMARK(BM_VisitPostRehasport)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_VisitPostFunktionstraining(benchmark::State& state)
+{
+    postVisit(state, 2, QStringLiteral("FR00005001"));
+}
+BENCHMARK(BM_VisitPostFunktionstraining)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    InstallTestEnvironment();
+    benchmark::Initialize(&argc, argv);
+    std::unique_ptr<PrescriptionTestWindow> window;
+    try {
+        window = setUp();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetMainWindow(nullptr);
+    return 0;
+}

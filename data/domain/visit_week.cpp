@@ -1,0 +1,23 @@
+#include "data/domain/visit_week.h"
+
+IsoWeek IsoWeekOf(const QDate& date)
+{
+    IsoWeek result;
+    if (!date.isValid())
+        return result;
+    result.week = date.weekNumber(&result.year);
+    return result;
+}
+
+int IsoYearWeek(const QDate& date)
+{
+    const IsoWeek week = IsoWeekOf(date);
+    return week.year * 100 + week.week;
+}
+
+bool SameVisitWeek(const QDate& a, const QDate& b)
+{
+    if (!a.isValid() || !b.isValid())
+        return false;
+    return a.year() == b.year() && IsoWeekOf(a) == IsoWeekOf(b);
+}

@@ -1,0 +1,84 @@
+#include "prescriptions/record/prescription_kinds.h"
+
+bool IsPrescriptionKind(int rezeptArtId)
+{
+    return rezeptArtId == raRehasport || rezeptArtId == raFunktionstraining || rezeptArtId == raPhysiotherapie ||
+           rezeptArtId == raErgotherapie;
+}
+
+bool IsRehaKind(int rezeptArtId)
+{
+    return rezeptArtId == raRehasport || rezeptArtId == raFunktionstraining;
+}
+
+QString PrescriptionTable(int rezeptArtId)
+{
+    if (IsRehaKind(rezeptArtId))
+        return QStringLiteral("tab_rezepte");
+    if (IsPrescriptionKind(rezeptArtId))
+        return QStringLiteral("tab_rezepte_pt");
+    return {};
+}
+
+QString CreationColumn(int rezeptArtId)
+{
+    if (IsRehaKind(rezeptArtId))
+        return QStringLiteral("Erfassungdatum");
+    if (IsPrescriptionKind(rezeptArtId))
+        return QStringLiteral("Erfassungsdatum");
+    return {};
+}
+
+QString KindPrefix(int rezeptArtId)
+{
+    switch (rezeptArtId) {
+    case raRehasport:
+        return QStringLiteral("RR");
+    case raFunktionstraining:
+        return QStringLiteral("FR");
+    case raPhysiotherapie:
+        return QStringLiteral("PR");
+    case raErgotherapie:
+        return QStringLiteral("ER");
+    default:
+        return {};
+    }
+}
+
+int KindOfRezeptId(const QString& rezeptId)
+{
+    for (int kind : {raRehasport, raFunktionstraining, raPhysiotherapie, raErgotherapie}) {
+        if (rezeptId.startsWith(KindPrefix(kind)))
+            return kind;
+    }
+    return 0;
+}
+
+QString EditorTitle(int rezeptArtId)
+{
+    switch (rezeptArtId) {
+    case raRehasport:
+    case raFunktionstraining:
+        return QStringLiteral("Antrag auf Kostenübernahme");
+    case raPhysiotherapie:
+        return QStringLiteral("Heilmittelverordnung 13");
+    case raErgotherapie:
+        return QStringLiteral("Heilmittelverordnung 18");
+    default:
+        return {};
+    }
+}
+
+QString KindText(int rezeptArtId, bool capitalised)
+{
+    if (IsRehaKind(rezeptArtId))
+        return capitalised ? QStringLiteral("Die Verordnung ") : QStringLiteral("die Verordnung ");
+    if (IsPrescriptionKind(rezeptArtId))
+        return capitalised ? QStringLiteral("Das Rezept ") : QStringLiteral("das Rezept ");
+    return {};
+}
+
+int FormVersionForIssueDate(const QDate& ausstellungsdatum)
+{
+    return ausstellungsdatum <= QDate(2011, 6, 30) ? 1 : 2;
+}

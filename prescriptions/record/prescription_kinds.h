@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The kinds of prescriptions, their tables and ids. Kinds 1 and 2 ("RR", "FR") live in
+// tab_rezepte and share one number range per location; kinds 3 and 5 ("PR", "ER") in
+// tab_rezepte_pt. Kinds 4 and 6 are contracts in mixed lists and no prescription.
+
+enum RezeptArt {
+    raRehasport = 1,
+    raFunktionstraining = 2,
+    raPhysiotherapie = 3,
+    raErgotherapie = 5,
+};
+
+bool IsPrescriptionKind(int rezeptArtId);
+// Rehabilitation sport or functional training (tab_rezepte).
+bool IsRehaKind(int rezeptArtId);
+// "tab_rezepte", "tab_rezepte_pt"; empty for anything else.
+QString PrescriptionTable(int rezeptArtId);
+// The creation column, spelt differently in the two tables: "Erfassungdatum", "Erfassungsdatum".
+QString CreationColumn(int rezeptArtId);
+// "RR", "FR", "PR", "ER"; empty for anything else.
+QString KindPrefix(int rezeptArtId);
+// The kind an id's prefix names; 0 for none.
+int KindOfRezeptId(const QString& rezeptId);
+// "Antrag auf Kostenübernahme", "Heilmittelverordnung 13", "Heilmittelverordnung 18".
+QString EditorTitle(int rezeptArtId);
+// The kind in messages: "die Verordnung " (1, 2) or "das Rezept " (3, 5); capitalised on request.
+QString KindText(int rezeptArtId, bool capitalised);
+
+// Form version of a rehabilitation prescription by its issue date: 1 up to 30.06.2011, 2 after.
+int FormVersionForIssueDate(const QDate& ausstellungsdatum);
+
+// istFertig
+enum RezeptFertig {
+    rfOffen = 0,
+    rfFertig = 1,
+    rfKundeGeloescht = 2, // finished because the customer was deleted
+};
+
+// A prescription frame without a loaded row reads this id and the location -1.
+inline const QString kNoRezeptId = QStringLiteral("XXNoIDNoID");
