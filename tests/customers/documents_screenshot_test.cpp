@@ -1,11 +1,7 @@
 // The labels, documents, anamnesis and erasure screens on the demo database, in the main window.
 // With MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/customers.md shows them).
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QPainter>
 #include <QTabWidget>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,53 +17,26 @@
 #include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
 
-class DocumentsScreenshots : public MasterdataWindowTest {
+class DocumentsScreenshots : public MasterdataScreenshotTest {
 protected:
     void SetUp() override
     {
-        MasterdataWindowTest::SetUp();
-        // What the login dialog reads: the table list (the document overview looks for its tables).
+        MasterdataScreenshotTest::SetUp();
+        // What the login dialog reads: the table list (the document overview looks for its tables)
+        // and the lookups (label categories, document types).
         TestLoginServices services;
         TFORM_LOGIN login(&services);
         ASSERT_TRUE(TDM::instance()->LoadTableList(&login));
         lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
         ASSERT_TRUE(lookup->LoadAll()) << lookup->lastError().toStdString();
-        desk->window().resize(1280, 800);
-        desk->window().show();
     }
-    void keep(const QImage& image, const char* name)
-    {
-        ASSERT_FALSE(image.isNull()) << name;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            const QString path = QDir(SourceDir()).filePath(S("docs/") + S(name));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
-        }
-    }
-    QImage window()
-    {
-        QTest::qWait(20);
-        return desk->window().grab().toImage();
-    }
-    // The dialog over the window, as the user sees it.
-    QImage over(QWidget& dialog)
-    {
-        QImage image = window();
-        dialog.show();
-        QTest::qWait(20);
-        QPainter painter(&image);
-        const QImage shown = dialog.grab().toImage();
-        painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
-        return image;
-    }
-
     void TearDown() override
     {
-        MasterdataWindowTest::TearDown();
+        MasterdataScreenshotTest::TearDown();
         lookup.reset();
     }
 
@@ -114,7 +83,7 @@ TEST_F(DocumentsScreenshots, DocumentDialogAndOverview)
     keep(window(), "documents-overview.png");
     auto dialog =
         TForm_DLG_Dokument_Add::CreateForEdit(&desk->window(), S("Müller, Anna"), S("DM00000001"), 1, S("KN00000001"));
-    keep(over(*dialog), "document-dialog.png");
+    keep(withDialog(*dialog), "document-dialog.png");
 }
 
 TEST_F(DocumentsScreenshots, ErasureDialog)
@@ -123,7 +92,7 @@ TEST_F(DocumentsScreenshots, ErasureDialog)
     dialog->SetPauseMs(0);
     dialog->RunChecks();
     EXPECT_FALSE(dialog->Passed()[1]);
-    keep(over(*dialog), "customer-erasure.png");
+    keep(withDialog(*dialog), "customer-erasure.png");
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
