@@ -46,6 +46,10 @@ public:
     // ---- loading
     // Loads a customer, or prepares a new one for an empty id or "0"; false when loading failed.
     bool LoadKunde(const QString& kundenId) override;
+    // LoadKunde; the tab of the prescription or contract comes with the area that adds it.
+    bool LoadKundeRKV(const QString& kundenId, const QString& rkvId) override;
+    // Each file goes through the document dialog, one after the other.
+    void FilesDropped(const QStringList& paths) override;
     bool LoadKundeStammdaten(const QString& kundenId);
     // Throws DataError when no customer is open.
     QString KundenID() const;
@@ -89,9 +93,6 @@ public:
     void EditBankverbindung(const QString& bkId, int mode);
 
     // ---- labels, documents, anamnesis
-    bool LoadKundeRKV(const QString& kundenId, const QString& rkvId) override;
-    // Each file goes through the document dialog, one after the other.
-    void FilesDropped(const QStringList& paths) override;
     void AddDokument(const QString& path);
     CustomerLabelsSheet& LabelsSheet() const { return *m_labelsSheet; }
     CustomerDocumentsSheet& DocumentsSheet() const { return *m_documentsSheet; }
@@ -175,6 +176,8 @@ private:
     bool m_blinkOn = false;
     bool m_syncingPlz = false;
     bool m_saving = false;
+    // Filling the contact lists is no change of the user's.
+    bool m_loadingKontakte = false;
     bool m_kontaktEditing = false;
     AnamneseText m_anamnese;
 };

@@ -81,13 +81,6 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::FilesDropped(const QStringList& paths)
         AddDokument(path);
 }
 
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRKV(const QString& kundenId, const QString&)
-{
-    // The tabs of single prescriptions and contracts are not part of the card yet: the card
-    // opens on the customer.
-    return LoadKunde(kundenId);
-}
-
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::ReloadAttachmentSheets()
 {
     m_labelsSheet->ReloadEtiketten();

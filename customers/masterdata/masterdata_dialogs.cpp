@@ -2,9 +2,17 @@
 
 #include "customers/catalogues/templates/template_dialog.h"
 #include "customers/documents/document_add_dialog.h"
-#include "customers/erasure/erasure_dialog.h"
+#include "customers/interfaces/customer_privacy.h"
 #include "customers/masterdata/places/places_dialog.h"
 #include "customers/services/dialog_runner.h"
+#include "data/core/db_error.h"
+
+namespace {
+[[noreturn]] void NotPartOfThisVersion(const QString& what)
+{
+    throw DataError(what + QStringLiteral(" ist in dieser Programmversion noch nicht enthalten."));
+}
+} // namespace
 
 void TMasterdataDialogs::EditHmkLeistung(QWidget* owner, const QString& hmlId)
 {
@@ -20,9 +28,10 @@ void TMasterdataDialogs::AddDokument(QWidget* owner, const DokumentAddContext& c
 
 void TMasterdataDialogs::DeleteKunde(QWidget* owner, const QString& kundenId, int standortId)
 {
-    const std::unique_ptr<TForm_DLG_Kunde_Loeschen> dialog =
-        TForm_DLG_Kunde_Loeschen::CreateForKunde(owner, kundenId, standortId);
-    (void)RunDialog(*dialog);
+    CustomerErasureService* erasure = CustomerErasure();
+    if (!erasure)
+        NotPartOfThisVersion(QStringLiteral("Das Löschen von Kunden"));
+    erasure->DeleteKunde(owner, kundenId, standortId);
 }
 
 bool TMasterdataDialogs::EditOrte(QWidget* owner)

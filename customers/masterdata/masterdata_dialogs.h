@@ -3,7 +3,8 @@
 #include "shell/navigation/business_services.h"
 
 // The customers library's dialogs as the main window calls them: the places dialog, the remedies
-// catalogue's template, the document dialog and the erasure of a customer.
+// catalogue's template and the document dialog; the customer deletion is the installed
+// CustomerErasureService (asking for a deletion nobody installed says so).
 class TMasterdataDialogs : public CustomerDialogs {
 public:
     void EditHmkLeistung(QWidget* owner, const QString& hmlId) override;
