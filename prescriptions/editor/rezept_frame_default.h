@@ -208,6 +208,8 @@ protected:
     void BindPicker(TZorvDevDbDateTimePicker* picker, const QString& fieldName);
     // Enables or disables every data control by the correction rule of the loaded row.
     void ApplyKorrigiertState();
+    // After the row was written: recount, release the lock, load the row again.
+    void AfterRezeptPosted();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -233,7 +235,6 @@ private:
     void PageChanged(int index);
     bool WriteRezeptRow(Dataset& rezept);
     bool ReadIstFertigFromDatabase();
-    void AfterRezeptPosted();
     bool MayChangeKorrigiert() const;
 
     // attendance list (rezept_frame_visits.cpp)
