@@ -32,12 +32,6 @@ QStringList FunktionstrainingIllnessBoxNames()
     return Numbered(QStringLiteral("DBCheckBox_FT_Sonderfall_"), 7);
 }
 
-void BindCodeBoxes(Dataset& rezept, const QString& field, const QList<std::pair<QCheckBox*, int>>& boxes)
-{
-    for (const auto& [box, code] : boxes)
-        (new FieldLink(box, &rezept, field, box))->setCheckValues(code, 0);
-}
-
 void RebindBitBoxes(QWidget* owner, const Field* field, const QStringList& names)
 {
     BindBitCheckBoxes(owner, field ? field->asInteger() : 0, 1, names);

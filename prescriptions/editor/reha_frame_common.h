@@ -1,14 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QList>
 #include <QStringList>
 
-#include <utility>
-
-class Dataset;
 class Field;
-class QCheckBox;
 class QWidget;
 
 // What the rehabilitation-sport and functional-training frames of both form versions share.
@@ -23,9 +18,6 @@ inline const QColor kFunktionstrainingBackColor(0xCD, 0xE7, 0xCA);
 QStringList RehasportSportBoxNames();
 QStringList FunktionstrainingArtBoxNames();
 QStringList FunktionstrainingIllnessBoxNames();
-
-// Each box writes its code into the field when ticked and 0 when unticked.
-void BindCodeBoxes(Dataset& rezept, const QString& field, const QList<std::pair<QCheckBox*, int>>& boxes);
 
 // Renews the checked and unchecked values of the bit boxes for the field's value (0 without a
 // field) and shows the value again.

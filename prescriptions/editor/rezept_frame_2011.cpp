@@ -25,6 +25,7 @@
 #include "data/dataset/field_link.h"
 #include "data/session/main_data_module.h"
 #include "data/session/signature_setting.h"
+#include "prescriptions/common/frame_parts.h"
 #include "prescriptions/common/prescription_session.h"
 #include "prescriptions/editor/reha_billed_service.h"
 #include "prescriptions/editor/reha_frame_common.h"
@@ -36,16 +37,6 @@
 #include "ui_rezept_frame_2011.h"
 #include "ui_rezept_frame_default.h"
 
-namespace {
-
-void Move(QWidget* widget, QWidget* container)
-{
-    container->layout()->addWidget(widget);
-    widget->show();
-}
-
-} // namespace
-
 TFRAME_Rezept_REHA_FUNKTION_2011::TFRAME_Rezept_REHA_FUNKTION_2011(QWidget* parent)
     : TFRAME_Rezept_DEFAULT(parent), m_ui(std::make_unique<Ui::Panel_Rezept_2011>()),
       m_consent(new TRezeptConsent(this)), m_sonderfaelle(new Dataset(this))
@@ -55,8 +46,8 @@ TFRAME_Rezept_REHA_FUNKTION_2011::TFRAME_Rezept_REHA_FUNKTION_2011(QWidget* pare
     holder->hide();
     m_ui->setupUi(holder);
     Ui::Panel_Rezept& base = BaseUi();
-    Move(m_ui->Panel_Basis_2011, base.Panel_Basisdaten_Details);
-    Move(m_ui->Panel_Verwaltung_2011, base.Panel_Verwaltung_Details);
+    PlaceInContainer(m_ui->Panel_Basis_2011, base.Panel_Basisdaten_Details);
+    PlaceInContainer(m_ui->Panel_Verwaltung_2011, base.Panel_Verwaltung_Details);
     for (QWidget* page : {m_ui->TabSheet_EmpfRehasport, m_ui->TabSheet_EmpfFunktionstraining,
                           m_ui->TabSheet_EmpfHerzsport, m_ui->TabSheet_Kostenuebernahme})
         AddPage(page);
@@ -88,8 +79,8 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::InitRezeptFrame(PrescriptionFrameOwner& o
                  m_ui->TabSheet_Kostenuebernahme, Page_Rezeptverlauf(), Page_Verwaltung()});
         m_ui->GroupBox_EmpfAnzProWoche->setTitle(
             QStringLiteral(" Empf. Anzahl wöchentl. Übungsveranstaltungen für Rehasport "));
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
-        Move(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
+        PlaceInContainer(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
         m_sportBoxes = RehasportSportBoxNames();
     } else {
         SetTabs({QStringLiteral("Basisdaten"), QStringLiteral("Empfohlenes Funktionstraining"),
@@ -98,7 +89,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::InitRezeptFrame(PrescriptionFrameOwner& o
                  Page_Rezeptverlauf(), Page_Verwaltung()});
         m_ui->GroupBox_EmpfAnzProWoche->setTitle(
             QStringLiteral(" Empf. Anzahl wöchentl. Übungsveranstaltungen für Funktionstraining "));
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_FT);
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_FT);
         m_ui->Panel_AnzEmpfohlen->hide();
         m_sportBoxes = FunktionstrainingArtBoxNames();
         m_illnessBoxes = FunktionstrainingIllnessBoxNames();
@@ -530,11 +521,11 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::MoveSharedRecommendationParts(QWidget* pa
     if (RezeptArtID() != raRehasport)
         return;
     if (page == m_ui->TabSheet_EmpfHerzsport) {
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Herz);
-        Move(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Herz_AnzEmpfohlen);
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Herz);
+        PlaceInContainer(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Herz_AnzEmpfohlen);
     } else if (page == m_ui->TabSheet_EmpfRehasport) {
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
-        Move(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
+        PlaceInContainer(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
     }
 }
 
