@@ -136,25 +136,27 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
         Bind(findChild<QCheckBox*>(QStringLiteral("DBCheckBox_FT_Sonderfall_%1").arg(i)),
              QStringLiteral("Sonderfaelle"));
 
-    BindCodeBoxes(rezept, QStringLiteral("UebungseinheitenEmpfohlen"), {{m_ui->DBCheckBox_UE_1, 1},
-                                                                {m_ui->DBCheckBox_UE_2, 2},
-                                                                {m_ui->DBCheckBox_UE_3, 3},
-                                                                {m_ui->DBCheckBox_UE_4, 4},
-                                                                {m_ui->DBCheckBox_UE_5, 5},
-                                                                {m_ui->DBCheckBox_UE_7, 7},
-                                                                {m_ui->DBCheckBox_UE_8, 8},
-                                                                {m_ui->DBCheckBox_UE_9, 9},
-                                                                {m_ui->DBCheckBox_UE_10, kRecommendationFreeCount},
-                                                                {m_ui->DBCheckBox_FT_UE_1, 1},
-                                                                {m_ui->DBCheckBox_FT_UE_2, 2},
-                                                                {m_ui->DBCheckBox_FT_UE_3, 3}});
-    BindCodeBoxes(rezept, QStringLiteral("EinheitenUndLaufzeit"), {{m_ui->DBCheckBox_EuL_1, 1},
-                                                           {m_ui->DBCheckBox_EuL_2, 2},
-                                                           {m_ui->DBCheckBox_EuL_3, 3},
-                                                           {m_ui->DBCheckBox_EuL_4, 4},
-                                                           {m_ui->DBCheckBox_EuL_6, 6},
-                                                           {m_ui->DBCheckBox_FT_EuL_1, 1},
-                                                           {m_ui->DBCheckBox_FT_EuL_2, 2}});
+    BindCodeBoxes(rezept, QStringLiteral("UebungseinheitenEmpfohlen"),
+                  {{m_ui->DBCheckBox_UE_1, 1},
+                   {m_ui->DBCheckBox_UE_2, 2},
+                   {m_ui->DBCheckBox_UE_3, 3},
+                   {m_ui->DBCheckBox_UE_4, 4},
+                   {m_ui->DBCheckBox_UE_5, 5},
+                   {m_ui->DBCheckBox_UE_7, 7},
+                   {m_ui->DBCheckBox_UE_8, 8},
+                   {m_ui->DBCheckBox_UE_9, 9},
+                   {m_ui->DBCheckBox_UE_10, kRecommendationFreeCount},
+                   {m_ui->DBCheckBox_FT_UE_1, 1},
+                   {m_ui->DBCheckBox_FT_UE_2, 2},
+                   {m_ui->DBCheckBox_FT_UE_3, 3}});
+    BindCodeBoxes(rezept, QStringLiteral("EinheitenUndLaufzeit"),
+                  {{m_ui->DBCheckBox_EuL_1, 1},
+                   {m_ui->DBCheckBox_EuL_2, 2},
+                   {m_ui->DBCheckBox_EuL_3, 3},
+                   {m_ui->DBCheckBox_EuL_4, 4},
+                   {m_ui->DBCheckBox_EuL_6, 6},
+                   {m_ui->DBCheckBox_FT_EuL_1, 1},
+                   {m_ui->DBCheckBox_FT_EuL_2, 2}});
     BindCodeBoxes(rezept, QStringLiteral("DurchfuehrungProWoche"),
                   {{m_ui->DBCheckBox_DPW_1, 1}, {m_ui->DBCheckBox_DPW_2, 2}, {m_ui->DBCheckBox_DPW_3, 3}});
     BindCodeBoxes(rezept, QStringLiteral("Herzgruppenart"),
@@ -217,7 +219,6 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
     connect(m_ui->Edit_Erstteilnahme, &QLineEdit::editingFinished, this,
             [this] { SetFirstParticipation(m_ui->Edit_Erstteilnahme->text()); });
     m_ui->Edit_Erstteilnahme->installEventFilter(this);
-
 
     // The consent.
     Dataset& consent = m_consent->ClientDataSet_Einverstaendnis();

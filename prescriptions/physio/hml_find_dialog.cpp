@@ -24,8 +24,8 @@ TForm_DLG_HML_FIND::TForm_DLG_HML_FIND(QWidget* parent)
     grid->SetOptions(grid->Options() | TDBGridOption::dgRowSelect);
     grid->Columns().Clear();
     grid->Columns().Add(QStringLiteral("Positionsnummer"), QStringLiteral("Pos.-Nr."), 70);
-    grid->Columns().Add(QStringLiteral("Bezeichnung_bei_KK"), QStringLiteral("Bezeichnung laut HMK des Leistungsträgers"),
-                        420);
+    grid->Columns().Add(QStringLiteral("Bezeichnung_bei_KK"),
+                        QStringLiteral("Bezeichnung laut HMK des Leistungsträgers"), 420);
     grid->SetReadOnly(true);
     grid->SetExtDblClicks(true);
     grid->EndLoad();
@@ -58,12 +58,11 @@ void TForm_DLG_HML_FIND::LoadPositions(const QString& akId)
 {
     m_ui->DBGrid_HML->SetDataSource(nullptr);
     m_positions->close();
-    m_positions->setCommandText(
-        QStringList{QStringLiteral("SELECT Positionsnummer, Bezeichnung_bei_KK"),
-                    QStringLiteral("FROM tab_hmk_abrechnungskatalog"),
-                    QStringLiteral("WHERE Abrechnungskategorie_ID = ") + sqlfString(akId),
-                    QStringLiteral("ORDER BY Positionsnummer")}
-            .join(QStringLiteral("\r\n")));
+    m_positions->setCommandText(QStringList{QStringLiteral("SELECT Positionsnummer, Bezeichnung_bei_KK"),
+                                            QStringLiteral("FROM tab_hmk_abrechnungskatalog"),
+                                            QStringLiteral("WHERE Abrechnungskategorie_ID = ") + sqlfString(akId),
+                                            QStringLiteral("ORDER BY Positionsnummer")}
+                                    .join(QStringLiteral("\r\n")));
     m_positions->open();
     m_ui->DBGrid_HML->SetDataSource(m_positions);
     if (!m_ui->DBText_Bezeichnung->findChild<FieldLink*>())

@@ -90,8 +90,8 @@ void TFRAME_Rezept_ERGO_PHYSIO::SetupDatasets()
     Dataset& rezept = ADOQuery_Rezept();
     // The treatments per position, counted from the visits whenever the row is read.
     for (const char* name : kCountFields)
-        rezept.addField(QLatin1String(name), FieldType::Integer, 0, FieldKind::Calculated).setDisplayFormat(
-            QStringLiteral("00"));
+        rezept.addField(QLatin1String(name), FieldType::Integer, 0, FieldKind::Calculated)
+            .setDisplayFormat(QStringLiteral("00"));
     auto baseCalc = rezept.OnCalcFields;
     rezept.OnCalcFields = [this, baseCalc](Dataset& row) {
         if (baseCalc)
@@ -191,8 +191,10 @@ void TFRAME_Rezept_ERGO_PHYSIO::SetupBindings()
                    {m_ui->DBCheckBox_AusserhalbRegelfall, 3}});
     BindCodeBoxes(rezept, QStringLiteral("Gruppentherapie"), {{m_ui->DBCheckBox_Gruppentherapie, 1}});
     const std::pair<QCheckBox*, const char*> flags[] = {
-        {m_ui->DBCheckBox_EWRCH, "EWRCH"},       {m_ui->DBCheckBox_BVG, "BVG"},
-        {m_ui->DBCheckBox_UnfallFolgen, "UnfallFolgen"}, {m_ui->DBCheckBox_Hausbesuch, "Hausbesuch"},
+        {m_ui->DBCheckBox_EWRCH, "EWRCH"},
+        {m_ui->DBCheckBox_BVG, "BVG"},
+        {m_ui->DBCheckBox_UnfallFolgen, "UnfallFolgen"},
+        {m_ui->DBCheckBox_Hausbesuch, "Hausbesuch"},
         {m_ui->DBCheckBox_Therapiebericht, "Therapiebericht"},
     };
     for (const auto& [box, field] : flags) {
@@ -245,9 +247,11 @@ bool TFRAME_Rezept_ERGO_PHYSIO::eventFilter(QObject* watched, QEvent* event)
 void TFRAME_Rezept_ERGO_PHYSIO::SetupVisitServiceBoxes()
 {
     // In bit order from bit 1; bit 3 (value 8) has no box.
-    m_serviceBoxes = {m_ui->DBCheckBox_Leistung_HM1->objectName(), m_ui->DBCheckBox_Leistung_HM2->objectName(),
+    m_serviceBoxes = {m_ui->DBCheckBox_Leistung_HM1->objectName(),
+                      m_ui->DBCheckBox_Leistung_HM2->objectName(),
                       QStringLiteral("dummy"),
-                      m_ui->DBCheckBox_Leistung_HB1->objectName(), m_ui->DBCheckBox_Leistung_HB2->objectName(),
+                      m_ui->DBCheckBox_Leistung_HB1->objectName(),
+                      m_ui->DBCheckBox_Leistung_HB2->objectName(),
                       m_ui->DBCheckBox_Leistung_Wege->objectName()};
     Dataset& visit = ClientDataSet_Rezeptverlauf_Edit();
     for (QCheckBox* box : {m_ui->DBCheckBox_Leistung_HM1, m_ui->DBCheckBox_Leistung_HM2, m_ui->DBCheckBox_Leistung_HB1,
@@ -285,13 +289,12 @@ bool TFRAME_Rezept_ERGO_PHYSIO::LoadPositionCounts(const QString& rezeptId, int 
     if (!m_countsStale)
         return true;
     try {
-        const SqlRows rows = DbConnection::mainOrThrow().select(
-            QStringList{QStringLiteral("SELECT SUM(Leistung>>1&1) Count_HM1, SUM(Leistung>>2&1) Count_HM2,"),
-                        QStringLiteral("SUM(Leistung>>4&1) Count_Hausbesuch1, SUM(Leistung>>5&1) Count_Hausbesuch2"),
-                        QStringLiteral("FROM tab_besuchsverlauf"),
-                        QStringLiteral("WHERE RKV_ID = ") + sqlfString(rezeptId),
-                        QStringLiteral("AND StandortID = ") + sqlfInteger(standort)}
-                .join(QStringLiteral("\r\n")));
+        const SqlRows rows = DbConnection::mainOrThrow().select(QStringList{
+            QStringLiteral("SELECT SUM(Leistung>>1&1) Count_HM1, SUM(Leistung>>2&1) Count_HM2,"),
+            QStringLiteral("SUM(Leistung>>4&1) Count_Hausbesuch1, SUM(Leistung>>5&1) Count_Hausbesuch2"),
+            QStringLiteral("FROM tab_besuchsverlauf"), QStringLiteral("WHERE RKV_ID = ") + sqlfString(rezeptId),
+            QStringLiteral("AND StandortID = ") + sqlfInteger(standort)}
+                                                                    .join(QStringLiteral("\r\n")));
         m_counts = {};
         if (!rows.isEmpty()) {
             m_counts.hm1 = rows.value(0, QStringLiteral("Count_HM1")).toInt();

@@ -82,8 +82,8 @@ RehaV1CheckResult CheckRehaFormV1(const RehaV1CheckInput& row)
     const bool ft = row.rezeptArtId == raFunktionstraining;
     const bool sonstige = (row.sportart & kSportartSonstige) != 0;
     const bool sonstigeName = !row.sonstigeSportart.trimmed().isEmpty();
-    const bool periodGiven = row.durchfuehrungProWoche != 0 || row.gueltigAb.isValid() ||
-                             row.istLaengstensBis == 1 || row.einheitenUndLaufzeit != 0 || row.gueltigBis.isValid();
+    const bool periodGiven = row.durchfuehrungProWoche != 0 || row.gueltigAb.isValid() || row.istLaengstensBis == 1 ||
+                             row.einheitenUndLaufzeit != 0 || row.gueltigBis.isValid();
     const bool found[20] = {
         After(row.erstteilnahme, row.today),
         row.geplanteErstteilnahme.isValid() && row.geplanteErstteilnahme < row.today &&
@@ -132,9 +132,8 @@ RehaV1CheckResult CheckRehaFormV1(const RehaV1CheckInput& row)
             if (found[finding])
                 texts << RehaV1FindingText(finding);
         }
-        result.message =
-            QStringLiteral("Bitte beachten folgende Angaben fehlen oder sind nicht korrekt:\r\n\r\n") +
-            texts.join(QStringLiteral("\r\n"));
+        result.message = QStringLiteral("Bitte beachten folgende Angaben fehlen oder sind nicht korrekt:\r\n\r\n") +
+                         texts.join(QStringLiteral("\r\n"));
     }
     for (int finding : kFocusOrder) {
         if (found[finding])

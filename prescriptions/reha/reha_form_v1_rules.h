@@ -41,9 +41,9 @@ struct RehaV1CheckInput {
 };
 
 struct RehaV1CheckResult {
-    QList<int> findings;  // the numbers found, ascending
-    bool blocks = false;  // a finding refuses the save
-    QString message;      // what the user is told; empty when nothing was found
+    QList<int> findings;   // the numbers found, ascending
+    bool blocks = false;   // a finding refuses the save
+    QString message;       // what the user is told; empty when nothing was found
     int focusFinding = -1; // the finding whose control takes the focus; -1 for none
 };
 

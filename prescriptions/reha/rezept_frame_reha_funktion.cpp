@@ -56,9 +56,9 @@ TFRAME_Rezept_REHA_FUNKTION::TFRAME_Rezept_REHA_FUNKTION(QWidget* parent)
     m_ui->setupUi(holder);
     PlaceInContainer(m_ui->Panel_Basis_V1, BasePart<QWidget>(this, "Panel_Basisdaten_Details"));
     PlaceInContainer(m_ui->Panel_Verwaltung_V1, BasePart<QWidget>(this, "Panel_Verwaltung_Details"));
-    for (QWidget* page : {m_ui->TabSheet_Verordnungsangaben, m_ui->TabSheet_EmpfRehasport,
-                          m_ui->TabSheet_EmpfFunktionstraining, m_ui->TabSheet_Koronarsport,
-                          m_ui->TabSheet_Kostenuebernahme})
+    for (QWidget* page :
+         {m_ui->TabSheet_Verordnungsangaben, m_ui->TabSheet_EmpfRehasport, m_ui->TabSheet_EmpfFunktionstraining,
+          m_ui->TabSheet_Koronarsport, m_ui->TabSheet_Kostenuebernahme})
         AddPage(page);
     m_billedService = new TRehaBilledService(*this, m_ui->ComboBox_RehaKatNr, m_ui->ComboBox_RehaPosNr);
     SetupBindings();
@@ -375,16 +375,18 @@ void TFRAME_Rezept_REHA_FUNKTION::FirstParticipationClicked(bool alreadyTakingPa
 {
     const Field* erst = RezeptField(QStringLiteral("Erstteilnahme"));
     const Field* geplant = RezeptField(QStringLiteral("GeplanteErstteilnahme"));
-    const bool standsAlready = erst && geplant &&
-                               (alreadyTakingPart ? FirstParticipationOf(erst->asDate(), geplant->asDate()).bereitsChecked
-                                                  : FirstParticipationOf(erst->asDate(), geplant->asDate()).geplantChecked);
+    const bool standsAlready =
+        erst && geplant &&
+        (alreadyTakingPart ? FirstParticipationOf(erst->asDate(), geplant->asDate()).bereitsChecked
+                           : FirstParticipationOf(erst->asDate(), geplant->asDate()).geplantChecked);
     // A click on the box that already holds its date keeps that date.
     if (standsAlready || !EditableField(QStringLiteral("Erstteilnahme"))) {
         ShowFirstParticipation();
         return;
     }
     const QDate today = PrescriptionSession::ServerToday();
-    Field* set = RezeptField(alreadyTakingPart ? QStringLiteral("Erstteilnahme") : QStringLiteral("GeplanteErstteilnahme"));
+    Field* set =
+        RezeptField(alreadyTakingPart ? QStringLiteral("Erstteilnahme") : QStringLiteral("GeplanteErstteilnahme"));
     Field* emptied =
         RezeptField(alreadyTakingPart ? QStringLiteral("GeplanteErstteilnahme") : QStringLiteral("Erstteilnahme"));
     emptied->clear();
