@@ -53,7 +53,7 @@ TFRAME_Rezept_ERGO_PHYSIO::TFRAME_Rezept_ERGO_PHYSIO(QWidget* parent)
     holder->hide();
     m_ui->setupUi(holder);
     PlaceInContainer(m_ui->Panel_Basis_PT, BasePart<QWidget>(this, "Panel_Basisdaten_Details"));
-    PlaceInContainer(m_ui->GroupBox_Leistung_PT, BasePart<QWidget>(this, "Panel_Leistung"));
+    PlaceInContainer(m_ui->Panel_Leistung_PT, BasePart<QWidget>(this, "Panel_Leistung"));
     AddPage(m_ui->TabSheet_Heilmittel);
     AddPage(m_ui->TabSheet_Diagnose);
     SetupDatasets();
@@ -279,7 +279,7 @@ void TFRAME_Rezept_ERGO_PHYSIO::BindVisitServiceBoxes()
     }
     // Only real visits carry services; a new one shows the boxes from the start.
     const QString source = row ? visit.fieldByName(QStringLiteral("Source")).asString() : QString();
-    m_ui->GroupBox_Leistung_PT->setVisible(Editing(visit) || source == QLatin1String("RD"));
+    m_ui->Panel_Leistung_PT->setVisible(Editing(visit) || source == QLatin1String("RD"));
 }
 
 // ---------------------------------------------------------------- counts of the positions

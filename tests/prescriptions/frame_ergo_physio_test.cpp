@@ -110,7 +110,7 @@ TEST_F(FrameErgoPhysio, EachVisitTicksItsOwnServicesAndTheCountsFollow)
     ASSERT_NE(pt, nullptr);
     pt->ShowPage(pt->Page_Rezeptverlauf());
     Dataset& list = pt->ClientDataSet_Rezeptverlauf();
-    auto* group = pt->findChild<QWidget*>(S("GroupBox_Leistung_PT"));
+    auto* group = pt->findChild<QWidget*>(S("Panel_Leistung_PT"));
     auto* hm2 = pt->findChild<QCheckBox*>(S("DBCheckBox_Leistung_HM2"));
     auto* hb1 = pt->findChild<QCheckBox*>(S("DBCheckBox_Leistung_HB1"));
     list.first(); // the issue date: no services
