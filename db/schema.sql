@@ -717,6 +717,27 @@ CREATE TABLE tab_tagesliste (
     PRIMARY KEY (Verlauf_ID, Standort_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- Changing rooms of a location; Geschlecht 1 men, 2 women, 3 both. Maintained outside the program.
+CREATE TABLE tab_umkleiden (
+    Umkleide_ID VARCHAR(20) NOT NULL,
+    Standort_ID INT NOT NULL,
+    Bezeichnung VARCHAR(40) NOT NULL DEFAULT '',
+    Geschlecht INT NOT NULL DEFAULT 3,
+    Gesperrt TINYINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Standort_ID, Umkleide_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Lockers of a changing room. A locker id is unique within its location: the day list finds
+-- lockers in use by Schrank_ID alone.
+CREATE TABLE tab_schraenke (
+    Schrank_ID VARCHAR(20) NOT NULL,
+    Umkleide_ID VARCHAR(20) NOT NULL,
+    Standort_ID INT NOT NULL,
+    gesperrt TINYINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Standort_ID, Schrank_ID),
+    KEY Umkleide (Standort_ID, Umkleide_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- ---------------------------------------------------------------- courses
 
 -- Course dates are never stored; they are generated from the series. Leader, place and

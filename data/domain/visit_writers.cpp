@@ -12,6 +12,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 constexpr int kDuplicateKey = 1062;
@@ -66,27 +67,6 @@ QString insertDetailSql(const QString& rkvId, const QString& location, int leist
            QStringLiteral(" AND StandortID=") + location + QStringLiteral(" AND Leistung=") +
            QString::number(leistung) + QStringLiteral(" ORDER BY Verlauf_ID DESC LIMIT 1") +
            QStringLiteral(" ON DUPLICATE KEY UPDATE Serien_ID=Serien_ID");
-}
-
-// Callers hand over a list of quoted ids ("BV00000001","BV00000002" or with single quotes).
-// Each id is taken out of its quotes and enters the statement through the literal routine,
-// so the list can't carry anything but ids. An empty list gives nullopt.
-std::optional<QString> quotedIdList(const QString& ids)
-{
-    QStringList literals;
-    for (QString id : ids.split(u',')) {
-        id = id.trimmed();
-        if (id.size() >= 2 && (id.front() == u'"' || id.front() == u'\'') && id.back() == id.front()) {
-            const QChar quote = id.front();
-            id = id.mid(1, id.size() - 2);
-            id.replace(QString(2, quote), QString(quote));
-        }
-        if (!id.isEmpty())
-            literals << sqlfString(id, true);
-    }
-    if (literals.isEmpty())
-        return std::nullopt;
-    return literals.join(u',');
 }
 
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
@@ -188,7 +168,7 @@ bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignature
         break;
     case dvVerlaufIdList:
     case dvRkvIdList: {
-        const std::optional<QString> list = quotedIdList(ids);
+        const std::optional<QString> list = SqlVisitIdList(ids);
         if (!list)
             return false;
         column = mode == dvVerlaufIdList ? QStringLiteral("tab_besuchsverlauf.Verlauf_ID")
