@@ -1,8 +1,5 @@
 // The older-form and remedy prescriptions of the demo provider, drawn offscreen. With
 // MOVANTA_WRITE_SCREENSHOTS=1 the pictures are kept as docs/prescriptions-<name>.png.
-#include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -15,37 +12,11 @@
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions/reha/rezept_frame_reha_funktion.h"
 #include "prescriptions_test_support.h"
-#include "support/server_clock.h"
-#include "support/test_environment.h"
 
 namespace {
 
-class OlderFrameScreenshots : public DbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DbTest::SetUpTestSuite();
-        loadDemo();
-    }
-
+class OlderFrameScreenshots : public PrescriptionDemoTest {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<PrescriptionTestWindow>();
-        window->dm.connectTo(TestServerParams(databaseName()));
-        window->standorte.OpenStandort(1, S("Mitte"), true);
-        window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-        ASSERT_TRUE(window->lookup->LoadKassen());
-        SetMainWindow(window.get());
-        SetServerClock(window->dm.connection(), QDateTime(QDate(2025, 6, 12), QTime(10, 0)));
-        RegisterPrescriptionsLibrary();
-    }
-    void TearDown() override
-    {
-        SetMainWindow(nullptr);
-        window.reset();
-        DbConnection::setMain(&db());
-    }
     // The frame of the demo prescription in the card of the customer, titled as the card does.
     template <class T>
     T* open(TestCardOwner& owner, const char* kunde, int kind, int formVersion, const char* rezept, const char* title)
@@ -60,22 +31,6 @@ protected:
         frame->resize(1100, 760);
         return frame;
     }
-    // Draws the widget and keeps the picture when asked; answers whether it drew anything.
-    static bool picture(QWidget& widget, const char* name, const QSize& size)
-    {
-        widget.show();
-        widget.resize(size);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        if (image.isNull() || image.size() != size)
-            return false;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-            return image.save(QDir(SourceDir()).filePath(S("docs/prescriptions-%1.png").arg(S(name))));
-        return true;
-    }
-
-    std::unique_ptr<PrescriptionTestWindow> window;
 };
 
 } // namespace
