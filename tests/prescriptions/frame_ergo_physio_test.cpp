@@ -201,8 +201,8 @@ TEST_F(FrameErgoPhysio, CategoriesOfTheInsurerAndTheRemedySearch)
     QStringList offered;
     for (int i = 0; i < category->count(); ++i)
         offered << category->itemText(i);
-    EXPECT_EQ(offered, (QStringList{S("--- keine HMK-Zuordnung** ---"), S("AOK Ergotherapie"),
-                                    S("AOK Physiotherapie")}));
+    EXPECT_EQ(offered,
+              (QStringList{S("--- keine HMK-Zuordnung** ---"), S("AOK Ergotherapie"), S("AOK Physiotherapie")}));
     EXPECT_EQ(category->currentText(), S("AOK Physiotherapie"));
     EXPECT_FALSE(pt->RezeptEditing()) << "filling the list changes nothing";
 

@@ -12,10 +12,10 @@
 #include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "older_frames_test_support.h"
 #include "prescriptions/record/heart_group_data.h"
 #include "prescriptions/reha/free_count_dialog.h"
 #include "prescriptions/reha/rezept_frame_reha_funktion.h"
-#include "older_frames_test_support.h"
 #include "support/login_test_support.h"
 
 namespace {
@@ -53,8 +53,8 @@ TEST_F(FrameRehaV1, TabsColoursAndTheDefaultsOfANewPrescription)
     auto* ft = frame("FR00000012");
     ASSERT_NE(ft, nullptr);
     EXPECT_EQ(ft->TabSet_Rezept()->TabItems(),
-              (QStringList{S("Basisdaten"), S("Verordnungsangaben"), S("Empf. Funktionstraining"),
-                           S("Kostenübernahme"), S("Rezeptverlauf"), S("Verwaltung")}));
+              (QStringList{S("Basisdaten"), S("Verordnungsangaben"), S("Empf. Funktionstraining"), S("Kostenübernahme"),
+                           S("Rezeptverlauf"), S("Verwaltung")}));
     EXPECT_EQ(ft->BackgroundColor(), QColor(0xCD, 0xE7, 0xCA));
     // Tab 3 of functional training is the approval.
     ft->TabSet_Rezept()->SetTabIndex(3);
@@ -278,8 +278,7 @@ TEST_F(FrameRehaV1, HeartGroupDataAreReadOnDemandAndStoredUnchanged)
     heart.fieldByName(S("DB1")).setValue(1.25);
     EXPECT_FALSE(reha->RezeptEditing());
     ASSERT_TRUE(reha->SaveRezept());
-    const QString stored =
-        text(S("SELECT HerzgruppenZusatzAngaben FROM tab_rezepte WHERE Rezept_ID = 'RR00000011'"));
+    const QString stored = text(S("SELECT HerzgruppenZusatzAngaben FROM tab_rezepte WHERE Rezept_ID = 'RR00000011'"));
     EXPECT_GT(stored.size(), 100);
     const HeartGroupData read = HeartGroupData::fromText(stored);
     EXPECT_FALSE(read.bfd.isValid());

@@ -40,8 +40,8 @@ TEST_F(OlderFrameScreenshots, TheOlderRehasportFormWithItsHeartGroup)
     TestCardOwner owner(S("KN00000017"), 1);
     owner.vorname = S("Martin");
     owner.nachname = S("Möller");
-    auto* frame = open<TFRAME_Rezept_REHA_FUNKTION>(owner, "KN00000017", 1, 1, "RR00000361",
-                                                    "Antrag auf Kostenübernahme");
+    auto* frame =
+        open<TFRAME_Rezept_REHA_FUNKTION>(owner, "KN00000017", 1, 1, "RR00000361", "Antrag auf Kostenübernahme");
     ASSERT_NE(frame, nullptr);
     frame->TabSet_Rezept()->SetTabIndex(3);
     EXPECT_TRUE(picture(*frame, "v1-koronarsport", QSize(1100, 760)));

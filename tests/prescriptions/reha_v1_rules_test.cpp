@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "prescriptions/reha/free_count_dialog.h"
 #include "prescriptions/reha/reha_form_v1_rules.h"
@@ -44,30 +43,47 @@ TEST(RehaFormV1Check, EachFindingAloneBlocksOrWarnsAndChoosesItsFocus)
         {"nothing FT", 2, [](auto&) {}, {}, false, -1},
         {"first participation tomorrow", 1, [](auto& r) { r.erstteilnahme = kToday.addDays(1); }, {0}, true, 0},
         {"first participation today", 1, [](auto& r) { r.erstteilnahme = kToday; }, {}, false, -1},
-        {"planned in the past, changed", 1,
+        {"planned in the past, changed",
+         1,
          [](auto& r) {
              r.geplanteErstteilnahme = kToday.addDays(-1);
              r.geplanteErstteilnahmeChanged = true;
          },
-         {1}, false, 1},
-        {"planned in the past, as stored", 1, [](auto& r) { r.geplanteErstteilnahme = kToday.addDays(-1); }, {},
-         false, -1},
-        {"three a week without reason", 1,
+         {1},
+         false,
+         1},
+        {"planned in the past, as stored",
+         1,
+         [](auto& r) { r.geplanteErstteilnahme = kToday.addDays(-1); },
+         {},
+         false,
+         -1},
+        {"three a week without reason",
+         1,
          [](auto& r) {
              r.empfAnzProWoche = 3;
              r.begruendung = S("  ");
          },
-         {2}, true, 2},
-        {"three a week with reason", 1,
+         {2},
+         true,
+         2},
+        {"three a week with reason",
+         1,
          [](auto& r) {
              r.empfAnzProWoche = 3;
              r.begruendung = S("Progredienz");
          },
-         {}, false, -1},
+         {},
+         false,
+         -1},
         {"no training kind", 2, [](auto& r) { r.sportart = 0; }, {3}, false, 3},
         {"no sport", 1, [](auto& r) { r.sportart = 0; }, {4}, false, 4},
-        {"other sport named, box not ticked", 1, [](auto& r) { r.sonstigeSportart = S("Nordic Walking"); }, {5},
-         false, 5},
+        {"other sport named, box not ticked",
+         1,
+         [](auto& r) { r.sonstigeSportart = S("Nordic Walking"); },
+         {5},
+         false,
+         5},
         {"other sport ticked, not named", 1, [](auto& r) { r.sportart = 1 | kSportartSonstige; }, {6}, false, 6},
         {"120 units without illness", 1, [](auto& r) { r.uebungseinheitenEmpfohlen = 2; }, {7}, false, 7},
         {"illness without 120 units", 1, [](auto& r) { r.sonderfaelle = 4; }, {8}, false, 8},
@@ -81,18 +97,24 @@ TEST(RehaFormV1Check, EachFindingAloneBlocksOrWarnsAndChoosesItsFocus)
         {"approval without weekly events", 2, [](auto& r) { r.durchfuehrungProWoche = 0; }, {16}, false, -1},
         {"longest-until without date", 1, [](auto& r) { r.gueltigBis = QDate(); }, {17}, true, 17},
         {"date without longest-until", 1, [](auto& r) { r.istLaengstensBis = 0; }, {18}, true, 18},
-        {"visits after the break-off", 1,
+        {"visits after the break-off",
+         1,
          [](auto& r) {
              r.abgebrochenAm = QDate(2024, 6, 1);
              r.lastVisit = QDate(2024, 6, 3);
          },
-         {19}, false, 19},
-        {"break-off on the last visit", 1,
+         {19},
+         false,
+         19},
+        {"break-off on the last visit",
+         1,
          [](auto& r) {
              r.abgebrochenAm = QDate(2024, 6, 3);
              r.lastVisit = QDate(2024, 6, 3);
          },
-         {}, false, -1},
+         {},
+         false,
+         -1},
         {"break-off without visits", 1, [](auto& r) { r.abgebrochenAm = QDate(2001, 1, 1); }, {}, false, -1},
     };
     for (const FindingCase& c : cases) {
@@ -105,9 +127,10 @@ TEST(RehaFormV1Check, EachFindingAloneBlocksOrWarnsAndChoosesItsFocus)
         if (c.findings.isEmpty()) {
             EXPECT_TRUE(result.message.isEmpty()) << c.name;
         } else {
-            const QString head = c.blocks ? S("Das Rezept kann so nicht gespeichert werden. Folgende Angaben fehlen "
-                                              "oder sind nicht korrekt:\r\n\r\n")
-                                          : S("Bitte beachten folgende Angaben fehlen oder sind nicht korrekt:\r\n\r\n");
+            const QString head = c.blocks
+                                     ? S("Das Rezept kann so nicht gespeichert werden. Folgende Angaben fehlen "
+                                         "oder sind nicht korrekt:\r\n\r\n")
+                                     : S("Bitte beachten folgende Angaben fehlen oder sind nicht korrekt:\r\n\r\n");
             EXPECT_EQ(result.message, head + RehaV1FindingText(c.findings.front())) << c.name;
         }
     }
@@ -117,24 +140,25 @@ TEST(RehaFormV1Check, MixedRowsListTheirTextsInTheGivenOrders)
 {
     // Blocking findings hide the notes; the focus goes to the last finding of the focus order.
     RehaV1CheckInput blocked = CleanRow(1);
-    blocked.istLaengstensBis = 0;                   // 18
-    blocked.erstteilnahme = kToday.addDays(3);      // 0
-    blocked.empfAnzProWoche = 3;                    // 2
-    blocked.sportart = 0;                           // 4
+    blocked.istLaengstensBis = 0;              // 18
+    blocked.erstteilnahme = kToday.addDays(3); // 0
+    blocked.empfAnzProWoche = 3;               // 2
+    blocked.sportart = 0;                      // 4
     const RehaV1CheckResult refused = CheckRehaFormV1(blocked);
     EXPECT_EQ(refused.findings, (QList<int>{0, 2, 4, 18}));
     EXPECT_TRUE(refused.blocks);
-    EXPECT_EQ(refused.message, S("Das Rezept kann so nicht gespeichert werden. Folgende Angaben fehlen oder sind "
-                                 "nicht korrekt:\r\n\r\nBereits erfolgte Erstteilnahme in der Zukunft\r\n"
-                                 "Begründung für 3 Durchführungen/Woche fehlt\r\n\"ist längstens bis\" nicht angewählt"));
+    EXPECT_EQ(refused.message,
+              S("Das Rezept kann so nicht gespeichert werden. Folgende Angaben fehlen oder sind "
+                "nicht korrekt:\r\n\r\nBereits erfolgte Erstteilnahme in der Zukunft\r\n"
+                "Begründung für 3 Durchführungen/Woche fehlt\r\n\"ist längstens bis\" nicht angewählt"));
     EXPECT_EQ(refused.focusFinding, 18);
 
     RehaV1CheckInput notes = CleanRow(1);
-    notes.sportart = 0;                                   // 4
-    notes.sonstigeSportart = S("Tai-Chi");                // 5
-    notes.uebungseinheitenEmpfohlen = 0;                  // 13
-    notes.einheitenUndLaufzeit = 0;                       // 15
-    notes.geplanteErstteilnahme = QDate(2024, 1, 2);      // 1
+    notes.sportart = 0;                              // 4
+    notes.sonstigeSportart = S("Tai-Chi");           // 5
+    notes.uebungseinheitenEmpfohlen = 0;             // 13
+    notes.einheitenUndLaufzeit = 0;                  // 15
+    notes.geplanteErstteilnahme = QDate(2024, 1, 2); // 1
     notes.geplanteErstteilnahmeChanged = true;
     const RehaV1CheckResult warned = CheckRehaFormV1(notes);
     EXPECT_FALSE(warned.blocks);
