@@ -32,6 +32,14 @@ QStringList FunktionstrainingIllnessBoxNames()
     return Numbered(QStringLiteral("DBCheckBox_FT_Sonderfall_"), 7);
 }
 
+void ShowApprovalOfKind(QWidget* rehasport, QWidget* funktionstraining, bool isRehasport)
+{
+    rehasport->setVisible(isRehasport);
+    rehasport->setEnabled(isRehasport);
+    funktionstraining->setVisible(!isRehasport);
+    funktionstraining->setEnabled(!isRehasport);
+}
+
 void RebindBitBoxes(QWidget* owner, const Field* field, const QStringList& names)
 {
     BindBitCheckBoxes(owner, field ? field->asInteger() : 0, 1, names);

@@ -19,6 +19,9 @@ QStringList RehasportSportBoxNames();
 QStringList FunktionstrainingArtBoxNames();
 QStringList FunktionstrainingIllnessBoxNames();
 
+// Only the kind's approval group is shown and can be reached.
+void ShowApprovalOfKind(QWidget* rehasport, QWidget* funktionstraining, bool isRehasport);
+
 // Renews the checked and unchecked values of the bit boxes for the field's value (0 without a
 // field) and shows the value again.
 void RebindBitBoxes(QWidget* owner, const Field* field, const QStringList& names);

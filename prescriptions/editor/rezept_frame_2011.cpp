@@ -94,11 +94,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::InitRezeptFrame(PrescriptionFrameOwner& o
         m_sportBoxes = FunktionstrainingArtBoxNames();
         m_illnessBoxes = FunktionstrainingIllnessBoxNames();
     }
-    // Only the kind's approval group is shown (and can be reached).
-    m_ui->GroupBox_Genehmigung_Reha->setVisible(reha);
-    m_ui->GroupBox_Genehmigung_Reha->setEnabled(reha);
-    m_ui->GroupBox_Genehmigung_FT->setVisible(!reha);
-    m_ui->GroupBox_Genehmigung_FT->setEnabled(!reha);
+    ShowApprovalOfKind(m_ui->GroupBox_Genehmigung_Reha, m_ui->GroupBox_Genehmigung_FT, reha);
     m_ui->CheckBox_Diagnosen_aktiv->setChecked(false);
     UpdateDiagnosesEnabled();
 }

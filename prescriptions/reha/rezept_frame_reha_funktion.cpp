@@ -97,12 +97,9 @@ void TFRAME_Rezept_REHA_FUNKTION::InitRezeptFrame(PrescriptionFrameOwner& owner,
         m_sportBoxes = FunktionstrainingArtBoxNames();
         m_illnessBoxes = FunktionstrainingIllnessBoxNames();
     }
-    // Only the kind's approval is shown and reachable; the free count and the counters are
-    // Rehasport's, and functional training's approval takes the freed place.
-    m_ui->GroupBox_Genehmigung_Reha->setVisible(reha);
-    m_ui->GroupBox_Genehmigung_Reha->setEnabled(reha);
-    m_ui->GroupBox_Genehmigung_FT->setVisible(!reha);
-    m_ui->GroupBox_Genehmigung_FT->setEnabled(!reha);
+    // Functional training's approval takes the freed place; the free count and the counters are
+    // Rehasport's.
+    ShowApprovalOfKind(m_ui->GroupBox_Genehmigung_Reha, m_ui->GroupBox_Genehmigung_FT, reha);
     m_ui->Panel_FreieAnzahl->setVisible(reha);
     m_ui->GroupBox_Zaehler->setVisible(reha);
     BindKind();

@@ -170,6 +170,13 @@ TEST_F(FrameErgoPhysio, TypedPositionsAreCheckedAtTheFifthDigitOnly)
     EXPECT_EQ(label(pt, "DBText_Bez_2"), S("Manuelle Therapie (MT)"));
     EXPECT_EQ(label(pt, "DBText_Ez_2"), S("3,01 EUR"));
 
+    // Only whole numbers reach the statement; a category is only a value.
+    before = DbConnection::statementCount();
+    EXPECT_FALSE(pt->PositionInCatalogue(S("AK00000002"), S("1 OR 1=1")));
+    EXPECT_EQ(DbConnection::statementCount(), before);
+    EXPECT_FALSE(pt->PositionInCatalogue(S("x' OR '1'='1"), S("20501")));
+    EXPECT_TRUE(pt->PositionInCatalogue(S("AK00000002"), S("20501")));
+
     // A number the category does not price: the error box, and the position is emptied.
     before = DbConnection::statementCount();
     type(pt, 1, S("29999"));
