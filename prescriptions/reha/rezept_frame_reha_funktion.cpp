@@ -372,10 +372,10 @@ void TFRAME_Rezept_REHA_FUNKTION::FirstParticipationClicked(bool alreadyTakingPa
 {
     const Field* erst = RezeptField(QStringLiteral("Erstteilnahme"));
     const Field* geplant = RezeptField(QStringLiteral("GeplanteErstteilnahme"));
-    const bool standsAlready =
-        erst && geplant &&
-        (alreadyTakingPart ? FirstParticipationOf(erst->asDate(), geplant->asDate()).bereitsChecked
-                           : FirstParticipationOf(erst->asDate(), geplant->asDate()).geplantChecked);
+    if (!erst || !geplant)
+        return;
+    const FirstParticipationState state = FirstParticipationOf(erst->asDate(), geplant->asDate());
+    const bool standsAlready = alreadyTakingPart ? state.bereitsChecked : state.geplantChecked;
     // A click on the box that already holds its date keeps that date.
     if (standsAlready || !EditableField(QStringLiteral("Erstteilnahme"))) {
         ShowFirstParticipation();
