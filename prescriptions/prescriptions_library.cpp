@@ -1,6 +1,7 @@
 #include "prescriptions/prescriptions_library.h"
 
 #include "customers/services/prescription_tabs.h"
+#include "prescriptions/dialogs/prescription_dialog_services.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/editor/rezept_frame_factory.h"
 #include "prescriptions/physio/rezept_frame_ergo_physio.h"
@@ -17,4 +18,7 @@ void RegisterPrescriptionsLibrary()
     RegisterRezeptFrameClass<TFRAME_Rezept_ERGO_PHYSIO>(raPhysiotherapie, 0);
     RegisterRezeptFrameClass<TFRAME_Rezept_ERGO_PHYSIO>(raErgotherapie, 0);
     PrescriptionFrameFactory::Install(&TRezeptFrameFactory::instance());
+    // New and duplicated prescriptions and the receipt number print for the customer screens.
+    PrescriptionDialogs::Install(&TPrescriptionDialogs::instance());
+    ReceiptNumberPrintDialog::Install(&TReceiptNumberPrintDialog::instance());
 }

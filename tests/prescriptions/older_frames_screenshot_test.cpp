@@ -41,7 +41,7 @@ TEST_F(OlderFrameScreenshots, TheOlderRehasportFormWithItsHeartGroup)
     owner.vorname = S("Martin");
     owner.nachname = S("Möller");
     auto* frame =
-        open<TFRAME_Rezept_REHA_FUNKTION>(owner, "KN00000017", 1, 1, "RR00000361", "Antrag auf Kostenübernahme");
+        open<TFRAME_Rezept_REHA_FUNKTION>(owner, "KN00000017", 1, 1, "RR00000381", "Antrag auf Kostenübernahme");
     ASSERT_NE(frame, nullptr);
     frame->TabSet_Rezept()->SetTabIndex(3);
     EXPECT_TRUE(picture(*frame, "v1-koronarsport", QSize(1100, 760)));
@@ -62,7 +62,7 @@ TEST_F(OlderFrameScreenshots, TheRemediesOfAPhysiotherapyPrescriptionAndTheirSea
     TestCardOwner owner(S("KN00000013"), 1);
     owner.vorname = S("Igor");
     owner.nachname = S("Iwanow");
-    auto* frame = open<TFRAME_Rezept_ERGO_PHYSIO>(owner, "KN00000013", 3, 0, "PR00000364", "Heilmittelverordnung 13");
+    auto* frame = open<TFRAME_Rezept_ERGO_PHYSIO>(owner, "KN00000013", 3, 0, "PR00000384", "Heilmittelverordnung 13");
     ASSERT_NE(frame, nullptr);
     frame->TabSet_Rezept()->SetTabIndex(1);
     EXPECT_TRUE(picture(*frame, "heilmittel", QSize(1100, 760)));
@@ -78,7 +78,7 @@ TEST_F(OlderFrameScreenshots, TheRemediesOfAPhysiotherapyPrescriptionAndTheirSea
 
     // The occupational-therapy prescription of the demo with its home visits.
     TestCardOwner hahn(S("KN00000012"), 1);
-    auto* ergo = open<TFRAME_Rezept_ERGO_PHYSIO>(hahn, "KN00000012", 5, 0, "ER00000365", "Heilmittelverordnung 18");
+    auto* ergo = open<TFRAME_Rezept_ERGO_PHYSIO>(hahn, "KN00000012", 5, 0, "ER00000385", "Heilmittelverordnung 18");
     ASSERT_NE(ergo, nullptr);
     EXPECT_EQ(ergo->Counts().hausbesuch1, 3);
     EXPECT_EQ(ergo->Counts().hausbesuch2, 1);
