@@ -546,7 +546,7 @@ CREATE TABLE tab_rezepte (
     BegFoVo TINYINT NOT NULL DEFAULT 0,
     BegFoVo_Text TEXT NULL,
     Herzgruppenart INT NOT NULL DEFAULT 0,
-    HerzgruppenZusatzAngaben VARCHAR(255) NULL,
+    HerzgruppenZusatzAngaben TEXT NULL,
     Teilnahme_Laeuft TINYINT NOT NULL DEFAULT 0,
     Erstteilnahme DATE NULL,
     GeplanteErstteilnahme DATE NULL,

@@ -214,6 +214,8 @@ protected:
     void BindPicker(TZorvDevDbDateTimePicker* picker, const QString& fieldName);
     // Enables or disables every data control by the correction rule of the loaded row.
     void ApplyKorrigiertState();
+    // After the row was written: recount, release the lock, load the row again.
+    void AfterRezeptPosted();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -239,7 +241,6 @@ private:
     void PageChanged(int index);
     bool WriteRezeptRow(Dataset& rezept);
     bool ReadIstFertigFromDatabase();
-    void AfterRezeptPosted();
     bool MayChangeKorrigiert() const;
 
     // attendance list (rezept_frame_visits.cpp)

@@ -1,9 +1,6 @@
 // A 2011-form prescription and the prescription dialogs on the demo provider, drawn offscreen.
 // With MOVANTA_WRITE_SCREENSHOTS=1 the pictures are kept as docs/prescriptions-<name>.png.
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,55 +20,10 @@
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions_test_support.h"
 #include "shell/signatures/signature_viewer.h"
-#include "support/server_clock.h"
-#include "support/test_environment.h"
 
 namespace {
 
-class PrescriptionScreenshots : public DbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DbTest::SetUpTestSuite();
-        loadDemo();
-    }
-
-protected:
-    void SetUp() override
-    {
-        window = std::make_unique<PrescriptionTestWindow>();
-        window->dm.connectTo(TestServerParams(databaseName()));
-        window->standorte.OpenStandort(1, S("Mitte"), true);
-        window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-        ASSERT_TRUE(window->lookup->LoadKassen());
-        window->signaturesOn = true;
-        SetMainWindow(window.get());
-        SetServerClock(window->dm.connection(), QDateTime(QDate(2025, 6, 12), QTime(10, 0)));
-        RegisterPrescriptionsLibrary();
-    }
-    void TearDown() override
-    {
-        SetMainWindow(nullptr);
-        window.reset();
-        DbConnection::setMain(&db());
-    }
-    // Draws the widget and keeps the picture when asked; answers whether it drew anything.
-    static bool picture(QWidget& widget, const char* name, const QSize& size)
-    {
-        widget.show();
-        widget.resize(size);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        if (image.isNull() || image.size() != size)
-            return false;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-            return image.save(QDir(SourceDir()).filePath(S("docs/prescriptions-%1.png").arg(S(name))));
-        return true;
-    }
-
-    std::unique_ptr<PrescriptionTestWindow> window;
-};
+class PrescriptionScreenshots : public PrescriptionDemoTest {};
 
 } // namespace
 
