@@ -19,7 +19,6 @@
 #include "customers/card/prescriptions_overview.h"
 #include "customers/customer_context.h"
 #include "customers/interfaces/course_assignment.h"
-#include "customers/masterdata/common/builtin_reports.h"
 #include "customers/reports/customer_reports.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -125,8 +124,7 @@ CustomerCoursesPages::CustomerCoursesPages(TFRAME_Kundenstammdaten_ZorvDevCtrl& 
     auto* shortcut =
         new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), assignments, nullptr, nullptr, Qt::WidgetShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { RunAtScreenBoundary([this] { deleteSelected(); }); });
-    InitCustomerReports();
-    AddBuiltInReportResource(card, QStringLiteral(":/customers/reports/kurstermine.xml"));
+    AddCustomerReport(card, QStringLiteral("kurstermine.xml"));
 }
 
 CustomerCoursesPages::~CustomerCoursesPages() = default;

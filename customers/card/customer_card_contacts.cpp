@@ -183,8 +183,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKontakte(const QString& ownerId)
                                                   {m_messenger, KontakteFilterMessenger()},
                                                   {m_kontakt, QString()}};
     const ScopedValue editing(m_kontaktEditing, true);
-    // Filling the copies is reading, not a change of the customer.
-    const ScopedValue reading(m_saving, true);
+    const ScopedValue loading(m_loadingKontakte, true);
     m_telFaxMo->close();
     m_telFaxMo->setConnection(&context.connection());
     m_telFaxMo->setCommandText(sql);

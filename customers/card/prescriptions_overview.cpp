@@ -60,11 +60,10 @@ CustomerPrescriptionsOverview::CustomerPrescriptionsOverview(TFRAME_Kundenstammd
     // prescription and the services overview.
     m_receipt = ListFrames::AddFrameAction(
         card, "Action_VO_Belegnummer_drucken", QStringLiteral("Belegnummer drucken"), [this] {
-            ReceiptNumberPrintService* service = ReceiptNumberPrintService::Installed();
-            if (service && m_current->active() && !m_current->isEmpty())
-                (void)service->ShowBelegnummerDruck(&m_card,
-                                                    m_current->fieldByName(QStringLiteral("Rezept_ID")).asString(),
-                                                    m_current->fieldByName(QStringLiteral("Standort_ID")).asInteger());
+            ReceiptNumberPrintDialog* dialog = ReceiptNumberPrintDialog::Installed();
+            if (dialog && m_current->active() && !m_current->isEmpty())
+                dialog->ShowBelegnummerDruck(&m_card, m_current->fieldByName(QStringLiteral("Rezept_ID")).asString(),
+                                             m_current->fieldByName(QStringLiteral("Standort_ID")).asInteger());
         });
     m_receipt->setEnabled(false);
     m_receipt->setVisible(false);

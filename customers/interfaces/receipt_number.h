@@ -4,25 +4,25 @@
 
 class QWidget;
 
-// "Belegnummer drucken": the receipt number of a rehabilitation-sport or functional-training
-// prescription in its print dialog. The services overview opens it; the prescriptions area
-// implements it and installs it at start-up. Until one is installed the actions stay disabled.
-class ReceiptNumberPrintService {
+// "Belegnummer drucken": the dialog that prints the receipt number of a rehabilitation-sport or
+// functional-training prescription onto the prescription form or the attendance confirmation.
+// The customer card and the services overview open it through here; the prescriptions library
+// implements it and installs it at start-up. Until then the actions stay disabled.
+class ReceiptNumberPrintDialog {
 public:
-    virtual ~ReceiptNumberPrintService() = default;
+    virtual ~ReceiptNumberPrintDialog() = default;
 
-    // Loads the prescription of the location and, when it could be loaded, shows the modal print
-    // dialog owned by `owner`; false when it did not open.
-    virtual bool ShowBelegnummerDruck(QWidget* owner, const QString& rezeptId, int standortId) = 0;
+    // Shows the dialog for the prescription at the location modally, owned by `owner`.
+    virtual void ShowBelegnummerDruck(QWidget* owner, const QString& rezeptId, int standort) = 0;
 
-    // The installed service (not owned); nullptr while none is.
-    static ReceiptNumberPrintService* Installed() { return slot(); }
-    static void Install(ReceiptNumberPrintService* service) { slot() = service; }
+    // The installed dialog (not owned); nullptr while the prescriptions library is absent.
+    static ReceiptNumberPrintDialog* Installed() { return slot(); }
+    static void Install(ReceiptNumberPrintDialog* dialog) { slot() = dialog; }
 
 private:
-    static ReceiptNumberPrintService*& slot()
+    static ReceiptNumberPrintDialog*& slot()
     {
-        static ReceiptNumberPrintService* service = nullptr;
-        return service;
+        static ReceiptNumberPrintDialog* dialog = nullptr;
+        return dialog;
     }
 };

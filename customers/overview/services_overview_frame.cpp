@@ -20,7 +20,6 @@
 #include "customers/customer_context.h"
 #include "customers/interfaces/contracts.h"
 #include "customers/interfaces/receipt_number.h"
-#include "customers/masterdata/common/builtin_reports.h"
 #include "customers/masterdata/common/main_window_access.h"
 #include "customers/masterdata/common/page_content.h"
 #include "customers/reports/customer_reports.h"
@@ -90,8 +89,7 @@ TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl(Q
     setUpActions();
     Edit_Suchen()->clear();
     KeepButtonRowAtBottom(ToolBar_Buttons(), ZorvDevPanelControl_Default());
-    InitCustomerReports();
-    AddBuiltInReportResource(*this, QStringLiteral(":/customers/reports/leistungsuebersicht.xml"));
+    AddCustomerReport(*this, QStringLiteral("leistungsuebersicht.xml"));
 }
 
 TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::~TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl() = default;
@@ -534,7 +532,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::updateActions()
     m_openLeistung->setText(rows ? OpenServiceCaption(id) : QStringLiteral("Leistung Öffnen"));
     for (QAction* action : {m_showKunde, m_openLeistung, m_consent})
         action->setEnabled(rows);
-    m_receipt->setEnabled(rows && ReceiptNumberPrintService::Installed() &&
+    m_receipt->setEnabled(rows && ReceiptNumberPrintDialog::Installed() &&
                           (id.startsWith(u'F') || id.startsWith(u'R')));
     m_term->setEnabled(rows && ContractTermService::Installed() && id.startsWith(QLatin1String("VG")));
     m_checkIn->setEnabled(rows && window && window->CheckIn());
@@ -570,11 +568,11 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::PrintEinverstaendnis()
 
 void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::PrintBelegnummer()
 {
-    ReceiptNumberPrintService* service = ReceiptNumberPrintService::Installed();
+    ReceiptNumberPrintDialog* dialog = ReceiptNumberPrintDialog::Installed();
     const QString id = listValue("Rezept_ID");
-    if (!service || !(id.startsWith(u'F') || id.startsWith(u'R')))
+    if (!dialog || !(id.startsWith(u'F') || id.startsWith(u'R')))
         return;
-    (void)service->ShowBelegnummerDruck(this, id, m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger());
+    dialog->ShowBelegnummerDruck(this, id, m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger());
 }
 
 void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::EditVertragLaufzeit()

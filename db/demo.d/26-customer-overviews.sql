@@ -4,7 +4,7 @@
 -- dates with a visit of every letter in the weeks before today. The services overview: services
 -- of several customers in bands, a second contract provider with its models, few remaining units.
 -- The staff tasks: remarks due today, overdue, next week,
--- for a group, done and internal. Ids from 261 on; dates follow today.
+-- for a group, done and internal. Ids from 261 on, visits from 2601; dates follow today.
 
 -- Monday of the current week, from which the course dates below are counted, and the last date of
 -- the heart group's every-other-Thursday series before it.
@@ -82,29 +82,29 @@ INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, Gu
 -- visit of another series, none, a visit without course; Wednesday a week ago attended in the water
 -- course. Gisela Wolf has used 8 of her 12 functional-training units.
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung, Bemerkung) VALUES
-    ('BV00000261', 1, 'RR00000261', @herz + INTERVAL 18 HOUR, 2, NULL),
-    ('BV00000262', 1, 'RR00000261', @herz - INTERVAL 2 WEEK + INTERVAL 18 HOUR, 1, 'krank'),
-    ('BV00000263', 1, 'RR00000261', @herz - INTERVAL 4 WEEK + INTERVAL 18 HOUR, 128, 'Urlaub'),
-    ('BV00000264', 1, 'RR00000261', @herz - INTERVAL 6 WEEK + INTERVAL 18 HOUR, 129, NULL),
-    ('BV00000265', 1, 'RR00000261', @herz - INTERVAL 8 WEEK + INTERVAL 18 HOUR, 2, NULL),
-    ('BV00000266', 1, 'RR00000261', @herz - INTERVAL 12 WEEK + INTERVAL 18 HOUR, 2, NULL),
-    ('BV00000267', 1, 'RR00000261', @montag - INTERVAL 1 WEEK + INTERVAL 2 DAY + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000271', 1, 'FR00000266', @montag - INTERVAL 8 WEEK + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000272', 1, 'FR00000266', @montag - INTERVAL 7 WEEK + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000273', 1, 'FR00000266', @montag - INTERVAL 6 WEEK + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000274', 1, 'FR00000266', @montag - INTERVAL 5 WEEK + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000275', 1, 'FR00000266', @montag - INTERVAL 4 WEEK + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000276', 1, 'FR00000266', @montag - INTERVAL 3 WEEK + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000277', 1, 'FR00000266', @montag - INTERVAL 2 WEEK + INTERVAL 10 HOUR, 2, NULL),
-    ('BV00000278', 1, 'FR00000266', @montag - INTERVAL 1 WEEK + INTERVAL 10 HOUR, 2, NULL);
+    ('BV00002601', 1, 'RR00000261', @herz + INTERVAL 18 HOUR, 2, NULL),
+    ('BV00002602', 1, 'RR00000261', @herz - INTERVAL 2 WEEK + INTERVAL 18 HOUR, 1, 'krank'),
+    ('BV00002603', 1, 'RR00000261', @herz - INTERVAL 4 WEEK + INTERVAL 18 HOUR, 128, 'Urlaub'),
+    ('BV00002604', 1, 'RR00000261', @herz - INTERVAL 6 WEEK + INTERVAL 18 HOUR, 129, NULL),
+    ('BV00002605', 1, 'RR00000261', @herz - INTERVAL 8 WEEK + INTERVAL 18 HOUR, 2, NULL),
+    ('BV00002606', 1, 'RR00000261', @herz - INTERVAL 12 WEEK + INTERVAL 18 HOUR, 2, NULL),
+    ('BV00002607', 1, 'RR00000261', @montag - INTERVAL 1 WEEK + INTERVAL 2 DAY + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002611', 1, 'FR00000266', @montag - INTERVAL 8 WEEK + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002612', 1, 'FR00000266', @montag - INTERVAL 7 WEEK + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002613', 1, 'FR00000266', @montag - INTERVAL 6 WEEK + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002614', 1, 'FR00000266', @montag - INTERVAL 5 WEEK + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002615', 1, 'FR00000266', @montag - INTERVAL 4 WEEK + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002616', 1, 'FR00000266', @montag - INTERVAL 3 WEEK + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002617', 1, 'FR00000266', @montag - INTERVAL 2 WEEK + INTERVAL 10 HOUR, 2, NULL),
+    ('BV00002618', 1, 'FR00000266', @montag - INTERVAL 1 WEEK + INTERVAL 10 HOUR, 2, NULL);
 
 INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID) VALUES
-    ('BV00000261', 1, 'TM00000902'),
-    ('BV00000262', 1, 'TM00000902'),
-    ('BV00000263', 1, 'TM00000902'),
-    ('BV00000264', 1, 'TM00000902'),
-    ('BV00000265', 1, 'TM00000901'),
-    ('BV00000267', 1, 'TM00000903');
+    ('BV00002601', 1, 'TM00000902'),
+    ('BV00002602', 1, 'TM00000902'),
+    ('BV00002603', 1, 'TM00000902'),
+    ('BV00002604', 1, 'TM00000902'),
+    ('BV00002605', 1, 'TM00000901'),
+    ('BV00002607', 1, 'TM00000903');
 
 -- Tasks of the administrator (user 1) and of the group "Empfang".
 INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, Bemerkung, Notizen, Faellig,

@@ -76,8 +76,6 @@ public:
     virtual void ShowWorkplaceTasks() = 0;
 
     // ---- devices and settings
-    // The check-in engine of the attendance library; nullptr without one.
-    virtual CheckInEngine* CheckIn() const = 0;
     // The tune player; nullptr until the window was first shown.
     virtual TZorvDevJingle* Jingle() const = 0;
     // The check-in settings of the current location as loaded at start and after the settings
@@ -139,6 +137,9 @@ public:
                                    const QDateTime& checkInZeit) = 0;
     virtual void FinishSignature() = 0;
     virtual void RefreshTagesliste() = 0;
+    // The check-in engine of the attendance library, made when the window was first shown;
+    // nullptr without one (check-ins by hand stay disabled).
+    virtual CheckInEngine* CheckIn() const { return nullptr; }
     // The billing dialog while it asks for a signature; nullptr when it closes.
     virtual void SetFormSignaturUelLeb(BillingSignatureDialog* dialog) = 0;
 };

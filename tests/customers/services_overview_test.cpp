@@ -1,4 +1,5 @@
 // The services overview: its rules as tables, its statements on the real server.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 #include "components/panels/chevron_panel.h"
 #include "customers/customers_library.h"
+#include "customers/interfaces/receipt_number.h"
 #include "customers/overview/services_overview_frame.h"
 #include "customers/overview/services_overview_rules.h"
 #include "customers_test_support.h"
@@ -330,6 +332,34 @@ TEST_F(ServicesOverviewTest, TheDetailsFollowTheSelectedService)
     EXPECT_EQ(frame->DetailValue(1)->text(), S("seit  01.03.2024  (pausiert)"));
     frame->ZorvDevChevronPanel_Kundendetails()->SetExpanded(false);
     EXPECT_FALSE(frame->ADOQuery_Details().active());
+}
+
+// The receipt number of a prescription is printed by the dialog the prescriptions area installs.
+TEST_F(ServicesOverviewTest, TheReceiptNumberGoesToTheInstalledPrintDialog)
+{
+    struct Recording : ReceiptNumberPrintDialog {
+        void ShowBelegnummerDruck(QWidget*, const QString& rezeptId, int standort) override
+        {
+            shown << rezeptId + u' ' + QString::number(standort);
+        }
+        QStringList shown;
+    } recording;
+    ReceiptNumberPrintDialog* const installed = ReceiptNumberPrintDialog::Installed();
+    ReceiptNumberPrintDialog::Install(nullptr);
+    auto* frame = open();
+    Dataset& list = frame->ADOQuery_Liste();
+    ASSERT_TRUE(list.locate(S("Rezept_ID"), S("FR00000002")));
+    EXPECT_FALSE(frame->Action_Belegnummer()->isEnabled()) << "no dialog installed";
+
+    ReceiptNumberPrintDialog::Install(&recording);
+    ASSERT_TRUE(list.locate(S("Rezept_ID"), S("RR00000001")));
+    ASSERT_TRUE(frame->Action_Belegnummer()->isEnabled());
+    frame->Action_Belegnummer()->trigger();
+    ASSERT_TRUE(list.locate(S("Rezept_ID"), S("VG00000001")));
+    EXPECT_FALSE(frame->Action_Belegnummer()->isEnabled()) << "contracts have no receipt number";
+    frame->Action_Belegnummer()->trigger();
+    ReceiptNumberPrintDialog::Install(installed);
+    EXPECT_EQ(recording.shown, QStringList{S("RR00000001 1")});
 }
 
 } // namespace

@@ -39,7 +39,6 @@ public:
     QCheckBox* CheckBox_nur_eigene_Aufgaben() const override { return nullptr; }
     QCheckBox* CheckBox_Erledigte_Abrufen() const override { return nullptr; }
     void ShowWorkplaceTasks() override {}
-    CheckInEngine* CheckIn() const override { return nullptr; }
     TZorvDevJingle* Jingle() const override { return nullptr; }
     const TCheckInSettings& CheckInSettings() const override;
     bool LoadSignatureSettings() override { return false; }
