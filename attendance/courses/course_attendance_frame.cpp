@@ -111,14 +111,15 @@ void TFRAME_Kursanwesenheit::setUpRows()
     m_kurse->setReadOnly(true);
     m_termine->setObjectName(QStringLiteral("ADOQuery_Kurstermine_KW"));
     m_termine->setReadOnly(true);
-    for (const char* name : {"Tag", "Datum", "Uhrzeit"})
+    m_termine->addField(QStringLiteral("Tag"), FieldType::String, 2, FieldKind::Calculated);
+    for (const char* name : {"Datum", "Uhrzeit"})
         m_termine->addField(QLatin1String(name), FieldType::DateTime, 0, FieldKind::Calculated);
-    m_termine->fieldByName(QStringLiteral("Tag")).setDisplayFormat(QStringLiteral("ddd"));
     m_termine->fieldByName(QStringLiteral("Datum")).setDisplayFormat(QStringLiteral("dd.mm.yy"));
     m_termine->fieldByName(QStringLiteral("Uhrzeit")).setDisplayFormat(QStringLiteral("hh:nn"));
     m_termine->OnCalcFields = [](Dataset& d) {
         const QVariant beginn = d.fieldByName(QStringLiteral("Beginn")).value();
-        for (const char* name : {"Tag", "Datum", "Uhrzeit"})
+        d.fieldByName(QStringLiteral("Tag")).setValue(CourseWeekday(beginn.toDate()));
+        for (const char* name : {"Datum", "Uhrzeit"})
             d.fieldByName(QLatin1String(name)).setValue(beginn);
     };
     m_termine->AfterScroll = [this](Dataset&) {
