@@ -25,6 +25,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_records.h"
 #include "shell/frames/screen_boundary.h"
 
 namespace {
@@ -353,7 +354,31 @@ void DayListCoursePanel::DropRow(const QString& vids, const QString& kunde, int 
     }
     LoadCourseDates();
     m_frame.LoadDayList(true);
-    (void)m_frame.ClientDataSet_Tagesliste().locate(QStringLiteral("VIDs"), vids);
+    returnToVisits(vids);
+}
+
+void DayListCoursePanel::returnToVisits(const QString& vids)
+{
+    // The same visits, in whatever order the list joins them; else the row that holds one of them.
+    Dataset& rows = m_frame.ClientDataSet_Tagesliste();
+    if (!rows.active())
+        return;
+    QStringList wanted = ParseVisitIdList(vids);
+    wanted.sort();
+    const Field& field = rows.fieldByName(QStringLiteral("VIDs"));
+    int partly = -1;
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        QStringList shown = ParseVisitIdList(rows.rowValue(row, field).toString());
+        shown.sort();
+        if (shown == wanted) {
+            rows.setRecNo(row + 1);
+            return;
+        }
+        if (partly < 0 && !wanted.isEmpty() && shown.contains(wanted.first()))
+            partly = row;
+    }
+    if (partly >= 0)
+        rows.setRecNo(partly + 1);
 }
 
 bool DayListCoursePanel::eventFilter(QObject* watched, QEvent* event)

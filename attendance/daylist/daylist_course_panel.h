@@ -54,6 +54,7 @@ private:
     bool dayListEvent(QEvent* event);
     bool courseGridEvent(QEvent* event);
     void startDrag();
+    void returnToVisits(const QString& vids);
 
     TFRAME_TAGESLISTE& m_frame;
     Dataset* m_rows;
