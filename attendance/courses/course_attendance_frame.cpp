@@ -60,6 +60,7 @@ TFRAME_Kursanwesenheit::TFRAME_Kursanwesenheit(QObject* owner)
     layout->addWidget(content);
     m_ui->TabControl_Details->setCurrentIndex(0);
     m_ui->Splitter_Kursanwesenheit->setStretchFactor(1, 1);
+    m_ui->Splitter_Kursanwesenheit->setSizes({400, 700});
     setUpRows();
     setUpGrids();
     setUpControls();
