@@ -30,14 +30,15 @@ QString participantsOf(const QString& table, int standort, const QString& serien
       << QStringLiteral("FROM ") + table + QStringLiteral(" r")
       << QStringLiteral("INNER JOIN tab_kurse_zuordnungen kuzu ON kuzu.RKV_ID=r.Rezept_ID AND "
                         "kuzu.Standort_ID=r.StandortID")
-      << QStringLiteral("INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=kuzu.Serien_ID AND ks.Standort_ID=kuzu.Standort_ID")
+      << QStringLiteral(
+             "INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=kuzu.Serien_ID AND ks.Standort_ID=kuzu.Standort_ID")
       << QStringLiteral("INNER JOIN tab_kunden k ON k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID")
       << QStringLiteral("WHERE kuzu.Serien_ID=") + sqlfString(serienId, true)
       << QStringLiteral("AND kuzu.Standort_ID=") + QString::number(standort)
-      << QStringLiteral("AND kuzu.GueltigAb<=") + d + QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") +
-             d + QLatin1Char(')')
-      << QStringLiteral("AND ks.GueltigAb<=") + d + QStringLiteral(" AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=") + d +
-             QLatin1Char(')');
+      << QStringLiteral("AND kuzu.GueltigAb<=") + d +
+             QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") + d + QLatin1Char(')')
+      << QStringLiteral("AND ks.GueltigAb<=") + d + QStringLiteral(" AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=") +
+             d + QLatin1Char(')');
     return l.join(Br);
 }
 
@@ -69,8 +70,8 @@ void expectOne(qint64 affected, const QString& what)
 
 QString SqlParticipantList(int standort, const QString& serienId, const QDate& day)
 {
-    return participantsOf(QStringLiteral("tab_rezepte"), standort, serienId, day) + Br + QStringLiteral("UNION") +
-           Br + participantsOf(QStringLiteral("tab_vertraege"), standort, serienId, day) + Br;
+    return participantsOf(QStringLiteral("tab_rezepte"), standort, serienId, day) + Br + QStringLiteral("UNION") + Br +
+           participantsOf(QStringLiteral("tab_vertraege"), standort, serienId, day) + Br;
 }
 
 QString SqlRowVisits(int standort, const QString& vids)
@@ -100,13 +101,14 @@ QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& 
     QStringList l;
     l << QStringLiteral("SELECT kuzu.Serien_ID,kuzu.GueltigAb,kuzu.GueltigBis")
       << QStringLiteral("FROM tab_kurse_zuordnungen kuzu")
-      << QStringLiteral("INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=kuzu.Serien_ID AND ks.Standort_ID=kuzu.Standort_ID")
+      << QStringLiteral(
+             "INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=kuzu.Serien_ID AND ks.Standort_ID=kuzu.Standort_ID")
       << QStringLiteral("INNER JOIN tab_lookup_date ak ON ak.Datum=") + d + QStringLiteral(" AND ") +
              SqlSeriesOnLookupDate(QStringLiteral("ks"), QStringLiteral("ak"))
       << QStringLiteral("WHERE kuzu.RKV_ID=") + sqlfString(rkvId, true)
       << QStringLiteral("AND kuzu.Standort_ID=") + QString::number(standort)
-      << QStringLiteral("AND kuzu.GueltigAb<=") + d + QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") +
-             d + QLatin1Char(')')
+      << QStringLiteral("AND kuzu.GueltigAb<=") + d +
+             QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") + d + QLatin1Char(')')
       << QStringLiteral("ORDER BY kuzu.Serien_ID,kuzu.GueltigAb") << QStringLiteral("FOR UPDATE");
     return l.join(Br) + Br;
 }
@@ -124,7 +126,8 @@ void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
         const QDate gueltigBis = row->value(2).isNull() ? QDate() : row->value(2).toDate();
         const AssignmentCut cut = CutOutDay(gueltigAb, gueltigBis, today);
         const QString where = keyWhere(move.rkvId, move.standort, serienId, gueltigAb);
-        const QString failed = QStringLiteral("Die Kurszuordnung ab ") + gueltigAb.toString(QStringLiteral("dd.MM.yyyy")) +
+        const QString failed = QStringLiteral("Die Kurszuordnung ab ") +
+                               gueltigAb.toString(QStringLiteral("dd.MM.yyyy")) +
                                QStringLiteral(" konnte nicht angepasst werden.");
         if (cut.remove)
             expectOne(db.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen") + where), failed);

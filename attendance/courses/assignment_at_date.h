@@ -21,12 +21,12 @@ QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& 
 
 struct AssignmentMove {
     int standort = 0;
-    QString rkvId;      // the record that moves
-    QString verlaufId;  // its visit of today
-    QString serienId;   // the series it moves to
-    QDateTime beginn;   // the target course's start today
-    QDate from;         // the period in the target series
-    QDate to;           // invalid: open
+    QString rkvId;     // the record that moves
+    QString verlaufId; // its visit of today
+    QString serienId;  // the series it moves to
+    QDateTime beginn;  // the target course's start today
+    QDate from;        // the period in the target series
+    QDate to;          // invalid: open
 };
 
 // Cuts today out of the record's assignments to series running today, writes the assignment to

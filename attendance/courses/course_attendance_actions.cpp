@@ -122,9 +122,9 @@ void TFRAME_Kursanwesenheit::SetAttendance(int leistung)
                 } else if (reset) {
                     newState = phys ? AttendanceDeleteVisit : AttendanceNoVisit;
                 } else if (excused) {
-                    const std::optional<QString> reason = Dialogs().inputText(
-                        QStringLiteral("Grund der Entschuldigung"), QStringLiteral("Entschuldigt weil..."),
-                        remark.asString());
+                    const std::optional<QString> reason =
+                        Dialogs().inputText(QStringLiteral("Grund der Entschuldigung"),
+                                            QStringLiteral("Entschuldigt weil..."), remark.asString());
                     if (!reason) {
                         // Cancelling the reason ends the whole action here.
                         row = m_rows->recordCount();
@@ -156,8 +156,9 @@ void TFRAME_Kursanwesenheit::ResetAttendance()
         return;
     const DlgButton answer = Dialogs().message(
         DlgType::Warning, QString(),
-        QStringLiteral("Durch das Zurücksetzen des Anwesenheitsstatus\r\n   wird auch der Besuchsverlaufseintrag aus\r\n der "
-                       "Verordnung oder dem Vertrag gelöscht!"),
+        QStringLiteral(
+            "Durch das Zurücksetzen des Anwesenheitsstatus\r\n   wird auch der Besuchsverlaufseintrag aus\r\n der "
+            "Verordnung oder dem Vertrag gelöscht!"),
         DlgButton::Ok | DlgButton::Abort);
     if (answer == DlgButton::Ok)
         SetAttendance(AttendanceDeleteVisit);

@@ -52,12 +52,7 @@ TFRAME_Kursanwesenheit::TFRAME_Kursanwesenheit(QObject* owner)
     : TFRAME_DEFAULT_FORM_ZorvDevCtrl(owner), m_ui(std::make_unique<Ui::Panel_Kursanwesenheit>()),
       m_kurse(new Dataset(this)), m_termine(new Dataset(this)), m_rows(new Dataset(this))
 {
-    auto* page = ZorvDevPCPanel_Default();
-    auto* content = new QWidget(page);
-    m_ui->setupUi(content);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+    m_ui->setupUi(NewPageContent(ZorvDevPCPanel_Default()));
     m_ui->TabControl_Details->setCurrentIndex(0);
     m_ui->Splitter_Kursanwesenheit->setStretchFactor(1, 1);
     m_ui->Splitter_Kursanwesenheit->setSizes({400, 700});
@@ -210,9 +205,7 @@ void TFRAME_Kursanwesenheit::setUpGrids()
         if (column && column->FieldName() == QLatin1String("SEL"))
             RunAtScreenBoundary([this] { ToggleMark(); });
     };
-    grid->OnCellsDblClick = [this](QObject*) {
-        RunAtScreenBoundary([this] { OpenCustomer(IsCtrlDown()); });
-    };
+    grid->OnCellsDblClick = [this](QObject*) { RunAtScreenBoundary([this] { OpenCustomer(IsCtrlDown()); }); };
     grid->installEventFilter(this);
 }
 
@@ -302,8 +295,8 @@ void TFRAME_Kursanwesenheit::setUpActions()
     QMenu* extended = m_stateMenu->addMenu(QStringLiteral("Erweiterte Bearbeitung"));
     extended->addAction(Action(QStringLiteral("Action_CheckIn_Reset")));
     extended->addAction(Action(QStringLiteral("Action_Checkin_BvIdToKurs")));
-    for (const char* name : {"Action_CheckIn_Unentschuldigt", "Action_CheckIn_Krankheit",
-                             "Action_Checkin_Entschuldigt", "Action_CheckIn_Anwesend"})
+    for (const char* name : {"Action_CheckIn_Unentschuldigt", "Action_CheckIn_Krankheit", "Action_Checkin_Entschuldigt",
+                             "Action_CheckIn_Anwesend"})
         m_stateMenu->addAction(Action(QLatin1String(name)));
     connect(m_stateMenu, &QMenu::aboutToShow, this, &TFRAME_Kursanwesenheit::updateStateActions);
 
@@ -461,7 +454,8 @@ void TFRAME_Kursanwesenheit::ApplyCourseFilter()
     }
     QString chosen = NoCourse;
     if (m_kurse->recordCount() > 2 && !text.isEmpty())
-        chosen = m_kurse->rowValue(m_kurse->recordCount() - 1, m_kurse->fieldByName(QStringLiteral("Kurs_ID"))).toString();
+        chosen =
+            m_kurse->rowValue(m_kurse->recordCount() - 1, m_kurse->fieldByName(QStringLiteral("Kurs_ID"))).toString();
     if (chosen == NoCourse) {
         m_rows->close();
         m_termine->close();
@@ -578,8 +572,8 @@ void TFRAME_Kursanwesenheit::setLocked(bool locked)
 
 void TFRAME_Kursanwesenheit::updateToolButtons()
 {
-    const bool pending = !m_loading && m_rows->active() &&
-                         (m_rows->state() == DatasetState::Edit || m_rows->changeCount() > 0);
+    const bool pending =
+        !m_loading && m_rows->active() && (m_rows->state() == DatasetState::Edit || m_rows->changeCount() > 0);
     const QIcon save = style()->standardIcon(QStyle::SP_DialogSaveButton);
     const QIcon cancel = style()->standardIcon(QStyle::SP_DialogCancelButton);
     // The buttons stay usable; their pictures tell whether there is something to save.
@@ -605,9 +599,10 @@ bool TFRAME_Kursanwesenheit::GetReportParams(ZorvDevReport& report)
 {
     QString title = m_title;
     if (m_termine->active() && !m_termine->isEmpty()) {
-        title = QStringLiteral("Kursanwesenheit - ") + m_termine->fieldByName(QStringLiteral("Bezeichnung")).asString() +
-                QStringLiteral(" am ") +
-                m_termine->fieldByName(QStringLiteral("Beginn")).asDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        title =
+            QStringLiteral("Kursanwesenheit - ") + m_termine->fieldByName(QStringLiteral("Bezeichnung")).asString() +
+            QStringLiteral(" am ") +
+            m_termine->fieldByName(QStringLiteral("Beginn")).asDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     }
     report.SetVariable(QStringLiteral("Titel"), title);
     return true;

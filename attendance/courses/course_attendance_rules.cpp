@@ -74,14 +74,12 @@ QString AttendanceRefusalText(const AttendanceRefusals& refusals)
         QStringLiteral(" ist bereits abgerechnet und darf nicht verändert werden!\n\r\r"),
         QStringLiteral(
             "Die Besuche der folgenden Teilnehmer sind bereits abgerechnet und dürfen nicht verändert werden!"));
-    text += refusalPart(refusals.provided,
-                        QStringLiteral("\n\rDie Verordnung von "),
+    text += refusalPart(refusals.provided, QStringLiteral("\n\rDie Verordnung von "),
                         QStringLiteral(" ist korrigiert und bereitgestellt zur Abrechnung und darf nicht verändert "
                                        "werden!\n\r\r"),
                         QStringLiteral("Die Verordnungen der folgenden Teilnehmer sind korrigiert und bereitgestellt "
                                        "zur Abrechnung und dürfen nicht verändert werden!"));
-    text += refusalPart(refusals.noRight,
-                        QStringLiteral("\n\rDer Besuch von "),
+    text += refusalPart(refusals.noRight, QStringLiteral("\n\rDer Besuch von "),
                         QStringLiteral(" darf nur mit dem Recht zum Löschen von Besuchen zurückgesetzt werden!\n\r\r"),
                         QStringLiteral("Die Besuche der folgenden Teilnehmer dürfen nur mit dem Recht zum Löschen von "
                                        "Besuchen zurückgesetzt werden!"));

@@ -18,9 +18,8 @@ QString customerJoins(const QString& rkv, const QString& location)
 {
     const QString on = QStringLiteral(".Rezept_ID=") + rkv + QStringLiteral(" AND ");
     return QStringLiteral("LEFT JOIN tab_rezepte r ON r") + on + QStringLiteral("r.StandortID=") + location + Br +
-           QStringLiteral("LEFT JOIN tab_rezepte_pt rp ON rp") + on + QStringLiteral("rp.StandortID=") + location +
-           Br + QStringLiteral("LEFT JOIN tab_vertraege vg ON vg") + on + QStringLiteral("vg.StandortID=") +
-           location + Br +
+           QStringLiteral("LEFT JOIN tab_rezepte_pt rp ON rp") + on + QStringLiteral("rp.StandortID=") + location + Br +
+           QStringLiteral("LEFT JOIN tab_vertraege vg ON vg") + on + QStringLiteral("vg.StandortID=") + location + Br +
            QStringLiteral("INNER JOIN tab_kunden k ON k.Kunden_ID=COALESCE(r.Kunden_ID,rp.Kunden_ID,vg.Kunden_ID) "
                           "AND k.StandortID=") +
            location;
@@ -79,8 +78,7 @@ QString joinLines(const QStringList& lines)
 
 QString SqlAttendanceCourses(int standort, const QDate& date)
 {
-    return QStringLiteral("SELECT * FROM (") + Br +
-           SqlCoursePickList(standort, true, true, date, false, true, false) +
+    return QStringLiteral("SELECT * FROM (") + Br + SqlCoursePickList(standort, true, true, date, false, true, false) +
            QStringLiteral(") Kurse ORDER BY Bezeichnung ASC") + Br;
 }
 
@@ -104,7 +102,8 @@ QString SqlRecordedParticipants(int standort, const QString& serienId, const QDa
       << QStringLiteral("FROM tab_besuchsverlauf_details bvd")
       << QStringLiteral("INNER JOIN tab_besuchsverlauf bv ON bv.Verlauf_ID=bvd.Verlauf_ID AND "
                         "bv.StandortID=bvd.Standort_ID")
-      << QStringLiteral("INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=bvd.Serien_ID AND ks.Standort_ID=bvd.Standort_ID")
+      << QStringLiteral(
+             "INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=bvd.Serien_ID AND ks.Standort_ID=bvd.Standort_ID")
       << customerJoins(rkv, location) << QStringLiteral("WHERE 1") << QStringLiteral("AND ks.SerieIntervall > 1")
       << QStringLiteral("AND bvd.Standort_ID=") + QString::number(standort)
       << QStringLiteral("AND bvd.Serien_ID=") + sqlfString(serienId, true)

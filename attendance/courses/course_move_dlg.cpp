@@ -63,8 +63,8 @@ TForm_DLG_KuZu_Leistung::TForm_DLG_KuZu_Leistung(QWidget* owner, const QDateTime
     m_period->fieldByName(QStringLiteral("DT_FROM")).setValue(m_today);
     m_period->fieldByName(QStringLiteral("DT_TO")).setValue(SeveralVisits() ? QVariant() : QVariant(m_today));
     m_period->post();
-    for (auto [picker, field] : {std::pair{m_ui->DateTimePicker_Von, "DT_FROM"},
-                                 std::pair{m_ui->DateTimePicker_Bis, "DT_TO"}}) {
+    for (auto [picker, field] :
+         {std::pair{m_ui->DateTimePicker_Von, "DT_FROM"}, std::pair{m_ui->DateTimePicker_Bis, "DT_TO"}}) {
         picker->SetFormat(QStringLiteral("dd.MM.yyyy"));
         picker->SetDataSource(m_period);
         picker->SetDataField(QLatin1String(field));
@@ -72,7 +72,8 @@ TForm_DLG_KuZu_Leistung::TForm_DLG_KuZu_Leistung(QWidget* owner, const QDateTime
     WidenDatePickers(this);
     auto* open = new QAction(QStringLiteral("Zeitraum offen"), this);
     open->setObjectName(QStringLiteral("Action_ZeitraumOffen"));
-    connect(open, &QAction::triggered, this, [this] { SetChosenDates(m_period->fieldByName(QStringLiteral("DT_FROM")).asDate(), {}); });
+    connect(open, &QAction::triggered, this,
+            [this] { SetChosenDates(m_period->fieldByName(QStringLiteral("DT_FROM")).asDate(), {}); });
     m_ui->DateTimePicker_Bis->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ui->DateTimePicker_Bis->addAction(open);
 

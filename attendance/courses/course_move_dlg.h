@@ -26,8 +26,8 @@ public:
 
     // Reads the row's visits (comma list of quoted visit ids); raises DataError when they cannot be
     // read.
-    TForm_DLG_KuZu_Leistung(QWidget* owner, const QDateTime& kursbeginn, const QString& serienId,
-                            const QString& kunde, const QString& vids, int standort);
+    TForm_DLG_KuZu_Leistung(QWidget* owner, const QDateTime& kursbeginn, const QString& serienId, const QString& kunde,
+                            const QString& vids, int standort);
     ~TForm_DLG_KuZu_Leistung() override;
 
     // More than one visit: the dialog is always shown and the period has no end at first.

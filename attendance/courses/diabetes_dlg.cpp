@@ -17,6 +17,7 @@
 #include "data/dataset/field_link.h"
 #include "data/session/main_data_module.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/lists/list_frame_support.h"
 #include "ui_diabetes_dlg.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Value {
     bool decimal;
 };
 // The values in the order the save statement names them.
-const Value Values[] = {{"BZ_1", false}, {"ZS_1", true}, {"KM_1", false}, {"BZ_2", false},
+const Value Values[] = {{"BZ_1", false}, {"ZS_1", true},  {"KM_1", false}, {"BZ_2", false},
                         {"ZS_2", true},  {"BZ_3", false}, {"DT", false}};
 
 } // namespace
@@ -67,13 +68,13 @@ TFORM_DLG_DIABETIKERKURS::TFORM_DLG_DIABETIKERKURS(QWidget* owner)
                      {QStringLiteral("BZ_3"), QStringLiteral("BZ3"), 40},
                      {QStringLiteral("Alt"), QStringLiteral("A"), 30},
                      {QStringLiteral("Geschlecht"), QStringLiteral("G"), 24}});
-    for (auto [edit, field] :
-         {std::pair{m_ui->DBEdit_BZ_1, "BZ_1"}, std::pair{m_ui->DBEdit_BZ_2, "BZ_2"},
-          std::pair{m_ui->DBEdit_BZ_3, "BZ_3"}, std::pair{m_ui->DBEdit_ZS_1, "ZS_1"},
-          std::pair{m_ui->DBEdit_ZS_2, "ZS_2"}, std::pair{m_ui->DBEdit_KM_1, "KM_1"}})
+    for (auto [edit, field] : {std::pair{m_ui->DBEdit_BZ_1, "BZ_1"}, std::pair{m_ui->DBEdit_BZ_2, "BZ_2"},
+                               std::pair{m_ui->DBEdit_BZ_3, "BZ_3"}, std::pair{m_ui->DBEdit_ZS_1, "ZS_1"},
+                               std::pair{m_ui->DBEdit_ZS_2, "ZS_2"}, std::pair{m_ui->DBEdit_KM_1, "KM_1"}})
         new FieldLink(edit, m_rows, QLatin1String(field), this);
 
-    connect(m_ui->Button_Uebernehmen, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { (void)Save(); }); });
+    connect(m_ui->Button_Uebernehmen, &QPushButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { (void)Save(); }); });
     connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -91,11 +92,7 @@ bool TFORM_DLG_DIABETIKERKURS::Prepare(int standort, const QString& serienId, co
                    FormatGermanDate(datum, QStringLiteral("ddd dd.mm.yyyy hh:nn")));
     try {
         m_today = ServerToday();
-        m_rows->close();
-        m_rows->setCommandText(SqlDiabetesGroup(standort, serienId, datum.date()));
-        m_rows->open();
-        m_rows->first();
-        return true;
+        return ListFrames::OpenQuerySQL(m_rows, SqlDiabetesGroup(standort, serienId, datum.date()), true);
     } catch (const DataError& e) {
         ShowError(e.message());
         return false;

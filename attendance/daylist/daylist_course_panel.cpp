@@ -125,8 +125,8 @@ void DayListCoursePanel::drawCell(const QRect& rect, int, TZorvDevColumn*)
     font.setBold(m_grid->DrawingValue(QStringLiteral("Bold")).toBool());
     p.setFont(font);
     p.setPen(selected ? Qt::white : Qt::black);
-    const int alignment = m_grid->DrawingValue(QStringLiteral("Alignment")).toInt() == 2 ? Qt::AlignHCenter
-                                                                                           : Qt::AlignLeft;
+    const int alignment =
+        m_grid->DrawingValue(QStringLiteral("Alignment")).toInt() == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     p.drawText(rect.adjusted(3, 0, -3, 0), alignment | Qt::AlignVCenter,
                m_grid->DrawingValue(QStringLiteral("txt")).toString());
     if (!selected)
@@ -162,20 +162,8 @@ void DayListCoursePanel::LoadCourseDates()
     if (TZorvDevColumn* column = m_grid->Columns().FindByField(QStringLiteral("txt")))
         column->SetTitleCaption(day == now.date() ? QStringLiteral("Kurstermine heute")
                                                   : QStringLiteral("Kurstermine (nur Ansicht)"));
-    const SqlRows found =
-        DbConnection::mainOrThrow().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers()));
-    QList<CourseOfDay> series;
-    for (size_t row = 0; row < found.rows.size(); ++row) {
-        CourseOfDay course;
-        course.bezeichnung = found.value(row, QStringLiteral("Bezeichnung")).toString();
-        course.serienId = found.value(row, QStringLiteral("Serien_ID")).toString();
-        course.zeitStart = found.value(row, QStringLiteral("Zeit_Start")).toInt();
-        course.zeitEnde = found.value(row, QStringLiteral("Zeit_Ende")).toInt();
-        course.z = found.value(row, QStringLiteral("Z")).toInt();
-        course.a = found.value(row, QStringLiteral("A")).toInt();
-        course.s = found.value(row, QStringLiteral("S")).toInt();
-        series << course;
-    }
+    const QList<CourseOfDay> series = ReadCoursesOfDay(
+        DbConnection::mainOrThrow().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers())));
     {
         ScopedValue loading(m_loading, true);
         m_rows->disableControls();
@@ -278,9 +266,8 @@ bool DayListCoursePanel::courseGridEvent(QEvent* event)
 {
     const auto fromDayList = [this](const QDropEvent* drop) {
         const QObject* source = drop->source();
-        return drop->mimeData()->hasFormat(RowMime) &&
-               (source == m_frame.ZorvDevDbGrid_Tagesliste() ||
-                source == m_frame.ZorvDevDbGrid_Tagesliste()->viewport());
+        return drop->mimeData()->hasFormat(RowMime) && (source == m_frame.ZorvDevDbGrid_Tagesliste() ||
+                                                        source == m_frame.ZorvDevDbGrid_Tagesliste()->viewport());
     };
     switch (event->type()) {
     case QEvent::DragEnter: {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 
 namespace {
@@ -30,8 +31,7 @@ QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNum
 {
     const QString d = sqlfDate(true, day);
     const QString location = QString::number(standort);
-    const QString assignedOnDay = QStringLiteral("kuz.GueltigAb<=") + d +
-                                  QStringLiteral(" AND (kuz.GueltigBis>=") + d +
+    const QString assignedOnDay = QStringLiteral("kuz.GueltigAb<=") + d + QStringLiteral(" AND (kuz.GueltigBis>=") + d +
                                   QStringLiteral(" OR kuz.GueltigBis IS NULL)");
     QStringList l;
     l << QStringLiteral("SELECT x.Bezeichnung,x.Serien_ID,x.Zeit_Start,x.Zeit_Ende,x.Standort_ID")
@@ -40,8 +40,8 @@ QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNum
              assignedOnDay + QStringLiteral(") Z")
       << QStringLiteral(",IFNULL(av.A,0) A,IFNULL(av.S,0) S") << QStringLiteral("FROM (")
       << QStringLiteral("SELECT ku.Bezeichnung,s.Serien_ID,s.Zeit_Start,s.Zeit_Ende,s.Standort_ID")
-      << QStringLiteral("FROM tab_kurse ku") << QStringLiteral("INNER JOIN tab_kurs_serien s USING(Kurs_ID,Standort_ID)")
-      << QStringLiteral("WHERE 1")
+      << QStringLiteral("FROM tab_kurse ku")
+      << QStringLiteral("INNER JOIN tab_kurs_serien s USING(Kurs_ID,Standort_ID)") << QStringLiteral("WHERE 1")
       << QStringLiteral("AND ku.GueltigAb<=") + d + QStringLiteral(" AND (ku.GueltigBis>=") + d +
              QStringLiteral(" OR ku.GueltigBis IS NULL)")
       << QStringLiteral("AND s.GueltigAb<=") + d + QStringLiteral(" AND (s.GueltigBis>=") + d +
@@ -80,6 +80,23 @@ QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNum
     return l.join(Br) + Br;
 }
 
+QList<CourseOfDay> ReadCoursesOfDay(const SqlRows& rows)
+{
+    QList<CourseOfDay> series;
+    for (size_t row = 0; row < rows.rows.size(); ++row) {
+        CourseOfDay course;
+        course.bezeichnung = rows.value(row, QStringLiteral("Bezeichnung")).toString();
+        course.serienId = rows.value(row, QStringLiteral("Serien_ID")).toString();
+        course.zeitStart = rows.value(row, QStringLiteral("Zeit_Start")).toInt();
+        course.zeitEnde = rows.value(row, QStringLiteral("Zeit_Ende")).toInt();
+        course.z = rows.value(row, QStringLiteral("Z")).toInt();
+        course.a = rows.value(row, QStringLiteral("A")).toInt();
+        course.s = rows.value(row, QStringLiteral("S")).toInt();
+        series << course;
+    }
+    return series;
+}
+
 QList<CoursePanelRow> CoursePanelRows(const QList<CourseOfDay>& series, const QDate& day, const QDateTime& now)
 {
     QList<CoursePanelRow> rows;
@@ -99,11 +116,11 @@ QList<CoursePanelRow> CoursePanelRows(const QList<CourseOfDay>& series, const QD
         const QDateTime start(day, QTime(0, 0).addSecs(course.zeitStart * 60));
         const QDateTime end(day, QTime(0, 0).addSecs(course.zeitEnde * 60));
         const int color = start < now ? Started[toggle] : Waiting[toggle];
-        const QString texts[3] = {
-            course.bezeichnung,
-            start.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") + end.toString(QStringLiteral("HH:mm")),
-            QStringLiteral("Z ") + twoDigits(course.z) + QStringLiteral(" | A ") + twoDigits(course.a) +
-                QStringLiteral(" | S ") + twoDigits(course.s)};
+        const QString texts[3] = {course.bezeichnung,
+                                  start.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") +
+                                      end.toString(QStringLiteral("HH:mm")),
+                                  QStringLiteral("Z ") + twoDigits(course.z) + QStringLiteral(" | A ") +
+                                      twoDigits(course.a) + QStringLiteral(" | S ") + twoDigits(course.s)};
         for (int rowCnt = 0; rowCnt < 3; ++rowCnt) {
             CoursePanelRow row;
             row.serienId = course.serienId;

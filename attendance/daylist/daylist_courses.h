@@ -16,6 +16,8 @@
 // through a one-day assignment), by start and series.
 QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNumbers);
 
+struct SqlRows;
+
 struct CourseOfDay {
     QString serienId;
     QString bezeichnung;
@@ -25,6 +27,9 @@ struct CourseOfDay {
     int a = 0;
     int s = 0;
 };
+
+// The series as the statement answers them.
+QList<CourseOfDay> ReadCoursesOfDay(const SqlRows& rows);
 
 // One display row of the panel.
 struct CoursePanelRow {

@@ -238,10 +238,10 @@ void TFRAME_Kursstatistik::RunStatistics()
 void TFRAME_Kursstatistik::showCount()
 {
     const int participants = m_model->IsEmpty() ? 0 : m_model->rowCount() - 1;
-    StaticText_Anzahl_DS()->setText(QLatin1Char(' ') +
-                                    (participants > 0 ? ListFrames::ResultCountText(participants)
-                                                      : QStringLiteral("Keine Datensätze verfügbar!")) +
-                                    QLatin1Char(' '));
+    StaticText_Anzahl_DS()->setText(
+        QLatin1Char(' ') +
+        (participants > 0 ? ListFrames::ResultCountText(participants) : QStringLiteral("Keine Datensätze verfügbar!")) +
+        QLatin1Char(' '));
     PlaceRecordCount();
 }
 

@@ -62,7 +62,8 @@ StatisticsPivot BuildStatisticsPivot(const std::vector<StatisticsRow>& rows)
             found = participantOf.insert(row.kundenId, static_cast<int>(pivot.participants.size()));
             pivot.participants << participant;
         }
-        QString& cell = pivot.participants[*found].cells[columnOf.value(row.datum.toString(QStringLiteral("dd.MM HH:mm")))];
+        QString& cell =
+            pivot.participants[*found].cells[columnOf.value(row.datum.toString(QStringLiteral("dd.MM HH:mm")))];
         const QString letter = StatisticsLetter(row.leistung, row.kuzu);
         // A planned date never hides what was recorded for the same cell.
         if (letter.isEmpty() || (letter == Planned && !cell.isEmpty()))

@@ -35,8 +35,8 @@ struct StatisticsPivot {
         int atn = 0;       // cells with A or S
         QStringList cells; // one per column
     };
-    QStringList columns;           // "dd.MM hh:mm" in the order of the rows
-    QStringList count;             // "-" or "8/12 TN" per column
+    QStringList columns;             // "dd.MM hh:mm" in the order of the rows
+    QStringList count;               // "-" or "8/12 TN" per column
     QList<Participant> participants; // by name in German order
 };
 

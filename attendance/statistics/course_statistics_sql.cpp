@@ -27,10 +27,10 @@ QString SqlStatisticsSeries(int standort, bool onlyCurrent, const QDate& today)
       << QStringLiteral("LEFT JOIN tab_kursorte ko ON ko.Kursort_ID=ks.Kursort_ID AND ko.Standort_ID=ks.Standort_ID")
       << QStringLiteral("WHERE ks.Standort_ID=") + QString::number(standort);
     if (onlyCurrent) {
-        l << QStringLiteral("AND ku.GueltigAb<=") + d + QStringLiteral(" AND (ku.GueltigBis IS NULL OR ku.GueltigBis>=") +
-                 d + QLatin1Char(')')
-          << QStringLiteral("AND ks.GueltigAb<=") + d + QStringLiteral(" AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=") +
-                 d + QLatin1Char(')');
+        l << QStringLiteral("AND ku.GueltigAb<=") + d +
+                 QStringLiteral(" AND (ku.GueltigBis IS NULL OR ku.GueltigBis>=") + d + QLatin1Char(')')
+          << QStringLiteral("AND ks.GueltigAb<=") + d +
+                 QStringLiteral(" AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=") + d + QLatin1Char(')');
     }
     l << QStringLiteral(") Serien") << QStringLiteral("ORDER BY Reihe,Wochentag,Zeit_Start,Kurs");
     return l.join(Br) + Br;
@@ -48,11 +48,12 @@ QString SqlCourseAttendanceInPeriod(int standort, const QString& serienId, const
                                 series + QStringLiteral(" AND v.Datum BETWEEN ") + period;
     QStringList l;
     l << QStringLiteral("SELECT x.Datum,x.RKV_ID,x.Leistung,x.Kuzu,k.Kunden_ID,k.StandortID Standort_ID")
-      << QStringLiteral(",CAST(CONCAT_WS(\", \",k.Name_2,k.Name_1) AS CHAR) Kunde") << QStringLiteral("FROM (")
+      << QStringLiteral(",CAST(CONCAT_WS(\", \",k.Name_2,k.Name_1) AS CHAR) Kunde")
+      << QStringLiteral("FROM (")
       // Part A: every visit, with the number of assignments of its record (or of a contract bound
       // to its prescription) to the series on that day.
       << QStringLiteral("SELECT CAST(TIMESTAMPADD(MINUTE,IFNULL(ks.Zeit_Start,0),DATE(v.Datum)) AS DATETIME) Datum,"
-                        "v.RKV_ID,CAST(v.Leistung AS CHAR) Leistung")
+                        "v.RKV_ID,CAST(v.Leistung AS CHAR(100)) Leistung")
       << QStringLiteral(",(SELECT COUNT(*) FROM tab_kurse_zuordnungen z WHERE z.Standort_ID=") + location +
              QStringLiteral(" AND z.Serien_ID=") + series +
              QStringLiteral(" AND z.GueltigAb<=DATE(v.Datum) AND (z.GueltigBis IS NULL OR z.GueltigBis>=DATE(v.Datum))"
@@ -60,7 +61,8 @@ QString SqlCourseAttendanceInPeriod(int standort, const QString& serienId, const
                             "vg.Verordnung_ID=v.RKV_ID AND vg.StandortID=v.StandortID))) Kuzu")
       << visitsFrom
       << QStringLiteral("LEFT JOIN tab_kurs_serien ks ON ks.Serien_ID=d.Serien_ID AND ks.Standort_ID=d.Standort_ID")
-      << visitsWhere << QStringLiteral("UNION")
+      << visitsWhere
+      << QStringLiteral("UNION")
       // Part B: every planned date of every assignment, with the values of that day's visits.
       << QStringLiteral("SELECT CAST(TIMESTAMPADD(MINUTE,ks.Zeit_Start,ak.Datum) AS DATETIME) Datum,z.RKV_ID,"
                         "sv.Leistung,1 Kuzu")
@@ -69,9 +71,11 @@ QString SqlCourseAttendanceInPeriod(int standort, const QString& serienId, const
       << QStringLiteral("INNER JOIN tab_lookup_date ak ON ak.Datum BETWEEN ") + sqlfDate(true, from) +
              QStringLiteral(" AND ") + sqlfDate(true, to) + QStringLiteral(" AND ") +
              SqlSeriesOnLookupDate(QStringLiteral("ks"), QStringLiteral("ak"))
-      << QStringLiteral("LEFT JOIN (SELECT v.RKV_ID,DATE(v.Datum) Tag,GROUP_CONCAT(v.Leistung ORDER BY v.Verlauf_ID) "
-                        "Leistung ") +
-             visitsFrom + QLatin1Char(' ') + visitsWhere + QStringLiteral(" GROUP BY v.RKV_ID,DATE(v.Datum)) sv ON sv.RKV_ID=z.RKV_ID AND sv.Tag=ak.Datum")
+      // A short text keeps the union's temporary table in memory.
+      << QStringLiteral("LEFT JOIN (SELECT v.RKV_ID,DATE(v.Datum) Tag,CAST(GROUP_CONCAT(v.Leistung ORDER BY "
+                        "v.Verlauf_ID) AS CHAR(100)) Leistung ") +
+             visitsFrom + QLatin1Char(' ') + visitsWhere +
+             QStringLiteral(" GROUP BY v.RKV_ID,DATE(v.Datum)) sv ON sv.RKV_ID=z.RKV_ID AND sv.Tag=ak.Datum")
       << QStringLiteral("WHERE z.Standort_ID=") + location + QStringLiteral(" AND z.Serien_ID=") + series
       << QStringLiteral("AND ak.Datum>=ks.GueltigAb AND ak.Datum>=z.GueltigAb AND (z.GueltigBis IS NULL OR "
                         "ak.Datum<=z.GueltigBis)")

@@ -20,7 +20,6 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "daylist_test_support.h"
-#include "support/server_clock.h"
 #include "support/text.h"
 
 namespace {
@@ -30,12 +29,7 @@ public:
     static void SetUpTestSuite()
     {
         AttendanceTest::SetUpTestSuite();
-        // The demo's rows that depend on today follow the test's day.
-        SetServerClock(db(), QDateTime(Today(), QTime(10, 0)));
-        loadDemo();
-        loadScript(S("demo-daily.d/45-daylist.sql"));
-        loadScript(S("demo-daily.d/46-course-attendance.sql"));
-        SetServerClock(db(), QDateTime());
+        loadDemoOn(Today(), {S("45-daylist.sql"), S("46-course-attendance.sql")});
     }
 
 protected:
@@ -67,8 +61,8 @@ TEST_F(CourseAttendanceDemo, TheDiabetesGroupWeekTheStatisticsAndTheCoursePanel)
     attendance.ChooseCourse(S("KL00004601"));
     ASSERT_TRUE(attendance.ADOQuery_Kurstermine_KW().locate(S("Serien_ID"), S("TM00004601")));
     EXPECT_EQ(DatasetTexts(attendance.ClientDataSet_Kursanwesenheit(), S("Kunde|AW|Bemerkung")),
-              (QStringList{S("Becker Klaus|K|"), S("Braun Wolfgang|U|"), S("Hoffmann Ingrid|A|"),
-                           S("Krüger Renate|?|"), S("Zimmermann Ursula|E|Arzttermin")}));
+              (QStringList{S("Becker Klaus|K|"), S("Braun Wolfgang|U|"), S("Hoffmann Ingrid|A|"), S("Krüger Renate|?|"),
+                           S("Zimmermann Ursula|E|Arzttermin")}));
     ASSERT_TRUE(attendance.ClientDataSet_Kursanwesenheit().locate(S("Kunde"), S("Krüger Renate")));
     attendance.ToggleMark();
     EXPECT_TRUE(DocsPicture(attendance, S("courses-attendance"), QSize(1180, 640)));

@@ -4,15 +4,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "components/grid/db_grid.h"
 #include "course_attendance_test_support.h"
 #include "data/dataset/dataset.h"
-#include "reports/run/zorv_dev_report.h"
 #include "support/text.h"
 
 namespace {
@@ -42,8 +39,7 @@ TEST_F(CourseAttendance, CoursesDatesAndWhoIsOffered)
               (QStringList{S("Do|12.03.26|09:00|TM00000001"), S("Do|12.03.26|10:30|TM00000002")}));
 
     // Assigned without a visit in the series: "?" with a loose visit of the day, never physiotherapy.
-    EXPECT_EQ(participants(*frame),
-              (QStringList{S("Müller Anna|RR00000001|?"), S("Schmidt Peter|FR00000002|?")}));
+    EXPECT_EQ(participants(*frame), (QStringList{S("Müller Anna|RR00000001|?"), S("Schmidt Peter|FR00000002|?")}));
     ASSERT_TRUE(participant(*frame, S("Schmidt Peter")));
     Dataset& rows = frame->ClientDataSet_Kursanwesenheit();
     EXPECT_EQ(rows.fieldByName(S("VIDs")).asString(), S("BV00000014,BV00000015"));
@@ -140,8 +136,8 @@ TEST_F(CourseAttendance, BilledAndProvidedRowsStayAsTheyAre)
     exec(S("UPDATE tab_rezepte SET korrigiert=1 WHERE Rezept_ID='FR00000002'"));
     auto frame = openAttendance();
     mark(*frame, S("Müller Anna"));
-    EXPECT_TRUE(dialogs->wasShown(
-        S("Müller Anna: Zeitraum ist bereits abgerechnet und darf nicht mehr verändert werden!")));
+    EXPECT_TRUE(
+        dialogs->wasShown(S("Müller Anna: Zeitraum ist bereits abgerechnet und darf nicht mehr verändert werden!")));
     mark(*frame, S("Schmidt Peter"));
     EXPECT_TRUE(dialogs->wasShown(
         S("Schmidt Peter: Zeitraum ist korrigiert und zur Abrechnung bereitgestellt, Änderung nicht mehr erlaubt!")));
@@ -198,8 +194,8 @@ TEST_F(CourseAttendance, ResettingARecordedVisitNeedsTheDeleteRight)
     ASSERT_TRUE(participant(*frame, S("Müller Anna")));
     EXPECT_EQ(frame->ClientDataSet_Kursanwesenheit().fieldByName(S("Leistung")).asInteger(), 512);
     frame->Save();
-    for (const char* table : {"tab_besuchsverlauf", "tab_besuchsverlauf_details", "tab_tagesliste",
-                              "tab_besuchsverlauf_dsig"})
+    for (const char* table :
+         {"tab_besuchsverlauf", "tab_besuchsverlauf_details", "tab_tagesliste", "tab_besuchsverlauf_dsig"})
         EXPECT_EQ(count(S("SELECT COUNT(*) FROM %1 WHERE Verlauf_ID='BV00000021'").arg(QLatin1String(table))), 0)
             << table;
     EXPECT_EQ(participants(*frame), (QStringList{S("Müller Anna|RR00000001|?"), S("Schmidt Peter|FR00000002|?")}));
@@ -235,31 +231,12 @@ TEST_F(CourseAttendance, MarkingLocksTheNavigationUntilSavedOrDiscarded)
     EXPECT_EQ(frame->MarkedCount(), 0);
 }
 
-QString pdfText(const QString& file)
-{
-    QProcess process;
-    process.start(S("pdftotext"), {S("-layout"), file, S("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(CourseAttendance, AttendanceListAsPdf)
 {
     courseVisit(S("BV00000021"), S("RR00000001"), S("09:00:00"), 2, S("TM00000001"));
     auto frame = openAttendance();
     ASSERT_TRUE(frame->CanPrint());
-    ZorvDevReport* report = nullptr;
-    for (ZorvDevReport* r : frame->Reports().Reports()) {
-        if (r && r->ReportName == S("Kursanwesenheit"))
-            report = r;
-    }
-    ASSERT_TRUE(report);
-    ASSERT_TRUE(frame->GetReportParams(*report));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(S("kursanwesenheit.pdf"));
-    report->ExportPdf(pdf);
-    frame->ReportFinished();
-    const QString text = pdfText(pdf);
+    const QString text = PrintedText(*frame, S("Kursanwesenheit"));
     EXPECT_TRUE(text.contains(S("Kursanwesenheit - Rückenfit am 12.03.2026 09:00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("Müller Anna")));
     EXPECT_TRUE(text.contains(S("FKT"))) << "functional training counts by week";

@@ -27,10 +27,9 @@ TEST(CourseAttendanceRules, RemainingUnitsAndLetter)
         qint64 vm, anzTn;
         qint64 vre;
     } remaining[] = {
-        {"RR00000001", 50, 47, 3},  // rehabilitation sport: units left
-        {"FR00000002", -1, 12, -1}, // functional training: the week mark as it is
-        {"FR00000002", 1, 12, 1},
-        {"VG00000004", 0, 0, 0}, // contracts and the rest: nothing to count
+        {"RR00000001", 50, 47, 3},                           // rehabilitation sport: units left
+        {"FR00000002", -1, 12, -1},                          // functional training: the week mark as it is
+        {"FR00000002", 1, 12, 1},   {"VG00000004", 0, 0, 0}, // contracts and the rest: nothing to count
         {"PR00000003", 0, 0, 0},
     };
     for (const auto& c : remaining)
@@ -145,7 +144,13 @@ TEST(CourseAttendanceRules, TodayIsCutOutOfAnAssignment)
         {"today alone", t, t, true, {}, {}, {}, {}},
         {"ends today", D("2026-01-08"), t, false, {}, D("2026-03-11"), {}, {}},
         {"open, begun before", D("2026-01-08"), open, false, {}, D("2026-03-11"), D("2026-03-13"), open},
-        {"runs on, begun before", D("2026-01-08"), D("2026-06-30"), false, {}, D("2026-03-11"), D("2026-03-13"),
+        {"runs on, begun before",
+         D("2026-01-08"),
+         D("2026-06-30"),
+         false,
+         {},
+         D("2026-03-11"),
+         D("2026-03-13"),
          D("2026-06-30")},
         // An assignment that began today keeps what follows instead of going.
         {"open, begins today", t, open, false, D("2026-03-13"), {}, {}, {}},
@@ -187,12 +192,13 @@ TEST(CourseStatistics, LettersOfAVisitOrPlannedDate)
         int kuzu;
         const char* letter;
     } cases[] = {
-        {S("1"), 1, "K"},  {S("2"), 1, "A"},  {S("2"), 0, "S"}, {S("2"), 2, "S"},    {S("128"), 1, "E"},
-        {S("129"), 1, "-"}, {S("129"), 0, ""}, {QVariant(), 1, "-"}, {QVariant(), 0, ""}, {S("2,2"), 1, "-"},
-        {S("6"), 1, "-"},
+        {S("1"), 1, "K"},    {S("2"), 1, "A"},   {S("2"), 0, "S"},  {S("2"), 2, "S"},
+        {S("128"), 1, "E"},  {S("129"), 1, "-"}, {S("129"), 0, ""}, {QVariant(), 1, "-"},
+        {QVariant(), 0, ""}, {S("2,2"), 1, "-"}, {S("6"), 1, "-"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StatisticsLetter(c.leistung, c.kuzu), S(c.letter)) << c.leistung.toString().toStdString() << " " << c.kuzu;
+        EXPECT_EQ(StatisticsLetter(c.leistung, c.kuzu), S(c.letter))
+            << c.leistung.toString().toStdString() << " " << c.kuzu;
 }
 
 StatisticsRow R(const char* datum, QVariant leistung, int kuzu, const char* kundenId, const char* kunde)

@@ -86,9 +86,8 @@ TEST_F(CourseStatisticsOnServer, PlannedDatesAttendancesAndStandIns)
     EXPECT_EQ(frame->Model().rowCount(), 0) << "no series chosen";
     frame->SetSeries(S("TM00000001"));
     // Anna's attendances stay beside her contract's planned dates; Lena's stand-in counts.
-    EXPECT_EQ(table(frame->Model()),
-              (QStringList{S("||2/2 TN|-|2/3 TN|1/1 TN|-"), S("Fischer, Lena|1|||S||"),
-                           S("Müller, Anna|2|A|K|A||-"), S("Schmidt, Peter|2|A|-|-|A|-")}))
+    EXPECT_EQ(table(frame->Model()), (QStringList{S("||2/2 TN|-|2/3 TN|1/1 TN|-"), S("Fischer, Lena|1|||S||"),
+                                                  S("Müller, Anna|2|A|K|A||-"), S("Schmidt, Peter|2|A|-|-|A|-")}))
         << table(frame->Model()).join(u'\n').toStdString();
     EXPECT_EQ(frame->Model().headerData(2, Qt::Horizontal).toString(), S("19.02 09:00"));
     EXPECT_EQ(frame->Model().headerData(5, Qt::Horizontal).toString(), S("06.03 09:00"));

@@ -66,8 +66,8 @@ TEST_F(CoursePanel, SeriesOfADay)
 {
     EXPECT_EQ(seriesOn(QDate(2026, 3, 9)), (QStringList{S("TM00000003")})) << "weekly on Mondays";
     EXPECT_TRUE(seriesOn(QDate(2026, 3, 10)).isEmpty()) << "daily series never";
-    EXPECT_EQ(seriesOn(QDate(2026, 1, 15)), (QStringList{S("TM00000001"), S("TM00000007"), S("TM00000002"),
-                                                          S("TM00000006")}));
+    EXPECT_EQ(seriesOn(QDate(2026, 1, 15)),
+              (QStringList{S("TM00000001"), S("TM00000007"), S("TM00000002"), S("TM00000006")}));
     EXPECT_EQ(seriesOn(QDate(2026, 1, 22)), (QStringList{S("TM00000001"), S("TM00000007"), S("TM00000002")}));
     for (const QDate& day : {QDate(2026, 2, 12), QDate(2026, 4, 9)})
         EXPECT_TRUE(seriesOn(day).contains(S("TM00000006"))) << day.toString(Qt::ISODate).toStdString();
@@ -115,8 +115,8 @@ TEST_F(CoursePanel, CountersColoursAndParticipantList)
     });
     list->CoursePanel()->ShowParticipants();
     // Prescriptions and contracts; the physiotherapy prescription is counted above, not listed.
-    EXPECT_EQ(shown, (QStringList{S("Schmidt, Peter|offen|0"), S("Müller, Anna|nur Heute|1"),
-                                  S("Müller, Anna|offen|2"), S("Zugewiesen 3"), S("Anwesend 2"), S("Springer 1")}))
+    EXPECT_EQ(shown, (QStringList{S("Schmidt, Peter|offen|0"), S("Müller, Anna|nur Heute|1"), S("Müller, Anna|offen|2"),
+                                  S("Zugewiesen 3"), S("Anwesend 2"), S("Springer 1")}))
         << shown.join(u'\n').toStdString();
 
     // A past day: every series has begun; no drag starts there.
