@@ -13,9 +13,9 @@ SET @first := @last - INTERVAL 19 WEEK;
 
 INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID,
                         Geburtsdatum, Bearb_ID, Bearb_Datum) VALUES
-    (1, 'KN00004601', 'Ingrid', 'Hoffmann', 'Bernauer Straße 31', 100001, 1, 2, '1950-06-21', 1, @first - INTERVAL 14 DAY),
+    (1, 'KN00004601', 'Ingrid', 'Hoffmann', 'Bernauer Straße 31', 100002, 1, 2, '1950-06-21', 1, @first - INTERVAL 14 DAY),
     (1, 'KN00004602', 'Klaus', 'Becker', 'Greifswalder Straße 5', 100002, 1, 1, '1948-02-09', 1, @first - INTERVAL 14 DAY),
-    (1, 'KN00004603', 'Ursula', 'Zimmermann', 'Schwedter Straße 12', 100001, 1, 2, '1955-10-30', 1, @first - INTERVAL 13 DAY),
+    (1, 'KN00004603', 'Ursula', 'Zimmermann', 'Schwedter Straße 12', 100003, 1, 2, '1955-10-30', 1, @first - INTERVAL 13 DAY),
     (1, 'KN00004604', 'Wolfgang', 'Braun', 'Danziger Straße 77', 100002, 1, 1, '1952-12-24', 1, @first - INTERVAL 13 DAY),
     (1, 'KN00004605', 'Renate', 'Krüger', 'Rheinsberger Straße 3', 100003, 1, 2, '1961-04-02', 1, @first - INTERVAL 12 DAY),
     (1, 'KN00004606', 'Dieter', 'Schäfer', 'Lychener Straße 58', 100002, 1, 1, '1958-08-15', 1, @first - INTERVAL 12 DAY);
@@ -23,22 +23,31 @@ INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, 
 INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum)
 SELECT 1, Kunden_ID, 0, 1, Bearb_Datum FROM tab_kunden WHERE StandortID = 1 AND Kunden_ID BETWEEN 'KN00004601' AND 'KN00004606';
 
+INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bearb_Datum, KK_Nummer, VKNR,
+                                 VersichertenNr, Familienname, Vorname, Strasse, Ortsname, PLZ, Geburtsdatum,
+                                 Versichertenstatus, Gueltigkeit, WohnsitzlaenderCode, istArchiv)
+SELECT CONCAT('KV', RIGHT(k.Kunden_ID, 8)), 1, k.Kunden_ID, 1, k.Bearb_Datum, '1000001', '72102',
+       CONCAT(LEFT(k.Name_2, 1), RIGHT(k.Kunden_ID, 9)), k.Name_2, k.Name_1, k.Strasse, o.Ort, o.PLZ,
+       DATE_FORMAT(k.Geburtsdatum, '%d%m%Y'), '5', '1229', 'D', 0
+FROM tab_kunden k INNER JOIN tab_orte o USING(Ort_ID)
+WHERE k.StandortID = 1 AND k.Kunden_ID BETWEEN 'KN00004601' AND 'KN00004606';
+
 -- Rehabilitation sport for diabetics, 50 units each; Renate Krüger's functional training twice a week.
 INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
                          Arzt_ID, BSNR, IK_lfd, Diagnose1, ICD10_HD, EmpfAnzProWoche, DurchfuehrungProWoche,
-                         Anzahl, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr) VALUES
+                         Anzahl, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, KVK_ID) VALUES
     ('RR00004601', 1, 'KN00004601', 1, 2, @first - INTERVAL 14 DAY, @first - INTERVAL 20 DAY, 'MD00000001', '721234500',
-     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503'),
+     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503', 'KV00004601'),
     ('RR00004602', 1, 'KN00004602', 1, 2, @first - INTERVAL 14 DAY, @first - INTERVAL 20 DAY, 'MD00000001', '721234500',
-     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503'),
+     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503', 'KV00004602'),
     ('RR00004603', 1, 'KN00004603', 1, 2, @first - INTERVAL 13 DAY, @first - INTERVAL 20 DAY, 'MD00000002', '726543200',
-     1, 'Diabetes mellitus Typ 1', 'E10.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503'),
+     1, 'Diabetes mellitus Typ 1', 'E10.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503', 'KV00004603'),
     ('RR00004604', 1, 'KN00004604', 1, 2, @first - INTERVAL 13 DAY, @first - INTERVAL 20 DAY, 'MD00000002', '726543200',
-     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503'),
+     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503', 'KV00004604'),
     ('FR00004605', 1, 'KN00004605', 2, 2, @first - INTERVAL 12 DAY, @first - INTERVAL 20 DAY, 'MD00000001', '721234500',
-     2, 'Polyarthrose', 'M15.0', 0, 2, 24, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '704505'),
+     2, 'Polyarthrose', 'M15.0', 0, 2, 24, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '704505', 'KV00004605'),
     ('RR00004606', 1, 'KN00004606', 1, 2, @first - INTERVAL 12 DAY, @first - INTERVAL 20 DAY, 'MD00000001', '721234500',
-     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503');
+     1, 'Diabetes mellitus Typ 2', 'E11.9', 1, 0, 50, @first - INTERVAL 7 DAY, @last + INTERVAL 1 YEAR, @first - INTERVAL 10 DAY, 1, '604503', 'KV00004606');
 
 -- The group at 10:00 on the weekday of @last, the second group on the day before at 17:00.
 INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, Beschreibung, GueltigAb, GueltigBis, istAktiv, MaxTeilnehmer) VALUES
