@@ -105,8 +105,10 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupServiceTabs()
     connect(m_ui->PageControl_Kunde, &QTabWidget::currentChanged, this, [this](int index) {
         QWidget* sheet = m_ui->PageControl_Kunde->widget(index);
         const std::pair<QWidget*, QGridLayout*> sheets[] = {
-            {m_ui->TabSheet_Rezepte, m_ui->GridPanel_Rezepte},   {m_ui->TabSheet_Vertraege, m_ui->GridPanel_Vertraege},
-            {m_ui->TabSheet_Anamnese, m_ui->GridPanel_Anamnese}, {m_ui->TabSheet_Dokumente, m_ui->GridPanel_Dokumente},
+            {m_ui->TabSheet_Rezepte, m_ui->GridPanel_Rezepte},
+            {m_ui->TabSheet_Vertraege, m_ui->GridPanel_Vertraege},
+            {m_ui->TabSheet_Anamnese, m_ui->GridPanel_Anamnese},
+            {m_ui->TabSheet_Dokumente, m_ui->GridPanel_Dokumente},
             {m_ui->TabSheet_Etiketten, m_ui->GridPanel_Etiketten},
         };
         for (const auto& [candidate, grid] : sheets) {
@@ -202,8 +204,8 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenRezeptFrame(const QString& kundenI
             (void)LoadKVKDaten(kundenId);
         if (frame->LoadRezept(kundenId, QString::number(CurrentCustomerContext().standort), rezeptArtId, rezeptId)) {
             Dataset& rezept = frame->ADOQuery_Rezept();
-            m_rezeptTabs->SetCaption(tab, texts.tab +
-                                                rezept.fieldByName(QStringLiteral("Ausstellungsdatum")).displayText());
+            m_rezeptTabs->SetCaption(tab,
+                                     texts.tab + rezept.fieldByName(QStringLiteral("Ausstellungsdatum")).displayText());
         }
     }
     m_tabBits |= TabRezepte;

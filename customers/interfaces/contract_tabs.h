@@ -89,8 +89,8 @@ public:
     // The modal dialog for the customer at the location, owned by `owner`, with the person and
     // address texts at its top and the focus in the provider list. Answers the new contract's id,
     // or an empty text when none was created.
-    virtual QString NewVertrag(QWidget* owner, const QString& kundenId, const QString& standort,
-                               const QString& person, const QString& anschrift) = 0;
+    virtual QString NewVertrag(QWidget* owner, const QString& kundenId, const QString& standort, const QString& person,
+                               const QString& anschrift) = 0;
 
     static NewContractDialog* Installed() { return slot(); }
     static void Install(NewContractDialog* dialog) { slot() = dialog; }

@@ -73,10 +73,10 @@ public:
         Log() << S("load ") + rezeptId;
         m_rezept.close();
         m_rezept.setConnection(&CurrentCustomerContext().connection());
-        m_rezept.setCommandText(S("SELECT Rezept_ID, StandortID, Ausstellungsdatum, korrigiert, KVK_ID FROM %1 WHERE "
-                                  "Rezept_ID = '%2' AND Kunden_ID = '%3' AND StandortID = %4")
-                                    .arg(m_kind > 2 ? S("tab_rezepte_pt") : S("tab_rezepte"), rezeptId, kundenId,
-                                         standort));
+        m_rezept.setCommandText(
+            S("SELECT Rezept_ID, StandortID, Ausstellungsdatum, korrigiert, KVK_ID FROM %1 WHERE "
+              "Rezept_ID = '%2' AND Kunden_ID = '%3' AND StandortID = %4")
+                .arg(m_kind > 2 ? S("tab_rezepte_pt") : S("tab_rezepte"), rezeptId, kundenId, standort));
         m_rezept.open();
         m_rezept.fieldByName(S("Ausstellungsdatum")).setDisplayFormat(S("dd.mm.yyyy"));
         return m_rezept.recordCount() == 1;
@@ -357,8 +357,8 @@ TEST_F(ServiceTabsTest, NothingOpensWithoutAStoredCustomerOrAFactory)
     EXPECT_FALSE(stored->LoadKundeRKV(S("KN00000001"), S("RR00000001")));
     EXPECT_FALSE(stored->LoadKundeRKV(S("KN00000001"), S("VG00000007")));
     Q_EMIT stored->PopupMenu_Frame_Context()->aboutToShow();
-    for (const char* name : {"Action_Load_Kunde_Rezept", "Action_Load_Kunde_Vertrag", "Action_Neu_Vertrag",
-                             "Action_Neu_Rezept"})
+    for (const char* name :
+         {"Action_Load_Kunde_Rezept", "Action_Load_Kunde_Vertrag", "Action_Neu_Vertrag", "Action_Neu_Rezept"})
         EXPECT_FALSE(stored->Action(S(name))->isEnabled()) << name;
 }
 
@@ -374,8 +374,8 @@ TEST_F(ServiceTabsTest, OneFramePerIdAndClosingSelectsANeighbour)
     // Closing the last of three selects the one before; closing one of two the remaining one.
     card->RezeptTabs().Select(3);
     card->CloseActiveRezept();
-    EXPECT_EQ(Captions(card), (QStringList{S("Rezeptübersicht"), S("Reharezept - 02.03.2011"),
-                                           S("Funktionstraining - 28.05.2024")}));
+    EXPECT_EQ(Captions(card),
+              (QStringList{S("Rezeptübersicht"), S("Reharezept - 02.03.2011"), S("Funktionstraining - 28.05.2024")}));
     EXPECT_EQ(card->RezeptTabs().CurrentIndex(), 2);
     card->RezeptTabs().Select(1);
     card->CloseActiveRezept();
