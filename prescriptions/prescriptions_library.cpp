@@ -3,7 +3,10 @@
 #include "customers/services/prescription_tabs.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/editor/rezept_frame_factory.h"
+#include "prescriptions/lists/rezepte_statistik_frame.h"
+#include "prescriptions/lists/verordnungen_frame.h"
 #include "prescriptions/record/prescription_kinds.h"
+#include "shell/frames/frame_registry.h"
 
 void RegisterPrescriptionsLibrary()
 {
@@ -11,4 +14,8 @@ void RegisterPrescriptionsLibrary()
     RegisterRezeptFrameClass<TFRAME_Rezept_REHA_FUNKTION_2011>(raRehasport, 2);
     RegisterRezeptFrameClass<TFRAME_Rezept_REHA_FUNKTION_2011>(raFunktionstraining, 2);
     PrescriptionFrameFactory::Install(&TRezeptFrameFactory::instance());
+
+    // The overview and the statistics of the navigation.
+    RegisterFrameClass<TFRAME_Verordnungen>();
+    RegisterFrameClass<TFRAME_Rezepte_Statistik>();
 }

@@ -23,7 +23,13 @@ static void InitMasterdataReports()
 ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName)
 {
     InitMasterdataReports();
-    QFile file(QStringLiteral(":/masterdata/reports/") + fileName);
+    return AddBuiltInReportResource(frame, QStringLiteral(":/masterdata/reports/") + fileName);
+}
+
+ZorvDevReport* AddBuiltInReportResource(TFRAME_DEFAULT& frame, const QString& resourcePath)
+{
+    const QString fileName = resourcePath.section(u'/', -1);
+    QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(QStringLiteral("Der mitgelieferte Report %1 fehlt.").arg(fileName));
     auto built = std::make_unique<ZorvDevReport>();

@@ -9,3 +9,5 @@ class ZorvDevReport;
 // kept in the library's resources. They are listed with the stored reports and run like them.
 // Answers the report added to the frame's list; raises DataError for a definition that does not load.
 ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName);
+// The same for a definition among another library's resources (registered by that library).
+ZorvDevReport* AddBuiltInReportResource(TFRAME_DEFAULT& frame, const QString& resourcePath);
