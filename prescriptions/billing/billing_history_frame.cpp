@@ -161,9 +161,9 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     for (const auto& own : ownDates) {
         const QDate datum = value(own.column).toDate();
         if (datum.isValid())
-            add(datum, QLatin1String(own.dated), false, 0);
+            add(datum, QString::fromUtf8(own.dated), false, 0);
         else if (own.missing)
-            add(QDate(), QLatin1String(own.missing), true, 0);
+            add(QDate(), QString::fromUtf8(own.missing), true, 0);
     }
 
     const SqlRows stages = db.select(Lines({

@@ -66,9 +66,9 @@ void TFRAME_Rezept_DEFAULT::SetupVerwaltung()
     auto* panel = findChild<QWidget*>(QStringLiteral("Panel_Verwaltung_Buttons"));
     auto* layout = qobject_cast<QBoxLayout*>(panel->layout());
     for (size_t i = 0; i < std::size(buttons); ++i) {
-        auto* button = new QPushButton(QLatin1String(buttons[i].caption), panel);
+        auto* button = new QPushButton(QString::fromUtf8(buttons[i].caption), panel);
         button->setObjectName(QLatin1String(buttons[i].name));
-        button->setToolTip(QLatin1String(buttons[i].hint));
+        button->setToolTip(QString::fromUtf8(buttons[i].hint));
         button->setAutoDefault(false);
         const auto action = buttons[i].action;
         connect(button, &QPushButton::clicked, this, [this, action] { RunAtScreenBoundary([this, action] {
