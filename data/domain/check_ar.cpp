@@ -25,8 +25,8 @@ QString StageCount(const QString& condition, const QString& alias)
 int ArStufeFromText(const QString& stufe)
 {
     static const std::pair<const char*, int> stages[] = {
-        {"bereitTA", asBereitTA}, {"bereitEA", asBereitEA}, {"TA", asTA},
-        {"EA", asEA},             {"storno", asStorno},     {"sysstorno", asStorno},
+        {"bereitTA", asBereitTA}, {"bereitEA", asBereitEA}, {"TA", asTA}, {"EA", asEA},
+        {"storno", asStorno},     {"sysstorno", asStorno},
     };
     for (const auto& [text, ordinal] : stages) {
         if (stufe.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
@@ -155,7 +155,8 @@ bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date)
     if (!date.isValid() || date == QDate(1899, 12, 30) || ikLfd == 0)
         return false;
     const QString sql = Lines({
-        QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID)"),
+        QStringLiteral(
+            "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID)"),
         QStringLiteral("VALUES (") + sqlfString(m_rezeptId, true) + QLatin1Char(',') + sqlfInteger(m_standort) +
             QStringLiteral(",\"2999-12-31\",") +
             (final ? QStringLiteral("\"bereitEA\"") : QStringLiteral("\"bereitTA\"")) + QLatin1Char(',') +
@@ -187,12 +188,12 @@ bool EndContractsWithPrescription(const QString& kundenId, const QString& rezept
 {
     DbConnection& connection = db ? *db : DbConnection::mainOrThrow();
     try {
-        const SqlRows contracts = connection.select(
-            Lines({QStringLiteral("SELECT Rezept_ID FROM tab_vertraege"), QStringLiteral("WHERE 1"),
-                   QStringLiteral("AND Kunden_ID=") + sqlfString(kundenId, true),
-                   QStringLiteral("AND StandortID=") + sqlfInteger(standort),
-                   QStringLiteral("AND Verordnung_ID=") + sqlfString(rezeptId, true),
-                   QStringLiteral("AND EndetMitVO=1"), QStringLiteral("AND istFertig=0")}));
+        const SqlRows contracts =
+            connection.select(Lines({QStringLiteral("SELECT Rezept_ID FROM tab_vertraege"), QStringLiteral("WHERE 1"),
+                                     QStringLiteral("AND Kunden_ID=") + sqlfString(kundenId, true),
+                                     QStringLiteral("AND StandortID=") + sqlfInteger(standort),
+                                     QStringLiteral("AND Verordnung_ID=") + sqlfString(rezeptId, true),
+                                     QStringLiteral("AND EndetMitVO=1"), QStringLiteral("AND istFertig=0")}));
         if (contracts.isEmpty())
             return false;
         // Every bound contract ends, or none does.
@@ -207,8 +208,8 @@ bool EndContractsWithPrescription(const QString& kundenId, const QString& rezept
             if (latest.isNull())
                 continue;
             connection.execute(QStringLiteral("UPDATE tab_vertraege_laufzeit SET VertragGueltigBis=") +
-                               sqlfDate(true, date) + where +
-                               QStringLiteral(" AND Laufzeit_ID=") + sqlfInteger(latest.toInt()));
+                               sqlfDate(true, date) + where + QStringLiteral(" AND Laufzeit_ID=") +
+                               sqlfInteger(latest.toInt()));
             ++ended;
         }
         transaction.commit();

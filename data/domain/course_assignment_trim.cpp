@@ -28,9 +28,9 @@ bool TrimKursZuordnungen(const QString& rkvId, int standort, DbConnection* db)
         }
         if (gueltigBis.isValid() && gueltigBis < today)
             continue;
-        const QVariant lastVisit = connection.scalar(
-            QStringLiteral("SELECT DATE(MAX(Datum)) FROM tab_besuchsverlauf WHERE RKV_ID=") +
-            sqlfString(rkvId, true) + QStringLiteral(" AND StandortID=") + sqlfInteger(standort));
+        const QVariant lastVisit =
+            connection.scalar(QStringLiteral("SELECT DATE(MAX(Datum)) FROM tab_besuchsverlauf WHERE RKV_ID=") +
+                              sqlfString(rkvId, true) + QStringLiteral(" AND StandortID=") + sqlfInteger(standort));
         if (lastVisit.isNull()) {
             connection.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen") + owner);
             break;

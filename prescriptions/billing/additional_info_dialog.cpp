@@ -90,7 +90,8 @@ TForm_DLG_AR_Zusatzinfos::TForm_DLG_AR_Zusatzinfos(QWidget* owner, const QString
         picker->SetDataField(QLatin1String(field));
     }
 
-    connect(m_ui->CheckBox_Aktuelle, &QCheckBox::clicked, this, [this] { RunAtScreenBoundary([this] { LoadList(); }); });
+    connect(m_ui->CheckBox_Aktuelle, &QCheckBox::clicked, this,
+            [this] { RunAtScreenBoundary([this] { LoadList(); }); });
     connect(m_ui->CheckBox_Kunde, &QCheckBox::clicked, this,
             [this](bool checked) { RunAtScreenBoundary([this, checked] { KundeClicked(checked); }); });
     connect(m_ui->DBCheckBox_GlobaleInfo, &QCheckBox::clicked, this, &TForm_DLG_AR_Zusatzinfos::GlobalClicked);
@@ -235,10 +236,9 @@ bool TForm_DLG_AR_Zusatzinfos::SaveInfo()
             rkId.clear();
         else if (!m_ui->CheckBox_Kunde->isChecked())
             rkId = m_rezeptId;
-        const QString values[] = {sqlfString(field("Zusatzinfo").asString(), true),
-                                  sqlfDate(true, field("GueltigAb").asDate()),
-                                  sqlfDate(true, field("GueltigBis").asDate()), sqlfStringOrNull(rkId),
-                                  sqlfInteger(global ? 1 : 0)};
+        const QString values[] = {
+            sqlfString(field("Zusatzinfo").asString(), true), sqlfDate(true, field("GueltigAb").asDate()),
+            sqlfDate(true, field("GueltigBis").asDate()), sqlfStringOrNull(rkId), sqlfInteger(global ? 1 : 0)};
         if (isNew) {
             DbConnection::mainOrThrow().execute(
                 QStringLiteral("INSERT INTO tab_rezepte_ar_zusatzinfos (Info_ID, Standort_ID, Zusatzinfo, GueltigAb, "
@@ -272,10 +272,10 @@ void TForm_DLG_AR_Zusatzinfos::DeleteInfo()
         return;
     if (!AskYesNo(QStringLiteral("Aktuellen Eintrag löschen?")))
         return;
-    DbConnection::mainOrThrow().execute(
-        QStringLiteral("DELETE FROM tab_rezepte_ar_zusatzinfos WHERE Info_ID=") +
-        sqlfString(m_info->fieldByName(QStringLiteral("Info_ID")).asString(), true) +
-        QStringLiteral(" AND Standort_ID=") + sqlfInteger(m_info->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
+    DbConnection::mainOrThrow().execute(QStringLiteral("DELETE FROM tab_rezepte_ar_zusatzinfos WHERE Info_ID=") +
+                                        sqlfString(m_info->fieldByName(QStringLiteral("Info_ID")).asString(), true) +
+                                        QStringLiteral(" AND Standort_ID=") +
+                                        sqlfInteger(m_info->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
     LoadList();
 }
 

@@ -167,8 +167,9 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     }
 
     const SqlRows stages = db.select(Lines({
-        QStringLiteral("SELECT ra.AR_Datum, (SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
-                       "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\") AND a.AR_Datum<=ra.AR_Datum) cArDone,"),
+        QStringLiteral(
+            "SELECT ra.AR_Datum, (SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
+            "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\") AND a.AR_Datum<=ra.AR_Datum) cArDone,"),
         QStringLiteral("ra.AR_Bis, ra.Stufe, ra.BN, ra.RN, ra.Storno, ra.ATN"),
         QStringLiteral("FROM tab_rezepte r"),
         QStringLiteral("INNER JOIN tab_rezepte_ar ra ON r.Rezept_ID=ra.Rezept_ID AND r.StandortID=ra.Standort_ID"),
@@ -221,7 +222,8 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     for (const HistoryRow& row : rows) {
         m_verlauf->append();
         m_verlauf->fieldByName(QStringLiteral("cnt")).setValue(row.cnt);
-        m_verlauf->fieldByName(QStringLiteral("Datum")).setValue(row.datum.isValid() ? QVariant(row.datum) : QVariant());
+        m_verlauf->fieldByName(QStringLiteral("Datum"))
+            .setValue(row.datum.isValid() ? QVariant(row.datum) : QVariant());
         m_verlauf->fieldByName(QStringLiteral("Aktion")).setValue(row.aktion);
         m_verlauf->fieldByName(QStringLiteral("istFehler")).setValue(row.fehler);
         m_verlauf->fieldByName(QStringLiteral("MsgType")).setValue(row.msgType);

@@ -16,8 +16,9 @@ BillingDecision DecideBillingState(const TCheckArState& state, const QString& ki
     if (state.InBilling)
         return {BillingStep::Error, kindText + QStringLiteral("befindet sich gerade in der Abrechnung!")};
     if (state.VisitsNew == 0)
-        return {BillingStep::Error, state.VisitsAll > 0 ? QStringLiteral("Keine Teilnahmen seit der letzten Abrechnung!")
-                                                        : QStringLiteral("Keine Teilnahmen eingetragen!")};
+        return {BillingStep::Error, state.VisitsAll > 0
+                                        ? QStringLiteral("Keine Teilnahmen seit der letzten Abrechnung!")
+                                        : QStringLiteral("Keine Teilnahmen eingetragen!")};
     if (state.HasProvision) {
         if (korrigiert && !mayChangeBilling)
             return {BillingStep::Information,

@@ -81,8 +81,7 @@ void TFORM_Dlg_VO_Bereitstellung::UpdateCounts()
         return;
     const QDate chosen = GetArDatum();
     m_ui->Label_TN_Neu->setText(info.fieldByName(QStringLiteral("cTNnew")).asString());
-    const ProvisionCountEnd end =
-        CountEndFor(chosen, info.fieldByName(QStringLiteral("AbgebrochenAm")).asDate());
+    const ProvisionCountEnd end = CountEndFor(chosen, info.fieldByName(QStringLiteral("AbgebrochenAm")).asDate());
     m_ui->Label_TnBis->setText(end.label);
 
     const QString rezeptId = info.fieldByName(QStringLiteral("Rezept_ID")).asString();
@@ -117,10 +116,10 @@ void TFORM_Dlg_VO_Bereitstellung::Button_BereitstellenClick()
     if (info.isEmpty())
         return;
     auto date = [&info](const char* name) { return info.fieldByName(QLatin1String(name)).asDate(); };
-    const ProvisionCheck check = CheckProvisionChoice(
-        GetArArt(), info.fieldByName(QStringLiteral("Rezept_ID")).asString(), GetArDatum(), date("GueltigBis"),
-        info.fieldByName(QStringLiteral("cTNall")).asInteger(), info.fieldByName(QStringLiteral("cAnzahl")).asInteger(),
-        date("AbgebrochenAm"));
+    const ProvisionCheck check =
+        CheckProvisionChoice(GetArArt(), info.fieldByName(QStringLiteral("Rezept_ID")).asString(), GetArDatum(),
+                             date("GueltigBis"), info.fieldByName(QStringLiteral("cTNall")).asInteger(),
+                             info.fieldByName(QStringLiteral("cAnzahl")).asInteger(), date("AbgebrochenAm"));
     switch (check.verdict) {
     case ProvisionVerdict::Accept:
         accept();

@@ -71,9 +71,8 @@ void TFRAME_Rezept_DEFAULT::SetupVerwaltung()
         button->setToolTip(QString::fromUtf8(buttons[i].hint));
         button->setAutoDefault(false);
         const auto action = buttons[i].action;
-        connect(button, &QPushButton::clicked, this, [this, action] { RunAtScreenBoundary([this, action] {
-                    (this->*action)();
-                }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, action] { RunAtScreenBoundary([this, action] { (this->*action)(); }); });
         layout->addWidget(button);
         m_billing->buttons[i] = button;
     }
@@ -152,9 +151,8 @@ bool TFRAME_Rezept_DEFAULT::CheckBillingState()
         ShowInfo(decision.text);
         return false;
     case BillingStep::AskWithdrawal:
-        if (!AskYesNo(decision.text) ||
-            !ConfirmByCode(QStringLiteral("Bereitstellung zurücknehmen"),
-                           QStringLiteral("Um die Bereitstellung zurückzunehmen")))
+        if (!AskYesNo(decision.text) || !ConfirmByCode(QStringLiteral("Bereitstellung zurücknehmen"),
+                                                       QStringLiteral("Um die Bereitstellung zurückzunehmen")))
             return false;
         if (!checkAr.DeleteProvision()) {
             ShowError(QStringLiteral("Die Bereitstellung konnte nicht zurückgenommen werden!"));
@@ -248,7 +246,8 @@ void TFRAME_Rezept_DEFAULT::SetRezeptFinished()
         if (!GetCheckAr().GetBillingState(state))
             return;
         if (state.HasProvision) {
-            ShowError(QStringLiteral("Die Verordnung ist zur Abrechnung bereitgestellt!\r\nkann nicht archiviert werden."));
+            ShowError(
+                QStringLiteral("Die Verordnung ist zur Abrechnung bereitgestellt!\r\nkann nicht archiviert werden."));
             return;
         }
     }

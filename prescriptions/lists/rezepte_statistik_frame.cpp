@@ -200,8 +200,8 @@ void TFRAME_Rezepte_Statistik::LoadDoctors()
 
 void TFRAME_Rezepte_Statistik::LoadKinds()
 {
-    const SqlRows kinds = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT * FROM tab_rezeptarten WHERE RezeptArtID IN (1,2)"));
+    const SqlRows kinds =
+        DbConnection::mainOrThrow().select(QStringLiteral("SELECT * FROM tab_rezeptarten WHERE RezeptArtID IN (1,2)"));
     m_art->clear();
     for (size_t row = 0; row < kinds.rows.size(); ++row)
         m_art->addItem(kinds.value(row, QStringLiteral("RezeptArt")).toString(),

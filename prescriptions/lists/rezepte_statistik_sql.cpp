@@ -5,10 +5,12 @@
 QString BuildRezepteStatistikSql(const RezepteStatistikQuery& q)
 {
     QStringList sql{
-        QStringLiteral("SELECT r.Rezept_ID, k.StandortID, k.Kunden_ID, r.RezeptArtID, (CASE RezeptArtID WHEN 1 THEN "
-                       "\"Rehabilitationssport\" WHEN 2 THEN \"Funktionstraining\" END) Rezeptart, r.Ausstellungsdatum,"),
-        QStringLiteral("s.BezeichnungKurz Standort, CONCAT_WS(\", \",k.Name_2,k.Name_1) Kunde, CONCAT_WS(\", \",a.Name_1) "
-                       "Arzt, r.Anzahl VM, r.gueltigBis,"),
+        QStringLiteral(
+            "SELECT r.Rezept_ID, k.StandortID, k.Kunden_ID, r.RezeptArtID, (CASE RezeptArtID WHEN 1 THEN "
+            "\"Rehabilitationssport\" WHEN 2 THEN \"Funktionstraining\" END) Rezeptart, r.Ausstellungsdatum,"),
+        QStringLiteral(
+            "s.BezeichnungKurz Standort, CONCAT_WS(\", \",k.Name_2,k.Name_1) Kunde, CONCAT_WS(\", \",a.Name_1) "
+            "Arzt, r.Anzahl VM, r.gueltigBis,"),
         QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf WHERE Leistung&126 AND RKV_ID = r.Rezept_ID AND "
                        "StandortID = r.StandortID) ATN"),
         QStringLiteral("FROM tab_rezepte r"),

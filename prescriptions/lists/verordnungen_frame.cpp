@@ -143,7 +143,9 @@ void TFRAME_Verordnungen::SetupGrid()
     number->SetDrawStyle(TZorvColumnDrawStyle::cdsIndex);
     grid->Columns().Add(QStringLiteral("SEL"), QString(), 20)->SetVisible(false);
     grid->Columns().Add(QStringLiteral("Kunden_ID"), QStringLiteral("Kunden_ID"), 90)->SetVisible(false);
-    grid->Columns().Add(QStringLiteral("Kunde"), QStringLiteral("Kunde"), 220)->SetSortState(TZorvDevSorting::ssAscending);
+    grid->Columns()
+        .Add(QStringLiteral("Kunde"), QStringLiteral("Kunde"), 220)
+        ->SetSortState(TZorvDevSorting::ssAscending);
     grid->Columns().Add(QStringLiteral("LTN"), QStringLiteral("Datum LKT"), 85);
     grid->Columns().Add(QStringLiteral("Anzeige_VO_Art"), QStringLiteral("Art"), 45);
     grid->Columns().Add(QStringLiteral("Anzahl"), QStringLiteral("VM"), 45);
@@ -383,8 +385,8 @@ void TFRAME_Verordnungen::ArchiveList()
     });
     // The list stays as it is while its rows are archived.
     ClientArea()->setEnabled(false);
-    UpdateActions();
     m_archiving->Start();
+    UpdateActions();
 }
 
 // ---------------------------------------------------------------- printing

@@ -103,70 +103,99 @@ FilterSql SqlOfFilter(const VerordnungenQuery& q)
                 QStringLiteral("LEFT JOIN tab_hmk_rehakatalog hm ON (hm.RehaPosNr=r.RehaPosNr AND "
                                "hm.RehaKatNr=r.RehaKatNr AND ") +
                     SqlRehaFeeValidOn(QStringLiteral("hm"), q.today) + QLatin1Char(')'),
-                {}, given ? QStringLiteral("AND Flex") + Contains(q.flex) : QString(), {}};
+                {},
+                given ? QStringLiteral("AND Flex") + Contains(q.flex) : QString(),
+                {}};
     case vfAlle:
         return {QStringLiteral("CAST(CONCAT(i.IK_Nummer,\" \",i.Beschreibung) AS CHAR)"),
                 QStringLiteral("LEFT JOIN tab_iknummern i ON r.IK_lfd=i.IK_lfd AND r.StandortID=i.Standort_ID"),
-                {}, {}, {}};
+                {},
+                {},
+                {}};
     case vfArzt:
         return {QStringLiteral("m.Name_1"), kDoctorJoin, {}, QStringLiteral("AND Flex") + Contains(q.flex), {}};
     case vfBereitgestellt:
         return {QStringLiteral("CONCAT_WS(\"   \",(SELECT DATE_FORMAT(ra.AR_Datum,\"%Y-%m-%d\") ") + kStages +
                     QStringLiteral(" AND ra.Stufe IN(\"bereitTA\",\"bereitEA\") ORDER BY ra.AR_Datum DESC LIMIT 1),"
                                    "kk.KK_Name,kk.KassenNr)"),
-                kInsurerJoins, {},
-                QStringLiteral("AND Stufe IN(\"bereitTA\",\"bereitEA\") AND Flex") + Contains(q.flex), {}};
+                kInsurerJoins,
+                {},
+                QStringLiteral("AND Stufe IN(\"bereitTA\",\"bereitEA\") AND Flex") + Contains(q.flex),
+                {}};
     case vfEndabgerechnet:
         return {hidden, {}, {}, QStringLiteral("AND Stufe=\"EA\""), {}};
     case vfEtiketten:
         return {QStringLiteral("CAST(GROUP_CONCAT(et.Bezeichnung) AS CHAR)"),
                 QStringLiteral("INNER JOIN tab_etk_zuordnungen ez ON r.Kunden_ID=ez.FK_ID AND "
                                "r.StandortID=ez.Standort_ID\r\nINNER JOIN tab_etk et ON ez.Etk_ID=et.Etk_ID"),
-                QStringLiteral("AND et.Bezeichnung") + Contains(q.flex), {},
+                QStringLiteral("AND et.Bezeichnung") + Contains(q.flex),
+                {},
                 QStringLiteral("GROUP BY r.Rezept_ID,r.StandortID")};
     case vfFaellig:
-        return {kMissingData, kDoctorJoin, {},
-                QStringLiteral("AND ATN=Anzahl AND (Stufe IS NULL OR Stufe<>\"bereitEA\")"), {}};
+        return {kMissingData,
+                kDoctorJoin,
+                {},
+                QStringLiteral("AND ATN=Anzahl AND (Stufe IS NULL OR Stufe<>\"bereitEA\")"),
+                {}};
     case vfFehlendeAngaben:
-        return {kMissingData, kDoctorJoin, {},
+        return {kMissingData,
+                kDoctorJoin,
+                {},
                 given ? QStringLiteral("AND Flex") + Contains(q.flex)
                       : QStringLiteral("AND Flex IS NOT NULL AND Flex<>\"\""),
                 {}};
     case vfFertige:
         return {QStringLiteral("CAST(DATE_FORMAT(r.FertigDatum,\"%Y-%m-%d\") AS CHAR)"), {}, {}, {}, {}};
     case vfGenehmigungLaeuftAus:
-        return {hidden, {}, {},
+        return {hidden,
+                {},
+                {},
                 QStringLiteral("AND (GueltigBis < ") + sqlfDate(true, q.today.addDays(n)) +
                     QStringLiteral(" OR GueltigBis IS NULL)"),
                 {}};
     case vfInterneKennung:
-        return {QStringLiteral("CAST(r.Rezept_ID AS CHAR(128))"), {}, QStringLiteral("AND r.Rezept_ID") + Contains(q.flex),
-                {}, {}};
+        return {QStringLiteral("CAST(r.Rezept_ID AS CHAR(128))"),
+                {},
+                QStringLiteral("AND r.Rezept_ID") + Contains(q.flex),
+                {},
+                {}};
     case vfKostentraeger:
-        return {kasse, kInsurerJoins,
+        return {kasse,
+                kInsurerJoins,
                 QStringLiteral("AND (kk.KassenNr") + Contains(q.flex) + QStringLiteral(" OR kk.KK_Name") +
                     Contains(q.flex) + QLatin1Char(')'),
-                {}, {}};
+                {},
+                {}};
     case vfAbwesenheit:
-        return {hidden, {}, {},
-                QStringLiteral("AND (LTN < ") + sqlfDate(true, q.today.addDays(-n)) + QStringLiteral(" OR LTN IS NULL)"),
+        return {hidden,
+                {},
+                {},
+                QStringLiteral("AND (LTN < ") + sqlfDate(true, q.today.addDays(-n)) +
+                    QStringLiteral(" OR LTN IS NULL)"),
                 {}};
     case vfLaufzeit:
         return {kUnitsText, {}, {}, given ? QStringLiteral("AND Flex") + Contains(q.flex) : QString(), {}};
     case vfNeueTeilnahmen:
-        return {kasse, kInsurerJoins, {},
+        return {kasse,
+                kInsurerJoins,
+                {},
                 QStringLiteral("AND ATNoAR >= ") + sqlfInteger(n) +
                     QStringLiteral(" AND (Stufe NOT IN(\"bereitTA\",\"bereitEA\") OR Stufe IS NULL)"),
                 {}};
     case vfBaldEnde:
-        return {hidden, {}, {}, QStringLiteral("AND (Anzahl-LEAST(Anzahl,ATN) <= ") + sqlfInteger(n) + QLatin1Char(')'),
+        return {hidden,
+                {},
+                {},
+                QStringLiteral("AND (Anzahl-LEAST(Anzahl,ATN) <= ") + sqlfInteger(n) + QLatin1Char(')'),
                 {}};
     case vfVertragsbindung:
         return {QStringLiteral("CAST(IFNULL(CONCAT(DATE_FORMAT(g.Vertragsabschluss,\"%Y-%m-%d\"),\" \",vm.Modellname),"
                                "\"<ohne>\") AS CHAR)"),
                 QStringLiteral("LEFT JOIN tab_vertraege g ON g.Verordnung_ID=r.Rezept_ID AND g.StandortID=r.StandortID "
                                "AND g.istFertig=0\r\nLEFT JOIN tab_vertragsmodelle vm ON vm.VM_ID=g.VM_ID"),
-                {}, QStringLiteral("AND Flex") + Contains(q.flex), {}};
+                {},
+                QStringLiteral("AND Flex") + Contains(q.flex),
+                {}};
     case vfAbgelaufenOhneTN:
     default:
         return {hidden, {}, {}, QStringLiteral("AND istFertig = 0 AND GueltigBis < CURDATE() AND ATNoAR = 0"), {}};
@@ -208,7 +237,8 @@ QString BuildVerordnungenSql(const VerordnungenQuery& q)
                            "a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\")),"
                            "\"1900-01-01\"),\" 23:59:59\")) ATNoAR"),
         QStringLiteral(",(SELECT ra.Stufe ") + kStages +
-            QStringLiteral(" AND ra.Stufe NOT IN(\"storno\",\"sysstorno\",\"inv\") ORDER BY ra.AR_bis DESC LIMIT 1) Stufe"),
+            QStringLiteral(
+                " AND ra.Stufe NOT IN(\"storno\",\"sysstorno\",\"inv\") ORDER BY ra.AR_bis DESC LIMIT 1) Stufe"),
         QStringLiteral(",r.Anzahl, r.GueltigBis, r.AbgebrochenAm, r.istFertig"),
         QLatin1Char(',') + filter.flex + QStringLiteral(" Flex"),
         QStringLiteral("FROM tab_rezepte r"),

@@ -2,8 +2,8 @@
 
 #include <QDate>
 #include <QString>
-
 #include <Qt>
+
 #include <span>
 
 // The statement of the prescriptions overview ("Übersicht Verordnungen") and the texts its rows

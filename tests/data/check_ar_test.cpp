@@ -30,7 +30,7 @@ TEST(CheckAr, KeysAndStageTexts)
         const char* id;
         bool valid;
     } keys[] = {
-        {1, "RR00000001", true},  {9999, "FR12345678", true}, {1, "PR00000002", true}, {1, "ER00000003", true},
+        {1, "RR00000001", true},  {9999, "FR12345678", true}, {1, "PR00000002", true},  {1, "ER00000003", true},
         {1, "RR00000000", false}, {1, "RR0000001", false},    {0, "RR00000001", false}, {10000, "RR00000001", false},
         {1, "VG00000001", false}, {1, "RX00000001", false},   {1, "RR0000000a", false},
     };
@@ -63,8 +63,8 @@ class CheckArDb : public DbTest {
 protected:
     void SetUp() override
     {
-        truncate({S("tab_kunden"), S("tab_rezepte"), S("tab_rezepte_ar"), S("tab_besuchsverlauf"),
-                  S("tab_vertraege"), S("tab_vertraege_laufzeit"), S("tab_kurse_zuordnungen")});
+        truncate({S("tab_kunden"), S("tab_rezepte"), S("tab_rezepte_ar"), S("tab_besuchsverlauf"), S("tab_vertraege"),
+                  S("tab_vertraege_laufzeit"), S("tab_kurse_zuordnungen")});
         SetServerClock(db(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
                        "(1, 'KN00000001', 'Anna', 'Müller', 1), (1, 'KN00000002', 'Ben', 'Alt', 0)"));
@@ -144,9 +144,8 @@ TEST_F(CheckArDb, ProvisionIsWrittenOnlyWithDateAndIkAndWithdrawnAgain)
     const SqlRows row = db().select(S("SELECT Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID "
                                       "FROM tab_rezepte_ar"));
     ASSERT_EQ(row.rows.size(), 1u);
-    EXPECT_EQ(row.rows[0],
-              (QVariantList{S("RR00000001"), 1, QDate(2999, 12, 31), S("bereitEA"), QDateTime(QDate(2024, 6, 13), QTime(0, 0)),
-                            3, 7}));
+    EXPECT_EQ(row.rows[0], (QVariantList{S("RR00000001"), 1, QDate(2999, 12, 31), S("bereitEA"),
+                                         QDateTime(QDate(2024, 6, 13), QTime(0, 0)), 3, 7}));
     ASSERT_TRUE(checkAr.ProvideForBilling(3, false, QDate(2024, 6, 13)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA'"), 1);
 
@@ -177,12 +176,12 @@ TEST_F(CheckArDb, CourseAssignmentsEndAtTheLastVisit)
 {
     // Today is 14.06.2024.
     exec("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-         "('RR00000001', 1, 'TM00000001', '2024-05-06', NULL), "      // running: cut to the last visit
+         "('RR00000001', 1, 'TM00000001', '2024-05-06', NULL), "         // running: cut to the last visit
          "('RR00000001', 1, 'TM00000002', '2024-05-06', '2024-06-07'), " // ended last week: stays
-         "('RR00000001', 1, 'TM00000003', '2024-06-15', NULL), "      // begins tomorrow: goes
+         "('RR00000001', 1, 'TM00000003', '2024-06-15', NULL), "         // begins tomorrow: goes
          "('RR00000001', 1, 'TM00000004', '2024-06-14', '2024-09-30'), " // begins today: goes
-         "('RR00000001', 2, 'TM00000001', '2024-05-06', NULL), "      // another location
-         "('FR00000002', 1, 'TM00000001', '2024-05-06', NULL), "      // no visit: all of it goes
+         "('RR00000001', 2, 'TM00000001', '2024-05-06', NULL), "         // another location
+         "('FR00000002', 1, 'TM00000001', '2024-05-06', NULL), "         // no visit: all of it goes
          "('FR00000002', 1, 'TM00000002', '2024-04-01', '2024-04-30')");
     exec("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
          "('BV00000001', 1, 'RR00000001', '2024-06-13 17:00:00', 1), "

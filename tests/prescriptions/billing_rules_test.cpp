@@ -38,8 +38,8 @@ TEST(BillingRules, TheBillingStateDecidesTheFirstMatchingCase)
          BillingStep::Error, S("Die Verordnung ist auf fertig gesetzt!")},
         {"finally billed", [](TCheckArState& s) { s.HasFinalBilling = true, s.InBilling = true; }, false, false,
          BillingStep::Error, S("Die Verordnung ist bereits endabgerechnet!")},
-        {"in billing", [](TCheckArState& s) { s.InBilling = true, s.VisitsNew = 0; }, false, false,
-         BillingStep::Error, S("Die Verordnung befindet sich gerade in der Abrechnung!")},
+        {"in billing", [](TCheckArState& s) { s.InBilling = true, s.VisitsNew = 0; }, false, false, BillingStep::Error,
+         S("Die Verordnung befindet sich gerade in der Abrechnung!")},
         {"nothing new", [](TCheckArState& s) { s.VisitsNew = 0, s.HasProvision = true; }, false, false,
          BillingStep::Error, S("Keine Teilnahmen seit der letzten Abrechnung!")},
         {"no visits", [](TCheckArState& s) { s.VisitsNew = 0, s.VisitsAll = 0; }, false, false, BillingStep::Error,
@@ -135,8 +135,8 @@ TEST(BillingRules, OverviewTextsOfARow)
     EXPECT_EQ(AnzeigeVoArt(S("FR00000001")), S("Fkt"));
     EXPECT_EQ(AnzeigeVoArt(S("PR00000001")), S("?"));
     EXPECT_EQ(AnzeigeVoArt(S("VG00000001")), S("??"));
-    const std::pair<const char*, int> numbers[] = {{"12", 12}, {"0", 0}, {"999", 999}, {"1500", 30},
-                                                   {"-1", 30}, {"x", 30},  {"", 30},     {" 7 ", 7}};
+    const std::pair<const char*, int> numbers[] = {{"12", 12}, {"0", 0},  {"999", 999}, {"1500", 30},
+                                                   {"-1", 30}, {"x", 30}, {"", 30},     {" 7 ", 7}};
     for (const auto& [text, value] : numbers)
         EXPECT_EQ(NumericFlexParameter(S(text), 30), value) << text;
     EXPECT_EQ(DefaultFlexParameter(vfFertige, QDate(2024, 6, 14)), S("2024"));

@@ -173,7 +173,8 @@ TEST_F(Billing, HistoryListsDatesBillingsCancellationsThenThePendingProvisionAnd
     EXPECT_EQ(info.fieldByName(S("cTNnew")).asInteger(), 3);
     EXPECT_EQ(info.fieldByName(S("cAnzahl")).asInteger(), 50);
     EXPECT_EQ(info.fieldByName(S("IK_Nummer")).asString(), S("260000011"));
-    EXPECT_EQ(HistoryRows(billed.ClientDataSet_AR_Verlauf()).first(), S("0|06.05.2024|Die Verordnung wurde ausgestellt|-"));
+    EXPECT_EQ(HistoryRows(billed.ClientDataSet_AR_Verlauf()).first(),
+              S("0|06.05.2024|Die Verordnung wurde ausgestellt|-"));
 
     TFrame_Rezept_Abrechnung_Verlauf missing(nullptr, 2, S("RR00000001"));
     EXPECT_FALSE(missing.LoadHistory());
@@ -238,8 +239,8 @@ TEST_F(Billing, ProvisionAfterTheCheckEndsTheBoundContractAndClosesTheFrame)
     EXPECT_EQ(dialogDate, QDate(2024, 6, 13)) << "yesterday";
     EXPECT_EQ(dialogCount, S("3"));
     EXPECT_EQ(stages("RR00000001"), (QStringList{S("TA 2024-05-21 IK0"), S("bereitEA 2024-06-13 IK1")}));
-    EXPECT_TRUE(dialogs->wasShown(
-        S("Die Verordnung wurde zur Abrechnung bereitgestellt\n\rDer verknüpfte Vertrag wird zum 13.06.2024 beendet.")));
+    EXPECT_TRUE(dialogs->wasShown(S(
+        "Die Verordnung wurde zur Abrechnung bereitgestellt\n\rDer verknüpfte Vertrag wird zum 13.06.2024 beendet.")));
     EXPECT_EQ(text(S("SELECT VertragGueltigBis FROM tab_vertraege_laufzeit")), S("2024-06-13"));
     EXPECT_TRUE(owner->calls.contains(S("CloseActiveRezept")));
     EXPECT_TRUE(frame->Closing());
