@@ -1,5 +1,6 @@
 #include "prescriptions/billing/billing_history_frame.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,6 +80,7 @@ TFrame_Rezept_Abrechnung_Verlauf::TFrame_Rezept_Abrechnung_Verlauf(QWidget* owne
     m_grid->SetOptions((m_grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
     m_grid->SetReadOnly(true);
     m_grid->SetDataSource(m_verlauf);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->OnDrawColumnCell = [this](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
                                       TGridDrawState state) {
         if (m_grid->DrawingValue(QStringLiteral("istFehler")).toBool())

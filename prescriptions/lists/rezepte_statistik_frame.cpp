@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
@@ -69,6 +71,10 @@ void TFRAME_Rezepte_Statistik::SetupFilters()
     panel->show();
     CheckBox_Filter_Enabled()->hide();
     panel->setMinimumWidth(250);
+    panel->setMaximumWidth(320);
+    // The list takes what the filters leave.
+    Splitter_Filterpanel()->setStretchFactor(0, 1);
+    Splitter_Filterpanel()->setStretchFactor(1, 0);
 
     QGroupBox* period = FilterGroup(panel, "GroupBox_Zeitraum", QStringLiteral(" Zeitraum "));
     auto* dates = new QGridLayout;
@@ -133,13 +139,13 @@ void TFRAME_Rezepte_Statistik::SetupGrid()
     grid->BeginLoad();
     grid->SetDesigner(ZorvDevDbGridDesigner_Global());
     grid->Columns()
-        .Add(QStringLiteral("Ausstellungsdatum"), QStringLiteral("Datum"), 85)
+        .Add(QStringLiteral("Ausstellungsdatum"), QStringLiteral("Datum"), 80)
         ->SetDescription(QStringLiteral("Ausstellungsdatum des Rezeptes / der Verordnung"));
-    grid->Columns().Add(QStringLiteral("Kunde"), QStringLiteral("Kunde"), 220);
+    grid->Columns().Add(QStringLiteral("Kunde"), QStringLiteral("Kunde"), 190);
     grid->Columns()
-        .Add(QStringLiteral("Arzt"), QStringLiteral("Arzt"), 180)
+        .Add(QStringLiteral("Arzt"), QStringLiteral("Arzt"), 150)
         ->SetDescription(QStringLiteral("Ausgestellt von Arzt / Krankenhaus"));
-    grid->Columns().Add(QStringLiteral("Rezeptart"), QStringLiteral("Rezeptart"), 140);
+    grid->Columns().Add(QStringLiteral("Rezeptart"), QStringLiteral("Rezeptart"), 130);
     grid->Columns().Add(QStringLiteral("VM"), QStringLiteral("VM"), 45);
     grid->Columns().Add(QStringLiteral("ATN"), QStringLiteral("ATN"), 45);
     grid->Columns().Add(QStringLiteral("Standort"), QStringLiteral("Standort"), 100);
@@ -147,6 +153,7 @@ void TFRAME_Rezepte_Statistik::SetupGrid()
     grid->SetReadOnly(true);
     grid->SetDataSource(&m_liste);
     grid->EndLoad();
+    grid->horizontalHeader()->setStretchLastSection(true);
 
     auto addAction = [this, grid](const char* name, const QString& text, void (TFRAME_Rezepte_Statistik::*handler)()) {
         auto* action = new QAction(text, grid);

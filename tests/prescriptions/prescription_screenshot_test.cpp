@@ -1,8 +1,5 @@
 // A 2011-form prescription of the demo provider, drawn offscreen. With MOVANTA_WRITE_SCREENSHOTS=1
 // the pictures are kept as docs/prescriptions-<name>.png.
-#include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -10,58 +7,12 @@
 #include "components/panels/tabs_control.h"
 #include "data/dataset/dataset.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
-#include "prescriptions/prescriptions_library.h"
 #include "prescriptions_test_support.h"
 #include "shell/signatures/signature_viewer.h"
-#include "support/server_clock.h"
-#include "support/test_environment.h"
 
 namespace {
 
-class PrescriptionScreenshots : public DbTest {
-public:
-    static void SetUpTestSuite()
-    {
-        DbTest::SetUpTestSuite();
-        loadDemo();
-    }
-
-protected:
-    void SetUp() override
-    {
-        window = std::make_unique<PrescriptionTestWindow>();
-        window->dm.connectTo(TestServerParams(databaseName()));
-        window->standorte.OpenStandort(1, S("Mitte"), true);
-        window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-        ASSERT_TRUE(window->lookup->LoadKassen());
-        window->signaturesOn = true;
-        SetMainWindow(window.get());
-        SetServerClock(window->dm.connection(), QDateTime(QDate(2025, 6, 12), QTime(10, 0)));
-        RegisterPrescriptionsLibrary();
-    }
-    void TearDown() override
-    {
-        SetMainWindow(nullptr);
-        window.reset();
-        DbConnection::setMain(&db());
-    }
-    // Draws the widget and keeps the picture when asked; answers whether it drew anything.
-    static bool picture(QWidget& widget, const char* name, const QSize& size)
-    {
-        widget.show();
-        widget.resize(size);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        if (image.isNull() || image.size() != size)
-            return false;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-            return image.save(QDir(SourceDir()).filePath(S("docs/prescriptions-%1.png").arg(S(name))));
-        return true;
-    }
-
-    std::unique_ptr<PrescriptionTestWindow> window;
-};
+class PrescriptionScreenshots : public PrescriptionDemoTest {};
 
 } // namespace
 
@@ -82,7 +33,7 @@ TEST_F(PrescriptionScreenshots, TheDemoRehasportPrescriptionPageByPage)
         {1, "empfohlener-rehasport"}, {3, "kostenuebernahme"}, {4, "rezeptverlauf"}, {5, "verwaltung"}};
     for (const auto& [tab, name] : pages) {
         frame->TabSet_Rezept()->SetTabIndex(tab);
-        EXPECT_TRUE(picture(*frame, name, QSize(1100, 760))) << name;
+        EXPECT_TRUE(Screenshot(*frame, name, QSize(1100, 760))) << name;
     }
     // The list of the demo: both pseudo rows, billed and open visits, a Sunday, signatures.
     Dataset& list = frame->ClientDataSet_Rezeptverlauf();
@@ -101,5 +52,5 @@ TEST_F(PrescriptionScreenshots, TheDemoRehasportPrescriptionPageByPage)
 
     TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer;
     ASSERT_TRUE(ShowVisitSignature(viewer, S("BV00000320"), 1, S("Arnold, Albert")));
-    EXPECT_TRUE(picture(viewer, "signatur-viewer", QSize(520, 340)));
+    EXPECT_TRUE(Screenshot(viewer, "signatur-viewer", QSize(520, 340)));
 }
