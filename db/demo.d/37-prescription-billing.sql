@@ -85,13 +85,18 @@ INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_
     ('RR00003108', 1, CURDATE() - INTERVAL 25 DAY, 'EA', CURDATE() - INTERVAL 22 DAY + INTERVAL 9 HOUR, 1, 1,
      'B310800001', 'R-3108-01', 750, 40, NULL);
 
--- Uhlig's studio contract ends with her prescription.
+-- Uhlig's studio contract ends with her prescription; its fee is debited from her account.
+INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber, aktive, Beschreibung,
+                                  Bearb_ID, Bearb_Datum) VALUES
+    ('BK00003101', 1, 'KN00000025', 10020030, '3101310100', 'Ute Uhlig', 1, 'Girokonto', 1,
+     CURDATE() - INTERVAL 240 DAY + INTERVAL 12 HOUR);
 INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Vertragsabschluss, Dienstleister_ID,
                            BK_ID_Dienstleister, Erfass_ID, bearb_datum, ZahlungsIntervall, ZahlungsArt, Abrechnung_Am,
-                           GueltigAb, GueltigBis, EndetMitVO, Verordnung_ID, istFertig) VALUES
+                           BK_ID, LastschriftErteilt, LastschriftVon, GueltigAb, GueltigBis, EndetMitVO, Verordnung_ID,
+                           istFertig) VALUES
     ('VG00003101', 1, 'KN00000025', 'VM00000001', CURDATE() - INTERVAL 240 DAY, 'DL00000001', 'BK00000001', 'MA00000002',
-     CURDATE() - INTERVAL 240 DAY + INTERVAL 12 HOUR, 12, 2, 1, CURDATE() - INTERVAL 235 DAY,
-     CURDATE() + INTERVAL 300 DAY, 1, 'RR00003106', 0);
+     CURDATE() - INTERVAL 240 DAY + INTERVAL 12 HOUR, 12, 2, 1, 'BK00003101', 1, CURDATE() - INTERVAL 235 DAY,
+     CURDATE() - INTERVAL 235 DAY, CURDATE() + INTERVAL 300 DAY, 1, 'RR00003106', 0);
 INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID, LaufzeitStatus, VertragGueltigAb,
                                     VertragGueltigBis, KuendigungIntervall, VerlaengerungIntervall, Erfass_Datum, Erfass_ID) VALUES
     ('VG00003101', 1, 1, '0', CURDATE() - INTERVAL 235 DAY, CURDATE() + INTERVAL 300 DAY, '0012', '0012',

@@ -171,7 +171,7 @@ void TFRAME_Verordnungen::SetupGrid()
             canvas.FontColor = Qt::red;
         if (IsColumn(column, "GueltigBis")) {
             const QDate bis = grid->DrawingValue(QStringLiteral("GueltigBis")).toDate();
-            if (bis.isValid() && bis <= Today())
+            if (bis.isValid() && bis <= m_today)
                 canvas.FontColor = Qt::red;
         }
         const bool noVisit = IsColumn(column, "LTN") && grid->DrawingValue(QStringLiteral("LTN")).isNull();
@@ -267,7 +267,9 @@ void TFRAME_Verordnungen::LoadList()
     if (m_loading || Archiving())
         return;
     const ScopedValue<bool> loading(m_loading, true);
-    OpenQuerySQL(&m_liste, BuildVerordnungenSql(CurrentQuery()));
+    const VerordnungenQuery query = CurrentQuery();
+    m_today = query.today; // the rows are drawn against the day they were read on
+    OpenQuerySQL(&m_liste, BuildVerordnungenSql(query));
     ZorvDevDbGrid_MasterdataGridSortChange();
     ShowRecordCount(&m_liste);
     UpdateActions();

@@ -89,6 +89,7 @@ private:
     QAction* m_openRemarks = nullptr;
     QAction* m_openRezept = nullptr;
     QPointer<TVerordnungenArchivierung> m_archiving;
+    QDate m_today;
     bool m_opening = false;
     bool m_loading = false;
 };
