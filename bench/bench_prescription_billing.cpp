@@ -26,7 +26,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_prescription_billing");
-constexpr int Version = 2; // a changed generator makes new rows
+constexpr int Version = 2;      // a changed generator makes new rows
 constexpr int Open = 5000;      // RR/FR 1..5000 at Mitte, open
 constexpr int Finished = 30000; // 5001..35000 at Mitte, finished
 constexpr int Others = 5000;    // per further location
@@ -75,16 +75,16 @@ void fill(DbConnection& db)
                               "(1, 704505, '2024-01-01', 'Funktionstraining')"));
     for (int standort = 1; standort <= 3; ++standort) {
         const int customers = standort == 1 ? Customers : Others / 2;
-        InsertBenchRows(db,
-                        QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "),
-                        customers, [standort](int i) {
-                            return QStringLiteral("(%1, '%2', 'Vorname %3', 'Name-%4', %5)")
-                                .arg(standort)
-                                .arg(BenchId("KN", i))
-                                .arg(i)
-                                .arg(i % 997)
-                                .arg(i % 50 == 0 ? 0 : 1);
-                        });
+        InsertBenchRows(
+            db, QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "),
+            customers, [standort](int i) {
+                return QStringLiteral("(%1, '%2', 'Vorname %3', 'Name-%4', %5)")
+                    .arg(standort)
+                    .arg(BenchId("KN", i))
+                    .arg(i)
+                    .arg(i % 997)
+                    .arg(i % 50 == 0 ? 0 : 1);
+            });
         InsertBenchRows(db,
                         QStringLiteral("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer) "
                                        "VALUES "),
@@ -124,8 +124,8 @@ void fill(DbConnection& db)
                     .arg(Day(issued), BenchId("MD", i % 200 + 1), QString(kunde).replace(0, 2, QStringLiteral("KV")))
                     .arg(ft ? 52 : 50)
                     .arg(ft ? 1 : 0)
-                    .arg(Day(issued.addDays(7)), Day(issued.addDays(540)), ft ? QStringLiteral("704505")
-                                                                            : QStringLiteral("604503"))
+                    .arg(Day(issued.addDays(7)), Day(issued.addDays(540)),
+                         ft ? QStringLiteral("704505") : QStringLiteral("604503"))
                     .arg(finished ? 1 : 0)
                     .arg(finished ? QStringLiteral("'%1'").arg(Day(issued.addDays(560))) : QStringLiteral("NULL"));
             });
@@ -207,8 +207,8 @@ std::unique_ptr<PrescriptionTestWindow> setUp()
     EnsureBenchDatabase(Database, Version, fill);
     auto window = std::make_unique<PrescriptionTestWindow>();
     window->dm.connectTo(TestServerParams(Database));
-    window->dm.connection().execute(
-        QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(Now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')")
+                                        .arg(Now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
     window->user.IstAdmin = true;
     window->user.Supervisor = true;
