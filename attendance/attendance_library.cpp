@@ -1,8 +1,15 @@
 #include "attendance/attendance_library.h"
 
+#include "attendance/common/attendance_session.h"
 #include "attendance/courses/course_screens.h"
+#include "attendance/courses/course_session.h"
+#include "attendance/daylist/daylist_frame.h"
+#include "attendance/remarks/remarks_dialog.h"
 #include "attendance/remarks/remarks_service.h"
 #include "customers/interfaces/remarks.h"
+#include "shell/frames/frame_registry.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "shell/signatures/signature_viewer.h"
 
 void RegisterAttendanceLibrary()
 {
@@ -11,4 +18,20 @@ void RegisterAttendanceLibrary()
 
     // ---- remarks and the day list
     SetCustomerRemarksService(&AttendanceRemarks());
+    // The course plan's participants open their remarks here too.
+    CourseLinks().ShowKundenBemerkungen = [](const QString& kundenId, int standort) {
+        (void)ShowKundenBemerkungen(kundenId, standort);
+    };
+    CourseLinks().ShowKunde = [](const QString& kundenId, int) {
+        if (MainWindowServices* window = MainWindow())
+            window->ShowKunde(kundenId);
+    };
+    AttendanceLinks().ShowVisitSignature = [](const QString& verlaufId, int standort, const QString& kunde) {
+        TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer;
+        if (!ShowVisitSignature(viewer, verlaufId, standort, kunde))
+            return false;
+        AttendanceSession::RunDialog(viewer);
+        return true;
+    };
+    RegisterFrameClass<TFRAME_TAGESLISTE>();
 }

@@ -381,8 +381,9 @@ CREATE TABLE tab_kunden (
     Kunden_ID VARCHAR(10) NOT NULL,
     Name_1 VARCHAR(50) NOT NULL DEFAULT '',
     Name_2 VARCHAR(50) NOT NULL DEFAULT '',
-    Namenszusatz VARCHAR(15) NOT NULL DEFAULT '',
-    Strasse VARCHAR(70) NOT NULL DEFAULT '',
+    -- NULL after the customer was erased (pseudonymised).
+    Namenszusatz VARCHAR(15) NULL DEFAULT '',
+    Strasse VARCHAR(70) NULL DEFAULT '',
     Ort_ID INT NULL,
     IstAktiv INT NOT NULL DEFAULT 1,
     Anrede_ID SMALLINT NULL,
@@ -732,6 +733,27 @@ CREATE TABLE tab_tagesliste (
     Schrank_ID VARCHAR(20) NOT NULL DEFAULT '---',
     Ende TIME NULL,
     PRIMARY KEY (Verlauf_ID, Standort_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Changing rooms of a location; Geschlecht 1 men, 2 women, 3 both. Maintained outside the program.
+CREATE TABLE tab_umkleiden (
+    Umkleide_ID VARCHAR(20) NOT NULL,
+    Standort_ID INT NOT NULL,
+    Bezeichnung VARCHAR(40) NOT NULL DEFAULT '',
+    Geschlecht INT NOT NULL DEFAULT 3,
+    Gesperrt TINYINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Standort_ID, Umkleide_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Lockers of a changing room. A locker id is unique within its location: the day list finds
+-- lockers in use by Schrank_ID alone.
+CREATE TABLE tab_schraenke (
+    Schrank_ID VARCHAR(20) NOT NULL,
+    Umkleide_ID VARCHAR(20) NOT NULL,
+    Standort_ID INT NOT NULL,
+    gesperrt TINYINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Standort_ID, Schrank_ID),
+    KEY Umkleide (Standort_ID, Umkleide_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------- courses

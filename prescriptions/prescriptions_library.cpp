@@ -1,6 +1,7 @@
 #include "prescriptions/prescriptions_library.h"
 
 #include "customers/services/prescription_tabs.h"
+#include "prescriptions/dialogs/prescription_dialog_services.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/editor/rezept_frame_factory.h"
 #include "prescriptions/lists/rezepte_statistik_frame.h"
@@ -14,6 +15,9 @@ void RegisterPrescriptionsLibrary()
     RegisterRezeptFrameClass<TFRAME_Rezept_REHA_FUNKTION_2011>(raRehasport, 2);
     RegisterRezeptFrameClass<TFRAME_Rezept_REHA_FUNKTION_2011>(raFunktionstraining, 2);
     PrescriptionFrameFactory::Install(&TRezeptFrameFactory::instance());
+    // New and duplicated prescriptions and the receipt number print for the customer screens.
+    PrescriptionDialogs::Install(&TPrescriptionDialogs::instance());
+    ReceiptNumberPrintDialog::Install(&TReceiptNumberPrintDialog::instance());
 
     // The overview and the statistics of the navigation.
     RegisterFrameClass<TFRAME_Verordnungen>();

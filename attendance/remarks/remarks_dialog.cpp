@@ -127,7 +127,7 @@ void TForm_Kunde_Bemerkungen::setUpControls()
 {
     TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Bemerkungen;
     SetUpAttendanceGrid(grid, m_list,
-                        {{QStringLiteral("Faellig"), QStringLiteral("Fällig am:"), 60},
+                        {{QStringLiteral("Faellig"), QStringLiteral("Fällig am:"), 76},
                          {QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 380},
                          {QStringLiteral("Erledigt"), QStringLiteral("E"), 25}});
     if (TZorvDevColumn* due = grid->Columns().FindByField(QStringLiteral("Faellig")))

@@ -18,11 +18,14 @@
 #include "components/cardreader/card_reader.h"
 #include "components/panels/panel_control.h"
 #include "components/sound/zorv_dev_jingle.h"
+#include "customers/card/anamnesis_sheet.h"
+#include "customers/card/labels_sheet.h"
 #include "customers/customer_context.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "customers/kvk/kvk_rows.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
+#include "customers/reports/customer_reports.h"
 #include "customers/services/customer_services.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -39,6 +42,7 @@
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/navigation/file_drops.h"
 #include "ui_bank_page.h"
 #include "ui_contacts_page.h"
 #include "ui_customer_card.h"
@@ -87,6 +91,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     SetupContactsPage();
     SetupBankPage();
     SetupActions();
+    SetupAttachmentSheets();
 
     SetKontaktEditMode(false);
     m_master->TabSet_KVK->addTab(QStringLiteral("KVK-Daten"));
@@ -110,6 +115,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     m_master->DateTimePicker_Kurstermine_Bis->setDate(monday.addDays(6));
     ApplyTabVisibility(QStringLiteral("Stammdaten"));
     UpdateButtonImages();
+    AddCustomerReport(*this, QStringLiteral("kundenstammblatt.xml"));
 }
 
 TFRAME_Kundenstammdaten_ZorvDevCtrl::~TFRAME_Kundenstammdaten_ZorvDevCtrl()
@@ -206,7 +212,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
     m_kunde->AfterScroll = [this](Dataset&) { UpdateCaption(); };
     for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
         connect(d, &Dataset::stateChanged, this, [this, d] {
-            if (Editing(*d) && !m_saving)
+            if (Editing(*d) && !m_saving && !m_loadingKontakte)
                 SetDataChanged(true);
         });
     }
@@ -390,6 +396,11 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
     return loaded;
 }
 
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRKV(const QString& kundenId, const QString&)
+{
+    return LoadKunde(kundenId);
+}
+
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kundenId)
 {
     if (!m_kunde->active()) {
@@ -549,12 +560,16 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKundeMasterDetailData()
             return true; // the duplicate check chose another customer; this card closes
         if (!SaveKVKDaten(*m_kvk, true))
             return false;
+        if (!m_anamnesisSheet->PostAnamnese())
+            return false;
         if (!SaveKontakt())
             return false;
         for (CustomerCardTab* tab : CustomerCardTabs()) {
             if (!tab->SaveAll(*this))
                 return false;
         }
+        if (!m_labelsSheet->SaveEtiketten())
+            return false;
     } catch (const DataError& error) {
         ShowError(error.message());
         return false;
@@ -575,6 +590,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
         if (d->active() && Editing(*d))
             d->cancel();
     }
+    m_anamnesisSheet->CancelAnamnese();
+    m_labelsSheet->CancelEtiketten();
     if (kontaktInserted)
         ShowKontakt(m_telFaxMo->active() && !m_telFaxMo->isEmpty()
                         ? m_telFaxMo->fieldByName(QStringLiteral("Kontakt_ID")).asString()
@@ -633,6 +650,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReloadAll()
         LoadKVKDaten(id);
         if (m_bank->active())
             LoadBankverbindungen(id);
+        ReloadAttachmentSheets();
     } catch (const DataError& error) {
         ShowError(error.message());
         return false;
@@ -647,7 +665,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowBemerkungen(const QString& kundenI
     CustomerRemarksService* remarks = CustomerRemarks();
     if (!remarks)
         return;
-    remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this);
+    if (!remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this))
+        return;
     LoadKundeCounters();
     SetBemerkungenIndicator(m_counters.remarks);
 }
@@ -738,6 +757,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId)
     auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(frame);
     if (card && !existed)
         card->LoadKunde(id);
+    AcceptDroppedFiles(card);
     if (card)
         manager->BringFrameToFront(card);
     window->CountActiveFrames();

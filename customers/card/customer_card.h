@@ -9,7 +9,11 @@
 #include "customers/record/anamnesis_store.h"
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
+#include "shell/navigation/frame_interfaces.h"
 
+class CustomerAnamnesisSheet;
+class CustomerDocumentsSheet;
+class CustomerLabelsSheet;
 class Dataset;
 class DatasetModel;
 class FieldLink;
@@ -28,8 +32,9 @@ class CustomerBankPage;
 // The customer card: one customer with everything that belongs to the customer, as sheets of
 // one screen. One card per open customer and location, named "FRAME_KundenstammdatenEx_" + id;
 // the id "0" opens an empty card for a new customer.
-class TFRAME_Kundenstammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl {
+class TFRAME_Kundenstammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl, public CustomerCardFrame {
     Q_OBJECT
+    Q_INTERFACES(CustomerCardFrame)
 public:
     explicit TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject* owner = nullptr);
     ~TFRAME_Kundenstammdaten_ZorvDevCtrl() override;
@@ -40,7 +45,11 @@ public:
 
     // ---- loading
     // Loads a customer, or prepares a new one for an empty id or "0"; false when loading failed.
-    bool LoadKunde(const QString& kundenId);
+    bool LoadKunde(const QString& kundenId) override;
+    // LoadKunde; the tab of the prescription or contract comes with the area that adds it.
+    bool LoadKundeRKV(const QString& kundenId, const QString& rkvId) override;
+    // Each file goes through the document dialog, one after the other.
+    void FilesDropped(const QStringList& paths) override;
     bool LoadKundeStammdaten(const QString& kundenId);
     // Throws DataError when no customer is open.
     QString KundenID() const;
@@ -82,6 +91,12 @@ public:
     void SetKontaktEditMode(bool editing);
     bool LoadBankverbindungen(const QString& kundenId);
     void EditBankverbindung(const QString& bkId, int mode);
+
+    // ---- labels, documents, anamnesis
+    void AddDokument(const QString& path);
+    CustomerLabelsSheet& LabelsSheet() const { return *m_labelsSheet; }
+    CustomerDocumentsSheet& DocumentsSheet() const { return *m_documentsSheet; }
+    CustomerAnamnesisSheet& AnamnesisSheet() const { return *m_anamnesisSheet; }
 
     // ---- remarks and member card
     void ShowBemerkungen(const QString& kundenId, bool newRemark);
@@ -128,6 +143,8 @@ private:
     void ContextMenuOpening();
     void UpdateButtonImages();
     bool ReloadAll();
+    void SetupAttachmentSheets();
+    void ReloadAttachmentSheets();
 
     std::unique_ptr<Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl> m_ui;
     std::unique_ptr<Ui::CustomerMasterSheet> m_master;
@@ -138,6 +155,9 @@ private:
     QWidget* m_contactsSheet = nullptr;
     QWidget* m_bankSheet = nullptr;
     QStackedWidget* m_sparePages = nullptr;
+    CustomerLabelsSheet* m_labelsSheet = nullptr;
+    CustomerDocumentsSheet* m_documentsSheet = nullptr;
+    CustomerAnamnesisSheet* m_anamnesisSheet = nullptr;
 
     TZorvDevADODataSet* m_kunde = nullptr;
     Dataset* m_kvk = nullptr;
@@ -156,6 +176,8 @@ private:
     bool m_blinkOn = false;
     bool m_syncingPlz = false;
     bool m_saving = false;
+    // Filling the contact lists is no change of the user's.
+    bool m_loadingKontakte = false;
     bool m_kontaktEditing = false;
     AnamneseText m_anamnese;
 };

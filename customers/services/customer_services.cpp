@@ -9,7 +9,6 @@
 
 namespace {
 
-CustomerRemarksService* g_remarks = nullptr;
 AttendanceSignatureService* g_signatures = nullptr;
 QPointer<TZorvDevCardReader> g_reader;
 bool g_readerLooked = false;
@@ -39,16 +38,6 @@ std::function<void(const QString&)>& Opener()
 }
 
 } // namespace
-
-CustomerRemarksService* CustomerRemarks()
-{
-    return g_remarks;
-}
-
-void SetCustomerRemarksService(CustomerRemarksService* service)
-{
-    g_remarks = service;
-}
 
 AttendanceSignatureService* AttendanceSignatures()
 {

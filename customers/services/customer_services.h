@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "customers/interfaces/remarks.h"
+
 class QWidget;
 class TFRAME_Kundenstammdaten_ZorvDevCtrl;
 class TZorvDevCardReader;
@@ -14,16 +16,7 @@ class TZorvDevCardReader;
 // interfaces and the program installs them at start-up; until then the actions that need them
 // stay disabled.
 
-// The customer remarks dialog.
-class CustomerRemarksService {
-public:
-    virtual ~CustomerRemarksService() = default;
-    // Shows the customer's remarks at the location modally; with `newRemark` a new one is
-    // started. Answers when the dialog has closed.
-    virtual void ShowKundenBemerkungen(const QString& kundenId, int standort, bool newRemark, QWidget* parent) = 0;
-};
-CustomerRemarksService* CustomerRemarks();
-void SetCustomerRemarksService(CustomerRemarksService* service);
+// The customer remarks dialog: customers/interfaces/remarks.h.
 
 // The attendance signature capture after a manual check-in.
 class AttendanceSignatureService {

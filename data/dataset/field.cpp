@@ -154,6 +154,12 @@ QVariant NormalizeFieldValue(FieldType type, const QVariant& value)
             return value.toTime().isValid() ? value : QVariant();
         if (id == QMetaType::QDateTime)
             return value.toDateTime().isValid() ? QVariant(value.toDateTime().time()) : QVariant();
+        if (id == QMetaType::QString) {
+            // The server hands TIME columns over as text, since they may exceed a day.
+            const QTime time = parseTime(value.toString());
+            if (time.isValid())
+                return time;
+        }
         break;
     case FieldType::DateTime:
         if (id == QMetaType::QDateTime)

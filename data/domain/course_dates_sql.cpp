@@ -134,6 +134,15 @@ QString SqlCourseDates(int standort, const CourseDatesOptions& options, const QD
     return joinLines(l);
 }
 
+QString SqlSeriesOnLookupDate(const QString& seriesAlias, const QString& dayAlias)
+{
+    const QString diff = QStringLiteral("DATEDIFF(") + seriesAlias + QStringLiteral(".GueltigAb,") + dayAlias +
+                         QStringLiteral(".Datum)");
+    return QStringLiteral("CASE ") + seriesAlias + QStringLiteral(".SerieIntervall WHEN 2 THEN ") + diff +
+           QStringLiteral("%7=0 WHEN 3 THEN ") + diff + QStringLiteral("%14=0 WHEN 4 THEN ") + diff +
+           QStringLiteral("%28=0 ELSE 0 END");
+}
+
 QString SqlCourseDates(int standort, const QString& kursId, bool includeDaily, const QDate& from, const QDate& to,
                        bool allCourses, bool noRows)
 {

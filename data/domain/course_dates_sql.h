@@ -51,6 +51,12 @@ CourseDatesOptions ParticipantAssignmentDates(const QString& kursId);
 // dates added, validity columns, ordered by Beginn and Bezeichnung.
 CourseDatesOptions ServiceAssignmentDates();
 
+// The participant-side form of the rule: the series (alias) falls on the day of the
+// tab_lookup_date row (alias) when the day lies a whole number of its weeks (1, 2 or 4) from its
+// first date. Daily series and other intervals never match; validity, cancelled and single dates
+// are the caller's.
+QString SqlSeriesOnLookupDate(const QString& seriesAlias, const QString& dayAlias);
+
 // The courses of the location that run in the week of the date, for pick lists; optional
 // first rows "--- Kurs auswählen ---" (Kurs_ID "##########") and "--- Alle Kurse ---" ("0000000000").
 QString SqlCoursePickList(int standort, bool withChooseRow, bool withAllRow, const QDate& date, bool includeDaily,

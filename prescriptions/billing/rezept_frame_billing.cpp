@@ -10,6 +10,7 @@
 
 #include "components/grid/db_grid.h"
 #include "customers/interfaces/course_assignment.h"
+#include "customers/interfaces/receipt_number.h"
 #include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -27,7 +28,6 @@
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/record/prescription_kinds.h"
 #include "prescriptions/services/billing_check.h"
-#include "prescriptions/services/receipt_print.h"
 #include "shell/frames/screen_boundary.h"
 
 namespace {
@@ -79,7 +79,7 @@ void TFRAME_Rezept_DEFAULT::SetupVerwaltung()
     layout->addStretch();
     // What later areas bring stays disabled until they are part of the program.
     m_billing->buttons[1]->setEnabled(CourseAssignmentService::Installed() != nullptr);
-    m_billing->buttons[2]->setEnabled(ReceiptNumberPrint::Installed() != nullptr);
+    m_billing->buttons[2]->setEnabled(ReceiptNumberPrintDialog::Installed() != nullptr);
 }
 
 QPushButton* TFRAME_Rezept_DEFAULT::VerwaltungButton(int index) const
@@ -286,7 +286,7 @@ void TFRAME_Rezept_DEFAULT::ShowKurszuordnung()
 
 void TFRAME_Rezept_DEFAULT::PrintBelegnummer()
 {
-    ReceiptNumberPrint* print = ReceiptNumberPrint::Installed();
+    ReceiptNumberPrintDialog* print = ReceiptNumberPrintDialog::Installed();
     if (!print || !KundeSaved() || !RezeptOpen() || !IsRehaKind(m_rezeptArtId))
         return;
     print->ShowBelegnummerDruck(this, m_rezeptId, m_standort);

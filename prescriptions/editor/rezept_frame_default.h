@@ -137,6 +137,12 @@ public:
     void CaptureVisitSignature();
     // The functional-training recount of a prescription after its visits changed.
     void RecountFunktionstraining(const QString& rkvId);
+    // "Teilnahmen - Click-Schnellerfassung": past attendances picked in calendars, once the
+    // approval data are complete (rezept_frame_entry.cpp).
+    void QuickEntry();
+    // "Teilnahmen - Tastaturerfassung": past attendances typed, under the lock on the
+    // prescription's visits ("tab_besuchsverlauf" + id), which is given back in every case.
+    void KeyboardEntry();
 
     // The day up to which visits are billed (greatest AR_Bis of "TA"/"EA"); invalid for none.
     QDate BilledUntil() const;

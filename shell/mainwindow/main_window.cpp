@@ -105,6 +105,7 @@ void TFORM_HF::FormCreate()
     setUpTray();
     buildMVMenu();
     setUpNavigationAndDevices();
+    setUpTools();
     installFrameManagerFactory();
     m_standorte->OnLoadStandort = [this](TZorvDevStandorte*, TZorvDevStandort* standort, bool&) {
         ZorvDevStandorteLoadStandort(standort);
@@ -194,6 +195,8 @@ void TFORM_HF::updateDeploymentActions()
 {
     m_ui->Action_Onlinehilfe->setEnabled(OnlineHelpUrl().isValid());
     m_ui->Action_TeamViewer_Start->setEnabled(!SupportProgramPath().isEmpty());
+    // The pairing code needs the constants shared with the app.
+    m_ui->Action_LoadQRCodeScan->setEnabled(ReadAppPairingKeys().has_value());
 }
 
 void TFORM_HF::PrintActiveFrame()

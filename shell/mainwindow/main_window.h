@@ -22,6 +22,7 @@ class QSystemTrayIcon;
 class QTabBar;
 class QTreeWidgetItem;
 class TCardReaders;
+class TFavouritesMenu;
 class TFRAME_DEFAULT;
 class TInfoPanels;
 class TNavigation;
@@ -31,6 +32,7 @@ class TZorvDevPCPanel;
 class TZorvDevPanelControl;
 class TZorvDevSecureObjects;
 class TZorvDevStandort;
+class TZorvDevUpdater;
 
 namespace Ui {
 class TFORM_HF;
@@ -125,7 +127,7 @@ public:
     // An insurance number handed over by an error notice: the customers holding it are listed.
     void InsuranceNoMessage(const QString& sender, const QString& insuranceNo);
     // The check-in engine of the attendance library; nullptr without one.
-    CheckInEngine* CheckIn() const { return m_checkIn.get(); }
+    CheckInEngine* CheckIn() const override { return m_checkIn.get(); }
     TNavigation* Navigation() const { return m_navigation; }
     TCardReaders* CardReaders() const { return m_cardReaders; }
     TSignatureHost* SignatureHost() const { return m_signatures; }
@@ -171,6 +173,25 @@ public:
     void Action_ProgrammendeExecute();
     // "&Drucken" (Ctrl+P): the current frame's report list, when the frame allows printing.
     void PrintActiveFrame();
+
+    // ---- settings, updater, favourites, pairing code, news, signature status (main_window_tools.cpp)
+    // "&Einstellungen": the settings dialog, then the workstation settings are applied again
+    // (however the dialog was closed).
+    void ShowSettingsDialog();
+    // "Auf Updates prüfen" (silent: the start-up check, which reports nothing but an update).
+    void CheckForUpdates(bool silent);
+    // The silent check when the workstation asks for one at start ("Update\CheckOnAppStart").
+    void CheckUpdateOnStart();
+    // Loads the current user's favourites and rebuilds the favourites button's drop-down.
+    void BuildFavouritesMenu();
+    // The pairing code of the companion app.
+    void ShowQRCodeScan();
+    // "Informationen zur digitalen Signatur".
+    void ShowSignatureInfo();
+    // "Movanta Informationen und News": the news frame of the current location, without a tree node.
+    void ShowNewsFrame();
+    TZorvDevUpdater* Updater() const { return m_updater; }
+    TFavouritesMenu* Favourites() const { return m_favourites; }
 
     // The frames of the current location's manager: the current one, or nullptr.
     TFRAME_DEFAULT* CurrentFrame() const;
@@ -223,6 +244,8 @@ private:
     void updatePrintAction();
     void pause(int milliseconds) const;
     void setUpNavigationAndDevices();
+    void setUpTools();
+    void configureUpdater();
     void startDevices(bool startReaders);
     // Before the window's timers go: the devices use them to the end.
     void tearDownDevices();
@@ -260,4 +283,6 @@ private:
     TCardReaders* m_cardReaders = nullptr;
     TSignatureHost* m_signatures = nullptr;
     std::unique_ptr<CheckInEngine> m_checkIn;
+    TZorvDevUpdater* m_updater = nullptr;
+    TFavouritesMenu* m_favourites = nullptr;
 };

@@ -44,6 +44,14 @@ public:
     virtual void RefreshList() = 0;
 };
 
+// The news page: navigates its browser to the news address (a frame that cannot open it closes
+// itself).
+class NewsFrame {
+public:
+    virtual ~NewsFrame() = default;
+    virtual void LoadNews() = 0;
+};
+
 #define CustomerCardFrame_iid "de.zorvdevelop.movanta.CustomerCardFrame"
 #define DoctorFrame_iid "de.zorvdevelop.movanta.DoctorFrame"
 #define CatalogueCategoryFrame_iid "de.zorvdevelop.movanta.CatalogueCategoryFrame"
@@ -52,3 +60,5 @@ Q_DECLARE_INTERFACE(CustomerCardFrame, CustomerCardFrame_iid)
 Q_DECLARE_INTERFACE(DoctorFrame, DoctorFrame_iid)
 Q_DECLARE_INTERFACE(CatalogueCategoryFrame, CatalogueCategoryFrame_iid)
 Q_DECLARE_INTERFACE(SelfLoadingListFrame, SelfLoadingListFrame_iid)
+#define NewsFrame_iid "de.zorvdevelop.movanta.NewsFrame"
+Q_DECLARE_INTERFACE(NewsFrame, NewsFrame_iid)

@@ -35,3 +35,30 @@ QString SupportProgramPath()
     const QFileInfo file(QDir(QCoreApplication::applicationDirPath()).filePath(name));
     return file.isFile() ? file.absoluteFilePath() : QString();
 }
+
+QUrl UpdateServerUrl()
+{
+    const QString text = ReadSetting(kUpdateServer).trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment() ||
+        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return {};
+    return url;
+}
+
+std::optional<AppPairingKeys> ReadAppPairingKeys()
+{
+    const auto read = [](const WorkstationSetting& setting, quint64& target) {
+        const QString text = ReadSetting(setting).trimmed();
+        const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+        bool ok = false;
+        target = (hex ? text.mid(2) : text).toULongLong(&ok, hex ? 16 : 10);
+        return ok;
+    };
+    AppPairingKeys keys;
+    if (!read(kAppPairingKey1, keys.key1) || !read(kAppPairingKey2, keys.key2) || !read(kAppPairingKey3, keys.key3))
+        return std::nullopt;
+    return keys;
+}

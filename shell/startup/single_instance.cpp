@@ -41,7 +41,7 @@ QString SingleInstance::serverName() const
     return QDir(m_folder).filePath(QStringLiteral("MOVANTA.socket"));
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(int waitMs)
 {
     if (m_primary)
         return true;
@@ -50,7 +50,7 @@ bool SingleInstance::claim()
     m_lock = std::make_unique<QLockFile>(lockFilePath());
     // A lock left by a program that died is taken over (QLockFile checks the process).
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    if (!m_lock->tryLock(waitMs)) {
         notifyRunning();
         m_lock.reset();
         return false;

@@ -19,8 +19,9 @@ public:
     ~SingleInstance() override;
 
     // True when this process is now the running program. False when another one runs; that one
-    // has then been asked to come to the front.
-    [[nodiscard]] bool claim();
+    // has then been asked to come to the front. waitMs: how long a running program may take to
+    // end first (a program started again by its predecessor).
+    [[nodiscard]] bool claim(int waitMs = 0);
     bool isPrimary() const { return m_primary; }
 
     QString lockFilePath() const;

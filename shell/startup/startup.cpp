@@ -14,6 +14,11 @@
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/startup/single_instance.h"
+#include "shell/updater/updater.h"
+
+namespace {
+constexpr int kRestartWaitMs = 15000;
+} // namespace
 
 int StartMovanta(QApplication& app)
 {
@@ -25,7 +30,10 @@ int StartMovanta(QApplication& app)
         return 0;
     // A second start brings the running program to the front and ends.
     SingleInstance instance;
-    if (!instance.claim())
+    // Started again by an update: the predecessor is still ending.
+    const bool restarted = qEnvironmentVariableIsSet(kRestartedAfterUpdate);
+    qunsetenv(kRestartedAfterUpdate);
+    if (!instance.claim(restarted ? kRestartWaitMs : 0))
         return 0;
 
     // The data module prints consent declarations through it; it outlives the main window.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
+#include "attendance/common/attendance_session.h"
+#include "attendance/courses/course_session.h"
+#include "attendance/daylist/daylist_frame.h"
 #include "shell/frames/frame_registry.h"
 
 // Registering twice replaces the entries instead of adding copies.
@@ -10,4 +13,10 @@ TEST(AttendanceLibrary, RegistersIdempotently)
     const auto first = FrameRegistry::instance().classNames().size();
     RegisterAttendanceLibrary();
     EXPECT_EQ(FrameRegistry::instance().classNames().size(), first);
+    // The day list opens from the main window; the course plan reaches the remarks dialog and the
+    // customer card, the day list's signature column the viewer.
+    EXPECT_TRUE(FrameRegistry::instance().contains(TFRAME_TAGESLISTE::StaticClassName()));
+    EXPECT_TRUE(bool(CourseLinks().ShowKundenBemerkungen));
+    EXPECT_TRUE(bool(CourseLinks().ShowKunde));
+    EXPECT_TRUE(bool(AttendanceLinks().ShowVisitSignature));
 }

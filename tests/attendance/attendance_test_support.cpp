@@ -1,9 +1,14 @@
 #include "attendance_test_support.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QTimer>
+#include <QWidget>
 
 #include "attendance/common/attendance_session.h"
 #include "support/server_clock.h"
+#include "support/test_environment.h"
 
 AttendanceTestWindow::AttendanceTestWindow() : dm(nullptr, true)
 {
@@ -75,4 +80,18 @@ void StoreAttendanceBasics(DbConnection& db)
         "(1, 'KN00000003', 'Lena', 'Fischer', '', NULL, 1, 2), "
         "(1, 'KN00000004', 'Bau GmbH', 'Firma', '', NULL, 1, 3), "
         "(2, 'KN00000001', 'Maria', 'Weber', '', NULL, 1, 2)"));
+}
+
+bool DocsPicture(QWidget& widget, const QString& name, const QSize& size)
+{
+    widget.show();
+    widget.resize(size);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    if (image.isNull() || image.size() != size)
+        return false;
+    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
+        return image.save(QDir(SourceDir()).filePath(QStringLiteral("docs/") + name + QStringLiteral(".png")));
+    return true;
 }

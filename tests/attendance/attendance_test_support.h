@@ -15,6 +15,7 @@
 #include "support/stub_main_window.h"
 #include "support/test_database.h"
 
+class QSize;
 class QWidget;
 
 // What the attendance screens ask of the main window, without one: the user, the opened
@@ -62,3 +63,7 @@ protected:
 // Locations, users and groups, customers (one female, one male, one company), a place and the
 // contract model every attendance test may use.
 void StoreAttendanceBasics(DbConnection& db);
+
+// Draws the widget at the size offscreen; with MOVANTA_WRITE_SCREENSHOTS=1 keeps the picture as
+// docs/<name>.png. Answers whether it drew anything (and could keep it).
+bool DocsPicture(QWidget& widget, const QString& name, const QSize& size);

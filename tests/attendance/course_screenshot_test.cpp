@@ -13,6 +13,7 @@
 #include "attendance/courses/course_editor_dlg.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance_test_support.h"
 #include "components/calendar/calendar_clock.h"
 #include "components/scheduler/scheduler.h"
 #include "course_test_support.h"
@@ -47,19 +48,9 @@ protected:
         SetCalendarClock({});
         CourseScreenTest::TearDown();
     }
-    // Draws the widget and keeps the picture when asked; answers whether it drew anything.
     static bool picture(QWidget& widget, const char* name, const QSize& size)
     {
-        widget.show();
-        widget.resize(size);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        if (image.isNull() || image.size() != size)
-            return false;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-            return image.save(QDir(SourceDir()).filePath(S("docs/courses-%1.png").arg(S(name))));
-        return true;
+        return DocsPicture(widget, S("courses-") + S(name), size);
     }
 };
 

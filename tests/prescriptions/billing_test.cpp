@@ -13,9 +13,11 @@
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/receipt_number.h"
 #include "prescriptions/billing/additional_info_dialog.h"
 #include "prescriptions/billing/billing_history_frame.h"
 #include "prescriptions/billing/provision_dialog.h"
+#include "prescriptions/dialogs/belegnummer_druck_dlg.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/services/billing_check.h"
 #include "prescriptions_test_support.h"
@@ -365,7 +367,7 @@ TEST_F(Billing, VerwaltungButtonsAndTheHistoryOnThePage)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(frame->VerwaltungButton(i)->text(), captions[i]);
     EXPECT_FALSE(frame->VerwaltungButton(1)->isEnabled()) << "no course assignment in the program";
-    EXPECT_FALSE(frame->VerwaltungButton(2)->isEnabled()) << "no receipt print in the program";
+    ASSERT_TRUE(frame->VerwaltungButton(2)->isEnabled());
     EXPECT_EQ(frame->Frame_AR_Verlauf(), nullptr);
     frame->ShowPage(frame->Page_Verwaltung());
     ASSERT_NE(frame->Frame_AR_Verlauf(), nullptr);
@@ -380,6 +382,16 @@ TEST_F(Billing, VerwaltungButtonsAndTheHistoryOnThePage)
     });
     frame->VerwaltungButton(3)->click();
     EXPECT_EQ(title, S("Zusatzinformationen für die Abrechnung der Verordnung bzw. des Rezeptes an den Kostenträger"));
+
+    // "Belegnummer" prints the receipt number of this prescription.
+    QString receipt;
+    SetDialogRunner<TFORM_DLG_BELEGNUMMER_DRUCK>([&receipt](TFORM_DLG_BELEGNUMMER_DRUCK& dialog) {
+        receipt = dialog.Label_Belegnummer()->text();
+        return int(QDialog::Rejected);
+    });
+    frame->VerwaltungButton(2)->click();
+    SetDialogRunner<TFORM_DLG_BELEGNUMMER_DRUCK>({});
+    EXPECT_EQ(receipt, BuildBelegnummer(S("260000011"), S("RR00000001"), 1));
 }
 
 TEST_F(Billing, NotesOfThePrescriptionTheCustomerAndTheLocation)

@@ -3,7 +3,6 @@
 // docs/user-list.png, docs/user-card.png and docs/object-rights.png, and a list screen on the
 // current list base as docs/list-frame.png.
 #include <QAction>
-#include <QDir>
 #include <QGridLayout>
 #include <QImage>
 #include <QLineEdit>
@@ -76,14 +75,7 @@ namespace {
 
 class AdminScreenshots : public MainWindowTest {
 protected:
-    void keep(const QImage& image, const char* file)
-    {
-        EXPECT_FALSE(image.isNull());
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") != QLatin1String("1"))
-            return;
-        const QString path = QDir(SourceDir()).filePath(S("docs/") + S(file));
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
-    }
+    void keep(const QImage& image, const char* file) { KeepScreenshot(image, S(file)); }
 
     PresetDialogs dialogs;
 };

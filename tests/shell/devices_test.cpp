@@ -21,6 +21,7 @@
 #include "main_window_test_support.h"
 #include "shell/devices/card_readers.h"
 #include "shell/devices/signature_host.h"
+#include "shell/devices/signature_info_dialog.h"
 #include "shell/infopanel/info_panel.h"
 #include "support/preset_dialogs.h"
 
@@ -441,6 +442,69 @@ TEST_F(DevicesTest, OnlyPrescriptionsOfAVisitAskForASignature)
     window->ClearSignatureRequest();
     EXPECT_TRUE(window->PendingSignature().RKV_ID.isEmpty());
     EXPECT_EQ(window->PendingSignature().Zusatznummer, -1);
+}
+
+// The rows of the status dialog, "Wert=Value".
+QStringList statusRows(const TForm_DLG_InfoDigitaleSignatur& dialog)
+{
+    QStringList rows;
+    Dataset* status = dialog.ClientDataSet_DSigStatus();
+    for (status->first(); !status->eof(); status->next())
+        rows << status->fieldByName(S("Wert")).asString() + u'=' + status->fieldByName(S("Value")).asString();
+    return rows;
+}
+
+TEST_F(DevicesTest, TheSignatureStatusTriesThePadAndNeverKeepsIt)
+{
+    // Signatures off: both rows 0, and the pad is left alone.
+    int padsMade = 0;
+    window->ZorvDevSignature()->SetPadFactory([&padsMade](TZorvDevSigPadType type) {
+        ++padsMade;
+        return std::make_unique<ScriptedSignaturePad>(type);
+    });
+    {
+        TForm_DLG_InfoDigitaleSignatur dialog(*window, window.get());
+        dialog.RefreshStatus();
+        EXPECT_EQ(statusRows(dialog), (QStringList{S("Zertifikat=0"), S("Signaturpad=0")}));
+        EXPECT_EQ(padsMade, 0);
+    }
+
+    signaturesOn();
+    const struct {
+        const char* title;
+        bool present;
+        bool failAfterConnect;
+        const char* padRow;
+    } cases[] = {
+        {"pad answers", true, false, "Signaturpad=1"},
+        {"no pad plugged in", false, false, "Signaturpad=0"},
+        {"error after connecting", true, true, "Signaturpad=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        window->ZorvDevSignature()->SetPadFactory([this, &c](TZorvDevSigPadType type) {
+            auto created = std::make_unique<ScriptedSignaturePad>(type);
+            created->setPresent(c.present);
+            pad = created.get();
+            return created;
+        });
+        const auto screenData = window->ZorvDevSignature()->onGetSignatureData;
+        if (c.failAfterConnect)
+            window->ZorvDevSignature()->onGetSignatureData = [](SignatureScreenData&) {
+                throw SignaturePadError(S("Signaturpad antwortet nicht"));
+            };
+        TForm_DLG_InfoDigitaleSignatur dialog(*window, window.get());
+        dialog.RefreshStatus();
+        window->ZorvDevSignature()->onGetSignatureData = screenData;
+        EXPECT_EQ(statusRows(dialog), (QStringList{S("Zertifikat=1"), S(c.padRow)}));
+        EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
+        ASSERT_NE(pad, nullptr);
+        // A pad that answered was let go after the try.
+        if (c.present) {
+            EXPECT_GT(pad->calls().lastIndexOf(S("disconnect")), pad->calls().lastIndexOf(S("connect")));
+        }
+        EXPECT_TRUE(window->DigitalSignaturesOn());
+    }
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, TheWindowAfterTheLogin)
         if (entry->isVisible() && !entry->isSeparator())
             offered << entry->text();
     }
-    EXPECT_EQ(offered, (QStringList{S("&Standort"), S("&Hilfe"), S("Programm &beenden")}));
+    EXPECT_EQ(offered, (QStringList{S("&Standort"), S("&Hilfe"), S("&Einstellungen"), S("Programm &beenden")}));
 }
 
 TEST_F(MainWindowTest, TheCloseProtocolAsksEveryLocationCurrentFirst)

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -96,20 +97,31 @@ protected:
     std::unique_ptr<TFORM_HF> window;
 };
 
+// Acts as the user once a modal dialog of type T is up (the caller opens it next); keep the
+// answer until the dialog has closed.
+template <class T> std::unique_ptr<QTimer> WhenModal(std::function<void(T&)> act)
+{
+    auto poll = std::make_unique<QTimer>();
+    poll->setInterval(10);
+    QTimer* timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        act(*dialog);
+    });
+    poll->start();
+    return poll;
+}
+
 // Runs the user switch dialog as a user would, once it is up: name, password, "Anmelden".
 inline bool switchUserTo(TFORM_HF& window, const QString& user)
 {
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&poll, user] {
-        auto* dialog = qobject_cast<TFORM_USERSWITCH*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        dialog->findChild<QLineEdit*>(S("Edit_Username"))->setText(user);
-        dialog->findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
-        dialog->findChild<QPushButton*>(S("BitBtn_Anmelden"))->click();
+    const auto poll = WhenModal<TFORM_USERSWITCH>([user](TFORM_USERSWITCH& dialog) {
+        dialog.findChild<QLineEdit*>(S("Edit_Username"))->setText(user);
+        dialog.findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
+        dialog.findChild<QPushButton*>(S("BitBtn_Anmelden"))->click();
     });
-    poll.start();
     return window.SwitchUser();
 }

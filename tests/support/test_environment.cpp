@@ -1,12 +1,24 @@
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 QString SourceDir()
 {
     const QByteArray env = qgetenv("MOVANTA_SOURCE_DIR");
     return env.isEmpty() ? QStringLiteral(MOVANTA_SOURCE_DIR) : QString::fromLocal8Bit(env);
+}
+
+void KeepScreenshot(const QImage& image, const QString& file)
+{
+    EXPECT_FALSE(image.isNull());
+    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") != QLatin1String("1"))
+        return;
+    const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/") + file);
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
 }
 
 void InstallTestEnvironment()

@@ -9,5 +9,6 @@ class ZorvDevReport;
 // kept in the library's resources. They are listed with the stored reports and run like them.
 // Answers the report added to the frame's list; raises DataError for a definition that does not load.
 ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName);
-// The same for a definition among another library's resources (registered by that library).
+// The same for a definition in another library's resources, by its full resource path
+// (":/area/report.xml"); that library registers its resources first.
 ZorvDevReport* AddBuiltInReportResource(TFRAME_DEFAULT& frame, const QString& resourcePath);

@@ -1,0 +1,723 @@
+#include "attendance/daylist/daylist_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "attendance/common/attendance_grid.h"
+#include "attendance/common/attendance_session.h"
+#include "attendance/daylist/daylist_rules.h"
+#include "attendance/daylist/daylist_sql.h"
+#include "components/calendar/german_dates.h"
+#include "components/grid/db_grid.h"
+#include "components/panels/chevron_panel.h"
+#include "components/panels/panel_control.h"
+#include "components/panels/panel_image_list.h"
+#include "customers/masterdata/common/builtin_reports.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
+#include "data/dataset/dataset.h"
+#include "data/domain/domain_sql.h"
+#include "data/domain/visit_records.h"
+#include "data/session/global_lookup.h"
+#include "reports/run/zorv_dev_report.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/frames/page_frame.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "ui_daylist_frame.h"
+
+// The built-in report lives in this static library's resources.
+static void initDayListReports()
+{
+    Q_INIT_RESOURCE(daylist_reports);
+}
+
+namespace {
+
+const QString Refused = QStringLiteral("Funktion vorübergehend deaktiviert!");
+
+// The provider box reads its entries again whenever it opens.
+class ProviderComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforePopup;
+
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace
+
+TFRAME_TAGESLISTE::TFRAME_TAGESLISTE(QObject* owner)
+    : TFRAME_DEFAULT(owner), m_ui(std::make_unique<Ui::Panel_Tagesliste>()), m_rows(new Dataset(this)),
+      m_query(new Dataset(this)), m_rooms(new Dataset(this)), m_lockers(new Dataset(this)), m_models(new Dataset(this)),
+      m_details(new Dataset(this)), m_remarks(new Dataset(this)), m_contacts(new Dataset(this)),
+      m_services(new Dataset(this))
+{
+    setObjectName(FrameName());
+    auto* content = new QWidget(this);
+    m_ui->setupUi(content);
+    SetUpPageFrame(*this, content, *m_ui->ZorvDevPanelControl_Tagesliste, {hbsClose});
+    // The pages of the till and the revenue show their buttons but open no further.
+    m_ui->ZorvDevPanelControl_Tagesliste->FooterOptions().SetVisible(true);
+    m_ui->ZorvDevPanelControl_Tagesliste->OnPanelChanging = [](QObject*, int index, bool& allow) {
+        if (index != 0) {
+            allow = false;
+            ShowInfo(Refused);
+        }
+    };
+    setUpLookups();
+    setUpRows();
+    setUpGrid();
+    setUpControls();
+    setUpDetails();
+}
+
+TFRAME_TAGESLISTE::~TFRAME_TAGESLISTE() = default;
+
+TZorvDevDbGrid* TFRAME_TAGESLISTE::ZorvDevDbGrid_Tagesliste() const
+{
+    return m_ui->ZorvDevDbGrid_Tagesliste;
+}
+
+TZorvDevDbGrid* TFRAME_TAGESLISTE::ZorvDevDbGrid_Leistungen() const
+{
+    return m_ui->ZorvDevDbGrid_Leistungen;
+}
+
+TZorvDevPanelControl* TFRAME_TAGESLISTE::ZorvDevPanelControl_Tagesliste() const
+{
+    return m_ui->ZorvDevPanelControl_Tagesliste;
+}
+
+TZorvDevChevronPanel* TFRAME_TAGESLISTE::ZorvDevChevronPanel_Details() const
+{
+    return m_ui->ZorvDevChevronPanel_Details;
+}
+
+QLineEdit* TFRAME_TAGESLISTE::Edit_Suchen() const
+{
+    return m_ui->Edit_Suchen;
+}
+
+QCheckBox* TFRAME_TAGESLISTE::CheckBox_Dienstleister() const
+{
+    return m_ui->CheckBox_Dienstleister;
+}
+
+// ---------------------------------------------------------------- datasets
+
+void TFRAME_TAGESLISTE::setUpLookups()
+{
+    m_rooms->setObjectName(QStringLiteral("ADOQuery_Umkleiden"));
+    m_lockers->setObjectName(QStringLiteral("ADOQuery_Schraenke"));
+    m_models->setObjectName(QStringLiteral("ADOQuery_Vertragsmodelle"));
+    m_query->setObjectName(QStringLiteral("ADOQuery_Tagesliste"));
+    for (Dataset* lookup : {m_rooms, m_lockers, m_models, m_query})
+        lookup->setReadOnly(true);
+}
+
+void TFRAME_TAGESLISTE::setUpRows()
+{
+    Dataset& d = *m_rows;
+    d.setObjectName(QStringLiteral("ClientDataSet_Tagesliste"));
+    d.addField(QStringLiteral("phys"), FieldType::String, 1);
+    d.addField(QStringLiteral("Anrede_ID"), FieldType::Integer);
+    d.addField(QStringLiteral("Kunde"), FieldType::String, 100);
+    d.addField(QStringLiteral("Kunden_ID"), FieldType::String, 10);
+    d.addField(QStringLiteral("Beginn"), FieldType::Time).setDisplayFormat(QStringLiteral("hh:nn"));
+    d.addField(QStringLiteral("Ende"), FieldType::Time).setDisplayFormat(QStringLiteral("hh:nn"));
+    d.addField(QStringLiteral("Umkleide_ID"), FieldType::String, 20);
+    d.addField(QStringLiteral("Schrank_ID"), FieldType::String, 20);
+    d.addField(QStringLiteral("Bereich"), FieldType::String, 255);
+    d.addField(QStringLiteral("VIDs"), FieldType::String, 2048);
+    d.addField(QStringLiteral("DS"), FieldType::String, 13);
+    d.addField(QStringLiteral("Standort_ID"), FieldType::Integer, 0, FieldKind::Calculated);
+    d.addField(QStringLiteral("BereichAnz"), FieldType::String, 255, FieldKind::Calculated);
+    d.addField(QStringLiteral("Ausgecheckt"), FieldType::Integer, 0, FieldKind::Calculated);
+    d.addField(QStringLiteral("DS_Display"), FieldType::LargeInt, 0, FieldKind::Calculated);
+    FieldDef room;
+    room.name = QStringLiteral("Umkleideraum");
+    room.size = 40;
+    room.kind = FieldKind::Lookup;
+    room.lookupDataset = m_rooms;
+    room.keyFields = room.lookupKeyFields = QStringLiteral("Umkleide_ID");
+    room.lookupResultField = QStringLiteral("Bezeichnung");
+    d.addField(room);
+    FieldDef salutation;
+    salutation.name = QStringLiteral("Anrede");
+    salutation.size = 30;
+    salutation.kind = FieldKind::Lookup;
+    if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance())
+        salutation.lookupDataset = &lookup->ADOQuery_Anreden();
+    salutation.keyFields = salutation.lookupKeyFields = QStringLiteral("Anrede_ID");
+    salutation.lookupResultField = QStringLiteral("Anrede");
+    d.addField(salutation);
+    d.setIndexFieldNames(QStringLiteral("Beginn;Kunde"));
+
+    d.OnCalcFields = [this](Dataset& row) {
+        row.fieldByName(QStringLiteral("Standort_ID")).setValue(m_standort);
+        row.fieldByName(QStringLiteral("Ausgecheckt"))
+            .setValue(DayListCheckedOut(row.fieldByName(QStringLiteral("Ende")).value()) ? 1 : 0);
+        row.fieldByName(QStringLiteral("DS_Display"))
+            .setValue(DayListSignatureImage(row.fieldByName(QStringLiteral("DS")).asString()));
+        ContractModelName modelName;
+        if (m_models->active()) {
+            modelName = [this](int id) -> std::optional<QString> {
+                const QString key = QStringLiteral("ID");
+                if (!m_models->lookup(key, {id}, key).isValid())
+                    return std::nullopt;
+                return m_models->lookup(key, {id}, QStringLiteral("AnzeigeTagesliste")).toString();
+            };
+        }
+        row.fieldByName(QStringLiteral("BereichAnz"))
+            .setValue(DayListServicesText(row.fieldByName(QStringLiteral("Bereich")).asString(), modelName));
+    };
+    // Rows come only from the statement: a new row of the user's is dropped at once.
+    d.BeforeInsert = [this](Dataset&) {
+        if (!m_appending)
+            Abort();
+    };
+    d.AfterEdit = [this](Dataset&) { m_editing = true; };
+    d.BeforePost = [this](Dataset& row) {
+        if (m_appending)
+            return;
+        Field& phys = row.fieldByName(QStringLiteral("phys"));
+        phys.setValue(QString::number(std::min(phys.asString().toInt() + 1, 2)));
+    };
+    d.AfterPost = [this](Dataset&) { editEnded(); };
+    d.AfterCancel = [this](Dataset&) { editEnded(); };
+    d.setUpdateMode(UpdateMode::Immediate);
+    d.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind) {
+        writeRow(rows);
+        return true;
+    };
+    d.AfterScroll = [this](Dataset&) { rowChanged(); };
+    connect(m_rows, &Dataset::viewReset, this, &TFRAME_TAGESLISTE::updateActions);
+    connect(m_rows, &Dataset::rowInserted, this, &TFRAME_TAGESLISTE::updateActions);
+    connect(m_rows, &Dataset::rowRemoved, this, &TFRAME_TAGESLISTE::updateActions);
+}
+
+void TFRAME_TAGESLISTE::setUpGrid()
+{
+    TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Tagesliste;
+    SetUpAttendanceGrid(grid, m_rows,
+                        {{{}, QStringLiteral("Nr."), 28},
+                         {QStringLiteral("Beginn"), QStringLiteral("Beginn"), 46},
+                         {QStringLiteral("DS_Display"), QStringLiteral("DS"), 26},
+                         {QStringLiteral("Anrede"), QStringLiteral("Anrede"), 48},
+                         {QStringLiteral("Kunde"), QStringLiteral("Kunde"), 200},
+                         {QStringLiteral("BereichAnz"), QStringLiteral("Bereich"), 220},
+                         {QStringLiteral("Umkleideraum"), QStringLiteral("Umkleideraum"), 120},
+                         {QStringLiteral("Schrank_ID"), QStringLiteral("Schrank"), 64},
+                         {QStringLiteral("Ausgecheckt"), QStringLiteral("AUS"), 34},
+                         {QStringLiteral("Ende"), QStringLiteral("Ende"), 46}});
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->SetTitleOptions(grid->TitleOptions() | TZorvDevDbGridTitleOption::dgTitleDescHints);
+    grid->SetTopLeftMenuEnabled(true);
+    grid->SetTopLeftMenuLabelExporting(QStringLiteral("Exportieren"));
+    auto* images = new PanelImageList(QSize(16, 16), this);
+    images->setObjectName(QStringLiteral("ImageList_Signatur"));
+    images->Add(SignatureStateImage(0));
+    images->Add(SignatureStateImage(1));
+    if (TZorvDevColumn* ds = grid->Columns().FindByField(QStringLiteral("DS_Display"))) {
+        ds->SetDrawStyle(TZorvColumnDrawStyle::cdsListImage);
+        ds->SetImageList(images);
+        ds->SetDescription(QStringLiteral("Digitale Signatur"));
+    }
+    if (TZorvDevColumn* kunde = grid->Columns().FindByField(QStringLiteral("Kunde")))
+        kunde->SetAutoWidth(true);
+    if (TZorvDevColumn* services = grid->Columns().FindByField(QStringLiteral("BereichAnz")))
+        services->SetDescription(QStringLiteral("Leistungen die der Kunde in Anspruch genommen hat"));
+    if (TZorvDevColumn* out = grid->Columns().FindByField(QStringLiteral("Ausgecheckt"))) {
+        out->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
+        out->SetValueChecked(QStringLiteral("1"));
+        out->SetValueUnchecked(QStringLiteral("0"));
+    }
+    grid->SetDefaultDrawing(false);
+    grid->OnDrawColumnCell = [this](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column, TGridDrawState) {
+        drawCell(rect, dataCol, column);
+    };
+    grid->OnCellClick = [this](TZorvDevColumn* column) { RunAtScreenBoundary([&] { cellClicked(column); }); };
+    grid->OnCellDblClick = [this](TZorvDevColumn* column) { RunAtScreenBoundary([&] { cellDoubleClicked(column); }); };
+    grid->OnIndicatorsDblClick = [this](QObject*) {
+        RunAtScreenBoundary([this] { LoadSelectedKunde(QApplication::keyboardModifiers() & Qt::ControlModifier); });
+    };
+    grid->installEventFilter(this);
+
+    m_chooser = new QComboBox(grid->viewport());
+    m_chooser->setObjectName(QStringLiteral("ComboBox_Auswahl"));
+    m_chooser->hide();
+    m_chooser->installEventFilter(this);
+    connect(m_chooser, &QComboBox::activated, this,
+            [this](int index) { RunAtScreenBoundary([this, index] { chooserChosen(index); }); });
+}
+
+void TFRAME_TAGESLISTE::drawCell(const QRect& rect, int dataCol, TZorvDevColumn* column)
+{
+    TZorvDevDbGrid& grid = *m_ui->ZorvDevDbGrid_Tagesliste;
+    TGridCanvas& canvas = grid.Canvas();
+    const QString field = column ? column->FieldName() : QString();
+    const bool checkedOut = grid.DrawingValue(QStringLiteral("Ausgecheckt")).toInt() == 1;
+    const bool outColumns = field == QLatin1String("Ausgecheckt") || field == QLatin1String("Ende");
+    if (field == QLatin1String("Kunde") && !m_lastCheckedIn.isEmpty() &&
+        grid.DrawingValue(QStringLiteral("Kunden_ID")).toString() == m_lastCheckedIn)
+        canvas.Font.setBold(true);
+    if (checkedOut && !outColumns)
+        canvas.FontColor = QColor(128, 128, 128);
+    if (!checkedOut && field == QLatin1String("Ende")) {
+        // Not checked out yet: no time to show.
+        canvas.Painter->fillRect(rect, canvas.Brush);
+        return;
+    }
+    const int lowest = DayListLowestRemainder(grid.DrawingValue(QStringLiteral("Bereich")).toString());
+    if (lowest <= 5 && !outColumns) {
+        canvas.FontColor = Qt::red;
+        if (lowest < 0 && field == QLatin1String("BereichAnz"))
+            canvas.Font.setBold(true);
+    }
+    grid.DefaultDrawColumnCell(rect, dataCol, column, {});
+}
+
+void TFRAME_TAGESLISTE::setUpControls()
+{
+    QDateEdit* picker = m_ui->DateTimePicker_Tagesliste;
+    picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    picker->setDisplayFormat(QStringLiteral("dddd dd.MM.yyyy"));
+    picker->installEventFilter(this);
+    connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        if (date != m_day)
+            RunAtScreenBoundary([this, date] { ShowDay(date); });
+    });
+    connect(picker, &QDateEdit::editingFinished, this, [this] {
+        const QDate date = m_ui->DateTimePicker_Tagesliste->date();
+        if (date != m_day && !m_loading)
+            RunAtScreenBoundary([this, date] { ShowDay(date); });
+    });
+    connect(m_ui->Button_Tag_zurueck, &QPushButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { StepDay(-1); }); });
+    connect(m_ui->Button_Tag_vor, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { StepDay(1); }); });
+    connect(m_ui->Edit_Suchen, &QLineEdit::textChanged, this, &TFRAME_TAGESLISTE::searchChanged);
+
+    auto* providers = new ProviderComboBox(m_ui->ZorvDevChevronPanel_Optionen);
+    providers->setObjectName(QStringLiteral("ComboBox_Dienstleister"));
+    providers->setMinimumWidth(260);
+    providers->beforePopup = [this] { RunAtScreenBoundary([this] { FillProviderList(); }); };
+    m_ui->Layout_Dienstleister->addWidget(providers);
+    m_providers = providers;
+    connect(m_providers, &QComboBox::activated, this, [this] { providerFilterChanged(); });
+    connect(m_ui->CheckBox_Dienstleister, &QCheckBox::clicked, this, [this] { providerFilterChanged(); });
+    m_ui->ZorvDevChevronPanel_Optionen->SetCaption(QStringLiteral("Optionen"));
+    m_ui->ZorvDevChevronPanel_Optionen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_ui->ZorvDevChevronPanel_Optionen->SetExpandHeight(56);
+    m_ui->ZorvDevChevronPanel_Optionen->SetExpanded(false);
+
+    m_openCard = new QAction(QStringLiteral("Kundenformular öffnen"), this);
+    m_openCard->setObjectName(QStringLiteral("Action_LoadSelectedKunde"));
+    connect(m_openCard, &QAction::triggered, this, [this] {
+        RunAtScreenBoundary([this] { LoadSelectedKunde(QApplication::keyboardModifiers() & Qt::ControlModifier); });
+    });
+    m_remarksAction = new QAction(QStringLiteral("Bemerkungen zum Kunden"), this);
+    m_remarksAction->setObjectName(QStringLiteral("Action_Kunde_Bemerkungen"));
+    connect(m_remarksAction, &QAction::triggered, this,
+            [this] { RunAtScreenBoundary([this] { ShowKundenBemerkungen(); }); });
+    m_followUp = new QAction(QStringLiteral("Folgekurs CheckIn"), this);
+    m_followUp->setObjectName(QStringLiteral("Action_FolgekursCheckIn"));
+    connect(m_followUp, &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { FolgekursCheckIn(); }); });
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("PopupMenu_Tagesliste"));
+    m_rowMenu->addAction(m_openCard);
+    m_rowMenu->addAction(m_remarksAction);
+    m_rowMenu->addAction(m_followUp);
+    TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Tagesliste;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& pos) { m_rowMenu->popup(grid->viewport()->mapToGlobal(pos)); });
+    updateActions();
+}
+
+void TFRAME_TAGESLISTE::AfterConstruction()
+{
+    TFRAME_DEFAULT::AfterConstruction();
+    m_standort = AttendanceSession::StandortId();
+    initDayListReports();
+    AddBuiltInReportResource(*this, QStringLiteral(":/attendance/daylist/tagesliste.xml"));
+    m_ui->ZorvDevPanelControl_Tagesliste->SetActiveIndex(0);
+    m_ui->TabControl_Details->setCurrentIndex(0);
+    try {
+        m_rooms->setCommandText(SqlChangingRooms(m_standort));
+        m_rooms->open();
+        m_lockers->setCommandText(SqlLockers(m_standort));
+        m_lockers->open();
+        m_models->setCommandText(SqlContractModelNames());
+        m_models->open();
+        FillProviderList();
+        LoadCourseProviderMap();
+        if (!m_loaded)
+            ShowDay(AttendanceSession::ServerToday());
+    } catch (const DataError& e) {
+        ShowError(e.message());
+    }
+    m_ui->ZorvDevDbGrid_Tagesliste->setFocus();
+}
+
+// ---------------------------------------------------------------- titles and reports
+
+QString TFRAME_TAGESLISTE::dayTitle() const
+{
+    QString title =
+        GermanDayName(m_day.dayOfWeek()) + QStringLiteral(", den ") + m_day.toString(QStringLiteral("dd.MM.yyyy"));
+    if (m_readOnly)
+        title += QStringLiteral(" [ --- SCHREIBGESCHÜTZT --- ]");
+    return title;
+}
+
+void TFRAME_TAGESLISTE::showTitles()
+{
+    const QString day = dayTitle();
+    const std::pair<TZorvDevPCPanel*, const char*> pages[] = {{m_ui->ZorvDevPCPanel_Teilnehmer, "Teilnehmer - "},
+                                                              {m_ui->ZorvDevPCPanel_Kasse, "Kasse - "},
+                                                              {m_ui->ZorvDevPCPanel_Statistik, "Statistik - "}};
+    for (const auto& [page, part] : pages)
+        page->SetCaption(QStringLiteral("Tagesliste - ") + QString::fromUtf8(part) + day);
+    SetFrameTitle(QStringLiteral("Tagesliste - ") + day);
+}
+
+void TFRAME_TAGESLISTE::SetFrameTitle(const QString& text)
+{
+    // The pages carry their own captions; the frame keeps its title for the reports.
+    m_title = text;
+    TFRAME_DEFAULT::SetFrameTitle(text);
+}
+
+QString TFRAME_TAGESLISTE::ReportAreaCaption() const
+{
+    return m_title;
+}
+
+bool TFRAME_TAGESLISTE::CanPrint()
+{
+    if (!TFRAME_DEFAULT::CanPrint())
+        return false;
+    AddReportDataSet(QStringLiteral("Tagesliste"), m_rows);
+    return true;
+}
+
+void TFRAME_TAGESLISTE::BeforeReport(ZorvDevReport& report)
+{
+    TFRAME_DEFAULT::BeforeReport(report);
+    // Only while a report runs: a report list closed without a run must not keep the details off.
+    m_printing = true;
+}
+
+bool TFRAME_TAGESLISTE::GetReportParams(ZorvDevReport& report)
+{
+    report.SetVariable(QStringLiteral("Titel"), m_title);
+    return true;
+}
+
+void TFRAME_TAGESLISTE::ReportFinished()
+{
+    TFRAME_DEFAULT::ReportFinished();
+    m_printing = false;
+}
+
+// ---------------------------------------------------------------- loading
+
+std::optional<int> TFRAME_TAGESLISTE::chosenProvider() const
+{
+    if (!m_ui->CheckBox_Dienstleister->isChecked() || m_providers->currentIndex() < 0)
+        return std::nullopt;
+    return m_providers->currentData().toInt();
+}
+
+QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
+{
+    DayListSqlParams params;
+    params.standort = m_standort;
+    params.day = m_day;
+    params.signatures = AttendanceSession::SignaturesOn();
+    params.incremental = !full;
+    params.shownVisits = m_shownVisits;
+    params.provider = chosenProvider();
+    m_courseNumbers.clear();
+    if (params.provider)
+        m_courseNumbers = CourseNumbersOfProvider(m_courseProviderMap, *params.provider);
+    return ::BuildDayListSql(params);
+}
+
+void TFRAME_TAGESLISTE::RequestRefresh(bool full)
+{
+    if (m_ui->ZorvDevPanelControl_Tagesliste->ActiveIndex() != 0)
+        return;
+    if (m_editing || searchActive() || m_loading) {
+        m_refreshPending = true;
+        if (m_loading)
+            runPendingLater();
+        return;
+    }
+    m_refreshPending = false;
+    LoadDayList(full);
+}
+
+void TFRAME_TAGESLISTE::LoadDayList(bool full)
+{
+    if (m_loading)
+        return;
+    closeChooser();
+    QStringList failures;
+    {
+        ScopedValue loading(m_loading, true);
+        const auto finish = [this] {
+            m_loaded = true;
+            m_rows->enableControls();
+            if (m_rows->active() && !m_rows->isEmpty()) {
+                ScopedCount quiet(m_suppressDetails);
+                m_rows->last();
+            }
+        };
+        try {
+            if (full) {
+                m_shownVisits.clear();
+                m_rows->close();
+            }
+            const QString sql = BuildDayListSql(full);
+            m_rows->disableControls();
+            if (!m_rows->active()) {
+                m_rows->setCommandText(sql);
+                m_rows->open();
+            } else {
+                m_query->close();
+                m_query->setCommandText(sql);
+                m_query->open();
+                appendRows(*m_query, failures);
+                m_query->close();
+            }
+            collectShownVisits();
+            m_ui->ZorvDevDbGrid_Tagesliste->SetReadOnly(true);
+            if (TZorvDevColumn* ds =
+                    m_ui->ZorvDevDbGrid_Tagesliste->Columns().FindByField(QStringLiteral("DS_Display")))
+                ds->SetVisible(AttendanceSession::SignaturesOn());
+            showTitles();
+        } catch (const DataError& e) {
+            finish();
+            throw DataError(QStringLiteral("LD_TL Fehler:\r\n") + e.message());
+        }
+        finish();
+    }
+    LoadCustomerDetails();
+    updateActions();
+    if (!failures.isEmpty()) {
+        // A day-list row that could not be written is read again as it stands.
+        ShowError(QStringLiteral("Die Tagesliste konnte nicht gespeichert werden:\n") + failures.join(u'\n'));
+        LoadDayList(true);
+        return;
+    }
+    if (m_refreshPending)
+        runPendingLater();
+}
+
+void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
+{
+    ScopedValue appending(m_appending, true);
+    const QString sort = QStringLiteral("Beginn;Kunde");
+    m_rows->setIndexFieldNames(QString());
+    const ScopeGuard restoreSort([this, sort] { m_rows->setIndexFieldNames(sort); });
+    for (query.first(); !query.eof(); query.next()) {
+        m_rows->append();
+        for (Field* field : m_rows->fields()) {
+            if (field->isDataField())
+                field->setValue(query.fieldByName(field->fieldName()).value());
+        }
+        try {
+            m_rows->post();
+        } catch (const DataError& e) {
+            failures << e.message();
+            m_rows->cancel();
+        }
+    }
+}
+
+void TFRAME_TAGESLISTE::collectShownVisits()
+{
+    ScopedCount quiet(m_suppressDetails);
+    const bool filtered = m_rows->filtered();
+    if (filtered)
+        m_rows->setFiltered(false);
+    QStringList visits;
+    const Field& vids = m_rows->fieldByName(QStringLiteral("VIDs"));
+    for (int row = 0; row < m_rows->recordCount(); ++row) {
+        const QString text = m_rows->rowValue(row, vids).toString();
+        if (!text.isEmpty())
+            visits << text;
+    }
+    if (filtered)
+        m_rows->setFiltered(true);
+    m_shownVisits = visits.join(u',');
+}
+
+void TFRAME_TAGESLISTE::ShowDay(const QDate& day)
+{
+    const QDate today = AttendanceSession::ServerToday();
+    if (day > today) {
+        ShowInfo(QStringLiteral("Ansicht Tagesliste nur bis zum heutigen Tag möglich!"));
+        m_ui->DateTimePicker_Tagesliste->setDate(m_day.isValid() ? m_day : today);
+        return;
+    }
+    QPushButton* focused = m_ui->Button_Tag_vor->hasFocus()       ? m_ui->Button_Tag_vor
+                           : m_ui->Button_Tag_zurueck->hasFocus() ? m_ui->Button_Tag_zurueck
+                                                                  : nullptr;
+    m_ui->Button_Tag_vor->setEnabled(false);
+    m_ui->Button_Tag_zurueck->setEnabled(false);
+    const ScopeGuard enable([this, focused] {
+        m_ui->Button_Tag_vor->setEnabled(true);
+        m_ui->Button_Tag_zurueck->setEnabled(true);
+        if (focused)
+            focused->setFocus();
+    });
+    {
+        const QSignalBlocker blocker(m_ui->DateTimePicker_Tagesliste);
+        m_ui->DateTimePicker_Tagesliste->setMaximumDate(today);
+        m_ui->DateTimePicker_Tagesliste->setDate(day);
+    }
+    m_day = day;
+    m_readOnly = day != today;
+    m_rows->close();
+    LoadDayList(true);
+}
+
+void TFRAME_TAGESLISTE::StepDay(int step)
+{
+    if (m_loading || !m_day.isValid())
+        return;
+    ShowDay(m_day.addDays(step));
+}
+
+void TFRAME_TAGESLISTE::NotifyCheckIn(const QString& kundenId, int standort)
+{
+    if (!kundenId.isEmpty() && standort >= 0) {
+        m_lastCheckedIn = kundenId;
+        m_lastCheckInStandort = standort;
+    }
+    RequestRefresh(false);
+}
+
+void TFRAME_TAGESLISTE::ExtRefreshExecute()
+{
+    RequestRefresh(true);
+}
+
+// ---------------------------------------------------------------- refresh around edits and search
+
+void TFRAME_TAGESLISTE::editEnded()
+{
+    if (m_appending)
+        return;
+    m_editing = false;
+    runPendingLater();
+}
+
+void TFRAME_TAGESLISTE::runPendingLater()
+{
+    if (!m_refreshPending || m_pendingQueued)
+        return;
+    m_pendingQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pendingQueued = false;
+        if (m_refreshPending && !m_editing && !m_loading && !searchActive())
+            RunAtScreenBoundary([this] { RequestRefresh(false); });
+    });
+}
+
+bool TFRAME_TAGESLISTE::searchActive() const
+{
+    return !m_ui->Edit_Suchen->text().isEmpty();
+}
+
+void TFRAME_TAGESLISTE::searchChanged(const QString& text)
+{
+    if (!m_rows->active())
+        return;
+    if (text.isEmpty()) {
+        m_rows->setFiltered(false);
+        runPendingLater();
+        return;
+    }
+    m_rows->setFilterText(FilterLikeExpr(m_rows, QStringLiteral("Kunde"), text));
+    m_rows->setFiltered(true);
+}
+
+void TFRAME_TAGESLISTE::rowChanged()
+{
+    if (m_loading || m_suppressDetails > 0 || m_printing)
+        return;
+    UpdateEditOptions(true);
+    LoadCustomerDetails();
+}
+
+void TFRAME_TAGESLISTE::updateActions()
+{
+    const bool rows = m_rows->active() && !m_rows->isEmpty();
+    for (QAction* action : {m_openCard, m_remarksAction, m_followUp})
+        action->setEnabled(rows);
+}
+
+// ---------------------------------------------------------------- provider filter
+
+void TFRAME_TAGESLISTE::FillProviderList()
+{
+    const int previous = m_providers->currentIndex();
+    const SqlRows rows = DbConnection::mainOrThrow().select(SqlDayListProviders(m_standort));
+    {
+        const QSignalBlocker blocker(m_providers);
+        m_providers->clear();
+        for (const QVariantList& row : rows.rows)
+            m_providers->addItem(row.value(1).toString(), row.value(0).toInt());
+        if (m_providers->count() > 0)
+            m_providers->setCurrentIndex(previous >= 0 && previous < m_providers->count() ? previous : 0);
+    }
+    // Without providers there is nothing to filter by.
+    const bool any = m_providers->count() > 0;
+    m_ui->CheckBox_Dienstleister->setEnabled(any);
+    if (!any)
+        m_ui->CheckBox_Dienstleister->setChecked(false);
+    m_providers->setEnabled(any && m_ui->CheckBox_Dienstleister->isChecked());
+}
+
+void TFRAME_TAGESLISTE::LoadCourseProviderMap()
+{
+    m_courseProviderMap =
+        ParseCourseProviderMap(DbConnection::mainOrThrow().scalar(SqlCourseProviderMap(m_standort)).toString());
+}
+
+void TFRAME_TAGESLISTE::providerFilterChanged()
+{
+    m_providers->setEnabled(m_ui->CheckBox_Dienstleister->isChecked() && m_providers->count() > 0);
+    RunAtScreenBoundary([this] { RequestRefresh(true); });
+}
+
+// ---------------------------------------------------------------- the frame of the location
+
+TFRAME_TAGESLISTE* CurrentTagesliste()
+{
+    MainWindowServices* window = MainWindow();
+    TZorvDevFrameManager* manager = window ? window->CurrentFrameManager() : nullptr;
+    return manager ? qobject_cast<TFRAME_TAGESLISTE*>(manager->FindFrame(TFRAME_TAGESLISTE::FrameName())) : nullptr;
+}

@@ -1,0 +1,300 @@
+#include "attendance/daylist/daylist_sql.h"
+
+#include "data/core/sql_literals.h"
+#include "data/domain/domain_sql.h"
+#include "data/domain/visit_records.h"
+
+namespace {
+
+const QString Br = QStringLiteral("\r\n");
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+// The columns every branch of the row statement yields, after its own Bereich and DS.
+QString branchHead(const QString& recordAlias)
+{
+    return QStringLiteral("SELECT v.Verlauf_ID,") + recordAlias +
+           QStringLiteral(".Kunden_ID,v.Datum md,l.Ende,l.Umkleide_ID,l.Schrank_ID,"
+                          "IF(l.Umkleide_ID IS NULL AND l.Schrank_ID IS NULL AND l.Ende IS NULL,\"0\",\"1\") phys");
+}
+
+QString branchJoins(const QString& table, const QString& alias)
+{
+    return QStringLiteral("FROM tab_besuchsverlauf v") + SqlJoinDayListRow(QStringLiteral("v"), QStringLiteral("l")) +
+           Br + QStringLiteral("INNER JOIN ") + table + u' ' + alias + QStringLiteral(" ON v.StandortID=") + alias +
+           QStringLiteral(".StandortID AND v.RKV_ID=") + alias + QStringLiteral(".Rezept_ID");
+}
+
+// Visits of one of the row's prescriptions (by bits) up to the visit's own time.
+QString countUpToVisit(const QString& bits)
+{
+    return SqlVisitCountUpTo(QStringLiteral("v.RKV_ID"), QStringLiteral("v.StandortID"), bits,
+                             QStringLiteral("v.Datum"));
+}
+
+QString visitCondition(const DayListSqlParams& p)
+{
+    QString w = QStringLiteral("WHERE v.StandortID=") + number(p.standort) + QStringLiteral(" AND v.Datum BETWEEN ") +
+                sqlfDateRange(p.day, p.day) + QStringLiteral(" AND v.Leistung&126");
+    if (p.incremental) {
+        if (const std::optional<QString> shown = SqlVisitIdList(p.shownVisits))
+            w += QStringLiteral(" AND v.Verlauf_ID NOT IN(") + *shown + QLatin1Char(')');
+    }
+    return w;
+}
+
+QString providerFilter(const DayListSqlParams& p)
+{
+    return p.provider ? Br + QStringLiteral("HAVING DL_ID=") + sqlfInteger(*p.provider) : QString();
+}
+
+QString prescriptionBranch(const DayListSqlParams& p)
+{
+    QString sql = branchHead(QStringLiteral("r")) +
+                  QStringLiteral(",CONCAT(r.RezeptArtID,\",\",r.Anzahl-LEAST(r.Anzahl,") +
+                  countUpToVisit(QStringLiteral("2")) + QStringLiteral(")) Bereich");
+    sql += p.signatures ? QStringLiteral(",CAST(IF(ds.Verlauf_ID IS NULL,\"-1\",v.Verlauf_ID) AS CHAR) DS")
+                        : QStringLiteral(",CAST(NULL AS CHAR) DS");
+    if (p.provider)
+        sql += QStringLiteral(",r.IK_lfd DL_ID");
+    sql += Br + branchJoins(QStringLiteral("tab_rezepte"), QStringLiteral("r"));
+    if (p.signatures) {
+        sql += Br + QStringLiteral("LEFT JOIN tab_besuchsverlauf_dsig ds ON ds.Verlauf_ID=v.Verlauf_ID AND "
+                                   "ds.Standort_ID=v.StandortID");
+    }
+    return sql + Br + visitCondition(p) + providerFilter(p);
+}
+
+QString therapyBranch(const DayListSqlParams& p)
+{
+    QString sql = branchHead(QStringLiteral("r")) + QStringLiteral(",CONCAT(r.RezeptArtID,\",\",r.VM1-") +
+                  countUpToVisit(QStringLiteral("2")) + QStringLiteral(",\",\",r.VM2-") +
+                  countUpToVisit(QStringLiteral("4")) + QStringLiteral(") Bereich,CAST(NULL AS CHAR) DS");
+    if (p.provider)
+        sql += QStringLiteral(",r.IK_lfd DL_ID");
+    return sql + Br + branchJoins(QStringLiteral("tab_rezepte_pt"), QStringLiteral("r")) + Br + visitCondition(p) +
+           providerFilter(p);
+}
+
+QString contractBranch(const DayListSqlParams& p)
+{
+    // The contract model's negative number, then what is left of each service counted in units.
+    QString sql =
+        branchHead(QStringLiteral("vg")) +
+        QStringLiteral(",CONCAT(IFNULL(-CAST(RIGHT(vg.VM_ID,8) AS SIGNED),0),\",\",IFNULL(CONCAT((SELECT "
+                       "GROUP_CONCAT(vx.DPZ-") +
+        SqlVisitCountUpTo(QStringLiteral("vg.Rezept_ID"), QStringLiteral("vg.StandortID"),
+                          QStringLiteral("1<<vx.Leistung_ID"), QStringLiteral("v.Datum")) +
+        QStringLiteral(" ORDER BY vx.Leistung_ID SEPARATOR \",\") FROM tab_vertrag_leistungen vx WHERE "
+                       "vx.Rezept_ID=vg.Rezept_ID AND vx.Standort_ID=vg.StandortID AND vx.DPZ_Art=\"Einheiten\"),"
+                       "\",\"),\"\"),\"|\") Bereich,CAST(NULL AS CHAR) DS");
+    if (p.provider)
+        sql += QStringLiteral(",-CAST(RIGHT(vg.Dienstleister_ID,8) AS SIGNED) DL_ID");
+    return sql + Br + branchJoins(QStringLiteral("tab_vertraege"), QStringLiteral("vg")) + Br + visitCondition(p) +
+           providerFilter(p);
+}
+
+} // namespace
+
+QString BuildDayListSql(const DayListSqlParams& p)
+{
+    // A row is unsigned as soon as one of its visits lacks the signature; otherwise DS names one
+    // signed visit, which the signature viewer can show.
+    const auto ds = [](const QString& column) -> QString {
+        return QStringLiteral("IF(MAX(") + column + QStringLiteral("=\"-1\"),\"-1\",MAX(") + column +
+               QStringLiteral("))");
+    };
+    const QString outerDs = ds(QStringLiteral("DS"));
+    const QString middleDs = ds(QStringLiteral("b.DS"));
+    QStringList l;
+    l << QStringLiteral(
+        "SELECT MAX(phys) phys,MAX(Anrede_ID) Anrede_ID,MAX(Kunde) Kunde,Kunden_ID,CAST(MIN(Beginn) AS TIME) Beginn,"
+        "CAST(Ende AS TIME) Ende,MAX(Umkleide_ID) Umkleide_ID,MAX(Schrank_ID) Schrank_ID,");
+    l << QStringLiteral("CAST(GROUP_CONCAT(Bereich SEPARATOR \",\") AS CHAR) Bereich,"
+                        "CAST(GROUP_CONCAT(VIDs SEPARATOR \",\") AS CHAR) VIDs,") +
+             outerDs + QStringLiteral(" DS");
+    l << QStringLiteral("FROM (");
+    l << QStringLiteral(
+        "SELECT MAX(b.phys) phys,MAX(k.Anrede_ID) Anrede_ID,MAX(CONCAT_WS(\", \",k.Name_2,k.Name_1)) "
+        "Kunde,b.Kunden_ID,TIME(b.md) Beginn,CAST(MAX(b.Ende) AS TIME) Ende,MAX(b.Umkleide_ID) Umkleide_ID,"
+        "MAX(b.Schrank_ID) Schrank_ID,");
+    l << QStringLiteral("LEFT(GROUP_CONCAT(b.Bereich ORDER BY b.Bereich DESC SEPARATOR \",\"),255) Bereich,"
+                        "LEFT(GROUP_CONCAT(QUOTE(b.Verlauf_ID) SEPARATOR \",\"),255) VIDs,LEFT(") +
+             middleDs + QStringLiteral(",13) DS");
+    l << QStringLiteral("FROM (") << prescriptionBranch(p) << QStringLiteral("UNION ALL") << therapyBranch(p)
+      << QStringLiteral("UNION ALL") << contractBranch(p) << QStringLiteral(") b");
+    l << QStringLiteral("LEFT JOIN tab_kunden k ON k.Kunden_ID=b.Kunden_ID AND k.StandortID=") + number(p.standort);
+    l << QStringLiteral("GROUP BY TIME(b.md),b.Kunden_ID ORDER BY NULL") << QStringLiteral(") m")
+      << QStringLiteral("GROUP BY Kunden_ID,Ende");
+    return l.join(Br);
+}
+
+std::optional<QString> SqlWriteDayListRow(const QStringList& verlaufIds, int standort, const QString& umkleideId,
+                                          const QString& schrankId, const QTime& ende)
+{
+    const QString r = sqlfString(umkleideId, true);
+    const QString s = sqlfString(schrankId, true);
+    const QString e = sqlfStringOrNull(ende.isValid() ? ende.toString(QStringLiteral("hh:mm:ss")) : QString());
+    QStringList l{QStringLiteral("INSERT INTO tab_tagesliste"),
+                  QStringLiteral("(Verlauf_ID,Standort_ID,Umkleide_ID,Schrank_ID,Ende)")};
+    int written = 0;
+    for (const QString& id : verlaufIds) {
+        if (id.size() != 10)
+            continue;
+        l << (written++ == 0 ? QStringLiteral("VALUES(") : QStringLiteral(",(")) + sqlfString(id, true) +
+                 QLatin1Char(',') + number(standort) + QLatin1Char(',') + r + QLatin1Char(',') + s + QLatin1Char(',') +
+                 e + QLatin1Char(')');
+    }
+    if (written == 0)
+        return std::nullopt;
+    l << QStringLiteral("ON DUPLICATE KEY UPDATE")
+      << QStringLiteral("Ende=") + e + QStringLiteral(",Umkleide_ID=") + r + QStringLiteral(",Schrank_ID=") + s;
+    return l.join(Br);
+}
+
+QString SqlLockersInUse(int standort, const QDate& day)
+{
+    // Read from the visits of the day: their index finds them, not the whole day-list table.
+    return QStringList{QStringLiteral("SELECT GROUP_CONCAT(DISTINCT l.Schrank_ID) SIDs FROM tab_besuchsverlauf v"),
+                       QStringLiteral("INNER JOIN tab_tagesliste l ON (l.Verlauf_ID=v.Verlauf_ID AND "
+                                      "l.Standort_ID = v.StandortID)"),
+                       QStringLiteral("WHERE"),
+                       QStringLiteral("v.StandortID = ") + number(standort),
+                       QStringLiteral("AND v.Datum BETWEEN ") + sqlfDateRange(day, day),
+                       QStringLiteral("AND l.Ende IS NULL"),
+                       QStringLiteral("AND l.Schrank_ID <> \"\"")}
+        .join(Br);
+}
+
+QString SqlRowServiceIds(int standort, const QString& vids)
+{
+    const std::optional<QString> ids = SqlVisitIdList(vids);
+    return QStringLiteral("SELECT GROUP_CONCAT(DISTINCT RKV_ID) IDs FROM tab_besuchsverlauf ") +
+           QStringLiteral(" WHERE StandortID=") + number(standort) + QStringLiteral(" AND Verlauf_ID IN(") +
+           ids.value_or(QStringLiteral("\"\"")) + QLatin1Char(')');
+}
+
+QString SqlChangingRooms(int standort)
+{
+    return QStringLiteral("SELECT Umkleide_ID,Standort_ID,Bezeichnung,Geschlecht,Gesperrt FROM tab_umkleiden WHERE "
+                          "Standort_ID = ") +
+           number(standort) + QStringLiteral(" AND Gesperrt = 0");
+}
+
+QString SqlLockers(int standort)
+{
+    return QStringLiteral(
+               "SELECT Schrank_ID,Umkleide_ID,Standort_ID,gesperrt FROM tab_schraenke WHERE Standort_ID = ") +
+           number(standort);
+}
+
+QString SqlContractModelNames()
+{
+    return QStringLiteral("SELECT AnzeigeTagesliste,-CAST(RIGHT(VM_ID,8) AS SIGNED) ID FROM tab_vertragsmodelle");
+}
+
+QString SqlDayListProviders(int standort)
+{
+    const QString location = number(standort);
+    const auto prescriptions = [&](const char* table) -> QString {
+        return QStringLiteral("SELECT DISTINCT r.IK_lfd DL_ID,CONCAT_WS(\" \",i.Beschreibung,i.IK_Nummer) bez FROM ") +
+               QLatin1String(table) +
+               QStringLiteral(" r INNER JOIN tab_iknummern i ON r.IK_lfd=i.IK_lfd AND r.StandortID=i.Standort_ID "
+                              "WHERE r.IK_lfd<>0 AND r.StandortID=") +
+               location;
+    };
+    return prescriptions("tab_rezepte") + Br + QStringLiteral("UNION") + Br + prescriptions("tab_rezepte_pt") + Br +
+           QStringLiteral("UNION") + Br +
+           QStringLiteral("SELECT DISTINCT -CAST(RIGHT(r.Dienstleister_ID,8) AS SIGNED) DL_ID,"
+                          "CONCAT_WS(\" \",Name_1,Name_2) bez FROM tab_vertraege r INNER JOIN "
+                          "tab_vertrag_dienstleister USING(Dienstleister_ID) WHERE r.StandortID=") +
+           location;
+}
+
+QString SqlCourseProviderMap(int standort)
+{
+    return QStringLiteral(
+               "SELECT value FROM systab_global_values WHERE name=\"KursZuDienstleister\" AND Standort_ID=") +
+           number(standort);
+}
+
+QString SqlCustomerDetails(const QString& kundenId, int standort)
+{
+    return QStringLiteral("SELECT Strasse,Ort_ID,(SELECT GueltigKeit FROM tab_kundendaten_kvk kv WHERE "
+                          "PatientenNR=k.Kunden_ID AND kv.StandortID=k.StandortID AND istArchiv=0 LIMIT 1) VKGueltig,"
+                          "CURDATE() Heute,(SELECT COUNT(*) FROM tab_kunden_bemerkungen bm WHERE ") +
+           SqlJoinBemerkungKunde() + QStringLiteral(" AND erledigt IN(0,2)) AnzBem") +
+           QStringLiteral(",(SELECT COUNT(*) FROM tab_rezepte r") + QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() +
+           QStringLiteral(" AND istFertig=0)") + QStringLiteral("+(SELECT COUNT(*) FROM tab_rezepte_pt r") +
+           QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() + QStringLiteral(" AND istFertig=0) AnzRez") +
+           QStringLiteral(" FROM tab_kunden k") + QStringLiteral(" WHERE k.StandortID=") + number(standort) +
+           QStringLiteral(" AND Kunden_ID=") + sqlfString(kundenId, true);
+}
+
+QString SqlCustomerOpenRemarks(const QString& kundenId, int standort)
+{
+    return QStringLiteral("SELECT * FROM tab_kunden_bemerkungen WHERE Kunden_ID=") + sqlfString(kundenId, true) +
+           QStringLiteral(" AND Standort_ID=") + number(standort) +
+           QStringLiteral(" AND erledigt = 0 ORDER BY Faellig DESC,Erfass_Datum,Erfasser_ID");
+}
+
+QString SqlCustomerContacts(const QString& kundenId, int standort)
+{
+    return QStringList{QStringLiteral("SELECT KontaktArt,Kontakt,Kontaktart_ID,Bemerkungen"),
+                       QStringLiteral("FROM tab_kontakte ko INNER JOIN tab_kontaktart USING(Kontaktart_ID)"),
+                       QStringLiteral("WHERE ko.StandortID=") + number(standort) + QStringLiteral(" AND KAM_ID=") +
+                           sqlfString(kundenId, true)}
+        .join(Br);
+}
+
+QString SqlCustomerServices(const QString& kundenId, int standort)
+{
+    const QString c = QStringLiteral("WHERE r.Kunden_ID=") + sqlfString(kundenId, true) +
+                      QStringLiteral(" AND r.StandortID=") + number(standort) + QStringLiteral(" AND istFertig=0");
+    const QString thisWeek = QStringLiteral(" AND YEARWEEK(v.Datum,3)=YEARWEEK(CURDATE(),3)");
+    const auto count = [](int kind) -> QString {
+        return QLatin1Char('(') + SqlVisitCountSubquery(kind) + QLatin1Char(')');
+    };
+    const auto countThisWeek = [&](int kind) -> QString {
+        return QLatin1Char('(') + SqlVisitCountSubquery(kind) + thisWeek + QLatin1Char(')');
+    };
+    const auto remedy = [&](int n, int kind) -> QString {
+        const QString vm = QStringLiteral("r.VM") + number(n);
+        const QString left = vm + u'-' + count(kind);
+        return QStringLiteral("SELECT r.RezeptArtID,r.Rezept_ID,") + left + QStringLiteral(" VRE,IF(IFNULL(r.HM") +
+               number(n) + QStringLiteral(",\"\")=\"\",ra.RezeptArt,r.HM") + number(n) +
+               QStringLiteral(") Leistungen,\"Woche\" DPZ_Art,r.DPW") + number(n) + QStringLiteral(" DPZ,") +
+               countThisWeek(kind) + QStringLiteral(" Zaehler,") + left +
+               QStringLiteral(" RestTotal,CAST(NULL AS DATE) GueltigBis") + Br +
+               QStringLiteral("FROM tab_rezepte_pt r INNER JOIN tab_rezeptarten ra USING(RezeptArtID)") + Br + c +
+               QStringLiteral(" AND ") + vm + QStringLiteral(">0");
+    };
+    QStringList l;
+    // Contract services, each counted in the period of its kind.
+    l << QStringLiteral("SELECT 0 RezeptArtID,r.Rezept_ID,0 VRE,dl.Bezeichnung Leistungen,CAST(vl.DPZ_Art AS CHAR) "
+                        "DPZ_Art,vl.DPZ,")
+      << QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID AND "
+                        "v.StandortID=r.StandortID AND (v.Leistung>>vl.Leistung_ID)&1 AND CASE vl.DPZ_Art")
+      << QStringLiteral("WHEN \"Woche\" THEN YEARWEEK(v.Datum,3)=YEARWEEK(CURDATE(),3) WHEN \"Einheiten\" THEN 1 "
+                        "WHEN \"Monat\" THEN YEAR(v.Datum)=YEAR(CURDATE()) AND MONTH(v.Datum)=MONTH(CURDATE()) "
+                        "WHEN \"Tag\" THEN DATE(v.Datum)=CURDATE() ELSE 0 END) Zaehler,")
+      << QStringLiteral("999999 RestTotal,IFNULL(vl.GueltigBis,r.GueltigBis) GueltigBis")
+      << QStringLiteral("FROM tab_vertraege r RIGHT JOIN tab_vertrag_leistungen vl ON vl.Rezept_ID=r.Rezept_ID AND "
+                        "r.StandortID=vl.Standort_ID")
+      << QStringLiteral("LEFT JOIN tab_vertrag_dienstleistungen dl USING(Dienstleistung_ID)")
+      << c + QStringLiteral(" AND vl.Typ=2");
+    // Rehabilitation sport and functional training.
+    l << QStringLiteral("UNION")
+      << QStringLiteral("SELECT r.RezeptArtID,r.Rezept_ID,r.Anzahl-") + count(2) +
+             QStringLiteral(" VRE,ra.RezeptArt Leistungen,\"Woche\" DPZ_Art,CASE r.RezeptArtID WHEN 1 THEN "
+                            "r.EmpfAnzProWoche WHEN 2 THEN r.DurchfuehrungProWoche ELSE 0 END DPZ,") +
+             countThisWeek(0) + QStringLiteral(" Zaehler,r.Anzahl-") + count(0) +
+             QStringLiteral(" RestTotal,r.GueltigBis")
+      << QStringLiteral("FROM tab_rezepte r INNER JOIN tab_rezeptarten ra USING(RezeptArtID)") << c;
+    // The two remedies of physiotherapy and occupational therapy.
+    l << QStringLiteral("UNION") << remedy(1, 0) << QStringLiteral("UNION ALL") << remedy(2, 1);
+    return l.join(Br);
+}

@@ -1,0 +1,150 @@
+// The day list on the large provider of support/large_provider.h: 400 visits on the day at Mitte
+// among 3 million. Needs the server of scripts/db-server (see docs/performance.md).
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "attendance/attendance_test_support.h"
+#include "attendance/daylist/daylist_frame.h"
+#include "attendance/history/visit_history_dlg.h"
+#include "components/grid/db_grid.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "data/domain/visit_writers.h"
+#include "data/session/global_lookup.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "support/bench_main.h"
+#include "support/large_provider.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+
+namespace {
+
+struct Desk {
+    std::unique_ptr<AttendanceTestWindow> window;
+    std::unique_ptr<TDM_GlobalLookup> lookup;
+    std::unique_ptr<DbConnection> workstation; // another desk checking customers in
+    std::unique_ptr<TFRAME_TAGESLISTE> list;
+};
+Desk* g_desk = nullptr;
+
+std::unique_ptr<Desk> setUp()
+{
+    const QString database = LargeProvider::Ensure();
+    auto desk = std::make_unique<Desk>();
+    desk->window = std::make_unique<AttendanceTestWindow>();
+    desk->window->dm.connectTo(TestServerParams(database));
+    const QString now =
+        QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1 19:45:00')").arg(LargeProvider::Day().toString(Qt::ISODate));
+    desk->window->dm.connection().execute(now);
+    (void)desk->window->helper->ServerNow(true);
+    desk->window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    desk->window->signaturesOn = true;
+    SetMainWindow(desk->window.get());
+    desk->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+    if (!desk->lookup->LoadAnreden() || !desk->lookup->LoadOrte())
+        throw DataError(QStringLiteral("Nachschlagelisten fehlen"));
+    desk->workstation = std::make_unique<DbConnection>(QStringLiteral("bench_daylist_desk"));
+    desk->workstation->open(TestServerParams(database));
+    // Visits of earlier runs of the check-in benchmark go again.
+    desk->workstation->execute(
+        QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Datum>='%1 19:45:00'")
+            .arg(LargeProvider::Day().toString(Qt::ISODate)));
+    desk->workstation->execute(QStringLiteral("DELETE FROM tab_tagesliste WHERE Standort_ID=1 AND Verlauf_ID NOT IN "
+                                              "(SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID=1)"));
+    desk->list = std::make_unique<TFRAME_TAGESLISTE>(nullptr);
+    desk->list->resize(1300, 800);
+    desk->list->AfterConstruction();
+    return desk;
+}
+
+// A full load (F5): the rows of the day, then the details of the last row.
+void BM_FullLoad(benchmark::State& state)
+{
+    TFRAME_TAGESLISTE& list = *g_desk->list;
+    qint64 statements = 0;
+    for (auto _ : state) {
+        const qint64 before = DbConnection::statementCount();
+        list.LoadDayList(true);
+        statements = DbConnection::statementCount() - before;
+    }
+    state.counters["rows"] = list.ClientDataSet_Tagesliste().recordCount();
+    state.counters["statements"] = static_cast<double>(statements);
+}
+BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A check-in at another desk, then the list reads what is new (rows, their day-list row, the
+// details of the last row).
+void BM_IncrementalLoadAfterCheckIn(benchmark::State& state)
+{
+    TFRAME_TAGESLISTE& list = *g_desk->list;
+    list.LoadDayList(true);
+    qint64 statements = 0;
+    int customer = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        customer += 5; // customers of Mitte
+        const QString rezept = QStringLiteral("RR%1").arg(customer + 1, 8, 10, QLatin1Char('0'));
+        const QDateTime at(LargeProvider::Day(), QTime(19, 45).addSecs(customer));
+        if (!DbInsertVisit(*g_desk->workstation, rezept, 1, 2, at, QString(), QString()))
+            state.SkipWithError("Besuch nicht geschrieben");
+        state.ResumeTiming();
+        const qint64 before = DbConnection::statementCount();
+        list.NotifyCheckIn(QStringLiteral("KN%1").arg(customer + 1, 8, 10, QLatin1Char('0')), 1);
+        statements = DbConnection::statementCount() - before;
+    }
+    state.counters["rows"] = list.ClientDataSet_Tagesliste().recordCount();
+    state.counters["statements"] = static_cast<double>(statements);
+}
+BENCHMARK(BM_IncrementalLoadAfterCheckIn)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The lockers offered for an open row: the lockers in use on the day, filtered in memory.
+void BM_LockerList(benchmark::State& state)
+{
+    TFRAME_TAGESLISTE& list = *g_desk->list;
+    list.LoadDayList(true);
+    Dataset& rows = list.ClientDataSet_Tagesliste();
+    rows.first();
+    while (!rows.eof() && rows.fieldByName(QStringLiteral("Ausgecheckt")).asInteger() != 0)
+        rows.next();
+    TZorvDevDbGrid* grid = list.ZorvDevDbGrid_Tagesliste();
+    grid->SetSelectedIndex(grid->Columns().FindByField(QStringLiteral("Schrank_ID"))->Index());
+    int free = 0;
+    for (auto _ : state) {
+        if (!list.UpdateEditOptions(false))
+            state.SkipWithError("keine Auswahl möglich");
+        free = static_cast<int>(list.SchraenkeFiltern().size());
+    }
+    state.counters["free"] = free;
+}
+BENCHMARK(BM_LockerList)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The visit history of a regular with 300 visits.
+void BM_HistoryOf300Visits(benchmark::State& state)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        TForm_Besuchshistorie history(nullptr, QStringLiteral("KN00000001"), 1);
+        if (!history.LoadHistory())
+            state.SkipWithError("Historie nicht geladen");
+        rows = history.ADOQueryTL().recordCount();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_HistoryOf300Visits)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<Desk> desk;
+    return RunBenchmarks(
+        argc, argv,
+        [&desk] {
+            desk = setUp();
+            g_desk = desk.get();
+        },
+        [&desk] {
+            desk->list.reset();
+            SetMainWindow(nullptr);
+        });
+}

@@ -1,0 +1,204 @@
+#include "support/large_provider.h"
+
+#include <cstdio>
+
+#include "data/core/db_connection.h"
+#include "data/core/sql_script.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+
+namespace {
+
+const QString Database = QStringLiteral("movanta_bench_provider");
+constexpr int Version = 1; // a changed generator makes new rows
+
+// The location of a customer number; customers go round the five locations.
+const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
+
+QString id(const char* prefix, const QString& number)
+{
+    return QStringLiteral("CONCAT('%1',LPAD(%2,8,'0'))").arg(QLatin1String(prefix), number);
+}
+
+void fill(DbConnection& db)
+{
+    for (const char* script : {"schema.sql", "reference.sql"})
+        RunSqlScriptFile(db, SourceDir() + QStringLiteral("/db/") + QLatin1String(script));
+    const auto run = [&db](const QString& sql) { db.execute(sql); };
+    const QString day = QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate));
+
+    run(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
+                       "(1, 'Mitte', 'Mitte'), (2, 'Nord', 'Nord'), (3, 'Süd', 'Süd'), (4, 'Ost', 'Ost'), "
+                       "(5, 'West', 'West')"));
+    run(QStringLiteral("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) SELECT 100000+seq, LPAD(10000+seq*37,5,'0'), "
+                       "CONCAT('Ort ',seq) FROM seq_1_to_50"));
+    run(QStringLiteral("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, IK_ID, Beschreibung, "
+                       "istAktiv) SELECT k.seq, l.seq, k.seq, CONCAT('2600000',l.seq,k.seq), l.seq, "
+                       "ELT(k.seq,'Rehasport','Funktionstraining','Physiotherapie'), 1 FROM seq_1_to_5 l "
+                       "CROSS JOIN seq_1_to_3 k"));
+
+    // Customers with their insurance-card rows.
+    run(QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, "
+                       "Anrede_ID) SELECT %1, %2, CONCAT('Vorname ',seq), CONCAT(ELT(1+MOD(seq,8),'Müller','Schmidt',"
+                       "'Schneider','Fischer','Weber','Meyer','Wagner','Becker'),'-',MOD(seq,977)), "
+                       "CONCAT('Hauptstraße ',MOD(seq,300)), 100001+MOD(seq,50), 1, 1+MOD(seq,2) FROM seq_1_to_100000")
+            .arg(CustomerLocation.arg(QStringLiteral("seq")), id("KN", QStringLiteral("seq"))));
+    run(QStringLiteral("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, VersichertenNr, Gueltigkeit, "
+                       "istArchiv) SELECT %1, %2, %3, CONCAT('V',seq), IF(MOD(seq,9)=0,'1224','1229'), 0 "
+                       "FROM seq_1_to_100000")
+            .arg(id("KV", QStringLiteral("seq")), CustomerLocation.arg(QStringLiteral("seq")),
+                 id("KN", QStringLiteral("seq"))));
+
+    // Prescriptions: RR n for customer n; FR 100000+n for customer 3n; PR 130000+n for customer
+    // 7n mod 100000 + 1; contracts VG n for customer 11n mod 100000 + 1.
+    run(QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, KVK_ID, IK_lfd, "
+                       "Anzahl, EmpfAnzProWoche, DurchfuehrungProWoche, GueltigAb, GueltigBis, istFertig) "
+                       "SELECT %1, %2, %3, 1, %4, 1, 50+MOD(seq,40), 2, 0, '2024-01-01', '2026-12-31', "
+                       "IF(MOD(seq,4)=0,1,0) FROM seq_1_to_100000")
+            .arg(id("RR", QStringLiteral("seq")), CustomerLocation.arg(QStringLiteral("seq")),
+                 id("KN", QStringLiteral("seq")), id("KV", QStringLiteral("seq"))));
+    run(QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, KVK_ID, IK_lfd, "
+                       "Anzahl, EmpfAnzProWoche, DurchfuehrungProWoche, GueltigAb, GueltigBis, istFertig) "
+                       "SELECT %1, %2, %3, 2, %4, 2, 24, 0, 2, '2024-01-01', '2026-12-31', 0 FROM seq_1_to_30000")
+            .arg(id("FR", QStringLiteral("100000+seq")), CustomerLocation.arg(QStringLiteral("3*seq")),
+                 id("KN", QStringLiteral("3*seq")), id("KV", QStringLiteral("3*seq"))));
+    const QString ptCustomer = QStringLiteral("(MOD(7*seq,100000)+1)");
+    run(QStringLiteral("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, KVK_ID, IK_lfd, "
+                       "HM1, HM2, VM1, VM2, DPW1, DPW2, istFertig) SELECT %1, %2, %3, 3, %4, 3, 'Krankengymnastik', "
+                       "'Wärmetherapie', 10, 6, 2, 1, 0 FROM seq_1_to_20000")
+            .arg(id("PR", QStringLiteral("130000+seq")), CustomerLocation.arg(ptCustomer), id("KN", ptCustomer),
+                 id("KV", ptCustomer)));
+    run(QStringLiteral("INSERT INTO tab_vertrag_dienstleister (Dienstleister_ID, Name_1, Name_2) VALUES "
+                       "('DL00000001', 'Movanta', 'Studio')"));
+    run(QStringLiteral("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname, AnzeigeTagesliste, Dienstleister_ID) "
+                       "SELECT %1, CONCAT('Modell ',seq), CONCAT('Abo ',seq), 'DL00000001' FROM seq_1_to_10")
+            .arg(id("VM", QStringLiteral("seq"))));
+    const QString contractCustomer = QStringLiteral("(MOD(11*seq,100000)+1)");
+    run(QStringLiteral("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Dienstleister_ID, "
+                       "Vertragsabschluss, GueltigAb, GueltigBis, istFertig) SELECT %1, %2, %3, %4, 'DL00000001', "
+                       "'2024-01-01', '2024-01-01', '2026-12-31', 0 FROM seq_1_to_15000")
+            .arg(id("VG", QStringLiteral("seq")), CustomerLocation.arg(contractCustomer), id("KN", contractCustomer),
+                 id("VM", QStringLiteral("1+MOD(seq,10)"))));
+    run(QStringLiteral("INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID, Typ, "
+                       "Dienstleistung_ID, DPZ, DPZ_Art) SELECT Rezept_ID, StandortID, s.seq, 2, IF(s.seq=1,1,5), "
+                       "IF(s.seq=1,20,1), IF(s.seq=1,'Einheiten','Woche') FROM tab_vertraege CROSS JOIN seq_1_to_2 s"));
+
+    // Visits before the day: numbered over all locations at once, so every number is free.
+    const auto visits = [&](const QString& records, const QString& number, int perRecord, int base, int count,
+                            const QString& leistung) {
+        run(QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
+                           "SELECT %1, r.StandortID, r.Rezept_ID, TIMESTAMP(%2 - INTERVAL (k.seq*7+MOD(%3,7)+1) DAY, "
+                           "MAKETIME(8+MOD(%3,10),MOD(%3,4)*15,0)), %4 FROM %5 r CROSS JOIN seq_1_to_%6 k")
+                .arg(id("BV", QStringLiteral("%1+(k.seq-1)*%2+%3").arg(base).arg(count).arg(number)), day, number,
+                     QString(leistung).replace(QStringLiteral("{n}"), number), records)
+                .arg(perRecord));
+    };
+    const QString rezeptNumber = QStringLiteral("CAST(RIGHT(r.Rezept_ID,8) AS UNSIGNED)");
+    visits(QStringLiteral("(SELECT * FROM tab_rezepte WHERE RezeptArtID=1)"), rezeptNumber, 20, 0, 100000,
+           QStringLiteral("IF(MOD(k.seq,5)=0 AND MOD({n},17)=0,1,2)"));
+    visits(QStringLiteral("(SELECT * FROM tab_rezepte WHERE RezeptArtID=2)"), rezeptNumber + QStringLiteral("-100000"),
+           20, 2000000, 30000, QStringLiteral("2"));
+    visits(QStringLiteral("tab_rezepte_pt"), rezeptNumber + QStringLiteral("-130000"), 10, 2600000, 20000,
+           QStringLiteral("IF(MOD(k.seq,2)=0,6,2)"));
+    visits(QStringLiteral("tab_vertraege"), rezeptNumber, 13, 2800000, 15000, QStringLiteral("IF(MOD(k.seq,3)=0,4,2)"));
+    // A regular: 300 visits of RR00000001 in all.
+    run(QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) SELECT %1, 1, "
+                       "'RR00000001', TIMESTAMP(%2 - INTERVAL (seq*2+150) DAY, '17:00:00'), 2 FROM seq_1_to_280")
+            .arg(id("BV", QStringLiteral("3000000+seq")), day));
+
+    // The day at Mitte: 260 rehabilitation sport, 60 functional training, 40 physiotherapy, 40
+    // contracts, spread from 07:00 on.
+    const auto dayVisits = [&](const QString& records, int base, int count, int leistung) {
+        run(QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
+                           "SELECT %1, 1, Rezept_ID, TIMESTAMP(%2, SEC_TO_TIME(25200+(%3+rn)*113)), %4 FROM (SELECT "
+                           "Rezept_ID, ROW_NUMBER() OVER (ORDER BY Rezept_ID) rn FROM %5 d WHERE StandortID=1) r "
+                           "WHERE rn<=%6")
+                .arg(id("BV", QStringLiteral("3001000+%1+rn").arg(base)), day)
+                .arg(base)
+                .arg(leistung)
+                .arg(records)
+                .arg(count));
+    };
+    dayVisits(QStringLiteral("(SELECT * FROM tab_rezepte WHERE RezeptArtID=1 AND Rezept_ID<>'RR00000001')"), 0, 260, 2);
+    dayVisits(QStringLiteral("(SELECT * FROM tab_rezepte WHERE RezeptArtID=2)"), 260, 60, 2);
+    dayVisits(QStringLiteral("tab_rezepte_pt"), 320, 40, 6);
+    dayVisits(QStringLiteral("tab_vertraege"), 360, 40, 6);
+    run(QStringLiteral("INSERT INTO tab_umkleiden (Umkleide_ID, Standort_ID, Bezeichnung, Geschlecht, Gesperrt) "
+                       "SELECT CONCAT('U',r.seq), l.seq, CONCAT('Raum ',r.seq), 1+MOD(r.seq,3), 0 FROM seq_1_to_5 l "
+                       "CROSS JOIN seq_1_to_4 r"));
+    run(QStringLiteral("INSERT INTO tab_schraenke (Schrank_ID, Umkleide_ID, Standort_ID, gesperrt) SELECT "
+                       "CONCAT(r.seq,LPAD(s.seq,2,'0')), CONCAT('U',r.seq), l.seq, 0 FROM seq_1_to_5 l CROSS JOIN "
+                       "seq_1_to_4 r CROSS JOIN seq_1_to_25 s"));
+    run(QStringLiteral("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Umkleide_ID, Schrank_ID, Ende) SELECT "
+                       "Verlauf_ID, 1, CONCAT('U',1+MOD(n,4)), CONCAT(1+MOD(n,4),LPAD(1+MOD(n DIV 4,25),2,'0')), "
+                       "IF(MOD(n,5)=0,ADDTIME(TIME(Datum),'01:00:00'),NULL) FROM (SELECT Verlauf_ID, Datum, "
+                       "CAST(RIGHT(Verlauf_ID,8) AS UNSIGNED)-3001000 n FROM tab_besuchsverlauf WHERE StandortID=1 "
+                       "AND Datum>=%1) d WHERE MOD(n,3)=0")
+            .arg(day));
+    run(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS) SELECT Verlauf_ID, 1, "
+                       "'MVSIG1\\nend\\n' FROM tab_besuchsverlauf WHERE StandortID=1 AND Datum>=%1 AND "
+                       "RKV_ID LIKE 'RR%' AND MOD(CAST(RIGHT(Verlauf_ID,8) AS UNSIGNED),2)=0")
+            .arg(day));
+
+    // Courses: 30 per location with two weekly series each.
+    run(QStringLiteral("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) SELECT "
+                       "%1, l.seq, CONCAT('Kurs ',c.seq), '2024-01-01', 15 FROM seq_1_to_5 l CROSS JOIN seq_1_to_30 c")
+            .arg(id("KL", QStringLiteral("c.seq"))));
+    run(QStringLiteral(
+            "INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
+            "SerieIntervall) SELECT %1, Kurs_ID, Standort_ID, '2024-01-01' + INTERVAL MOD(n,7) DAY, "
+            "420+MOD(n*53,780), 465+MOD(n*53,780), 2 FROM (SELECT Kurs_ID, Standort_ID, "
+            "CAST(RIGHT(Kurs_ID,8) AS UNSIGNED)*2-2+s.seq n FROM tab_kurse CROSS JOIN seq_1_to_2 s) c")
+            .arg(id("TM", QStringLiteral("n"))));
+    run(QStringLiteral("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) "
+                       "SELECT Rezept_ID, StandortID, %1, '2024-01-01', NULL FROM tab_rezepte WHERE RezeptArtID=1 AND "
+                       "CAST(RIGHT(Rezept_ID,8) AS UNSIGNED)<=20000")
+            .arg(id("TM", QStringLiteral("1+MOD(CAST(RIGHT(Rezept_ID,8) AS UNSIGNED),60)"))));
+
+    // Remarks and contacts.
+    run(QStringLiteral("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, "
+                       "Bemerkung, Faellig, Erledigt) SELECT %1, %2, 1, '2025-01-01 08:00:00' + INTERVAL seq MINUTE, "
+                       "CONCAT('Bemerkung ',seq), '2025-07-01', MOD(seq,4) FROM seq_1_to_100000 WHERE MOD(seq,3)=1")
+            .arg(id("KN", QStringLiteral("seq")), CustomerLocation.arg(QStringLiteral("seq"))));
+    run(QStringLiteral("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) SELECT %1, "
+                       "%2, %3, IF(MOD(seq,2)=0,3,1), IF(MOD(seq,2)=0,CONCAT('kunde',seq,'@example.org'),"
+                       "CONCAT('030 ',seq)) FROM seq_1_to_100000 WHERE MOD(seq,2)=0")
+            .arg(id("KO", QStringLiteral("seq")), CustomerLocation.arg(QStringLiteral("seq")),
+                 id("KN", QStringLiteral("seq"))));
+
+    run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
+    run(QStringLiteral("INSERT INTO bench_provider_version VALUES (%1)").arg(Version));
+}
+
+} // namespace
+
+namespace LargeProvider {
+
+QDate Day()
+{
+    return QDate(2025, 6, 12);
+}
+
+QString Ensure()
+{
+    DbConnection admin(QStringLiteral("bench_provider_admin"));
+    admin.open(TestServerParams());
+    const bool filled =
+        admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '") +
+                     Database + QStringLiteral("' AND table_name = 'bench_provider_version'"))
+                .toInt() == 1 &&
+        admin.scalar(QStringLiteral("SELECT MAX(version) FROM ") + Database + QStringLiteral(".bench_provider_version"))
+                .toInt() == Version;
+    if (!filled) {
+        std::fprintf(stderr, "Erzeuge %s (einige Minuten) ...\n", qPrintable(Database));
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Database);
+        admin.execute(QStringLiteral("CREATE DATABASE ") + Database +
+                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        DbConnection filler(QStringLiteral("bench_provider_fill"));
+        filler.open(TestServerParams(Database));
+        fill(filler);
+    }
+    return Database;
+}
+
+} // namespace LargeProvider

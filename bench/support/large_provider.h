@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// A large provider for the benchmarks, made once in its own database of the test server and kept
+// (a changed generator version makes it anew):
+//   five locations, 100,000 customers (20,000 each, KN00000001 at Mitte), each with an insurance
+//   card row and a rehabilitation-sport prescription (RR, the customer's number); 30,000
+//   functional-training and 20,000 physiotherapy prescriptions, 15,000 contracts of ten models
+//   with two services each; 3 million visits before Day() (20 per rehabilitation-sport and
+//   functional-training prescription, 10 per physiotherapy prescription, 13 per contract; the
+//   prescription RR00000001 has 300), and 400 visits at Mitte on Day() itself, a third of them
+//   with a changing room and locker, a fifth checked out, half of the rehabilitation-sport ones
+//   signed; 150 courses with 300 weekly series (30 courses per location), 20,000 course
+//   assignments; changing rooms and lockers, remarks and contacts.
+namespace LargeProvider {
+
+inline constexpr int Locations = 5;
+inline constexpr int Customers = 100000;
+inline constexpr int DayVisits = 400;
+
+// The day with the 400 visits (a Thursday).
+QDate Day();
+
+// Creates the database when missing or made by another generator version; answers its name.
+// Throws DataError when the server cannot be reached.
+QString Ensure();
+
+} // namespace LargeProvider

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+
+#include "shell/frames/frame_form_ctrl.h"
+#include "shell/navigation/frame_interfaces.h"
+
+class QWebEngineView;
+
+// "Movanta Informationen und News": the maker's news page in an embedded browser that shows only
+// the allowed addresses.
+class TFRAME_MovantaNews : public TFRAME_DEFAULT_FORM_ZorvDevCtrl, public NewsFrame {
+    Q_OBJECT
+    Q_INTERFACES(NewsFrame)
+public:
+    explicit TFRAME_MovantaNews(QObject* owner = nullptr);
+    ~TFRAME_MovantaNews() override;
+
+    static QString StaticClassName() { return QStringLiteral("TFRAME_MovantaNews"); }
+    QString ClassName() const override { return StaticClassName(); }
+
+    // Opens the news address (an empty one leaves the page blank); when the page cannot be
+    // opened the frame closes itself.
+    void LoadNews() override;
+    // Read from the installation's settings when the frame is made.
+    void SetNewsAddress(const QUrl& address) { m_newsAddress = address; }
+    void SetAllowedAddresses(const QStringList& addresses) { m_allowed = addresses; }
+    const QStringList& AllowedAddresses() const { return m_allowed; }
+
+    QWebEngineView* WebBrowser() const { return m_browser; }
+
+protected:
+    // F5: the page is loaded again.
+    void ExtRefreshExecute() override;
+
+private:
+    QWebEngineView* m_browser;
+    QUrl m_newsAddress;
+    QStringList m_allowed;
+    bool m_loadingNews = false;
+};
+
+// Makes the news frame available to the program.
+void RegisterNewsFrame();

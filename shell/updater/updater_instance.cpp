@@ -1,0 +1,292 @@
+#include "shell/updater/updater_instance.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSemaphore>
+#include <QTimer>
+
+#include <memory>
+
+#include "shell/updater/updater.h"
+
+namespace {
+constexpr int kAbortPollMs = 20;
+const QString kDownloadFailed = QStringLiteral("Fehler beim Download");
+
+int pauseOf(int step)
+{
+    switch (step) {
+    case 0:
+        return 10;
+    case 1:
+        return 50;
+    case 5:
+    case 6:
+    case 11:
+        return 100;
+    case 7:
+        return 250;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+TZorvDevUpdaterInstance::TZorvDevUpdaterInstance(TZorvDevUpdater& updater, TZorvDevUpdaterRun run)
+    : m_updater(updater), m_run(std::move(run))
+{
+}
+
+TZorvDevUpdaterInstance::~TZorvDevUpdaterInstance()
+{
+    Abort();
+    wait();
+}
+
+void TZorvDevUpdaterInstance::run()
+{
+    QNetworkAccessManager network;
+    m_network = &network;
+    runSteps();
+    m_network = nullptr;
+}
+
+bool TZorvDevUpdaterInstance::onMain(const std::function<void()>& call)
+{
+    if (m_abort)
+        return false;
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        &m_updater,
+        [call, done] {
+            call();
+            done->release();
+        },
+        Qt::QueuedConnection);
+    // The updater that waits for this thread to end handles no more requests.
+    while (!done->tryAcquire(1, kAbortPollMs)) {
+        if (m_abort)
+            return false;
+    }
+    return true;
+}
+
+void TZorvDevUpdaterInstance::reportError(const QString& text, bool duringDownload)
+{
+    if (!duringDownload) {
+        if (!m_run.silent)
+            onMain([this, text] { m_updater.ReportError(text, false); });
+        return;
+    }
+    onMain([this, text] { m_updater.ReportError(text, true); });
+    ReportProgress(11, 0);
+    onMain([this] { m_updater.CloseProgressForm(); });
+}
+
+bool TZorvDevUpdaterInstance::ReportProgress(int step, qint64 number)
+{
+    if (m_cancelRequested.exchange(false)) {
+        bool cancel = false;
+        if (!onMain([this, &cancel] { cancel = m_updater.AskCancel(); }))
+            return false;
+        if (cancel) {
+            m_cancelled = true;
+            onMain([this] { m_updater.ShowProgressStep(8, 0); });
+            return false;
+        }
+    }
+    if (!onMain([this, step, number] { m_updater.ShowProgressStep(step, number); }))
+        return false;
+    if (const int pause = pauseOf(step))
+        msleep(pause);
+    return !m_abort;
+}
+
+TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArray& verb, const QUrl& url,
+                                                                 bool withProgress)
+{
+    Answer answer;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Redirects may not leave the scheme's safety, and never lead to another server's file.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(verb == "HEAD" ? m_network->head(request) : m_network->get(request));
+
+    QEventLoop loop;
+    QTimer readTimeout;
+    readTimeout.setSingleShot(true);
+    readTimeout.setInterval(m_run.readTimeoutMs);
+    QTimer abortPoll;
+    abortPoll.setInterval(kAbortPollMs);
+    QObject::connect(&readTimeout, &QTimer::timeout, &loop, [&] {
+        answer.timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(&abortPoll, &QTimer::timeout, &loop, [&] {
+        if (m_abort)
+            reply->abort();
+    });
+    bool started = false;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        readTimeout.start();
+        if (!withProgress || answer.cancelled)
+            return;
+        if (!started) {
+            started = true;
+            if (!ReportProgress(3, total)) {
+                answer.cancelled = true;
+                reply->abort();
+                return;
+            }
+        }
+        if (received > 0 && !ReportProgress(4, received)) {
+            answer.cancelled = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    readTimeout.start();
+    abortPoll.start();
+    if (!reply->isFinished())
+        loop.exec();
+
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (!reply->header(QNetworkRequest::ContentLengthHeader).isValid())
+        answer.length = -1;
+    answer.ok = reply->error() == QNetworkReply::NoError && !answer.timedOut && !answer.cancelled && !m_abort;
+    answer.errorText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (answer.errorText.isEmpty())
+        answer.errorText = reply->errorString();
+    if (answer.ok)
+        answer.body = reply->readAll();
+    if (answer.ok && withProgress && !ReportProgress(5, 95)) {
+        answer.cancelled = true;
+        answer.ok = false;
+    }
+    return answer;
+}
+
+QString TZorvDevUpdaterInstance::failureText(const Answer& answer)
+{
+    if (answer.timedOut)
+        return QStringLiteral("Verbindung zum Downloadserver abgebrochen!");
+    if (answer.status == 404)
+        return QStringLiteral("Downloaddatei nicht gefunden!");
+    if (answer.status == 0)
+        return QStringLiteral("Verbindungsaufbau ist fehlgeschlagen!");
+    return answer.errorText;
+}
+
+void TZorvDevUpdaterInstance::runSteps()
+{
+    const std::optional<TZorvDevVersion> program = ParseProgramVersion(m_run.programVersion);
+    if (!program) {
+        reportError(QStringLiteral("ZorvDevUpdater\nInitialisierungsfehler!\nVersionsnummer nicht vorhanden!"), false);
+        return;
+    }
+    const Answer document = request("GET", m_run.infoUrl, false);
+    if (m_abort)
+        return;
+    if (!document.ok) {
+        reportError(failureText(document), false);
+        return;
+    }
+    const std::optional<TZorvDevUpdateInfo> info = ReadUpdateInfo(document.body, m_run.applicationName);
+    if (!info) {
+        reportError(QStringLiteral("Updateinformation für dieses Produkt nicht verfügbar!"), false);
+        return;
+    }
+    if (!IsNewerVersion(info->numbers, *program)) {
+        if (m_run.infoMessageAvailableUpdate && !m_run.silent)
+            onMain([this] { m_updater.ReportNoUpdate(); });
+        return;
+    }
+    if (m_run.infoMessageAvailableUpdate) {
+        bool yes = false;
+        if (!onMain([this, &info, &yes] { yes = m_updater.AskForUpdate(*info); }))
+            return;
+        if (!yes) {
+            onMain([this] { m_updater.StopUpdate(); });
+            return;
+        }
+    }
+    if (!DownloadFile(*info) && m_cancelled)
+        onMain([this] { m_updater.CloseProgressForm(); });
+}
+
+bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
+{
+    const QString target = QDir(m_run.localDirectory).filePath(m_run.localFileName);
+    // A file left from an earlier run must never pass for this one.
+    QFile::remove(target);
+    if (!onMain([this, &info] { m_updater.ShowProgressForm(info); }) || !ReportProgress(0, 5))
+        return false;
+    const QUrl address = DownloadUrl(m_run.server, info.url);
+    if (!address.isValid()) {
+        reportError(QStringLiteral("Downloaddatei nicht gefunden!"), true);
+        return false;
+    }
+    const Answer head = request("HEAD", address, false);
+    if (m_abort)
+        return false;
+    if (!head.ok) {
+        reportError(QStringLiteral("Downloaddatei nicht gefunden!"), true);
+        return false;
+    }
+    const qint64 total = head.length;
+    if (!ReportProgress(0, total) || !ReportProgress(1, 10))
+        return false;
+
+    if (head.status == 200) {
+        const Answer file = request("GET", address, true);
+        if (file.cancelled || m_abort)
+            return false;
+        if (!file.ok) {
+            reportError(failureText(file), true);
+            return false;
+        }
+        if (!QDir().mkpath(m_run.localDirectory)) {
+            reportError(kDownloadFailed, true);
+            return false;
+        }
+        QFile saved(target);
+        if (!saved.open(QIODevice::WriteOnly) || saved.write(file.body) != file.body.size() || !saved.flush()) {
+            saved.remove();
+            reportError(kDownloadFailed, true);
+            return false;
+        }
+        saved.close();
+    }
+
+    // The saved file must be the whole announced file, signed by the publisher.
+    QByteArray content;
+    bool sound = false;
+    if (QFile saved(target); saved.open(QIODevice::ReadOnly)) {
+        content = saved.readAll();
+        sound = total >= 0 && content.size() == total;
+    }
+    if (sound) {
+        const Answer signature = request("GET", SignatureUrl(address), false);
+        if (m_abort)
+            return false;
+        sound = signature.ok && VerifyDownloadSignature(content, DecodeSignature(signature.body), m_run.publisherKey);
+    }
+    if (!sound) {
+        QFile::remove(target);
+        reportError(kDownloadFailed, true);
+        return false;
+    }
+    if (!ReportProgress(6, 95) || !ReportProgress(7, 100)) {
+        QFile::remove(target);
+        return false;
+    }
+    onMain([this] { m_updater.CloseProgressForm(); });
+    onMain([this, target] { m_updater.InstallDownload(target); });
+    return true;
+}

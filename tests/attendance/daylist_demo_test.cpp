@@ -1,0 +1,128 @@
+// The day list on the demo provider with today's demo check-ins, drawn offscreen. With
+// MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept as docs/attendance-<name>.png.
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "attendance/followup/followup_checkin_dlg.h"
+#include "attendance/history/service_details_dlg.h"
+#include "attendance/history/visit_history_dlg.h"
+#include "attendance/remarks/remarks_dialog.h"
+#include "components/panels/chevron_panel.h"
+#include "data/dataset/dataset.h"
+#include "data/session/global_lookup.h"
+#include "daylist_test_support.h"
+#include "reports/run/zorv_dev_report.h"
+#include "support/server_clock.h"
+#include "support/text.h"
+
+namespace {
+
+class DayListDemo : public AttendanceTest {
+public:
+    static void SetUpTestSuite()
+    {
+        AttendanceTest::SetUpTestSuite();
+        // The demo's rows that depend on today follow the test's day.
+        SetServerClock(db(), QDateTime(Today(), QTime(10, 0)));
+        loadDemo();
+        loadScript(S("demo-daily.d/45-daylist.sql"));
+        SetServerClock(db(), QDateTime());
+    }
+
+protected:
+    void SetUp() override
+    {
+        AttendanceTest::SetUp();
+        window->signaturesOn = true;
+        lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+        ASSERT_TRUE(lookup->LoadAll()) << lookup->lastError().toStdString();
+    }
+    void TearDown() override
+    {
+        lookup.reset();
+        AttendanceTest::TearDown();
+    }
+
+    std::unique_ptr<TFRAME_TAGESLISTE> open()
+    {
+        auto list = std::make_unique<TFRAME_TAGESLISTE>(nullptr);
+        list->AfterConstruction();
+        return list;
+    }
+
+    static bool picture(QWidget& widget, const char* name, const QSize& size)
+    {
+        return DocsPicture(widget, S("attendance-") + S(name), size);
+    }
+
+    std::unique_ptr<TDM_GlobalLookup> lookup;
+};
+
+QString pdfText(const QString& file)
+{
+    QProcess process;
+    process.start(S("pdftotext"), {S("-layout"), file, S("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(DayListDemo, TodaysCheckInsWithTheirDetailsAndDialogs)
+{
+    auto list = open();
+    Dataset& rows = list->ClientDataSet_Tagesliste();
+    // Nine rows: the absences are not listed, the customer who came back has two.
+    EXPECT_EQ(rows.recordCount(), 9);
+    ASSERT_TRUE(rows.locate(S("Kunde"), S("Lehmann, Sophie")));
+    EXPECT_EQ(rows.fieldByName(S("BereichAnz")).asString(), S("R (48), Karte(7,7)"));
+    EXPECT_EQ(rows.fieldByName(S("DS_Display")).asInteger(), 1);
+    ASSERT_TRUE(rows.locate(S("Kunde"), S("Hartmann, Jürgen")));
+    EXPECT_EQ(rows.fieldByName(S("BereichAnz")).asString(), S("PT (9,5)"));
+    ASSERT_TRUE(rows.locate(S("Kunde"), S("Vogel, Brigitte")));
+    EXPECT_EQ(list->DetailsText(), S("Versichertendaten gültig bis 31.12.2024|Ackerstraße 40|10115 Berlin"));
+    EXPECT_EQ(list->ClientDataSet_Bemerkungen().recordCount(), 2);
+    EXPECT_TRUE(picture(*list, "daylist", QSize(1180, 720)));
+
+    // The built-in report of the list.
+    ASSERT_TRUE(list->CanPrint());
+    ZorvDevReport* report = nullptr;
+    for (ZorvDevReport* r : list->Reports().Reports()) {
+        if (r && r->ReportName == S("Tagesliste"))
+            report = r;
+    }
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(list->GetReportParams(*report));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("tagesliste.pdf"));
+    report->ExportPdf(pdf);
+    list->ReportFinished();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(S("Tagesliste - Donnerstag, den 12.03.2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("Frau Vogel, Brigitte")));
+    EXPECT_TRUE(text.contains(S("Kunden in der Liste: 9")));
+
+    TForm_Kunde_Bemerkungen remarks;
+    remarks.LoadBemerkungen(S("KN00000451"), 1);
+    EXPECT_EQ(remarks.ClientDataSet_Bemerkungen().recordCount(), 5);
+    EXPECT_TRUE(picture(remarks, "remarks", QSize(560, 520)));
+
+    TForm_Besuchshistorie history(nullptr, S("KN00000451"), 1);
+    ASSERT_TRUE(history.LoadHistory());
+    EXPECT_EQ(history.ADOQueryTL().recordCount(), 4);
+    EXPECT_TRUE(picture(history, "history", QSize(560, 300)));
+
+    TForm_RezeptDetails details;
+    ASSERT_TRUE(details.LoadDetails(S("Vogel, Brigitte"), S("RR00000451"), 1, 1));
+    EXPECT_EQ(details.ClientDataSet_Details().recordCount(), 5);
+    EXPECT_TRUE(picture(details, "prescription-details", QSize(520, 340)));
+
+    TForm_DLG_FolgekursCheckIn followUp;
+    ASSERT_TRUE(followUp.LoadFolgekurse(1, QTime(8, 0), Today()));
+    ASSERT_EQ(followUp.ClientDataSet_FolgeKurs().recordCount(), 1);
+    EXPECT_EQ(followUp.ClientDataSet_FolgeKurs().fieldByName(S("Kunde")).asString(), S("Vogel, Brigitte"));
+    EXPECT_TRUE(picture(followUp, "followup", QSize(460, 220)));
+}
+
+} // namespace

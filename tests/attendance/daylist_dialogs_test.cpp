@@ -1,0 +1,154 @@
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "attendance/common/attendance_session.h"
+#include "attendance/followup/followup_checkin_dlg.h"
+#include "attendance/history/service_details_dlg.h"
+#include "attendance/history/visit_history_dlg.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "daylist_test_support.h"
+#include "support/text.h"
+
+namespace {
+
+QStringList texts(const Dataset& d, const QString& fields)
+{
+    return DatasetTexts(d, fields);
+}
+
+using VisitDialogs = DayListTest;
+
+TEST_F(VisitDialogs, HistoryListsAttendedVisitsNewestFirst)
+{
+    exec(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, DurchfuehrungProWoche) "
+           "VALUES ('FR00000005', 1, 'KN00000001', 2, 24, 1)"));
+    visit(S("BV00000020"), S("FR00000005"), S("09:00:00"), 2);
+    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Umkleide_ID, Schrank_ID, Ende) VALUES "
+           "('BV00000001', 1, 'D', '21', '18:10:00')"));
+    TForm_Besuchshistorie history(nullptr, S("KN00000001"), 1);
+    ASSERT_TRUE(history.LoadHistory());
+    // Rehabilitation sport before functional training before the contract's services; the
+    // absence of the day is left out.
+    EXPECT_EQ(texts(history.ADOQueryTL(), S("LfdNr|Datum|KW|Wochentag|Beginn|BereichAnz|Ende")),
+              (QStringList{S("3|12.03.2026|11|Do|09:00|R (48), Fkt (23), Gerätetraining (2. TN), Sauna (2. TN)|"),
+                           S("2|11.03.2026|11|Mi|18:00|Gerätetraining (1. TN), Sauna (1. TN)|"),
+                           S("1|11.03.2026|11|Mi|17:00|R (49)|18:10")}));
+
+    exec(S("RENAME TABLE tab_rezepte_pt TO tab_rezepte_pt_weg"));
+    TForm_Besuchshistorie broken(nullptr, S("KN00000001"), 1);
+    EXPECT_FALSE(broken.LoadHistory());
+    exec(S("RENAME TABLE tab_rezepte_pt_weg TO tab_rezepte_pt"));
+    EXPECT_TRUE(dialogs->wasShown(S("Fehler beim Laden der Besuchshistorie")));
+}
+
+TEST_F(VisitDialogs, PrescriptionDetailsWeekByWeekWithAbsences)
+{
+    exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+           "('BV00000030', 1, 'RR00000001', '2026-03-02 17:00:00', 2)"));
+    TForm_RezeptDetails details;
+    ASSERT_TRUE(details.LoadDetails(S("Müller, Anna"), S("RR00000001"), 1, 1));
+    EXPECT_EQ(details.windowTitle(), S("Müller, Anna - Details zum Rezept"));
+    EXPECT_EQ(texts(details.ClientDataSet_Details(), S("TN|AnzeigeDatum|AnzeigeKW|Wochentag|Uhrzeit")),
+              (QStringList{S("4|11.03.2026|11|Mittwoch|17:00"), S("3|12.03.2026||Donnerstag|09:00"),
+                           S("2|12.03.2026||Donnerstag|09:05"), S("1|02.03.2026|10|Montag|17:00")}));
+    EXPECT_EQ(details.findChild<QLabel*>(S("Label_GueltigBis"))->text(), S("04.01.2027"));
+    EXPECT_FALSE(details.findChild<QWidget*>(S("Panel_HM1"))->isVisibleTo(&details));
+
+    TForm_RezeptDetails contract;
+    ASSERT_TRUE(contract.LoadDetails(S("Müller, Anna"), S("VG00000004"), 6, 1));
+    EXPECT_EQ(contract.windowTitle(), S("Müller, Anna - Details zum Vertrag"));
+    EXPECT_EQ(contract.findChild<QLabel*>(S("Label_ADatum_Titel"))->text(), S("Vertragsabschluss"));
+    EXPECT_EQ(contract.findChild<QLabel*>(S("Label_ADatum"))->text(), S("02.01.2026"));
+
+    TForm_RezeptDetails none;
+    EXPECT_FALSE(none.LoadDetails(S("Müller, Anna"), QString(), 1, 1));
+    EXPECT_TRUE(dialogs->wasShown(S("interner Fehler")));
+}
+
+class FollowUp : public DayListTest {
+protected:
+    void SetUp() override
+    {
+        DayListTest::SetUp();
+        // Thursdays 08:00, 09:00, 10:30 and 12:00 and a daily course at 11:00.
+        exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) VALUES "
+               "('KL00000001', 1, 'Rücken', '2026-01-01', 12)"));
+        exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
+               "SerieIntervall) VALUES ('TM00000001', 'KL00000001', 1, '2026-01-08', 540, 585, 2), "
+               "('TM00000002', 'KL00000001', 1, '2026-01-08', 630, 675, 2), "
+               "('TM00000003', 'KL00000001', 1, '2026-01-08', 660, 705, 1), "
+               "('TM00000004', 'KL00000001', 1, '2026-01-01', 480, 525, 2), "
+               "('TM00000005', 'KL00000001', 1, '2026-01-08', 720, 765, 2)"));
+        // A functional-training prescription of the older form: no recommended weekly count.
+        exec(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, EmpfAnzProWoche, "
+               "DurchfuehrungProWoche) VALUES ('FR00000007', 1, 'KN00000003', 2, 24, 0, 3), "
+               "('RR00000008', 1, 'KN00000004', 1, 50, 1, 0)"));
+        visit(S("BV00000031"), S("FR00000007"), S("08:00:00"), 2);
+        visit(S("BV00000032"), S("RR00000008"), S("09:00:00"), 2);
+        exec(S("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID) VALUES "
+               "('BV00000011', 1, 'TM00000001'), ('BV00000012', 1, 'TM00000001'), ('BV00000031', 1, 'TM00000004'), "
+               "('BV00000032', 1, 'TM00000001')"));
+        exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
+               "('RR00000001', 1, 'TM00000001', '2026-01-01', NULL), ('RR00000001', 1, 'TM00000002', '2026-01-01', "
+               "NULL), ('RR00000001', 1, 'TM00000003', '2026-01-01', NULL), ('RR00000001', 1, 'TM00000004', "
+               "'2026-01-01', NULL), ('VG00000004', 1, 'TM00000002', '2026-01-01', NULL), "
+               "('FR00000007', 1, 'TM00000002', '2026-01-01', NULL), ('FR00000002', 1, 'TM00000002', '2026-01-01', "
+               "NULL), ('RR00000008', 1, 'TM00000002', '2026-01-01', NULL), "
+               "('VG00000004', 1, 'TM00000005', '2026-01-01', '2026-03-11')"));
+    }
+};
+
+TEST_F(FollowUp, ListsWhoStaysForALaterCourseOfTheDay)
+{
+    TForm_DLG_FolgekursCheckIn dialog;
+    ASSERT_TRUE(dialog.LoadFolgekurse(1, QTime(9, 0), Today()));
+    // Not: a series already visited today, one starting before, a daily one, a prescription
+    // seen once a week, a functional training used up this week, visits without a series, an
+    // ended assignment.
+    EXPECT_EQ(texts(dialog.ClientDataSet_FolgeKurs(), S("SEL|Kunde|RKV_ID|Serien_ID|VRE")),
+              (QStringList{S("1|Fischer, Lena|FR00000007|TM00000002|2"), S("1|Müller, Anna|RR00000001|TM00000002|48"),
+                           S("1|Müller, Anna|VG00000004|TM00000002|1")}));
+    ASSERT_TRUE(dialog.LoadFolgekurse(1, QTime(10, 30), Today()));
+    EXPECT_TRUE(dialog.ClientDataSet_FolgeKurs().isEmpty()) << "a course at that very minute has begun";
+}
+
+TEST_F(FollowUp, ChecksInTheTickedAndNamesWhoCouldNotBeWritten)
+{
+    exec(S("CREATE TRIGGER fail_contract_visit BEFORE INSERT ON tab_besuchsverlauf FOR EACH ROW "
+           "IF NEW.RKV_ID = 'VG00000004' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'; END IF"));
+    TForm_DLG_FolgekursCheckIn dialog;
+    ASSERT_TRUE(dialog.LoadFolgekurse(1, QTime(9, 0), Today()));
+    dialog.ClientDataSet_FolgeKurs().first();
+    dialog.ToggleSelected();
+    dialog.CheckIn();
+    exec(S("DROP TRIGGER fail_contract_visit"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(
+        dialogs->wasShown(S("Folgende Teilnehmer konnten nicht im Folgekurs eingecheckt werden:\nMüller, Anna")));
+    EXPECT_EQ(text(S("SELECT CONCAT_WS('/', v.RKV_ID, v.Datum, v.Leistung, d.Serien_ID) FROM tab_besuchsverlauf v "
+                     "INNER JOIN tab_besuchsverlauf_details d ON d.Verlauf_ID = v.Verlauf_ID AND d.Standort_ID = "
+                     "v.StandortID WHERE d.Serien_ID = 'TM00000002'")),
+              S("RR00000001/2026-03-12 10:30:00/2/TM00000002"));
+}
+
+TEST_F(FollowUp, TheDayListOffersItForItsRow)
+{
+    auto list = open();
+    int shown = 0;
+    AttendanceSession::SetDialogRunner([&shown](QDialog& dialog) {
+        auto& followUp = dynamic_cast<TForm_DLG_FolgekursCheckIn&>(dialog);
+        shown = followUp.ClientDataSet_FolgeKurs().recordCount();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(select(*list, S("Müller, Anna")));
+    list->FolgekursCheckIn();
+    EXPECT_EQ(shown, 3);
+    // The day before has no further course.
+    list->StepDay(-1);
+    list->FolgekursCheckIn();
+    EXPECT_TRUE(dialogs->wasShown(S("Keine Daten für den Folgekurs CheckIn verfügbar!")));
+}
+
+} // namespace
