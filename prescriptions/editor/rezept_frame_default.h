@@ -240,6 +240,8 @@ protected:
     void BindPicker(TZorvDevDbDateTimePicker* picker, const QString& fieldName);
     // Enables or disables every data control by the correction rule of the loaded row.
     void ApplyKorrigiertState();
+    // After the row was written: recount, release the lock, load the row again.
+    void AfterRezeptPosted();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -265,7 +267,6 @@ private:
     void PageChanged(int index);
     bool WriteRezeptRow(Dataset& rezept);
     bool ReadIstFertigFromDatabase();
-    void AfterRezeptPosted();
     bool MayChangeKorrigiert() const;
 
     // attendance list (rezept_frame_visits.cpp)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +18,7 @@
 
 class QSize;
 class QWidget;
+class TFRAME_DEFAULT;
 
 // What the attendance screens ask of the main window, without one: the user, the opened
 // locations, ids, locks and the server clock on the program's own connection, and the
@@ -55,6 +57,9 @@ protected:
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
     QString text(const QString& sql) { return db().scalar(sql).toString(); }
     void grantDelete(bool admin, bool visits, bool remarks);
+    // The demo provider as made on the day (its rows that depend on today follow it), with the
+    // named parts of db/demo-daily.d/.
+    static void loadDemoOn(const QDate& day, const QStringList& dailyParts);
 
     std::unique_ptr<AttendanceTestWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
@@ -63,6 +68,10 @@ protected:
 // Locations, users and groups, customers (one female, one male, one company), a place and the
 // contract model every attendance test may use.
 void StoreAttendanceBasics(DbConnection& db);
+
+// Runs the frame's report of that name into a PDF and answers its text (pdftotext -layout); empty
+// when the frame has no such report or its parameters refuse.
+QString PrintedText(TFRAME_DEFAULT& frame, const QString& reportName);
 
 // Draws the widget at the size offscreen; with MOVANTA_WRITE_SCREENSHOTS=1 keeps the picture as
 // docs/<name>.png. Answers whether it drew anything (and could keep it).

@@ -86,7 +86,7 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
     EXPECT_EQ(rowsOf(lookup.ADOQueryDienstleisterKonten(), {S("BK_ID"), S("Name_1"), S("Konto")}),
               QStringList({S("BK00000001|Movanta|BLZ 10010010 / KTO 1234567890")}));
     const QStringList iks = rowsOf(lookup.ADOQuery_IK_Nummern(), {S("IK_lfd"), S("IK_Nummer"), S("Beschreibung")});
-    ASSERT_EQ(iks.size(), 6);
+    ASSERT_EQ(iks.size(), 8);
     EXPECT_EQ(iks[0], S("0|| --- keine IK-Nummer zugewiesen --- "));
     EXPECT_EQ(rowsOf(lookup.ADOQuery_HMK_Rehakatalog(), {S("RehaPosNrLEFT")}),
               QStringList({S("6"), S("6"), S("7"), S("7"), S("6"), S("6"), S("6"), S("6"), S("7"), S("7")}));

@@ -47,20 +47,20 @@ TEST_F(BillingScreenshots, VerwaltungProvisionAndNotes)
     EXPECT_TRUE(verlauf.rowValue(4, verlauf.fieldByName(S("Aktion")))
                     .toString()
                     .startsWith(S("Bereitgestellt zur Abrechnung zum ")));
-    EXPECT_TRUE(Screenshot(*frame, "abrechnung-verwaltung", QSize(1100, 760)));
+    EXPECT_TRUE(picture(*frame, "abrechnung-verwaltung", QSize(1100, 760)));
 
     TFORM_Dlg_VO_Bereitstellung provision;
     provision.SetArDatum(QDate::currentDate().addDays(-1));
     ASSERT_TRUE(provision.Frame_AR_Verlauf()->SetKey(S("RR00003106"), 1));
     ASSERT_TRUE(provision.Frame_AR_Verlauf()->LoadHistory());
-    EXPECT_TRUE(Screenshot(provision, "bereitstellung", QSize(640, 470)));
+    EXPECT_TRUE(picture(provision, "bereitstellung", QSize(640, 470)));
     EXPECT_EQ(provision.Label_TN_AR()->text(), S("18"));
 
     TForm_DLG_AR_Zusatzinfos notes(nullptr, S("KN00000013"), 1, S("RR00003101"));
     notes.LoadList();
     notes.CheckBox_Aktuelle()->click();
     EXPECT_EQ(notes.ADOQuery_Zusatzinfos().recordCount(), 3) << "the location's, the customer's and its own";
-    EXPECT_TRUE(Screenshot(notes, "zusatzinfos", QSize(760, 560)));
+    EXPECT_TRUE(picture(notes, "zusatzinfos", QSize(760, 560)));
 }
 
 TEST_F(BillingScreenshots, OverviewAndStatistics)
@@ -70,7 +70,7 @@ TEST_F(BillingScreenshots, OverviewAndStatistics)
     overview.ComboBox_Filter_Verordnungen()->setCurrentIndex(vfAlle);
     Q_EMIT overview.ComboBox_Filter_Verordnungen()->activated(vfAlle);
     EXPECT_GE(overview.ADOQuery_Verordnungen().recordCount(), 10);
-    EXPECT_TRUE(Screenshot(overview, "uebersicht", QSize(1280, 720)));
+    EXPECT_TRUE(picture(overview, "uebersicht", QSize(1280, 720)));
     overview.ComboBox_Filter_Verordnungen()->setCurrentIndex(vfAbgelaufenOhneTN);
     Q_EMIT overview.ComboBox_Filter_Verordnungen()->activated(vfAbgelaufenOhneTN);
     EXPECT_TRUE(overview.ADOQuery_Verordnungen().locate(S("Rezept_ID"), S("FR00003105")));
@@ -85,5 +85,5 @@ TEST_F(BillingScreenshots, OverviewAndStatistics)
     statistics.CheckBox_OhneZeit()->click();
     statistics.CheckBox_AlleStandorte()->click();
     EXPECT_GE(statistics.ADOQuery_Statistik().recordCount(), 25);
-    EXPECT_TRUE(Screenshot(statistics, "statistik", QSize(1200, 700)));
+    EXPECT_TRUE(picture(statistics, "statistik", QSize(1200, 700)));
 }

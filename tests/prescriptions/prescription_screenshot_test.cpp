@@ -17,6 +17,7 @@
 #include "prescriptions/dialogs/rezept_duplikation_dlg.h"
 #include "prescriptions/dialogs/simulverlauf_dlg.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
+#include "prescriptions/prescriptions_library.h"
 #include "prescriptions_test_support.h"
 #include "shell/signatures/signature_viewer.h"
 
@@ -43,7 +44,7 @@ TEST_F(PrescriptionScreenshots, TheDemoRehasportPrescriptionPageByPage)
         {1, "empfohlener-rehasport"}, {3, "kostenuebernahme"}, {4, "rezeptverlauf"}, {5, "verwaltung"}};
     for (const auto& [tab, name] : pages) {
         frame->TabSet_Rezept()->SetTabIndex(tab);
-        EXPECT_TRUE(Screenshot(*frame, name, QSize(1100, 760))) << name;
+        EXPECT_TRUE(picture(*frame, name, QSize(1100, 760))) << name;
     }
     // The list of the demo: both pseudo rows, billed and open visits, a Sunday, signatures.
     Dataset& list = frame->ClientDataSet_Rezeptverlauf();
@@ -62,7 +63,7 @@ TEST_F(PrescriptionScreenshots, TheDemoRehasportPrescriptionPageByPage)
 
     TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer;
     ASSERT_TRUE(ShowVisitSignature(viewer, S("BV00000320"), 1, S("Arnold, Albert")));
-    EXPECT_TRUE(Screenshot(viewer, "signatur-viewer", QSize(520, 340)));
+    EXPECT_TRUE(picture(viewer, "signatur-viewer", QSize(520, 340)));
 }
 
 // RR00000361 of the demo: 120 units, 37 attended, billed up to 31.03.2025; FR00000362 with a
@@ -81,17 +82,17 @@ TEST_F(PrescriptionScreenshots, TheFiveDialogsOnTheDemoProvider)
     ASSERT_GE(doctor, 0);
     created.DBLookupComboBox_Arzt()->setCurrentIndex(doctor);
     created.DBEdit_Datum()->setText(S("10.06.25"));
-    EXPECT_TRUE(Screenshot(created, "neues-rezept", QSize(460, 330)));
+    EXPECT_TRUE(picture(created, "neues-rezept", QSize(460, 330)));
 
     TFORM_DLG_Rezeptduplikation copy;
     ASSERT_TRUE(copy.LoadSource(S("RR00000361"), 1, 1, S("Iwanow, Igor")));
     EXPECT_EQ(copy.findChild<QLabel*>(S("DBText_Anzahl"))->text(), S("83"));
-    EXPECT_TRUE(Screenshot(copy, "duplikation", QSize(420, 250)));
+    EXPECT_TRUE(picture(copy, "duplikation", QSize(420, 250)));
 
     TFORM_DLG_BELEGNUMMER_DRUCK receipt;
     receipt.LoadRezept(S("RR00000361"), 1);
     EXPECT_EQ(receipt.Label_Belegnummer()->text(), BuildBelegnummer(S("260000011"), S("RR00000361"), 1));
-    EXPECT_TRUE(Screenshot(receipt, "belegnummer", QSize(440, 170)));
+    EXPECT_TRUE(picture(receipt, "belegnummer", QSize(440, 170)));
 
     TFORM_DLG_REHAVERLAUF_EDIT keyboard;
     keyboard.Prepare({S("RR00000361"), 1, 120, true, true, QDate(2025, 1, 6), true, 2, QDate(), QDate(2025, 3, 31)});
@@ -102,12 +103,12 @@ TEST_F(PrescriptionScreenshots, TheFiveDialogsOnTheDemoProvider)
     ASSERT_TRUE(keyboard.KeepEntry());
     ASSERT_TRUE(keyboard.SetEditMode());
     ASSERT_TRUE(keyboard.ClientDataSet_Besuchsverlauf().locate(S("Bemerkung"), S("nachgetragen")));
-    EXPECT_TRUE(Screenshot(keyboard, "tastaturerfassung", QSize(620, 560)));
+    EXPECT_TRUE(picture(keyboard, "tastaturerfassung", QSize(620, 560)));
 
     TFORM_DLG_SIMULVERLAUF calendar;
     ASSERT_TRUE(calendar.LoadPrescription(S("1"), S("RR00000361")));
     EXPECT_TRUE(calendar.AddDay(S("02.06.2025")));
     EXPECT_TRUE(calendar.AddDay(S("05.06.2025")));
     EXPECT_EQ(calendar.PanelText(4), S("VRE: 81 / 120"));
-    EXPECT_TRUE(Screenshot(calendar, "schnellerfassung", QSize(780, 800)));
+    EXPECT_TRUE(picture(calendar, "schnellerfassung", QSize(780, 800)));
 }

@@ -1,8 +1,9 @@
 #include "prescriptions_test_support.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 #include "customers/kvk/kvk_rows.h"
 #include "data/core/db_connection.h"
@@ -185,7 +186,7 @@ void PrescriptionDemoTest::TearDown()
     DbConnection::setMain(&db());
 }
 
-bool PrescriptionDemoTest::Screenshot(QWidget& widget, const char* name, const QSize& size)
+bool PrescriptionDemoTest::picture(QWidget& widget, const char* name, const QSize& size)
 {
     widget.show();
     widget.resize(size);
@@ -194,8 +195,6 @@ bool PrescriptionDemoTest::Screenshot(QWidget& widget, const char* name, const Q
     const QImage image = widget.grab().toImage();
     if (image.isNull() || image.size() != size)
         return false;
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-        return image.save(
-            QDir(SourceDir()).filePath(QStringLiteral("docs/prescriptions-%1.png").arg(QLatin1String(name))));
+    KeepScreenshot(image, QStringLiteral("prescriptions-%1.png").arg(QLatin1String(name)));
     return true;
 }

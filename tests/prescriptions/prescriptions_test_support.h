@@ -99,24 +99,6 @@ protected:
 // Rows of the fixture every prescription test starts from.
 void StorePrescriptionFixture(DbConnection& db);
 
-// The demo provider (db/demo.sql, db/demo.d) once per suite and the program's window at Mitte with
-// digital signatures on, its server clock at DemoClock().
-class PrescriptionDemoTest : public DbTest {
-public:
-    static void SetUpTestSuite();
-
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    // The server time the screens see; rows the demo dates from today keep the real day.
-    virtual QDateTime DemoClock() const { return QDateTime(QDate(2025, 6, 12), QTime(10, 0)); }
-    // Draws the widget at the size and, with MOVANTA_WRITE_SCREENSHOTS=1, keeps the picture as
-    // docs/prescriptions-<name>.png; answers whether it drew anything.
-    static bool Screenshot(QWidget& widget, const char* name, const QSize& size);
-
-    std::unique_ptr<PrescriptionTestWindow> window;
-};
-
 template <class T> T* PrescriptionTest::open(const QString& rezeptId, int kind, const QString& kundenId)
 {
     if (kind == 0)
@@ -127,3 +109,21 @@ template <class T> T* PrescriptionTest::open(const QString& rezeptId, int kind, 
     frame->LoadRezept(kundenId, QStringLiteral("1"), kind, rezeptId);
     return dynamic_cast<T*>(frame);
 }
+
+// A suite on the demo provider (db/demo.sql and db/demo.d) at Mitte, clock 12.06.2025 10:00,
+// digital signatures on; the pictures of the prescription frames come from here.
+class PrescriptionDemoTest : public DbTest {
+public:
+    static void SetUpTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The server time the screens see; rows the demo dates from today keep the real day.
+    virtual QDateTime DemoClock() const { return QDateTime(QDate(2025, 6, 12), QTime(10, 0)); }
+    // Draws the widget at the size; with MOVANTA_WRITE_SCREENSHOTS=1 the picture is kept as
+    // docs/prescriptions-<name>.png. Answers whether it drew anything of that size.
+    static bool picture(QWidget& widget, const char* name, const QSize& size);
+
+    std::unique_ptr<PrescriptionTestWindow> window;
+};
