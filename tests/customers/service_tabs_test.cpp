@@ -470,6 +470,15 @@ TEST_F(ServiceTabsTest, InsurerDataGoIntoThePrescription)
     EXPECT_EQ(rezept.fieldByName(S("KVK_ID")).asString(), S("KV00000002"));
     EXPECT_EQ(rezept.fieldByName(S("KassenNummer")).asString(), S("1234567"));
 
+    // Insurance-card data being typed on the card stay while another prescription opens.
+    Dataset& kvk = card->ClientDataSet_KVK();
+    kvk.edit();
+    kvk.fieldByName(S("VersichertenNr")).setValue(S("M333333333"));
+    ASSERT_TRUE(card->LoadKundeRKV(S("KN00000001"), S("FR00000002")));
+    EXPECT_EQ(kvk.state(), DatasetState::Edit);
+    EXPECT_EQ(kvk.fieldByName(S("VersichertenNr")).asString(), S("M333333333"));
+    kvk.cancel();
+
     // The action asks nothing, and only for a prescription that is not corrected.
     ASSERT_TRUE(card->LoadKundeRKV(S("KN00000001"), S("RR00000003")));
     Q_EMIT card->PopupMenu_Frame_Context()->aboutToShow();
