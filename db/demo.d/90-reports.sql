@@ -198,8 +198,9 @@ function Belegung(teilnehmer, maximal) {
 
 -- ---------------------------------------------------------------- reports of the tasks, documents, labels, catalogues and statistics
 -- Stored reports for the staff tasks, the documents overview, the labels, the insurers, the
--- remedies catalogue's templates, categories and prices, the rehabilitation fees and the course
--- statistics, for every location. Ids from RP00000905 on.
+-- remedies catalogue's templates, categories and prices, the rehabilitation fees, the course
+-- statistics, the staff card and the location card, for every location. Ids from RP00000905 on.
+-- The two cards' reports read the card's own datasets.
 INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID, Bearbeitungsdatum, Bearb_ID) VALUES
     ('RP00000905', 'Offene Aufgaben', 'Offene Aufgaben des Standorts nach Fälligkeit, überfällige gekennzeichnet', 'TFRAME_MA_Aufgaben', 0, '2025-01-02 08:00:00', 1),
     ('RP00000906', 'Dokumentenliste', 'Dokumente des Standorts nach Kunden mit Zuordnung und Archivstatus', 'TFRAME_Dokumentenuebersicht', 0, '2025-01-02 08:00:00', 1),
@@ -209,7 +210,9 @@ INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname,
     ('RP00000910', 'Abrechnungskategorien', 'Aktive Abrechnungskategorien mit den zugeordneten Krankenkassen', 'TFRAME_Heilmittelkatalog_KKListe', 0, '2025-01-02 08:00:00', 1),
     ('RP00000911', 'Heilmittel-Preisliste', 'Positionen der aktiven Abrechnungskategorien mit Preis, Zuzahlung und MAV', 'TFRAME_Heilmittelkatalog_KategorieListe', 0, '2025-01-02 08:00:00', 1),
     ('RP00000912', 'Vergütungen Rehasport und Funktionstraining', 'Geltende und angekündigte Vergütungen nach Katalog', 'TFRAME_HMK_REHA_FKT_UDF', 0, '2025-01-02 08:00:00', 1),
-    ('RP00000913', 'Kursbesuche je Termin', 'Teilnahmen, Krankmeldungen und Entschuldigungen je laufender Kursserie', 'TFRAME_Kursstatistik', 0, '2025-01-02 08:00:00', 1);
+    ('RP00000913', 'Kursbesuche je Termin', 'Teilnahmen, Krankmeldungen und Entschuldigungen je laufender Kursserie', 'TFRAME_Kursstatistik', 0, '2025-01-02 08:00:00', 1),
+    ('RP00000914', 'Mitarbeiterdatenblatt', 'Der Mitarbeiter der Karte mit Anschrift, Aufgaben und Kontaktdaten', 'TFRAME_DEFAULT_MITARBEITER_FORM', 0, '2025-01-02 08:00:00', 1),
+    ('RP00000915', 'Standortblatt', 'Der Standort der Karte mit seinen Bezeichnungen und den Benutzern, die dort arbeiten dürfen', 'TFRAME_Standort_ZorvDevCtrl', 0, '2025-01-02 08:00:00', 1);
 
 INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) VALUES
     ('RP00000905', 0, '<?xml version="1.0" encoding="UTF-8"?>
@@ -617,6 +620,91 @@ function Quote(teilnahmen, krank, entschuldigt) {
     </band>
     <band type="ReportSummary" name="ReportSummary1" height="30">
       <text name="Memo_Gesamt" left="0" top="8" width="699" height="20" font="Arial" size="9" bold="1" align="left" valign="center">Serien gesamt: [COUNT()], Teilnahmen gesamt: [SUM(Statistik.Teilnahmen)], Krankmeldungen: [SUM(Statistik.Krank)], Entschuldigungen: [SUM(Statistik.Entschuldigt)]</text>
+    </band>
+    <band type="PageFooter" name="PageFooter1" height="24">
+      <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>
+      <text name="Memo_Datum" left="0" top="4" width="300" height="18" font="Arial" size="7" italic="1" align="left" valign="center">Gedruckt am [Date]</text>
+      <text name="Memo_Seite" left="499" top="4" width="200" height="18" font="Arial" size="7" align="right" valign="center">Seite [Page] von [TotalPages]</text>
+    </band>
+  </page>
+</MovantaReport>
+'),
+    ('RP00000914', 0, '<?xml version="1.0" encoding="UTF-8"?>
+<MovantaReport version="1" name="Mitarbeiterdatenblatt" description="">
+  <script><![CDATA[GetReportData(Report, "Orte", "SELECT o.Ort_ID, o.PLZ, o.Ort FROM tab_orte o " +
+  "WHERE o.Ort_ID IN (SELECT m.Ort_ID FROM tab_mitarbeiter m)")
+function Geboren() {
+  if (!Mitarbeiter.Geburtsdatum) return ""
+  return FormatDate(Mitarbeiter.Geburtsdatum) + (Mitarbeiter.Geburtsort ? " in " + Mitarbeiter.Geburtsort : "")
+}
+]]></script>
+  <page name="Seite1" width="210" height="297" orientation="portrait" marginLeft="15" marginTop="12" marginRight="10" marginBottom="12">
+    <band type="ReportTitle" name="ReportTitle1" height="46">
+      <text name="Memo_Titel" left="0" top="0" width="699" height="30" font="Arial" size="15" bold="1" align="left" valign="center">Mitarbeiterdatenblatt</text>
+      <text name="Memo_Untertitel" left="0" top="30" width="699" height="16" font="Arial" size="8" italic="1" align="left" valign="center">Stand [Date]</text>
+    </band>
+    <band type="MasterData" name="MasterData_Mitarbeiter" height="168" dataset="Mitarbeiter">
+      <text name="Memo_Name" left="0" top="6" width="699" height="26" font="Arial" size="13" bold="1" align="left" valign="center" frame="b">[Mitarbeiter.Name_2], [Mitarbeiter.Name_1][IIF(Mitarbeiter.Namenszusatz, " " + Mitarbeiter.Namenszusatz, "")]</text>
+      <text name="Memo_L_Nr" left="0" top="40" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Mitarbeiternr.</text>
+      <text name="Memo_Nr" left="140" top="40" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Mitarbeiter.Mitarbeiter_ID]</text>
+      <text name="Memo_L_Position" left="0" top="58" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Position</text>
+      <text name="Memo_Position" left="140" top="58" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Mitarbeiter.Position]</text>
+      <text name="Memo_L_Abteilung" left="0" top="76" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Abteilung</text>
+      <text name="Memo_Abteilung" left="140" top="76" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Mitarbeiter.Abteilung]</text>
+      <text name="Memo_L_Geboren" left="0" top="94" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Geboren</text>
+      <text name="Memo_Geboren" left="140" top="94" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Geboren()]</text>
+      <text name="Memo_L_Kursleiter" left="0" top="112" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Kursleitung</text>
+      <text name="Memo_Kursleiter" left="140" top="112" width="559" height="18" font="Arial" size="9" align="left" valign="center">[IIF(Mitarbeiter.KursleiterFlag == 1, "leitet Kurse", "leitet keine Kurse")]</text>
+      <text name="Memo_L_Anschrift" left="0" top="140" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Anschrift</text>
+      <text name="Memo_Strasse" left="140" top="140" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Mitarbeiter.Strasse]</text>
+    </band>
+    <band type="DetailData" name="DetailData_Ort" dataset="Orte" master="MasterData_Mitarbeiter" masterFields="Ort_ID" detailFields="Ort_ID" height="26">
+      <text name="Memo_Ort" left="140" top="0" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Orte.PLZ] [Orte.Ort]</text>
+    </band>
+    <band type="DetailData" name="DetailData_Kontakte" dataset="Kontakte" master="MasterData_Mitarbeiter" masterFields="Mitarbeiter_ID" detailFields="KAM_ID" height="18" stretch="1">
+      <text name="Memo_Kontaktart" left="0" top="0" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">[Kontakte.Kontaktart]</text>
+      <text name="Memo_Kontakt" left="140" top="0" width="250" height="18" font="Arial" size="9" align="left" valign="center">[Kontakte.Kontakt]</text>
+      <text name="Memo_Bemerkung" left="390" top="0" width="309" height="18" font="Arial" size="9" italic="1" align="left" valign="center" wrap="1" stretch="1">[Kontakte.Bemerkungen]</text>
+    </band>
+    <band type="PageFooter" name="PageFooter1" height="24">
+      <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>
+      <text name="Memo_Datum" left="0" top="4" width="300" height="18" font="Arial" size="7" italic="1" align="left" valign="center">Gedruckt am [Date]</text>
+      <text name="Memo_Seite" left="499" top="4" width="200" height="18" font="Arial" size="7" align="right" valign="center">Seite [Page] von [TotalPages]</text>
+    </band>
+  </page>
+</MovantaReport>
+'),
+    ('RP00000915', 0, '<?xml version="1.0" encoding="UTF-8"?>
+<MovantaReport version="1" name="Standortblatt" description="">
+  <script><![CDATA[function Gueltig() {
+  if (!Benutzer.gueltig_von && !Benutzer.gueltig_bis) return "unbegrenzt"
+  return (Benutzer.gueltig_von ? "ab " + FormatDate(Benutzer.gueltig_von) : "") +
+    (Benutzer.gueltig_von && Benutzer.gueltig_bis ? " " : "") +
+    (Benutzer.gueltig_bis ? "bis " + FormatDate(Benutzer.gueltig_bis) : "")
+}
+function Rolle() {
+  return Benutzer.Supervisor == 1 ? "Supervisor (alle Standorte)" : Benutzer.istAdmin == 1 ? "Administrator" : "Benutzer"
+}
+]]></script>
+  <page name="Seite1" width="210" height="297" orientation="portrait" marginLeft="15" marginTop="12" marginRight="10" marginBottom="12">
+    <band type="ReportTitle" name="ReportTitle1" height="46">
+      <text name="Memo_Titel" left="0" top="0" width="699" height="30" font="Arial" size="15" bold="1" align="left" valign="center">Standortblatt</text>
+      <text name="Memo_Untertitel" left="0" top="30" width="699" height="16" font="Arial" size="8" italic="1" align="left" valign="center">Stand [Date]</text>
+    </band>
+    <band type="MasterData" name="MasterData_Standort" height="110" dataset="Standort">
+      <text name="Memo_Name" left="0" top="6" width="699" height="26" font="Arial" size="13" bold="1" align="left" valign="center" frame="b">[Standort.Standort_ID] - [Standort.Bezeichnung]</text>
+      <text name="Memo_L_Kurz" left="0" top="40" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Kurzbezeichnung</text>
+      <text name="Memo_Kurz" left="140" top="40" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Standort.BezeichnungKurz]</text>
+      <text name="Memo_L_Lang" left="0" top="58" width="140" height="18" font="Arial" size="9" bold="1" align="left" valign="center">Langbezeichnung</text>
+      <text name="Memo_Lang" left="140" top="58" width="559" height="18" font="Arial" size="9" align="left" valign="center">[Standort.BezeichnungLang]</text>
+      <text name="Memo_L_Benutzer" left="0" top="88" width="699" height="20" font="Arial" size="10" bold="1" align="left" valign="center">Benutzer, die an diesem Standort arbeiten dürfen</text>
+    </band>
+    <band type="MasterData" name="MasterData_Benutzer" height="18" dataset="Benutzer">
+      <text name="Memo_Benutzername" left="0" top="0" width="120" height="18" font="Arial" size="8" align="left" valign="center">[Benutzer.Benutzername]</text>
+      <text name="Memo_Benutzer" left="120" top="0" width="200" height="18" font="Arial" size="8" align="left" valign="center">[Benutzer.Nachname], [Benutzer.Vorname]</text>
+      <text name="Memo_Rolle" left="320" top="0" width="160" height="18" font="Arial" size="8" align="left" valign="center">[Rolle()]</text>
+      <text name="Memo_Gueltig" left="480" top="0" width="150" height="18" font="Arial" size="8" align="left" valign="center">[Gueltig()]</text>
+      <text name="Memo_Gesperrt" left="630" top="0" width="69" height="18" font="Arial" size="8" bold="1" align="left" valign="center">[IIF(Benutzer.gesperrt == 1, "gesperrt", "")]</text>
     </band>
     <band type="PageFooter" name="PageFooter1" height="24">
       <line name="Line_Fuss" left="0" top="0" width="699" height="0"/>

@@ -50,8 +50,10 @@ TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
     CapturedOutput output;
     PresetDialogs dialogs;
     for (size_t i = 0; i < stored.rows.size(); ++i) {
-        // The user list's report reads the list itself; the user list's own test runs it.
-        if (stored.value(i, S("FrameClassname")).toString() == S("TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users"))
+        // These reports read the frame's own datasets; the frames' own tests run them.
+        static const QStringList ownData{S("TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users"),
+                                         S("TFRAME_DEFAULT_MITARBEITER_FORM"), S("TFRAME_Standort_ZorvDevCtrl")};
+        if (ownData.contains(stored.value(i, S("FrameClassname")).toString()))
             continue;
         StubReportFrame frame(stored.value(i, S("FrameClassname")).toString(), 1);
         ASSERT_TRUE(frame.Reports().CanPrint());
