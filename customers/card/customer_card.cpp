@@ -104,6 +104,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     m_master->TabSet_Kurse->addTab(QStringLiteral("Kurstermine und Kursanwesenheit"));
     m_master->TabSet_Kurse->setCurrentIndex(0);
     SetupListSheets();
+    BuildMenus();
     ApplyTabVisibility(QStringLiteral("Stammdaten"));
     UpdateButtonImages();
     AddCustomerReport(*this, QStringLiteral("kundenstammblatt.xml"));
@@ -342,7 +343,8 @@ QWidget* TFRAME_Kundenstammdaten_ZorvDevCtrl::Sheet(const QString& caption) cons
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::ContextMenuOpening()
 {
-    // The prescription, contract, document and course entries come with their tabs.
+    if (m_rezeptTabs)
+        UpdateServiceTabActions();
 }
 
 // ---- loading
@@ -379,6 +381,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
                 SetBemerkungenIndicator(m_counters.remarks);
             }
             UpdateCaption();
+            RefreshKundeKompakt();
         }
     } catch (const AbortOperation&) {
     } catch (const DataError& error) {
@@ -386,11 +389,6 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
     }
     Action(QStringLiteral("Action_Write_Kundenkarte"))->setProperty("ImageIndex", m_newKunde ? 12 : 11);
     return loaded;
-}
-
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRKV(const QString& kundenId, const QString&)
-{
-    return LoadKunde(kundenId);
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kundenId)
@@ -556,6 +554,8 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKundeMasterDetailData()
             return false;
         if (!SaveKontakt())
             return false;
+        if (!SaveAllRezepte() || !SaveAllVertraege())
+            return false;
         for (CustomerCardTab* tab : CustomerCardTabs()) {
             if (!tab->SaveAll(*this))
                 return false;
@@ -574,6 +574,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
 {
     if (!DataChanged())
         return;
+    CancelAllRezepte();
+    CancelAllVertraege();
     for (CustomerCardTab* tab : CustomerCardTabs())
         tab->CancelAll(*this);
     const bool wasInsert = m_kunde->state() == DatasetState::Insert;
@@ -732,6 +734,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanPrint()
         return false;
     AddReportDataSet(QStringLiteral("Kundendaten"), m_kunde);
     AddListReportDataSets();
+    AddServiceTabReports();
     return true;
 }
 

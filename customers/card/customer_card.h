@@ -5,13 +5,18 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "customers/card/card_state.h"
+#include "customers/interfaces/contract_tabs.h"
 #include "customers/record/anamnesis_store.h"
+#include "customers/services/prescription_tabs.h"
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
 #include "shell/navigation/frame_interfaces.h"
 
+class CardTabHost;
+class TFRAME_Kunde_Kompakt;
 class CustomerAnamnesisSheet;
 class CustomerContractsOverview;
 class CustomerCoursesPages;
@@ -22,6 +27,7 @@ class Dataset;
 class DatasetModel;
 class FieldLink;
 class QAction;
+class QGridLayout;
 class QStackedWidget;
 class QTabBar;
 class QWidget;
@@ -36,7 +42,10 @@ class CustomerBankPage;
 // The customer card: one customer with everything that belongs to the customer, as sheets of
 // one screen. One card per open customer and location, named "FRAME_KundenstammdatenEx_" + id;
 // the id "0" opens an empty card for a new customer.
-class TFRAME_Kundenstammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl, public CustomerCardFrame {
+class TFRAME_Kundenstammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl,
+                                            public CustomerCardFrame,
+                                            public PrescriptionFrameOwner,
+                                            public ContractFrameOwner {
     Q_OBJECT
     Q_INTERFACES(CustomerCardFrame)
 public:
@@ -50,7 +59,8 @@ public:
     // ---- loading
     // Loads a customer, or prepares a new one for an empty id or "0"; false when loading failed.
     bool LoadKunde(const QString& kundenId) override;
-    // LoadKunde; the tab of the prescription or contract comes with the area that adds it.
+    // LoadKunde, then the prescription ("RR", "FR", "PR", "ER") or contract ("VG") as a tab; the
+    // answer is that of opening the tab. An id that is no record key raises "Ungültiger Key: ".
     bool LoadKundeRKV(const QString& kundenId, const QString& rkvId) override;
     // Each file goes through the document dialog, one after the other.
     void FilesDropped(const QStringList& paths) override;
@@ -111,10 +121,7 @@ public:
     // Both prescription lists, both contract lists; false when they could not be read.
     bool LoadKundeRezepte(const QString& kundenId);
     bool LoadKundeVertraege(const QString& kundenId);
-    // A prescription or contract as a tab of its sheet. The tabs come with the prescription and
-    // contract frames; until then nothing opens and the answer is false.
-    bool OpenRezeptFrame(const QString& kundenId, const QString& rezeptId, int formVersion, int rezeptArtId);
-    bool OpenVertragFrame(const QString& kundenId, const QString& vertragId);
+    // Reactivation, contract deletion and course assignments: the overview pages.
     // Sets a finished prescription open again (administrators only); true when one row changed.
     bool ReaktiviereRezept(const QString& rezeptId, int rezeptArtId);
     void DeleteVertrag(Dataset& list);
@@ -129,6 +136,55 @@ public:
     CustomerPrescriptionsOverview* RezeptUebersicht() const { return m_rezepte; }
     CustomerContractsOverview* VertragUebersicht() const { return m_vertraege; }
     CustomerCoursesPages* Kurse() const { return m_kurse; }
+
+    // ---- prescription and contract tabs (customer_card_tabs.cpp)
+    // A prescription or contract as a tab of its sheet (a second request selects the open tab);
+    // true when the tab is shown. Nothing opens on a new customer, without an installed frame
+    // factory, or for a rehabilitation prescription of an unknown form version (told to the user).
+    bool OpenRezeptFrame(const QString& kundenId, const QString& rezeptId, int formVersion, int rezeptArtId);
+    bool OpenVertragFrame(const QString& kundenId, const QString& vertragId);
+    // The open tab's frame of the id, or of the selected tab; nullptr for none.
+    PrescriptionFrame* RezeptFrame(const QString& rezeptId) const;
+    PrescriptionFrame* ActiveRezeptFrame() const;
+    ContractFrame* VertragFrame(const QString& vertragId) const;
+    ContractFrame* ActiveVertragFrame() const;
+    CardTabHost& RezeptTabs() const { return *m_rezeptTabs; }
+    CardTabHost& VertragTabs() const { return *m_vertragTabs; }
+    // The insurer of the current insurance-card row into the prescription record (after the
+    // question with `ask`); the record is left in edit and saved with the prescription.
+    void TakeOverKassenDaten(Dataset& rezept, bool ask);
+    // "Neues Rezept erfassen", "Neuen Vertrag erfassen", "Duplikation - Änderung IK - mit
+    // VRE-Übernahme": the dialogs, then the new prescription or contract as a tab.
+    void NeuesRezept();
+    void NeuerVertrag();
+    void DupliziereRezept();
+    // Every open tab saves (all are tried); true only when all did.
+    bool SaveAllRezepte();
+    bool SaveAllVertraege();
+    // The prescription tabs discard their changes, the contract tabs reload.
+    void CancelAllRezepte();
+    void CancelAllVertraege();
+    // The person line and address lines of the loaded customer.
+    QString PersonText() const;
+    QString AddressText() const;
+    // The compact header of a sheet, created once in cell (0, 0) of its grid; then every header
+    // shows the stored customer.
+    void AddKundeKompakt(QWidget* sheet, QGridLayout* grid);
+    void RefreshKundeKompakt();
+    TFRAME_Kunde_Kompakt* KundeKompakt(const QString& sheetName) const;
+
+    // ---- what the prescription and contract frames ask of the card
+    bool KundeDataChanged() const override { return DataChanged(); }
+    void OwnerExtRefresh() override;
+    void SetDataChangedSubframe() override { SetDataChanged(true); }
+    // "Aktive Verordnung schließen": asks when the prescription holds changes.
+    void CloseActiveRezept() override;
+    QString KundeVorname() const override;
+    QString KundeNachname() const override;
+    Dataset* KvkLookupRows() override { return m_kvk; }
+    void SetVertragTabCaption(QWidget* frame, const QString& caption) override;
+    QString KundeControlText(const QString& controlName) const override;
+    Dataset* KontaktListe(const QString& datasetName) override;
 
     // ---- frame hooks
     void FrameShown() override;
@@ -177,6 +233,12 @@ private:
     void LoadListSheets();
     void ReloadListSheets();
     void AddListReportDataSets();
+    void SetupServiceTabs();
+    // The prescription of the id as a tab, its kind by prefix and its form version read.
+    bool OpenRezeptById(const QString& rezeptId);
+    void AddServiceTabReports();
+    void UpdateServiceTabActions();
+    void BuildMenus();
 
     std::unique_ptr<Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl> m_ui;
     std::unique_ptr<Ui::CustomerMasterSheet> m_master;
@@ -215,6 +277,9 @@ private:
     CustomerPrescriptionsOverview* m_rezepte = nullptr;
     CustomerContractsOverview* m_vertraege = nullptr;
     CustomerCoursesPages* m_kurse = nullptr;
+    CardTabHost* m_rezeptTabs = nullptr;
+    CardTabHost* m_vertragTabs = nullptr;
+    std::vector<QPointer<TFRAME_Kunde_Kompakt>> m_kompakte;
 };
 
 // Opens the card of a customer of the current location ("0": a new customer) in the current

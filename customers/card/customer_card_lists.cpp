@@ -22,6 +22,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupListSheets()
     m_vertraege = new CustomerContractsOverview(*this, m_ui->PageControl_Vertraege);
     m_ui->PageControl_Vertraege->addWidget(m_vertraege);
     m_kurse = new CustomerCoursesPages(*this, m_master->TabSet_Kurse, m_master->PageControl_Kurse);
+    SetupServiceTabs();
 
     // The lists of a sheet are read when it is first shown for a stored customer.
     connect(m_ui->PageControl_Kunde, &QTabWidget::currentChanged, this, [this](int index) {
@@ -70,16 +71,6 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRezepte(const QString& kunden
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeVertraege(const QString& kundenId)
 {
     return m_vertraege->Load(kundenId, CurrentCustomerContext().standort);
-}
-
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenRezeptFrame(const QString&, const QString&, int, int)
-{
-    return false;
-}
-
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenVertragFrame(const QString&, const QString&)
-{
-    return false;
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReaktiviereRezept(const QString& rezeptId, int rezeptArtId)

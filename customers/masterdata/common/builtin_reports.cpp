@@ -32,13 +32,18 @@ ZorvDevReport* AddBuiltInReportResource(TFRAME_DEFAULT& frame, const QString& re
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(QStringLiteral("Der mitgelieferte Report %1 fehlt.").arg(fileName));
+    return AddBuiltInReportText(frame, fileName.section(u'.', 0, 0), QString::fromUtf8(file.readAll()));
+}
+
+ZorvDevReport* AddBuiltInReportText(TFRAME_DEFAULT& frame, const QString& name, const QString& definition)
+{
     auto built = std::make_unique<ZorvDevReport>();
     QString why;
-    if (!built->LoadDefinition(QString::fromUtf8(file.readAll()), &why))
-        throw DataError(QStringLiteral("Der mitgelieferte Report %1 ist fehlerhaft: %2").arg(fileName, why));
+    if (!built->LoadDefinition(definition, &why))
+        throw DataError(QStringLiteral("Der mitgelieferte Report %1 ist fehlerhaft: %2").arg(name, why));
     ZorvDevReport* report = built.release();
     report->setParent(&frame);
-    report->setObjectName(QStringLiteral("Report_") + fileName.section(u'.', 0, 0));
+    report->setObjectName(QStringLiteral("Report_") + name);
     report->Frame = &frame;
     report->Source = SourceBuiltIn;
     report->ReportName = report->Definition().name;

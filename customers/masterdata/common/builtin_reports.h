@@ -12,3 +12,5 @@ ZorvDevReport* AddBuiltInReport(TFRAME_DEFAULT& frame, const QString& fileName);
 // The same for a definition in another library's resources, by its full resource path
 // (":/area/report.xml"); that library registers its resources first.
 ZorvDevReport* AddBuiltInReportResource(TFRAME_DEFAULT& frame, const QString& resourcePath);
+// The same for a definition another library hands over as text; `name` names the report object.
+ZorvDevReport* AddBuiltInReportText(TFRAME_DEFAULT& frame, const QString& name, const QString& definition);

@@ -1,0 +1,95 @@
+// The customer card with the real editor frames on the demo provider: a prescription opened by
+// id lands on its tab, saving the card saves it, closing the tab with changes asks. With
+// MOVANTA_WRITE_SCREENSHOTS=1 the card with its tab is kept as docs/customers-card-rezept-tab.png.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "customers/card/card_tab_host.h"
+#include "customers/card/customer_card.h"
+#include "customers/card/customer_kompakt.h"
+#include "customers/customers_library.h"
+#include "data/dataset/dataset.h"
+#include "prescriptions/editor/rezept_frame_2011.h"
+#include "prescriptions/physio/rezept_frame_ergo_physio.h"
+#include "prescriptions/reha/rezept_frame_reha_funktion.h"
+#include "prescriptions_test_support.h"
+#include "shell/frames/frame_manager.h"
+#include "support/test_environment.h"
+
+namespace {
+
+class CardTabsTest : public PrescriptionDemoTest {
+protected:
+    void SetUp() override
+    {
+        PrescriptionDemoTest::SetUp();
+        ASSERT_TRUE(window->lookup->LoadOrte());
+        RegisterCustomersLibrary();
+        manager.SetDefaultParent(&area);
+        area.resize(1200, 860);
+    }
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id)
+    {
+        TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
+        EXPECT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_") + id, nullptr, true));
+        return card;
+    }
+
+    PresetDialogs dialogs;
+    QWidget area;
+    TZorvDevFrameManager manager;
+};
+
+} // namespace
+
+TEST_F(CardTabsTest, DemoPrescriptionsOpenInTheirEditorFrames)
+{
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* card = open(S("KN00000004"));
+    ASSERT_TRUE(card->LoadKundeRKV(S("KN00000004"), S("RR00000301")));
+    auto* frame = dynamic_cast<TFRAME_Rezept_REHA_FUNKTION_2011*>(card->ActiveRezeptFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget()->parentWidget(), card->findChild<QWidget*>(S("PageControl_Rezepte")));
+    EXPECT_EQ(card->RezeptTabs().Caption(1), S("Reharezept - 03.03.2025"));
+    EXPECT_EQ(frame->Label_Titel()->text(), S("Antrag auf Kostenübernahme"));
+    EXPECT_TRUE(card->KundeKompakt(S("TabSheet_Rezepte"))->Label_Anschrift()->text().endsWith(S("Schulstraße 4")));
+    // The card fields come from the customer's insurance-card row of the prescription.
+    EXPECT_EQ(frame->ADOQuery_Rezept().fieldByName(S("Nachname")).asString(), S("Arnold"));
+    EXPECT_FALSE(frame->ADOQuery_Rezept().fieldByName(S("KassenNummer")).asString().isEmpty());
+
+    card->show();
+    QApplication::processEvents();
+    const QImage image = area.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    KeepScreenshot(image, S("customers-card-rezept-tab.png"));
+
+    // A change in the tab makes the card ask on closing; saving the card saves the tab.
+    Dataset& rezept = frame->ADOQuery_Rezept();
+    rezept.edit();
+    rezept.fieldByName(S("Diagnose3")).setValue(S("Kräftigung der Rumpfmuskulatur"));
+    EXPECT_TRUE(card->DataChanged());
+    ASSERT_TRUE(card->SaveKundeMasterDetailData());
+    EXPECT_EQ(db().scalar(S("SELECT Diagnose3 FROM tab_rezepte WHERE Rezept_ID = 'RR00000301' AND StandortID = 1"))
+                  .toString(),
+              S("Kräftigung der Rumpfmuskulatur"));
+    EXPECT_FALSE(card->DataChanged());
+
+    rezept.edit();
+    rezept.fieldByName(S("Diagnose3")).setValue(S("geändert"));
+    dialogs.answer(DlgButton::Abort);
+    card->CloseActiveRezept();
+    EXPECT_EQ(dialogs.texts().back(), S("Änderung der Rezeptdaten Speichern?"));
+    EXPECT_EQ(card->RezeptTabs().Count(), 2);
+    dialogs.answer(DlgButton::No);
+    card->CloseActiveRezept();
+    EXPECT_EQ(card->RezeptTabs().Count(), 1);
+
+    // Physiotherapy is never listed on the card, but opens by its id.
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* other = open(S("KN00000013"));
+    ASSERT_TRUE(other->LoadKundeRKV(S("KN00000013"), S("PR00000384")));
+    EXPECT_NE(dynamic_cast<TFRAME_Rezept_ERGO_PHYSIO*>(other->ActiveRezeptFrame()), nullptr);
+    EXPECT_EQ(other->RezeptTabs().Caption(1), S("Physiorezept - 26.05.2025"));
+}
