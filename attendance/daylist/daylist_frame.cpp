@@ -469,11 +469,14 @@ void TFRAME_TAGESLISTE::RequestRefresh(bool full)
         return;
     if (m_editing || searchActive() || m_loading) {
         m_refreshPending = true;
+        m_fullRefreshPending = m_fullRefreshPending || full;
         if (m_loading)
             runPendingLater();
         return;
     }
+    full = full || m_fullRefreshPending;
     m_refreshPending = false;
+    m_fullRefreshPending = false;
     LoadDayList(full);
 }
 

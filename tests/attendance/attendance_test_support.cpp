@@ -25,7 +25,7 @@ AttendanceTestWindow::~AttendanceTestWindow() = default;
 
 void AttendanceTest::SetUp()
 {
-    window = std::make_unique<AttendanceTestWindow>();
+    window = makeWindow();
     window->dm.connectTo(TestServerParams(databaseName()));
     window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
     SetMainWindow(window.get());

@@ -55,6 +55,8 @@ protected:
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
     QString text(const QString& sql) { return db().scalar(sql).toString(); }
     void grantDelete(bool admin, bool visits, bool remarks);
+    // The main window the suite runs with (suites that need more derive their own).
+    virtual std::unique_ptr<AttendanceTestWindow> makeWindow() { return std::make_unique<AttendanceTestWindow>(); }
 
     std::unique_ptr<AttendanceTestWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
