@@ -29,8 +29,6 @@ protected:
         contract(S("VG00000005"), S("KN00000001"));
         contractService(S("VG00000005"), 1, 1, S("Woche"), 5);
         visit(S("BV00000001"), S("VG00000005"), QTime(18, 0), 2, Today().addDays(-3));
-        exec(S("INSERT INTO tab_vertrag_dienstleistungen (Dienstleistung_ID, Bezeichnung) VALUES (5, 'Sauna') "
-               "ON DUPLICATE KEY UPDATE Bezeichnung = 'Sauna'"));
     }
 
     TGridControl* grid(const char* kunde) const { return messageList()->GridOf(S(kunde)); }

@@ -1,0 +1,231 @@
+// The check-in as the program wires it, on the demo provider: the main window's card events with
+// the simulated terminal, and the participant signature dialog on the scripted pad.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <ctapi_sim_path.h>
+#include <gtest/gtest.h>
+
+#include "attendance/attendance_library.h"
+#include "attendance/checkin/signature_capture_dlg.h"
+#include "attendance/daylist/daylist_frame.h"
+#include "components/cards/card_test_support.h"
+#include "components/cardreader/card_reader.h"
+#include "components/signature/scripted_signature_pad.h"
+#include "components/signature/signature_control.h"
+#include "components/signature/signature_request.h"
+#include "components/signature/signature_view.h"
+#include "components/signature/zorv_dev_signature.h"
+#include "data/core/registry.h"
+#include "data/session/helper_class.h"
+#include "data/session/login_check.h"
+#include "data/session/main_data_module.h"
+#include "data/session/standorte.h"
+#include "qstring_print.h"
+#include "shell/devices/card_readers.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/login/login_dialog.h"
+#include "shell/mainwindow/main_window.h"
+#include "support/demo_database.h"
+#include "support/login_test_support.h"
+#include "support/preset_dialogs.h"
+#include "support/server_clock.h"
+#include "support/test_environment.h"
+#include "support/text.h"
+
+namespace {
+
+const QString kEject = S("20150100");
+constexpr quint16 kTerminal = 51;
+
+// The main window after the demo administrator logged in at Mitte, with the attendance library.
+class CheckInDesk : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        RegisterAttendanceLibrary();
+        ClearWorkstationSettings();
+        DeleteRegKey(S("CTAPI"));
+        dm = std::make_unique<TDM>(nullptr, true);
+        dm->connectTo(TestServerParams(databaseName()));
+        {
+            TestLoginServices services;
+            TFORM_LOGIN login(&services);
+            ASSERT_TRUE(dm->LoadTableList(&login));
+        }
+        window = std::make_unique<TFORM_HF>();
+        window->SetSwitchPauses(false);
+        SetMainWindow(window.get());
+        SetLoginServices(window.get());
+        ASSERT_EQ(CheckUserLogin(S("admin"), TestPassword(), 1, window->currentUser()), LoginOk);
+        QPushButton button;
+        button.setObjectName(S("BitBtn_Login"));
+        window->enableMainWindow();
+        window->SetLoginUserID(&button, window->currentUser().Benutzer_ID);
+        window->helper().setCurrentUser(window->currentUser().Benutzer_ID);
+        window->standorte().OpenStandort(1, S("Mitte"), true);
+        window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
+        // The demo's check-in admits a course's participants from 20 minutes before its start.
+        const QDateTime morning(QDate::currentDate(), QTime(9, 30));
+        SetServerClock(db(), morning);
+        SetServerClock(dm->connection(), morning);
+        (void)window->helper().ServerNow(true);
+        window->ZorvDevSignature()->SetPadFactory([this](TZorvDevSigPadType type) {
+            auto created = std::make_unique<ScriptedSignaturePad>(type);
+            pad = created.get();
+            return created;
+        });
+        dialogs = std::make_unique<PresetDialogs>();
+        sim().reset();
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetMainWindow(nullptr);
+        SetLoginServices(nullptr);
+        dm.reset();
+        DeleteRegKey(S("CTAPI"));
+        DbConnection::setMain(&db());
+        db().execute(S("DELETE FROM tab_besuchsverlauf WHERE Datum >= CURDATE()"));
+        db().execute(S("DELETE FROM tab_besuchsverlauf_dsig WHERE Erfassungszeitpunkt >= CURDATE()"));
+        SetServerClock(db(), QDateTime());
+    }
+
+    static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
+    static int ejects() { return sim().log(kTerminal).join(u' ').count(kEject); }
+    // The member-card reader on the simulated terminal, polling.
+    void startReader()
+    {
+        const QString path = S("CTAPI\\KUNDEN");
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_active"), S("1")));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_dllname"), SimulatedTerminal::libraryPath()));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_portnr"), S("0")));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_terminalnr"), QString::number(kTerminal)));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_pollmode"), S("3")));
+        window->showMainWindow();
+        ASSERT_TRUE(window->CardReaders()->MemberReaderPolling());
+    }
+    QStringList visitsToday()
+    {
+        QStringList result;
+        const SqlRows rows = db().select(
+            S("SELECT v.RKV_ID, v.Leistung, IFNULL(d.Serien_ID, '') FROM tab_besuchsverlauf v LEFT JOIN "
+              "tab_besuchsverlauf_details d ON d.Verlauf_ID = v.Verlauf_ID AND d.Standort_ID = v.StandortID "
+              "WHERE v.StandortID = 1 AND v.Datum >= CURDATE() ORDER BY v.Verlauf_ID"));
+        for (const QVariantList& row : rows.rows)
+            result << S("%1|%2|%3").arg(row[0].toString(), row[1].toString(), row[2].toString());
+        return result;
+    }
+    // Runs `act` on the capture dialog once it is up (the caller opens it next).
+    std::unique_ptr<QTimer> whenDialog(std::function<void(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT&)> act)
+    {
+        auto poll = std::make_unique<QTimer>();
+        poll->setInterval(10);
+        QTimer* timer = poll.get();
+        QObject::connect(timer, &QTimer::timeout, [this, timer, act = std::move(act)] {
+            auto* dialog = qobject_cast<TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            QObject::connect(dialog, &QDialog::finished, [this](int result) { dialogResult = result; });
+            act(*dialog);
+        });
+        poll->start();
+        return poll;
+    }
+
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TFORM_HF> window;
+    std::unique_ptr<PresetDialogs> dialogs;
+    ScriptedSignaturePad* pad = nullptr;
+    int dialogResult = -1;
+};
+
+TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
+{
+    startReader();
+    ASSERT_NE(window->CheckIn(), nullptr);
+    TFRAME_TAGESLISTE* list = nullptr;
+    window->CurrentFrameManager()->OpenFrame(list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);
+    ASSERT_NE(list, nullptr);
+    list->LoadDayList(true);
+    const int rowsBefore = list->ClientDataSet_Tagesliste().recordCount();
+
+    // Klaus Bergmann is in today's 09:30 group: checked in directly, with the course.
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000501"));
+    ASSERT_TRUE(WaitUntil([&] { return !visitsToday().isEmpty() && ejects() == 1; }, 5000));
+    const QStringList visits = visitsToday();
+    ASSERT_EQ(visits.size(), 1);
+    EXPECT_TRUE(visits.front().startsWith(S("RR00000501|2|TM000004"))) << visits.front().toStdString();
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), rowsBefore + 1);
+    EXPECT_EQ(list->LastCheckedIn(), S("KN00000501"));
+    // Signatures are on at Mitte: the prescription's visit waits for the signer on the pad.
+    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000501"));
+    ASSERT_TRUE(WaitUntil([&] { return window->CardReaders()->KundenKarte()->Polling(); }, 5000));
+    ASSERT_TRUE(sim().remove(kTerminal));
+
+    // Uwe Krause's contract holds his prescription: two visits; the signature is the prescription's.
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000503"));
+    ASSERT_TRUE(WaitUntil([&] { return visitsToday().size() == 3 && ejects() == 2; }, 5000));
+    EXPECT_EQ(visitsToday().mid(1), (QStringList{S("RR00000503|2|"), S("VG00000503|2|")}));
+    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000503"));
+}
+
+TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
+{
+    window->SetDigitalSignaturesOn(true);
+    const QDateTime at = window->helper().ServerNow(true);
+    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+                   "('BV00009001', 1, 'RR00000501', ?, 2)"),
+                 {at});
+
+    // The signer signs and presses "Ok" on the pad: stored, the dialog shows the signature.
+    auto signing = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), S("SIGNATUR - [Bergmann, Klaus]"));
+        EXPECT_EQ(dialog.Label_Signaturgrund()->text(), S("Teilnahmebestätigung Rehasport"));
+        ASSERT_NE(dialog.SignatureDisplay(), nullptr);
+        EXPECT_FALSE(dialog.SignatureDisplay()->isVisibleTo(&dialog));
+        pad->drawStroke({QPointF(100, 300), QPointF(200, 260), QPointF(300, 320)});
+        pad->press(S("Ok"));
+        EXPECT_FALSE(dialog.Button_ErfassungBeenden()->isEnabled());
+        EXPECT_EQ(dialog.Button_Close()->text(), S("OK"));
+        EXPECT_TRUE(dialog.SignatureDisplay()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.windowTitle(), S("Signatur [ Bergmann, Klaus ]"));
+        EXPECT_FALSE(dialog.Label_fuer()->text().isEmpty());
+        dialog.Button_Close()->click();
+    });
+    window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
+    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'")).toInt(), 1);
+
+    // "Cancel" on the pad, then the close button: no question, the result is Abort.
+    auto cancelled = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+        pad->press(S("Cancel"));
+        EXPECT_EQ(dialog.Button_Close()->text(), S("Abbrechen"));
+        dialog.Button_Close()->click();
+    });
+    window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
+    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort);
+    EXPECT_TRUE(dialogs->shown().empty());
+
+    // Closing while the pad captures asks; "No" keeps the dialog, "Yes" ends the capture.
+    auto asked = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+        dialogs->answer(DlgButton::No);
+        dialog.Button_Close()->click();
+        EXPECT_TRUE(dialog.isVisible());
+        dialogs->answer(DlgButton::Yes);
+        dialog.Button_Close()->click();
+    });
+    window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
+    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crCancel);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown().front().text, S("Die Signaturerfassung abbrechen?"));
+    EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
+}
+
+} // namespace
