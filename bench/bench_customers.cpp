@@ -1,19 +1,26 @@
 // The customer area on a big provider: 100,000 customers at five locations with 200,000
-// contacts. Measures the duplicate check of a new customer and the statements of opening a card.
+// contacts. Measures the customer list (a letter tab, the free-text search by a name part and by
+// a telephone part), the duplicate check of a new customer and opening a card.
 // Needs the server of scripts/db-server (see docs/performance.md).
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
-#include "customers/card/card_state.h"
+#include "components/panels/tabs_control.h"
+#include "customers/card/customer_card.h"
+#include "customers/customer_context.h"
 #include "customers/duplicates/duplicate_candidates.h"
-#include "customers/kvk/kvk_rows.h"
-#include "customers/record/customer_record.h"
+#include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
+#include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
+#include "data/session/global_lookup.h"
+#include "shell/lists/filter_tab_set.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -80,44 +87,101 @@ void BM_DuplicateCheck(benchmark::State& state)
 }
 BENCHMARK(BM_DuplicateCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Opening a stored card: customer, counters, places of its postcode, card rows.
+// Opening a stored card as the main window does: the frame is made and loads the customer, its
+// counters, its place and its contacts.
 void BM_OpenCard(benchmark::State& state)
 {
     qint64 statements = 0;
     for (auto _ : state) {
         const qint64 before = DbConnection::statementCount();
-        Dataset kunde;
-        DefineKundeFields(kunde);
-        kunde.setConnection(g_db);
-        kunde.setCommandText(KundeStammdatenSql(S_("KN00012345"), 3).join(S_("\r\n")));
-        kunde.open();
-        benchmark::DoNotOptimize(g_db->select(KundeCountersSql(S_("KN00012345"), 3).join(S_("\r\n"))));
-        benchmark::DoNotOptimize(g_db->select(S_("SELECT Ort_ID,PLZ,Ort FROM tab_orte WHERE 1=1 AND Ort_ID = 1")));
-        Dataset kvk;
-        AddKvkCalcFields(kvk);
-        kvk.setConnection(g_db);
-        kvk.setCommandText(KvkRowsSql(S_("KN00012345"), 3, false).join(S_("\r\n")));
-        kvk.open();
+        TFRAME_Kundenstammdaten_ZorvDevCtrl card;
+        card.AfterConstruction();
+        benchmark::DoNotOptimize(card.LoadKunde(S_("KN00012345")));
         statements = DbConnection::statementCount() - before;
     }
     state.counters["statements"] = static_cast<double>(statements);
 }
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The customer list at location 3 (20,000 customers, 40,000 contacts), shown at 1200 x 800:
+// what the user waits for after a letter or Enter, including the first paint.
+class ListBench {
+public:
+    ListBench()
+    {
+        list.AfterConstruction();
+        list.resize(1200, 800);
+        list.show();
+    }
+    void record(benchmark::State& state, qint64 statements)
+    {
+        state.counters["rows"] = list.ADOQuery_Kunden().recordCount();
+        state.counters["statements"] = static_cast<double>(statements);
+    }
+    TFRAME_Kundenuebersicht list;
+};
+
+// A letter tab: "M" and "N" in turn (some 690 active customers each).
+void BM_ListLetterTab(benchmark::State& state)
+{
+    ListBench bench;
+    TZorvDevTabsControl* tabs = bench.list.FilterTabSet()->FilterTabSet();
+    int letter = 12;
+    qint64 statements = 0;
+    for (auto _ : state) {
+        const qint64 before = DbConnection::statementCount();
+        tabs->SetTabIndex(letter);
+        bench.list.grab();
+        statements = DbConnection::statementCount() - before;
+        letter = letter == 12 ? 13 : 12;
+    }
+    bench.record(state, statements);
+}
+BENCHMARK(BM_ListLetterTab)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The free-text search: the text in names, address, number and contacts, one statement.
+void BM_ListSearch(benchmark::State& state, const char* text)
+{
+    ListBench bench;
+    bench.list.Edit_Suchen()->setText(S_(text));
+    qint64 statements = 0;
+    for (auto _ : state) {
+        const qint64 before = DbConnection::statementCount();
+        bench.list.Action_Search()->trigger();
+        bench.list.grab();
+        statements = DbConnection::statementCount() - before;
+    }
+    bench.record(state, statements);
+}
+BENCHMARK_CAPTURE(BM_ListSearch, name_part, "name4712")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_ListSearch, telephone_part, "004712")->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::unique_ptr<DbConnection> db;
+    std::unique_ptr<TDM_GlobalLookup> lookup;
     try {
         db = setUpDatabase();
         g_db = db.get();
+        DbConnection::setMain(g_db);
+        // What the login loads for the lists' lookups.
+        lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+        (void)lookup->LoadOrte();
+        (void)lookup->LoadAnreden();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
+    SetCustomerContextSource([] { return CustomerContext{g_db, 3, 1, nullptr}; });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SetCustomerContextSource({});
+    lookup.reset();
+    DbConnection::setMain(nullptr);
     return 0;
 }

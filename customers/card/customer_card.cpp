@@ -23,6 +23,7 @@
 #include "customers/kvk/kvk_rows.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
+#include "customers/reports/customer_reports.h"
 #include "customers/services/customer_services.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -110,6 +111,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     m_master->DateTimePicker_Kurstermine_Bis->setDate(monday.addDays(6));
     ApplyTabVisibility(QStringLiteral("Stammdaten"));
     UpdateButtonImages();
+    AddCustomerReport(*this, QStringLiteral("kundenstammblatt.xml"));
 }
 
 TFRAME_Kundenstammdaten_ZorvDevCtrl::~TFRAME_Kundenstammdaten_ZorvDevCtrl()
@@ -206,7 +208,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
     m_kunde->AfterScroll = [this](Dataset&) { UpdateCaption(); };
     for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
         connect(d, &Dataset::stateChanged, this, [this, d] {
-            if (Editing(*d) && !m_saving)
+            if (Editing(*d) && !m_saving && !m_loadingKontakte)
                 SetDataChanged(true);
         });
     }
@@ -388,6 +390,20 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
     }
     Action(QStringLiteral("Action_Write_Kundenkarte"))->setProperty("ImageIndex", m_newKunde ? 12 : 11);
     return loaded;
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRKV(const QString& kundenId, const QString&)
+{
+    return LoadKunde(kundenId);
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::FilesDropped(const QStringList&)
+{
+    if (m_newKunde) {
+        ShowError(kSaveFirst);
+        return;
+    }
+    ShowError(QStringLiteral("Die Dokumentenablage ist in dieser Programmversion noch nicht enthalten."));
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kundenId)
@@ -647,7 +663,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowBemerkungen(const QString& kundenI
     CustomerRemarksService* remarks = CustomerRemarks();
     if (!remarks)
         return;
-    (void)remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this);
+    if (!remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this))
+        return;
     LoadKundeCounters();
     SetBemerkungenIndicator(m_counters.remarks);
 }

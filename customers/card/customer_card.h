@@ -9,6 +9,7 @@
 #include "customers/record/anamnesis_store.h"
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
+#include "shell/navigation/frame_interfaces.h"
 
 class Dataset;
 class DatasetModel;
@@ -28,8 +29,9 @@ class CustomerBankPage;
 // The customer card: one customer with everything that belongs to the customer, as sheets of
 // one screen. One card per open customer and location, named "FRAME_KundenstammdatenEx_" + id;
 // the id "0" opens an empty card for a new customer.
-class TFRAME_Kundenstammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl {
+class TFRAME_Kundenstammdaten_ZorvDevCtrl : public TFRAME_DEFAULT_FORM_ZorvDevCtrl, public CustomerCardFrame {
     Q_OBJECT
+    Q_INTERFACES(CustomerCardFrame)
 public:
     explicit TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject* owner = nullptr);
     ~TFRAME_Kundenstammdaten_ZorvDevCtrl() override;
@@ -40,7 +42,12 @@ public:
 
     // ---- loading
     // Loads a customer, or prepares a new one for an empty id or "0"; false when loading failed.
-    bool LoadKunde(const QString& kundenId);
+    bool LoadKunde(const QString& kundenId) override;
+    // LoadKunde; the tab of the prescription or contract comes with the area that adds it.
+    bool LoadKundeRKV(const QString& kundenId, const QString& rkvId) override;
+    // Dropped files become documents of the customer once the document store is part of the
+    // program; until then the drop says so.
+    void FilesDropped(const QStringList& paths) override;
     bool LoadKundeStammdaten(const QString& kundenId);
     // Throws DataError when no customer is open.
     QString KundenID() const;
@@ -156,6 +163,8 @@ private:
     bool m_blinkOn = false;
     bool m_syncingPlz = false;
     bool m_saving = false;
+    // Filling the contact lists is no change of the user's.
+    bool m_loadingKontakte = false;
     bool m_kontaktEditing = false;
     AnamneseText m_anamnese;
 };

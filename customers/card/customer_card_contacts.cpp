@@ -183,6 +183,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKontakte(const QString& ownerId)
                                                   {m_messenger, KontakteFilterMessenger()},
                                                   {m_kontakt, QString()}};
     const ScopedValue editing(m_kontaktEditing, true);
+    const ScopedValue loading(m_loadingKontakte, true);
     m_telFaxMo->close();
     m_telFaxMo->setConnection(&context.connection());
     m_telFaxMo->setCommandText(sql);

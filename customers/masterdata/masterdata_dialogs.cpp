@@ -1,6 +1,7 @@
 #include "customers/masterdata/masterdata_dialogs.h"
 
 #include "customers/catalogues/templates/template_dialog.h"
+#include "customers/interfaces/customer_privacy.h"
 #include "customers/masterdata/places/places_dialog.h"
 #include "data/core/db_error.h"
 
@@ -21,9 +22,12 @@ void TMasterdataDialogs::AddDokument(QWidget*, const DokumentAddContext&)
     NotPartOfThisVersion(QStringLiteral("Die Dokumentenablage"));
 }
 
-void TMasterdataDialogs::DeleteKunde(QWidget*, const QString&, int)
+void TMasterdataDialogs::DeleteKunde(QWidget* owner, const QString& kundenId, int standortId)
 {
-    NotPartOfThisVersion(QStringLiteral("Das Löschen von Kunden"));
+    CustomerErasureService* erasure = CustomerErasure();
+    if (!erasure)
+        NotPartOfThisVersion(QStringLiteral("Das Löschen von Kunden"));
+    erasure->DeleteKunde(owner, kundenId, standortId);
 }
 
 bool TMasterdataDialogs::EditOrte(QWidget* owner)

@@ -3,8 +3,9 @@
 #include "shell/navigation/business_services.h"
 
 // The customers library's dialogs as the main window calls them: the places dialog and the
-// remedies catalogue's template; the document store and the customer deletion are not part of
-// the library yet, and asking for them says so instead of pretending to work.
+// remedies catalogue's template; the customer deletion is the installed CustomerErasureService.
+// The document store is not part of the library yet, and asking for it (or for a deletion nobody
+// installed) says so instead of pretending to work.
 class TMasterdataDialogs : public CustomerDialogs {
 public:
     void EditHmkLeistung(QWidget* owner, const QString& hmlId) override;

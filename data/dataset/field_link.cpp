@@ -65,7 +65,17 @@ void FieldLink::setCheckValues(const QVariant& checked, const QVariant& unchecke
 
 void FieldLink::setListSource(QAbstractItemModel* model, int keyColumn, int listColumn)
 {
+    if (m_listModel)
+        disconnect(m_listModel, nullptr, this, nullptr);
     m_listModel = model;
+    if (model) {
+        // Connected after the box's own handlers, so the "after" signals reach us once the box
+        // has settled on its new row.
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &FieldLink::listChanging);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, &FieldLink::listChanging);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &FieldLink::listChanging);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &FieldLink::listChanging);
+    }
     m_keyColumn = keyColumn;
     m_listColumn = listColumn;
     if (auto* box = qobject_cast<QComboBox*>(m_editor.data())) {
@@ -73,12 +83,29 @@ void FieldLink::setListSource(QAbstractItemModel* model, int keyColumn, int list
         box->setModel(model);
         box->setModelColumn(listColumn);
     }
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &FieldLink::listChanged);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &FieldLink::listChanged);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &FieldLink::listChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &FieldLink::listChanged);
+    }
+    refresh();
+}
+
+void FieldLink::listChanging()
+{
+    m_listChanging = true;
+}
+
+void FieldLink::listChanged()
+{
+    m_listChanging = false;
     refresh();
 }
 
 void FieldLink::userEdited()
 {
-    if (m_updating)
+    if (m_updating || m_listChanging)
         return;
     Field* f = field();
     if (!f || f->readOnly())

@@ -29,6 +29,8 @@ public:
     const QVariant& checkedValue() const { return m_checkedValue; }
     const QVariant& uncheckedValue() const { return m_uncheckedValue; }
     // Combo boxes: pick from a list model; the field stores keyColumn, the box shows listColumn.
+    // A list that is read again, grows or shrinks changes nothing in the field: the box shows the
+    // field's value again (the box's own pick of a first row is no choice of the user).
     void setListSource(QAbstractItemModel* model, int keyColumn, int listColumn);
 
     // Shows the field's value (the dataset calls this on every record change).
@@ -39,6 +41,8 @@ public:
 
 private:
     void userEdited();
+    void listChanging();
+    void listChanged();
     QVariant editorValue() const;
     void setEditorValue(const QVariant& value);
     void updateReadOnly();
@@ -48,8 +52,9 @@ private:
     FieldDataLink m_link;
     QVariant m_checkedValue;
     QVariant m_uncheckedValue;
-    QAbstractItemModel* m_listModel = nullptr;
+    QPointer<QAbstractItemModel> m_listModel;
     int m_keyColumn = 0;
     int m_listColumn = 0;
     bool m_updating = false;
+    bool m_listChanging = false;
 };

@@ -64,7 +64,9 @@ bool CheckVisitHasService(Dataset* visits, bool message)
 
 bool FillLetterSalutation(Dataset* dataset, int standort)
 {
-    if (!dataset || !dataset->active())
+    // Calculated fields are filled while the rows are read, before the dataset counts as open;
+    // a closed dataset refuses the values below.
+    if (!dataset)
         return false;
     try {
         const int anrede = dataset->fieldByName(QStringLiteral("Anrede_ID")).asInteger();

@@ -22,7 +22,8 @@ bool LocateRecord(Dataset* dataset, const QStringList& keyFields, LocateOptions 
 // False when the visit being edited has no service (Leistung 0) where one is required.
 bool CheckVisitHasService(Dataset* visits, bool message);
 
-// AnredeBrief, Nachname and Vorname from Anrede_ID and Kunde ("Name, Vorname"), and Standort_ID.
+// AnredeBrief, Nachname and Vorname from Anrede_ID and Kunde ("Name, Vorname"), and Standort_ID;
+// for the dataset's OnCalcFields, or a record being edited.
 [[nodiscard]] bool FillLetterSalutation(Dataset* dataset, int standort);
 
 // True while the prescription (RR, FR, ER, PR) or contract (VG) is not yet finished.

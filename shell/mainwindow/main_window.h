@@ -127,7 +127,7 @@ public:
     // An insurance number handed over by an error notice: the customers holding it are listed.
     void InsuranceNoMessage(const QString& sender, const QString& insuranceNo);
     // The check-in engine of the attendance library; nullptr without one.
-    CheckInEngine* CheckIn() const { return m_checkIn.get(); }
+    CheckInEngine* CheckIn() const override { return m_checkIn.get(); }
     TNavigation* Navigation() const { return m_navigation; }
     TCardReaders* CardReaders() const { return m_cardReaders; }
     TSignatureHost* SignatureHost() const { return m_signatures; }

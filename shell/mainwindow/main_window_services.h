@@ -6,6 +6,7 @@
 #include <memory>
 
 class BillingSignatureDialog;
+class CheckInEngine;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
@@ -134,6 +135,9 @@ public:
                                    const QDateTime& checkInZeit) = 0;
     virtual void FinishSignature() = 0;
     virtual void RefreshTagesliste() = 0;
+    // The check-in engine of the attendance library, made when the window was first shown;
+    // nullptr without one (check-ins by hand stay disabled).
+    virtual CheckInEngine* CheckIn() const { return nullptr; }
     // The billing dialog while it asks for a signature; nullptr when it closes.
     virtual void SetFormSignaturUelLeb(BillingSignatureDialog* dialog) = 0;
 };

@@ -8,60 +8,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "customers/card/customer_card.h"
-#include "customers/customers_library.h"
-#include "customers/duplicates/check_kunde_bestand_dialog.h"
-#include "customers/services/customer_services.h"
-#include "customers/services/dialog_runner.h"
-#include "customers_test_support.h"
+#include "customer_card_fixture.h"
 #include "data/dataset/dataset.h"
-#include "shell/frames/frame_manager.h"
-#include "support/preset_dialogs.h"
+#include "report_lookup.h"
+#include "reports/run/zorv_dev_report.h"
 
 namespace {
-
-class CustomerCardTest : public CustomersDbTest {
-protected:
-    void SetUp() override
-    {
-        CustomersDbTest::SetUp();
-        SetCustomerContextSource([this] { return context; });
-        SetKundeCardOpener([this](const QString& id) { opened << id; });
-        RegisterCustomersLibrary();
-        manager.SetDefaultParent(&area);
-    }
-    void TearDown() override
-    {
-        SetCustomerContextSource({});
-        SetKundeCardOpener({});
-        SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>({});
-        CustomersDbTest::TearDown();
-    }
-    TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id)
-    {
-        TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
-        EXPECT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_") + id, nullptr, true));
-        EXPECT_TRUE(card->LoadKunde(id));
-        return card;
-    }
-    static void type(TFRAME_Kundenstammdaten_ZorvDevCtrl* card, const char* edit, const char* text)
-    {
-        auto* line = card->findChild<QLineEdit*>(S(edit));
-        line->setText(S(text));
-        Q_EMIT line->textEdited(line->text());
-    }
-    void newCustomer(TFRAME_Kundenstammdaten_ZorvDevCtrl* card, const char* name2, const char* name1)
-    {
-        type(card, "DBEdit_Nachname", name2);
-        type(card, "DBEdit_Vorname", name1);
-        card->ADOQuery_Kunde_Stammdaten().fieldByName(S("Anrede_ID")).setValue(2);
-    }
-
-    PresetDialogs dialogs;
-    QWidget area;
-    TZorvDevFrameManager manager;
-    QStringList opened;
-};
 
 TEST_F(CustomerCardTest, ANewCardSavesRenamesItselfAndShowsTheStoredCustomersTabs)
 {
@@ -180,6 +132,35 @@ TEST_F(CustomerCardTest, CountersGiveTheTabs)
     EXPECT_TRUE(card->Counters().anamnesis);
     EXPECT_TRUE(card->Counters().remarks);
     EXPECT_EQ(card->TabBits(), TabStammdaten | TabEtiketten | TabAnamnese);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerCardTest, TheCustomerSheetPrintsMasterDataInsuranceAndContacts)
+{
+    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, Anrede_ID, "
+                   "Geburtsdatum) VALUES (1, 'KN00000001', 'Erika', 'Muster', 'Hauptstraße 5', 1, 2, '1960-04-05')"));
+    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
+    db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, VersichertenNr, "
+                   "Gueltigkeit, istArchiv) VALUES ('KV00000001', 1, 'KN00000001', '1234567', 'A123456780', '1226', "
+                   "0), ('KV00000002', 1, 'KN00000001', '7654321', 'B000000000', '1220', 1)"));
+    db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) VALUES "
+                   "('KO00000001', 1, 'KN00000001', 1, '030 1234567'), ('KO00000002', 2, 'KN00000001', 1, "
+                   "'040 7654321')"));
+    auto* card = open(S("KN00000001"));
+    EXPECT_FALSE(card->DataChanged()) << "opening is no change";
+    ASSERT_TRUE(card->CanPrint());
+    ZorvDevReport* sheet = ReportNamed(*card, S("Kundenstammblatt"));
+    ASSERT_TRUE(sheet);
+    card->RegisterScriptFunctions(*sheet); // as a run does first
+    const QString page = sheet->Prepare().pageTexts(0).join(u'|');
+    for (const char* text : {"KN00000001", "Muster, Erika", "05.04.1960", "Hauptstraße 5", "12345 Altstadt",
+                             "AOK Test 1234567", "A123456780", "1226", "030 1234567"})
+        EXPECT_TRUE(page.contains(S(text))) << text << " in " << page.toStdString();
+    EXPECT_FALSE(page.contains(S("B000000000"))) << "an archived card";
+    EXPECT_FALSE(page.contains(S("040 7654321"))) << "a contact of another location";
 }
 
 } // namespace

@@ -458,6 +458,36 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
     EXPECT_FALSE(box.isChecked());
 }
 
+// The box picks a first row of a list that fills by itself; that is no choice of the user.
+TEST(FieldLink, AListReadAgainChangesNothing)
+{
+    Dataset ds;
+    ds.addField(S("Art"), FieldType::Integer);
+    ds.createDataSet();
+    ds.append();
+    ds.fieldByName(S("Art")).setValue(2);
+    ds.post();
+    QStandardItemModel kinds;
+    QComboBox combo;
+    FieldLink link(&combo, &ds, S("Art"));
+    link.setListSource(&kinds, 0, 1);
+    kinds.appendRow({new QStandardItem(S("1")), new QStandardItem(S("Reha"))});
+    EXPECT_EQ(combo.currentIndex(), -1);
+    kinds.appendRow({new QStandardItem(S("2")), new QStandardItem(S("Funktion"))});
+    EXPECT_EQ(combo.currentText(), S("Funktion"));
+    kinds.removeRow(0);
+    EXPECT_EQ(combo.currentText(), S("Funktion"));
+    kinds.clear();
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(ds.fieldByName(S("Art")).asInteger(), 2);
+
+    // A pick of the user still edits.
+    kinds.appendRow({new QStandardItem(S("1")), new QStandardItem(S("Reha"))});
+    combo.setCurrentIndex(0);
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    EXPECT_EQ(ds.fieldByName(S("Art")).asInteger(), 1);
+}
+
 // ---------------------------------------------------------------- with the server
 
 class DatasetDb : public DbTest {

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "../report_lookup.h"
 #include "customers/masterdata/doctors/bts_dialog.h"
 #include "customers/masterdata/doctors/doctor_frame.h"
 #include "customers/masterdata/doctors/doctor_rules.h"
 #include "data/domain/practice_sites.h"
 #include "masterdata_test_support.h"
 #include "masterdata_window.h"
-#include "reports/run/frame_reports.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/preset_dialogs.h"
 #include "support/text.h"
@@ -265,11 +265,7 @@ TEST_F(DoctorFrameTest, TheDoctorSheetPrintsTheDoctorWithTheSites)
     EXPECT_TRUE(dialogs.wasShown(S("Daten müssen vor dem Drucken gespeichert werden")));
     frame->CancelArzt();
     ASSERT_TRUE(frame->CanPrint());
-    ZorvDevReport* sheet = nullptr;
-    for (ZorvDevReport* report : frame->Reports().Reports()) {
-        if (report && report->ReportName == S("Arztdatenblatt"))
-            sheet = report;
-    }
+    ZorvDevReport* sheet = ReportNamed(*frame, S("Arztdatenblatt"));
     ASSERT_TRUE(sheet);
     const PreparedReport prepared = sheet->Prepare();
     ASSERT_EQ(prepared.pageCount(), 1);

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../report_lookup.h"
 #include "customers/masterdata/doctors/doctor_frame.h"
 #include "customers/masterdata/doctors/doctors_list.h"
 #include "customers/masterdata/staff/staff_form.h"
 #include "customers/masterdata/staff/staff_list.h"
 #include "masterdata_window.h"
-#include "reports/run/frame_reports.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/text.h"
 
@@ -142,11 +142,7 @@ TEST_F(DoctorsListTest, OpensTheDoctorAndPrintsTheList)
 
     desk->manager().BringFrameToFront(list);
     ASSERT_TRUE(list->CanPrint());
-    ZorvDevReport* report = nullptr;
-    for (ZorvDevReport* r : list->Reports().Reports()) {
-        if (r && r->ReportName == S("Ärzteliste"))
-            report = r;
-    }
+    ZorvDevReport* report = ReportNamed(*list, S("Ärzteliste"));
     ASSERT_TRUE(report);
     const QString page = report->Prepare().pageTexts(0).join(u'|');
     EXPECT_TRUE(page.contains(S("Dr. med. Stefan Krause"))) << page.toStdString();

@@ -1,0 +1,234 @@
+// Insurance and member cards read and written on the customer card through the simulated CT-API
+// terminal, as the workstation's insurance-card reader sees them.
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "components/cardreader/card_parsers.h"
+#include "components/cardreader/card_reader.h"
+#include "components/cards/card_test_support.h"
+#include "components/sound/recording_tone_device.h"
+#include "components/sound/zorv_dev_jingle.h"
+#include "customer_card_fixture.h"
+#include "customers/kvk/kvk_edit_dialog.h"
+#include "data/core/scope_guard.h"
+#include "data/dataset/dataset.h"
+#include "support/stub_main_window.h"
+
+namespace {
+
+constexpr quint16 Ctn = 7;
+
+// The printed data of an insurance card (KVK); defaults: the customer's card as first read.
+struct KvkCard {
+    QString kassenname = QStringLiteral("AOK Test");
+    QString kassennummer = QStringLiteral("1234567");
+    QString versichertennummer = QStringLiteral("A987654320");
+    QString status = QStringLiteral("1000");
+    QString statusergaenzung = QStringLiteral("1");
+    QString vorname = QStringLiteral("Jürgen");
+    QString familienname = QStringLiteral("Müller");
+    QString geburtsdatum = QStringLiteral("01031958");
+    QString strasse = QStringLiteral("Hauptstraße 5");
+    QString plz = QStringLiteral("12345");
+    QString ort = QStringLiteral("Altstadt");
+    QString gueltigBis = QStringLiteral("1226");
+};
+
+// The memory image of the card: a header, then the KVK template of DIN-coded data objects.
+std::string KvkImage(const KvkCard& c)
+{
+    QByteArray objects;
+    const auto add = [&objects](quint8 tag, const QString& value) {
+        const QByteArray din = AnsiToDin(value);
+        objects += static_cast<char>(tag);
+        objects += static_cast<char>(din.size());
+        objects += din;
+    };
+    add(0x80, c.kassenname);
+    add(0x81, c.kassennummer);
+    add(0x8F, QStringLiteral("72"));
+    add(0x82, c.versichertennummer);
+    add(0x83, c.status);
+    add(0x90, c.statusergaenzung);
+    add(0x85, c.vorname);
+    add(0x87, c.familienname);
+    add(0x88, c.geburtsdatum);
+    add(0x89, c.strasse);
+    add(0x8A, QStringLiteral("D"));
+    add(0x8B, c.plz);
+    add(0x8C, c.ort);
+    add(0x8D, c.gueltigBis);
+    QByteArray memory(30, '\0');
+    memory += QByteArray("\x60\x81", 2);
+    memory += static_cast<char>(objects.size());
+    memory += objects;
+    return MemoryCardImage(memory, 30);
+}
+
+class CardReadingTest : public CustomerCardTest {
+protected:
+    void SetUp() override
+    {
+        CustomerCardTest::SetUp();
+        sim().reset();
+        reader.setCTDll(SimulatedTerminal::libraryPath());
+        reader.setCTTerminal(Ctn);
+        SetInsuranceCardReader(&reader);
+        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, Anrede_ID) "
+                       "VALUES (1, 'KN00000001', 'Jürgen', 'Müller', 'Hauptstraße 5', 1, 1)"));
+        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
+    }
+    void TearDown() override
+    {
+        SetInsuranceCardReader(nullptr);
+        reader.Disconnect();
+        CustomerCardTest::TearDown();
+    }
+    static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
+    void insert(const KvkCard& card) { ASSERT_TRUE(sim().insert(Ctn, KvkImage(card))); }
+    // The customer's card rows: "<KK_Nummer> <Strasse> <Gueltigkeit> <istArchiv>", current first.
+    QStringList rows()
+    {
+        QStringList result;
+        const SqlRows found =
+            db().select(S("SELECT KK_Nummer, Strasse, Gueltigkeit, istArchiv FROM tab_kundendaten_kvk "
+                          "WHERE PatientenNr = 'KN00000001' ORDER BY istArchiv, KVK_ID"));
+        for (size_t i = 0; i < found.rows.size(); ++i)
+            result << QStringList{found.value(i, S("KK_Nummer")).toString(), found.value(i, S("Strasse")).toString(),
+                                  found.value(i, S("Gueltigkeit")).toString(),
+                                  found.value(i, S("istArchiv")).toString()}
+                          .join(u' ');
+        return result;
+    }
+    // Reads the card into the open customer and, when it was taken, saves the customer.
+    bool readAndSave(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
+    {
+        if (!card->ReadKVKCard(card->KundenID()))
+            return false;
+        EXPECT_TRUE(card->DataChanged());
+        EXPECT_TRUE(card->SaveKundeMasterDetailData());
+        return true;
+    }
+
+    TZorvDevCardReader reader;
+};
+
+TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
+{
+    auto* card = open(S("KN00000001"));
+
+    // A customer without card data is asked before the first card is added.
+    insert({});
+    dialogs.answer(DlgButton::Yes);
+    ASSERT_TRUE(readAndSave(card));
+    EXPECT_TRUE(dialogs.wasShown(S("Wollen Sie die KVK-Daten hinzufügen?")));
+    EXPECT_EQ(rows(), QStringList{S("1234567 Hauptstraße 5 1226 0")});
+
+    // The same card again changes nothing.
+    dialogs.clear();
+    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Keine Datenaktualisierung notwendig!")});
+    EXPECT_FALSE(card->DataChanged());
+
+    // A changed street and a renewed card of the same insurer update the current row in place.
+    KvkCard moved;
+    moved.strasse = S("Nebenweg 2");
+    insert(moved);
+    ASSERT_TRUE(readAndSave(card));
+    KvkCard renewed = moved;
+    renewed.gueltigBis = S("1229");
+    insert(renewed);
+    ASSERT_TRUE(readAndSave(card));
+    EXPECT_EQ(rows(), QStringList{S("1234567 Nebenweg 2 1229 0")});
+
+    // Another insurer asks; "Nein" keeps everything, "Ja" adds the card as the current row.
+    KvkCard other = renewed;
+    other.kassenname = S("BKK Beispiel");
+    other.kassennummer = S("7654321");
+    insert(other);
+    dialogs.clear();
+    dialogs.answer(DlgButton::No);
+    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_FALSE(card->DataChanged());
+    dialogs.answer(DlgButton::Yes);
+    ASSERT_TRUE(readAndSave(card));
+    EXPECT_EQ(rows(), (QStringList{S("7654321 Nebenweg 2 1229 0"), S("1234567 Nebenweg 2 1229 1")}));
+
+    // An expired card (the server clock stands in June 2024) is taken only with "Ignorieren".
+    KvkCard expired = other;
+    expired.gueltigBis = S("0524");
+    insert(expired);
+    dialogs.clear();
+    dialogs.answer(DlgButton::Abort);
+    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_TRUE(dialogs.wasShown(S("Das Gültigkeitsdatum der KV-Karte ist überschritten!")));
+    EXPECT_FALSE(card->DataChanged());
+    dialogs.answer(DlgButton::Ignore);
+    ASSERT_TRUE(readAndSave(card));
+    EXPECT_EQ(rows(), (QStringList{S("7654321 Nebenweg 2 0524 0"), S("1234567 Nebenweg 2 1229 1")}));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWritten)
+{
+    auto* card = open(S("KN00000001"));
+    ASSERT_TRUE(sim().insert(Ctn, "demo:member:KN00000001"));
+    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_TRUE(dialogs.wasShown(S("Die Karte ist eine Movanta-Kundenkarte!")));
+    EXPECT_EQ(rows(), QStringList());
+
+    // Writing the member card onto an insurance card refuses with a warning tune.
+    struct TuneWindow : StubMainWindow {
+        TuneWindow() : device(std::make_shared<RecordingToneDevice>()), jingle(device)
+        {
+            (void)jingle.SetOutputMode(TZorvDevJingle::OutputSoundCard);
+        }
+        TZorvDevJingle* Jingle() const override { return &jingle; }
+        std::shared_ptr<RecordingToneDevice> device;
+        mutable TZorvDevJingle jingle;
+    } window;
+    SetMainWindow(&window);
+    const ScopeGuard noWindow([] { SetMainWindow(nullptr); });
+    insert({});
+    const QByteArray before = sim().memory(Ctn);
+    dialogs.clear();
+    card->WriteKundenkarte(S("KN00000001"));
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Im Kartenlesegerät befindet sich eine KV-Karte!")});
+    EXPECT_TRUE(window.device->waitFinished(1, 3000));
+    EXPECT_EQ(window.device->started(), 1);
+    EXPECT_EQ(sim().memory(Ctn), before);
+
+    // A blank card takes the customer's number.
+    ASSERT_TRUE(sim().insert(Ctn, "demo:blank"));
+    dialogs.clear();
+    card->WriteKundenkarte(S("KN00000001"));
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Kundenkarte wurde geschrieben.")});
+    EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray("MOVANTA KN00000001"));
+    EXPECT_EQ(window.device->started(), 1);
+}
+
+// The dialog stores a status supplement read as "x" as "X".
+TEST_F(CardReadingTest, TheDialogStoresTheStatusSupplementUpperCased)
+{
+    auto* card = open(S("KN00000001"));
+    insert({});
+    dialogs.answer(DlgButton::Yes);
+    ASSERT_TRUE(readAndSave(card));
+
+    KvkCard lower;
+    lower.statusergaenzung = S("x");
+    insert(lower);
+    TFORM_DLG_KVK_Edit dialog(card);
+    ASSERT_TRUE(dialog.LoadKVK(card));
+    dialog.Button(S("BitBtn_Auslesen"))->click();
+    ASSERT_EQ(dialog.Rows().state(), DatasetState::Edit);
+    EXPECT_EQ(dialog.Rows().fieldByName(S("Statusergaenzung")).asString(), S("x"));
+    ASSERT_TRUE(dialog.SaveKVK());
+    EXPECT_EQ(db().scalar(S("SELECT Statusergaenzung FROM tab_kundendaten_kvk WHERE istArchiv = 0")).toString(),
+              S("X"));
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kundendaten_kvk")).toInt(), 1);
+}
+
+} // namespace

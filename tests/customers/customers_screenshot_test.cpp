@@ -1,0 +1,77 @@
+// The customer screens on the demo database at "Mitte". With MOVANTA_WRITE_SCREENSHOTS=1 each
+// picture is kept in docs/ (docs/customers.md shows them).
+#include <QAction>
+#include <QCheckBox>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include "customer_desk.h"
+#include "customers/card/customer_card.h"
+#include "customers/contacts/bank_edit_dialog.h"
+#include "customers/duplicates/check_kunde_bestand_dialog.h"
+#include "customers/kvk/kvk_edit_dialog.h"
+#include "customers/list/customer_list.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "shell/lists/filter_tab_set.h"
+#include "support/text.h"
+
+namespace {
+
+class CustomerScreenshots : public MasterdataScreenshotTest {
+protected:
+    void SetUp() override
+    {
+        MasterdataScreenshotTest::SetUp();
+        lookup = LoadedLookups();
+        ASSERT_TRUE(lookup);
+    }
+    void TearDown() override
+    {
+        MasterdataScreenshotTest::TearDown();
+        lookup.reset();
+    }
+
+    std::unique_ptr<TDM_GlobalLookup> lookup;
+};
+
+TEST_F(CustomerScreenshots, ListCardAndDialogs)
+{
+    desk->window().action("Action_Load_Kundenuebersicht")->trigger();
+    auto* list = qobject_cast<TFRAME_Kundenuebersicht*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(list);
+    list->CheckBox_InaktiveKunden()->setChecked(true);
+    list->FilterTabSet()->SetTabIndex(26);
+    list->Action_Search()->trigger();
+    ASSERT_TRUE(list->ADOQuery_Kunden().locate(S("Kunden_ID"), S("KN00000032")));
+    keep(window(), "customers-list.png");
+
+    list->Action_LoadSelectedKN()->trigger();
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->KundenID(), S("KN00000032"));
+    card->TabSet_KVK()->setCurrentIndex(0);
+    keep(window(), "customers-card.png");
+
+    TFORM_DLG_KVK_Edit kvk(card);
+    ASSERT_TRUE(kvk.LoadKVK(card));
+    keep(withDialog(kvk), "customers-kvk-dialog.png");
+
+    TFORM_DLG_KUNDE_BANK_EDIT bank(&desk->window());
+    ASSERT_TRUE(bank.LoadKonto(S("BK00000103"), S("KN00000013"), 0, S("Iwanow, Igor"), S("1")));
+    keep(withDialog(bank), "customers-bank-dialog.png");
+
+    // A new "Müller, Jürgen" born on the same day looks like the one of "Mitte".
+    auto candidates = std::make_unique<Dataset>();
+    candidates->setConnection(DbConnection::main());
+    candidates->setCommandText(
+        DuplicateCandidatesSql({S("Müller"), S("Jürgen"), QString(), QString(), QDate(1958, 3, 1)}).join(S("\r\n")));
+    candidates->open();
+    ASSERT_FALSE(candidates->isEmpty());
+    TFORM_DLG_CHECK_KUNDE_BESTAND duplicates(&desk->window());
+    duplicates.SetCandidates(*DbConnection::main(), std::move(candidates), 1);
+    keep(withDialog(duplicates), "customers-duplicate-dialog.png");
+}
+
+} // namespace
