@@ -12,8 +12,11 @@
 #include "attendance/attendance_library.h"
 #include "attendance/checkin/signature_capture_dlg.h"
 #include "attendance/daylist/daylist_frame.h"
-#include "components/cards/card_test_support.h"
 #include "components/cardreader/card_reader.h"
+#include "components/cards/card_test_support.h"
+#include "components/dropinfos/drop_info_item.h"
+#include "components/dropinfos/drop_infos_control.h"
+#include "components/dropinfos/info_panel_msg.h"
 #include "components/signature/scripted_signature_pad.h"
 #include "components/signature/signature_control.h"
 #include "components/signature/signature_request.h"
@@ -27,6 +30,7 @@
 #include "qstring_print.h"
 #include "shell/devices/card_readers.h"
 #include "shell/frames/frame_manager.h"
+#include "shell/infopanel/info_panel.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "support/demo_database.h"
@@ -110,6 +114,18 @@ protected:
         window->showMainWindow();
         ASSERT_TRUE(window->CardReaders()->MemberReaderPolling());
     }
+    // The info panel's notices as "caption: lines".
+    QStringList notices() const
+    {
+        QCoreApplication::sendPostedEvents();
+        QStringList texts;
+        TFORM_INFOPANEL* panel = window->GetInfoPanel();
+        for (int i = 0; panel && i < panel->ScrollBox_Info()->ItemCount(); ++i) {
+            const TInfoPanelMsg* message = panel->ScrollBox_Info()->Item(i)->InfoPanelMsg();
+            texts << message->Caption() + S(": ") + message->LineTexts().join(u' ');
+        }
+        return texts;
+    }
     QStringList visitsToday()
     {
         QStringList result;
@@ -168,10 +184,13 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
     EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000501"));
     ASSERT_TRUE(WaitUntil([&] { return window->CardReaders()->KundenKarte()->Polling(); }, 5000));
     ASSERT_TRUE(sim().remove(kTerminal));
+    SpinEvents(300);
 
     // Uwe Krause's contract holds his prescription: two visits; the signature is the prescription's.
     ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000503"));
-    ASSERT_TRUE(WaitUntil([&] { return visitsToday().size() == 3 && ejects() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return visitsToday().size() == 3 && ejects() == 2; }, 5000))
+        << visitsToday().join(u' ').toStdString() << " ejects " << ejects() << " "
+        << notices().join(u' ').toStdString();
     EXPECT_EQ(visitsToday().mid(1), (QStringList{S("RR00000503|2|"), S("VG00000503|2|")}));
     EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000503"));
 }
@@ -201,7 +220,8 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
     });
     window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
     EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk);
-    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'")).toInt(),
+              1);
 
     // "Cancel" on the pad, then the close button: no question, the result is Abort.
     auto cancelled = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
