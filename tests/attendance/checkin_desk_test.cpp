@@ -1,15 +1,19 @@
 // The check-in as the program wires it, on the demo provider: the main window's card events with
 // the simulated terminal, and the participant signature dialog on the scripted pad.
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <ctapi_sim_path.h>
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
+#include "attendance/checkin/message_list_frame.h"
 #include "attendance/checkin/signature_capture_dlg.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "components/cardreader/card_reader.h"
@@ -17,6 +21,7 @@
 #include "components/dropinfos/drop_info_item.h"
 #include "components/dropinfos/drop_infos_control.h"
 #include "components/dropinfos/info_panel_msg.h"
+#include "components/gridcollection/grid_collection.h"
 #include "components/signature/scripted_signature_pad.h"
 #include "components/signature/signature_control.h"
 #include "components/signature/signature_request.h"
@@ -29,6 +34,7 @@
 #include "data/session/standorte.h"
 #include "qstring_print.h"
 #include "shell/devices/card_readers.h"
+#include "shell/devices/check_in_engine.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/infopanel/info_panel.h"
 #include "shell/login/login_dialog.h"
@@ -95,8 +101,12 @@ protected:
         dm.reset();
         DeleteRegKey(S("CTAPI"));
         DbConnection::setMain(&db());
+        // Today's visits go with their rows: the next suite's visits take the same numbers.
+        for (const char* table : {"tab_besuchsverlauf_details", "tab_tagesliste", "tab_besuchsverlauf_dsig"})
+            db().execute(S("DELETE FROM %1 WHERE Verlauf_ID IN (SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE "
+                           "Datum >= CURDATE())")
+                             .arg(S(table)));
         db().execute(S("DELETE FROM tab_besuchsverlauf WHERE Datum >= CURDATE()"));
-        db().execute(S("DELETE FROM tab_besuchsverlauf_dsig WHERE Erfassungszeitpunkt >= CURDATE()"));
         SetServerClock(db(), QDateTime());
     }
 
@@ -136,6 +146,16 @@ protected:
         for (const QVariantList& row : rows.rows)
             result << S("%1|%2|%3").arg(row[0].toString(), row[1].toString(), row[2].toString());
         return result;
+    }
+    // Draws the widget at the size; with MOVANTA_WRITE_SCREENSHOTS=1 keeps it as docs/<name>.png.
+    static void keep(QWidget& widget, const char* name, const QSize& size)
+    {
+        widget.resize(size);
+        const QImage image = widget.grab().toImage();
+        ASSERT_EQ(image.size(), size) << name;
+        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
+            EXPECT_TRUE(image.save(QDir(SourceDir()).filePath(S("docs/%1.png").arg(S(name))))) << name;
+        }
     }
     // Runs `act` on the capture dialog once it is up (the caller opens it next).
     std::unique_ptr<QTimer> whenDialog(std::function<void(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT&)> act)
@@ -209,13 +229,19 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
         EXPECT_EQ(dialog.Label_Signaturgrund()->text(), S("Teilnahmebestätigung Rehasport"));
         ASSERT_NE(dialog.SignatureDisplay(), nullptr);
         EXPECT_FALSE(dialog.SignatureDisplay()->isVisibleTo(&dialog));
-        pad->drawStroke({QPointF(100, 300), QPointF(200, 260), QPointF(300, 320)});
+        // A signature of two strokes: a wave and a line below it.
+        QList<QPointF> wave;
+        for (int x = 120; x <= 640; x += 8)
+            wave << QPointF(x, 300 - 60 * std::sin((x - 120) / 40.0) * (1.0 - (x - 120) / 700.0));
+        pad->drawStroke(wave);
+        pad->drawStroke({QPointF(140, 380), QPointF(400, 372), QPointF(620, 384)});
         pad->press(S("Ok"));
         EXPECT_FALSE(dialog.Button_ErfassungBeenden()->isEnabled());
         EXPECT_EQ(dialog.Button_Close()->text(), S("OK"));
         EXPECT_TRUE(dialog.SignatureDisplay()->isVisibleTo(&dialog));
         EXPECT_EQ(dialog.windowTitle(), S("Signatur [ Bergmann, Klaus ]"));
         EXPECT_FALSE(dialog.Label_fuer()->text().isEmpty());
+        keep(dialog, "checkin-signatur", dialog.size());
         dialog.Button_Close()->click();
     });
     window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
@@ -246,6 +272,49 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown().front().text, S("Die Signaturerfassung abbrechen?"));
     EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
+}
+
+// The front desk's morning: the info panel with the check-in notices and the message list, drawn
+// offscreen (with MOVANTA_WRITE_SCREENSHOTS=1 kept as docs/checkin-*.png).
+TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
+{
+    loadScript(S("demo-daily.d/50-checkin.sql"));
+    const QDateTime early(QDate::currentDate(), QTime(9, 0));
+    SetServerClock(db(), early);
+    SetServerClock(dm->connection(), early);
+    (void)window->helper().ServerNow(true);
+    window->showMainWindow();
+    CheckInEngine* engine = window->CheckIn();
+    ASSERT_NE(engine, nullptr);
+    for (const char* kunde :
+         {"KN00000504", "KN00000505", "KN00000506", "KN00000507", "KN00000503", "KN00000502", "KN00000501"})
+        engine->CheckInByCustomerNo(S(kunde), 0, QDateTime());
+    const QStringList shown = notices();
+    const QString provided = QDate::currentDate().toString(S("dd.MM.yyyy"));
+    for (const QString& notice : QStringList{
+             S("Hinweis - Lange, Doris: Die Kundin \"Lange, Doris\" ist auf inaktiv gesetzt!"),
+             S("Hinweis - Schubert, Karl: Der Kunde hat keine aktiven Leistungen! Alle Einheiten der Verordnung "
+               "\"Rehabilitationssport\" gültig vom 01.04.2025 bis 31.12.2028 aufgebraucht!"),
+             S("Hinweis - Koch, Renate: Die Kundin hat keine aktiven Leistungen! Die Leistung \"Verordnung: "
+               "Rehabilitationssport in Gruppen\" ist für die Abrechnung korrigiert und darf erst nach dem ") +
+                 provided + S(" wieder eingecheckt werden!"),
+             S("Hinweis - Vogt, Hans: Der Kunde hat heute Geburtstag!")})
+        EXPECT_TRUE(shown.contains(notice)) << notice.toStdString() << "\n" << shown.join(u'\n').toStdString();
+    EXPECT_EQ(visitsToday(), (QStringList{S("RR00000507|2|"), S("RR00000503|2|"), S("VG00000503|2|")}));
+
+    auto* list = qobject_cast<TFRAME_AuswahlCheckIN*>(
+        window->CurrentFrameManager()->FindFrame(TFRAME_AuswahlCheckIN::FrameName()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Scrollbox()->GridCount(), 2);
+    // Klaus Bergmann is early for his 09:30 group: his service is locked until 09:10.
+    TGridControl* klaus = list->GridOf(S("KN00000501"));
+    ASSERT_NE(klaus, nullptr);
+    EXPECT_EQ(klaus->GetCell(1, 1)->State(), gcsLocked);
+    EXPECT_EQ(klaus->GetCell(1, 1)->Hint(), S("darf erst ab 09:10 einchecken\n\r"));
+
+    TFORM_INFOPANEL* panel = window->GetInfoPanel();
+    keep(*panel, "checkin-infopanel", panel->size());
+    keep(*list, "checkin-meldungsliste", QSize(1000, 420));
 }
 
 } // namespace
