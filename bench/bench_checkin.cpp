@@ -94,16 +94,7 @@ std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
     auto desk = std::make_unique<Desk>();
     desk->now = now;
     desk->window = std::make_unique<CheckInTestWindow>();
-    desk->window->dm.connectTo(TestServerParams(database));
-    desk->window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')")
-                                              .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-    (void)desk->window->helper->ServerNow(true);
-    desk->window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
-    desk->window->signaturesOn = true;
-    SetMainWindow(desk->window.get());
-    desk->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-    if (!desk->lookup->LoadAnreden() || !desk->lookup->LoadOrte())
-        throw DataError(QStringLiteral("Nachschlagelisten fehlen"));
+    desk->lookup = OpenBenchDesk(*desk->window, database, now);
     RegisterFrameClass<TFRAME_TAGESLISTE>();
     desk->window->resize(1300, 800);
     desk->window->manager->OpenFrame(desk->list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +18,7 @@
 
 class QSize;
 class QWidget;
+class TDM_GlobalLookup;
 
 // What the attendance screens ask of the main window, without one: the user, the opened
 // locations, ids, locks and the server clock on the program's own connection, and the
@@ -63,9 +65,16 @@ protected:
 };
 
 // Locations, users and groups, customers (one female, one male, one company), a place and the
-// contract model every attendance test may use.
+// contract model every attendance test may use; the tables they are written to.
 void StoreAttendanceBasics(DbConnection& db);
+QStringList AttendanceBasicsTables();
 
 // Draws the widget at the size offscreen; with MOVANTA_WRITE_SCREENSHOTS=1 keeps the picture as
 // docs/<name>.png. Answers whether it drew anything (and could keep it).
 bool DocsPicture(QWidget& widget, const QString& name, const QSize& size);
+
+// The desk of a benchmark: the window on the database at Mitte, the server clock standing at `now`,
+// digital signatures on, the main window set; answers the lookups the screens read (DataError
+// when they cannot be read).
+std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(AttendanceTestWindow& window, const QString& database,
+                                                const QDateTime& now);

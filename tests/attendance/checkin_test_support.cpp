@@ -58,29 +58,12 @@ void CheckInTestWindow::ShowFormSignature(const QString& rkvId, int standortId, 
 void CheckInTest::SetUp()
 {
     AttendanceTest::SetUp();
-    truncate({S("tab_kunden"),
-              S("tab_standorte"),
-              S("systab_benutzer"),
-              S("systab_benutzergruppen"),
-              S("systab_benutzer_standorte"),
-              S("tab_orte"),
-              S("tab_rezepte"),
-              S("tab_rezepte_pt"),
-              S("tab_rezepte_ar"),
-              S("tab_vertraege"),
-              S("tab_vertragsmodelle"),
-              S("tab_vertrag_leistungen"),
-              S("tab_besuchsverlauf"),
-              S("tab_besuchsverlauf_details"),
-              S("tab_besuchsverlauf_dsig"),
-              S("tab_tagesliste"),
-              S("tab_kunden_bemerkungen"),
-              S("tab_kundendaten_kvk"),
-              S("tab_kurse"),
-              S("tab_kurs_serien"),
-              S("tab_kurse_zuordnungen"),
-              S("tab_hmk_rehakatalog"),
-              S("systab_sperrtabelle")});
+    truncate(AttendanceBasicsTables() +
+             QStringList{S("tab_rezepte"), S("tab_rezepte_pt"), S("tab_rezepte_ar"), S("tab_vertraege"),
+                         S("tab_vertragsmodelle"), S("tab_vertrag_leistungen"), S("tab_besuchsverlauf"),
+                         S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"), S("tab_tagesliste"),
+                         S("tab_kunden_bemerkungen"), S("tab_kundendaten_kvk"), S("tab_kurse"), S("tab_kurs_serien"),
+                         S("tab_kurse_zuordnungen"), S("tab_hmk_rehakatalog"), S("systab_sperrtabelle")});
     exec(S("DROP TRIGGER IF EXISTS refuse_contract_visit"));
     StoreAttendanceBasics(db());
     exec(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness Plus')"));
