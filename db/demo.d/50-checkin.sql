@@ -7,52 +7,62 @@
 --   KN00000505 Karl Schubert    every unit used: refused
 --   KN00000506 Renate Koch      corrected and provided for billing today: refused
 --   KN00000507 Hans Vogt        birthday today
---   KN00000508/509 Petra and Paul Winter hold the number of the demo eGK (insert egk): "existiert mehrfach"
+--   KN00000508/509 Petra and Paul Hoffmann hold the number of the demo eGK (insert egk): "existiert mehrfach"
 -- A second card after five minutes checks the customer out. The demo insurance card (insert kvk)
 -- checks in its holder Jürgen Müller. Today's rows (birthday, provision) come from
 -- db/demo-daily.d/50-checkin.sql. Ids from 501 on.
 
 INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID,
                         Geburtsdatum, Bearb_ID, Bearb_Datum) VALUES
-    (1, 'KN00000501', 'Klaus', 'Bergmann', 'Bergstraße 21', 100001, 1, 1, '1955-10-02', 1, '2025-04-01 09:00:00'),
+    (1, 'KN00000501', 'Klaus', 'Bergmann', 'Bergstraße 21', 100002, 1, 1, '1955-10-02', 1, '2025-04-01 09:00:00'),
     (1, 'KN00000502', 'Monika', 'Seidel', 'Gartenstraße 3', 100002, 1, 2, '1962-06-24', 1, '2025-04-01 09:10:00'),
-    (1, 'KN00000503', 'Uwe', 'Krause', 'Linienstraße 140', 100001, 1, 1, '1970-01-30', 1, '2025-04-01 09:20:00'),
+    (1, 'KN00000503', 'Uwe', 'Krause', 'Wollankstraße 140', 100003, 1, 1, '1970-01-30', 1, '2025-04-01 09:20:00'),
     (1, 'KN00000504', 'Doris', 'Lange', 'Veteranenstraße 9', 100003, 0, 2, '1949-04-11', 1, '2025-04-01 09:30:00'),
-    (1, 'KN00000505', 'Karl', 'Schubert', 'Granseer Straße 2', 100001, 1, 1, '1958-08-08', 1, '2025-04-01 09:40:00'),
+    (1, 'KN00000505', 'Karl', 'Schubert', 'Granseer Straße 2', 100002, 1, 1, '1958-08-08', 1, '2025-04-01 09:40:00'),
     (1, 'KN00000506', 'Renate', 'Koch', 'Fehrbelliner Straße 50', 100002, 1, 2, '1966-02-14', 1, '2025-04-01 09:50:00'),
     (1, 'KN00000507', 'Hans', 'Vogt', 'Schwedter Straße 33', 100003, 1, 1, '1956-01-01', 1, '2025-04-01 10:00:00'),
-    (1, 'KN00000508', 'Petra', 'Winter', 'Choriner Straße 12', 100001, 1, 2, '1972-11-03', 1, '2025-04-01 10:10:00'),
-    (1, 'KN00000509', 'Paul', 'Winter', 'Choriner Straße 12', 100001, 1, 1, '1971-05-19', 1, '2025-04-01 10:20:00');
+    (1, 'KN00000508', 'Petra', 'Hoffmann', 'Choriner Straße 12', 100002, 1, 2, '1972-11-03', 1, '2025-04-01 10:10:00'),
+    (1, 'KN00000509', 'Paul', 'Hoffmann', 'Choriner Straße 12', 100002, 1, 1, '1971-05-19', 1, '2025-04-01 10:20:00');
 
 INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum)
 SELECT StandortID, Kunden_ID, 0, 1, Bearb_Datum FROM tab_kunden
 WHERE StandortID = 1 AND Kunden_ID BETWEEN 'KN00000501' AND 'KN00000509';
 
--- The Winters share the number of the demo eGK; both rows are current.
+-- Every prescription has its card row; the Hoffmanns share the number of the demo eGK, both rows current.
 INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bearb_Datum, KK_Nummer, VKNR,
                                  VersichertenNr, Familienname, Vorname, Strasse, Ortsname, PLZ, Geburtsdatum,
                                  Versichertenstatus, Gueltigkeit, WohnsitzlaenderCode, istArchiv) VALUES
     ('KV00000501', 1, 'KN00000501', 1, '2025-04-01 09:05:00', '9519005', '72101', 'B501000501', 'Bergmann', 'Klaus',
-     'Bergstraße 21', 'Berlin', '10115', '02101955', '5', '1229', 'D', 0),
-    ('KV00000508', 1, 'KN00000508', 1, '2025-04-01 10:15:00', '9519005', '72101', 'X110000001', 'Winter', 'Petra',
-     'Choriner Straße 12', 'Berlin', '10119', '03111972', '1', '1229', 'D', 0),
-    ('KV00000509', 1, 'KN00000509', 1, '2025-04-01 10:25:00', '9519005', '72101', 'X110000001', 'Winter', 'Paul',
-     'Choriner Straße 12', 'Berlin', '10119', '19051971', '1', '1229', 'D', 0);
+     'Bergstraße 21', 'Berlin', '10437', '02101955', '5', '1229', 'D', 0),
+    ('KV00000502', 1, 'KN00000502', 1, '2025-04-01 09:15:00', '9519005', '72101', 'S502000502', 'Seidel', 'Monika',
+     'Gartenstraße 3', 'Berlin', '10437', '24061962', '1', '1229', 'D', 0),
+    ('KV00000503', 1, 'KN00000503', 1, '2025-04-01 09:25:00', '9519005', '72101', 'K503000503', 'Krause', 'Uwe',
+     'Wollankstraße 140', 'Berlin', '13347', '30011970', '1', '1229', 'D', 0),
+    ('KV00000505', 1, 'KN00000505', 1, '2025-04-01 09:45:00', '9519005', '72101', 'S505000505', 'Schubert', 'Karl',
+     'Granseer Straße 2', 'Berlin', '10437', '08081958', '5', '1229', 'D', 0),
+    ('KV00000506', 1, 'KN00000506', 1, '2025-04-01 09:55:00', '9519005', '72101', 'K506000506', 'Koch', 'Renate',
+     'Fehrbelliner Straße 50', 'Berlin', '10437', '14021966', '1', '1229', 'D', 0),
+    ('KV00000507', 1, 'KN00000507', 1, '2025-04-01 10:05:00', '9519005', '72101', 'V507000507', 'Vogt', 'Hans',
+     'Schwedter Straße 33', 'Berlin', '13347', '01011956', '5', '1229', 'D', 0),
+    ('KV00000508', 1, 'KN00000508', 1, '2025-04-01 10:15:00', '9519005', '72101', 'X110000001', 'Hoffmann', 'Petra',
+     'Choriner Straße 12', 'Berlin', '10437', '03111972', '1', '1229', 'D', 0),
+    ('KV00000509', 1, 'KN00000509', 1, '2025-04-01 10:25:00', '9519005', '72101', 'X110000001', 'Hoffmann', 'Paul',
+     'Choriner Straße 12', 'Berlin', '10437', '19051971', '1', '1229', 'D', 0);
 
 INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
-                         Arzt_ID, BSNR, IK_lfd, Diagnose1, ICD10_HD, EmpfAnzProWoche, DurchfuehrungProWoche,
+                         Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, ICD10_HD, EmpfAnzProWoche, DurchfuehrungProWoche,
                          Anzahl, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, korrigiert) VALUES
-    ('RR00000501', 1, 'KN00000501', 1, 2, '2025-04-01 09:05:00', '2025-03-25', 'MD00000001', '721234500', 1,
+    ('RR00000501', 1, 'KN00000501', 1, 2, '2025-04-01 09:05:00', '2025-03-25', 'MD00000001', '721234500', 'KV00000501', 1,
      'Gonarthrose', 'M17.1', 2, 0, 120, '2025-04-01', '2028-12-31', '2025-04-01', 1, '604503', 0),
-    ('RR00000502', 1, 'KN00000502', 1, 2, '2025-04-01 09:15:00', '2025-03-26', 'MD00000002', '726543200', 1,
+    ('RR00000502', 1, 'KN00000502', 1, 2, '2025-04-01 09:15:00', '2025-03-26', 'MD00000002', '726543200', 'KV00000502', 1,
      'Osteoporose', 'M81.0', 2, 0, 120, '2025-04-01', '2028-12-31', '2025-04-01', 1, '604503', 0),
-    ('RR00000503', 1, 'KN00000503', 1, 2, '2025-04-01 09:25:00', '2025-03-27', 'MD00000001', '721234500', 1,
+    ('RR00000503', 1, 'KN00000503', 1, 2, '2025-04-01 09:25:00', '2025-03-27', 'MD00000001', '721234500', 'KV00000503', 1,
      'Lumbalgie', 'M54.5', 2, 0, 120, '2025-04-01', '2028-12-31', '2025-04-01', 1, '604503', 0),
-    ('RR00000505', 1, 'KN00000505', 1, 2, '2025-04-01 09:45:00', '2025-03-28', 'MD00000002', '726543200', 1,
+    ('RR00000505', 1, 'KN00000505', 1, 2, '2025-04-01 09:45:00', '2025-03-28', 'MD00000002', '726543200', 'KV00000505', 1,
      'Coxarthrose', 'M16.1', 2, 0, 20, '2025-04-01', '2028-12-31', '2025-04-01', 1, '604503', 0),
-    ('RR00000506', 1, 'KN00000506', 1, 2, '2025-04-01 09:55:00', '2025-03-28', 'MD00000001', '721234500', 1,
+    ('RR00000506', 1, 'KN00000506', 1, 2, '2025-04-01 09:55:00', '2025-03-28', 'MD00000001', '721234500', 'KV00000506', 1,
      'Rückenschmerzen', 'M54.9', 2, 0, 50, '2025-04-01', '2028-12-31', '2025-04-01', 1, '604503', 1),
-    ('RR00000507', 1, 'KN00000507', 1, 2, '2025-04-01 10:05:00', '2025-03-29', 'MD00000002', '726543200', 1,
+    ('RR00000507', 1, 'KN00000507', 1, 2, '2025-04-01 10:05:00', '2025-03-29', 'MD00000002', '726543200', 'KV00000507', 1,
      'Polyarthrose', 'M15.0', 2, 0, 120, '2025-04-01', '2028-12-31', '2025-04-01', 1, '604503', 0);
 
 -- Klaus Bergmann trains in the 09:30 group of every day.
@@ -75,13 +85,18 @@ INSERT INTO tab_vertragsmodelle (VM_ID, Modellname, Modellname_Kurz, Beschreibun
     ('VM00000502', 'Reha plus Studio', 'Reha+', 'Zehn Besuche Gerätetraining zur Verordnung', 'Reha+',
      '2024-01-01', 'DL00000001', 'BK00000001', 12, 2, 1);
 
+INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber, aktive, Beschreibung,
+                                  Bearb_ID, Bearb_Datum) VALUES
+    ('BK00000502', 1, 'KN00000502', 10010010, '5020050200', 'Monika Seidel', 1, 'Girokonto', 1, '2025-04-01 09:16:00'),
+    ('BK00000503', 1, 'KN00000503', 10010010, '5030050300', 'Uwe Krause', 1, 'Girokonto', 1, '2025-04-01 09:26:00');
+
 INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Vertragsabschluss, Dienstleister_ID,
                            BK_ID_Dienstleister, Erfass_ID, bearb_datum, ZahlungsIntervall, ZahlungsArt, Abrechnung_Am,
-                           LastschriftErteilt, GueltigAb, GueltigBis, istFertig, Verordnung_ID) VALUES
+                           BK_ID, LastschriftErteilt, LastschriftVon, GueltigAb, GueltigBis, istFertig, Verordnung_ID) VALUES
     ('VG00000502', 1, 'KN00000502', 'VM00000501', '2025-04-01', 'DL00000001', 'BK00000001', 'MA00000002',
-     '2025-04-01 09:16:00', 12, 2, 1, 0, '2025-04-01', '2028-12-31', 0, NULL),
+     '2025-04-01 09:16:00', 12, 2, 1, 'BK00000502', 1, '2025-04-01', '2025-04-01', '2028-12-31', 0, NULL),
     ('VG00000503', 1, 'KN00000503', 'VM00000502', '2025-04-01', 'DL00000001', 'BK00000001', 'MA00000002',
-     '2025-04-01 09:26:00', 12, 2, 1, 0, '2025-04-01', '2028-12-31', 0, 'RR00000503');
+     '2025-04-01 09:26:00', 12, 2, 1, 'BK00000503', 1, '2025-04-01', '2025-04-01', '2028-12-31', 0, 'RR00000503');
 
 INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID, Typ, Dienstleistung_ID, DPZ, DPZ_Art, Wochentage) VALUES
     ('VG00000502', 1, 1, 2, 1, 0, 'Flatrate', 0),
