@@ -1,7 +1,9 @@
 // The attendance list of a prescription on a location with 500,000 visits: loading the list of a
-// prescription with 120 visits, and posting one visit through the rules and the visit writers.
-// Needs the server of scripts/db-server (see docs/performance.md).
+// prescription with 120 visits, and posting one visit through the rules and the visit writers;
+// the dialogs for past attendances: opening the keyboard entry of 120 visits, saving 100 days
+// picked in the calendars. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QApplication>
+#include <QCheckBox>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -9,6 +11,8 @@
 
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "prescriptions/dialogs/rehaverlauf_edit_dlg.h"
+#include "prescriptions/dialogs/simulverlauf_dlg.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions/prescriptions_test_support.h"
@@ -19,10 +23,11 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_prescriptions");
-constexpr int Version = 1; // a changed generator makes new rows
+constexpr int Version = 2; // a changed generator makes new rows
 constexpr int Customers = 5000;
 constexpr int Visits = 500000;    // at location 1
 constexpr int TargetVisits = 120; // of RR00000001 and of FR00005001
+constexpr int PickedDays = 100;   // entered afterwards for RR00005002, which has no visit yet
 const QDate First(2024, 1, 8);    // a Monday
 const QDateTime Now(QDate(2025, 6, 11), QTime(10, 0));
 
@@ -53,14 +58,16 @@ void fill(DbConnection& db)
         QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, "
                        "Erfassungdatum, Ausstellungsdatum, KVK_ID, IK_lfd, EmpfAnzProWoche, DurchfuehrungProWoche, "
                        "EinheitenUndLaufzeit, Anzahl, GueltigAb, GueltigBis) VALUES "),
-        Customers + 1, [](int i) {
+        Customers + 2, [](int i) {
             const bool ft = i == Customers + 1;
+            const bool empty = i == Customers + 2;
             return QStringLiteral("('%1', 1, '%2', %3, 2, '2024-01-05 09:00:00', '2024-01-03', 'KV00000001', "
-                                  "%4, 2, 2, %5, 150, '2024-01-08', '2026-01-07')")
-                .arg(ft ? BenchId("FR", i) : BenchId("RR", i), BenchId("KN", ft ? 1 : i))
+                                  "%4, 2, 2, %5, %6, '2024-01-08', '2026-01-07')")
+                .arg(ft ? BenchId("FR", i) : BenchId("RR", i), BenchId("KN", ft || empty ? 1 : i))
                 .arg(ft ? 2 : 1)
                 .arg(ft ? 2 : 1)
-                .arg(ft ? 1 : 5);
+                .arg(ft ? 1 : 5)
+                .arg(empty ? 300 : 150);
         });
     // 120 visits each for the two measured prescriptions, twice a week; the rest spread over the
     // other prescriptions; every tenth visit an absence.
@@ -179,6 +186,62 @@ void BM_VisitPostFunktionstraining(benchmark::State& state)
     postVisit(state, 2, QStringLiteral("FR00005001"));
 }
 BENCHMARK(BM_VisitPostFunktionstraining)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Opening the keyboard entry of a prescription with 120 visits: the dialog, its list and first
+// showing.
+void BM_KeyboardEntryOpen120(benchmark::State& state)
+{
+    qint64 statements = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const qint64 before = DbConnection::statementCount();
+        TFORM_DLG_REHAVERLAUF_EDIT dialog;
+        dialog.Prepare({QStringLiteral("RR00000001"), 1, 150, true, true, QDate(2024, 1, 3), true, 2, QDate(),
+                        QDate(2024, 6, 30)});
+        dialog.show();
+        QApplication::processEvents();
+        statements = DbConnection::statementCount() - before;
+        rows = dialog.ClientDataSet_Besuchsverlauf().recordCount();
+        state.PauseTiming();
+        dialog.hide();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["statements"] = static_cast<double>(statements);
+}
+BENCHMARK(BM_KeyboardEntryOpen120)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Saving 100 days picked in the calendars (Monday and Thursday from July 2024): the inserts, the
+// numbering lock around them and the reload of the list. Picking them is not part of it.
+void BM_CalendarSave100(benchmark::State& state)
+{
+    DbConnection& db = DbConnection::mainOrThrow();
+    qint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TFORM_DLG_SIMULVERLAUF dialog;
+        if (!dialog.LoadPrescription(QStringLiteral("1"), QStringLiteral("RR00005002"))) {
+            state.SkipWithError("Die Verordnung fehlt.");
+            break;
+        }
+        for (int i = 0; i < 5; ++i)
+            dialog.Option(i)->setChecked(false);
+        for (int n = 0; n < PickedDays; ++n)
+            (void)dialog.AddDay(
+                QDate(2024, 7, 1).addDays(n / 2 * 7 + (n % 2) * 3).toString(QStringLiteral("dd.MM.yyyy")));
+        state.ResumeTiming();
+        const qint64 before = DbConnection::statementCount();
+        const bool saved = dialog.SaveList();
+        statements = DbConnection::statementCount() - before;
+        state.PauseTiming();
+        if (!saved || dialog.ClientDataSet_Verlauf().recordCount() != PickedDays)
+            state.SkipWithError("Die Tage wurden nicht gespeichert.");
+        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID = 1 AND RKV_ID = 'RR00005002'"));
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = static_cast<double>(statements);
+}
+BENCHMARK(BM_CalendarSave100)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -2,6 +2,9 @@
 
 #include "customers/card/customer_card.h"
 #include "customers/catalogues/catalogues_library.h"
+#include "customers/customer_privacy_services.h"
+#include "customers/documents/documents_overview.h"
+#include "customers/labels/labels_frame.h"
 #include "customers/list/customer_list.h"
 #include "customers/masterdata/masterdata_library.h"
 #include "shell/frames/frame_registry.h"
@@ -10,6 +13,11 @@ void RegisterCustomersLibrary()
 {
     RegisterFrameClass<TFRAME_Kundenstammdaten_ZorvDevCtrl>();
     RegisterFrameClass<TFRAME_Kundenuebersicht>();
+    RegisterFrameClass<TFRAME_Dokumentenuebersicht>();
+    RegisterFrameClass<TFRAME_Etiketten>();
+    // The customer list's "DSGVO" entries.
+    SetCustomerDataExportService(&CustomerPrivacyServices());
+    SetCustomerErasureService(&CustomerPrivacyServices());
 
     // ---- master data: places, locations, staff, doctors
     RegisterMasterdataFrames();

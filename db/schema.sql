@@ -357,6 +357,23 @@ CREATE TABLE tab_etk_kategorien (
     KEY Bereich (Bereich_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- A label may belong to several categories; REPLACE INTO writes a link once.
+CREATE TABLE tab_etk_zu_kat (
+    Etk_ID VARCHAR(10) NOT NULL,
+    Kat_ID VARCHAR(10) NOT NULL,
+    PRIMARY KEY (Etk_ID, Kat_ID),
+    KEY Kategorie (Kat_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- FK_ID: the labelled record (a Kunden_ID for area 1); one row per record, label and location.
+CREATE TABLE tab_etk_zuordnungen (
+    Standort_ID INT NOT NULL,
+    FK_ID VARCHAR(10) NOT NULL,
+    Etk_ID VARCHAR(10) NOT NULL,
+    PRIMARY KEY (Standort_ID, FK_ID, Etk_ID),
+    KEY Etikett (Etk_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- ---------------------------------------------------------------- customers
 
 CREATE TABLE tab_kunden (
@@ -364,8 +381,9 @@ CREATE TABLE tab_kunden (
     Kunden_ID VARCHAR(10) NOT NULL,
     Name_1 VARCHAR(50) NOT NULL DEFAULT '',
     Name_2 VARCHAR(50) NOT NULL DEFAULT '',
-    Namenszusatz VARCHAR(15) NOT NULL DEFAULT '',
-    Strasse VARCHAR(70) NOT NULL DEFAULT '',
+    -- NULL after the customer was erased (pseudonymised).
+    Namenszusatz VARCHAR(15) NULL DEFAULT '',
+    Strasse VARCHAR(70) NULL DEFAULT '',
     Ort_ID INT NULL,
     IstAktiv INT NOT NULL DEFAULT 1,
     Anrede_ID SMALLINT NULL,
@@ -528,7 +546,7 @@ CREATE TABLE tab_rezepte (
     BegFoVo TINYINT NOT NULL DEFAULT 0,
     BegFoVo_Text TEXT NULL,
     Herzgruppenart INT NOT NULL DEFAULT 0,
-    HerzgruppenZusatzAngaben VARCHAR(255) NULL,
+    HerzgruppenZusatzAngaben TEXT NULL,
     Teilnahme_Laeuft TINYINT NOT NULL DEFAULT 0,
     Erstteilnahme DATE NULL,
     GeplanteErstteilnahme DATE NULL,

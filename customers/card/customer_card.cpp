@@ -18,6 +18,8 @@
 #include "components/cardreader/card_reader.h"
 #include "components/panels/panel_control.h"
 #include "components/sound/zorv_dev_jingle.h"
+#include "customers/card/anamnesis_sheet.h"
+#include "customers/card/labels_sheet.h"
 #include "customers/customer_context.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "customers/kvk/kvk_rows.h"
@@ -40,6 +42,7 @@
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/navigation/file_drops.h"
 #include "ui_bank_page.h"
 #include "ui_contacts_page.h"
 #include "ui_customer_card.h"
@@ -88,6 +91,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     SetupContactsPage();
     SetupBankPage();
     SetupActions();
+    SetupAttachmentSheets();
 
     SetKontaktEditMode(false);
     m_master->TabSet_KVK->addTab(QStringLiteral("KVK-Daten"));
@@ -397,15 +401,6 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRKV(const QString& kundenId, 
     return LoadKunde(kundenId);
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::FilesDropped(const QStringList&)
-{
-    if (m_newKunde) {
-        ShowError(kSaveFirst);
-        return;
-    }
-    ShowError(QStringLiteral("Die Dokumentenablage ist in dieser Programmversion noch nicht enthalten."));
-}
-
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kundenId)
 {
     if (!m_kunde->active()) {
@@ -565,12 +560,16 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKundeMasterDetailData()
             return true; // the duplicate check chose another customer; this card closes
         if (!SaveKVKDaten(*m_kvk, true))
             return false;
+        if (!m_anamnesisSheet->PostAnamnese())
+            return false;
         if (!SaveKontakt())
             return false;
         for (CustomerCardTab* tab : CustomerCardTabs()) {
             if (!tab->SaveAll(*this))
                 return false;
         }
+        if (!m_labelsSheet->SaveEtiketten())
+            return false;
     } catch (const DataError& error) {
         ShowError(error.message());
         return false;
@@ -591,6 +590,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
         if (d->active() && Editing(*d))
             d->cancel();
     }
+    m_anamnesisSheet->CancelAnamnese();
+    m_labelsSheet->CancelEtiketten();
     if (kontaktInserted)
         ShowKontakt(m_telFaxMo->active() && !m_telFaxMo->isEmpty()
                         ? m_telFaxMo->fieldByName(QStringLiteral("Kontakt_ID")).asString()
@@ -649,6 +650,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReloadAll()
         LoadKVKDaten(id);
         if (m_bank->active())
             LoadBankverbindungen(id);
+        ReloadAttachmentSheets();
     } catch (const DataError& error) {
         ShowError(error.message());
         return false;
@@ -755,6 +757,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId)
     auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(frame);
     if (card && !existed)
         card->LoadKunde(id);
+    AcceptDroppedFiles(card);
     if (card)
         manager->BringFrameToFront(card);
     window->CountActiveFrames();

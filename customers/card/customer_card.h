@@ -11,6 +11,9 @@
 #include "shell/frames/frame_form_ctrl.h"
 #include "shell/navigation/frame_interfaces.h"
 
+class CustomerAnamnesisSheet;
+class CustomerDocumentsSheet;
+class CustomerLabelsSheet;
 class Dataset;
 class DatasetModel;
 class FieldLink;
@@ -45,8 +48,7 @@ public:
     bool LoadKunde(const QString& kundenId) override;
     // LoadKunde; the tab of the prescription or contract comes with the area that adds it.
     bool LoadKundeRKV(const QString& kundenId, const QString& rkvId) override;
-    // Dropped files become documents of the customer once the document store is part of the
-    // program; until then the drop says so.
+    // Each file goes through the document dialog, one after the other.
     void FilesDropped(const QStringList& paths) override;
     bool LoadKundeStammdaten(const QString& kundenId);
     // Throws DataError when no customer is open.
@@ -89,6 +91,12 @@ public:
     void SetKontaktEditMode(bool editing);
     bool LoadBankverbindungen(const QString& kundenId);
     void EditBankverbindung(const QString& bkId, int mode);
+
+    // ---- labels, documents, anamnesis
+    void AddDokument(const QString& path);
+    CustomerLabelsSheet& LabelsSheet() const { return *m_labelsSheet; }
+    CustomerDocumentsSheet& DocumentsSheet() const { return *m_documentsSheet; }
+    CustomerAnamnesisSheet& AnamnesisSheet() const { return *m_anamnesisSheet; }
 
     // ---- remarks and member card
     void ShowBemerkungen(const QString& kundenId, bool newRemark);
@@ -135,6 +143,8 @@ private:
     void ContextMenuOpening();
     void UpdateButtonImages();
     bool ReloadAll();
+    void SetupAttachmentSheets();
+    void ReloadAttachmentSheets();
 
     std::unique_ptr<Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl> m_ui;
     std::unique_ptr<Ui::CustomerMasterSheet> m_master;
@@ -145,6 +155,9 @@ private:
     QWidget* m_contactsSheet = nullptr;
     QWidget* m_bankSheet = nullptr;
     QStackedWidget* m_sparePages = nullptr;
+    CustomerLabelsSheet* m_labelsSheet = nullptr;
+    CustomerDocumentsSheet* m_documentsSheet = nullptr;
+    CustomerAnamnesisSheet* m_anamnesisSheet = nullptr;
 
     TZorvDevADODataSet* m_kunde = nullptr;
     Dataset* m_kvk = nullptr;

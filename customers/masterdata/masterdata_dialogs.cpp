@@ -1,8 +1,10 @@
 #include "customers/masterdata/masterdata_dialogs.h"
 
 #include "customers/catalogues/templates/template_dialog.h"
+#include "customers/documents/document_add_dialog.h"
 #include "customers/interfaces/customer_privacy.h"
 #include "customers/masterdata/places/places_dialog.h"
+#include "customers/services/dialog_runner.h"
 #include "data/core/db_error.h"
 
 namespace {
@@ -17,9 +19,11 @@ void TMasterdataDialogs::EditHmkLeistung(QWidget* owner, const QString& hmlId)
     ShowHmkLeistungDialog(owner, hmlId);
 }
 
-void TMasterdataDialogs::AddDokument(QWidget*, const DokumentAddContext&)
+void TMasterdataDialogs::AddDokument(QWidget* owner, const DokumentAddContext& context)
 {
-    NotPartOfThisVersion(QStringLiteral("Die Dokumentenablage"));
+    const std::unique_ptr<TForm_DLG_Dokument_Add> dialog = TForm_DLG_Dokument_Add::CreateForEdit(
+        owner, context.kundenname, context.dokumentId, context.standortId, context.kundenId);
+    (void)RunDialog(*dialog);
 }
 
 void TMasterdataDialogs::DeleteKunde(QWidget* owner, const QString& kundenId, int standortId)

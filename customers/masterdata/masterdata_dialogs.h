@@ -2,10 +2,9 @@
 
 #include "shell/navigation/business_services.h"
 
-// The customers library's dialogs as the main window calls them: the places dialog and the
-// remedies catalogue's template; the customer deletion is the installed CustomerErasureService.
-// The document store is not part of the library yet, and asking for it (or for a deletion nobody
-// installed) says so instead of pretending to work.
+// The customers library's dialogs as the main window calls them: the places dialog, the remedies
+// catalogue's template and the document dialog; the customer deletion is the installed
+// CustomerErasureService (asking for a deletion nobody installed says so).
 class TMasterdataDialogs : public CustomerDialogs {
 public:
     void EditHmkLeistung(QWidget* owner, const QString& hmlId) override;

@@ -62,6 +62,7 @@ public:
             {DlgButton::Abort, "&Abbrechen", QMessageBox::RejectRole},
             {DlgButton::Retry, "&Wiederholen", QMessageBox::AcceptRole},
             {DlgButton::Ignore, "&Ignorieren", QMessageBox::AcceptRole},
+            {DlgButton::YesToAll, "Ja, &alle", QMessageBox::YesRole},
         };
         if (buttons == DlgButtons())
             buttons = DlgButton::Ok;

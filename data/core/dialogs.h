@@ -22,6 +22,7 @@ enum class DlgButton {
     Abort = 0x10,
     Retry = 0x20,
     Ignore = 0x40,
+    YesToAll = 0x80,
 };
 Q_DECLARE_FLAGS(DlgButtons, DlgButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DlgButtons)

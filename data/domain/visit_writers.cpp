@@ -25,19 +25,13 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 // The server lock under which TZorvHelperClass::NextRecordId numbers and reserves visit ids.
 // Holding it while a visit numbers itself keeps the two from handing out the same id.
-class VisitNumberingLock {
-public:
-    explicit VisitNumberingLock(DbConnection& db)
-        : m_lock(db, QStringLiteral("nextid.tab_besuchsverlauf"), kNumberingLockSeconds)
-    {
-        if (!m_lock.acquired())
-            throw DataError(
-                QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
-    }
-
-private:
-    ServerLock m_lock;
-};
+std::unique_ptr<ServerLock> TakeNumberingLock(DbConnection& db)
+{
+    auto lock = std::make_unique<ServerLock>(db, QStringLiteral("nextid.tab_besuchsverlauf"), kNumberingLockSeconds);
+    if (!lock->acquired())
+        throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
+    return lock;
+}
 
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
                        const QString& bemerkung)
@@ -69,6 +63,19 @@ QString insertDetailSql(const QString& rkvId, const QString& location, int leist
            QStringLiteral(" ON DUPLICATE KEY UPDATE Serien_ID=Serien_ID");
 }
 
+// Runs the insert of a visit that numbers itself; a number taken meanwhile is retried.
+qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return db.execute(insertVisit);
+        } catch (const DbError& e) {
+            if (e.nativeCode() != kDuplicateKey || attempt >= kInsertAttempts)
+                throw;
+        }
+    }
+}
+
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
 bool DeleteWhere(DbConnection& db, const QString& table, const QString& locationColumn, const QString& keyColumn,
                  const QString& id, int standort)
@@ -97,23 +104,13 @@ bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int lei
     const QString location = QString::number(standort);
     const bool withDetail = serienId.size() == 10;
 
-    VisitNumberingLock numbering(db);
+    const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db);
     // Visit and detail row are one operation: neither stays without the other.
     std::optional<Transaction> transaction;
     if (withDetail)
         transaction.emplace(db);
 
-    const QString insertVisit = insertVisitSql(rkvId, location, leistung, datum, bemerkung);
-    qint64 inserted = 0;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            inserted = db.execute(insertVisit);
-            break;
-        } catch (const DbError& e) {
-            if (e.nativeCode() != kDuplicateKey || attempt >= kInsertAttempts)
-                throw;
-        }
-    }
+    const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
     if (inserted != 1)
         return false;
     if (!withDetail)
@@ -124,6 +121,16 @@ bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int lei
         return false;
     transaction->commit();
     return true;
+}
+
+VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db), m_numbering(TakeNumberingLock(db)) {}
+
+VisitInsertBatch::~VisitInsertBatch() = default;
+
+bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                              const QString& bemerkung)
+{
+    return InsertNumberedVisit(m_db, insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung)) == 1;
 }
 
 bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,

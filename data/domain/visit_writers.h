@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class DbConnection;
+class ServerLock;
 
 // Writers and deletes of visits (tab_besuchsverlauf with its detail, day-list and signature
 // rows) and the delete of a contract with everything that hangs on it. All run on the main
@@ -16,6 +19,27 @@ class DbConnection;
 // The same on a given connection (another workstation's, in tests).
 [[nodiscard]] bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung,
                                  const QDateTime& datum, const QString& serienId, const QString& bemerkung);
+
+// Several visits of one operation (past attendances entered afterwards): the numbering lock is
+// taken once for all of them, so each visit costs one statement. Other workstations wait for the
+// numbering while a batch lives: keep it short and show no message meanwhile.
+class VisitInsertBatch {
+public:
+    // Throws DataError when the numbering stays busy.
+    explicit VisitInsertBatch(DbConnection& db);
+    ~VisitInsertBatch();
+    VisitInsertBatch(const VisitInsertBatch&) = delete;
+    VisitInsertBatch& operator=(const VisitInsertBatch&) = delete;
+
+    // Inserts one visit (no series) numbered as DbInsertVisit does; true when the row was
+    // written. A server error is raised as DbError.
+    [[nodiscard]] bool Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                              const QString& bemerkung);
+
+private:
+    DbConnection& m_db;
+    std::unique_ptr<ServerLock> m_numbering;
+};
 
 // Sets Leistung, Bemerkung (NULL when empty) and, unless the date-time is invalid, Datum;
 // true when exactly one row was affected.

@@ -25,7 +25,10 @@
 #include "data/dataset/field_link.h"
 #include "data/session/main_data_module.h"
 #include "data/session/signature_setting.h"
+#include "prescriptions/common/frame_parts.h"
 #include "prescriptions/common/prescription_session.h"
+#include "prescriptions/editor/reha_billed_service.h"
+#include "prescriptions/editor/reha_frame_common.h"
 #include "prescriptions/editor/rezept_consent.h"
 #include "prescriptions/record/prescription_codes.h"
 #include "prescriptions/record/prescription_kinds.h"
@@ -33,20 +36,6 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "ui_rezept_frame_2011.h"
 #include "ui_rezept_frame_default.h"
-
-namespace {
-
-const QColor kTextColor(0xED, 0x22, 0x26);
-const QColor kRehasportColor(0xFC, 0xD3, 0xC1);
-const QColor kFunktionstrainingColor(0xCD, 0xE7, 0xCA);
-
-void Move(QWidget* widget, QWidget* container)
-{
-    container->layout()->addWidget(widget);
-    widget->show();
-}
-
-} // namespace
 
 TFRAME_Rezept_REHA_FUNKTION_2011::TFRAME_Rezept_REHA_FUNKTION_2011(QWidget* parent)
     : TFRAME_Rezept_DEFAULT(parent), m_ui(std::make_unique<Ui::Panel_Rezept_2011>()),
@@ -57,14 +46,15 @@ TFRAME_Rezept_REHA_FUNKTION_2011::TFRAME_Rezept_REHA_FUNKTION_2011(QWidget* pare
     holder->hide();
     m_ui->setupUi(holder);
     Ui::Panel_Rezept& base = BaseUi();
-    Move(m_ui->Panel_Basis_2011, base.Panel_Basisdaten_Details);
-    Move(m_ui->Panel_Verwaltung_2011, base.Panel_Verwaltung_Details);
+    PlaceInContainer(m_ui->Panel_Basis_2011, base.Panel_Basisdaten_Details);
+    PlaceInContainer(m_ui->Panel_Verwaltung_2011, base.Panel_Verwaltung_Details);
     for (QWidget* page : {m_ui->TabSheet_EmpfRehasport, m_ui->TabSheet_EmpfFunktionstraining,
                           m_ui->TabSheet_EmpfHerzsport, m_ui->TabSheet_Kostenuebernahme})
         AddPage(page);
     for (int i = 0; i <= 3; ++i)
         m_ui->ComboBox_EmpfAnzProWoche->addItem(QString::number(i));
     SetupSonderfallGrid();
+    m_billedService = new TRehaBilledService(*this, m_ui->ComboBox_RehaKatNr, m_ui->ComboBox_RehaPosNr);
     SetupBindings();
 }
 
@@ -77,7 +67,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::InitRezeptFrame(PrescriptionFrameOwner& o
 {
     TFRAME_Rezept_DEFAULT::InitRezeptFrame(owner, rezeptArtId);
     const bool reha = rezeptArtId == raRehasport;
-    SetColors(kTextColor, reha ? kRehasportColor : kFunktionstrainingColor);
+    SetColors(kRehaTextColor, reha ? kRehasportBackColor : kFunktionstrainingBackColor);
     BaseUi().Label_Art->setText(reha ? QStringLiteral("für Rehabilitationssport")
                                      : QStringLiteral("für Funktionstraining"));
     BaseUi().Label_Art->show();
@@ -89,11 +79,9 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::InitRezeptFrame(PrescriptionFrameOwner& o
                  m_ui->TabSheet_Kostenuebernahme, Page_Rezeptverlauf(), Page_Verwaltung()});
         m_ui->GroupBox_EmpfAnzProWoche->setTitle(
             QStringLiteral(" Empf. Anzahl wöchentl. Übungsveranstaltungen für Rehasport "));
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
-        Move(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
-        m_sportBoxes = {QStringLiteral("DBCheckBox_Sportart_0"), QStringLiteral("DBCheckBox_Sportart_1"),
-                        QStringLiteral("DBCheckBox_Sportart_2"), QStringLiteral("DBCheckBox_Sportart_3"),
-                        QStringLiteral("DBCheckBox_Sportart_4"), QStringLiteral("DBCheckBox_Sportart_5")};
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
+        PlaceInContainer(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
+        m_sportBoxes = RehasportSportBoxNames();
     } else {
         SetTabs({QStringLiteral("Basisdaten"), QStringLiteral("Empfohlenes Funktionstraining"),
                  QStringLiteral("Kostenübernahme"), QStringLiteral("Rezeptverlauf"), QStringLiteral("Verwaltung")},
@@ -101,17 +89,12 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::InitRezeptFrame(PrescriptionFrameOwner& o
                  Page_Rezeptverlauf(), Page_Verwaltung()});
         m_ui->GroupBox_EmpfAnzProWoche->setTitle(
             QStringLiteral(" Empf. Anzahl wöchentl. Übungsveranstaltungen für Funktionstraining "));
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_FT);
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_FT);
         m_ui->Panel_AnzEmpfohlen->hide();
-        m_sportBoxes = {QStringLiteral("DBCheckBox_FT_Art_0"), QStringLiteral("DBCheckBox_FT_Art_1")};
-        for (int i = 0; i < 7; ++i)
-            m_illnessBoxes << QStringLiteral("DBCheckBox_FT_Sonderfall_%1").arg(i);
+        m_sportBoxes = FunktionstrainingArtBoxNames();
+        m_illnessBoxes = FunktionstrainingIllnessBoxNames();
     }
-    // Only the kind's approval group is shown (and can be reached).
-    m_ui->GroupBox_Genehmigung_Reha->setVisible(reha);
-    m_ui->GroupBox_Genehmigung_Reha->setEnabled(reha);
-    m_ui->GroupBox_Genehmigung_FT->setVisible(!reha);
-    m_ui->GroupBox_Genehmigung_FT->setEnabled(!reha);
+    ShowApprovalOfKind(m_ui->GroupBox_Genehmigung_Reha, m_ui->GroupBox_Genehmigung_FT, reha);
     m_ui->CheckBox_Diagnosen_aktiv->setChecked(false);
     UpdateDiagnosesEnabled();
 }
@@ -149,28 +132,30 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
         Bind(findChild<QCheckBox*>(QStringLiteral("DBCheckBox_FT_Sonderfall_%1").arg(i)),
              QStringLiteral("Sonderfaelle"));
 
-    BindCodeBoxes(QStringLiteral("UebungseinheitenEmpfohlen"), {{m_ui->DBCheckBox_UE_1, 1},
-                                                                {m_ui->DBCheckBox_UE_2, 2},
-                                                                {m_ui->DBCheckBox_UE_3, 3},
-                                                                {m_ui->DBCheckBox_UE_4, 4},
-                                                                {m_ui->DBCheckBox_UE_5, 5},
-                                                                {m_ui->DBCheckBox_UE_7, 7},
-                                                                {m_ui->DBCheckBox_UE_8, 8},
-                                                                {m_ui->DBCheckBox_UE_9, 9},
-                                                                {m_ui->DBCheckBox_UE_10, kRecommendationFreeCount},
-                                                                {m_ui->DBCheckBox_FT_UE_1, 1},
-                                                                {m_ui->DBCheckBox_FT_UE_2, 2},
-                                                                {m_ui->DBCheckBox_FT_UE_3, 3}});
-    BindCodeBoxes(QStringLiteral("EinheitenUndLaufzeit"), {{m_ui->DBCheckBox_EuL_1, 1},
-                                                           {m_ui->DBCheckBox_EuL_2, 2},
-                                                           {m_ui->DBCheckBox_EuL_3, 3},
-                                                           {m_ui->DBCheckBox_EuL_4, 4},
-                                                           {m_ui->DBCheckBox_EuL_6, 6},
-                                                           {m_ui->DBCheckBox_FT_EuL_1, 1},
-                                                           {m_ui->DBCheckBox_FT_EuL_2, 2}});
-    BindCodeBoxes(QStringLiteral("DurchfuehrungProWoche"),
+    BindCodeBoxes(rezept, QStringLiteral("UebungseinheitenEmpfohlen"),
+                  {{m_ui->DBCheckBox_UE_1, 1},
+                   {m_ui->DBCheckBox_UE_2, 2},
+                   {m_ui->DBCheckBox_UE_3, 3},
+                   {m_ui->DBCheckBox_UE_4, 4},
+                   {m_ui->DBCheckBox_UE_5, 5},
+                   {m_ui->DBCheckBox_UE_7, 7},
+                   {m_ui->DBCheckBox_UE_8, 8},
+                   {m_ui->DBCheckBox_UE_9, 9},
+                   {m_ui->DBCheckBox_UE_10, kRecommendationFreeCount},
+                   {m_ui->DBCheckBox_FT_UE_1, 1},
+                   {m_ui->DBCheckBox_FT_UE_2, 2},
+                   {m_ui->DBCheckBox_FT_UE_3, 3}});
+    BindCodeBoxes(rezept, QStringLiteral("EinheitenUndLaufzeit"),
+                  {{m_ui->DBCheckBox_EuL_1, 1},
+                   {m_ui->DBCheckBox_EuL_2, 2},
+                   {m_ui->DBCheckBox_EuL_3, 3},
+                   {m_ui->DBCheckBox_EuL_4, 4},
+                   {m_ui->DBCheckBox_EuL_6, 6},
+                   {m_ui->DBCheckBox_FT_EuL_1, 1},
+                   {m_ui->DBCheckBox_FT_EuL_2, 2}});
+    BindCodeBoxes(rezept, QStringLiteral("DurchfuehrungProWoche"),
                   {{m_ui->DBCheckBox_DPW_1, 1}, {m_ui->DBCheckBox_DPW_2, 2}, {m_ui->DBCheckBox_DPW_3, 3}});
-    BindCodeBoxes(QStringLiteral("Herzgruppenart"),
+    BindCodeBoxes(rezept, QStringLiteral("Herzgruppenart"),
                   {{m_ui->DBCheckBox_Herzgruppe, 1}, {m_ui->DBCheckBox_Herzinsuffizienzgruppe, 2}});
 
     BindPicker(m_ui->DBDateTimePicker_GueltigAb, QStringLiteral("GueltigAb"));
@@ -186,7 +171,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
             MarkSonderfaelle();
             ShowFreeCount();
             ShowFirstParticipation();
-            ValidateBilledService();
+            m_billedService->Validate();
         }
     });
 
@@ -231,9 +216,6 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
             [this] { SetFirstParticipation(m_ui->Edit_Erstteilnahme->text()); });
     m_ui->Edit_Erstteilnahme->installEventFilter(this);
 
-    connect(m_ui->ComboBox_RehaKatNr, &QComboBox::activated, this, &TFRAME_Rezept_REHA_FUNKTION_2011::CategoryChosen);
-    connect(m_ui->ComboBox_RehaPosNr, &QComboBox::activated, this, &TFRAME_Rezept_REHA_FUNKTION_2011::PositionChosen);
-
     // The consent.
     Dataset& consent = m_consent->ClientDataSet_Einverstaendnis();
     new FieldLink(m_ui->DBCheckBox_Erteilt, &consent, QStringLiteral("Erteilt"), m_ui->DBCheckBox_Erteilt);
@@ -248,13 +230,6 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
     connect(m_ui->Button_Einverstaendnis_Drucken, &QPushButton::clicked, this,
             &TFRAME_Rezept_REHA_FUNKTION_2011::PrintConsent);
     SetEnabledConsentControls(false);
-}
-
-void TFRAME_Rezept_REHA_FUNKTION_2011::BindCodeBoxes(const QString& field,
-                                                     const QList<std::pair<QCheckBox*, int>>& boxes)
-{
-    for (const auto& [box, code] : boxes)
-        Bind(box, field)->setCheckValues(code, 0);
 }
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::SetupSonderfallGrid()
@@ -313,9 +288,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::RezeptLoaded()
     ShowFreeCount();
     ShowFirstParticipation();
     UpdateWeeklyHint();
-    LoadRehaCategories();
-    LoadRehaPositions();
-    ValidateBilledService();
+    m_billedService->Load();
     const Field* ik = RezeptField(QStringLiteral("IK_Beschreibung"));
     m_ui->Label_IK_Antrag->setText(ik ? ik->asString() : QString());
     LoadConsent();
@@ -331,14 +304,9 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::ReloadRezeptDetails()
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::RebindBitBoxes()
 {
-    const Field* sportart = RezeptField(QStringLiteral("Sportart"));
-    BindBitCheckBoxes(this, sportart && RezeptOpen() ? sportart->asInteger() : 0, 1, m_sportBoxes);
-    const Field* sonderfaelle = RezeptField(QStringLiteral("Sonderfaelle"));
-    BindBitCheckBoxes(this, sonderfaelle && RezeptOpen() ? sonderfaelle->asInteger() : 0, 1, m_illnessBoxes);
-    for (const QString& name : m_sportBoxes + m_illnessBoxes) {
-        if (auto* box = findChild<QCheckBox*>(name); box && box->findChild<FieldLink*>())
-            box->findChild<FieldLink*>()->refresh();
-    }
+    const bool open = RezeptOpen();
+    ::RebindBitBoxes(this, open ? RezeptField(QStringLiteral("Sportart")) : nullptr, m_sportBoxes);
+    ::RebindBitBoxes(this, open ? RezeptField(QStringLiteral("Sonderfaelle")) : nullptr, m_illnessBoxes);
 }
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::MarkSonderfaelle()
@@ -384,10 +352,8 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::RezeptFieldChanged(Field* field)
         UpdateWeeklyHint();
     } else if (name == QLatin1String("Erstteilnahme")) {
         ShowFirstParticipation();
-    } else if (name == QLatin1String("RehaKatNr")) {
-        LoadRehaPositions();
-    } else if (name == QLatin1String("RehaPosNr")) {
-        FillPositionBox();
+    } else if (name == QLatin1String("RehaKatNr") || name == QLatin1String("RehaPosNr")) {
+        m_billedService->FieldChanged(field);
     } else if (name == QLatin1String("IK_lfd")) {
         const Field* ik = RezeptField(QStringLiteral("IK_Beschreibung"));
         m_ui->Label_IK_Antrag->setText(ik ? ik->asString() : QString());
@@ -552,122 +518,19 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::MoveSharedRecommendationParts(QWidget* pa
     if (RezeptArtID() != raRehasport)
         return;
     if (page == m_ui->TabSheet_EmpfHerzsport) {
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Herz);
-        Move(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Herz_AnzEmpfohlen);
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Herz);
+        PlaceInContainer(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Herz_AnzEmpfohlen);
     } else if (page == m_ui->TabSheet_EmpfRehasport) {
-        Move(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
-        Move(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
+        PlaceInContainer(m_ui->Panel_Wochen, m_ui->Panel_Wochen_Rehasport);
+        PlaceInContainer(m_ui->Panel_AnzEmpfohlen, m_ui->Panel_Rehasport_AnzEmpfohlen);
     }
 }
 
 // ---------------------------------------------------------------- billed service
 
-void TFRAME_Rezept_REHA_FUNKTION_2011::LoadRehaCategories()
-{
-    if (m_categoriesLoaded)
-        return;
-    m_categoriesLoaded = true;
-    m_categories.clear();
-    const SqlRows rows = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT RehaKatNr, MAX(Kategorie) Kategorie FROM tab_hmk_rehakatalog GROUP BY RehaKatNr "
-                       "ORDER BY RehaKatNr"));
-    for (const QVariantList& row : rows.rows)
-        m_categories.append({row.at(0).toInt(), row.at(1).toString()});
-    const QSignalBlocker blocker(m_ui->ComboBox_RehaKatNr);
-    m_ui->ComboBox_RehaKatNr->clear();
-    for (const auto& [number, name] : std::as_const(m_categories))
-        m_ui->ComboBox_RehaKatNr->addItem(QStringLiteral("%1 - %2").arg(number).arg(name), number);
-}
-
 void TFRAME_Rezept_REHA_FUNKTION_2011::LoadRehaPositions()
 {
-    m_positions.clear();
-    const Field* category = RezeptField(QStringLiteral("RehaKatNr"));
-    const int number = category && RezeptOpen() ? category->asInteger() : 0;
-    {
-        const QSignalBlocker blocker(m_ui->ComboBox_RehaKatNr);
-        m_ui->ComboBox_RehaKatNr->setCurrentIndex(m_ui->ComboBox_RehaKatNr->findData(number));
-    }
-    if (number != 0) {
-        const QString prefix = RezeptArtID() == raRehasport ? QStringLiteral("6") : QStringLiteral("7");
-        const SqlRows rows = DbConnection::mainOrThrow().select(QStringList{
-            QStringLiteral("SELECT hmk.RehaPosNr, hmk.Bezeichnung"), QStringLiteral("FROM tab_hmk_rehakatalog hmk"),
-            QStringLiteral("WHERE hmk.RehaKatNr = ") + sqlfInteger(number),
-            QStringLiteral("AND LEFT(hmk.RehaPosNr,1) = ") + sqlfString(prefix, true),
-            QStringLiteral("AND gueltigAb = (SELECT MAX(gueltigAb) FROM tab_hmk_rehakatalog"),
-            QStringLiteral("WHERE gueltigAb <= CURDATE()"), QStringLiteral("AND RehaKatNr = hmk.RehaKatNr"),
-            QStringLiteral("AND RehaPosNr = hmk.RehaPosNr)"), QStringLiteral("ORDER BY RehaPosNr")}
-                                                                    .join(QStringLiteral("\r\n")));
-        for (const QVariantList& row : rows.rows)
-            m_positions.append({row.at(0).toString(), row.at(1).toString()});
-    }
-    FillPositionBox();
-}
-
-void TFRAME_Rezept_REHA_FUNKTION_2011::FillPositionBox()
-{
-    QComboBox* box = m_ui->ComboBox_RehaPosNr;
-    const QSignalBlocker blocker(box);
-    box->clear();
-    for (const auto& [position, text] : std::as_const(m_positions))
-        box->addItem(position + QStringLiteral(" - ") + text, position);
-    const Field* position = RezeptField(QStringLiteral("RehaPosNr"));
-    box->setCurrentIndex(position && RezeptOpen() ? box->findData(position->asString()) : -1);
-}
-
-void TFRAME_Rezept_REHA_FUNKTION_2011::ValidateBilledService()
-{
-    if (!RezeptOpen())
-        return;
-    Field* category = RezeptField(QStringLiteral("RehaKatNr"));
-    Field* position = RezeptField(QStringLiteral("RehaPosNr"));
-    if (category->readOnly())
-        return;
-    const bool knownCategory = std::any_of(m_categories.begin(), m_categories.end(),
-                                           [&](const auto& c) { return c.first == category->asInteger(); });
-    const bool knownPosition = std::any_of(m_positions.begin(), m_positions.end(),
-                                           [&](const auto& p) { return p.first == position->asString(); });
-    const bool staleCategory = !knownCategory && category->asInteger() != 0;
-    const bool stalePosition = !knownPosition && !position->asString().isEmpty();
-    if (!staleCategory && !stalePosition)
-        return;
-    // Corrections of stored values that no longer exist are no change of the user's.
-    const bool muted = NotificationsMuted();
-    SetNotificationsMuted(true);
-    ScopeGuard unmute([this, muted] { SetNotificationsMuted(muted); });
-    if (!RezeptEditing())
-        ADOQuery_Rezept().edit();
-    if (staleCategory)
-        category->setValue(0);
-    if (stalePosition)
-        position->clear();
-}
-
-void TFRAME_Rezept_REHA_FUNKTION_2011::CategoryChosen(int index)
-{
-    Field* category = RezeptField(QStringLiteral("RehaKatNr"));
-    if (!category || category->readOnly() || index < 0)
-        return;
-    const int number = m_ui->ComboBox_RehaKatNr->itemData(index).toInt();
-    if (category->asInteger() == number)
-        return;
-    if (!RezeptEditing())
-        ADOQuery_Rezept().edit();
-    category->setValue(number); // reloads the positions
-    ValidateBilledService();
-}
-
-void TFRAME_Rezept_REHA_FUNKTION_2011::PositionChosen(int index)
-{
-    Field* position = RezeptField(QStringLiteral("RehaPosNr"));
-    if (!position || position->readOnly() || index < 0)
-        return;
-    const QString value = m_ui->ComboBox_RehaPosNr->itemData(index).toString();
-    if (position->asString() == value)
-        return;
-    if (!RezeptEditing())
-        ADOQuery_Rezept().edit();
-    position->setValue(value);
+    m_billedService->LoadPositions();
 }
 
 // ---------------------------------------------------------------- consent

@@ -7,6 +7,7 @@
 #include "prescriptions/editor/rezept_frame_default.h"
 
 class QCheckBox;
+class TRehaBilledService;
 class TRezeptConsent;
 namespace Ui {
 class Panel_Rezept_2011;
@@ -65,7 +66,6 @@ protected:
 private:
     void SetupBindings();
     void SetupSonderfallGrid();
-    void BindCodeBoxes(const QString& field, const QList<std::pair<QCheckBox*, int>>& boxes);
     void RezeptFieldChanged(Field* field);
     void RebindBitBoxes();
     void MarkSonderfaelle();
@@ -73,11 +73,6 @@ private:
     void ShowFirstParticipation();
     void UpdateDiagnosesEnabled();
     void UpdateWeeklyHint();
-    void LoadRehaCategories();
-    void FillPositionBox();
-    void ValidateBilledService();
-    void CategoryChosen(int index);
-    void PositionChosen(int index);
     void MoveSharedRecommendationParts(QWidget* page);
     void SetEnabledConsentControls(bool on);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,7 +83,5 @@ private:
     QStringList m_sportBoxes;
     QStringList m_illnessBoxes;
     bool m_applying = false;
-    bool m_categoriesLoaded = false;
-    QList<std::pair<int, QString>> m_categories;
-    QList<std::pair<QString, QString>> m_positions;
+    TRehaBilledService* m_billedService = nullptr;
 };

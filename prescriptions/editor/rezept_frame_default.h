@@ -134,6 +134,12 @@ public:
     void CaptureVisitSignature();
     // The functional-training recount of a prescription after its visits changed.
     void RecountFunktionstraining(const QString& rkvId);
+    // "Teilnahmen - Click-Schnellerfassung": past attendances picked in calendars, once the
+    // approval data are complete (rezept_frame_entry.cpp).
+    void QuickEntry();
+    // "Teilnahmen - Tastaturerfassung": past attendances typed, under the lock on the
+    // prescription's visits ("tab_besuchsverlauf" + id), which is given back in every case.
+    void KeyboardEntry();
 
     // The day up to which visits are billed (greatest AR_Bis of "TA"/"EA"); invalid for none.
     QDate BilledUntil() const;
@@ -208,6 +214,8 @@ protected:
     void BindPicker(TZorvDevDbDateTimePicker* picker, const QString& fieldName);
     // Enables or disables every data control by the correction rule of the loaded row.
     void ApplyKorrigiertState();
+    // After the row was written: recount, release the lock, load the row again.
+    void AfterRezeptPosted();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -233,7 +241,6 @@ private:
     void PageChanged(int index);
     bool WriteRezeptRow(Dataset& rezept);
     bool ReadIstFertigFromDatabase();
-    void AfterRezeptPosted();
     bool MayChangeKorrigiert() const;
 
     // attendance list (rezept_frame_visits.cpp)

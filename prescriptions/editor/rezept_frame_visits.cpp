@@ -31,6 +31,7 @@
 #include "prescriptions/common/prescription_session.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/record/prescription_kinds.h"
+#include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/signatures/signature_viewer.h"
 #include "ui_rezept_frame_default.h"
@@ -107,9 +108,10 @@ void TFRAME_Rezept_DEFAULT::SetupVisitControls()
     m_ui->DBMemo_Bemerkung->installEventFilter(this);
 
     connect(m_ui->ToolButton_Teilnahme_Neu, &QToolButton::clicked, this, [this] { AddVisit(); });
-    // Quick and keyboard entry come with their dialogs; until then they do nothing.
-    m_ui->ToolButton_Schnellerfassung->setEnabled(false);
-    m_ui->ToolButton_Tastaturerfassung->setEnabled(false);
+    connect(m_ui->ToolButton_Schnellerfassung, &QToolButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { QuickEntry(); }); });
+    connect(m_ui->ToolButton_Tastaturerfassung, &QToolButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { KeyboardEntry(); }); });
     UpdateVisitControls();
 }
 
@@ -314,6 +316,8 @@ void TFRAME_Rezept_DEFAULT::UpdateVisitControls()
     m_ui->Panel_Leistung->setEnabled(editable);
     m_ui->DBGrid_Rezeptverlauf->setEnabled(!editing);
     m_ui->ToolButton_Teilnahme_Neu->setEnabled(!editing);
+    m_ui->ToolButton_Schnellerfassung->setEnabled(!editing);
+    m_ui->ToolButton_Tastaturerfassung->setEnabled(!editing);
 }
 
 void TFRAME_Rezept_DEFAULT::VisitStateChanged()

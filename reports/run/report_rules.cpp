@@ -4,14 +4,7 @@
 #include "components/signature/signature_renderer.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
-
-int StrMod(const QString& digits, int modulus)
-{
-    int r = 0;
-    for (const QChar c : digits)
-        r = (r * 10 + (c.unicode() - u'0')) % modulus;
-    return r;
-}
+#include "data/domain/receipt_number.h"
 
 QString MakeIban(const QString& blz, const QString& kontonummer)
 {
@@ -28,23 +21,6 @@ QString MakeIban(const QString& blz, const QString& kontonummer)
         check = 98 - StrMod(QString::number(bank) + paddedAccount + QStringLiteral("131400"), 97);
     }
     return prefix + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0')) + blz + paddedAccount;
-}
-
-QString BuildBelegnummer(const QString& ik, const QString& rezeptId, int standortId)
-{
-    const QString prefix = rezeptId.left(2);
-    int code = 0;
-    if (prefix == QLatin1String("RR"))
-        code = 61;
-    else if (prefix == QLatin1String("FR"))
-        code = 62;
-    else
-        return {};
-    const QString digits = rezeptId.mid(2, 8);
-    const QString location = QStringLiteral("%1").arg(standortId, 3, 10, QLatin1Char('0'));
-    const int check = 98 - StrMod(ik + QString::number(code) + digits + location, 97);
-    return ik + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0')) + u' ' + QString::number(code) + digits +
-           location;
 }
 
 QString SignatureDataUrl(DbConnection& connection, const QString& verlaufId, int standortId)

@@ -73,6 +73,9 @@ protected:
     void SetUp() override
     {
         CustomersDbTest::SetUp();
+        // The library installs its own services at registration; these tests start without.
+        SetCustomerDataExportService(nullptr);
+        SetCustomerErasureService(nullptr);
         SetCustomerContextSource([this] { return context; });
         SetMainWindow(&window);
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "

@@ -86,7 +86,7 @@ TEST_F(CustomerListTest, OneStatementSearchesNamesAddressNumberAndContacts)
         {"KN00000004", {S("Arnold, Albert")}},
         {"10115",
          {S("Arnold, Albert"), S("Jung, Jana"), S("Müller, Anna"), S("Müller, Jürgen"), S("Neumann, Helga"),
-          S("Otto, Olaf"), S("Richter, Heinz"), S("Schulz, Stefan"), S("Xander, Xenia")}},
+          S("Otto, Olaf"), S("Richter, Heinz"), S("Schulz, Stefan"), S("Vogel, Brigitte"), S("Xander, Xenia")}},
         // Contacts of the other location find nobody here.
         {"uwe.umlauf", {}},
         // Quotes and backslashes are text, found nowhere; "%" and "_" stay wildcards of the value.

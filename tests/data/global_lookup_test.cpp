@@ -60,7 +60,9 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
     EXPECT_EQ(lookup.ADOQuery_intervalle_bez().recordCount(), 5);
     EXPECT_EQ(lookup.ADOQuery_HMK_Rehakatalog().recordCount(), 10);
     EXPECT_EQ(lookup.ADOQuery_Kassen().recordCount(), 8) << "archived insurers are left out";
-    EXPECT_EQ(lookup.ADOQuery_ETK_Kategorien().recordCount(), 2);
+    EXPECT_EQ(lookup.ADOQuery_ETK_Kategorien().recordCount(),
+              db().scalar(S("SELECT COUNT(*) FROM tab_etk_kategorien")).toInt());
+    EXPECT_GT(lookup.ADOQuery_ETK_Kategorien().recordCount(), 1);
 
     EXPECT_EQ(
         rowsOf(lookup.ClientDataSet_Vertrag_Zahlungsintervall(),
@@ -84,7 +86,7 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
     EXPECT_EQ(rowsOf(lookup.ADOQueryDienstleisterKonten(), {S("BK_ID"), S("Name_1"), S("Konto")}),
               QStringList({S("BK00000001|Movanta|BLZ 10010010 / KTO 1234567890")}));
     const QStringList iks = rowsOf(lookup.ADOQuery_IK_Nummern(), {S("IK_lfd"), S("IK_Nummer"), S("Beschreibung")});
-    ASSERT_EQ(iks.size(), 6);
+    ASSERT_EQ(iks.size(), 8);
     EXPECT_EQ(iks[0], S("0|| --- keine IK-Nummer zugewiesen --- "));
     EXPECT_EQ(rowsOf(lookup.ADOQuery_HMK_Rehakatalog(), {S("RehaPosNrLEFT")}),
               QStringList({S("6"), S("6"), S("7"), S("7"), S("6"), S("6"), S("6"), S("6"), S("7"), S("7")}));
@@ -114,13 +116,14 @@ TEST_F(GlobalLookup, ReloadsReachTheSharedModels)
                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     const int placeCount = db().scalar(S("SELECT COUNT(*) FROM tab_orte")).toInt();
+    const int categoryCount = db().scalar(S("SELECT COUNT(*) FROM tab_etk_kategorien")).toInt();
     Transaction scratch(db());
     db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100005, '16515', 'Oranienburg')"));
     db().execute(S("DELETE FROM tab_etk_kategorien WHERE Kat_ID='KT00000002'"));
     EXPECT_TRUE(lookup.ReloadOrte());
     EXPECT_TRUE(lookup.ReloadEtkKategorien());
     EXPECT_EQ(lookup.model(S("ADOQuery_Orte"))->rowCount(), placeCount + 1);
-    EXPECT_EQ(lookup.model(S("ADOQuery_ETK_Kategorien"))->rowCount(), 1);
+    EXPECT_EQ(lookup.model(S("ADOQuery_ETK_Kategorien"))->rowCount(), categoryCount - 1);
     EXPECT_TRUE(lookup.LoadDoctypes()); // built anew, not appended twice
     EXPECT_EQ(lookup.DataSource_Doctypes().rowCount(), 8);
 

@@ -44,7 +44,8 @@ TEST_F(Schema, DemoRowsReferToEachOther)
          "AND kvk.istArchiv = 0) <> 1"},
         {"visit without prescription or contract",
          "SELECT COUNT(*) FROM tab_besuchsverlauf v WHERE NOT EXISTS (SELECT 1 FROM tab_rezepte r "
-         "WHERE r.Rezept_ID = v.RKV_ID AND r.StandortID = v.StandortID) AND NOT EXISTS (SELECT 1 FROM tab_vertraege c "
+         "WHERE r.Rezept_ID = v.RKV_ID AND r.StandortID = v.StandortID) AND NOT EXISTS (SELECT 1 FROM tab_rezepte_pt p "
+         "WHERE p.Rezept_ID = v.RKV_ID AND p.StandortID = v.StandortID) AND NOT EXISTS (SELECT 1 FROM tab_vertraege c "
          "WHERE c.Rezept_ID = v.RKV_ID AND c.StandortID = v.StandortID)"},
         {"visit detail or day-list row without visit",
          "SELECT COUNT(*) FROM (SELECT Verlauf_ID, Standort_ID FROM tab_besuchsverlauf_details UNION ALL "

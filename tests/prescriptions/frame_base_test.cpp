@@ -35,8 +35,9 @@ TEST_F(FrameBase, OnlyACustomerCardOwnsAFrameAndForeignPrescriptionsDoNotLoad)
     QWidget stranger;
     EXPECT_EQ(PrescriptionFrameFactory::Installed()->CreateRezeptFrame(&stranger, 1, 2), nullptr);
     EXPECT_TRUE(dialogs->wasShown(S("Owner von TFRAME_Rezept muss TFRAME_Kundenstammdaten sein!")));
-    EXPECT_FALSE(PrescriptionFrameFactory::Installed()->HasRezeptFrame(1, 1));
-    EXPECT_EQ(PrescriptionFrameFactory::Installed()->CreateRezeptFrame(owner.get(), 3, 0), nullptr);
+    // A kind or form version without a registered frame (kind 4 is a contract).
+    EXPECT_FALSE(PrescriptionFrameFactory::Installed()->HasRezeptFrame(1, 3));
+    EXPECT_EQ(PrescriptionFrameFactory::Installed()->CreateRezeptFrame(owner.get(), 4, 0), nullptr);
 
     auto* frame = TFRAME_Rezept_DEFAULT::CreateRezeptFrame<CountingFrame>(owner.get(), 1);
     ASSERT_NE(frame, nullptr);

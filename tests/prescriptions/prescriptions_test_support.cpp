@@ -1,11 +1,17 @@
 #include "prescriptions_test_support.h"
 
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
 #include "customers/kvk/kvk_rows.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_db_values.h"
 #include "prescriptions/prescriptions_library.h"
 #include "support/server_clock.h"
+#include "support/test_environment.h"
 
 PrescriptionTestWindow::PrescriptionTestWindow() : dm(nullptr, true)
 {
@@ -151,4 +157,43 @@ void StorePrescriptionFixture(DbConnection& db)
     };
     for (const char* row : rows)
         db.execute(QString::fromUtf8(row));
+}
+
+void PrescriptionDemoTest::SetUpTestSuite()
+{
+    DbTest::SetUpTestSuite();
+    loadDemo();
+}
+
+void PrescriptionDemoTest::SetUp()
+{
+    window = std::make_unique<PrescriptionTestWindow>();
+    window->dm.connectTo(TestServerParams(databaseName()));
+    window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+    ASSERT_TRUE(window->lookup->LoadKassen());
+    window->signaturesOn = true;
+    SetMainWindow(window.get());
+    SetServerClock(window->dm.connection(), QDateTime(QDate(2025, 6, 12), QTime(10, 0)));
+    RegisterPrescriptionsLibrary();
+}
+
+void PrescriptionDemoTest::TearDown()
+{
+    SetMainWindow(nullptr);
+    window.reset();
+    DbConnection::setMain(&db());
+}
+
+bool PrescriptionDemoTest::picture(QWidget& widget, const char* name, const QSize& size)
+{
+    widget.show();
+    widget.resize(size);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    if (image.isNull() || image.size() != size)
+        return false;
+    KeepScreenshot(image, QStringLiteral("prescriptions-%1.png").arg(QLatin1String(name)));
+    return true;
 }

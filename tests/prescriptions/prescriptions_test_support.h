@@ -109,3 +109,19 @@ template <class T> T* PrescriptionTest::open(const QString& rezeptId, int kind, 
     frame->LoadRezept(kundenId, QStringLiteral("1"), kind, rezeptId);
     return dynamic_cast<T*>(frame);
 }
+
+// A suite on the demo provider (db/demo.sql and db/demo.d) at Mitte, clock 12.06.2025 10:00,
+// digital signatures on; the pictures of the prescription frames come from here.
+class PrescriptionDemoTest : public DbTest {
+public:
+    static void SetUpTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Draws the widget at the size; with MOVANTA_WRITE_SCREENSHOTS=1 the picture is kept as
+    // docs/prescriptions-<name>.png. Answers whether it drew anything of that size.
+    static bool picture(QWidget& widget, const char* name, const QSize& size);
+
+    std::unique_ptr<PrescriptionTestWindow> window;
+};

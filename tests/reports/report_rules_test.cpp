@@ -1,4 +1,4 @@
-// Receipt numbers, IBANs and the display formats reports print.
+// IBANs and the display formats reports print.
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -8,14 +8,8 @@
 #include "reports/run/report_rules.h"
 #include "support/text.h"
 
-TEST(ReportRules, ReceiptNumbersAndIbans)
+TEST(ReportRules, Ibans)
 {
-    EXPECT_EQ(BuildBelegnummer(S("123456789"), S("RR00000042"), 1), S("12345678981 6100000042001"));
-    EXPECT_EQ(BuildBelegnummer(S("123456789"), S("FR00001234"), 12), S("12345678998 6200001234012"));
-    EXPECT_EQ(BuildBelegnummer(S("123456789"), S("PR00000042"), 1), QString());
-    EXPECT_EQ(BuildBelegnummer(S("123456789"), S("rr00000042"), 1), QString());
-    EXPECT_EQ(BuildBelegnummer(S("123456789"), S("RR00000042"), 1234), S("12345678962 61000000421234"));
-
     EXPECT_EQ(MakeIban(S("37040044"), S("532013000")), S("DE89370400440532013000"));
     EXPECT_EQ(MakeIban(S("37040044"), S("0532013000")), S("DE89370400440532013000"));
     EXPECT_FALSE(MakeIban(S("3704O044"), S("532013000")).contains(S("DE")));

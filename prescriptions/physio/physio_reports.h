@@ -1,0 +1,9 @@
+#pragma once
+
+#include <vector>
+
+#include "customers/services/prescription_tabs.h"
+
+// The reports a physiotherapy or occupational-therapy frame brings along for the customer card's
+// report list, over its dataset "RezeptdatenErgoPhysio".
+std::vector<PrescriptionReportText> ErgoPhysioReports();

@@ -1,0 +1,150 @@
+#include <QAction>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "customers/card/anamnesis_sheet.h"
+#include "customers/card/customer_card.h"
+#include "customers/customers_library.h"
+#include "customers/record/anamnesis_store.h"
+#include "customers/record/diagnosis_lines.h"
+#include "customers_test_support.h"
+#include "data/dataset/dataset.h"
+#include "shell/frames/frame_manager.h"
+#include "support/preset_dialogs.h"
+
+namespace {
+
+const QString kLine(34, u'_');
+
+TEST(AnamneseDate, SixLinesOnTopAndTheCaretBelowTheDate)
+{
+    struct Case {
+        const char* text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"", S("15.06.2024\n\n\n\n") + kLine + S("\n")},
+        {"Knie links", S("15.06.2024\n\n\n\n") + kLine + S("\n\nKnie links")},
+        {"\nRücken", S("15.06.2024\n\n\n\n") + kLine + S("\n\n\nRücken")},
+    };
+    for (const Case& c : cases) {
+        const DatedAnamnese dated = InsertAnamneseDate(S(c.text), S("15.06.2024"));
+        EXPECT_EQ(dated.text, c.expected) << c.text;
+        EXPECT_EQ(dated.caret, 12) << c.text;
+        EXPECT_EQ(dated.text.left(dated.caret), S("15.06.2024\n\n"));
+    }
+}
+
+SqlRows DiagnosisRows(const std::vector<QVariantList>& rows)
+{
+    return SqlRows{{S("Rezept_ID"), S("RezeptArtID"), S("Ausstellungsdatum"), S("Diagnose")}, rows};
+}
+
+TEST(DiagnosisLines, HeadingsPerPrescriptionWithAlternatingColours)
+{
+    struct Case {
+        const char* name;
+        std::vector<QVariantList> rows;
+        QList<DiagnosisLine> lines;
+    };
+    const Case cases[] = {
+        {"none", {}, {{S("Keine Diagnosen vorhanden..."), QString(), 0, 0}}},
+        {"two prescriptions",
+         {{S("FR00000002"), 2, QDate(2024, 5, 2), S("Arthrose")},
+          {S("FR00000002"), 2, QDate(2024, 5, 2), S("Rückenschmerz")},
+          {S("RR00000001"), 1, QDate(2023, 1, 9), S("Herzinsuffizienz")},
+          {S("PR00000003"), 3, QVariant(), S("Schulter")}},
+         {{S("Funktionstraining - 02.05.2024"), S("FR00000002"), 1, 1},
+          {S(" • Arthrose"), S("FR00000002"), 1, 0},
+          {S(" • Rückenschmerz"), S("FR00000002"), 1, 0},
+          {S("Rehasport - 09.01.2023"), S("RR00000001"), 0, 1},
+          {S(" • Herzinsuffizienz"), S("RR00000001"), 0, 0},
+          {S("Physiotherapie - k.A."), S("PR00000003"), 1, 1},
+          {S(" • Schulter"), S("PR00000003"), 1, 0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildDiagnosisLines(DiagnosisRows(c.rows)), c.lines) << c.name;
+}
+
+class AnamnesisTest : public CustomersDbTest {
+protected:
+    void SetUp() override
+    {
+        CustomersDbTest::SetUp();
+        truncate({S("tab_rezepte_pt")});
+        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
+                       "(1, 'KN00000001', 'Erika', 'Muster')"));
+        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Anamnese) VALUES "
+                       "(1, 'KN00000001', 'Knie links')"));
+        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, "
+                       "Diagnose1, Diagnose2, Diagnose3) VALUES "
+                       "('RR00000001', 1, 'KN00000001', 1, '2023-01-09', 'Herzinsuffizienz', '  ', 'Ausdauer'), "
+                       "('FR00000002', 1, 'KN00000001', 2, '2024-05-02', 'Arthrose', NULL, NULL), "
+                       "('RR00000009', 2, 'KN00000001', 1, '2024-06-01', 'andere Filiale', NULL, NULL)"));
+        db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, "
+                       "Diagnose1, Diagnose2) VALUES ('PR00000003', 1, 'KN00000001', 3, '2024-05-02', 'Schulter', "
+                       "'Beweglichkeit')"));
+        SetCustomerContextSource([this] { return context; });
+        RegisterCustomersLibrary();
+        manager.SetDefaultParent(&area);
+        ASSERT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_KN00000001"), nullptr, true));
+        ASSERT_TRUE(card->LoadKunde(S("KN00000001")));
+    }
+    void TearDown() override
+    {
+        SetCustomerContextSource({});
+        CustomersDbTest::TearDown();
+    }
+    QStringList shown()
+    {
+        QStringList lines;
+        Dataset& d = card->AnamnesisSheet().ClientDataSet_Diagnosen();
+        for (int row = 0; row < d.recordCount(); ++row)
+            lines << d.rowValue(row, d.fieldByName(S("Daten"))).toString();
+        return lines;
+    }
+
+    PresetDialogs dialogs;
+    QWidget area;
+    TZorvDevFrameManager manager;
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
+};
+
+TEST_F(AnamnesisTest, DiagnosesOfThisLocationNewestFirstAndTheGoalsWhenAsked)
+{
+    CustomerAnamnesisSheet& sheet = card->AnamnesisSheet();
+    ASSERT_TRUE(sheet.LoadDiagnosen(S("KN00000001"), 1, 2));
+    EXPECT_EQ(shown(),
+              (QStringList{S("Funktionstraining - 02.05.2024"), S(" • Arthrose"), S("Physiotherapie - 02.05.2024"),
+                           S(" • Schulter"), S("Rehasport - 09.01.2023"), S(" • Herzinsuffizienz")}));
+    ASSERT_TRUE(sheet.LoadDiagnosen(S("KN00000001"), 1, 3));
+    EXPECT_TRUE(shown().contains(S(" • Ausdauer")));
+    EXPECT_TRUE(shown().contains(S(" • Beweglichkeit")));
+}
+
+TEST_F(AnamnesisTest, DateInsertionMarksTheCardAndTheSaveChainWritesTheText)
+{
+    CustomerAnamnesisSheet& sheet = card->AnamnesisSheet();
+    ASSERT_TRUE(sheet.LoadAnamnese(S("KN00000001")));
+    EXPECT_EQ(sheet.DBMemo_Anamnese()->toPlainText(), S("Knie links"));
+    EXPECT_FALSE(card->DataChanged());
+
+    card->Action(S("Action_NewDateAnamnese"))->trigger();
+    EXPECT_TRUE(card->DataChanged());
+    EXPECT_EQ(sheet.DBMemo_Anamnese()->textCursor().position(), 12);
+    const QString expected = S("15.06.2024\n\n\n\n") + kLine + S("\n\nKnie links");
+    EXPECT_EQ(sheet.DBMemo_Anamnese()->toPlainText(), expected);
+    ASSERT_TRUE(card->SaveKundeMasterDetailData());
+    EXPECT_FALSE(card->DataChanged());
+    EXPECT_EQ(LoadAnamnese(context, S("KN00000001")).text, expected);
+
+    // Cancelling brings back what was stored.
+    sheet.DBMemo_Anamnese()->setPlainText(S("verworfen"));
+    EXPECT_TRUE(card->DataChanged());
+    card->CancelKundeMasterDetailData();
+    EXPECT_EQ(sheet.DBMemo_Anamnese()->toPlainText(), expected);
+    EXPECT_EQ(LoadAnamnese(context, S("KN00000001")).text, expected);
+}
+
+} // namespace

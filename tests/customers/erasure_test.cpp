@@ -1,0 +1,289 @@
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "customers/erasure/customer_erasure.h"
+#include "customers/erasure/erasure_dialog.h"
+#include "customers_test_support.h"
+#include "data/core/db_error.h"
+#include "support/preset_dialogs.h"
+
+namespace {
+
+const QDate kToday(2024, 6, 15);
+
+TEST(ErasureRule, ContractsAndVisitsAlwaysCountRetentionMayBeIgnored)
+{
+    struct Case {
+        std::array<bool, 4> passed;
+        bool ignore;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {{true, true, true, true}, false, true},   {{true, true, false, true}, false, false},
+        {{true, true, true, false}, false, false}, {{true, true, false, false}, true, true},
+        {{false, true, true, true}, true, false},  {{true, false, true, true}, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErasureAllowed(c.passed, c.ignore), c.allowed);
+}
+
+// Erika Muster (KN1) with everything that belongs to a customer; Hans Zeller (KN2) untouched.
+class ErasureTest : public CustomersDbTest {
+protected:
+    void SetUp() override
+    {
+        CustomersDbTest::SetUp();
+        truncate({S("tab_rezepte_pt"), S("tab_rezepte_ar"), S("tab_besuchsverlauf"), S("tab_besuchsverlauf_dsig"),
+                  S("tab_vertraege"), S("tab_vertragsmodelle"), S("tab_vertraege_rechnungen"),
+                  S("tab_vertraege_kosten"), S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"),
+                  S("tab_kurse_zuordnungen"), S("tab_kunden_dokumente"), S("tab_kunden_dokumente_daten"),
+                  S("tab_etk_zuordnungen")});
+        db().execute(S("DROP TRIGGER IF EXISTS Loeschen_Fehler"));
+        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Namenszusatz, Strasse, Ort_ID, "
+                       "Geburtsdatum) VALUES (1, 'KN00000001', 'Erika', 'Muster', 'jun.', 'Lindenweg 3', 1, "
+                       "'1958-03-07'), (1, 'KN00000002', 'Hans', 'Zeller', '', 'Am Ring 1', 2, '1960-01-01')"));
+        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Anamnese) VALUES (1, 'KN00000001', "
+                       "'Knie'), (1, 'KN00000002', 'Hüfte')"));
+        db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness 12'), "
+                       "('VM00000002', 'Aqua')"));
+        SetCustomerContextSource([this] { return context; });
+    }
+    void TearDown() override
+    {
+        db().execute(S("DROP TRIGGER IF EXISTS Loeschen_Fehler"));
+        SetCustomerContextSource({});
+        CustomersDbTest::TearDown();
+    }
+    void prescription(const char* id, int istFertig, const char* kunde = "KN00000001")
+    {
+        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, Ausstellungsdatum, Diagnose1, "
+                       "istFertig) VALUES ('%1', 1, '%2', '2023-02-01', 'Arthrose', %3)")
+                         .arg(S(id), S(kunde))
+                         .arg(istFertig));
+    }
+    void visit(const char* id, const char* rkvId, const char* datum, int leistung = 2)
+    {
+        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+                       "('%1', 1, '%2', '%3', %4)")
+                         .arg(S(id), S(rkvId), S(datum))
+                         .arg(leistung));
+    }
+    void billing(const char* rkvId, const char* stufe, const char* bis, const QDate& am)
+    {
+        db().execute(S("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, Stufe, AR_Bis, AR_Datum) VALUES "
+                       "('%1', 1, '%2', '%3', '%4 09:30:00')")
+                         .arg(S(rkvId), S(stufe), S(bis), am.toString(Qt::ISODate)));
+    }
+    void contract(const char* id, const char* vmId, int istFertig, const char* kunde = "KN00000001")
+    {
+        db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, istFertig) VALUES "
+                       "('%1', 1, '%2', '%3', %4)")
+                         .arg(S(id), S(kunde), S(vmId))
+                         .arg(istFertig));
+    }
+    // Everything a customer can have besides the master data.
+    void fillEverything()
+    {
+        prescription("RR00000001", 1);
+        db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, Diagnose1, istFertig) VALUES "
+                       "('PR00000001', 1, 'KN00000001', 'Schulter', 0)"));
+        visit("BV00000001", "RR00000001", "2023-03-01 10:00");
+        db().execute(S("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS) VALUES ('BV00000001', 1, "
+                       "'sig')"));
+        contract("VG00000001", "VM00000001", 1);
+        db().execute(S("INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN) VALUES "
+                       "('VG00000001', 1, 1)"));
+        db().execute(S("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID) VALUES "
+                       "('VG00000001', 1, 1)"));
+        db().execute(S("INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID) VALUES "
+                       "('VG00000001', 1, 1)"));
+        db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
+                       "('RR00000001', 1, 'TM00000001', '2023-02-01'), ('VG00000001', 1, 'TM00000001', "
+                       "'2023-02-01')"));
+        db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum) VALUES "
+                       "('KN00000001', 1, 7, NOW()), ('KN00000002', 1, 7, NOW())"));
+        db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontakt) VALUES "
+                       "('KO00000001', 1, 'KN00000001', '030 1'), ('KO00000002', 1, 'KN00000002', '030 2')"));
+        db().execute(S("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID) VALUES "
+                       "('BK00000001', 1, 'KN00000001')"));
+        db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, istArchiv) VALUES "
+                       "('KV00000001', 1, 'KN00000001', 0), ('KV00000002', 1, 'KN00000001', 1)"));
+        db().execute(S("INSERT INTO tab_kunden_dokumente (Dokument_ID, Standort_ID, Kunden_ID) VALUES "
+                       "('DM00000001', 1, 'KN00000001'), ('DM00000002', 1, 'KN00000002')"));
+        db().execute(S("INSERT INTO tab_kunden_dokumente_daten (Dokument_ID, Standort_ID, Data) VALUES "
+                       "('DM00000001', 1, 'x'), ('DM00000002', 1, 'y')"));
+        db().execute(S("INSERT INTO tab_etk_zuordnungen (Standort_ID, FK_ID, Etk_ID) VALUES (1, 'KN00000001', "
+                       "'ET00000001')"));
+    }
+    // Rows of the customer in the tables the erasure empties.
+    int sideRows(const char* kunde)
+    {
+        const QString k = S(kunde);
+        int rows = 0;
+        for (const QString& sql : {S("SELECT COUNT(*) FROM tab_kunden_bemerkungen WHERE Kunden_ID = '%1'"),
+                                   S("SELECT COUNT(*) FROM tab_kontakte WHERE KAM_ID = '%1'"),
+                                   S("SELECT COUNT(*) FROM tab_bankverbindungen WHERE KLM_ID = '%1'"),
+                                   S("SELECT COUNT(*) FROM tab_kundendaten_kvk WHERE PatientenNr = '%1'"),
+                                   S("SELECT COUNT(*) FROM tab_kunden_dokumente WHERE Kunden_ID = '%1'"),
+                                   S("SELECT COUNT(*) FROM tab_vertraege WHERE Kunden_ID = '%1'")})
+            rows += count(sql.arg(k));
+        return rows;
+    }
+    std::unique_ptr<TForm_DLG_Kunde_Loeschen> dialog()
+    {
+        auto d = TForm_DLG_Kunde_Loeschen::CreateForKunde(nullptr, S("KN00000001"), 1);
+        d->SetPauseMs(0);
+        d->SetCodeSource([] { return 42; });
+        d->RunChecks();
+        return d;
+    }
+
+    PresetDialogs dialogs;
+};
+
+TEST_F(ErasureTest, UnbilledVisitsAfterTheLastBilledPeriodBlock)
+{
+    prescription("RR00000001", 0);
+    visit("BV00000001", "RR00000001", "2024-03-28 10:00");
+    billing("RR00000001", "TA", "2024-03-31", QDate(2024, 4, 2));
+    billing("RR00000001", "bereitEA", "2999-12-31", QDate(2024, 5, 2));
+    EXPECT_TRUE(CheckUnbilledVisits(db(), S("KN00000001"), 1).isEmpty());
+    // An excused absence is no unit; an attended visit after the period is.
+    visit("BV00000002", "RR00000001", "2024-04-03 10:00", 128);
+    EXPECT_TRUE(CheckUnbilledVisits(db(), S("KN00000001"), 1).isEmpty());
+    visit("BV00000003", "RR00000001", "2024-04-03 10:00");
+    EXPECT_EQ(CheckUnbilledVisits(db(), S("KN00000001"), 1),
+              QStringList{S("Verordnung vom 01.02.2023 enthält nicht abgerechnetet Teilnahmen.")});
+}
+
+TEST_F(ErasureTest, RunningAndPausedContractsBlockEachWithItsLine)
+{
+    contract("VG00000001", "VM00000001", 0);
+    contract("VG00000002", "VM00000002", 2);
+    contract("VG00000003", "VM00000002", 1);
+    EXPECT_EQ(
+        CheckActiveContracts(db(), S("KN00000001"), 1),
+        (QStringList{S("Der Vertrag \"Fitness 12\" ist noch aktiv - muss in Movanta beendet oder gelöscht werden."),
+                     S("Der Vertrag \"Aqua\" ist noch aktiv - muss in Movanta beendet oder gelöscht werden.")}));
+}
+
+TEST_F(ErasureTest, RetentionEndsAfter730Days)
+{
+    prescription("RR00000001", 1);
+    contract("VG00000001", "VM00000001", 1);
+    for (const auto& [days, blocked] : {std::pair{729, true}, std::pair{730, false}, std::pair{731, false}}) {
+        truncate({S("tab_rezepte_ar"), S("tab_vertraege_rechnungen")});
+        billing("RR00000001", "EA", "2022-06-30", kToday.addDays(-days));
+        db().execute(S("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, RechnungsDatum) "
+                       "VALUES ('VG00000001', 1, '2022-06-30', '%1 08:00')")
+                         .arg(kToday.addDays(-days).toString(Qt::ISODate)));
+        EXPECT_EQ(CheckPrescriptionRetention(db(), S("KN00000001"), 1, kToday).size(), blocked ? 1 : 0) << days;
+        EXPECT_EQ(CheckContractRetention(db(), S("KN00000001"), 1, kToday).size(), blocked ? 1 : 0) << days;
+    }
+    billing("RR00000001", "TA", "2024-05-31", kToday.addDays(-1));
+    EXPECT_EQ(CheckPrescriptionRetention(db(), S("KN00000001"), 1, kToday),
+              QStringList{S("Aufbewahrungsfrist von 2 Jahren nach Abrechnung der Verordnung vom 01.02.2023 nicht "
+                            "erfüllt.")});
+}
+
+TEST_F(ErasureTest, TheDialogShowsTheChecksAndEnablesTheButtonByTheRule)
+{
+    prescription("RR00000001", 1);
+    billing("RR00000001", "EA", "2024-03-31", kToday.addDays(-100));
+    auto d = dialog();
+    EXPECT_EQ(d->windowTitle(), S("Kunde [ Muster, Erika ] löschen"));
+    EXPECT_EQ(d->Passed(), (std::array<bool, 4>{true, true, false, true}));
+    EXPECT_EQ(d->ClientDataSet_Pruefungen().lookup(S("ID"), {3}, S("Status")).toInt(), 0);
+    EXPECT_EQ(d->ClientDataSet_Pruefungen().lookup(S("ID"), {1}, S("Status")).toInt(), 1);
+    EXPECT_TRUE(d->Memo_Protokoll()->toPlainText().contains(S("Aufbewahrungsfrist von 2 Jahren")));
+    EXPECT_FALSE(d->BitBtn_Loeschen()->isEnabled());
+    d->CheckBox_Aufbewahrung()->setChecked(true);
+    EXPECT_TRUE(d->BitBtn_Loeschen()->isEnabled());
+
+    contract("VG00000001", "VM00000001", 2);
+    d->RunChecks();
+    EXPECT_FALSE(d->BitBtn_Loeschen()->isEnabled());
+}
+
+TEST_F(ErasureTest, TheCodeMustBeTypedExactly)
+{
+    auto d = dialog();
+    ASSERT_TRUE(d->BitBtn_Loeschen()->isEnabled());
+    dialogs.answer(DlgButton::No);
+    d->DeleteKunde();
+    EXPECT_EQ(dialogs.texts().back(), S("Muster Erika wirklich löschen?"));
+    dialogs.answer(DlgButton::Yes).answerInput(S("0042"));
+    d->DeleteKunde();
+    EXPECT_EQ(dialogs.shown().back().type, DlgType::Error);
+    EXPECT_EQ(dialogs.texts().back(), S("Der eingegebene Sicherheitscode ist nicht korrekt"));
+    EXPECT_TRUE(d->BitBtn_Loeschen()->isEnabled());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden WHERE Name_2 = 'Muster'")), 1);
+    EXPECT_NE(d->result(), QDialog::Accepted);
+}
+
+TEST_F(ErasureTest, ErasingKeepsWhatBillingNeedsAndRemovesTheRest)
+{
+    fillEverything();
+    auto d = dialog();
+    ASSERT_TRUE(d->BitBtn_Loeschen()->isEnabled());
+    dialogs.answer(DlgButton::Yes).answerInputWith([](const QString& prompt) -> std::optional<QString> {
+        EXPECT_EQ(prompt, S("Geben Sie den Sicherheitscode 42 ein"));
+        return S("42");
+    });
+    d->DeleteKunde();
+    ASSERT_EQ(d->result(), QDialog::Accepted) << dialogs.texts().back().toStdString();
+    EXPECT_EQ(dialogs.texts().back(), S("Muster Erika erfolgreich gelöscht!"));
+
+    const SqlRows kunde = db().select(S("SELECT * FROM tab_kunden WHERE Kunden_ID = 'KN00000001'"));
+    ASSERT_EQ(kunde.rows.size(), 1u);
+    EXPECT_TRUE(QRegularExpression(S("^X \\d{1,4} - Gelöscht am 2024-06-15$"))
+                    .match(kunde.value(0, S("Name_2")).toString())
+                    .hasMatch())
+        << kunde.value(0, S("Name_2")).toString().toStdString();
+    EXPECT_EQ(kunde.value(0, S("Name_1")).toString(), S("um 10:00:00 Uhr"));
+    for (const char* column : {"Namenszusatz", "Strasse", "Ort_ID"})
+        EXPECT_TRUE(kunde.value(0, S(column)).isNull()) << column;
+    EXPECT_EQ(kunde.value(0, S("IstAktiv")).toInt(), 0);
+    EXPECT_EQ(kunde.value(0, S("Geburtsdatum")).toDate(), QDate(1958, 3, 7));
+
+    EXPECT_EQ(sideRows("KN00000001"), 0);
+    EXPECT_EQ(sideRows("KN00000002"), 3);
+    EXPECT_TRUE(db().scalar(S("SELECT Anamnese FROM tab_kunden_details WHERE Kunden_ID = 'KN00000001'")).isNull());
+    EXPECT_EQ(db().scalar(S("SELECT Anamnese FROM tab_kunden_details WHERE Kunden_ID = 'KN00000002'")).toString(),
+              S("Hüfte"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden_dokumente_daten")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kurse_zuordnungen")), 0);
+    for (const char* table :
+         {"tab_vertraege_kosten", "tab_vertraege_laufzeit", "tab_vertrag_leistungen", "tab_besuchsverlauf_dsig"})
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM ") + S(table)), 0) << table;
+    // Visits, prescriptions (finished, without diagnoses) and labels stay.
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_besuchsverlauf")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte WHERE istFertig = 2 AND Diagnose1 = ''")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_pt WHERE istFertig = 2 AND Diagnose1 = ''")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_etk_zuordnungen")), 1);
+}
+
+TEST_F(ErasureTest, AFailingStepLeavesEverything)
+{
+    fillEverything();
+    db().execute(S("CREATE TRIGGER Loeschen_Fehler BEFORE DELETE ON tab_kundendaten_kvk FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'gesperrt'"));
+    auto d = dialog();
+    dialogs.answer(DlgButton::Yes).answerInput(S("42"));
+    d->DeleteKunde();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.wasShown(S("Der Kunde wurde nicht gelöscht; es wurde nichts verändert.")));
+    EXPECT_TRUE(d->BitBtn_Loeschen()->isEnabled());
+    EXPECT_EQ(sideRows("KN00000001"), 7);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden WHERE Name_2 = 'Muster' AND Strasse = 'Lindenweg 3'")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kurse_zuordnungen")), 2);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte WHERE istFertig = 1 AND Diagnose1 = 'Arthrose'")), 1);
+    EXPECT_EQ(db().scalar(S("SELECT Anamnese FROM tab_kunden_details WHERE Kunden_ID = 'KN00000001'")).toString(),
+              S("Knie"));
+}
+
+} // namespace

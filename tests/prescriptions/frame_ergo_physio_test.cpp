@@ -1,0 +1,280 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "components/panels/tabs_control.h"
+#include "customers/services/dialog_runner.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "older_frames_test_support.h"
+#include "prescriptions/physio/hml_find_dialog.h"
+#include "prescriptions/physio/rezept_frame_ergo_physio.h"
+#include "reports/engine/report_data.h"
+#include "reports/engine/report_output.h"
+#include "reports/run/zorv_dev_report.h"
+
+namespace {
+
+class FrameErgoPhysio : public OlderFramesTest {
+protected:
+    void TearDown() override
+    {
+        SetDialogRunner<TForm_DLG_HML_FIND>(nullptr);
+        OlderFramesTest::TearDown();
+    }
+    TFRAME_Rezept_ERGO_PHYSIO* frame(const char* id)
+    {
+        return openFrame<TFRAME_Rezept_ERGO_PHYSIO>(S(id), QString::fromLatin1(id).startsWith(u'E') ? 5 : 3, 0);
+    }
+    static Field& field(TFRAME_Rezept_DEFAULT* frame, const char* name)
+    {
+        return frame->ADOQuery_Rezept().fieldByName(S(name));
+    }
+    static QString label(QWidget* frame, const char* name) { return frame->findChild<QLabel*>(S(name))->text(); }
+    // Types the text into the number edit of a position as the user does, one character at a time.
+    static void type(TFRAME_Rezept_ERGO_PHYSIO* frame, int position, const QString& text)
+    {
+        auto* edit = frame->findChild<QLineEdit*>(S("DBEdit_HMP%1").arg(position));
+        edit->setText(text);
+        Q_EMIT edit->textEdited(text);
+    }
+    void showRemedies(TFRAME_Rezept_ERGO_PHYSIO* frame) { frame->TabSet_Rezept()->SetTabIndex(1); }
+};
+
+QString pdfText(const QString& file)
+{
+    QProcess process;
+    process.start(S("pdftotext"), {S("-layout"), file, S("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(FrameErgoPhysio, PagesColoursFlagsAndTheCountsOfThePositions)
+{
+    auto* pt = frame("PR00000021");
+    ASSERT_NE(pt, nullptr);
+    EXPECT_EQ(pt->TabSet_Rezept()->TabItems(),
+              (QStringList{S("Basisdaten"), S("Heilmittel gemäß Katalog"), S("Diagnose - Therapieziele - MBAR"),
+                           S("Rezeptverlauf"), S("Verwaltung")}));
+    EXPECT_EQ(pt->BackgroundColor(), QColor(185, 230, 251));
+    EXPECT_EQ(pt->TextColor(), QColor(238, 29, 38));
+    EXPECT_EQ(frame("ER00000022")->BackgroundColor(), QColor(203, 232, 211));
+
+    // Visits with Leistung 22 (positions I and II, home visit I), 129 (nothing), 2 and 18 at
+    // the location; the visit of the other location does not count.
+    Dataset& rezept = pt->ADOQuery_Rezept();
+    EXPECT_EQ(rezept.fieldByName(S("Count_HM1")).asInteger(), 3);
+    EXPECT_EQ(rezept.fieldByName(S("Count_HM2")).asInteger(), 1);
+    EXPECT_EQ(rezept.fieldByName(S("Count_Hausbesuch1")).asInteger(), 2);
+    EXPECT_EQ(rezept.fieldByName(S("Count_Hausbesuch2")).asInteger(), 0);
+    EXPECT_EQ(label(pt, "DBText_Count_HM1"), S("03"));
+    EXPECT_EQ(label(pt, "DBText_Count_Hausbesuch2"), S("00"));
+
+    // Zuzahlungsbefreiung 1: not subject to co-payment; the prescription type is one choice.
+    auto* gebuehr = pt->findChild<QCheckBox*>(S("DBCheckBox_Gebuehrpflicht"));
+    EXPECT_FALSE(gebuehr->isChecked());
+    EXPECT_TRUE(frame("ER00000022")->findChild<QCheckBox*>(S("DBCheckBox_Gebuehrpflicht"))->isChecked());
+    EXPECT_TRUE(pt->findChild<QCheckBox*>(S("DBCheckBox_Erstverordnung"))->isChecked());
+    pt->findChild<QCheckBox*>(S("DBCheckBox_AusserhalbRegelfall"))->click();
+    EXPECT_EQ(field(pt, "Erstverordnung").asInteger(), 3);
+    EXPECT_FALSE(pt->findChild<QCheckBox*>(S("DBCheckBox_Erstverordnung"))->isChecked());
+    gebuehr->click();
+    EXPECT_EQ(field(pt, "Zuzahlungsbefreiung").asInteger(), 0);
+
+    // A cleared quantity is stored as 0; the quantities show two digits.
+    auto* vm1 = pt->findChild<QComboBox*>(S("ComboBox_VM1"));
+    EXPECT_EQ(vm1->currentText(), S("06"));
+    vm1->setCurrentIndex(0);
+    EXPECT_TRUE(field(pt, "VM1").isNull());
+    pt->findChild<QComboBox*>(S("ComboBox_DPW2"))->setCurrentIndex(12);
+    ASSERT_TRUE(pt->SaveRezept());
+    EXPECT_EQ(text(S("SELECT CONCAT(VM1, '/', DPW2, '/', Erstverordnung, '/', Zuzahlungsbefreiung) FROM "
+                     "tab_rezepte_pt WHERE Rezept_ID = 'PR00000021'")),
+              S("0/12/3/0"));
+    EXPECT_EQ(pt->findChild<QComboBox*>(S("ComboBox_DPW2"))->currentText(), S("12"));
+}
+
+TEST_F(FrameErgoPhysio, EachVisitTicksItsOwnServicesAndTheCountsFollow)
+{
+    auto* pt = frame("PR00000021");
+    ASSERT_NE(pt, nullptr);
+    pt->ShowPage(pt->Page_Rezeptverlauf());
+    Dataset& list = pt->ClientDataSet_Rezeptverlauf();
+    auto* group = pt->findChild<QWidget*>(S("Panel_Leistung_PT"));
+    auto* hm2 = pt->findChild<QCheckBox*>(S("DBCheckBox_Leistung_HM2"));
+    auto* hb1 = pt->findChild<QCheckBox*>(S("DBCheckBox_Leistung_HB1"));
+    list.first(); // the issue date: no services
+    EXPECT_TRUE(group->isHidden());
+    ASSERT_TRUE(list.locate(S("Verlauf_ID"), S("BV00000021")));
+    EXPECT_FALSE(group->isHidden());
+    EXPECT_TRUE(hm2->isChecked());
+    EXPECT_TRUE(hb1->isChecked());
+
+    // A new visit starts without services; each box adds its own bit.
+    ASSERT_TRUE(pt->AddVisit());
+    Dataset& visit = pt->ClientDataSet_Rezeptverlauf_Edit();
+    EXPECT_FALSE(group->isHidden());
+    EXPECT_EQ(visit.fieldByName(S("Leistung")).asInteger(), 0);
+    visit.fieldByName(S("Datum")).setValue(QDateTime(Today(), QTime(8, 0)));
+    hm2->click();
+    hb1->click();
+    pt->findChild<QCheckBox*>(S("DBCheckBox_Leistung_Wege"))->click();
+    EXPECT_EQ(visit.fieldByName(S("Leistung")).asInteger(), 4 + 16 + 64);
+    hb1->click();
+    EXPECT_EQ(visit.fieldByName(S("Leistung")).asInteger(), 4 + 64);
+    ASSERT_TRUE(pt->PostVisitEdit());
+    EXPECT_EQ(count(S("SELECT Leistung FROM tab_besuchsverlauf WHERE RKV_ID = 'PR00000021' AND "
+                      "DATE(Datum) = '2024-06-14'")),
+              68);
+    EXPECT_EQ(pt->ADOQuery_Rezept().fieldByName(S("Count_HM2")).asInteger(), 2);
+    EXPECT_EQ(label(pt, "DBText_Count_HM2"), S("02"));
+}
+
+TEST_F(FrameErgoPhysio, TypedPositionsAreCheckedAtTheFifthDigitOnly)
+{
+    auto* pt = frame("PR00000021");
+    ASSERT_NE(pt, nullptr);
+    showRemedies(pt);
+    EXPECT_EQ(label(pt, "DBText_Bez_1"), S("Krankengymnastik (KG)"));
+    EXPECT_EQ(label(pt, "DBText_Ep_1"), S("25,36 EUR"));
+    EXPECT_EQ(label(pt, "DBText_MAV_1"), S("6"));
+    // Position 2 empty: zeros.
+    EXPECT_EQ(label(pt, "DBText_PosNr_2"), S("0"));
+    EXPECT_EQ(label(pt, "DBText_Ep_2"), S("0,00 EUR"));
+    EXPECT_EQ(pt->ADOQuery_HMK_Daten().recordCount(), 1);
+
+    pt->ADOQuery_Rezept().edit();
+    type(pt, 1, S("0"));
+    EXPECT_TRUE(field(pt, "HMP1").isNull());
+    qint64 before = DbConnection::statementCount();
+    type(pt, 1, S("2050"));
+    EXPECT_EQ(DbConnection::statementCount(), before) << "four digits run no statement";
+    EXPECT_EQ(field(pt, "HMP1").asInteger(), 2050);
+    type(pt, 1, S("20501"));
+    EXPECT_EQ(DbConnection::statementCount(), before + 2) << "the check and the catalogue row";
+    EXPECT_EQ(field(pt, "HMP1").asInteger(), 20501);
+    before = DbConnection::statementCount();
+    type(pt, 2, S("21201"));
+    EXPECT_EQ(field(pt, "HMP2").asInteger(), 21201);
+    EXPECT_EQ(DbConnection::statementCount(), before + 3) << "the check and the two catalogue rows";
+    EXPECT_EQ(label(pt, "DBText_Bez_2"), S("Manuelle Therapie (MT)"));
+    EXPECT_EQ(label(pt, "DBText_Ez_2"), S("3,01 EUR"));
+
+    // Only whole numbers reach the statement; a category is only a value.
+    before = DbConnection::statementCount();
+    EXPECT_FALSE(pt->PositionInCatalogue(S("AK00000002"), S("1 OR 1=1")));
+    EXPECT_EQ(DbConnection::statementCount(), before);
+    EXPECT_FALSE(pt->PositionInCatalogue(S("x' OR '1'='1"), S("20501")));
+    EXPECT_TRUE(pt->PositionInCatalogue(S("AK00000002"), S("20501")));
+
+    // A number the category does not price: the error box, and the position is emptied.
+    before = DbConnection::statementCount();
+    type(pt, 1, S("29999"));
+    EXPECT_TRUE(dialogs->wasShown(S("Die Positionsnummer 29999 ist nicht\n\rim Heilmittelkatalog der "
+                                    "Abrechnungskategorie enthalten!")));
+    EXPECT_TRUE(field(pt, "HMP1").isNull());
+    EXPECT_TRUE(pt->findChild<QLineEdit*>(S("DBEdit_HMP1"))->text().isEmpty());
+    EXPECT_EQ(DbConnection::statementCount(), before + 2) << "the check and position 2's row";
+    type(pt, 2, S("0"));
+    EXPECT_TRUE(field(pt, "HMP2").isNull());
+    EXPECT_FALSE(pt->ADOQuery_HMK_Daten().active()) << "no positions, no catalogue rows";
+
+    // A position the catalogue lost since: no catalogue row at all.
+    type(pt, 1, S("20102"));
+    ASSERT_TRUE(pt->SaveRezept());
+    exec(S("DELETE FROM tab_hmk_abrechnungskatalog WHERE Positionsnummer = 20102"));
+    auto* again = frame("PR00000021");
+    showRemedies(again);
+    EXPECT_EQ(again->ADOQuery_HMK_Daten().recordCount(), 0);
+    EXPECT_TRUE(label(again, "DBText_Bez_1").isEmpty());
+}
+
+TEST_F(FrameErgoPhysio, CategoriesOfTheInsurerAndTheRemedySearch)
+{
+    auto* pt = frame("PR00000021");
+    ASSERT_NE(pt, nullptr);
+    showRemedies(pt);
+    auto* category = pt->findChild<QComboBox*>(S("ComboBox_AbrechnungsKat_ID"));
+    QStringList offered;
+    for (int i = 0; i < category->count(); ++i)
+        offered << category->itemText(i);
+    EXPECT_EQ(offered,
+              (QStringList{S("--- keine HMK-Zuordnung** ---"), S("AOK Ergotherapie"), S("AOK Physiotherapie")}));
+    EXPECT_EQ(category->currentText(), S("AOK Physiotherapie"));
+    EXPECT_FALSE(pt->RezeptEditing()) << "filling the list changes nothing";
+
+    // An insurer number with a quote is only a value.
+    pt->LoadCatalogueCategories(S("10'00001"));
+    EXPECT_EQ(pt->ClientDataSet_Kategorien().recordCount(), 1);
+
+    // The search lists the category's positions; a quote or a percent sign is typed text.
+    int listed = -1;
+    QStringList filtered;
+    SetDialogRunner<TForm_DLG_HML_FIND>([&](TForm_DLG_HML_FIND& dialog) {
+        Dataset& rows = dialog.ADOQuery_HML();
+        listed = rows.recordCount();
+        dialog.Edit_HML_Suche()->setText(S("\"gerät\" 100%"));
+        filtered << QString::number(rows.recordCount());
+        dialog.Edit_HML_Suche()->setText(S("100%'"));
+        filtered << QString::number(rows.recordCount());
+        dialog.Edit_HML_Suche()->setText(S("  Manuelle "));
+        filtered << QString::number(rows.recordCount());
+        dialog.Edit_HML_Suche()->clear();
+        filtered << QString::number(rows.recordCount());
+        dialog.Edit_HML_Suche()->setText(S("therapie"));
+        return int(QDialog::Accepted);
+    });
+    pt->findChild<QToolButton*>(S("Button_HMP2_Suchen"))->click();
+    EXPECT_EQ(listed, 4);
+    EXPECT_EQ(filtered, (QStringList{S("1"), S("0"), S("1"), S("4")}));
+    // "therapie" keeps two rows; the first (20102) is taken and checked.
+    EXPECT_EQ(field(pt, "HMP2").asInteger(), 20102);
+    EXPECT_TRUE(pt->RezeptEditing());
+    EXPECT_EQ(label(pt, "DBText_Bez_2"), S("Klassische Massagetherapie"));
+
+    // Without a category the button asks for one; Ctrl+Enter opens the search all the same.
+    auto* ergo = frame("ER00000022");
+    showRemedies(ergo);
+    listed = -1;
+    SetDialogRunner<TForm_DLG_HML_FIND>([&](TForm_DLG_HML_FIND& dialog) {
+        listed = dialog.ADOQuery_HML().recordCount();
+        return int(QDialog::Rejected);
+    });
+    ergo->findChild<QToolButton*>(S("Button_HMP1_Suchen"))->click();
+    EXPECT_TRUE(dialogs->wasShown(S("Bitte erst einen Heilmittelkatalog zuweisen")));
+    EXPECT_EQ(listed, -1);
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(ergo->findChild<QLineEdit*>(S("DBEdit_HMP1")), &ctrlEnter);
+    EXPECT_EQ(listed, 0);
+    EXPECT_FALSE(ergo->RezeptEditing());
+}
+
+TEST_F(FrameErgoPhysio, TheBuiltInReportPrintsThePrescription)
+{
+    auto* pt = frame("PR00000021");
+    ASSERT_NE(pt, nullptr);
+    EXPECT_EQ(pt->ReportDatasetName(), S("RezeptdatenErgoPhysio"));
+    const std::vector<PrescriptionReportText> reports = pt->BuiltInReports();
+    ASSERT_EQ(reports.size(), 1u);
+    ZorvDevReport report;
+    QString error;
+    ASSERT_TRUE(report.LoadDefinition(reports.front().definition, &error)) << error.toStdString();
+    report.AddDataSource(std::make_unique<DatasetReportSource>(pt->ReportDatasetName(), &pt->ADOQuery_Rezept()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("heilmittel.pdf"));
+    WriteReportPdf(report.Prepare(), pdf);
+    const QString printed = pdfText(pdf);
+    for (const char* part : {"Heilmittelverordnung", "Müller, Anna", "AOK Test", "PR00000021 vom 30.05.2024",
+                             "Lumbalgie", "20501", "260000044"})
+        EXPECT_TRUE(printed.contains(S(part))) << part << "\n" << printed.toStdString();
+}
