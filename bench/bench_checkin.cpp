@@ -79,7 +79,7 @@ void makeDemo()
         "SELECT CONCAT('BV', LPAD(9000000+s.seq, 8, '0')), 1, r.Rezept_ID, "
         "TIMESTAMP(CURDATE(), SEC_TO_TIME(25200+s.seq*113)), IF(r.Rezept_ID LIKE 'PR%', 6, 2) FROM seq_1_to_400 s "
         "JOIN (SELECT Rezept_ID, ROW_NUMBER() OVER (ORDER BY Rezept_ID)-1 rn, COUNT(*) OVER () n FROM ("
-        "SELECT Rezept_ID FROM tab_rezepte WHERE StandortID=1 AND Kunden_ID<>'KN00000501' UNION ALL "
+        "SELECT Rezept_ID FROM tab_rezepte WHERE StandortID=1 AND Kunden_ID<>'KN00000701' UNION ALL "
         "SELECT Rezept_ID FROM tab_rezepte_pt WHERE StandortID=1 UNION ALL "
         "SELECT Rezept_ID FROM tab_vertraege WHERE StandortID=1) x) r ON r.rn=MOD(s.seq, r.n)"));
     filler.execute(QStringLiteral(
@@ -172,7 +172,7 @@ void BM_CardCheckInDemo(benchmark::State& state)
 {
     makeDemo();
     auto desk = openDesk(kDemoDatabase, QDateTime(QDate::currentDate(), QTime(9, 30)));
-    desk->customers = {QStringLiteral("KN00000501")};
+    desk->customers = {QStringLiteral("KN00000701")};
     runCheckIns(state, *desk);
 }
 BENCHMARK(BM_CardCheckInDemo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

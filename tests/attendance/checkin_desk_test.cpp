@@ -193,26 +193,26 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
     const int rowsBefore = list->ClientDataSet_Tagesliste().recordCount();
 
     // Klaus Bergmann is in today's 09:30 group: checked in directly, with the course.
-    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000501"));
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000701"));
     ASSERT_TRUE(WaitUntil([&] { return !visitsToday().isEmpty() && ejects() == 1; }, 5000));
     const QStringList visits = visitsToday();
     ASSERT_EQ(visits.size(), 1);
-    EXPECT_TRUE(visits.front().startsWith(S("RR00000501|2|TM000004"))) << visits.front().toStdString();
+    EXPECT_TRUE(visits.front().startsWith(S("RR00000701|2|TM000004"))) << visits.front().toStdString();
     EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), rowsBefore + 1);
-    EXPECT_EQ(list->LastCheckedIn(), S("KN00000501"));
+    EXPECT_EQ(list->LastCheckedIn(), S("KN00000701"));
     // Signatures are on at Mitte: the prescription's visit waits for the signer on the pad.
-    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000501"));
+    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000701"));
     ASSERT_TRUE(WaitUntil([&] { return window->CardReaders()->KundenKarte()->Polling(); }, 5000));
     ASSERT_TRUE(sim().remove(kTerminal));
     SpinEvents(300);
 
     // Uwe Krause's contract holds his prescription: two visits; the signature is the prescription's.
-    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000503"));
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000703"));
     ASSERT_TRUE(WaitUntil([&] { return visitsToday().size() == 3 && ejects() == 2; }, 5000))
         << visitsToday().join(u' ').toStdString() << " ejects " << ejects() << " "
         << notices().join(u' ').toStdString();
-    EXPECT_EQ(visitsToday().mid(1), (QStringList{S("RR00000503|2|"), S("VG00000503|2|")}));
-    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000503"));
+    EXPECT_EQ(visitsToday().mid(1), (QStringList{S("RR00000703|2|"), S("VG00000703|2|")}));
+    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000703"));
 }
 
 TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
@@ -220,7 +220,7 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
     window->SetDigitalSignaturesOn(true);
     const QDateTime at = window->helper().ServerNow(true);
     db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                   "('BV00009001', 1, 'RR00000501', ?, 2)"),
+                   "('BV00009001', 1, 'RR00000701', ?, 2)"),
                  {at});
 
     // The signer signs and presses "Ok" on the pad: stored, the dialog shows the signature.
@@ -244,7 +244,7 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
         keep(dialog, "checkin-signatur", dialog.size());
         dialog.Button_Close()->click();
     });
-    window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
+    window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
     EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'")).toInt(),
               1);
@@ -255,7 +255,7 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
         EXPECT_EQ(dialog.Button_Close()->text(), S("Abbrechen"));
         dialog.Button_Close()->click();
     });
-    window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
+    window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
     EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort);
     EXPECT_TRUE(dialogs->shown().empty());
 
@@ -267,7 +267,7 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
         dialogs->answer(DlgButton::Yes);
         dialog.Button_Close()->click();
     });
-    window->ShowFormSignature(S("RR00000501"), 1, S("Bergmann, Klaus"), at);
+    window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
     EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crCancel);
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown().front().text, S("Die Signaturerfassung abbrechen?"));
@@ -287,7 +287,7 @@ TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
     CheckInEngine* engine = window->CheckIn();
     ASSERT_NE(engine, nullptr);
     for (const char* kunde :
-         {"KN00000504", "KN00000505", "KN00000506", "KN00000507", "KN00000503", "KN00000502", "KN00000501"})
+         {"KN00000704", "KN00000705", "KN00000706", "KN00000707", "KN00000703", "KN00000702", "KN00000701"})
         engine->CheckInByCustomerNo(S(kunde), 0, QDateTime());
     const QStringList shown = notices();
     const QString provided = QDate::currentDate().toString(S("dd.MM.yyyy"));
@@ -300,14 +300,14 @@ TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
                  provided + S(" wieder eingecheckt werden!"),
              S("Hinweis - Vogt, Hans: Der Kunde hat heute Geburtstag!")})
         EXPECT_TRUE(shown.contains(notice)) << notice.toStdString() << "\n" << shown.join(u'\n').toStdString();
-    EXPECT_EQ(visitsToday(), (QStringList{S("RR00000507|2|"), S("RR00000503|2|"), S("VG00000503|2|")}));
+    EXPECT_EQ(visitsToday(), (QStringList{S("RR00000707|2|"), S("RR00000703|2|"), S("VG00000703|2|")}));
 
     auto* list = qobject_cast<TFRAME_AuswahlCheckIN*>(
         window->CurrentFrameManager()->FindFrame(TFRAME_AuswahlCheckIN::FrameName()));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Scrollbox()->GridCount(), 2);
     // Klaus Bergmann is early for his 09:30 group: his service is locked until 09:10.
-    TGridControl* klaus = list->GridOf(S("KN00000501"));
+    TGridControl* klaus = list->GridOf(S("KN00000701"));
     ASSERT_NE(klaus, nullptr);
     EXPECT_EQ(klaus->GetCell(1, 1)->State(), gcsLocked);
     EXPECT_EQ(klaus->GetCell(1, 1)->Hint(), S("darf erst ab 09:10 einchecken\n\r"));
