@@ -213,6 +213,10 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
         << notices().join(u' ').toStdString();
     EXPECT_EQ(visitsToday().mid(1), (QStringList{S("RR00000703|2|"), S("VG00000703|2|")}));
     EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000703"));
+
+    // The demo insurance card checks its holder in.
+    window->CheckIn()->CheckInByInsuranceNo(S("A987654320"), S("9519005"), 0, QDateTime());
+    EXPECT_EQ(visitsToday().mid(3), QStringList{S("RR00000309|2|")});
 }
 
 TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
