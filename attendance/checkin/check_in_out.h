@@ -69,7 +69,6 @@ public:
 
     // The settings in force for the check-in that runs (read from the main window before each).
     const TCheckInSettings& Settings() const { return m_settings; }
-    const ServiceLookups& Lookups() const { return m_lookups; }
 
     // Set while the message list checks a customer again: the list comes to the front, success
     // tunes stay silent.

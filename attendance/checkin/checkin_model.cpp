@@ -105,11 +105,6 @@ TRezept* TKunde::Entry(const QString& rezeptId) const
     return nullptr;
 }
 
-void TKunde::RemoveEntry(const TRezept* entry)
-{
-    std::erase_if(Entries, [entry](const auto& held) { return held.get() == entry; });
-}
-
 int TKunde::CoursesToday() const
 {
     return static_cast<int>(

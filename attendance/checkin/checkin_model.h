@@ -104,7 +104,6 @@ public:
     bool CertifiedCourse = false;
     QDateTime VisitTime;
 
-    bool IsContract() const { return RezeptArtID == 0; }
     // The first service that came from a prescription (of a merged contract: its prescription's).
     TLeistung2* FirstPrescriptionService() const;
     // OR of the bits of the selected services, of the prescription part or of the rest.
@@ -146,7 +145,6 @@ public:
     CheckInLines ShownLines() const;
     QString LineText(const QString& line) const;
     TRezept* Entry(const QString& rezeptId) const;
-    void RemoveEntry(const TRezept* entry);
     int CoursesToday() const;
 
     // ---- writing (checkin_write.cpp)

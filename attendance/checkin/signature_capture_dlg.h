@@ -41,7 +41,6 @@ public:
     void FinishCapture();
     // The close button: asks while the pad captures, else closes with the result it carries.
     void CloseClicked();
-    int CarriedResult() const { return m_result; }
 
     SignatureView* SignatureDisplay() const { return m_view; }
     QLabel* Label_Kunde() const;
