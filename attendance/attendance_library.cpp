@@ -8,6 +8,7 @@
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance/remarks/remarks_dialog.h"
 #include "attendance/remarks/remarks_service.h"
+#include "attendance/statistics/course_statistics_frame.h"
 #include "customers/interfaces/remarks.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -36,6 +37,7 @@ void RegisterAttendanceLibrary()
         return true;
     };
     RegisterFrameClass<TFRAME_TAGESLISTE>();
+    RegisterFrameClass<TFRAME_Kursstatistik>();
 
     // ---- check-in: the engine, the message list and the participant signature dialog
     RegisterFrameClass<TFRAME_AuswahlCheckIN>();

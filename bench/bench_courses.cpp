@@ -1,6 +1,6 @@
 // The course screens on a large provider: 100,000 customers, 300 course series at the location,
-// 20,000 open rehabilitation-sport prescriptions assigned to them. Needs the server of
-// scripts/db-server (see docs/performance.md).
+// 20,000 open rehabilitation-sport prescriptions assigned to them, and a group of 40 that met
+// every week for a year. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -10,9 +10,13 @@
 #include "attendance/attendance_library.h"
 #include "attendance/course_test_support.h"
 #include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_attendance_frame.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "attendance/courses/course_sql.h"
 #include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance/daylist/daylist_courses.h"
+#include "attendance/statistics/course_statistics_frame.h"
+#include "attendance/statistics/course_statistics_pivot.h"
 #include "components/scheduler/scheduler.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
@@ -25,11 +29,15 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_courses");
-constexpr int Version = 1; // a changed generator makes new rows
+constexpr int Version = 3; // a changed generator makes new rows
 constexpr int Customers = 100000;
 constexpr int Prescriptions = 20000; // open rehabilitation sport, all assigned to a series
 constexpr int Courses = 150;         // two series each
+constexpr int Group = 40;            // the weekly group of a year
+constexpr int GroupWeeks = 53;       // 12.06.2024 to 11.06.2025
 const QDate Today(2025, 6, 11);
+
+void fillGroup(DbConnection& db);
 
 void fill(DbConnection& db)
 {
@@ -108,6 +116,50 @@ void fill(DbConnection& db)
                          : QStringLiteral("('%1', 1, '%2', '2025-04-01', NULL)")
                                .arg(BenchId("RR", rezept), BenchId("TM", serie));
         });
+    fillGroup(db);
+}
+
+// A course with one weekly series on Wednesdays and 40 rehabilitation-sport prescriptions in it,
+// each with a visit in the series on every date of a year (some ill, some excused).
+void fillGroup(DbConnection& db)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) "
+                              "VALUES ('KL00000201', 1, 'Diabetes-Sport', '2024-06-01', 40)"));
+    db.execute(QStringLiteral("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, "
+                              "Zeit_Ende, SerieIntervall) VALUES ('TM00000401', 'KL00000201', 1, '2024-06-12', 600, "
+                              "660, 2)"));
+    InsertBenchRows(db,
+                    QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, "
+                                   "DurchfuehrungProWoche, GueltigAb, GueltigBis, istFertig) VALUES "),
+                    Group, [](int i) {
+                        return QStringLiteral("('%1', 1, '%2', 1, 120, 0, '2024-06-01', '2026-06-30', 0)")
+                            .arg(BenchId("RR", 2 * Prescriptions + i), BenchId("KN", 2 * Prescriptions + i));
+                    });
+    InsertBenchRows(
+        db, QStringLiteral("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "),
+        Group, [](int i) {
+            return QStringLiteral("('%1', 1, 'TM00000401', '2024-06-12')").arg(BenchId("RR", 2 * Prescriptions + i));
+        });
+    const int first = 10 * Prescriptions;
+    const auto visit = [](int i) {
+        const int week = (i - 1) / Group;
+        const int member = (i - 1) % Group + 1;
+        return std::pair{week, member};
+    };
+    InsertBenchRows(
+        db, QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "),
+        Group * GroupWeeks, [&](int i) {
+            const auto [week, member] = visit(i);
+            const int leistung = (week + member) % 11 == 0 ? 1 : ((week * 3 + member) % 13 == 0 ? 128 : 2);
+            return QStringLiteral("('%1', 1, '%2', '%3 10:00:00', %4)")
+                .arg(BenchId("BV", first + i), BenchId("RR", 2 * Prescriptions + member))
+                .arg(QDate(2024, 6, 12).addDays(7 * week).toString(Qt::ISODate))
+                .arg(leistung);
+        });
+    InsertBenchRows(
+        db, QStringLiteral("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID) VALUES "),
+        Group * GroupWeeks,
+        [&](int i) { return QStringLiteral("('%1', 1, 'TM00000401')").arg(BenchId("BV", first + i)); });
 }
 
 std::unique_ptr<CourseTestWindow> setUp()
@@ -185,6 +237,84 @@ void BM_ServiceDialogWeek(benchmark::State& state)
     state.counters["dates"] = dialog.ADOQuery_Kurstermine().recordCount();
 }
 BENCHMARK(BM_ServiceDialogWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The course statistics of the group's series over twelve months: 40 participants, 53 dates.
+void BM_StatisticsOfAYear(benchmark::State& state)
+{
+    TFRAME_Kursstatistik frame(nullptr);
+    frame.AfterConstruction();
+    frame.SetQuery(TFRAME_Kursstatistik::AttendanceInPeriod);
+    frame.SetPeriod(QDate(2024, 6, 12), QDate(2025, 6, 11));
+    for (auto _ : state)
+        frame.SetSeries(QStringLiteral("TM00000401"));
+    state.counters["participants"] = frame.Model().rowCount() - 1;
+    state.counters["dates"] = frame.Model().columnCount() - CourseStatisticsModel::FixedColumns;
+}
+BENCHMARK(BM_StatisticsOfAYear)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+std::unique_ptr<TFRAME_Kursanwesenheit> attendanceOf(const QDate& day)
+{
+    auto frame = std::make_unique<TFRAME_Kursanwesenheit>(nullptr);
+    frame->AfterConstruction();
+    frame->FrameShown();
+    frame->SetWeek(day);
+    frame->ChooseCourse(QStringLiteral("KL00000201"));
+    return frame;
+}
+
+// The participants of a course date in the course attendance: the 40 recorded visits of the
+// group's last date, and the 40 assigned without a visit on the date after.
+void BM_ParticipantsOfACourseDate(benchmark::State& state)
+{
+    auto frame = attendanceOf(QDate(2025, 6, state.range(0) ? 18 : 11));
+    for (auto _ : state)
+        frame->LoadParticipants();
+    state.counters["rows"] = frame->ClientDataSet_Kursanwesenheit().recordCount();
+}
+BENCHMARK(BM_ParticipantsOfACourseDate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Saving the attendance of 15 participants without a visit (15 new visits in the series), with
+// the list read again; the visits are removed between the runs.
+void BM_SaveFifteenRows(benchmark::State& state)
+{
+    auto frame = attendanceOf(QDate(2025, 6, 18));
+    Dataset& rows = frame->ClientDataSet_Kursanwesenheit();
+    DbConnection& db = DbConnection::mainOrThrow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int row = 1; row <= 15; ++row) {
+            rows.setRecNo(row);
+            frame->ToggleMark();
+        }
+        frame->SetAttendance(2);
+        state.ResumeTiming();
+        frame->Save();
+        state.PauseTiming();
+        db.execute(QStringLiteral("DELETE tab_besuchsverlauf, tab_besuchsverlauf_details FROM tab_besuchsverlauf "
+                                  "LEFT JOIN tab_besuchsverlauf_details ON tab_besuchsverlauf_details.Verlauf_ID="
+                                  "tab_besuchsverlauf.Verlauf_ID AND tab_besuchsverlauf_details.Standort_ID="
+                                  "tab_besuchsverlauf.StandortID WHERE tab_besuchsverlauf.StandortID=1 AND "
+                                  "tab_besuchsverlauf.Datum='2025-06-18 10:00:00'"));
+        frame->LoadParticipants();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows.recordCount();
+}
+BENCHMARK(BM_SaveFifteenRows)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The day list's course panel of a day: the series of the day with their counters, as rows.
+void BM_CoursePanelOfADay(benchmark::State& state)
+{
+    DbConnection& db = DbConnection::mainOrThrow();
+    int series = 0;
+    for (auto _ : state) {
+        const QList<CourseOfDay> courses = ReadCoursesOfDay(db.select(SqlCoursesOfDay(1, Today, QString())));
+        benchmark::DoNotOptimize(CoursePanelRows(courses, Today, QDateTime(Today, QTime(10, 0))).size());
+        series = static_cast<int>(courses.size());
+    }
+    state.counters["series"] = series;
+}
+BENCHMARK(BM_CoursePanelOfADay)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

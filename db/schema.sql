@@ -756,6 +756,22 @@ CREATE TABLE tab_schraenke (
     KEY Umkleide (Standort_ID, Umkleide_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- Blood-sugar values of a visit in a diabetes group: blood sugar (mg/dl) before, during and after
+-- the training, sugar substitutions in bread units, a control measurement. 0 is no value; a save
+-- replaces the visit's row.
+CREATE TABLE tab_besuchsverlauf_diabwerte (
+    Standort_ID INT NOT NULL,
+    Verlauf_ID VARCHAR(10) NOT NULL,
+    BZ_1 INT NOT NULL DEFAULT 0,
+    ZS_1 DECIMAL(6,2) NOT NULL DEFAULT 0,
+    KM_1 INT NOT NULL DEFAULT 0,
+    BZ_2 INT NOT NULL DEFAULT 0,
+    ZS_2 DECIMAL(6,2) NOT NULL DEFAULT 0,
+    BZ_3 INT NOT NULL DEFAULT 0,
+    DT INT NOT NULL DEFAULT 0,
+    UNIQUE KEY Besuch (Verlauf_ID, Standort_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- ---------------------------------------------------------------- courses
 
 -- Course dates are never stored; they are generated from the series. Leader, place and

@@ -1,5 +1,6 @@
 #include "attendance/courses/course_grid.h"
 
+#include <QBoxLayout>
 #include <QDate>
 #include <QHeaderView>
 
@@ -88,4 +89,13 @@ void RequireAssignmentPeriod(Dataset& assignment)
 QString CourseWeekday(const QDate& date)
 {
     return date.isValid() ? GermanShortDayName(date.dayOfWeek()) : QString();
+}
+
+QWidget* NewPageContent(QWidget* page)
+{
+    auto* content = new QWidget(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return content;
 }

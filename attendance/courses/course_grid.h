@@ -35,6 +35,9 @@ void PaintNoPlacesLeft(TZorvDevDbGrid* grid);
 void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,
                     const QString& lookupKeyFields, const QString& resultField);
 
+// A widget filling the page of a frame without margins, for the frame's Designer form.
+QWidget* NewPageContent(QWidget* page);
+
 // Date pickers of a form wide enough for a date also while they are empty.
 void WidenDatePickers(QWidget* form);
 

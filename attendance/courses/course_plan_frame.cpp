@@ -62,12 +62,7 @@ TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::TFRAME_KURSUEBERSICHT_ZORVDEVCtrl(QObject* ow
       m_termine(new Dataset(this)), m_teilnehmer(new Dataset(this))
 {
     setObjectName(FrameName());
-    auto* page = ZorvDevPCPanel_Default();
-    auto* content = new QWidget(page);
-    m_ui->setupUi(content);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+    m_ui->setupUi(NewPageContent(ZorvDevPCPanel_Default()));
     setUpDatasets();
     setUpControls();
 }

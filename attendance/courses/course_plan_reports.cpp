@@ -26,3 +26,9 @@ std::vector<CoursePlanReport> CoursePlanReports()
             {QStringLiteral("Teilnehmerliste"), QStringLiteral("Die Teilnehmer des ausgewählten Kurstermins"),
              definition(QStringLiteral("teilnehmerliste.xml"))}};
 }
+
+QString CourseAttendanceReportResource()
+{
+    initCourseReports();
+    return QStringLiteral(":/courses/kursanwesenheit.xml");
+}

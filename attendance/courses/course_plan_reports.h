@@ -14,3 +14,7 @@ struct CoursePlanReport {
 };
 
 std::vector<CoursePlanReport> CoursePlanReports();
+
+// The attendance list of the course attendance ("Kursanwesenheit" over "Teilnehmer", titled by
+// the variable "Titel"), as the resource path the frame adds it from.
+QString CourseAttendanceReportResource();

@@ -1,6 +1,7 @@
 #include "attendance/courses/course_screens.h"
 
 #include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_attendance_frame.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "attendance/courses/course_session.h"
 #include "customers/interfaces/course_assignment.h"
@@ -26,6 +27,7 @@ public:
 void RegisterCourseScreens()
 {
     RegisterFrameClass<TFRAME_KURSUEBERSICHT_ZORVDEVCtrl>();
+    RegisterFrameClass<TFRAME_Kursanwesenheit>();
     static KurszuweisungService service;
     CourseAssignmentService::Install(&service);
 }

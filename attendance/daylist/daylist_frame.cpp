@@ -16,6 +16,7 @@
 
 #include "attendance/common/attendance_grid.h"
 #include "attendance/common/attendance_session.h"
+#include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/daylist/daylist_sql.h"
 #include "components/calendar/german_dates.h"
@@ -23,6 +24,7 @@
 #include "components/panels/chevron_panel.h"
 #include "components/panels/panel_control.h"
 #include "components/panels/panel_image_list.h"
+#include "components/snapline/snap_line.h"
 #include "customers/masterdata/common/builtin_reports.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -88,6 +90,7 @@ TFRAME_TAGESLISTE::TFRAME_TAGESLISTE(QObject* owner)
     setUpGrid();
     setUpControls();
     setUpDetails();
+    m_coursePanel = new DayListCoursePanel(*this);
 }
 
 TFRAME_TAGESLISTE::~TFRAME_TAGESLISTE() = default;
@@ -370,6 +373,8 @@ void TFRAME_TAGESLISTE::AfterConstruction()
         m_models->open();
         FillProviderList();
         LoadCourseProviderMap();
+        // The course panel starts folded.
+        m_coursePanel->ZorvDevSnapLineKurstermine()->Snap();
         if (!m_loaded)
             ShowDay(AttendanceSession::ServerToday());
     } catch (const DataError& e) {
@@ -519,6 +524,10 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
                     m_ui->ZorvDevDbGrid_Tagesliste->Columns().FindByField(QStringLiteral("DS_Display")))
                 ds->SetVisible(AttendanceSession::SignaturesOn());
             showTitles();
+            if (m_coursePanel->Expanded())
+                LoadCourseDates();
+            else
+                m_coursePanel->Close();
         } catch (const DataError& e) {
             finish();
             throw DataError(QStringLiteral("LD_TL Fehler:\r\n") + e.message());
@@ -714,6 +723,11 @@ void TFRAME_TAGESLISTE::LoadCourseProviderMap()
 {
     m_courseProviderMap =
         ParseCourseProviderMap(DbConnection::mainOrThrow().scalar(SqlCourseProviderMap(m_standort)).toString());
+}
+
+void TFRAME_TAGESLISTE::LoadCourseDates()
+{
+    m_coursePanel->LoadCourseDates();
 }
 
 void TFRAME_TAGESLISTE::providerFilterChanged()

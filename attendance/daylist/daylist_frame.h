@@ -12,6 +12,7 @@
 #include "shell/frames/frame_default.h"
 
 class Dataset;
+class DayListCoursePanel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -73,6 +74,9 @@ public:
     void StepDay(int step);
     void FillProviderList();
     void LoadCourseProviderMap();
+    // The course panel beside the list: the series of the shown day (while it is unfolded).
+    void LoadCourseDates();
+    DayListCoursePanel* CoursePanel() const { return m_coursePanel; }
 
     QDate ShownDay() const { return m_day; }
     bool ReadOnlyView() const { return m_readOnly; }
@@ -193,6 +197,7 @@ private:
     QAction* m_remarksAction;
     QAction* m_followUp;
     QMenu* m_rowMenu;
+    DayListCoursePanel* m_coursePanel = nullptr;
 
     int m_standort = 0;
     QDate m_day;

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include "attendance/common/attendance_session.h"
 #include "data/core/db_error.h"
 #include "data/session/global_lookup.h"
+#include "reports/run/zorv_dev_report.h"
+#include "shell/frames/frame_default.h"
 #include "support/server_clock.h"
 #include "support/test_environment.h"
 
@@ -59,6 +63,34 @@ void AttendanceTest::grantDelete(bool admin, bool visits, bool remarks)
     window->user.IstAdmin = admin;
     window->user.LoeschBesuche = visits;
     window->user.LoeschBemerkungen = remarks;
+}
+
+void AttendanceTest::loadDemoOn(const QDate& day, const QStringList& dailyParts)
+{
+    SetServerClock(db(), QDateTime(day, QTime(10, 0)));
+    loadDemo();
+    for (const QString& part : dailyParts)
+        loadScript(QStringLiteral("demo-daily.d/") + part);
+    SetServerClock(db(), QDateTime());
+}
+
+QString PrintedText(TFRAME_DEFAULT& frame, const QString& reportName)
+{
+    ZorvDevReport* report = nullptr;
+    for (ZorvDevReport* r : frame.Reports().Reports()) {
+        if (r && r->ReportName == reportName)
+            report = r;
+    }
+    if (!report || !frame.GetReportParams(*report))
+        return {};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    report->ExportPdf(pdf);
+    frame.ReportFinished();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 void StoreAttendanceBasics(DbConnection& db)

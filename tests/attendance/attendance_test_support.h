@@ -19,6 +19,7 @@
 class QSize;
 class QWidget;
 class TDM_GlobalLookup;
+class TFRAME_DEFAULT;
 
 // What the attendance screens ask of the main window, without one: the user, the opened
 // locations, ids, locks and the server clock on the program's own connection, and the
@@ -59,6 +60,9 @@ protected:
     void grantDelete(bool admin, bool visits, bool remarks);
     // The main window the suite runs with (suites that need more derive their own).
     virtual std::unique_ptr<AttendanceTestWindow> makeWindow() { return std::make_unique<AttendanceTestWindow>(); }
+    // The demo provider as made on the day (its rows that depend on today follow it), with the
+    // named parts of db/demo-daily.d/.
+    static void loadDemoOn(const QDate& day, const QStringList& dailyParts);
 
     std::unique_ptr<AttendanceTestWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
@@ -68,6 +72,10 @@ protected:
 // contract model every attendance test may use; the tables they are written to.
 void StoreAttendanceBasics(DbConnection& db);
 QStringList AttendanceBasicsTables();
+
+// Runs the frame's report of that name into a PDF and answers its text (pdftotext -layout); empty
+// when the frame has no such report or its parameters refuse.
+QString PrintedText(TFRAME_DEFAULT& frame, const QString& reportName);
 
 // Draws the widget at the size offscreen; with MOVANTA_WRITE_SCREENSHOTS=1 keeps the picture as
 // docs/<name>.png. Answers whether it drew anything (and could keep it).

@@ -1,8 +1,6 @@
 // The day list on the demo provider with today's demo check-ins, drawn offscreen. With
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept as docs/attendance-<name>.png.
 #include <QApplication>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +12,6 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "daylist_test_support.h"
-#include "reports/run/zorv_dev_report.h"
-#include "support/server_clock.h"
 #include "support/text.h"
 
 namespace {
@@ -25,11 +21,7 @@ public:
     static void SetUpTestSuite()
     {
         AttendanceTest::SetUpTestSuite();
-        // The demo's rows that depend on today follow the test's day.
-        SetServerClock(db(), QDateTime(Today(), QTime(10, 0)));
-        loadDemo();
-        loadScript(S("demo-daily.d/45-daylist.sql"));
-        SetServerClock(db(), QDateTime());
+        loadDemoOn(Today(), {S("45-daylist.sql")});
     }
 
 protected:
@@ -61,14 +53,6 @@ protected:
     std::unique_ptr<TDM_GlobalLookup> lookup;
 };
 
-QString pdfText(const QString& file)
-{
-    QProcess process;
-    process.start(S("pdftotext"), {S("-layout"), file, S("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(DayListDemo, TodaysCheckInsWithTheirDetailsAndDialogs)
 {
     auto list = open();
@@ -87,18 +71,7 @@ TEST_F(DayListDemo, TodaysCheckInsWithTheirDetailsAndDialogs)
 
     // The built-in report of the list.
     ASSERT_TRUE(list->CanPrint());
-    ZorvDevReport* report = nullptr;
-    for (ZorvDevReport* r : list->Reports().Reports()) {
-        if (r && r->ReportName == S("Tagesliste"))
-            report = r;
-    }
-    ASSERT_TRUE(report);
-    ASSERT_TRUE(list->GetReportParams(*report));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(S("tagesliste.pdf"));
-    report->ExportPdf(pdf);
-    list->ReportFinished();
-    const QString text = pdfText(pdf);
+    const QString text = PrintedText(*list, S("Tagesliste"));
     EXPECT_TRUE(text.contains(S("Tagesliste - Donnerstag, den 12.03.2026"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("Frau Vogel, Brigitte")));
     EXPECT_TRUE(text.contains(S("Kunden in der Liste: 9")));
