@@ -1,7 +1,7 @@
 // The front desk's card check-in, end to end: a member card goes into the simulated terminal,
 // is read, the engine checks the customer in directly, the visit is stored and the open day list
-// (400 visits of the day) reads it and is painted offscreen. The reader's poll period is left out
-// (the card is read at once). On the demo provider and on the large provider of
+// (400 visits of the day, details, course panel) reads it and is painted offscreen. The reader's
+// poll period is left out (the card is read at once). On the demo provider and on the large provider of
 // support/large_provider.h. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,9 +14,11 @@
 
 #include "attendance/checkin/check_in_out.h"
 #include "attendance/checkin_test_support.h"
+#include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "components/cardreader/card_reader.h"
 #include "components/cards/card_test_support.h"
+#include "components/snapline/snap_line.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
@@ -99,6 +101,9 @@ std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
     desk->window->resize(1300, 800);
     desk->window->manager->OpenFrame(desk->list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);
     desk->list->resize(1300, 800);
+    desk->list->CoursePanel()->ZorvDevSnapLineKurstermine()->Snap();
+    if (!desk->list->CoursePanel()->Expanded())
+        throw DataError(QStringLiteral("Kursleiste nicht geöffnet"));
     desk->engine = std::make_unique<TCheckInOut>(nullptr);
     // Visits of an earlier run that ended early go; the day's own stay.
     DbConnection& db = desk->window->dm.connection();
@@ -167,7 +172,7 @@ void runCheckIns(benchmark::State& state, Desk& desk)
     state.counters["rows"] = desk.list->ClientDataSet_Tagesliste().recordCount();
 }
 
-// Klaus Bergmann of the demo trains in today's 09:30 group.
+// Klaus Bergmann of the demo trains in today's 09:30 spine group.
 void BM_CardCheckInDemo(benchmark::State& state)
 {
     makeDemo();

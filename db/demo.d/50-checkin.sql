@@ -1,6 +1,6 @@
 -- ================================================================ check-in
 -- One customer per outcome of a card at the front desk (scripts/demo-card insert member KN...):
---   KN00000701 Klaus Bergmann   in today's 09:30 group (every weekday): checked in directly, with the course
+--   KN00000701 Klaus Bergmann   in today's 09:30 spine group (every day): checked in directly, with the course
 --   KN00000702 Monika Seidel    a prescription and a studio contract: the message list
 --   KN00000703 Uwe Krause       a contract bound to his prescription: one arrival, two visits
 --   KN00000704 Doris Lange      inactive: refused
@@ -65,10 +65,24 @@ INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVers
     ('RR00000707', 1, 'KN00000707', 1, 2, '2025-04-01 10:05:00', '2025-03-29', 'MD00000002', '726543200', 'KV00000707', 1,
      'Polyarthrose', 'M15.0', 2, 0, 120, '2025-04-01', '2028-12-31', '2025-04-01', 1, '604503', 0);
 
--- Klaus Bergmann trains in the 09:30 group of every day.
+-- Klaus Bergmann trains in the 09:30 spine group of every day.
+INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, Beschreibung, GueltigAb, GueltigBis, istAktiv, MaxTeilnehmer) VALUES
+    ('KL00000701', 1, 'Wirbelsäulengymnastik', 'Rehabilitationssport Orthopädie, täglich um halb zehn',
+     '2025-01-06', NULL, 1, 12);
+
+INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, GueltigBis, Zeit_Start, Zeit_Ende,
+                             SerieIntervall, Bezeichnung, Kursort_ID, Kursleiter_ID) VALUES
+    ('TM00000701', 'KL00000701', 1, '2025-01-06', NULL, 570, 615, 2, 'Wirbelsäule (Mo)', 2, 'MA00000001'),
+    ('TM00000702', 'KL00000701', 1, '2025-01-07', NULL, 570, 615, 2, 'Wirbelsäule (Di)', 2, 'MA00000901'),
+    ('TM00000703', 'KL00000701', 1, '2025-01-08', NULL, 570, 615, 2, 'Wirbelsäule (Mi)', 2, 'MA00000001'),
+    ('TM00000704', 'KL00000701', 1, '2025-01-09', NULL, 570, 615, 2, 'Wirbelsäule (Do)', 2, 'MA00000902'),
+    ('TM00000705', 'KL00000701', 1, '2025-01-10', NULL, 570, 615, 2, 'Wirbelsäule (Fr)', 2, 'MA00000001'),
+    ('TM00000706', 'KL00000701', 1, '2025-01-11', NULL, 570, 615, 2, 'Wirbelsäule (Sa)', 2, 'MA00000901'),
+    ('TM00000707', 'KL00000701', 1, '2025-01-12', NULL, 570, 615, 2, 'Wirbelsäule (So)', 2, 'MA00000902');
+
 INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis)
 SELECT 'RR00000701', 1, Serien_ID, '2025-04-01', NULL FROM tab_kurs_serien
-WHERE Kurs_ID = 'KL00000451' AND Standort_ID = 1 AND Zeit_Start = 570;
+WHERE Kurs_ID = 'KL00000701' AND Standort_ID = 1;
 
 -- Karl Schubert has used all 20 units.
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung, Bemerkung)

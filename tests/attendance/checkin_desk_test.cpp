@@ -197,7 +197,7 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
     ASSERT_TRUE(WaitUntil([&] { return !visitsToday().isEmpty() && ejects() == 1; }, 5000));
     const QStringList visits = visitsToday();
     ASSERT_EQ(visits.size(), 1);
-    EXPECT_TRUE(visits.front().startsWith(S("RR00000701|2|TM000004"))) << visits.front().toStdString();
+    EXPECT_TRUE(visits.front().startsWith(S("RR00000701|2|TM000007"))) << visits.front().toStdString();
     EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), rowsBefore + 1);
     EXPECT_EQ(list->LastCheckedIn(), S("KN00000701"));
     // Signatures are on at Mitte: the prescription's visit waits for the signer on the pad.

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "attendance/checkin/message_list_frame.h"
+#include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "checkin_test_support.h"
+#include "components/snapline/snap_line.h"
 #include "data/core/db_connection.h"
 #include "support/text.h"
 
@@ -215,6 +217,9 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     assign(S("RR00000002"), S("TM00000002"));
     TFRAME_TAGESLISTE* list = openDayList();
     ASSERT_NE(list, nullptr);
+    // The course panel is open too: it reads the courses of the day again after each check-in.
+    list->CoursePanel()->ZorvDevSnapLineKurstermine()->Snap();
+    ASSERT_TRUE(list->CoursePanel()->Expanded());
     list->LoadDayList(true);
 
     // Refused after the services were judged: the decision alone.
