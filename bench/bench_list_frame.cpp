@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "data/dataset/ado_components.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/frame_list_ctrl.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -151,16 +150,8 @@ void BM_PlainQuery(benchmark::State& state, const char* text)
     const QString statement = list.query->commandText();
     list.query->close();
     int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery query = DbConnection::mainOrThrow().run(statement);
-        const int columns = query.record().count();
-        rows = 0;
-        while (query.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(query.value(c));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = ReadEveryValue(statement);
     state.counters["rows"] = rows;
 }
 BENCHMARK_CAPTURE(BM_PlainQuery, surname_part, "müller")->Unit(benchmark::kMillisecond)->Iterations(10);

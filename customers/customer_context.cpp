@@ -3,6 +3,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/session/helper_class.h"
+#include "data/session/login_check.h"
 #include "data/session/standorte.h"
 #include "shell/mainwindow/main_window_services.h"
 
@@ -36,6 +37,33 @@ void CustomerContext::releaseRecordId(const QString& table, const QString& id) c
         (void)helper->UnlockRecord(table, id, false, benutzerId);
 }
 
+bool CustomerContext::isAdmin() const
+{
+    return user && user->IstAdmin;
+}
+
+bool CustomerContext::mayDelete(int bit) const
+{
+    if (!user)
+        return false;
+    if (user->IstAdmin)
+        return true;
+    switch (bit) {
+    case 0:
+        return user->LoeschBesuche;
+    case 1:
+        return user->LoeschKontakte;
+    case 2:
+        return user->LoeschVertraege;
+    case 3:
+        return user->LoeschBemerkungen;
+    case 4:
+        return user->LoeschKurszuordnungen;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 std::function<CustomerContext()>& Source()
@@ -61,6 +89,7 @@ CustomerContext CurrentCustomerContext()
         context.standort = window->ZorvDevStandorte().CurrentStandortID();
         context.benutzerId = window->GetBenutzerID();
         context.helper = &window->ZorvHelper();
+        context.user = &window->Benutzer();
     }
     return context;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class DbConnection;
+class TZorvBenutzerClass;
 class TZorvHelperClass;
 
 // Who works where: the connection, the current location and user, and the helper that gives
@@ -17,6 +18,8 @@ struct CustomerContext {
     int standort = 0;
     int benutzerId = 0;
     TZorvHelperClass* helper = nullptr;
+    // The logged-in user with the rights; nullptr: no rights at all.
+    const TZorvBenutzerClass* user = nullptr;
 
     DbConnection& connection() const;
     QDateTime serverNow() const;
@@ -24,6 +27,10 @@ struct CustomerContext {
     QString nextRecordId(const QString& table, const QString& prefix) const;
     // Releasing a reservation that is gone is harmless; a failure is not worth a message here.
     void releaseRecordId(const QString& table, const QString& id) const;
+    bool isAdmin() const;
+    // Administrators, or users with that bit of the delete rights (2 contracts, 4 course
+    // assignments).
+    bool mayDelete(int bit) const;
 };
 
 // The context of the running main window (the main connection, its current location and user),

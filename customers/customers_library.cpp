@@ -7,12 +7,16 @@
 #include "customers/labels/labels_frame.h"
 #include "customers/list/customer_list.h"
 #include "customers/masterdata/masterdata_library.h"
+#include "customers/overview/services_overview_frame.h"
+#include "customers/tasks/staff_tasks_frame.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterCustomersLibrary()
 {
     RegisterFrameClass<TFRAME_Kundenstammdaten_ZorvDevCtrl>();
     RegisterFrameClass<TFRAME_Kundenuebersicht>();
+    RegisterFrameClass<TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl>();
+    RegisterFrameClass<TFRAME_MA_Aufgaben>();
     RegisterFrameClass<TFRAME_Dokumentenuebersicht>();
     RegisterFrameClass<TFRAME_Etiketten>();
     // The customer list's "DSGVO" entries.

@@ -4,9 +4,12 @@
 #include "prescriptions/dialogs/prescription_dialog_services.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/editor/rezept_frame_factory.h"
+#include "prescriptions/lists/rezepte_statistik_frame.h"
+#include "prescriptions/lists/verordnungen_frame.h"
 #include "prescriptions/physio/rezept_frame_ergo_physio.h"
 #include "prescriptions/record/prescription_kinds.h"
 #include "prescriptions/reha/rezept_frame_reha_funktion.h"
+#include "shell/frames/frame_registry.h"
 
 void RegisterPrescriptionsLibrary()
 {
@@ -21,4 +24,8 @@ void RegisterPrescriptionsLibrary()
     // New and duplicated prescriptions and the receipt number print for the customer screens.
     PrescriptionDialogs::Install(&TPrescriptionDialogs::instance());
     ReceiptNumberPrintDialog::Install(&TReceiptNumberPrintDialog::instance());
+
+    // The overview and the statistics of the navigation.
+    RegisterFrameClass<TFRAME_Verordnungen>();
+    RegisterFrameClass<TFRAME_Rezepte_Statistik>();
 }

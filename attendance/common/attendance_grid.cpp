@@ -1,42 +1,24 @@
 #include "attendance/common/attendance_grid.h"
 
-#include <QHeaderView>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
 
 #include "components/grid/db_grid.h"
-#include "components/grid/grid_designer.h"
 #include "data/dataset/dataset.h"
 
 void SetUpAttendanceGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<AttendanceGridColumn>& columns)
 {
-    grid->BeginLoad();
-    grid->SetDesigner(ZorvDevDbGridDesigner_Global());
-    grid->SetReadOnly(true);
-    grid->SetOptions(grid->Options() | TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection);
-    grid->Columns().Clear();
-    for (const AttendanceGridColumn& c : columns) {
-        TZorvDevColumn* column = grid->Columns().Add(c.field, c.caption, c.width);
-        if (c.field.isEmpty()) {
-            column->SetDrawStyle(TZorvColumnDrawStyle::cdsIndex);
-            column->SetIndexFormat(QStringLiteral("%2.2d"));
-        }
-    }
-    grid->SetDataSource(dataset);
-    grid->EndLoad();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    SetUpListGrid(grid, dataset, columns);
 }
 
 void SetAttendanceCellStyle(TZorvDevDbGrid* grid, AttendanceCellStyle style)
 {
-    grid->SetDefaultDrawing(false);
-    grid->OnDrawColumnCell = [grid, style = std::move(style)](QObject*, const QRect& rect, int dataCol,
-                                                              TZorvDevColumn* column, TGridDrawState state) {
-        if (column && style)
-            style(*grid, *column, grid->Canvas());
-        grid->DefaultDrawColumnCell(rect, dataCol, column, state);
-    };
+    SetListGridCellStyle(grid, [style = std::move(style)](TZorvDevDbGrid& g, const TZorvDevColumn& column,
+                                                          TGridCanvas& canvas, TGridDrawState) {
+        if (style)
+            style(g, column, canvas);
+    });
 }
 
 QPixmap SignatureStateImage(int index)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "components/grid/list_grid.h"
+
 class Dataset;
 class QPixmap;
 class TZorvDevColumn;
@@ -12,11 +14,7 @@ class TZorvDevDbGrid;
 struct TGridCanvas;
 
 // One column of an attendance grid; an empty field name makes the running-number column.
-struct AttendanceGridColumn {
-    QString field;
-    QString caption;
-    int width = 64;
-};
+using AttendanceGridColumn = ListGridColumn;
 
 // A read-only grid with row selection over the dataset, drawn with the global designer, the
 // columns in the given order and the last one stretching.

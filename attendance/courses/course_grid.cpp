@@ -2,45 +2,26 @@
 
 #include <QBoxLayout>
 #include <QDate>
-#include <QHeaderView>
 
 #include "components/calendar/db_date_time_picker.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
-#include "components/grid/grid_designer.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 
 void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseGridColumn>& columns)
 {
-    grid->BeginLoad();
-    grid->SetDesigner(ZorvDevDbGridDesigner_Global());
-    grid->SetReadOnly(true);
-    grid->SetOptions(grid->Options() | TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection);
-    grid->Columns().Clear();
-    for (const CourseGridColumn& c : columns) {
-        TZorvDevColumn* column = grid->Columns().Add(c.field, c.caption, c.width);
-        if (c.field.isEmpty()) {
-            column->SetDrawStyle(TZorvColumnDrawStyle::cdsIndex);
-            column->SetIndexFormat(QStringLiteral("%2.2d"));
-            column->SetTitleCaption(c.caption.isEmpty() ? QStringLiteral("Nr.") : c.caption);
-        }
-    }
-    grid->SetDataSource(dataset);
-    grid->EndLoad();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    SetUpListGrid(grid, dataset, columns);
 }
 
 void SetCourseCellStyle(TZorvDevDbGrid* grid, CourseCellStyle style)
 {
-    grid->SetDefaultDrawing(false);
-    grid->OnDrawColumnCell = [grid, style = std::move(style)](QObject*, const QRect& rect, int dataCol,
-                                                              TZorvDevColumn* column, TGridDrawState state) {
-        if (column && style)
-            style(*grid, *column, grid->Canvas());
-        grid->DefaultDrawColumnCell(rect, dataCol, column, state);
-    };
+    SetListGridCellStyle(grid, [style = std::move(style)](TZorvDevDbGrid& g, const TZorvDevColumn& column,
+                                                          TGridCanvas& canvas, TGridDrawState) {
+        if (style)
+            style(g, column, canvas);
+    });
 }
 
 void PaintNoPlacesLeft(TZorvDevDbGrid* grid)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "components/grid/list_grid.h"
+
 class Dataset;
 class TZorvDevColumn;
 class TZorvDevDbGrid;
@@ -15,11 +17,7 @@ struct TGridCanvas;
 // The read-only lists of the course screens: the shared grid look, the columns in order (an
 // empty field name is the running number "Nr."), and cell colours chosen per drawn row.
 
-struct CourseGridColumn {
-    QString field;
-    QString caption;
-    int width = 64;
-};
+using CourseGridColumn = ListGridColumn;
 
 void SetUpCourseGrid(TZorvDevDbGrid* grid, Dataset* dataset, const QList<CourseGridColumn>& columns);
 

@@ -199,6 +199,11 @@ void TForm_Kunde_Bemerkungen::reload()
     followList();
 }
 
+bool TForm_Kunde_Bemerkungen::SelectBemerkung(int erfasserId, const QDateTime& erfassDatum)
+{
+    return m_list->active() && m_list->locate(QStringLiteral("Erfasser_ID;Erfass_Datum"), {erfasserId, erfassDatum});
+}
+
 bool TForm_Kunde_Bemerkungen::editing() const
 {
     return m_edit->state() == DatasetState::Edit || m_edit->state() == DatasetState::Insert;
@@ -391,13 +396,15 @@ bool TForm_Kunde_Bemerkungen::eventFilter(QObject* watched, QEvent* event)
 }
 
 bool ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode, bool& openRemarks, QWidget* parent,
-                             bool newRemark)
+                             bool newRemark, const RemarkSelection* select)
 {
     openRemarks = false;
     try {
         const int location = standort != 0 ? standort : AttendanceSession::StandortId();
         TForm_Kunde_Bemerkungen dialog(parent);
         dialog.LoadBemerkungen(kundenId, location);
+        if (select)
+            (void)dialog.SelectBemerkung(select->erfasserId, select->erfassDatum);
         if (newRemark)
             dialog.NewBemerkung();
         AttendanceSession::RunDialog(dialog);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
 
     // Loads the customer's name and remarks; standort 0 is the current location.
     void LoadBemerkungen(const QString& kundenId, int standort);
+    // Selects the remark of the author written at that moment; false when the list has none.
+    bool SelectBemerkung(int erfasserId, const QDateTime& erfassDatum);
     // Starts a new remark ("Neue Bemerkung").
     void NewBemerkung();
     // "&Speichern": writes the edit copy and reloads; false when nothing was written.
@@ -77,7 +80,13 @@ private:
 // Creates the dialog, loads the customer at the location (0: the current one), shows it modally
 // and frees it. Mode 1 then reports whether open remarks or open internal tasks exist, mode 2
 // whether open remarks exist, mode 0 reports false. Any failure answers false.
+// A remark by its author and time of writing (the customer and location are the dialog's).
+struct RemarkSelection {
+    int erfasserId = 0;
+    QDateTime erfassDatum;
+};
 bool ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode, bool& openRemarks,
-                             QWidget* parent = nullptr, bool newRemark = false);
+                             QWidget* parent = nullptr, bool newRemark = false,
+                             const RemarkSelection* select = nullptr);
 // ShowKundenBemerkungenEx with mode 0; true when the dialog could be shown.
 bool ShowKundenBemerkungen(const QString& kundenId, int standort, QWidget* parent = nullptr);

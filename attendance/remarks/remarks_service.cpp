@@ -15,6 +15,14 @@ bool AttendanceRemarksService::ShowKundenBemerkungenEx(const QString& kundenId, 
     return ::ShowKundenBemerkungenEx(kundenId, standort, mode, openRemarks, parent);
 }
 
+bool AttendanceRemarksService::ShowKundenBemerkung(const QString& kundenId, int standort, int erfasserId,
+                                                   const QDateTime& erfassDatum, QWidget* parent)
+{
+    bool openRemarks = false;
+    const RemarkSelection select{erfasserId, erfassDatum};
+    return ::ShowKundenBemerkungenEx(kundenId, standort, 0, openRemarks, parent, false, &select);
+}
+
 AttendanceRemarksService& AttendanceRemarks()
 {
     static AttendanceRemarksService service;

@@ -8,6 +8,8 @@ public:
     bool ShowKundenBemerkungen(const QString& kundenId, int standort, bool newRemark, QWidget* parent) override;
     bool ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode, bool& openRemarks,
                                  QWidget* parent) override;
+    bool ShowKundenBemerkung(const QString& kundenId, int standort, int erfasserId, const QDateTime& erfassDatum,
+                             QWidget* parent) override;
 };
 
 // The one instance the library installs.

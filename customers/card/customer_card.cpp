@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,15 +103,7 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     m_master->TabSet_Kurse->addTab(QStringLiteral("Kurszuordnungen"));
     m_master->TabSet_Kurse->addTab(QStringLiteral("Kurstermine und Kursanwesenheit"));
     m_master->TabSet_Kurse->setCurrentIndex(0);
-    QDate today = QDate::currentDate();
-    try {
-        today = CurrentCustomerContext().serverDate();
-    } catch (const DataError&) {
-        // Without a server clock (no main window) the workstation's date stands in.
-    }
-    const QDate monday = today.addDays(1 - today.dayOfWeek());
-    m_master->DateTimePicker_Kurstermine_Von->setDate(monday);
-    m_master->DateTimePicker_Kurstermine_Bis->setDate(monday.addDays(6));
+    SetupListSheets();
     ApplyTabVisibility(QStringLiteral("Stammdaten"));
     UpdateButtonImages();
     AddCustomerReport(*this, QStringLiteral("kundenstammblatt.xml"));
@@ -384,6 +375,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
                 LoadKundeCounters();
                 m_tabBits = TabBitsFromCounters(m_counters);
                 ApplyTabVisibility(QStringLiteral("Stammdaten"));
+                LoadListSheets();
                 SetBemerkungenIndicator(m_counters.remarks);
             }
             UpdateCaption();
@@ -651,6 +643,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReloadAll()
         if (m_bank->active())
             LoadBankverbindungen(id);
         ReloadAttachmentSheets();
+        ReloadListSheets();
     } catch (const DataError& error) {
         ShowError(error.message());
         return false;
@@ -738,6 +731,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanPrint()
     if (!TFRAME_DEFAULT_FORM_ZorvDevCtrl::CanPrint())
         return false;
     AddReportDataSet(QStringLiteral("Kundendaten"), m_kunde);
+    AddListReportDataSets();
     return true;
 }
 

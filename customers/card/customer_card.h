@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 
@@ -12,8 +13,11 @@
 #include "shell/navigation/frame_interfaces.h"
 
 class CustomerAnamnesisSheet;
+class CustomerContractsOverview;
+class CustomerCoursesPages;
 class CustomerDocumentsSheet;
 class CustomerLabelsSheet;
+class CustomerPrescriptionsOverview;
 class Dataset;
 class DatasetModel;
 class FieldLink;
@@ -103,6 +107,29 @@ public:
     void SetBemerkungenIndicator(bool openRemarks);
     void WriteKundenkarte(const QString& kundenId);
 
+    // ---- prescriptions, contracts and courses (customer_card_lists.cpp)
+    // Both prescription lists, both contract lists; false when they could not be read.
+    bool LoadKundeRezepte(const QString& kundenId);
+    bool LoadKundeVertraege(const QString& kundenId);
+    // A prescription or contract as a tab of its sheet. The tabs come with the prescription and
+    // contract frames; until then nothing opens and the answer is false.
+    bool OpenRezeptFrame(const QString& kundenId, const QString& rezeptId, int formVersion, int rezeptArtId);
+    bool OpenVertragFrame(const QString& kundenId, const QString& vertragId);
+    // Sets a finished prescription open again (administrators only); true when one row changed.
+    bool ReaktiviereRezept(const QString& rezeptId, int rezeptArtId);
+    void DeleteVertrag(Dataset& list);
+    bool LoadKurszuordnungen(const QString& kundenId, int standort);
+    void ReloadKurszuordnungen();
+    bool LoadKurstermine(const QString& kundenId, int standort, const QDate& from, const QDate& to);
+    void ReloadKurstermine();
+    void DeleteKurszuordnung(const QString& kundenId, const QString& rkvId, const QDate& gueltigAb,
+                             const QString& serienId, int standortId);
+    void OpenKurszuweisung(const QString& rezeptId, const QString& kundenId, int standortId,
+                           const QString& rezeptArtId);
+    CustomerPrescriptionsOverview* RezeptUebersicht() const { return m_rezepte; }
+    CustomerContractsOverview* VertragUebersicht() const { return m_vertraege; }
+    CustomerCoursesPages* Kurse() const { return m_kurse; }
+
     // ---- frame hooks
     void FrameShown() override;
     void ActiveFrameTick(int intervalMs) override;
@@ -145,6 +172,11 @@ private:
     bool ReloadAll();
     void SetupAttachmentSheets();
     void ReloadAttachmentSheets();
+    void SetupListSheets();
+    // A stored customer was loaded: the course assignments, and the sheets' lists once shown.
+    void LoadListSheets();
+    void ReloadListSheets();
+    void AddListReportDataSets();
 
     std::unique_ptr<Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl> m_ui;
     std::unique_ptr<Ui::CustomerMasterSheet> m_master;
@@ -180,6 +212,9 @@ private:
     bool m_loadingKontakte = false;
     bool m_kontaktEditing = false;
     AnamneseText m_anamnese;
+    CustomerPrescriptionsOverview* m_rezepte = nullptr;
+    CustomerContractsOverview* m_vertraege = nullptr;
+    CustomerCoursesPages* m_kurse = nullptr;
 };
 
 // Opens the card of a customer of the current location ("0": a new customer) in the current

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class QWidget;
@@ -20,6 +21,11 @@ public:
     // `openRemarks` tells whether the count is above 0. False when the dialog could not be shown.
     virtual bool ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode, bool& openRemarks,
                                          QWidget* parent) = 0;
+
+    // The same as ShowKundenBemerkungen, with the remark of the author written at that moment
+    // selected when the dialog opens (a staff task names its remark so).
+    virtual bool ShowKundenBemerkung(const QString& kundenId, int standort, int erfasserId,
+                                     const QDateTime& erfassDatum, QWidget* parent) = 0;
 };
 
 namespace CustomerRemarksDetail {

@@ -325,6 +325,8 @@ void Dataset::loadRows()
         m_rows.push_back(std::move(row));
     }
     if (calc) {
+        // The hooks see an open dataset while they calculate, also during the open itself.
+        const ScopedValue open(m_state, m_state == DatasetState::Inactive ? DatasetState::Browse : m_state);
         for (auto& row : m_rows)
             computeCalcFields(row.get());
     }

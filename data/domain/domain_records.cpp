@@ -64,9 +64,7 @@ bool CheckVisitHasService(Dataset* visits, bool message)
 
 bool FillLetterSalutation(Dataset* dataset, int standort)
 {
-    // Calculated fields are filled while the rows are read, before the dataset counts as open;
-    // a closed dataset refuses the values below.
-    if (!dataset)
+    if (!dataset || !dataset->active())
         return false;
     try {
         const int anrede = dataset->fieldByName(QStringLiteral("Anrede_ID")).asInteger();

@@ -33,10 +33,15 @@ std::optional<RehaFee> RehaFeeOn(DbConnection& db, int rehaKatNr, int rehaPosNr,
     return fee;
 }
 
+QString SqlRehaFeeValidOn(const QString& alias, const QDate& day)
+{
+    return QStringLiteral("%1.GueltigAb = (SELECT MAX(c.GueltigAb) FROM tab_hmk_rehakatalog c WHERE c.RehaKatNr = "
+                          "%1.RehaKatNr AND c.RehaPosNr = %1.RehaPosNr AND c.GueltigAb <= %2)")
+        .arg(alias, sqlfDate(true, day));
+}
+
 QString SqlRehaFeeCurrentOrAnnounced(const QString& alias, const QDate& today)
 {
-    const QString day = sqlfDate(true, today);
-    return QStringLiteral("(%1.GueltigAb >= %2 OR %1.GueltigAb = (SELECT MAX(c.GueltigAb) FROM tab_hmk_rehakatalog c "
-                          "WHERE c.RehaKatNr = %1.RehaKatNr AND c.RehaPosNr = %1.RehaPosNr AND c.GueltigAb <= %2))")
-        .arg(alias, day);
+    return QStringLiteral("(%1.GueltigAb >= %2 OR ").arg(alias, sqlfDate(true, today)) +
+           SqlRehaFeeValidOn(alias, today) + QLatin1Char(')');
 }

@@ -30,5 +30,7 @@ struct RehaFee {
 // the position had no fee yet.
 std::optional<RehaFee> RehaFeeOn(DbConnection& db, int rehaKatNr, int rehaPosNr, const QDate& day);
 
+// Condition on the rows of `alias`: the one of its catalogue and position valid on the day.
+QString SqlRehaFeeValidOn(const QString& alias, const QDate& day);
 // Condition on the rows of `alias` that are valid on `today` or start later (announced fees).
 QString SqlRehaFeeCurrentOrAnnounced(const QString& alias, const QDate& today);

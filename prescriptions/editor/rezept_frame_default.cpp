@@ -87,6 +87,7 @@ TFRAME_Rezept_DEFAULT::TFRAME_Rezept_DEFAULT(QWidget* parent)
     SetupDatasets();
     SetupControls();
     SetupVisitControls();
+    SetupVerwaltung();
     SetTabs({QStringLiteral("Basisdaten"), QStringLiteral("Rezeptverlauf"), QStringLiteral("Verwaltung")},
             {Page_Basisdaten(), Page_Rezeptverlauf(), Page_Verwaltung()});
     SetColors(QColor(Qt::black), QApplication::palette().color(QPalette::Button));
@@ -512,6 +513,8 @@ bool TFRAME_Rezept_DEFAULT::LoadRezept(const QString& kundenId, const QString& s
     ApplyKorrigiertState();
     if (found && CurrentPage() == Page_Rezeptverlauf())
         LoadRezeptverlauf(QString::number(m_standort), m_rezeptId);
+    else if (CurrentPage() == Page_Verwaltung())
+        LoadAbrechnungsverlauf();
     return found;
 }
 
@@ -976,6 +979,8 @@ void TFRAME_Rezept_DEFAULT::PageShown(QWidget* page)
 {
     if (page == Page_Rezeptverlauf() && !m_listLoaded && RezeptOpen())
         LoadRezeptverlauf(QString::number(m_standort), m_rezeptId);
+    else if (page == Page_Verwaltung() && !m_closing)
+        LoadAbrechnungsverlauf();
 }
 
 void TFRAME_Rezept_DEFAULT::SetColors(const QColor& textColor, const QColor& backColor)
@@ -1004,6 +1009,11 @@ void TFRAME_Rezept_DEFAULT::ApplyColors()
     toolbar.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     toolbar.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
     m_ui->ToolBar_Rezeptverlauf->setPalette(toolbar);
+
+    QPalette buttons = palette;
+    buttons.setColor(QPalette::Button, m_backColor);
+    buttons.setColor(QPalette::ButtonText, m_textColor);
+    m_ui->Panel_Verwaltung_Buttons->setPalette(buttons);
 
     TZorvDevTabsControl* tabs = m_ui->TabSet_Rezept;
     tabs->SetColor(m_backColor);

@@ -17,8 +17,11 @@ class FieldLink;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class TCheckAr;
+class TFrame_Rezept_Abrechnung_Verlauf;
 class TZorvDevChevronPanel;
 class TZorvDevDbDateTimePicker;
 class TZorvDevDbGrid;
@@ -148,6 +151,29 @@ public:
     // The rules' input for the visit being edited, gathered from the row, the list and the server.
     VisitPostCheck VisitCheckFor(const Dataset& visit);
 
+    // ---- billing administration ("Verwaltung"; prescriptions/billing/rezept_frame_billing.cpp)
+    // The billing-stage checker of the loaded prescription, made on first use. Throws DataError
+    // while no prescription is loaded.
+    TCheckAr& GetCheckAr();
+    // Whether the prescription may be provided for billing: its billing state (an existing
+    // provision withdrawn after Yes and the typed code), then the pre-billing check with its
+    // error list. Refusals are told to the user.
+    bool CheckBillingState();
+    // "Abrechnung": provides the prescription for billing and closes the frame on success.
+    void ProvideRezeptForBilling();
+    // "Archivieren": sets the prescription finished after the typed code, ends its course
+    // assignments at its last visit and closes the frame.
+    void SetRezeptFinished();
+    // "Kurszuordnung", "Belegnummer", "Zusatzinfos AR".
+    void ShowKurszuordnung();
+    void PrintBelegnummer();
+    void ShowZusatzinfos();
+    // Makes the billing history in " Abrechnungsverlauf " anew and loads it.
+    void LoadAbrechnungsverlauf();
+    TFrame_Rezept_Abrechnung_Verlauf* Frame_AR_Verlauf() const;
+    // The buttons of "Verwaltung": 0 "Abrechnung" ... 4 "Archivieren".
+    QPushButton* VerwaltungButton(int index) const;
+
     // ---- pages
     // The tab strip shows these captions; tab n shows pages[n].
     void SetTabs(const QStringList& captions, const std::vector<QWidget*>& pages);
@@ -254,6 +280,15 @@ private:
     bool WriteVisit(Dataset& visits, UpdateKind kind);
     void LoadCorrectionDate();
     void ListCellDoubleClicked(class TZorvDevColumn* column);
+
+    // billing administration (prescriptions/billing/rezept_frame_billing.cpp)
+    void SetupVerwaltung();
+    bool KundeSaved() const;
+    struct Billing;
+    struct BillingDeleter {
+        void operator()(Billing* billing) const;
+    };
+    std::unique_ptr<Billing, BillingDeleter> m_billing;
 
     std::unique_ptr<Ui::Panel_Rezept> m_ui;
     PrescriptionFrameOwner* m_owner = nullptr;

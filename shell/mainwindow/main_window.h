@@ -85,6 +85,7 @@ public:
     QComboBox* ComboBox_Aufgaben_MA_Zeitraum() const override;
     QCheckBox* CheckBox_ueberfaellige() const override;
     QCheckBox* CheckBox_nur_eigene_Aufgaben() const override;
+    void ShowWorkplaceTasks() override;
     QCheckBox* CheckBox_Erledigte_Abrufen() const override;
     TZorvDevJingle* Jingle() const override { return m_jingle; }
     const TCheckInSettings& CheckInSettings() const override { return m_checkInSettings; }
@@ -276,6 +277,7 @@ private:
     bool m_shownOnce = false;
     bool m_rightsAvailable = false;
     bool m_switchPauses = true;
+    bool m_showingWorkplace = false; // the task list itself brings the workplace page forward
     bool m_closeApproved = false;
     TNavigation* m_navigation = nullptr;
     TRecordOpeners* m_openers = nullptr;

@@ -18,6 +18,7 @@
 #include "components/panels/panel_control.h"
 #include "components/panels/panel_image_list.h"
 #include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
 #include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
@@ -434,6 +435,8 @@ void TFORM_HF::setUpWorkplace()
 
     connect(m_ui->ButtonGroup_Arbeitsplatz, &QButtonGroup::idClicked, this, &TFORM_HF::SelectWorkplacePage);
     auto workplacePageShown = [this] {
+        if (m_showingWorkplace)
+            return;
         if (m_ui->ZorvDevPanelControl_Arbeitsplatz->ActiveIndex() == 1)
             ShowStaffCalendar();
         else
@@ -463,6 +466,19 @@ void TFORM_HF::SelectWorkplacePage(int button)
         return;
     }
     pages->SetActiveIndex(button);
+}
+
+void TFORM_HF::ShowWorkplaceTasks()
+{
+    const ScopedValue quiet(m_showingWorkplace, true);
+    TZorvDevPanelControl* side = m_ui->ZorvDevPanelControl_TreeViews;
+    for (int i = 0; i < side->PanelCount(); ++i) {
+        if (side->GetPanel(i) == m_ui->ZorvDevPCPanel_Arbeitsplatz && side->ActiveIndex() != i)
+            side->SetActiveIndex(i);
+    }
+    m_ui->Button_Aufgaben->setChecked(true);
+    if (m_ui->ZorvDevPanelControl_Arbeitsplatz->ActiveIndex() != 0)
+        m_ui->ZorvDevPanelControl_Arbeitsplatz->SetActiveIndex(0);
 }
 
 void TFORM_HF::ShowStaffTasks()

@@ -72,6 +72,8 @@ public:
     virtual QCheckBox* CheckBox_ueberfaellige() const = 0;
     virtual QCheckBox* CheckBox_nur_eigene_Aufgaben() const = 0;
     virtual QCheckBox* CheckBox_Erledigte_Abrufen() const = 0;
+    // The navigation side comes to the workplace page "Aufgaben" without loading the task list.
+    virtual void ShowWorkplaceTasks() = 0;
 
     // ---- devices and settings
     // The tune player; nullptr until the window was first shown.

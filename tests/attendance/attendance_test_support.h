@@ -11,8 +11,8 @@
 #include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
-#include "qstring_print.h"
 #include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
 #include "support/stub_main_window.h"
 #include "support/test_database.h"
 

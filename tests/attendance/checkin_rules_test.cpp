@@ -5,7 +5,7 @@
 #include "attendance/checkin/checkin_model.h"
 #include "attendance/checkin/checkin_texts.h"
 #include "attendance/checkin/service_rules.h"
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "support/text.h"
 
 namespace {

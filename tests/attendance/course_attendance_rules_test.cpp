@@ -10,7 +10,7 @@
 #include "attendance/courses/diabetes_values.h"
 #include "attendance/daylist/daylist_courses.h"
 #include "attendance/statistics/course_statistics_pivot.h"
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "support/text.h"
 
 namespace {

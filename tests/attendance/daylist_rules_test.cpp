@@ -6,7 +6,7 @@
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/history/visit_history_dlg.h"
 #include "data/domain/visit_records.h"
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "support/text.h"
 
 namespace {

@@ -59,6 +59,7 @@ struct Services : CustomerRemarksService, CustomerDataExportService, CustomerEra
         return true;
     }
     bool ShowKundenBemerkungenEx(const QString&, int, int, bool&, QWidget*) override { return false; }
+    bool ShowKundenBemerkung(const QString&, int, int, const QDateTime&, QWidget*) override { return false; }
     bool ExportXml(const QString& kundenId, int standort, QWidget*) override
     {
         m_r.calls << QStringLiteral("Export %1 %2").arg(kundenId).arg(standort);

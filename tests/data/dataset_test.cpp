@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <functional>
@@ -450,6 +451,19 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
     ds.prior();
     EXPECT_EQ(combo.currentText(), S("Funktion"));
 
+    // A list read again is no choice: the record stays as it is and the box shows its value.
+    QStandardItemModel more;
+    for (auto [id, text] : {std::pair{2, "Funktion"}, {3, "Physio"}})
+        more.appendRow({new QStandardItem(QString::number(id)), new QStandardItem(S(text))});
+    QSortFilterProxyModel list;
+    list.setSourceModel(&more);
+    comboLink.setListSource(&list, 0, 1);
+    EXPECT_EQ(combo.currentText(), S("Funktion"));
+    list.setSourceModel(&kinds); // Reha first: the box's row changes with the list
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(combo.currentText(), S("Funktion"));
+    EXPECT_EQ(ds.fieldByName(S("Art")).asInteger(), 2);
+
     // Check values the field cannot take fail once; the link keeps following the records.
     EXPECT_THROW(boxLink.setCheckValues(S("ja"), S("nein")), DataError);
     boxLink.setCheckValues(1, 0);
@@ -532,6 +546,20 @@ TEST_F(DatasetDb, OpensWithTypedFields)
     times.setCommandText(S("SELECT CAST('17:45:10' AS TIME) Ende"));
     times.open();
     EXPECT_EQ(times.fieldByName(S("Ende")).asTime(), QTime(17, 45, 10));
+}
+
+TEST_F(DatasetDb, CalculatedFieldsOfAStatementSeeAnOpenDataset)
+{
+    Dataset ds;
+    ds.addField(S("Gross"), FieldType::String, 30, FieldKind::Calculated);
+    ds.OnCalcFields = [](Dataset& d) {
+        // Routines shared with edited records refuse a closed dataset.
+        if (d.active())
+            d.fieldByName(S("Gross")).setValue(d.fieldByName(S("Name")).asString().toUpper());
+    };
+    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+    ds.open();
+    EXPECT_EQ(ds.fieldByName(S("Gross")).asString(), S("ZANDER"));
 }
 
 TEST_F(DatasetDb, ImmediateWriteBackWritesNullsAndChecksTheRowStillExists)

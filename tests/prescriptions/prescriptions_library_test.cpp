@@ -11,3 +11,11 @@ TEST(PrescriptionsLibrary, RegistersIdempotently)
     RegisterPrescriptionsLibrary();
     EXPECT_EQ(FrameRegistry::instance().classNames().size(), first);
 }
+
+// The navigation opens the overview and the statistics by these class names.
+TEST(PrescriptionsLibrary, RegistersTheOverviewAndTheStatistics)
+{
+    RegisterPrescriptionsLibrary();
+    EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TFRAME_Verordnungen")));
+    EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TFRAME_Rezepte_Statistik")));
+}

@@ -174,7 +174,8 @@ void PrescriptionDemoTest::SetUp()
     ASSERT_TRUE(window->lookup->LoadKassen());
     window->signaturesOn = true;
     SetMainWindow(window.get());
-    SetServerClock(window->dm.connection(), QDateTime(QDate(2025, 6, 12), QTime(10, 0)));
+    SetServerClock(window->dm.connection(), DemoClock());
+    (void)window->helper->ServerNow(true);
     RegisterPrescriptionsLibrary();
 }
 

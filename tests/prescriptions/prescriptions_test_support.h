@@ -119,6 +119,8 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The server time the screens see; rows the demo dates from today keep the real day.
+    virtual QDateTime DemoClock() const { return QDateTime(QDate(2025, 6, 12), QTime(10, 0)); }
     // Draws the widget at the size; with MOVANTA_WRITE_SCREENSHOTS=1 the picture is kept as
     // docs/prescriptions-<name>.png. Answers whether it drew anything of that size.
     static bool picture(QWidget& widget, const char* name, const QSize& size);

@@ -38,6 +38,7 @@ public:
     QCheckBox* CheckBox_ueberfaellige() const override { return nullptr; }
     QCheckBox* CheckBox_nur_eigene_Aufgaben() const override { return nullptr; }
     QCheckBox* CheckBox_Erledigte_Abrufen() const override { return nullptr; }
+    void ShowWorkplaceTasks() override {}
     TZorvDevJingle* Jingle() const override { return nullptr; }
     const TCheckInSettings& CheckInSettings() const override;
     bool LoadSignatureSettings() override { return false; }

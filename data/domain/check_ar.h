@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class Dataset;
+class DbConnection;
+
+// The billing stages of a rehabilitation-sport or functional-training prescription
+// (tab_rezepte_ar): a stage moves from provided ("bereitTA", "bereitEA") to billed ("TA", "EA")
+// and may be cancelled ("storno"). The prescription editor and the billing lists read and write
+// them for one prescription through TCheckAr.
+
+// Ordinals of the stage texts.
+enum ArStufe {
+    asBereitTA = 0,
+    asBereitEA = 1,
+    asTA = 2,
+    asEA = 3,
+    asStorno = 4, // "storno" and "sysstorno"
+    asInvalid = 6,
+};
+
+// The ordinal of a stage text, compared without regard to case; 6 for anything else.
+int ArStufeFromText(const QString& stufe);
+// ArStufeFromText of the field "Stufe" of the dataset's current row (6 without such a field).
+int GetArStufe(const Dataset& dataset);
+
+// The billing state of one prescription as GetBillingState reads it.
+struct TCheckArState {
+    bool CustomerActive = false;
+    bool Finished = false;
+    // A billed stage exists and at least one billed stage has no invoice number yet.
+    bool InBilling = false;
+    bool HasFinalBilling = false;
+    bool HasProvision = false;
+    bool Cancelled = false; // broken off (AbgebrochenAm)
+    int Anzahl = 0;
+    QDate CancelledAt;
+    int Billed = 0;
+    int BilledWithoutRN = 0;
+    // Visits that used a unit (Leistung & 126), all and after the last partial billing.
+    int VisitsAll = 0;
+    int VisitsNew = 0;
+    QDateTime LastBillingWithoutRN;
+};
+
+// Reader and writer of the billing stages of one prescription. Failing statements are reported
+// as false and never shown here; the caller tells the user.
+class TCheckAr {
+public:
+    // Throws DataError "Interner Fehler CheckAr: Schlüssel ungültig..." for an invalid key.
+    // benutzerId is the user written into new stages; db nullptr: the main connection.
+    TCheckAr(int standort, const QString& rezeptId, int benutzerId, DbConnection* db = nullptr);
+    virtual ~TCheckAr() = default;
+
+    // 10 characters, E/F/P/R then R, 8 digits above 0; the location 1..9999.
+    static bool IsValidKey(const QString& rezeptId, int standort);
+
+    const QString& RezeptID() const { return m_rezeptId; }
+    int StandortID() const { return m_standort; }
+    // The kind read by GetBillingState; 0 before.
+    int RezeptArtID() const { return m_rezeptArtId; }
+
+    // "AND [r.]Rezept_ID=<id> AND [r.]StandortID|Standort_ID=<location>".
+    QString KeyCondition(bool withAlias, bool locationWithoutUnderscore) const;
+
+    // One statement; false when it failed or the prescription was not found.
+    [[nodiscard]] bool GetBillingState(TCheckArState& state);
+    // "die Verordnung " (1, 2), "das Rezept " (3, 5), "<ungültige Leistungsart> " else.
+    QString KindText(bool capitalize) const;
+    // Inserts the provision up to `date` under the IK; nothing and false without a date or IK.
+    [[nodiscard]] bool ProvideForBilling(int ikLfd, bool final, const QDate& date);
+    // Deletes the prescription's "bereitTA" and "bereitEA" stages.
+    [[nodiscard]] bool DeleteProvision();
+
+protected:
+    DbConnection& connection() const;
+    int BenutzerID() const { return m_benutzerId; }
+
+private:
+    QString m_rezeptId;
+    int m_standort = 0;
+    int m_benutzerId = 0;
+    int m_rezeptArtId = 0;
+    DbConnection* m_db = nullptr;
+};
+
+// Ends the contracts of the customer bound to the prescription that end with it (EndetMitVO = 1,
+// still running): the latest run-time row of each ends on `date`. True when at least one
+// contract was ended; false for none or a failed write (then none is changed).
+[[nodiscard]] bool EndContractsWithPrescription(const QString& kundenId, const QString& rezeptId, const QDate& date,
+                                                int standort, DbConnection* db = nullptr);

@@ -1,0 +1,238 @@
+#include "prescriptions/billing/billing_history_frame.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_designer.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/sql_literals.h"
+#include "data/dataset/dataset.h"
+#include "data/domain/check_ar.h"
+
+namespace {
+
+QString Lines(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString DateText(const QVariant& value)
+{
+    return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// One row of the history before it enters the dataset.
+struct HistoryRow {
+    int cnt = 0; // 0 for rows with a date and the pending provision
+    QDate datum;
+    QString aktion;
+    bool fehler = false;
+    int msgType = 0;
+};
+
+} // namespace
+
+TFrame_Rezept_Abrechnung_Verlauf::TFrame_Rezept_Abrechnung_Verlauf(QWidget* owner, int standort,
+                                                                   const QString& rezeptId)
+    : TFrame_Rezept_Abrechnung_Verlauf(owner)
+{
+    if (!SetKey(rezeptId, standort))
+        throw DataError(QStringLiteral("invalid key\n\r(") + QString::number(standort) + QLatin1Char('"') + rezeptId +
+                        QStringLiteral("\")"));
+}
+
+TFrame_Rezept_Abrechnung_Verlauf::TFrame_Rezept_Abrechnung_Verlauf(QWidget* owner) : QFrame(owner)
+{
+    setObjectName(QStringLiteral("TFrame_Rezept_Abrechnung_Verlauf"));
+    m_info = new Dataset(this);
+    m_info->setObjectName(QStringLiteral("ClientDataSet_AR_Info"));
+    m_info->addField(QStringLiteral("Rezept_ID"), FieldType::String, 10);
+    m_info->addField(QStringLiteral("Standort_ID"), FieldType::Integer);
+    m_info->addField(QStringLiteral("IK_Nummer"), FieldType::String, 9);
+    m_info->addField(QStringLiteral("cTNall"), FieldType::Integer);
+    m_info->addField(QStringLiteral("cTNnew"), FieldType::Integer);
+    m_info->addField(QStringLiteral("cAnzahl"), FieldType::Integer);
+    m_info->addField(QStringLiteral("GueltigAb"), FieldType::Date);
+    m_info->addField(QStringLiteral("GueltigBis"), FieldType::Date);
+    m_info->addField(QStringLiteral("AbgebrochenAm"), FieldType::Date);
+    m_info->createDataSet();
+
+    m_verlauf = new Dataset(this);
+    m_verlauf->setObjectName(QStringLiteral("ClientDataSet_AR_Verlauf"));
+    m_verlauf->addField(QStringLiteral("cnt"), FieldType::Integer);
+    m_verlauf->addField(QStringLiteral("Datum"), FieldType::Date);
+    m_verlauf->addField(QStringLiteral("Aktion"), FieldType::String, 80);
+    m_verlauf->addField(QStringLiteral("istFehler"), FieldType::Boolean);
+    m_verlauf->addField(QStringLiteral("MsgType"), FieldType::Integer);
+    m_verlauf->createDataSet();
+    m_verlauf->fieldByName(QStringLiteral("Datum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+
+    m_grid = new TZorvDevDbGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid_AR_Verlauf"));
+    m_grid->SetDesigner(ZorvDevDbGridDesigner_Global());
+    m_grid->Columns().Add(QStringLiteral("Datum"), QStringLiteral("Datum"), 80);
+    m_grid->Columns().Add(QStringLiteral("Aktion"), QStringLiteral("Aktion"), 520);
+    m_grid->SetOptions((m_grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
+    m_grid->SetReadOnly(true);
+    m_grid->SetDataSource(m_verlauf);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->OnDrawColumnCell = [this](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
+                                      TGridDrawState state) {
+        if (m_grid->DrawingValue(QStringLiteral("istFehler")).toBool())
+            m_grid->Canvas().FontColor = Qt::red;
+        m_grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+}
+
+TFrame_Rezept_Abrechnung_Verlauf::~TFrame_Rezept_Abrechnung_Verlauf()
+{
+    m_grid->SetDataSource(nullptr);
+}
+
+bool TFrame_Rezept_Abrechnung_Verlauf::SetKey(const QString& rezeptId, int standort)
+{
+    if (standort < 1 || rezeptId.size() != 10)
+        return false;
+    m_rezeptId = rezeptId;
+    m_standort = standort;
+    return true;
+}
+
+bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
+{
+    if (m_rezeptId.isEmpty())
+        return false;
+    DbConnection& db = DbConnection::mainOrThrow();
+    const QString key = QStringLiteral("WHERE r.Rezept_ID=") + sqlfString(m_rezeptId, true) +
+                        QStringLiteral(" AND r.StandortID=") + sqlfInteger(m_standort);
+    const QString visits = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf h FORCE INDEX(LeistungDatum) "
+                                          "WHERE h.RKV_ID=r.Rezept_ID AND h.StandortID=r.StandortID AND Leistung&126");
+    const SqlRows summary = db.select(Lines({
+        QStringLiteral("SELECT Rezept_ID, StandortID Standort_ID, Ausstellungsdatum, Erfassungdatum, AbgebrochenAm, "
+                       "GueltigAb, GueltigBis"),
+        QLatin1Char(',') + visits + QStringLiteral(") cTNall"),
+        QLatin1Char(',') + visits +
+            QStringLiteral(" AND Datum>CONCAT(IFNULL((SELECT MAX(AR_Bis) FROM tab_rezepte_ar a WHERE "
+                           "a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\")),"
+                           "\"1900-01-01\"),\" 23:59:59\")) cTNnew"),
+        QStringLiteral(",r.Anzahl cAnzahl, i.IK_Nummer"),
+        QStringLiteral("FROM tab_rezepte r"),
+        QStringLiteral("LEFT JOIN tab_iknummern i ON r.IK_lfd=i.IK_lfd AND r.StandortID=i.Standort_ID"),
+        key,
+    }));
+    if (summary.isEmpty())
+        return false;
+    auto value = [&summary](const char* column) { return summary.value(0, QLatin1String(column)); };
+
+    m_info->close();
+    m_info->createDataSet();
+    m_info->append();
+    for (const char* name : {"Rezept_ID", "Standort_ID", "IK_Nummer", "cTNall", "cTNnew", "cAnzahl", "GueltigAb",
+                             "GueltigBis", "AbgebrochenAm"})
+        m_info->fieldByName(QLatin1String(name)).setValue(value(name));
+    m_info->post();
+    m_info->mergeChangeLog();
+
+    std::vector<HistoryRow> rows;
+    int errors = 0;
+    auto add = [&rows, &errors](const QDate& datum, const QString& aktion, bool fehler, int msgType) {
+        HistoryRow row{0, datum, aktion, fehler, msgType};
+        if (fehler)
+            row.cnt = ++errors;
+        rows.push_back(row);
+    };
+    // The prescription's own dates, or what is missing of them.
+    const struct {
+        const char* column;
+        const char* dated;
+        const char* missing; // nullptr: no row when empty
+    } ownDates[] = {
+        {"Ausstellungsdatum", "Die Verordnung wurde ausgestellt", "Das Ausstellungsdatum ist nicht angegeben"},
+        {"Erfassungdatum", "Die Verordnung wurde angelegt", "<interner Fehler> kein Erfassungsdatum angegeben"},
+        {"GueltigAb", "Die Kostenübernahme ist erfolgt", "Kostenübernahme nicht angegeben"},
+        {"AbgebrochenAm", "Das Training wurde abgebrochen", nullptr},
+    };
+    for (const auto& own : ownDates) {
+        const QDate datum = value(own.column).toDate();
+        if (datum.isValid())
+            add(datum, QString::fromUtf8(own.dated), false, 0);
+        else if (own.missing)
+            add(QDate(), QString::fromUtf8(own.missing), true, 0);
+    }
+
+    const SqlRows stages = db.select(Lines({
+        QStringLiteral(
+            "SELECT ra.AR_Datum, (SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
+            "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\") AND a.AR_Datum<=ra.AR_Datum) cArDone,"),
+        QStringLiteral("ra.AR_Bis, ra.Stufe, ra.BN, ra.RN, ra.Storno, ra.ATN"),
+        QStringLiteral("FROM tab_rezepte r"),
+        QStringLiteral("INNER JOIN tab_rezepte_ar ra ON r.Rezept_ID=ra.Rezept_ID AND r.StandortID=ra.Standort_ID"),
+        key,
+        QStringLiteral("ORDER BY ra.AR_Datum"),
+    }));
+    QString pending;
+    for (size_t i = 0; i < stages.rows.size(); ++i) {
+        auto stage = [&stages, i](const char* column) { return stages.value(i, QLatin1String(column)); };
+        const QString details = QStringLiteral(" bis zum ") + DateText(stage("AR_Bis")) + QStringLiteral(" - ") +
+                                stage("ATN").toString() + QStringLiteral(" TN") + QStringLiteral(" - BN:") +
+                                QLatin1Char('"') + stage("BN").toString() + QLatin1Char('"') + QLatin1Char(' ') +
+                                QStringLiteral(" - RN:") + QLatin1Char('"') + stage("RN").toString() + QLatin1Char('"');
+        QDate datum = stage("AR_Datum").toDate();
+        QString aktion;
+        switch (ArStufeFromText(stage("Stufe").toString())) {
+        case asBereitTA:
+            pending = QStringLiteral("Bereitgestellt zur Abrechnung zum ") + DateText(stage("AR_Datum"));
+            continue;
+        case asBereitEA:
+            pending = QStringLiteral("Bereitgestellt zur Endabrechnung zum ") + DateText(stage("AR_Datum"));
+            continue;
+        case asTA:
+            aktion = stage("cArDone").toString() + QStringLiteral(". Abrechnung") + details;
+            break;
+        case asEA:
+            aktion = QStringLiteral("Endabgerechnet") + details;
+            break;
+        case asStorno:
+            aktion = QStringLiteral("Stornierung einer Abrechnung") + details;
+            datum = stage("Storno").toDate();
+            break;
+        default:
+            aktion = QStringLiteral("<interner Fehler>");
+            break;
+        }
+        if (datum.isValid())
+            add(datum, aktion, false, 1);
+        else
+            add(QDate(), QString(), true, 1);
+    }
+    if (!pending.isEmpty())
+        add(QDate(), pending, false, 1);
+    // Unnumbered rows first in the order they came, then the errors by their number.
+    std::stable_sort(rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) { return a.cnt < b.cnt; });
+
+    m_verlauf->disableControls();
+    m_verlauf->close();
+    m_verlauf->createDataSet();
+    for (const HistoryRow& row : rows) {
+        m_verlauf->append();
+        m_verlauf->fieldByName(QStringLiteral("cnt")).setValue(row.cnt);
+        m_verlauf->fieldByName(QStringLiteral("Datum"))
+            .setValue(row.datum.isValid() ? QVariant(row.datum) : QVariant());
+        m_verlauf->fieldByName(QStringLiteral("Aktion")).setValue(row.aktion);
+        m_verlauf->fieldByName(QStringLiteral("istFehler")).setValue(row.fehler);
+        m_verlauf->fieldByName(QStringLiteral("MsgType")).setValue(row.msgType);
+        m_verlauf->post();
+    }
+    m_verlauf->mergeChangeLog();
+    m_verlauf->first();
+    m_verlauf->enableControls();
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "prescriptions/lists/rezepte_statistik_sql.h"
+
+#include "data/core/sql_literals.h"
+
+QString BuildRezepteStatistikSql(const RezepteStatistikQuery& q)
+{
+    QStringList sql{
+        QStringLiteral(
+            "SELECT r.Rezept_ID, k.StandortID, k.Kunden_ID, r.RezeptArtID, (CASE RezeptArtID WHEN 1 THEN "
+            "\"Rehabilitationssport\" WHEN 2 THEN \"Funktionstraining\" END) Rezeptart, r.Ausstellungsdatum,"),
+        QStringLiteral(
+            "s.BezeichnungKurz Standort, CONCAT_WS(\", \",k.Name_2,k.Name_1) Kunde, CONCAT_WS(\", \",a.Name_1) "
+            "Arzt, r.Anzahl VM, r.gueltigBis,"),
+        QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf WHERE Leistung&126 AND RKV_ID = r.Rezept_ID AND "
+                       "StandortID = r.StandortID) ATN"),
+        QStringLiteral("FROM tab_rezepte r"),
+        QStringLiteral("INNER JOIN tab_standorte s ON (s.Standort_ID = r.StandortID)"),
+        QStringLiteral("INNER JOIN tab_kunden k USING (StandortID,Kunden_ID)"),
+        QStringLiteral("LEFT JOIN tab_aerzte a USING (Arzt_ID)"),
+        QStringLiteral("WHERE 1"),
+    };
+    if (!q.alleStandorte) {
+        sql << QStringLiteral("AND r.StandortID = ") + sqlfInteger(q.standort);
+    } else if (!q.supervisorAdmin) {
+        QStringList ids;
+        for (const QString& id : q.erlaubteStandorte) {
+            bool ok = false;
+            const int standort = id.trimmed().toInt(&ok);
+            if (ok)
+                ids << sqlfInteger(standort);
+        }
+        // No location of the user matches none.
+        sql << QStringLiteral("AND r.StandortID IN (") + (ids.isEmpty() ? QStringLiteral("-1") : ids.join(u',')) +
+                   QLatin1Char(')');
+    }
+    if (!q.ohneZeit)
+        sql << QStringLiteral("AND (r.Ausstellungsdatum BETWEEN ") + sqlfDateTime(true, q.von) +
+                   QStringLiteral(" AND ") + sqlfDateTime(true, q.bis) + QLatin1Char(')');
+    if (!q.alleAerzte)
+        sql << QStringLiteral("AND r.Arzt_ID = ") + sqlfString(q.arztId, true);
+    if (!q.alleArten)
+        sql << QStringLiteral("AND r.RezeptArtID = ") + sqlfInteger(q.rezeptArt);
+    const QString search = q.search.trimmed();
+    if (!search.isEmpty())
+        sql << QStringLiteral("AND (k.Name_2 LIKE ") + sqlfLikeQuoted(QLatin1Char('%') + search + QLatin1Char('%')) +
+                   QLatin1Char(')');
+    return sql.join(QStringLiteral("\r\n"));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The statement of the prescription statistics ("Statistik - Verordnungen"), without a window.
+
+struct RezepteStatistikQuery {
+    // The period of the issue date, unless ohneZeit.
+    QDateTime von;
+    QDateTime bis;
+    bool ohneZeit = false;
+    QString arztId;
+    bool alleAerzte = true;
+    int rezeptArt = 1;
+    bool alleArten = true;
+    // One location, or with alleStandorte the user's locations; a supervisor who is also an
+    // administrator sees every location.
+    int standort = 0;
+    bool alleStandorte = false;
+    QStringList erlaubteStandorte;
+    bool supervisorAdmin = false;
+    QString search; // a part of the customer's last name
+};
+
+// Rehabilitation-sport and functional-training prescriptions with issue date, customer,
+// doctor, kind, location, prescribed quantity (VM) and attended visits (ATN). Every value enters
+// as a literal.
+QString BuildRezepteStatistikSql(const RezepteStatistikQuery& query);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/dataset/dataset.h"
+#include "data/domain/check_ar.h"
+#include "data/domain/course_assignment_trim.h"
+#include "support/server_clock.h"
+#include "support/test_database.h"
+#include "support/text.h"
+
+namespace {
+
+QString KeyError(int standort, const QString& rezeptId)
+{
+    try {
+        TCheckAr checkAr(standort, rezeptId, 5);
+    } catch (const DataError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(CheckAr, KeysAndStageTexts)
+{
+    const struct {
+        int standort;
+        const char* id;
+        bool valid;
+    } keys[] = {
+        {1, "RR00000001", true},  {9999, "FR12345678", true}, {1, "PR00000002", true},  {1, "ER00000003", true},
+        {1, "RR00000000", false}, {1, "RR0000001", false},    {0, "RR00000001", false}, {10000, "RR00000001", false},
+        {1, "VG00000001", false}, {1, "RX00000001", false},   {1, "RR0000000a", false},
+    };
+    for (const auto& key : keys) {
+        const QString error = KeyError(key.standort, S(key.id));
+        if (key.valid)
+            EXPECT_TRUE(error.isEmpty()) << key.id;
+        else
+            EXPECT_EQ(error, QStringLiteral("Interner Fehler CheckAr: Schlüssel ungültig\n\r(%1\"%2\")")
+                                 .arg(key.standort)
+                                 .arg(S(key.id)))
+                << key.id << " at " << key.standort;
+    }
+
+    const std::pair<const char*, int> stages[] = {
+        {"bereitTA", 0}, {"BEREITea", 1}, {"TA", 2}, {"ea", 3}, {"storno", 4}, {"SysStorno", 4}, {"INV", 6}, {"", 6},
+    };
+    for (const auto& [text, ordinal] : stages)
+        EXPECT_EQ(ArStufeFromText(S(text)), ordinal) << text;
+    Dataset row;
+    row.addField(S("Stufe"), FieldType::String, 10);
+    row.createDataSet();
+    row.append();
+    row.fieldByName(S("Stufe")).setValue(S("bereitEA"));
+    row.post();
+    EXPECT_EQ(GetArStufe(row), 1);
+}
+
+class CheckArDb : public DbTest {
+protected:
+    void SetUp() override
+    {
+        truncate({S("tab_kunden"), S("tab_rezepte"), S("tab_rezepte_ar"), S("tab_besuchsverlauf"), S("tab_vertraege"),
+                  S("tab_vertraege_laufzeit"), S("tab_kurse_zuordnungen")});
+        SetServerClock(db(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
+        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
+                       "(1, 'KN00000001', 'Anna', 'Müller', 1), (1, 'KN00000002', 'Ben', 'Alt', 0)"));
+        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, istFertig, "
+                       "AbgebrochenAm) VALUES ('RR00000001', 1, 'KN00000001', 1, 50, 0, NULL), "
+                       "('FR00000002', 1, 'KN00000001', 2, 24, 1, '2024-05-31'), "
+                       "('RR00000003', 1, 'KN00000002', 1, 50, 0, NULL)"));
+    }
+    void TearDown() override { SetServerClock(db(), QDateTime()); }
+    void exec(const char* sql) { db().execute(S(sql)); }
+    int count(const char* sql) { return db().scalar(S(sql)).toInt(); }
+};
+
+TEST_F(CheckArDb, BillingStateCountsVisitsAfterTheLastPartialBillingAndReadsTheStages)
+{
+    // Two visits on the billed day, one after it, an absence, and a billing without invoice number.
+    exec("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+         "('BV00000001', 1, 'RR00000001', '2024-05-20 08:00:00', 2), "
+         "('BV00000002', 1, 'RR00000001', '2024-05-20 23:59:00', 2), "
+         "('BV00000003', 1, 'RR00000001', '2024-05-21 00:00:00', 2), "
+         "('BV00000004', 1, 'RR00000001', '2024-05-22 17:00:00', 1), "
+         "('BV00000005', 2, 'RR00000001', '2024-05-22 17:00:00', 2)");
+    exec("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, RN) VALUES "
+         "('RR00000001', 1, '2024-04-30', 'TA', '2024-05-02 09:00:00', 'R1'), "
+         "('RR00000001', 1, '2024-05-20', 'TA', '2024-05-21 09:00:00', NULL), "
+         "('RR00000001', 2, '2999-12-31', 'bereitEA', '2024-06-01', NULL)");
+    TCheckAr checkAr(1, S("RR00000001"), 5);
+    EXPECT_EQ(checkAr.KindText(true), S("<ungültige Leistungsart> ")) << "the kind is read with the state";
+    TCheckArState state;
+    ASSERT_TRUE(checkAr.GetBillingState(state));
+    EXPECT_TRUE(state.CustomerActive);
+    EXPECT_FALSE(state.Finished);
+    EXPECT_EQ(state.Anzahl, 50);
+    EXPECT_EQ(state.VisitsAll, 3);
+    EXPECT_EQ(state.VisitsNew, 1);
+    EXPECT_EQ(state.Billed, 2);
+    EXPECT_EQ(state.BilledWithoutRN, 1);
+    EXPECT_TRUE(state.InBilling);
+    EXPECT_FALSE(state.HasProvision) << "the provision of another location's prescription";
+    EXPECT_FALSE(state.HasFinalBilling);
+    EXPECT_EQ(state.LastBillingWithoutRN, QDateTime(QDate(2024, 5, 21), QTime(9, 0)));
+    EXPECT_EQ(checkAr.KindText(true), S("Die Verordnung "));
+    EXPECT_EQ(checkAr.KindText(false), S("die Verordnung "));
+
+    // Finished, broken off, finally billed with a provision; absences only still answer.
+    exec("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+         "('BV00000006', 1, 'FR00000002', '2024-05-02 10:00:00', 128)");
+    exec("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, RN) VALUES "
+         "('FR00000002', 1, '2024-05-31', 'EA', '2024-06-03 09:00:00', 'R2'), "
+         "('FR00000002', 1, '2999-12-31', 'bereitTA', '2024-06-10', NULL)");
+    TCheckAr finished(1, S("FR00000002"), 5);
+    ASSERT_TRUE(finished.GetBillingState(state));
+    EXPECT_TRUE(state.Finished);
+    EXPECT_TRUE(state.Cancelled);
+    EXPECT_EQ(state.CancelledAt, QDate(2024, 5, 31));
+    EXPECT_TRUE(state.HasFinalBilling);
+    EXPECT_TRUE(state.HasProvision);
+    EXPECT_FALSE(state.InBilling);
+    EXPECT_EQ(state.VisitsAll, 0);
+    EXPECT_FALSE(state.LastBillingWithoutRN.isValid());
+
+    TCheckArState inactive;
+    ASSERT_TRUE(TCheckAr(1, S("RR00000003"), 5).GetBillingState(inactive));
+    EXPECT_FALSE(inactive.CustomerActive);
+    EXPECT_FALSE(TCheckAr(1, S("RR00000099"), 5).GetBillingState(inactive)) << "no such prescription";
+}
+
+TEST_F(CheckArDb, ProvisionIsWrittenOnlyWithDateAndIkAndWithdrawnAgain)
+{
+    TCheckAr checkAr(1, S("RR00000001"), 7);
+    EXPECT_FALSE(checkAr.ProvideForBilling(0, false, QDate(2024, 6, 13)));
+    EXPECT_FALSE(checkAr.ProvideForBilling(1, false, QDate()));
+    EXPECT_FALSE(checkAr.ProvideForBilling(1, true, QDate(1899, 12, 30)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar"), 0);
+
+    ASSERT_TRUE(checkAr.ProvideForBilling(3, true, QDate(2024, 6, 13)));
+    const SqlRows row = db().select(S("SELECT Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID "
+                                      "FROM tab_rezepte_ar"));
+    ASSERT_EQ(row.rows.size(), 1u);
+    EXPECT_EQ(row.rows[0], (QVariantList{S("RR00000001"), 1, QDate(2999, 12, 31), S("bereitEA"),
+                                         QDateTime(QDate(2024, 6, 13), QTime(0, 0)), 3, 7}));
+    ASSERT_TRUE(checkAr.ProvideForBilling(3, false, QDate(2024, 6, 13)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA'"), 1);
+
+    exec("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe) VALUES "
+         "('RR00000001', 1, '2024-05-20', 'TA'), ('RR00000001', 2, '2999-12-31', 'bereitTA')");
+    EXPECT_TRUE(checkAr.DeleteProvision());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar"), 2) << "the billing and the other location's stay";
+}
+
+TEST_F(CheckArDb, BoundContractsEndWithTheirLatestRunTimeRow)
+{
+    exec("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, EndetMitVO, Verordnung_ID, istFertig) VALUES "
+         "('VG00000001', 1, 'KN00000001', 1, 'RR00000001', 0), ('VG00000002', 1, 'KN00000001', 0, 'RR00000001', 0), "
+         "('VG00000003', 1, 'KN00000001', 1, 'RR00000001', 1), ('VG00000004', 1, 'KN00000001', 1, 'RR00000003', 0)");
+    exec("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID, VertragGueltigBis) VALUES "
+         "('VG00000001', 1, 1, '2024-12-31'), ('VG00000001', 1, 2, '2025-12-31'), ('VG00000002', 1, 1, '2025-12-31'), "
+         "('VG00000003', 1, 1, '2025-12-31'), ('VG00000004', 1, 1, '2025-12-31')");
+    ASSERT_TRUE(EndContractsWithPrescription(S("KN00000001"), S("RR00000001"), QDate(2024, 6, 13), 1));
+    // Only the latest row of the running contract that ends with the prescription.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_laufzeit WHERE VertragGueltigBis='2024-06-13'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_laufzeit WHERE Vertrag_ID='VG00000001' AND Laufzeit_ID=2 "
+                    "AND VertragGueltigBis='2024-06-13'"),
+              1);
+    EXPECT_FALSE(EndContractsWithPrescription(S("KN00000002"), S("RR00000001"), QDate(2024, 6, 13), 1));
+}
+
+TEST_F(CheckArDb, CourseAssignmentsEndAtTheLastVisit)
+{
+    // Today is 14.06.2024.
+    exec("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
+         "('RR00000001', 1, 'TM00000001', '2024-05-06', NULL), "         // running: cut to the last visit
+         "('RR00000001', 1, 'TM00000002', '2024-05-06', '2024-06-07'), " // ended last week: stays
+         "('RR00000001', 1, 'TM00000003', '2024-06-15', NULL), "         // begins tomorrow: goes
+         "('RR00000001', 1, 'TM00000004', '2024-06-14', '2024-09-30'), " // begins today: goes
+         "('RR00000001', 2, 'TM00000001', '2024-05-06', NULL), "         // another location
+         "('FR00000002', 1, 'TM00000001', '2024-05-06', NULL), "         // no visit: all of it goes
+         "('FR00000002', 1, 'TM00000002', '2024-04-01', '2024-04-30')");
+    exec("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+         "('BV00000001', 1, 'RR00000001', '2024-06-13 17:00:00', 1), "
+         "('BV00000002', 1, 'RR00000001', '2024-06-03 17:00:00', 2)");
+    EXPECT_FALSE(TrimKursZuordnungen(S("RR00000001"), 1));
+    EXPECT_FALSE(TrimKursZuordnungen(S("FR00000002"), 1));
+    EXPECT_FALSE(TrimKursZuordnungen(S("RR0000001"), 2)) << "a 9-character id changes nothing";
+    const SqlRows rows = db().select(S("SELECT CONCAT(RKV_ID, '/', Standort_ID, '/', Serien_ID, '/', "
+                                       "IFNULL(GueltigBis, '-')) FROM tab_kurse_zuordnungen ORDER BY 1"));
+    QStringList left;
+    for (const QVariantList& row : rows.rows)
+        left << row.value(0).toString();
+    EXPECT_EQ(left, (QStringList{S("RR00000001/1/TM00000001/2024-06-13"), S("RR00000001/1/TM00000002/2024-06-07"),
+                                 S("RR00000001/2/TM00000001/-")}));
+}

@@ -1,0 +1,459 @@
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "components/grid/db_grid.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "prescriptions/lists/rezepte_statistik_frame.h"
+#include "prescriptions/lists/verordnungen_frame.h"
+#include "prescriptions_test_support.h"
+#include "reports/run/zorv_dev_report.h"
+#include "support/server_clock.h"
+
+namespace {
+
+// The ids a list shows, sorted.
+QStringList Ids(Dataset& list)
+{
+    QStringList ids;
+    const Field& id = list.fieldByName(S("Rezept_ID"));
+    const Field& standort = list.fieldByName(S("StandortID"));
+    for (int row = 0; row < list.recordCount(); ++row) {
+        QString text = list.rowValue(row, id).toString();
+        if (list.rowValue(row, standort).toInt() != 1)
+            text += S("@") + list.rowValue(row, standort).toString();
+        ids << text;
+    }
+    ids.sort();
+    return ids;
+}
+
+QString Value(Dataset& list, const char* rezeptId, const char* field)
+{
+    return list.lookup(S("Rezept_ID"), {S(rezeptId)}, S(field)).toString();
+}
+
+ZorvDevReport* BuiltInReport(TFRAME_DEFAULT& frame, const QString& name)
+{
+    for (ZorvDevReport* report : frame.Reports().Reports()) {
+        if (report && report->ReportName == name)
+            return report;
+    }
+    return nullptr;
+}
+
+// A location with the prescriptions every filter of the overview is told apart by (today is
+// 14.06.2024): RR101 partly billed, 46 of 50 units; FR102 provided, long absent, approval ending,
+// no doctor; RR103 finally billed and broken off; RR104 finished 2015; RR105 expired without
+// visits or card data; FR106 of an inactive customer; RR107 at Nord; RR108 all units used,
+// bound to a contract, a cancelled stage; FR110 finished 2024.
+class ListTest : public DbTest {
+public:
+    static void SetUpTestSuite()
+    {
+        DbTest::SetUpTestSuite();
+        const char* const rows[] = {
+            "INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES (1, 'Mitte', 'Movanta "
+            "Mitte'), "
+            "(2, 'Nord', 'Movanta Nord'), (3, 'Süd', 'Movanta Süd')",
+            "INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
+            "(1, 'KN00000001', 'Anna', 'Müller', 1), (1, 'KN00000002', 'Peter', 'Schmidt', 1), "
+            "(1, 'KN00000003', 'Q\\\\R', 'O\\'Neil', 1), (1, 'KN00000004', 'Ina', 'Alt', 0), "
+            "(2, 'KN00000001', 'Maria', 'Weber', 1), (3, 'KN00000001', 'Sina', 'Sommer', 1)",
+            "INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name) VALUES ('1000001', 'AOK Test'), "
+            "('2000002', 'BKK Beispiel')",
+            "INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer) VALUES "
+            "('KV00000001', 1, 'KN00000001', '1000001'), ('KV00000002', 1, 'KN00000002', '2000002')",
+            "INSERT INTO tab_aerzte (Arzt_ID, Name_1, Name_2, VertragsArztNr) VALUES "
+            "('MD00000001', 'Wagner', 'Klaus', '123456601'), ('MD00000002', 'Lorenz', 'Petra', '654321201')",
+            "INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung) VALUES "
+            "(1, 1, 1, '260000011', 'Rehasport Mitte'), (2, 1, 2, '260000011', 'Funktionstraining Mitte')",
+            // An earlier, the current and an announced fee of the same position.
+            "INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung) VALUES "
+            "(1, 604503, '2023-01-01', 'Rehasport alt'), (1, 604503, '2024-01-01', 'Rehasport in Gruppen'), "
+            "(1, 604503, '2024-07-01', 'Rehasport neu')",
+            "INSERT INTO tab_etk (Etk_ID, Bezeichnung) VALUES ('ET00000001', 'Herzsport'), ('ET00000002', "
+            "'Warteliste')",
+            "INSERT INTO tab_etk_zuordnungen (Standort_ID, FK_ID, Etk_ID) VALUES (1, 'KN00000001', 'ET00000001'), "
+            "(1, 'KN00000001', 'ET00000002'), (2, 'KN00000002', 'ET00000001')",
+            "INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Gesundheitsstudio 12 Monate')",
+            "INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Vertragsabschluss, Verordnung_ID, "
+            "istFertig) VALUES ('VG00000001', 1, 'KN00000001', 'VM00000001', '2024-01-15', 'RR00000108', 0)",
+            "INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Ausstellungsdatum, "
+            "Arzt_ID, BSNR, KVK_ID, IK_lfd, EinheitenUndLaufzeit, Anzahl, DurchfuehrungProWoche, GueltigAb, "
+            "GueltigBis, "
+            "RehaKatNr, RehaPosNr, istFertig, FertigDatum, AbgebrochenAm) VALUES "
+            "('RR00000101', 1, 'KN00000001', 1, 2, '2024-04-20', 'MD00000001', '721234500', 'KV00000001', 1, 1, 50, 0, "
+            "'2024-04-25', '2025-06-30', 1, '604503', 0, NULL, NULL), "
+            "('FR00000102', 1, 'KN00000002', 2, 2, '2024-03-01', NULL, NULL, 'KV00000002', 2, 1, 24, 0, '2024-03-15', "
+            "'2024-06-30', NULL, NULL, 0, NULL, NULL), "
+            "('RR00000103', 1, 'KN00000001', 1, 2, '2024-01-10', 'MD00000001', '721234500', 'KV00000001', 1, 1, 50, 0, "
+            "'2024-01-15', '2025-07-14', 1, '604503', 0, NULL, '2024-05-31'), "
+            "('RR00000104', 1, 'KN00000002', 1, 1, '2010-05-01', 'MD00000001', '721234500', 'KV00000002', 1, 3, 90, 0, "
+            "'2010-05-10', '2012-11-09', 1, '604503', 1, '2015-03-02', NULL), "
+            "('RR00000105', 1, 'KN00000003', 1, 2, '2023-12-01', 'MD00000001', '721234500', NULL, 1, 3, 3, 0, "
+            "'2023-12-05', '2024-05-31', 1, '604503', 0, NULL, NULL), "
+            "('FR00000106', 1, 'KN00000004', 2, 2, '2024-02-01', 'MD00000002', '721234500', NULL, 2, 1, 24, 2, "
+            "'2024-02-05', '2025-01-31', 1, '704505', 0, NULL, NULL), "
+            "('RR00000107', 2, 'KN00000001', 1, 2, '2024-02-01', 'MD00000002', '721234500', NULL, 1, 1, 50, 0, "
+            "'2024-02-05', '2025-08-04', 1, '604503', 0, NULL, NULL), "
+            "('RR00000108', 1, 'KN00000001', 1, 2, '2024-05-01', 'MD00000002', '721234500', 'KV00000001', 1, 5, 10, 0, "
+            "'2024-05-10', '2025-12-31', 1, '604503', 0, NULL, NULL), "
+            "('FR00000110', 1, 'KN00000002', 2, 2, '2023-01-10', 'MD00000001', '721234500', 'KV00000002', 2, 1, 52, 1, "
+            "'2023-01-15', '2024-01-14', NULL, NULL, 1, '2024-02-01', NULL)",
+            "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
+            "SELECT CONCAT('BV', LPAD(seq, 8, '0')), 1, 'RR00000101', '2024-04-25 17:00:00' + INTERVAL seq DAY, 2 "
+            "FROM seq_1_to_46",
+            "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
+            "SELECT CONCAT('BV', LPAD(100 + seq, 8, '0')), 1, 'RR00000108', '2024-05-19 10:00:00' + INTERVAL seq DAY, "
+            "2 "
+            "FROM seq_1_to_10",
+            "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+            "('BV00000201', 1, 'FR00000102', '2024-03-20 10:00:00', 2), "
+            "('BV00000202', 1, 'FR00000102', '2024-03-25 10:00:00', 2), "
+            "('BV00000203', 1, 'FR00000102', '2024-04-01 10:00:00', 2), "
+            "('BV00000204', 1, 'FR00000102', '2024-06-12 10:00:00', 1), "
+            "('BV00000205', 1, 'RR00000103', '2024-02-01 10:00:00', 2), "
+            "('BV00000206', 2, 'RR00000105', '2024-06-01 10:00:00', 2)",
+            "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, RN) VALUES "
+            "('RR00000101', 1, '2024-03-31', 'TA', '2024-04-02 09:00:00', 'R1'), "
+            "('FR00000102', 1, '2999-12-31', 'bereitTA', '2024-06-10', NULL), "
+            "('RR00000103', 1, '2024-01-31', 'TA', '2024-02-02 09:00:00', 'R2'), "
+            "('RR00000103', 1, '2024-05-31', 'EA', '2024-06-03 09:00:00', 'R3'), "
+            "('RR00000104', 1, '2012-11-09', 'EA', '2012-11-12 09:00:00', 'R4'), "
+            "('RR00000108', 1, '2024-05-31', 'storno', '2024-06-03 09:00:00', NULL)",
+        };
+        for (const char* row : rows)
+            db().execute(QString::fromUtf8(row));
+    }
+
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<PrescriptionTestWindow>();
+        window->dm.connectTo(TestServerParams(databaseName()));
+        window->standorte.OpenStandort(1, S("Mitte"), true);
+        window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+        window->user.StandortListe = {S("1"), S("2")};
+        SetMainWindow(window.get());
+        dialogs = std::make_unique<PresetDialogs>();
+        SetServerClock(window->dm.connection(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
+        (void)window->helper->ServerNow(true);
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        SetMainWindow(nullptr);
+        window.reset();
+        DbConnection::setMain(&db());
+    }
+    // The overview with a filter (and its default parameter) chosen as the user does.
+    void choose(TFRAME_Verordnungen& frame, int filter, const QString& parameter = QStringLiteral("\x01"))
+    {
+        frame.ComboBox_Filter_Verordnungen()->setCurrentIndex(filter);
+        Q_EMIT frame.ComboBox_Filter_Verordnungen()->activated(filter);
+        if (parameter != QStringLiteral("\x01")) {
+            frame.Edit_Flex()->setText(parameter);
+            Q_EMIT frame.Edit_Flex()->returnPressed();
+        }
+    }
+
+    std::unique_ptr<PrescriptionTestWindow> window;
+    std::unique_ptr<PresetDialogs> dialogs;
+};
+
+class Verordnungen : public ListTest {};
+class VerordnungenArchiv : public ListTest {};
+class RezepteStatistik : public ListTest {};
+
+} // namespace
+
+TEST_F(Verordnungen, EveryFilterListsItsPrescriptions)
+{
+    TFRAME_Verordnungen frame;
+    QAbstractItemModelTester tester(frame.ZorvDevDbGrid_Masterdata()->datasetModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    frame.InitFrame()->trigger();
+    EXPECT_EQ(frame.ComboBox_Filter_Verordnungen()->currentText(), S("Bereitgestellt zur Abrechnung"));
+    EXPECT_EQ(Ids(frame.ADOQuery_Verordnungen()), QStringList{S("FR00000102")});
+
+    const QString p1 = S("RR00000101"), p2 = S("FR00000102"), p3 = S("RR00000103"), p4 = S("RR00000104"),
+                  p5 = S("RR00000105"), p6 = S("FR00000106"), p8 = S("RR00000108"), p10 = S("FR00000110");
+    const struct Case {
+        int filter;
+        QString parameter; // "\x01": the filter's default
+        QStringList ids;
+    } cases[] = {
+        {0, S("\x01"), {p2, p1, p5, p8}},
+        {0, S("Gruppen"), {p1, p5, p8}},
+        {1, S("\x01"), {p2, p1, p5, p8}},
+        {2, S("\x01"), {p1, p5, p8}},
+        {2, S("Lor"), {p8}},
+        {2, S("O'"), {}},
+        {3, S("\x01"), {p2}},
+        {3, S("AOK"), {}},
+        {4, S("\x01"), {p3}},
+        {5, S("\x01"), {p1, p8}},
+        {5, S("Warte"), {p1, p8}},
+        {6, S("\x01"), {p8}},
+        {7, S("\x01"), {p2, p5}},
+        {7, S("KV-Daten"), {p5}},
+        {8, S("\x01"), {p10}},
+        {8, S("2015"), {p4}},
+        {9, S("\x01"), {p2, p5}},
+        {10, S("108"), {p8}},
+        {11, S("\x01"), {p2, p1, p8}},
+        {11, S("BKK"), {p2}},
+        {11, S("1000001"), {p1, p8}},
+        {12, S("\x01"), {p2, p5}},
+        {12, S("1500"), {p2, p5}},
+        {13, S("24 Mon"), {p5}},
+        {13, S("noch 2 Wochen"), {p2}},
+        {13, S("\\"), {}},
+        {14, S("\x01"), {p1}},
+        {15, S("\x01"), {p1, p5, p8}},
+        {16, S("\x01"), {p2, p1, p5, p8}},
+        {16, S("%"), {p2, p1, p5, p8}},
+        {16, S("Gesundheit"), {p8}},
+        {17, S("\x01"), {p5}},
+    };
+    for (const Case& c : cases) {
+        choose(frame, c.filter, c.parameter);
+        QStringList expected = c.ids;
+        expected.sort();
+        EXPECT_EQ(Ids(frame.ADOQuery_Verordnungen()), expected)
+            << "filter " << c.filter << " with " << c.parameter.toStdString();
+        EXPECT_EQ(frame.Action_Archivieren()->isEnabled(), c.filter == 4 || c.filter == 17) << c.filter;
+    }
+
+    // What the rows show.
+    Dataset& list = frame.ADOQuery_Verordnungen();
+    choose(frame, 0);
+    EXPECT_EQ(Value(list, "RR00000101", "Flex"), S("604503 Rehasport in Gruppen"));
+    choose(frame, 1);
+    EXPECT_EQ(Value(list, "RR00000101", "Anzeige_AR"), S("1. TA"));
+    EXPECT_EQ(Value(list, "FR00000102", "Anzeige_AR"), S("zur 1.TA"));
+    EXPECT_EQ(Value(list, "RR00000108", "Anzeige_AR"), QString()) << "the cancelled stage is no stage";
+    EXPECT_EQ(Value(list, "RR00000101", "VRE"), S("4"));
+    EXPECT_EQ(Value(list, "RR00000101", "ATNoAR"), S("46"));
+    EXPECT_EQ(Value(list, "FR00000102", "Anzeige_VO_Art"), S("Fkt"));
+    EXPECT_EQ(Value(list, "FR00000102", "Flex"), S("260000011 Funktionstraining Mitte"));
+    EXPECT_TRUE(Value(list, "RR00000105", "LTN").isEmpty()) << "drawn as \"kein Besuch\"";
+    EXPECT_EQ(Value(list, "RR00000105", "Kunde"), S("O'Neil, Q\\R"));
+    choose(frame, 3);
+    EXPECT_EQ(Value(list, "FR00000102", "Flex"), S("2024-06-10   BKK Beispiel   2000002"));
+    choose(frame, 4);
+    EXPECT_EQ(Value(list, "RR00000103", "Anzeige_AR"), S("EAR Abb"));
+    choose(frame, 7);
+    EXPECT_EQ(Value(list, "FR00000102", "Flex"),
+              S("ung. Arzt, k.A. abzur. Leistung, k.A. Anz wöch. ÜbuStd, BSNR fehlt"));
+    choose(frame, 12, S("1500"));
+    EXPECT_EQ(frame.Edit_Flex()->text(), S("30")) << "a number out of range returns to the default";
+    choose(frame, 13);
+    EXPECT_EQ(Value(list, "RR00000105", "Flex"), S("90 TN in 24 Mon"));
+    EXPECT_EQ(Value(list, "RR00000108", "Flex"), S("10 TN in 19 Mon"));
+    choose(frame, 17);
+    EXPECT_FALSE(frame.Edit_Flex()->isEnabled());
+    EXPECT_EQ(frame.Edit_Flex()->text(), S("- keine Angaben nötig -"));
+}
+
+TEST_F(Verordnungen, KindsTogglesAndSearch)
+{
+    TFRAME_Verordnungen frame;
+    frame.InitFrame()->trigger();
+    choose(frame, 1);
+    Dataset& list = frame.ADOQuery_Verordnungen();
+    frame.CheckBox_Inaktive()->click();
+    EXPECT_EQ(Ids(list),
+              (QStringList{S("FR00000102"), S("FR00000106"), S("RR00000101"), S("RR00000105"), S("RR00000108")}));
+    frame.CheckBox_Inaktive()->click();
+    frame.CheckBox_Archivierte()->click();
+    EXPECT_EQ(Ids(list),
+              (QStringList{S("FR00000102"), S("FR00000110"), S("RR00000101"), S("RR00000105"), S("RR00000108")}));
+    choose(frame, 4);
+    EXPECT_EQ(Ids(list), (QStringList{S("RR00000103"), S("RR00000104")}));
+    frame.CheckBox_Archivierte()->click();
+
+    choose(frame, 1);
+    frame.ComboBox_Filter_Art_VO()->setCurrentIndex(2);
+    Q_EMIT frame.ComboBox_Filter_Art_VO()->activated(2);
+    EXPECT_EQ(Ids(list), QStringList{S("FR00000102")});
+    frame.ComboBox_Filter_Art_VO()->setCurrentIndex(1);
+    Q_EMIT frame.ComboBox_Filter_Art_VO()->activated(1);
+    EXPECT_EQ(Ids(list), (QStringList{S("RR00000101"), S("RR00000105"), S("RR00000108")}));
+    frame.ComboBox_Filter_Art_VO()->setCurrentIndex(0);
+    Q_EMIT frame.ComboBox_Filter_Art_VO()->activated(0);
+
+    const std::pair<const char*, QStringList> searches[] = {
+        {"O'Ne", {S("RR00000105")}},       {"Q\\R", {S("RR00000105")}}, {"%ller", {S("RR00000101"), S("RR00000108")}},
+        {"KN00000002", {S("FR00000102")}}, {"\\", {S("RR00000105")}},   {"xyz", {}},
+    };
+    for (const auto& [text, ids] : searches) {
+        frame.Edit_Suchen()->setText(QString::fromUtf8(text));
+        frame.Action_Search()->trigger();
+        EXPECT_EQ(Ids(list), ids) << text;
+    }
+}
+
+TEST_F(Verordnungen, RowActionsAndPrinting)
+{
+    TFRAME_Verordnungen frame;
+    frame.InitFrame()->trigger();
+    choose(frame, 1);
+    Dataset& list = frame.ADOQuery_Verordnungen();
+    ASSERT_TRUE(list.locate(S("Rezept_ID"), S("RR00000108")));
+    frame.Action_Kundenformular()->trigger();
+    frame.Action_Verordnung()->trigger();
+    frame.OpenKunde(Qt::ControlModifier);
+    EXPECT_EQ(window->calls,
+              (QStringList{S("ShowKunde KN00000001"), S("ShowKundeWithVerordnung KN00000001 1 RR00000108"),
+                           S("ShowKundeWithVerordnung KN00000001 1 RR00000108")}));
+    EXPECT_FALSE(frame.Action_Bemerkungen()->isEnabled()) << "no remarks dialog in the program";
+
+    choose(frame, 8, S("2015"));
+    window->calls.clear();
+    frame.Action_Verordnung()->trigger();
+    EXPECT_EQ(dialogs->texts().back(), S("Archivierte Verordnung kann nicht angezeigt werden!"));
+    EXPECT_TRUE(window->calls.isEmpty());
+
+    choose(frame, 1);
+    ASSERT_TRUE(frame.CanPrint());
+    EXPECT_FALSE(frame.ZorvDevDbGrid_Masterdata()->Columns().Items(0)->Visible()) << "no row numbers while printing";
+    ZorvDevReport* report = BuiltInReport(frame, S("Übersicht Verordnungen"));
+    ASSERT_NE(report, nullptr);
+    const QString page = report->Prepare().pageTexts(0).join(u'|');
+    EXPECT_TRUE(page.contains(S("O'Neil, Q\\R"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(S("kein Besuch")));
+    EXPECT_TRUE(page.contains(S("Verordnungen: 4")));
+    frame.ReportFinished();
+    EXPECT_TRUE(frame.ZorvDevDbGrid_Masterdata()->Columns().Items(0)->Visible());
+}
+
+TEST_F(VerordnungenArchiv, OnlyBillingAdministratorsArchiveAndArchivedRowsAreFinishedToday)
+{
+    TFRAME_Verordnungen frame;
+    frame.InitFrame()->trigger();
+    choose(frame, 17);
+    ASSERT_EQ(Ids(frame.ADOQuery_Verordnungen()), QStringList{S("RR00000105")});
+    for (auto [admin, billing] : {std::pair{false, true}, std::pair{true, false}}) {
+        window->user.IstAdmin = admin;
+        window->user.AendAbrechnungsmanagement = billing;
+        frame.Action_Archivieren()->trigger();
+        EXPECT_EQ(dialogs->texts().back(), S("Archivierung nur als Administrator mit Abrechnungsmanagement möglich!"));
+    }
+    window->user.IstAdmin = true;
+    window->user.AendAbrechnungsmanagement = true;
+    dialogs->answer(DlgButton::No);
+    frame.Action_Archivieren()->trigger();
+    EXPECT_EQ(dialogs->texts().back(), S("Verordnungen archivieren?"));
+    EXPECT_FALSE(frame.Archiving());
+
+    choose(frame, 4);
+    dialogs->answer(DlgButton::Yes);
+    frame.Action_Archivieren()->trigger();
+    EXPECT_TRUE(frame.Archiving()) << "the rows go in slices on the event loop";
+    EXPECT_FALSE(frame.Action_Archivieren()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&frame] { return !frame.Archiving(); }, 5000));
+    EXPECT_TRUE(frame.ADOQuery_Verordnungen().isEmpty()) << "reloaded";
+
+    choose(frame, 8);
+    EXPECT_EQ(Ids(frame.ADOQuery_Verordnungen()), (QStringList{S("FR00000110"), S("RR00000103")}));
+    EXPECT_EQ(db().scalar(S("SELECT FertigDatum FROM tab_rezepte WHERE Rezept_ID = 'RR00000103'")).toDate(),
+              QDate(2024, 6, 14));
+}
+
+TEST_F(RezepteStatistik, PeriodLocationsDoctorKindAndSearch)
+{
+    // Issued on the last day of the month, on its first day, a day before, a month later; at Nord
+    // and Süd; RR00000201 also at Nord with visits of its own.
+    const char* const rows[] = {
+        "INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, Arzt_ID, Anzahl) "
+        "VALUES ('RR00000201', 1, 'KN00000001', 1, '2024-06-30', 'MD00000001', 50), "
+        "('FR00000202', 1, 'KN00000002', 2, '2024-06-01', NULL, 24), "
+        "('RR00000203', 2, 'KN00000001', 1, '2024-06-15', 'MD00000002', 50), "
+        "('RR00000204', 3, 'KN00000001', 1, '2024-06-20', 'MD00000002', 50), "
+        "('RR00000201', 2, 'KN00000001', 1, '2024-07-01', 'MD00000001', 50), "
+        "('RR00000206', 1, 'KN00000001', 1, '2024-05-31', 'MD00000001', 50)",
+        "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+        "('BV00000301', 1, 'RR00000201', '2024-07-01 10:00:00', 2), ('BV00000302', 1, 'RR00000201', "
+        "'2024-07-02 10:00:00', 1), ('BV00000303', 2, 'RR00000201', '2024-07-03 10:00:00', 2), "
+        "('BV00000304', 2, 'RR00000201', '2024-07-04 10:00:00', 2)",
+        "DELETE FROM tab_rezepte WHERE Rezept_ID LIKE '__000001%'",
+    };
+    for (const char* row : rows)
+        db().execute(QString::fromUtf8(row));
+
+    TFRAME_Rezepte_Statistik frame;
+    frame.AfterConstruction();
+    EXPECT_EQ(frame.DateTimePicker_Von()->dateTime(), QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
+    EXPECT_EQ(frame.DateTimePicker_Bis()->dateTime(), QDateTime(QDate(2024, 6, 30), QTime(23, 59, 59)));
+    Dataset& list = frame.ADOQuery_Statistik();
+    EXPECT_EQ(Ids(list), (QStringList{S("FR00000202"), S("RR00000201")}));
+    EXPECT_EQ(Value(list, "RR00000201", "ATN"), S("1")) << "Nord's visits of the same id do not count";
+    EXPECT_EQ(Value(list, "FR00000202", "Arzt"), QString());
+    EXPECT_EQ(Value(list, "RR00000201", "Arzt"), S("Wagner"));
+    EXPECT_EQ(Value(list, "FR00000202", "Rezeptart"), S("Funktionstraining"));
+    EXPECT_EQ(Value(list, "RR00000201", "Standort"), S("Mitte"));
+
+    frame.CheckBox_AlleStandorte()->click();
+    EXPECT_EQ(Ids(list), (QStringList{S("FR00000202"), S("RR00000201"), S("RR00000203@2")}));
+    window->user.Supervisor = true;
+    frame.ExtRefresh()->trigger();
+    EXPECT_EQ(Ids(list).size(), 3) << "a supervisor only";
+    window->user.IstAdmin = true;
+    frame.ExtRefresh()->trigger();
+    EXPECT_EQ(Ids(list), (QStringList{S("FR00000202"), S("RR00000201"), S("RR00000203@2"), S("RR00000204@3")}));
+    frame.CheckBox_AlleStandorte()->click();
+
+    frame.CheckBox_OhneZeit()->click();
+    EXPECT_EQ(Ids(list), (QStringList{S("FR00000202"), S("RR00000201"), S("RR00000206")}));
+    frame.CheckBox_OhneZeit()->click();
+
+    // The doctors by name: Lorenz first, chosen at the start.
+    EXPECT_EQ(frame.ComboBox_Arzt()->currentText(), S("Lorenz, Petra"));
+    frame.CheckBox_AlleAerzte()->click();
+    EXPECT_TRUE(Ids(list).isEmpty());
+    frame.ComboBox_Arzt()->setCurrentIndex(1);
+    Q_EMIT frame.ComboBox_Arzt()->activated(1);
+    EXPECT_EQ(Ids(list), QStringList{S("RR00000201")});
+    frame.LoadDoctors();
+    EXPECT_EQ(frame.ComboBox_Arzt()->currentText(), S("Wagner, Klaus")) << "a reload keeps the doctor";
+    frame.CheckBox_AlleAerzte()->click();
+
+    EXPECT_EQ(frame.ComboBox_Rezeptart()->currentText(), S("Rehabilitationssport"));
+    frame.CheckBox_AlleRezeptarten()->click();
+    EXPECT_EQ(Ids(list), QStringList{S("RR00000201")});
+    frame.CheckBox_AlleRezeptarten()->click();
+
+    frame.Edit_Suchen()->setText(S(" Schm "));
+    frame.Action_Search()->trigger();
+    EXPECT_EQ(Ids(list), QStringList{S("FR00000202")});
+    frame.Edit_Suchen()->setText(S("'\\%"));
+    frame.Action_Search()->trigger();
+    EXPECT_TRUE(Ids(list).isEmpty());
+    frame.Edit_Suchen()->clear();
+    frame.Action_Search()->trigger();
+
+    // The report's sort functions, and the built-in report.
+    ASSERT_TRUE(frame.CanPrint());
+    QVariant answer;
+    frame.CallScriptFunction(S("SORT"), {S("Kunde DESC")}, answer);
+    EXPECT_EQ(answer, QVariant(true));
+    EXPECT_EQ(list.rowValue(0, list.fieldByName(S("Kunde"))).toString(), S("Schmidt, Peter"));
+    frame.CallScriptFunction(S("SORTREPORTBYFIELD"), {S("Kunde")}, answer);
+    EXPECT_EQ(answer, QVariant(true));
+    frame.CallScriptFunction(S("SORTREPORTBYFIELD"), {S("Unbekannt")}, answer);
+    EXPECT_EQ(answer, QVariant(false));
+    ZorvDevReport* report = BuiltInReport(frame, S("Rezeptestatistik"));
+    ASSERT_NE(report, nullptr);
+    const QString page = report->Prepare().pageTexts(0).join(u'|');
+    EXPECT_TRUE(page.contains(S("Verordnungen: 2"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(S("30.06.2024")));
+}
