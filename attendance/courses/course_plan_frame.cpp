@@ -9,6 +9,7 @@
 
 #include "attendance/courses/course_editor_dlg.h"
 #include "attendance/courses/course_grid.h"
+#include "attendance/courses/course_plan_reports.h"
 #include "attendance/courses/course_session.h"
 #include "attendance/courses/course_sql.h"
 #include "attendance/courses/participant_assignment_dlg.h"
@@ -20,6 +21,7 @@
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"
 #include "components/scheduler/scheduler_page.h"
+#include "customers/masterdata/common/builtin_reports.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
@@ -271,6 +273,8 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::AfterConstruction()
     TFRAME_DEFAULT_FORM_ZorvDevCtrl::AfterConstruction();
     m_ui->TabControl_Kursplan->setCurrentIndex(0);
     try {
+        for (const QString& resource : CoursePlanReportResources())
+            AddBuiltInReportResource(*this, resource);
         {
             ScopedCount syncing(m_syncing);
             loadLocations();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "data/core/money.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
 
@@ -35,6 +36,14 @@ public:
 private:
     ReportScript* m_script;
 };
+
+// Amounts of money reach expressions, formats and sums as numbers: the script knows no other kind.
+QVariant scriptValue(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return static_cast<double>(v.value<Money>().cents()) / 100.0;
+    return v;
+}
 
 const QRegularExpression& fieldPattern()
 {
@@ -229,7 +238,7 @@ QVariant ReportScript::evaluate(const QString& expression)
     const QRegularExpressionMatch m = fieldPattern().match(expression);
     if (m.hasMatch()) {
         if (ReportDataSource* s = source(m.captured(1)))
-            return s->value(row(s), s->fieldIndex(m.captured(2)));
+            return scriptValue(s->value(row(s), s->fieldIndex(m.captured(2))));
     }
     auto it = m_compiled.find(expression);
     if (it == m_compiled.end()) {
@@ -335,7 +344,7 @@ QVariant ReportScript::segmentValue(const Segment& s)
         break;
     }
     if (s.source)
-        return s.source->value(row(s.source), s.field);
+        return scriptValue(s.source->value(row(s.source), s.field));
     return evaluate(s.text);
 }
 
@@ -371,7 +380,7 @@ QVariant ReportScript::fieldValue(const QString& sourceName, const QString& fiel
     ReportDataSource* s = source(sourceName);
     if (!s)
         return {};
-    return s->value(row(s), s->fieldIndex(field));
+    return scriptValue(s->value(row(s), s->fieldIndex(field)));
 }
 
 QVariant ReportScript::callFunction(const QString& name, const QVariantList& args)

@@ -292,17 +292,20 @@ TEST_F(CoursePlan, TheBuiltInReportsReadTheDatesAndTheParticipants)
     plan->SetPeriod(smWorkWeek);
     ASSERT_TRUE(plan->ADOQuery_Kurstermine().locate(S("Serien_ID;SeriePos"), {S("TM00000001"), 23}));
     ASSERT_TRUE(plan->CanPrint());
-    const std::vector<CoursePlanReport> reports = CoursePlanReports();
-    ASSERT_EQ(reports.size(), 2u);
+    // The plan lists both in its report list and prints them over its own datasets.
+    const char* names[] = {"Kursplan", "Teilnehmerliste"};
     QStringList texts[2];
-    for (size_t i = 0; i < reports.size(); ++i) {
-        SCOPED_TRACE(reports[i].name.toStdString());
-        ZorvDevReport report;
-        QString why;
-        ASSERT_TRUE(report.LoadDefinition(reports[i].definition, &why)) << why.toStdString();
-        report.AddDataSet(S("Kurstermine"), &plan->ADOQuery_Kurstermine());
-        report.AddDataSet(S("Teilnehmer"), &plan->ADOQuery_Teilnehmer());
-        const PreparedReport prepared = report.Prepare();
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        ZorvDevReport* report = nullptr;
+        for (ZorvDevReport* r : plan->Reports().Reports()) {
+            if (r && r->ReportName == QLatin1String(names[i]))
+                report = r;
+        }
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(plan->GetReportParams(*report));
+        const PreparedReport prepared = report->Prepare();
+        plan->ReportFinished();
         ASSERT_GE(prepared.pageCount(), 1);
         texts[i] = prepared.pageTexts(0);
     }

@@ -30,18 +30,30 @@ TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
     const SqlRows stored =
         db().select(S("SELECT Report_ID, Reportname, FrameClassname, Standort_ID FROM systab_reports "
                       "ORDER BY Report_ID"));
-    ASSERT_GE(stored.rows.size(), 9u);
+    ASSERT_GE(stored.rows.size(), 18u);
     // A line each report must print from the demo data at location 1.
     const QHash<QString, QString> printed{
         {S("Mitarbeiterliste"), S("Schulz, Markus")},
         {S("Standortliste"), S("Friedrichstraße 120")},
         {S("Kursbelegung"), S("jeden 2. Donnerstag - Herzsport Belastungsgruppe")},
+        {S("Offene Aufgaben"), S("Rückruf wegen Kurswechsel.")},
+        {S("Dokumentenliste"), S("Vertrag VG00000001")},
+        {S("Kundenetiketten"), S("Fischer, Lena")},
+        {S("Krankenkassen mit Ansprechpartnern"), S("Lehmann, Katrin")},
+        {S("Leistungsvorlagen"), S("Gerätegestützte Krankengymnastik (KG-Gerät)")},
+        {S("Abrechnungskategorien"),
+         S("gültig ab 01.01.2025, Tarifkennzeichen 16071, Nachfolger von AOK Nordost Physiotherapie 2024")},
+        {S("Heilmittel-Preisliste"), S("55,09 €")},
+        {S("Vergütungen Rehasport und Funktionstraining"), S("12,12 €")},
+        {S("Kursbesuche je Termin"), S("jeden Montag - Diabetes-Sport Gruppe 1")},
     };
     CapturedOutput output;
     PresetDialogs dialogs;
     for (size_t i = 0; i < stored.rows.size(); ++i) {
-        // The user list's report reads the list itself; the user list's own test runs it.
-        if (stored.value(i, S("FrameClassname")).toString() == S("TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users"))
+        // These reports read the frame's own datasets; the frames' own tests run them.
+        static const QStringList ownData{S("TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users"),
+                                         S("TFRAME_DEFAULT_MITARBEITER_FORM"), S("TFRAME_Standort_ZorvDevCtrl")};
+        if (ownData.contains(stored.value(i, S("FrameClassname")).toString()))
             continue;
         StubReportFrame frame(stored.value(i, S("FrameClassname")).toString(), 1);
         ASSERT_TRUE(frame.Reports().CanPrint());

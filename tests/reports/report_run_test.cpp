@@ -117,6 +117,32 @@ TEST_F(ReportRun, ScriptFunctionsGoToTheFrameByUpperCaseName)
     }
 }
 
+TEST_F(ReportRun, AmountsOfMoneyPrintAndAddUpAsNumbers)
+{
+    truncate({S("tab_hmk_abrechnungskatalog")});
+    db().execute(S("INSERT INTO tab_hmk_abrechnungskatalog (Abrechnungskategorie_ID, Positionsnummer, Einzelpreis, "
+                   "Einzelzuzahlung) VALUES ('AK00000001', 1, 1234.50, 0.10), ('AK00000001', 2, 55.09, 0.20)"));
+    storeReport(
+        S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Preise"),
+        S("<MovantaReport version=\"1\" name=\"Preise\"><script><![CDATA[SelectData(\"SELECT Einzelpreis, "
+          "Einzelzuzahlung FROM tab_hmk_abrechnungskatalog ORDER BY Positionsnummer\")]]></script><page name=\"S\">"
+          "<band type=\"MasterData\" name=\"M\" dataset=\"Statistik\" height=\"20\">"
+          "<text name=\"Memo_Preis\" left=\"0\" top=\"0\" width=\"200\" height=\"20\" format=\"currency\">"
+          "[Statistik.Einzelpreis]</text><text name=\"Memo_Mit\" left=\"200\" top=\"0\" width=\"200\" "
+          "height=\"20\">[FormatCurrency(Statistik.Einzelpreis + Statistik.Einzelzuzahlung)]|"
+          "[Statistik.Einzelzuzahlung]</text></band><band type=\"ReportSummary\" name=\"R\" height=\"20\">"
+          "<text name=\"Memo_Summe\" left=\"0\" top=\"0\" width=\"400\" height=\"20\" format=\"currency\">"
+          "[SUM(Statistik.Einzelpreis)]|[SUM(Statistik.Einzelzuzahlung)]</text></band></page></MovantaReport>"));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ZorvDevReport* report = AddFrameReport(&frame, S("Preise"), S(""), 1, S("0"), S("RP00000001"));
+    CapturedOutput output;
+    ASSERT_TRUE(report->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0).join(u'\n'),
+              S("1.234,50 €\n1.234,60 €|0,1\n55,09 €\n55,29 €|0,2\n1.289,59 €|0,30 €"));
+}
+
 TEST_F(ReportRun, RefusedStatementsShowTheMessageAndTheReportGoesOn)
 {
     StubReportFrame frame;

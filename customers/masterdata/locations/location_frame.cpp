@@ -177,6 +177,19 @@ void TFRAME_Standort_ZorvDevCtrl::ExtSaveExecute()
     ToolButtonSaveClick();
 }
 
+bool TFRAME_Standort_ZorvDevCtrl::CanPrint()
+{
+    if (!TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::CanPrint())
+        return false;
+    if (IsEditing(m_standort)) {
+        ShowInfo(QStringLiteral("Daten müssen vor dem Drucken gespeichert werden"));
+        return false;
+    }
+    AddReportDataSet(QStringLiteral("Standort"), &m_standort);
+    AddReportDataSet(QStringLiteral("Benutzer"), &m_user);
+    return true;
+}
+
 bool TFRAME_Standort_ZorvDevCtrl::CanCloseFrame()
 {
     if (!IsEditing(m_standort))

@@ -32,6 +32,8 @@ public:
     void ToolButtonUndoClick();
 
     bool CanCloseFrame() override;
+    // Reports read the location as "Standort" and its users as "Benutzer"; not while edited.
+    bool CanPrint() override;
 
     TZorvDevADODataSet& ADOQuery_Standort() { return m_standort; }
     TZorvDevADODataSet& ADOQuery_User() { return m_user; }

@@ -246,6 +246,19 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ExtRefreshExecute()
     PageControl_DetaildatenChange();
 }
 
+bool TFRAME_DEFAULT_MITARBEITER_FORM::CanPrint()
+{
+    if (!TFRAME_DEFAULT_FORM::CanPrint())
+        return false;
+    if (IsEditing(m_mitarbeiter) && IsRecordModified(&m_mitarbeiter)) {
+        ShowInfo(QStringLiteral("Daten müssen vor dem Drucken gespeichert werden"));
+        return false;
+    }
+    AddReportDataSet(QStringLiteral("Mitarbeiter"), &m_mitarbeiter);
+    AddReportDataSet(QStringLiteral("Kontakte"), &m_kontakte);
+    return true;
+}
+
 bool TFRAME_DEFAULT_MITARBEITER_FORM::CanCloseFrame()
 {
     if (!IsEditing(m_mitarbeiter) || !IsRecordModified(&m_mitarbeiter))

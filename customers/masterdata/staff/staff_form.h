@@ -27,6 +27,8 @@ public:
     TZorvDevADODataSet& ADOQuery_Kontakte() { return m_kontakte; }
 
     bool CanCloseFrame() override;
+    // Reports read the member as "Mitarbeiter" and the contacts as "Kontakte"; not while edited.
+    bool CanPrint() override;
 
 protected:
     // The inherited InitFrame, then the page "Kontaktdaten" with its contacts.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../report_lookup.h"
 #include "customers/masterdata/locations/location_frame.h"
 #include "customers/masterdata/locations/location_rules.h"
 #include "masterdata_test_support.h"
@@ -127,6 +128,24 @@ TEST_F(LocationFrameTest, AFailingSaveShowsTheErrorAndKeepsTheInput)
     EXPECT_TRUE(frame->ToolButtonSaveClick());
     EXPECT_EQ(db().scalar(S("SELECT Bezeichnung FROM tab_standorte WHERE Standort_ID = 2")).toString(),
               S("Movanta Nordost"));
+}
+
+TEST_F(LocationFrameTest, TheLocationSheetPrintsTheNamesAndTheUsers)
+{
+    TFRAME_Standort_ZorvDevCtrl* frame = open(2);
+    ASSERT_TRUE(frame);
+    type(frame, "DBEdit_BezeichnungKurz", "Nord-Ost");
+    PresetDialogs dialogs;
+    EXPECT_FALSE(frame->CanPrint()) << "unsaved changes are not printed";
+    EXPECT_TRUE(dialogs.wasShown(S("Daten müssen vor dem Drucken gespeichert werden")));
+    frame->ToolButtonUndoClick();
+
+    ASSERT_TRUE(frame->CanPrint());
+    const QStringList page = PrintStoredReport(*frame, S("Standortblatt"), S("RP00000915"));
+    for (const char* text : {"2 - Movanta Nord", "Nord", "Movanta Reha- und Gesundheitssport, Standort Nord",
+                             "Administrator, System", "Supervisor (alle Standorte)", "Becker, Thomas", "ab 01.01.2020"})
+        EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.join(u'|').toStdString();
+    EXPECT_FALSE(page.contains(S("Krüger, Sabine"))) << "she works at location 1 only";
 }
 
 TEST_F(LocationFrameTest, TheUsersOfTheLocationWithTheSupervisors)

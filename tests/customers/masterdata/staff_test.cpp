@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../report_lookup.h"
 #include "customers/masterdata/staff/staff_form.h"
 #include "data/session/record_locks.h"
 #include "masterdata_test_support.h"
@@ -72,6 +73,26 @@ TEST_F(StaffFormTest, AMemberOpensWithPlaceAndContacts)
     PresetDialogs dialogs;
     frame->findChild<QPushButton*>(S("Button_Passbild_laden"))->click();
     EXPECT_TRUE(dialogs.wasShown(S("Noch nicht verfügbar!")));
+}
+
+TEST_F(StaffFormTest, TheDataSheetPrintsTheMemberWithPlaceAndContacts)
+{
+    TFRAME_DEFAULT_MITARBEITER_FORM* frame = openMember(S("MA00000001"));
+    ASSERT_TRUE(frame);
+    frame->ADOQuery_Mitarbeiter().edit();
+    frame->ADOQuery_Mitarbeiter().fieldByName(S("Position")).setValue(S("Kursleiterin"));
+    PresetDialogs dialogs;
+    EXPECT_FALSE(frame->CanPrint()) << "unsaved changes are not printed";
+    EXPECT_TRUE(dialogs.wasShown(S("Daten müssen vor dem Drucken gespeichert werden")));
+    frame->ADOQuery_Mitarbeiter().cancel();
+
+    ASSERT_TRUE(frame->CanPrint());
+    const QString page = PrintStoredReport(*frame, S("Mitarbeiterdatenblatt"), S("RP00000914")).join(u'|');
+    for (const char* text :
+         {"Hoffmann, Julia", "Übungsleiterin", "12.09.1984", "leitet Kurse", "Bernauer Straße 40", "10437 Berlin",
+          "E-Mail / Internet", "j.hoffmann@example.org", "0171 2345678", "dienstlich"})
+        EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(S("Vogel"))) << "only the card's member";
 }
 
 TEST_F(StaffFormTest, AnUnchangedMemberIsNotWritten)
