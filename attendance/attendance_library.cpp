@@ -1,5 +1,7 @@
 #include "attendance/attendance_library.h"
 
+#include "attendance/checkin/checkin_services.h"
+#include "attendance/checkin/message_list_frame.h"
 #include "attendance/common/attendance_session.h"
 #include "attendance/courses/course_screens.h"
 #include "attendance/courses/course_session.h"
@@ -36,4 +38,8 @@ void RegisterAttendanceLibrary()
     };
     RegisterFrameClass<TFRAME_TAGESLISTE>();
     RegisterFrameClass<TFRAME_Kursstatistik>();
+
+    // ---- check-in: the engine, the message list and the participant signature dialog
+    RegisterFrameClass<TFRAME_AuswahlCheckIN>();
+    SetAttendanceServices(&AttendanceServicesOfLibrary());
 }

@@ -32,17 +32,7 @@ std::unique_ptr<Desk> setUp()
     const QString database = LargeProvider::Ensure();
     auto desk = std::make_unique<Desk>();
     desk->window = std::make_unique<AttendanceTestWindow>();
-    desk->window->dm.connectTo(TestServerParams(database));
-    const QString now =
-        QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1 19:45:00')").arg(LargeProvider::Day().toString(Qt::ISODate));
-    desk->window->dm.connection().execute(now);
-    (void)desk->window->helper->ServerNow(true);
-    desk->window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
-    desk->window->signaturesOn = true;
-    SetMainWindow(desk->window.get());
-    desk->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-    if (!desk->lookup->LoadAnreden() || !desk->lookup->LoadOrte())
-        throw DataError(QStringLiteral("Nachschlagelisten fehlen"));
+    desk->lookup = OpenBenchDesk(*desk->window, database, QDateTime(LargeProvider::Day(), QTime(19, 45)));
     desk->workstation = std::make_unique<DbConnection>(QStringLiteral("bench_daylist_desk"));
     desk->workstation->open(TestServerParams(database));
     // Visits of earlier runs of the check-in benchmark go again.

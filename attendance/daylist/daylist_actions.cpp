@@ -108,6 +108,38 @@ void TFRAME_TAGESLISTE::SetCheckOutTime(const QDateTime& time)
     postRow();
 }
 
+int TFRAME_TAGESLISTE::CheckOutCustomer(const QString& kundenId, const QDateTime& time)
+{
+    if (!m_rows->active() || m_rows->isEmpty())
+        return 0;
+    closeChooser();
+    if (m_rows->state() != DatasetState::Browse)
+        m_rows->cancel();
+    // A customer who came back has a row already checked out: only the open rows end.
+    const Bookmark current = m_rows->bookmark();
+    const Field& kunde = m_rows->fieldByName(QStringLiteral("Kunden_ID"));
+    const Field& ende = m_rows->fieldByName(QStringLiteral("Ende"));
+    int ended = 0;
+    {
+        ScopedCount quiet(m_suppressDetails);
+        for (int row = 0; row < m_rows->recordCount(); ++row) {
+            if (m_rows->rowValue(row, kunde).toString() != kundenId || DayListCheckedOut(m_rows->rowValue(row, ende)))
+                continue;
+            m_rows->setRecNo(row + 1);
+            m_rows->edit();
+            m_rows->fieldByName(QStringLiteral("Ende"))
+                .setValue(QTime(time.time().hour(), time.time().minute(), time.time().second()));
+            // A failed write reads the list again: its rows are no longer these.
+            if (!postRow())
+                return ended;
+            ++ended;
+        }
+        if (m_rows->bookmarkValid(current))
+            m_rows->gotoBookmark(current);
+    }
+    return ended;
+}
+
 // ---------------------------------------------------------------- room and locker
 
 bool TFRAME_TAGESLISTE::UpdateEditOptions(bool rowChange)

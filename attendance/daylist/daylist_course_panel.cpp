@@ -45,7 +45,7 @@ QString fieldText(const Dataset& d, int row, const char* name)
 
 DayListCoursePanel::DayListCoursePanel(TFRAME_TAGESLISTE& frame)
     : QWidget(nullptr), m_frame(frame), m_rows(new Dataset(this)), m_grid(new TZorvDevDbGrid(this)),
-      m_snap(new TZorvDevSnapLine(this))
+      m_snap(new TZorvDevSnapLine(this)), m_dayListViewport(frame.ZorvDevDbGrid_Tagesliste()->viewport())
 {
     setObjectName(QStringLiteral("Panel_Kurstermine"));
     TZorvDevDbGrid* dayList = frame.ZorvDevDbGrid_Tagesliste();
@@ -241,9 +241,9 @@ void DayListCoursePanel::startDrag()
 
 bool DayListCoursePanel::dayListEvent(QEvent* event)
 {
-    QWidget* viewport = m_frame.ZorvDevDbGrid_Tagesliste()->viewport();
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        QWidget* viewport = m_frame.ZorvDevDbGrid_Tagesliste()->viewport();
         const QPoint gridPos = viewport->mapTo(m_frame.ZorvDevDbGrid_Tagesliste(), mouse->position().toPoint());
         m_pressed = mouse->button() == Qt::LeftButton && DragAllowed(gridPos);
         m_pressAt = mouse->position().toPoint();
@@ -370,7 +370,7 @@ void DayListCoursePanel::returnToVisits(const QString& vids)
 
 bool DayListCoursePanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_frame.ZorvDevDbGrid_Tagesliste()->viewport()) {
+    if (watched == m_dayListViewport) {
         if (dayListEvent(event))
             return true;
     } else if (watched == m_grid->viewport()) {

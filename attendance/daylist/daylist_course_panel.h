@@ -60,6 +60,8 @@ private:
     Dataset* m_rows;
     TZorvDevDbGrid* m_grid;
     TZorvDevSnapLine* m_snap;
+    // Compared only: the frame's form is gone while its widgets still send their last events.
+    const QObject* m_dayListViewport;
     QString m_selected;
     QPoint m_pressAt;
     bool m_pressed = false;

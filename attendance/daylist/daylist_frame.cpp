@@ -474,11 +474,14 @@ void TFRAME_TAGESLISTE::RequestRefresh(bool full)
         return;
     if (m_editing || searchActive() || m_loading) {
         m_refreshPending = true;
+        m_fullRefreshPending = m_fullRefreshPending || full;
         if (m_loading)
             runPendingLater();
         return;
     }
+    full = full || m_fullRefreshPending;
     m_refreshPending = false;
+    m_fullRefreshPending = false;
     LoadDayList(full);
 }
 
@@ -546,9 +549,15 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
 void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
 {
     ScopedValue appending(m_appending, true);
+    // A check-in brings one row, which its post puts in place; more rows are sorted once at the end.
     const QString sort = QStringLiteral("Beginn;Kunde");
-    m_rows->setIndexFieldNames(QString());
-    const ScopeGuard restoreSort([this, sort] { m_rows->setIndexFieldNames(sort); });
+    const bool sortOnce = query.recordCount() > 1;
+    if (sortOnce)
+        m_rows->setIndexFieldNames(QString());
+    const ScopeGuard restoreSort([this, sort, sortOnce] {
+        if (sortOnce)
+            m_rows->setIndexFieldNames(sort);
+    });
     for (query.first(); !query.eof(); query.next()) {
         m_rows->append();
         for (Field* field : m_rows->fields()) {

@@ -57,6 +57,9 @@ public:
     // Sets the check-out time of the current row and writes it at once (the engine locates the
     // customer's row first).
     void SetCheckOutTime(const QDateTime& time);
+    // Checks the customer out of every shown row that is not checked out yet (pending edits are
+    // dropped first) and returns to the row that was current; answers how many rows it ended.
+    int CheckOutCustomer(const QString& kundenId, const QDateTime& time);
 
     // ---- loading
     // The row statement for a full load or for the visits not shown yet.
@@ -204,6 +207,7 @@ private:
     bool m_loaded = false;
     bool m_editing = false;
     bool m_refreshPending = false;
+    bool m_fullRefreshPending = false;
     bool m_pendingQueued = false;
     bool m_appending = false;
     bool m_printing = false;

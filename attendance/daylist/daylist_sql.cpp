@@ -40,8 +40,10 @@ QString visitCondition(const DayListSqlParams& p)
     QString w = QStringLiteral("WHERE v.StandortID=") + number(p.standort) + QStringLiteral(" AND v.Datum BETWEEN ") +
                 sqlfDateRange(p.day, p.day) + QStringLiteral(" AND v.Leistung&126");
     if (p.incremental) {
+        // On the bare column the optimizer would weigh a range per shown id (milliseconds for a
+        // full day); on an expression it only looks the ids up.
         if (const std::optional<QString> shown = SqlVisitIdList(p.shownVisits))
-            w += QStringLiteral(" AND v.Verlauf_ID NOT IN(") + *shown + QLatin1Char(')');
+            w += QStringLiteral(" AND CONCAT(v.Verlauf_ID) NOT IN(") + *shown + QLatin1Char(')');
     }
     return w;
 }

@@ -134,6 +134,8 @@ void TSignatureHost::ShowFormSignature(const QString& rkvId, int standortId, con
     m_request.Standort_ID = standortId;
     m_request.CheckInZeit = checkInZeit;
     m_request.Kundenname = kundenname;
+    // The dialog names the reason of the signature.
+    m_request.Leistungsart = leistungsartOf(rkvId);
     if (!StartSignaturePad(TZorvDevSigPadGUI::spsRehaFktSimple))
         return;
     std::unique_ptr<SignatureCaptureDialog> dialog = services->CreateSignatureCaptureDialog(nullptr);

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include "attendance/common/attendance_session.h"
+#include "data/core/db_error.h"
+#include "data/session/global_lookup.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/frame_default.h"
 #include "support/server_clock.h"
@@ -29,7 +31,7 @@ AttendanceTestWindow::~AttendanceTestWindow() = default;
 
 void AttendanceTest::SetUp()
 {
-    window = std::make_unique<AttendanceTestWindow>();
+    window = makeWindow();
     window->dm.connectTo(TestServerParams(databaseName()));
     window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
     SetMainWindow(window.get());
@@ -114,6 +116,16 @@ void StoreAttendanceBasics(DbConnection& db)
         "(2, 'KN00000001', 'Maria', 'Weber', '', NULL, 1, 2)"));
 }
 
+QStringList AttendanceBasicsTables()
+{
+    return {QStringLiteral("tab_kunden"),
+            QStringLiteral("tab_standorte"),
+            QStringLiteral("systab_benutzer"),
+            QStringLiteral("systab_benutzergruppen"),
+            QStringLiteral("systab_benutzer_standorte"),
+            QStringLiteral("tab_orte")};
+}
+
 bool DocsPicture(QWidget& widget, const QString& name, const QSize& size)
 {
     widget.show();
@@ -126,4 +138,20 @@ bool DocsPicture(QWidget& widget, const QString& name, const QSize& size)
     if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
         return image.save(QDir(SourceDir()).filePath(QStringLiteral("docs/") + name + QStringLiteral(".png")));
     return true;
+}
+
+std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(AttendanceTestWindow& window, const QString& database,
+                                                const QDateTime& now)
+{
+    window.dm.connectTo(TestServerParams(database));
+    window.dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')")
+                                       .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    (void)window.helper->ServerNow(true);
+    window.standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    window.signaturesOn = true;
+    SetMainWindow(&window);
+    auto lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+    if (!lookup->LoadAnreden() || !lookup->LoadOrte())
+        throw DataError(QStringLiteral("Nachschlagelisten fehlen"));
+    return lookup;
 }

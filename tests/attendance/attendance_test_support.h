@@ -18,6 +18,7 @@
 
 class QSize;
 class QWidget;
+class TDM_GlobalLookup;
 class TFRAME_DEFAULT;
 
 // What the attendance screens ask of the main window, without one: the user, the opened
@@ -57,6 +58,8 @@ protected:
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
     QString text(const QString& sql) { return db().scalar(sql).toString(); }
     void grantDelete(bool admin, bool visits, bool remarks);
+    // The main window the suite runs with (suites that need more derive their own).
+    virtual std::unique_ptr<AttendanceTestWindow> makeWindow() { return std::make_unique<AttendanceTestWindow>(); }
     // The demo provider as made on the day (its rows that depend on today follow it), with the
     // named parts of db/demo-daily.d/.
     static void loadDemoOn(const QDate& day, const QStringList& dailyParts);
@@ -66,8 +69,9 @@ protected:
 };
 
 // Locations, users and groups, customers (one female, one male, one company), a place and the
-// contract model every attendance test may use.
+// contract model every attendance test may use; the tables they are written to.
 void StoreAttendanceBasics(DbConnection& db);
+QStringList AttendanceBasicsTables();
 
 // Runs the frame's report of that name into a PDF and answers its text (pdftotext -layout); empty
 // when the frame has no such report or its parameters refuse.
@@ -76,3 +80,9 @@ QString PrintedText(TFRAME_DEFAULT& frame, const QString& reportName);
 // Draws the widget at the size offscreen; with MOVANTA_WRITE_SCREENSHOTS=1 keeps the picture as
 // docs/<name>.png. Answers whether it drew anything (and could keep it).
 bool DocsPicture(QWidget& widget, const QString& name, const QSize& size);
+
+// The desk of a benchmark: the window on the database at Mitte, the server clock standing at `now`,
+// digital signatures on, the main window set; answers the lookups the screens read (DataError
+// when they cannot be read).
+std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(AttendanceTestWindow& window, const QString& database,
+                                                const QDateTime& now);

@@ -1,0 +1,92 @@
+// Writing a check-in: the visits of one entry with their course series.
+#include <QTime>
+
+#include <optional>
+
+#include "attendance/checkin/checkin_model.h"
+#include "attendance/common/attendance_session.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/domain/visit_writers.h"
+#include "shell/mainwindow/main_window_services.h"
+
+namespace {
+
+struct Visit {
+    QString rkvId;
+    int leistung = 0;
+    QString serienId;
+    QDateTime time;
+};
+
+// One visit; false (after a line for the front desk) for no record or no service.
+bool insertVisit(const TKunde& kunde, const Visit& visit)
+{
+    if (visit.rkvId.isEmpty() || visit.leistung == 0) {
+        if (MainWindowServices* window = MainWindow())
+            window->AddInfoPanelAlert(kunde.DisplayName,
+                                      QStringLiteral("Beim Speichern des BVs trat ein Fehler auf!\n\r") +
+                                          kunde.DisplayName);
+        return false;
+    }
+    try {
+        return DbInsertVisit(visit.rkvId, kunde.Location(), visit.leistung, visit.time, visit.serienId, QString());
+    } catch (const DataError& e) {
+        throw DataError(QStringLiteral("InsBV Fehler:\r\n") + e.message());
+    }
+}
+
+} // namespace
+
+QString TKunde::FindCourseSeries(TRezept& entry, const QString& rkvId)
+{
+    const bool onlyCourseToday = CoursesToday() == 1;
+    for (const auto& course : Courses) {
+        if (!course->IsToday || course->RKV_ID != rkvId || !(course->Selected || onlyCourseToday))
+            continue;
+        // Without signatures the visit counts from the course's start; a signature keeps the real time.
+        if (!AttendanceSession::SignaturesOn())
+            entry.VisitTime = QDateTime(entry.VisitTime.date(), course->StartTime);
+        return course->Serien_ID;
+    }
+    return {};
+}
+
+bool TKunde::CheckIn(TRezept* entry)
+{
+    if (!entry)
+        return false;
+    std::vector<Visit> visits;
+    if (entry->HasMergedServices) {
+        const QString prescriptionSeries = FindCourseSeries(*entry, entry->Verordnung_ID);
+        // Both visits of the arrival carry the time the prescription's course gave.
+        const QDateTime time = entry->VisitTime;
+        if (const int bits = entry->SelectedBits(true))
+            visits.push_back({entry->Verordnung_ID, bits, prescriptionSeries, time});
+        if (const int bits = entry->SelectedBits(false))
+            visits.push_back({entry->Rezept_ID, bits, FindCourseSeries(*entry, entry->Rezept_ID), time});
+        if (visits.empty())
+            return true;
+    } else {
+        visits.push_back(
+            {entry->Rezept_ID, entry->SelectedBits(), FindCourseSeries(*entry, entry->Rezept_ID), entry->VisitTime});
+    }
+
+    // The prescription's and the contract's visit of one arrival are written together or not at all.
+    std::optional<Transaction> together;
+    if (visits.size() > 1)
+        together.emplace(DbConnection::mainOrThrow());
+    for (const Visit& visit : visits) {
+        if (!insertVisit(*this, visit))
+            return false;
+    }
+    if (together)
+        together->commit();
+
+    CheckedIn = true;
+    if (MainWindowServices* window = MainWindow()) {
+        for (const Visit& visit : visits)
+            window->SetVisitSignatureRequest(visit.rkvId, Location(), 0, visit.time, DisplayName);
+    }
+    return true;
+}

@@ -1,0 +1,324 @@
+// The check-in as the program wires it, on the demo provider: the main window's card events with
+// the simulated terminal, and the participant signature dialog on the scripted pad.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <ctapi_sim_path.h>
+#include <gtest/gtest.h>
+
+#include "attendance/attendance_library.h"
+#include "attendance/checkin/message_list_frame.h"
+#include "attendance/checkin/signature_capture_dlg.h"
+#include "attendance/daylist/daylist_frame.h"
+#include "components/cardreader/card_reader.h"
+#include "components/cards/card_test_support.h"
+#include "components/dropinfos/drop_info_item.h"
+#include "components/dropinfos/drop_infos_control.h"
+#include "components/dropinfos/info_panel_msg.h"
+#include "components/gridcollection/grid_collection.h"
+#include "components/signature/scripted_signature_pad.h"
+#include "components/signature/signature_control.h"
+#include "components/signature/signature_request.h"
+#include "components/signature/signature_view.h"
+#include "components/signature/zorv_dev_signature.h"
+#include "data/core/registry.h"
+#include "data/session/helper_class.h"
+#include "data/session/login_check.h"
+#include "data/session/main_data_module.h"
+#include "data/session/standorte.h"
+#include "shell/devices/card_readers.h"
+#include "shell/devices/check_in_engine.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/infopanel/info_panel.h"
+#include "shell/login/login_dialog.h"
+#include "shell/mainwindow/main_window.h"
+#include "support/demo_database.h"
+#include "support/login_test_support.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+#include "support/server_clock.h"
+#include "support/test_environment.h"
+#include "support/text.h"
+
+namespace {
+
+const QString kEject = S("20150100");
+constexpr quint16 kTerminal = 51;
+
+// The main window after the demo administrator logged in at Mitte, with the attendance library.
+class CheckInDesk : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        RegisterAttendanceLibrary();
+        ClearWorkstationSettings();
+        DeleteRegKey(S("CTAPI"));
+        dm = std::make_unique<TDM>(nullptr, true);
+        dm->connectTo(TestServerParams(databaseName()));
+        {
+            TestLoginServices services;
+            TFORM_LOGIN login(&services);
+            ASSERT_TRUE(dm->LoadTableList(&login));
+        }
+        window = std::make_unique<TFORM_HF>();
+        window->SetSwitchPauses(false);
+        SetMainWindow(window.get());
+        SetLoginServices(window.get());
+        ASSERT_EQ(CheckUserLogin(S("admin"), TestPassword(), 1, window->currentUser()), LoginOk);
+        QPushButton button;
+        button.setObjectName(S("BitBtn_Login"));
+        window->enableMainWindow();
+        window->SetLoginUserID(&button, window->currentUser().Benutzer_ID);
+        window->helper().setCurrentUser(window->currentUser().Benutzer_ID);
+        window->standorte().OpenStandort(1, S("Mitte"), true);
+        window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
+        // The demo's check-in admits a course's participants from 20 minutes before its start.
+        const QDateTime morning(QDate::currentDate(), QTime(9, 30));
+        SetServerClock(db(), morning);
+        SetServerClock(dm->connection(), morning);
+        (void)window->helper().ServerNow(true);
+        window->ZorvDevSignature()->SetPadFactory([this](TZorvDevSigPadType type) {
+            auto created = std::make_unique<ScriptedSignaturePad>(type);
+            pad = created.get();
+            return created;
+        });
+        dialogs = std::make_unique<PresetDialogs>();
+        sim().reset();
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetMainWindow(nullptr);
+        SetLoginServices(nullptr);
+        dm.reset();
+        DeleteRegKey(S("CTAPI"));
+        DbConnection::setMain(&db());
+        // Today's visits go with their rows: the next suite's visits take the same numbers.
+        for (const char* table : {"tab_besuchsverlauf_details", "tab_tagesliste", "tab_besuchsverlauf_dsig"})
+            db().execute(S("DELETE FROM %1 WHERE Verlauf_ID IN (SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE "
+                           "Datum >= CURDATE())")
+                             .arg(S(table)));
+        db().execute(S("DELETE FROM tab_besuchsverlauf WHERE Datum >= CURDATE()"));
+        SetServerClock(db(), QDateTime());
+    }
+
+    static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
+    static int ejects() { return sim().log(kTerminal).join(u' ').count(kEject); }
+    // The member-card reader on the simulated terminal, polling.
+    void startReader()
+    {
+        const QString path = S("CTAPI\\KUNDEN");
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_active"), S("1")));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_dllname"), SimulatedTerminal::libraryPath()));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_portnr"), S("0")));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_terminalnr"), QString::number(kTerminal)));
+        ASSERT_TRUE(WriteRegKey(path, S("ctapi_pollmode"), S("3")));
+        window->showMainWindow();
+        ASSERT_TRUE(window->CardReaders()->MemberReaderPolling());
+    }
+    // The info panel's notices as "caption: lines".
+    QStringList notices() const
+    {
+        QCoreApplication::sendPostedEvents();
+        QStringList texts;
+        TFORM_INFOPANEL* panel = window->GetInfoPanel();
+        for (int i = 0; panel && i < panel->ScrollBox_Info()->ItemCount(); ++i) {
+            const TInfoPanelMsg* message = panel->ScrollBox_Info()->Item(i)->InfoPanelMsg();
+            texts << message->Caption() + S(": ") + message->LineTexts().join(u' ');
+        }
+        return texts;
+    }
+    QStringList visitsToday()
+    {
+        QStringList result;
+        const SqlRows rows = db().select(
+            S("SELECT v.RKV_ID, v.Leistung, IFNULL(d.Serien_ID, '') FROM tab_besuchsverlauf v LEFT JOIN "
+              "tab_besuchsverlauf_details d ON d.Verlauf_ID = v.Verlauf_ID AND d.Standort_ID = v.StandortID "
+              "WHERE v.StandortID = 1 AND v.Datum >= CURDATE() ORDER BY v.Verlauf_ID"));
+        for (const QVariantList& row : rows.rows)
+            result << S("%1|%2|%3").arg(row[0].toString(), row[1].toString(), row[2].toString());
+        return result;
+    }
+    // Draws the widget at the size; with MOVANTA_WRITE_SCREENSHOTS=1 keeps it as docs/<name>.png.
+    static void keep(QWidget& widget, const char* name, const QSize& size)
+    {
+        widget.resize(size);
+        const QImage image = widget.grab().toImage();
+        ASSERT_EQ(image.size(), size) << name;
+        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
+            EXPECT_TRUE(image.save(QDir(SourceDir()).filePath(S("docs/%1.png").arg(S(name))))) << name;
+        }
+    }
+    // Runs `act` on the capture dialog once it is up (the caller opens it next).
+    std::unique_ptr<QTimer> whenDialog(std::function<void(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT&)> act)
+    {
+        auto poll = std::make_unique<QTimer>();
+        poll->setInterval(10);
+        QTimer* timer = poll.get();
+        QObject::connect(timer, &QTimer::timeout, [this, timer, act = std::move(act)] {
+            auto* dialog = qobject_cast<TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            QObject::connect(dialog, &QDialog::finished, [this](int result) { dialogResult = result; });
+            act(*dialog);
+        });
+        poll->start();
+        return poll;
+    }
+
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TFORM_HF> window;
+    std::unique_ptr<PresetDialogs> dialogs;
+    ScriptedSignaturePad* pad = nullptr;
+    int dialogResult = -1;
+};
+
+TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
+{
+    startReader();
+    ASSERT_NE(window->CheckIn(), nullptr);
+    TFRAME_TAGESLISTE* list = nullptr;
+    window->CurrentFrameManager()->OpenFrame(list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);
+    ASSERT_NE(list, nullptr);
+    list->LoadDayList(true);
+    const int rowsBefore = list->ClientDataSet_Tagesliste().recordCount();
+
+    // Klaus Bergmann is in today's 09:30 group: checked in directly, with the course.
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000701"));
+    ASSERT_TRUE(WaitUntil([&] { return !visitsToday().isEmpty() && ejects() == 1; }, 5000));
+    const QStringList visits = visitsToday();
+    ASSERT_EQ(visits.size(), 1);
+    EXPECT_TRUE(visits.front().startsWith(S("RR00000701|2|TM000007"))) << visits.front().toStdString();
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), rowsBefore + 1);
+    EXPECT_EQ(list->LastCheckedIn(), S("KN00000701"));
+    // Signatures are on at Mitte: the prescription's visit waits for the signer on the pad.
+    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000701"));
+    ASSERT_TRUE(WaitUntil([&] { return window->CardReaders()->KundenKarte()->Polling(); }, 5000));
+    ASSERT_TRUE(sim().remove(kTerminal));
+    SpinEvents(300);
+
+    // Uwe Krause's contract holds his prescription: two visits; the signature is the prescription's.
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000703"));
+    ASSERT_TRUE(WaitUntil([&] { return visitsToday().size() == 3 && ejects() == 2; }, 5000))
+        << visitsToday().join(u' ').toStdString() << " ejects " << ejects() << " "
+        << notices().join(u' ').toStdString();
+    EXPECT_EQ(visitsToday().mid(1), (QStringList{S("RR00000703|2|"), S("VG00000703|2|")}));
+    EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000703"));
+
+    // The demo insurance card checks its holder in.
+    window->CheckIn()->CheckInByInsuranceNo(S("A987654320"), S("9519005"), 0, QDateTime());
+    EXPECT_EQ(visitsToday().mid(3), QStringList{S("RR00000309|2|")});
+}
+
+TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
+{
+    window->SetDigitalSignaturesOn(true);
+    const QDateTime at = window->helper().ServerNow(true);
+    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
+                   "('BV00009001', 1, 'RR00000701', ?, 2)"),
+                 {at});
+
+    // The signer signs and presses "Ok" on the pad: stored, the dialog shows the signature.
+    auto signing = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), S("SIGNATUR - [Bergmann, Klaus]"));
+        EXPECT_EQ(dialog.Label_Signaturgrund()->text(), S("Teilnahmebestätigung Rehasport"));
+        ASSERT_NE(dialog.SignatureDisplay(), nullptr);
+        EXPECT_FALSE(dialog.SignatureDisplay()->isVisibleTo(&dialog));
+        // A signature of two strokes: a wave and a line below it.
+        QList<QPointF> wave;
+        for (int x = 120; x <= 640; x += 8)
+            wave << QPointF(x, 300 - 60 * std::sin((x - 120) / 40.0) * (1.0 - (x - 120) / 700.0));
+        pad->drawStroke(wave);
+        pad->drawStroke({QPointF(140, 380), QPointF(400, 372), QPointF(620, 384)});
+        pad->press(S("Ok"));
+        EXPECT_FALSE(dialog.Button_ErfassungBeenden()->isEnabled());
+        EXPECT_EQ(dialog.Button_Close()->text(), S("OK"));
+        EXPECT_TRUE(dialog.SignatureDisplay()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.windowTitle(), S("Signatur [ Bergmann, Klaus ]"));
+        EXPECT_FALSE(dialog.Label_fuer()->text().isEmpty());
+        keep(dialog, "checkin-signatur", dialog.size());
+        dialog.Button_Close()->click();
+    });
+    window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
+    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'")).toInt(),
+              1);
+
+    // "Cancel" on the pad, then the close button: no question, the result is Abort.
+    auto cancelled = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+        pad->press(S("Cancel"));
+        EXPECT_EQ(dialog.Button_Close()->text(), S("Abbrechen"));
+        dialog.Button_Close()->click();
+    });
+    window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
+    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort);
+    EXPECT_TRUE(dialogs->shown().empty());
+
+    // Closing while the pad captures asks; "No" keeps the dialog, "Yes" ends the capture.
+    auto asked = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+        dialogs->answer(DlgButton::No);
+        dialog.Button_Close()->click();
+        EXPECT_TRUE(dialog.isVisible());
+        dialogs->answer(DlgButton::Yes);
+        dialog.Button_Close()->click();
+    });
+    window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
+    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crCancel);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown().front().text, S("Die Signaturerfassung abbrechen?"));
+    EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
+}
+
+// The front desk's morning: the info panel with the check-in notices and the message list, drawn
+// offscreen (with MOVANTA_WRITE_SCREENSHOTS=1 kept as docs/checkin-*.png).
+TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
+{
+    loadScript(S("demo-daily.d/50-checkin.sql"));
+    const QDateTime early(QDate::currentDate(), QTime(9, 0));
+    SetServerClock(db(), early);
+    SetServerClock(dm->connection(), early);
+    (void)window->helper().ServerNow(true);
+    window->showMainWindow();
+    CheckInEngine* engine = window->CheckIn();
+    ASSERT_NE(engine, nullptr);
+    for (const char* kunde :
+         {"KN00000704", "KN00000705", "KN00000706", "KN00000707", "KN00000703", "KN00000702", "KN00000701"})
+        engine->CheckInByCustomerNo(S(kunde), 0, QDateTime());
+    const QStringList shown = notices();
+    const QString provided = QDate::currentDate().toString(S("dd.MM.yyyy"));
+    for (const QString& notice : QStringList{
+             S("Hinweis - Lange, Doris: Die Kundin \"Lange, Doris\" ist auf inaktiv gesetzt!"),
+             S("Hinweis - Schubert, Karl: Der Kunde hat keine aktiven Leistungen! Alle Einheiten der Verordnung "
+               "\"Rehabilitationssport\" gültig vom 01.04.2025 bis 31.12.2028 aufgebraucht!"),
+             S("Hinweis - Koch, Renate: Die Kundin hat keine aktiven Leistungen! Die Leistung \"Verordnung: "
+               "Rehabilitationssport in Gruppen\" ist für die Abrechnung korrigiert und darf erst nach dem ") +
+                 provided + S(" wieder eingecheckt werden!"),
+             S("Hinweis - Vogt, Hans: Der Kunde hat heute Geburtstag!")})
+        EXPECT_TRUE(shown.contains(notice)) << notice.toStdString() << "\n" << shown.join(u'\n').toStdString();
+    EXPECT_EQ(visitsToday(), (QStringList{S("RR00000707|2|"), S("RR00000703|2|"), S("VG00000703|2|")}));
+
+    auto* list = qobject_cast<TFRAME_AuswahlCheckIN*>(
+        window->CurrentFrameManager()->FindFrame(TFRAME_AuswahlCheckIN::FrameName()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Scrollbox()->GridCount(), 2);
+    // Klaus Bergmann is early for his 09:30 group: his service is locked until 09:10.
+    TGridControl* klaus = list->GridOf(S("KN00000701"));
+    ASSERT_NE(klaus, nullptr);
+    EXPECT_EQ(klaus->GetCell(1, 1)->State(), gcsLocked);
+    EXPECT_EQ(klaus->GetCell(1, 1)->Hint(), S("darf erst ab 09:10 einchecken\n\r"));
+
+    TFORM_INFOPANEL* panel = window->GetInfoPanel();
+    keep(*panel, "checkin-infopanel", panel->size());
+    keep(*list, "checkin-meldungsliste", QSize(1000, 420));
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The check-in engine on the server with the clock pinned: what the desk is told and hears,
+// insurance cards, and how many statements a check-in costs.
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "attendance/checkin/message_list_frame.h"
+#include "attendance/daylist/daylist_course_panel.h"
+#include "attendance/daylist/daylist_frame.h"
+#include "checkin_test_support.h"
+#include "components/snapline/snap_line.h"
+#include "data/core/db_connection.h"
+#include "support/text.h"
+
+namespace {
+
+using Engine = CheckInTest;
+
+TEST_F(Engine, EveryOutcomeIsToldWithItsLinesAndTune)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* card;
+        QStringList lines;
+        QString tune;
+        QStringList visits; // of today afterwards
+    } cases[] = {
+        {"unknown",
+         {},
+         "KN00000099",
+         {S("4 Die Kundennummer \"KN00000099\" ist an diesem Standort nicht bekannt!")},
+         TCheckInOut::TuneRefusal,
+         {}},
+        {"blank card", {}, "", {S("4 Die Kundenkarte ist noch unbeschrieben!")}, TCheckInOut::TuneRefusal, {}},
+        {"inactive",
+         [this] { exec(S("UPDATE tab_kunden SET IstAktiv = 0 WHERE Kunden_ID = 'KN00000003'")); },
+         "KN00000003",
+         {S("4 Die Kundin \"Fischer, Lena\" ist auf inaktiv gesetzt!")},
+         TCheckInOut::TuneRefusal,
+         {}},
+        {"again after 4:59",
+         [this] {
+             prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+             visit(S("BV00000001"), S("RR00000001"), QTime(9, 55, 1), 2);
+         },
+         "KN00000001",
+         {S("3 Die Kundin steht bereits in der Tagesliste!")},
+         TCheckInOut::TuneRefusal,
+         {S("RR00000001|09:55:01|2|")}},
+        {"birthday",
+         [this] {
+             exec(S("UPDATE tab_kunden SET Geburtsdatum = '1961-03-12' WHERE Kunden_ID = 'KN00000002'"));
+             prescription(S("FR00000002"), S("KN00000002"), 2, 24, 1);
+         },
+         "KN00000002",
+         {S("2 Der Kunde hat heute Geburtstag!")},
+         TCheckInOut::TuneSuccess,
+         {S("FR00000002|10:00:00|2|")}},
+        {"nothing left today",
+         [this] {
+             prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+             visit(S("BV00000001"), S("RR00000001"), QTime(8, 0), 2);
+             exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Ende) VALUES ('BV00000001', 1, '09:00:00')"));
+         },
+         "KN00000001",
+         {S("3 Die Kundin hat heute keine verfügbaren Leistungen mehr!")},
+         TCheckInOut::TuneRefusal,
+         {S("RR00000001|08:00:00|2|")}},
+        {"no service at all",
+         {},
+         "KN00000003",
+         {S("3 Die Kundin hat keine aktiven Leistungen!")},
+         TCheckInOut::TuneRefusal,
+         {}},
+        {"an absence is not open",
+         [this] {
+             prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+             visit(S("BV00000001"), S("RR00000001"), QTime(8, 0), 1);
+         },
+         "KN00000001",
+         {S("2 Ist heute für die Leistung \"Verordnung: Rehasport Orthopädie\" krank gemeldet!"),
+          S("3 Die Kundin hat keine aktiven Leistungen!")},
+         TCheckInOut::TuneRefusal,
+         {S("RR00000001|08:00:00|1|")}},
+    };
+    for (const auto& c : cases) {
+        if (&c != &cases[0]) {
+            TearDown();
+            SetUp();
+        }
+        if (c.arrange)
+            c.arrange();
+        checkIn(S(c.card));
+        EXPECT_EQ(hintLines(), c.lines) << c.what;
+        EXPECT_EQ(tunes, QStringList{c.tune}) << c.what;
+        EXPECT_EQ(visits(), c.visits) << c.what;
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_tagesliste WHERE Ende IS NOT NULL")),
+                  S(c.what) == S("nothing left today") ? 1 : 0)
+            << c.what;
+    }
+}
+
+TEST_F(Engine, ASecondCardAfterFiveMinutesChecksOutOnlyATenCharacterNumber)
+{
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    visit(S("BV00000001"), S("RR00000001"), QTime(9, 54, 59), 2);
+    checkIn(S("KN00000001"));
+    EXPECT_TRUE(desk().hints.empty());
+    EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneCheckOut});
+    EXPECT_EQ(text(S("SELECT CONCAT(Ende, Schrank_ID, Umkleide_ID) FROM tab_tagesliste")), S("10:00:00------"));
+
+    // A number of nine characters is never checked out.
+    exec(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv, Anrede_ID) VALUES "
+           "(1, 'KN0000009', 'Kurt', 'Kurz', 1, 1)"));
+    exec(
+        S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, EmpfAnzProWoche, GueltigAb, "
+          "GueltigBis) VALUES ('RR00000009', 1, 'KN0000009', 1, 50, 2, '2026-01-05', '2027-01-04')"));
+    visit(S("BV00000002"), S("RR00000009"), QTime(9, 0), 2);
+    tunes.clear();
+    checkIn(S("KN0000009"));
+    EXPECT_TRUE(tunes.isEmpty());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_tagesliste WHERE Verlauf_ID = 'BV00000002'")), 0);
+}
+
+TEST_F(Engine, OutsideTheLoginLocationNothingIsCheckedIn)
+{
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    window->standorte.OpenStandort(2, S("Nord"), true);
+    checkIn(S("KN00000001"));
+    EXPECT_TRUE(dialogs->wasShown(S("Checkin nur bei geöffneten Anmeldestandort möglich!")));
+    EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneAlarm});
+    EXPECT_TRUE(visits().isEmpty());
+    EXPECT_TRUE(desk().hints.empty());
+}
+
+TEST_F(Engine, AWaitingCustomerIsRefusedAndCodeOneAsksForConfirmation)
+{
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    contract(S("VG00000004"), S("KN00000001"));
+    contractService(S("VG00000004"), 1, 0, S("Flatrate"), 1);
+    visit(S("BV00000001"), S("RR00000001"), QTime(8, 0), 2);
+    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Ende) VALUES ('BV00000001', 1, '09:00:00')"));
+
+    checkIn(S("KN00000001"));
+    ASSERT_NE(engine->PendingCustomer(S("KN00000001")), nullptr);
+    EXPECT_EQ(hintLines(), QStringList{S("3 Die Kundin wurde heute schon eingecheckt! Bestätigen Sie bitte, dass sie "
+                                         "nochmals Leistungen bekommt oder entfernen Sie sie aus der Meldungsliste!")});
+    EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneSuccess});
+    ASSERT_NE(messageList(), nullptr);
+
+    tunes.clear();
+    checkIn(S("KN00000001"));
+    EXPECT_EQ(window->calls.filter(S("AddInfoPanelAlert")),
+              QStringList{S("AddInfoPanelAlert Müller, Anna|Die Kundin steht bereits in der Meldungsliste!")});
+    EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneRefusal});
+    EXPECT_EQ(engine->Pending().size(), 1u);
+}
+
+TEST_F(Engine, UnusableCardsAndInsuranceCards)
+{
+    engine->RejectCard();
+    EXPECT_EQ(window->calls.filter(S("AddInfoPanelAlert")),
+              QStringList{S("AddInfoPanelAlert Ungültiger Vorgang um  10:00:00|Keine gültige KV- oder Kundenkarte!")});
+    EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneAlarm});
+
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    exec(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, VersichertenNr, Vorname, Familienname, "
+           "istArchiv) VALUES "
+           "('KV00000001', 1, 'KN00000001', 'A111111111', 'Anna', 'Müller', 0), "
+           "('KV00000002', 2, 'KN00000001', 'C333333333', 'Maria', 'Weber', 0), "
+           "('KV00000003', 1, 'KN00000002', 'D444444444', 'Peter', 'Schmidt', 0), "
+           "('KV00000004', 1, 'KN00000003', 'D444444444', 'Lena', 'Fischer', 0), "
+           "('KV00000005', 1, 'KN00000004', 'D444444444', 'Bau', 'Firma', 1), "
+           "('KV00000006', 1, 'KN00000004', 'E555555555', 'Bau', 'Firma', 1)"));
+    const struct {
+        const char* number;
+        const char* call;
+    } cards[] = {
+        {"B222222222", "AddInfoPanelAlert Fehler|Diese Versichertenkarte kann keinem Kunden\rzugeordnet werden! "
+                       "Versichertennummer=B222222222"},
+        {"E555555555", "AddInfoPanelAlert Fehler|Diese Versichertenkarte kann keinem Kunden\rzugeordnet werden! "
+                       "Versichertennummer=E555555555"},
+        {"C333333333", "AddInfoPanelAlert Fehler|Der Kunde Maria Weber ist an diesem Standort nicht erfasst!"},
+        {"D444444444", "AddInfoPanelError D444444444|Die Versichertennummer D444444444 existiert mehrfach!"},
+    };
+    for (const auto& card : cards) {
+        window->calls.clear();
+        tunes.clear();
+        engine->CheckInByInsuranceNo(S(card.number), S("9519005"), 0, QDateTime());
+        EXPECT_EQ(window->calls, QStringList{S(card.call)}) << card.number;
+        EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneRefusal}) << card.number;
+    }
+    EXPECT_TRUE(visits().isEmpty());
+
+    engine->CheckInByInsuranceNo(S("A111111111"), S("9519005"), 0, QDateTime());
+    EXPECT_EQ(visits(), QStringList{S("RR00000001|10:00:00|2|")});
+
+    dialogs->clear();
+    engine->ShowInsuranceNoOwners(S("D444444444"));
+    ASSERT_EQ(dialogs->texts().size(), 1u);
+    EXPECT_EQ(dialogs->texts().front(), S("Bau Firma  (am Standort Movanta Mitte)\nLena Fischer  (am Standort Movanta "
+                                          "Mitte)\nPeter Schmidt  (am Standort Movanta Mitte)\n"));
+}
+
+// The statements of a check-in with the day list open: two for the decision, the writes, and the
+// list reading what is new.
+TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
+{
+    const QDate thursday = Today();
+    series(S("TM00000001"), thursday.addDays(-7), 600);
+    series(S("TM00000002"), thursday.addDays(-7), 600);
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    assign(S("RR00000001"), S("TM00000001"));
+    prescription(S("RR00000002"), S("KN00000002"), 1, 50, 2);
+    contract(S("VG00000002"), S("KN00000002"), S("RR00000002"));
+    contractService(S("VG00000002"), 1, 10, S("Einheiten"), 1);
+    assign(S("RR00000002"), S("TM00000002"));
+    TFRAME_TAGESLISTE* list = openDayList();
+    ASSERT_NE(list, nullptr);
+    // The course panel is open too: it reads the courses of the day again after each check-in.
+    list->CoursePanel()->ZorvDevSnapLineKurstermine()->Snap();
+    ASSERT_TRUE(list->CoursePanel()->Expanded());
+    list->LoadDayList(true);
+
+    // Refused after the services were judged: the decision alone.
+    qint64 before = DbConnection::statementCount();
+    checkIn(S("KN00000003"));
+    EXPECT_EQ(DbConnection::statementCount() - before, 2);
+
+    before = DbConnection::statementCount();
+    checkIn(S("KN00000001"));
+    const qint64 direct = DbConnection::statementCount() - before;
+    EXPECT_LE(direct, 13);
+
+    before = DbConnection::statementCount();
+    checkIn(S("KN00000002"));
+    const qint64 merged = DbConnection::statementCount() - before;
+    EXPECT_LE(merged, 19);
+
+    EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
+                                     S("VG00000002|10:00:00|2|")}));
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 2);
+    RecordProperty("direct", static_cast<int>(direct));
+    RecordProperty("merged", static_cast<int>(merged));
+}
+
+} // namespace
