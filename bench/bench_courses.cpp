@@ -4,7 +4,6 @@
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 #include "attendance/attendance_library.h"
@@ -23,6 +22,7 @@
 #include "shell/frames/frame_registry.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "support/bench_database.h"
+#include "support/bench_main.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -320,19 +320,11 @@ BENCHMARK(BM_CoursePanelOfADay)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::unique_ptr<CourseTestWindow> window;
-    try {
-        window = setUp();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetMainWindow(nullptr);
-    return 0;
+    return RunBenchmarks(
+        argc, argv, [&window] { window = setUp(); },
+        [&window] {
+            SetMainWindow(nullptr);
+            window.reset();
+        });
 }

@@ -3,7 +3,6 @@
 // a telephone part), the duplicate check of a new customer and opening a card.
 // Needs the server of scripts/db-server (see docs/performance.md).
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -21,6 +20,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/lists/filter_tab_set.h"
+#include "support/bench_main.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -159,29 +159,24 @@ BENCHMARK_CAPTURE(BM_ListSearch, telephone_part, "004712")->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::unique_ptr<DbConnection> db;
     std::unique_ptr<TDM_GlobalLookup> lookup;
-    try {
-        db = setUpDatabase();
-        g_db = db.get();
-        DbConnection::setMain(g_db);
-        // What the login loads for the lists' lookups.
-        lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
-        (void)lookup->LoadOrte();
-        (void)lookup->LoadAnreden();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    SetCustomerContextSource([] { return CustomerContext{g_db, 3, 1, nullptr}; });
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetCustomerContextSource({});
-    lookup.reset();
-    DbConnection::setMain(nullptr);
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        [&db, &lookup] {
+            db = setUpDatabase();
+            g_db = db.get();
+            DbConnection::setMain(g_db);
+            // What the login loads for the lists' lookups.
+            lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+            (void)lookup->LoadOrte();
+            (void)lookup->LoadAnreden();
+            SetCustomerContextSource([] { return CustomerContext{g_db, 3, 1, nullptr}; });
+        },
+        [&db, &lookup] {
+            SetCustomerContextSource({});
+            lookup.reset();
+            DbConnection::setMain(nullptr);
+            db.reset();
+        });
 }

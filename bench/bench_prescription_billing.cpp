@@ -1,7 +1,6 @@
 // The prescriptions overview, the statistics and the archiving on a location with 5,000 open and
 // 30,000 finished prescriptions, 400,000 visits and 20,000 billing stages, and two more locations
 // for the statistics. Needs the server of scripts/db-server (see docs/performance.md).
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -10,7 +9,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 #include "data/core/db_connection.h"
@@ -20,6 +18,7 @@
 #include "prescriptions/lists/verordnungen_frame.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/bench_database.h"
+#include "support/bench_main.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -291,20 +290,15 @@ BENCHMARK(BM_Archivierung1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    InstallTestEnvironment();
-    benchmark::Initialize(&argc, argv);
     std::unique_ptr<PrescriptionTestWindow> window;
-    try {
-        window = setUp();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetMainWindow(nullptr);
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        [&window] {
+            InstallTestEnvironment();
+            window = setUp();
+        },
+        [&window] {
+            SetMainWindow(nullptr);
+            window.reset();
+        });
 }

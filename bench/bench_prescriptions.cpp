@@ -6,7 +6,6 @@
 #include <QCheckBox>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 #include "data/core/db_connection.h"
@@ -17,6 +16,7 @@
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/bench_database.h"
+#include "support/bench_main.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -247,20 +247,15 @@ BENCHMARK(BM_CalendarSave100)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    InstallTestEnvironment();
-    benchmark::Initialize(&argc, argv);
     std::unique_ptr<PrescriptionTestWindow> window;
-    try {
-        window = setUp();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetMainWindow(nullptr);
-    return 0;
+    return RunBenchmarks(
+        argc, argv,
+        [&window] {
+            InstallTestEnvironment();
+            window = setUp();
+        },
+        [&window] {
+            SetMainWindow(nullptr);
+            window.reset();
+        });
 }
