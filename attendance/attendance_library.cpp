@@ -2,16 +2,17 @@
 
 #include "attendance/checkin/checkin_services.h"
 #include "attendance/checkin/message_list_frame.h"
-#include "attendance/common/attendance_session.h"
+#include "attendance/common/attendance_links.h"
+#include "attendance/courses/course_links.h"
 #include "attendance/courses/course_screens.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance/remarks/remarks_dialog.h"
 #include "attendance/remarks/remarks_service.h"
 #include "attendance/statistics/course_statistics_frame.h"
-#include "customers/interfaces/remarks.h"
+#include "data/core/dialogs.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/navigation/customer_remarks.h"
 #include "shell/signatures/signature_viewer.h"
 
 void RegisterAttendanceLibrary()
@@ -33,7 +34,7 @@ void RegisterAttendanceLibrary()
         TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer;
         if (!ShowVisitSignature(viewer, verlaufId, standort, kunde))
             return false;
-        AttendanceSession::RunDialog(viewer);
+        RunModal(viewer);
         return true;
     };
     RegisterFrameClass<TFRAME_TAGESLISTE>();

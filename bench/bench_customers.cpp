@@ -11,7 +11,6 @@
 
 #include "components/panels/tabs_control.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/duplicates/duplicate_candidates.h"
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
@@ -20,6 +19,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/lists/filter_tab_set.h"
+#include "shell/session/session_context.h"
 #include "support/bench_main.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -171,10 +171,10 @@ int main(int argc, char** argv)
             lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
             (void)lookup->LoadOrte();
             (void)lookup->LoadAnreden();
-            SetCustomerContextSource([] { return CustomerContext{g_db, 3, 1, nullptr}; });
+            SetSessionSource([] { return SessionContext{g_db, 3, 1, nullptr}; });
         },
         [&db, &lookup] {
-            SetCustomerContextSource({});
+            SetSessionSource({});
             lookup.reset();
             DbConnection::setMain(nullptr);
             db.reset();

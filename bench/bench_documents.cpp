@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "customers/customer_context.h"
 #include "customers/customers_library.h"
 #include "customers/documents/document_files.h"
 #include "customers/documents/document_store.h"
@@ -19,6 +18,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/frame_manager.h"
+#include "shell/session/session_context.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
 #include "support/test_database.h"
@@ -130,11 +130,11 @@ int main(int argc, char** argv)
             qputenv("XDG_CACHE_HOME", g_cache->path().toLocal8Bit());
             g_lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
             (void)g_lookup->LoadDoctypes();
-            SetCustomerContextSource([] { return CustomerContext{g_db, 1, 1, nullptr}; });
+            SetSessionSource([] { return SessionContext{g_db, 1, 1, nullptr}; });
             RegisterCustomersLibrary();
         },
         [] {
-            SetCustomerContextSource({});
+            SetSessionSource({});
             g_lookup.reset();
             DbConnection::setMain(nullptr);
             g_connection.reset();

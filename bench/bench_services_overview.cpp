@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "components/panels/chevron_panel.h"
-#include "customers/customer_context.h"
 #include "customers/overview/services_overview_frame.h"
 #include "customers/overview/services_overview_sql.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "shell/lists/filter_tab_set.h"
+#include "shell/session/session_context.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
 #include "support/plain_query.h"
@@ -161,15 +161,15 @@ int main(int argc, char** argv)
         argc, argv,
         [&db] {
             db = setUpDatabase();
-            SetCustomerContextSource([&db] {
-                CustomerContext context;
+            SetSessionSource([&db] {
+                SessionContext context;
                 context.db = db.get();
                 context.standort = 1;
                 return context;
             });
         },
         [] {
-            SetCustomerContextSource({});
+            SetSessionSource({});
             DbConnection::setMain(nullptr);
         });
 }

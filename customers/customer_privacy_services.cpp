@@ -2,7 +2,7 @@
 
 #include "customers/erasure/erasure_dialog.h"
 #include "customers/export/customer_export.h"
-#include "customers/services/dialog_runner.h"
+#include "data/core/dialogs.h"
 
 bool TCustomerPrivacyServices::ExportXml(const QString& kundenId, int standort, QWidget* parent)
 {
@@ -14,7 +14,7 @@ void TCustomerPrivacyServices::DeleteKunde(QWidget* owner, const QString& kunden
 {
     const std::unique_ptr<TForm_DLG_Kunde_Loeschen> dialog =
         TForm_DLG_Kunde_Loeschen::CreateForKunde(owner, kundenId, standort);
-    (void)RunDialog(*dialog);
+    (void)RunModal(*dialog);
 }
 
 TCustomerPrivacyServices& CustomerPrivacyServices()

@@ -2,6 +2,7 @@
 
 #include "attendance/attendance_library.h"
 #include "customers/customers_library.h"
+#include "masterdata/masterdata_library.h"
 #include "prescriptions/prescriptions_library.h"
 #include "shell/admin/admin_library.h"
 #include "shell/news/news_frame.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     RegisterAdministrationFrames();
     RegisterNewsFrame();
     // The business libraries register their frames before the start.
+    RegisterMasterdataLibrary();
     RegisterCustomersLibrary();
     RegisterPrescriptionsLibrary();
     RegisterAttendanceLibrary();

@@ -4,7 +4,6 @@
 
 #include "attendance/checkin/checkin_sql.h"
 #include "attendance/checkin/message_list_frame.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance/remarks/remarks_service.h"
 #include "components/sound/zorv_dev_jingle.h"
@@ -17,6 +16,7 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/infopanel/info_panel_services.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 
 const QString TCheckInOut::TuneSuccess = QStringLiteral("I11,D75,60,64,67,D200,72");
 const QString TCheckInOut::TuneRefusal = QStringLiteral("I11,D100,60,57");
@@ -39,8 +39,7 @@ DbConnection& db()
 
 int currentLocation()
 {
-    MainWindowServices* window = MainWindow();
-    return window ? window->ZorvDevStandorte().CurrentStandortID() : 0;
+    return Session().standort;
 }
 
 QString quoted(const QString& text)
@@ -369,8 +368,7 @@ void TCheckInOut::CheckInByInsuranceNo(const QString& insuranceNo, const QString
 void TCheckInOut::RejectCard()
 {
     if (MainWindowServices* window = MainWindow())
-        window->AddInfoPanelAlert(QStringLiteral("Ungültiger Vorgang um  ") +
-                                      TimeToText(false, AttendanceSession::ServerNow()),
+        window->AddInfoPanelAlert(QStringLiteral("Ungültiger Vorgang um  ") + TimeToText(false, Session().serverNow()),
                                   QStringLiteral("Keine gültige KV- oder Kundenkarte!"));
     PlayTune(TuneAlarm, true);
 }

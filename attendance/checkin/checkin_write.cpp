@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "attendance/checkin/checkin_model.h"
-#include "attendance/common/attendance_session.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/domain/visit_writers.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ QString TKunde::FindCourseSeries(TRezept& entry, const QString& rkvId)
         if (!course->IsToday || course->RKV_ID != rkvId || !(course->Selected || onlyCourseToday))
             continue;
         // Without signatures the visit counts from the course's start; a signature keeps the real time.
-        if (!AttendanceSession::SignaturesOn())
+        if (!Session().signaturesOn)
             entry.VisitTime = QDateTime(entry.VisitTime.date(), course->StartTime);
         return course->Serien_ID;
     }

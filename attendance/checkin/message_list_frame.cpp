@@ -11,7 +11,6 @@
 #include "attendance/checkin/checkin_model.h"
 #include "attendance/checkin/checkin_sql.h"
 #include "attendance/checkin/checkin_texts.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/history/service_details_dlg.h"
 #include "attendance/history/visit_history_dlg.h"
 #include "components/gridcollection/grid_collection.h"
@@ -164,7 +163,7 @@ void TFRAME_AuswahlCheckIN::setUpPopup()
     item(QStringLiteral("Rezept Öffnen"), [](TGridControl*) {})->setEnabled(false);
     item(QStringLiteral("Besuchshistorie"), [this](TGridControl* grid) {
         TForm_Besuchshistorie history(this, grid->KeyText(), grid->KeyNumber());
-        AttendanceSession::RunDialog(history);
+        RunModal(history);
     });
     m_popup->addSeparator();
     item(QStringLiteral("Neu Prüfen"), [this](TGridControl* grid) { Recheck(grid); });
@@ -318,7 +317,7 @@ void TFRAME_AuswahlCheckIN::cellClicked(TGridControl& grid, TGridCell& cell)
     if (ref && ref->entry) {
         TForm_RezeptDetails details(this);
         if (details.LoadDetails(kunde->DisplayName, ref->entry->Rezept_ID, ref->entry->RezeptArtID, kunde->Location()))
-            AttendanceSession::RunDialog(details);
+            RunModal(details);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 
 #include "attendance/courses/course_grid.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/course_sql.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
@@ -20,6 +19,7 @@
 #include "data/domain/course_assignment_end.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "shell/session/session_context.h"
 #include "ui_course_assignment_dlg.h"
 
 namespace {
@@ -172,7 +172,7 @@ bool TFORM_DLG_KURSZUWEISUNG::LoadRKV(const QString& rkvId, const QString& kunde
         m_rkvId = m_head->fieldByName(QStringLiteral("Rezept_ID")).asString();
         setWindowTitle(QStringLiteral("Kurszuordnung(en) - ") +
                        m_head->fieldByName(QStringLiteral("Kunde")).asString());
-        m_ui->DateTimePicker_KW->setDate(ServerToday());
+        m_ui->DateTimePicker_KW->setDate(Session().serverDate());
         ShowWeekInDatePicker(m_ui->DateTimePicker_KW);
         loadDates();
         loadAssignments();
@@ -390,7 +390,7 @@ bool TFORM_DLG_KURSZUWEISUNG::DeleteAssignment()
 {
     if (editing(*m_edit) || !m_assignments->active() || m_assignments->isEmpty())
         return false;
-    if (!MayDeleteCourseAssignments()) {
+    if (!Session().may(Right::DeleteCourseAssignments)) {
         (void)ConfirmDelete(4, false);
         return false;
     }

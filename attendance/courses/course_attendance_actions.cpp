@@ -2,9 +2,7 @@
 // customer card and the diabetes values.
 #include <QAction>
 
-#include "attendance/common/attendance_session.h"
 #include "attendance/courses/course_attendance_frame.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/diabetes_dlg.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_error.h"
@@ -15,6 +13,7 @@
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_writers.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ void TFRAME_Kursanwesenheit::SetAttendance(int leistung)
                 refusals.provided << name;
                 break;
             case AttendanceLock::Open:
-                if (reset && phys && !AttendanceSession::MayDeleteVisits()) {
+                if (reset && phys && !Session().may(Right::DeleteVisits)) {
                     // Resetting a recorded visit deletes it: that needs the right to delete visits.
                     refusals.noRight << name;
                 } else if (reset) {
@@ -179,7 +178,7 @@ void TFRAME_Kursanwesenheit::Save()
                              m_rows->fieldByName(QStringLiteral("RKV_ID")).value()};
     const QString serienId = m_termine->fieldByName(QStringLiteral("Serien_ID")).asString();
     const QDateTime beginn = m_termine->fieldByName(QStringLiteral("Beginn")).asDateTime();
-    const bool signatures = AttendanceSession::SignaturesOn();
+    const bool signatures = Session().signaturesOn;
     QStringList notWritten;
     QString failure;
     bool changed = false;
@@ -208,7 +207,7 @@ void TFRAME_Kursanwesenheit::Save()
             try {
                 switch (write) {
                 case AttendanceWrite::Delete:
-                    written = AttendanceSession::MayDeleteVisits() &&
+                    written = Session().may(Right::DeleteVisits) &&
                               DeleteVisits(rowText(row, "Verlauf_ID"), standort, dvVerlaufId, signatures);
                     break;
                 case AttendanceWrite::Update:
@@ -274,7 +273,7 @@ void TFRAME_Kursanwesenheit::OpenCustomer(bool withCtrl)
     if (!window)
         return;
     const int standort = m_rows->fieldByName(QStringLiteral("Standort_ID")).asInteger();
-    if (standort != CurrentStandortId()) {
+    if (standort != Session().standort) {
         ShowInfo(QStringLiteral("Laden von Kundendaten nur am angemeldeten Standort möglich!"));
         return;
     }

@@ -15,10 +15,8 @@
 #include "attendance/courses/course_attendance_sql.h"
 #include "attendance/courses/course_grid.h"
 #include "attendance/courses/course_plan_reports.h"
-#include "attendance/courses/course_session.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
-#include "customers/masterdata/common/builtin_reports.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -30,9 +28,11 @@
 #include "data/session/global_lookup.h"
 #include "data/session/standorte.h"
 #include "reports/run/zorv_dev_report.h"
+#include "shell/frames/builtin_reports.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_course_attendance_frame.h"
 
 namespace {
@@ -325,14 +325,14 @@ void TFRAME_Kursanwesenheit::AfterConstruction()
     TFRAME_DEFAULT_FORM_ZorvDevCtrl::AfterConstruction();
     AddBuiltInReportResource(*this, CourseAttendanceReportResource());
     try {
-        m_today = ServerToday();
+        m_today = Session().serverDate();
         {
             ScopedCount syncing(m_syncing);
             m_ui->DateTimePicker_Kurs_KW->setDate(m_today);
             fillLocations();
         }
         LoadCourseList();
-        SetStandort(CurrentStandortId());
+        SetStandort(Session().standort);
     } catch (const DataError& e) {
         ShowError(e.message());
     }
@@ -351,7 +351,7 @@ void TFRAME_Kursanwesenheit::fillLocations()
                          places.rowValue(row, places.fieldByName(QStringLiteral("Standort_ID"))));
         }
     }
-    const int current = CurrentStandortId();
+    const int current = Session().standort;
     if (box->findData(current) < 0 && MainWindow()) {
         // Without the user's list the location in use stands alone.
         const TZorvDevStandort* place = MainWindow()->ZorvDevStandorte().Current();
@@ -369,7 +369,7 @@ void TFRAME_Kursanwesenheit::SetStandort(int standort)
 int TFRAME_Kursanwesenheit::Standort() const
 {
     if (m_firstLoad)
-        return CurrentStandortId();
+        return Session().standort;
     return m_ui->DBLookupComboBox_Standort->currentData().toInt();
 }
 
@@ -535,7 +535,7 @@ void TFRAME_Kursanwesenheit::LoadParticipants()
         return;
     }
     const QDateTime beginn = m_termine->fieldByName(QStringLiteral("Beginn")).asDateTime();
-    m_today = ServerToday();
+    m_today = Session().serverDate();
     DbConnection& db = DbConnection::mainOrThrow();
     const SqlRows recorded = db.select(SqlRecordedParticipants(standort, serienId, beginn));
     QStringList customers;

@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "attendance/courses/course_grid.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/course_sql.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
@@ -25,6 +24,7 @@
 #include "data/domain/domain_sql.h"
 #include "data/session/helper_class.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_course_editor_dlg.h"
 
 namespace {
@@ -44,7 +44,7 @@ int minutesOf(const QDateTime& moment)
 
 QDateTime todayAt(int minutes)
 {
-    return QDateTime(ServerToday(), QTime(0, 0)).addSecs(qint64(minutes) * 60);
+    return QDateTime(Session().serverDate(), QTime(0, 0)).addSecs(qint64(minutes) * 60);
 }
 
 // The stored columns of a series: every data field but the two shown times.
@@ -231,7 +231,7 @@ bool TFORM_DLG_KURSTERMIN_EDIT::LoadKurs(const QString& kursId, const QString& s
             d->open();
         }
         m_kursorte->close();
-        m_kursorte->setCommandText(SqlKursorte(isNew ? LoginStandortId() : m_standort));
+        m_kursorte->setCommandText(SqlKursorte(isNew ? Session().loginStandort : m_standort));
         m_kursorte->open();
         m_aerzte->close();
         m_aerzte->open();
@@ -289,7 +289,7 @@ void TFORM_DLG_KURSTERMIN_EDIT::newSeriesRow(Dataset& d)
     const int standort = m_kurs->fieldByName(QStringLiteral("Standort_ID")).asInteger();
     d.fieldByName(QStringLiteral("Wochentage")).setValue(0);
     d.fieldByName(QStringLiteral("SerieIntervall")).setValue(2);
-    d.fieldByName(QStringLiteral("Standort_ID")).setValue(standort ? standort : LoginStandortId());
+    d.fieldByName(QStringLiteral("Standort_ID")).setValue(standort ? standort : Session().loginStandort);
     d.fieldByName(QStringLiteral("Beginn")).setValue(todayAt(8 * 60));
     d.fieldByName(QStringLiteral("Ende")).setValue(todayAt(8 * 60 + 45));
     for (const char* text : {"Bezeichnung", "Beschreibung", "Kursarzt_ID", "Kursleiter_ID"})
@@ -302,7 +302,7 @@ void TFORM_DLG_KURSTERMIN_EDIT::seriesBeforePost(Dataset& d)
                                   QStringLiteral("SerieIntervall")}))
         Abort();
     if (d.state() == DatasetState::Insert && d.fieldByName(QStringLiteral("Serien_ID")).asString().isEmpty()) {
-        const QString id = CourseHelper().NextRecordId(kSerien, QStringLiteral("TM"), 0, CurrentBenutzerId());
+        const QString id = Session().nextRecordId(kSerien, QStringLiteral("TM"));
         m_reservedSeries << id;
         d.fieldByName(QStringLiteral("Serien_ID")).setValue(id);
         d.fieldByName(QStringLiteral("Kurs_ID")).setValue(m_kurs->fieldByName(QStringLiteral("Kurs_ID")).value());
@@ -418,8 +418,7 @@ void TFORM_DLG_KURSTERMIN_EDIT::releaseSeriesIds(bool all)
 {
     const QStringList ids = all ? m_reservedSeries : m_writtenSeries;
     for (const QString& id : ids) {
-        if (MainWindow())
-            (void)CourseHelper().UnlockRecord(kSerien, id, false, CurrentBenutzerId());
+        Session().releaseRecordId(kSerien, id);
         m_reservedSeries.removeAll(id);
     }
     m_writtenSeries.clear();
@@ -456,12 +455,12 @@ bool TFORM_DLG_KURSTERMIN_EDIT::saveWithCourse()
     QString reserved;
     ScopeGuard release([&reserved] {
         if (!reserved.isEmpty())
-            (void)CourseHelper().UnlockRecord(kKurse, reserved, false, CurrentBenutzerId());
+            Session().releaseRecordId(kKurse, reserved);
     });
     if (isNew) {
-        reserved = CourseHelper().NextRecordId(kKurse, QStringLiteral("KL"), 0, CurrentBenutzerId());
+        reserved = Session().nextRecordId(kKurse, QStringLiteral("KL"));
         m_kurs->fieldByName(QStringLiteral("Kurs_ID")).setValue(reserved);
-        m_kurs->fieldByName(QStringLiteral("Standort_ID")).setValue(LoginStandortId());
+        m_kurs->fieldByName(QStringLiteral("Standort_ID")).setValue(Session().loginStandort);
     }
     if (m_kurs->fieldByName(QStringLiteral("KoronarFlag")).asInteger() != 1)
         m_kurs->fieldByName(QStringLiteral("KursArzt_ID")).clear();

@@ -7,7 +7,6 @@
 
 #include "attendance/courses/assignment_at_date.h"
 #include "attendance/courses/course_grid.h"
-#include "attendance/courses/course_session.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/core/db_connection.h"
@@ -16,6 +15,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_course_move_dlg.h"
 
 namespace {
@@ -46,7 +46,7 @@ TForm_DLG_KuZu_Leistung::TForm_DLG_KuZu_Leistung(QWidget* owner, const QDateTime
         visit.gueltigBis = row.value(4).toDate();
         m_visits.push_back(visit);
     }
-    m_today = ServerToday();
+    m_today = Session().serverDate();
     if (m_visits.size() == 1) {
         // Without a choice the single visit's record moves for today alone.
         m_rkvId = m_visits.front().rkvId;

@@ -9,8 +9,8 @@
 
 #include "attendance/courses/course_editor_dlg.h"
 #include "attendance/courses/course_grid.h"
+#include "attendance/courses/course_links.h"
 #include "attendance/courses/course_plan_reports.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/course_sql.h"
 #include "attendance/courses/participant_assignment_dlg.h"
 #include "components/calendar/german_dates.h"
@@ -21,13 +21,14 @@
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"
 #include "components/scheduler/scheduler_page.h"
-#include "customers/masterdata/common/builtin_reports.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_model.h"
 #include "data/domain/course_dates_sql.h"
+#include "shell/frames/builtin_reports.h"
+#include "shell/session/session_context.h"
 #include "ui_course_plan_frame.h"
 
 bool TZorvDevKursTerminData::Assign(TZorvDevTerminData* target) const
@@ -278,10 +279,10 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::AfterConstruction()
         {
             ScopedCount syncing(m_syncing);
             loadLocations();
-            SetStandort(LoginStandortId());
+            SetStandort(Session().loginStandort);
             loadPlacesAndLeaders();
-            m_ui->ZorvDevMonthCalendar_Kursplan->SetCalDate(ServerToday());
-            Scheduler()->SetSchedulerDate(ServerToday());
+            m_ui->ZorvDevMonthCalendar_Kursplan->SetCalDate(Session().serverDate());
+            Scheduler()->SetSchedulerDate(Session().serverDate());
         }
         LoadPlan();
     } catch (const DataError& e) {
@@ -569,7 +570,7 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::OpenParticipant(bool remarks)
 bool TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::courseAtLoginLocation(int standort)
 {
     // New ids are numbered at the location in use: it must be the login location as well.
-    if (standort == LoginStandortId() && CurrentStandortId() == LoginStandortId())
+    if (standort == Session().loginStandort && Session().standort == Session().loginStandort)
         return true;
     ShowError(
         QStringLiteral("Die Neuanlage und Bearbeitung eines Kurses\r\nist nur am angemeldeten Standort möglich!"));
@@ -580,7 +581,7 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::openEditor(const QString& kursId, int st
 {
     TFORM_DLG_KURSTERMIN_EDIT editor(this);
     if (editor.LoadKurs(kursId, QString::number(standort), isNew))
-        RunCourseDialog(editor);
+        RunModal(editor);
 }
 
 void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::EditCourse(TZorvDevSchedulerItem* appointment)
@@ -629,7 +630,7 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::AssignParticipants()
                                m_termine->fieldByName(QStringLiteral("Serien_ID")).asString(),
                                Dlg::lcRestrictCourse | Dlg::lcLocateSeries | Dlg::lcReloadCategories))
             return;
-        if (RunCourseDialog(dialog) == QDialog::Accepted && dialog.Saved())
+        if (RunModal(dialog) == QDialog::Accepted && dialog.Saved())
             LoadPlan();
     } catch (const DataError& e) {
         ShowError(e.message());

@@ -3,8 +3,8 @@
 #include "attendance/courses/course_assignment_dlg.h"
 #include "attendance/courses/course_attendance_frame.h"
 #include "attendance/courses/course_plan_frame.h"
-#include "attendance/courses/course_session.h"
 #include "customers/interfaces/course_assignment.h"
+#include "data/core/dialogs.h"
 #include "shell/frames/frame_registry.h"
 
 namespace {
@@ -17,7 +17,7 @@ public:
         TFORM_DLG_KURSZUWEISUNG dialog(owner);
         if (!dialog.LoadRKV(rkvId, kundenId, standortId, rezeptArtId))
             return false;
-        RunCourseDialog(dialog);
+        RunModal(dialog);
         return true;
     }
 };

@@ -5,7 +5,6 @@
 
 #include "attendance/courses/course_attendance_sql.h"
 #include "attendance/courses/course_grid.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/diabetes_values.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
@@ -18,6 +17,7 @@
 #include "data/session/main_data_module.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
+#include "shell/session/session_context.h"
 #include "ui_diabetes_dlg.h"
 
 namespace {
@@ -91,7 +91,7 @@ bool TFORM_DLG_DIABETIKERKURS::Prepare(int standort, const QString& serienId, co
     setWindowTitle(QStringLiteral("Kurs: ") + bezeichnung + QLatin1Char(' ') +
                    FormatGermanDate(datum, QStringLiteral("ddd dd.mm.yyyy hh:nn")));
     try {
-        m_today = ServerToday();
+        m_today = Session().serverDate();
         return ListFrames::OpenQuerySQL(m_rows, SqlDiabetesGroup(standort, serienId, datum.date()), true);
     } catch (const DataError& e) {
         ShowError(e.message());
@@ -136,5 +136,5 @@ void ShowDiabetesGroup(QWidget* owner, int standort, const QString& serienId, co
         throw DataError(QStringLiteral("Tabelle tab_besuchsverlauf_diabwerte existiert nicht!"));
     TFORM_DLG_DIABETIKERKURS dialog(owner);
     if (dialog.Prepare(standort, serienId, bezeichnung, datum))
-        RunCourseDialog(dialog);
+        RunModal(dialog);
 }

@@ -3,7 +3,6 @@
 #include <QPushButton>
 
 #include "attendance/courses/course_grid.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/course_sql.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/calendar/german_dates.h"
@@ -21,6 +20,7 @@
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
 #include "data/session/global_lookup.h"
+#include "shell/session/session_context.h"
 #include "ui_participant_assignment_dlg.h"
 
 namespace {
@@ -227,7 +227,7 @@ bool TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::LoadCourse(int standort, const QStri
             if ((flags & lcReloadCategories) || !m_kategorien->active())
                 loadCategories();
             if (!m_weekChosen) {
-                m_ui->DateTimePicker_Woche->setDate(ServerToday());
+                m_ui->DateTimePicker_Woche->setDate(Session().serverDate());
                 m_weekChosen = true;
             }
         }
@@ -432,7 +432,7 @@ bool TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::RemoveParticipant()
 {
     if (!m_teilnehmer->active() || m_teilnehmer->isEmpty())
         return false;
-    if (!MayDeleteCourseAssignments()) {
+    if (!Session().may(Right::DeleteCourseAssignments)) {
         (void)ConfirmDelete(4, false);
         return false;
     }
@@ -466,7 +466,7 @@ bool TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::writeParticipant(Dataset& d, int kin
         break;
     }
     case UpdateKind::Delete:
-        if (!MayDeleteCourseAssignments())
+        if (!Session().may(Right::DeleteCourseAssignments))
             throw DataError(QStringLiteral("Sie haben nicht die nötigen Rechte um diese Kurszuordnung zu löschen!"));
         // Every period of the service in the series goes.
         sql = QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\n") + serviceKey(d);

@@ -6,9 +6,9 @@
 #include "attendance/courses/assignment_at_date.h"
 #include "attendance/courses/course_attendance_rules.h"
 #include "attendance/courses/course_grid.h"
-#include "attendance/courses/course_session.h"
 #include "components/grid/db_grid.h"
 #include "data/dataset/dataset.h"
+#include "shell/session/session_context.h"
 #include "ui_participant_list_dlg.h"
 
 namespace {
@@ -81,7 +81,7 @@ bool TForm_DLG_Kuzu::Prepare(const QString& duration, const QString& title, cons
         return false;
     m_ui->Label_Title->setText(title);
     m_ui->Label_Duration->setText(duration);
-    m_today = ServerToday();
+    m_today = Session().serverDate();
     m_rows->close();
     m_rows->setCommandText(SqlParticipantList(standort, serienId, day));
     m_rows->open();

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "attendance/common/attendance_session.h"
+#include "attendance/common/attendance_links.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/daylist/daylist_sql.h"
@@ -27,6 +27,7 @@
 #include "data/domain/visit_writers.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_daylist_frame.h"
 
 namespace {
@@ -86,7 +87,7 @@ void TFRAME_TAGESLISTE::ToggleCheckOut()
     if (!m_rows->active() || m_rows->isEmpty())
         return;
     closeChooser();
-    const QDateTime now = AttendanceSession::ServerNow();
+    const QDateTime now = Session().serverNow();
     if (m_rows->state() == DatasetState::Browse)
         m_rows->edit();
     Field& ende = m_rows->fieldByName(QStringLiteral("Ende"));
@@ -355,10 +356,10 @@ void TFRAME_TAGESLISTE::DeleteRow()
     if (m_readOnly || !m_rows->active() || m_rows->isEmpty())
         return;
     closeChooser();
-    if (!ConfirmDelete(0, AttendanceSession::MayDeleteVisits()))
+    if (!ConfirmDelete(0, Session().may(Right::DeleteVisits)))
         return;
     const QString vids = current("VIDs");
-    (void)DeleteVisits(vids, m_standort, dvVerlaufIdList, AttendanceSession::SignaturesOn());
+    (void)DeleteVisits(vids, m_standort, dvVerlaufIdList, Session().signaturesOn);
     RequestRefresh(true);
 }
 
@@ -406,7 +407,7 @@ void TFRAME_TAGESLISTE::FolgekursCheckIn()
         if (dialog.ClientDataSet_FolgeKurs().isEmpty())
             ShowInfo(QStringLiteral("Keine Daten für den Folgekurs CheckIn verfügbar!"));
         else
-            AttendanceSession::RunDialog(dialog);
+            RunModal(dialog);
     }
     if (m_rows->state() == DatasetState::Browse)
         RequestRefresh(true);
@@ -417,12 +418,12 @@ void TFRAME_TAGESLISTE::ShowBesuchshistorie()
     if (!m_rows->active() || m_rows->isEmpty())
         return;
     TForm_Besuchshistorie dialog(this, current("Kunden_ID"), m_standort);
-    AttendanceSession::RunDialog(dialog);
+    RunModal(dialog);
 }
 
 void TFRAME_TAGESLISTE::ShowSignature()
 {
-    if (!AttendanceSession::SignaturesOn() || !m_rows->active() || m_rows->isEmpty())
+    if (!Session().signaturesOn || !m_rows->active() || m_rows->isEmpty())
         return;
     const QString ds = current("DS");
     // The viewer comes with the signature screens; until they are there the cell shows the state only.

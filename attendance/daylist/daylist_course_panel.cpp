@@ -12,7 +12,6 @@
 #include <QPainter>
 
 #include "attendance/common/attendance_grid.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/courses/assignment_at_date.h"
 #include "attendance/courses/course_move_dlg.h"
 #include "attendance/courses/participant_list_dlg.h"
@@ -27,6 +26,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/visit_records.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void DayListCoursePanel::LoadCourseDates()
 {
     const QString remembered = m_selected;
     const QDate day = m_frame.ShownDay();
-    const QDateTime now = AttendanceSession::ServerNow();
+    const QDateTime now = Session().serverNow();
     m_rows->close();
     if (TZorvDevColumn* column = m_grid->Columns().FindByField(QStringLiteral("txt")))
         column->SetTitleCaption(day == now.date() ? QStringLiteral("Kurstermine heute")
@@ -215,7 +215,7 @@ void DayListCoursePanel::ShowParticipants()
     TForm_DLG_Kuzu list(this);
     if (list.Prepare(fieldText(*m_rows, nameRow + 1, "txt"), fieldText(*m_rows, nameRow, "txt"), m_frame.ShownDay(),
                      m_frame.Standort(), serienId))
-        AttendanceSession::RunDialog(list);
+        RunModal(list);
 }
 
 // ---------------------------------------------------------------- drag and drop
@@ -322,7 +322,7 @@ void DayListCoursePanel::DropRow(const QString& vids, const QString& kunde, int 
     TForm_DLG_KuZu_Leistung dialog(this, beginn, serienId, kunde, vids, standort);
     bool move = dialog.ServiceCount() > 0;
     if (move && (dialog.SeveralVisits() || choose))
-        move = AttendanceSession::RunDialog(dialog) == QDialog::Accepted;
+        move = RunModal(dialog) == QDialog::Accepted;
     if (move) {
         AssignmentMove assignment;
         assignment.standort = standort;

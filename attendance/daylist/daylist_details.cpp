@@ -6,7 +6,6 @@
 #include <QTabWidget>
 
 #include "attendance/common/attendance_grid.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/daylist/daylist_sql.h"

@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include "attendance/common/attendance_grid.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/daylist/daylist_sql.h"
@@ -25,7 +24,6 @@
 #include "components/panels/panel_control.h"
 #include "components/panels/panel_image_list.h"
 #include "components/snapline/snap_line.h"
-#include "customers/masterdata/common/builtin_reports.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -35,10 +33,12 @@
 #include "data/domain/visit_records.h"
 #include "data/session/global_lookup.h"
 #include "reports/run/zorv_dev_report.h"
+#include "shell/frames/builtin_reports.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/page_frame.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_daylist_frame.h"
 
 // The built-in report lives in this static library's resources.
@@ -359,7 +359,7 @@ void TFRAME_TAGESLISTE::setUpControls()
 void TFRAME_TAGESLISTE::AfterConstruction()
 {
     TFRAME_DEFAULT::AfterConstruction();
-    m_standort = AttendanceSession::StandortId();
+    m_standort = Session().standort;
     initDayListReports();
     AddBuiltInReportResource(*this, QStringLiteral(":/attendance/daylist/tagesliste.xml"));
     m_ui->ZorvDevPanelControl_Tagesliste->SetActiveIndex(0);
@@ -376,7 +376,7 @@ void TFRAME_TAGESLISTE::AfterConstruction()
         // The course panel starts folded.
         m_coursePanel->ZorvDevSnapLineKurstermine()->Snap();
         if (!m_loaded)
-            ShowDay(AttendanceSession::ServerToday());
+            ShowDay(Session().serverDate());
     } catch (const DataError& e) {
         ShowError(e.message());
     }
@@ -458,7 +458,7 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
     DayListSqlParams params;
     params.standort = m_standort;
     params.day = m_day;
-    params.signatures = AttendanceSession::SignaturesOn();
+    params.signatures = Session().signaturesOn;
     params.incremental = !full;
     params.shownVisits = m_shownVisits;
     params.provider = chosenProvider();
@@ -522,7 +522,7 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             m_ui->ZorvDevDbGrid_Tagesliste->SetReadOnly(true);
             if (TZorvDevColumn* ds =
                     m_ui->ZorvDevDbGrid_Tagesliste->Columns().FindByField(QStringLiteral("DS_Display")))
-                ds->SetVisible(AttendanceSession::SignaturesOn());
+                ds->SetVisible(Session().signaturesOn);
             showTitles();
             if (m_coursePanel->Expanded())
                 LoadCourseDates();
@@ -593,7 +593,7 @@ void TFRAME_TAGESLISTE::collectShownVisits()
 
 void TFRAME_TAGESLISTE::ShowDay(const QDate& day)
 {
-    const QDate today = AttendanceSession::ServerToday();
+    const QDate today = Session().serverDate();
     if (day > today) {
         ShowInfo(QStringLiteral("Ansicht Tagesliste nur bis zum heutigen Tag möglich!"));
         m_ui->DateTimePicker_Tagesliste->setDate(m_day.isValid() ? m_day : today);

@@ -4,7 +4,6 @@
 #include <QPalette>
 
 #include "attendance/common/attendance_grid.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/history/history_sql.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
@@ -12,6 +11,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "shell/session/session_context.h"
 #include "ui_service_details_dlg.h"
 
 namespace {
@@ -176,7 +176,7 @@ void TForm_RezeptDetails::fillFooter(const QString& rkvId, int standort, int kin
     const auto value = [&rows](const char* column) {
         return rows.isEmpty() ? QVariant() : rows.value(0, QLatin1String(column));
     };
-    const QDate today = AttendanceSession::ServerToday();
+    const QDate today = Session().serverDate();
     const QDate ab = value("GueltigAb").toDate();
     const QDate bis = value("GueltigBis").toDate();
     m_ui->Label_GueltigAb->setText(dateText(ab));
@@ -200,5 +200,5 @@ void TForm_RezeptDetails::fillFooter(const QString& rkvId, int standort, int kin
 void TForm_RezeptDetails::ShowDetails(const QString& displayName, const QString& rkvId, int kind, int standort)
 {
     if (LoadDetails(displayName, rkvId, kind, standort))
-        AttendanceSession::RunDialog(*this);
+        RunModal(*this);
 }

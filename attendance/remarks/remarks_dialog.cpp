@@ -8,7 +8,6 @@
 #include <QTextCursor>
 
 #include "attendance/common/attendance_grid.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/remarks/remarks_sql.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
@@ -26,6 +25,7 @@
 #include "data/domain/domain_records.h"
 #include "data/domain/domain_sql.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_remarks_dialog.h"
 
 namespace {
@@ -98,7 +98,7 @@ void TForm_Kunde_Bemerkungen::setUpDatasets()
     m_edit->OnNewRecord = [this](Dataset& d) {
         d.fieldByName(QStringLiteral("Kunden_ID")).setValue(m_kundenId);
         d.fieldByName(QStringLiteral("Standort_ID")).setValue(m_standort);
-        d.fieldByName(QStringLiteral("Erfasser_ID")).setValue(AttendanceSession::BenutzerId());
+        d.fieldByName(QStringLiteral("Erfasser_ID")).setValue(Session().benutzerId);
         d.fieldByName(QStringLiteral("Bemerkung")).setValue(QString());
         d.fieldByName(QStringLiteral("Erledigt")).setValue(0);
         d.fieldByName(QStringLiteral("Zustaendig_istGruppe")).setValue(0);
@@ -112,7 +112,7 @@ void TForm_Kunde_Bemerkungen::setUpDatasets()
             faellig.clear();
         if (d.state() == DatasetState::Insert) {
             // The time of writing is part of the key: whole seconds as the column keeps them.
-            const QDateTime now = AttendanceSession::ServerNow();
+            const QDateTime now = Session().serverNow();
             d.fieldByName(QStringLiteral("Erfass_Datum"))
                 .setValue(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
         }
@@ -176,7 +176,7 @@ void TForm_Kunde_Bemerkungen::setUpControls()
 void TForm_Kunde_Bemerkungen::LoadBemerkungen(const QString& kundenId, int standort)
 {
     m_kundenId = kundenId;
-    m_standort = standort != 0 ? standort : AttendanceSession::StandortId();
+    m_standort = standort != 0 ? standort : Session().standort;
     const SqlRows name = DbConnection::mainOrThrow().select(SqlRemarksCustomerName(m_kundenId, m_standort));
     m_kunde = name.isEmpty() ? QString() : name.value(0, QStringLiteral("Kunde")).toString();
     reload();
@@ -346,7 +346,7 @@ void TForm_Kunde_Bemerkungen::DeleteBemerkung()
 {
     if (!m_list->active() || m_list->isEmpty())
         return;
-    if (!ConfirmDelete(3, AttendanceSession::MayDeleteRemarks()))
+    if (!ConfirmDelete(3, Session().may(Right::DeleteRemarks)))
         return;
     const Dataset& d = *m_list;
     const qint64 deleted = ExecSql(SqlDeleteRemark(d.fieldByName(QStringLiteral("Kunden_ID")).asString(),
@@ -400,14 +400,14 @@ bool ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode, bo
 {
     openRemarks = false;
     try {
-        const int location = standort != 0 ? standort : AttendanceSession::StandortId();
+        const int location = standort != 0 ? standort : Session().standort;
         TForm_Kunde_Bemerkungen dialog(parent);
         dialog.LoadBemerkungen(kundenId, location);
         if (select)
             (void)dialog.SelectBemerkung(select->erfasserId, select->erfassDatum);
         if (newRemark)
             dialog.NewBemerkung();
-        AttendanceSession::RunDialog(dialog);
+        RunModal(dialog);
         if (mode == 1 || mode == 2) {
             const QVariant count = DbConnection::mainOrThrow().scalar(SqlCountOpenRemarks(kundenId, location, mode));
             openRemarks = count.toInt() > 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "customers/interfaces/remarks.h"
+#include "shell/navigation/customer_remarks.h"
 
-// The remarks dialog as the customer screens open it (customers/interfaces/remarks.h).
+// The remarks dialog as the customer screens open it (shell/navigation/customer_remarks.h).
 class AttendanceRemarksService : public CustomerRemarksService {
 public:
     bool ShowKundenBemerkungen(const QString& kundenId, int standort, bool newRemark, QWidget* parent) override;

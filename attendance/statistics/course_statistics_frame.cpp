@@ -12,7 +12,6 @@
 #include <QSplitter>
 #include <QToolButton>
 
-#include "attendance/common/attendance_session.h"
 #include "attendance/statistics/course_statistics_pivot.h"
 #include "attendance/statistics/course_statistics_sql.h"
 #include "attendance/statistics/frozen_columns_view.h"
@@ -27,6 +26,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void TFRAME_Kursstatistik::AfterConstruction()
 {
     TFRAME_DEFAULT_LIST_ZorvDevCtrl::AfterConstruction();
     try {
-        const QDate today = AttendanceSession::ServerToday();
+        const QDate today = Session().serverDate();
         m_from->setDate(today);
         m_to->setDate(today);
         LoadSeriesList();
@@ -187,8 +187,8 @@ void TFRAME_Kursstatistik::LoadSeriesList()
 {
     const ScopedCount syncing(m_syncing);
     m_series->close();
-    m_series->setCommandText(SqlStatisticsSeries(AttendanceSession::StandortId(), m_onlyCurrent->isChecked(),
-                                                 AttendanceSession::ServerToday()));
+    m_series->setCommandText(
+        SqlStatisticsSeries(Session().standort, m_onlyCurrent->isChecked(), Session().serverDate()));
     m_series->open();
     m_seriesBox->setModelColumn(m_series->fieldByName(QStringLiteral("Kurs")).index());
     m_seriesBox->setCurrentIndex(0);
@@ -209,7 +209,7 @@ void TFRAME_Kursstatistik::RunStatistics()
     const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
     try {
         const SqlRows rows = DbConnection::mainOrThrow().select(
-            SqlCourseAttendanceInPeriod(AttendanceSession::StandortId(), serienId, m_from->date(), m_to->date()));
+            SqlCourseAttendanceInPeriod(Session().standort, serienId, m_from->date(), m_to->date()));
         ProcessMessages();
         std::vector<StatisticsRow> table;
         table.reserve(rows.rows.size());

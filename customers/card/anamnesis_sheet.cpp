@@ -7,7 +7,6 @@
 
 #include "components/grid/db_grid.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/record/diagnosis_lines.h"
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
@@ -15,6 +14,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_anamnesis_sheet.h"
 
 DatedAnamnese InsertAnamneseDate(const QString& text, const QString& date)
@@ -75,8 +75,7 @@ CustomerAnamnesisSheet::CustomerAnamnesisSheet(TFRAME_Kundenstammdaten_ZorvDevCt
     connect(m_ui->CheckBox_Therapieziele, &QCheckBox::toggled, this, [this] {
         RunAtScreenBoundary([this] {
             if (!m_card.IsNewKunde())
-                LoadDiagnosen(m_card.KundenID(), CurrentCustomerContext().standort,
-                              m_ui->CheckBox_Therapieziele->isChecked() ? 3 : 2);
+                LoadDiagnosen(m_card.KundenID(), Session().standort, m_ui->CheckBox_Therapieziele->isChecked() ? 3 : 2);
         });
     });
 }
@@ -119,12 +118,12 @@ void CustomerAnamnesisSheet::Reload(bool onlyMissing)
     if (!onlyMissing || stale || !m_anamnese->active())
         LoadAnamnese(kundenId);
     if (!onlyMissing || stale || !m_diagnosen->active())
-        LoadDiagnosen(kundenId, CurrentCustomerContext().standort, m_ui->CheckBox_Therapieziele->isChecked() ? 3 : 2);
+        LoadDiagnosen(kundenId, Session().standort, m_ui->CheckBox_Therapieziele->isChecked() ? 3 : 2);
 }
 
 bool CustomerAnamnesisSheet::LoadAnamnese(const QString& kundenId)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     const SqlRows rows = context.connection().select(
         QStringList{QStringLiteral("SELECT"), QStringLiteral(" Kunden_ID"), QStringLiteral(",StandortID"),
                     QStringLiteral(",Anamnese"), QStringLiteral("FROM"), QStringLiteral("tab_kunden_details"),
@@ -161,7 +160,7 @@ bool CustomerAnamnesisSheet::PostAnamnese()
     const ScopedValue loading(m_loading, true);
     const QString kundenId = m_anamnese->fieldByName(QStringLiteral("Kunden_ID")).asString();
     const QString text = m_anamnese->fieldByName(QStringLiteral("Anamnese")).asString();
-    CustomerContext context = CurrentCustomerContext();
+    SessionContext context = Session();
     context.standort = m_anamnese->fieldByName(QStringLiteral("StandortID")).asInteger();
     (void)SaveAnamnese(context, kundenId, text, m_loaded);
     m_anamnese->post();
@@ -180,7 +179,7 @@ void CustomerAnamnesisSheet::CancelAnamnese()
 bool CustomerAnamnesisSheet::LoadDiagnosen(const QString& kundenId, int standort, int mode)
 {
     const QList<DiagnosisLine> lines =
-        BuildDiagnosisLines(CurrentCustomerContext().connection().select(DiagnosenSql(kundenId, standort, mode)));
+        BuildDiagnosisLines(Session().connection().select(DiagnosenSql(kundenId, standort, mode)));
     m_diagnosen->close();
     m_diagnosen->createDataSet();
     m_diagnosen->disableControls();
@@ -204,8 +203,8 @@ void CustomerAnamnesisSheet::DatumEinfuegen()
     if (m_anamnese->recordCount() == 1 && m_anamnese->state() == DatasetState::Browse)
         m_anamnese->edit();
     QPlainTextEdit* memo = m_ui->DBMemo_Anamnese;
-    const DatedAnamnese dated = InsertAnamneseDate(
-        memo->toPlainText(), CurrentCustomerContext().serverDate().toString(QStringLiteral("dd.MM.yyyy")));
+    const DatedAnamnese dated =
+        InsertAnamneseDate(memo->toPlainText(), Session().serverDate().toString(QStringLiteral("dd.MM.yyyy")));
     memo->setPlainText(dated.text);
     QTextCursor caret = memo->textCursor();
     caret.setPosition(dated.caret);

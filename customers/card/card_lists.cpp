@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "customers/customer_context.h"
 #include "data/core/conversions.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "shell/session/session_context.h"
 
 QStringList KundeRezepteSql(const QString& kundenId, int standort)
 {
@@ -155,7 +155,7 @@ void SetUpFilteredList(Dataset& list, const char* name, const QString& filter)
 
 bool OpenFilteredLists(std::initializer_list<Dataset*> lists, const QStringList& sql)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     bool open = true;
     for (Dataset* list : lists) {
         list->close();

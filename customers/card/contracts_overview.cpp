@@ -11,7 +11,6 @@
 #include "components/panels/chevron_panel.h"
 #include "customers/card/card_lists.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/interfaces/contracts.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -19,6 +18,7 @@
 #include "data/domain/visit_writers.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
+#include "shell/session/session_context.h"
 #include "ui_contracts_overview.h"
 
 CustomerContractsOverview::CustomerContractsOverview(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, QWidget* parent)
@@ -120,21 +120,20 @@ void CustomerContractsOverview::DeleteVertrag(Dataset& list)
 {
     if (!list.active() || list.isEmpty())
         return;
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     const QString id = list.fieldByName(QStringLiteral("Rezept_ID")).asString();
     const int standort = list.fieldByName(QStringLiteral("StandortID")).asInteger();
     if (context.connection().scalar(VertragRechnungenSql(id, standort)).toInt() > 0) {
         ShowError(QStringLiteral("Zu diesem Vertrag wurden schon Rechnungen generiert, löschen daher nicht erlaubt!"));
         return;
     }
-    if (DeleteContract(id, standort, context.mayDelete(2)))
+    if (DeleteContract(id, standort, context.may(Right::DeleteContracts)))
         (void)m_card.LoadKundeVertraege(m_card.KundenID());
 }
 
 void CustomerContractsOverview::updateTermAction()
 {
-    m_term->setEnabled(ContractTermService::Installed() && CurrentCustomerContext().isAdmin() && m_old->active() &&
-                       !m_old->isEmpty());
+    m_term->setEnabled(ContractTermService::Installed() && Session().isAdmin() && m_old->active() && !m_old->isEmpty());
 }
 
 void CustomerContractsOverview::editTerm()

@@ -17,7 +17,6 @@
 #include "customers/card/contracts_overview.h"
 #include "customers/card/customer_card.h"
 #include "customers/card/prescriptions_overview.h"
-#include "customers/customer_context.h"
 #include "customers/interfaces/course_assignment.h"
 #include "customers/reports/customer_reports.h"
 #include "data/core/db_connection.h"
@@ -28,6 +27,7 @@
 #include "data/domain/course_assignment_end.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
+#include "shell/session/session_context.h"
 #include "ui_courses_pages.h"
 
 CustomerCoursesPages::CustomerCoursesPages(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, QTabBar* tabs,
@@ -99,7 +99,7 @@ CustomerCoursesPages::CustomerCoursesPages(TFRAME_Kundenstammdaten_ZorvDevCtrl& 
                    {QStringLiteral("Anwesenheit"), QStringLiteral("AW"), 34, Qt::AlignCenter}});
     QDate today = QDate::currentDate();
     try {
-        today = CurrentCustomerContext().serverDate();
+        today = Session().serverDate();
     } catch (const DataError&) {
         // Without a server clock (no main window) the workstation's date stands in.
     }
@@ -163,7 +163,7 @@ void CustomerCoursesPages::showPage(int index)
 
 bool CustomerCoursesPages::LoadKurszuordnungen(const QString& kundenId, int standort)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_assignments->close();
     m_assignments->setConnection(&context.connection());
     m_assignments->setCommandText(
@@ -175,12 +175,12 @@ bool CustomerCoursesPages::LoadKurszuordnungen(const QString& kundenId, int stan
 void CustomerCoursesPages::ReloadKurszuordnungen()
 {
     if (!m_card.IsNewKunde())
-        (void)LoadKurszuordnungen(m_card.KundenID(), CurrentCustomerContext().standort);
+        (void)LoadKurszuordnungen(m_card.KundenID(), Session().standort);
 }
 
 bool CustomerCoursesPages::LoadKurstermine(const QString& kundenId, int standort, const QDate& from, const QDate& to)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_dates->close();
     m_dates->setSortKeys({});
     m_dates->setConnection(&context.connection());
@@ -197,8 +197,8 @@ void CustomerCoursesPages::ReloadKurstermine()
 {
     if (m_card.IsNewKunde())
         return;
-    (void)LoadKurstermine(m_card.KundenID(), CurrentCustomerContext().standort,
-                          m_ui->DateTimePicker_Kurstermine_Von->date(), m_ui->DateTimePicker_Kurstermine_Bis->date());
+    (void)LoadKurstermine(m_card.KundenID(), Session().standort, m_ui->DateTimePicker_Kurstermine_Von->date(),
+                          m_ui->DateTimePicker_Kurstermine_Bis->date());
 }
 
 void CustomerCoursesPages::PrepareReports()
@@ -210,8 +210,8 @@ void CustomerCoursesPages::PrepareReports()
 void CustomerCoursesPages::DeleteKurszuordnung(const QString& kundenId, const QString& rkvId, const QDate& gueltigAb,
                                                const QString& serienId, int standortId)
 {
-    const CustomerContext context = CurrentCustomerContext();
-    if (ConfirmDelete(4, context.mayDelete(4)))
+    const SessionContext context = Session();
+    if (ConfirmDelete(4, context.may(Right::DeleteCourseAssignments)))
         context.connection().execute(
             DeleteKurszuordnungSql(standortId, rkvId, serienId, gueltigAb).join(QStringLiteral("\r\n")));
     (void)LoadKurszuordnungen(kundenId, context.standort);

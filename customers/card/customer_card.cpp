@@ -19,7 +19,6 @@
 #include "components/sound/zorv_dev_jingle.h"
 #include "customers/card/anamnesis_sheet.h"
 #include "customers/card/labels_sheet.h"
-#include "customers/customer_context.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "customers/kvk/kvk_rows.h"
 #include "customers/record/customer_display.h"
@@ -42,6 +41,7 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/file_drops.h"
+#include "shell/session/session_context.h"
 #include "ui_bank_page.h"
 #include "ui_contacts_page.h"
 #include "ui_customer_card.h"
@@ -129,10 +129,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::AfterConstruction()
           static_cast<QWidget*>(m_master->DBEdit_Namenszusatz), static_cast<QWidget*>(m_master->DBEdit_Geburtsdatum),
           static_cast<QWidget*>(m_master->DBEdit_Strasse)})
         rights->AddDBEdit(edit);
-    if (MainWindowServices* window = MainWindow(); window && DbConnection::main()) {
-        const TZorvBenutzerClass& user = window->Benutzer();
-        (void)rights->Apply(*DbConnection::main(), user.Benutzergruppen_ID, user.IstAdmin);
-    }
+    if (const SessionContext session = Session(); session.user && DbConnection::main())
+        (void)rights->Apply(*DbConnection::main(), session.user->Benutzergruppen_ID, session.isAdmin());
 }
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
@@ -160,7 +158,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
 
     m_kunde->BeforePost = [this](Dataset& d) {
         d.updateRecord();
-        const CustomerContext context = CurrentCustomerContext();
+        const SessionContext context = Session();
         if (d.state() == DatasetState::Edit) {
             (void)UpdateKunde(context, d);
             return;
@@ -394,7 +392,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kundenId)
 {
     if (!m_kunde->active()) {
-        const CustomerContext context = CurrentCustomerContext();
+        const SessionContext context = Session();
         m_kunde->setConnection(&context.connection());
         m_kunde->setSQL(KundeStammdatenSql(kundenId, context.standort));
         m_kunde->open();
@@ -419,7 +417,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::RequireSavedKunde(const QString& messa
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeCounters()
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     const SqlRows rows = context.connection().select(SqlText(KundeCountersSql(KundenID(), context.standort)));
     if (rows.isEmpty())
         return;
@@ -459,7 +457,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadOrte(const QVariant& ortId, const 
     else
         sql << QStringLiteral("AND") << QStringLiteral("PLZ LIKE ") + sqlfLikeString(plz.trimmed() + QLatin1Char('%'));
     sql << QStringLiteral("ORDER BY Ort");
-    m_orte->setConnection(&CurrentCustomerContext().connection());
+    m_orte->setConnection(&Session().connection());
     m_orte->setCommandText(SqlText(sql));
     m_orte->open();
     if (mode == 0)
@@ -519,7 +517,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateButtonImages()
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CheckKundeStammdaten()
 {
-    return ::CheckKundeStammdaten(*m_kunde, CurrentCustomerContext().serverDate());
+    return ::CheckKundeStammdaten(*m_kunde, Session().serverDate());
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::PostKundeStammdaten()
@@ -660,7 +658,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowBemerkungen(const QString& kundenI
     CustomerRemarksService* remarks = CustomerRemarks();
     if (!remarks)
         return;
-    if (!remarks->ShowKundenBemerkungen(kundenId, CurrentCustomerContext().standort, newRemark, this))
+    if (!remarks->ShowKundenBemerkungen(kundenId, Session().standort, newRemark, this))
         return;
     LoadKundeCounters();
     SetBemerkungenIndicator(m_counters.remarks);

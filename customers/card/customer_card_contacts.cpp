@@ -15,9 +15,7 @@
 #include "customers/contacts/bank_account.h"
 #include "customers/contacts/bank_edit_dialog.h"
 #include "customers/contacts/contact_rows.h"
-#include "customers/customer_context.h"
 #include "customers/record/customer_display.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
@@ -28,6 +26,7 @@
 #include "data/session/global_lookup.h"
 #include "data/session/login_check.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_bank_page.h"
 #include "ui_contacts_page.h"
 #include "ui_master_sheet.h"
@@ -175,7 +174,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKvkPage(int index)
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKontakte(const QString& ownerId)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     // One read for the three lists and the detail copy.
     const QString sql = KontakteSql(ownerId, context.standort).join(QStringLiteral("\r\n"));
     const std::pair<Dataset*, QString> lists[] = {{m_telFaxMo, KontakteFilterTelefon()},
@@ -284,7 +283,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKontakt()
             m_kontakt->cancel();
         return false;
     }
-    const QString kontaktId = SaveKontaktRow(CurrentCustomerContext(), *m_kontakt, KundenID());
+    const QString kontaktId = SaveKontaktRow(Session(), *m_kontakt, KundenID());
     LoadKontakte(KundenID());
     ShowKontakt(kontaktId, false);
     return true;
@@ -294,18 +293,16 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::DeleteKontakt(Dataset& list)
 {
     if (!list.active() || list.isEmpty())
         return;
-    bool allowed = false;
-    if (MainWindowServices* window = MainWindow())
-        allowed = window->Benutzer().IstAdmin || window->Benutzer().LoeschKontakte;
-    if (ConfirmDelete(1, allowed))
-        DeleteKontaktRow(CurrentCustomerContext(), list.fieldByName(QStringLiteral("StandortID")).asInteger(),
+    const SessionContext session = Session();
+    if (ConfirmDelete(1, session.may(Right::DeleteContacts)))
+        DeleteKontaktRow(session, list.fieldByName(QStringLiteral("StandortID")).asInteger(),
                          list.fieldByName(QStringLiteral("Kontakt_ID")).asString());
     LoadKontakte(KundenID());
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadBankverbindungen(const QString& kundenId)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_bankPage->DBGrid_Bank->SetDataSource(nullptr);
     m_bank->close();
     m_bank->clearFields();
@@ -327,8 +324,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::EditBankverbindung(const QString& bkId
     if (!dialog.LoadKonto(bkId, KundenID(), mode,
                           KundeDisplayName(m_kunde->fieldByName(QStringLiteral("Name_2")).asString(),
                                            m_kunde->fieldByName(QStringLiteral("Name_1")).asString()),
-                          QString::number(CurrentCustomerContext().standort)))
+                          QString::number(Session().standort)))
         return;
-    if (RunDialog(dialog) == QDialog::Accepted)
+    if (RunModal(dialog) == QDialog::Accepted)
         LoadBankverbindungen(KundenID());
 }

@@ -6,16 +6,15 @@
 
 #include "components/cardreader/card_reader.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/kvk/kvk_edit_dialog.h"
 #include "customers/kvk/kvk_rows.h"
 #include "customers/kvk/kvk_rules.h"
 #include "customers/record/customer_display.h"
 #include "customers/services/customer_services.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "shell/session/session_context.h"
 #include "ui_kvk_page.h"
 #include "ui_master_sheet.h"
 
@@ -83,7 +82,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKVKDaten(const QString& kundenId)
     m_kvk->close();
     if (kundenId.isEmpty() && !m_newKunde)
         return false;
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_kvk->clearFields();
     AddKvkCalcFields(*m_kvk);
     m_kvk->setConnection(&context.connection());
@@ -103,7 +102,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKVKDaten(Dataset& rows, bool curre
         return true;
     if (m_newKunde)
         return true; // written with the new customer
-    (void)SaveKvkRow(CurrentCustomerContext(), rows, KundenID(), current);
+    (void)SaveKvkRow(Session(), rows, KundenID(), current);
     if (&rows == m_kvk)
         LoadKVKDaten(KundenID());
     return true;
@@ -124,7 +123,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CheckKVKValidity()
     TZorvDevCardReader* reader = InsuranceCardReader();
     if (!reader)
         return true;
-    if (IsKVKValid(reader->KVKData.GueltigBis, CurrentCustomerContext().serverDate()))
+    if (IsKVKValid(reader->KVKData.GueltigBis, Session().serverDate()))
         return true;
     return Dialogs().message(DlgType::Error, QString(),
                              QStringLiteral("Das Gültigkeitsdatum der KV-Karte ist überschritten!"),
@@ -135,7 +134,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReadKVKCard(const QString& kundenId)
 {
     if (!m_newKunde && !m_kvk->active())
         LoadKVKDaten(kundenId);
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     if (m_kvk->active() && !m_kvk->isEmpty() && !Editing(*m_kvk) &&
         IsKVKInBilling(context, m_kvk->fieldByName(QStringLiteral("KVK_ID")).asString(), context.standort, true))
         return false;
@@ -237,6 +236,6 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKVKDialog()
                                            m_kunde->fieldByName(QStringLiteral("Name_1")).asString()));
     if (!dialog.LoadKVK(this))
         return;
-    (void)RunDialog(dialog);
+    (void)RunModal(dialog);
     LoadKVKDaten(KundenID());
 }

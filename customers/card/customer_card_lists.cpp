@@ -8,8 +8,8 @@
 #include "customers/card/courses_pages.h"
 #include "customers/card/customer_card.h"
 #include "customers/card/prescriptions_overview.h"
-#include "customers/customer_context.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_customer_card.h"
 #include "ui_master_sheet.h"
 
@@ -41,7 +41,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupListSheets()
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadListSheets()
 {
     if (m_counters.courses)
-        (void)LoadKurszuordnungen(KundenID(), CurrentCustomerContext().standort);
+        (void)LoadKurszuordnungen(KundenID(), Session().standort);
     else
         m_kurse->ADOQuery_Kurszuordnungen().close();
 }
@@ -65,17 +65,17 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::AddListReportDataSets()
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeRezepte(const QString& kundenId)
 {
-    return m_rezepte->Load(kundenId, CurrentCustomerContext().standort);
+    return m_rezepte->Load(kundenId, Session().standort);
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeVertraege(const QString& kundenId)
 {
-    return m_vertraege->Load(kundenId, CurrentCustomerContext().standort);
+    return m_vertraege->Load(kundenId, Session().standort);
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReaktiviereRezept(const QString& rezeptId, int rezeptArtId)
 {
-    return m_rezepte->Reaktiviere(rezeptId, rezeptArtId, CurrentCustomerContext().standort);
+    return m_rezepte->Reaktiviere(rezeptId, rezeptArtId, Session().standort);
 }
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::DeleteVertrag(Dataset& list)

@@ -21,9 +21,7 @@
 #include "customers/card/customer_kompakt.h"
 #include "customers/card/prescriptions_overview.h"
 #include "customers/card/service_tab_rules.h"
-#include "customers/customer_context.h"
 #include "customers/interfaces/prescription_dialogs.h"
-#include "customers/masterdata/common/builtin_reports.h"
 #include "customers/record/customer_display.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -31,8 +29,10 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
 #include "reports/run/zorv_dev_report.h"
+#include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
+#include "shell/session/session_context.h"
 #include "ui_customer_card.h"
 #include "ui_master_sheet.h"
 
@@ -202,7 +202,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenRezeptFrame(const QString& kundenI
         // customer's rows; a row being edited on the card is kept.
         if (!m_kvk->active() || !Editing(*m_kvk))
             (void)LoadKVKDaten(kundenId);
-        if (frame->LoadRezept(kundenId, QString::number(CurrentCustomerContext().standort), rezeptArtId, rezeptId)) {
+        if (frame->LoadRezept(kundenId, QString::number(Session().standort), rezeptArtId, rezeptId)) {
             Dataset& rezept = frame->ADOQuery_Rezept();
             m_rezeptTabs->SetCaption(tab,
                                      texts.tab + rezept.fieldByName(QStringLiteral("Ausstellungsdatum")).displayText());
@@ -228,7 +228,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenVertragFrame(const QString& kunden
             return false;
         QWidget* widget = frame->FrameWidget();
         widget->setObjectName(name);
-        if (!frame->LoadVertrag(kundenId, QString::number(CurrentCustomerContext().standort), vertragId)) {
+        if (!frame->LoadVertrag(kundenId, QString::number(Session().standort), vertragId)) {
             delete widget;
             return false;
         }
@@ -247,7 +247,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenRezeptById(const QString& rezeptId
     if (target.kind != RkvTarget::Rezept)
         return false;
     (void)LoadKundeRezepte(KundenID());
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     int formVersion = 0;
     if (IsRehaKindId(target.rezeptArtId))
         formVersion = context.connection().scalar(RezeptFormVersionSql(rezeptId, context.standort)).toInt();
@@ -319,7 +319,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::NeuesRezept()
     PrescriptionDialogs* dialogs = PrescriptionDialogs::Installed();
     if (!dialogs || !m_kunde->active())
         return;
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     const QString rezeptId =
         dialogs->NewRezept(this, KundenID(), QString::number(context.standort), PersonText(), AddressText());
     if (rezeptId.isEmpty())
@@ -353,8 +353,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::NeuerVertrag()
     NewContractDialog* dialog = NewContractDialog::Installed();
     if (!dialog || !ContractFrameFactory::Installed() || !m_kunde->active())
         return;
-    const QString vertragId = dialog->NewVertrag(this, KundenID(), QString::number(CurrentCustomerContext().standort),
-                                                 PersonText(), AddressText());
+    const QString vertragId =
+        dialog->NewVertrag(this, KundenID(), QString::number(Session().standort), PersonText(), AddressText());
     if (vertragId.isEmpty())
         return;
     m_counters.contracts = true;

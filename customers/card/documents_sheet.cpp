@@ -7,19 +7,18 @@
 
 #include "components/grid/db_grid.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/documents/document_add_dialog.h"
 #include "customers/documents/document_columns.h"
 #include "customers/documents/document_files.h"
 #include "customers/documents/document_store.h"
 #include "customers/record/customer_display.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/business_services.h"
+#include "shell/session/session_context.h"
 #include "ui_documents_sheet.h"
 
 CustomerDocumentsSheet::CustomerDocumentsSheet(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, QWidget* parent)
@@ -70,7 +69,7 @@ void CustomerDocumentsSheet::showEvent(QShowEvent* event)
 
 bool CustomerDocumentsSheet::LoadDokumente(const QString& kundenId)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_dokumente->close();
     m_dokumente->setConnection(&context.connection());
     m_dokumente->setCommandText(
@@ -108,16 +107,16 @@ void CustomerDocumentsSheet::AddDokument(const QString& path)
     m_card.RequireSavedKunde();
     if (!m_card.ADOQuery_Kunde_Stammdaten().active())
         return;
-    const std::unique_ptr<TForm_DLG_Dokument_Add> dialog = TForm_DLG_Dokument_Add::CreateForFile(
-        nullptr, Kundenname(), path, CurrentCustomerContext().standort, m_card.KundenID());
-    const int result = RunDialog(*dialog);
+    const std::unique_ptr<TForm_DLG_Dokument_Add> dialog =
+        TForm_DLG_Dokument_Add::CreateForFile(nullptr, Kundenname(), path, Session().standort, m_card.KundenID());
+    const int result = RunModal(*dialog);
     Reload(result == QDialog::Accepted ? dialog->DokumentId() : QString());
 }
 
 void CustomerDocumentsSheet::OpenDokument()
 {
     if (m_dokumente->active() && !m_dokumente->isEmpty())
-        (void)OpenStoredDocument(*m_dokumente, CurrentCustomerContext().connection());
+        (void)OpenStoredDocument(*m_dokumente, Session().connection());
 }
 
 void CustomerDocumentsSheet::DokumentInfo()
@@ -138,7 +137,7 @@ void CustomerDocumentsSheet::ToggleArchiv()
     if (!m_dokumente->active() || m_dokumente->isEmpty())
         return;
     const QString dokumentId = m_dokumente->fieldByName(QStringLiteral("Dokument_ID")).asString();
-    SetDokumentArchiviert(CurrentCustomerContext().connection(), dokumentId,
+    SetDokumentArchiviert(Session().connection(), dokumentId,
                           m_dokumente->fieldByName(QStringLiteral("Standort_ID")).asInteger(), !CurrentArchiviert());
     Reload(dokumentId);
 }
@@ -153,8 +152,7 @@ void CustomerDocumentsSheet::DeleteDokument()
                           DlgButton::Yes | DlgButton::Abort) != DlgButton::Yes)
         return;
     try {
-        ::DeleteDokument(CurrentCustomerContext().connection(),
-                         m_dokumente->fieldByName(QStringLiteral("Dokument_ID")).asString(),
+        ::DeleteDokument(Session().connection(), m_dokumente->fieldByName(QStringLiteral("Dokument_ID")).asString(),
                          m_dokumente->fieldByName(QStringLiteral("Standort_ID")).asInteger());
     } catch (...) {
         Reload({});

@@ -2,7 +2,6 @@
 
 #include "components/grid/db_grid.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/labels/label_store.h"
 #include "customers/labels/tick_list.h"
 #include "data/core/db_connection.h"
@@ -10,6 +9,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_labels_sheet.h"
 
 CustomerLabelsSheet::CustomerLabelsSheet(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, QWidget* parent)
@@ -23,8 +23,7 @@ CustomerLabelsSheet::CustomerLabelsSheet(TFRAME_Kundenstammdaten_ZorvDevCtrl& ca
     m_kategorien->addField(QStringLiteral("Kategorie"), FieldType::String, 100);
     m_etiketten->setObjectName(QStringLiteral("ClientDataSet_Etiketten"));
     KeepTicksUntilApplied(*m_etiketten, [](DbConnection& db, Dataset& row, bool ticked) {
-        WriteEtikettZuordnung(db, CurrentCustomerContext().standort,
-                              row.fieldByName(QStringLiteral("FK_ID_U")).asString(),
+        WriteEtikettZuordnung(db, Session().standort, row.fieldByName(QStringLiteral("FK_ID_U")).asString(),
                               row.fieldByName(QStringLiteral("ETK_ID_U")).asString(), ticked);
     });
 
@@ -122,7 +121,7 @@ bool CustomerLabelsSheet::LoadEtiketten(const QString& kundenId, const QString& 
     if (!m_etiketten->active() || kundenId != m_etikettenKundenId) {
         m_etikettenKundenId = kundenId;
         m_etiketten->close();
-        m_etiketten->setConnection(&CurrentCustomerContext().connection());
+        m_etiketten->setConnection(&Session().connection());
         m_etiketten->setCommandText(KundeEtikettenSql(kundenId, standort).join(QStringLiteral("\r\n")));
         m_etiketten->setIndexFieldNames(QString());
         m_etiketten->open();
@@ -140,10 +139,9 @@ bool CustomerLabelsSheet::LoadEtiketten(const QString& kundenId, const QString& 
 void CustomerLabelsSheet::LoadEtikettenOfKategorie()
 {
     const bool any = m_kategorien->active() && !m_kategorien->isEmpty();
-    (void)LoadEtiketten(LoadedKundenId(),
-                        any ? m_kategorien->fieldByName(QStringLiteral("Kat_ID")).asString() : QString(),
-                        CurrentCustomerContext().standort,
-                        any ? m_kategorien->fieldByName(QStringLiteral("Kategorie")).asString() : QString());
+    (void)LoadEtiketten(
+        LoadedKundenId(), any ? m_kategorien->fieldByName(QStringLiteral("Kat_ID")).asString() : QString(),
+        Session().standort, any ? m_kategorien->fieldByName(QStringLiteral("Kategorie")).asString() : QString());
 }
 
 void CustomerLabelsSheet::ToggleEtikett()

@@ -8,7 +8,6 @@
 #include "components/grid/list_grid.h"
 #include "customers/card/card_lists.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/interfaces/receipt_number.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -17,6 +16,7 @@
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
+#include "shell/session/session_context.h"
 #include "ui_prescriptions_overview.h"
 
 CustomerPrescriptionsOverview::CustomerPrescriptionsOverview(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, QWidget* parent)
@@ -113,7 +113,7 @@ bool CustomerPrescriptionsOverview::Loaded() const
 
 bool CustomerPrescriptionsOverview::Reaktiviere(const QString& rezeptId, int rezeptArtId, int standort)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     if (!context.isAdmin() || !CanReactivateRezept(rezeptId, rezeptArtId))
         return false;
     return context.connection().execute(ReaktiviereRezeptSql(rezeptId, rezeptArtId, standort)) == 1;
@@ -137,6 +137,6 @@ void CustomerPrescriptionsOverview::UpdateActions()
 {
     const QWidget* focus = QApplication::focusWidget();
     // Only administrators may set a finished prescription open again.
-    m_reactivate->setEnabled(CurrentCustomerContext().isAdmin() && focus == m_ui->ZorvDevDbGrid_Rezepte_Alt &&
-                             m_old->active() && !m_old->isEmpty());
+    m_reactivate->setEnabled(Session().isAdmin() && focus == m_ui->ZorvDevDbGrid_Rezepte_Alt && m_old->active() &&
+                             !m_old->isEmpty());
 }

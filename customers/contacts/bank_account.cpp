@@ -1,12 +1,12 @@
 #include "customers/contacts/bank_account.h"
 
 #include "customers/contacts/contact_rows.h"
-#include "customers/customer_context.h"
 #include "customers/record/row_defaults.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void AddIbanField(Dataset& konten)
     };
 }
 
-bool SaveBankKonto(const CustomerContext& context, Dataset& konto)
+bool SaveBankKonto(const SessionContext& context, Dataset& konto)
 {
     if (konto.state() != DatasetState::Edit && konto.state() != DatasetState::Insert)
         return false;

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class Dataset;
-struct CustomerContext;
+struct SessionContext;
 
 // One bank account of a customer as the account dialog reads and writes it.
 
@@ -18,4 +18,4 @@ void InitNewBankKonto(Dataset& konto, const QString& klmId, int standort, const 
 void AddIbanField(Dataset& konten);
 // Writes the account being edited or inserted; a new one gets a BK id (its reservation is
 // released afterwards, also when writing fails). Answers false when nothing was pending.
-bool SaveBankKonto(const CustomerContext& context, Dataset& konto);
+bool SaveBankKonto(const SessionContext& context, Dataset& konto);

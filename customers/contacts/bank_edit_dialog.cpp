@@ -6,13 +6,13 @@
 #include <QPushButton>
 
 #include "customers/contacts/bank_account.h"
-#include "customers/customer_context.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/domain_records.h"
+#include "shell/session/session_context.h"
 #include "ui_bank_edit_dialog.h"
 
 TFORM_DLG_KUNDE_BANK_EDIT::TFORM_DLG_KUNDE_BANK_EDIT(QWidget* parent)
@@ -43,7 +43,7 @@ QString TFORM_DLG_KUNDE_BANK_EDIT::IbanText() const
 bool TFORM_DLG_KUNDE_BANK_EDIT::LoadKonto(const QString& bkId, const QString& klmId, int mode,
                                           const QString& displayName, const QString& standort)
 {
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_konto->close();
     m_konto->clearFields();
     AddIbanField(*m_konto);
@@ -82,7 +82,7 @@ void TFORM_DLG_KUNDE_BANK_EDIT::Speichern()
         return;
     }
     try {
-        (void)SaveBankKonto(CurrentCustomerContext(), *m_konto);
+        (void)SaveBankKonto(Session(), *m_konto);
     } catch (const DataError& error) {
         ShowError(error.message());
         return;

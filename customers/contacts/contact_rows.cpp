@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "customers/customer_context.h"
 #include "customers/record/row_defaults.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
 #include "reports/run/report_rules.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ bool HasReachability(const Dataset& kontakt, int window)
     return !kontakt.fieldByName(WindowField(window, true)).isNull();
 }
 
-QString SaveKontaktRow(const CustomerContext& context, Dataset& kontakt, const QString& kundenId)
+QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QString& kundenId)
 {
     if (kontakt.state() != DatasetState::Edit && kontakt.state() != DatasetState::Insert)
         return {};
@@ -143,7 +143,7 @@ QString SaveKontaktRow(const CustomerContext& context, Dataset& kontakt, const Q
     return kontaktId;
 }
 
-void DeleteKontaktRow(const CustomerContext& context, int standort, const QString& kontaktId)
+void DeleteKontaktRow(const SessionContext& context, int standort, const QString& kontaktId)
 {
     context.connection().execute(QStringLiteral("DELETE FROM tab_kontakte\r\nWHERE 1\r\nAND StandortID =") +
                                  sqlfInteger(standort) + QStringLiteral("\r\nAND Kontakt_ID =") +

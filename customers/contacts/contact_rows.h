@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class Dataset;
-struct CustomerContext;
+struct SessionContext;
 
 // Contacts (tab_kontakte) and bank accounts (tab_bankverbindungen) of a customer.
 
@@ -26,8 +26,8 @@ bool HasReachability(const Dataset& kontakt, int window);
 
 // Writes the contact being edited or inserted; answers its Kontakt_ID, empty when nothing was
 // pending. A new contact gets the customer as owner and a new KO id.
-QString SaveKontaktRow(const CustomerContext& context, Dataset& kontakt, const QString& kundenId);
-void DeleteKontaktRow(const CustomerContext& context, int standort, const QString& kontaktId);
+QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QString& kundenId);
+void DeleteKontaktRow(const SessionContext& context, int standort, const QString& kontaktId);
 
 QStringList BankverbindungenSql(const QString& kundenId, int standort);
 // The IBAN shown for an account: only for an 8-digit bank code and an account number.

@@ -8,20 +8,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "customers/customer_context.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
+#include "shell/session/session_context.h"
 #include "ui_document_add_dialog.h"
 
 namespace {
 
-CustomerContext DialogContext(int standort)
+SessionContext DialogContext(int standort)
 {
-    CustomerContext context = CurrentCustomerContext();
+    SessionContext context = Session();
     context.standort = standort;
     return context;
 }

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "customers/customer_context.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ std::optional<DokumentLink> DokumentLinkOf(const QString& docZuordnung)
     return std::nullopt;
 }
 
-QString InsertDokument(const CustomerContext& context, const NewDokument& dokument, const QByteArray& data)
+QString InsertDokument(const SessionContext& context, const NewDokument& dokument, const QByteArray& data)
 {
     DbConnection& db = context.connection();
     const QString table = QStringLiteral("tab_kunden_dokumente");
@@ -124,7 +124,7 @@ QString InsertDokument(const CustomerContext& context, const NewDokument& dokume
     return id;
 }
 
-void UpdateDokument(const CustomerContext& context, const QString& dokumentId, int standort, const QString& bezeichnung,
+void UpdateDokument(const SessionContext& context, const QString& dokumentId, int standort, const QString& bezeichnung,
                     int docType, const std::optional<QString>& docZuordnung)
 {
     QStringList lines{QStringLiteral("UPDATE tab_kunden_dokumente SET"),

@@ -7,7 +7,7 @@
 #include <optional>
 
 class DbConnection;
-struct CustomerContext;
+struct SessionContext;
 
 // Customers' documents in the database: a header row in tab_kunden_dokumente (description,
 // type, optional link to one of the customer's prescriptions or contracts) and the file's bytes
@@ -41,10 +41,10 @@ struct NewDokument {
 
 // Header and bytes in one transaction under a new DM id of the location, whose reservation is
 // released in any case; answers the id. A failing write leaves nothing behind.
-QString InsertDokument(const CustomerContext& context, const NewDokument& dokument, const QByteArray& data);
+QString InsertDokument(const SessionContext& context, const NewDokument& dokument, const QByteArray& data);
 // New description, type, editor and time; the link becomes NULL for an empty text, stays as it
 // is for nullopt.
-void UpdateDokument(const CustomerContext& context, const QString& dokumentId, int standort, const QString& bezeichnung,
+void UpdateDokument(const SessionContext& context, const QString& dokumentId, int standort, const QString& bezeichnung,
                     int docType, const std::optional<QString>& docZuordnung);
 // The data row and the header together.
 void DeleteDokument(DbConnection& db, const QString& dokumentId, int standort);

@@ -11,20 +11,20 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
-#include "customers/customer_context.h"
 #include "customers/documents/document_columns.h"
 #include "customers/documents/document_files.h"
 #include "customers/documents/document_store.h"
-#include "customers/masterdata/common/page_content.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
+#include "masterdata/common/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/business_services.h"
+#include "shell/session/session_context.h"
 
 TFRAME_Dokumentenuebersicht::TFRAME_Dokumentenuebersicht(QObject* owner) : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)
 {
@@ -115,7 +115,7 @@ bool TFRAME_Dokumentenuebersicht::LoadDokumente()
                                  "an den Support, damit die Datenbank aktualisiert wird."));
         return false;
     }
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_dokumente->setConnection(&context.connection());
     OpenQuerySQL(m_dokumente, DokumentUebersichtSql(context.standort, m_archiv->isChecked(), Edit_Suchen()->text())
                                   .join(QStringLiteral("\r\n")));
@@ -182,7 +182,7 @@ void TFRAME_Dokumentenuebersicht::ArchiveMarked()
     const QString current = CurrentDokumentId();
     const QList<Marked> marked = MarkedRows();
     if (!marked.isEmpty()) {
-        DbConnection& db = CurrentCustomerContext().connection();
+        DbConnection& db = Session().connection();
         Transaction transaction(db);
         for (const Marked& m : marked)
             SetDokumentArchiviert(db, m.dokumentId, m.standort, true);
@@ -195,7 +195,7 @@ void TFRAME_Dokumentenuebersicht::DeleteMarked()
 {
     const QString current = CurrentDokumentId();
     const QList<Marked> marked = MarkedRows();
-    DbConnection& db = CurrentCustomerContext().connection();
+    DbConnection& db = Session().connection();
     bool all = false;
     try {
         for (const Marked& m : marked) {
@@ -222,7 +222,7 @@ void TFRAME_Dokumentenuebersicht::DeleteMarked()
 void TFRAME_Dokumentenuebersicht::OpenDokument()
 {
     if (m_dokumente->active() && !m_dokumente->isEmpty())
-        (void)OpenStoredDocument(*m_dokumente, CurrentCustomerContext().connection());
+        (void)OpenStoredDocument(*m_dokumente, Session().connection());
 }
 
 void TFRAME_Dokumentenuebersicht::OpenKunde()

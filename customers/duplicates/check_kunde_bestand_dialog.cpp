@@ -9,7 +9,6 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "customers/duplicates/ui_check_kunde_bestand_dialog.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -128,7 +127,7 @@ bool CheckKundeBestand(DbConnection& db, const DuplicateSearch& search, QString&
         return false;
     TFORM_DLG_CHECK_KUNDE_BESTAND dialog;
     dialog.SetCandidates(db, std::move(candidates), standort);
-    const int choice = RunDialog(dialog);
+    const int choice = RunModal(dialog);
     if (choice == TFORM_DLG_CHECK_KUNDE_BESTAND::ChoiceNew)
         return false;
     if (choice == TFORM_DLG_CHECK_KUNDE_BESTAND::ChoiceLoad && dialog.BitBtn_Laden()->isEnabled()) {

@@ -13,7 +13,6 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_image_list.h"
-#include "customers/customer_context.h"
 #include "customers/erasure/customer_erasure.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -21,6 +20,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_erasure_dialog.h"
 
 namespace {
@@ -124,7 +124,7 @@ QStatusBar* TForm_DLG_Kunde_Loeschen::StatusBar() const
 
 void TForm_DLG_Kunde_Loeschen::LoadKunde()
 {
-    const SqlRows rows = CurrentCustomerContext().connection().select(
+    const SqlRows rows = Session().connection().select(
         QStringLiteral("SELECT k.Kunden_ID, k.StandortID, k.Name_1, k.Name_2, k.Geburtsdatum,"
                        " CONCAT_WS(\" \", o.PLZ, o.Ort, k.Strasse) Anschrift"
                        " FROM tab_kunden k LEFT JOIN tab_orte o ON (o.Ort_ID = k.Ort_ID)"
@@ -197,7 +197,7 @@ void TForm_DLG_Kunde_Loeschen::RunChecks()
     m_passed = {};
     SetBusy(true);
     m_ui->Memo_Protokoll->clear();
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     DbConnection& db = context.connection();
     const QDate today = context.serverDate();
     try {
@@ -249,7 +249,7 @@ void TForm_DLG_Kunde_Loeschen::DeleteKunde()
     SetBusy(true);
     m_ui->Memo_Protokoll->clear();
     try {
-        EraseKunde(CurrentCustomerContext().connection(), m_kundenId, m_standort,
+        EraseKunde(Session().connection(), m_kundenId, m_standort,
                    static_cast<int>(QRandomGenerator::global()->bounded(10000)), [this](const QString& text) {
                        // No pause while the transaction is open: the status is only repainted.
                        m_ui->StatusBar->showMessage(text);

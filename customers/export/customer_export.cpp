@@ -6,10 +6,10 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
-#include "customers/customer_context.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TMovantaKunde::TMovantaKunde(QObject* owner) : QObject(owner) {}
 
 bool TMovantaKunde::ExportXml(const QString& kundenId, int standort)
 {
-    const KundeExport data = KundeExportXml(CurrentCustomerContext().connection(), kundenId, standort);
+    const KundeExport data = KundeExportXml(Session().connection(), kundenId, standort);
     if (data.xml.isEmpty())
         return false;
     const QString proposed = KundeExportFileName(data.vorname, data.nachname);

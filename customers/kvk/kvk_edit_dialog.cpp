@@ -9,7 +9,6 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "customers/card/customer_card.h"
-#include "customers/customer_context.h"
 #include "customers/kvk/kvk_rows.h"
 #include "customers/kvk/kvk_rules.h"
 #include "customers/services/customer_services.h"
@@ -20,6 +19,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
+#include "shell/session/session_context.h"
 #include "ui_kvk_edit_dialog.h"
 
 namespace {
@@ -89,7 +89,7 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
         return false;
     }
     m_card = card;
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_kundenId = card->KundenID();
     m_standort = card->ADOQuery_Kunde_Stammdaten().fieldByName(QStringLiteral("StandortID")).asInteger();
     m_ui->DBGrid_KVK->SetDataSource(nullptr);
@@ -244,7 +244,7 @@ bool TFORM_DLG_KVK_Edit::SaveKVK()
             ShowError(QStringLiteral("Ungültiger Wert für \"Karte gültig bis\"!"));
             return false;
         }
-        if (!IsKVKValid(validity, CurrentCustomerContext().serverDate()) &&
+        if (!IsKVKValid(validity, Session().serverDate()) &&
             Dialogs().message(DlgType::Error, QString(), QStringLiteral("Gültigkeit der KV-Karte überschritten!"),
                               DlgButton::Abort | DlgButton::Ignore) != DlgButton::Ignore)
             return false;
@@ -264,7 +264,7 @@ bool TFORM_DLG_KVK_Edit::SaveKVK()
     }
     supplement.setValue(code);
     const bool current = m_ui->DBCheckBox_Aktiv->isChecked();
-    (void)SaveKvkRow(CurrentCustomerContext(), *m_rows, m_kundenId, current);
+    (void)SaveKvkRow(Session(), *m_rows, m_kundenId, current);
     SetEditable(false);
     return true;
 }

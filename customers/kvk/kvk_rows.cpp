@@ -1,6 +1,5 @@
 #include "customers/kvk/kvk_rows.h"
 
-#include "customers/customer_context.h"
 #include "customers/kvk/kvk_rules.h"
 #include "customers/record/row_defaults.h"
 #include "data/core/db_connection.h"
@@ -9,6 +8,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
 #include "data/session/global_lookup.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void AddKvkCalcFields(Dataset& rows)
     };
 }
 
-bool SaveKvkRow(const CustomerContext& context, Dataset& rows, const QString& kundenId, bool current)
+bool SaveKvkRow(const SessionContext& context, Dataset& rows, const QString& kundenId, bool current)
 {
     if (rows.state() != DatasetState::Edit && rows.state() != DatasetState::Insert)
         return false;
@@ -139,7 +139,7 @@ bool SaveKvkRow(const CustomerContext& context, Dataset& rows, const QString& ku
     return true;
 }
 
-bool IsKVKInBilling(const CustomerContext& context, const QString& kvkId, int standort, bool warn)
+bool IsKVKInBilling(const SessionContext& context, const QString& kvkId, int standort, bool warn)
 {
     const int count = context.connection()
                           .scalar(QStringLiteral("SELECT COUNT(*) c\r\nFROM tab_rezepte\r\nWHERE StandortID=") +

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class Dataset;
-struct CustomerContext;
+struct SessionContext;
 
 // The insurance-card rows of one customer: one current row and archived earlier ones.
 
@@ -19,10 +19,10 @@ void AddKvkCalcFields(Dataset& rows);
 // Writes the row being edited or inserted: a new row gets the customer, the location and a new
 // KV id; with `current` the row becomes the current one and every other row of the customer is
 // archived, in one transaction. Answers false when no row was pending.
-bool SaveKvkRow(const CustomerContext& context, Dataset& rows, const QString& kundenId, bool current);
+bool SaveKvkRow(const SessionContext& context, Dataset& rows, const QString& kundenId, bool current);
 
 // True when an unfinished corrected prescription uses the row; with `warn` the user is told.
-bool IsKVKInBilling(const CustomerContext& context, const QString& kvkId, int standort, bool warn);
+bool IsKVKInBilling(const SessionContext& context, const QString& kvkId, int standort, bool warn);
 
 // The insurer's name for a number; empty when it is not known. With `warn`, a card that names
 // an insurer shows "Diese Kasse ist im System nicht bekannt!".

@@ -1,9 +1,9 @@
 #include "customers/labels/label_store.h"
 
-#include "customers/customer_context.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct NewRow {
 constexpr NewRow kEtikett{"tab_etk", "ET", "Etk_ID", "Bezeichnung"};
 constexpr NewRow kKategorie{"tab_etk_kategorien", "KT", "Kat_ID", "Kategorie"};
 
-QString CreateNamed(const CustomerContext& context, int bereichId, const QString& name, const NewRow& row,
+QString CreateNamed(const SessionContext& context, int bereichId, const QString& name, const NewRow& row,
                     bool kategorie)
 {
     if (bereichId <= 0)
@@ -64,12 +64,12 @@ QString EtikettNameProblem(const QString& name, bool kategorie)
                      : QStringLiteral("Etikette muss mindestens 5 Zeichen lang sein!");
 }
 
-QString CreateEtikett(const CustomerContext& context, int bereichId, const QString& name)
+QString CreateEtikett(const SessionContext& context, int bereichId, const QString& name)
 {
     return CreateNamed(context, bereichId, name, kEtikett, false);
 }
 
-QString CreateEtkKategorie(const CustomerContext& context, int bereichId, const QString& name)
+QString CreateEtkKategorie(const SessionContext& context, int bereichId, const QString& name)
 {
     return CreateNamed(context, bereichId, name, kKategorie, true);
 }

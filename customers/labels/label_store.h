@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class DbConnection;
-struct CustomerContext;
+struct SessionContext;
 
 // Labels ("Etiketten") of the records of an area, grouped into categories. Area 1 is the
 // customers; area 0 stands for "no area chosen" and takes no labels or categories.
@@ -18,9 +18,9 @@ QString EtikettNameProblem(const QString& name, bool kategorie);
 // A new label of the area, written with a reserved Etk_ID; the reservation is released in any
 // case. Throws DataError with the German message for an area of 0, a short name or a label of
 // that name in the area. Answers the new id.
-QString CreateEtikett(const CustomerContext& context, int bereichId, const QString& name);
+QString CreateEtikett(const SessionContext& context, int bereichId, const QString& name);
 // The same for a category; the duplicate test looks at the categories of every area.
-QString CreateEtkKategorie(const CustomerContext& context, int bereichId, const QString& name);
+QString CreateEtkKategorie(const SessionContext& context, int bereichId, const QString& name);
 
 // A label belongs to a category (ticked) or not.
 void WriteEtikettKategorie(DbConnection& db, const QString& etkId, const QString& katId, bool ticked);

@@ -8,7 +8,6 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
-#include "customers/customer_context.h"
 #include "customers/labels/label_store.h"
 #include "customers/labels/tick_list.h"
 #include "data/core/db_connection.h"
@@ -19,6 +18,7 @@
 #include "data/session/global_lookup.h"
 #include "shell/admin/admin_page.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_labels_frame.h"
 
 namespace {
@@ -180,7 +180,7 @@ void TFRAME_Etiketten::LoadEtiketten()
         const ScopedValue loading(m_loading, true);
         m_etiketten->close();
         if (Bereich() > 0) {
-            m_etiketten->setConnection(&CurrentCustomerContext().connection());
+            m_etiketten->setConnection(&Session().connection());
             m_etiketten->setCommandText(
                 QStringLiteral("SELECT Etk_ID, Bezeichnung FROM tab_etk WHERE Bereich_ID = %1 ORDER BY Bezeichnung")
                     .arg(Bereich()));
@@ -224,7 +224,7 @@ void TFRAME_Etiketten::LoadKategorien()
     m_kategorienEtkId = etkId;
     if (etkId.isEmpty())
         return;
-    m_kategorien->setConnection(&CurrentCustomerContext().connection());
+    m_kategorien->setConnection(&Session().connection());
     m_kategorien->setCommandText(EtikettKategorienSql(etkId).join(QStringLiteral("\r\n")));
     m_kategorien->open();
 }
@@ -303,7 +303,7 @@ void TFRAME_Etiketten::NeueEtikette()
                                                    QStringLiteral("Bezeichnung der neuen Etikette..."));
     if (!name)
         return;
-    const QString etkId = CreateEtikett(CurrentCustomerContext(), Bereich(), *name);
+    const QString etkId = CreateEtikett(Session(), Bereich(), *name);
     LoadEtiketten();
     if (m_etiketten->active())
         m_etiketten->locate(QStringLiteral("Etk_ID"), etkId);
@@ -315,7 +315,7 @@ void TFRAME_Etiketten::NeueKategorie()
                                                    QStringLiteral("Bezeichnung der neuen Kategorie..."));
     if (!name)
         return;
-    const QString katId = CreateEtkKategorie(CurrentCustomerContext(), Bereich(), *name);
+    const QString katId = CreateEtkKategorie(Session(), Bereich(), *name);
     ReloadKategorienKeepingTicks();
     if (m_kategorien->active())
         m_kategorien->locate(QStringLiteral("Kat_ID"), katId);

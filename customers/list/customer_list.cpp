@@ -13,17 +13,17 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
 #include "components/panels/tabs_control.h"
-#include "customers/customer_context.h"
-#include "customers/masterdata/common/page_content.h"
 #include "customers/reports/customer_reports.h"
 #include "data/core/conversions.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/domain/domain_records.h"
 #include "data/session/global_lookup.h"
+#include "masterdata/common/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/filter_tab_set.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ void TFRAME_Kundenuebersicht::DefineListFields()
 
 int TFRAME_Kundenuebersicht::Standort() const
 {
-    return CurrentCustomerContext().standort;
+    return Session().standort;
 }
 
 QString TFRAME_Kundenuebersicht::KundenSql(const QString& searchText)
@@ -285,7 +285,7 @@ void TFRAME_Kundenuebersicht::Action_SearchExecute()
     const QString remembered = HasRows() ? SelectedKundenId() : QString();
     m_kunden->close();
     DefineListFields();
-    m_kunden->setConnection(&CurrentCustomerContext().connection());
+    m_kunden->setConnection(&Session().connection());
     OpenQuerySQL(m_kunden, KundenSql(text));
     ZorvDevDbGrid_MasterdataGridSortChange();
     if (remembered.isEmpty() || !m_kunden->locate(kKundenId, remembered))

@@ -5,13 +5,13 @@
 
 #include "components/signature/signature_request.h"
 #include "customers/interfaces/customer_privacy.h"
-#include "customers/interfaces/remarks.h"
 #include "customers/list/customer_list.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/ado_components.h"
 #include "shell/devices/check_in_engine.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/navigation/customer_remarks.h"
 
 namespace {
 

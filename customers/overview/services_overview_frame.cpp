@@ -17,11 +17,8 @@
 #include "components/panels/chevron_panel.h"
 #include "components/panels/panel_control.h"
 #include "components/panels/tabs_control.h"
-#include "customers/customer_context.h"
 #include "customers/interfaces/contracts.h"
 #include "customers/interfaces/receipt_number.h"
-#include "customers/masterdata/common/main_window_access.h"
-#include "customers/masterdata/common/page_content.h"
 #include "customers/reports/customer_reports.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
@@ -31,11 +28,13 @@
 #include "data/core/widget_helpers.h"
 #include "data/domain/domain_records.h"
 #include "data/session/main_data_module.h"
+#include "masterdata/common/page_content.h"
 #include "shell/devices/check_in_engine.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/filter_tab_set.h"
 #include "shell/lists/list_frame_support.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_services_overview.h"
 
 namespace {
@@ -327,7 +326,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::filterChosen(QComboBox* box, const 
 void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::fillFilterCombo(QComboBox* box, const QStringList& sql,
                                                              const QString& field, const QString& nullItem)
 {
-    const SqlRows rows = CurrentCustomerContext().connection().select(sql.join(QStringLiteral("\r\n")));
+    const SqlRows rows = Session().connection().select(sql.join(QStringLiteral("\r\n")));
     const QSignalBlocker quiet(box);
     box->clear();
     for (const QVariantList& row : rows.rows)
@@ -382,7 +381,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::LoadList()
         const ScopedValue loading(m_loading, true);
         if (!Edit_Suchen()->text().trimmed().isEmpty())
             m_tabs->SetTabIndex(static_cast<int>(m_tabs->FilterTabSet()->TabItems().size()) - 1);
-        const CustomerContext context = CurrentCustomerContext();
+        const SessionContext context = Session();
         m_standort = context.standort;
         m_liste.setConnection(&context.connection());
         m_liste.setSortKeys({});
@@ -471,7 +470,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::LoadDetails()
         m_details.close();
         return;
     }
-    const CustomerContext context = CurrentCustomerContext();
+    const SessionContext context = Session();
     m_details.close();
     m_details.setConnection(&context.connection());
     m_details.setCommandText(ServiceDetailsSql(listValue("Rezept_ID"), context.standort).join(QStringLiteral("\r\n")));
@@ -501,7 +500,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::showDetails()
     }
     QDate today = QDate::currentDate();
     try {
-        today = CurrentCustomerContext().serverDate();
+        today = Session().serverDate();
     } catch (const DataError&) {
         // Without the server clock the workstation's date stands in.
     }
@@ -581,7 +580,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::EditVertragLaufzeit()
     const QString id = listValue("Rezept_ID");
     if (!service || !id.startsWith(QLatin1String("VG")))
         return;
-    if (service->EditVertragLaufzeit(this, id, CurrentCustomerContext().standort, m_term->text()))
+    if (service->EditVertragLaufzeit(this, id, Session().standort, m_term->text()))
         LoadList();
 }
 

@@ -2,10 +2,10 @@
 
 #include <QStringDecoder>
 
-#include "customers/customer_context.h"
 #include "data/core/codecs.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ AnamneseText DecodeAnamnese(const QVariant& stored, const QString& keyText)
     return result;
 }
 
-AnamneseText LoadAnamnese(const CustomerContext& context, const QString& kundenId)
+AnamneseText LoadAnamnese(const SessionContext& context, const QString& kundenId)
 {
     const QVariant stored = context.connection().scalar(
         QStringLiteral("SELECT Anamnese FROM tab_kunden_details WHERE 1 AND Kunden_ID = ") + sqlfString(kundenId) +
@@ -73,7 +73,7 @@ AnamneseText LoadAnamnese(const CustomerContext& context, const QString& kundenI
     return DecodeAnamnese(stored, AnamneseKeyText());
 }
 
-bool SaveAnamnese(const CustomerContext& context, const QString& kundenId, const QString& text,
+bool SaveAnamnese(const SessionContext& context, const QString& kundenId, const QString& text,
                   const AnamneseText& loaded)
 {
     if (!loaded.readable || text == loaded.text)

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-struct CustomerContext;
+struct SessionContext;
 
 // The anamnesis of a customer, kept scrambled in tab_kunden_details.Anamnese under the
 // installation's scrambler key.
@@ -23,8 +23,8 @@ QString AnamneseUnreadableNotice();
 // Decodes a stored value: plain text stays as it is (it is scrambled at its next change), a
 // scrambled value that does not give valid text under the key is unreadable.
 AnamneseText DecodeAnamnese(const QVariant& stored, const QString& keyText);
-AnamneseText LoadAnamnese(const CustomerContext& context, const QString& kundenId);
+AnamneseText LoadAnamnese(const SessionContext& context, const QString& kundenId);
 // Writes the text when it differs from what was loaded; an unreadable anamnesis is never
 // overwritten. Answers whether a statement ran.
-bool SaveAnamnese(const CustomerContext& context, const QString& kundenId, const QString& text,
+bool SaveAnamnese(const SessionContext& context, const QString& kundenId, const QString& text,
                   const AnamneseText& loaded);

@@ -1,6 +1,5 @@
 #include "customers/record/customer_record.h"
 
-#include "customers/customer_context.h"
 #include "customers/record/row_defaults.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -8,6 +7,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
 #include "data/session/global_lookup.h"
+#include "shell/session/session_context.h"
 
 bool IsNewKundeId(const QString& kundenId)
 {
@@ -123,7 +123,7 @@ bool CheckKundeStammdaten(Dataset& kunde, const QDate& serverDate)
     return false;
 }
 
-QString InsertKunde(const CustomerContext& context, Dataset& kunde,
+QString InsertKunde(const SessionContext& context, Dataset& kunde,
                     const std::function<void(const QString& kundenId)>& alsoWrite)
 {
     DbConnection& db = context.connection();
@@ -157,7 +157,7 @@ QString InsertKunde(const CustomerContext& context, Dataset& kunde,
     return kundenId;
 }
 
-int UpdateKunde(const CustomerContext& context, Dataset& kunde)
+int UpdateKunde(const SessionContext& context, Dataset& kunde)
 {
     BlankNullTexts(kunde);
     QStringList statements;

@@ -8,7 +8,7 @@
 
 class Dataset;
 class Field;
-struct CustomerContext;
+struct SessionContext;
 
 // The master data of one customer: one row of tab_kunden and its companion row of
 // tab_kunden_details, both keyed by (Kunden_ID, StandortID).
@@ -43,8 +43,8 @@ bool CheckKundeStammdaten(Dataset& kunde, const QDate& serverDate);
 // `alsoWrite` writes for the new id (the insurance-card row being entered), all in one
 // transaction. Answers the new Kunden_ID; on failure nothing is written, the id's reservation
 // is released and the record keeps its input.
-QString InsertKunde(const CustomerContext& context, Dataset& kunde,
+QString InsertKunde(const SessionContext& context, Dataset& kunde,
                     const std::function<void(const QString& kundenId)>& alsoWrite = {});
 // Writes the changed columns of the record in edit state; answers the statements executed
 // (0 when nothing changed).
-int UpdateKunde(const CustomerContext& context, Dataset& kunde);
+int UpdateKunde(const SessionContext& context, Dataset& kunde);

@@ -1,6 +1,6 @@
 #include "customers/reports/customer_reports.h"
 
-#include "customers/masterdata/common/builtin_reports.h"
+#include "shell/frames/builtin_reports.h"
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void InitCustomerReports()

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "customers/interfaces/remarks.h"
+#include "shell/navigation/customer_remarks.h"
 
 class QWidget;
 class TFRAME_Kundenstammdaten_ZorvDevCtrl;
@@ -16,7 +16,7 @@ class TZorvDevCardReader;
 // interfaces and the program installs them at start-up; until then the actions that need them
 // stay disabled.
 
-// The customer remarks dialog: customers/interfaces/remarks.h.
+// The customer remarks dialog: shell/navigation/customer_remarks.h.
 
 // The attendance signature capture after a manual check-in.
 class AttendanceSignatureService {

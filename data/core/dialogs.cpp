@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <unordered_map>
+
 namespace {
 QString defaultCaption(DlgType type)
 {
@@ -157,4 +159,44 @@ void ShowError(const QString& text, const QString& caption)
 bool AskYesNo(const QString& text, const QString& caption)
 {
     return Dialogs().message(DlgType::Confirmation, caption, text, DlgButton::Yes | DlgButton::No) == DlgButton::Yes;
+}
+
+namespace {
+struct ModalPresets {
+    std::unordered_map<std::type_index, ModalReply> byClass;
+    ModalReply any;
+};
+ModalPresets& modalPresets()
+{
+    static ModalPresets presets;
+    return presets;
+}
+} // namespace
+
+int RunModal(QDialog& dialog)
+{
+    ModalPresets& presets = modalPresets();
+    if (const auto it = presets.byClass.find(typeid(dialog)); it != presets.byClass.end())
+        return it->second(dialog);
+    if (presets.any)
+        return presets.any(dialog);
+    return dialog.exec();
+}
+
+void PresetModal(std::type_index dialogClass, ModalReply reply)
+{
+    if (reply)
+        modalPresets().byClass.insert_or_assign(dialogClass, std::move(reply));
+    else
+        modalPresets().byClass.erase(dialogClass);
+}
+
+void PresetAnyModal(ModalReply reply)
+{
+    modalPresets().any = std::move(reply);
+}
+
+void ResetModalPresets()
+{
+    modalPresets() = {};
 }

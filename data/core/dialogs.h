@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <typeindex>
 
 class QDialog;
 
@@ -61,3 +63,20 @@ void ShowInfo(const QString& text, const QString& caption = {});
 void ShowWarning(const QString& text, const QString& caption = {});
 void ShowError(const QString& text, const QString& caption = {});
 bool AskYesNo(const QString& text, const QString& caption = {});
+
+// Every modal dialog of the screens is shown through here. Tests preset what a dialog answers:
+// the reply may work the dialog first and answers its result. Without a preset the dialog runs.
+int RunModal(QDialog& dialog);
+
+using ModalReply = std::function<int(QDialog& dialog)>;
+// The reply for dialogs of exactly that class; an empty reply removes it.
+void PresetModal(std::type_index dialogClass, ModalReply reply);
+// The reply for every dialog without a reply of its own; an empty reply removes it.
+void PresetAnyModal(ModalReply reply);
+template <class Dialog> void PresetModal(std::function<int(Dialog& dialog)> reply)
+{
+    PresetModal(typeid(Dialog),
+                reply ? ModalReply([reply](QDialog& d) { return reply(static_cast<Dialog&>(d)); }) : ModalReply());
+}
+// Forgets every preset (the shared test fixture does so after each test).
+void ResetModalPresets();

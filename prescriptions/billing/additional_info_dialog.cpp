@@ -8,7 +8,6 @@
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
-#include "customers/masterdata/common/main_window_access.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -17,9 +16,9 @@
 #include "data/dataset/ado_components.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
-#include "prescriptions/common/prescription_session.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_additional_info_dialog.h"
 
 namespace {
@@ -137,7 +136,7 @@ void TForm_DLG_AR_Zusatzinfos::LoadList()
     };
     // The last printing day is a date: a note printed until today is still current.
     if (m_ui->CheckBox_Aktuelle->isChecked())
-        sql << QStringLiteral("AND (GueltigBis >= ") + sqlfDate(true, PrescriptionSession::ServerToday()) +
+        sql << QStringLiteral("AND (GueltigBis >= ") + sqlfDate(true, Session().serverDate()) +
                    QStringLiteral(" OR GueltigBis IS NULL)");
     sql << QStringLiteral("ORDER BY GueltigAb, Info_ID");
     {
@@ -179,7 +178,7 @@ void TForm_DLG_AR_Zusatzinfos::NewInfo()
         ShowInfo(QStringLiteral("Daten müssen erst gespeichert werden!"));
         return;
     }
-    const QDateTime now = PrescriptionSession::ServerNow();
+    const QDateTime now = Session().serverNow();
     m_ui->CheckBox_Kunde->setChecked(false);
     m_info->append();
     m_info->fieldByName(QStringLiteral("Standort_ID")).setValue(m_standort);
@@ -222,11 +221,11 @@ bool TForm_DLG_AR_Zusatzinfos::SaveInfo()
     auto field = [this](const char* name) -> Field& { return m_info->fieldByName(QLatin1String(name)); };
     QString reserved;
     // A new note's id is reserved for the write only, whatever becomes of it.
-    ScopeGuard release([&reserved] { ReleaseQuietly(kTable, reserved, -1); });
+    ScopeGuard release([&reserved] { Session().releaseRecordId(kTable, reserved, -1); });
     try {
         if (isNew) {
-            MainWindowServices& window = RequireMainWindow();
-            reserved = window.ZorvHelper().NextRecordId(kTable, QStringLiteral("ZI"), 0, window.GetBenutzerID());
+            const SessionContext session = Session();
+            reserved = session.nextRecordId(kTable, QStringLiteral("ZI"));
         }
         const QString infoId = isNew ? reserved : field("Info_ID").asString();
         const int standort = field("Standort_ID").asInteger();

@@ -11,8 +11,8 @@
 #include "data/dataset/dataset.h"
 #include "prescriptions/billing/billing_history_frame.h"
 #include "prescriptions/billing/billing_rules.h"
-#include "prescriptions/common/prescription_session.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_provision_dialog.h"
 
 namespace {
@@ -101,7 +101,7 @@ void TFORM_Dlg_VO_Bereitstellung::UpdateCounts()
 
     bool future = false;
     try {
-        future = chosen > PrescriptionSession::ServerToday();
+        future = chosen > Session().serverDate();
     } catch (const DataError&) {
         // Without the server's date the field stays white.
     }

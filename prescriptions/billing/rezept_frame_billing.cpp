@@ -11,7 +11,6 @@
 #include "components/grid/db_grid.h"
 #include "customers/interfaces/course_assignment.h"
 #include "customers/interfaces/receipt_number.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -24,11 +23,11 @@
 #include "prescriptions/billing/billing_history_frame.h"
 #include "prescriptions/billing/billing_rules.h"
 #include "prescriptions/billing/provision_dialog.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/record/prescription_kinds.h"
 #include "prescriptions/services/billing_check.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ TCheckAr& TFRAME_Rezept_DEFAULT::GetCheckAr()
     std::unique_ptr<TCheckAr>& checkAr = m_billing->checkAr;
     // Another prescription loaded since: its own checker.
     if (!checkAr || checkAr->RezeptID() != m_rezeptId || checkAr->StandortID() != m_standort)
-        checkAr = std::make_unique<TCheckAr>(m_standort, m_rezeptId, PrescriptionSession::BenutzerId());
+        checkAr = std::make_unique<TCheckAr>(m_standort, m_rezeptId, Session().benutzerId);
     return *checkAr;
 }
 
@@ -142,7 +141,7 @@ bool TFRAME_Rezept_DEFAULT::CheckBillingState()
     if (!checkAr.GetBillingState(state))
         return false;
     const BillingDecision decision =
-        DecideBillingState(state, checkAr.KindText(true), Korrigiert(), PrescriptionSession::MayChangeBilling());
+        DecideBillingState(state, checkAr.KindText(true), Korrigiert(), Session().may(Right::ChangeBilling));
     switch (decision.step) {
     case BillingStep::Error:
         ShowError(decision.text);
@@ -201,12 +200,12 @@ void TFRAME_Rezept_DEFAULT::ProvideRezeptForBilling()
         return;
 
     TFORM_Dlg_VO_Bereitstellung dialog(this);
-    dialog.SetArDatum(PrescriptionSession::ServerToday().addDays(-1));
+    dialog.SetArDatum(Session().serverDate().addDays(-1));
     bool provided = false;
     bool final = false;
     QDate date;
     if (dialog.Frame_AR_Verlauf()->SetKey(m_rezeptId, m_standort) && dialog.Frame_AR_Verlauf()->LoadHistory() &&
-        RunDialog(dialog) == QDialog::Accepted) {
+        RunModal(dialog) == QDialog::Accepted) {
         final = IsFinalProvision(dialog.GetArArt());
         date = dialog.GetArDatum();
         const Field* ikLfd = RezeptField(QStringLiteral("IK_lfd"));
@@ -253,7 +252,7 @@ void TFRAME_Rezept_DEFAULT::SetRezeptFinished()
     }
     if (!ConfirmByCode(QStringLiteral("Fertigstatus setzen"), QStringLiteral("Um den Status auf \"Fertig\" zu setzen")))
         return;
-    const QDateTime now = PrescriptionSession::ServerNow();
+    const QDateTime now = Session().serverNow();
     {
         const ScopedValue<bool> muted(m_muted, true);
         // The flag and the trimmed course assignments go together.
@@ -298,5 +297,5 @@ void TFRAME_Rezept_DEFAULT::ShowZusatzinfos()
         return;
     TForm_DLG_AR_Zusatzinfos dialog(this, m_kundenId, m_standort, m_rezeptId);
     dialog.LoadList();
-    RunDialog(dialog);
+    RunModal(dialog);
 }

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "customers/masterdata/common/main_window_access.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -13,11 +12,11 @@
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/dialogs/past_visit_rules.h"
 #include "prescriptions/record/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_new_rezept_dlg.h"
 
 TFORM_DLG_NEW_REZEPT::TFORM_DLG_NEW_REZEPT(QWidget* parent)
@@ -111,7 +110,7 @@ bool TFORM_DLG_NEW_REZEPT::CheckInput()
             missing << field.displayLabel();
     }
     const QDate issued = m_rezept->fieldByName(QStringLiteral("Ausstellungsdatum")).asDate();
-    if (issued.isValid() && issued > PrescriptionSession::ServerToday())
+    if (issued.isValid() && issued > Session().serverDate())
         missing << QStringLiteral("Das Datum darf nicht in der Zukunft liegen");
     if (missing.isEmpty())
         return true;
@@ -147,12 +146,12 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
     const int standort = m_rezept->fieldByName(QStringLiteral("StandortID")).asInteger();
     const QString arztId = m_rezept->fieldByName(QStringLiteral("Arzt_ID")).asString();
 
-    MainWindowServices& window = RequireMainWindow();
-    const QString id = window.ZorvHelper().NextRecordId(table, KindPrefix(kind), 0, window.GetBenutzerID());
+    const SessionContext session = Session();
+    const QString id = session.nextRecordId(table, KindPrefix(kind));
     // The reservation ends whether the row was written or not.
-    ScopeGuard release([&] { ReleaseQuietly(table, id, -1); });
+    ScopeGuard release([&] { Session().releaseRecordId(table, id, -1); });
 
-    const QString now = window.ZorvHelper().ServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString now = session.ids().ServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const int ikLfd = GetDefaultIKlfd(kind, standort);
     const QString bsnr = GetArztBSNR(arztId);
     QStringList columns{QStringLiteral("Rezept_ID"),        QStringLiteral("StandortID"), QStringLiteral("RezeptArtID"),

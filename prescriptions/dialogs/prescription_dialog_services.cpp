@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "prescriptions/dialogs/belegnummer_druck_dlg.h"
@@ -26,7 +25,7 @@ QString TPrescriptionDialogs::NewRezept(QWidget* owner, const QString& kundenId,
     dialog.SetRezeptArt(raRehasport);
     if (auto* first = dialog.findChild<QRadioButton*>(QStringLiteral("RadioButton_Rehasport")))
         first->setFocus();
-    if (RunDialog(dialog) != QDialog::Accepted)
+    if (RunModal(dialog) != QDialog::Accepted)
         return {};
     return dialog.NewRezeptID();
 }
@@ -42,7 +41,7 @@ QString TPrescriptionDialogs::DuplicateRezept(QWidget* owner, const QString& rez
         ShowError(e.message());
         return {};
     }
-    if (RunDialog(dialog) != QDialog::Accepted)
+    if (RunModal(dialog) != QDialog::Accepted)
         return {};
     return dialog.NewRezeptID();
 }
@@ -62,7 +61,7 @@ void TReceiptNumberPrintDialog::ShowBelegnummerDruck(QWidget* owner, const QStri
         ShowError(e.message());
         return;
     }
-    RunDialog(dialog);
+    RunModal(dialog);
 }
 
 TReceiptNumberPrintDialog& TReceiptNumberPrintDialog::instance()

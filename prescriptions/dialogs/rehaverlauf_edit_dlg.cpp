@@ -13,7 +13,6 @@
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -22,11 +21,11 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/dialogs/past_visit_dialog_parts.h"
 #include "prescriptions/dialogs/past_visit_rules.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_rehaverlauf_edit_dlg.h"
 
 namespace {
@@ -35,8 +34,7 @@ const QString kTemporaryPrefix = QStringLiteral("##");
 
 bool IsAdministrator()
 {
-    MainWindowServices* window = MainWindow();
-    return window && window->Benutzer().IstAdmin;
+    return Session().isAdmin();
 }
 
 } // namespace
@@ -346,7 +344,7 @@ bool TFORM_DLG_REHAVERLAUF_EDIT::KeepEntry(bool startNext)
     check.watchPerWeek = m_ui->CheckBox_AnzahlProWoche->isChecked();
     check.perWeek = m_limits.perWeek;
     check.noneInAdvance = m_ui->CheckBox_KeineImVoraus->isChecked();
-    check.today = PrescriptionSession::ServerToday();
+    check.today = Session().serverDate();
     const Field& id = m_list->fieldByName(QStringLiteral("Verlauf_ID"));
     const Field& date = m_list->fieldByName(QStringLiteral("DateOfDatum"));
     for (int row = 0; row < m_list->recordCount(); ++row)
@@ -462,7 +460,7 @@ bool TFORM_DLG_REHAVERLAUF_EDIT::SaveChanges()
     else if (!KeepEntry(false))
         return false;
     const PastVisitWriteResult result =
-        WritePastVisits(m_limits.rezeptId, m_limits.standort, CollectChanges(), PrescriptionSession::SignaturesOn());
+        WritePastVisits(m_limits.rezeptId, m_limits.standort, CollectChanges(), Session().signaturesOn);
     for (const QString& error : result.errors)
         ShowError(error);
     if (result.written > 0)
@@ -517,6 +515,6 @@ bool ExecuteRehaverlaufEdit(const QString& rezeptId, int standort, int maximum, 
         ShowError(e.message());
         return false;
     }
-    RunDialog(dialog);
+    RunModal(dialog);
     return dialog.Saved();
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "customers/masterdata/common/main_window_access.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -19,6 +18,7 @@
 #include "prescriptions/record/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_rezept_duplikation_dlg.h"
 
 namespace {
@@ -117,13 +117,13 @@ bool TFORM_DLG_Rezeptduplikation::InsertCopy()
         return false;
     const QString prefix = m_copy->fieldByName(QStringLiteral("Rezept_ID")).asString().left(2);
 
-    MainWindowServices& window = RequireMainWindow();
-    const QString id = window.ZorvHelper().NextRecordId(table, prefix, 0, window.GetBenutzerID());
-    ScopeGuard release([&] { ReleaseQuietly(table, id, -1); });
+    const SessionContext session = Session();
+    const QString id = session.nextRecordId(table, prefix);
+    ScopeGuard release([&] { Session().releaseRecordId(table, id, -1); });
 
     m_copy->edit();
     m_copy->fieldByName(QStringLiteral("Rezept_ID")).setValue(id);
-    m_copy->fieldByName(CreationColumn(kind)).setValue(QDateTime(window.ZorvHelper().ServerDate(), QTime(0, 0)));
+    m_copy->fieldByName(CreationColumn(kind)).setValue(QDateTime(session.ids().ServerDate(), QTime(0, 0)));
     m_copy->post();
 
     // Every column that holds a value, in the order of the table; the others keep their defaults.

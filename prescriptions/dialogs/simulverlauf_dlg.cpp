@@ -18,10 +18,10 @@
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/dialogs/past_visit_dialog_parts.h"
 #include "prescriptions/dialogs/past_visit_rules.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_simulverlauf_dlg.h"
 
 namespace {
@@ -42,7 +42,7 @@ TFORM_DLG_SIMULVERLAUF::TFORM_DLG_SIMULVERLAUF(QWidget* parent)
     setObjectName(QStringLiteral("FORM_DLG_SIMULVERLAUF"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     try {
-        m_today = PrescriptionSession::ServerToday();
+        m_today = Session().serverDate();
     } catch (const DataError&) {
         m_today = QDate::currentDate();
     }
@@ -313,7 +313,7 @@ void TFORM_DLG_SIMULVERLAUF::DeleteSelected()
         stored = stored || m_list->rowValue(row, src).toString() == QLatin1String("1");
     }
     // Picked days go freely; a stored visit only with the right to delete visits.
-    const bool allowed = !stored || PrescriptionSession::MayDeleteVisits();
+    const bool allowed = !stored || Session().may(Right::DeleteVisits);
     if (rows.size() == 1 || !allowed) {
         if (!ConfirmDelete(0, allowed))
             return;
@@ -368,8 +368,7 @@ bool TFORM_DLG_SIMULVERLAUF::SaveList()
     const std::vector<PastVisitChange> changes = CollectChanges();
     if (changes.empty())
         return true;
-    const PastVisitWriteResult result =
-        WritePastVisits(m_rezeptId, m_standort, changes, PrescriptionSession::SignaturesOn());
+    const PastVisitWriteResult result = WritePastVisits(m_rezeptId, m_standort, changes, Session().signaturesOn);
     if (result.written > 0)
         m_saved = true;
     for (const QString& error : result.errors)

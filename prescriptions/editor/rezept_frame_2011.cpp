@@ -26,7 +26,6 @@
 #include "data/session/main_data_module.h"
 #include "data/session/signature_setting.h"
 #include "prescriptions/common/frame_parts.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/editor/reha_billed_service.h"
 #include "prescriptions/editor/reha_frame_common.h"
 #include "prescriptions/editor/rezept_consent.h"
@@ -34,6 +33,7 @@
 #include "prescriptions/record/prescription_kinds.h"
 #include "prescriptions/reports/prescription_reports.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_rezept_frame_2011.h"
 #include "ui_rezept_frame_default.h"
 
@@ -556,17 +556,17 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetEnabledConsentControls(bool on)
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::LoadConsent()
 {
-    const bool on = PrescriptionSession::SignaturesOn();
+    const bool on = Session().signaturesOn;
     m_consent->Load(RezeptID(), StandortID(), on && RezeptOpen());
     SetEnabledConsentControls(on && m_consent->Loaded());
 }
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::SaveConsent()
 {
-    if (!PrescriptionSession::SignaturesOn())
+    if (!Session().signaturesOn)
         return;
     const Field* gueltigAb = RezeptField(QStringLiteral("GueltigAb"));
-    m_consent->Save(gueltigAb ? gueltigAb->asDate() : QDate(), PrescriptionSession::ServerToday());
+    m_consent->Save(gueltigAb ? gueltigAb->asDate() : QDate(), Session().serverDate());
 }
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::SaveRezeptDetails()
@@ -576,7 +576,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SaveRezeptDetails()
 
 bool TFRAME_Rezept_REHA_FUNKTION_2011::RezeptDetailsModified() const
 {
-    return PrescriptionSession::SignaturesOn() && m_consent->Modified();
+    return Session().signaturesOn && m_consent->Modified();
 }
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::CancelRezeptDetails()

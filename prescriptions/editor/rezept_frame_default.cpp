@@ -20,7 +20,6 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
-#include "customers/masterdata/common/main_window_access.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -34,8 +33,8 @@
 #include "data/dataset/statement_builders.h"
 #include "data/session/global_lookup.h"
 #include "prescriptions/common/drop_down_combo_box.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/record/prescription_kinds.h"
+#include "shell/session/session_context.h"
 #include "ui_rezept_frame_default.h"
 
 namespace {
@@ -112,7 +111,7 @@ void TFRAME_Rezept_DEFAULT::InitRezeptFrame(PrescriptionFrameOwner& owner, int r
     m_owner = &owner;
     m_rezeptArtId = rezeptArtId;
     try {
-        m_newVisitDatum = PrescriptionSession::ServerNow();
+        m_newVisitDatum = Session().serverNow();
     } catch (const DataError&) {
         m_newVisitDatum = QDateTime::currentDateTime();
     }
@@ -158,7 +157,7 @@ void TFRAME_Rezept_DEFAULT::SetupDatasets()
         visits.fieldByName(QStringLiteral("Source")).setValue(QStringLiteral("RD"));
         QDateTime now = m_newVisitDatum;
         try {
-            now = PrescriptionSession::ServerNow();
+            now = Session().serverNow();
         } catch (const DataError&) {
             // The date of a new visit set when the frame was made stands in.
         }
@@ -556,7 +555,7 @@ void TFRAME_Rezept_DEFAULT::ApplyKorrigiertState()
 
 bool TFRAME_Rezept_DEFAULT::MayChangeKorrigiert() const
 {
-    return PrescriptionSession::MayChangeBilling();
+    return Session().may(Right::ChangeBilling);
 }
 
 bool TFRAME_Rezept_DEFAULT::ToggleKorrigiert()
@@ -858,7 +857,7 @@ void TFRAME_Rezept_DEFAULT::AfterRezeptPosted()
     const int standort = m_standort;
     m_rezept->close();
     RecountFunktionstraining(rezeptId);
-    ReleaseQuietly(PrescriptionTable(m_rezeptArtId), rezeptId, standort);
+    Session().releaseRecordId(PrescriptionTable(m_rezeptArtId), rezeptId, standort);
     LoadRezept(kundenId, QString::number(standort), m_rezeptArtId, rezeptId);
 }
 

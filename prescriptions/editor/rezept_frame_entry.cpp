@@ -3,8 +3,6 @@
 #include <QGroupBox>
 #include <QStringList>
 
-#include "customers/masterdata/common/main_window_access.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
@@ -15,6 +13,7 @@
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/record/prescription_kinds.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ void TFRAME_Rezept_DEFAULT::QuickEntry()
     TFORM_DLG_SIMULVERLAUF dialog(this);
     if (!dialog.LoadPrescription(QString::number(m_standort), m_rezeptId))
         return;
-    RunDialog(dialog);
+    RunModal(dialog);
     LoadRezeptverlauf(QString::number(m_standort), m_rezeptId);
     RecountFunktionstraining(m_rezeptId);
 }
@@ -80,12 +79,12 @@ void TFRAME_Rezept_DEFAULT::KeyboardEntry()
     }
     if (!RezeptOpen())
         return;
-    MainWindowServices& window = RequireMainWindow();
-    if (!window.ZorvHelper().LockRecord(kVisitLockTable, m_rezeptId, true, window.GetBenutzerID(), m_standort))
+    const SessionContext session = Session();
+    if (!session.ids().LockRecord(kVisitLockTable, m_rezeptId, true, session.benutzerId, m_standort))
         return;
     const QString rezeptId = m_rezeptId;
     const int standort = m_standort;
-    ScopeGuard unlock([&] { ReleaseQuietly(kVisitLockTable, rezeptId, standort); });
+    ScopeGuard unlock([&] { Session().releaseRecordId(kVisitLockTable, rezeptId, standort); });
 
     if (!PostVisitEdit())
         return;

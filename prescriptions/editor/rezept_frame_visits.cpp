@@ -15,7 +15,6 @@
 #include "components/grid/grid_designer.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/panel_image_list.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -28,11 +27,11 @@
 #include "data/domain/prescription_visit_rules.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/global_db_values.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/record/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "shell/signatures/signature_viewer.h"
 #include "ui_rezept_frame_default.h"
 
@@ -127,7 +126,7 @@ void TFRAME_Rezept_DEFAULT::LoadRezeptverlauf(const QString& standort, const QSt
     const QString table = PrescriptionTable(m_rezeptArtId);
     const QString location = sqlfInteger(standort.toInt());
     const QString id = sqlfString(rezeptId, true);
-    const bool signatures = PrescriptionSession::SignaturesOn();
+    const bool signatures = Session().signaturesOn;
     auto pseudoRow = [&](const char* verlaufId, const QString& dateColumn, const char* text) {
         QStringList lines{QStringLiteral("SELECT CAST(\"%1\" AS CHAR(10)) Verlauf_ID").arg(QLatin1String(verlaufId)),
                           QStringLiteral(",CAST(\"\" AS CHAR(10)) RKV_ID"),
@@ -309,7 +308,7 @@ void TFRAME_Rezept_DEFAULT::UpdateVisitControls()
         signedState = m_visitEdit->fieldByName(QStringLiteral("DS_Display")).asString();
     }
     const bool editable = editing || source == QLatin1String("RD");
-    const bool signedVisit = PrescriptionSession::SignaturesOn() && signedState == QLatin1String("1");
+    const bool signedVisit = Session().signaturesOn && signedState == QLatin1String("1");
     m_ui->DateTimePicker_Datum->setEnabled(editable && !signedVisit);
     m_ui->DateTimePicker_Uhrzeit->setEnabled(editable && !signedVisit);
     m_ui->DBMemo_Bemerkung->setEnabled(editable);
@@ -371,7 +370,7 @@ VisitPostCheck TFRAME_Rezept_DEFAULT::VisitCheckFor(const Dataset& visit)
     check.rezeptArtId = m_rezeptArtId;
     check.verlaufId = visit.fieldByName(QStringLiteral("Verlauf_ID")).asString();
     check.datum = visit.fieldByName(QStringLiteral("Datum")).asDateTime();
-    check.today = PrescriptionSession::ServerToday();
+    check.today = Session().serverDate();
     if (m_rezeptArtId == raFunktionstraining)
         check.remainingUnits = TBatchrunMovanta::CreateForRezept(check.today, m_standort, m_rezeptId)->RemainingUnits();
     const Field* issued = RezeptField(QStringLiteral("Ausstellungsdatum"));
@@ -479,13 +478,13 @@ void TFRAME_Rezept_DEFAULT::DeleteVisit()
         ShowInfo(QStringLiteral("Eintrag kann nicht gelöscht werden"));
         return;
     }
-    if (!ConfirmDelete(0, PrescriptionSession::MayDeleteVisits()))
+    if (!ConfirmDelete(0, Session().may(Right::DeleteVisits)))
         return;
     const QString verlaufId = m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString();
     const QString rkvId = m_list->fieldByName(QStringLiteral("RKV_ID")).asString();
     const int standort = m_list->fieldByName(QStringLiteral("StandortID")).asInteger();
     try {
-        (void)DeleteVisits(verlaufId, standort, dvVerlaufId, PrescriptionSession::SignaturesOn());
+        (void)DeleteVisits(verlaufId, standort, dvVerlaufId, Session().signaturesOn);
     } catch (const DataError& e) {
         ShowError(e.message());
     }
@@ -499,7 +498,7 @@ void TFRAME_Rezept_DEFAULT::RecountFunktionstraining(const QString& rkvId)
         return;
     bool done = false;
     try {
-        done = TBatchrunMovanta::CreateForRezept(PrescriptionSession::ServerToday(), m_standort, rkvId)->Execute();
+        done = TBatchrunMovanta::CreateForRezept(Session().serverDate(), m_standort, rkvId)->Execute();
     } catch (const DataError&) {
         done = false;
     }
@@ -517,7 +516,7 @@ void TFRAME_Rezept_DEFAULT::ListCellDoubleClicked(TZorvDevColumn* column)
 
 void TFRAME_Rezept_DEFAULT::OpenVisitSignature()
 {
-    if (!PrescriptionSession::SignaturesOn() || !m_list->active() || m_list->isEmpty())
+    if (!Session().signaturesOn || !m_list->active() || m_list->isEmpty())
         return;
     const Field* display = m_list->findField(QStringLiteral("DS_Display"));
     const QString state = display ? display->asString() : QString();
@@ -525,7 +524,7 @@ void TFRAME_Rezept_DEFAULT::OpenVisitSignature()
         TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer(this);
         if (ShowVisitSignature(viewer, m_list->fieldByName(QStringLiteral("DS")).asString(),
                                m_list->fieldByName(QStringLiteral("StandortID")).asInteger(), KundenText()))
-            RunDialog(viewer);
+            RunModal(viewer);
     } else if (state == QLatin1String("-")) {
         CaptureVisitSignature();
     }

@@ -14,18 +14,17 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "components/grid/grid_sort_text.h"
-#include "customers/masterdata/common/main_window_access.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
 #include "data/session/global_lookup.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/lists/list_reports.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ void TFRAME_Rezepte_Statistik::AfterConstruction()
     TFRAME_DEFAULT_LIST_ZorvDevCtrl::AfterConstruction();
     {
         const ScopedValue<bool> loading(m_loading, true);
-        const QDate today = PrescriptionSession::ServerToday();
+        const QDate today = Session().serverDate();
         const QDate first(today.year(), today.month(), 1);
         m_von->setDateTime(first.startOfDay());
         m_bis->setDateTime(QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59)));
@@ -218,12 +217,12 @@ void TFRAME_Rezepte_Statistik::LoadKinds()
 
 void TFRAME_Rezepte_Statistik::LoadLocations()
 {
-    MainWindowServices& window = RequireMainWindow();
+    const SessionContext session = Session();
     m_standort->clear();
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
         Dataset& standorte = lookup->ADOQuery_BenutzerStandorte();
         if (!standorte.active())
-            lookup->LoadUserStandorte(window.GetBenutzerID());
+            lookup->LoadUserStandorte(session.benutzerId);
         if (standorte.active()) {
             const Field& id = standorte.fieldByName(QStringLiteral("Standort_ID"));
             const Field& name = standorte.fieldByName(QStringLiteral("BezeichnungKurz"));
@@ -231,13 +230,15 @@ void TFRAME_Rezepte_Statistik::LoadLocations()
                 m_standort->addItem(standorte.rowValue(row, name).toString(), standorte.rowValue(row, id));
         }
     }
-    m_standort->setCurrentIndex(m_standort->findData(window.ZorvDevStandorte().CurrentStandortID()));
+    m_standort->setCurrentIndex(m_standort->findData(session.standort));
 }
 
 RezepteStatistikQuery TFRAME_Rezepte_Statistik::CurrentQuery() const
 {
-    MainWindowServices& window = RequireMainWindow();
-    const TZorvBenutzerClass& user = window.Benutzer();
+    const SessionContext session = Session();
+    if (!session.user)
+        throw DataError(QStringLiteral("Das Hauptfenster ist nicht geöffnet."));
+    const TZorvBenutzerClass& user = *session.user;
     RezepteStatistikQuery query;
     query.von = m_von->dateTime();
     query.bis = m_bis->dateTime();
@@ -247,7 +248,7 @@ RezepteStatistikQuery TFRAME_Rezepte_Statistik::CurrentQuery() const
     query.rezeptArt = m_art->currentData().toInt();
     query.alleArten = m_alleArten->isChecked();
     const QVariant standort = m_standort->currentData();
-    query.standort = standort.isValid() ? standort.toInt() : window.ZorvDevStandorte().CurrentStandortID();
+    query.standort = standort.isValid() ? standort.toInt() : session.standort;
     query.alleStandorte = m_alleStandorte->isChecked();
     query.erlaubteStandorte = user.StandortListe;
     query.supervisorAdmin = user.Supervisor && user.IstAdmin;

@@ -14,19 +14,18 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "components/panels/panel_control.h"
-#include "customers/interfaces/remarks.h"
-#include "customers/masterdata/common/main_window_access.h"
-#include "customers/masterdata/common/page_content.h"
 #include "data/core/conversions.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
-#include "prescriptions/common/prescription_session.h"
+#include "masterdata/common/page_content.h"
 #include "prescriptions/lists/list_reports.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/navigation/customer_remarks.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -211,7 +210,7 @@ void TFRAME_Verordnungen::SetupGrid()
 
 QDate TFRAME_Verordnungen::Today() const
 {
-    return PrescriptionSession::ServerToday();
+    return Session().serverDate();
 }
 
 void TFRAME_Verordnungen::FilterChanged()
@@ -258,7 +257,7 @@ VerordnungenQuery TFRAME_Verordnungen::CurrentQuery()
     query.search = Edit_Suchen()->text();
     query.inaktiveKunden = m_inaktive->isChecked();
     query.archivierte = m_archivierte->isChecked();
-    query.standort = RequireMainWindow().ZorvDevStandorte().CurrentStandortID();
+    query.standort = Session().standort;
     return query;
 }
 
@@ -325,10 +324,9 @@ void TFRAME_Verordnungen::OpenVerordnung()
         ShowInfo(QStringLiteral("Archivierte Verordnung kann nicht angezeigt werden!"));
         return;
     }
-    MainWindowServices& window = RequireMainWindow();
-    (void)window.ShowKundeWithVerordnung(m_liste.fieldByName(QStringLiteral("Kunden_ID")).asString(),
-                                         window.ZorvDevStandorte().CurrentStandortID(),
-                                         m_liste.fieldByName(QStringLiteral("Rezept_ID")).asString());
+    (void)RequireMainWindow().ShowKundeWithVerordnung(m_liste.fieldByName(QStringLiteral("Kunden_ID")).asString(),
+                                                      Session().standort,
+                                                      m_liste.fieldByName(QStringLiteral("Rezept_ID")).asString());
 }
 
 void TFRAME_Verordnungen::OpenBemerkungen()
@@ -338,7 +336,7 @@ void TFRAME_Verordnungen::OpenBemerkungen()
         return;
     const ScopedValue<bool> opening(m_opening, true);
     (void)remarks->ShowKundenBemerkungen(m_liste.fieldByName(QStringLiteral("Kunden_ID")).asString(),
-                                         RequireMainWindow().ZorvDevStandorte().CurrentStandortID(), false, this);
+                                         Session().standort, false, this);
 }
 
 // ---------------------------------------------------------------- archiving
@@ -352,8 +350,8 @@ void TFRAME_Verordnungen::ArchiveList()
 {
     if (!m_archive->isEnabled() || Archiving())
         return;
-    const TZorvBenutzerClass& user = RequireMainWindow().Benutzer();
-    if (!user.IstAdmin || !user.AendAbrechnungsmanagement) {
+    const SessionContext session = Session();
+    if (!session.isAdmin() || !session.may(Right::ChangeBilling)) {
         ShowError(QStringLiteral("Archivierung nur als Administrator mit Abrechnungsmanagement möglich!"));
         return;
     }

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QLabel>
 
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
@@ -146,7 +145,7 @@ void TFRAME_Rezept_ERGO_PHYSIO::SearchPosition(int position, bool categoryRequir
     }
     TForm_DLG_HML_FIND dialog(this);
     dialog.LoadPositions(category);
-    if (RunDialog(dialog) != QDialog::Accepted)
+    if (RunModal(dialog) != QDialog::Accepted)
         return;
     const int chosen = dialog.SelectedPosition();
     const QString field = position == 1 ? QStringLiteral("HMP1") : QStringLiteral("HMP2");

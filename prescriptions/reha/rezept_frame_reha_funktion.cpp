@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 
 #include "components/calendar/db_date_time_picker.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -16,7 +15,6 @@
 #include "data/dataset/field_link.h"
 #include "data/domain/domain_sql.h"
 #include "prescriptions/common/frame_parts.h"
-#include "prescriptions/common/prescription_session.h"
 #include "prescriptions/editor/reha_billed_service.h"
 #include "prescriptions/editor/reha_frame_common.h"
 #include "prescriptions/record/prescription_codes.h"
@@ -26,6 +24,7 @@
 #include "prescriptions/reha/reha_form_v1_rules.h"
 #include "prescriptions/reports/prescription_reports.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_rezept_frame_reha_funktion.h"
 
 namespace {
@@ -381,7 +380,7 @@ void TFRAME_Rezept_REHA_FUNKTION::FirstParticipationClicked(bool alreadyTakingPa
         ShowFirstParticipation();
         return;
     }
-    const QDate today = PrescriptionSession::ServerToday();
+    const QDate today = Session().serverDate();
     Field* set =
         RezeptField(alreadyTakingPart ? QStringLiteral("Erstteilnahme") : QStringLiteral("GeplanteErstteilnahme"));
     Field* emptied =
@@ -399,7 +398,7 @@ void TFRAME_Rezept_REHA_FUNKTION::AbbruchClicked(bool checked)
         return;
     }
     if (checked)
-        abgebrochen->setValue(PrescriptionSession::ServerToday());
+        abgebrochen->setValue(Session().serverDate());
     else
         abgebrochen->clear();
     ShowAbbruch();
@@ -423,7 +422,7 @@ void TFRAME_Rezept_REHA_FUNKTION::FreeCountClicked(bool checked)
     const auto [made, billed] = VisitsMadeAndBilled();
     TFORM_DLG_VO_FREIE_ANZAHL dialog(this);
     dialog.SetValues(previousAnzahl, made, billed);
-    if (RunDialog(dialog) == QDialog::Accepted) {
+    if (RunModal(dialog) == QDialog::Accepted) {
         anzahl->setValue(dialog.Anzahl());
     } else {
         ScopedValue<bool> applying(m_applying, true);
@@ -485,7 +484,7 @@ bool TFRAME_Rezept_REHA_FUNKTION::Check_DataComplete()
 
     RehaV1CheckInput row;
     row.rezeptArtId = RezeptArtID();
-    row.today = PrescriptionSession::ServerToday();
+    row.today = Session().serverDate();
     row.erstteilnahme = date("Erstteilnahme");
     row.geplanteErstteilnahme = geplant.asDate();
     row.geplanteErstteilnahmeChanged = geplant.oldValue().toDate() != geplant.asDate();

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/main_window_services.h"
 
+#include "data/core/db_error.h"
+
 namespace {
 MainWindowServices* g_mainWindow = nullptr;
 } // namespace
@@ -12,4 +14,12 @@ MainWindowServices* MainWindow()
 void SetMainWindow(MainWindowServices* window)
 {
     g_mainWindow = window;
+}
+
+MainWindowServices& RequireMainWindow()
+{
+    MainWindowServices* window = MainWindow();
+    if (!window)
+        throw DataError(QStringLiteral("Das Hauptfenster ist nicht geöffnet."));
+    return *window;
 }

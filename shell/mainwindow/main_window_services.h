@@ -147,3 +147,6 @@ public:
 // The running main window; nullptr while there is none (tests, start-up before the window).
 MainWindowServices* MainWindow();
 void SetMainWindow(MainWindowServices* window);
+// The running main window for what only it can do (openers, the info panel, devices); raises
+// DataError when there is none.
+MainWindowServices& RequireMainWindow();

@@ -9,6 +9,16 @@ template <class T> T*& slot()
 }
 } // namespace
 
+void SetMasterdataDialogs(MasterdataDialogs* dialogs)
+{
+    slot<MasterdataDialogs>() = dialogs;
+}
+
+MasterdataDialogs* InstalledMasterdataDialogs()
+{
+    return slot<MasterdataDialogs>();
+}
+
 void SetCustomerDialogs(CustomerDialogs* dialogs)
 {
     slot<CustomerDialogs>() = dialogs;

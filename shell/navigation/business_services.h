@@ -20,18 +20,24 @@ struct DokumentAddContext {
     QString dokumentId;
 };
 
+// Dialogs of the master-data library.
+class MasterdataDialogs {
+public:
+    virtual ~MasterdataDialogs() = default;
+    // "HMK Basiskatalog - Leistung bearbeiten": "0" prepares a new service, any other id loads one.
+    virtual void EditHmkLeistung(QWidget* owner, const QString& hmlId) = 0;
+    // The places dialog; true when places were written. Shows nothing when the list can't load.
+    virtual bool EditOrte(QWidget* owner) = 0;
+};
+
 // Dialogs of the customers library.
 class CustomerDialogs {
 public:
     virtual ~CustomerDialogs() = default;
-    // "HMK Basiskatalog - Leistung bearbeiten": "0" prepares a new service, any other id loads one.
-    virtual void EditHmkLeistung(QWidget* owner, const QString& hmlId) = 0;
     // "Dokument hinzufügen".
     virtual void AddDokument(QWidget* owner, const DokumentAddContext& context) = 0;
     // Deletes one customer by pseudonymisation (the dialog asks and confirms itself).
     virtual void DeleteKunde(QWidget* owner, const QString& kundenId, int standortId) = 0;
-    // The places dialog; true when places were written. Shows nothing when the list can't load.
-    virtual bool EditOrte(QWidget* owner) = 0;
 };
 
 // The participant signature dialog "SIGNATUR - ERFASSUNG" while it is open.
@@ -79,6 +85,8 @@ public:
 };
 
 // Not owned; nullptr removes the service.
+void SetMasterdataDialogs(MasterdataDialogs* dialogs);
+MasterdataDialogs* InstalledMasterdataDialogs();
 void SetCustomerDialogs(CustomerDialogs* dialogs);
 CustomerDialogs* InstalledCustomerDialogs();
 void SetAttendanceServices(AttendanceServices* services);

@@ -217,7 +217,7 @@ bool TNavigation::ActionAvailable(const QString& actionName) const
     if (name == "Action_Show_FRAME_AZN")
         return InstalledStaffServices() != nullptr;
     if (name == "Action_Show_Form_HMK_New" || name == "Action_Orteverwaltung")
-        return InstalledCustomerDialogs() != nullptr;
+        return InstalledMasterdataDialogs() != nullptr;
     if (name == "Action_ShowHideMeldungsliste")
         return m_window.CheckIn() != nullptr;
     return name == "Action_RefreshAfterRights";
@@ -466,7 +466,7 @@ void TNavigation::NewDokumentKunde()
 
 void TNavigation::ShowOrteverwaltung()
 {
-    CustomerDialogs* dialogs = InstalledCustomerDialogs();
+    MasterdataDialogs* dialogs = InstalledMasterdataDialogs();
     if (!dialogs || !dialogs->EditOrte(&m_window))
         return;
     TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance();

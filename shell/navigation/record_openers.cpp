@@ -145,7 +145,7 @@ void TRecordOpeners::ShowHMKKategorie(const QString& akId, const QString& name)
 
 void TRecordOpeners::ShowHMKLeistung(const QString& hmlId)
 {
-    CustomerDialogs* dialogs = InstalledCustomerDialogs();
+    MasterdataDialogs* dialogs = InstalledMasterdataDialogs();
     if (hmlId.isEmpty() || !dialogs)
         return;
     RunAtScreenBoundary([&] { dialogs->EditHmkLeistung(&m_window, hmlId); });

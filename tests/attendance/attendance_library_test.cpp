@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
-#include "attendance/common/attendance_session.h"
-#include "attendance/courses/course_session.h"
+#include "attendance/common/attendance_links.h"
+#include "attendance/courses/course_links.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "shell/frames/frame_registry.h"
 

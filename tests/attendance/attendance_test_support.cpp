@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "attendance/common/attendance_session.h"
 #include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 #include "data/session/global_lookup.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/frame_default.h"
@@ -41,7 +41,7 @@ void AttendanceTest::SetUp()
 
 void AttendanceTest::TearDown()
 {
-    AttendanceSession::SetDialogRunner({});
+    PresetAnyModal({});
     dialogs.reset();
     SetMainWindow(nullptr);
     setClock(QDateTime());

@@ -9,13 +9,13 @@
 
 #include "attendance/courses/course_assignment_dlg.h"
 #include "attendance/courses/course_screens.h"
-#include "attendance/courses/course_session.h"
 #include "components/grid/db_grid.h"
 #include "course_test_support.h"
 #include "customers/card/contracts_overview.h"
 #include "customers/card/customer_card.h"
 #include "customers/card/prescriptions_overview.h"
 #include "customers/customers_library.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_manager.h"
 #include "support/text.h"
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCourseDialogRunner({});
+        PresetAnyModal({});
         CourseScreenTest::TearDown();
     }
 
@@ -49,7 +49,7 @@ protected:
 TEST_F(CardCourseAssignment, OpensTheDialogOfTheFocusedService)
 {
     QStringList shown;
-    SetCourseDialogRunner([&shown](QDialog& dialog) {
+    PresetAnyModal([&shown](QDialog& dialog) {
         auto* assignment = dynamic_cast<TFORM_DLG_KURSZUWEISUNG*>(&dialog);
         shown << (assignment ? assignment->RKV_ID() : S("?"));
         return int(QDialog::Rejected);

@@ -5,10 +5,10 @@
 
 #include "attendance/attendance_library.h"
 #include "attendance/courses/course_assignment_dlg.h"
-#include "attendance/courses/course_session.h"
 #include "components/grid/db_grid.h"
 #include "course_test_support.h"
 #include "customers/interfaces/course_assignment.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "support/text.h"
 
@@ -267,7 +267,7 @@ TEST_F(CourseAssignmentDialog, TheCustomerCardReachesItThroughItsInterface)
     CourseAssignmentService* service = CourseAssignmentService::Installed();
     ASSERT_NE(service, nullptr);
     QString shown;
-    SetCourseDialogRunner([&shown](QDialog& dialog) {
+    PresetAnyModal([&shown](QDialog& dialog) {
         shown = dialog.windowTitle();
         return int(QDialog::Accepted);
     });
@@ -277,7 +277,7 @@ TEST_F(CourseAssignmentDialog, TheCustomerCardReachesItThroughItsInterface)
     shown.clear();
     EXPECT_FALSE(service->ShowKurszuweisung(nullptr, S("RR00000009"), S("KN00000001"), S("1"), S("1")));
     EXPECT_TRUE(shown.isEmpty());
-    SetCourseDialogRunner({});
+    PresetAnyModal({});
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/common/attendance_session.h"
 #include "attendance/courses/course_attendance_frame.h"
 #include "attendance/courses/course_move_dlg.h"
 #include "attendance/courses/course_screens.h"
@@ -17,6 +16,7 @@
 #include "attendance/statistics/course_statistics_pivot.h"
 #include "attendance/statistics/frozen_columns_view.h"
 #include "components/snapline/snap_line.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "daylist_test_support.h"
@@ -111,7 +111,7 @@ TEST_F(CourseAttendanceDemo, TheDiabetesGroupWeekTheStatisticsAndTheCoursePanel)
     EXPECT_TRUE(DocsPicture(*list, S("courses-daylist-panel"), QSize(1280, 720)));
 
     // The participant list and the assignment dialog as the panel shows them.
-    AttendanceSession::SetDialogRunner([](QDialog& dialog) {
+    PresetAnyModal([](QDialog& dialog) {
         if (auto* participants = qobject_cast<TForm_DLG_Kuzu*>(&dialog)) {
             EXPECT_EQ(participants->StatusText(2), S("Springer 1"));
             EXPECT_TRUE(DocsPicture(dialog, S("courses-participant-list"), QSize(420, 340)));

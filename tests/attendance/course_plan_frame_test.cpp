@@ -5,15 +5,16 @@
 #include "attendance/attendance_library.h"
 #include "attendance/courses/course_editor_dlg.h"
 #include "attendance/courses/course_grid.h"
+#include "attendance/courses/course_links.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "attendance/courses/course_plan_reports.h"
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/participant_assignment_dlg.h"
 #include "components/grid/db_grid.h"
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"
 #include "course_test_support.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/run/zorv_dev_report.h"
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCourseDialogRunner({});
+        PresetAnyModal({});
         CourseScreenTest::TearDown();
     }
 
@@ -160,7 +161,7 @@ TEST_F(CoursePlan, TheSelectedDateComesBackAfterTheEditor)
 
     // The editor changes the course's name; the plan reloads and stays on the Saturday.
     int shown = 0;
-    SetCourseDialogRunner([&shown](QDialog& dialog) {
+    PresetAnyModal([&shown](QDialog& dialog) {
         auto& editor = dynamic_cast<TFORM_DLG_KURSTERMIN_EDIT&>(dialog);
         ++shown;
         editor.ADOQuery_Kurs().edit();
@@ -262,7 +263,7 @@ TEST_F(CoursePlan, ParticipantsAreAssignedToSeriesOnly)
     plan->SetPeriod(smWorkWeek);
     Dataset& dates = plan->ADOQuery_Kurstermine();
     int shown = 0;
-    SetCourseDialogRunner([&shown](QDialog& dialog) {
+    PresetAnyModal([&shown](QDialog& dialog) {
         auto& assignment = dynamic_cast<TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN&>(dialog);
         ++shown;
         EXPECT_EQ(assignment.ADOQuery_Kurstermine().fieldByName(S("Serien_ID")).asString(), S("TM00000001"));

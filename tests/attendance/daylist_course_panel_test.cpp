@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/common/attendance_session.h"
 #include "attendance/courses/course_move_dlg.h"
 #include "attendance/courses/participant_list_dlg.h"
 #include "attendance/daylist/daylist_course_panel.h"
@@ -13,6 +12,7 @@
 #include "components/grid/db_grid.h"
 #include "components/snapline/snap_line.h"
 #include "course_attendance_test_support.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "support/text.h"
 
@@ -104,7 +104,7 @@ TEST_F(CoursePanel, CountersColoursAndParticipantList)
 
     // The participant list of the selected series.
     QStringList shown;
-    AttendanceSession::SetDialogRunner([&shown](QDialog& dialog) {
+    PresetAnyModal([&shown](QDialog& dialog) {
         auto* participants = qobject_cast<TForm_DLG_Kuzu*>(&dialog);
         EXPECT_TRUE(participants);
         if (participants) {
@@ -151,7 +151,7 @@ TEST_F(CoursePanel, OnlyTodayMovesTheVisitAndCutsTodayOut)
     EXPECT_EQ(vids, S("'BV00000011','BV00000012'")) << "prescription and contract at one time";
 
     int runs = 0;
-    AttendanceSession::SetDialogRunner([&](QDialog& dialog) {
+    PresetAnyModal([&](QDialog& dialog) {
         ++runs;
         auto* move = qobject_cast<TForm_DLG_KuZu_Leistung*>(&dialog);
         EXPECT_TRUE(move);
@@ -201,7 +201,7 @@ TEST_F(CoursePanel, SingleVisitWithoutDialogAndAFailureThatWritesNothing)
 
     // With Ctrl the dialog comes for one visit too; a period clashing with an assignment of the
     // target series fails and leaves everything as it was.
-    AttendanceSession::SetDialogRunner([](QDialog& dialog) {
+    PresetAnyModal([](QDialog& dialog) {
         auto* move = qobject_cast<TForm_DLG_KuZu_Leistung*>(&dialog);
         if (!move)
             return int(QDialog::Rejected);
@@ -222,7 +222,7 @@ TEST_F(CoursePanel, SingleVisitWithoutDialogAndAFailureThatWritesNothing)
               S("2026-03-12 09:45:00"));
 
     // Without Ctrl a single visit moves for today alone, without asking.
-    AttendanceSession::SetDialogRunner([](QDialog&) {
+    PresetAnyModal([](QDialog&) {
         ADD_FAILURE() << "no dialog for a single visit";
         return int(QDialog::Rejected);
     });

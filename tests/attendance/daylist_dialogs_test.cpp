@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/common/attendance_session.h"
 #include "attendance/followup/followup_checkin_dlg.h"
 #include "attendance/history/service_details_dlg.h"
 #include "attendance/history/visit_history_dlg.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "daylist_test_support.h"
 #include "support/text.h"
@@ -137,7 +137,7 @@ TEST_F(FollowUp, TheDayListOffersItForItsRow)
 {
     auto list = open();
     int shown = 0;
-    AttendanceSession::SetDialogRunner([&shown](QDialog& dialog) {
+    PresetAnyModal([&shown](QDialog& dialog) {
         auto& followUp = dynamic_cast<TForm_DLG_FolgekursCheckIn&>(dialog);
         shown = followUp.ClientDataSet_FolgeKurs().recordCount();
         return int(QDialog::Rejected);

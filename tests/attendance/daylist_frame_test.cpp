@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/common/attendance_session.h"
+#include "attendance/common/attendance_links.h"
 #include "attendance/remarks/remarks_sql.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"

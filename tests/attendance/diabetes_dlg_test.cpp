@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/courses/course_session.h"
 #include "attendance/courses/diabetes_dlg.h"
 #include "course_attendance_test_support.h"
+#include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "shell/login/login_dialog.h"
@@ -67,11 +67,11 @@ TEST_F(DiabetesGroup, OpensOnlyWhereTheTableExists)
 {
     // The program knows the tables from the login.
     int shown = 0;
-    SetCourseDialogRunner([&shown](QDialog&) {
+    PresetAnyModal([&shown](QDialog&) {
         ++shown;
         return 0;
     });
-    const ScopeGuard reset([] { SetCourseDialogRunner({}); });
+    const ScopeGuard reset([] { PresetAnyModal({}); });
     try {
         ShowDiabetesGroup(nullptr, 1, S("TM00000001"), S("Rückenfit"), QDateTime(Today(), QTime(9, 0)));
         ADD_FAILURE() << "no table list, no dialog";

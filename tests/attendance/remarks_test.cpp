@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
-#include "attendance/common/attendance_session.h"
 #include "attendance/remarks/remarks_dialog.h"
 #include "attendance/remarks/remarks_sql.h"
 #include "attendance_test_support.h"
 #include "components/grid/db_grid.h"
-#include "customers/interfaces/remarks.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "shell/navigation/customer_remarks.h"
 #include "support/text.h"
 
 namespace {
@@ -295,7 +295,7 @@ TEST_F(RemarksTest, MemoTakesAtMost255CharactersAndCountsDown)
 // What the modes report after the dialog, for every state of a single remark.
 TEST_F(RemarksTest, ModesCountOpenRemarksByErledigt)
 {
-    AttendanceSession::SetDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    PresetAnyModal([](QDialog&) { return int(QDialog::Accepted); });
     const struct {
         int erledigt;
         bool mode1;
@@ -321,7 +321,7 @@ TEST_F(RemarksTest, ModesCountOpenRemarksByErledigt)
 
 TEST_F(RemarksTest, AFailureAnswersFalse)
 {
-    AttendanceSession::SetDialogRunner([](QDialog&) -> int { throw DataError(S("kaputt")); });
+    PresetAnyModal([](QDialog&) -> int { throw DataError(S("kaputt")); });
     bool open = true;
     EXPECT_FALSE(ShowKundenBemerkungenEx(S("KN00000001"), 1, 2, open));
     EXPECT_FALSE(open);
@@ -338,7 +338,7 @@ TEST_F(RemarksTest, TheLibraryInstallsTheDialogForTheCustomerScreens)
     remark(1, S("2026-03-01 09:00:00"), S("alt"), 0);
     DatasetState stateShown = DatasetState::Inactive;
     QString customer;
-    AttendanceSession::SetDialogRunner([&](QDialog& dialog) {
+    PresetAnyModal([&](QDialog& dialog) {
         auto& remarks = static_cast<TForm_Kunde_Bemerkungen&>(dialog);
         stateShown = remarks.ClientDataSet_Bemerkung().state();
         customer = remarks.windowTitle();

@@ -8,10 +8,10 @@
 #include "customers/customers_library.h"
 #include "customers/record/anamnesis_store.h"
 #include "customers/record/diagnosis_lines.h"
-#include "customers_test_support.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ protected:
         db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, "
                        "Diagnose1, Diagnose2) VALUES ('PR00000003', 1, 'KN00000001', 3, '2024-05-02', 'Schulter', "
                        "'Beweglichkeit')"));
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
         ASSERT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_KN00000001"), nullptr, true));
@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCustomerContextSource({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     QStringList shown()

@@ -17,13 +17,13 @@
 #include "customers/card/customer_card.h"
 #include "customers/card/prescriptions_overview.h"
 #include "customers/customers_library.h"
-#include "customers_test_support.h"
 #include "data/core/conversions.h"
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ protected:
                   S("tab_besuchsverlauf_details"), S("tab_tagesliste"), S("tab_mitarbeiter")});
         user.IstAdmin = true;
         context.user = &user;
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCustomerContextSource({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id = S("KN00000001"))

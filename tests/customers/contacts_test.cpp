@@ -4,8 +4,8 @@
 
 #include "customers/contacts/bank_account.h"
 #include "customers/contacts/contact_rows.h"
-#include "customers_test_support.h"
 #include "data/dataset/dataset.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "customers/customers_library.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "customers/services/customer_services.h"
-#include "customers/services/dialog_runner.h"
-#include "customers_test_support.h"
+#include "data/core/dialogs.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 
 // Customer cards in a frame manager of their own, on the suite's database, with the card opener
 // recorded in `opened`.
@@ -22,16 +22,16 @@ protected:
     void SetUp() override
     {
         CustomersDbTest::SetUp();
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         SetKundeCardOpener([this](const QString& id) { opened << id; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
     }
     void TearDown() override
     {
-        SetCustomerContextSource({});
+        SetSessionSource({});
         SetKundeCardOpener({});
-        SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>({});
+        PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>({});
         CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id)

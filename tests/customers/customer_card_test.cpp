@@ -10,8 +10,8 @@
 
 #include "customer_card_fixture.h"
 #include "data/dataset/dataset.h"
-#include "report_lookup.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/shell/report_lookup.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
     db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (1, 'KN00000005', "
                    "'Erika', 'Mustermann')"));
     db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000005')"));
-    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.BitBtn_Laden()->click();
         return dialog.result();
     });
@@ -64,7 +64,7 @@ TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 1);
 
     // "Kunden anlegen" writes the new one after all; closing the dialog keeps the card inserting.
-    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.reject();
         return dialog.result();
     });
@@ -72,7 +72,7 @@ TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
     newCustomer(second, "Muster", "Erika");
     EXPECT_FALSE(second->SaveKundeMasterDetailData());
     EXPECT_EQ(second->ADOQuery_Kunde_Stammdaten().state(), DatasetState::Insert);
-    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.BitBtn_Anlegen()->click();
         return dialog.result();
     });

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "data/session/global_lookup.h"
-#include "masterdata/masterdata_window.h"
+#include "support/shell/desk_window.h"
 
 // The lookups the login loads (places, salutations, ...), which the customer screens show;
 // nullptr (with a failure) when they cannot be read.

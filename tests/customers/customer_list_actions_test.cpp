@@ -8,12 +8,12 @@
 
 #include "components/signature/signature_request.h"
 #include "customers/interfaces/customer_privacy.h"
-#include "customers/interfaces/remarks.h"
 #include "customers/list/customer_list.h"
-#include "customers_test_support.h"
 #include "data/dataset/ado_components.h"
 #include "shell/devices/check_in_engine.h"
+#include "shell/navigation/customer_remarks.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 #include "support/stub_main_window.h"
 
 namespace {
@@ -77,7 +77,7 @@ protected:
         // The library installs its own services at registration; these tests start without.
         SetCustomerDataExportService(nullptr);
         SetCustomerErasureService(nullptr);
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         SetMainWindow(&window);
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
                        "(1, 'KN00000001', 'Anna', 'Albers', 1), (1, 'KN1', 'Kurz', 'Abel', 1), "
@@ -92,7 +92,7 @@ protected:
         SetCustomerDataExportService(nullptr);
         SetCustomerErasureService(nullptr);
         SetMainWindow(nullptr);
-        SetCustomerContextSource({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     // The entries as the menus enable them when they open.

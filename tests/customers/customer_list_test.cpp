@@ -16,9 +16,9 @@
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/ado_components.h"
-#include "report_lookup.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/lists/filter_tab_set.h"
+#include "support/shell/report_lookup.h"
 #include "support/text.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "customers/record/anamnesis_store.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
-#include "customers_test_support.h"
 #include "data/core/codecs.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 

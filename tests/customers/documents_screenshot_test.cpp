@@ -13,10 +13,10 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "data/session/main_data_module.h"
-#include "masterdata/masterdata_window.h"
 #include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/desk_window.h"
 #include "support/text.h"
 
 namespace {

@@ -19,12 +19,12 @@
 #include "customers/documents/document_files.h"
 #include "customers/documents/document_store.h"
 #include "customers/documents/documents_overview.h"
-#include "customers/services/dialog_runner.h"
-#include "customers_test_support.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 #include "support/stub_main_window.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
         db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness 12')"));
         db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, GueltigAb, istFertig) "
                        "VALUES ('VG00000001', 1, 'KN00000001', 'VM00000001', '2024-02-01', 0)"));
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         ASSERT_TRUE(m_lookup->LoadDoctypes());
         ASSERT_TRUE(files.isValid());
@@ -68,8 +68,8 @@ protected:
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS Dokument_Fehler"));
-        SetDialogRunner<TForm_DLG_Dokument_Add>({});
-        SetCustomerContextSource({});
+        PresetModal<TForm_DLG_Dokument_Add>({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     QString file(const QString& name, qint64 size)
@@ -265,7 +265,7 @@ TEST_F(DocumentsTest, FilesDroppedOnTheCardBecomeDocuments)
     ASSERT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_KN00000001"), nullptr, true));
     ASSERT_TRUE(card->LoadKunde(S("KN00000001")));
     QStringList captions;
-    SetDialogRunner<TForm_DLG_Dokument_Add>([&captions](TForm_DLG_Dokument_Add& dialog) {
+    PresetModal<TForm_DLG_Dokument_Add>([&captions](TForm_DLG_Dokument_Add& dialog) {
         captions << dialog.windowTitle();
         dialog.SetDocType(3);
         dialog.BitBtn_OK()->click();

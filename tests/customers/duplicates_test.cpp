@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
-#include "customers/services/dialog_runner.h"
-#include "customers_test_support.h"
 #include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ protected:
                        "Geburtsdatum, istArchiv) VALUES ('KV00000001', 1, 'KN00000003', '1234567', 'A987654320', "
                        "'05041960', 1)"));
     }
-    ~DuplicatesTest() override { SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>({}); }
+    ~DuplicatesTest() override { PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>({}); }
     // The candidates the dialog lists, as "SRC Kunden_ID/Standort".
     QStringList candidates(const DuplicateSearch& search)
     {
         QStringList found;
-        SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([&found](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+        PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>([&found](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
             Dataset& rows = dialog.Candidates();
             for (rows.first(); !rows.eof(); rows.next())
                 found << rows.fieldByName(S("SRC")).asString() + u' ' + rows.fieldByName(S("Kunden_ID")).asString() +
@@ -61,7 +61,7 @@ TEST_F(DuplicatesTest, CandidatesByCardNameAndBirthDate)
 TEST_F(DuplicatesTest, OnlyACandidateOfTheCurrentLocationCanBeLoaded)
 {
     bool otherLoadable = true;
-    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([&](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>([&](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         Dataset& rows = dialog.Candidates();
         EXPECT_TRUE(rows.locate(S("StandortID"), 2));
         otherLoadable = dialog.BitBtn_Laden()->isEnabled();
@@ -77,7 +77,7 @@ TEST_F(DuplicatesTest, OnlyACandidateOfTheCurrentLocationCanBeLoaded)
     EXPECT_EQ(id, S("KN00000001"));
 
     // Closing the dialog any other way aborts the save.
-    SetDialogRunner<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
+    PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.reject();
         return dialog.result();
     });

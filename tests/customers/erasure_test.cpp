@@ -7,9 +7,9 @@
 
 #include "customers/erasure/customer_erasure.h"
 #include "customers/erasure/erasure_dialog.h"
-#include "customers_test_support.h"
 #include "data/core/db_error.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 
@@ -50,12 +50,12 @@ protected:
                        "'Knie'), (1, 'KN00000002', 'Hüfte')"));
         db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness 12'), "
                        "('VM00000002', 'Aqua')"));
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
     }
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS Loeschen_Fehler"));
-        SetCustomerContextSource({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     void prescription(const char* id, int istFertig, const char* kunde = "KN00000001")

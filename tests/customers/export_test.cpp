@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "customers/export/customer_export.h"
-#include "customers_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     for (const Case& c : cases)
         EXPECT_EQ(KundeExportFileName(S(c.vorname), S(c.nachname)), S(c.file));
 
-    SetCustomerContextSource([this] { return context; });
+    SetSessionSource([this] { return context; });
     PresetDialogs dialogs;
     const QString path = QDir(temp.path()).filePath(S("gespeichert.xml"));
     dialogs.answerFile(QString()).answerFile(path);
@@ -139,7 +139,7 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     dialogs.clear();
     EXPECT_FALSE(kunde.ExportXml(S("KN00000099"), 1));
     EXPECT_TRUE(dialogs.shown().empty());
-    SetCustomerContextSource({});
+    SetSessionSource({});
 }
 
 } // namespace

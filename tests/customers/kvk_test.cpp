@@ -3,9 +3,9 @@
 #include "components/cardreader/card_records.h"
 #include "customers/kvk/kvk_rows.h"
 #include "customers/kvk/kvk_rules.h"
-#include "customers_test_support.h"
 #include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 

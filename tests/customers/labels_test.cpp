@@ -8,12 +8,12 @@
 #include "customers/customers_library.h"
 #include "customers/labels/label_store.h"
 #include "customers/labels/labels_frame.h"
-#include "customers_test_support.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/customers_db_test.h"
 #include "support/stub_main_window.h"
 
 namespace {
@@ -35,13 +35,13 @@ protected:
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
                        "(1, 'KN00000001', 'Erika', 'Muster')"));
         db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
     }
     void TearDown() override
     {
-        SetCustomerContextSource({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     QStringList carried()

@@ -21,13 +21,13 @@
 #include "customers/interfaces/course_assignment.h"
 #include "customers/interfaces/prescription_dialogs.h"
 #include "customers/services/prescription_tabs.h"
-#include "customers_test_support.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/frame_reports.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ public:
     {
         Log() << S("load ") + rezeptId;
         m_rezept.close();
-        m_rezept.setConnection(&CurrentCustomerContext().connection());
+        m_rezept.setConnection(&Session().connection());
         m_rezept.setCommandText(
             S("SELECT Rezept_ID, StandortID, Ausstellungsdatum, korrigiert, KVK_ID FROM %1 WHERE "
               "Rezept_ID = '%2' AND Kunden_ID = '%3' AND StandortID = %4")
@@ -226,7 +226,7 @@ protected:
         CustomersDbTest::SetUp();
         truncate({S("tab_rezepte_pt"), S("tab_vertraege"), S("tab_kurse_zuordnungen")});
         Log().clear();
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         PrescriptionFrameFactory::Install(&factory);
         ContractFrameFactory::Install(&vertragFactory);
         PrescriptionDialogs::Install(&rezeptDialogs);
@@ -259,7 +259,7 @@ protected:
         ContractFrameFactory::Install(nullptr);
         PrescriptionDialogs::Install(nullptr);
         CourseAssignmentService::Install(nullptr);
-        SetCustomerContextSource({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id = S("KN00000001"))

@@ -14,11 +14,11 @@
 #include "customers/interfaces/receipt_number.h"
 #include "customers/overview/services_overview_frame.h"
 #include "customers/overview/services_overview_rules.h"
-#include "customers_test_support.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/lists/filter_tab_set.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/shell/customers_db_test.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ protected:
         CustomersDbTest::SetUp();
         truncate({S("tab_vertraege"), S("tab_vertragsmodelle"), S("tab_vertrag_dienstleister"), S("tab_iknummern"),
                   S("tab_besuchsverlauf"), S("tab_rezepte_pt")});
-        SetCustomerContextSource([this] { return context; });
+        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, "
@@ -162,7 +162,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCustomerContextSource({});
+        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     void rezept(const char* id, const char* kunde, int kind, int fertig, int ik, int standort = 1)

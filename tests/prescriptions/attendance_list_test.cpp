@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions_test_support.h"
@@ -65,7 +65,7 @@ TEST_F(AttendanceList, PseudoRowsNumbersBilledVisitsAndSignatures)
 
     // The signed visit opens the viewer; an unsigned one the capture; a pseudo row nothing.
     QString viewerTitle;
-    SetDialogRunner<TFORM_DLG_DIGITALE_SIGNATUR_VIEWER>([&](TFORM_DLG_DIGITALE_SIGNATUR_VIEWER& dialog) {
+    PresetModal<TFORM_DLG_DIGITALE_SIGNATUR_VIEWER>([&](TFORM_DLG_DIGITALE_SIGNATUR_VIEWER& dialog) {
         viewerTitle = dialog.windowTitle();
         return 1;
     });
@@ -81,7 +81,7 @@ TEST_F(AttendanceList, PseudoRowsNumbersBilledVisitsAndSignatures)
     frame->OpenVisitSignature();
     EXPECT_TRUE(window->calls.filter(S("ShowFormSignature")).isEmpty());
     EXPECT_TRUE(viewerTitle.isEmpty());
-    SetDialogRunner<TFORM_DLG_DIGITALE_SIGNATUR_VIEWER>({});
+    PresetModal<TFORM_DLG_DIGITALE_SIGNATUR_VIEWER>({});
 }
 
 TEST_F(AttendanceList, PseudoRowsAndBilledVisitsAreNotDeletableAndOthersNeedTheRight)

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "components/calendar/db_date_time_picker.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/check_ar.h"
@@ -93,14 +93,14 @@ protected:
     void TearDown() override
     {
         PrescriptionBillingCheck::Install(nullptr);
-        SetDialogRunner<TFORM_Dlg_VO_Bereitstellung>({});
-        SetDialogRunner<TForm_DLG_AR_Zusatzinfos>({});
+        PresetModal<TFORM_Dlg_VO_Bereitstellung>({});
+        PresetModal<TForm_DLG_AR_Zusatzinfos>({});
         PrescriptionTest::TearDown();
     }
     // The provision dialog answers with the kind chosen (-1: cancelled) and records what it showed.
     void provideWith(int arArt)
     {
-        SetDialogRunner<TFORM_Dlg_VO_Bereitstellung>([this, arArt](TFORM_Dlg_VO_Bereitstellung& dialog) {
+        PresetModal<TFORM_Dlg_VO_Bereitstellung>([this, arArt](TFORM_Dlg_VO_Bereitstellung& dialog) {
             dialogDate = dialog.GetArDatum();
             dialog.UpdateCounts();
             dialogCount = dialog.Label_TN_AR()->text();
@@ -376,7 +376,7 @@ TEST_F(Billing, VerwaltungButtonsAndTheHistoryOnThePage)
 
     // "Zusatzinfos AR" opens the notes of the prescription.
     QString title;
-    SetDialogRunner<TForm_DLG_AR_Zusatzinfos>([&title](TForm_DLG_AR_Zusatzinfos& dialog) {
+    PresetModal<TForm_DLG_AR_Zusatzinfos>([&title](TForm_DLG_AR_Zusatzinfos& dialog) {
         title = dialog.windowTitle();
         return int(QDialog::Rejected);
     });
@@ -385,12 +385,12 @@ TEST_F(Billing, VerwaltungButtonsAndTheHistoryOnThePage)
 
     // "Belegnummer" prints the receipt number of this prescription.
     QString receipt;
-    SetDialogRunner<TFORM_DLG_BELEGNUMMER_DRUCK>([&receipt](TFORM_DLG_BELEGNUMMER_DRUCK& dialog) {
+    PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>([&receipt](TFORM_DLG_BELEGNUMMER_DRUCK& dialog) {
         receipt = dialog.Label_Belegnummer()->text();
         return int(QDialog::Rejected);
     });
     frame->VerwaltungButton(2)->click();
-    SetDialogRunner<TFORM_DLG_BELEGNUMMER_DRUCK>({});
+    PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>({});
     EXPECT_EQ(receipt, BuildBelegnummer(S("260000011"), S("RR00000001"), 1));
 }
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "components/panels/tabs_control.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "older_frames_test_support.h"
 #include "prescriptions/physio/hml_find_dialog.h"
@@ -27,7 +27,7 @@ class FrameErgoPhysio : public OlderFramesTest {
 protected:
     void TearDown() override
     {
-        SetDialogRunner<TForm_DLG_HML_FIND>(nullptr);
+        PresetModal<TForm_DLG_HML_FIND>(nullptr);
         OlderFramesTest::TearDown();
     }
     TFRAME_Rezept_ERGO_PHYSIO* frame(const char* id)
@@ -220,7 +220,7 @@ TEST_F(FrameErgoPhysio, CategoriesOfTheInsurerAndTheRemedySearch)
     // The search lists the category's positions; a quote or a percent sign is typed text.
     int listed = -1;
     QStringList filtered;
-    SetDialogRunner<TForm_DLG_HML_FIND>([&](TForm_DLG_HML_FIND& dialog) {
+    PresetModal<TForm_DLG_HML_FIND>([&](TForm_DLG_HML_FIND& dialog) {
         Dataset& rows = dialog.ADOQuery_HML();
         listed = rows.recordCount();
         dialog.Edit_HML_Suche()->setText(S("\"gerät\" 100%"));
@@ -246,7 +246,7 @@ TEST_F(FrameErgoPhysio, CategoriesOfTheInsurerAndTheRemedySearch)
     auto* ergo = frame("ER00000022");
     showRemedies(ergo);
     listed = -1;
-    SetDialogRunner<TForm_DLG_HML_FIND>([&](TForm_DLG_HML_FIND& dialog) {
+    PresetModal<TForm_DLG_HML_FIND>([&](TForm_DLG_HML_FIND& dialog) {
         listed = dialog.ADOQuery_HML().recordCount();
         return int(QDialog::Rejected);
     });

@@ -9,8 +9,8 @@
 
 #include "components/panels/tabs_control.h"
 #include "components/softedit/soft_edit.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "older_frames_test_support.h"
 #include "prescriptions/record/heart_group_data.h"
@@ -24,7 +24,7 @@ class FrameRehaV1 : public OlderFramesTest {
 protected:
     void TearDown() override
     {
-        SetDialogRunner<TFORM_DLG_VO_FREIE_ANZAHL>(nullptr);
+        PresetModal<TFORM_DLG_VO_FREIE_ANZAHL>(nullptr);
         OlderFramesTest::TearDown();
     }
     TFRAME_Rezept_REHA_FUNKTION* frame(const char* id)
@@ -212,7 +212,7 @@ TEST_F(FrameRehaV1, TheFreeCountDialogTakesOrRestoresTheCount)
     EXPECT_EQ(reha->VisitsMadeAndBilled(), std::make_pair(4, 2));
     QCheckBox* free = box(reha, "CheckBox_EuL_5");
     int shownCount = -1;
-    SetDialogRunner<TFORM_DLG_VO_FREIE_ANZAHL>([&](TFORM_DLG_VO_FREIE_ANZAHL& dialog) {
+    PresetModal<TFORM_DLG_VO_FREIE_ANZAHL>([&](TFORM_DLG_VO_FREIE_ANZAHL& dialog) {
         shownCount = dialog.Anzahl();
         return int(QDialog::Rejected);
     });
@@ -223,7 +223,7 @@ TEST_F(FrameRehaV1, TheFreeCountDialogTakesOrRestoresTheCount)
     EXPECT_FALSE(free->isChecked());
 
     // Below the billed visits, above 120 and an empty text are refused; 3 passes with OK.
-    SetDialogRunner<TFORM_DLG_VO_FREIE_ANZAHL>([&](TFORM_DLG_VO_FREIE_ANZAHL& dialog) {
+    PresetModal<TFORM_DLG_VO_FREIE_ANZAHL>([&](TFORM_DLG_VO_FREIE_ANZAHL& dialog) {
         dialog.show();
         auto* ok = dialog.findChild<QPushButton*>(S("Button_OK"));
         TZorvSoftEdit* edit = dialog.Edit_Anzahl();

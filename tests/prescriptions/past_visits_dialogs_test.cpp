@@ -10,8 +10,8 @@
 #include "components/calendar/month_calendar_collection.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/session/helper_class.h"
 #include "prescriptions/dialogs/rehaverlauf_edit_dlg.h"
@@ -75,8 +75,8 @@ protected:
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS tab_besuchsverlauf_test"));
-        SetDialogRunner<TFORM_DLG_REHAVERLAUF_EDIT>({});
-        SetDialogRunner<TFORM_DLG_SIMULVERLAUF>({});
+        PresetModal<TFORM_DLG_REHAVERLAUF_EDIT>({});
+        PresetModal<TFORM_DLG_SIMULVERLAUF>({});
         PrescriptionTest::TearDown();
     }
 };
@@ -193,7 +193,7 @@ TEST_F(PastVisits, FunctionalTrainingMaximumAndTheEntryFromTheFrame)
            "'Nord')"));
     ASSERT_TRUE(other.LockRecord(S("tab_besuchsverlauf"), S("RR00000001"), false, 7, 1));
     bool opened = false;
-    SetDialogRunner<TFORM_DLG_REHAVERLAUF_EDIT>([&](TFORM_DLG_REHAVERLAUF_EDIT&) {
+    PresetModal<TFORM_DLG_REHAVERLAUF_EDIT>([&](TFORM_DLG_REHAVERLAUF_EDIT&) {
         opened = true;
         return 0;
     });
@@ -204,7 +204,7 @@ TEST_F(PastVisits, FunctionalTrainingMaximumAndTheEntryFromTheFrame)
 
     // Free: the dialog runs under the lock, which is given back afterwards.
     int locks = -1;
-    SetDialogRunner<TFORM_DLG_REHAVERLAUF_EDIT>([&](TFORM_DLG_REHAVERLAUF_EDIT& dialog) {
+    PresetModal<TFORM_DLG_REHAVERLAUF_EDIT>([&](TFORM_DLG_REHAVERLAUF_EDIT& dialog) {
         locks = count(S("SELECT COUNT(*) FROM systab_sperrtabelle WHERE Tabellennamen = 'tab_besuchsverlauf' AND "
                         "ID_in_Tabellen = 'RR00000001' AND Benutzer_ID = 5"));
         EXPECT_EQ(dialog.Maximum(), 50);
@@ -310,7 +310,7 @@ TEST_F(PastVisits, QuickEntryAsksForTheApprovalFirst)
     auto* incomplete = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000004"));
     ASSERT_NE(incomplete, nullptr);
     bool opened = false;
-    SetDialogRunner<TFORM_DLG_SIMULVERLAUF>([&](TFORM_DLG_SIMULVERLAUF&) {
+    PresetModal<TFORM_DLG_SIMULVERLAUF>([&](TFORM_DLG_SIMULVERLAUF&) {
         opened = true;
         return 0;
     });
@@ -324,7 +324,7 @@ TEST_F(PastVisits, QuickEntryAsksForTheApprovalFirst)
               S("Kostenübernahme"));
 
     auto* complete = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
-    SetDialogRunner<TFORM_DLG_SIMULVERLAUF>([&](TFORM_DLG_SIMULVERLAUF& dialog) {
+    PresetModal<TFORM_DLG_SIMULVERLAUF>([&](TFORM_DLG_SIMULVERLAUF& dialog) {
         opened = true;
         EXPECT_TRUE(dialog.AddDay(S("11.06.2024")));
         EXPECT_TRUE(dialog.SaveList());

@@ -14,8 +14,8 @@
 
 #include "customers/interfaces/prescription_dialogs.h"
 #include "customers/interfaces/receipt_number.h"
-#include "customers/services/dialog_runner.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/receipt_number.h"
 #include "prescriptions/dialogs/belegnummer_druck_dlg.h"
@@ -42,9 +42,9 @@ protected:
     {
         db().execute(S("DROP TRIGGER IF EXISTS tab_rezepte_test"));
         ZorvDevReport::SetPrinterSetup({});
-        SetDialogRunner<TFORM_DLG_NEW_REZEPT>({});
-        SetDialogRunner<TFORM_DLG_Rezeptduplikation>({});
-        SetDialogRunner<TFORM_DLG_BELEGNUMMER_DRUCK>({});
+        PresetModal<TFORM_DLG_NEW_REZEPT>({});
+        PresetModal<TFORM_DLG_Rezeptduplikation>({});
+        PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>({});
         PrescriptionTest::TearDown();
     }
     // Fills the dialog as a user does and presses "Rezept an&legen".
@@ -155,7 +155,7 @@ TEST_F(PrescriptionDialogsTest, TheCustomerScreensReachTheDialogsThroughTheirInt
 {
     ASSERT_NE(PrescriptionDialogs::Installed(), nullptr);
     ASSERT_NE(ReceiptNumberPrintDialog::Installed(), nullptr);
-    SetDialogRunner<TFORM_DLG_NEW_REZEPT>([](TFORM_DLG_NEW_REZEPT& dialog) {
+    PresetModal<TFORM_DLG_NEW_REZEPT>([](TFORM_DLG_NEW_REZEPT& dialog) {
         EXPECT_EQ(dialog.Label_Person()->text(), S("Müller, Anna"));
         fill(dialog, 2, "Dr. Jana", "10.06.24");
         return dialog.result();
@@ -164,7 +164,7 @@ TEST_F(PrescriptionDialogsTest, TheCustomerScreensReachTheDialogsThroughTheirInt
                                                                         S("Müller, Anna"), S("Chausseestraße 12"));
     EXPECT_EQ(row(created), S("2|2|0|731111100|KN00000001|MD00000003|10.06.2024|14.06.2024 10:00"));
 
-    SetDialogRunner<TFORM_DLG_Rezeptduplikation>([](TFORM_DLG_Rezeptduplikation& dialog) {
+    PresetModal<TFORM_DLG_Rezeptduplikation>([](TFORM_DLG_Rezeptduplikation& dialog) {
         EXPECT_EQ(dialog.windowTitle(), S("Rezeptduplikation - Müller, Anna"));
         dialog.findChild<QPushButton*>(S("Button_Duplicate_VO"))->click();
         return dialog.result();
@@ -175,7 +175,7 @@ TEST_F(PrescriptionDialogsTest, TheCustomerScreensReachTheDialogsThroughTheirInt
     EXPECT_TRUE(PrescriptionDialogs::Installed()->DuplicateRezept(nullptr, S("PR00000001"), 1, S("x")).isEmpty());
 
     QString label;
-    SetDialogRunner<TFORM_DLG_BELEGNUMMER_DRUCK>([&label](TFORM_DLG_BELEGNUMMER_DRUCK& dialog) {
+    PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>([&label](TFORM_DLG_BELEGNUMMER_DRUCK& dialog) {
         label = dialog.Label_Belegnummer()->text();
         return 0;
     });

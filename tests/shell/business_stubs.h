@@ -165,11 +165,19 @@ public:
     int inits = 0;
 };
 
-// The dialogs of the customers library: note what they were asked.
-class CustomerDialogsStub : public CustomerDialogs {
+// The dialogs of the master-data and customers libraries: note what they were asked.
+class CustomerDialogsStub : public CustomerDialogs, public MasterdataDialogs {
 public:
-    CustomerDialogsStub() { SetCustomerDialogs(this); }
-    ~CustomerDialogsStub() override { SetCustomerDialogs(nullptr); }
+    CustomerDialogsStub()
+    {
+        SetCustomerDialogs(this);
+        SetMasterdataDialogs(this);
+    }
+    ~CustomerDialogsStub() override
+    {
+        SetCustomerDialogs(nullptr);
+        SetMasterdataDialogs(nullptr);
+    }
     void EditHmkLeistung(QWidget*, const QString& hmlId) override { calls << QStringLiteral("HMK ") + hmlId; }
     void AddDokument(QWidget*, const DokumentAddContext& context) override
     {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/core/dialogs.h"
+
 QString SourceDir()
 {
     const QByteArray env = qgetenv("MOVANTA_SOURCE_DIR");
@@ -21,8 +23,16 @@ void KeepScreenshot(const QImage& image, const QString& file)
     EXPECT_TRUE(image.save(path)) << path.toStdString();
 }
 
+namespace {
+// What one test preset never answers for the next.
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetModalPresets(); }
+};
+} // namespace
+
 void InstallTestEnvironment()
 {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
     // The workstation settings of a test run never touch the user's own file.
     static QTemporaryDir settingsDir;
     qputenv("MOVANTA_CONFIG_FILE", QDir(settingsDir.path()).filePath(QStringLiteral("Movanta.ini")).toLocal8Bit());

@@ -1,0 +1,217 @@
+#include "masterdata/catalogues/templates/template_dialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
+#include "data/core/sql_literals.h"
+#include "data/dataset/field_link.h"
+#include "data/domain/remedies_catalogue.h"
+#include "data/session/helper_class.h"
+#include "masterdata/common/record_query.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
+#include "ui_template_dialog.h"
+
+namespace {
+const QString Table = QStringLiteral("tab_hmk_vorlage");
+const QString KeyField = QStringLiteral("HML_ID");
+
+QString groupField(int group)
+{
+    return QStringLiteral("K%1").arg(group);
+}
+} // namespace
+
+TForm_Heilmittelkatalog_Edit_Leistung::TForm_Heilmittelkatalog_Edit_Leistung(QWidget* owner)
+    : QDialog(owner), m_ui(std::make_unique<Ui::TForm_Heilmittelkatalog_Edit_Leistung>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("Form_Heilmittelkatalog_Edit_Leistung"));
+    m_edit.setObjectName(QStringLiteral("ClientDataSet_HML_Edit"));
+    m_edit.setParent(this);
+    // Changes collect until "Speichern"; the dialog writes them with its own statements.
+    m_edit.setUpdateMode(UpdateMode::Cached);
+    m_edit.BeforeUpdateRecord = [this](Dataset& row, UpdateKind kind) { return writeTemplate(row, kind); };
+    m_edit.OnNewRecord = [](Dataset& row) {
+        for (int group = 1; group <= kHmkGroupCount; ++group)
+            row.fieldByName(groupField(group)).setValue(0);
+    };
+
+    // Position numbers are digits.
+    m_ui->DBEdit_Positionsnummer->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->DBEdit_Positionsnummer));
+    new FieldLink(m_ui->DBEdit_Positionsnummer, &m_edit, QStringLiteral("Positionsnummer"), this);
+    new FieldLink(m_ui->DBMemo_Leistungsbezeichnung, &m_edit, QStringLiteral("Leistungsbezeichnung"), this);
+    for (int group = 1; group <= kHmkGroupCount; ++group) {
+        auto* box = findChild<QCheckBox*>(QStringLiteral("DBCheckBox_K%1").arg(group));
+        box->setText(HmkGroupCaption(group));
+        (new FieldLink(box, &m_edit, groupField(group), this))->setCheckValues(1, 0);
+    }
+    connect(m_ui->BitBtn_Save, &QPushButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { BitBtn_SaveClick(); }); });
+    connect(m_ui->BitBtn_New, &QPushButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { BitBtn_NewClick(); }); });
+    connect(m_ui->BitBtn_Close, &QPushButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { BitBtn_CloseClick(); }); });
+}
+
+TForm_Heilmittelkatalog_Edit_Leistung::~TForm_Heilmittelkatalog_Edit_Leistung() = default;
+
+bool TForm_Heilmittelkatalog_Edit_Leistung::HasChanges() const
+{
+    return m_edit.active() && (IsEditing(m_edit) || m_edit.changeCount() > 0);
+}
+
+bool TForm_Heilmittelkatalog_Edit_Leistung::LoadLeistung(const QString& hmlId, int mode)
+{
+    m_edit.updateRecord();
+    if (HasChanges()) {
+        switch (Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Änderungen Speichern?"),
+                                  DlgButton::Yes | DlgButton::No | DlgButton::Abort)) {
+        case DlgButton::Yes:
+            if (!SaveLeistung())
+                return false;
+            break;
+        case DlgButton::No:
+            m_edit.cancel();
+            m_edit.cancelUpdates();
+            break;
+        default:
+            return false;
+        }
+    }
+    QString sql = QStringLiteral("SELECT HML_ID, Leistungsbezeichnung, Positionsnummer");
+    for (int group = 1; group <= kHmkGroupCount; ++group)
+        sql += QStringLiteral(", (Leistungserbringer >> %1) & 1 AS K%1").arg(group);
+    sql += QStringLiteral("\r\nFROM tab_hmk_vorlage\r\nWHERE ") +
+           (mode == 0 ? QStringLiteral("HML_ID = ") + sqlfString(hmlId) : QStringLiteral("1 = 0"));
+    m_edit.close();
+    m_edit.setCommandText(sql);
+    m_edit.open();
+    if (mode == 1) {
+        m_edit.append();
+        m_ui->DBEdit_Positionsnummer->setFocus();
+    }
+    return true;
+}
+
+bool TForm_Heilmittelkatalog_Edit_Leistung::checkTemplate()
+{
+    const QString number = m_edit.fieldByName(QStringLiteral("Positionsnummer")).asString();
+    const QString id = m_edit.fieldByName(KeyField).asString();
+    const int others = DbConnection::mainOrThrow()
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM tab_hmk_vorlage WHERE Positionsnummer = ") +
+                                   sqlfString(number) + QStringLiteral(" AND HML_ID <> ") + sqlfString(id))
+                           .toInt();
+    if (others > 0) {
+        ShowError(QStringLiteral("Die Positionsnummer ") + number + QStringLiteral(" ") +
+                  QStringLiteral("ist schon vorhanden!"));
+        m_ui->DBEdit_Positionsnummer->setFocus();
+        return false;
+    }
+    QList<int> groups;
+    for (int group = 1; group <= kHmkGroupCount; ++group) {
+        if (m_edit.fieldByName(groupField(group)).asInteger() == 1)
+            groups << group;
+    }
+    if (HmkGroupBits(groups) == 0) {
+        ShowError(QStringLiteral("Leistungserbringer muss zugeordnet werden!"));
+        return false;
+    }
+    return true;
+}
+
+bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
+{
+    if (!m_edit.active())
+        return true;
+    if (IsEditing(m_edit))
+        m_edit.post();
+    if (m_edit.changeCount() == 0)
+        return true;
+    if (!checkTemplate())
+        return false;
+    Field& key = m_edit.fieldByName(KeyField);
+    QString reserved;
+    if (key.asString().isEmpty()) {
+        const SessionContext session = Session();
+        reserved = session.ids().NextRecordId(Table, QStringLiteral("HM"), 1, session.benutzerId);
+        m_edit.edit();
+        key.setValue(reserved);
+        m_edit.post();
+    }
+    // The new id is given back also when writing failed; the row then waits without it.
+    ScopeGuard release([&] {
+        if (reserved.isEmpty())
+            return;
+        Session().releaseRecordId(Table, reserved, -1);
+        if (m_edit.changeCount() > 0) {
+            m_edit.edit();
+            m_edit.fieldByName(KeyField).clear();
+            m_edit.post();
+        }
+    });
+    m_edit.applyUpdates();
+    return true;
+}
+
+bool TForm_Heilmittelkatalog_Edit_Leistung::writeTemplate(Dataset& row, UpdateKind kind)
+{
+    DbConnection& db = DbConnection::mainOrThrow();
+    QList<int> groups;
+    bool groupsChanged = false;
+    for (int group = 1; group <= kHmkGroupCount; ++group) {
+        const Field& flag = row.fieldByName(groupField(group));
+        if (flag.asInteger() == 1)
+            groups << group;
+        groupsChanged = groupsChanged || (flag.hasNewValue() && !FieldValuesEqual(flag.oldValue(), flag.value()));
+    }
+    const QString id = row.fieldByName(KeyField).asString();
+    if (kind == UpdateKind::Insert) {
+        db.execute(QStringLiteral("INSERT INTO tab_hmk_vorlage (HML_ID, Positionsnummer, Leistungsbezeichnung, "
+                                  "Leistungserbringer)\r\nVALUES (") +
+                   sqlfString(id) + QStringLiteral(", ") +
+                   sqlfString(row.fieldByName(QStringLiteral("Positionsnummer")).asString()) + QStringLiteral(", ") +
+                   sqlfString(row.fieldByName(QStringLiteral("Leistungsbezeichnung")).asString()) +
+                   QStringLiteral(", ") + sqlfInteger(HmkGroupBits(groups)) + u')');
+        return true;
+    }
+    if (kind != UpdateKind::Modify)
+        return true;
+    // Only what changed goes to the server: another user's change of the rest stays.
+    QStringList sets;
+    for (const char* name : {"Positionsnummer", "Leistungsbezeichnung"}) {
+        const Field& field = row.fieldByName(QLatin1String(name));
+        if (field.hasNewValue() && !field.isNull() && !FieldValuesEqual(field.oldValue(), field.value()))
+            sets << QLatin1String(name) + QStringLiteral(" = ") + sqlfString(field.asString());
+    }
+    if (groupsChanged)
+        sets << QStringLiteral("Leistungserbringer = ") + sqlfInteger(HmkGroupBits(groups));
+    if (!sets.isEmpty())
+        db.execute(QStringLiteral("UPDATE tab_hmk_vorlage SET ") + sets.join(QStringLiteral(", ")) +
+                   QStringLiteral("\r\nWHERE HML_ID = ") + sqlfString(id));
+    return true;
+}
+
+void TForm_Heilmittelkatalog_Edit_Leistung::BitBtn_CloseClick()
+{
+    if (SaveLeistung())
+        accept();
+}
+
+void ShowHmkLeistungDialog(QWidget* owner, const QString& hmlId)
+{
+    TForm_Heilmittelkatalog_Edit_Leistung dialog(owner);
+    if (hmlId == QLatin1String("0"))
+        dialog.NewLeistung();
+    else
+        dialog.LoadLeistung(hmlId, 0);
+    RunModal(dialog);
+}

@@ -1,0 +1,17 @@
+#include "masterdata/common/record_query.h"
+
+#include "data/dataset/dataset.h"
+
+bool IsEditing(const Dataset& dataset)
+{
+    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
+}
+
+void SetUpRecordQuery(Dataset& query, QObject* owner, const QString& name, const QString& table,
+                      const QString& keyField, const QStringList& updateFields)
+{
+    query.setObjectName(name);
+    query.setParent(owner);
+    query.setUpdateTable(table, keyField, updateFields);
+    query.setUpdateMode(UpdateMode::Immediate);
+}

@@ -1,0 +1,72 @@
+#include "masterdata/staff/staff_list.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "components/grid/db_grid.h"
+#include "data/core/scope_guard.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/lists/dyn_frame_sql.h"
+#include "shell/lists/filter_options.h"
+#include "shell/mainwindow/main_window_services.h"
+
+TFRAME_DEFAULT_MITARBEITER_LIST::TFRAME_DEFAULT_MITARBEITER_LIST(QObject* owner) : TFRAME_DEFAULT_LIST(owner)
+{
+    SetFrameTitle(QStringLiteral("Mitarbeiterverwaltung"));
+    m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
+    m_liste.setParent(this);
+    m_liste.setLockType(LockType::ReadOnly);
+    ListSql()->SelectFields() = {QStringLiteral("tab_mitarbeiter.Mitarbeiter_ID"),
+                                 QStringLiteral("tab_anreden.Anrede"),
+                                 QStringLiteral("CWS (, )[tab_mitarbeiter.Name_2,tab_mitarbeiter.Name_1] AS Name"),
+                                 QStringLiteral("tab_mitarbeiter.Position"),
+                                 QStringLiteral("tab_mitarbeiter.Abteilung"),
+                                 QStringLiteral("tab_mitarbeiter.Geburtsdatum")};
+    ListSql()->ArchiveFields() = {QStringLiteral("tab_mitarbeiter.istArchiv")};
+
+    TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
+    grid->Columns().Add(QStringLiteral("Name"), QStringLiteral("Name"), 220);
+    grid->Columns().Add(QStringLiteral("Position"), QStringLiteral("Position"), 160);
+    grid->Columns().Add(QStringLiteral("Abteilung"), QStringLiteral("Abteilung"), 140);
+    grid->Columns().Add(QStringLiteral("Geburtsdatum"), QStringLiteral("Geburtsdatum"), 100);
+    grid->SetDataSource(&m_liste);
+    ToolButton_SearchField()->show();
+    ToolButton_Filter()->show();
+    FilterWindow()->SetListName(QStringLiteral("Mitarbeiter"));
+    connect(SpeedButton_Search(), &QToolButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { Action_MitarbeitersucheExecute(); }); });
+}
+
+TFRAME_DEFAULT_MITARBEITER_LIST::~TFRAME_DEFAULT_MITARBEITER_LIST() = default;
+
+void TFRAME_DEFAULT_MITARBEITER_LIST::AfterConstruction()
+{
+    TFRAME_DEFAULT_LIST::AfterConstruction();
+    Action_MitarbeitersucheExecute();
+}
+
+void TFRAME_DEFAULT_MITARBEITER_LIST::Action_MitarbeitersucheExecute()
+{
+    if (Busy())
+        return;
+    SetBusy(true);
+    ScopeGuard idle([this] { SetBusy(false); });
+    const QString sql = ListSql()->BuildSelectSQL(
+        &SearchSql()->SelectFields(), Edit_Suchen()->text(), QStringLiteral("tab_mitarbeiter"),
+        QStringLiteral("LEFT JOIN tab_anreden ON (tab_anreden.Anrede_ID = tab_mitarbeiter.Anrede_ID)"),
+        ArchiveSearch());
+    OpenQuerySQL(&m_liste, sql + QStringLiteral("\r\nORDER BY Name"));
+    ShowRecordCount(&m_liste);
+}
+
+void TFRAME_DEFAULT_MITARBEITER_LIST::Action_Open_Edit_SelectedRecordExecute()
+{
+    if (m_liste.active() && !m_liste.isEmpty())
+        RequireMainWindow().ShowMitarbeiter(m_liste.fieldByName(QStringLiteral("Mitarbeiter_ID")).asString());
+}
+
+void TFRAME_DEFAULT_MITARBEITER_LIST::ExtRefreshExecute()
+{
+    ReopenQuery(&m_liste, QStringLiteral("Mitarbeiter_ID"));
+    ShowRecordCount(&m_liste);
+}

@@ -1,0 +1,124 @@
+#include "shell/session/session_context.h"
+
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/session/helper_class.h"
+#include "data/session/login_check.h"
+#include "data/session/standorte.h"
+#include "shell/mainwindow/main_window_services.h"
+
+Right DeleteRight(int bit)
+{
+    switch (bit) {
+    case 0:
+        return Right::DeleteVisits;
+    case 1:
+        return Right::DeleteContacts;
+    case 2:
+        return Right::DeleteContracts;
+    case 3:
+        return Right::DeleteRemarks;
+    case 4:
+        return Right::DeleteCourseAssignments;
+    default:
+        return Right::Administer;
+    }
+}
+
+DbConnection& SessionContext::connection() const
+{
+    return db ? *db : DbConnection::mainOrThrow();
+}
+
+TZorvHelperClass& SessionContext::ids() const
+{
+    if (!helper)
+        throw DataError(QStringLiteral("Das Hauptfenster ist nicht geöffnet."));
+    return *helper;
+}
+
+QDateTime SessionContext::serverNow() const
+{
+    if (!helper)
+        throw DataError(QStringLiteral("Die Serverzeit ist nicht verfügbar."));
+    return helper->ServerNow();
+}
+
+QDate SessionContext::serverDate() const
+{
+    return serverNow().date();
+}
+
+QString SessionContext::nextRecordId(const QString& table, const QString& prefix) const
+{
+    if (!helper)
+        throw DataError(QStringLiteral("Es kann keine neue Nummer vergeben werden."));
+    return helper->NextRecordId(table, prefix, 0, benutzerId);
+}
+
+void SessionContext::releaseRecordId(const QString& table, const QString& id, int standortOfId) const
+{
+    if (!helper || id.isEmpty())
+        return;
+    try {
+        (void)helper->UnlockRecord(table, id, false, benutzerId, standortOfId);
+    } catch (const DataError&) {
+    }
+}
+
+bool SessionContext::may(Right right) const
+{
+    if (!user)
+        return false;
+    switch (right) {
+    case Right::Administer:
+        return user->IstAdmin;
+    case Right::DeleteVisits:
+        return user->IstAdmin || user->LoeschBesuche;
+    case Right::DeleteContacts:
+        return user->IstAdmin || user->LoeschKontakte;
+    case Right::DeleteContracts:
+        return user->IstAdmin || user->LoeschVertraege;
+    case Right::DeleteRemarks:
+        return user->IstAdmin || user->LoeschBemerkungen;
+    case Right::DeleteCourseAssignments:
+        return user->IstAdmin || user->LoeschKurszuordnungen;
+    case Right::ChangeReceivables:
+        return user->AendForderungsmanagement;
+    case Right::ChangeBilling:
+        return user->AendAbrechnungsmanagement;
+    }
+    return false;
+}
+
+namespace {
+std::function<SessionContext()>& sessionSource()
+{
+    static std::function<SessionContext()> source;
+    return source;
+}
+} // namespace
+
+void SetSessionSource(std::function<SessionContext()> source)
+{
+    sessionSource() = std::move(source);
+}
+
+SessionContext Session()
+{
+    if (sessionSource())
+        return sessionSource()();
+    SessionContext session;
+    session.db = DbConnection::main();
+    if (MainWindowServices* window = MainWindow()) {
+        TZorvDevStandorte& standorte = window->ZorvDevStandorte();
+        session.standort = standorte.CurrentStandortID();
+        const auto opened = standorte.Standorte();
+        session.loginStandort = opened.empty() ? 0 : opened.front()->StandortID();
+        session.benutzerId = window->GetBenutzerID();
+        session.helper = &window->ZorvHelper();
+        session.user = &window->Benutzer();
+        session.signaturesOn = window->DigitalSignaturesOn();
+    }
+    return session;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class DbConnection;
+class TZorvBenutzerClass;
+class TZorvHelperClass;
+
+// What a user may do beyond working with records. Delete rights hold for administrators too;
+// change rights only for holders of the bit.
+enum class Right {
+    Administer,
+    DeleteVisits,            // delete bit 0
+    DeleteContacts,          // delete bit 1
+    DeleteContracts,         // delete bit 2
+    DeleteRemarks,           // delete bit 3
+    DeleteCourseAssignments, // delete bit 4
+    ChangeReceivables,       // change bit 0
+    ChangeBilling,           // change bit 1
+};
+// The delete right of a bit as the refusal texts number them (0 visits … 4 course assignments).
+Right DeleteRight(int bit);
+
+// Who works where and when: the connection, the current location, the user with his rights, ids
+// and locks, and the server's now. Every business screen asks Session() for them; a test installs
+// a source of its own.
+struct SessionContext {
+    DbConnection* db = nullptr;
+    // The location shown now; 0 while none is open.
+    int standort = 0;
+    int benutzerId = 0;
+    TZorvHelperClass* helper = nullptr;
+    // The logged-in user with the rights; nullptr: no rights at all.
+    const TZorvBenutzerClass* user = nullptr;
+    // The location chosen at the login (the first one opened).
+    int loginStandort = 0;
+    // Digital signatures are on at the current location.
+    bool signaturesOn = false;
+
+    // The connection; the program's main connection when none is set.
+    DbConnection& connection() const;
+    // Ids, locks and the server clock; raises DataError without them.
+    TZorvHelperClass& ids() const;
+    QDateTime serverNow() const;
+    QDate serverDate() const;
+    // A new id, reserved for the user at the current location.
+    QString nextRecordId(const QString& table, const QString& prefix) const;
+    // Gives a reserved id or a lock back where nothing can be reported any more (clean-ups,
+    // closing screens): a failure leaves the reservation behind rather than ending the program.
+    // standort -1: where the helper filed it.
+    void releaseRecordId(const QString& table, const QString& id, int standort = -1) const;
+    bool may(Right right) const;
+    bool isAdmin() const { return may(Right::Administer); }
+};
+
+// The session of the running main window, or what a test installed.
+SessionContext Session();
+// Installs the source tests use in place of the main window; an empty one removes it.
+void SetSessionSource(std::function<SessionContext()> source);

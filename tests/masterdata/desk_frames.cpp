@@ -1,0 +1,7 @@
+#include "masterdata/masterdata_library.h"
+#include "support/shell/desk_window.h"
+
+void RegisterDeskFrames()
+{
+    RegisterMasterdataLibrary();
+}

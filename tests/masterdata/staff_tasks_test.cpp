@@ -1,0 +1,251 @@
+// The staff tasks: the period rule as a table, the list on the real server with the main
+// window's controls.
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "data/session/login_check.h"
+#include "masterdata/masterdata_library.h"
+#include "masterdata/tasks/staff_tasks_frame.h"
+#include "masterdata/tasks/staff_tasks_rules.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/navigation/customer_remarks.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+#include "support/shell/customers_db_test.h"
+#include "support/stub_main_window.h"
+
+namespace {
+
+QDate D(const char* iso)
+{
+    return QDate::fromString(S(iso), Qt::ISODate);
+}
+
+TEST(StaffTaskPeriods, GiveTheDueDates)
+{
+    const QDate today = D("2024-06-15");
+    const QDate chosen = D("2024-06-20");
+    const struct {
+        int period;
+        bool overdue;
+        const char* from;
+        const char* to;
+        bool unrestricted;
+    } cases[] = {
+        {0, false, "2024-06-20", "2024-06-20", false}, {0, true, "1899-12-30", "2024-06-20", false},
+        {1, false, "2024-06-15", "2024-06-15", false}, {1, true, "1899-12-30", "2024-06-15", false},
+        {2, false, "2024-06-15", "2024-06-22", false}, {3, false, "2024-06-15", "2024-06-29", false},
+        {4, true, "1899-12-30", "2024-07-16", false},  {5, false, "2024-06-15", "2024-06-15", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TaskPeriodTexts().value(c.period).toStdString() + (c.overdue ? " überfällig" : ""));
+        const TaskDateRange range = TaskPeriodRange(c.period, today, chosen, c.overdue);
+        EXPECT_EQ(range.from, D(c.from));
+        EXPECT_EQ(range.to, D(c.to));
+        EXPECT_EQ(range.unrestricted, c.unrestricted);
+    }
+    EXPECT_EQ(TaskPeriodTexts().value(kTaskPeriodUnrestricted), S("ohne zeitliche Beschränkung"));
+}
+
+// The main window with the task controls of its workplace page.
+class TaskWindow : public StubMainWindow {
+public:
+    QCalendarWidget calendar;
+    QComboBox period;
+    QCheckBox overdue;
+    QCheckBox own;
+    QCheckBox done;
+    int workplaceShown = 0;
+
+    TaskWindow()
+    {
+        period.addItem(S("Loading..."));
+        overdue.setChecked(true);
+        own.setChecked(true);
+    }
+    QCalendarWidget* MonthCalendar_Aufgaben_MA() const override { return const_cast<QCalendarWidget*>(&calendar); }
+    QComboBox* ComboBox_Aufgaben_MA_Zeitraum() const override { return const_cast<QComboBox*>(&period); }
+    QCheckBox* CheckBox_ueberfaellige() const override { return const_cast<QCheckBox*>(&overdue); }
+    QCheckBox* CheckBox_nur_eigene_Aufgaben() const override { return const_cast<QCheckBox*>(&own); }
+    QCheckBox* CheckBox_Erledigte_Abrufen() const override { return const_cast<QCheckBox*>(&done); }
+    void ShowWorkplaceTasks() override { ++workplaceShown; }
+};
+
+// The remarks dialog as the tasks see it: it records whom it was opened for and marks that remark
+// done, as a user closing the dialog might.
+class DoneMarkingRemarks : public CustomerRemarksService {
+public:
+    explicit DoneMarkingRemarks(DbConnection& db) : m_db(db) {}
+    QStringList shown;
+    bool ShowKundenBemerkungen(const QString&, int, bool, QWidget*) override { return false; }
+    bool ShowKundenBemerkungenEx(const QString&, int, int, bool&, QWidget*) override { return false; }
+    bool ShowKundenBemerkung(const QString& kundenId, int standort, int erfasserId, const QDateTime& erfassDatum,
+                             QWidget*) override
+    {
+        shown << S("%1 %2 %3 %4").arg(kundenId).arg(standort).arg(erfasserId).arg(erfassDatum.toString(Qt::ISODate));
+        m_db.execute(S("UPDATE tab_kunden_bemerkungen SET Erledigt = 1 WHERE Kunden_ID = ? AND Standort_ID = ? AND "
+                       "Erfasser_ID = ? AND Erfass_Datum = ?"),
+                     {kundenId, standort, erfasserId, erfassDatum});
+        return true;
+    }
+
+private:
+    DbConnection& m_db;
+};
+
+class StaffTasksTest : public CustomersDbTest {
+protected:
+    void SetUp() override
+    {
+        CustomersDbTest::SetUp();
+        user.Benutzer_ID = 7;
+        user.StandortListe = QStringList{S("1"), S("2")};
+        context.user = &user;
+        SetSessionSource([this] { return context; });
+        SetMainWindow(&window);
+        RegisterMasterdataLibrary();
+        manager.SetDefaultParent(&area);
+        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Anrede_ID) VALUES "
+                       "(1, 'KN00000001', 'Anna', 'Müller', 2), (1, 'KN00000002', 'Peter', 'Schmidt', 1), "
+                       "(2, 'KN00000001', 'Maria', 'Weber', 2), (3, 'KN00000001', 'Otto', 'Ost', 1)"));
+    }
+    void TearDown() override
+    {
+        SetCustomerRemarksService(nullptr);
+        SetMainWindow(nullptr);
+        SetSessionSource({});
+        CustomersDbTest::TearDown();
+    }
+    // A remark written at 08:00 plus `minute` on 01.06.2024.
+    void task(const char* kunde, int standort, int minute, const char* text, const char* due, int erledigt = 0,
+              int gruppe = 0, int zustaendig = 7)
+    {
+        db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, "
+                       "Bemerkung, Faellig, Erledigt, Zustaendig_istGruppe, Zustaendig_ID) VALUES "
+                       "(?, ?, 2, ?, ?, ?, ?, ?, ?)"),
+                     {S(kunde), standort, QDateTime(D("2024-06-01"), QTime(8, minute)), S(text),
+                      due ? QVariant(D(due)) : QVariant(), erledigt, gruppe, zustaendig});
+    }
+    TFRAME_MA_Aufgaben* open()
+    {
+        TFRAME_MA_Aufgaben* frame = nullptr;
+        EXPECT_TRUE(manager.OpenFrame(frame, S("FRAME_MA_Aufgaben"), nullptr, true));
+        frame->ExtRefresh()->trigger();
+        return frame;
+    }
+    static QStringList remarks(TFRAME_MA_Aufgaben* frame)
+    {
+        QStringList list;
+        Dataset& d = frame->ADOQuery_Aufgaben();
+        for (d.first(); !d.eof(); d.next())
+            list << d.fieldByName(S("Bemerkung")).asString();
+        list.sort();
+        return list;
+    }
+
+    TZorvBenutzerClass user;
+    TaskWindow window;
+    PresetDialogs dialogs;
+    QWidget area;
+    TZorvDevFrameManager manager;
+};
+
+TEST_F(StaffTasksTest, TheMainWindowsControlsChooseTheTasks)
+{
+    // Today is 15.06.2024.
+    task("KN00000001", 1, 1, "heute", "2024-06-15");
+    task("KN00000002", 1, 2, "gestern", "2024-06-14");
+    task("KN00000001", 2, 3, "intern heute Nord", "2024-06-15", 2);
+    task("KN00000001", 1, 4, "morgen", "2024-06-16");
+    task("KN00000001", 1, 5, "erledigt", "2024-06-15", 1);
+    task("KN00000002", 1, 6, "Gruppe", "2024-06-15", 0, 1, 7);
+    task("KN00000002", 1, 7, "Kollege", "2024-06-15", 0, 0, 8);
+    task("KN00000001", 3, 8, "fremder Standort", "2024-06-15");
+    task("KN00000002", 1, 9, "ohne Termin", nullptr);
+
+    auto* frame = open();
+    // The list fills the main window's period list and starts on today.
+    EXPECT_EQ(window.period.count(), 6);
+    EXPECT_EQ(window.period.currentText(), S("am heutigen Tag"));
+    EXPECT_EQ(window.calendar.selectedDate(), D("2024-06-15"));
+    EXPECT_EQ(remarks(frame), (QStringList{S("gestern"), S("heute"), S("intern heute Nord")}));
+    frame->ADOQuery_Aufgaben().first();
+    EXPECT_EQ(frame->ADOQuery_Aufgaben().fieldByName(S("Kunde")).asString(), S("Schmidt, Peter"));
+
+    window.period.setCurrentIndex(2);
+    window.overdue.setChecked(false);
+    frame->LoadList();
+    EXPECT_EQ(remarks(frame), (QStringList{S("heute"), S("intern heute Nord"), S("morgen")}));
+
+    window.period.setCurrentIndex(kTaskPeriodUnrestricted);
+    frame->LoadList();
+    EXPECT_EQ(remarks(frame),
+              (QStringList{S("gestern"), S("heute"), S("intern heute Nord"), S("morgen"), S("ohne Termin")}));
+
+    // Group tasks and the colleagues' ones only without "nur eigene Aufgaben anzeigen"; done ones on request.
+    window.own.setChecked(false);
+    window.done.setChecked(true);
+    frame->LoadList();
+    EXPECT_EQ(remarks(frame), (QStringList{S("Gruppe"), S("Kollege"), S("erledigt"), S("gestern"), S("heute"),
+                                           S("intern heute Nord"), S("morgen"), S("ohne Termin")}));
+
+    // The search, by the chosen field.
+    frame->Edit_Suchen()->setText(S("schmidt"));
+    frame->ComboBox_Suchfeld()->setCurrentIndex(static_cast<int>(TaskSearchField::Kunde));
+    EXPECT_EQ(remarks(frame), (QStringList{S("Gruppe"), S("Kollege"), S("gestern"), S("ohne Termin")}));
+    frame->ComboBox_Suchfeld()->setCurrentIndex(static_cast<int>(TaskSearchField::Bemerkung));
+    EXPECT_TRUE(remarks(frame).isEmpty());
+
+    // A user without locations sees nothing.
+    frame->Edit_Suchen()->clear();
+    user.StandortListe.clear();
+    frame->LoadList();
+    EXPECT_TRUE(remarks(frame).isEmpty());
+    user.StandortListe = QStringList{S("-1")};
+    frame->LoadList();
+    EXPECT_TRUE(remarks(frame).contains(S("fremder Standort")));
+}
+
+TEST_F(StaffTasksTest, TheSameTaskStaysSelected)
+{
+    task("KN00000001", 1, 1, "erste", "2024-06-13");
+    task("KN00000002", 1, 2, "zweite", "2024-06-14");
+    task("KN00000001", 2, 2, "dritte", "2024-06-15");
+    auto* frame = open();
+    Dataset& list = frame->ADOQuery_Aufgaben();
+    ASSERT_EQ(list.recordCount(), 3);
+    ASSERT_TRUE(list.locate(S("Bemerkung"), S("dritte")));
+    // A task due earlier comes first; the selection stays on the task of the four keys.
+    task("KN00000002", 1, 3, "neu", "2024-06-01");
+    frame->ExtRefresh()->trigger();
+    EXPECT_EQ(list.recordCount(), 4);
+    EXPECT_EQ(list.fieldByName(S("Bemerkung")).asString(), S("dritte"));
+    EXPECT_EQ(list.fieldByName(S("Standort")).asString(), S("Nord"));
+
+    // The remarks dialog opens on the task's remark; done there, it leaves the list.
+    EXPECT_FALSE(frame->Action_Bemerkungen()->isEnabled()) << "no remarks dialog installed";
+    DoneMarkingRemarks service(db());
+    SetCustomerRemarksService(&service);
+    frame->LoadList();
+    ASSERT_TRUE(frame->Action_Bemerkungen()->isEnabled());
+    frame->Action_Bemerkungen()->trigger();
+    EXPECT_EQ(service.shown, QStringList{S("KN00000001 2 2 2024-06-01T08:02:00")});
+    EXPECT_EQ(list.recordCount(), 3);
+    EXPECT_NE(list.fieldByName(S("Bemerkung")).asString(), S("dritte"));
+
+    frame->Action_Kundendaten()->trigger();
+    EXPECT_TRUE(window.calls.contains(S("ShowKundeWithVerordnung %1 %2 ")
+                                          .arg(list.fieldByName(S("Kunden_ID")).asString())
+                                          .arg(list.fieldByName(S("Standort_ID")).asInteger())));
+    // Each time the list is shown, the main window shows its task controls.
+    const int shown = window.workplaceShown;
+    frame->FrameShown();
+    EXPECT_EQ(window.workplaceShown, shown + 1);
+}
+
+} // namespace

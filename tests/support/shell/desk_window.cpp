@@ -1,0 +1,106 @@
+#include "support/shell/desk_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include "data/session/helper_class.h"
+#include "data/session/login_check.h"
+#include "data/session/main_data_module.h"
+#include "data/session/standorte.h"
+#include "support/login_test_support.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+
+MasterdataDesk::MasterdataDesk(const QString& database)
+{
+    RegisterDeskFrames();
+    ClearWorkstationSettings();
+    m_dm = std::make_unique<TDM>(nullptr, true);
+    m_dm->connectTo(TestServerParams(database));
+    m_window = std::make_unique<TFORM_HF>();
+    m_window->SetSwitchPauses(false);
+    SetMainWindow(m_window.get());
+    SetLoginServices(m_window.get());
+}
+
+MasterdataDesk::~MasterdataDesk()
+{
+    m_window.reset();
+    FreeClosedMasterdataFrames();
+    SetMainWindow(nullptr);
+    SetLoginServices(nullptr);
+    m_dm.reset();
+}
+
+bool MasterdataDesk::logIn(const QString& user)
+{
+    TFORM_HF& w = *m_window;
+    if (CheckUserLogin(user, TestPassword(), 1, w.currentUser()) != LoginOk)
+        return false;
+    QPushButton login;
+    login.setObjectName(QStringLiteral("BitBtn_Login"));
+    w.enableMainWindow();
+    w.SetLoginUserID(&login, w.currentUser().Benutzer_ID);
+    w.helper().setCurrentUser(w.currentUser().Benutzer_ID);
+    w.standorte().OpenStandort(1, QStringLiteral("Mitte"), true);
+    return true;
+}
+
+TZorvDevFrameManager& MasterdataDesk::manager()
+{
+    return *m_window->CurrentFrameManager();
+}
+
+void MasterdataWindowTest::SetUp()
+{
+    desk = std::make_unique<MasterdataDesk>(databaseName());
+    ASSERT_TRUE(desk->logIn(QStringLiteral("admin")));
+}
+
+void MasterdataWindowTest::TearDown()
+{
+    desk.reset();
+    DbConnection::setMain(&db());
+}
+
+void MasterdataScreenshotTest::SetUp()
+{
+    MasterdataWindowTest::SetUp();
+    desk->window().resize(1280, 800);
+    desk->window().show();
+}
+
+void MasterdataScreenshotTest::keep(const QImage& image, const char* name)
+{
+    ASSERT_FALSE(image.isNull()) << name;
+    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
+        const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/") + QString::fromUtf8(name));
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+    }
+}
+
+QImage MasterdataScreenshotTest::window()
+{
+    QTest::qWait(20);
+    return desk->window().grab().toImage();
+}
+
+QImage MasterdataScreenshotTest::withDialog(QWidget& dialog)
+{
+    QImage image = window();
+    dialog.show();
+    QTest::qWait(20);
+    QPainter painter(&image);
+    const QImage shown = dialog.grab().toImage();
+    painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
+    painter.end();
+    return image;
+}
+
+void FreeClosedMasterdataFrames()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

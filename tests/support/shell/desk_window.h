@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "shell/frames/frame_default.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/mainwindow/main_window.h"
+#include "support/demo_database.h"
+
+class TDM;
+
+// Registers the frames the tests of one executable open on the desk; each test folder that uses
+// the desk defines it.
+void RegisterDeskFrames();
+
+// A workstation of the demo provider as the master-data screens see it: the program's data module
+// on the database, the main window with a user logged in at "Mitte", ids, locks and the frame
+// manager of the location.
+class MasterdataDesk {
+public:
+    // Becomes the process's main window, which the screens find through MainWindow().
+    explicit MasterdataDesk(const QString& database);
+    ~MasterdataDesk();
+
+    // What the login dialog does for the main window; false when the login is refused.
+    bool logIn(const QString& user);
+    TFORM_HF& window() { return *m_window; }
+    TZorvDevFrameManager& manager();
+    // Opens a frame of the class under the name in the location's manager; nullptr when refused.
+    template <class T> T* open(const QString& name)
+    {
+        T* frame = nullptr;
+        manager().OpenFrame(frame, name, nullptr, true);
+        return frame;
+    }
+
+private:
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TFORM_HF> m_window;
+};
+
+// A suite on the demo database with the administrator logged in at "Mitte".
+class MasterdataWindowTest : public DemoDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<MasterdataDesk> desk;
+};
+
+// A suite that pictures screens in the shown main window (1280 x 800). With
+// MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/.
+class MasterdataScreenshotTest : public MasterdataWindowTest {
+protected:
+    void SetUp() override;
+    // The picture, kept in docs/ under the name when asked.
+    void keep(const QImage& image, const char* name);
+    // The main window as it is shown.
+    QImage window();
+    // The main window with the dialog shown over its middle, as the user sees it.
+    QImage withDialog(QWidget& dialog);
+};
+
+// Frees the frames whose closing has finished.
+void FreeClosedMasterdataFrames();
