@@ -8,11 +8,15 @@
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 
+-- One row per version the database has reached; the highest is its version. A schema change
+-- raises it here and adds the step db/upgrade/NNNN.sql (see db/upgrade/README.md).
 CREATE TABLE systab_schema_version (
-    Version INT NOT NULL PRIMARY KEY
+    Version INT NOT NULL PRIMARY KEY,
+    -- When the version was reached (NULL: before version 2 kept the time).
+    Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version) VALUES (1);
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (2, NOW());
 
 -- ---------------------------------------------------------------- system tables
 

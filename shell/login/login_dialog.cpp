@@ -17,6 +17,7 @@
 #include "data/session/login_check.h"
 #include "data/session/login_services.h"
 #include "data/session/main_data_module.h"
+#include "data/session/schema_version.h"
 #include "data/session/standorte.h"
 #include "shell/login/connection_profile_dialog.h"
 #include "ui_login_dialog.h"
@@ -238,6 +239,10 @@ void TFORM_LOGIN::ConnectAndListStandorte()
         BuildDBConnection(m_chosen);
         if (ConnectDatabase(ActiveConnection())) {
             showStatus(QStringLiteral("Datenbankverbindung hergestellt..."), 0);
+            if (!schemaVersionFits()) {
+                closeConnection();
+                return;
+            }
             const SqlRows rows = TDM::instance()->connection().select(QStringLiteral(
                 "SELECT Standort_ID, BezeichnungKurz\r\nFROM tab_standorte\r\nORDER BY BezeichnungKurz ASC"));
             for (const QVariantList& row : rows.rows) {
@@ -267,6 +272,18 @@ void TFORM_LOGIN::ConnectAndListStandorte()
     }
     if (connectionAbandoned())
         reject();
+}
+
+bool TFORM_LOGIN::schemaVersionFits()
+{
+    // Workstations never upgrade the shared database on their own: that is the administrator's step.
+    const QString problem = SchemaVersionProblem(ReadSchemaVersion(TDM::instance()->connection()));
+    if (problem.isEmpty())
+        return true;
+    showStatus(QStringLiteral("Die Datenbankversion passt nicht zum Programm..."), 0);
+    setWaitCursor(false);
+    ShowError(problem);
+    return false;
 }
 
 void TFORM_LOGIN::manageConnections()
@@ -362,6 +379,8 @@ void TFORM_LOGIN::Login()
             showStatus(QStringLiteral("Die Datenbank enthält keine Tabellen..."), 0);
             return;
         }
+        if (!schemaVersionFits())
+            return;
         const auto probe = dm->CreateForwardQuery();
         probe->setCommandText(QStringLiteral("SELECT 0"));
         probe->open();

@@ -18,7 +18,7 @@ class TFORM_LOGIN;
 // "LOGIN": the user picks a connection profile ("Mandant") and a location, types name and
 // password; the dialog connects, checks the user, runs the daily contract maintenance, loads the
 // lookups and opens the location. Accepted means logged in. No connection stays open while the
-// dialog waits for input.
+// dialog waits for input. A database of another schema version than the program's is refused.
 class TFORM_LOGIN : public QDialog {
     Q_OBJECT
 public:
@@ -64,6 +64,8 @@ private:
     void showStatus(const QString& text, int milliseconds);
     void setInputEnabled(bool enabled);
     void closeConnection();
+    // Shows why not when the database's version isn't the program's.
+    [[nodiscard]] bool schemaVersionFits();
     void setWaitCursor(bool on);
     bool handleLoginResult(int result, int standortIndex);
     void loginSucceeded(int standortId, const QString& standortName);

@@ -5,12 +5,14 @@
 //   movanta-admin hash-password                                            (password on stdin)
 //   movanta-admin write-setting SUBKEY NAME VALUE                          (workstation setting)
 //   movanta-admin first-setup CONNECTION LOCATION ADMINISTRATOR            (see usage())
+//   movanta-admin upgrade CONNECTION [--steps DIR]                         (see usage())
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <initializer_list>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "data/session/connection_profiles.h"
 #include "data/session/first_setup.h"
 #include "data/session/password_hash.h"
+#include "data/session/schema_version.h"
 
 namespace {
 // One line of standard input; on a terminal the prompt goes to stderr and nothing is echoed.
@@ -58,10 +61,25 @@ int usage()
                          "                                   [--socket DATEI] --database DATENBANK --user BENUTZER)\n"
                          "                                  --standort KURZNAME [--bezeichnung TEXT]\n"
                          "                                  --admin BENUTZERNAME [--vorname TEXT] [--nachname TEXT]\n"
+                         "        movanta-admin upgrade (--profile PROFIL | --host HOST [--port PORT]\n"
+                         "                               [--socket DATEI] --database DATENBANK --user BENUTZER)\n"
+                         "                              [--steps VERZEICHNIS]\n"
                          "Das Passwort wird jeweils von der Standardeingabe gelesen. first-setup legt in einer neuen\n"
                          "Datenbank den ersten Standort und seinen Administrator an und liest ohne --profile zuerst\n"
-                         "das Datenbankpasswort, dann das Passwort des Administrators.\n");
+                         "das Datenbankpasswort, dann das Passwort des Administrators. upgrade bringt eine\n"
+                         "bestehende Datenbank auf die Version dieses Programms (mit den eingebauten Schritten\n"
+                         "oder denen aus --steps); der Benutzer muss Tabellen anlegen und ändern dürfen.\n");
     return 2;
+}
+
+// The connection options every database command takes, and the command's own; false: a wrong call.
+bool parseOptions(QCommandLineParser& options, const QStringList& args, std::initializer_list<const char*> own)
+{
+    for (const char* name : {"profile", "host", "port", "socket", "database", "user"})
+        options.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("wert")));
+    for (const char* name : own)
+        options.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("wert")));
+    return options.parse(args) && options.positionalArguments().isEmpty();
 }
 
 // The connection of a stored profile or of the options; the database password comes from stdin.
@@ -108,10 +126,7 @@ bool connectionOf(const QCommandLineParser& options, ConnectionParams& params, Q
 int firstSetup(const QStringList& args)
 {
     QCommandLineParser options;
-    for (const char* name : {"profile", "host", "port", "socket", "database", "user", "standort", "bezeichnung",
-                             "admin", "vorname", "nachname"})
-        options.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("wert")));
-    if (!options.parse(args) || !options.positionalArguments().isEmpty())
+    if (!parseOptions(options, args, {"standort", "bezeichnung", "admin", "vorname", "nachname"}))
         return usage();
 
     ConnectionParams params;
@@ -141,6 +156,43 @@ int firstSetup(const QStringList& args)
     std::printf("Standort \"%s\" und Administrator \"%s\" angelegt.\n",
                 data.StandortKurz.trimmed().toLocal8Bit().constData(),
                 data.Benutzername.trimmed().toLocal8Bit().constData());
+    return 0;
+}
+
+int upgrade(const QStringList& args)
+{
+    QCommandLineParser options;
+    if (!parseOptions(options, args, {"steps"}))
+        return usage();
+
+    ConnectionParams params;
+    QString error;
+    if (!connectionOf(options, params, error))
+        return fail(error);
+    const QString steps =
+        options.isSet(QStringLiteral("steps")) ? options.value(QStringLiteral("steps")) : BuiltInUpgradeSteps();
+    const int target = SchemaVersionOfProgram();
+    try {
+        DbConnection connection(QStringLiteral("upgrade"));
+        connection.open(params);
+        const int version = ReadSchemaVersion(connection);
+        if (version == target) {
+            std::printf("Die Datenbank \"%s\" hat bereits die Version %d.\n", params.database.toLocal8Bit().constData(),
+                        target);
+            return 0;
+        }
+        if (version > target)
+            return fail(SchemaVersionProblem(version, target));
+        std::printf("Die Datenbank \"%s\" hat die Version %d und wird auf Version %d gebracht.\n",
+                    params.database.toLocal8Bit().constData(), version, target);
+        UpgradeSchema(connection, steps, [](int from, int to) {
+            std::printf("Schritt %d wird ausgeführt (Version %d auf %d) ...\n", to, from, to);
+            std::fflush(stdout);
+        });
+    } catch (const DataError& e) {
+        return fail(e.message());
+    }
+    std::printf("Die Datenbank hat jetzt die Version %d.\n", target);
     return 0;
 }
 } // namespace
@@ -173,6 +225,11 @@ int main(int argc, char* argv[])
         QStringList rest = args;
         rest.removeAt(1); // the parser takes the program name first
         return firstSetup(rest);
+    }
+    if (args.size() >= 2 && args[1] == QLatin1String("upgrade")) {
+        QStringList rest = args;
+        rest.removeAt(1);
+        return upgrade(rest);
     }
     return usage();
 }

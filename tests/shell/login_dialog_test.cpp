@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
 #include "data/session/password_hash.h"
+#include "data/session/schema_version.h"
 #include "data/session/standorte.h"
 #include "shell/login/connection_profile_dialog.h"
 #include "shell/login/login_dialog.h"
@@ -251,6 +253,55 @@ TEST_F(LoginDialog, EndingTheProgramAfterALostConnectionClosesTheLogin)
     EXPECT_NE(m_login->result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs.shown().empty()); // nothing more to click away on the way out
     EXPECT_EQ(m_services.standorte().Current(), nullptr);
+}
+
+// A workstation neither works on a database of another schema version nor upgrades it: listing
+// the locations and the login itself refuse it with the reason.
+TEST_F(LoginDialog, ADatabaseOfAnotherSchemaVersionIsRefused)
+{
+    const int own = SchemaVersionOfProgram();
+    const auto setVersion = [](int version) {
+        db().execute(S("DELETE FROM systab_schema_version"));
+        db().execute(S("INSERT INTO systab_schema_version (Version) VALUES (?)"), {version});
+    };
+    const auto restore = qScopeGuard([&] { setVersion(own); });
+    StoreTestProfile(S("Test"), databaseName(), true);
+    start();
+    const struct {
+        int version;
+        QString message;
+    } cases[] = {
+        {own + 1, S("Die Datenbank hat die Version %1, dieses Programm kennt nur Version %2. Bitte aktualisieren Sie "
+                    "Movanta.")
+                      .arg(own + 1)
+                      .arg(own)},
+        {own - 1, S("Die Datenbank hat die Version %1, dieses Programm braucht Version %2. Bitte lassen Sie die "
+                    "Datenbank mit \"movanta-admin upgrade\" aktualisieren.")
+                      .arg(own - 1)
+                      .arg(own)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        setVersion(own);
+        m_login->LoadConnectionProfiles();
+        chooseStandort("Mitte");
+        type("admin", TestPassword());
+        setVersion(c.version);
+        PresetDialogs dialogs;
+        m_login->Login();
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{c.message});
+        EXPECT_NE(m_login->result(), QDialog::Accepted);
+        EXPECT_EQ(m_services.endetMitVoRuns, 0);
+
+        dialogs.clear();
+        m_login->LoadConnectionProfiles();
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{c.message});
+        EXPECT_EQ(m_login->statusText(), S("Die Datenbankversion passt nicht zum Programm..."));
+        EXPECT_EQ(standortCombo()->count(), 0);
+        EXPECT_FALSE(child<QWidget>(*m_login, "BitBtn_Login")->isEnabled());
+        EXPECT_FALSE(connectionOpen());
+    }
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_schema_version")).toInt(), 1); // nothing upgraded
 }
 
 TEST_F(LoginDialog, ANonDefaultProfileLeavesTheRememberedLocationAlone)

@@ -1,0 +1,178 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+#include "data/core/db_connection.h"
+#include "data/core/sql_script.h"
+#include "data/session/schema_version.h"
+#include "support/test_database.h"
+#include "support/test_environment.h"
+#include "support/text.h"
+
+namespace {
+// Per table its CREATE statement; AUTO_INCREMENT counters follow the rows, not the schema.
+std::map<QString, QString> createStatements(DbConnection& db)
+{
+    static const QRegularExpression counter(S(" AUTO_INCREMENT=\\d+"));
+    std::map<QString, QString> statements;
+    const SqlRows tables =
+        db.select(S("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()"));
+    for (const QVariantList& row : tables.rows) {
+        const QString table = row.value(0).toString();
+        statements[table] = db.select(S("SHOW CREATE TABLE ") + table).rows.at(0).value(1).toString().remove(counter);
+    }
+    return statements;
+}
+
+std::string tableNames(const std::map<QString, QString>& statements)
+{
+    QStringList names;
+    for (const auto& entry : statements)
+        names << entry.first;
+    return names.join(u' ').toStdString();
+}
+} // namespace
+
+// The suite's database is a new one (db/schema.sql); each case makes a second one from the oldest
+// schema, tests/data/golden/schema-1.sql.
+class SchemaUpgrade : public DbTest {
+protected:
+    void SetUp() override { makeOldDatabase(); }
+    void TearDown() override
+    {
+        m_old.reset();
+        dropOldDatabase();
+    }
+
+    void makeOldDatabase()
+    {
+        m_old.reset();
+        dropOldDatabase();
+        DbConnection server(S("mvt_schema_admin"));
+        server.open(TestServerParams());
+        server.execute(S("CREATE DATABASE ") + oldName() + S(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        m_old = std::make_unique<DbConnection>(S("mvt_schema_1"));
+        m_old->open(TestServerParams(oldName()));
+        RunSqlScriptFile(*m_old, SourceDir() + S("/tests/data/golden/schema-1.sql"));
+    }
+    static void dropOldDatabase()
+    {
+        DbConnection server(S("mvt_schema_admin"));
+        server.open(TestServerParams());
+        server.execute(S("DROP DATABASE IF EXISTS ") + oldName());
+    }
+    static QString oldName() { return databaseName() + S("_v1"); }
+
+    std::unique_ptr<DbConnection> m_old;
+};
+
+TEST_F(SchemaUpgrade, TheStepsLeadTheOldestSchemaToTheNewOne)
+{
+    std::vector<std::pair<int, int>> progress;
+    const int steps = UpgradeSchema(*m_old, BuiltInUpgradeSteps(),
+                                    [&](int from, int to) { progress.emplace_back(from, to); });
+    EXPECT_EQ(steps, SchemaVersionOfProgram() - 1);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), std::make_pair(1, 2));
+    EXPECT_EQ(progress.back(), std::make_pair(SchemaVersionOfProgram() - 1, SchemaVersionOfProgram()));
+
+    EXPECT_EQ(ReadSchemaVersion(db()), SchemaVersionOfProgram());
+    EXPECT_EQ(ReadSchemaVersion(*m_old), SchemaVersionOfProgram());
+    const auto upgraded = createStatements(*m_old);
+    const auto made = createStatements(db());
+    ASSERT_EQ(tableNames(upgraded), tableNames(made));
+    for (const auto& [table, statement] : made)
+        EXPECT_EQ(upgraded.at(table).toStdString(), statement.toStdString()) << table.toStdString();
+
+    // Each step kept when it ran; a second run has nothing to do.
+    EXPECT_EQ(m_old->scalar(S("SELECT COUNT(*) FROM systab_schema_version WHERE Aktualisiert IS NOT NULL")).toInt(),
+              steps);
+    EXPECT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), 0);
+}
+
+// Steps in a folder of the test's own; a step without text is the program's own of that name.
+TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        int databaseVersion; // before the run
+        int target;
+        QString message;
+        int versionAfter;
+        const char* fixedStep3; // written before a run again, which then reaches the target
+    };
+    const Case cases[] = {
+        {"a step fails part-way",
+         {{"0002.sql", nullptr},
+          {"0003.sql", "CREATE TABLE IF NOT EXISTS mvt_step_probe (x INT);\nINSERT INTO mvt_no_such_table VALUES (1);"}},
+         1,
+         3,
+         S("Schritt 3 (0003.sql) ist fehlgeschlagen: "),
+         2,
+         "CREATE TABLE IF NOT EXISTS mvt_step_probe (x INT);\nINSERT INTO mvt_step_probe VALUES (1);"},
+        {"a step is missing",
+         {{"0002.sql", nullptr}, {"0004.sql", "SELECT 1;"}},
+         1,
+         4,
+         S("Der Schritt 0003.sql fehlt in "),
+         1,
+         nullptr},
+        {"the database is newer than the program",
+         {{"0002.sql", nullptr}},
+         3,
+         2,
+         S("Die Datenbank hat die Version 3, dieses Programm kennt nur Version 2. Bitte aktualisieren Sie Movanta."),
+         3,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeOldDatabase();
+        if (c.databaseVersion != 1)
+            m_old->execute(S("INSERT INTO systab_schema_version (Version) VALUES (?)"), {c.databaseVersion});
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const auto write = [&](const char* name, const char* text) {
+            QFile file(folder.filePath(S(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (!text) {
+                QFile step(QDir(BuiltInUpgradeSteps()).filePath(S(name)));
+                ASSERT_TRUE(step.open(QIODevice::ReadOnly));
+                file.write(step.readAll());
+            } else {
+                file.write(text);
+            }
+        };
+        for (const auto& [name, text] : c.files)
+            write(name, text);
+
+        try {
+            UpgradeSchema(*m_old, folder.path(), {}, c.target);
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+            if (c.databaseVersion < c.target) {
+                EXPECT_TRUE(e.message().endsWith(S("Die Datenbank bleibt auf Version %1.").arg(c.versionAfter)))
+                    << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(ReadSchemaVersion(*m_old), c.versionAfter);
+
+        if (c.fixedStep3) {
+            write("0003.sql", c.fixedStep3);
+            std::vector<int> from;
+            EXPECT_EQ(UpgradeSchema(*m_old, folder.path(), [&](int version, int) { from.push_back(version); }, c.target),
+                      c.target - c.versionAfter);
+            EXPECT_EQ(from, std::vector<int>{c.versionAfter});
+            EXPECT_EQ(ReadSchemaVersion(*m_old), c.target);
+            EXPECT_EQ(m_old->scalar(S("SELECT COUNT(*) FROM mvt_step_probe")).toInt(), 1);
+        }
+    }
+}
