@@ -1,6 +1,6 @@
 #include "prescriptions/prescriptions_library.h"
 
-#include "customers/services/prescription_tabs.h"
+#include "customers/interfaces/prescription_tabs.h"
 #include "prescriptions/dialogs/prescription_dialog_services.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/editor/rezept_frame_factory.h"

@@ -9,8 +9,8 @@
 
 #include "customers/card/card_state.h"
 #include "customers/interfaces/contract_tabs.h"
+#include "customers/interfaces/prescription_tabs.h"
 #include "customers/record/anamnesis_store.h"
-#include "customers/services/prescription_tabs.h"
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
 #include "shell/navigation/frame_interfaces.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "customers/services/prescription_tabs.h"
+#include "customers/interfaces/prescription_tabs.h"
 #include "data/dataset/dataset.h"
 
 class DatasetModel;

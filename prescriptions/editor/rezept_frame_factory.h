@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "customers/services/prescription_tabs.h"
+#include "customers/interfaces/prescription_tabs.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 
 // The prescriptions library's frame factory: each editor frame class registers itself for the

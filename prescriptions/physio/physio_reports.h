@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "customers/services/prescription_tabs.h"
+#include "customers/interfaces/prescription_tabs.h"
 
 // The reports a physiotherapy or occupational-therapy frame brings along for the customer card's
 // report list, over its dataset "RezeptdatenErgoPhysio".

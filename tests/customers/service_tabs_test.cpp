@@ -20,7 +20,7 @@
 #include "customers/interfaces/contract_tabs.h"
 #include "customers/interfaces/course_assignment.h"
 #include "customers/interfaces/prescription_dialogs.h"
-#include "customers/services/prescription_tabs.h"
+#include "customers/interfaces/prescription_tabs.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/frame_reports.h"

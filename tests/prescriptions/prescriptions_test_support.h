@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "customers/services/prescription_tabs.h"
+#include "customers/interfaces/prescription_tabs.h"
 #include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
