@@ -34,11 +34,6 @@ protected:
         RegisterCourseScreens();
         manager.SetDefaultParent(&area);
     }
-    void TearDown() override
-    {
-        PresetAnyModal({});
-        CourseScreenTest::TearDown();
-    }
 
     QWidget area;
     TZorvDevFrameManager manager;

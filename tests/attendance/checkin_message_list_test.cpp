@@ -109,7 +109,7 @@ TEST_F(MessageList, ALockedServiceIsTickedOnlyAfterTheWarning)
     anna->ClickCheckCell(box(anna, 4));
     EXPECT_FALSE(sauna.Selected);
     dialogs->clear();
-    desk().settings.NoWarnQuery = true;
+    desk().checkInSettings.NoWarnQuery = true;
     anna->ClickCheckCell(box(anna, 4));
     EXPECT_TRUE(sauna.Selected);
     EXPECT_TRUE(dialogs->shown().empty());
@@ -176,7 +176,7 @@ TEST_F(MessageList, TheMenuPictureBlinksWhileTheListExists)
 {
     checkIn(S("KN00000001"));
     TFRAME_AuswahlCheckIN* list = messageList();
-    QAction* action = desk().messageListAction;
+    QAction* action = desk().findChild<QAction*>(S("Action_ShowHideMeldungsliste"));
     EXPECT_EQ(list->Timer_InfoCheckIn_Loaded()->interval(), 500);
     EXPECT_TRUE(list->Timer_InfoCheckIn_Loaded()->isActive());
     list->BlinkTick();
@@ -187,7 +187,7 @@ TEST_F(MessageList, TheMenuPictureBlinksWhileTheListExists)
     action->setEnabled(false);
     list->BlinkTick();
     EXPECT_EQ(action->property("ImageIndex").toInt(), 7);
-    desk().manager->CloseFrame(list);
+    manager->CloseFrame(list);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(action->property("ImageIndex").toInt(), 6);
     EXPECT_TRUE(engine->Pending().empty()) << "a closed list lets its customers go";

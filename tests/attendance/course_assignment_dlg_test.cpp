@@ -277,7 +277,6 @@ TEST_F(CourseAssignmentDialog, TheCustomerCardReachesItThroughItsInterface)
     shown.clear();
     EXPECT_FALSE(service->ShowKurszuweisung(nullptr, S("RR00000009"), S("KN00000001"), S("1"), S("1")));
     EXPECT_TRUE(shown.isEmpty());
-    PresetAnyModal({});
 }
 
 } // namespace

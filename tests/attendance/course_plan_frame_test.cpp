@@ -47,11 +47,6 @@ protected:
         window->standorte.OpenStandort(2, S("Nord"), false);
         RegisterAttendanceLibrary();
     }
-    void TearDown() override
-    {
-        PresetAnyModal({});
-        CourseScreenTest::TearDown();
-    }
 
     std::unique_ptr<Plan> open()
     {

@@ -7,7 +7,6 @@
 #include "attendance/courses/diabetes_dlg.h"
 #include "course_attendance_test_support.h"
 #include "data/core/dialogs.h"
-#include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
@@ -71,7 +70,6 @@ TEST_F(DiabetesGroup, OpensOnlyWhereTheTableExists)
         ++shown;
         return 0;
     });
-    const ScopeGuard reset([] { PresetAnyModal({}); });
     try {
         ShowDiabetesGroup(nullptr, 1, S("TM00000001"), S("Rückenfit"), QDateTime(Today(), QTime(9, 0)));
         ADD_FAILURE() << "no table list, no dialog";
@@ -80,7 +78,7 @@ TEST_F(DiabetesGroup, OpensOnlyWhereTheTableExists)
     }
     TestLoginServices services;
     TFORM_LOGIN login(&services);
-    ASSERT_TRUE(window->dm.LoadTableList(&login));
+    ASSERT_TRUE(window->dm->LoadTableList(&login));
     ShowDiabetesGroup(nullptr, 1, S("TM00000001"), S("Rückenfit"), QDateTime(Today(), QTime(9, 0)));
     EXPECT_EQ(shown, 1);
 }

@@ -85,16 +85,10 @@ protected:
         db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, "
                        "Diagnose1, Diagnose2) VALUES ('PR00000003', 1, 'KN00000001', 3, '2024-05-02', 'Schulter', "
                        "'Beweglichkeit')"));
-        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
         ASSERT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_KN00000001"), nullptr, true));
         ASSERT_TRUE(card->LoadKunde(S("KN00000001")));
-    }
-    void TearDown() override
-    {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
     }
     QStringList shown()
     {

@@ -61,18 +61,12 @@ protected:
                   S("tab_besuchsverlauf_details"), S("tab_tagesliste"), S("tab_mitarbeiter")});
         user.IstAdmin = true;
         context.user = &user;
-        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
                        "(1, 'KN00000001', 'Anna', 'Müller'), (1, 'KN00000002', 'Peter', 'Schmidt'), "
                        "(2, 'KN00000001', 'Maria', 'Weber')"));
         db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
-    }
-    void TearDown() override
-    {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id = S("KN00000001"))
     {

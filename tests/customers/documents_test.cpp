@@ -25,7 +25,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "support/preset_dialogs.h"
 #include "support/shell/customers_db_test.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 
 namespace {
 
@@ -60,7 +60,6 @@ protected:
         db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness 12')"));
         db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, GueltigAb, istFertig) "
                        "VALUES ('VG00000001', 1, 'KN00000001', 'VM00000001', '2024-02-01', 0)"));
-        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         ASSERT_TRUE(m_lookup->LoadDoctypes());
         ASSERT_TRUE(files.isValid());
@@ -68,8 +67,6 @@ protected:
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS Dokument_Fehler"));
-        PresetModal<TForm_DLG_Dokument_Add>({});
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     QString file(const QString& name, qint64 size)
@@ -332,7 +329,7 @@ protected:
         return list;
     }
 
-    StubMainWindow window;
+    TestMainWindow window;
     QWidget area;
     TZorvDevFrameManager manager;
     TFRAME_Dokumentenuebersicht* overview = nullptr;

@@ -24,7 +24,6 @@ protected:
                        "Geburtsdatum, istArchiv) VALUES ('KV00000001', 1, 'KN00000003', '1234567', 'A987654320', "
                        "'05041960', 1)"));
     }
-    ~DuplicatesTest() override { PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>({}); }
     // The candidates the dialog lists, as "SRC Kunden_ID/Standort".
     QStringList candidates(const DuplicateSearch& search)
     {

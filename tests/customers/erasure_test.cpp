@@ -50,12 +50,10 @@ protected:
                        "'Knie'), (1, 'KN00000002', 'Hüfte')"));
         db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness 12'), "
                        "('VM00000002', 'Aqua')"));
-        SetSessionSource([this] { return context; });
     }
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS Loeschen_Fehler"));
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     void prescription(const char* id, int istFertig, const char* kunde = "KN00000001")

@@ -125,7 +125,6 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     for (const Case& c : cases)
         EXPECT_EQ(KundeExportFileName(S(c.vorname), S(c.nachname)), S(c.file));
 
-    SetSessionSource([this] { return context; });
     PresetDialogs dialogs;
     const QString path = QDir(temp.path()).filePath(S("gespeichert.xml"));
     dialogs.answerFile(QString()).answerFile(path);
@@ -139,7 +138,6 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     dialogs.clear();
     EXPECT_FALSE(kunde.ExportXml(S("KN00000099"), 1));
     EXPECT_TRUE(dialogs.shown().empty());
-    SetSessionSource({});
 }
 
 } // namespace

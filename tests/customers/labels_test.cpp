@@ -14,7 +14,7 @@
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/shell/customers_db_test.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 
 namespace {
 
@@ -35,14 +35,8 @@ protected:
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
                        "(1, 'KN00000001', 'Erika', 'Muster')"));
         db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
-        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
-    }
-    void TearDown() override
-    {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
     }
     QStringList carried()
     {
@@ -173,7 +167,7 @@ protected:
         return ids;
     }
 
-    StubMainWindow window;
+    TestMainWindow window;
     TFRAME_Etiketten* frame = nullptr;
 };
 

@@ -226,7 +226,6 @@ protected:
         CustomersDbTest::SetUp();
         truncate({S("tab_rezepte_pt"), S("tab_vertraege"), S("tab_kurse_zuordnungen")});
         Log().clear();
-        SetSessionSource([this] { return context; });
         PrescriptionFrameFactory::Install(&factory);
         ContractFrameFactory::Install(&vertragFactory);
         PrescriptionDialogs::Install(&rezeptDialogs);
@@ -259,7 +258,6 @@ protected:
         ContractFrameFactory::Install(nullptr);
         PrescriptionDialogs::Install(nullptr);
         CourseAssignmentService::Install(nullptr);
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id = S("KN00000001"))

@@ -125,7 +125,6 @@ protected:
         CustomersDbTest::SetUp();
         truncate({S("tab_vertraege"), S("tab_vertragsmodelle"), S("tab_vertrag_dienstleister"), S("tab_iknummern"),
                   S("tab_besuchsverlauf"), S("tab_rezepte_pt")});
-        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
         db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, "
@@ -159,11 +158,6 @@ protected:
                        "('KO00000001', 1, 'KN00000001', 1, '030 111', 'abends', 1), "
                        "('KO00000002', 1, 'KN00000001', 1, '030 222', '', 0), "
                        "('KO00000003', 1, 'KN00000001', 3, 'albert@example.org', '', 1)"));
-    }
-    void TearDown() override
-    {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
     }
     void rezept(const char* id, const char* kunde, int kind, int fertig, int ik, int standort = 1)
     {

@@ -93,8 +93,6 @@ protected:
     void TearDown() override
     {
         PrescriptionBillingCheck::Install(nullptr);
-        PresetModal<TFORM_Dlg_VO_Bereitstellung>({});
-        PresetModal<TForm_DLG_AR_Zusatzinfos>({});
         PrescriptionTest::TearDown();
     }
     // The provision dialog answers with the kind chosen (-1: cancelled) and records what it showed.
@@ -390,7 +388,6 @@ TEST_F(Billing, VerwaltungButtonsAndTheHistoryOnThePage)
         return int(QDialog::Rejected);
     });
     frame->VerwaltungButton(2)->click();
-    PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>({});
     EXPECT_EQ(receipt, BuildBelegnummer(S("260000011"), S("RR00000001"), 1));
 }
 

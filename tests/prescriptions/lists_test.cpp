@@ -137,14 +137,13 @@ public:
 protected:
     void SetUp() override
     {
-        window = std::make_unique<PrescriptionTestWindow>();
-        window->dm.connectTo(TestServerParams(databaseName()));
-        window->standorte.OpenStandort(1, S("Mitte"), true);
+        window = MakePrescriptionWindow();
+        window->connectTo(databaseName());
         window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
         window->user.StandortListe = {S("1"), S("2")};
         SetMainWindow(window.get());
         dialogs = std::make_unique<PresetDialogs>();
-        SetServerClock(window->dm.connection(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
+        SetServerClock(window->dm->connection(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
         (void)window->helper->ServerNow(true);
     }
     void TearDown() override
@@ -165,7 +164,7 @@ protected:
         }
     }
 
-    std::unique_ptr<PrescriptionTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
 };
 

@@ -75,8 +75,6 @@ protected:
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS tab_besuchsverlauf_test"));
-        PresetModal<TFORM_DLG_REHAVERLAUF_EDIT>({});
-        PresetModal<TFORM_DLG_SIMULVERLAUF>({});
         PrescriptionTest::TearDown();
     }
 };
@@ -187,7 +185,7 @@ TEST_F(PastVisits, FunctionalTrainingMaximumAndTheEntryFromTheFrame)
     ASSERT_TRUE(keyboard && keyboard->isEnabled());
 
     // Another workstation works on the visits: the entry is refused and leaves its lock alone.
-    TZorvHelperClass other(&window->dm);
+    TZorvHelperClass other(window->dm.get());
     other.setStandortSource([] { return 1; });
     exec(S("INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname) VALUES (7, 'nord', 'Nina', "
            "'Nord')"));

@@ -42,9 +42,6 @@ protected:
     {
         db().execute(S("DROP TRIGGER IF EXISTS tab_rezepte_test"));
         ZorvDevReport::SetPrinterSetup({});
-        PresetModal<TFORM_DLG_NEW_REZEPT>({});
-        PresetModal<TFORM_DLG_Rezeptduplikation>({});
-        PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>({});
         PrescriptionTest::TearDown();
     }
     // Fills the dialog as a user does and presses "Rezept an&legen".
@@ -185,11 +182,8 @@ TEST_F(PrescriptionDialogsTest, TheCustomerScreensReachTheDialogsThroughTheirInt
 
 // Creates prescriptions through the dialog as a desk user does; reports the ids.
 const bool g_newPrescriptions = RegisterWorkstationRole("new-prescriptions", [](const WorkstationContext& context) {
-    PrescriptionTestWindow window;
-    window.dm.connectTo(TestServerParams(context.arguments.value(0)));
-    window.standorte.OpenStandort(1, S("Mitte"), true);
-    window.user.Benutzer_ID = 20 + context.index;
-    window.helper->setCurrentUser(window.user.Benutzer_ID);
+    TestMainWindow window(20 + context.index, S("empfang"));
+    window.connectTo(context.arguments.value(0));
     SetMainWindow(&window);
     PresetDialogs dialogs;
     const int count = context.arguments.value(1).toInt();

@@ -13,16 +13,10 @@
 #include "support/server_clock.h"
 #include "support/test_environment.h"
 
-PrescriptionTestWindow::PrescriptionTestWindow() : dm(nullptr, true)
+std::unique_ptr<TestMainWindow> MakePrescriptionWindow()
 {
-    helper = std::make_unique<TZorvHelperClass>(&dm);
-    helper->setStandorte(standorte);
-    user.Benutzer_ID = 5;
-    user.Benutzername = QStringLiteral("empfang");
-    helper->setCurrentUser(user.Benutzer_ID);
+    return std::make_unique<TestMainWindow>(5, QStringLiteral("empfang"));
 }
-
-PrescriptionTestWindow::~PrescriptionTestWindow() = default;
 
 TestCardOwner::TestCardOwner(const QString& kundenId, int standort) : m_kvk(std::make_unique<Dataset>())
 {
@@ -37,9 +31,8 @@ TestCardOwner::~TestCardOwner() = default;
 void PrescriptionTest::SetUp()
 {
     StorePrescriptionFixture(db());
-    window = std::make_unique<PrescriptionTestWindow>();
-    window->dm.connectTo(TestServerParams(databaseName()));
-    window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    window = MakePrescriptionWindow();
+    window->connectTo(databaseName());
     window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
     ASSERT_TRUE(window->lookup->LoadKassen());
     SetMainWindow(window.get());
@@ -63,8 +56,8 @@ void PrescriptionTest::TearDown()
 void PrescriptionTest::setClock(const QDateTime& moment)
 {
     SetServerClock(db(), moment);
-    if (window && window->dm.connection().isOpen()) {
-        SetServerClock(window->dm.connection(), moment);
+    if (window && window->dm->connection().isOpen()) {
+        SetServerClock(window->dm->connection(), moment);
         (void)window->helper->ServerNow(true);
     }
 }
@@ -167,14 +160,13 @@ void PrescriptionDemoTest::SetUpTestSuite()
 
 void PrescriptionDemoTest::SetUp()
 {
-    window = std::make_unique<PrescriptionTestWindow>();
-    window->dm.connectTo(TestServerParams(databaseName()));
-    window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    window = MakePrescriptionWindow();
+    window->connectTo(databaseName());
     window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
     ASSERT_TRUE(window->lookup->LoadKassen());
     window->signaturesOn = true;
     SetMainWindow(window.get());
-    SetServerClock(window->dm.connection(), DemoClock());
+    SetServerClock(window->dm->connection(), DemoClock());
     (void)window->helper->ServerNow(true);
     RegisterPrescriptionsLibrary();
 }

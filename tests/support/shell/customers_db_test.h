@@ -17,7 +17,7 @@
 
 // A suite on a fresh database with the customer tables emptied, two locations, the places and
 // insurers of the lookup module, and a context of user 7 at location 1 whose server clock
-// stands at 15.06.2024 10:00.
+// stands at 15.06.2024 10:00; the screens' Session() answers `context` while a test runs.
 class CustomersDbTest : public DbTest {
 protected:
     void SetUp() override
@@ -42,9 +42,11 @@ protected:
         ASSERT_TRUE(m_lookup->LoadKassen());
         setClock(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
         context = SessionContext{&m_dm->connection(), 1, 7, m_helper.get()};
+        SetSessionSource([this] { return context; });
     }
     void TearDown() override
     {
+        SetSessionSource({});
         m_lookup.reset();
         m_helper.reset();
         m_dm.reset();
