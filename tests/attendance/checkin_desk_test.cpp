@@ -42,6 +42,7 @@
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_environment.h"
 #include "support/text.h"
@@ -223,9 +224,7 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
 {
     window->SetDigitalSignaturesOn(true);
     const QDateTime at = window->helper().ServerNow(true);
-    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                   "('BV00009001', 1, 'RR00000701', ?, 2)"),
-                 {at});
+    Rows(db()).visit("BV00009001", "RR00000701", at).leistung(2).insert();
 
     // The signer signs and presses "Ok" on the pad: stored, the dialog shows the signature.
     auto signing = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {

@@ -8,6 +8,7 @@
 #include "checkin_test_support.h"
 #include "components/gridcollection/grid_collection.h"
 #include "shell/frames/frame_manager.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(MessageList, ASecondCheckInTodayIsSignedFromTheList)
     contract(S("VG00000006"), S("KN00000002"));
     contractService(S("VG00000006"), 1, 0, S("Flatrate"), 1);
     visit(S("BV00000002"), S("VG00000006"), QTime(8, 0), 2);
-    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Ende) VALUES ('BV00000002', 1, '09:00:00')"));
+    Rows(db()).dayList("BV00000002").end("09:00:00").insert();
     at(QTime(10, 5));
     checkIn(S("KN00000002"));
     TGridControl* peter = grid("KN00000002");

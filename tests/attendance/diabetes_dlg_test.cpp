@@ -10,6 +10,7 @@
 #include "data/dataset/dataset.h"
 #include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -23,8 +24,14 @@ protected:
         exec(S("UPDATE tab_kunden SET Geburtsdatum='1949-11-02' WHERE Kunden_ID='KN00000002' AND StandortID=1"));
         courseVisit(S("BV00000021"), S("RR00000001"), S("09:00:00"), 2, S("TM00000001"));
         courseVisit(S("BV00000022"), S("FR00000002"), S("09:00:00"), 2, S("TM00000001"));
-        exec(S("INSERT INTO tab_besuchsverlauf_diabwerte (Standort_ID, Verlauf_ID, BZ_1, ZS_1, KM_1, BZ_2, ZS_2, BZ_3, "
-               "DT) VALUES (1, 'BV00000021', 120, 0, 0, 0, 2.5, 98, 5)"));
+        Rows(db())
+            .row("tab_besuchsverlauf_diabwerte", "Standort_ID")
+            .set("Verlauf_ID", "BV00000021")
+            .set("BZ_1", 120)
+            .set("ZS_2", 2.5)
+            .set("BZ_3", 98)
+            .set("DT", 5)
+            .insert();
     }
 
     QString stored(const QString& verlaufId)

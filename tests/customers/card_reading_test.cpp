@@ -14,6 +14,7 @@
 #include "customers/kvk/kvk_edit_dialog.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
+#include "support/rows.h"
 #include "support/shell/test_main_window.h"
 
 namespace {
@@ -76,9 +77,8 @@ protected:
         reader.setCTDll(SimulatedTerminal::libraryPath());
         reader.setCTTerminal(Ctn);
         SetInsuranceCardReader(&reader);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, Anrede_ID) "
-                       "VALUES (1, 'KN00000001', 'Jürgen', 'Müller', 'Hauptstraße 5', 1, 1)"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
+        Rows(db()).customer("KN00000001", "Jürgen", "Müller").address("Hauptstraße 5", 1).salutation(1).insert();
+        Rows(db()).customerDetails("KN00000001").insert();
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "shell/devices/check_in_engine.h"
 #include "shell/navigation/customer_remarks.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 #include "support/shell/test_main_window.h"
 
@@ -70,9 +71,10 @@ protected:
         SetCustomerDataExportService(nullptr);
         SetCustomerErasureService(nullptr);
         SetMainWindow(&window);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
-                       "(1, 'KN00000001', 'Anna', 'Albers', 1), (1, 'KN1', 'Kurz', 'Abel', 1), "
-                       "(2, 'KN00000002', 'Otto', 'Arndt', 1)"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Anna", "Albers").insert();
+        rows.customer("KN1", "Kurz", "Abel").insert();
+        rows.customer("KN00000002", "Otto", "Arndt").at(2).insert();
         list = std::make_unique<TFRAME_Kundenuebersicht>();
         list->AfterConstruction();
     }

@@ -1,6 +1,9 @@
 #include "support/rows.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QStringList>
+#include <QTime>
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -9,14 +12,21 @@ namespace {
 const QString kStandortID = QStringLiteral("StandortID");
 const QString kStandort_ID = QStringLiteral("Standort_ID");
 
+// Booleans as the TINYINT columns hold them; an invalid date is NULL, as the literal routines have it.
 QVariant Bindable(const QVariant& value)
 {
-    // Booleans as the TINYINT columns hold them; a null QString is the empty text, not NULL.
-    if (value.typeId() == QMetaType::Bool)
+    switch (value.typeId()) {
+    case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
-        return QString(QLatin1String(""));
-    return value;
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? value : QVariant();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid() ? value : QVariant();
+    case QMetaType::QTime:
+        return value.toTime().isValid() ? value : QVariant();
+    default:
+        return value;
+    }
 }
 } // namespace
 
@@ -384,6 +394,45 @@ RemarkRow Rows::remark(const QString& kundenId, int erfasserId, const QVariant& 
     return r;
 }
 
+PlainRow Rows::bankAccount(const QString& bkId, const QString& ownerId) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_bankverbindungen"), kStandort_ID);
+    r.set(QStringLiteral("BK_ID"), bkId).set(QStringLiteral("KLM_ID"), ownerId);
+    return r;
+}
+
+PlainRow Rows::label(const QString& etkId, int bereich, const QString& bezeichnung) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_etk"));
+    r.set(QStringLiteral("Etk_ID"), etkId)
+        .set(QStringLiteral("Bereich_ID"), bereich)
+        .set(QStringLiteral("Bezeichnung"), bezeichnung);
+    return r;
+}
+
+PlainRow Rows::labelCategory(const QString& katId, int bereich, const QString& kategorie) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_etk_kategorien"));
+    r.set(QStringLiteral("Kat_ID"), katId)
+        .set(QStringLiteral("Bereich_ID"), bereich)
+        .set(QStringLiteral("Kategorie"), kategorie);
+    return r;
+}
+
+PlainRow Rows::labelInCategory(const QString& etkId, const QString& katId) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_etk_zu_kat"));
+    r.set(QStringLiteral("Etk_ID"), etkId).set(QStringLiteral("Kat_ID"), katId);
+    return r;
+}
+
+PlainRow Rows::labelOf(const QString& recordId, const QString& etkId) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_etk_zuordnungen"), kStandort_ID);
+    r.set(QStringLiteral("FK_ID"), recordId).set(QStringLiteral("Etk_ID"), etkId);
+    return r;
+}
+
 PrescriptionRow Rows::prescription(const QString& rezeptId, const QString& kundenId) const
 {
     return PrescriptionRow(*m_db, rezeptId, kundenId);
@@ -435,6 +484,20 @@ PlainRow Rows::contractTerm(const QString& vertragId, int laufzeitId) const
     return r;
 }
 
+PlainRow Rows::contractCost(const QString& vertragId, int kostenLfn) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_vertraege_kosten"), kStandort_ID);
+    r.set(QStringLiteral("Vertrag_ID"), vertragId).set(QStringLiteral("Kosten_LFN"), kostenLfn);
+    return r;
+}
+
+PlainRow Rows::invoice(const QString& vertragId, const QVariant& intervallEnde) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_vertraege_rechnungen"), kStandort_ID);
+    r.set(QStringLiteral("Vertrag_ID"), vertragId).set(QStringLiteral("IntervallEnde"), intervallEnde);
+    return r;
+}
+
 VisitRow Rows::visit(const QString& verlaufId, const QString& rkvId, const QVariant& datum) const
 {
     VisitRow r(*m_db, QStringLiteral("tab_besuchsverlauf"), kStandortID);
@@ -462,6 +525,22 @@ DayListRow Rows::dayList(const QString& verlaufId) const
 {
     DayListRow r(*m_db, QStringLiteral("tab_tagesliste"), kStandort_ID);
     r.set(QStringLiteral("Verlauf_ID"), verlaufId);
+    return r;
+}
+
+PlainRow Rows::changingRoom(const QString& umkleideId, const QString& bezeichnung, int geschlecht) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_umkleiden"), kStandort_ID);
+    r.set(QStringLiteral("Umkleide_ID"), umkleideId)
+        .set(QStringLiteral("Bezeichnung"), bezeichnung)
+        .set(QStringLiteral("Geschlecht"), geschlecht);
+    return r;
+}
+
+PlainRow Rows::locker(const QString& schrankId, const QString& umkleideId) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_schraenke"), kStandort_ID);
+    r.set(QStringLiteral("Schrank_ID"), schrankId).set(QStringLiteral("Umkleide_ID"), umkleideId);
     return r;
 }
 

@@ -12,8 +12,8 @@ class DbConnection;
 //     rows.customer("KN00000001", "Anna", "Müller").at(2).born("1958-03-07").insert();
 // Each builder sets the columns its table requires (the location is 1 unless at() says
 // otherwise) and leaves every other column to the schema's default; set() reaches any column.
-// Values are bound, never pasted: dates may be QDate/QDateTime or ISO text, an invalid
-// QVariant stores NULL, a null QString the empty text.
+// Values are bound, never pasted: dates may be QDate/QDateTime or ISO text; an invalid QVariant,
+// an invalid date and a null text (QString(), a const char* nullptr) store NULL.
 
 // One row of any table.
 class TableRow {
@@ -250,6 +250,14 @@ public:
     // tab_kontakte of a customer, staff member or contact person; Kontaktart 1 phone, 2 mobile, 3 mail.
     PlainRow contact(const QString& kontaktId, const QString& ownerId, int kind, const QString& text) const;
     RemarkRow remark(const QString& kundenId, int erfasserId, const QVariant& erfassDatum) const;
+    // tab_bankverbindungen of a customer (KLM_ID).
+    PlainRow bankAccount(const QString& bkId, const QString& ownerId) const;
+    // Labels of an area (Bereich_ID, 1: customers): tab_etk, tab_etk_kategorien, the label's
+    // category (tab_etk_zu_kat) and a record carrying it (tab_etk_zuordnungen).
+    PlainRow label(const QString& etkId, int bereich, const QString& bezeichnung) const;
+    PlainRow labelCategory(const QString& katId, int bereich, const QString& kategorie) const;
+    PlainRow labelInCategory(const QString& etkId, const QString& katId) const;
+    PlainRow labelOf(const QString& recordId, const QString& etkId) const;
 
     // ---- prescriptions, contracts, visits
     PrescriptionRow prescription(const QString& rezeptId, const QString& kundenId) const;
@@ -260,12 +268,19 @@ public:
     ContractServiceRow contractService(const QString& vertragId, int leistungId) const;
     // tab_vertraege_laufzeit
     PlainRow contractTerm(const QString& vertragId, int laufzeitId) const;
+    // tab_vertraege_kosten: a cost line of the contract.
+    PlainRow contractCost(const QString& vertragId, int kostenLfn) const;
+    // tab_vertraege_rechnungen: the contract's invoice of the period ending on the day.
+    PlainRow invoice(const QString& vertragId, const QVariant& intervallEnde) const;
     VisitRow visit(const QString& verlaufId, const QString& rkvId, const QVariant& datum) const;
     // tab_besuchsverlauf_details: the series a visit belongs to.
     PlainRow visitSeries(const QString& verlaufId, const QString& serienId) const;
     // tab_besuchsverlauf_dsig: the visit's signature text.
     PlainRow visitSignature(const QString& verlaufId, const QString& ds) const;
     DayListRow dayList(const QString& verlaufId) const;
+    // tab_umkleiden (Geschlecht 1 men, 2 women, 3 both) and its lockers (tab_schraenke).
+    PlainRow changingRoom(const QString& umkleideId, const QString& bezeichnung, int geschlecht) const;
+    PlainRow locker(const QString& schrankId, const QString& umkleideId) const;
 
     // ---- courses
     CourseRow course(const QString& kursId, const QString& bezeichnung, const QVariant& gueltigAb) const;
