@@ -124,10 +124,7 @@ void Store(DbConnection& db, const CourseRuleData& d)
         rows.prescription(id, "KN00000001").at(standort).insert();
     int n = 0;
     for (const CourseRuleVisit& v : d.visits)
-        rows.visit(S("BV%1").arg(++n, 8, 10, QLatin1Char('0')), v.rkvId, v.datum)
-            .at(v.standort)
-            .leistung(v.leistung)
-            .insert();
+        rows.visit(RecordId("BV", ++n), v.rkvId, v.datum).at(v.standort).leistung(v.leistung).insert();
 }
 
 std::vector<CourseDateRow> DateRows(const SqlRows& rows)

@@ -53,8 +53,8 @@ protected:
     void fillWednesday(int count)
     {
         for (int i = 1; i <= count; ++i) {
-            const QString kunde = S("KN%1").arg(100 + i, 8, 10, QLatin1Char('0'));
-            const QString rezept = S("RR%1").arg(100 + i, 8, 10, QLatin1Char('0'));
+            const QString kunde = RecordId("KN", 100 + i);
+            const QString rezept = RecordId("RR", 100 + i);
             const Rows rows(db());
             rows.customer(kunde, "Gast", S("Teilnehmer %1").arg(i, 2, 10, QLatin1Char('0'))).insert();
             rows.prescription(rezept, kunde).units(50).insert();
@@ -90,10 +90,7 @@ TEST_F(ParticipantAssignment, CategoriesCustomersAndServicesWithUnitsLeft)
 {
     // A functional-training prescription with 40 units: 40 used, then 39.
     for (int i = 1; i <= 40; ++i) {
-        Rows(db())
-            .visit(S("BV%1").arg(i, 8, 10, QLatin1Char('0')), "FR00000003", "2025-03-01 10:00:00")
-            .leistung(2)
-            .insert();
+        Rows(db()).visit(RecordId("BV", i), "FR00000003", "2025-03-01 10:00:00").leistung(2).insert();
     }
     const auto dialog = open();
     EXPECT_EQ(names(dialog->ADOQuery_Kategorien(), "Kategorie"),

@@ -111,7 +111,7 @@ protected:
     {
         Rows(db()).assignment(rkv, serId, ab, bis).insert();
     }
-    void besuch(const char* id, const char* rkv, const QDateTime& when, int leistung, const char* serie)
+    void besuch(const QString& id, const char* rkv, const QDateTime& when, int leistung, const char* serie)
     {
         Rows(db()).visit(id, rkv, when).leistung(leistung).insert();
         if (serie)
@@ -374,8 +374,7 @@ TEST_F(CardListsTest, CourseDateLettersComeFromTheVisitAtThatMinute)
     int n = 0;
     for (const auto& c : cases) {
         if (c.leistung)
-            besuch(QString(S("BV%1").arg(++n, 8, 10, QLatin1Char('0'))).toLatin1().constData(), "RR00000001",
-                   QDateTime(D(c.day), QTime(18, 0)), c.leistung, c.serie);
+            besuch(RecordId("BV", ++n), "RR00000001", QDateTime(D(c.day), QTime(18, 0)), c.leistung, c.serie);
     }
     // A visit a minute late is none at the date.
     besuch("BV00000099", "RR00000001", QDateTime(D("2024-06-05"), QTime(18, 1)), 2, "TM00000001");

@@ -296,8 +296,7 @@ TEST_F(ServicesOverviewTest, TheDetailsFollowTheSelectedService)
 {
     const Rows rows(db());
     for (int i = 1; i <= 26; ++i) {
-        rows.visit(S("BV%1").arg(i, 8, 10, QLatin1Char('0')), "FR00000002",
-                   QDateTime(D("2024-01-08").addDays(7 * i), QTime(10, 0)))
+        rows.visit(RecordId("BV", i), "FR00000002", QDateTime(D("2024-01-08").addDays(7 * i), QTime(10, 0)))
             .leistung(2)
             .insert();
     }

@@ -18,6 +18,7 @@
 #include "prescriptions/dialogs/simulverlauf_dlg.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions_test_support.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -187,8 +188,7 @@ TEST_F(PastVisits, FunctionalTrainingMaximumAndTheEntryFromTheFrame)
     // Another workstation works on the visits: the entry is refused and leaves its lock alone.
     TZorvHelperClass other(window->dm.get());
     other.setStandortSource([] { return 1; });
-    exec(S("INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname) VALUES (7, 'nord', 'Nina', "
-           "'Nord')"));
+    Rows(db()).user(7, "nord", "Nina", "Nord").insert();
     ASSERT_TRUE(other.LockRecord(S("tab_besuchsverlauf"), S("RR00000001"), false, 7, 1));
     bool opened = false;
     PresetModal<TFORM_DLG_REHAVERLAUF_EDIT>([&](TFORM_DLG_REHAVERLAUF_EDIT&) {

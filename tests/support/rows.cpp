@@ -30,6 +30,11 @@ QVariant Bindable(const QVariant& value)
 }
 } // namespace
 
+QString RecordId(const char* prefix, int number)
+{
+    return QLatin1String(prefix) + QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
+}
+
 TableRow::TableRow(DbConnection& db, const QString& table, const QString& locationColumn)
     : m_db(&db), m_table(table), m_locationColumn(locationColumn)
 {
@@ -336,6 +341,46 @@ PlainRow Rows::ik(int ikLfd, int rezeptArtId, const QString& ikNummer, const QSt
         .set(QStringLiteral("IK_Nummer"), ikNummer);
     if (!beschreibung.isNull())
         r.set(QStringLiteral("Beschreibung"), beschreibung);
+    return r;
+}
+
+PlainRow Rows::remedyTemplate(const QString& hmlId, const QString& positionsnummer, const QString& bezeichnung,
+                              int leistungserbringer) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_hmk_vorlage"));
+    r.set(QStringLiteral("HML_ID"), hmlId)
+        .set(QStringLiteral("Positionsnummer"), positionsnummer)
+        .set(QStringLiteral("Leistungsbezeichnung"), bezeichnung)
+        .set(QStringLiteral("Leistungserbringer"), leistungserbringer);
+    return r;
+}
+
+PlainRow Rows::billingCategory(const QString& akId, const QString& bezeichnung, const QVariant& gueltigAb) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_hmk_abrechnungskategorie"));
+    r.set(QStringLiteral("AK_ID"), akId)
+        .set(QStringLiteral("Bezeichnung"), bezeichnung)
+        .set(QStringLiteral("GueltigAb"), gueltigAb);
+    return r;
+}
+
+PlainRow Rows::insurerCategory(const QString& kassenNr, const QString& akId) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_hmk_krankenkasse_kategorie"));
+    r.set(QStringLiteral("KassenNr"), kassenNr).set(QStringLiteral("AK_ID"), akId);
+    return r;
+}
+
+PlainRow Rows::categoryPrice(const QString& akId, int positionsnummer, const QString& bezeichnung,
+                             const QString& einzelpreis, const QString& einzelzuzahlung, int mav) const
+{
+    PlainRow r(*m_db, QStringLiteral("tab_hmk_abrechnungskatalog"));
+    r.set(QStringLiteral("Abrechnungskategorie_ID"), akId)
+        .set(QStringLiteral("Positionsnummer"), positionsnummer)
+        .set(QStringLiteral("Bezeichnung_bei_KK"), bezeichnung)
+        .set(QStringLiteral("Einzelpreis"), einzelpreis)
+        .set(QStringLiteral("Einzelzuzahlung"), einzelzuzahlung)
+        .set(QStringLiteral("MAV"), mav);
     return r;
 }
 

@@ -15,6 +15,9 @@ class DbConnection;
 // Values are bound, never pasted: dates may be QDate/QDateTime or ISO text; an invalid QVariant,
 // an invalid date and a null text (QString(), a const char* nullptr) store NULL.
 
+// A record id of the numbered tables: RecordId("BV", 7) is "BV00000007".
+QString RecordId(const char* prefix, int number);
+
 // One row of any table.
 class TableRow {
 public:
@@ -240,6 +243,15 @@ public:
     PlainRow insurer(const QString& kassenNr, const QString& name) const; // tab_krankenkassen_daten
     // tab_iknummern: the provider's IK for a kind of prescription.
     PlainRow ik(int ikLfd, int rezeptArtId, const QString& ikNummer, const QString& beschreibung = {}) const;
+    // The remedies catalogue: a template (tab_hmk_vorlage), a billing category from a day on
+    // (tab_hmk_abrechnungskategorie), an insurer using it (tab_hmk_krankenkasse_kategorie) and the
+    // price of a position in it (tab_hmk_abrechnungskatalog; money as exact text, "25.36").
+    PlainRow remedyTemplate(const QString& hmlId, const QString& positionsnummer, const QString& bezeichnung,
+                            int leistungserbringer) const;
+    PlainRow billingCategory(const QString& akId, const QString& bezeichnung, const QVariant& gueltigAb) const;
+    PlainRow insurerCategory(const QString& kassenNr, const QString& akId) const;
+    PlainRow categoryPrice(const QString& akId, int positionsnummer, const QString& bezeichnung,
+                           const QString& einzelpreis, const QString& einzelzuzahlung, int mav) const;
     // tab_hmk_rehakatalog: a fee of a position from a day on.
     PlainRow rehaFee(int rehaKatNr, int rehaPosNr, const QVariant& gueltigAb, const QString& bezeichnung = {}) const;
 
