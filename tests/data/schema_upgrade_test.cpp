@@ -11,6 +11,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
 #include "data/session/schema_version.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 #include "support/text.h"
@@ -75,8 +76,8 @@ protected:
 TEST_F(SchemaUpgrade, TheStepsLeadTheOldestSchemaToTheNewOne)
 {
     std::vector<std::pair<int, int>> progress;
-    const int steps = UpgradeSchema(*m_old, BuiltInUpgradeSteps(),
-                                    [&](int from, int to) { progress.emplace_back(from, to); });
+    const int steps =
+        UpgradeSchema(*m_old, BuiltInUpgradeSteps(), [&](int from, int to) { progress.emplace_back(from, to); });
     EXPECT_EQ(steps, SchemaVersionOfProgram() - 1);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), std::make_pair(1, 2));
@@ -111,7 +112,8 @@ TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
     const Case cases[] = {
         {"a step fails part-way",
          {{"0002.sql", nullptr},
-          {"0003.sql", "CREATE TABLE IF NOT EXISTS mvt_step_probe (x INT);\nINSERT INTO mvt_no_such_table VALUES (1);"}},
+          {"0003.sql",
+           "CREATE TABLE IF NOT EXISTS mvt_step_probe (x INT);\nINSERT INTO mvt_no_such_table VALUES (1);"}},
          1,
          3,
          S("Schritt 3 (0003.sql) ist fehlgeschlagen: "),
@@ -136,7 +138,7 @@ TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
         SCOPED_TRACE(c.what);
         makeOldDatabase();
         if (c.databaseVersion != 1)
-            m_old->execute(S("INSERT INTO systab_schema_version (Version) VALUES (?)"), {c.databaseVersion});
+            Rows(*m_old).row("systab_schema_version").set("Version", c.databaseVersion).insert();
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const auto write = [&](const char* name, const char* text) {
@@ -168,7 +170,8 @@ TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
         if (c.fixedStep3) {
             write("0003.sql", c.fixedStep3);
             std::vector<int> from;
-            EXPECT_EQ(UpgradeSchema(*m_old, folder.path(), [&](int version, int) { from.push_back(version); }, c.target),
+            EXPECT_EQ(UpgradeSchema(
+                          *m_old, folder.path(), [&](int version, int) { from.push_back(version); }, c.target),
                       c.target - c.versionAfter);
             EXPECT_EQ(from, std::vector<int>{c.versionAfter});
             EXPECT_EQ(ReadSchemaVersion(*m_old), c.target);

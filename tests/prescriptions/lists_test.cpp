@@ -420,22 +420,29 @@ TEST_F(RezepteStatistik, PeriodLocationsDoctorKindAndSearch)
 {
     // Issued on the last day of the month, on its first day, a day before, a month later; at Nord
     // and Süd; RR00000201 also at Nord with visits of its own.
-    const char* const rows[] = {
-        "INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, Arzt_ID, Anzahl) "
-        "VALUES ('RR00000201', 1, 'KN00000001', 1, '2024-06-30', 'MD00000001', 50), "
-        "('FR00000202', 1, 'KN00000002', 2, '2024-06-01', NULL, 24), "
-        "('RR00000203', 2, 'KN00000001', 1, '2024-06-15', 'MD00000002', 50), "
-        "('RR00000204', 3, 'KN00000001', 1, '2024-06-20', 'MD00000002', 50), "
-        "('RR00000201', 2, 'KN00000001', 1, '2024-07-01', 'MD00000001', 50), "
-        "('RR00000206', 1, 'KN00000001', 1, '2024-05-31', 'MD00000001', 50)",
-        "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-        "('BV00000301', 1, 'RR00000201', '2024-07-01 10:00:00', 2), ('BV00000302', 1, 'RR00000201', "
-        "'2024-07-02 10:00:00', 1), ('BV00000303', 2, 'RR00000201', '2024-07-03 10:00:00', 2), "
-        "('BV00000304', 2, 'RR00000201', '2024-07-04 10:00:00', 2)",
-        "DELETE FROM tab_rezepte WHERE Rezept_ID LIKE '__000001%'",
+    const struct {
+        const char* id;
+        int standort;
+        const char* kunde;
+        const char* issued;
+        const char* arzt;
+        int units;
+    } prescriptions[] = {
+        {"RR00000201", 1, "KN00000001", "2024-06-30", "MD00000001", 50},
+        {"FR00000202", 1, "KN00000002", "2024-06-01", nullptr, 24},
+        {"RR00000203", 2, "KN00000001", "2024-06-15", "MD00000002", 50},
+        {"RR00000204", 3, "KN00000001", "2024-06-20", "MD00000002", 50},
+        {"RR00000201", 2, "KN00000001", "2024-07-01", "MD00000001", 50},
+        {"RR00000206", 1, "KN00000001", "2024-05-31", "MD00000001", 50},
     };
-    for (const char* row : rows)
-        db().execute(QString::fromUtf8(row));
+    const Rows rows(db());
+    for (const auto& p : prescriptions)
+        rows.prescription(p.id, p.kunde).at(p.standort).issued(p.issued).doctor(p.arzt).units(p.units).insert();
+    rows.visit("BV00000301", "RR00000201", "2024-07-01 10:00:00").leistung(2).insert();
+    rows.visit("BV00000302", "RR00000201", "2024-07-02 10:00:00").leistung(1).insert();
+    rows.visit("BV00000303", "RR00000201", "2024-07-03 10:00:00").at(2).leistung(2).insert();
+    rows.visit("BV00000304", "RR00000201", "2024-07-04 10:00:00").at(2).leistung(2).insert();
+    db().execute(S("DELETE FROM tab_rezepte WHERE Rezept_ID LIKE '__000001%'"));
 
     TFRAME_Rezepte_Statistik frame;
     frame.AfterConstruction();

@@ -123,16 +123,8 @@ void StorePrescriptionFixture(DbConnection& db)
     rows.ik(2, 2, "260000011", "Funktionstraining Mitte").insert();
     rows.ik(3, 2, "260000033", "Funktionstraining Bad").insert();
     rows.ik(1, 1, "260000022", "Rehasport Nord").at(2).insert();
-    rows.rehaFee(1, 604503, "2024-01-01", "Rehasport in Gruppen")
-        .set("Kategorie", "Berlin")
-        .set("Wert", 7.5)
-        .set("WertInCent", 750)
-        .insert();
-    rows.rehaFee(1, 704505, "2024-01-01", "Funktionstraining")
-        .set("Kategorie", "Berlin")
-        .set("Wert", 8.2)
-        .set("WertInCent", 820)
-        .insert();
+    rows.rehaFee(1, 604503, "2024-01-01", "Rehasport in Gruppen").category("Berlin").worth("7.50", 750).insert();
+    rows.rehaFee(1, 704505, "2024-01-01", "Funktionstraining").category("Berlin").worth("8.20", 820).insert();
     // RR00000001: issued 06.05.2024, billed up to 20.05.2024, six visits (one an absence).
     rows.prescription("RR00000001", "KN00000001")
         .created("2024-05-07 10:00:00")

@@ -90,6 +90,12 @@ void TableRow::insert()
                   binds);
 }
 
+RehaFeeRow& RehaFeeRow::worth(const QString& wert, int wertInCent)
+{
+    set(QStringLiteral("Wert"), wert);
+    return set(QStringLiteral("WertInCent"), wertInCent);
+}
+
 CustomerRow& CustomerRow::address(const QString& strasse, const QVariant& ortId)
 {
     set(QStringLiteral("Strasse"), strasse);
@@ -257,7 +263,9 @@ PlainRow Rows::user(int benutzerId, const QString& login, const QString& vorname
                     int group) const
 {
     PlainRow r(*m_db, QStringLiteral("systab_benutzer"));
-    r.set(QStringLiteral("Benutzer_ID"), benutzerId).set(QStringLiteral("Benutzername"), login);
+    if (benutzerId != 0)
+        r.set(QStringLiteral("Benutzer_ID"), benutzerId);
+    r.set(QStringLiteral("Benutzername"), login);
     if (!vorname.isNull())
         r.set(QStringLiteral("Vorname"), vorname);
     if (!nachname.isNull())
@@ -384,9 +392,9 @@ PlainRow Rows::categoryPrice(const QString& akId, int positionsnummer, const QSt
     return r;
 }
 
-PlainRow Rows::rehaFee(int rehaKatNr, int rehaPosNr, const QVariant& gueltigAb, const QString& bezeichnung) const
+RehaFeeRow Rows::rehaFee(int rehaKatNr, int rehaPosNr, const QVariant& gueltigAb, const QString& bezeichnung) const
 {
-    PlainRow r(*m_db, QStringLiteral("tab_hmk_rehakatalog"));
+    RehaFeeRow r(*m_db, QStringLiteral("tab_hmk_rehakatalog"));
     r.set(QStringLiteral("RehaKatNr"), rehaKatNr)
         .set(QStringLiteral("RehaPosNr"), rehaPosNr)
         .set(QStringLiteral("GueltigAb"), gueltigAb);

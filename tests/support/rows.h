@@ -70,6 +70,15 @@ public:
     using RowOf::RowOf;
 };
 
+// tab_hmk_rehakatalog
+class RehaFeeRow : public RowOf<RehaFeeRow> {
+public:
+    using RowOf::RowOf;
+    RehaFeeRow& category(const QString& kategorie) { return set(QStringLiteral("Kategorie"), kategorie); }
+    // Wert as exact text ("12.125") and the billed WertInCent.
+    RehaFeeRow& worth(const QString& wert, int wertInCent);
+};
+
 // tab_kunden
 class CustomerRow : public RowOf<CustomerRow> {
 public:
@@ -228,7 +237,7 @@ public:
     PlainRow place(int ortId, const QString& plz, const QString& ort) const;                     // tab_orte
     PlainRow room(int kursortId, const QString& name) const;                                     // tab_kursorte
     PlainRow address(const QString& adressId, const QString& strasse = {}, int ortId = 0) const; // tab_adressen
-    // systab_benutzer with the names (Vorname, Nachname) and the group.
+    // systab_benutzer with the names (Vorname, Nachname) and the group; id 0 takes the next one.
     PlainRow user(int benutzerId, const QString& login, const QString& vorname = {}, const QString& nachname = {},
                   int group = 0) const;
     PlainRow userGroup(int groupId, const QString& name) const;                   // systab_benutzergruppen
@@ -253,7 +262,7 @@ public:
     PlainRow categoryPrice(const QString& akId, int positionsnummer, const QString& bezeichnung,
                            const QString& einzelpreis, const QString& einzelzuzahlung, int mav) const;
     // tab_hmk_rehakatalog: a fee of a position from a day on.
-    PlainRow rehaFee(int rehaKatNr, int rehaPosNr, const QVariant& gueltigAb, const QString& bezeichnung = {}) const;
+    RehaFeeRow rehaFee(int rehaKatNr, int rehaPosNr, const QVariant& gueltigAb, const QString& bezeichnung = {}) const;
 
     // ---- customers
     CustomerRow customer(const QString& kundenId, const QString& name1 = {}, const QString& name2 = {}) const;
