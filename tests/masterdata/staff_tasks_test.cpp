@@ -16,6 +16,7 @@
 #include "shell/navigation/customer_remarks.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 #include "support/shell/test_main_window.h"
 
@@ -86,9 +87,11 @@ protected:
         SetMainWindow(&window);
         RegisterMasterdataLibrary();
         manager.SetDefaultParent(&area);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Anrede_ID) VALUES "
-                       "(1, 'KN00000001', 'Anna', 'Müller', 2), (1, 'KN00000002', 'Peter', 'Schmidt', 1), "
-                       "(2, 'KN00000001', 'Maria', 'Weber', 2), (3, 'KN00000001', 'Otto', 'Ost', 1)"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Anna", "Müller").salutation(2).insert();
+        rows.customer("KN00000002", "Peter", "Schmidt").salutation(1).insert();
+        rows.customer("KN00000001", "Maria", "Weber").at(2).salutation(2).insert();
+        rows.customer("KN00000001", "Otto", "Ost").at(3).salutation(1).insert();
     }
     void TearDown() override
     {
@@ -100,11 +103,14 @@ protected:
     void task(const char* kunde, int standort, int minute, const char* text, const char* due, int erledigt = 0,
               int gruppe = 0, int zustaendig = 7)
     {
-        db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, "
-                       "Bemerkung, Faellig, Erledigt, Zustaendig_istGruppe, Zustaendig_ID) VALUES "
-                       "(?, ?, 2, ?, ?, ?, ?, ?, ?)"),
-                     {S(kunde), standort, QDateTime(D("2024-06-01"), QTime(8, minute)), S(text),
-                      due ? QVariant(D(due)) : QVariant(), erledigt, gruppe, zustaendig});
+        Rows(db())
+            .remark(kunde, 2, QDateTime(D("2024-06-01"), QTime(8, minute)))
+            .at(standort)
+            .text(text)
+            .due(due)
+            .done(erledigt)
+            .assignedTo(zustaendig, gruppe != 0)
+            .insert();
     }
     TFRAME_MA_Aufgaben* open()
     {
