@@ -24,6 +24,7 @@
 #include "shell/devices/signature_info_dialog.h"
 #include "shell/infopanel/info_panel.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ protected:
     // Digital signatures on at Mitte; the pad is a scripted one.
     void signaturesOn()
     {
-        db().execute(S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('SIG_Pad', 'STU-530', 1)"));
+        Rows(db()).globalValue("SIG_Pad", "STU-530").insert();
         window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
         window->ZorvDevSignature()->SetPadFactory([this](TZorvDevSigPadType type) {
             auto created = std::make_unique<ScriptedSignaturePad>(type);
@@ -113,9 +114,7 @@ protected:
     // A visit of Anna Müller's prescription; returns its id.
     QString visit(const QString& id, const QDateTime& when = kCheckIn)
     {
-        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
-                       "VALUES (?, 1, 'RR00000001', ?, 2)"),
-                     {id, when});
+        Rows(db()).visit(id, "RR00000001", when).leistung(2).insert();
         return id;
     }
     QStringList storedSignatures() const

@@ -16,6 +16,7 @@
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/navigation_table.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -95,9 +96,12 @@ protected:
     void setRights(int group, const QString& definition)
     {
         db().execute(S("DELETE FROM systab_benutzergruppe_rechte WHERE Benutzergruppe_ID = ?"), {group});
-        db().execute(S("INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Rootobject, Definition) "
-                       "VALUES (?, 'TFORM_HF', ?)"),
-                     {group, definition});
+        Rows(db())
+            .row("systab_benutzergruppe_rechte")
+            .set("Benutzergruppe_ID", group)
+            .set("Rootobject", "TFORM_HF")
+            .set("Definition", definition)
+            .insert();
     }
     // Both trees side by side, as the navigation column shows them, for docs/.
     void writeScreenshot()

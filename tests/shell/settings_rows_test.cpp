@@ -18,6 +18,7 @@
 #include "shell/settings/zorv_dev_property.h"
 #include "support/child_processes.h"
 #include "support/login_test_support.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -39,8 +40,8 @@ protected:
     void SetUp() override
     {
         truncate({S("systab_ini")});
-        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (1, 1, ?), (1, 2, '')"),
-                     {S(kTemplateDocument)});
+        Rows(db()).row("systab_ini", "Standort_ID").set("Terminal_ID", 1).set("Data", S(kTemplateDocument)).insert();
+        Rows(db()).row("systab_ini", "Standort_ID").set("Terminal_ID", 2).set("Data", "").insert();
         m_dm = std::make_unique<TDM>(nullptr, false);
         m_dm->connectTo(TestServerParams(databaseName()));
         TestLoginServices services;
@@ -65,8 +66,7 @@ protected:
     void setData(int standort, const QString& document)
     {
         db().execute(S("DELETE FROM systab_ini WHERE Standort_ID=?"), {standort});
-        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (?, 0, ?)"),
-                     {standort, document});
+        Rows(db()).row("systab_ini", "Standort_ID").at(standort).set("Data", document).insert();
     }
 
     std::unique_ptr<TDM> m_dm;

@@ -305,6 +305,23 @@ PlainRow Rows::globalValue(const QString& name, const QString& value) const
     return r;
 }
 
+PlainRow Rows::report(const QString& reportId, const QString& name, const QString& frameClassname) const
+{
+    PlainRow r(*m_db, QStringLiteral("systab_reports"), kStandort_ID);
+    r.at(0)
+        .set(QStringLiteral("Report_ID"), reportId)
+        .set(QStringLiteral("Reportname"), name)
+        .set(QStringLiteral("FrameClassname"), frameClassname);
+    return r;
+}
+
+PlainRow Rows::reportData(const QString& reportId, const QString& definition) const
+{
+    PlainRow r(*m_db, QStringLiteral("systab_reports_data"), kStandort_ID);
+    r.at(0).set(QStringLiteral("Report_ID"), reportId).set(QStringLiteral("Report_Data"), definition);
+    return r;
+}
+
 PlainRow Rows::staff(const QString& mitarbeiterId, const QString& name1, const QString& name2) const
 {
     PlainRow r(*m_db, QStringLiteral("tab_mitarbeiter"));

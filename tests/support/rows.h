@@ -244,6 +244,9 @@ public:
     PlainRow userLocation(int benutzerId, int standort) const;                    // systab_benutzer_standorte
     PlainRow lock(const QString& table, const QString& id, int benutzerId) const; // systab_sperrtabelle
     PlainRow globalValue(const QString& name, const QString& value) const;        // systab_global_values
+    // systab_reports and its definition (systab_reports_data), for every location (0) unless at().
+    PlainRow report(const QString& reportId, const QString& name, const QString& frameClassname) const;
+    PlainRow reportData(const QString& reportId, const QString& definition) const;
 
     // ---- master data
     PlainRow staff(const QString& mitarbeiterId, const QString& name1, const QString& name2) const; // tab_mitarbeiter
