@@ -44,6 +44,7 @@
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/shell/desk_window.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 
@@ -57,32 +58,15 @@ class CheckInDesk : public DemoDbTest {
 protected:
     void SetUp() override
     {
-        RegisterAttendanceLibrary();
-        ClearWorkstationSettings();
         DeleteRegKey(S("CTAPI"));
-        dm = std::make_unique<TDM>(nullptr, true);
-        dm->connectTo(TestServerParams(databaseName()));
-        {
-            TestLoginServices services;
-            TFORM_LOGIN login(&services);
-            ASSERT_TRUE(dm->LoadTableList(&login));
-        }
-        window = std::make_unique<TFORM_HF>();
-        window->SetSwitchPauses(false);
-        SetMainWindow(window.get());
-        SetLoginServices(window.get());
-        ASSERT_EQ(CheckUserLogin(S("admin"), TestPassword(), 1, window->currentUser()), LoginOk);
-        QPushButton button;
-        button.setObjectName(S("BitBtn_Login"));
-        window->enableMainWindow();
-        window->SetLoginUserID(&button, window->currentUser().Benutzer_ID);
-        window->helper().setCurrentUser(window->currentUser().Benutzer_ID);
-        window->standorte().OpenStandort(1, S("Mitte"), true);
+        desk = std::make_unique<MasterdataDesk>(databaseName());
+        window = &desk->window();
+        ASSERT_TRUE(desk->logIn(S("admin")));
         window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
         // The demo's check-in admits a course's participants from 20 minutes before its start.
         const QDateTime morning(QDate::currentDate(), QTime(9, 30));
         SetServerClock(db(), morning);
-        SetServerClock(dm->connection(), morning);
+        SetServerClock(desk->connection(), morning);
         (void)window->helper().ServerNow(true);
         window->ZorvDevSignature()->SetPadFactory([this](TZorvDevSigPadType type) {
             auto created = std::make_unique<ScriptedSignaturePad>(type);
@@ -95,11 +79,8 @@ protected:
     void TearDown() override
     {
         dialogs.reset();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetMainWindow(nullptr);
-        SetLoginServices(nullptr);
-        dm.reset();
+        window = nullptr;
+        desk.reset();
         DeleteRegKey(S("CTAPI"));
         DbConnection::setMain(&db());
         // Today's visits go with their rows: the next suite's visits take the same numbers.
@@ -176,8 +157,8 @@ protected:
         return poll;
     }
 
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TFORM_HF> window;
+    std::unique_ptr<MasterdataDesk> desk;
+    TFORM_HF* window = nullptr;
     std::unique_ptr<PresetDialogs> dialogs;
     ScriptedSignaturePad* pad = nullptr;
     int dialogResult = -1;
@@ -284,7 +265,7 @@ TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
     loadScript(S("demo-daily.d/50-checkin.sql"));
     const QDateTime early(QDate::currentDate(), QTime(9, 0));
     SetServerClock(db(), early);
-    SetServerClock(dm->connection(), early);
+    SetServerClock(desk->connection(), early);
     (void)window->helper().ServerNow(true);
     window->showMainWindow();
     CheckInEngine* engine = window->CheckIn();

@@ -119,7 +119,7 @@ TEST_F(AdminScreenshots, UserListCardAndRightsEditor)
     QTest::qWait(50);
     keep(window->grab().toImage(), "list-frame.png");
 
-    TFORM_DLG_OBJEKTRECHTE rights(window.get());
+    TFORM_DLG_OBJEKTRECHTE rights(window);
     rights.LoadObjects(example);
     const QList<QTreeWidgetItem*> group = rights.ListView_Groups()->findItems(S("Empfang"), Qt::MatchExactly);
     ASSERT_EQ(group.size(), 1);

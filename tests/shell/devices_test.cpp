@@ -462,7 +462,7 @@ TEST_F(DevicesTest, TheSignatureStatusTriesThePadAndNeverKeepsIt)
         return std::make_unique<ScriptedSignaturePad>(type);
     });
     {
-        TForm_DLG_InfoDigitaleSignatur dialog(*window, window.get());
+        TForm_DLG_InfoDigitaleSignatur dialog(*window, window);
         dialog.RefreshStatus();
         EXPECT_EQ(statusRows(dialog), (QStringList{S("Zertifikat=0"), S("Signaturpad=0")}));
         EXPECT_EQ(padsMade, 0);
@@ -492,7 +492,7 @@ TEST_F(DevicesTest, TheSignatureStatusTriesThePadAndNeverKeepsIt)
             window->ZorvDevSignature()->onGetSignatureData = [](SignatureScreenData&) {
                 throw SignaturePadError(S("Signaturpad antwortet nicht"));
             };
-        TForm_DLG_InfoDigitaleSignatur dialog(*window, window.get());
+        TForm_DLG_InfoDigitaleSignatur dialog(*window, window);
         dialog.RefreshStatus();
         window->ZorvDevSignature()->onGetSignatureData = screenData;
         EXPECT_EQ(statusRows(dialog), (QStringList{S("Zertifikat=1"), S(c.padRow)}));

@@ -69,7 +69,7 @@ TEST_F(FavouritesTest, TheDocumentKeepsEveryEntryAndDropsUnknownActions)
     EXPECT_FALSE(AddFavorite(list, S("Nichts"), nullptr, 0, false));
     EXPECT_TRUE(IsFavoriteAction(list, component(S("Action_ShowKursplan"))));
     EXPECT_FALSE(IsFavoriteAction(list, component(S("Action_Show_FRAME_Vertraege"))));
-    EXPECT_FALSE(IsFavoriteAction(list, window.get()));
+    EXPECT_FALSE(IsFavoriteAction(list, window));
 
     SaveUserFavorites(list, db(), 1);
     EXPECT_EQ(

@@ -200,7 +200,7 @@ TEST_F(NavigationTest, TheGroupsRightsDecideTheTreeAndTheActions)
     EXPECT_TRUE(enabled("Action_Load_Kundenuebersicht"));
     EXPECT_TRUE(enabled("Action_Show_FRAME_VERORDNUNGEN"));
     ASSERT_TRUE(ShowActive(*window));
-    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     window->action("Action_ShowKursplan")->trigger();
     EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 0);
 
@@ -211,7 +211,7 @@ TEST_F(NavigationTest, TheGroupsRightsDecideTheTreeAndTheActions)
     EXPECT_TRUE(enabled("Action_ShowKursplan"));
     EXPECT_TRUE(enabled("Action_ShowHideTagesListe"));
     ASSERT_TRUE(ShowActive(*window));
-    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(activeNodes(), QStringList{S("Tagesliste")});
 }
 
@@ -260,7 +260,7 @@ TEST_F(NavigationTest, OpenersOpenTheirFramesAndPrepareThem)
     EXPECT_EQ(window->CurrentFrame()->objectName(), S("FRAME_Heilmittelkatalog_KKListe"));
 
     // The day list takes the first place with its own pictures, and the signature refreshes it.
-    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     QTreeWidgetItem* first = window->ActiveFramesRoot()->child(0);
     EXPECT_EQ(first->text(0), S("Tagesliste"));
     EXPECT_EQ(TreeNodeImageIndex(first), 5);

@@ -34,15 +34,14 @@ protected:
 
 TEST_F(ToolScreenshots, SettingsAndPairingDialogs)
 {
-    TFORM_DLG_Einstellungen settings(1, true, window.get());
+    TFORM_DLG_Einstellungen settings(1, true, window);
     settings.findChild<QTabBar*>(S("TabSet_Einstellungen"))->setCurrentIndex(2);
     keep(settings, "settings-dialog.png");
 
     ActiveConnection().User = S("movanta");
     ActiveConnection().Password = S("Demo-Passwort");
     ActiveConnection().Database = S("movanta");
-    TForm_QRCodeScan pairing(S("admin"), AppPairingKeys{0x2545F4914F6CDD1Dull, 6364136223846793005ull, 1ull},
-                             window.get());
+    TForm_QRCodeScan pairing(S("admin"), AppPairingKeys{0x2545F4914F6CDD1Dull, 6364136223846793005ull, 1ull}, window);
     pairing.findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
     pairing.findChild<QPushButton*>(S("Button_QRCode"))->click();
     ASSERT_EQ(pairing.Codes().size(), 1);

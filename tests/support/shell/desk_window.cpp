@@ -6,10 +6,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "data/core/db_error.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
+#include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -20,6 +22,13 @@ MasterdataDesk::MasterdataDesk(const QString& database)
     ClearWorkstationSettings();
     m_dm = std::make_unique<TDM>(nullptr, true);
     m_dm->connectTo(TestServerParams(database));
+    {
+        // The table list, as the login reads it for the program.
+        TestLoginServices services;
+        TFORM_LOGIN login(&services);
+        if (!m_dm->LoadTableList(&login))
+            throw DataError(QStringLiteral("Die Tabellenliste fehlt"));
+    }
     m_window = std::make_unique<TFORM_HF>();
     m_window->SetSwitchPauses(false);
     SetMainWindow(m_window.get());
@@ -40,6 +49,8 @@ bool MasterdataDesk::logIn(const QString& user)
     TFORM_HF& w = *m_window;
     if (CheckUserLogin(user, TestPassword(), 1, w.currentUser()) != LoginOk)
         return false;
+    w.currentUser().DBName = m_dm->connection().params().database;
+    w.currentUser().DBServer = QStringLiteral("localhost");
     QPushButton login;
     login.setObjectName(QStringLiteral("BitBtn_Login"));
     w.enableMainWindow();
@@ -47,6 +58,11 @@ bool MasterdataDesk::logIn(const QString& user)
     w.helper().setCurrentUser(w.currentUser().Benutzer_ID);
     w.standorte().OpenStandort(1, QStringLiteral("Mitte"), true);
     return true;
+}
+
+DbConnection& MasterdataDesk::connection()
+{
+    return m_dm->connection();
 }
 
 TZorvDevFrameManager& MasterdataDesk::manager()
