@@ -118,20 +118,6 @@ QStringList AttendanceBasicsTables()
             QStringLiteral("tab_orte")};
 }
 
-bool DocsPicture(QWidget& widget, const QString& name, const QSize& size)
-{
-    widget.show();
-    widget.resize(size);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    const QImage image = widget.grab().toImage();
-    if (image.isNull() || image.size() != size)
-        return false;
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-        return image.save(QDir(SourceDir()).filePath(QStringLiteral("docs/") + name + QStringLiteral(".png")));
-    return true;
-}
-
 std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(TestMainWindow& window, const QString& database, const QDateTime& now)
 {
     window.connectTo(database);

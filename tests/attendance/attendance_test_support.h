@@ -56,10 +56,6 @@ QStringList AttendanceBasicsTables();
 // when the frame has no such report or its parameters refuse.
 QString PrintedText(TFRAME_DEFAULT& frame, const QString& reportName);
 
-// Draws the widget at the size offscreen; with MOVANTA_WRITE_SCREENSHOTS=1 keeps the picture as
-// docs/<name>.png. Answers whether it drew anything (and could keep it).
-bool DocsPicture(QWidget& widget, const QString& name, const QSize& size);
-
 // The desk of a benchmark: the window on the database at Mitte, the server clock standing at `now`,
 // digital signatures on, the main window set; answers the lookups the screens read (DataError
 // when they cannot be read).

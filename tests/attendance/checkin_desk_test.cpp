@@ -47,6 +47,7 @@
 #include "support/shell/desk_window.h"
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ protected:
 
     static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
     static int ejects() { return sim().log(kTerminal).join(u' ').count(kEject); }
+    // The reader's looks at the slot (GET STATUS).
+    static int statusLooks() { return static_cast<int>(sim().log(kTerminal).count(S("1:2013008000"))); }
     // The member-card reader on the simulated terminal, polling.
     void startReader()
     {
@@ -135,9 +138,7 @@ protected:
         widget.resize(size);
         const QImage image = widget.grab().toImage();
         ASSERT_EQ(image.size(), size) << name;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            EXPECT_TRUE(image.save(QDir(SourceDir()).filePath(S("docs/%1.png").arg(S(name))))) << name;
-        }
+        KeepScreenshot(image, S("%1.png").arg(S(name)));
     }
     // Runs `act` on the capture dialog once it is up (the caller opens it next).
     std::unique_ptr<QTimer> whenDialog(std::function<void(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT&)> act)
@@ -185,8 +186,12 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
     // Signatures are on at Mitte: the prescription's visit waits for the signer on the pad.
     EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000701"));
     ASSERT_TRUE(WaitUntil([&] { return window->CardReaders()->KundenKarte()->Polling(); }, 5000));
+    // Taken out: the reader hands the removal over and polls again (the look of its restart and the
+    // thread's first one).
+    const int looks = statusLooks();
     ASSERT_TRUE(sim().remove(kTerminal));
-    SpinEvents(300);
+    ASSERT_TRUE(
+        WaitUntil([&] { return statusLooks() >= looks + 3 && window->CardReaders()->KundenKarte()->Polling(); }, 5000));
 
     // Uwe Krause's contract holds his prescription: two visits; the signature is the prescription's.
     ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000703"));

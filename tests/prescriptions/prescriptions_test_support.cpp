@@ -226,13 +226,5 @@ void PrescriptionDemoTest::TearDown()
 
 bool PrescriptionDemoTest::picture(QWidget& widget, const char* name, const QSize& size)
 {
-    widget.show();
-    widget.resize(size);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    const QImage image = widget.grab().toImage();
-    if (image.isNull() || image.size() != size)
-        return false;
-    KeepScreenshot(image, QStringLiteral("prescriptions-%1.png").arg(QLatin1String(name)));
-    return true;
+    return KeepWidgetPicture(widget, QStringLiteral("prescriptions-%1.png").arg(QLatin1String(name)), size);
 }

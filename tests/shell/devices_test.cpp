@@ -25,6 +25,7 @@
 #include "shell/infopanel/info_panel.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -64,12 +65,8 @@ private:
 };
 
 const QString kEject = S("20150100");
+const QString kGetStatus = S("1:2013008000");
 const QDateTime kCheckIn(QDate(2025, 3, 3), QTime(17, 2, 15));
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 5000);
-}
 
 class DevicesTest : public MainWindowTest {
 protected:
@@ -226,16 +223,18 @@ TEST_F(DevicesTest, EveryCardPutInGoesToTheCheckInOnceAndComesOut)
         engine->calls.clear();
         const int ejectsBefore = sim->log(41).count(kEject);
         ASSERT_TRUE(sim->insert(41, card.image)) << card.image;
-        ASSERT_TRUE(waitFor([&] { return !engine->calls.isEmpty() && members()->Polling(); })) << card.image;
+        ASSERT_TRUE(WaitUntil([&] { return !engine->calls.isEmpty() && members()->Polling(); })) << card.image;
         EXPECT_EQ(engine->calls, QStringList{S(card.call)}) << card.image;
         EXPECT_EQ(panel(0), S(card.status)) << card.image;
         EXPECT_EQ(sim->log(41).count(kEject), ejectsBefore + 1) << "ejected: " << card.image;
         EXPECT_FALSE(window->CardReaders()->CardInsertBusy());
 
-        // Taken out: polling goes on, nothing is checked in again.
+        // Taken out: polling goes on (the look of its restart and the thread's first one), nothing
+        // is checked in again.
+        const qsizetype looks = sim->log(41).count(kGetStatus);
         ASSERT_TRUE(sim->remove(41));
-        QTest::qWait(300);
-        EXPECT_TRUE(members()->Polling());
+        ASSERT_TRUE(WaitUntil([&] { return sim->log(41).count(kGetStatus) >= looks + 3 && members()->Polling(); }))
+            << card.image;
         EXPECT_EQ(engine->calls.size(), 1) << card.image;
     }
 }
@@ -246,9 +245,9 @@ TEST_F(DevicesTest, WithoutCheckInTheCardIsReadAndComesOut)
     window->showMainWindow();
     EXPECT_EQ(panel(1), S("CIK - Aktiv"));
     ASSERT_TRUE(sim->insert(42, "demo:member:KN00000002"));
-    ASSERT_TRUE(waitFor([&] { return panel(0).startsWith(S("Kundenkarte")); }));
+    ASSERT_TRUE(WaitUntil([&] { return panel(0).startsWith(S("Kundenkarte")); }));
     EXPECT_EQ(panel(0), S("Kundenkarte KN00000002 gelesen - kein Check-in in dieser Programmversion"));
-    EXPECT_TRUE(waitFor([&] { return members()->Polling(); }));
+    EXPECT_TRUE(WaitUntil([&] { return members()->Polling(); }));
     EXPECT_EQ(sim->log(42).count(kEject), 1);
 }
 
@@ -296,7 +295,7 @@ TEST_F(DevicesTest, TakingTheCardOutCompletesTheSignatureOfACardCheckIn)
         window->SetVisitSignatureRequest(S("RR00000001"), 1, 0, kCheckIn, S("Müller, Anna"));
     };
     ASSERT_TRUE(sim->insert(44, "demo:member:KN00000001"));
-    ASSERT_TRUE(waitFor([&] { return pad && window->ZorvDevSignature()->PadConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return pad && window->ZorvDevSignature()->PadConnected(); }));
     EXPECT_TRUE(window->PendingSignature().IstKartenCheckIn);
     const QStringList screen = pad->calls();
     EXPECT_TRUE(screen.contains(S("text|txt|left|5|Teilnahmebestätigung - REHASPORT")));
@@ -309,7 +308,7 @@ TEST_F(DevicesTest, TakingTheCardOutCompletesTheSignatureOfACardCheckIn)
     // The participant signs and takes the card out without pressing anything.
     ASSERT_TRUE(pad->drawStroke({{60, 330}, {90, 320}, {120, 340}}));
     ASSERT_TRUE(sim->remove(44));
-    ASSERT_TRUE(waitFor([&] { return !storedSignatures().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !storedSignatures().isEmpty(); }));
     EXPECT_EQ(storedSignatures(), QStringList{S("BV00000101 1 MVSIG1 0")});
     EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
     EXPECT_FALSE(window->findChild<QTimer*>(S("Timer_DSignature"))->isActive());
@@ -318,7 +317,7 @@ TEST_F(DevicesTest, TakingTheCardOutCompletesTheSignatureOfACardCheckIn)
     // The next card clears the request.
     attendance.engine->onCheckIn = nullptr;
     ASSERT_TRUE(sim->insert(44, "demo:member:KN00000002"));
-    ASSERT_TRUE(waitFor([&] { return attendance.engine->calls.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return attendance.engine->calls.size() == 2; }));
     EXPECT_TRUE(window->PendingSignature().RKV_ID.isEmpty());
 }
 

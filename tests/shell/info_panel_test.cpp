@@ -49,8 +49,7 @@ protected:
     {
         panel()->CheckBox_Geburtstagsliste_OnlyToday()->setChecked(false);
         panel()->ZorvDevPanelControl_Messages()->SetActiveIndex(0);
-        const QString birthdays = QDir(SourceDir()).filePath(S("docs/info-panel-geburtstage.png"));
-        EXPECT_TRUE(panel()->grab().save(birthdays)) << birthdays.toStdString();
+        KeepScreenshot(panel()->grab().toImage(), S("info-panel-geburtstage.png"));
         window->AddInfoMessage(S("Check-in 08:55"), S("Schmidt, Peter\nFunktionstraining Trockengymnastik"), 0);
         window->AddKundeHinweis(
             {S("Müller, Anna"),
@@ -60,8 +59,7 @@ protected:
              {{S("Bitte neue Versichertenkarte vorlegen lassen."), 4}, {S("Kurs: Rehasport Wirbelsäule"), 2}}});
         window->AddInfoPanelError(S("M123456781"), S("Die Versichertennummer M123456781 existiert mehrfach!"));
         QCoreApplication::sendPostedEvents();
-        const QString notices = QDir(SourceDir()).filePath(S("docs/info-panel.png"));
-        EXPECT_TRUE(panel()->grab().save(notices)) << notices.toStdString();
+        KeepScreenshot(panel()->grab().toImage(), S("info-panel.png"));
     }
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -160,7 +158,7 @@ TEST_F(InfoPanelTest, F4BringsThePanelUpAndEscOrMinimiseHideIt)
     const int listed = panel()->ADOQuery_Geburtstagsliste()->recordCount();
     panel()->CheckBox_Geburtstagsliste_OnlyToday()->setChecked(false);
     const int around = panel()->ADOQuery_Geburtstagsliste()->recordCount();
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
+    if (WritingScreenshots())
         writeScreenshots();
 
     // A new birthday today; F4 on the visible panel brings it to the front without reading again.

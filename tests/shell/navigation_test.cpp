@@ -120,8 +120,7 @@ protected:
         painter.drawPixmap(column->width() + 8, 0, column->grab());
         painter.end();
         pages->SetActiveIndex(0);
-        const QString path = QDir(SourceDir()).filePath(S("docs/navigation.png"));
-        EXPECT_TRUE(both.save(path)) << path.toStdString();
+        KeepScreenshot(both, S("navigation.png"));
     }
     QTreeWidget* navigation() const { return window->TreeView_Navigation(); }
     QTreeWidget* administration() const { return window->TreeView_Administration(); }
@@ -137,7 +136,7 @@ TEST_F(NavigationTest, AnAdministratorFindsEveryScreenOfTheProgram)
               (QStringList{S("Benutzer"), S("  Benutzerübersicht"), S("  Neuen Benutzer erfassen"), S("Standorte"),
                            S("  Übersicht Standorte"), S("Etiketten"), S("  Übersicht Etiketten")}));
 
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
+    if (WritingScreenshots())
         writeScreenshot();
 
     // A double click runs the entry, Enter the selected one; a group does nothing.

@@ -15,6 +15,7 @@
 #include "shell/settings/settings_dialog.h"
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ class ToolScreenshots : public MainWindowTest {
 protected:
     static void keep(QWidget& widget, const char* file)
     {
-        widget.show();
         // The page container lays its pages out once it has its final size.
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
-        QTest::qWait(200);
+        EXPECT_TRUE(ShowSettled(widget));
         KeepScreenshot(widget.grab().toImage(), S(file));
     }
 

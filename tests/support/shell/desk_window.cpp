@@ -15,6 +15,7 @@
 #include "support/login_test_support.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
+#include "support/waiting.h"
 
 MasterdataDesk::MasterdataDesk(const QString& database)
 {
@@ -92,23 +93,19 @@ void MasterdataScreenshotTest::SetUp()
 void MasterdataScreenshotTest::keep(const QImage& image, const char* name)
 {
     ASSERT_FALSE(image.isNull()) << name;
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-        const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/") + QString::fromUtf8(name));
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
-    }
+    KeepScreenshot(image, QString::fromUtf8(name));
 }
 
 QImage MasterdataScreenshotTest::window()
 {
-    QTest::qWait(20);
+    EXPECT_TRUE(ShowSettled(desk->window()));
     return desk->window().grab().toImage();
 }
 
 QImage MasterdataScreenshotTest::withDialog(QWidget& dialog)
 {
     QImage image = window();
-    dialog.show();
-    QTest::qWait(20);
+    EXPECT_TRUE(ShowSettled(dialog));
     QPainter painter(&image);
     const QImage shown = dialog.grab().toImage();
     painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);

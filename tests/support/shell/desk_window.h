@@ -56,8 +56,8 @@ protected:
     std::unique_ptr<MasterdataDesk> desk;
 };
 
-// A suite that pictures screens in the shown main window (1280 x 800). With
-// MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/.
+// A suite that pictures screens in the shown main window (1280 x 800); each picture is kept in
+// docs/ when pictures are kept (WritingScreenshots).
 class MasterdataScreenshotTest : public MasterdataWindowTest {
 protected:
     void SetUp() override;
