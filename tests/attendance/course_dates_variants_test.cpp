@@ -106,8 +106,7 @@ void Store(DbConnection& db, const CourseRuleData& d)
             .times(s.zeitStart, s.zeitEnde)
             .interval(s.intervall)
             .set("Bezeichnung", NameOrNull(s.bezeichnung))
-            .room(s.kursortId)
-            .leader(s.kursleiterId)
+            .held(s.kursortId, s.kursleiterId)
             .insert();
     }
     for (const CourseRuleCancellation& c : d.cancellations)

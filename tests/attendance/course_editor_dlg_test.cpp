@@ -24,12 +24,11 @@ protected:
             .set("KoronarFlag", 1)
             .set("KursArzt_ID", "MD00000002")
             .insert();
-        rows.series("TM00000001", "KL00000001", "2025-01-02").times(1020, 1080).room(1).leader("MA00000001").insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-02").times(1020, 1080).held(1, "MA00000001").insert();
         rows.series("TM00000002", "KL00000001", "2025-01-06")
             .times(420, 450)
             .interval(1)
-            .room(2)
-            .leader("MA00000002")
+            .held(2, "MA00000002")
             .insert();
     }
 

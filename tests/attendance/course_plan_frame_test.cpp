@@ -38,20 +38,14 @@ protected:
         rows.course("KL00000001", "Nord", "2025-01-01").at(2).places(10).insert();
         // Wednesday 17:00 in room 1 with Hoffmann; Saturday 10:00 in the pool with Adler; daily
         // 07:00; the location beside it on Wednesdays too; a single date on Thursday.
-        rows.series("TM00000001", "KL00000001", "2025-01-01").times(1020, 1065).room(1).leader("MA00000001").insert();
-        rows.series("TM00000002", "KL00000002", "2025-01-04").times(600, 660).room(2).leader("MA00000002").insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-01").times(1020, 1065).held(1, "MA00000001").insert();
+        rows.series("TM00000002", "KL00000002", "2025-01-04").times(600, 660).held(2, "MA00000002").insert();
         rows.series("TM00000003", "KL00000001", "2025-01-01")
             .times(420, 450)
             .interval(1)
-            .room(1)
-            .leader("MA00000001")
+            .held(1, "MA00000001")
             .insert();
-        rows.series("TM00000001", "KL00000001", "2025-01-01")
-            .at(2)
-            .times(1080, 1140)
-            .room(1)
-            .leader("MA00000002")
-            .insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-01").at(2).times(1080, 1140).held(1, "MA00000002").insert();
         rows.courseDate("KT00000001", "KL00000002", "2025-06-12", 600, 660).insert();
         window->standorte.OpenStandort(2, S("Nord"), false);
         RegisterAttendanceLibrary();

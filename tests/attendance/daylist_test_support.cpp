@@ -32,21 +32,18 @@ void StoreDayListRows(DbConnection& db, const QDate& day)
         .insert();
     rows.contractService("VG00000004", 1).service(1).quota(10, "Einheiten").insert();
     rows.contractService("VG00000004", 2).service(5).quota(5, "Einheiten").insert();
-    const struct {
-        const char* id;
-        const char* rkv;
-        int daysBefore;
-        QTime time;
-        int leistung;
-    } visits[] = {
-        {"BV00000001", "RR00000001", 1, QTime(17, 0), 2}, {"BV00000002", "FR00000002", 1, QTime(17, 0), 2},
-        {"BV00000003", "VG00000004", 1, QTime(18, 0), 6}, {"BV00000011", "RR00000001", 0, QTime(9, 0), 2},
-        {"BV00000012", "VG00000004", 0, QTime(9, 0), 6},  {"BV00000013", "RR00000001", 0, QTime(9, 5), 1},
-        {"BV00000014", "FR00000002", 0, QTime(8, 0), 2},  {"BV00000015", "FR00000002", 0, QTime(9, 45), 2},
-        {"BV00000016", "PR00000003", 0, QTime(9, 15), 2},
-    };
-    for (const auto& v : visits)
-        rows.visit(v.id, v.rkv, QDateTime(day.addDays(-v.daysBefore), v.time)).leistung(v.leistung).insert();
+    const QDate before = day.addDays(-1);
+    rows.visits({
+        {"BV00000001", "RR00000001", QDateTime(before, QTime(17, 0)), 2},
+        {"BV00000002", "FR00000002", QDateTime(before, QTime(17, 0)), 2},
+        {"BV00000003", "VG00000004", QDateTime(before, QTime(18, 0)), 6},
+        {"BV00000011", "RR00000001", QDateTime(day, QTime(9, 0)), 2},
+        {"BV00000012", "VG00000004", QDateTime(day, QTime(9, 0)), 6},
+        {"BV00000013", "RR00000001", QDateTime(day, QTime(9, 5)), 1},
+        {"BV00000014", "FR00000002", QDateTime(day, QTime(8, 0)), 2},
+        {"BV00000015", "FR00000002", QDateTime(day, QTime(9, 45)), 2},
+        {"BV00000016", "PR00000003", QDateTime(day, QTime(9, 15)), 2},
+    });
     rows.dayList("BV00000014").locker("H", "12").end("09:00:00").insert();
     rows.dayList("BV00000016").locker("D", "21").insert();
     rows.changingRoom("H", "Herren", 1).insert();

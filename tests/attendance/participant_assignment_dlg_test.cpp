@@ -25,19 +25,17 @@ protected:
         const Rows rows(db());
         rows.course("KL00000001", "Rücken", "2025-01-01").places(12).insert();
         rows.course("KL00000002", "Wasser", "2025-01-01").places(8).insert();
-        rows.series("TM00000001", "KL00000001", "2025-01-01").times(1020, 1065).room(1).leader("MA00000001").insert();
-        rows.series("TM00000002", "KL00000001", "2025-01-03").times(600, 645).room(0).leader("").insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-01").times(1020, 1065).held(1, "MA00000001").insert();
+        rows.series("TM00000002", "KL00000001", "2025-01-03").times(600, 645).held(0, "").insert();
         rows.series("TM00000003", "KL00000001", "2025-01-01")
             .times(420, 450)
             .interval(1)
-            .room(1)
-            .leader("MA00000001")
+            .held(1, "MA00000001")
             .insert();
         rows.series("TM00000004", "KL00000002", "2025-01-02")
             .times(900, 960)
             .interval(3)
-            .room(2)
-            .leader("MA00000002")
+            .held(2, "MA00000002")
             .insert();
         window->user.LoeschKurszuordnungen = true;
     }

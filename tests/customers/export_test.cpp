@@ -98,18 +98,14 @@ protected:
         rows.prescription("RR00000004", "KN00000001").kind(4).issued("2024-02-01").insert();
         rows.prescription("RR00000005", "KN00000003").issued("2021-01-01").finished(2).insert();
         // Used units count; excused (1, 128) and unexcused (129) absences do not.
-        const struct {
-            const char* id;
-            const char* datum;
-            int leistung;
-        } visits[] = {{"BV00000001", "2024-01-10 10:00", 2},
-                      {"BV00000002", "2024-01-12 10:00", 6},
-                      {"BV00000003", "2024-01-15 10:00", 1},
-                      {"BV00000004", "2024-01-17 10:00", 128},
-                      {"BV00000005", "2024-01-19 10:00", 129}};
-        for (const auto& v : visits)
-            rows.visit(v.id, "RR00000001", v.datum).leistung(v.leistung).insert();
-        rows.visit("BV00000006", "RR00000001", "2024-01-22 10:00").at(2).leistung(2).insert();
+        rows.visits({
+            {"BV00000001", "RR00000001", "2024-01-10 10:00", 2},
+            {"BV00000002", "RR00000001", "2024-01-12 10:00", 6},
+            {"BV00000003", "RR00000001", "2024-01-15 10:00", 1},
+            {"BV00000004", "RR00000001", "2024-01-17 10:00", 128},
+            {"BV00000005", "RR00000001", "2024-01-19 10:00", 129},
+            {"BV00000006", "RR00000001", "2024-01-22 10:00", 2, 2},
+        });
     }
     // Exit code of xmllint checking the text against the export's schema.
     int validate(const QString& xml)

@@ -106,8 +106,7 @@ protected:
             .times(s.startMinutes, s.startMinutes + 45)
             .interval(s.interval)
             .set("Bezeichnung", name)
-            .leader("MA00000001")
-            .room(2)
+            .held(2, "MA00000001")
             .insert();
     }
 

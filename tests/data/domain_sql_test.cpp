@@ -97,24 +97,16 @@ TEST_F(DomainCounts, AttendancesAndBilledAttendances)
     data.prescription("RR00000001", "KN00000001").at(2).insert();
     data.prescription("RR00000002", "KN00000002").insert();
     // Attendances have a bit of 126; 1 (excused) and 128 don't count.
-    const struct {
-        const char* id;
-        int standort;
-        const char* rkv;
-        const char* datum;
-        int leistung;
-    } visits[] = {
-        {"BV00000001", 1, "RR00000001", "2024-05-06 17:00:00", 2},
-        {"BV00000002", 1, "RR00000001", "2024-05-13 17:00:00", 4},
-        {"BV00000003", 1, "RR00000001", "2024-05-20 17:00:00", 1},
-        {"BV00000004", 1, "RR00000001", "2024-05-27 17:00:00", 128},
-        {"BV00000005", 1, "RR00000001", "2024-06-03 17:00:00", 2},
-        {"BV00000006", 1, "RR00000001", "2024-06-10 17:00:00", 66},
-        {"BV00000001", 2, "RR00000001", "2024-05-06 17:00:00", 2},
-        {"BV00000007", 1, "RR00000002", "2024-05-06 17:00:00", 2},
-    };
-    for (const auto& v : visits)
-        data.visit(v.id, v.rkv, v.datum).at(v.standort).leistung(v.leistung).insert();
+    data.visits({
+        {"BV00000001", "RR00000001", "2024-05-06 17:00:00", 2},
+        {"BV00000002", "RR00000001", "2024-05-13 17:00:00", 4},
+        {"BV00000003", "RR00000001", "2024-05-20 17:00:00", 1},
+        {"BV00000004", "RR00000001", "2024-05-27 17:00:00", 128},
+        {"BV00000005", "RR00000001", "2024-06-03 17:00:00", 2},
+        {"BV00000006", "RR00000001", "2024-06-10 17:00:00", 66},
+        {"BV00000001", "RR00000001", "2024-05-06 17:00:00", 2, 2},
+        {"BV00000007", "RR00000002", "2024-05-06 17:00:00", 2},
+    });
     // Billed up to 3 June ("TA" to 13 May, "EA" to 3 June); an unfinished stage and another
     // location's stage reach further but don't count.
     data.billingStage("RR00000001", "TA", "2024-05-13").insert();

@@ -141,21 +141,14 @@ void StorePrescriptionFixture(DbConnection& db)
         .set("Genehmigungsdatum", "2024-05-10")
         .fee(1, "604503")
         .insert();
-    const struct {
-        const char* id;
-        const char* datum;
-        int leistung;
-        const char* bemerkung;
-    } visits[] = {
-        {"BV00000001", "2024-05-13 17:00:00", 2, nullptr},
-        {"BV00000002", "2024-05-15 17:00:00", 2, nullptr},
-        {"BV00000003", "2024-05-20 17:00:00", 1, "K"},
-        {"BV00000004", "2024-05-27 17:00:00", 2, "Rücken"},
-        {"BV00000005", "2024-06-09 10:00:00", 2, "Sonntagskurs"},
-        {"BV00000006", "2024-06-10 17:00:00", 2, nullptr},
-    };
-    for (const auto& v : visits)
-        rows.visit(v.id, "RR00000001", v.datum).leistung(v.leistung).remark(v.bemerkung).insert();
+    rows.visits({
+        {"BV00000001", "RR00000001", "2024-05-13 17:00:00", 2},
+        {"BV00000002", "RR00000001", "2024-05-15 17:00:00", 2},
+        {"BV00000003", "RR00000001", "2024-05-20 17:00:00", 1, 1, "K"},
+        {"BV00000004", "RR00000001", "2024-05-27 17:00:00", 2, 1, "Rücken"},
+        {"BV00000005", "RR00000001", "2024-06-09 10:00:00", 2, 1, "Sonntagskurs"},
+        {"BV00000006", "RR00000001", "2024-06-10 17:00:00", 2},
+    });
     rows.billingStage("RR00000001", "TA", "2024-05-20").on("2024-05-21 08:00:00").insert();
     rows.visitSignature("BV00000006", "MVSIG1\nwho=Anna Müller\nwhy=Teilnahmebestätigung Rehasport\n"
                                       "when=2024-06-10T17:05:00\nstroke=10,10,500,0;40,30,500,20\nend\n")

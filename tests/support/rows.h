@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class DbConnection;
@@ -18,6 +20,8 @@ class DbConnection;
 // A record id of the numbered tables: RecordId("BV", 7) is "BV00000007".
 QString RecordId(const char* prefix, int number);
 
+using Columns = std::initializer_list<std::pair<QString, QVariant>>;
+
 // One row of any table.
 class TableRow {
 public:
@@ -26,6 +30,7 @@ public:
 
     // The column's value; a later call replaces it.
     TableRow& set(const QString& column, const QVariant& value);
+    TableRow& set(Columns values);
     // A server expression (NOW(), CURDATE() - INTERVAL 1 DAY) in place of a value.
     TableRow& setExpression(const QString& column, const QString& sql);
     // The location of a table that has one.
@@ -54,6 +59,7 @@ template <class Self> class RowOf : public TableRow {
 public:
     using TableRow::TableRow;
     Self& set(const QString& column, const QVariant& value) { return self(TableRow::set(column, value)); }
+    Self& set(Columns values) { return self(TableRow::set(values)); }
     Self& setExpression(const QString& column, const QString& sql)
     {
         return self(TableRow::setExpression(column, sql));
@@ -74,47 +80,57 @@ public:
 class RehaFeeRow : public RowOf<RehaFeeRow> {
 public:
     using RowOf::RowOf;
-    RehaFeeRow& category(const QString& kategorie) { return set(QStringLiteral("Kategorie"), kategorie); }
+    RehaFeeRow& category(const QString& kategorie) { return set("Kategorie", kategorie); }
     // Wert as exact text ("12.125") and the billed WertInCent.
-    RehaFeeRow& worth(const QString& wert, int wertInCent);
+    RehaFeeRow& worth(const QString& wert, int wertInCent) { return set({{"Wert", wert}, {"WertInCent", wertInCent}}); }
 };
 
 // tab_kunden
 class CustomerRow : public RowOf<CustomerRow> {
 public:
     using RowOf::RowOf;
-    CustomerRow& suffix(const QString& namenszusatz) { return set(QStringLiteral("Namenszusatz"), namenszusatz); }
+    CustomerRow& suffix(const QString& namenszusatz) { return set("Namenszusatz", namenszusatz); }
     // Strasse and Ort_ID (an invalid QVariant: NULL).
-    CustomerRow& address(const QString& strasse, const QVariant& ortId = {});
-    CustomerRow& salutation(const QVariant& anredeId) { return set(QStringLiteral("Anrede_ID"), anredeId); }
-    CustomerRow& born(const QVariant& date) { return set(QStringLiteral("Geburtsdatum"), date); }
-    CustomerRow& active(bool on) { return set(QStringLiteral("IstAktiv"), on); }
-    CustomerRow& archived() { return set(QStringLiteral("IstArchiv"), 1); }
+    CustomerRow& address(const QString& strasse, const QVariant& ortId = {})
+    {
+        return set({{"Strasse", strasse}, {"Ort_ID", ortId}});
+    }
+    CustomerRow& salutation(const QVariant& anredeId) { return set("Anrede_ID", anredeId); }
+    CustomerRow& born(const QVariant& date) { return set("Geburtsdatum", date); }
+    CustomerRow& active(bool on) { return set("IstAktiv", on); }
+    CustomerRow& archived() { return set("IstArchiv", 1); }
 };
 
 // tab_kundendaten_kvk: an insurance card read for a customer (PatientenNr).
 class InsuranceCardRow : public RowOf<InsuranceCardRow> {
 public:
     using RowOf::RowOf;
-    // KK_Nummer and VersichertenNr.
-    InsuranceCardRow& insured(const QString& kkNummer, const QString& versichertenNr);
-    // Vorname and Familienname.
-    InsuranceCardRow& name(const QString& vorname, const QString& familienname);
+    InsuranceCardRow& insured(const QString& kkNummer, const QString& versichertenNr)
+    {
+        return set({{"KK_Nummer", kkNummer}, {"VersichertenNr", versichertenNr}});
+    }
+    InsuranceCardRow& name(const QString& vorname, const QString& familienname)
+    {
+        return set({{"Vorname", vorname}, {"Familienname", familienname}});
+    }
     // Gueltigkeit as the card holds it: "MMYY".
-    InsuranceCardRow& validUntil(const QString& mmyy) { return set(QStringLiteral("Gueltigkeit"), mmyy); }
-    InsuranceCardRow& archived(bool on = true) { return set(QStringLiteral("istArchiv"), on); }
+    InsuranceCardRow& validUntil(const QString& mmyy) { return set("Gueltigkeit", mmyy); }
+    InsuranceCardRow& archived(bool on = true) { return set("istArchiv", on); }
 };
 
 // tab_kunden_bemerkungen
 class RemarkRow : public RowOf<RemarkRow> {
 public:
     using RowOf::RowOf;
-    RemarkRow& text(const QString& bemerkung) { return set(QStringLiteral("Bemerkung"), bemerkung); }
-    RemarkRow& due(const QVariant& date) { return set(QStringLiteral("Faellig"), date); }
+    RemarkRow& text(const QString& bemerkung) { return set("Bemerkung", bemerkung); }
+    RemarkRow& due(const QVariant& date) { return set("Faellig", date); }
     // Erledigt: 1 done, 2 internal.
-    RemarkRow& done(int erledigt = 1) { return set(QStringLiteral("Erledigt"), erledigt); }
+    RemarkRow& done(int erledigt = 1) { return set("Erledigt", erledigt); }
     // Zustaendig_ID, a group when `group`.
-    RemarkRow& assignedTo(int id, bool group = false);
+    RemarkRow& assignedTo(int id, bool group = false)
+    {
+        return set({{"Zustaendig_istGruppe", group}, {"Zustaendig_ID", id}});
+    }
 };
 
 // tab_rezepte (RR, FR) or tab_rezepte_pt (PR, ER), chosen by the id's prefix, with the kind
@@ -122,36 +138,43 @@ public:
 class PrescriptionRow : public RowOf<PrescriptionRow> {
 public:
     PrescriptionRow(DbConnection& db, const QString& rezeptId, const QString& kundenId);
-    PrescriptionRow& kind(int rezeptArtId) { return set(QStringLiteral("RezeptArtID"), rezeptArtId); }
-    PrescriptionRow& formVersion(int version) { return set(QStringLiteral("FormVersion"), version); }
+    PrescriptionRow& kind(int rezeptArtId) { return set("RezeptArtID", rezeptArtId); }
+    PrescriptionRow& formVersion(int version) { return set("FormVersion", version); }
     // Erfassungdatum / Erfassungsdatum, as the table spells it.
     PrescriptionRow& created(const QVariant& moment);
-    PrescriptionRow& issued(const QVariant& date) { return set(QStringLiteral("Ausstellungsdatum"), date); }
-    // GueltigAb and GueltigBis.
-    PrescriptionRow& valid(const QVariant& from, const QVariant& to = {});
+    PrescriptionRow& issued(const QVariant& date) { return set("Ausstellungsdatum", date); }
+    PrescriptionRow& valid(const QVariant& from, const QVariant& to = {})
+    {
+        return set({{"GueltigAb", from}, {"GueltigBis", to}});
+    }
     // Anzahl: the approved units.
-    PrescriptionRow& units(int anzahl) { return set(QStringLiteral("Anzahl"), anzahl); }
+    PrescriptionRow& units(int anzahl) { return set("Anzahl", anzahl); }
     // EmpfAnzProWoche (recommended) and DurchfuehrungProWoche (approved).
-    PrescriptionRow& perWeek(int recommended, int approved = 0);
-    PrescriptionRow& card(const QString& kvkId) { return set(QStringLiteral("KVK_ID"), kvkId); }
-    PrescriptionRow& ik(int ikLfd) { return set(QStringLiteral("IK_lfd"), ikLfd); }
+    PrescriptionRow& perWeek(int recommended, int approved = 0)
+    {
+        return set({{"EmpfAnzProWoche", recommended}, {"DurchfuehrungProWoche", approved}});
+    }
+    PrescriptionRow& card(const QString& kvkId) { return set("KVK_ID", kvkId); }
+    PrescriptionRow& ik(int ikLfd) { return set("IK_lfd", ikLfd); }
     // Arzt_ID and, when given, BSNR.
     PrescriptionRow& doctor(const QVariant& arztId, const QVariant& bsnr = {});
-    PrescriptionRow& diagnosis(const QVariant& diagnose1) { return set(QStringLiteral("Diagnose1"), diagnose1); }
-    // istFertig (2: the customer was deleted) and FertigDatum.
+    PrescriptionRow& diagnosis(const QVariant& diagnose1) { return set("Diagnose1", diagnose1); }
+    // istFertig (2: the customer was deleted) and, when given, FertigDatum.
     PrescriptionRow& finished(int istFertig = 1, const QVariant& on = {});
-    PrescriptionRow& corrected() { return set(QStringLiteral("korrigiert"), 1); }
-    PrescriptionRow& cancelled(const QVariant& date) { return set(QStringLiteral("AbgebrochenAm"), date); }
-    // RehaKatNr and RehaPosNr.
-    PrescriptionRow& fee(const QVariant& rehaKatNr, const QVariant& rehaPosNr);
+    PrescriptionRow& corrected() { return set("korrigiert", 1); }
+    PrescriptionRow& cancelled(const QVariant& date) { return set("AbgebrochenAm", date); }
+    PrescriptionRow& fee(const QVariant& rehaKatNr, const QVariant& rehaPosNr)
+    {
+        return set({{"RehaKatNr", rehaKatNr}, {"RehaPosNr", rehaPosNr}});
+    }
 };
 
 // tab_rezepte_ar: a billing stage (Stufe "TA", "EA", "bereitTA", "storno" ...) up to AR_Bis.
 class BillingStageRow : public RowOf<BillingStageRow> {
 public:
     using RowOf::RowOf;
-    BillingStageRow& on(const QVariant& arDatum) { return set(QStringLiteral("AR_Datum"), arDatum); }
-    BillingStageRow& invoice(const QVariant& rn) { return set(QStringLiteral("RN"), rn); }
+    BillingStageRow& on(const QVariant& arDatum) { return set("AR_Datum", arDatum); }
+    BillingStageRow& invoice(const QVariant& rn) { return set("RN", rn); }
 };
 
 // tab_besuchsverlauf
@@ -159,34 +182,48 @@ class VisitRow : public RowOf<VisitRow> {
 public:
     using RowOf::RowOf;
     // Leistung: 2 a used unit, 1 and 128 excused absences, 129 an unexcused one.
-    VisitRow& leistung(int bits) { return set(QStringLiteral("Leistung"), bits); }
-    VisitRow& remark(const QVariant& bemerkung) { return set(QStringLiteral("Bemerkung"), bemerkung); }
+    VisitRow& leistung(int bits) { return set("Leistung", bits); }
+    VisitRow& remark(const QVariant& bemerkung) { return set("Bemerkung", bemerkung); }
+};
+
+// One visit of a list of them (Rows::visits).
+struct VisitLine {
+    const char* verlaufId;
+    const char* rkvId;
+    QVariant datum;
+    int leistung = 2;
+    int standort = 1;
+    const char* bemerkung = nullptr;
 };
 
 // tab_tagesliste: a visit on the day list.
 class DayListRow : public RowOf<DayListRow> {
 public:
     using RowOf::RowOf;
-    // Umkleide_ID and Schrank_ID.
-    DayListRow& locker(const QString& umkleide, const QString& schrank);
-    DayListRow& end(const QVariant& time) { return set(QStringLiteral("Ende"), time); }
+    DayListRow& locker(const QString& umkleide, const QString& schrank)
+    {
+        return set({{"Umkleide_ID", umkleide}, {"Schrank_ID", schrank}});
+    }
+    DayListRow& end(const QVariant& time) { return set("Ende", time); }
 };
 
 // tab_vertraege (kind 6)
 class ContractRow : public RowOf<ContractRow> {
 public:
     using RowOf::RowOf;
-    ContractRow& model(const QString& vmId) { return set(QStringLiteral("VM_ID"), vmId); }
-    ContractRow& provider(const QString& dienstleisterId)
+    ContractRow& model(const QString& vmId) { return set("VM_ID", vmId); }
+    ContractRow& provider(const QString& dienstleisterId) { return set("Dienstleister_ID", dienstleisterId); }
+    ContractRow& signedOn(const QVariant& date) { return set("Vertragsabschluss", date); }
+    ContractRow& valid(const QVariant& from, const QVariant& to = {})
     {
-        return set(QStringLiteral("Dienstleister_ID"), dienstleisterId);
+        return set({{"GueltigAb", from}, {"GueltigBis", to}});
     }
-    ContractRow& signedOn(const QVariant& date) { return set(QStringLiteral("Vertragsabschluss"), date); }
-    // GueltigAb and GueltigBis.
-    ContractRow& valid(const QVariant& from, const QVariant& to = {});
     // Verordnung_ID, and EndetMitVO when the contract ends with the prescription.
-    ContractRow& boundTo(const QVariant& verordnungId, bool endsWithIt = false);
-    ContractRow& finished(int istFertig = 1) { return set(QStringLiteral("istFertig"), istFertig); }
+    ContractRow& boundTo(const QVariant& verordnungId, bool endsWithIt = false)
+    {
+        return set({{"Verordnung_ID", verordnungId}, {"EndetMitVO", endsWithIt}});
+    }
+    ContractRow& finished(int istFertig = 1) { return set("istFertig", istFertig); }
 };
 
 // tab_vertrag_leistungen: a service of a contract (Typ 2).
@@ -194,37 +231,40 @@ class ContractServiceRow : public RowOf<ContractServiceRow> {
 public:
     using RowOf::RowOf;
     // DPZ units per DPZ_Art ("Einheiten", "Tag", "Woche", "Monat", "Flatrate").
-    ContractServiceRow& quota(int dpz, const QString& art);
-    ContractServiceRow& service(int dienstleistungId)
-    {
-        return set(QStringLiteral("Dienstleistung_ID"), dienstleistungId);
-    }
+    ContractServiceRow& quota(int dpz, const QString& art) { return set({{"DPZ", dpz}, {"DPZ_Art", art}}); }
+    ContractServiceRow& service(int dienstleistungId) { return set("Dienstleistung_ID", dienstleistungId); }
 };
 
 // tab_kurse
 class CourseRow : public RowOf<CourseRow> {
 public:
     using RowOf::RowOf;
-    CourseRow& until(const QVariant& gueltigBis) { return set(QStringLiteral("GueltigBis"), gueltigBis); }
-    CourseRow& places(int maxTeilnehmer) { return set(QStringLiteral("MaxTeilnehmer"), maxTeilnehmer); }
-    CourseRow& active(bool on) { return set(QStringLiteral("istAktiv"), on); }
+    CourseRow& until(const QVariant& gueltigBis) { return set("GueltigBis", gueltigBis); }
+    CourseRow& places(int maxTeilnehmer) { return set("MaxTeilnehmer", maxTeilnehmer); }
+    CourseRow& active(bool on) { return set("istAktiv", on); }
 };
 
 // tab_kurs_serien: weekly unless interval() says otherwise.
 class SeriesRow : public RowOf<SeriesRow> {
 public:
     using RowOf::RowOf;
-    SeriesRow& until(const QVariant& gueltigBis) { return set(QStringLiteral("GueltigBis"), gueltigBis); }
+    SeriesRow& until(const QVariant& gueltigBis) { return set("GueltigBis", gueltigBis); }
     // Zeit_Start and Zeit_Ende in minutes after midnight.
-    SeriesRow& times(int startMinute, int endMinute);
+    SeriesRow& times(int startMinute, int endMinute)
+    {
+        return set({{"Zeit_Start", startMinute}, {"Zeit_Ende", endMinute}});
+    }
     // SerieIntervall: 1 daily, 2 weekly, 3 every two weeks, 4 every four weeks.
-    SeriesRow& interval(int serieIntervall) { return set(QStringLiteral("SerieIntervall"), serieIntervall); }
-    SeriesRow& room(const QVariant& kursortId) { return set(QStringLiteral("Kursort_ID"), kursortId); }
-    SeriesRow& leader(const QVariant& mitarbeiterId) { return set(QStringLiteral("Kursleiter_ID"), mitarbeiterId); }
+    SeriesRow& interval(int serieIntervall) { return set("SerieIntervall", serieIntervall); }
+    // Kursort_ID and Kursleiter_ID.
+    SeriesRow& held(const QVariant& kursortId, const QVariant& kursleiterId)
+    {
+        return set({{"Kursort_ID", kursortId}, {"Kursleiter_ID", kursleiterId}});
+    }
 };
 
 // Every table the tests fill, one builder each; the key and the columns without default are
-// arguments.
+// arguments, and optional arguments left out keep the schema's default.
 class Rows {
 public:
     explicit Rows(DbConnection& db) : m_db(&db) {}
@@ -297,6 +337,8 @@ public:
     // tab_vertraege_rechnungen: the contract's invoice of the period ending on the day.
     PlainRow invoice(const QString& vertragId, const QVariant& intervallEnde) const;
     VisitRow visit(const QString& verlaufId, const QString& rkvId, const QVariant& datum) const;
+    // Several visits, one row each.
+    void visits(std::initializer_list<VisitLine> lines) const;
     // tab_besuchsverlauf_details: the series a visit belongs to.
     PlainRow visitSeries(const QString& verlaufId, const QString& serienId) const;
     // tab_besuchsverlauf_dsig: the visit's signature text.
@@ -319,5 +361,9 @@ public:
     PlainRow cancelledDate(const QString& serienId, int seriePos) const;
 
 private:
+    // A row of the table with the columns given: `location` names its location column; values
+    // that are invalid (an optional argument left out) keep the schema's default.
+    template <class R = PlainRow> R make(const char* table, const char* location, Columns values) const;
+
     DbConnection* m_db;
 };
