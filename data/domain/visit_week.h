@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 // The week rule of visits, shared by the attendance list of a prescription, the entry of past
 // visits and the check-in: two visits fall into one week when they share the ISO week (week-year
@@ -21,3 +22,10 @@ IsoWeek IsoWeekOf(const QDate& date);
 int IsoYearWeek(const QDate& date);
 // True when both days count into the same week of visits.
 bool SameVisitWeek(const QDate& a, const QDate& b);
+
+// The week forms of statements, on SQL expressions of two dates. The ISO week with its week-year:
+// YEARWEEK(a,3)=YEARWEEK(b,3) (the calendar year is not compared).
+QString SqlSameIsoWeek(const QString& a, const QString& b);
+// The check-in's "this week": the calendar year of `date` is `year` and its ISO week number
+// (without the week-year) is that of `other`.
+QString SqlIsoWeekNumberInYear(const QString& date, const QString& year, const QString& other);

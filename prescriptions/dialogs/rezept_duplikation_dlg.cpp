@@ -14,6 +14,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
 #include "data/dataset/statement_builders.h"
+#include "data/domain/visit_records.h"
 #include "data/session/helper_class.h"
 #include "prescriptions/record/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
@@ -160,6 +161,6 @@ int UsedVisits(const QString& rezeptId, int location)
     return DbConnection::mainOrThrow()
         .scalar(QStringLiteral("SELECT COUNT(*) AS TN FROM tab_besuchsverlauf bv WHERE 1 AND StandortID = ") +
                 sqlfInteger(location) + QStringLiteral(" AND RKV_ID = ") + sqlfString(rezeptId) +
-                QStringLiteral(" AND Leistung&126"))
+                QStringLiteral(" AND ") + SqlUsedUnit())
         .toInt();
 }

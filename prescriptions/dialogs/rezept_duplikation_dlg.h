@@ -43,5 +43,5 @@ private:
     QString m_newId;
 };
 
-// The visits of a prescription that count as used units (Leistung & 126).
+// The visits of a prescription that count as used units (SqlUsedUnit).
 int UsedVisits(const QString& rezeptId, int location);

@@ -18,6 +18,7 @@
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_records.h"
 #include "prescriptions/dialogs/past_visit_dialog_parts.h"
 #include "prescriptions/dialogs/past_visit_rules.h"
 #include "shell/frames/screen_boundary.h"
@@ -144,7 +145,8 @@ bool TFORM_DLG_SIMULVERLAUF::LoadPrescription(const QString& location, const QSt
         QStringLiteral("(SELECT CAST(IFNULL(MAX(Datum),IFNULL(r.gueltigAb,r.Ausstellungsdatum)) AS DATE) FROM "
                        "tab_besuchsverlauf WHERE RKV_ID = r.Rezept_ID AND StandortID = r.StandortID) TN_nach,"),
         QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID = r.Rezept_ID AND StandortID = "
-                       "r.StandortID AND Leistung&126) ATN,"),
+                       "r.StandortID AND ") +
+            SqlUsedUnit() + QStringLiteral(") ATN,"),
         QStringLiteral("(SELECT CAST(MAX(AR_bis) AS DATE) FROM tab_rezepte_ar WHERE 1 AND Stufe IN (\"TA\",\"EA\") AND "
                        "Rezept_ID = r.Rezept_ID AND Standort_ID = r.StandortID) LetzteAR,"),
         // A corrected prescription keeps the period up to its latest provision.
@@ -187,7 +189,7 @@ void TFORM_DLG_SIMULVERLAUF::LoadVisits()
         QStringLiteral("WHERE 1"),
         QStringLiteral("AND StandortID = ") + sqlfInteger(m_standort),
         QStringLiteral("AND RKV_ID = ") + sqlfString(m_rezeptId, true),
-        QStringLiteral("AND (Leistung&126)"),
+        QStringLiteral("AND ") + SqlUsedUnit(),
         QStringLiteral("ORDER BY Datum ASC) TMP")};
     {
         ScopedValue<bool> loading(m_loading, true);

@@ -2,6 +2,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/domain/prescription_visit_rules.h"
+#include "data/domain/visit_records.h"
 #include "data/domain/visit_week.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -73,6 +74,44 @@ TEST(VisitWeek, SameIsoWeekAndSameCalendarYear)
         EXPECT_EQ(SameVisitWeek(c.a, c.b), c.same)
             << c.a.toString(Qt::ISODate).toStdString() << " " << c.b.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(IsoYearWeek(QDate(2024, 12, 30)), 202501);
+}
+
+// The statements' own forms of the week: around New Year neither is the rule above, and each
+// must stay as it is.
+TEST_F(VisitWeekServer, TheStatementWeekFormsAroundNewYear)
+{
+    const struct {
+        QDate a, b;
+        bool isoWeek, weekNumberInYear;
+    } cases[] = {
+        {QDate(2024, 6, 10), QDate(2024, 6, 16), true, true},  {QDate(2024, 6, 9), QDate(2024, 6, 10), false, false},
+        {QDate(2024, 12, 30), QDate(2024, 1, 1), false, true}, {QDate(2024, 12, 31), QDate(2025, 1, 1), true, false},
+        {QDate(2020, 12, 31), QDate(2021, 1, 3), true, false},
+    };
+    for (const auto& c : cases) {
+        const QString a = S("DATE'%1'").arg(c.a.toString(Qt::ISODate));
+        const QString b = S("DATE'%1'").arg(c.b.toString(Qt::ISODate));
+        const SqlRows rows = db().select(
+            S("SELECT %1 w, %2 n").arg(SqlSameIsoWeek(a, b), SqlIsoWeekNumberInYear(a, S("YEAR(%1)").arg(b), b)));
+        EXPECT_EQ(rows.value(0, S("w")).toInt() == 1, c.isoWeek) << a.toStdString() << " " << b.toStdString();
+        EXPECT_EQ(rows.value(0, S("n")).toInt() == 1, c.weekNumberInYear) << a.toStdString() << " " << b.toStdString();
+    }
+}
+
+// The used unit and the letter on the server, on a visit alias as the statements use them.
+TEST_F(VisitWeekServer, UsedUnitAndVisitLetterOnTheServer)
+{
+    const struct {
+        int leistung;
+        const char* letter;
+    } cases[] = {{0, "?"}, {1, "K"}, {2, "A"}, {66, "A"}, {3, "?"}, {128, "E"}, {129, "U"}, {130, "?"}, {255, "?"}};
+    for (const auto& c : cases) {
+        const SqlRows rows = db().select(S("SELECT %1 u, %2 l FROM (SELECT %3 Leistung) v")
+                                             .arg(SqlUsedUnit(S("v")), SqlVisitLetter(S("v")))
+                                             .arg(c.leistung));
+        EXPECT_EQ(rows.value(0, S("u")).toInt() == 1, IsUsedUnit(c.leistung)) << c.leistung;
+        EXPECT_EQ(rows.value(0, S("l")).toString(), S(c.letter)) << c.leistung;
+    }
 }
 
 TEST(VisitPostRules, EachRuleRefusesWithItsMessageInOrder)
