@@ -75,8 +75,8 @@ protected:
 TEST_F(SchemaUpgrade, TheStepsLeadTheOldestSchemaToTheNewOne)
 {
     std::vector<std::pair<int, int>> progress;
-    const int steps = UpgradeSchema(*m_old, BuiltInUpgradeSteps(),
-                                    [&](int from, int to) { progress.emplace_back(from, to); });
+    const int steps =
+        UpgradeSchema(*m_old, BuiltInUpgradeSteps(), [&](int from, int to) { progress.emplace_back(from, to); });
     EXPECT_EQ(steps, SchemaVersionOfProgram() - 1);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), std::make_pair(1, 2));
@@ -111,7 +111,8 @@ TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
     const Case cases[] = {
         {"a step fails part-way",
          {{"0002.sql", nullptr},
-          {"0003.sql", "CREATE TABLE IF NOT EXISTS mvt_step_probe (x INT);\nINSERT INTO mvt_no_such_table VALUES (1);"}},
+          {"0003.sql",
+           "CREATE TABLE IF NOT EXISTS mvt_step_probe (x INT);\nINSERT INTO mvt_no_such_table VALUES (1);"}},
          1,
          3,
          S("Schritt 3 (0003.sql) ist fehlgeschlagen: "),
@@ -168,7 +169,8 @@ TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
         if (c.fixedStep3) {
             write("0003.sql", c.fixedStep3);
             std::vector<int> from;
-            EXPECT_EQ(UpgradeSchema(*m_old, folder.path(), [&](int version, int) { from.push_back(version); }, c.target),
+            EXPECT_EQ(UpgradeSchema(
+                          *m_old, folder.path(), [&](int version, int) { from.push_back(version); }, c.target),
                       c.target - c.versionAfter);
             EXPECT_EQ(from, std::vector<int>{c.versionAfter});
             EXPECT_EQ(ReadSchemaVersion(*m_old), c.target);
