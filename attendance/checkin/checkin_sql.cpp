@@ -57,8 +57,7 @@ QString courseAssignments()
 
 const QString kUsedUnit = SqlUsedUnit(QStringLiteral("v"));
 const QString kAbsence = QStringLiteral("(v.Leistung&129)<>0");
-const QString kThisWeek =
-    SqlIsoWeekNumberInYear(QStringLiteral("v.Datum"), QStringLiteral("YEAR(NOW())"), QStringLiteral("NOW()"));
+const QString kThisWeek = SqlSameVisitWeek(QStringLiteral("v.Datum"), QStringLiteral("NOW()"));
 
 QString todays(const QString& condition)
 {
@@ -68,8 +67,7 @@ QString todays(const QString& condition)
 QString contractServices(const QString& kundenId, int standort, const QDate& day)
 {
     const QString year = QStringLiteral("YEAR(v.Datum)=") + sqlfInteger(day.year());
-    const QString week =
-        SqlIsoWeekNumberInYear(QStringLiteral("v.Datum"), sqlfInteger(day.year()), QStringLiteral("CURDATE()"));
+    const QString week = SqlSameVisitWeek(QStringLiteral("v.Datum"), sqlfDate(true, day));
     const QString period = QStringLiteral("CASE vl.DPZ_Art WHEN \"Einheiten\" THEN 1 WHEN \"Tag\" THEN ") + year +
                            QStringLiteral(" AND DAYOFYEAR(v.Datum)=") + sqlfInteger(day.dayOfYear()) +
                            QStringLiteral(" WHEN \"Woche\" THEN ") + week + QStringLiteral(" WHEN \"Monat\" THEN ") +

@@ -258,7 +258,7 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
     const QString c = QStringLiteral("WHERE r.Kunden_ID=") + sqlfString(kundenId, true) +
                       QStringLiteral(" AND r.StandortID=") + number(standort) + QStringLiteral(" AND istFertig=0");
     const QString thisWeek =
-        QStringLiteral(" AND ") + SqlSameIsoWeek(QStringLiteral("v.Datum"), QStringLiteral("CURDATE()"));
+        QStringLiteral(" AND ") + SqlSameVisitWeek(QStringLiteral("v.Datum"), QStringLiteral("CURDATE()"));
     const auto count = [](int kind) -> QString {
         return QLatin1Char('(') + SqlVisitCountSubquery(kind) + QLatin1Char(')');
     };
@@ -283,7 +283,7 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
       << QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID AND "
                         "v.StandortID=r.StandortID AND (v.Leistung>>vl.Leistung_ID)&1 AND CASE vl.DPZ_Art")
       << QStringLiteral("WHEN \"Woche\" THEN ") +
-             SqlSameIsoWeek(QStringLiteral("v.Datum"), QStringLiteral("CURDATE()")) +
+             SqlSameVisitWeek(QStringLiteral("v.Datum"), QStringLiteral("CURDATE()")) +
              QStringLiteral(" WHEN \"Einheiten\" THEN 1 "
                             "WHEN \"Monat\" THEN YEAR(v.Datum)=YEAR(CURDATE()) AND MONTH(v.Datum)=MONTH(CURDATE()) "
                             "WHEN \"Tag\" THEN DATE(v.Datum)=CURDATE() ELSE 0 END) Zaehler,")

@@ -41,7 +41,7 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
     // A functional-training prescription counts its visits per week against the weekly count it
     // is carried out with.
     const QString thisWeek =
-        QStringLiteral(" AND ") + SqlSameIsoWeek(QStringLiteral("vc.Datum"), QStringLiteral("ak.Datum"));
+        QStringLiteral(" AND ") + SqlSameVisitWeek(QStringLiteral("vc.Datum"), QStringLiteral("ak.Datum"));
     const int minutes = after.isValid() ? after.hour() * 60 + after.minute() : 0;
     QStringList l;
     l << QStringLiteral("SELECT 1 SEL,kuzu.RKV_ID,")

@@ -22,13 +22,8 @@ bool SameVisitWeek(const QDate& a, const QDate& b)
     return a.year() == b.year() && IsoWeekOf(a) == IsoWeekOf(b);
 }
 
-QString SqlSameIsoWeek(const QString& a, const QString& b)
+QString SqlSameVisitWeek(const QString& a, const QString& b)
 {
-    return QStringLiteral("YEARWEEK(") + a + QStringLiteral(",3)=YEARWEEK(") + b + QStringLiteral(",3)");
-}
-
-QString SqlIsoWeekNumberInYear(const QString& date, const QString& year, const QString& other)
-{
-    return QStringLiteral("YEAR(") + date + QStringLiteral(")=") + year + QStringLiteral(" AND WEEK(") + date +
-           QStringLiteral(",3)=WEEK(") + other + QStringLiteral(",3)");
+    return QStringLiteral("YEAR(") + a + QStringLiteral(")=YEAR(") + b + QStringLiteral(") AND YEARWEEK(") + a +
+           QStringLiteral(",3)=YEARWEEK(") + b + QStringLiteral(",3)");
 }

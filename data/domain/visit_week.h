@@ -23,9 +23,5 @@ int IsoYearWeek(const QDate& date);
 // True when both days count into the same week of visits.
 bool SameVisitWeek(const QDate& a, const QDate& b);
 
-// The week forms of statements, on SQL expressions of two dates. The ISO week with its week-year:
-// YEARWEEK(a,3)=YEARWEEK(b,3) (the calendar year is not compared).
-QString SqlSameIsoWeek(const QString& a, const QString& b);
-// The check-in's "this week": the calendar year of `date` is `year` and its ISO week number
-// (without the week-year) is that of `other`.
-QString SqlIsoWeekNumberInYear(const QString& date, const QString& year, const QString& other);
+// The same rule in a statement, on SQL expressions of two dates.
+QString SqlSameVisitWeek(const QString& a, const QString& b);

@@ -76,25 +76,20 @@ TEST(VisitWeek, SameIsoWeekAndSameCalendarYear)
     EXPECT_EQ(IsoYearWeek(QDate(2024, 12, 30)), 202501);
 }
 
-// The statements' own forms of the week: around New Year neither is the rule above, and each
-// must stay as it is.
-TEST_F(VisitWeekServer, TheStatementWeekFormsAroundNewYear)
+// The statements' form of the week answers as the rule does, around New Year too.
+TEST_F(VisitWeekServer, TheStatementWeekIsTheRule)
 {
-    const struct {
-        QDate a, b;
-        bool isoWeek, weekNumberInYear;
-    } cases[] = {
-        {QDate(2024, 6, 10), QDate(2024, 6, 16), true, true},  {QDate(2024, 6, 9), QDate(2024, 6, 10), false, false},
-        {QDate(2024, 12, 30), QDate(2024, 1, 1), false, true}, {QDate(2024, 12, 31), QDate(2025, 1, 1), true, false},
-        {QDate(2020, 12, 31), QDate(2021, 1, 3), true, false},
-    };
-    for (const auto& c : cases) {
-        const QString a = S("DATE'%1'").arg(c.a.toString(Qt::ISODate));
-        const QString b = S("DATE'%1'").arg(c.b.toString(Qt::ISODate));
-        const SqlRows rows = db().select(
-            S("SELECT %1 w, %2 n").arg(SqlSameIsoWeek(a, b), SqlIsoWeekNumberInYear(a, S("YEAR(%1)").arg(b), b)));
-        EXPECT_EQ(rows.value(0, S("w")).toInt() == 1, c.isoWeek) << a.toStdString() << " " << b.toStdString();
-        EXPECT_EQ(rows.value(0, S("n")).toInt() == 1, c.weekNumberInYear) << a.toStdString() << " " << b.toStdString();
+    const QDate firsts[] = {QDate(2024, 6, 10),  QDate(2024, 6, 9),   QDate(2024, 12, 30),
+                            QDate(2024, 12, 31), QDate(2020, 12, 31), QDate(2021, 1, 1)};
+    const QDate seconds[] = {QDate(2024, 6, 16),  QDate(2024, 6, 10), QDate(2024, 1, 1), QDate(2024, 1, 5),
+                             QDate(2024, 12, 31), QDate(2025, 1, 1),  QDate(2021, 1, 3), QDate(2025, 1, 5)};
+    for (const QDate& a : firsts) {
+        for (const QDate& b : seconds) {
+            const QString same = SqlSameVisitWeek(S("DATE'%1'").arg(a.toString(Qt::ISODate)),
+                                                  S("DATE'%1'").arg(b.toString(Qt::ISODate)));
+            EXPECT_EQ(db().scalar(S("SELECT ") + same).toInt() == 1, SameVisitWeek(a, b))
+                << a.toString(Qt::ISODate).toStdString() << " " << b.toString(Qt::ISODate).toStdString();
+        }
     }
 }
 
