@@ -14,8 +14,8 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/session/helper_class.h"
-#include "prescriptions/dialogs/rehaverlauf_edit_dlg.h"
-#include "prescriptions/dialogs/simulverlauf_dlg.h"
+#include "prescriptions/dialogs/rehaverlauf_edit_dialog.h"
+#include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions_test_support.h"
 

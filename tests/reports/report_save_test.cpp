@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "report_test_support.h"
-#include "reports/designer/save_reports_dlg.h"
-#include "reports/ui/print_reports_dlg.h"
+#include "reports/designer/save_reports_dialog.h"
+#include "reports/ui/print_reports_dialog.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
 #include "support/text.h"

@@ -1,4 +1,4 @@
-#include "prescriptions/dialogs/rehaverlauf_edit_dlg.h"
+#include "prescriptions/dialogs/rehaverlauf_edit_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +26,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
-#include "ui_rehaverlauf_edit_dlg.h"
+#include "ui_rehaverlauf_edit_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "attendance/courses/participant_list_dlg.h"
+#include "attendance/courses/participant_list_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +9,7 @@
 #include "components/grid/db_grid.h"
 #include "data/dataset/dataset.h"
 #include "shell/session/session_context.h"
-#include "ui_participant_list_dlg.h"
+#include "ui_participant_list_dialog.h"
 
 namespace {
 const QString ByAttendance = QStringLiteral("AW;Kunde");

@@ -1,4 +1,4 @@
-#include "attendance/courses/diabetes_dlg.h"
+#include "attendance/courses/diabetes_dialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +18,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
 #include "shell/session/session_context.h"
-#include "ui_diabetes_dlg.h"
+#include "ui_diabetes_dialog.h"
 
 namespace {
 

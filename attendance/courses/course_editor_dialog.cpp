@@ -1,4 +1,4 @@
-#include "attendance/courses/course_editor_dlg.h"
+#include "attendance/courses/course_editor_dialog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -25,7 +25,7 @@
 #include "data/session/helper_class.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
-#include "ui_course_editor_dlg.h"
+#include "ui_course_editor_dialog.h"
 
 namespace {
 

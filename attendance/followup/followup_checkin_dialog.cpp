@@ -1,4 +1,4 @@
-#include "attendance/followup/followup_checkin_dlg.h"
+#include "attendance/followup/followup_checkin_dialog.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/visit_writers.h"
 #include "shell/frames/screen_boundary.h"
-#include "ui_followup_checkin_dlg.h"
+#include "ui_followup_checkin_dialog.h"
 
 namespace {
 constexpr int CourseUnit = 2;

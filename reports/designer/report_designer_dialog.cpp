@@ -1,4 +1,4 @@
-#include "reports/designer/report_designer_dlg.h"
+#include "reports/designer/report_designer_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,7 @@
 #include "reports/run/report_host.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/ui/report_preview.h"
-#include "ui_report_designer_dlg.h"
+#include "ui_report_designer_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/ui/print_reports_dlg.h"
+#include "reports/ui/print_reports_dialog.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -13,7 +13,7 @@
 #include "reports/run/frame_reports.h"
 #include "reports/run/report_host.h"
 #include "reports/run/zorv_dev_report.h"
-#include "ui_print_reports_dlg.h"
+#include "ui_print_reports_dialog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
-#include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_assignment_dialog.h"
 #include "components/grid/db_grid.h"
 #include "course_test_support.h"
 #include "customers/interfaces/course_assignment.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/courses/diabetes_dlg.h"
+#include "attendance/courses/diabetes_dialog.h"
 #include "course_attendance_test_support.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"

@@ -1,4 +1,4 @@
-#include "attendance/history/service_details_dlg.h"
+#include "attendance/history/service_details_dialog.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -12,7 +12,7 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/session/session_context.h"
-#include "ui_service_details_dlg.h"
+#include "ui_service_details_dialog.h"
 
 namespace {
 

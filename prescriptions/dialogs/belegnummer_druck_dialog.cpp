@@ -1,4 +1,4 @@
-#include "prescriptions/dialogs/belegnummer_druck_dlg.h"
+#include "prescriptions/dialogs/belegnummer_druck_dialog.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -10,7 +10,7 @@
 #include "reports/engine/report_error.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/screen_boundary.h"
-#include "ui_belegnummer_druck_dlg.h"
+#include "ui_belegnummer_druck_dialog.h"
 
 // The definition is a resource of this static library: it must be registered explicitly.
 static void initPrescriptionDialogResources()

@@ -1,4 +1,4 @@
-#include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_assignment_dialog.h"
 
 #include <QKeyEvent>
 
@@ -20,7 +20,7 @@
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
 #include "shell/session/session_context.h"
-#include "ui_course_assignment_dlg.h"
+#include "ui_course_assignment_dialog.h"
 
 namespace {
 

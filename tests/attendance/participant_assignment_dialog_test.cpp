@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance/courses/participant_assignment_dialog.h"
 #include "components/grid/db_grid.h"
 #include "course_test_support.h"
 #include "data/dataset/dataset.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/courses/course_editor_dlg.h"
+#include "attendance/courses/course_editor_dialog.h"
 #include "course_test_support.h"
 #include "data/dataset/dataset.h"
 #include "support/text.h"

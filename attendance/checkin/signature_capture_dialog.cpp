@@ -1,4 +1,4 @@
-#include "attendance/checkin/signature_capture_dlg.h"
+#include "attendance/checkin/signature_capture_dialog.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 #include "data/core/scope_guard.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
-#include "ui_signature_capture_dlg.h"
+#include "ui_signature_capture_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance/courses/participant_assignment_dialog.h"
 
 #include <QPushButton>
 
@@ -21,7 +21,7 @@
 #include "data/domain/domain_sql.h"
 #include "data/session/global_lookup.h"
 #include "shell/session/session_context.h"
-#include "ui_participant_assignment_dlg.h"
+#include "ui_participant_assignment_dialog.h"
 
 namespace {
 

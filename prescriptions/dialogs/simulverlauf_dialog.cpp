@@ -1,4 +1,4 @@
-#include "prescriptions/dialogs/simulverlauf_dlg.h"
+#include "prescriptions/dialogs/simulverlauf_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 #include "prescriptions/dialogs/past_visit_rules.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
-#include "ui_simulverlauf_dlg.h"
+#include "ui_simulverlauf_dialog.h"
 
 namespace {
 

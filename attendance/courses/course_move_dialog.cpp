@@ -1,4 +1,4 @@
-#include "attendance/courses/course_move_dlg.h"
+#include "attendance/courses/course_move_dialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,7 +16,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
-#include "ui_course_move_dlg.h"
+#include "ui_course_move_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "prescriptions/dialogs/new_rezept_dlg.h"
+#include "prescriptions/dialogs/new_rezept_dialog.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,7 +17,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
-#include "ui_new_rezept_dlg.h"
+#include "ui_new_rezept_dialog.h"
 
 TFORM_DLG_NEW_REZEPT::TFORM_DLG_NEW_REZEPT(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_NEW_REZEPT>())

@@ -1,4 +1,4 @@
-#include "prescriptions/dialogs/rezept_duplikation_dlg.h"
+#include "prescriptions/dialogs/rezept_duplikation_dialog.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -20,7 +20,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
-#include "ui_rezept_duplikation_dlg.h"
+#include "ui_rezept_duplikation_dialog.h"
 
 namespace {
 

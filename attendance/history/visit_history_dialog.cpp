@@ -1,4 +1,4 @@
-#include "attendance/history/visit_history_dlg.h"
+#include "attendance/history/visit_history_dialog.h"
 
 #include <QHeaderView>
 
@@ -14,7 +14,7 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
-#include "ui_visit_history_dlg.h"
+#include "ui_visit_history_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/designer/save_reports_dlg.h"
+#include "reports/designer/save_reports_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,7 +15,7 @@
 #include "reports/designer/report_store.h"
 #include "reports/run/report_host.h"
 #include "reports/run/zorv_dev_report.h"
-#include "ui_save_reports_dlg.h"
+#include "ui_save_reports_dialog.h"
 
 namespace {
 
