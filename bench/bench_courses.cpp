@@ -8,11 +8,11 @@
 
 #include "attendance/attendance_library.h"
 #include "attendance/course_test_support.h"
-#include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_assignment_dialog.h"
 #include "attendance/courses/course_attendance_frame.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "attendance/courses/course_sql.h"
-#include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance/courses/participant_assignment_dialog.h"
 #include "attendance/daylist/daylist_courses.h"
 #include "attendance/statistics/course_statistics_frame.h"
 #include "attendance/statistics/course_statistics_pivot.h"

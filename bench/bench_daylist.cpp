@@ -5,7 +5,7 @@
 
 #include "attendance/attendance_test_support.h"
 #include "attendance/daylist/daylist_frame.h"
-#include "attendance/history/visit_history_dlg.h"
+#include "attendance/history/visit_history_dialog.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"

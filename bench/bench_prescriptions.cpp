@@ -10,8 +10,8 @@
 
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
-#include "prescriptions/dialogs/rehaverlauf_edit_dlg.h"
-#include "prescriptions/dialogs/simulverlauf_dlg.h"
+#include "prescriptions/dialogs/rehaverlauf_edit_dialog.h"
+#include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions/prescriptions_test_support.h"

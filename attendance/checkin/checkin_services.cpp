@@ -1,7 +1,7 @@
 #include "attendance/checkin/checkin_services.h"
 
 #include "attendance/checkin/check_in_out.h"
-#include "attendance/checkin/signature_capture_dlg.h"
+#include "attendance/checkin/signature_capture_dialog.h"
 #include "attendance/remarks/remarks_service.h"
 
 std::unique_ptr<CheckInEngine> AttendanceLibraryServices::CreateCheckInEngine(QObject*)

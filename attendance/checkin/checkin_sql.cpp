@@ -2,6 +2,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_week.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ QString courseAssignments()
            validToday(QStringLiteral("kz")) + u')';
 }
 
-const QString kUsedUnit = QStringLiteral("(v.Leistung&126)<>0");
+const QString kUsedUnit = SqlUsedUnit(QStringLiteral("v"));
 const QString kAbsence = QStringLiteral("(v.Leistung&129)<>0");
-const QString kThisWeek = QStringLiteral("YEAR(v.Datum)=YEAR(NOW()) AND WEEK(v.Datum,3)=WEEK(NOW(),3)");
+const QString kThisWeek = SqlSameVisitWeek(QStringLiteral("v.Datum"), QStringLiteral("NOW()"));
 
 QString todays(const QString& condition)
 {
@@ -66,11 +67,11 @@ QString todays(const QString& condition)
 QString contractServices(const QString& kundenId, int standort, const QDate& day)
 {
     const QString year = QStringLiteral("YEAR(v.Datum)=") + sqlfInteger(day.year());
+    const QString week = SqlSameVisitWeek(QStringLiteral("v.Datum"), sqlfDate(true, day));
     const QString period = QStringLiteral("CASE vl.DPZ_Art WHEN \"Einheiten\" THEN 1 WHEN \"Tag\" THEN ") + year +
                            QStringLiteral(" AND DAYOFYEAR(v.Datum)=") + sqlfInteger(day.dayOfYear()) +
-                           QStringLiteral(" WHEN \"Woche\" THEN ") + year +
-                           QStringLiteral(" AND WEEK(v.Datum,3)=WEEK(CURDATE(),3) WHEN \"Monat\" THEN ") + year +
-                           QStringLiteral(" AND MONTH(v.Datum)=") + sqlfInteger(day.month()) +
+                           QStringLiteral(" WHEN \"Woche\" THEN ") + week + QStringLiteral(" WHEN \"Monat\" THEN ") +
+                           year + QStringLiteral(" AND MONTH(v.Datum)=") + sqlfInteger(day.month()) +
                            QStringLiteral(" ELSE 0 END");
     return QStringLiteral("SELECT vl.Leistung_ID,0 VM,vl.DPZ,vl.DPZ_Art,0 RezeptArtID,IFNULL(r.Verordnung_ID,\"\") "
                           "Verordnung_ID,IF(vl.Leistung_ID=1,") +

@@ -18,8 +18,8 @@ QString participantsOf(const QString& table, int standort, const QString& serien
     const QString attended =
         QStringLiteral("EXISTS(SELECT 1 FROM tab_besuchsverlauf v INNER JOIN tab_besuchsverlauf_details vd ON "
                        "vd.Verlauf_ID=v.Verlauf_ID AND vd.Standort_ID=v.StandortID WHERE v.RKV_ID=kuzu.RKV_ID AND "
-                       "v.StandortID=kuzu.Standort_ID AND v.Leistung&126 AND vd.Serien_ID=kuzu.Serien_ID AND "
-                       "v.Datum BETWEEN ") +
+                       "v.StandortID=kuzu.Standort_ID AND ") +
+        SqlUsedUnit(QStringLiteral("v")) + QStringLiteral(" AND vd.Serien_ID=kuzu.Serien_ID AND v.Datum BETWEEN ") +
         sqlfDateRange(day, day) + QLatin1Char(')');
     QStringList l;
     l << QStringLiteral("SELECT k.Kunden_ID,k.StandortID")

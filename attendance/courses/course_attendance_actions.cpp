@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "attendance/courses/course_attendance_frame.h"
-#include "attendance/courses/diabetes_dlg.h"
+#include "attendance/courses/diabetes_dialog.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"

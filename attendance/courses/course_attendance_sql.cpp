@@ -2,6 +2,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ QString usedUnits(const QString& rkv, const QString& location, const QString& pe
 {
     QString sql = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf c FORCE INDEX(LeistungDatum) WHERE "
                                  "c.RKV_ID=") +
-                  rkv + QStringLiteral(" AND c.StandortID=") + location + QStringLiteral(" AND c.Leistung&126");
+                  rkv + QStringLiteral(" AND c.StandortID=") + location + QStringLiteral(" AND ") +
+                  SqlUsedUnit(QStringLiteral("c"));
     if (!period.isEmpty())
         sql += QStringLiteral(" AND c.Datum BETWEEN ") + period;
     return sql + QLatin1Char(')');
@@ -127,8 +129,8 @@ QString SqlAssignedParticipants(int standort, const QString& serienId, const QDa
                         "LEFT JOIN tab_besuchsverlauf_details d ON d.Verlauf_ID=v.Verlauf_ID AND "
                         "d.Standort_ID=v.StandortID WHERE v.RKV_ID=kuzu.RKV_ID AND v.StandortID=kuzu.Standort_ID AND "
                         "v.Datum BETWEEN ") +
-             sqlfDateRange(beginn.date(), beginn.date()) +
-             QStringLiteral(" AND v.Leistung&126 AND (v.Leistung&129)=0 AND d.Verlauf_ID IS NULL) VIDs")
+             sqlfDateRange(beginn.date(), beginn.date()) + QStringLiteral(" AND ") + SqlUsedUnit(QStringLiteral("v")) +
+             QStringLiteral(" AND (v.Leistung&129)=0 AND d.Verlauf_ID IS NULL) VIDs")
       << QStringLiteral("FROM tab_kurse_zuordnungen kuzu")
       << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
       << QStringLiteral("INNER JOIN tab_lookup_date ak ON ak.Datum=") + sqlfDate(true, beginn.date()) +

@@ -7,12 +7,12 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "attendance/courses/course_editor_dlg.h"
+#include "attendance/courses/course_editor_dialog.h"
 #include "attendance/courses/course_grid.h"
 #include "attendance/courses/course_links.h"
 #include "attendance/courses/course_plan_reports.h"
 #include "attendance/courses/course_sql.h"
-#include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance/courses/participant_assignment_dialog.h"
 #include "components/calendar/german_dates.h"
 #include "components/calendar/month_calendar.h"
 #include "components/grid/db_grid.h"

@@ -1,6 +1,6 @@
 #include "attendance/courses/course_screens.h"
 
-#include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_assignment_dialog.h"
 #include "attendance/courses/course_attendance_frame.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "customers/interfaces/course_assignment.h"

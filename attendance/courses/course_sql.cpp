@@ -4,6 +4,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -17,11 +18,13 @@ QString lines(const QStringList& l)
 
 // The used units of the service r (a prescription, physiotherapy prescription or contract).
 const QString kUsedUnits = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID "
-                                          "AND v.StandortID=r.StandortID AND v.Leistung&126)");
+                                          "AND v.StandortID=r.StandortID AND ") +
+                           SqlUsedUnit(QStringLiteral("v")) + QLatin1Char(')');
 // The day of the service's first used unit, "dd.mm.yyyy" (empty without one).
 const QString kFirstVisit =
     QStringLiteral("IFNULL(DATE_FORMAT((SELECT MIN(v.Datum) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID "
-                   "AND v.StandortID=r.StandortID AND v.Leistung&126),\"%d.%m.%Y\"),\"\")");
+                   "AND v.StandortID=r.StandortID AND ") +
+    SqlUsedUnit(QStringLiteral("v")) + QStringLiteral("),\"%d.%m.%Y\"),\"\")");
 const QString kKunde =
     QStringLiteral("CONCAT_WS(\", \",k.Name_2,CONCAT_WS(\" \",k.Name_1,NULLIF(k.Namenszusatz,\"\")))");
 const QString kKontakt = QStringLiteral("(SELECT GROUP_CONCAT(ko.Kontakt SEPARATOR \" oder \") FROM tab_kontakte ko "

@@ -5,7 +5,7 @@
 
 // The statements of the course screens besides the course dates (data/domain/course_dates_sql.h).
 // Each returns the statement line by line, every line followed by a line break. A service's used
-// units are its visits with Leistung & 126.
+// units are its visits that used a unit (SqlUsedUnit).
 
 // ---- course and series editor
 QString SqlKurs(const QString& kursId, int standort, bool isNew);

@@ -13,8 +13,8 @@
 
 #include "attendance/common/attendance_grid.h"
 #include "attendance/courses/assignment_at_date.h"
-#include "attendance/courses/course_move_dlg.h"
-#include "attendance/courses/participant_list_dlg.h"
+#include "attendance/courses/course_move_dialog.h"
+#include "attendance/courses/participant_list_dialog.h"
 #include "attendance/daylist/daylist_courses.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "components/grid/db_grid.h"

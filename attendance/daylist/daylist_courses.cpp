@@ -5,6 +5,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNum
       << QStringLiteral("INNER JOIN tab_besuchsverlauf_details vd ON vd.Standort_ID=v.StandortID AND "
                         "vd.Verlauf_ID=v.Verlauf_ID AND vd.Serien_ID=kuz.Serien_ID")
       << QStringLiteral("WHERE kuz.Standort_ID=") + location + QStringLiteral(" AND ") + assignedOnDay
-      << QStringLiteral("AND v.Datum BETWEEN ") + sqlfDateRange(day, day) + QStringLiteral(" AND v.Leistung&126")
+      << QStringLiteral("AND v.Datum BETWEEN ") + sqlfDateRange(day, day) + QStringLiteral(" AND ") +
+             SqlUsedUnit(QStringLiteral("v"))
       << QStringLiteral("GROUP BY kuz.Serien_ID) av ON av.Serien_ID=x.Serien_ID")
       << QStringLiteral("ORDER BY x.Zeit_Start,x.Serien_ID");
     return l.join(Br) + Br;

@@ -3,6 +3,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/domain_sql.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_week.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ QString countUpToVisit(const QString& bits)
 QString visitCondition(const DayListSqlParams& p)
 {
     QString w = QStringLiteral("WHERE v.StandortID=") + number(p.standort) + QStringLiteral(" AND v.Datum BETWEEN ") +
-                sqlfDateRange(p.day, p.day) + QStringLiteral(" AND v.Leistung&126");
+                sqlfDateRange(p.day, p.day) + QStringLiteral(" AND ") + SqlUsedUnit(QStringLiteral("v"));
     if (p.incremental) {
         // On the bare column the optimizer would weigh a range per shown id (milliseconds for a
         // full day); on an expression it only looks the ids up.
@@ -256,7 +257,8 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
 {
     const QString c = QStringLiteral("WHERE r.Kunden_ID=") + sqlfString(kundenId, true) +
                       QStringLiteral(" AND r.StandortID=") + number(standort) + QStringLiteral(" AND istFertig=0");
-    const QString thisWeek = QStringLiteral(" AND YEARWEEK(v.Datum,3)=YEARWEEK(CURDATE(),3)");
+    const QString thisWeek =
+        QStringLiteral(" AND ") + SqlSameVisitWeek(QStringLiteral("v.Datum"), QStringLiteral("CURDATE()"));
     const auto count = [](int kind) -> QString {
         return QLatin1Char('(') + SqlVisitCountSubquery(kind) + QLatin1Char(')');
     };
@@ -280,9 +282,11 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
                         "DPZ_Art,vl.DPZ,")
       << QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID AND "
                         "v.StandortID=r.StandortID AND (v.Leistung>>vl.Leistung_ID)&1 AND CASE vl.DPZ_Art")
-      << QStringLiteral("WHEN \"Woche\" THEN YEARWEEK(v.Datum,3)=YEARWEEK(CURDATE(),3) WHEN \"Einheiten\" THEN 1 "
-                        "WHEN \"Monat\" THEN YEAR(v.Datum)=YEAR(CURDATE()) AND MONTH(v.Datum)=MONTH(CURDATE()) "
-                        "WHEN \"Tag\" THEN DATE(v.Datum)=CURDATE() ELSE 0 END) Zaehler,")
+      << QStringLiteral("WHEN \"Woche\" THEN ") +
+             SqlSameVisitWeek(QStringLiteral("v.Datum"), QStringLiteral("CURDATE()")) +
+             QStringLiteral(" WHEN \"Einheiten\" THEN 1 "
+                            "WHEN \"Monat\" THEN YEAR(v.Datum)=YEAR(CURDATE()) AND MONTH(v.Datum)=MONTH(CURDATE()) "
+                            "WHEN \"Tag\" THEN DATE(v.Datum)=CURDATE() ELSE 0 END) Zaehler,")
       << QStringLiteral("999999 RestTotal,IFNULL(vl.GueltigBis,r.GueltigBis) GueltigBis")
       << QStringLiteral("FROM tab_vertraege r RIGHT JOIN tab_vertrag_leistungen vl ON vl.Rezept_ID=r.Rezept_ID AND "
                         "r.StandortID=vl.Standort_ID")

@@ -5,6 +5,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_week.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ QString visitsOfTheDay(const QDate& day)
 QString usedUnits(const QString& extra)
 {
     return QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf vc FORCE INDEX(LeistungDatum) WHERE "
-                          "vc.RKV_ID=r.Rezept_ID AND vc.StandortID=r.StandortID AND vc.Leistung&126") +
-           extra + QLatin1Char(')');
+                          "vc.RKV_ID=r.Rezept_ID AND vc.StandortID=r.StandortID AND ") +
+           SqlUsedUnit(QStringLiteral("vc")) + extra + QLatin1Char(')');
 }
 
 QString customerOf(const QString& table)
@@ -39,7 +40,8 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
         QStringLiteral(" FROM tab_rezepte r WHERE r.Rezept_ID=kuzu.RKV_ID AND r.StandortID=kuzu.Standort_ID)");
     // A functional-training prescription counts its visits per week against the weekly count it
     // is carried out with.
-    const QString thisWeek = QStringLiteral(" AND YEARWEEK(vc.Datum,3)=YEARWEEK(ak.Datum,3)");
+    const QString thisWeek =
+        QStringLiteral(" AND ") + SqlSameVisitWeek(QStringLiteral("vc.Datum"), QStringLiteral("ak.Datum"));
     const int minutes = after.isValid() ? after.hour() * 60 + after.minute() : 0;
     QStringList l;
     l << QStringLiteral("SELECT 1 SEL,kuzu.RKV_ID,")

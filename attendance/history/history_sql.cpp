@@ -12,7 +12,7 @@ const QString Br = QStringLiteral("\r\n");
 QString visitCondition(const QString& kundenId, int standort)
 {
     return QStringLiteral("WHERE v.StandortID=") + QString::number(standort) + QStringLiteral(" AND r.Kunden_ID IN(") +
-           sqlfString(kundenId, true) + QStringLiteral(") AND v.Leistung&126");
+           sqlfString(kundenId, true) + QStringLiteral(") AND ") + SqlUsedUnit(QStringLiteral("v"));
 }
 
 QString visitHead()
@@ -46,8 +46,8 @@ QString SqlVisitHistory(const QString& kundenId, int standort)
                         "Bereich,ROW_NUMBER() OVER (ORDER BY md) LfdNr")
       << QStringLiteral("FROM (");
     // Rehabilitation sport and functional training: the units left after the visit.
-    l << visitHead() + QStringLiteral("CONCAT(r.RezeptArtID,\",\",r.Anzahl-") + countUpTo(QStringLiteral("126")) +
-             QStringLiteral(") Bereich")
+    l << visitHead() + QStringLiteral("CONCAT(r.RezeptArtID,\",\",r.Anzahl-") +
+             countUpTo(QString::number(VisitUnitBits)) + QStringLiteral(") Bereich")
       << visitJoins(QStringLiteral("tab_rezepte")) << where << QStringLiteral("UNION ALL");
     // Physiotherapy and occupational therapy: both remedies.
     l << visitHead() + QStringLiteral("CONCAT(r.RezeptArtID,\",\",r.VM1-") + countUpTo(QStringLiteral("2")) +

@@ -2,26 +2,19 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <climits>
 
-#include "components/panels/panel_fonts.h"
-#include "components/panels/panel_painting.h"
-
 namespace {
 constexpr int kLineGap = 5;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 } // namespace
 
-TZorvDevDropInfoItem::TZorvDevDropInfoItem(QWidget* parent) : QWidget(parent)
+TZorvDevDropInfoItem::TZorvDevDropInfoItem(QWidget* parent) : StackItem(parent)
 {
-    setFont(FormFont(QStringLiteral("Tahoma"), 8));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(100, kTitleHeight);
 }
 
@@ -32,22 +25,6 @@ void TZorvDevDropInfoItem::SetInfoPanelMsg(std::unique_ptr<TInfoPanelMsg> messag
     m_message = std::move(message);
     setToolTip(m_message ? m_message->Caption() : QString());
     update();
-}
-
-void TZorvDevDropInfoItem::SetExpand(bool expand)
-{
-    if (expand == m_expand)
-        return;
-    m_expand = expand;
-    update();
-    if (OnExpandChange)
-        OnExpandChange(this);
-    if (m_expand) {
-        if (OnExpanded)
-            OnExpanded(this);
-    } else if (OnCollapsed) {
-        OnCollapsed(this);
-    }
 }
 
 void TZorvDevDropInfoItem::SetShowTime(bool on)
@@ -64,7 +41,7 @@ void TZorvDevDropInfoItem::SetColors(const TDropInfoColors& colors)
 
 int TZorvDevDropInfoItem::ContentHeight(int width) const
 {
-    if (!m_expand || !m_message)
+    if (!Expand() || !m_message)
         return kTitleHeight;
     const QFontMetrics fm(font());
     const QStringList lines = m_message->LineTexts();
@@ -101,37 +78,14 @@ void TZorvDevDropInfoItem::CopyToClipboard() const
         QGuiApplication::clipboard()->setText(ClipboardText());
 }
 
-QFont TZorvDevDropInfoItem::TitleFont() const
+StackItem::TitleTime TZorvDevDropInfoItem::LayoutTitle() const
 {
-    QFont f = font();
-    f.setBold(true);
-    return f;
-}
-
-int TZorvDevDropInfoItem::TitleTextEnd(QString* time) const
-{
-    int end = width() - 40;
-    if (m_showTime && m_message && m_message->Time().isValid()) {
-        const QString t = m_message->Time().toString(QStringLiteral("HH:mm"));
-        end -= QFontMetrics(font()).horizontalAdvance(t) + 12;
-        if (time)
-            *time = t;
-    }
-    return end;
+    return LayoutTitleTime(m_showTime && m_message ? m_message->Time() : QDateTime());
 }
 
 QString TZorvDevDropInfoItem::DisplayedCaption() const
 {
-    const QString caption = m_message ? m_message->Caption() : QString();
-    const QFontMetrics fm(TitleFont());
-    const int end = TitleTextEnd(nullptr);
-    if (fm.horizontalAdvance(caption) <= end - 6)
-        return caption;
-    const int room = end - fm.horizontalAdvance(QStringLiteral("...")) - 6;
-    QString cut = caption;
-    while (!cut.isEmpty() && fm.horizontalAdvance(cut) >= room)
-        cut.chop(1);
-    return cut + QStringLiteral("...");
+    return FitCaption(m_message ? m_message->Caption() : QString(), LayoutTitle().textEnd);
 }
 
 void TZorvDevDropInfoItem::paintEvent(QPaintEvent*)
@@ -140,38 +94,17 @@ void TZorvDevDropInfoItem::paintEvent(QPaintEvent*)
     const int w = width();
     p.fillRect(rect(), m_colors.textBackColor);
 
-    const QRect body = m_expand ? rect() : QRect(0, 0, w, kTitleHeight);
+    const QRect body = Expand() ? rect() : QRect(0, 0, w, kTitleHeight);
     p.setPen(QPen(m_colors.frameColor, 0));
     p.setBrush(m_textHover ? m_colors.textFocusBackColor : m_colors.textBackColor);
     p.drawRect(body.adjusted(0, 0, -1, -1));
 
-    const QColor titleText = m_titleHover ? m_colors.titleFocusText : m_colors.titleTextColor;
-    FillGradient(p, QRect(QPoint(2, 2), QPoint(w - 3, 20)), m_colors.titleStartColor, m_colors.titleEndColor,
-                 Qt::Vertical);
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(titleText);
-    p.drawPolygon(m_expand ? QPolygon({QPoint(w - 32, 12), QPoint(w - 28, 8), QPoint(w - 24, 12)})
-                           : QPolygon({QPoint(w - 32, 8), QPoint(w - 28, 12), QPoint(w - 24, 8)}));
-    p.setPen(QPen(titleText, 2));
-    p.drawLine(w - 14, 7, w - 8, 13);
-    p.drawLine(w - 8, 7, w - 14, 13);
-    p.restore();
-
-    QString time;
-    const int end = TitleTextEnd(&time);
-    p.setPen(titleText);
     const QFontMetrics fm(font());
-    if (!time.isEmpty()) {
-        p.setFont(font());
-        const int tw = fm.horizontalAdvance(time);
-        p.drawText(QRect(w - 40 - tw, 4, tw, fm.height()), Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, time);
-    }
-    p.setFont(TitleFont());
-    p.drawText(QRect(6, 4, std::max(end - 6, 0), fm.height() + 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-               DisplayedCaption());
+    DrawTitleBar(p, m_colors.titleStartColor, m_colors.titleEndColor,
+                 m_titleHover ? m_colors.titleFocusText : m_colors.titleTextColor, LayoutTitle(), DisplayedCaption(),
+                 fm.height() + 2);
 
-    if (!m_expand || !m_message)
+    if (!Expand() || !m_message)
         return;
     p.setFont(font());
     int top = 24;
@@ -225,54 +158,29 @@ void TZorvDevDropInfoItem::leaveEvent(QEvent* event)
 
 void TZorvDevDropInfoItem::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    if (pos.y() >= 20 && OnTextMouseDown)
-        OnTextMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    PressForClick(event);
+    if (event->position().toPoint().y() >= 20)
+        Notify(OnTextMouseDown, event);
+    Notify(OnMouseDown, event);
     event->accept();
 }
 
 void TZorvDevDropInfoItem::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
-    event->accept();
-    if (event->button() == Qt::LeftButton && m_pressed) {
-        m_pressed = false;
-        if (rect().contains(pos))
-            Click(pos);
-    }
-    if (pos.y() >= 20 && OnTextMouseUp)
-        OnTextMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    ReleaseForClick(event);
+    if (event->position().toPoint().y() >= 20)
+        Notify(OnTextMouseUp, event);
+    Notify(OnMouseUp, event);
 }
 
-void TZorvDevDropInfoItem::Click(const QPoint& pos)
+void TZorvDevDropInfoItem::BodyClick()
 {
-    if (pos.y() > 0 && pos.y() < 20) {
-        if (pos.x() < width() - 14)
-            SetExpand(!m_expand);
-        else if (OnCloseClick)
-            OnCloseClick(this);
-    } else if (pos.y() > 20 && pos.y() < height()) {
-        if (OnTextClick)
-            OnTextClick(this);
-    }
-    if (OnClick)
-        OnClick(this);
+    if (OnTextClick)
+        OnTextClick(this);
 }
 
-void TZorvDevDropInfoItem::contextMenuEvent(QContextMenuEvent* event)
+void TZorvDevDropInfoItem::BeforePopup(QMenu*)
 {
-    if (!m_popupMenu) {
-        QWidget::contextMenuEvent(event);
-        return;
-    }
     if (OnBeforePopup)
         OnBeforePopup(this);
-    m_popupMenu->popup(event->globalPos());
-    event->accept();
 }

@@ -1,27 +1,20 @@
 #pragma once
 
-#include <QMenu>
-#include <QPointer>
-#include <QWidget>
-
-#include <functional>
 #include <memory>
 
+#include "components/common/stack_item.h"
 #include "components/dropinfos/drop_infos_colors.h"
 #include "components/dropinfos/info_panel_msg.h"
 #include "components/panels/panel_events.h"
 
-using TDropInfoMouseEvent =
-    std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
+using TDropInfoMouseEvent = StackItemMouseEvent;
 
 // One expandable notice of the drop-infos control: a title bar with time, expand triangle and
 // close cross, and below it the message lines in the colours of their priorities. The item owns
 // its message.
-class TZorvDevDropInfoItem : public QWidget {
+class TZorvDevDropInfoItem : public StackItem {
     Q_OBJECT
 public:
-    static constexpr int kTitleHeight = 22;
-
     explicit TZorvDevDropInfoItem(QWidget* parent = nullptr);
     ~TZorvDevDropInfoItem() override;
 
@@ -29,8 +22,6 @@ public:
     // Takes the message; its caption becomes the item's hint.
     void SetInfoPanelMsg(std::unique_ptr<TInfoPanelMsg> message);
 
-    bool Expand() const { return m_expand; }
-    void SetExpand(bool expand);
     bool ShowTime() const { return m_showTime; }
     void SetShowTime(bool on);
     const TDropInfoColors& Colors() const { return m_colors; }
@@ -49,21 +40,11 @@ public:
     bool TitleHovered() const { return m_titleHover; }
     bool TextHovered() const { return m_textHover; }
 
-    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
-    QMenu* PopupMenu() const { return m_popupMenu; }
-
-    PanelNotifyEvent OnExpandChange;
-    PanelNotifyEvent OnExpanded;
-    PanelNotifyEvent OnCollapsed;
     PanelNotifyEvent OnTextClick;
-    PanelNotifyEvent OnCloseClick;
     PanelNotifyEvent OnEnterChange;
     PanelNotifyEvent OnLeaveChange;
-    PanelNotifyEvent OnClick;
     TDropInfoMouseEvent OnTextMouseDown; // below the title bar
     TDropInfoMouseEvent OnTextMouseUp;
-    TDropInfoMouseEvent OnMouseDown; // anywhere on the item
-    TDropInfoMouseEvent OnMouseUp;
     // Runs before the popup menu opens on this item.
     PanelNotifyEvent OnBeforePopup;
 
@@ -74,20 +55,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void BodyClick() override;
+    void BeforePopup(QMenu* menu) override;
 
 private:
-    QFont TitleFont() const;
-    int TitleTextEnd(QString* time) const;
+    TitleTime LayoutTitle() const;
     void SetHover(bool title, bool text);
-    void Click(const QPoint& pos);
 
     std::unique_ptr<TInfoPanelMsg> m_message;
-    bool m_expand = true;
     bool m_showTime = true;
     TDropInfoColors m_colors;
-    QPointer<QMenu> m_popupMenu;
     bool m_titleHover = false;
     bool m_textHover = false;
-    bool m_pressed = false;
 };

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -17,23 +16,8 @@ QWidget* ApplicationMainWindow()
 }
 } // namespace
 
-TZorvDevDropInfosControl::TZorvDevDropInfosControl(QWidget* parent) : QScrollArea(parent)
+TZorvDevDropInfosControl::TZorvDevDropInfosControl(QWidget* parent) : StackArea(parent)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(199, 200, 201));
-    setPalette(pal);
-    viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
-    m_content = new QWidget;
-    m_content->setAutoFillBackground(true);
-    m_content->resize(0, 0);
-    setWidget(m_content);
-
     m_popupMenu = new TZorvDevDropInfosPopupMenu(this);
     connect(m_popupMenu->RemoveAction(), &QAction::triggered, this, [this] {
         if (TZorvDevDropInfoItem* item = m_popupMenu->PopupItem())
@@ -54,13 +38,8 @@ TZorvDevDropInfosControl::~TZorvDevDropInfosControl()
 {
     m_colors.OnChangeColors = nullptr;
     for (TZorvDevDropInfoItem* item : std::as_const(m_items)) {
-        item->OnExpandChange = nullptr;
-        item->OnExpanded = nullptr;
-        item->OnCollapsed = nullptr;
-        item->OnCloseClick = nullptr;
+        item->Unhook();
         item->OnTextClick = nullptr;
-        item->OnMouseDown = nullptr;
-        item->OnMouseUp = nullptr;
         item->OnBeforePopup = nullptr;
     }
     m_items.clear();
@@ -73,7 +52,7 @@ bool TZorvDevDropInfosControl::event(QEvent* event)
         (void)AddInfo(static_cast<TInfoPanelMsgEvent*>(event)->TakeMessage());
         return true;
     }
-    return QScrollArea::event(event);
+    return StackArea::event(event);
 }
 
 bool TZorvDevDropInfosControl::AddInfo(std::unique_ptr<TInfoPanelMsg> message)
@@ -102,33 +81,21 @@ void TZorvDevDropInfosControl::ShowAndFocus()
 
 void TZorvDevDropInfosControl::AddItem(std::unique_ptr<TInfoPanelMsg> message)
 {
-    auto* item = new TZorvDevDropInfoItem(m_content);
+    auto* item = new TZorvDevDropInfoItem(Content());
     item->SetColors(m_colors.Colors());
     item->SetShowTime(m_showTime);
     item->SetInfoPanelMsg(std::move(message));
     item->SetPopupMenu(m_popupMenu);
     item->OnExpandChange = [this](QObject*) { ItemExpandChanged(); };
-    item->OnExpanded = [this](QObject* sender) {
-        if (OnExpandedInfo)
-            OnExpandedInfo(sender);
-    };
-    item->OnCollapsed = [this](QObject* sender) {
-        if (OnCollapsedInfo)
-            OnCollapsedInfo(sender);
-    };
+    item->OnExpanded = RelayTo(OnExpandedInfo);
+    item->OnCollapsed = RelayTo(OnCollapsedInfo);
     item->OnCloseClick = [this](QObject* sender) { CloseInfo(static_cast<TZorvDevDropInfoItem*>(sender)); };
     item->OnTextClick = [this](QObject* sender) {
         if (OnTextClick)
             OnTextClick(static_cast<TZorvDevDropInfoItem*>(sender)->InfoPanelMsg());
     };
-    item->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        if (OnTextMouseDown)
-            OnTextMouseDown(sender, button, shift, x, y);
-    };
-    item->OnMouseUp = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        if (OnTextMouseUp)
-            OnTextMouseUp(sender, button, shift, x, y);
-    };
+    item->OnMouseDown = RelayTo(OnTextMouseDown);
+    item->OnMouseUp = RelayTo(OnTextMouseUp);
     item->OnBeforePopup = [this](QObject* sender) { PreparePopup(static_cast<TZorvDevDropInfoItem*>(sender)); };
     m_items.append(item);
     ArrangeItems();
@@ -141,38 +108,11 @@ TZorvDevDropInfoItem* TZorvDevDropInfosControl::Item(int index) const
     return index >= 0 && index < ItemCount() ? m_items.at(index) : nullptr;
 }
 
-int TZorvDevDropInfosControl::ClientWidth() const
-{
-    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-}
-
 void TZorvDevDropInfosControl::ArrangeItems()
 {
-    if (m_arranging || m_collapsingAll)
-        return;
-    if (m_items.isEmpty()) {
-        m_content->resize(std::max(ClientWidth(), 0), 0);
-        return;
-    }
-    m_arranging = true;
-    const bool wasEnabled = updatesEnabled();
-    setUpdatesEnabled(false);
-    const int clientWidth = std::max(ClientWidth(), 0);
-    const int itemWidth = std::max(clientWidth - 2 * m_margin, 0);
-    int top = m_margin;
-    int bottom = m_margin;
-    // Newest on top.
-    for (auto it = m_items.crbegin(); it != m_items.crend(); ++it) {
-        TZorvDevDropInfoItem* item = *it;
-        item->setGeometry(m_margin, top, itemWidth, item->ContentHeight(itemWidth));
-        item->show();
-        bottom = top + item->height();
-        top = bottom + m_space;
-    }
-    m_content->resize(clientWidth, bottom + m_margin);
-    setUpdatesEnabled(wasEnabled);
-    m_arranging = false;
-    viewport()->update();
+    if (!m_collapsingAll)
+        ArrangeStack(m_items, m_margin, m_space,
+                     [](TZorvDevDropInfoItem* item, int width) { return item->ContentHeight(width); });
 }
 
 void TZorvDevDropInfosControl::ItemExpandChanged()
@@ -245,6 +185,6 @@ void TZorvDevDropInfosControl::ColorsChanged()
 
 void TZorvDevDropInfosControl::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
+    StackArea::resizeEvent(event);
     ArrangeItems();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QScrollArea>
 #include <QVector>
 
 #include <functional>
 #include <memory>
 
+#include "components/common/stack_area.h"
 #include "components/dropinfos/drop_info_item.h"
 #include "components/dropinfos/drop_infos_colors.h"
 #include "components/dropinfos/drop_infos_popup_menu.h"
@@ -19,7 +19,7 @@ using TDropInfoTextClickEvent = std::function<void(TInfoPanelMsg* message)>;
 // The info panel's stack of notices, newest on top. Producers hand a message over with
 // PostInfoPanelMsg; the control takes it when the event arrives, shows itself and its window,
 // and owns the message until its item is closed.
-class TZorvDevDropInfosControl : public QScrollArea {
+class TZorvDevDropInfosControl : public StackArea {
     Q_OBJECT
 public:
     explicit TZorvDevDropInfosControl(QWidget* parent = nullptr);
@@ -51,9 +51,6 @@ public:
     void SetFocusBackMainForm(bool on) { m_focusBackMainForm = on; }
     TZorvDevDropInfosPopupMenu* PopupMenu() const { return m_popupMenu; }
 
-    QWidget* Content() const { return m_content; }
-    int ClientWidth() const;
-
     PanelNotifyEvent OnChange;
     TDropInfoTextClickEvent OnTextClick;
     TDropInfoMouseEvent OnTextMouseDown; // every press on an item; sender: the item
@@ -73,7 +70,6 @@ private:
     void ItemExpandChanged();
     void ColorsChanged();
 
-    QWidget* m_content = nullptr;
     QVector<TZorvDevDropInfoItem*> m_items;
     TZorvDevDropInfosColors m_colors;
     TZorvDevDropInfosPopupMenu* m_popupMenu = nullptr;
@@ -82,5 +78,4 @@ private:
     int m_margin = 4;
     bool m_focusBackMainForm = true;
     bool m_collapsingAll = false;
-    bool m_arranging = false;
 };

@@ -25,23 +25,9 @@ private:
 };
 } // namespace
 
-TZorvDevGridCollection::TZorvDevGridCollection(QWidget* parent) : QScrollArea(parent)
+TZorvDevGridCollection::TZorvDevGridCollection(QWidget* parent) : StackArea(parent)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(199, 200, 201));
-    setPalette(pal);
-    viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
-    m_content = new QWidget;
-    m_content->setAutoFillBackground(true);
-    m_content->resize(0, 0);
-    setWidget(m_content);
 
     m_blinkTimer.setInterval(500);
     connect(&m_blinkTimer, &QTimer::timeout, this, &TZorvDevGridCollection::BlinkTick);
@@ -60,20 +46,15 @@ TZorvDevGridCollection::~TZorvDevGridCollection()
 
 void TZorvDevGridCollection::Unhook(TGridControl* grid)
 {
-    grid->OnExpandChange = nullptr;
-    grid->OnExpanded = nullptr;
-    grid->OnCollapsed = nullptr;
-    grid->OnCloseClick = nullptr;
+    grid->Unhook();
     grid->OnGridClick = nullptr;
     grid->OnTitleButtonClick = nullptr;
-    grid->OnMouseDown = nullptr;
-    grid->OnMouseUp = nullptr;
     grid->OnClick = nullptr;
 }
 
 TGridControl* TZorvDevGridCollection::AddGrid(const QString& caption)
 {
-    auto* grid = new TGridControl(m_content);
+    auto* grid = new TGridControl(Content());
     grid->hide();
     grid->SetCaption(caption);
     grid->SetRowHeight(m_rowHeight);
@@ -90,31 +71,13 @@ TGridControl* TZorvDevGridCollection::AddGrid(const QString& caption)
         if (!m_expandingAll)
             ArrangeGrids();
     };
-    grid->OnExpanded = [this](QObject* sender) {
-        if (OnGridExpanded)
-            OnGridExpanded(sender);
-    };
-    grid->OnCollapsed = [this](QObject* sender) {
-        if (OnGridCollapsed)
-            OnGridCollapsed(sender);
-    };
+    grid->OnExpanded = RelayTo(OnGridExpanded);
+    grid->OnCollapsed = RelayTo(OnGridCollapsed);
     grid->OnCloseClick = [this](QObject* sender) { CloseClicked(static_cast<TGridControl*>(sender)); };
-    grid->OnGridClick = [this](QObject* sender) {
-        if (OnGridClick)
-            OnGridClick(sender);
-    };
-    grid->OnTitleButtonClick = [this](QObject* sender) {
-        if (OnTitleButtonClick)
-            OnTitleButtonClick(sender);
-    };
-    grid->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        if (OnGridMouseDown)
-            OnGridMouseDown(sender, button, shift, x, y);
-    };
-    grid->OnMouseUp = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        if (OnGridMouseUp)
-            OnGridMouseUp(sender, button, shift, x, y);
-    };
+    grid->OnGridClick = RelayTo(OnGridClick);
+    grid->OnTitleButtonClick = RelayTo(OnTitleButtonClick);
+    grid->OnMouseDown = RelayTo(OnGridMouseDown);
+    grid->OnMouseUp = RelayTo(OnGridMouseUp);
     grid->OnClick = [this](QObject*) { setFocus(Qt::MouseFocusReason); };
     // Copied now: handlers assigned later reach only grids added later.
     grid->OnCellClick = OnCellClick;
@@ -126,38 +89,9 @@ TGridControl* TZorvDevGridCollection::AddGrid(const QString& caption)
     return grid;
 }
 
-int TZorvDevGridCollection::ClientWidth() const
-{
-    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-}
-
 void TZorvDevGridCollection::ArrangeGrids()
 {
-    if (m_arranging)
-        return;
-    if (m_grids.isEmpty()) {
-        m_content->resize(ClientWidth(), 0);
-        return;
-    }
-    m_arranging = true;
-    {
-        RedrawLock lock(this);
-        const int clientWidth = std::max(ClientWidth(), 0);
-        const int gridWidth = std::max(clientWidth - 2 * m_margin, 0);
-        // Newest on top.
-        int top = m_margin;
-        int bottom = m_margin;
-        for (auto it = m_grids.crbegin(); it != m_grids.crend(); ++it) {
-            TGridControl* grid = *it;
-            grid->setGeometry(m_margin, top, gridWidth, grid->ControlHeight());
-            grid->show();
-            bottom = top + grid->height();
-            top = bottom + m_space;
-        }
-        m_content->resize(clientWidth, bottom + m_margin);
-    }
-    m_arranging = false;
-    viewport()->update();
+    ArrangeStack(m_grids, m_margin, m_space, [](TGridControl* grid, int) { return grid->ControlHeight(); });
 }
 
 void TZorvDevGridCollection::SetAllExpanded(bool expanded)
@@ -305,7 +239,7 @@ void TZorvDevGridCollection::BlinkTick()
 
 void TZorvDevGridCollection::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
+    StackArea::resizeEvent(event);
     ArrangeGrids();
 }
 

@@ -2,12 +2,12 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVector>
 
 #include <functional>
 
+#include "components/common/stack_area.h"
 #include "components/gridcollection/grid_colors.h"
 #include "components/gridcollection/grid_control.h"
 #include "components/panels/panel_events.h"
@@ -18,7 +18,7 @@ using TGridCloseQueryEvent = std::function<void(QObject* grid, bool& mayClose)>;
 // A vertically scrolling stack of grid controls, the newest on top. It passes its settings,
 // pictures and colours on to the grids it creates and routes their events to its own. The check-in
 // builds one grid per customer, the service assignment one, the pre-billing check its error list.
-class TZorvDevGridCollection : public QScrollArea {
+class TZorvDevGridCollection : public StackArea {
     Q_OBJECT
 public:
     explicit TZorvDevGridCollection(QWidget* parent = nullptr);
@@ -63,11 +63,6 @@ public:
     bool BlinkPhase() const { return m_blinkPhase; }
     const QTimer& BlinkTimer() const { return m_blinkTimer; }
 
-    // The widget the grids live on (scrolled by the area).
-    QWidget* Content() const { return m_content; }
-    // Width left for the grids' row: the area without frame and vertical scroll bar.
-    int ClientWidth() const;
-
     PanelNotifyEvent OnChange;
     PanelNotifyEvent OnGridClick;
     TGridMouseEvent OnGridMouseDown;
@@ -89,7 +84,6 @@ private:
     void ColorsChanged();
     void Unhook(TGridControl* grid);
 
-    QWidget* m_content = nullptr;
     QVector<TGridControl*> m_grids;
     int m_space = 0;
     int m_margin = 0;
@@ -102,7 +96,6 @@ private:
     TCheckboxImages m_images;
     QTimer m_blinkTimer;
     bool m_blinkPhase = false;
-    bool m_arranging = false;
     bool m_expandingAll = false;
     int m_wheelRest = 0;
 };

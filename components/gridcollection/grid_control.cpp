@@ -6,13 +6,8 @@
 
 #include <algorithm>
 
-#include "components/panels/panel_fonts.h"
-
-TGridControl::TGridControl(QWidget* parent) : QWidget(parent)
+TGridControl::TGridControl(QWidget* parent) : StackItem(parent)
 {
-    setFont(FormFont(QStringLiteral("Tahoma"), 8));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_titleButton = new TGridTitleButton(this);
     m_titleButton->OnSizeChange = [this](QObject*) {
         PlaceTitleButton();
@@ -172,7 +167,7 @@ void TGridControl::ToggleGroupCell(TGridCell* head, int column, int row)
 
 int TGridControl::ControlHeight() const
 {
-    const int h = m_expand ? m_rowHeight * (RowCount() + 1) + 24 : kTitleHeight;
+    const int h = Expand() ? m_rowHeight * (RowCount() + 1) + 24 : kTitleHeight;
     return std::max(h, 20);
 }
 
@@ -204,7 +199,7 @@ void TGridControl::FitColumnWidths()
 
 int TGridControl::RowAt(int y) const
 {
-    if (!m_expand || m_rowHeight <= 0 || y < kTitleHeight + m_rowHeight)
+    if (!Expand() || m_rowHeight <= 0 || y < kTitleHeight + m_rowHeight)
         return -1;
     const int row = (y - kTitleHeight) / m_rowHeight - 1;
     return row < RowCount() ? row : -1;
@@ -265,22 +260,10 @@ void TGridControl::SetShowTime(bool on)
     update();
 }
 
-void TGridControl::SetExpand(bool expand)
+void TGridControl::ExpandChanged()
 {
-    if (expand == m_expand)
-        return;
-    m_expand = expand;
-    if (!expand)
+    if (!Expand())
         m_hoverRow = -1;
-    update();
-    if (OnExpandChange)
-        OnExpandChange(this);
-    if (m_expand) {
-        if (OnExpanded)
-            OnExpanded(this);
-    } else if (OnCollapsed) {
-        OnCollapsed(this);
-    }
 }
 
 void TGridControl::SetMouseHover(bool on)
@@ -359,31 +342,16 @@ void TGridControl::SetColor(QColor TGridColors::*field, const QColor& color)
 
 // ---- title bar
 
-QFont TGridControl::TitleFont() const
-{
-    QFont f = font();
-    f.setBold(true);
-    return f;
-}
-
 TGridControl::TitleLayout TGridControl::LayoutTitle() const
 {
     TitleLayout layout;
-    const QFontMetrics fm(font());
-    int end = width() - 40;
-    if (m_showTime && m_timeStamp.isValid()) {
-        layout.time = m_timeStamp.toString(QStringLiteral("HH:mm"));
-        const int tw = fm.horizontalAdvance(layout.time);
-        layout.timeRect = QRect(end - tw, 4, tw, fm.height());
-        end -= tw + 12;
-    }
+    static_cast<TitleTime&>(layout) = LayoutTitleTime(m_showTime ? m_timeStamp : QDateTime());
     if (!m_titleButton->isHidden()) {
         const int bw = m_titleButton->PreferredWidth();
         const int bh = m_titleButton->height();
-        layout.buttonRect = QRect(end - bw, 2 + (19 - bh + 1) / 2, bw, bh);
-        end = layout.buttonRect.left() - 12;
+        layout.buttonRect = QRect(layout.textEnd - bw, 2 + (19 - bh + 1) / 2, bw, bh);
+        layout.textEnd = layout.buttonRect.left() - 12;
     }
-    layout.textEnd = end;
     return layout;
 }
 
@@ -394,16 +362,7 @@ int TGridControl::TitleTextEnd() const
 
 QString TGridControl::DisplayedCaption() const
 {
-    const QFontMetrics fm(TitleFont());
-    const int end = TitleTextEnd();
-    if (fm.horizontalAdvance(m_caption) <= end - 6)
-        return m_caption;
-    // The longest beginning that stays narrower than the room left for it beside the dots.
-    const int room = end - fm.horizontalAdvance(QStringLiteral("...")) - 6;
-    QString cut = m_caption;
-    while (!cut.isEmpty() && fm.horizontalAdvance(cut) >= room)
-        cut.chop(1);
-    return cut + QStringLiteral("...");
+    return FitCaption(m_caption, TitleTextEnd());
 }
 
 void TGridControl::PlaceTitleButton()
@@ -456,58 +415,34 @@ void TGridControl::leaveEvent(QEvent* event)
 
 void TGridControl::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
-    if (pos.y() > 20 && OnGridMouseDown)
-        OnGridMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    PressForClick(event);
+    Notify(OnMouseDown, event);
+    if (event->position().toPoint().y() > 20)
+        Notify(OnGridMouseDown, event);
     event->accept();
 }
 
 void TGridControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    event->accept();
-    if (event->button() == Qt::LeftButton && m_pressed) {
-        m_pressed = false;
-        if (rect().contains(pos))
-            Click(pos);
-    }
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
-    if (pos.y() > 20 && OnGridMouseUp)
-        OnGridMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    ReleaseForClick(event);
+    Notify(OnMouseUp, event);
+    if (pos.y() > 20)
+        Notify(OnGridMouseUp, event);
     if (event->button() == Qt::LeftButton)
         if (TGridCell* cell = CellAt(pos))
             ClickCheckCell(cell);
 }
 
-void TGridControl::Click(const QPoint& pos)
+void TGridControl::BodyClick()
 {
-    if (pos.y() > 0 && pos.y() < 20) {
-        if (pos.x() < width() - 14)
-            SetExpand(!m_expand);
-        else if (OnCloseClick)
-            OnCloseClick(this);
-    } else if (pos.y() > 20 && pos.y() < height()) {
-        if (OnGridClick)
-            OnGridClick(this);
-    }
-    if (OnClick)
-        OnClick(this);
+    if (OnGridClick)
+        OnGridClick(this);
 }
 
-void TGridControl::contextMenuEvent(QContextMenuEvent* event)
+void TGridControl::BeforePopup(QMenu* menu)
 {
-    if (!m_popupMenu) {
-        QWidget::contextMenuEvent(event);
-        return;
-    }
-    m_popupMenu->setProperty("PopupComponent", QVariant::fromValue(static_cast<QObject*>(this)));
-    m_popupMenu->popup(event->globalPos());
-    event->accept();
+    menu->setProperty("PopupComponent", QVariant::fromValue(static_cast<QObject*>(this)));
 }
 
 void TGridControl::resizeEvent(QResizeEvent* event)

@@ -2,14 +2,12 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QMenu>
-#include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "components/common/stack_item.h"
 #include "components/gridcollection/grid_cells.h"
 #include "components/gridcollection/grid_colors.h"
 #include "components/gridcollection/grid_title_button.h"
@@ -20,17 +18,15 @@ enum TCheckBoxStyle { cbsSTANDARD, cbsFLAT, cbsDEFAULT };
 using TGridCellClickEvent = std::function<void(QObject* sender, TGridCell* cell)>;
 // allow is true beforehand; false keeps a locked cell locked.
 using TGridLockedCheckboxClickEvent = std::function<void(QObject* sender, TGridCell* cell, bool& allow)>;
-using TGridMouseEvent =
-    std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
+using TGridMouseEvent = StackItemMouseEvent;
 
 // A small owner-drawn grid with a title bar that collapses and closes it, a header row and rows
 // of text and check-box cells. A group-head row's check cells summarise the member rows below it
 // (up to the next head); ticking a head ticks its members. State 2 locks a cell: clicking it asks
 // OnLockedCheckboxClick. The host builds columns, rows and cells in code and reads states back.
-class TGridControl : public QWidget {
+class TGridControl : public StackItem {
     Q_OBJECT
 public:
-    static constexpr int kTitleHeight = 22;
     static constexpr int kMaxColumns = 99;
 
     explicit TGridControl(QWidget* parent = nullptr);
@@ -76,8 +72,6 @@ public:
     void SetTimeStamp(const QDateTime& time);
     bool ShowTime() const { return m_showTime; }
     void SetShowTime(bool on);
-    bool Expand() const { return m_expand; }
-    void SetExpand(bool expand);
     bool BlinkTitleButton() const { return m_blinkTitleButton; }
     void SetBlinkTitleButton(bool on) { m_blinkTitleButton = on; }
     bool MouseHover() const { return m_mouseHover; }
@@ -131,9 +125,6 @@ public:
     void SetKeyNumber(int number) { m_keyNumber = number; }
 
     TGridTitleButton* TitleButton() const { return m_titleButton; }
-    // Opened by a right click; while it runs the menu's "PopupComponent" property names this grid.
-    QMenu* PopupMenu() const { return m_popupMenu; }
-    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
 
     // ---- state under the pointer
     int HoverRow() const { return m_hoverRow; }
@@ -146,17 +137,10 @@ public:
     // Runs a click on a check-box cell as a left-button release over it does.
     void ClickCheckCell(TGridCell* cell);
 
-    PanelNotifyEvent OnExpandChange;
-    PanelNotifyEvent OnExpanded;
-    PanelNotifyEvent OnCollapsed;
     PanelNotifyEvent OnGridClick;
-    PanelNotifyEvent OnCloseClick;
     PanelNotifyEvent OnTitleButtonClick;
-    PanelNotifyEvent OnClick;
     TGridMouseEvent OnGridMouseDown; // below the title bar
     TGridMouseEvent OnGridMouseUp;
-    TGridMouseEvent OnMouseDown; // anywhere on the control
-    TGridMouseEvent OnMouseUp;
     TGridCellClickEvent OnCellClick;
     TGridLockedCheckboxClickEvent OnLockedCheckboxClick;
 
@@ -168,31 +152,28 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void ExpandChanged() override;
+    void BodyClick() override;
+    // While the menu runs its "PopupComponent" property names this grid.
+    void BeforePopup(QMenu* menu) override;
 
 private:
-    struct TitleLayout {
-        QString time;
-        QRect timeRect;
+    struct TitleLayout : TitleTime {
         QRect buttonRect; // empty without a visible button
-        int textEnd = 0;
     };
     TitleLayout LayoutTitle() const;
     void PlaceTitleButton();
     void SetColor(QColor TGridColors::*field, const QColor& color);
     void ToggleGroupCell(TGridCell* cell, int column, int row);
-    void Click(const QPoint& pos);
     void SetHoverCell(TGridCell* cell);
 
     // Drawing (grid_control_paint.cpp).
     void Render(QPainter& p);
-    void DrawTitleBar(QPainter& p, const TitleLayout& title);
     void DrawHeader(QPainter& p);
     void DrawRows(QPainter& p);
     void DrawColumnLines(QPainter& p, int top, int bottom);
     void DrawCheckBox(QPainter& p, const QRect& r, const TGridCell& cell);
     void DrawCheckBitmap(QPainter& p, const QRect& cellRect, const QImage& image);
-    QFont TitleFont() const;
 
     TGridHeader m_header;
     std::vector<std::unique_ptr<TGridRow>> m_rows;
@@ -200,7 +181,6 @@ private:
     QString m_caption;
     QDateTime m_timeStamp;
     bool m_showTime = true;
-    bool m_expand = true;
     bool m_blinkTitleButton = false;
     bool m_mouseHover = true;
     PanelFontStyles m_headerFontStyle;
@@ -212,10 +192,8 @@ private:
     TGridColors m_colors;
     QString m_keyText = QStringLiteral("illegal_id");
     int m_keyNumber = -1;
-    QPointer<QMenu> m_popupMenu;
     int m_hoverRow = -1;
     TGridCell* m_hoverCell = nullptr;
     bool m_titleHover = false;
-    bool m_pressed = false;
     bool m_placingButton = false;
 };

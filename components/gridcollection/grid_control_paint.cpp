@@ -19,46 +19,18 @@ void TGridControl::paintEvent(QPaintEvent*)
 void TGridControl::Render(QPainter& p)
 {
     const int w = width();
-    const QRect frame = m_expand ? rect() : QRect(0, 0, w, kTitleHeight);
+    const QRect frame = Expand() ? rect() : QRect(0, 0, w, kTitleHeight);
     p.fillRect(rect(), m_colors.gridBackColor);
     p.setPen(QPen(m_colors.frameColor, 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(0, 0, -1, -1));
-    DrawTitleBar(p, LayoutTitle());
-    if (!m_expand)
+    DrawTitleBar(p, m_colors.titleStartColor, m_colors.titleEndColor,
+                 m_titleHover ? m_colors.titleFocusText : m_colors.titleTextColor, LayoutTitle(), DisplayedCaption(),
+                 QFontMetrics(TitleFont()).height());
+    if (!Expand())
         return;
     DrawHeader(p);
     DrawRows(p);
-}
-
-void TGridControl::DrawTitleBar(QPainter& p, const TitleLayout& title)
-{
-    const int w = width();
-    const QColor textColor = m_titleHover ? m_colors.titleFocusText : m_colors.titleTextColor;
-    FillGradient(p, QRect(QPoint(2, 2), QPoint(w - 3, 20)), m_colors.titleStartColor, m_colors.titleEndColor,
-                 Qt::Vertical);
-
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(textColor);
-    const QPolygon triangle = m_expand ? QPolygon({QPoint(w - 32, 12), QPoint(w - 28, 8), QPoint(w - 24, 12)})
-                                       : QPolygon({QPoint(w - 32, 8), QPoint(w - 28, 12), QPoint(w - 24, 8)});
-    p.drawPolygon(triangle);
-    p.setPen(QPen(textColor, 2));
-    p.drawLine(w - 14, 7, w - 8, 13);
-    p.drawLine(w - 8, 7, w - 14, 13);
-    p.restore();
-
-    p.setPen(textColor);
-    if (!title.time.isEmpty()) {
-        p.setFont(font());
-        p.drawText(title.timeRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, title.time);
-    }
-    p.setFont(TitleFont());
-    const QFontMetrics fm(p.font());
-    p.drawText(QRect(6, 4, std::max(title.textEnd - 6, 0), fm.height()),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, DisplayedCaption());
 }
 
 void TGridControl::DrawColumnLines(QPainter& p, int top, int bottom)

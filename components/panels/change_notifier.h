@@ -26,6 +26,15 @@ protected:
         if (m_onChange)
             m_onChange();
     }
+    // Copies every value of another settings object of the same kind and notifies once.
+    template <typename Settings> void AssignAll(const Settings& other)
+    {
+        auto& self = static_cast<Settings&>(*this);
+        if (&other == &self)
+            return;
+        self = other; // keeps this object's listener
+        Changed();
+    }
 
 private:
     std::function<void()> m_onChange;

@@ -1,28 +1,20 @@
 #include "components/panels/drop_down_panel.h"
 
-#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "components/panels/caption_accelerator.h"
-#include "components/panels/panel_focus.h"
 #include "components/panels/panel_painting.h"
 
 TZorvDevCustomDropDownPanel::TZorvDevCustomDropDownPanel(QWidget* parent)
-    : QWidget(parent), m_titleColor(SystemColor(SysColor::ActiveCaption))
+    : CollapsiblePanel(parent, 192), m_titleColor(SystemColor(SysColor::ActiveCaption))
 {
-    setMouseTracking(true);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_accelerator = std::make_unique<CaptionAccelerator>(this, [this] { Toggle(); });
     MeasureTitle();
     resize(192, 192); // collapsed, this gives 192 x TitleHeight
 }
-
-TZorvDevCustomDropDownPanel::~TZorvDevCustomDropDownPanel() = default;
 
 void TZorvDevCustomDropDownPanel::SetAlignment(Qt::Alignment alignment)
 {
@@ -84,16 +76,6 @@ void TZorvDevCustomDropDownPanel::SetImageIndex(int index)
     InvalidateTitle();
 }
 
-void TZorvDevCustomDropDownPanel::SetCaption(const QString& caption)
-{
-    if (m_caption == caption)
-        return;
-    m_caption = caption;
-    m_accelerator->SetCaption(caption);
-    MeasureTitle();
-    InvalidateTitle();
-}
-
 QColor TZorvDevCustomDropDownPanel::Color() const
 {
     return palette().color(QPalette::Window);
@@ -113,25 +95,6 @@ void TZorvDevCustomDropDownPanel::SetTabStop(bool on)
     setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void TZorvDevCustomDropDownPanel::SetExpanded(bool expanded)
-{
-    if (expanded)
-        Expand();
-    else
-        Collapse();
-}
-
-void TZorvDevCustomDropDownPanel::SetExpandHeight(int height)
-{
-    if (height == ExpandHeight())
-        return;
-    m_expandHeight = std::max(height, m_titleHeight);
-    if (m_expanded)
-        ApplyExpanded();
-    else
-        DoCollapse();
-}
-
 void TZorvDevCustomDropDownPanel::SetOnDrawTitleImage(TDrawTitleImageEvent handler)
 {
     const bool hadBox = static_cast<bool>(m_onDrawTitleImage);
@@ -141,126 +104,10 @@ void TZorvDevCustomDropDownPanel::SetOnDrawTitleImage(TDrawTitleImageEvent handl
     InvalidateTitle();
 }
 
-QRect TZorvDevCustomDropDownPanel::GetTitleRect() const
-{
-    return QRect(0, 0, width(), m_titleHeight);
-}
-
-void TZorvDevCustomDropDownPanel::Expand()
-{
-    DoExpand();
-    if (OnExpand)
-        OnExpand(this);
-}
-
-void TZorvDevCustomDropDownPanel::Collapse()
-{
-    DoCollapse();
-    if (OnCollapse)
-        OnCollapse(this);
-}
-
 void TZorvDevCustomDropDownPanel::DoUserSymbolClick()
 {
     if (OnUserSymbolClick)
         OnUserSymbolClick(this);
-}
-
-void TZorvDevCustomDropDownPanel::Toggle()
-{
-    if (m_expanded) {
-        Collapse();
-    } else {
-        Expand();
-        if (CanFocus()) {
-            if (hasFocus())
-                FocusFirstChild();
-            else
-                setFocus(Qt::OtherFocusReason);
-        }
-    }
-    if (OnTitleClick)
-        OnTitleClick(this);
-}
-
-void TZorvDevCustomDropDownPanel::SyncExpandHeight()
-{
-    m_expandHeight = ExpandHeight();
-}
-
-void TZorvDevCustomDropDownPanel::DoExpand()
-{
-    SyncExpandHeight();
-    ApplyExpanded();
-}
-
-void TZorvDevCustomDropDownPanel::ApplyExpanded()
-{
-    // The flag follows the resize, so the resize is not taken for a new ExpandHeight.
-    ApplyConstraints(true);
-    resize(width(), m_expandHeight);
-    m_expanded = true;
-    ShowChildren(true);
-    updateGeometry();
-    Invalidate();
-}
-
-void TZorvDevCustomDropDownPanel::DoCollapse()
-{
-    SyncExpandHeight();
-    m_expanded = false;
-    ApplyConstraints(false);
-    ShowChildren(false);
-    updateGeometry();
-    Invalidate();
-}
-
-void TZorvDevCustomDropDownPanel::ShowChildren(bool show)
-{
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow())
-            child->setVisible(show);
-    }
-    if (show && layout())
-        layout()->activate();
-}
-
-void TZorvDevCustomDropDownPanel::ApplyConstraints(bool expanded)
-{
-    // Qt clamps every resize to these, which gives the size rules of the panel: never narrower
-    // than MinWidth, never lower than the title, and collapsed exactly the title.
-    setMinimumWidth(m_minWidth);
-    if (expanded) {
-        setMinimumHeight(m_titleHeight);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-    } else {
-        setFixedHeight(m_titleHeight);
-    }
-}
-
-void TZorvDevCustomDropDownPanel::BeginUpdate()
-{
-    ++m_updateCount;
-}
-
-void TZorvDevCustomDropDownPanel::EndUpdate()
-{
-    m_updateCount = std::max(0, m_updateCount - 1);
-    if (m_updateCount == 0 && layout())
-        layout()->activate();
-    Invalidate();
-}
-
-void TZorvDevCustomDropDownPanel::Invalidate()
-{
-    if (m_updateCount == 0)
-        update();
-}
-
-void TZorvDevCustomDropDownPanel::InvalidateTitle()
-{
-    if (m_updateCount == 0)
-        update(GetTitleRect());
 }
 
 QFont TZorvDevCustomDropDownPanel::TitleFont() const
@@ -275,7 +122,7 @@ void TZorvDevCustomDropDownPanel::MeasureTitle()
 {
     const QFontMetrics fm(TitleFont());
     const int t = std::max(fm.height() + 4, 20);
-    QString plain = m_caption;
+    QString plain = Caption();
     plain.remove(QLatin1Char('&'));
     int m = (HasStyle(tsEllipsis) ? fm.horizontalAdvance(QStringLiteral("X...")) : fm.horizontalAdvance(plain)) + 4;
     if (m_onDrawTitleImage)
@@ -284,36 +131,8 @@ void TZorvDevCustomDropDownPanel::MeasureTitle()
         m += t;
     if (m_userSymbol != usNone)
         m += t;
-    m_titleHeight = t + 4;
-    m_minWidth = m + 4;
-    m_expandHeight = std::max(m_expandHeight, m_titleHeight);
-    setContentsMargins(0, m_titleHeight, 0, 0);
-    ApplyConstraints(m_expanded);
-    if (m_expanded && height() < m_titleHeight)
-        resize(width(), m_titleHeight);
-    updateGeometry();
-    Invalidate();
-}
-
-QSize TZorvDevCustomDropDownPanel::sizeHint() const
-{
-    const int w = std::max(m_minWidth, layout() ? layout()->sizeHint().width() : 192);
-    return QSize(w, m_expanded ? m_expandHeight : m_titleHeight);
-}
-
-QSize TZorvDevCustomDropDownPanel::minimumSizeHint() const
-{
-    return QSize(m_minWidth, m_titleHeight);
-}
-
-bool TZorvDevCustomDropDownPanel::CanFocus() const
-{
-    return PanelCanFocus(this);
-}
-
-void TZorvDevCustomDropDownPanel::FocusFirstChild()
-{
-    FocusFirstChildOf(this);
+    setContentsMargins(0, t + 4, 0, 0);
+    SetTitleMetrics(t + 4, m + 4);
 }
 
 TZorvDevCustomDropDownPanel::TitleLayout TZorvDevCustomDropDownPanel::LayoutTitle() const
@@ -345,8 +164,8 @@ QRect TZorvDevCustomDropDownPanel::UserSymbolRect() const
 QString TZorvDevCustomDropDownPanel::DisplayedCaption() const
 {
     QFont f = font();
-    f.setBold(m_expanded && HasStyle(tsExpandBold));
-    QString plain = m_caption;
+    f.setBold(Expanded() && HasStyle(tsExpandBold));
+    QString plain = Caption();
     plain.remove(QLatin1Char('&'));
     const int width = LayoutTitle().caption.width();
     return HasStyle(tsEllipsis) ? ElideText(QFontMetrics(f), plain, width) : plain;
@@ -354,110 +173,8 @@ QString TZorvDevCustomDropDownPanel::DisplayedCaption() const
 
 void TZorvDevCustomDropDownPanel::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
-    // An expanded panel keeps the height it is given (by a layout, a splitter, the user).
-    if (m_expanded && event->size() != event->oldSize() && height() != m_expandHeight && height() >= m_titleHeight)
-        m_expandHeight = height();
+    CollapsiblePanel::resizeEvent(event);
     Invalidate();
-}
-
-void TZorvDevCustomDropDownPanel::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::FontChange:
-        MeasureTitle();
-        break;
-    case QEvent::EnabledChange:
-    case QEvent::PaletteChange:
-        InvalidateTitle();
-        break;
-    default:
-        break;
-    }
-}
-
-void TZorvDevCustomDropDownPanel::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    InvalidateTitle();
-}
-
-void TZorvDevCustomDropDownPanel::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    InvalidateTitle();
-}
-
-void TZorvDevCustomDropDownPanel::UpdateHover(const QPoint& pos)
-{
-    const bool titleHover = GetTitleRect().contains(pos);
-    const bool symbolHover = m_userSymbol != usNone && UserSymbolRect().contains(pos);
-    if (titleHover != m_titleHover || symbolHover != m_symbolHover) {
-        m_titleHover = titleHover;
-        m_symbolHover = symbolHover;
-        InvalidateTitle();
-    }
-}
-
-void TZorvDevCustomDropDownPanel::mouseMoveEvent(QMouseEvent* event)
-{
-    UpdateHover(event->position().toPoint());
-    QWidget::mouseMoveEvent(event);
-}
-
-void TZorvDevCustomDropDownPanel::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    UpdateHover(event->position().toPoint());
-    m_symbolPressed = m_symbolHover;
-    m_titlePressed = m_titleHover && !m_symbolPressed;
-    InvalidateTitle();
-}
-
-void TZorvDevCustomDropDownPanel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    const QPoint pos = event->position().toPoint();
-    UpdateHover(pos);
-    if (rect().contains(pos))
-        Click();
-    m_titlePressed = m_symbolPressed = false;
-    InvalidateTitle();
-}
-
-void TZorvDevCustomDropDownPanel::Click()
-{
-    if (m_symbolHover && m_symbolPressed) {
-        DoUserSymbolClick();
-    } else if (m_titleHover && m_titlePressed) {
-        Toggle();
-    } else if (!m_titlePressed && !m_symbolPressed) {
-        if (OnClick)
-            OnClick(this);
-        if (CanFocus())
-            setFocus(Qt::MouseFocusReason);
-    }
-}
-
-void TZorvDevCustomDropDownPanel::enterEvent(QEnterEvent* event)
-{
-    m_titleHover = m_titlePressed = m_symbolHover = m_symbolPressed = false;
-    InvalidateTitle();
-    QWidget::enterEvent(event);
-}
-
-void TZorvDevCustomDropDownPanel::leaveEvent(QEvent* event)
-{
-    m_titleHover = m_titlePressed = m_symbolHover = m_symbolPressed = false;
-    InvalidateTitle();
-    QWidget::leaveEvent(event);
 }
 
 void TZorvDevCustomDropDownPanel::keyPressEvent(QKeyEvent* event)
@@ -470,7 +187,7 @@ void TZorvDevCustomDropDownPanel::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    CollapsiblePanel::keyPressEvent(event);
 }
 
 void TZorvDevCustomDropDownPanel::paintEvent(QPaintEvent*)
@@ -487,7 +204,7 @@ void TZorvDevCustomDropDownPanel::PaintTitle(QPainter& p)
         return;
     const bool focused = CanFocus() && m_tabStop && hasFocus();
     QColor cT = m_titleColor;
-    if (HasStyle(tsHotTrack) && (focused || (m_titleHover && CanFocus() && m_tabStop)))
+    if (HasStyle(tsHotTrack) && (focused || (TitleHovered() && CanFocus() && m_tabStop)))
         cT = BlendColors(cT, SystemColor(SysColor::Highlight));
     const QColor cB = Color();
     const QColor cX =
@@ -536,9 +253,9 @@ void TZorvDevCustomDropDownPanel::PaintTitle(QPainter& p)
 
     const TitleLayout l = LayoutTitle();
     if (!l.userSymbol.isEmpty()) {
-        if (m_symbolHover && (m_symbolPressed || HasStyle(tsBtnHover))) {
+        if (SymbolHovered() && (SymbolPressed() || HasStyle(tsBtnHover))) {
             const QColor outline = HasStyle(tsFramed) ? BlendColors(cT, cX) : BlendColors(cT, cB);
-            if (m_symbolPressed)
+            if (SymbolPressed())
                 FillOutlined(p, l.userSymbol, outline, BlendColors(cT, BlendColors(cT, cB)), HasStyle(tsBtnRounded));
             else
                 DrawOutline(p, l.userSymbol, outline, HasStyle(tsBtnRounded));
@@ -550,8 +267,8 @@ void TZorvDevCustomDropDownPanel::PaintTitle(QPainter& p)
     }
     if (!l.expandSymbol.isEmpty()) {
         const FrameGlyph glyph = m_expandSymbol == esArrows
-                                     ? (m_expanded ? FrameGlyph::ScrollUp : FrameGlyph::ScrollDown)
-                                     : (m_expanded ? FrameGlyph::Minimize : FrameGlyph::Maximize);
+                                     ? (Expanded() ? FrameGlyph::ScrollUp : FrameGlyph::ScrollDown)
+                                     : (Expanded() ? FrameGlyph::Minimize : FrameGlyph::Maximize);
         DrawFrameGlyph(p, Shrink(l.expandSymbol, 1), glyph, cX);
     }
     if (!l.imageBox.isEmpty() && m_imageIndex >= 0 && m_onDrawTitleImage) {
@@ -563,12 +280,12 @@ void TZorvDevCustomDropDownPanel::PaintTitle(QPainter& p)
     }
 
     QFont f = font();
-    f.setBold(m_expanded && HasStyle(tsExpandBold));
+    f.setBold(Expanded() && HasStyle(tsExpandBold));
     p.setFont(f);
     Qt::Alignment align = m_alignment & Qt::AlignHorizontal_Mask;
     if (layoutDirection() == Qt::RightToLeft && !(align & Qt::AlignHCenter))
         align = (align & Qt::AlignRight) ? Qt::AlignLeft : Qt::AlignRight;
-    DrawTextLine(p, l.caption, m_caption, align, HasStyle(tsEllipsis), cX);
+    DrawTextLine(p, l.caption, Caption(), align, HasStyle(tsEllipsis), cX);
 
     QColor frame = cT;
     if (HasStyle(tsFramed) && HasStyle(tsShaded))
@@ -592,37 +309,20 @@ TZorvDevDropDownPanel::TZorvDevDropDownPanel(QWidget* parent) : TZorvDevCustomDr
 
 void TZorvDevDropDownPanel::SetImages(PanelImageList* images)
 {
-    if (m_images == images)
-        return;
-    if (m_images)
-        disconnect(m_images, nullptr, this, nullptr);
-    m_images = images;
-    if (images) {
-        connect(images, &PanelImageList::changed, this, &TZorvDevDropDownPanel::ImagesChanged);
-        connect(images, &QObject::destroyed, this, [this] { SetImages(nullptr); });
-    }
-    ImagesChanged();
+    if (FollowImageList(
+            this, m_images, images, [this] { ImagesChanged(); }, [this] { SetImages(nullptr); }))
+        ImagesChanged();
 }
 
 void TZorvDevDropDownPanel::ImagesChanged()
 {
     if (m_images)
-        SetOnDrawTitleImage(
-            [this](QObject* sender, QPixmap& bitmap, int index) { DrawListImage(sender, bitmap, index); });
+        SetOnDrawTitleImage([this](QObject* sender, QPixmap& bitmap, int index) {
+            if (sender == this && m_images)
+                m_images->DrawInto(bitmap, index);
+        });
     else
         SetOnDrawTitleImage(nullptr);
-}
-
-void TZorvDevDropDownPanel::DrawListImage(QObject* sender, QPixmap& bitmap, int imageIndex)
-{
-    if (sender != this || imageIndex < 0 || bitmap.isNull() || !m_images)
-        return;
-    const QPixmap image = m_images->Image(imageIndex);
-    if (image.isNull())
-        return;
-    QPainter p(&bitmap);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(bitmap.rect(), image);
 }
 
 void TZorvDevDropDownPanel::Expand()

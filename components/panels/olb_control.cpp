@@ -2,32 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QResizeEvent>
-
-// ---- TZorvDevOLBPanelOptions
-
-void TZorvDevOLBPanelOptions::Assign(const TZorvDevOLBPanelOptions& other)
-{
-    if (&other == this)
-        return;
-    m_autoExpandHeight = other.m_autoExpandHeight;
-    m_alwaysExpand = other.m_alwaysExpand;
-    m_alignment = other.m_alignment;
-    m_tabStop = other.m_tabStop;
-    m_expandHeight = other.m_expandHeight;
-    m_titleStyle = other.m_titleStyle;
-    m_titleGradient = other.m_titleGradient;
-    m_userSymbol = other.m_userSymbol;
-    m_expandSymbol = other.m_expandSymbol;
-    Changed();
-}
-
-void TZorvDevOLBPanelOptions::Changed()
-{
-    if (OnChange)
-        OnChange();
-}
 
 // ---- TZorvDevOlbPanel
 
@@ -135,7 +110,7 @@ TZorvDevOLBControl::TZorvDevOLBControl(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
-    m_options.OnChange = [this] { UpdatePanels(); };
+    m_options.SetOnChange([this] { UpdatePanels(); });
     resize(200, 200);
 }
 
@@ -164,16 +139,9 @@ void TZorvDevOLBControl::SetPanelIndex(int index)
 
 void TZorvDevOLBControl::SetImages(PanelImageList* images)
 {
-    if (m_images == images)
-        return;
-    if (m_images)
-        disconnect(m_images, nullptr, this, nullptr);
-    m_images = images;
-    if (images) {
-        connect(images, &PanelImageList::changed, this, &TZorvDevOLBControl::UpdatePanels);
-        connect(images, &QObject::destroyed, this, [this] { SetImages(nullptr); });
-    }
-    UpdatePanels();
+    if (FollowImageList(
+            this, m_images, images, [this] { UpdatePanels(); }, [this] { SetImages(nullptr); }))
+        UpdatePanels();
 }
 
 void TZorvDevOLBControl::SetColor(const QColor& color)
@@ -358,14 +326,8 @@ void TZorvDevOLBControl::AlignPanels()
 void TZorvDevOLBControl::DrawPanelImage(QObject* sender, QPixmap& bitmap, int imageIndex)
 {
     auto* panel = qobject_cast<TZorvDevOlbPanel*>(sender);
-    if (!panel || !m_panels.contains(panel) || imageIndex < 0 || bitmap.isNull() || !m_images)
-        return;
-    const QPixmap image = m_images->Image(imageIndex);
-    if (image.isNull())
-        return;
-    QPainter p(&bitmap);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(bitmap.rect(), image);
+    if (panel && m_panels.contains(panel) && m_images)
+        m_images->DrawInto(bitmap, imageIndex);
 }
 
 QSize TZorvDevOLBControl::minimumSizeHint() const

@@ -5,15 +5,14 @@
 #include <QVector>
 #include <QWidget>
 
-#include <functional>
-
+#include "components/panels/change_notifier.h"
 #include "components/panels/drop_down_panel.h"
 #include "components/panels/panel_image_list.h"
 
 class TZorvDevOLBControl;
 
-// Settings shared by every panel of an outlook bar.
-class TZorvDevOLBPanelOptions {
+// Settings shared by every panel of an outlook bar; every change updates the bar's panels.
+class TZorvDevOLBPanelOptions : public ChangeNotifier {
 public:
     bool AutoExpandHeight() const { return m_autoExpandHeight; }
     void SetAutoExpandHeight(bool on) { Set(m_autoExpandHeight, on); }
@@ -34,22 +33,11 @@ public:
     ZorvDevDDPExpandSymbol ExpandSymbol() const { return m_expandSymbol; }
     void SetExpandSymbol(ZorvDevDDPExpandSymbol symbol) { Set(m_expandSymbol, symbol); }
 
-    // Copies all nine values and fires Changed once.
-    void Assign(const TZorvDevOLBPanelOptions& other);
-    virtual void Changed();
-    virtual ~TZorvDevOLBPanelOptions() = default;
-
-    std::function<void()> OnChange;
+    // Copies all nine values and notifies once.
+    void Assign(const TZorvDevOLBPanelOptions& other) { AssignAll(other); }
 
 private:
     friend class TZorvDevOLBControl;
-    template <typename T> void Set(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Changed();
-    }
 
     bool m_autoExpandHeight = true;
     bool m_alwaysExpand = true;

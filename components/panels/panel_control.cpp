@@ -82,19 +82,13 @@ void TZorvDevPanelControl::SelectPanel(int direction)
 
 void TZorvDevPanelControl::SetImages(PanelImageList* images)
 {
-    if (m_images == images)
-        return;
-    if (m_images)
-        disconnect(m_images, nullptr, this, nullptr);
-    m_images = images;
-    if (images) {
-        connect(images, &PanelImageList::changed, this, &TZorvDevPanelControl::Relayout);
-        connect(images, &QObject::destroyed, this, [this] {
-            m_images = nullptr;
-            Relayout();
-        });
-    }
-    Relayout();
+    if (FollowImageList(
+            this, m_images, images, [this] { Relayout(); },
+            [this] {
+                m_images = nullptr;
+                Relayout();
+            }))
+        Relayout();
 }
 
 void TZorvDevPanelControl::SetTabStop(bool on)

@@ -107,9 +107,9 @@ private:
     QColor TextColor() const;
     QColor HeaderColor() const;
     QColor FooterColor() const;
-    void PaintBackground(QPainter& p, const QRect& r, TZorvDevGradient gradient, const QColor& area) const;
-    void PaintAreaFrame(QPainter& p, const QRect& r, bool framed, bool shaded, bool rounded, const QColor& area) const;
-    void PaintButtonState(QPainter& p, const QRect& r, bool hover, bool pressed, bool framed, bool rounded,
+    void PaintBackground(QPainter& p, const QRect& r, const TZorvDevBarOptions& o, const QColor& area) const;
+    void PaintAreaFrame(QPainter& p, const QRect& r, const TZorvDevBarOptions& o, const QColor& area) const;
+    void PaintButtonState(QPainter& p, const QRect& r, bool hover, bool pressed, const TZorvDevBarOptions& o,
                           const QColor& area, const QColor& pressedFill) const;
 
     TZorvDevHeaderOptions m_headerOptions;

@@ -2,20 +2,7 @@
 
 #include "components/panels/panel_painting.h"
 
-void TZorvDevHeaderOptions::Assign(const TZorvDevHeaderOptions& other)
+TZorvDevFooterOptions::TZorvDevFooterOptions()
+    : TZorvDevBarOptions(Qt::AlignHCenter), m_color(SystemColor(SysColor::ActiveCaption))
 {
-    if (&other == this)
-        return;
-    *this = other; // keeps this object's listener
-    Changed();
-}
-
-TZorvDevFooterOptions::TZorvDevFooterOptions() : m_color(SystemColor(SysColor::ActiveCaption)) {}
-
-void TZorvDevFooterOptions::Assign(const TZorvDevFooterOptions& other)
-{
-    if (&other == this)
-        return;
-    *this = other; // keeps this object's listener
-    Changed();
 }

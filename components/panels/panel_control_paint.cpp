@@ -49,11 +49,11 @@ QColor TZorvDevPanelControl::FooterColor() const
     return color;
 }
 
-void TZorvDevPanelControl::PaintBackground(QPainter& p, const QRect& r, TZorvDevGradient gradient,
+void TZorvDevPanelControl::PaintBackground(QPainter& p, const QRect& r, const TZorvDevBarOptions& o,
                                            const QColor& area) const
 {
     const QColor control = palette().color(QPalette::Window);
-    switch (gradient) {
+    switch (o.Gradient()) {
     case grdNone:
         p.fillRect(r, area);
         break;
@@ -72,30 +72,31 @@ void TZorvDevPanelControl::PaintBackground(QPainter& p, const QRect& r, TZorvDev
     }
 }
 
-void TZorvDevPanelControl::PaintAreaFrame(QPainter& p, const QRect& r, bool framed, bool shaded, bool rounded,
+void TZorvDevPanelControl::PaintAreaFrame(QPainter& p, const QRect& r, const TZorvDevBarOptions& o,
                                           const QColor& area) const
 {
     QColor color = area;
-    if (framed && shaded)
+    if (o.Framed() && o.Shaded())
         color = BlendColors(area, TextColor());
-    else if (framed)
+    else if (o.Framed())
         color = TextColor();
-    else if (shaded)
+    else if (o.Shaded())
         color = BlendColors(area, palette().color(QPalette::Window));
-    DrawOutline(p, r, color, rounded);
+    DrawOutline(p, r, color, o.Rounded());
 }
 
-void TZorvDevPanelControl::PaintButtonState(QPainter& p, const QRect& r, bool hover, bool pressed, bool framed,
-                                            bool rounded, const QColor& area, const QColor& pressedFill) const
+void TZorvDevPanelControl::PaintButtonState(QPainter& p, const QRect& r, bool hover, bool pressed,
+                                            const TZorvDevBarOptions& o, const QColor& area,
+                                            const QColor& pressedFill) const
 {
     if (!hover && !pressed)
         return;
     const QColor outline =
-        framed ? BlendColors(area, TextColor()) : BlendColors(area, palette().color(QPalette::Window));
+        o.Framed() ? BlendColors(area, TextColor()) : BlendColors(area, palette().color(QPalette::Window));
     if (pressed)
-        FillOutlined(p, r, outline, pressedFill, rounded);
+        FillOutlined(p, r, outline, pressedFill, o.BtnRounded());
     else
-        DrawOutline(p, r, outline, rounded);
+        DrawOutline(p, r, outline, o.BtnRounded());
 }
 
 void TZorvDevPanelControl::paintEvent(QPaintEvent*)
@@ -117,19 +118,18 @@ void TZorvDevPanelControl::PaintHeader(QPainter& p)
     const QColor pressedFill = BlendColors(area, BlendColors(area, control));
     const bool hoverOn = o.BtnHover() && m_overHeader;
 
-    PaintBackground(p, m_headerRect, o.Gradient(), area);
+    PaintBackground(p, m_headerRect, o, area);
     for (TZorvDevPCHButton button : {hbsHelp, hbsClose, hbsMinimize, hbsMaximize, hbsRestore}) {
         const QRect r = m_buttonRects[button];
         if (r.isEmpty())
             continue;
-        PaintButtonState(p, r, hoverOn && r.contains(m_mousePos), Pressed(r), o.Framed(), o.BtnRounded(), area,
-                         pressedFill);
+        PaintButtonState(p, r, hoverOn && r.contains(m_mousePos), Pressed(r), o, area, pressedFill);
         DrawFrameGlyph(p, r, GlyphOf(button), text);
     }
 
     QRect caption = m_captionRect;
     if (o.ShowTextClick() && Pressed(caption))
-        PaintButtonState(p, caption, false, true, o.Framed(), o.BtnRounded(), area, pressedFill);
+        PaintButtonState(p, caption, false, true, o, area, pressedFill);
     const TZorvDevPCPanel* page = ActivePanel();
     if (m_images && !caption.isEmpty()) {
         const QRect square(caption.left(), caption.top(), caption.height(), caption.height());
@@ -147,7 +147,7 @@ void TZorvDevPanelControl::PaintHeader(QPainter& p)
     p.setFont(font());
     DrawTextLine(p, Shrink(caption, 2), page ? page->Caption() : m_caption, o.Alignment(), o.Ellipsis(), text);
 
-    PaintAreaFrame(p, m_headerRect, o.Framed(), o.Shaded(), o.Rounded(), area);
+    PaintAreaFrame(p, m_headerRect, o, area);
     if (o.FocusRect() && page && page->hasFocus())
         DrawFocusRect(p, m_captionRect);
 }
@@ -162,12 +162,11 @@ void TZorvDevPanelControl::PaintFooter(QPainter& p)
     const QColor pressedFill = BlendColors(area, control);
     const bool hoverOn = o.BtnHover() && m_overFooter;
 
-    PaintBackground(p, m_footerRect, o.Gradient(), area);
+    PaintBackground(p, m_footerRect, o, area);
     const auto arrow = [&](const QRect& r, FrameGlyph glyph) {
         if (r.isEmpty())
             return;
-        PaintButtonState(p, r, hoverOn && r.contains(m_mousePos), Pressed(r), o.Framed(), o.BtnRounded(), area,
-                         pressedFill);
+        PaintButtonState(p, r, hoverOn && r.contains(m_mousePos), Pressed(r), o, area, pressedFill);
         DrawFrameGlyph(p, r, glyph, text);
     };
     arrow(m_leftArrowRect, FrameGlyph::ScrollLeft);
@@ -182,8 +181,7 @@ void TZorvDevPanelControl::PaintFooter(QPainter& p)
         if (i == m_activeIndex)
             FillOutlined(p, r, BlendColors(highlight, BlendColors(text, area)),
                          BlendColors(highlight, BlendColors(control, area)), o.BtnRounded());
-        PaintButtonState(p, r, hoverOn && r.contains(m_mousePos), Pressed(r), o.Framed(), o.BtnRounded(), area,
-                         pressedFill);
+        PaintButtonState(p, r, hoverOn && r.contains(m_mousePos), Pressed(r), o, area, pressedFill);
         if (m_images && m_images->HasImage(page->ImageIndex())) {
             const QPixmap image = m_images->Image(page->ImageIndex());
             QRect placed(QPoint(), image.size());
@@ -197,5 +195,5 @@ void TZorvDevPanelControl::PaintFooter(QPainter& p)
         DrawTextLine(p, inner, QString::number(i + 1), Qt::AlignHCenter, false, text, false);
     }
 
-    PaintAreaFrame(p, m_footerRect, o.Framed(), o.Shaded(), o.Rounded(), area);
+    PaintAreaFrame(p, m_footerRect, o, area);
 }

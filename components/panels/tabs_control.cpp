@@ -242,11 +242,7 @@ void TZorvDevTabsControl::SetColor(const QColor& color)
 
 void TZorvDevTabsControl::SetImages(PanelImageList* images)
 {
-    if (m_images)
-        disconnect(m_images, nullptr, this, nullptr);
-    m_images = images;
-    if (images)
-        connect(images, &PanelImageList::changed, this, &TZorvDevTabsControl::RebuildTabs);
+    FollowImageList(this, m_images, images, [this] { RebuildTabs(); });
     RebuildTabs();
 }
 

@@ -87,12 +87,7 @@ void TZorvDevScheduler::SetSchedulerDate(const QDate& date)
         if (!date.isValid())
             throw std::invalid_argument("no date");
         m_schedulerDate = date;
-        const QTime scrollTime = GetScrollTime();
-        BeginUpdate(true);
-        BuildPage();
-        EndUpdate();
-        ScrollToTime(scrollTime);
-        ArrangeTermine();
+        Rebuild(true);
     } catch (const std::exception&) {
         if (m_updateDepth > 0)
             EndUpdate();
@@ -111,11 +106,7 @@ void TZorvDevScheduler::SetSchedulerType(TZorvDevSchedulerType type)
         m_viewMode = smCompleteWeek;
         viewModeChanged = true;
     }
-    BeginUpdate(true);
-    BuildPage();
-    EndUpdate();
-    ScrollToTime(scrollTime);
-    ArrangeTermine();
+    RebuildAt(scrollTime, true);
     if (viewModeChanged && OnChangeViewMode)
         OnChangeViewMode(this);
     if (OnChangeSchedulerType)
@@ -127,12 +118,7 @@ void TZorvDevScheduler::SetViewMode(TZorvDevSchedulerViewMode mode)
     if (m_viewMode == mode)
         return;
     m_viewMode = mode == smMonth && m_schedulerType == stPlaner ? smCompleteWeek : mode;
-    const QTime scrollTime = GetScrollTime();
-    BeginUpdate(true);
-    BuildPage();
-    EndUpdate();
-    ScrollToTime(scrollTime);
-    ArrangeTermine();
+    Rebuild(true);
     if (OnChangeViewMode)
         OnChangeViewMode(this);
 }
@@ -208,12 +194,8 @@ void TZorvDevScheduler::SetShowDaysBar(bool on)
     m_showDaysBar = on;
     LayoutChildren();
     if (on) {
-        if (m_pageBuilt) {
-            if (m_schedulerType == stCalendar)
-                DrawDaysBar();
-            else
-                DrawPlanerDaysBar();
-        }
+        if (m_pageBuilt)
+            DrawDaysBar();
         UpdateStashInfo();
     }
 }
@@ -333,12 +315,10 @@ void TZorvDevScheduler::ArrangeTermine()
             // days are hidden; the others stay shown and only move.
             std::map<qint64, std::vector<TZorvDevSchedulerItem*>> days;
             for (TZorvDevSchedulerItem* box : m_termine) {
-                const TZorvDevTerminData& data = *box->TerminData();
                 int offset = 0;
-                if (!dayOffset(data.Datum, &offset)) {
-                    box->hide();
+                if (!shownDayOffset(box, &offset))
                     continue;
-                }
+                const TZorvDevTerminData& data = *box->TerminData();
                 placeAlongTime(box, data);
                 days[data.Datum.toJulianDay()].push_back(box);
             }
@@ -398,46 +378,45 @@ QDate TZorvDevScheduler::firstDayOfView() const
     return m_schedulerDate;
 }
 
-void TZorvDevScheduler::placeAlongTime(TZorvDevSchedulerItem* box, const TZorvDevTerminData& data) const
+bool TZorvDevScheduler::shownDayOffset(TZorvDevSchedulerItem* box, int* offset)
+{
+    if (dayOffset(box->TerminData()->Datum, offset))
+        return true;
+    box->hide();
+    return false;
+}
+
+QRect TZorvDevScheduler::terminRect(const TZorvDevTerminData& data, int dayPos, int dayExtent) const
 {
     const int s = TimeToPixel(data.ZeitStart, m_timeHourStep);
     const int e = TimeToPixel(data.ZeitEnde, m_timeHourStep);
     if (m_schedulerType == stCalendar)
-        box->setGeometry(box->x(), s, box->width(), qMax(e - s, TZorvDevSchedulerItem::MinHeight));
-    else
-        box->setGeometry(s, box->y(), e - s, box->height());
+        return QRect(dayPos, s, dayExtent, qMax(e - s, TZorvDevSchedulerItem::MinHeight));
+    return QRect(s, dayPos, e - s, dayExtent);
+}
+
+void TZorvDevScheduler::placeAlongTime(TZorvDevSchedulerItem* box, const TZorvDevTerminData& data) const
+{
+    const bool calendar = m_schedulerType == stCalendar;
+    box->setGeometry(terminRect(data, calendar ? box->x() : box->y(), calendar ? box->width() : box->height()));
 }
 
 void TZorvDevScheduler::PlaceTermin(TZorvDevSchedulerItem* box)
 {
-    if (!box)
-        return;
-    const TZorvDevTerminData& data = *box->TerminData();
     int offset = 0;
-    if (!dayOffset(data.Datum, &offset)) {
-        box->hide();
+    if (!box || !shownDayOffset(box, &offset))
         return;
-    }
-    const int s = TimeToPixel(data.ZeitStart, m_timeHourStep);
-    const int e = TimeToPixel(data.ZeitEnde, m_timeHourStep);
-    if (m_schedulerType == stCalendar)
-        box->setGeometry(offset, s, m_colWidth - 1, qMax(e - s, TZorvDevSchedulerItem::MinHeight));
-    else
-        box->setGeometry(s, offset, e - s, m_colWidth - 1);
+    box->setGeometry(terminRect(*box->TerminData(), offset, m_colWidth - 1));
     box->show();
     box->SetResizeOrientation(m_schedulerType == stCalendar ? roVertical : roHorizontal);
 }
 
 void TZorvDevScheduler::PlaceTerminArranged(TZorvDevSchedulerItem* box, bool removing)
 {
-    if (!box)
+    int offset = 0;
+    if (!box || !shownDayOffset(box, &offset))
         return;
     const TZorvDevTerminData& data = *box->TerminData();
-    int offset = 0;
-    if (!dayOffset(data.Datum, &offset)) {
-        box->hide();
-        return;
-    }
     placeAlongTime(box, data);
     // The whole day forms the group, whether or not its appointments overlap this one.
     std::vector<TZorvDevSchedulerItem*> group;
@@ -645,7 +624,11 @@ bool TZorvDevScheduler::SnapTime(QTime& time, const QTime& value) const
 
 void TZorvDevScheduler::Rebuild(bool arrange)
 {
-    const QTime scrollTime = GetScrollTime();
+    RebuildAt(GetScrollTime(), arrange);
+}
+
+void TZorvDevScheduler::RebuildAt(const QTime& scrollTime, bool arrange)
+{
     BeginUpdate(true);
     BuildPage();
     EndUpdate();

@@ -176,17 +176,22 @@ protected:
 private:
     // Layout and drawing of the background (scheduler_drawing.cpp).
     void LayoutChildren();
+    struct PageAxes;
     void BuildPage();
-    void BuildCalendarPage();
-    void BuildPlanerPage();
-    void DrawDayColumns(QPainter& p, int pageWidth, int pageHeight);
-    void DrawDayRows(QPainter& p, int pageWidth, int pageHeight);
+    void BuildPagePicture(const PageAxes& axes);
+    void DrawTimeAxis(QPainter& p, const PageAxes& axes, int quarter, int dayLength);
     void DrawDaysBar();
-    void DrawPlanerDaysBar();
+    void DrawDaysBar(const PageAxes& axes);
     void UpdateDisplayControl();
+    // BuildPage between BeginUpdate and EndUpdate, then back to the time shown before.
+    void RebuildAt(const QTime& scrollTime, bool arrange);
 
     // Placement helpers.
     bool dayOffset(const QDate& date, int* offset) const;
+    // dayOffset of the box's day; a box whose day is not shown is hidden.
+    bool shownDayOffset(TZorvDevSchedulerItem* box, int* offset);
+    // A box's place: along the time from its hours, across from dayPos, dayExtent wide.
+    QRect terminRect(const TZorvDevTerminData& data, int dayPos, int dayExtent) const;
     QDate firstDayOfView() const;
     void placeAlongTime(TZorvDevSchedulerItem* box, const TZorvDevTerminData& data) const;
     void applyLanes(std::vector<LaneMember>& members, const std::vector<TZorvDevSchedulerItem*>& boxes, int offset);

@@ -103,192 +103,154 @@ void TZorvDevScheduler::LayoutChildren()
         m_box->setGeometry(boxRect);
 }
 
+// The page's two directions: the time runs down the page in the calendar and across it in the
+// planner, the days the other way (the days bar lies along the days). `t` is a position along
+// the time, `d` one along the days.
+struct TZorvDevScheduler::PageAxes {
+    bool timeDown;
+
+    QRect Rect(int t, int d, int timeLength, int dayLength) const
+    {
+        return timeDown ? QRect(d, t, dayLength, timeLength) : QRect(t, d, timeLength, dayLength);
+    }
+    // A line across the days at t, from d1 to d2 (exclusive).
+    void LineAcrossDays(QPainter& p, int t, int d1, int d2) const
+    {
+        if (timeDown)
+            hLine(p, d1, d2, t);
+        else
+            vLine(p, t, d1, d2);
+    }
+    // A line along the time at d, from t1 to t2 (exclusive).
+    void LineAlongTime(QPainter& p, int d, int t1, int t2) const
+    {
+        if (timeDown)
+            vLine(p, d, t1, t2);
+        else
+            hLine(p, t1, t2, d);
+    }
+};
+
 void TZorvDevScheduler::BuildPage()
 {
     LayoutChildren();
     m_building = true;
-    if (m_schedulerType == stCalendar)
-        BuildCalendarPage();
-    else
-        BuildPlanerPage();
+    const PageAxes axes{m_schedulerType == stCalendar};
+    if ((axes.timeDown ? width() : height()) >= 40) {
+        BuildPagePicture(axes);
+        DrawDaysBar(axes);
+    }
     m_building = false;
     m_lastBoxSize = m_box->size();
 }
 
-void TZorvDevScheduler::BuildCalendarPage()
+void TZorvDevScheduler::BuildPagePicture(const PageAxes& axes)
 {
-    if (width() < 40)
-        return;
     m_page->ClearPicture();
     if (m_timeHourStep < 60)
         m_timeHourStep = 60;
-    const int pageHeight = 24 * m_timeHourStep;
-    m_box->ShowOnlyBar(Qt::Vertical, pageHeight > m_box->height());
-    m_box->verticalScrollBar()->setValue(0);
+    const int timeLength = 24 * m_timeHourStep;
+    const auto boxAlongTime = [&] { return axes.timeDown ? m_box->height() : m_box->width(); };
+    QScrollBar* timeBar = axes.timeDown ? m_box->verticalScrollBar() : m_box->horizontalScrollBar();
+    m_box->ShowOnlyBar(axes.timeDown ? Qt::Vertical : Qt::Horizontal, timeLength > boxAlongTime());
+    timeBar->setValue(0);
 
-    int usable = qMax(0, m_box->width() - m_box->VerticalBarWidth() - DayAxisStart);
+    const int boxAcrossTime =
+        axes.timeDown ? m_box->width() - m_box->VerticalBarWidth() : m_box->height() - m_box->HorizontalBarHeight();
+    int usable = qMax(0, boxAcrossTime - DayAxisStart);
     if (m_viewMode != smDay)
         usable -= usable % daysInView(m_viewMode, m_schedulerDate);
-    const int pageWidth = usable + DayAxisStart;
-    m_page->resize(pageWidth, pageHeight);
+    const int dayLength = usable + DayAxisStart;
+    const QSize pageSize = axes.Rect(0, 0, timeLength, dayLength).size();
+    m_page->resize(pageSize);
     // The range follows at once, also while the control is not on the screen.
-    m_box->verticalScrollBar()->setRange(0, qMax(0, pageHeight - m_box->height()));
+    timeBar->setRange(0, qMax(0, timeLength - boxAlongTime()));
 
     const TZorvDevSchedulerColors& c = *m_colors;
-    QImage picture(pageWidth, pageHeight, QImage::Format_RGB32);
+    QImage picture(pageSize, QImage::Format_RGB32);
     QPainter p(&picture);
-    FillGradient(p, QRect(0, 0, TimeAxisWidth, pageHeight), c.TimelineBackColor1(), c.TimelineBackColor2(), false);
-    p.fillRect(QRect(TimeAxisWidth, 0, pageWidth - TimeAxisWidth, pageHeight), c.PageBackColor());
-    const int q = pageHeight / 96;
+    FillGradient(p, axes.Rect(0, 0, timeLength, TimeAxisWidth), c.TimelineBackColor1(), c.TimelineBackColor2(),
+                 !axes.timeDown);
+    p.fillRect(axes.Rect(0, TimeAxisWidth, timeLength, dayLength - TimeAxisWidth), c.PageBackColor());
+    const int q = timeLength / 96;
     if (m_workHourStart > 0)
-        p.fillRect(QRect(TimeAxisWidth, 0, pageWidth - TimeAxisWidth, q * 4 * m_workHourStart), c.PageOffTimeColor());
+        p.fillRect(axes.Rect(0, TimeAxisWidth, q * 4 * m_workHourStart, dayLength - TimeAxisWidth),
+                   c.PageOffTimeColor());
     if (m_workHourEnd < 24)
-        p.fillRect(
-            QRect(TimeAxisWidth, q * 4 * m_workHourEnd, pageWidth - TimeAxisWidth, pageHeight - q * 4 * m_workHourEnd),
-            c.PageOffTimeColor());
+        p.fillRect(axes.Rect(q * 4 * m_workHourEnd, TimeAxisWidth, timeLength - q * 4 * m_workHourEnd,
+                             dayLength - TimeAxisWidth),
+                   c.PageOffTimeColor());
     if (m_viewMode == smCompleteWeek && m_fillWeekend) {
-        const int x = ((pageWidth - TimeAxisWidth) / 7) * 5 + TimeAxisWidth;
-        p.fillRect(QRect(x, 0, pageWidth - x, pageHeight), c.PageOffTimeColor());
+        const int d = ((dayLength - TimeAxisWidth) / 7) * 5 + TimeAxisWidth;
+        p.fillRect(axes.Rect(0, d, timeLength, dayLength - d), c.PageOffTimeColor());
     }
-
-    const QFont hourFont = arial(12, true);
-    const QFont minuteFont = arial(8, false);
-    p.setPen(c.TimelineFontColor());
-    p.setFont(hourFont);
-    textRightAt(p, 24, 2, QStringLiteral("00"));
-    if (m_showQuarter) {
-        p.setFont(minuteFont);
-        textRightAt(p, 38, 1, QStringLiteral("00"));
-    }
-    for (int i = 1; i <= 96; ++i) {
-        const int y = q * i;
-        const bool hour = i % 4 == 0;
-        p.setPen(c.TimelineFontColor());
-        if (!hour) {
-            if (m_showQuarter) {
-                p.setFont(minuteFont);
-                textRightAt(p, 38, y + 1, QString::number(i % 4 * 15));
-            }
-        } else if (i < 96) {
-            p.setFont(hourFont);
-            textRightAt(p, 24, y + 2, QStringLiteral("%1").arg(i / 4, 2, 10, QLatin1Char('0')));
-            if (m_showQuarter) {
-                p.setFont(minuteFont);
-                textRightAt(p, 38, y + 1, QStringLiteral("00"));
-            }
-        }
-        p.setPen(c.TimelineLineColor());
-        hLine(p, hour ? 10 : 30, TimeAxisWidth, y);
-        p.setPen(hour ? c.PageHoursLineColor() : c.PageQuartLineColor());
-        hLine(p, TimeAxisWidth, pageWidth, y);
-    }
+    DrawTimeAxis(p, axes, q, dayLength);
     p.setPen(c.PageHoursLineColor());
-    vLine(p, TimeAxisWidth, 0, pageHeight);
-    DrawDayColumns(p, pageWidth, pageHeight);
+    axes.LineAlongTime(p, TimeAxisWidth, 0, timeLength);
+
+    // The day separators; the calendar closes its single day at the page's edge.
+    const int days = daysInView(m_viewMode, m_schedulerDate);
+    m_colWidth = (dayLength - TimeAxisWidth) / days;
+    if (m_viewMode != smDay) {
+        for (int i = 1; i <= days; ++i)
+            axes.LineAlongTime(p, m_colWidth * i + TimeAxisWidth, 0, timeLength);
+    } else if (axes.timeDown) {
+        axes.LineAlongTime(p, dayLength - 1, 0, timeLength);
+    }
     p.end();
     m_page->SetPicture(std::move(picture));
     m_pageBuilt = true;
-    DrawDaysBar();
 }
 
-void TZorvDevScheduler::DrawDayColumns(QPainter& p, int pageWidth, int pageHeight)
+void TZorvDevScheduler::DrawTimeAxis(QPainter& p, const PageAxes& axes, int quarter, int dayLength)
 {
-    p.setPen(m_colors->PageHoursLineColor());
-    const int days = daysInView(m_viewMode, m_schedulerDate);
-    m_colWidth = (pageWidth - TimeAxisWidth) / days;
-    if (m_viewMode == smDay) {
-        vLine(p, pageWidth - 1, 0, pageHeight);
-        return;
-    }
-    for (int i = 1; i <= days; ++i)
-        vLine(p, m_colWidth * i + TimeAxisWidth, 0, pageHeight);
-}
-
-void TZorvDevScheduler::BuildPlanerPage()
-{
-    if (height() < 40)
-        return;
-    m_page->ClearPicture();
-    if (m_timeHourStep < 60)
-        m_timeHourStep = 60;
-    const int pageWidth = 24 * m_timeHourStep;
-    m_box->ShowOnlyBar(Qt::Horizontal, pageWidth > m_box->width());
-    m_box->horizontalScrollBar()->setValue(0);
-
-    int usable = qMax(0, m_box->height() - m_box->HorizontalBarHeight() - DayAxisStart);
-    if (m_viewMode != smDay)
-        usable -= usable % daysInView(m_viewMode, m_schedulerDate);
-    const int pageHeight = usable + DayAxisStart;
-    m_page->resize(pageWidth, pageHeight);
-    m_box->horizontalScrollBar()->setRange(0, qMax(0, pageWidth - m_box->width()));
-
     const TZorvDevSchedulerColors& c = *m_colors;
-    QImage picture(pageWidth, pageHeight, QImage::Format_RGB32);
-    QPainter p(&picture);
-    FillGradient(p, QRect(0, 0, pageWidth, TimeAxisWidth), c.TimelineBackColor1(), c.TimelineBackColor2(), true);
-    p.fillRect(QRect(0, TimeAxisWidth, pageWidth, pageHeight - TimeAxisWidth), c.PageBackColor());
-    const int q = pageWidth / 96;
-    if (m_workHourStart > 0)
-        p.fillRect(QRect(0, TimeAxisWidth, 4 * m_workHourStart * q, pageHeight - TimeAxisWidth), c.PageOffTimeColor());
-    if (m_workHourEnd < 24)
-        p.fillRect(
-            QRect(q * 4 * m_workHourEnd, TimeAxisWidth, pageWidth - q * 4 * m_workHourEnd, pageHeight - TimeAxisWidth),
-            c.PageOffTimeColor());
-    if (m_viewMode == smCompleteWeek && m_fillWeekend) {
-        const int y = ((pageHeight - TimeAxisWidth) / 7) * 5 + TimeAxisWidth;
-        p.fillRect(QRect(0, y, pageWidth, pageHeight - y), c.PageOffTimeColor());
-    }
-
     const QFont hourFont = arial(12, true);
     const QFont minuteFont = arial(8, false);
     const int minuteTop = 39 - QFontMetrics(minuteFont).height();
+    // Right-aligned in the calendar's time column, below the line; in the planner's time row
+    // right of the line, the hours at the top and the minutes at the bottom.
+    const auto hourLabel = [&](int t, const QString& text) {
+        if (axes.timeDown)
+            textRightAt(p, 24, t + 2, text);
+        else
+            textAt(p, t + 4, 6, text);
+    };
+    const auto minuteLabel = [&](int t, const QString& text) {
+        if (axes.timeDown)
+            textRightAt(p, 38, t + 1, text);
+        else
+            textAt(p, t + 2, minuteTop, text);
+    };
     p.setPen(c.TimelineFontColor());
     p.setFont(hourFont);
-    textAt(p, 4, 6, QStringLiteral("00"));
+    hourLabel(0, QStringLiteral("00"));
     if (m_showQuarter) {
         p.setFont(minuteFont);
-        textAt(p, 2, minuteTop, QStringLiteral("00"));
+        minuteLabel(0, QStringLiteral("00"));
     }
     for (int i = 1; i <= 96; ++i) {
-        const int x = q * i;
+        const int t = quarter * i;
         const bool hour = i % 4 == 0;
         p.setPen(c.TimelineFontColor());
         if (!hour) {
             if (m_showQuarter) {
                 p.setFont(minuteFont);
-                textAt(p, x + 2, minuteTop, QString::number(i % 4 * 15));
+                minuteLabel(t, QString::number(i % 4 * 15));
             }
         } else if (i < 96) {
             p.setFont(hourFont);
-            textAt(p, x + 4, 6, QStringLiteral("%1").arg(i / 4, 2, 10, QLatin1Char('0')));
+            hourLabel(t, QStringLiteral("%1").arg(i / 4, 2, 10, QLatin1Char('0')));
             if (m_showQuarter) {
                 p.setFont(minuteFont);
-                textAt(p, x + 2, minuteTop, QStringLiteral("00"));
+                minuteLabel(t, QStringLiteral("00"));
             }
         }
         p.setPen(c.TimelineLineColor());
-        vLine(p, x, hour ? 10 : 30, TimeAxisWidth);
+        axes.LineAcrossDays(p, t, hour ? 10 : 30, TimeAxisWidth);
         p.setPen(hour ? c.PageHoursLineColor() : c.PageQuartLineColor());
-        vLine(p, x, TimeAxisWidth, pageHeight);
+        axes.LineAcrossDays(p, t, TimeAxisWidth, dayLength);
     }
-    p.setPen(c.PageHoursLineColor());
-    hLine(p, 0, pageWidth, TimeAxisWidth);
-    DrawDayRows(p, pageWidth, pageHeight);
-    p.end();
-    m_page->SetPicture(std::move(picture));
-    m_pageBuilt = true;
-    DrawPlanerDaysBar();
-}
-
-void TZorvDevScheduler::DrawDayRows(QPainter& p, int pageWidth, int pageHeight)
-{
-    p.setPen(m_colors->PageHoursLineColor());
-    const int days = daysInView(m_viewMode, m_schedulerDate);
-    m_colWidth = (pageHeight - TimeAxisWidth) / days;
-    if (m_viewMode == smDay)
-        return;
-    for (int i = 1; i <= days; ++i)
-        hLine(p, 0, pageWidth, m_colWidth * i + TimeAxisWidth);
 }
 
 namespace {
@@ -334,20 +296,24 @@ QString weekTitle(const QDate& first, const QDate& last)
 
 void TZorvDevScheduler::DrawDaysBar()
 {
+    DrawDaysBar(PageAxes{m_schedulerType == stCalendar});
+}
+
+void TZorvDevScheduler::DrawDaysBar(const PageAxes& axes)
+{
     const TZorvDevSchedulerColors& c = *m_colors;
-    const int barWidth = qMax(1, m_daysBar->width());
-    const int barHeight = DaysBarSize;
-    const int pageWidth = m_page->width();
+    const int barLength = qMax(1, axes.timeDown ? m_daysBar->width() : m_daysBar->height());
+    const int pageDays = axes.timeDown ? m_page->width() : m_page->height();
     QString title;
-    QImage bar(barWidth, barHeight, QImage::Format_RGB32);
+    QImage bar(axes.Rect(0, 0, DaysBarSize, barLength).size(), QImage::Format_RGB32);
     {
         QPainter p(&bar);
-        FillGradient(p, QRect(0, 0, barWidth, 20), c.DaysBackColor1(), c.DaysBackColor2(), true);
-        FillGradient(p, QRect(0, 20, barWidth, 30), c.DaysBackColor3(), c.DaysBackColor4(), true);
+        FillGradient(p, axes.Rect(0, 0, 20, barLength), c.DaysBackColor1(), c.DaysBackColor2(), axes.timeDown);
+        FillGradient(p, axes.Rect(20, 0, 30, barLength), c.DaysBackColor3(), c.DaysBackColor4(), true);
         p.setPen(c.DaysLineColor());
-        vLine(p, TimeAxisWidth, 0, barHeight);
-        vLine(p, pageWidth - 1, 0, barHeight);
-        hLine(p, 0, barWidth, 49);
+        axes.LineAlongTime(p, TimeAxisWidth, 0, DaysBarSize);
+        axes.LineAlongTime(p, pageDays - 1, 0, DaysBarSize);
+        axes.LineAcrossDays(p, 49, 0, barLength);
 
         p.setPen(c.DaysFontColor());
         m_weekCaption.clear();
@@ -361,156 +327,71 @@ void TZorvDevScheduler::DrawDaysBar()
         }
         const QFont dateFont = arial(9, true);
         const QFont nameFont = arial(8, false);
-        auto bands = [](int x1, int x2) {
-            return std::pair{QRect(x1, 0, x2 - x1, 20), QRect(x1, 20, x2 - x1, DaysBarSize - 1 - 20)};
+        // The two bands of a day cell from d1 to d2: the date's and the names'.
+        auto bands = [&](int d1, int d2) {
+            return std::pair{axes.Rect(0, d1, 20, d2 - d1), axes.Rect(20, d1, DaysBarSize - 1 - 20, d2 - d1)};
+        };
+        // The planner turns the texts to read upwards, from the end of the cell.
+        auto centredText = [&](int row, const QString& text) {
+            if (axes.timeDown)
+                textCentredAt(p, barLength / 2, row, text);
+            else
+                TextOutRotated(p, row, barLength / 2 + p.fontMetrics().horizontalAdvance(text) / 2, text);
+        };
+        auto dayText = [&](int day, int row, const QString& text) {
+            if (axes.timeDown)
+                textAt(p, m_colWidth * day + 44, row, text);
+            else
+                TextOutRotated(p, row, m_colWidth * (day + 1) + 36, text);
         };
 
         if (m_viewMode == smDay) {
             const DayNames names = namesOf(m_schedulerDate, m_region, m_specialDays);
-            const auto [first, second] = bands(DayAxisStart, pageWidth - 1);
-            colourDayCell(p, c, m_schedulerDate, names.holiday, first, second, true);
+            const auto [first, second] = bands(DayAxisStart, pageDays - 1);
+            colourDayCell(p, c, m_schedulerDate, names.holiday, first, second, axes.timeDown);
             title = QStringLiteral("Tagesansicht");
             p.setPen(c.DaysFontColor());
             p.setFont(dateFont);
-            textCentredAt(p, barWidth / 2, 2, FormatGermanDate(m_schedulerDate, QStringLiteral("dddd, dd. mmmm yyyy")));
+            centredText(2, FormatGermanDate(m_schedulerDate, QStringLiteral("dddd, dd. mmmm yyyy")));
             p.setFont(nameFont);
             if (!names.holiday.isEmpty())
-                textCentredAt(p, barWidth / 2, 20, FitText(p.fontMetrics(), barWidth, names.holiday));
+                centredText(20, FitText(p.fontMetrics(), barLength, names.holiday));
             if (!names.special.isEmpty())
-                textCentredAt(p, barWidth / 2, names.holiday.isEmpty() ? 20 : 33,
-                              FitText(p.fontMetrics(), barWidth, names.special));
-        } else if (m_viewMode == smWorkWeek || m_viewMode == smCompleteWeek) {
-            const int days = m_viewMode == smWorkWeek ? 5 : 7;
-            const QDate monday = firstDayOfView();
-            title = weekTitle(monday, monday.addDays(days - 1));
+                centredText(names.holiday.isEmpty() ? 20 : 33, FitText(p.fontMetrics(), barLength, names.special));
+        } else {
+            // Weeks name their days with holidays and special days, a month only with its dates.
+            const bool month = m_viewMode == smMonth;
+            const QDate firstDay = firstDayOfView();
+            const int days = month ? firstDay.daysInMonth() : (m_viewMode == smWorkWeek ? 5 : 7);
+            title = month ? FormatGermanDate(m_schedulerDate, QStringLiteral("mmmm yyyy"))
+                          : weekTitle(firstDay, firstDay.addDays(days - 1));
             for (int i = 0; i <= days; ++i) {
-                const QDate day = monday.addDays(i);
-                const DayNames names = i < days ? namesOf(day, m_region, m_specialDays) : DayNames();
+                const QDate day = firstDay.addDays(i);
+                const DayNames names = i < days ? namesOf(day, m_region, m_specialDays && !month) : DayNames();
                 if (i < days) {
                     const auto [first, second] = bands(m_colWidth * i + 41, m_colWidth * (i + 1) + 40);
-                    colourDayCell(p, c, day, names.holiday, first, second, true);
+                    colourDayCell(p, c, day, names.holiday, first, second, axes.timeDown);
                 }
                 if (i > 0) {
                     p.setPen(c.DaysLineColor());
-                    vLine(p, m_colWidth * i + 40, 0, barHeight);
+                    axes.LineAlongTime(p, m_colWidth * i + 40, 0, DaysBarSize);
                 }
                 if (i == days)
                     break;
-                const int x = m_colWidth * i + 44;
                 p.setPen(c.DaysFontColor());
                 p.setFont(dateFont);
-                textAt(p, x, 2, dayLabel(p.fontMetrics(), day, m_colWidth));
+                if (month) {
+                    dayText(i, 2, FormatGermanDate(day, QStringLiteral("dd")));
+                    p.setFont(nameFont);
+                    dayText(i, 20, FormatGermanDate(day, QStringLiteral("ddd")).left(2));
+                    continue;
+                }
+                dayText(i, 2, dayLabel(p.fontMetrics(), day, m_colWidth));
                 p.setFont(nameFont);
                 if (!names.holiday.isEmpty())
-                    textAt(p, x, 20, FitText(p.fontMetrics(), m_colWidth, names.holiday));
+                    dayText(i, 20, FitText(p.fontMetrics(), m_colWidth, names.holiday));
                 if (!names.special.isEmpty())
-                    textAt(p, x, names.holiday.isEmpty() ? 20 : 33,
-                           FitText(p.fontMetrics(), m_colWidth, names.special));
-            }
-        } else {
-            const QDate firstOfMonth = firstDayOfView();
-            const int days = firstOfMonth.daysInMonth();
-            title = FormatGermanDate(m_schedulerDate, QStringLiteral("mmmm yyyy"));
-            for (int i = 0; i <= days; ++i) {
-                const QDate day = firstOfMonth.addDays(i);
-                if (i < days) {
-                    const auto [first, second] = bands(m_colWidth * i + 41, m_colWidth * (i + 1) + 40);
-                    colourDayCell(p, c, day, GetHolidayName(m_region, day), first, second, true);
-                }
-                if (i > 0) {
-                    p.setPen(c.DaysLineColor());
-                    vLine(p, m_colWidth * i + 40, 0, barHeight);
-                }
-                if (i == days)
-                    break;
-                const int x = m_colWidth * i + 44;
-                p.setPen(c.DaysFontColor());
-                p.setFont(dateFont);
-                textAt(p, x, 2, FormatGermanDate(day, QStringLiteral("dd")));
-                p.setFont(nameFont);
-                textAt(p, x, 20, FormatGermanDate(day, QStringLiteral("ddd")).left(2));
-            }
-        }
-    }
-    m_title->SetCaption(title);
-    m_daysBar->SetBitmap(bar);
-    UpdateDisplayControl();
-}
-
-void TZorvDevScheduler::DrawPlanerDaysBar()
-{
-    const TZorvDevSchedulerColors& c = *m_colors;
-    const int barWidth = DaysBarSize;
-    const int barHeight = qMax(1, m_daysBar->height());
-    const int pageHeight = m_page->height();
-    QString title;
-    QImage bar(barWidth, barHeight, QImage::Format_RGB32);
-    {
-        QPainter p(&bar);
-        FillGradient(p, QRect(0, 0, 20, barHeight), c.DaysBackColor1(), c.DaysBackColor2(), false);
-        FillGradient(p, QRect(20, 0, 30, barHeight), c.DaysBackColor3(), c.DaysBackColor4(), true);
-        p.setPen(c.DaysLineColor());
-        hLine(p, 0, barWidth, TimeAxisWidth);
-        hLine(p, 0, barWidth, pageHeight - 1);
-        vLine(p, 49, 0, barHeight);
-
-        p.setPen(c.DaysFontColor());
-        m_weekCaption.clear();
-        const QString week = QString::number(m_schedulerDate.weekNumber()) + QLatin1Char('.');
-        p.setFont(arial(11, true));
-        textCentredAt(p, 20, 2, week);
-        p.setFont(arial(11, false));
-        textCentredAt(p, 20, 22, QStringLiteral("KW"));
-        m_weekCaption = week + QStringLiteral(" KW");
-
-        const QFont dateFont = arial(9, true);
-        const QFont nameFont = arial(8, false);
-        auto bands = [](int y1, int y2) {
-            return std::pair{QRect(0, y1, 20, y2 - y1), QRect(20, y1, DaysBarSize - 1 - 20, y2 - y1)};
-        };
-        if (m_viewMode == smDay) {
-            const DayNames names = namesOf(m_schedulerDate, m_region, m_specialDays);
-            const auto [first, second] = bands(DayAxisStart, pageHeight - 1);
-            colourDayCell(p, c, m_schedulerDate, names.holiday, first, second, false);
-            title = QStringLiteral("Tagesansicht");
-            p.setPen(c.DaysFontColor());
-            auto centred = [&](int x, const QString& text) {
-                TextOutRotated(p, x, barHeight / 2 + p.fontMetrics().horizontalAdvance(text) / 2, text);
-            };
-            p.setFont(dateFont);
-            centred(2, FormatGermanDate(m_schedulerDate, QStringLiteral("dddd, dd. mmmm yyyy")));
-            p.setFont(nameFont);
-            if (!names.holiday.isEmpty())
-                centred(20, FitText(p.fontMetrics(), barHeight, names.holiday));
-            if (!names.special.isEmpty())
-                centred(names.holiday.isEmpty() ? 20 : 33, FitText(p.fontMetrics(), barHeight, names.special));
-        } else {
-            const int days = m_viewMode == smWorkWeek ? 5 : 7;
-            const QDate monday = firstDayOfView();
-            title = weekTitle(monday, monday.addDays(days - 1));
-            for (int i = 0; i <= days; ++i) {
-                const QDate day = monday.addDays(i);
-                const DayNames names = i < days ? namesOf(day, m_region, m_specialDays) : DayNames();
-                if (i < days) {
-                    const auto [first, second] = bands(m_colWidth * i + 41, m_colWidth * (i + 1) + 40);
-                    colourDayCell(p, c, day, names.holiday, first, second, false);
-                }
-                if (i > 0) {
-                    p.setPen(c.DaysLineColor());
-                    hLine(p, 0, barWidth, m_colWidth * i + 40);
-                }
-                if (i == days)
-                    break;
-                const int y = m_colWidth * (i + 1) + 36;
-                p.setPen(c.DaysFontColor());
-                p.setFont(dateFont);
-                TextOutRotated(p, 2, y, dayLabel(p.fontMetrics(), day, m_colWidth));
-                p.setFont(nameFont);
-                if (!names.holiday.isEmpty())
-                    TextOutRotated(p, 20, y, FitText(p.fontMetrics(), m_colWidth, names.holiday));
-                if (!names.special.isEmpty())
-                    TextOutRotated(p, names.holiday.isEmpty() ? 20 : 33, y,
-                                   FitText(p.fontMetrics(), m_colWidth, names.special));
+                    dayText(i, names.holiday.isEmpty() ? 20 : 33, FitText(p.fontMetrics(), m_colWidth, names.special));
             }
         }
     }

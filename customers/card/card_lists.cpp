@@ -7,6 +7,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/visit_records.h"
 #include "shell/session/session_context.h"
 
 QStringList KundeRezepteSql(const QString& kundenId, int standort)
@@ -82,8 +83,7 @@ QStringList KurstermineSql(const QString& kundenId, int standort, const QDate& f
         QStringLiteral(",CAST(IFNULL("),
         QStringLiteral("("),
         QStringLiteral("SELECT IF(d.Serien_ID=SerID"),
-        QStringLiteral(",CASE Leistung WHEN 1 THEN \"K\" WHEN 128 THEN \"E\" WHEN 129 THEN \"U\" ELSE IF( "
-                       "(Leistung&129=0) AND (Leistung&126),\"A\",\"?\") END"),
+        QLatin1Char(',') + SqlVisitLetter(),
         QStringLiteral(",\"?\")"),
         QStringLiteral("FROM tab_besuchsverlauf v"),
         QStringLiteral("LEFT JOIN tab_besuchsverlauf_details d ON v.Verlauf_ID=d.Verlauf_ID AND "

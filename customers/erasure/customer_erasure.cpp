@@ -2,6 +2,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ QStringList CheckUnbilledVisits(DbConnection& db, const QString& kundenId, int s
     const SqlRows rows = db.select(QStringList{
         QStringLiteral("SELECT * FROM ("), QStringLiteral("SELECT r.Rezept_ID, r.Ausstellungsdatum"),
         QStringLiteral(",IFNULL((SELECT MAX(DATE(b.Datum)) FROM tab_besuchsverlauf b WHERE b.RKV_ID = r.Rezept_ID"
-                       " AND b.StandortID = r.StandortID AND (b.Leistung & 126) <> 0), DATE(\"1899-01-01\"))"
-                       " LetzterBesuch"),
+                       " AND b.StandortID = r.StandortID AND ") +
+            SqlUsedUnit(QStringLiteral("b")) + QStringLiteral("), DATE(\"1899-01-01\")) LetzterBesuch"),
         QStringLiteral(",IFNULL((SELECT MAX(a.AR_Bis) FROM tab_rezepte_ar a WHERE a.Rezept_ID = r.Rezept_ID AND"
                        " a.Standort_ID = r.StandortID AND a.Stufe IN (\"EA\",\"TA\")), DATE(\"1899-01-01\"))"
                        " LetzteAbrechnung"),

@@ -9,6 +9,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/visit_records.h"
 #include "shell/session/session_context.h"
 
 namespace {
@@ -49,7 +50,8 @@ QString VerordnungenSql(const QString& kundenId, int standort)
 {
     return QStringList{QStringLiteral("SELECT r.*"),
                        QStringLiteral(",(SELECT COUNT(*) FROM tab_besuchsverlauf b WHERE b.RKV_ID = r.Rezept_ID AND "
-                                      "b.StandortID = r.StandortID AND (b.Leistung & 126) <> 0) ATN"),
+                                      "b.StandortID = r.StandortID AND ") +
+                           SqlUsedUnit(QStringLiteral("b")) + QStringLiteral(") ATN"),
                        QStringLiteral("FROM tab_rezepte r"),
                        QStringLiteral("WHERE r.StandortID = ") + sqlfInteger(standort),
                        QStringLiteral("AND r.Kunden_ID = ") + sqlfString(kundenId),

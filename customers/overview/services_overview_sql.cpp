@@ -2,6 +2,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ QStringList ServiceDetailsSql(const QString& rezeptId, int standort)
     const QString service =
         QStringLiteral("WHERE r.Rezept_ID = ") + id + QStringLiteral(" AND r.StandortID = ") + location;
     const QString visits = QStringLiteral("FROM tab_besuchsverlauf v WHERE v.RKV_ID = ") + id +
-                           QStringLiteral(" AND v.StandortID = ") + location + QStringLiteral(" AND v.Leistung&126");
+                           QStringLiteral(" AND v.StandortID = ") + location + QStringLiteral(" AND ") +
+                           SqlUsedUnit(QStringLiteral("v"));
     return {
         QStringLiteral("SELECT s.Kunden_ID, s.Gueltigkeit, s.hatKVK, s.GueltigBis, s.Anzahl"),
         QStringLiteral(",kd.Strasse, o.PLZ, o.Ort"),

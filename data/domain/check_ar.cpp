@@ -4,6 +4,7 @@
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -85,10 +86,11 @@ bool TCheckAr::GetBillingState(TCheckArState& state)
     // answers with its row.
     const QString sql = Lines({
         QStringLiteral("SELECT k.istAktiv, r.istFertig, r.Anzahl, r.RezeptArtID, r.AbgebrochenAm"),
-        QStringLiteral(",COUNT(NULLIF(v.Leistung&126,0)) cTNall"),
-        QStringLiteral(",COUNT(IF(v.Leistung&126 AND v.Datum>CONCAT(IFNULL((SELECT MAX(a.AR_Bis) FROM tab_rezepte_ar a "
-                       "WHERE a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID AND a.Stufe=\"TA\"),"
-                       "\"1900-01-01\"),\" 23:59:59\"),1,NULL)) cTNnew"),
+        QStringLiteral(",COUNT(IF(") + SqlUsedUnit(QStringLiteral("v")) + QStringLiteral(",1,NULL)) cTNall"),
+        QStringLiteral(",COUNT(IF(") + SqlUsedUnit(QStringLiteral("v")) +
+            QStringLiteral(" AND v.Datum>CONCAT(IFNULL((SELECT MAX(a.AR_Bis) FROM tab_rezepte_ar a "
+                           "WHERE a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID AND a.Stufe=\"TA\"),"
+                           "\"1900-01-01\"),\" 23:59:59\"),1,NULL)) cTNnew"),
         StageCount(QStringLiteral("a.Stufe=\"EA\""), QStringLiteral("cEAR")),
         StageCount(QStringLiteral("a.Stufe IN(\"bereitTA\",\"bereitEA\")"), QStringLiteral("cBereit")),
         StageCount(QStringLiteral("a.Stufe IN(\"TA\",\"EA\")"), QStringLiteral("cTAR")),
@@ -97,8 +99,8 @@ bool TCheckAr::GetBillingState(TCheckArState& state)
                        "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\") AND a.RN IS NULL) MaxARD"),
         QStringLiteral("FROM tab_rezepte r"),
         QStringLiteral("INNER JOIN tab_kunden k ON (k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID)"),
-        QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON (v.RKV_ID=r.Rezept_ID AND v.StandortID=r.StandortID AND "
-                       "(v.Leistung&126 OR v.Leistung=0))"),
+        QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON (v.RKV_ID=r.Rezept_ID AND v.StandortID=r.StandortID AND (") +
+            SqlUsedUnit(QStringLiteral("v")) + QStringLiteral(" OR v.Leistung=0))"),
         QStringLiteral("WHERE 1"),
         KeyCondition(true, true),
         QStringLiteral("GROUP BY r.Rezept_ID, r.StandortID"),

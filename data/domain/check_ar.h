@@ -40,7 +40,7 @@ struct TCheckArState {
     QDate CancelledAt;
     int Billed = 0;
     int BilledWithoutRN = 0;
-    // Visits that used a unit (Leistung & 126), all and after the last partial billing.
+    // Visits that used a unit (SqlUsedUnit), all and after the last partial billing.
     int VisitsAll = 0;
     int VisitsNew = 0;
     QDateTime LastBillingWithoutRN;

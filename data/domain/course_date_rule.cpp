@@ -4,6 +4,8 @@
 #include <tuple>
 #include <utility>
 
+#include "data/domain/visit_records.h"
+
 namespace {
 
 int stepDays(int intervall, bool includeDaily)
@@ -75,7 +77,7 @@ int singleDateParticipants(const CourseRuleData& data, const CourseRuleCourse& c
             !seriesMatchesFilters(*s, options))
             continue;
         for (const CourseRuleVisit& v : data.visits) {
-            if (v.rkvId == a.rkvId && v.standort == a.standort && v.datum.date() == day && (v.leistung & 126) != 0)
+            if (v.rkvId == a.rkvId && v.standort == a.standort && v.datum.date() == day && IsUsedUnit(v.leistung))
                 ++count;
         }
     }

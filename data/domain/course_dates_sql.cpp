@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "data/core/sql_literals.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 QString joinLines(const QStringList& lines)
@@ -111,7 +112,8 @@ QString SqlCourseDates(int standort, const CourseDatesOptions& options, const QD
           << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
           << QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID")
           << QStringLiteral("WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID AND v.Datum BETWEEN "
-                            "CONCAT(kt.Datum,\" 00:00:00\") AND CONCAT(kt.Datum,\" 23:59:59\") AND Leistung&126");
+                            "CONCAT(kt.Datum,\" 00:00:00\") AND CONCAT(kt.Datum,\" 23:59:59\") AND ") +
+                 SqlUsedUnit();
         if (byPlace)
             l << QStringLiteral("AND ks.Kursort_ID =") + QString::number(options.kursortId);
         if (byLeader)

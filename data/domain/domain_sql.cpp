@@ -5,6 +5,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 QString locationText(int standort)
@@ -39,7 +40,7 @@ QString SqlCountAttendances(const QString& rkvId, int standort)
     return QStringLiteral(
                "SELECT COUNT(*) TN FROM tab_besuchsverlauf v FORCE INDEX(LeistungDatum) WHERE 1 AND v.RKV_ID=") +
            sqlfString(rkvId, true) + QStringLiteral(" AND v.StandortID=") + locationText(standort) +
-           QStringLiteral(" AND v.Leistung&126");
+           QStringLiteral(" AND ") + SqlUsedUnit(QStringLiteral("v"));
 }
 
 QString SqlCountAttendancesBilled(const QString& rkvId, int standort)
@@ -50,7 +51,7 @@ QString SqlCountAttendancesBilled(const QString& rkvId, int standort)
                "FROM tab_rezepte r INNER JOIN tab_besuchsverlauf v FORCE INDEX(LeistungDatum) ON "
                "r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID WHERE 1 AND v.RKV_ID=") +
            sqlfString(rkvId, true) + QStringLiteral(" AND v.StandortID=") + locationText(standort) +
-           QStringLiteral(" AND v.Leistung&126");
+           QStringLiteral(" AND ") + SqlUsedUnit(QStringLiteral("v"));
 }
 
 QString StandortFieldName(bool standortId)
@@ -91,7 +92,7 @@ QString SqlVisitCountSubquery(int kind)
     case 1:
         return sql + QStringLiteral(" AND Leistung&4");
     default:
-        return sql + QStringLiteral(" AND Leistung&126");
+        return sql + QStringLiteral(" AND ") + SqlUsedUnit();
     }
 }
 

@@ -6,7 +6,8 @@ class Dataset;
 
 // SQL fragments that many screens share: attendance counts, the joins between customers,
 // prescriptions and remarks, and the first-letter condition of the letter tabs.
-// A visit counts as an attendance (a used unit) when Leistung & 126 is not 0.
+// A visit counts as an attendance (a used unit) when Leistung & 126 is not 0 (SqlUsedUnit in
+// visit_records.h).
 
 // LIKE condition on a record id by the kind of service (0 every id, 1 RR, 2 FR, 3 PR,
 // 4 and 6 VG, 5 ER); any other kind matches no id.

@@ -7,6 +7,12 @@ bool IsUsedUnit(int leistung)
     return (leistung & VisitUnitBits) != 0;
 }
 
+QString SqlUsedUnit(const QString& visitAlias)
+{
+    const QString column = visitAlias.isEmpty() ? QStringLiteral("Leistung") : visitAlias + QStringLiteral(".Leistung");
+    return QLatin1Char('(') + column + QStringLiteral("&") + QString::number(VisitUnitBits) + QStringLiteral(")<>0");
+}
+
 QChar VisitLetter(int leistung)
 {
     static const char letters[] = {'A', 'K', 'E', 'U'};
@@ -17,6 +23,15 @@ QString SqlVisitLetterCode(const QString& leistungColumn)
 {
     return QStringLiteral("((") + leistungColumn + QStringLiteral("&1)|((") + leistungColumn +
            QStringLiteral(">>6)&2))");
+}
+
+QString SqlVisitLetter(const QString& visitAlias)
+{
+    const QString column = visitAlias.isEmpty() ? QStringLiteral("Leistung") : visitAlias + QStringLiteral(".Leistung");
+    return QStringLiteral("CASE ") + column +
+           QStringLiteral(" WHEN 1 THEN \"K\" WHEN 128 THEN \"E\" WHEN 129 THEN \"U\" ELSE IF((") + column +
+           QStringLiteral("&") + QString::number(VisitAbsenceBits) + QStringLiteral(")=0 AND ") +
+           SqlUsedUnit(visitAlias) + QStringLiteral(",\"A\",\"?\") END");
 }
 
 QString SqlVisitOfToday(const QString& visitAlias)

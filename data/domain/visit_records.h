@@ -16,11 +16,17 @@ inline constexpr int VisitUnitBits = 126;
 inline constexpr int VisitAbsenceBits = 129;
 
 bool IsUsedUnit(int leistung);
+// The same as a condition on the visit's alias (none: the bare column): "(v.Leistung&126)<>0".
+QString SqlUsedUnit(const QString& visitAlias = {});
 
 // The letter lists show a visit as: 'A' attended, 'K' ill, 'E' excused, 'U' unexcused.
 QChar VisitLetter(int leistung);
 // The same as SQL: 0 A, 1 K, 2 E, 3 U of the Leistung column named.
 QString SqlVisitLetterCode(const QString& leistungColumn);
+// The letter the customer card's course dates show, as SQL text on the visit's alias (none: the
+// bare column): "K", "E", "U" for exactly 1, 128, 129; "A" for a used unit without an absence
+// bit; "?" for anything else.
+QString SqlVisitLetter(const QString& visitAlias = {});
 
 // A visit of today: its Datum within the server's current date (the alias of
 // tab_besuchsverlauf).

@@ -21,3 +21,9 @@ bool SameVisitWeek(const QDate& a, const QDate& b)
         return false;
     return a.year() == b.year() && IsoWeekOf(a) == IsoWeekOf(b);
 }
+
+QString SqlSameVisitWeek(const QString& a, const QString& b)
+{
+    return QStringLiteral("YEAR(") + a + QStringLiteral(")=YEAR(") + b + QStringLiteral(") AND YEARWEEK(") + a +
+           QStringLiteral(",3)=YEARWEEK(") + b + QStringLiteral(",3)");
+}

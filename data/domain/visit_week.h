@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 // The week rule of visits, shared by the attendance list of a prescription, the entry of past
 // visits and the check-in: two visits fall into one week when they share the ISO week (week-year
@@ -21,3 +22,6 @@ IsoWeek IsoWeekOf(const QDate& date);
 int IsoYearWeek(const QDate& date);
 // True when both days count into the same week of visits.
 bool SameVisitWeek(const QDate& a, const QDate& b);
+
+// The same rule in a statement, on SQL expressions of two dates.
+QString SqlSameVisitWeek(const QString& a, const QString& b);

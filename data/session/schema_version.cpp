@@ -71,9 +71,9 @@ int UpgradeSchema(DbConnection& connection, const QString& stepFolder, const Sch
     const QDir folder(stepFolder);
     for (int version = start + 1; version <= targetVersion; ++version) {
         if (!QFileInfo(folder.filePath(stepFileName(version))).isFile())
-            throw DataError(QStringLiteral("Der Schritt %1 fehlt in %2. Die Datenbank bleibt auf Version %3.")
-                                .arg(stepFileName(version), QDir::toNativeSeparators(stepFolder),
-                                     QString::number(start)));
+            throw DataError(
+                QStringLiteral("Der Schritt %1 fehlt in %2. Die Datenbank bleibt auf Version %3.")
+                    .arg(stepFileName(version), QDir::toNativeSeparators(stepFolder), QString::number(start)));
     }
 
     for (int version = start + 1; version <= targetVersion; ++version) {
@@ -88,9 +88,9 @@ int UpgradeSchema(DbConnection& connection, const QString& stepFolder, const Sch
                 {version});
             transaction.commit();
         } catch (const DataError& e) {
-            throw DataError(QStringLiteral("Schritt %1 (%2) ist fehlgeschlagen: %3\nDie Datenbank bleibt auf Version %4.")
-                                .arg(QString::number(version), stepFileName(version), e.message(),
-                                     QString::number(version - 1)));
+            throw DataError(
+                QStringLiteral("Schritt %1 (%2) ist fehlgeschlagen: %3\nDie Datenbank bleibt auf Version %4.")
+                    .arg(QString::number(version), stepFileName(version), e.message(), QString::number(version - 1)));
         }
     }
     return targetVersion - start;

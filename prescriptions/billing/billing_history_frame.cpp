@@ -13,6 +13,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     const QString key = QStringLiteral("WHERE r.Rezept_ID=") + sqlfString(m_rezeptId, true) +
                         QStringLiteral(" AND r.StandortID=") + sqlfInteger(m_standort);
     const QString visits = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf h FORCE INDEX(LeistungDatum) "
-                                          "WHERE h.RKV_ID=r.Rezept_ID AND h.StandortID=r.StandortID AND Leistung&126");
+                                          "WHERE h.RKV_ID=r.Rezept_ID AND h.StandortID=r.StandortID AND ") +
+                           SqlUsedUnit();
     const SqlRows summary = db.select(Lines({
         QStringLiteral("SELECT Rezept_ID, StandortID Standort_ID, Ausstellungsdatum, Erfassungdatum, AbgebrochenAm, "
                        "GueltigAb, GueltigBis"),

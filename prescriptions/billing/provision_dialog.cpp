@@ -9,6 +9,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_records.h"
 #include "prescriptions/billing/billing_history_frame.h"
 #include "prescriptions/billing/billing_rules.h"
 #include "shell/frames/screen_boundary.h"
@@ -89,7 +90,8 @@ void TFORM_Dlg_VO_Bereitstellung::UpdateCounts()
     const SqlRows counted = DbConnection::mainOrThrow().select(
         QStringLiteral("SELECT COUNT(*) c, MAX(Datum) LTN FROM tab_besuchsverlauf v WHERE v.RKV_ID=") +
         sqlfString(rezeptId, true) + QStringLiteral(" AND v.StandortID=") + sqlfInteger(standort) +
-        QStringLiteral(" AND Leistung&126 AND Datum>CONCAT(IFNULL((SELECT MAX(AR_Bis) FROM tab_rezepte_ar a WHERE "
+        QStringLiteral(" AND ") + SqlUsedUnit() +
+        QStringLiteral(" AND Datum>CONCAT(IFNULL((SELECT MAX(AR_Bis) FROM tab_rezepte_ar a WHERE "
                        "a.Rezept_ID=v.RKV_ID AND a.Standort_ID=v.StandortID AND a.Stufe IN(\"TA\",\"EA\")),"
                        "\"1900-01-01\"),\" 23:59:59\") AND Datum<=") +
         sqlfDayEnd(true, end.end));

@@ -5,9 +5,9 @@
 
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "prescriptions/dialogs/belegnummer_druck_dlg.h"
-#include "prescriptions/dialogs/new_rezept_dlg.h"
-#include "prescriptions/dialogs/rezept_duplikation_dlg.h"
+#include "prescriptions/dialogs/belegnummer_druck_dialog.h"
+#include "prescriptions/dialogs/new_rezept_dialog.h"
+#include "prescriptions/dialogs/rezept_duplikation_dialog.h"
 #include "prescriptions/record/prescription_kinds.h"
 
 QString TPrescriptionDialogs::NewRezept(QWidget* owner, const QString& kundenId, const QString& standort,

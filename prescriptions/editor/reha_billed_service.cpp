@@ -6,8 +6,8 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "prescriptions/editor/rezept_frame_default.h"
+#include "prescriptions/editor/rezept_frame_sql.h"
 #include "prescriptions/record/prescription_kinds.h"
 
 TRehaBilledService::TRehaBilledService(TFRAME_Rezept_DEFAULT& frame, QComboBox* categories, QComboBox* positions)
@@ -46,9 +46,7 @@ void TRehaBilledService::LoadCategories()
         return;
     m_categoriesLoaded = true;
     m_categories.clear();
-    const SqlRows rows = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT RehaKatNr, MAX(Kategorie) Kategorie FROM tab_hmk_rehakatalog GROUP BY RehaKatNr "
-                       "ORDER BY RehaKatNr"));
+    const SqlRows rows = DbConnection::mainOrThrow().select(SqlRehaCategories());
     for (const QVariantList& row : rows.rows)
         m_categories.append({row.at(0).toInt(), row.at(1).toString()});
     const QSignalBlocker blocker(m_categoryBox);
@@ -68,14 +66,7 @@ void TRehaBilledService::LoadPositions()
     }
     if (number != 0) {
         const QString prefix = m_frame.RezeptArtID() == raRehasport ? QStringLiteral("6") : QStringLiteral("7");
-        const SqlRows rows = DbConnection::mainOrThrow().select(QStringList{
-            QStringLiteral("SELECT hmk.RehaPosNr, hmk.Bezeichnung"), QStringLiteral("FROM tab_hmk_rehakatalog hmk"),
-            QStringLiteral("WHERE hmk.RehaKatNr = ") + sqlfInteger(number),
-            QStringLiteral("AND LEFT(hmk.RehaPosNr,1) = ") + sqlfString(prefix, true),
-            QStringLiteral("AND gueltigAb = (SELECT MAX(gueltigAb) FROM tab_hmk_rehakatalog"),
-            QStringLiteral("WHERE gueltigAb <= CURDATE()"), QStringLiteral("AND RehaKatNr = hmk.RehaKatNr"),
-            QStringLiteral("AND RehaPosNr = hmk.RehaPosNr)"), QStringLiteral("ORDER BY RehaPosNr")}
-                                                                    .join(QStringLiteral("\r\n")));
+        const SqlRows rows = DbConnection::mainOrThrow().select(SqlRehaPositions(number, prefix));
         for (const QVariantList& row : rows.rows)
             m_positions.append({row.at(0).toString(), row.at(1).toString()});
     }

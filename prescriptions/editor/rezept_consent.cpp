@@ -1,20 +1,9 @@
 #include "prescriptions/editor/rezept_consent.h"
 
-#include <QStringList>
-
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
-
-namespace {
-
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-} // namespace
+#include "prescriptions/record/prescription_consent_rows.h"
 
 TRezeptConsent::TRezeptConsent(QObject* parent) : QObject(parent), m_consent(new Dataset(this))
 {
@@ -33,11 +22,7 @@ void TRezeptConsent::Load(const QString& rezeptId, int standort, bool featureOn)
     m_consent->close();
     if (!featureOn)
         return;
-    const SqlRows rows = DbConnection::mainOrThrow().select(
-        Lines({QStringLiteral("SELECT"), QStringLiteral("Rezept_ID"), QStringLiteral(",Standort_ID"),
-               QStringLiteral(",gueltigAb"), QStringLiteral(",gueltigBis"), QStringLiteral("FROM tab_rezepte_dsig"),
-               QStringLiteral("WHERE 1"), QStringLiteral("AND Rezept_ID = ") + sqlfString(rezeptId, true),
-               QStringLiteral("AND Standort_ID = ") + sqlfInteger(standort)}));
+    const SqlRows rows = ReadPrescriptionConsent(rezeptId, standort);
     if (rows.rows.size() > 1) {
         ShowError(QStringLiteral("Fehler beim Laden der Signaturdaten - zuviele Zeilen!"));
         return;
@@ -79,26 +64,13 @@ void TRezeptConsent::Save(const QDate& rezeptGueltigAb, const QDate& today)
             start.setValue(rezeptGueltigAb.isValid() ? rezeptGueltigAb : today);
         m_consent->post();
     }
-    DbConnection& db = DbConnection::mainOrThrow();
     if (m_consent->fieldByName(QStringLiteral("Erteilt")).asInteger() != 1) {
-        db.execute(Lines({QStringLiteral("DELETE FROM tab_rezepte_dsig"), QStringLiteral("WHERE 1"),
-                          QStringLiteral("AND Rezept_ID = ") + sqlfString(m_rezeptId, true),
-                          QStringLiteral("AND Standort_ID = ") + sqlfInteger(m_standort)}));
+        DeletePrescriptionConsent(m_rezeptId, m_standort);
         return;
     }
-    QString columns = QStringLiteral("Rezept_ID,Standort_ID");
-    QString values = sqlfString(m_rezeptId, true) + QLatin1Char(',') + sqlfInteger(m_standort);
     const Field& end = m_consent->fieldByName(QStringLiteral("GueltigBis"));
-    if (!start.isNull()) {
-        columns += QStringLiteral(",gueltigAb");
-        values += QLatin1Char(',') + sqlfDate(true, start.asDate());
-    }
-    if (!end.isNull()) {
-        columns += QStringLiteral(",gueltigBis");
-        values += QLatin1Char(',') + sqlfDate(true, end.asDate());
-    }
-    db.execute(Lines({QStringLiteral("REPLACE INTO tab_rezepte_dsig"), QStringLiteral("(") + columns + u')',
-                      QStringLiteral("VALUES"), QStringLiteral("(") + values + u')'}));
+    ReplacePrescriptionConsent(m_rezeptId, m_standort, start.isNull() ? QDate() : start.asDate(),
+                               end.isNull() ? QDate() : end.asDate());
 }
 
 void TRezeptConsent::Committed()

@@ -25,15 +25,15 @@
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
-#include "data/dataset/statement_builders.h"
 #include "data/session/global_lookup.h"
 #include "prescriptions/common/drop_down_combo_box.h"
+#include "prescriptions/editor/rezept_frame_sql.h"
 #include "prescriptions/record/prescription_kinds.h"
+#include "prescriptions/record/prescription_store.h"
 #include "shell/session/session_context.h"
 #include "ui_rezept_frame_default.h"
 
@@ -41,22 +41,9 @@ namespace {
 
 const QString kNoBsnr = QStringLiteral("999999999");
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 bool Editing(const Dataset& d)
 {
     return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-// Columns of the row that are no column of the kind's table: the joined contract-doctor number
-// and the computed end of the billed period.
-bool IsJoinedColumn(const QString& name)
-{
-    return name.compare(QLatin1String("VertragsarztNr"), Qt::CaseInsensitive) == 0 ||
-           name.compare(QLatin1String("AR_Bis"), Qt::CaseInsensitive) == 0;
 }
 
 // Controls that show or edit data and that the correction mode disables.
@@ -128,7 +115,9 @@ void TFRAME_Rezept_DEFAULT::SetupDatasets()
     m_rezept->setObjectName(QStringLiteral("ADOQuery_Rezept"));
     m_rezept->setUpdateMode(UpdateMode::Immediate);
     m_rezept->BeforeUpdateRecord = [this](Dataset& rezept, UpdateKind kind) {
-        return kind != UpdateKind::Modify || WriteRezeptRow(rezept);
+        if (kind == UpdateKind::Modify)
+            UpdatePrescriptionRow(m_rezeptArtId, rezept);
+        return true;
     };
     m_rezept->OnCalcFields = [this](Dataset& rezept) { CalcRezeptFields(rezept); };
     AddCalcFields();
@@ -431,10 +420,7 @@ void TFRAME_Rezept_DEFAULT::FillIkList()
     // The global list of provider IKs, narrowed to the location and kind (and the "none" row).
     QList<QVariantList> rows;
     rows.append({0, 0, 0, QString(), QStringLiteral(" --- keine IK-Nummer zugewiesen --- ")});
-    const SqlRows stored = DbConnection::mainOrThrow().select(
-        Lines({QStringLiteral("SELECT IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung"),
-               QStringLiteral("FROM tab_iknummern"), QStringLiteral("WHERE Standort_ID = ") + sqlfInteger(m_standort),
-               QStringLiteral("AND RezeptArtID = ") + sqlfInteger(m_rezeptArtId), QStringLiteral("ORDER BY IK_lfd")}));
+    const SqlRows stored = DbConnection::mainOrThrow().select(SqlProviderIks(m_standort, m_rezeptArtId));
     for (const QVariantList& row : stored.rows)
         rows.append(row);
     m_ik->disableControls();
@@ -469,18 +455,7 @@ bool TFRAME_Rezept_DEFAULT::LoadRezept(const QString& kundenId, const QString& s
     DefineLookupFields();
 
     m_rezept->close();
-    QStringList sql{QStringLiteral("SELECT md.VertragsarztNr")};
-    if (IsRehaKind(rezeptArtId))
-        sql << QStringLiteral(",CAST((SELECT MAX(AR_Bis) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
-                              "a.Standort_ID=r.StandortID AND Stufe IN(\"TA\",\"EA\")) AS DATE) AR_Bis");
-    else
-        sql << QStringLiteral(",CAST(NULL AS DATE) AR_Bis");
-    sql << QStringLiteral(",r.*") << QStringLiteral("FROM ") + table + QStringLiteral(" r")
-        << QStringLiteral("LEFT JOIN tab_aerzte md USING(Arzt_ID)") << QStringLiteral("WHERE 1")
-        << QStringLiteral("AND Kunden_ID = ") + sqlfString(kundenId, true)
-        << QStringLiteral("AND StandortID = ") + sqlfInteger(m_standort)
-        << QStringLiteral("AND Rezept_ID = ") + sqlfString(rezeptId, true);
-    m_rezept->setSQL(sql);
+    m_rezept->setSQL(PrescriptionRowSql(rezeptArtId, kundenId, m_standort, rezeptId));
     try {
         m_rezept->open();
     } catch (const DataError& e) {
@@ -612,21 +587,7 @@ void TFRAME_Rezept_DEFAULT::LoadArztList(bool all)
         FillArztBox();
         return;
     }
-    QStringList sql{QStringLiteral("SELECT md.Arzt_ID"),
-                    QStringLiteral(",md.VertragsarztNr"),
-                    QStringLiteral(",md.Name_1"),
-                    QStringLiteral(",md.Name_2"),
-                    QStringLiteral(",bts.Betriebsstaette_ID"),
-                    placeholder ? QStringLiteral(",CAST(\"999999999\" AS CHAR(9)) BSNR") : QStringLiteral(",bts.BSNR"),
-                    QStringLiteral("FROM tab_aerzte md"),
-                    QStringLiteral("LEFT JOIN tab_aerzte_bts bts ON (bts.Arzt_ID = md.Arzt_ID)"),
-                    QStringLiteral("WHERE 1"),
-                    QStringLiteral("AND NOT md.istArchiv")};
-    if (all)
-        sql << QStringLiteral("ORDER BY md.Name_1");
-    else
-        sql << QStringLiteral("AND md.Arzt_ID=") + sqlfString(arztId, true);
-    m_aerzte->setCommandText(Lines(sql));
+    m_aerzte->setCommandText(SqlDoctorChoices(arztId, all, placeholder));
     m_aerzte->open();
     FillArztBox();
 }
@@ -677,10 +638,7 @@ void TFRAME_Rezept_DEFAULT::LoadBsnrList()
     const QString arztId = arzt && RezeptOpen() ? arzt->asString() : QString();
     QList<QVariantList> rows;
     if (!arztId.isEmpty()) {
-        const SqlRows sites = DbConnection::mainOrThrow().select(Lines(
-            {QStringLiteral("SELECT bts.Betriebsstaette_ID, bts.Arzt_ID, bts.BSNR"),
-             QStringLiteral("FROM tab_aerzte_bts bts"), QStringLiteral("INNER JOIN tab_aerzte md USING(Arzt_ID)"),
-             QStringLiteral("WHERE bts.Arzt_ID = ") + sqlfString(arztId, true), QStringLiteral("ORDER BY bts.BSNR")}));
+        const SqlRows sites = DbConnection::mainOrThrow().select(SqlDoctorSites(arztId));
         for (const QVariantList& row : sites.rows)
             rows.append(row);
     }
@@ -780,30 +738,6 @@ void TFRAME_Rezept_DEFAULT::ApplyNewRezeptDefaults()
 
 // ---------------------------------------------------------------- saving
 
-bool TFRAME_Rezept_DEFAULT::WriteRezeptRow(Dataset& rezept)
-{
-    QStringList columns;
-    for (const Field* field : rezept.fields()) {
-        if (field->isDataField() && !IsJoinedColumn(field->fieldName()))
-            columns << field->fieldName();
-    }
-    const QString table = PrescriptionTable(m_rezeptArtId);
-    const QString update = BuildUpdateSql(table, &rezept, columns);
-    if (update.isEmpty())
-        return true;
-    DbConnection::mainOrThrow().execute(update + BuildKeyWhere(kwRezept_ID | kwStandortID, &rezept));
-    return true;
-}
-
-bool TFRAME_Rezept_DEFAULT::ReadIstFertigFromDatabase()
-{
-    const QVariant fertig = DbConnection::mainOrThrow().scalar(
-        Lines({QStringLiteral("SELECT istFertig FROM ") + PrescriptionTable(m_rezeptArtId),
-               QStringLiteral("WHERE Rezept_ID = ") + sqlfString(m_rezeptId, true),
-               QStringLiteral("AND StandortID = ") + sqlfInteger(m_standort)}));
-    return fertig.toInt() == rfFertig;
-}
-
 bool TFRAME_Rezept_DEFAULT::Check_DataComplete()
 {
     DebugMessage(QStringLiteral("DEBUG-MESSAGE:\n\rCheck_DataComplete muss überschrieben werden!"));
@@ -823,7 +757,7 @@ bool TFRAME_Rezept_DEFAULT::SaveRezept()
         const bool rowChanged = RezeptEditing() && IsRecordModified(m_rezept);
         if (!rowChanged && !RezeptDetailsModified())
             return true;
-        if (ReadIstFertigFromDatabase()) {
+        if (PrescriptionFinished(m_rezeptArtId, m_rezeptId, m_standort)) {
             ShowError(QStringLiteral("Die Verordnung kann nicht mehr verändert werden\r\nda es mit dem Status "
                                      "\"istFertig\" gekennzeichnet ist!"));
             if (RezeptEditing())

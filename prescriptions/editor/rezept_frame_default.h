@@ -265,8 +265,6 @@ private:
     void BsnrChosen(int index);
     void TabChanging(int index);
     void PageChanged(int index);
-    bool WriteRezeptRow(Dataset& rezept);
-    bool ReadIstFertigFromDatabase();
     bool MayChangeKorrigiert() const;
 
     // attendance list (rezept_frame_visits.cpp)

@@ -15,12 +15,10 @@
 #include "components/grid/grid_designer.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/panel_image_list.h"
-#include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/batchrun_movanta.h"
@@ -28,7 +26,9 @@
 #include "data/domain/visit_writers.h"
 #include "data/session/global_db_values.h"
 #include "prescriptions/editor/rezept_frame_default.h"
+#include "prescriptions/editor/rezept_frame_sql.h"
 #include "prescriptions/record/prescription_kinds.h"
+#include "prescriptions/record/prescription_store.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -36,11 +36,6 @@
 #include "ui_rezept_frame_default.h"
 
 namespace {
-
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 bool Editing(const Dataset& d)
 {
@@ -123,52 +118,13 @@ void TFRAME_Rezept_DEFAULT::LoadRezeptverlauf(const QString& standort, const QSt
     m_visitEdit->close();
     m_list->close();
 
-    const QString table = PrescriptionTable(m_rezeptArtId);
-    const QString location = sqlfInteger(standort.toInt());
-    const QString id = sqlfString(rezeptId, true);
     const bool signatures = Session().signaturesOn;
-    auto pseudoRow = [&](const char* verlaufId, const QString& dateColumn, const char* text) {
-        QStringList lines{QStringLiteral("SELECT CAST(\"%1\" AS CHAR(10)) Verlauf_ID").arg(QLatin1String(verlaufId)),
-                          QStringLiteral(",CAST(\"\" AS CHAR(10)) RKV_ID"),
-                          QStringLiteral(",CAST(r.") + dateColumn + QStringLiteral(" AS DATETIME) Datum"),
-                          QStringLiteral(",CAST(\"%1\" AS CHAR(255)) Bemerkung").arg(QLatin1String(text)),
-                          QStringLiteral(",0 StandortID"),
-                          QStringLiteral(",0 Leistung"),
-                          QStringLiteral(",CAST(\"VD\" AS CHAR(2)) Source"),
-                          QStringLiteral(",CAST(\"   \" AS CHAR(6)) LFN"),
-                          QStringLiteral(",CAST(\"  \" AS CHAR(2)) KW"),
-                          QStringLiteral(",CAST(\"  \" AS CHAR(3)) WT")};
-        if (signatures)
-            lines << QStringLiteral(",CAST(\"-1\" AS CHAR(10)) DS");
-        lines << QStringLiteral("FROM ") + table + QStringLiteral(" r")
-              << QStringLiteral("WHERE r.Rezept_ID = ") + id + QStringLiteral(" AND r.StandortID = ") + location;
-        return lines;
-    };
-    QStringList sql{QStringLiteral("SELECT ADOQuery_Rezeptverlauf.*")};
-    if (signatures)
-        sql << QStringLiteral(",CAST((CASE Source WHEN \"RD\" THEN IF(DS <> \"-1\",IF(DS = \"0\",\"-1\",\"1\"),\"\") "
-                              "ELSE \"\" END) AS CHAR(1)) DS_Display");
-    sql << QStringLiteral("FROM (");
-    sql << pseudoRow("V0", QStringLiteral("Ausstellungsdatum"), "Ausstellungsdatum");
-    sql << QStringLiteral("UNION ALL");
-    sql << pseudoRow("V1", CreationColumn(m_rezeptArtId), "Rezept angelegt");
-    sql << QStringLiteral("UNION ALL")
-        << QStringLiteral("SELECT bv.Verlauf_ID, bv.RKV_ID, bv.Datum, bv.Bemerkung, bv.StandortID, bv.Leistung")
-        << QStringLiteral(",\"RD\", \"   \", \"  \", \"  \"");
-    if (signatures)
-        sql << QStringLiteral(",CAST(IF(ds.Verlauf_ID IS NULL,0,ds.Verlauf_ID) AS CHAR(10)) DS");
-    sql << QStringLiteral("FROM tab_besuchsverlauf bv");
-    if (signatures)
-        sql << QStringLiteral("LEFT JOIN tab_besuchsverlauf_dsig ds ON (ds.Verlauf_ID = bv.Verlauf_ID AND "
-                              "ds.Standort_ID = bv.StandortID)");
-    sql << QStringLiteral("WHERE bv.RKV_ID = ") + id << QStringLiteral("AND bv.StandortID = ") + location
-        << QStringLiteral("AND (bv.Leistung&129) = 0") << QStringLiteral(") ADOQuery_Rezeptverlauf")
-        << QStringLiteral("ORDER BY Source DESC, Datum ASC");
+    const QString sql = SqlRezeptverlauf(m_rezeptArtId, rezeptId, standort.toInt(), signatures);
 
     {
         ScopedValue<bool> filling(m_fillingList, true);
         m_list->setReadOnly(false);
-        m_list->setCommandText(Lines(sql));
+        m_list->setCommandText(sql);
         m_list->disableControls();
         try {
             m_list->open();
@@ -269,10 +225,7 @@ void TFRAME_Rezept_DEFAULT::LoadCorrectionDate()
     m_correctionDate = QDate();
     if (!IsRehaKind(m_rezeptArtId) || !Korrigiert())
         return;
-    const QVariant latest = DbConnection::mainOrThrow().scalar(
-        QStringLiteral("SELECT MAX(AR_Datum) d FROM tab_rezepte_ar WHERE Rezept_ID=") + sqlfString(m_rezeptId, true) +
-        QStringLiteral(" AND Standort_ID=") + sqlfInteger(m_standort) + QStringLiteral(" AND Stufe LIKE \"bereit%\""));
-    m_correctionDate = latest.toDateTime().date();
+    m_correctionDate = LastReadyForBillingDate(m_rezeptId, m_standort);
 }
 
 QDate TFRAME_Rezept_DEFAULT::BilledUntil() const

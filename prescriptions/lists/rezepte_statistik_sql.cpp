@@ -1,6 +1,7 @@
 #include "prescriptions/lists/rezepte_statistik_sql.h"
 
 #include "data/core/sql_literals.h"
+#include "data/domain/visit_records.h"
 
 QString BuildRezepteStatistikSql(const RezepteStatistikQuery& q)
 {
@@ -11,8 +12,8 @@ QString BuildRezepteStatistikSql(const RezepteStatistikQuery& q)
         QStringLiteral(
             "s.BezeichnungKurz Standort, CONCAT_WS(\", \",k.Name_2,k.Name_1) Kunde, CONCAT_WS(\", \",a.Name_1) "
             "Arzt, r.Anzahl VM, r.gueltigBis,"),
-        QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf WHERE Leistung&126 AND RKV_ID = r.Rezept_ID AND "
-                       "StandortID = r.StandortID) ATN"),
+        QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf WHERE ") + SqlUsedUnit() +
+            QStringLiteral(" AND RKV_ID = r.Rezept_ID AND StandortID = r.StandortID) ATN"),
         QStringLiteral("FROM tab_rezepte r"),
         QStringLiteral("INNER JOIN tab_standorte s ON (s.Standort_ID = r.StandortID)"),
         QStringLiteral("INNER JOIN tab_kunden k USING (StandortID,Kunden_ID)"),

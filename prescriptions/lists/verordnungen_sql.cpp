@@ -5,6 +5,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/rehab_fees.h"
+#include "data/domain/visit_records.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ QString Contains(const QString& text)
 
 // The visits of r that used a unit, for correlated counts.
 const QString kVisits = QStringLiteral("FROM tab_besuchsverlauf h FORCE INDEX(LeistungDatum) WHERE "
-                                       "h.RKV_ID=r.Rezept_ID AND h.StandortID=r.StandortID AND h.Leistung&126");
+                                       "h.RKV_ID=r.Rezept_ID AND h.StandortID=r.StandortID AND ") +
+                        SqlUsedUnit(QStringLiteral("h"));
 const QString kStages = QStringLiteral("FROM tab_rezepte_ar ra WHERE ra.Rezept_ID=r.Rezept_ID AND "
                                        "ra.Standort_ID=r.StandortID");
 const QString kInsurerJoins = QStringLiteral("LEFT JOIN tab_kundendaten_kvk kv USING(KVK_ID,StandortID)\r\n"

@@ -6,9 +6,9 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
+#include "prescriptions/editor/rezept_frame_sql.h"
 #include "ui_hml_find_dialog.h"
 
 TForm_DLG_HML_FIND::TForm_DLG_HML_FIND(QWidget* parent)
@@ -58,11 +58,7 @@ void TForm_DLG_HML_FIND::LoadPositions(const QString& akId)
 {
     m_ui->DBGrid_HML->SetDataSource(nullptr);
     m_positions->close();
-    m_positions->setCommandText(QStringList{QStringLiteral("SELECT Positionsnummer, Bezeichnung_bei_KK"),
-                                            QStringLiteral("FROM tab_hmk_abrechnungskatalog"),
-                                            QStringLiteral("WHERE Abrechnungskategorie_ID = ") + sqlfString(akId),
-                                            QStringLiteral("ORDER BY Positionsnummer")}
-                                    .join(QStringLiteral("\r\n")));
+    m_positions->setCommandText(SqlRemedyPositions(akId));
     m_positions->open();
     m_ui->DBGrid_HML->SetDataSource(m_positions);
     if (!m_ui->DBText_Bezeichnung->findChild<FieldLink*>())

@@ -6,10 +6,10 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/remedies_catalogue.h"
+#include "prescriptions/editor/rezept_frame_sql.h"
 #include "prescriptions/physio/hml_find_dialog.h"
 #include "prescriptions/physio/rezept_frame_ergo_physio.h"
 #include "ui_rezept_frame_ergo_physio.h"
@@ -68,11 +68,8 @@ bool TFRAME_Rezept_ERGO_PHYSIO::PositionInCatalogue(const QString& category, con
 {
     if (!IsPositionNumber(positionsnummer))
         return false;
-    const QVariant count = DbConnection::mainOrThrow().scalar(
-        QStringList{QStringLiteral("SELECT COUNT(*) AS PosExist FROM tab_hmk_abrechnungskatalog"),
-                    QStringLiteral("WHERE Abrechnungskategorie_ID = ") + sqlfString(category),
-                    QStringLiteral("AND Positionsnummer = ") + sqlfInteger(positionsnummer.toInt())}
-            .join(QStringLiteral("\r\n")));
+    const QVariant count =
+        DbConnection::mainOrThrow().scalar(SqlRemedyPositionCount(category, positionsnummer.toInt()));
     return count.toInt() == 1;
 }
 

@@ -10,9 +10,7 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 
-#include "data/core/db_connection.h"
 #include "data/core/db_error.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/check_box_links.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
@@ -289,19 +287,7 @@ bool TFRAME_Rezept_ERGO_PHYSIO::LoadPositionCounts(const QString& rezeptId, int 
     if (!m_countsStale)
         return true;
     try {
-        const SqlRows rows = DbConnection::mainOrThrow().select(QStringList{
-            QStringLiteral("SELECT SUM(Leistung>>1&1) Count_HM1, SUM(Leistung>>2&1) Count_HM2,"),
-            QStringLiteral("SUM(Leistung>>4&1) Count_Hausbesuch1, SUM(Leistung>>5&1) Count_Hausbesuch2"),
-            QStringLiteral("FROM tab_besuchsverlauf"), QStringLiteral("WHERE RKV_ID = ") + sqlfString(rezeptId),
-            QStringLiteral("AND StandortID = ") + sqlfInteger(standort)}
-                                                                    .join(QStringLiteral("\r\n")));
-        m_counts = {};
-        if (!rows.isEmpty()) {
-            m_counts.hm1 = rows.value(0, QStringLiteral("Count_HM1")).toInt();
-            m_counts.hm2 = rows.value(0, QStringLiteral("Count_HM2")).toInt();
-            m_counts.hausbesuch1 = rows.value(0, QStringLiteral("Count_Hausbesuch1")).toInt();
-            m_counts.hausbesuch2 = rows.value(0, QStringLiteral("Count_Hausbesuch2")).toInt();
-        }
+        m_counts = ReadRemedyVisitCounts(rezeptId, standort);
     } catch (const DataError&) {
         return false;
     }

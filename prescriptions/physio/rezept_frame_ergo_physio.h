@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "prescriptions/editor/rezept_frame_default.h"
+#include "prescriptions/record/prescription_store.h"
 
 class DatasetModel;
 class QStandardItemModel;
@@ -29,12 +30,7 @@ public:
     void LoadRezeptverlauf(const QString& standort, const QString& rezeptId) override;
 
     // Visits of the prescription per position and home visit (Leistung bits 1, 2, 4, 5).
-    struct PositionCounts {
-        int hm1 = 0;
-        int hm2 = 0;
-        int hausbesuch1 = 0;
-        int hausbesuch2 = 0;
-    };
+    using PositionCounts = RemedyVisitCounts;
     // Reads the counts when they are stale; answers whether counts are available.
     bool LoadPositionCounts(const QString& rezeptId, int standort);
     const PositionCounts& Counts() const { return m_counts; }

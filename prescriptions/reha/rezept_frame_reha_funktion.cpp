@@ -10,7 +10,6 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/domain_sql.h"
@@ -19,6 +18,7 @@
 #include "prescriptions/editor/reha_frame_common.h"
 #include "prescriptions/record/prescription_codes.h"
 #include "prescriptions/record/prescription_kinds.h"
+#include "prescriptions/record/prescription_store.h"
 #include "prescriptions/reha/free_count_dialog.h"
 #include "prescriptions/reha/heart_group_panel.h"
 #include "prescriptions/reha/reha_form_v1_rules.h"
@@ -458,13 +458,7 @@ void TFRAME_Rezept_REHA_FUNKTION::ApplyNewRezeptDefaults()
 QDate TFRAME_Rezept_REHA_FUNKTION::LastVisit()
 {
     try {
-        return DbConnection::mainOrThrow()
-            .scalar(QStringList{QStringLiteral("SELECT MAX(DATE(Datum)) FROM tab_besuchsverlauf"),
-                                QStringLiteral("WHERE RKV_ID = ") + sqlfString(RezeptID()),
-                                QStringLiteral("AND StandortID = ") + sqlfInteger(StandortID()),
-                                QStringLiteral("AND Leistung&126")}
-                        .join(QStringLiteral("\r\n")))
-            .toDate();
+        return LastUsedVisitDay(RezeptID(), StandortID());
     } catch (const DataError& e) {
         ShowError(e.message());
         return {};
@@ -579,12 +573,7 @@ void TFRAME_Rezept_REHA_FUNKTION::SaveRezeptDetails()
 {
     if (!m_heartGroup->Modified() || !RezeptOpen())
         return;
-    DbConnection::mainOrThrow().execute(
-        QStringList{QStringLiteral("update tab_rezepte set"),
-                    QStringLiteral("HerzgruppenZusatzAngaben = ") + sqlfString(m_heartGroup->Text()),
-                    QStringLiteral("where StandortID = ") + sqlfInteger(StandortID()),
-                    QStringLiteral("and Rezept_ID = ") + sqlfString(RezeptID())}
-            .join(QStringLiteral("\r\n")));
+    WriteHeartGroupText(RezeptID(), StandortID(), m_heartGroup->Text());
 }
 
 bool TFRAME_Rezept_REHA_FUNKTION::RezeptDetailsModified() const

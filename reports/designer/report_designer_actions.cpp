@@ -14,8 +14,8 @@
 #include "reports/designer/design_rules.h"
 #include "reports/designer/design_scene.h"
 #include "reports/designer/design_view.h"
-#include "reports/designer/report_designer_dlg.h"
-#include "ui_report_designer_dlg.h"
+#include "reports/designer/report_designer_dialog.h"
+#include "ui_report_designer_dialog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "reports/run/report_rules.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/script/report_sql_guard.h"
-#include "reports/ui/print_reports_dlg.h"
+#include "reports/ui/print_reports_dialog.h"
 
 namespace {
 

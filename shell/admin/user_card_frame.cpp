@@ -17,7 +17,6 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
@@ -27,6 +26,8 @@
 #include "data/session/standorte.h"
 #include "shell/admin/admin_page.h"
 #include "shell/admin/password_dialog.h"
+#include "shell/admin/user_card_sql.h"
+#include "shell/admin/user_record.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -77,7 +78,7 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
 
     m_user = new TZorvDevADODataSet(this);
     m_user->setObjectName(QStringLiteral("ADOQuery_Benutzer"));
-    m_user->setUpdateTable(QStringLiteral("systab_benutzer"), QStringLiteral("Benutzer_ID"));
+    m_user->setUpdateTable(kUserTable, kUserKey);
     m_user->setLockType(LockType::Optimistic);
     m_standorte = new TZorvDevADODataSet(this);
     m_standorte->setObjectName(QStringLiteral("ADOQuery_StandorteBenutzer"));
@@ -221,13 +222,9 @@ int TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::BenutzerID() const
 
 void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::LoadGroups()
 {
-    const QString standort = QString::number(CurrentStandortID());
+    const int standort = CurrentStandortID();
     m_groups->close();
-    m_groups->SQL().assign(
-        {QStringLiteral("SELECT Benutzergruppe_ID,Standort_ID,Bezeichnung"),
-         QStringLiteral("FROM systab_benutzergruppen"), QStringLiteral("WHERE 1"),
-         QStringLiteral("AND Standort_ID = ") + standort, QStringLiteral("UNION"),
-         QStringLiteral("SELECT 0,") + standort + QStringLiteral(",\"-- keiner Gruppe zugeordnet --\"")});
+    m_groups->SQL().assign(SqlUserGroups(standort));
     m_groups->open();
     m_groups->setIndexFieldNames(QStringLiteral("Bezeichnung"));
 }
@@ -235,21 +232,15 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::LoadGroups()
 void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::LoadStaff()
 {
     m_staff->close();
-    // The first entry takes a staff record away again.
-    m_staff->SQL().assign({QStringLiteral("SELECT Mitarbeiter_ID,Name_1,Name_2 FROM tab_mitarbeiter"),
-                           QStringLiteral("UNION SELECT \"0\",\"\",\"\"")});
+    m_staff->SQL().assign(SqlStaffChoices());
     m_staff->open();
     m_staff->setIndexFieldNames(QStringLiteral("Name_2;Name_1"));
 }
 
 void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::LoadUser(const QString& benutzerId)
 {
-    const QString id = benutzerId.trimmed();
     m_user->close();
-    m_user->SQL().assign({QStringLiteral("SELECT *"), QStringLiteral("FROM systab_benutzer"),
-                          id.isEmpty() || id == QLatin1String("0")
-                              ? QStringLiteral("WHERE 0")
-                              : QStringLiteral("WHERE Benutzer_ID=") + sqlfString(id)});
+    m_user->SQL().assign(SqlUserRow(benutzerId));
     m_user->open();
     if (m_user->isEmpty())
         m_user->append();
@@ -262,18 +253,8 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::LoadUser(const QString& benutzerId)
 
 void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::LoadUserStandorte(int benutzerId)
 {
-    const QString id = QString::number(benutzerId);
     m_standorte->close();
-    m_standorte->SQL().assign(
-        {QStringLiteral("SELECT * FROM("), QStringLiteral("SELECT s.Standort_ID,Bezeichnung,1 SEL"),
-         QStringLiteral("FROM tab_standorte s"),
-         QStringLiteral("INNER JOIN systab_benutzer_standorte bs USING(Standort_ID)"), QStringLiteral("WHERE 1 AND"),
-         QStringLiteral("Benutzer_ID=") + id, QStringLiteral("UNION SELECT Standort_ID,Bezeichnung,0 SEL"),
-         QStringLiteral("FROM tab_standorte"),
-         QStringLiteral(
-             "WHERE Standort_ID NOT IN(SELECT Standort_ID FROM systab_benutzer_standorte WHERE Benutzer_ID=") +
-             id + QStringLiteral(")"),
-         QStringLiteral(") t"), QStringLiteral("ORDER BY Bezeichnung")});
+    m_standorte->SQL().assign(SqlUserLocations(benutzerId));
     m_standorte->open();
     UpdateButtons();
 }
@@ -372,11 +353,9 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UserBeforePost(Dataset& user)
         Abort();
     }
 
-    QString count = QStringLiteral("SELECT COUNT(*) FROM systab_benutzer WHERE Benutzername=") +
-                    sqlfString(field("Benutzername").asString());
-    if (user.state() != DatasetState::Insert)
-        count += QStringLiteral(" AND Benutzer_ID<>") + QString::number(field("Benutzer_ID").asInteger());
-    if (user.connection()->scalar(count).toInt() != 0) {
+    const std::optional<int> self =
+        user.state() != DatasetState::Insert ? std::optional<int>(field("Benutzer_ID").asInteger()) : std::nullopt;
+    if (UserNameTaken(*user.connection(), field("Benutzername").asString(), self)) {
         ShowError(QStringLiteral("Ein Benutzer mit diesem Benutzernamen existiert bereits!"));
         m_ui->DBEdit_Benutzername->setFocus();
         Abort();
@@ -397,8 +376,7 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UserAfterPost(Dataset& user)
         id = m_insertedId;
     }
     if (user.fieldByName(QStringLiteral("gueltig_bis")).isNull())
-        db.execute(QStringLiteral("UPDATE systab_benutzer SET gueltig_bis=NULL WHERE Benutzer_ID=") +
-                   QString::number(id));
+        ClearUserValidUntil(db, id);
     UpdateButtons();
     ShowTitle();
 }
@@ -467,8 +445,7 @@ bool TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::WriteStandorte(int benutzerId)
     m_standorte->checkBrowseMode();
     if (m_standorte->changeCount() == 0)
         return false;
-    const QString id = QString::number(benutzerId);
-    QStringList values;
+    QList<int> standorte;
     const Bookmark position = m_standorte->bookmark();
     m_standorte->disableControls();
     {
@@ -479,18 +456,10 @@ bool TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::WriteStandorte(int benutzerId)
         });
         for (m_standorte->first(); !m_standorte->eof(); m_standorte->next()) {
             if (m_standorte->fieldByName(QStringLiteral("SEL")).asInteger() == 1)
-                values << QLatin1Char('(') +
-                              QString::number(m_standorte->fieldByName(QStringLiteral("Standort_ID")).asInteger()) +
-                              QLatin1Char(',') + id + QLatin1Char(')');
+                standorte << m_standorte->fieldByName(QStringLiteral("Standort_ID")).asInteger();
         }
     }
-    DbConnection& db = *m_standorte->connection();
-    Transaction transaction(db);
-    db.execute(QStringLiteral("DELETE FROM systab_benutzer_standorte\r\nWHERE Benutzer_ID=") + id);
-    if (!values.isEmpty())
-        db.execute(QStringLiteral("INSERT INTO systab_benutzer_standorte(Standort_ID,Benutzer_ID) VALUES") +
-                   values.join(u','));
-    transaction.commit();
+    WriteUserLocations(*m_standorte->connection(), benutzerId, standorte);
     return true;
 }
 

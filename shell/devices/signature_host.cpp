@@ -10,16 +10,14 @@
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
+#include "data/domain/signature_records.h"
 #include "data/session/helper_class.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/navigation/business_services.h"
 
 namespace {
-const QString kSignatureTable = QStringLiteral("tab_rezepte_ar_dsig");
-
 bool isPadModel(TZorvDevSigPadType type)
 {
     return type == TZorvDevSigPadType::spTWacomSTU300 || type == TZorvDevSigPadType::spTWacomSTU530;
@@ -185,24 +183,15 @@ void TSignatureHost::getSignatureData(SignatureScreenData& data)
 {
     switch (m_pad->SigPadGUI()) {
     case TZorvDevSigPadGUI::spsRehaFktSimple: {
-        const SqlRows rows = DbConnection::mainOrThrow().select(
-            QStringLiteral("SELECT k.Name_2, k.Name_1, r.GueltigBis,\r\n"
-                           "r.Anzahl - (SELECT COUNT(*) FROM tab_besuchsverlauf v\r\n"
-                           "WHERE v.RKV_ID = r.Rezept_ID AND v.StandortID = r.StandortID AND (v.Leistung & 126) <> 0) "
-                           "VRE\r\n"
-                           "FROM tab_rezepte r\r\n"
-                           "INNER JOIN tab_kunden k ON (k.StandortID = r.StandortID AND k.Kunden_ID = r.Kunden_ID)\r\n"
-                           "WHERE r.Rezept_ID = ") +
-            sqlfString(m_request.RKV_ID) + QStringLiteral("\r\nAND r.StandortID = ") +
-            sqlfInteger(m_request.Standort_ID));
-        if (rows.isEmpty())
+        const std::optional<SignatureScreenRow> row = LoadSignatureScreenRow(m_request.RKV_ID, m_request.Standort_ID);
+        if (!row)
             return;
-        data.firstName = rows.value(0, QStringLiteral("Name_1")).toString();
-        data.lastName = rows.value(0, QStringLiteral("Name_2")).toString();
+        data.firstName = row->firstName;
+        data.lastName = row->lastName;
         data.leistung = leistungsartOf(m_request.RKV_ID);
         data.time = m_request.CheckInZeit;
-        data.voGueltigBis = rows.value(0, QStringLiteral("GueltigBis")).toDate();
-        data.vre = rows.value(0, QStringLiteral("VRE")).toInt();
+        data.voGueltigBis = row->gueltigBis;
+        data.vre = row->vre;
         data.isCardCheckIn = m_request.IstKartenCheckIn;
         data.bgImage = m_window.SignaturePadBackground();
         break;
@@ -264,24 +253,14 @@ bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
     };
     if (signature.isEmpty())
         return notStored(QStringLiteral("enthält keine Unterschrift"));
-    DbConnection& db = DbConnection::mainOrThrow();
-    const SqlRows visits = db.select(QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf\r\n"
-                                                    "WHERE StandortID = ") +
-                                     sqlfInteger(m_request.Standort_ID) + QStringLiteral("\r\nAND RKV_ID = ") +
-                                     sqlfString(m_request.RKV_ID) + QStringLiteral("\r\nAND Datum = ") +
-                                     sqlfDateTime(true, m_request.CheckInZeit));
+    const QStringList visits = FindVisitsOfCheckIn(m_request.RKV_ID, m_request.Standort_ID, m_request.CheckInZeit);
     // The visit must be unambiguous: a signature belongs to exactly one attendance.
-    if (visits.rows.size() != 1)
+    if (visits.size() != 1)
         return notStored(visits.isEmpty() ? QStringLiteral("passt zu keinem Besuch")
                                           : QStringLiteral("passt zu mehreren Besuchen"));
-    const QString verlaufId = visits.value(0, QStringLiteral("Verlauf_ID")).toString();
     ProcessMessages();
-    db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Standort_ID, Verlauf_ID, DS, Erfassungszeitpunkt, "
-                              "DSImage)\r\n"
-                              "VALUES (?, ?, ?, ?, 0)\r\n"
-                              "ON DUPLICATE KEY UPDATE DS = VALUES(DS), Erfassungszeitpunkt = "
-                              "VALUES(Erfassungszeitpunkt), DSImage = 0"),
-               {m_request.Standort_ID, verlaufId, signature.toText(), m_window.ZorvHelper().ServerNow(true)});
+    WriteVisitSignature(DbConnection::mainOrThrow(), m_request.Standort_ID, visits.front(), signature.toText(),
+                        m_window.ZorvHelper().ServerNow(true));
     ProcessMessages();
     return true;
 }
@@ -300,18 +279,10 @@ bool TSignatureHost::storeBillingSignature(const SignatureData& signature, const
 {
     if (signature.isEmpty())
         return false;
-    TZorvHelperClass& helper = m_window.ZorvHelper();
-    const int user = m_window.GetBenutzerID();
-    const QString id = helper.NextRecordId(kSignatureTable, prefix, 0, user);
+    const QString id =
+        WriteBillingSignature(m_window.ZorvHelper(), m_window.GetBenutzerID(), prefix, signature.toText());
     if (id.isEmpty())
         return false;
-    // The id stays reserved while the row is written, and is given free however that ends.
-    ScopeGuard release([&] { (void)helper.UnlockRecord(kSignatureTable, id, false, user); });
-    ProcessMessages();
-    DbConnection::mainOrThrow().execute(
-        QStringLiteral("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS, Erfassungszeitpunkt) VALUES (?, ?, ?)"),
-        {id, signature.toText(), helper.ServerNow(true)});
-    ProcessMessages();
     m_request.Signatur_ID = id;
     return true;
 }

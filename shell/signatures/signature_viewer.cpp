@@ -10,8 +10,7 @@
 #include "components/signature/signature_control.h"
 #include "components/signature/signature_data.h"
 #include "components/signature/signature_view.h"
-#include "data/core/db_connection.h"
-#include "data/core/sql_literals.h"
+#include "data/domain/signature_records.h"
 #include "ui_signature_viewer.h"
 
 namespace {
@@ -23,26 +22,12 @@ QString ViewerTitle(const QString& part)
     return QStringLiteral("Signatur-Viewer [ ") + part + QStringLiteral(" ]");
 }
 
-// The stored text and its time, or nothing.
-bool ReadRow(const QString& sql, QString& text, QDateTime& erfasst)
-{
-    const SqlRows rows = DbConnection::mainOrThrow().select(sql);
-    if (rows.isEmpty())
-        return false;
-    text = rows.value(0, QStringLiteral("DS")).toString();
-    erfasst = rows.value(0, QStringLiteral("Erfassungszeitpunkt")).toDateTime();
-    return true;
-}
-
 bool ShowBillingSignature(TFORM_DLG_DIGITALE_SIGNATUR_VIEWER& viewer, const QString& signaturId)
 {
-    QString text;
-    QDateTime erfasst;
-    if (!ReadRow(QStringLiteral("SELECT DS, Erfassungszeitpunkt FROM tab_rezepte_ar_dsig WHERE 1 AND Signatur_ID = ") +
-                     sqlfString(signaturId, true),
-                 text, erfasst))
+    const std::optional<StoredSignature> stored = ReadBillingSignature(signaturId);
+    if (!stored)
         return false;
-    const QString signer = viewer.LoadSignature(text, erfasst);
+    const QString signer = viewer.LoadSignature(stored->text, stored->erfassungszeitpunkt);
     if (!signer.isNull())
         viewer.setWindowTitle(ViewerTitle(signer));
     return true;
@@ -125,14 +110,10 @@ QString TFORM_DLG_DIGITALE_SIGNATUR_VIEWER::LoadSignature(const QString& storedT
 bool ShowVisitSignature(TFORM_DLG_DIGITALE_SIGNATUR_VIEWER& viewer, const QString& verlaufId, int standort,
                         const QString& title)
 {
-    QString text;
-    QDateTime erfasst;
-    if (!ReadRow(
-            QStringLiteral("SELECT DS, Erfassungszeitpunkt FROM tab_besuchsverlauf_dsig WHERE 1 AND Verlauf_ID = ") +
-                sqlfString(verlaufId, true) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort),
-            text, erfasst))
+    const std::optional<StoredSignature> stored = ReadVisitSignature(verlaufId, standort);
+    if (!stored)
         return false;
-    viewer.LoadSignature(text, erfasst);
+    viewer.LoadSignature(stored->text, stored->erfassungszeitpunkt);
     viewer.setWindowTitle(ViewerTitle(title));
     return true;
 }

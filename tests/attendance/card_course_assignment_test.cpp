@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/courses/course_assignment_dlg.h"
+#include "attendance/courses/course_assignment_dialog.h"
 #include "attendance/courses/course_screens.h"
 #include "components/grid/db_grid.h"
 #include "course_test_support.h"

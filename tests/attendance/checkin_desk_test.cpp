@@ -14,7 +14,7 @@
 
 #include "attendance/attendance_library.h"
 #include "attendance/checkin/message_list_frame.h"
-#include "attendance/checkin/signature_capture_dlg.h"
+#include "attendance/checkin/signature_capture_dialog.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "components/cardreader/card_reader.h"
 #include "components/cards/card_test_support.h"

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "attendance/courses/course_attendance_frame.h"
-#include "attendance/courses/course_move_dlg.h"
+#include "attendance/courses/course_move_dialog.h"
 #include "attendance/courses/course_screens.h"
-#include "attendance/courses/diabetes_dlg.h"
-#include "attendance/courses/participant_list_dlg.h"
+#include "attendance/courses/diabetes_dialog.h"
+#include "attendance/courses/participant_list_dialog.h"
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/statistics/course_statistics_frame.h"
 #include "attendance/statistics/course_statistics_pivot.h"

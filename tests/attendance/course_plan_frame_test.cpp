@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
-#include "attendance/courses/course_editor_dlg.h"
+#include "attendance/courses/course_editor_dialog.h"
 #include "attendance/courses/course_grid.h"
 #include "attendance/courses/course_links.h"
 #include "attendance/courses/course_plan_frame.h"
 #include "attendance/courses/course_plan_reports.h"
-#include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance/courses/participant_assignment_dialog.h"
 #include "components/grid/db_grid.h"
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
-#include "attendance/courses/course_assignment_dlg.h"
-#include "attendance/courses/course_editor_dlg.h"
+#include "attendance/courses/course_assignment_dialog.h"
+#include "attendance/courses/course_editor_dialog.h"
 #include "attendance/courses/course_plan_frame.h"
-#include "attendance/courses/participant_assignment_dlg.h"
+#include "attendance/courses/participant_assignment_dialog.h"
 #include "attendance_test_support.h"
 #include "components/calendar/calendar_clock.h"
 #include "components/scheduler/scheduler.h"

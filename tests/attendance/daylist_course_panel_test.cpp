@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/courses/course_move_dlg.h"
-#include "attendance/courses/participant_list_dlg.h"
+#include "attendance/courses/course_move_dialog.h"
+#include "attendance/courses/participant_list_dialog.h"
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_courses.h"
 #include "components/grid/db_grid.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/followup/followup_checkin_dlg.h"
-#include "attendance/history/service_details_dlg.h"
-#include "attendance/history/visit_history_dlg.h"
+#include "attendance/followup/followup_checkin_dialog.h"
+#include "attendance/history/service_details_dialog.h"
+#include "attendance/history/visit_history_dialog.h"
 #include "attendance/remarks/remarks_dialog.h"
 #include "components/panels/chevron_panel.h"
 #include "data/dataset/dataset.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "attendance/followup/followup_checkin_dlg.h"
-#include "attendance/history/service_details_dlg.h"
-#include "attendance/history/visit_history_dlg.h"
+#include "attendance/followup/followup_checkin_dialog.h"
+#include "attendance/history/service_details_dialog.h"
+#include "attendance/history/visit_history_dialog.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"

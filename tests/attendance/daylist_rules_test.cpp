@@ -4,7 +4,7 @@
 
 #include "attendance/common/fetch_list.h"
 #include "attendance/daylist/daylist_rules.h"
-#include "attendance/history/visit_history_dlg.h"
+#include "attendance/history/visit_history_dialog.h"
 #include "data/domain/visit_records.h"
 #include "support/qstring_print.h"
 #include "support/text.h"

@@ -2,6 +2,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/domain/prescription_visit_rules.h"
+#include "data/domain/visit_records.h"
 #include "data/domain/visit_week.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -73,6 +74,39 @@ TEST(VisitWeek, SameIsoWeekAndSameCalendarYear)
         EXPECT_EQ(SameVisitWeek(c.a, c.b), c.same)
             << c.a.toString(Qt::ISODate).toStdString() << " " << c.b.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(IsoYearWeek(QDate(2024, 12, 30)), 202501);
+}
+
+// The statements' form of the week answers as the rule does, around New Year too.
+TEST_F(VisitWeekServer, TheStatementWeekIsTheRule)
+{
+    const QDate firsts[] = {QDate(2024, 6, 10),  QDate(2024, 6, 9),   QDate(2024, 12, 30),
+                            QDate(2024, 12, 31), QDate(2020, 12, 31), QDate(2021, 1, 1)};
+    const QDate seconds[] = {QDate(2024, 6, 16),  QDate(2024, 6, 10), QDate(2024, 1, 1), QDate(2024, 1, 5),
+                             QDate(2024, 12, 31), QDate(2025, 1, 1),  QDate(2021, 1, 3), QDate(2025, 1, 5)};
+    for (const QDate& a : firsts) {
+        for (const QDate& b : seconds) {
+            const QString same = SqlSameVisitWeek(S("DATE'%1'").arg(a.toString(Qt::ISODate)),
+                                                  S("DATE'%1'").arg(b.toString(Qt::ISODate)));
+            EXPECT_EQ(db().scalar(S("SELECT ") + same).toInt() == 1, SameVisitWeek(a, b))
+                << a.toString(Qt::ISODate).toStdString() << " " << b.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+// The used unit and the letter on the server, on a visit alias as the statements use them.
+TEST_F(VisitWeekServer, UsedUnitAndVisitLetterOnTheServer)
+{
+    const struct {
+        int leistung;
+        const char* letter;
+    } cases[] = {{0, "?"}, {1, "K"}, {2, "A"}, {66, "A"}, {3, "?"}, {128, "E"}, {129, "U"}, {130, "?"}, {255, "?"}};
+    for (const auto& c : cases) {
+        const SqlRows rows = db().select(S("SELECT %1 u, %2 l FROM (SELECT %3 Leistung) v")
+                                             .arg(SqlUsedUnit(S("v")), SqlVisitLetter(S("v")))
+                                             .arg(c.leistung));
+        EXPECT_EQ(rows.value(0, S("u")).toInt() == 1, IsUsedUnit(c.leistung)) << c.leistung;
+        EXPECT_EQ(rows.value(0, S("l")).toString(), S(c.letter)) << c.leistung;
+    }
 }
 
 TEST(VisitPostRules, EachRuleRefusesWithItsMessageInOrder)

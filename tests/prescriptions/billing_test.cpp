@@ -17,7 +17,7 @@
 #include "prescriptions/billing/additional_info_dialog.h"
 #include "prescriptions/billing/billing_history_frame.h"
 #include "prescriptions/billing/provision_dialog.h"
-#include "prescriptions/dialogs/belegnummer_druck_dlg.h"
+#include "prescriptions/dialogs/belegnummer_druck_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/services/billing_check.h"
 #include "prescriptions_test_support.h"

@@ -14,8 +14,8 @@
 #include <tuple>
 
 #include "report_test_support.h"
-#include "reports/designer/save_reports_dlg.h"
-#include "reports/ui/print_reports_dlg.h"
+#include "reports/designer/save_reports_dialog.h"
+#include "reports/ui/print_reports_dialog.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"

@@ -18,7 +18,7 @@
 #include "data/dataset/dataset.h"
 #include "main_window_test_support.h"
 #include "reports/run/zorv_dev_report.h"
-#include "reports/ui/print_reports_dlg.h"
+#include "reports/ui/print_reports_dialog.h"
 #include "shell/frames/frame_form_ctrl.h"
 #include "support/preset_dialogs.h"
 

@@ -65,7 +65,7 @@ SELECT COUNT(*) FROM tab_rezepte r
 INNER JOIN tab_kurse_zuordnungen kuzu ON r.Rezept_ID=kuzu.RKV_ID AND r.StandortID=kuzu.Standort_ID
 INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)
 LEFT JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID
-WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID AND v.Datum BETWEEN CONCAT(kt.Datum," 00:00:00") AND CONCAT(kt.Datum," 23:59:59") AND Leistung&126
+WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID AND v.Datum BETWEEN CONCAT(kt.Datum," 00:00:00") AND CONCAT(kt.Datum," 23:59:59") AND (Leistung&126)<>0
 ) AnzTN
 ,0 SeriePos
 FROM tab_kurse ku

@@ -1,0 +1,98 @@
+#include "data/domain/signature_records.h"
+
+#include "data/core/db_connection.h"
+#include "data/core/scope_guard.h"
+#include "data/core/sql_literals.h"
+#include "data/core/widget_helpers.h"
+#include "data/domain/visit_records.h"
+#include "data/session/helper_class.h"
+
+namespace {
+
+const QString kBillingSignatureTable = QStringLiteral("tab_rezepte_ar_dsig");
+
+std::optional<StoredSignature> readStoredSignature(const QString& sql)
+{
+    const SqlRows rows = DbConnection::mainOrThrow().select(sql);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return StoredSignature{rows.value(0, QStringLiteral("DS")).toString(),
+                           rows.value(0, QStringLiteral("Erfassungszeitpunkt")).toDateTime()};
+}
+
+} // namespace
+
+std::optional<SignatureScreenRow> LoadSignatureScreenRow(const QString& rkvId, int standort)
+{
+    const SqlRows rows = DbConnection::mainOrThrow().select(
+        QStringLiteral("SELECT k.Name_2, k.Name_1, r.GueltigBis,\r\n"
+                       "r.Anzahl - (SELECT COUNT(*) FROM tab_besuchsverlauf v\r\n"
+                       "WHERE v.RKV_ID = r.Rezept_ID AND v.StandortID = r.StandortID AND ") +
+        SqlUsedUnit(QStringLiteral("v")) +
+        QStringLiteral(") VRE\r\n"
+                       "FROM tab_rezepte r\r\n"
+                       "INNER JOIN tab_kunden k ON (k.StandortID = r.StandortID AND k.Kunden_ID = r.Kunden_ID)\r\n"
+                       "WHERE r.Rezept_ID = ") +
+        sqlfString(rkvId) + QStringLiteral("\r\nAND r.StandortID = ") + sqlfInteger(standort));
+    if (rows.isEmpty())
+        return std::nullopt;
+    SignatureScreenRow row;
+    row.firstName = rows.value(0, QStringLiteral("Name_1")).toString();
+    row.lastName = rows.value(0, QStringLiteral("Name_2")).toString();
+    row.gueltigBis = rows.value(0, QStringLiteral("GueltigBis")).toDate();
+    row.vre = rows.value(0, QStringLiteral("VRE")).toInt();
+    return row;
+}
+
+QStringList FindVisitsOfCheckIn(const QString& rkvId, int standort, const QDateTime& checkInZeit)
+{
+    const SqlRows rows = DbConnection::mainOrThrow().select(
+        QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf\r\nWHERE StandortID = ") + sqlfInteger(standort) +
+        QStringLiteral("\r\nAND RKV_ID = ") + sqlfString(rkvId) + QStringLiteral("\r\nAND Datum = ") +
+        sqlfDateTime(true, checkInZeit));
+    QStringList ids;
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        ids << rows.value(i, QStringLiteral("Verlauf_ID")).toString();
+    return ids;
+}
+
+void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId, const QString& signatureText,
+                         const QDateTime& erfassungszeitpunkt)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Standort_ID, Verlauf_ID, DS, Erfassungszeitpunkt, "
+                              "DSImage)\r\n"
+                              "VALUES (?, ?, ?, ?, 0)\r\n"
+                              "ON DUPLICATE KEY UPDATE DS = VALUES(DS), Erfassungszeitpunkt = "
+                              "VALUES(Erfassungszeitpunkt), DSImage = 0"),
+               {standort, verlaufId, signatureText, erfassungszeitpunkt});
+}
+
+QString WriteBillingSignature(TZorvHelperClass& helper, int benutzerId, const QString& prefix,
+                              const QString& signatureText)
+{
+    const QString id = helper.NextRecordId(kBillingSignatureTable, prefix, 0, benutzerId);
+    if (id.isEmpty())
+        return {};
+    // The id stays reserved while the row is written, and is given free however that ends.
+    ScopeGuard release([&] { (void)helper.UnlockRecord(kBillingSignatureTable, id, false, benutzerId); });
+    ProcessMessages();
+    DbConnection::mainOrThrow().execute(
+        QStringLiteral("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS, Erfassungszeitpunkt) VALUES (?, ?, ?)"),
+        {id, signatureText, helper.ServerNow(true)});
+    ProcessMessages();
+    return id;
+}
+
+std::optional<StoredSignature> ReadVisitSignature(const QString& verlaufId, int standort)
+{
+    return readStoredSignature(
+        QStringLiteral("SELECT DS, Erfassungszeitpunkt FROM tab_besuchsverlauf_dsig WHERE 1 AND Verlauf_ID = ") +
+        sqlfString(verlaufId, true) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort));
+}
+
+std::optional<StoredSignature> ReadBillingSignature(const QString& signaturId)
+{
+    return readStoredSignature(
+        QStringLiteral("SELECT DS, Erfassungszeitpunkt FROM tab_rezepte_ar_dsig WHERE 1 AND Signatur_ID = ") +
+        sqlfString(signaturId, true));
+}

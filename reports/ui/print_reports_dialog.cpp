@@ -1,0 +1,173 @@
+#include "reports/ui/print_reports_dialog.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/sql_literals.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/report_host.h"
+#include "reports/run/zorv_dev_report.h"
+#include "ui_print_reports_dialog.h"
+
+namespace {
+
+// Restores the cursor when the scope ends, also after a failure.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+TForm_Print_Reports_Dlg::TForm_Print_Reports_Dlg(ReportHost* frame, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TForm_Print_Reports_Dlg>()), m_frame(frame)
+{
+    m_ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Druckreports - ") + (frame ? frame->ReportAreaCaption() : QString()));
+    m_ui->ListView_Reports->header()->resizeSection(0, 200);
+    m_ui->BitBtn_ReportDesigner->setEnabled(InstalledReportDesigner() != nullptr);
+    connect(m_ui->ListView_Reports, &QTreeWidget::itemSelectionChanged, this,
+            &TForm_Print_Reports_Dlg::selectionChanged);
+    connect(m_ui->ListView_Reports, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        const int row = m_ui->ListView_Reports->indexOfTopLevelItem(item);
+        BitBtn_PreviewClick(row == 0 ? m_ui->BitBtn_ReportDesigner : m_ui->BitBtn_Preview);
+    });
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_ui->BitBtn_Preview), static_cast<QAbstractButton*>(m_ui->BitBtn_Print),
+          static_cast<QAbstractButton*>(m_ui->BitBtn_ReportDesigner)})
+        connect(button, &QAbstractButton::clicked, this, [this, button] { BitBtn_PreviewClick(button); });
+    connect(m_ui->BitBtn_Abort, &QPushButton::clicked, this, &QDialog::reject);
+    selectionChanged();
+}
+
+TForm_Print_Reports_Dlg::~TForm_Print_Reports_Dlg() = default;
+
+QIcon TForm_Print_Reports_Dlg::ImageList_Drucken(int index)
+{
+    const QStyle* s = QApplication::style();
+    switch (index) {
+    case 0:
+        return QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_DialogSaveButton));
+    case 1:
+        return QIcon::fromTheme(QStringLiteral("document-print-preview"),
+                                s->standardIcon(QStyle::SP_FileDialogContentsView));
+    case 2:
+        return QIcon::fromTheme(QStringLiteral("document-edit"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    case 3:
+        return QIcon::fromTheme(QStringLiteral("document-new"), s->standardIcon(QStyle::SP_FileIcon));
+    default:
+        return QIcon::fromTheme(QStringLiteral("x-office-document"), s->standardIcon(QStyle::SP_FileIcon));
+    }
+}
+
+void TForm_Print_Reports_Dlg::LoadDatabaseReports(ReportHost* frame)
+{
+    if (!frame)
+        return;
+    try {
+        const SqlRows rows = DbConnection::mainOrThrow().select(
+            QStringLiteral("SELECT *\nFROM systab_reports\nWHERE\nFrameClassname = ") +
+            sqlfString(frame->ReportFrameClassName()) + QStringLiteral("\nAND\nStandort_ID IN(0,") +
+            sqlfInteger(frame->ReportStandortId()) + QStringLiteral(")"));
+        std::vector<size_t> order(rows.rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QCollator exact(QLocale(QLocale::German, QLocale::Germany));
+        const int name = rows.columnIndex(QStringLiteral("Reportname"));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const QString x = rows.rows[a].value(name).toString();
+            const QString y = rows.rows[b].value(name).toString();
+            const int c = collator.compare(x, y);
+            return c != 0 ? c < 0 : exact.compare(x, y) < 0;
+        });
+        for (size_t i : order)
+            AddFrameReport(frame, rows.value(i, QStringLiteral("Reportname")).toString(),
+                           rows.value(i, QStringLiteral("Beschreibung")).toString(), ZorvDevReport::SourceDatabase,
+                           rows.value(i, QStringLiteral("Standort_ID")).toString(),
+                           rows.value(i, QStringLiteral("Report_ID")).toString());
+    } catch (const DataError& e) {
+        ShowError(QStringLiteral("Fehler beim Laden der Datenbankreports!\n") + e.message());
+    }
+}
+
+void TForm_Print_Reports_Dlg::FillReportList()
+{
+    m_ui->BitBtn_Print->setIcon(ImageList_Drucken(0));
+    m_ui->BitBtn_Preview->setIcon(ImageList_Drucken(1));
+    m_ui->BitBtn_ReportDesigner->setIcon(ImageList_Drucken(2));
+    QTreeWidget* list = m_ui->ListView_Reports;
+    list->clear();
+    m_rowReports.clear();
+    auto* first = new QTreeWidgetItem(list, {QStringLiteral("Neuen Report erstellen")});
+    first->setIcon(0, ImageList_Drucken(3));
+    m_rowReports.push_back(nullptr);
+    if (m_frame) {
+        for (ZorvDevReport* report : m_frame->Reports().Reports()) {
+            if (!report)
+                continue;
+            auto* item = new QTreeWidgetItem(list, {report->ReportName, report->Description});
+            item->setIcon(0, ImageList_Drucken(5));
+            m_rowReports.push_back(report);
+        }
+    }
+    // The first stored report is where the keyboard starts.
+    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() > 1 ? 1 : 0));
+    selectionChanged();
+}
+
+ZorvDevReport* TForm_Print_Reports_Dlg::reportOfRow(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_rowReports.size()) ? m_rowReports[static_cast<size_t>(row)] : nullptr;
+}
+
+void TForm_Print_Reports_Dlg::selectionChanged()
+{
+    const QList<QTreeWidgetItem*> selected = m_ui->ListView_Reports->selectedItems();
+    const bool report = !selected.isEmpty() && m_ui->ListView_Reports->indexOfTopLevelItem(selected.first()) > 0;
+    m_ui->BitBtn_Preview->setEnabled(report);
+    m_ui->BitBtn_Print->setEnabled(report);
+}
+
+void TForm_Print_Reports_Dlg::BitBtn_PreviewClick(QAbstractButton* sender)
+{
+    const QList<QTreeWidgetItem*> selected = m_ui->ListView_Reports->selectedItems();
+    if (selected.isEmpty() || !sender || !sender->isEnabled())
+        return;
+    const int row = m_ui->ListView_Reports->indexOfTopLevelItem(selected.first());
+    hide();
+    {
+        WaitCursor wait;
+        if (sender == m_ui->BitBtn_Preview || sender == m_ui->BitBtn_Print) {
+            if (ZorvDevReport* report = reportOfRow(row)) {
+                // The preview is a window of its own: no wait cursor over it.
+                QApplication::restoreOverrideCursor();
+                (void)report->Execute(sender == m_ui->BitBtn_Preview ? ZorvDevReport::Preview : ZorvDevReport::Print);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+        } else if (sender == m_ui->BitBtn_ReportDesigner) {
+            ZorvDevReport* report = reportOfRow(row);
+            if (!report) {
+                m_newReport = std::make_unique<ZorvDevReport>();
+                m_newReport->Frame = m_frame;
+                m_newReport->IsNewReport = true;
+                m_newReport->Source = ZorvDevReport::SourceNew;
+                report = m_newReport.get();
+            }
+            QApplication::restoreOverrideCursor();
+            (void)report->Execute(ZorvDevReport::Designer);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+    accept();
+}
