@@ -38,7 +38,8 @@ const QString kDemoDatabase = QStringLiteral("movanta_bench_demo");
 // The desk of one provider: the stand-in main window with its frame manager, the day list open and
 // read, the engine and the member-card reader on the simulated terminal.
 struct Desk {
-    std::unique_ptr<CheckInTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
+    std::unique_ptr<TZorvDevFrameManager> manager;
     std::unique_ptr<TDM_GlobalLookup> lookup;
     std::unique_ptr<TCheckInOut> engine;
     std::unique_ptr<TZorvDevCardReader> reader;
@@ -51,6 +52,7 @@ struct Desk {
     {
         engine.reset();
         reader.reset();
+        manager.reset();
         window.reset();
         SetMainWindow(nullptr);
     }
@@ -95,18 +97,19 @@ std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
 {
     auto desk = std::make_unique<Desk>();
     desk->now = now;
-    desk->window = std::make_unique<CheckInTestWindow>();
+    desk->window = MakeAttendanceWindow();
     desk->lookup = OpenBenchDesk(*desk->window, database, now);
+    desk->manager = EquipCheckInDesk(*desk->window);
     RegisterFrameClass<TFRAME_TAGESLISTE>();
     desk->window->resize(1300, 800);
-    desk->window->manager->OpenFrame(desk->list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);
+    desk->manager->OpenFrame(desk->list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);
     desk->list->resize(1300, 800);
     desk->list->CoursePanel()->ZorvDevSnapLineKurstermine()->Snap();
     if (!desk->list->CoursePanel()->Expanded())
         throw DataError(QStringLiteral("Kursleiste nicht geöffnet"));
     desk->engine = std::make_unique<TCheckInOut>(nullptr);
     // Visits of an earlier run that ended early go; the day's own stay.
-    DbConnection& db = desk->window->dm.connection();
+    DbConnection& db = desk->window->dm->connection();
     db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Datum='%1'")
                    .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
     desk->lastVisit =
@@ -123,7 +126,7 @@ std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
 // What the check-ins of the run wrote goes again, and the list shows the day as before.
 void resetDay(Desk& desk)
 {
-    DbConnection& db = desk.window->dm.connection();
+    DbConnection& db = desk.window->dm->connection();
     const QString newVisits = QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID=1 AND "
                                              "Verlauf_ID>'%1'")
                                   .arg(desk.lastVisit);
@@ -188,7 +191,7 @@ void BM_CardCheckInLarge(benchmark::State& state)
 {
     const QString database = LargeProvider::Ensure();
     auto desk = openDesk(database, QDateTime(LargeProvider::Day(), QTime(19, 50)));
-    DbConnection& db = desk->window->dm.connection();
+    DbConnection& db = desk->window->dm->connection();
     const QString runAssignments = QStringLiteral("DELETE FROM tab_kurse_zuordnungen WHERE Standort_ID=1 AND "
                                                   "GueltigAb=CURDATE()");
     db.execute(runAssignments);

@@ -162,13 +162,13 @@ void fillGroup(DbConnection& db)
         [&](int i) { return QStringLiteral("('%1', 1, 'TM00000401')").arg(BenchId("BV", first + i)); });
 }
 
-std::unique_ptr<CourseTestWindow> setUp()
+std::unique_ptr<TestMainWindow> setUp()
 {
     EnsureBenchDatabase(Database, Version, fill);
-    auto window = std::make_unique<CourseTestWindow>();
-    window->dm.connectTo(TestServerParams(Database));
-    window->dm.connection().execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2025-06-11 10:00:00')"));
+    auto window = MakeCourseWindow();
+    window->dm->connectTo(TestServerParams(Database));
+    window->dm->connection().execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    window->dm->connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('2025-06-11 10:00:00')"));
     window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
     SetMainWindow(window.get());
     RegisterAttendanceLibrary();
@@ -320,7 +320,7 @@ BENCHMARK(BM_CoursePanelOfADay)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<CourseTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     return RunBenchmarks(
         argc, argv, [&window] { window = setUp(); },
         [&window] {

@@ -20,7 +20,7 @@
 namespace {
 
 struct Desk {
-    std::unique_ptr<AttendanceTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<TDM_GlobalLookup> lookup;
     std::unique_ptr<DbConnection> workstation; // another desk checking customers in
     std::unique_ptr<TFRAME_TAGESLISTE> list;
@@ -31,7 +31,7 @@ std::unique_ptr<Desk> setUp()
 {
     const QString database = LargeProvider::Ensure();
     auto desk = std::make_unique<Desk>();
-    desk->window = std::make_unique<AttendanceTestWindow>();
+    desk->window = MakeAttendanceWindow();
     desk->lookup = OpenBenchDesk(*desk->window, database, QDateTime(LargeProvider::Day(), QTime(19, 45)));
     desk->workstation = std::make_unique<DbConnection>(QStringLiteral("bench_daylist_desk"));
     desk->workstation->open(TestServerParams(database));

@@ -201,19 +201,19 @@ void fill(DbConnection& db)
                               "'FR', 'RR'), LPAD(seq, 8, '0')), 1, 0 FROM seq_1_to_500"));
 }
 
-std::unique_ptr<PrescriptionTestWindow> setUp()
+std::unique_ptr<TestMainWindow> setUp()
 {
     EnsureBenchDatabase(Database, Version, fill);
-    auto window = std::make_unique<PrescriptionTestWindow>();
-    window->dm.connectTo(TestServerParams(Database));
-    window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')")
-                                        .arg(Now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    auto window = MakePrescriptionWindow();
+    window->dm->connectTo(TestServerParams(Database));
+    window->dm->connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')")
+                                         .arg(Now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
     window->user.IstAdmin = true;
     window->user.Supervisor = true;
     window->user.AendAbrechnungsmanagement = true;
     window->user.StandortListe = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    window->dm.Timer_AutoSelect().start();
+    window->dm->Timer_AutoSelect().start();
     SetMainWindow(window.get());
     return window;
 }
@@ -290,7 +290,7 @@ BENCHMARK(BM_Archivierung1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<PrescriptionTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     return RunBenchmarks(
         argc, argv,
         [&window] {

@@ -103,16 +103,16 @@ void fill(DbConnection& db)
                               "('RR00000001', 1, '2024-06-30', 'TA', '2024-07-02 09:00:00')"));
 }
 
-std::unique_ptr<PrescriptionTestWindow> setUp()
+std::unique_ptr<TestMainWindow> setUp()
 {
     EnsureBenchDatabase(Database, Version, fill);
-    auto window = std::make_unique<PrescriptionTestWindow>();
-    window->dm.connectTo(TestServerParams(Database));
-    window->dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(stamp(Now)));
+    auto window = MakePrescriptionWindow();
+    window->dm->connectTo(TestServerParams(Database));
+    window->dm->connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(stamp(Now)));
     window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
     window->signaturesOn = true;
     // As after a login: the keep-alive runs, so the server time comes from its cache.
-    window->dm.Timer_AutoSelect().start();
+    window->dm->Timer_AutoSelect().start();
     SetMainWindow(window.get());
     RegisterPrescriptionsLibrary();
     return window;
@@ -247,7 +247,7 @@ BENCHMARK(BM_CalendarSave100)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<PrescriptionTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     return RunBenchmarks(
         argc, argv,
         [&window] {

@@ -13,27 +13,20 @@
 #include "data/session/global_lookup.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/frame_default.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_environment.h"
 
-AttendanceTestWindow::AttendanceTestWindow() : dm(nullptr, true)
+std::unique_ptr<TestMainWindow> MakeAttendanceWindow()
 {
-    helper = std::make_unique<TZorvHelperClass>(&dm);
-    helper->setStandorte(standorte);
-    user.Benutzer_ID = 5;
-    user.Benutzername = QStringLiteral("empfang");
-    user.Vorname = QStringLiteral("Sabine");
-    user.Nachname = QStringLiteral("Krüger");
-    helper->setCurrentUser(user.Benutzer_ID);
+    return std::make_unique<TestMainWindow>(5, QStringLiteral("empfang"), QStringLiteral("Sabine"),
+                                            QStringLiteral("Krüger"));
 }
-
-AttendanceTestWindow::~AttendanceTestWindow() = default;
 
 void AttendanceTest::SetUp()
 {
-    window = makeWindow();
-    window->dm.connectTo(TestServerParams(databaseName()));
-    window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    window = MakeAttendanceWindow();
+    window->connectTo(databaseName());
     SetMainWindow(window.get());
     dialogs = std::make_unique<PresetDialogs>();
     setClock(QDateTime(Today(), QTime(10, 0)));
@@ -41,7 +34,6 @@ void AttendanceTest::SetUp()
 
 void AttendanceTest::TearDown()
 {
-    PresetAnyModal({});
     dialogs.reset();
     SetMainWindow(nullptr);
     setClock(QDateTime());
@@ -52,8 +44,8 @@ void AttendanceTest::TearDown()
 void AttendanceTest::setClock(const QDateTime& moment)
 {
     SetServerClock(db(), moment);
-    if (window && window->dm.connection().isOpen()) {
-        SetServerClock(window->dm.connection(), moment);
+    if (window && window->dm->connection().isOpen()) {
+        SetServerClock(window->dm->connection(), moment);
         (void)window->helper->ServerNow(true);
     }
 }
@@ -95,25 +87,25 @@ QString PrintedText(TFRAME_DEFAULT& frame, const QString& reportName)
 
 void StoreAttendanceBasics(DbConnection& db)
 {
-    db.execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
-                              "(1, 'Mitte', 'Movanta Mitte'), (2, 'Nord', 'Movanta Nord')"));
-    db.execute(QStringLiteral("INSERT INTO systab_benutzergruppen (Benutzergruppe_ID, Standort_ID, Bezeichnung) VALUES "
-                              "(1, 1, 'Verwaltung'), (2, 1, 'Empfang'), (1, 2, 'Verwaltung Nord')"));
-    db.execute(QStringLiteral(
-        "INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname, Benutzergruppen_ID, IstAdmin, "
-        "Supervisor) VALUES (1, 'admin', 'System', 'Administrator', 1, 1, 1), "
-        "(5, 'empfang', 'Sabine', 'Krüger', 2, 0, 0), (6, 'nord', 'Nina', 'Nordmann', 1, 0, 0), "
-        "(7, 'trainer', 'Tom', 'Becker', 2, 0, 0)"));
-    db.execute(QStringLiteral("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES "
-                              "(5, 1), (6, 2), (7, 1)"));
-    db.execute(QStringLiteral("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100001, '10115', 'Berlin')"));
-    db.execute(QStringLiteral(
-        "INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID) VALUES "
-        "(1, 'KN00000001', 'Anna', 'Müller', 'Chausseestraße 12', 100001, 1, 2), "
-        "(1, 'KN00000002', 'Peter', 'Schmidt', 'Kastanienallee 7', 0, 1, 1), "
-        "(1, 'KN00000003', 'Lena', 'Fischer', '', NULL, 1, 2), "
-        "(1, 'KN00000004', 'Bau GmbH', 'Firma', '', NULL, 1, 3), "
-        "(2, 'KN00000001', 'Maria', 'Weber', '', NULL, 1, 2)"));
+    const Rows rows(db);
+    rows.location(1, "Mitte", "Movanta Mitte").insert();
+    rows.location(2, "Nord", "Movanta Nord").insert();
+    rows.userGroup(1, "Verwaltung").insert();
+    rows.userGroup(2, "Empfang").insert();
+    rows.userGroup(1, "Verwaltung Nord").at(2).insert();
+    rows.user(1, "admin", "System", "Administrator", 1).set("IstAdmin", 1).set("Supervisor", 1).insert();
+    rows.user(5, "empfang", "Sabine", "Krüger", 2).insert();
+    rows.user(6, "nord", "Nina", "Nordmann", 1).insert();
+    rows.user(7, "trainer", "Tom", "Becker", 2).insert();
+    rows.userLocation(5, 1).insert();
+    rows.userLocation(6, 2).insert();
+    rows.userLocation(7, 1).insert();
+    rows.place(100001, "10115", "Berlin").insert();
+    rows.customer("KN00000001", "Anna", "Müller").address("Chausseestraße 12", 100001).salutation(2).insert();
+    rows.customer("KN00000002", "Peter", "Schmidt").address("Kastanienallee 7", 0).salutation(1).insert();
+    rows.customer("KN00000003", "Lena", "Fischer").salutation(2).insert();
+    rows.customer("KN00000004", "Bau GmbH", "Firma").salutation(3).insert();
+    rows.customer("KN00000001", "Maria", "Weber").at(2).salutation(2).insert();
 }
 
 QStringList AttendanceBasicsTables()
@@ -126,28 +118,12 @@ QStringList AttendanceBasicsTables()
             QStringLiteral("tab_orte")};
 }
 
-bool DocsPicture(QWidget& widget, const QString& name, const QSize& size)
+std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(TestMainWindow& window, const QString& database, const QDateTime& now)
 {
-    widget.show();
-    widget.resize(size);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    const QImage image = widget.grab().toImage();
-    if (image.isNull() || image.size() != size)
-        return false;
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
-        return image.save(QDir(SourceDir()).filePath(QStringLiteral("docs/") + name + QStringLiteral(".png")));
-    return true;
-}
-
-std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(AttendanceTestWindow& window, const QString& database,
-                                                const QDateTime& now)
-{
-    window.dm.connectTo(TestServerParams(database));
-    window.dm.connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')")
-                                       .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    window.connectTo(database);
+    window.dm->connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')")
+                                        .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
     (void)window.helper->ServerNow(true);
-    window.standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
     window.signaturesOn = true;
     SetMainWindow(&window);
     auto lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);

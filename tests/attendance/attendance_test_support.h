@@ -13,7 +13,7 @@
 #include "data/session/standorte.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 #include "support/test_database.h"
 
 class QSize;
@@ -21,28 +21,9 @@ class QWidget;
 class TDM_GlobalLookup;
 class TFRAME_DEFAULT;
 
-// What the attendance screens ask of the main window, without one: the user, the opened
-// locations, ids, locks and the server clock on the program's own connection, and the
-// digital-signature switch.
-class AttendanceTestWindow : public StubMainWindow {
-public:
-    AttendanceTestWindow();
-    ~AttendanceTestWindow() override;
-
-    int GetBenutzerID() const override { return user.Benutzer_ID; }
-    TZorvBenutzerClass& Benutzer() override { return user; }
-    TZorvDevStandorte& ZorvDevStandorte() override { return standorte; }
-    TZorvHelperClass& ZorvHelper() override { return *helper; }
-    bool LoadSignatureSettings() override { return signaturesOn; }
-    bool DigitalSignaturesOn() const override { return signaturesOn; }
-    void SetDigitalSignaturesOn(bool on) override { signaturesOn = on; }
-
-    TDM dm;
-    TZorvBenutzerClass user;
-    TZorvDevStandorte standorte;
-    std::unique_ptr<TZorvHelperClass> helper;
-    bool signaturesOn = false;
-};
+// The attendance screens' main window: user 5 ("empfang", Sabine Krüger) without delete rights,
+// with the program's data module.
+std::unique_ptr<TestMainWindow> MakeAttendanceWindow();
 
 // A fresh database per suite with the attendance screens' main window: user 5 ("empfang") at
 // location 1 without delete rights; the server clock of both connections stands at Today() 10:00.
@@ -58,13 +39,11 @@ protected:
     int count(const QString& sql) { return db().scalar(sql).toInt(); }
     QString text(const QString& sql) { return db().scalar(sql).toString(); }
     void grantDelete(bool admin, bool visits, bool remarks);
-    // The main window the suite runs with (suites that need more derive their own).
-    virtual std::unique_ptr<AttendanceTestWindow> makeWindow() { return std::make_unique<AttendanceTestWindow>(); }
     // The demo provider as made on the day (its rows that depend on today follow it), with the
     // named parts of db/demo-daily.d/.
     static void loadDemoOn(const QDate& day, const QStringList& dailyParts);
 
-    std::unique_ptr<AttendanceTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
 };
 
@@ -77,12 +56,7 @@ QStringList AttendanceBasicsTables();
 // when the frame has no such report or its parameters refuse.
 QString PrintedText(TFRAME_DEFAULT& frame, const QString& reportName);
 
-// Draws the widget at the size offscreen; with MOVANTA_WRITE_SCREENSHOTS=1 keeps the picture as
-// docs/<name>.png. Answers whether it drew anything (and could keep it).
-bool DocsPicture(QWidget& widget, const QString& name, const QSize& size);
-
 // The desk of a benchmark: the window on the database at Mitte, the server clock standing at `now`,
 // digital signatures on, the main window set; answers the lookups the screens read (DataError
 // when they cannot be read).
-std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(AttendanceTestWindow& window, const QString& database,
-                                                const QDateTime& now);
+std::unique_ptr<TDM_GlobalLookup> OpenBenchDesk(TestMainWindow& window, const QString& database, const QDateTime& now);

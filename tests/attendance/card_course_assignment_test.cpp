@@ -18,6 +18,7 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_manager.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -29,15 +30,10 @@ protected:
         CourseScreenTest::SetUp();
         storeMasterData();
         exec(S("DELETE FROM tab_kunden_details"));
-        exec(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
+        Rows(db()).customerDetails("KN00000001").insert();
         RegisterCustomersLibrary();
         RegisterCourseScreens();
         manager.SetDefaultParent(&area);
-    }
-    void TearDown() override
-    {
-        PresetAnyModal({});
-        CourseScreenTest::TearDown();
     }
 
     QWidget area;

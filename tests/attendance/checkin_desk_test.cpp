@@ -42,9 +42,12 @@
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/shell/desk_window.h"
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -56,32 +59,15 @@ class CheckInDesk : public DemoDbTest {
 protected:
     void SetUp() override
     {
-        RegisterAttendanceLibrary();
-        ClearWorkstationSettings();
         DeleteRegKey(S("CTAPI"));
-        dm = std::make_unique<TDM>(nullptr, true);
-        dm->connectTo(TestServerParams(databaseName()));
-        {
-            TestLoginServices services;
-            TFORM_LOGIN login(&services);
-            ASSERT_TRUE(dm->LoadTableList(&login));
-        }
-        window = std::make_unique<TFORM_HF>();
-        window->SetSwitchPauses(false);
-        SetMainWindow(window.get());
-        SetLoginServices(window.get());
-        ASSERT_EQ(CheckUserLogin(S("admin"), TestPassword(), 1, window->currentUser()), LoginOk);
-        QPushButton button;
-        button.setObjectName(S("BitBtn_Login"));
-        window->enableMainWindow();
-        window->SetLoginUserID(&button, window->currentUser().Benutzer_ID);
-        window->helper().setCurrentUser(window->currentUser().Benutzer_ID);
-        window->standorte().OpenStandort(1, S("Mitte"), true);
+        desk = std::make_unique<MasterdataDesk>(databaseName());
+        window = &desk->window();
+        ASSERT_TRUE(desk->logIn(S("admin")));
         window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
         // The demo's check-in admits a course's participants from 20 minutes before its start.
         const QDateTime morning(QDate::currentDate(), QTime(9, 30));
         SetServerClock(db(), morning);
-        SetServerClock(dm->connection(), morning);
+        SetServerClock(desk->connection(), morning);
         (void)window->helper().ServerNow(true);
         window->ZorvDevSignature()->SetPadFactory([this](TZorvDevSigPadType type) {
             auto created = std::make_unique<ScriptedSignaturePad>(type);
@@ -94,11 +80,8 @@ protected:
     void TearDown() override
     {
         dialogs.reset();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetMainWindow(nullptr);
-        SetLoginServices(nullptr);
-        dm.reset();
+        window = nullptr;
+        desk.reset();
         DeleteRegKey(S("CTAPI"));
         DbConnection::setMain(&db());
         // Today's visits go with their rows: the next suite's visits take the same numbers.
@@ -112,6 +95,8 @@ protected:
 
     static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
     static int ejects() { return sim().log(kTerminal).join(u' ').count(kEject); }
+    // The reader's looks at the slot (GET STATUS).
+    static int statusLooks() { return static_cast<int>(sim().log(kTerminal).count(S("1:2013008000"))); }
     // The member-card reader on the simulated terminal, polling.
     void startReader()
     {
@@ -153,9 +138,7 @@ protected:
         widget.resize(size);
         const QImage image = widget.grab().toImage();
         ASSERT_EQ(image.size(), size) << name;
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-            EXPECT_TRUE(image.save(QDir(SourceDir()).filePath(S("docs/%1.png").arg(S(name))))) << name;
-        }
+        KeepScreenshot(image, S("%1.png").arg(S(name)));
     }
     // Runs `act` on the capture dialog once it is up (the caller opens it next).
     std::unique_ptr<QTimer> whenDialog(std::function<void(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT&)> act)
@@ -175,8 +158,8 @@ protected:
         return poll;
     }
 
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TFORM_HF> window;
+    std::unique_ptr<MasterdataDesk> desk;
+    TFORM_HF* window = nullptr;
     std::unique_ptr<PresetDialogs> dialogs;
     ScriptedSignaturePad* pad = nullptr;
     int dialogResult = -1;
@@ -203,8 +186,12 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
     // Signatures are on at Mitte: the prescription's visit waits for the signer on the pad.
     EXPECT_EQ(window->PendingSignature().RKV_ID, S("RR00000701"));
     ASSERT_TRUE(WaitUntil([&] { return window->CardReaders()->KundenKarte()->Polling(); }, 5000));
+    // Taken out: the reader hands the removal over and polls again (the look of its restart and the
+    // thread's first one).
+    const int looks = statusLooks();
     ASSERT_TRUE(sim().remove(kTerminal));
-    SpinEvents(300);
+    ASSERT_TRUE(
+        WaitUntil([&] { return statusLooks() >= looks + 3 && window->CardReaders()->KundenKarte()->Polling(); }, 5000));
 
     // Uwe Krause's contract holds his prescription: two visits; the signature is the prescription's.
     ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000703"));
@@ -223,9 +210,7 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
 {
     window->SetDigitalSignaturesOn(true);
     const QDateTime at = window->helper().ServerNow(true);
-    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                   "('BV00009001', 1, 'RR00000701', ?, 2)"),
-                 {at});
+    Rows(db()).visit("BV00009001", "RR00000701", at).leistung(2).insert();
 
     // The signer signs and presses "Ok" on the pad: stored, the dialog shows the signature.
     auto signing = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
@@ -285,7 +270,7 @@ TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
     loadScript(S("demo-daily.d/50-checkin.sql"));
     const QDateTime early(QDate::currentDate(), QTime(9, 0));
     SetServerClock(db(), early);
-    SetServerClock(dm->connection(), early);
+    SetServerClock(desk->connection(), early);
     (void)window->helper().ServerNow(true);
     window->showMainWindow();
     CheckInEngine* engine = window->CheckIn();

@@ -9,6 +9,7 @@
 #include "checkin_test_support.h"
 #include "components/snapline/snap_line.h"
 #include "data/core/db_connection.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(Engine, EveryOutcomeIsToldWithItsLinesAndTune)
          [this] {
              prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
              visit(S("BV00000001"), S("RR00000001"), QTime(8, 0), 2);
-             exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Ende) VALUES ('BV00000001', 1, '09:00:00')"));
+             Rows(db()).dayList("BV00000001").end("09:00:00").insert();
          },
          "KN00000001",
          {S("3 Die Kundin hat heute keine verfügbaren Leistungen mehr!")},
@@ -110,11 +111,8 @@ TEST_F(Engine, ASecondCardAfterFiveMinutesChecksOutOnlyATenCharacterNumber)
     EXPECT_EQ(text(S("SELECT CONCAT(Ende, Schrank_ID, Umkleide_ID) FROM tab_tagesliste")), S("10:00:00------"));
 
     // A number of nine characters is never checked out.
-    exec(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv, Anrede_ID) VALUES "
-           "(1, 'KN0000009', 'Kurt', 'Kurz', 1, 1)"));
-    exec(
-        S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, EmpfAnzProWoche, GueltigAb, "
-          "GueltigBis) VALUES ('RR00000009', 1, 'KN0000009', 1, 50, 2, '2026-01-05', '2027-01-04')"));
+    Rows(db()).customer("KN0000009", "Kurt", "Kurz").salutation(1).insert();
+    Rows(db()).prescription("RR00000009", "KN0000009").units(50).perWeek(2).valid("2026-01-05", "2027-01-04").insert();
     visit(S("BV00000002"), S("RR00000009"), QTime(9, 0), 2);
     tunes.clear();
     checkIn(S("KN0000009"));
@@ -139,7 +137,7 @@ TEST_F(Engine, AWaitingCustomerIsRefusedAndCodeOneAsksForConfirmation)
     contract(S("VG00000004"), S("KN00000001"));
     contractService(S("VG00000004"), 1, 0, S("Flatrate"), 1);
     visit(S("BV00000001"), S("RR00000001"), QTime(8, 0), 2);
-    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Ende) VALUES ('BV00000001', 1, '09:00:00')"));
+    Rows(db()).dayList("BV00000001").end("09:00:00").insert();
 
     checkIn(S("KN00000001"));
     ASSERT_NE(engine->PendingCustomer(S("KN00000001")), nullptr);
@@ -164,14 +162,28 @@ TEST_F(Engine, UnusableCardsAndInsuranceCards)
     EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneAlarm});
 
     prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
-    exec(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, VersichertenNr, Vorname, Familienname, "
-           "istArchiv) VALUES "
-           "('KV00000001', 1, 'KN00000001', 'A111111111', 'Anna', 'Müller', 0), "
-           "('KV00000002', 2, 'KN00000001', 'C333333333', 'Maria', 'Weber', 0), "
-           "('KV00000003', 1, 'KN00000002', 'D444444444', 'Peter', 'Schmidt', 0), "
-           "('KV00000004', 1, 'KN00000003', 'D444444444', 'Lena', 'Fischer', 0), "
-           "('KV00000005', 1, 'KN00000004', 'D444444444', 'Bau', 'Firma', 1), "
-           "('KV00000006', 1, 'KN00000004', 'E555555555', 'Bau', 'Firma', 1)"));
+    const struct {
+        const char* id;
+        int standort;
+        const char* kunde;
+        const char* number;
+        const char* vorname;
+        const char* name;
+        bool archived;
+    } kvk[] = {{"KV00000001", 1, "KN00000001", "A111111111", "Anna", "Müller", false},
+               {"KV00000002", 2, "KN00000001", "C333333333", "Maria", "Weber", false},
+               {"KV00000003", 1, "KN00000002", "D444444444", "Peter", "Schmidt", false},
+               {"KV00000004", 1, "KN00000003", "D444444444", "Lena", "Fischer", false},
+               {"KV00000005", 1, "KN00000004", "D444444444", "Bau", "Firma", true},
+               {"KV00000006", 1, "KN00000004", "E555555555", "Bau", "Firma", true}};
+    for (const auto& c : kvk)
+        Rows(db())
+            .insuranceCard(c.id, c.kunde)
+            .at(c.standort)
+            .set("VersichertenNr", c.number)
+            .name(c.vorname, c.name)
+            .archived(c.archived)
+            .insert();
     const struct {
         const char* number;
         const char* call;

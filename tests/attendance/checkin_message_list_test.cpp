@@ -8,6 +8,7 @@
 #include "checkin_test_support.h"
 #include "components/gridcollection/grid_collection.h"
 #include "shell/frames/frame_manager.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(MessageList, ALockedServiceIsTickedOnlyAfterTheWarning)
     anna->ClickCheckCell(box(anna, 4));
     EXPECT_FALSE(sauna.Selected);
     dialogs->clear();
-    desk().settings.NoWarnQuery = true;
+    desk().checkInSettings.NoWarnQuery = true;
     anna->ClickCheckCell(box(anna, 4));
     EXPECT_TRUE(sauna.Selected);
     EXPECT_TRUE(dialogs->shown().empty());
@@ -145,7 +146,7 @@ TEST_F(MessageList, ASecondCheckInTodayIsSignedFromTheList)
     contract(S("VG00000006"), S("KN00000002"));
     contractService(S("VG00000006"), 1, 0, S("Flatrate"), 1);
     visit(S("BV00000002"), S("VG00000006"), QTime(8, 0), 2);
-    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Ende) VALUES ('BV00000002', 1, '09:00:00')"));
+    Rows(db()).dayList("BV00000002").end("09:00:00").insert();
     at(QTime(10, 5));
     checkIn(S("KN00000002"));
     TGridControl* peter = grid("KN00000002");
@@ -176,7 +177,7 @@ TEST_F(MessageList, TheMenuPictureBlinksWhileTheListExists)
 {
     checkIn(S("KN00000001"));
     TFRAME_AuswahlCheckIN* list = messageList();
-    QAction* action = desk().messageListAction;
+    QAction* action = desk().findChild<QAction*>(S("Action_ShowHideMeldungsliste"));
     EXPECT_EQ(list->Timer_InfoCheckIn_Loaded()->interval(), 500);
     EXPECT_TRUE(list->Timer_InfoCheckIn_Loaded()->isActive());
     list->BlinkTick();
@@ -187,7 +188,7 @@ TEST_F(MessageList, TheMenuPictureBlinksWhileTheListExists)
     action->setEnabled(false);
     list->BlinkTick();
     EXPECT_EQ(action->property("ImageIndex").toInt(), 7);
-    desk().manager->CloseFrame(list);
+    manager->CloseFrame(list);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(action->property("ImageIndex").toInt(), 6);
     EXPECT_TRUE(engine->Pending().empty()) << "a closed list lets its customers go";

@@ -8,51 +8,18 @@
 #include "components/signature/signature_request.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/frame_registry.h"
+#include "support/rows.h"
 #include "support/text.h"
 
-CheckInTestWindow::CheckInTestWindow()
-    : messageListAction(new QAction(S("Checkin Meldungsliste anzeigen"), this)),
-      manager(std::make_unique<TZorvDevFrameManager>())
+std::unique_ptr<TZorvDevFrameManager> EquipCheckInDesk(TestMainWindow& window)
 {
+    auto* messageListAction = new QAction(S("Checkin Meldungsliste anzeigen"), &window);
     messageListAction->setObjectName(S("Action_ShowHideMeldungsliste"));
-    manager->SetDefaultParent(this);
-    resize(1200, 800);
-}
-
-CheckInTestWindow::~CheckInTestWindow()
-{
-    manager.reset();
-}
-
-void CheckInTestWindow::AddKundeHinweis(const CheckInCustomerHint& kunde)
-{
-    hints.push_back(kunde);
-    calls << S("AddKundeHinweis ") + kunde.kundenId;
-}
-
-void CheckInTestWindow::SetVisitSignatureRequest(const QString& rkvId, int standortId, int,
-                                                 const QDateTime& checkInZeit, const QString& kundenname)
-{
-    // As the main window keeps it: prescriptions of rehabilitation sport and functional training only.
-    if (rkvId.startsWith(S("RR")) || rkvId.startsWith(S("FR"))) {
-        PendingSignature().RKV_ID = rkvId;
-        PendingSignature().Standort_ID = standortId;
-        PendingSignature().CheckInZeit = checkInZeit;
-        PendingSignature().Kundenname = kundenname;
-    }
-    calls << S("SetVisitSignatureRequest %1 %2 %3 %4")
-                 .arg(rkvId)
-                 .arg(standortId)
-                 .arg(checkInZeit.toString(S("hh:mm:ss")), kundenname);
-}
-
-void CheckInTestWindow::ShowFormSignature(const QString& rkvId, int standortId, const QString& kundenname,
-                                          const QDateTime& checkInZeit)
-{
-    calls << S("ShowFormSignature %1 %2 %3 %4")
-                 .arg(rkvId)
-                 .arg(standortId)
-                 .arg(checkInZeit.toString(S("hh:mm:ss")), kundenname);
+    auto manager = std::make_unique<TZorvDevFrameManager>();
+    manager->SetDefaultParent(&window);
+    window.frameManager = manager.get();
+    window.resize(1200, 800);
+    return manager;
 }
 
 void CheckInTest::SetUp()
@@ -66,9 +33,11 @@ void CheckInTest::SetUp()
                          S("tab_kurse_zuordnungen"), S("tab_hmk_rehakatalog"), S("systab_sperrtabelle")});
     exec(S("DROP TRIGGER IF EXISTS refuse_contract_visit"));
     StoreAttendanceBasics(db());
-    exec(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness Plus')"));
-    exec(S("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung) VALUES "
-           "(1, 101, '2020-01-01', 'Rehasport Orthopädie'), (1, 101, '2024-01-01', 'Rehasport Orthopädie neu')"));
+    const Rows rows(db());
+    rows.contractModel("VM00000001", "Fitness Plus").insert();
+    rows.rehaFee(1, 101, "2020-01-01", "Rehasport Orthopädie").insert();
+    rows.rehaFee(1, 101, "2024-01-01", "Rehasport Orthopädie neu").insert();
+    manager = EquipCheckInDesk(*window);
     RegisterFrameClass<TFRAME_TAGESLISTE>();
     RegisterFrameClass<TFRAME_AuswahlCheckIN>();
     tunes.clear();
@@ -79,7 +48,8 @@ void CheckInTest::SetUp()
 void CheckInTest::TearDown()
 {
     engine.reset();
-    desk().manager.reset();
+    window->frameManager = nullptr;
+    manager.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     exec(S("DROP TRIGGER IF EXISTS refuse_contract_visit"));
     AttendanceTest::TearDown();
@@ -88,64 +58,47 @@ void CheckInTest::TearDown()
 void CheckInTest::prescription(const QString& id, const QString& kunde, int kind, int units, int perWeek,
                                const QString& from, const QString& to)
 {
-    exec(
-        S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, EmpfAnzProWoche, "
-          "DurchfuehrungProWoche, GueltigAb, GueltigBis, RehaPosNr) VALUES ('%1', 1, '%2', %3, %4, %5, %6, '%7', '%8', "
-          "'101')")
-            .arg(id, kunde)
-            .arg(kind)
-            .arg(units)
-            .arg(kind == 1 ? perWeek : 0)
-            .arg(kind == 2 ? perWeek : 0)
-            .arg(from, to));
+    Rows(db())
+        .prescription(id, kunde)
+        .kind(kind)
+        .units(units)
+        .perWeek(kind == 1 ? perWeek : 0, kind == 2 ? perWeek : 0)
+        .valid(from, to)
+        .set("RehaPosNr", "101")
+        .insert();
 }
 
 void CheckInTest::contract(const QString& id, const QString& kunde, const QString& verordnung)
 {
-    exec(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, GueltigAb, GueltigBis, Verordnung_ID) "
-           "VALUES ('%1', 1, '%2', 'VM00000001', '2026-01-01', '2026-12-31', %3)")
-             .arg(id, kunde, verordnung.isEmpty() ? S("NULL") : S("'%1'").arg(verordnung)));
+    Rows(db())
+        .contract(id, kunde)
+        .model("VM00000001")
+        .valid("2026-01-01", "2026-12-31")
+        .boundTo(verordnung.isEmpty() ? QVariant() : verordnung)
+        .insert();
 }
 
 void CheckInTest::contractService(const QString& id, int leistungId, int dpz, const QString& art, int dienstleistung)
 {
-    exec(S("INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID, Typ, Dienstleistung_ID, DPZ, "
-           "DPZ_Art) "
-           "VALUES ('%1', 1, %2, 2, %3, %4, '%5')")
-             .arg(id)
-             .arg(leistungId)
-             .arg(dienstleistung)
-             .arg(dpz)
-             .arg(art));
+    Rows(db()).contractService(id, leistungId).service(dienstleistung).quota(dpz, art).insert();
 }
 
 void CheckInTest::series(const QString& id, const QDate& first, int startMinute, bool active)
 {
     const QString course = S("KL") + id.right(8);
-    exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, istAktiv) VALUES ('%1', 1, 'Kurs %2', "
-           "'2025-01-01', %3)")
-             .arg(course, id.right(2))
-             .arg(active ? 1 : 0));
-    exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
-           "SerieIntervall) VALUES ('%1', '%2', 1, '%3', %4, %5, 2)")
-             .arg(id, course, first.toString(Qt::ISODate))
-             .arg(startMinute)
-             .arg(startMinute + 60));
+    const Rows rows(db());
+    rows.course(course, S("Kurs ") + id.right(2), "2025-01-01").active(active).insert();
+    rows.series(id, course, first).times(startMinute, startMinute + 60).insert();
 }
 
 void CheckInTest::assign(const QString& rkvId, const QString& serienId)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES ('%1', 1, '%2', "
-           "'2026-01-01')")
-             .arg(rkvId, serienId));
+    Rows(db()).assignment(rkvId, serienId, "2026-01-01").insert();
 }
 
 void CheckInTest::visit(const QString& id, const QString& rkvId, const QTime& time, int leistung, const QDate& day)
 {
-    exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES ('%1', 1, '%2', "
-           "'%3 %4', %5)")
-             .arg(id, rkvId, (day.isValid() ? day : Today()).toString(Qt::ISODate), time.toString(S("hh:mm:ss")))
-             .arg(leistung));
+    Rows(db()).visit(id, rkvId, QDateTime(day.isValid() ? day : Today(), time)).leistung(leistung).insert();
 }
 
 QStringList CheckInTest::visits()
@@ -175,12 +128,12 @@ QStringList CheckInTest::hintLines() const
 
 TFRAME_AuswahlCheckIN* CheckInTest::messageList() const
 {
-    return qobject_cast<TFRAME_AuswahlCheckIN*>(desk().manager->FindFrame(TFRAME_AuswahlCheckIN::FrameName()));
+    return qobject_cast<TFRAME_AuswahlCheckIN*>(manager->FindFrame(TFRAME_AuswahlCheckIN::FrameName()));
 }
 
 TFRAME_TAGESLISTE* CheckInTest::openDayList()
 {
     TFRAME_TAGESLISTE* list = nullptr;
-    desk().manager->OpenFrame(list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);
+    manager->OpenFrame(list, TFRAME_TAGESLISTE::FrameName(), nullptr, true);
     return list;
 }

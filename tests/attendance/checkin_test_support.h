@@ -10,34 +10,16 @@
 
 #include "attendance/checkin/check_in_out.h"
 #include "attendance_test_support.h"
+#include "shell/frames/frame_manager.h"
 #include "shell/infopanel/info_panel_services.h"
 #include "shell/settings/config_rows.h"
 
 class TFRAME_AuswahlCheckIN;
 class TFRAME_TAGESLISTE;
-class TZorvDevFrameManager;
 
-// The main window of the check-in tests: a frame manager for the message list and the day list,
-// the check-in settings, the menu action of the message list, and the customer hints and
-// signature requests written down.
-class CheckInTestWindow : public QWidget, public AttendanceTestWindow {
-public:
-    CheckInTestWindow();
-    ~CheckInTestWindow() override;
-
-    TZorvDevFrameManager* CurrentFrameManager() const override { return manager.get(); }
-    const TCheckInSettings& CheckInSettings() const override { return settings; }
-    void AddKundeHinweis(const CheckInCustomerHint& kunde) override;
-    void SetVisitSignatureRequest(const QString& rkvId, int standortId, int zusatznummer, const QDateTime& checkInZeit,
-                                  const QString& kundenname) override;
-    void ShowFormSignature(const QString& rkvId, int standortId, const QString& kundenname,
-                           const QDateTime& checkInZeit) override;
-
-    TCheckInSettings settings;
-    std::vector<CheckInCustomerHint> hints;
-    QAction* messageListAction;
-    std::unique_ptr<TZorvDevFrameManager> manager;
-};
+// Makes the window a check-in desk: a frame manager for the message list and the day list (its
+// owner ends it before the window) and the menu action of the message list.
+std::unique_ptr<TZorvDevFrameManager> EquipCheckInDesk(TestMainWindow& window);
 
 // A fresh database per suite with customers at Mitte (1) and Nord (2) on Thursday Today(), the
 // clock at 10:00, and the engine of the desk. Prescriptions, contracts, courses and visits come
@@ -46,9 +28,8 @@ class CheckInTest : public AttendanceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    std::unique_ptr<AttendanceTestWindow> makeWindow() override { return std::make_unique<CheckInTestWindow>(); }
 
-    CheckInTestWindow& desk() const { return static_cast<CheckInTestWindow&>(*window); }
+    TestMainWindow& desk() const { return *window; }
     void at(const QTime& time) { setClock(QDateTime(Today(), time)); }
     void checkIn(const QString& kunde) { engine->CheckInByCustomerNo(kunde, 0, QDateTime()); }
 
@@ -73,6 +54,7 @@ protected:
     // The day list, opened in the desk's frame manager.
     TFRAME_TAGESLISTE* openDayList();
 
+    std::unique_ptr<TZorvDevFrameManager> manager;
     std::unique_ptr<TCheckInOut> engine;
     QStringList tunes;
 };

@@ -8,6 +8,7 @@
 #include "attendance/daylist/daylist_frame.h"
 #include "checkin_test_support.h"
 #include "daylist_test_support.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -35,8 +36,15 @@ TEST_F(Writes, AVisitInTodaysCourseCountsFromTheStartUnlessSigned)
 
 TEST_F(Writes, BothRemediesOfAPhysiotherapyPrescriptionAreOneVisit)
 {
-    exec(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, HM1, HM2, VM1, VM2, DPW1, DPW2) "
-           "VALUES ('PR00000003', 1, 'KN00000003', 3, 'Krankengymnastik', 'Wärmetherapie', 6, 6, 2, 2)"));
+    Rows(db())
+        .prescription("PR00000003", "KN00000003")
+        .set("HM1", "Krankengymnastik")
+        .set("HM2", "Wärmetherapie")
+        .set("VM1", 6)
+        .set("VM2", 6)
+        .set("DPW1", 2)
+        .set("DPW2", 2)
+        .insert();
     checkIn(S("KN00000003"));
     EXPECT_EQ(visits(), QStringList{S("PR00000003|10:00:00|6|")});
 }
@@ -69,12 +77,16 @@ TEST_F(Writes, APrescriptionAndItsContractAreWrittenTogetherOrNotAtAll)
 TEST_F(Writes, ACheckOutEndsEveryOpenVisitOfTheCustomerOnly)
 {
     prescription(S("FR00000002"), S("KN00000002"), 2, 24, 2);
-    exec(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, HM1, VM1, DPW1) VALUES "
-           "('PR00000003', 1, 'KN00000003', 3, 'Krankengymnastik', 6, 2)"));
+    Rows(db())
+        .prescription("PR00000003", "KN00000003")
+        .set("HM1", "Krankengymnastik")
+        .set("VM1", 6)
+        .set("DPW1", 2)
+        .insert();
     visit(S("BV00000001"), S("FR00000002"), QTime(8, 0), 2);
     visit(S("BV00000002"), S("FR00000002"), QTime(9, 40), 2);
     visit(S("BV00000003"), S("PR00000003"), QTime(9, 15), 2);
-    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Ende) VALUES ('BV00000001', 1, '09:00:00')"));
+    Rows(db()).dayList("BV00000001").end("09:00:00").insert();
     TFRAME_TAGESLISTE* list = openDayList();
     list->LoadDayList(true);
     // Written at another desk after the list was read.

@@ -10,6 +10,7 @@
 #include "customers/interfaces/course_assignment.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -22,17 +23,15 @@ protected:
         storeMasterData();
         // Wednesdays until 31 July and open-ended, Fridays (another course, ends 30 June), a daily
         // series, a single date on Thursday 12 June.
-        exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, GueltigBis, MaxTeilnehmer) VALUES "
-               "('KL00000001', 1, 'Rücken', '2025-01-01', NULL, 2), ('KL00000002', 1, 'Wasser', '2025-01-01', "
-               "'2025-06-30', 10), ('KL00000003', 1, 'Frühsport', '2025-01-01', NULL, 10)"));
-        exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, GueltigBis, Zeit_Start, "
-               "Zeit_Ende, SerieIntervall) VALUES "
-               "('TM00000001', 'KL00000001', 1, '2025-01-01', '2025-07-31', 1020, 1065, 2), "
-               "('TM00000002', 'KL00000002', 1, '2025-01-03', NULL, 480, 540, 2), "
-               "('TM00000003', 'KL00000003', 1, '2025-01-01', NULL, 420, 450, 1), "
-               "('TM00000004', 'KL00000001', 1, '2025-01-08', NULL, 600, 645, 2)"));
-        exec(S("INSERT INTO tab_kurse_termine (Termin_ID, Standort_ID, Kurs_ID, Datum, Zeit_Start, Zeit_Ende) VALUES "
-               "('KT00000001', 1, 'KL00000001', '2025-06-12', 600, 660)"));
+        const Rows rows(db());
+        rows.course("KL00000001", "Rücken", "2025-01-01").places(2).insert();
+        rows.course("KL00000002", "Wasser", "2025-01-01").until("2025-06-30").places(10).insert();
+        rows.course("KL00000003", "Frühsport", "2025-01-01").places(10).insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-01").until("2025-07-31").times(1020, 1065).insert();
+        rows.series("TM00000002", "KL00000002", "2025-01-03").times(480, 540).insert();
+        rows.series("TM00000003", "KL00000003", "2025-01-01").times(420, 450).interval(1).insert();
+        rows.series("TM00000004", "KL00000001", "2025-01-08").times(600, 645).insert();
+        rows.courseDate("KT00000001", "KL00000001", "2025-06-12", 600, 660).insert();
         // The prescription RR00000002 ends on 30 June.
         exec(S("UPDATE tab_rezepte SET GueltigBis = '2025-06-30' WHERE Rezept_ID = 'RR00000002'"));
         window->user.IstAdmin = false;
@@ -84,12 +83,12 @@ protected:
 
 TEST_F(CourseAssignmentDialog, TheWeekAndTheCustomersAssignmentsWithTheirRealEnd)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-           "('RR00000002', 1, 'TM00000001', '2025-03-05', NULL), "         // the prescription ends first
-           "('RR00000001', 1, 'TM00000002', '2025-01-03', NULL), "         // the course ends first
-           "('VG00000003', 1, 'TM00000003', '2025-02-01', NULL), "         // the contract ends first
-           "('RR00000001', 1, 'TM00000001', '2025-01-01', '2025-02-26'), " // ended: only with the past
-           "('RR00000001', 2, 'TM00000001', '2025-03-01', NULL)"));        // another location
+    const Rows rows(db());
+    rows.assignment("RR00000002", "TM00000001", "2025-03-05").insert();               // the prescription ends first
+    rows.assignment("RR00000001", "TM00000002", "2025-01-03").insert();               // the course ends first
+    rows.assignment("VG00000003", "TM00000003", "2025-02-01").insert();               // the contract ends first
+    rows.assignment("RR00000001", "TM00000001", "2025-01-01", "2025-02-26").insert(); // ended: only with the past
+    rows.assignment("RR00000001", "TM00000001", "2025-03-01").at(2).insert();         // another location
     const auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), S("Kurszuordnung(en) - Müller Anna"));
 
@@ -127,23 +126,24 @@ TEST_F(CourseAssignmentDialog, OverlapsAreFoundInTheListAndInTheDatabase)
     const QDate wednesday = Today(); // 11 June
     const struct {
         const char* name;
-        const char* rows; // the customer's assignments to the open-ended Wednesday series
+        // the customer's assignment to the open-ended Wednesday series
+        const char* rkv;
+        const char* from;
+        const char* to;
         QDate day;
         int lines; // 0: no conflict
     } cases[] = {
-        {"open-ended, started after the day", "('RR00000001', 1, 'TM00000004', '2025-06-18', NULL)", wednesday, 0},
-        {"open-ended, started on the day", "('RR00000001', 1, 'TM00000004', '2025-06-11', NULL)", wednesday, 1},
-        {"another prescription of the customer", "('RR00000002', 1, 'TM00000004', '2025-06-04', NULL)", wednesday, 1},
-        {"ended the day before", "('RR00000001', 1, 'TM00000004', '2025-01-01', '2025-06-10')", wednesday, 0},
-        {"ended yesterday, hidden, the week before", "('RR00000001', 1, 'TM00000004', '2025-01-01', '2025-06-10')",
-         QDate(2025, 6, 4), 2},
-        {"ends on the day", "('RR00000001', 1, 'TM00000004', '2025-06-01', '2025-06-11')", wednesday, 1},
+        {"open-ended, started after the day", "RR00000001", "2025-06-18", nullptr, wednesday, 0},
+        {"open-ended, started on the day", "RR00000001", "2025-06-11", nullptr, wednesday, 1},
+        {"another prescription of the customer", "RR00000002", "2025-06-04", nullptr, wednesday, 1},
+        {"ended the day before", "RR00000001", "2025-01-01", "2025-06-10", wednesday, 0},
+        {"ended yesterday, hidden, the week before", "RR00000001", "2025-01-01", "2025-06-10", QDate(2025, 6, 4), 2},
+        {"ends on the day", "RR00000001", "2025-06-01", "2025-06-11", wednesday, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         truncate({S("tab_kurse_zuordnungen")});
-        exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES ") +
-             S(c.rows));
+        Rows(db()).assignment(c.rkv, "TM00000004", c.from, c.to).insert();
         const auto dialog = open();
         dialog->SetWeek(c.day);
         ASSERT_TRUE(selectDate(*dialog, "TM00000004", c.day));
@@ -205,9 +205,8 @@ TEST_F(CourseAssignmentDialog, ANewAssignmentIsWrittenWithItsEnd)
 
 TEST_F(CourseAssignmentDialog, AnEditedPeriodIsFoundByItsFormerStart)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-           "('RR00000001', 1, 'TM00000001', '2025-01-01', '2025-03-26'), "
-           "('RR00000001', 1, 'TM00000001', '2025-04-02', NULL)"));
+    Rows(db()).assignment("RR00000001", "TM00000001", "2025-01-01", "2025-03-26").insert();
+    Rows(db()).assignment("RR00000001", "TM00000001", "2025-04-02").insert();
     const auto dialog = open();
     dialog->SetShowPast(true);
     Dataset& list = dialog->ADOQuery_Kurszuordnungen();
@@ -224,9 +223,8 @@ TEST_F(CourseAssignmentDialog, AnEditedPeriodIsFoundByItsFormerStart)
 
 TEST_F(CourseAssignmentDialog, CtrlDelDeletesOnePeriodWithTheRightOnly)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-           "('RR00000001', 1, 'TM00000001', '2025-01-01', '2025-03-26'), "
-           "('RR00000001', 1, 'TM00000001', '2025-04-02', NULL)"));
+    Rows(db()).assignment("RR00000001", "TM00000001", "2025-01-01", "2025-03-26").insert();
+    Rows(db()).assignment("RR00000001", "TM00000001", "2025-04-02").insert();
     const auto dialog = open();
     dialog->SetShowPast(true);
     auto* grid = dialog->findChild<TZorvDevDbGrid*>(S("DBGrid_Kurszuordnungen"));
@@ -277,7 +275,6 @@ TEST_F(CourseAssignmentDialog, TheCustomerCardReachesItThroughItsInterface)
     shown.clear();
     EXPECT_FALSE(service->ShowKurszuweisung(nullptr, S("RR00000009"), S("KN00000001"), S("1"), S("1")));
     EXPECT_TRUE(shown.isEmpty());
-    PresetAnyModal({});
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "daylist_test_support.h"
+#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(CourseAttendanceDemo, TheDiabetesGroupWeekTheStatisticsAndTheCoursePanel)
                            S("Zimmermann Ursula|E|Arzttermin")}));
     ASSERT_TRUE(attendance.ClientDataSet_Kursanwesenheit().locate(S("Kunde"), S("Krüger Renate")));
     attendance.ToggleMark();
-    EXPECT_TRUE(DocsPicture(attendance, S("courses-attendance"), QSize(1180, 640)));
+    EXPECT_TRUE(KeepWidgetPicture(attendance, S("courses-attendance.png"), QSize(1180, 640)));
     attendance.SetAttendance(2);
     attendance.Save();
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_besuchsverlauf_details WHERE Verlauf_ID='BV00004805'")), 1);
@@ -77,7 +78,7 @@ TEST_F(CourseAttendanceDemo, TheDiabetesGroupWeekTheStatisticsAndTheCoursePanel)
     EXPECT_EQ(diabetes.ClientDataSet_Diabetesgruppe().fieldByName(S("Kunde")).asString(), S("Becker, Klaus"));
     ASSERT_TRUE(diabetes.ClientDataSet_Diabetesgruppe().locate(S("Kunde"), S("Hoffmann, Ingrid")));
     EXPECT_FALSE(diabetes.ClientDataSet_Diabetesgruppe().fieldByName(S("BZ_1")).isNull());
-    EXPECT_TRUE(DocsPicture(diabetes, S("courses-diabetes"), QSize(860, 520)));
+    EXPECT_TRUE(KeepWidgetPicture(diabetes, S("courses-diabetes.png"), QSize(860, 520)));
 
     // ---- the statistics of the twenty weeks
     TFRAME_Kursstatistik statistics(nullptr);
@@ -97,7 +98,7 @@ TEST_F(CourseAttendanceDemo, TheDiabetesGroupWeekTheStatisticsAndTheCoursePanel)
                                   S("Schäfer, Dieter"), S("Zimmermann, Ursula")}));
     EXPECT_EQ(model.index(5, 2 + 17).data().toString(), S("A")) << "the stand-in on his one day";
     statistics.Table()->horizontalScrollBar()->setValue(statistics.Table()->horizontalScrollBar()->maximum());
-    EXPECT_TRUE(DocsPicture(statistics, S("courses-statistics"), QSize(1180, 560)));
+    EXPECT_TRUE(KeepWidgetPicture(statistics, S("courses-statistics.png"), QSize(1180, 560)));
 
     // ---- the day list of today with its course panel
     auto list = std::make_unique<TFRAME_TAGESLISTE>(nullptr);
@@ -108,17 +109,17 @@ TEST_F(CourseAttendanceDemo, TheDiabetesGroupWeekTheStatisticsAndTheCoursePanel)
     const QStringList panel = DatasetTexts(list->CoursePanel()->ClientDataSet_Kurse(), S("txt"));
     EXPECT_TRUE(panel.contains(S("Z 02 | A 01 | S 01"))) << panel.join(u'\n').toStdString();
     ASSERT_TRUE(list->ClientDataSet_Tagesliste().locate(S("Kunde"), S("Lehmann, Sophie")));
-    EXPECT_TRUE(DocsPicture(*list, S("courses-daylist-panel"), QSize(1280, 720)));
+    EXPECT_TRUE(KeepWidgetPicture(*list, S("courses-daylist-panel.png"), QSize(1280, 720)));
 
     // The participant list and the assignment dialog as the panel shows them.
     PresetAnyModal([](QDialog& dialog) {
         if (auto* participants = qobject_cast<TForm_DLG_Kuzu*>(&dialog)) {
             EXPECT_EQ(participants->StatusText(2), S("Springer 1"));
-            EXPECT_TRUE(DocsPicture(dialog, S("courses-participant-list"), QSize(420, 340)));
+            EXPECT_TRUE(KeepWidgetPicture(dialog, S("courses-participant-list.png"), QSize(420, 340)));
         } else if (auto* move = qobject_cast<TForm_DLG_KuZu_Leistung*>(&dialog)) {
             move->SetPeriod(TForm_DLG_KuZu_Leistung::ChosenPeriod);
             move->TickService(0);
-            EXPECT_TRUE(DocsPicture(dialog, S("courses-move-dialog"), QSize(480, 330)));
+            EXPECT_TRUE(KeepWidgetPicture(dialog, S("courses-move-dialog.png"), QSize(480, 330)));
         }
         return int(QDialog::Rejected);
     });

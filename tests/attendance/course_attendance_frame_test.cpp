@@ -10,6 +10,7 @@
 #include "components/grid/db_grid.h"
 #include "course_attendance_test_support.h"
 #include "data/dataset/dataset.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -49,8 +50,7 @@ TEST_F(CourseAttendance, CoursesDatesAndWhoIsOffered)
     EXPECT_FALSE(frame->Locked());
 
     // Contracts are always offered; expired functional training and used-up rehabilitation sport not.
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
-           "('VG00000004', 1, 'TM00000001', '2026-01-08')"));
+    Rows(db()).assignment("VG00000004", "TM00000001", "2026-01-08").insert();
     exec(S("UPDATE tab_rezepte SET GueltigBis='2026-03-11' WHERE Rezept_ID='FR00000002'"));
     exec(S("UPDATE tab_rezepte SET Anzahl=2 WHERE Rezept_ID='RR00000001'"));
     frame->LoadParticipants();
@@ -103,8 +103,8 @@ TEST_F(CourseAttendance, SavingLinksInsertsUpdatesAndReportsWhatFailed)
 
     // Without a loose visit a new one is written in the series; a recorded visit is updated.
     exec(S("DELETE FROM tab_kurse_zuordnungen WHERE RKV_ID='RR00000001'"));
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
-           "('RR00000001', 1, 'TM00000002', '2026-01-08'), ('FR00000002', 1, 'TM00000002', '2026-01-08')"));
+    Rows(db()).assignment("RR00000001", "TM00000002", "2026-01-08").insert();
+    Rows(db()).assignment("FR00000002", "TM00000002", "2026-01-08").insert();
     exec(S("DELETE FROM tab_besuchsverlauf_details WHERE Verlauf_ID='BV00000011'"));
     exec(S("UPDATE tab_besuchsverlauf SET Leistung=1 WHERE Verlauf_ID='BV00000011'"));
     ASSERT_TRUE(frame->ADOQuery_Kurstermine_KW().locate(S("Serien_ID"), S("TM00000002")));
@@ -130,9 +130,8 @@ TEST_F(CourseAttendance, SavingLinksInsertsUpdatesAndReportsWhatFailed)
 TEST_F(CourseAttendance, BilledAndProvidedRowsStayAsTheyAre)
 {
     courseVisit(S("BV00000021"), S("RR00000001"), S("09:00:00"), 2, S("TM00000001"));
-    exec(S("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum) VALUES "
-           "('RR00000001', 1, '2026-03-31', 'TA', '2026-04-02 09:00:00'), "
-           "('FR00000002', 1, '2999-12-31', 'bereitTA', '2026-03-20 12:00:00')"));
+    Rows(db()).billingStage("RR00000001", "TA", "2026-03-31").on("2026-04-02 09:00:00").insert();
+    Rows(db()).billingStage("FR00000002", "bereitTA", "2999-12-31").on("2026-03-20 12:00:00").insert();
     exec(S("UPDATE tab_rezepte SET korrigiert=1 WHERE Rezept_ID='FR00000002'"));
     auto frame = openAttendance();
     mark(*frame, S("Müller Anna"));

@@ -3,24 +3,21 @@
 #include "attendance/courses/course_screens.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_registry.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 void StoreCourseAttendanceRows(DbConnection& db)
 {
-    db.execute(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, GueltigBis, istAktiv) VALUES "
-                 "('KL00000001', 1, 'Rückenfit', '2026-01-01', NULL, 1), "
-                 "('KL00000002', 1, 'Aqua', '2026-01-01', NULL, 1), "
-                 "('KL00000003', 1, 'Frühsport', '2026-01-01', NULL, 1)"));
-    db.execute(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
-                 "SerieIntervall) VALUES "
-                 "('TM00000001', 'KL00000001', 1, '2026-01-08', 540, 585, 2), "
-                 "('TM00000002', 'KL00000001', 1, '2026-01-08', 630, 675, 2), "
-                 "('TM00000003', 'KL00000002', 1, '2026-01-05', 1080, 1125, 2), "
-                 "('TM00000004', 'KL00000003', 1, '2026-01-05', 420, 450, 1)"));
-    db.execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-                 "('RR00000001', 1, 'TM00000001', '2026-01-08', NULL), "
-                 "('FR00000002', 1, 'TM00000001', '2026-01-08', NULL), "
-                 "('PR00000003', 1, 'TM00000001', '2026-01-08', NULL)"));
+    const Rows rows(db);
+    rows.course("KL00000001", "Rückenfit", "2026-01-01").insert();
+    rows.course("KL00000002", "Aqua", "2026-01-01").insert();
+    rows.course("KL00000003", "Frühsport", "2026-01-01").insert();
+    rows.series("TM00000001", "KL00000001", "2026-01-08").times(540, 585).insert();
+    rows.series("TM00000002", "KL00000001", "2026-01-08").times(630, 675).insert();
+    rows.series("TM00000003", "KL00000002", "2026-01-05").times(1080, 1125).insert();
+    rows.series("TM00000004", "KL00000003", "2026-01-05").times(420, 450).interval(1).insert();
+    for (const char* rkv : {"RR00000001", "FR00000002", "PR00000003"})
+        rows.assignment(rkv, "TM00000001", "2026-01-08").insert();
 }
 
 void CourseAttendanceTest::SetUp()
@@ -49,11 +46,10 @@ void CourseAttendanceTest::courseVisit(const QString& id, const QString& rkvId, 
                                        const QString& serienId)
 {
     visit(id, rkvId, time, leistung);
-    exec(S("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID) VALUES ('%1', 1, '%2')")
-             .arg(id, serienId));
-    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Umkleide_ID, Schrank_ID) VALUES ('%1', 1, '', '')")
-             .arg(id));
-    exec(S("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS) VALUES ('%1', 1, 'MVSIG1')").arg(id));
+    const Rows rows(db());
+    rows.visitSeries(id, serienId).insert();
+    rows.dayList(id).locker("", "").insert();
+    rows.visitSignature(id, "MVSIG1").insert();
 }
 
 bool CourseAttendanceTest::participant(TFRAME_Kursanwesenheit& frame, const QString& kunde)

@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "data/core/db_connection.h"
-#include "data/core/sql_literals.h"
 #include "data/domain/course_date_rule.h"
 #include "data/domain/course_dates_sql.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -84,75 +84,49 @@ CourseRuleData Fixture()
     return d;
 }
 
-QString dateOrNull(const QDate& date)
+// An empty name is no name of its own.
+QVariant NameOrNull(const QString& bezeichnung)
 {
-    return sqlfDate(true, date);
+    return bezeichnung.isEmpty() ? QVariant() : bezeichnung;
 }
 
 void Store(DbConnection& db, const CourseRuleData& d)
 {
-    for (const CourseRuleCourse& c : d.courses) {
-        db.execute(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, GueltigBis, MaxTeilnehmer) "
-                     "VALUES (%1, %2, %3, %4, %5, %6)")
-                       .arg(sqlfString(c.kursId))
-                       .arg(c.standort)
-                       .arg(sqlfString(c.bezeichnung), dateOrNull(c.gueltigAb), dateOrNull(c.gueltigBis))
-                       .arg(c.maxTeilnehmer));
-    }
+    const Rows rows(db);
+    for (const CourseRuleCourse& c : d.courses)
+        rows.course(c.kursId, c.bezeichnung, c.gueltigAb)
+            .at(c.standort)
+            .until(c.gueltigBis)
+            .places(c.maxTeilnehmer)
+            .insert();
     for (const CourseRuleSeries& s : d.series) {
-        db.execute(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, GueltigBis, Zeit_Start, "
-                     "Zeit_Ende, SerieIntervall, Bezeichnung, Kursort_ID, Kursleiter_ID) "
-                     "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11)")
-                       .arg(sqlfString(s.serienId), sqlfString(s.kursId))
-                       .arg(s.standort)
-                       .arg(dateOrNull(s.gueltigAb), dateOrNull(s.gueltigBis))
-                       .arg(s.zeitStart)
-                       .arg(s.zeitEnde)
-                       .arg(s.intervall)
-                       .arg(sqlfStringOrNull(s.bezeichnung))
-                       .arg(s.kursortId)
-                       .arg(sqlfString(s.kursleiterId)));
+        rows.series(s.serienId, s.kursId, s.gueltigAb)
+            .at(s.standort)
+            .until(s.gueltigBis)
+            .times(s.zeitStart, s.zeitEnde)
+            .interval(s.intervall)
+            .set("Bezeichnung", NameOrNull(s.bezeichnung))
+            .held(s.kursortId, s.kursleiterId)
+            .insert();
     }
-    for (const CourseRuleCancellation& c : d.cancellations) {
-        db.execute(S("INSERT INTO tab_kurse_serienex (QuellTermin_ID, Standort_ID, SeriePos) VALUES (%1, %2, %3)")
-                       .arg(sqlfString(c.serienId))
-                       .arg(c.standort)
-                       .arg(c.seriePos));
-    }
+    for (const CourseRuleCancellation& c : d.cancellations)
+        rows.cancelledDate(c.serienId, c.seriePos).at(c.standort).insert();
     for (const CourseRuleSingleDate& t : d.singleDates) {
-        db.execute(S("INSERT INTO tab_kurse_termine (Termin_ID, Standort_ID, Kurs_ID, Datum, Zeit_Start, Zeit_Ende, "
-                     "Bezeichnung) VALUES (%1, %2, %3, %4, %5, %6, %7)")
-                       .arg(sqlfString(t.terminId))
-                       .arg(t.standort)
-                       .arg(sqlfString(t.kursId), dateOrNull(t.datum))
-                       .arg(t.zeitStart)
-                       .arg(t.zeitEnde)
-                       .arg(sqlfStringOrNull(t.bezeichnung)));
+        rows.courseDate(t.terminId, t.kursId, t.datum, t.zeitStart, t.zeitEnde)
+            .at(t.standort)
+            .set("Bezeichnung", NameOrNull(t.bezeichnung))
+            .insert();
     }
-    for (const CourseRuleAssignment& a : d.assignments) {
-        db.execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) "
-                     "VALUES (%1, %2, %3, %4, %5)")
-                       .arg(sqlfString(a.rkvId))
-                       .arg(a.standort)
-                       .arg(sqlfString(a.serienId), dateOrNull(a.gueltigAb), dateOrNull(a.gueltigBis)));
-    }
-    for (const auto& [id, standort] : d.prescriptions) {
-        db.execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID) VALUES (%1, %2, 'KN00000001')")
-                       .arg(sqlfString(id))
-                       .arg(standort));
-    }
+    for (const CourseRuleAssignment& a : d.assignments)
+        rows.assignment(a.rkvId, a.serienId, a.gueltigAb, a.gueltigBis).at(a.standort).insert();
+    for (const auto& [id, standort] : d.prescriptions)
+        rows.prescription(id, "KN00000001").at(standort).insert();
     int n = 0;
-    for (const CourseRuleVisit& v : d.visits) {
-        db.execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
-                     "VALUES (%1, %2, %3, %4, %5)")
-                       .arg(sqlfString(S("BV%1").arg(++n, 8, 10, QLatin1Char('0'))))
-                       .arg(v.standort)
-                       .arg(sqlfString(v.rkvId), sqlfDateTime(true, v.datum))
-                       .arg(v.leistung));
-    }
+    for (const CourseRuleVisit& v : d.visits)
+        rows.visit(RecordId("BV", ++n), v.rkvId, v.datum).at(v.standort).leistung(v.leistung).insert();
 }
 
-std::vector<CourseDateRow> Rows(const SqlRows& rows)
+std::vector<CourseDateRow> DateRows(const SqlRows& rows)
 {
     std::vector<CourseDateRow> list;
     for (size_t i = 0; i < rows.rows.size(); ++i) {
@@ -193,7 +167,7 @@ protected:
     static std::vector<CourseDateRow> Query(int standort, const CourseDatesOptions& options, const QDate& from,
                                             const QDate& to)
     {
-        return Rows(db().select(SqlCourseDates(standort, options, from, to)));
+        return DateRows(db().select(SqlCourseDates(standort, options, from, to)));
     }
     // The statement's rows in the generator's order (the screens order by Beginn; equal starts
     // by series id here).

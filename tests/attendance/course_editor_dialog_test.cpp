@@ -7,6 +7,7 @@
 #include "attendance/courses/course_editor_dialog.h"
 #include "course_test_support.h"
 #include "data/dataset/dataset.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -17,12 +18,18 @@ protected:
     {
         CourseScreenTest::SetUp();
         storeMasterData();
-        exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer, KoronarFlag, "
-               "KursArzt_ID) VALUES ('KL00000001', 1, 'Herzgruppe', '2025-01-01', 12, 1, 'MD00000002')"));
-        exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
-               "SerieIntervall, Kursort_ID, Kursleiter_ID) VALUES "
-               "('TM00000001', 'KL00000001', 1, '2025-01-02', 1020, 1080, 2, 1, 'MA00000001'), "
-               "('TM00000002', 'KL00000001', 1, '2025-01-06', 420, 450, 1, 2, 'MA00000002')"));
+        const Rows rows(db());
+        rows.course("KL00000001", "Herzgruppe", "2025-01-01")
+            .places(12)
+            .set("KoronarFlag", 1)
+            .set("KursArzt_ID", "MD00000002")
+            .insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-02").times(1020, 1080).held(1, "MA00000001").insert();
+        rows.series("TM00000002", "KL00000001", "2025-01-06")
+            .times(420, 450)
+            .interval(1)
+            .held(2, "MA00000002")
+            .insert();
     }
 
     std::unique_ptr<TFORM_DLG_KURSTERMIN_EDIT> open(bool isNew)
@@ -109,8 +116,7 @@ TEST_F(CourseEditor, AFailingSeriesLeavesNoCourseThatASecondSaveWouldDouble)
     const QString serienId = serien.fieldByName(S("Serien_ID")).asString();
     ASSERT_EQ(serienId, S("TM00000003"));
     // Another writer took the series id meanwhile: the series insert fails.
-    exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb) VALUES ('TM00000003', "
-           "'KL00000099', 1, '2025-01-01')"));
+    Rows(db()).series("TM00000003", "KL00000099", "2025-01-01").insert();
     EXPECT_FALSE(dialog->SaveKurs(false));
     EXPECT_EQ(dialogs->shown().size(), 1u);
     EXPECT_TRUE(courses().contains(S("KL00000001 Herzgruppe")));

@@ -19,6 +19,7 @@
 #include "reports/engine/prepared_report.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/frame_registry.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -31,26 +32,23 @@ protected:
     {
         CourseScreenTest::SetUp();
         storeMasterData();
-        exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) VALUES "
-               "('KL00000001', 1, 'Rücken', '2025-01-01', 12), ('KL00000002', 1, 'Wasser', '2025-01-01', 8), "
-               "('KL00000001', 2, 'Nord', '2025-01-01', 10)"));
+        const Rows rows(db());
+        rows.course("KL00000001", "Rücken", "2025-01-01").places(12).insert();
+        rows.course("KL00000002", "Wasser", "2025-01-01").places(8).insert();
+        rows.course("KL00000001", "Nord", "2025-01-01").at(2).places(10).insert();
         // Wednesday 17:00 in room 1 with Hoffmann; Saturday 10:00 in the pool with Adler; daily
         // 07:00; the location beside it on Wednesdays too; a single date on Thursday.
-        exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
-               "SerieIntervall, Kursort_ID, Kursleiter_ID) VALUES "
-               "('TM00000001', 'KL00000001', 1, '2025-01-01', 1020, 1065, 2, 1, 'MA00000001'), "
-               "('TM00000002', 'KL00000002', 1, '2025-01-04', 600, 660, 2, 2, 'MA00000002'), "
-               "('TM00000003', 'KL00000001', 1, '2025-01-01', 420, 450, 1, 1, 'MA00000001'), "
-               "('TM00000001', 'KL00000001', 2, '2025-01-01', 1080, 1140, 2, 1, 'MA00000002')"));
-        exec(S("INSERT INTO tab_kurse_termine (Termin_ID, Standort_ID, Kurs_ID, Datum, Zeit_Start, Zeit_Ende) VALUES "
-               "('KT00000001', 1, 'KL00000002', '2025-06-12', 600, 660)"));
+        rows.series("TM00000001", "KL00000001", "2025-01-01").times(1020, 1065).held(1, "MA00000001").insert();
+        rows.series("TM00000002", "KL00000002", "2025-01-04").times(600, 660).held(2, "MA00000002").insert();
+        rows.series("TM00000003", "KL00000001", "2025-01-01")
+            .times(420, 450)
+            .interval(1)
+            .held(1, "MA00000001")
+            .insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-01").at(2).times(1080, 1140).held(1, "MA00000002").insert();
+        rows.courseDate("KT00000001", "KL00000002", "2025-06-12", 600, 660).insert();
         window->standorte.OpenStandort(2, S("Nord"), false);
         RegisterAttendanceLibrary();
-    }
-    void TearDown() override
-    {
-        PresetAnyModal({});
-        CourseScreenTest::TearDown();
     }
 
     std::unique_ptr<Plan> open()
@@ -202,13 +200,12 @@ TEST_F(CoursePlan, ParticipantsOfTheSelectedDate)
 {
     exec(S("UPDATE tab_rezepte SET Anzahl = 7 WHERE Rezept_ID = 'RR00000001' AND StandortID = 1"));
     exec(S("UPDATE tab_rezepte SET Anzahl = 6 WHERE Rezept_ID = 'RR00000002' AND StandortID = 1"));
-    exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-           "('BV00000001', 1, 'RR00000001', '2025-06-04 17:01:00', 2), "
-           "('BV00000002', 1, 'RR00000001', '2025-05-28 17:00:00', 2)"));
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-           "('RR00000001', 1, 'TM00000001', '2025-05-01', NULL), ('RR00000002', 1, 'TM00000001', '2025-05-01', NULL), "
-           "('FR00000003', 1, 'TM00000001', '2025-05-01', NULL), ('PR00000001', 1, 'TM00000001', '2025-05-01', NULL), "
-           "('VG00000001', 1, 'TM00000001', '2025-05-01', '2025-06-10')")); // ended the day before
+    const Rows data(db());
+    data.visit("BV00000001", "RR00000001", "2025-06-04 17:01:00").leistung(2).insert();
+    data.visit("BV00000002", "RR00000001", "2025-05-28 17:00:00").leistung(2).insert();
+    for (const char* rkv : {"RR00000001", "RR00000002", "FR00000003", "PR00000001"})
+        data.assignment(rkv, "TM00000001", "2025-05-01").insert();
+    data.assignment("VG00000001", "TM00000001", "2025-05-01", "2025-06-10").insert(); // ended the day before
     const auto plan = open();
     Dataset& dates = plan->ADOQuery_Kurstermine();
     ASSERT_TRUE(dates.locate(S("Serien_ID"), S("TM00000001")));
@@ -287,8 +284,8 @@ namespace {
 
 TEST_F(CoursePlan, TheBuiltInReportsReadTheDatesAndTheParticipants)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
-           "('RR00000001', 1, 'TM00000001', '2025-05-01'), ('PR00000001', 1, 'TM00000001', '2025-05-01')"));
+    Rows(db()).assignment("RR00000001", "TM00000001", "2025-05-01").insert();
+    Rows(db()).assignment("PR00000001", "TM00000001", "2025-05-01").insert();
     const auto plan = open();
     plan->SetPeriod(smWorkWeek);
     ASSERT_TRUE(plan->ADOQuery_Kurstermine().locate(S("Serien_ID;SeriePos"), {S("TM00000001"), 23}));

@@ -50,7 +50,7 @@ protected:
     }
     static bool picture(QWidget& widget, const char* name, const QSize& size)
     {
-        return DocsPicture(widget, S("courses-") + S(name), size);
+        return KeepWidgetPicture(widget, S("courses-%1.png").arg(S(name)), size);
     }
 };
 

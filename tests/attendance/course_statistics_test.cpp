@@ -9,6 +9,7 @@
 #include "attendance/statistics/frozen_columns_view.h"
 #include "course_attendance_test_support.h"
 #include "data/dataset/dataset.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -23,8 +24,7 @@ protected:
         // with a prescription that has no assignment (a stand-in); her physiotherapy never counts.
         exec(S("UPDATE tab_vertraege SET Verordnung_ID='RR00000001' WHERE Rezept_ID='VG00000004'"));
         exec(S("UPDATE tab_kurse_zuordnungen SET RKV_ID='VG00000004' WHERE RKV_ID='RR00000001'"));
-        exec(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, GueltigAb, "
-               "GueltigBis) VALUES ('RR00000005', 1, 'KN00000003', 1, 50, '2026-01-05', '2027-01-04')"));
+        Rows(db()).prescription("RR00000005", "KN00000003").units(50).valid("2026-01-05", "2027-01-04").insert();
         const struct {
             const char* id;
             const char* rkv;
@@ -40,13 +40,8 @@ protected:
             {"BV00000037", "FR00000002", "2026-03-06 09:00:00", 2}, // a Friday: its own column
         };
         for (const auto& v : visits) {
-            exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                   "('%1', 1, '%2', '%3', %4)")
-                     .arg(QLatin1String(v.id), QLatin1String(v.rkv), QLatin1String(v.datum))
-                     .arg(v.leistung));
-            exec(S("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID) VALUES "
-                   "('%1', 1, 'TM00000001')")
-                     .arg(QLatin1String(v.id)));
+            Rows(db()).visit(v.id, v.rkv, v.datum).leistung(v.leistung).insert();
+            Rows(db()).visitSeries(v.id, "TM00000001").insert();
         }
     }
 

@@ -5,27 +5,20 @@
 #include <QTimer>
 
 #include "components/grid/db_grid.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 
-CourseTestWindow::CourseTestWindow() : dm(nullptr, true)
+std::unique_ptr<TestMainWindow> MakeCourseWindow()
 {
-    helper = std::make_unique<TZorvHelperClass>(&dm);
-    helper->setStandorte(standorte);
-    user.Benutzer_ID = 7;
-    user.Benutzername = QStringLiteral("kurse");
-    user.Vorname = QStringLiteral("Kurt");
-    user.Nachname = QStringLiteral("Planer");
-    helper->setCurrentUser(user.Benutzer_ID);
+    return std::make_unique<TestMainWindow>(7, QStringLiteral("kurse"), QStringLiteral("Kurt"),
+                                            QStringLiteral("Planer"));
 }
-
-CourseTestWindow::~CourseTestWindow() = default;
 
 void CourseScreenTest::SetUp()
 {
-    window = std::make_unique<CourseTestWindow>();
-    window->dm.connectTo(TestServerParams(databaseName()));
-    window->dm.connection().execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    window->standorte.OpenStandort(1, QStringLiteral("Mitte"), true);
+    window = MakeCourseWindow();
+    window->connectTo(databaseName());
+    window->dm->connection().execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
     SetMainWindow(window.get());
     dialogs = std::make_unique<PresetDialogs>();
     setClock(QDateTime(Today(), QTime(10, 0)));
@@ -43,8 +36,8 @@ void CourseScreenTest::TearDown()
 void CourseScreenTest::setClock(const QDateTime& moment)
 {
     SetServerClock(db(), moment);
-    if (window && window->dm.connection().isOpen()) {
-        SetServerClock(window->dm.connection(), moment);
+    if (window && window->dm->connection().isOpen()) {
+        SetServerClock(window->dm->connection(), moment);
         (void)window->helper->ServerNow(true);
     }
 }
@@ -63,46 +56,36 @@ void CourseScreenTest::storeMasterData()
 
 void StoreCourseMasterData(DbConnection& db)
 {
-    db.execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
-                              "(1, 'Mitte', 'Movanta Mitte'), (2, 'Nord', 'Movanta Nord')"));
-    db.execute(QStringLiteral("INSERT INTO tab_kursorte (Kursort_ID, Standort_ID, Bezeichnung) VALUES "
-                              "(1, 1, 'Gymnastikraum 1'), (2, 1, 'Schwimmhalle'), (1, 2, 'Halle Nord')"));
-    db.execute(QStringLiteral(
-        "INSERT INTO tab_mitarbeiter (Mitarbeiter_ID, Name_1, Name_2, KursleiterFlag, Arbeitsort_ID) VALUES "
-        "('MA00000001', 'Julia', 'Hoffmann', 1, 60000), ('MA00000002', 'Bernd', 'Adler', 1, 60000), "
-        "('MA00000003', 'Sabine', 'Krüger', 0, 60000)"));
-    db.execute(QStringLiteral("INSERT INTO tab_aerzte (Arzt_ID, Name_1, Name_2, Koronarsport) VALUES "
-                              "('MD00000001', 'Dr. Klaus', 'Wagner', 0), ('MD00000002', 'Dr. Petra', 'Lorenz', 1)"));
-    db.execute(
-        QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Namenszusatz, IstAktiv) VALUES "
-                       "(1, 'KN00000001', 'Anna', 'Müller', '', 1), (1, 'KN00000002', 'Peter', 'Schmidt', 'jun.', 1), "
-                       "(1, 'KN00000003', 'Lena', 'Fischer', '', 1), (1, 'KN00000004', 'Otto', 'Inaktiv', '', 0), "
-                       "(2, 'KN00000001', 'Maria', 'Weber', '', 1)"));
-    db.execute(QStringLiteral(
-        "INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, DurchfuehrungProWoche, "
-        "GueltigAb, GueltigBis, istFertig) VALUES "
-        "('RR00000001', 1, 'KN00000001', 1, 50, 0, '2025-01-06', '2026-07-05', 0), "
-        "('RR00000002', 1, 'KN00000001', 1, 20, 0, '2025-03-01', '2025-12-31', 0), "
-        "('FR00000003', 1, 'KN00000002', 2, 40, 1, '2025-02-03', '2026-02-02', 0), "
-        "('RR00000004', 1, 'KN00000004', 1, 50, 0, '2025-01-06', '2026-07-05', 0), "
-        "('RR00000001', 2, 'KN00000001', 1, 90, 0, '2025-02-17', '2027-02-16', 0)"));
-    db.execute(QStringLiteral("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, VM1, VM2, "
-                              "istFertig) VALUES ('PR00000001', 1, 'KN00000003', 3, 6, 10, 0)"));
-    db.execute(QStringLiteral("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname, Modellname_Kurz) VALUES "
-                              "('VM00000001', 'Gesundheitsstudio 12 Monate', 'GS 12')"));
-    db.execute(QStringLiteral(
-        "INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, GueltigAb, GueltigBis, istFertig) VALUES "
-        "('VG00000001', 1, 'KN00000003', 'VM00000001', '2025-02-01', '2026-01-31', 0), "
-        "('VG00000002', 1, 'KN00000002', 'VM00000001', NULL, NULL, 0), "
-        "('VG00000003', 1, 'KN00000001', 'VM00000001', '2025-02-01', '2026-01-31', 0)"));
-    db.execute(
-        QStringLiteral("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) VALUES "
-                       "('KO00000001', 1, 'KN00000001', 1, '030 1234567'), "
-                       "('KO00000002', 1, 'KN00000001', 3, 'anna@example.org')"));
-    db.execute(QStringLiteral("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, "
-                              "Bemerkung, Erledigt) VALUES "
-                              "('KN00000001', 1, 1, '2025-06-01 10:00:00', 'Karte vorlegen', 0), "
-                              "('KN00000001', 1, 1, '2025-05-01 10:00:00', 'Erledigt', 1)"));
+    const Rows rows(db);
+    rows.location(1, "Mitte", "Movanta Mitte").insert();
+    rows.location(2, "Nord", "Movanta Nord").insert();
+    rows.room(1, "Gymnastikraum 1").insert();
+    rows.room(2, "Schwimmhalle").insert();
+    rows.room(1, "Halle Nord").at(2).insert();
+    rows.staff("MA00000001", "Julia", "Hoffmann").set("KursleiterFlag", 1).insert();
+    rows.staff("MA00000002", "Bernd", "Adler").set("KursleiterFlag", 1).insert();
+    rows.staff("MA00000003", "Sabine", "Krüger").insert();
+    rows.doctor("MD00000001", "Dr. Klaus", "Wagner").insert();
+    rows.doctor("MD00000002", "Dr. Petra", "Lorenz").set("Koronarsport", 1).insert();
+    rows.customer("KN00000001", "Anna", "Müller").insert();
+    rows.customer("KN00000002", "Peter", "Schmidt").suffix("jun.").insert();
+    rows.customer("KN00000003", "Lena", "Fischer").insert();
+    rows.customer("KN00000004", "Otto", "Inaktiv").active(false).insert();
+    rows.customer("KN00000001", "Maria", "Weber").at(2).insert();
+    rows.prescription("RR00000001", "KN00000001").units(50).valid("2025-01-06", "2026-07-05").insert();
+    rows.prescription("RR00000002", "KN00000001").units(20).valid("2025-03-01", "2025-12-31").insert();
+    rows.prescription("FR00000003", "KN00000002").units(40).perWeek(0, 1).valid("2025-02-03", "2026-02-02").insert();
+    rows.prescription("RR00000004", "KN00000004").units(50).valid("2025-01-06", "2026-07-05").insert();
+    rows.prescription("RR00000001", "KN00000001").at(2).units(90).valid("2025-02-17", "2027-02-16").insert();
+    rows.prescription("PR00000001", "KN00000003").set("VM1", 6).set("VM2", 10).insert();
+    rows.contractModel("VM00000001", "Gesundheitsstudio 12 Monate").set("Modellname_Kurz", "GS 12").insert();
+    rows.contract("VG00000001", "KN00000003").model("VM00000001").valid("2025-02-01", "2026-01-31").insert();
+    rows.contract("VG00000002", "KN00000002").model("VM00000001").insert();
+    rows.contract("VG00000003", "KN00000001").model("VM00000001").valid("2025-02-01", "2026-01-31").insert();
+    rows.contact("KO00000001", "KN00000001", 1, "030 1234567").insert();
+    rows.contact("KO00000002", "KN00000001", 3, "anna@example.org").insert();
+    rows.remark("KN00000001", 1, "2025-06-01 10:00:00").text("Karte vorlegen").insert();
+    rows.remark("KN00000001", 1, "2025-05-01 10:00:00").text("Erledigt").done().insert();
 }
 
 bool CellIsRed(TZorvDevDbGrid& grid, int viewRow, const QString& fieldName)

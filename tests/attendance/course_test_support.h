@@ -12,26 +12,11 @@
 #include "data/session/standorte.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 #include "support/test_database.h"
 
-// What the course screens ask of the main window, without one: the user, the opened locations
-// (the first is the login location), ids, locks and the server clock on the program's connection.
-class CourseTestWindow : public StubMainWindow {
-public:
-    CourseTestWindow();
-    ~CourseTestWindow() override;
-
-    int GetBenutzerID() const override { return user.Benutzer_ID; }
-    TZorvBenutzerClass& Benutzer() override { return user; }
-    TZorvDevStandorte& ZorvDevStandorte() override { return standorte; }
-    TZorvHelperClass& ZorvHelper() override { return *helper; }
-
-    TDM dm;
-    TZorvBenutzerClass user;
-    TZorvDevStandorte standorte;
-    std::unique_ptr<TZorvHelperClass> helper;
-};
+// The course screens' main window: user 7 ("kurse", Kurt Planer) with the program's data module.
+std::unique_ptr<TestMainWindow> MakeCourseWindow();
 
 // A fresh database per suite with the course screens' main window: user 7 ("kurse") logged in at
 // location 1, with location 2 opened beside it; the server clock stands at `Today()` 10:00.
@@ -50,7 +35,7 @@ protected:
     // Reservations still held in the lock table.
     int reservations() { return count(QStringLiteral("SELECT COUNT(*) FROM systab_sperrtabelle")); }
 
-    std::unique_ptr<CourseTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
 };
 

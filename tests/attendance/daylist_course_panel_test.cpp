@@ -14,6 +14,7 @@
 #include "course_attendance_test_support.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -24,11 +25,9 @@ protected:
     {
         CourseAttendanceTest::SetUp();
         // Every fourth Thursday from 15.01.; a course that ended yesterday.
-        exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, GueltigBis) VALUES "
-               "('KL00000004', 1, 'Ausgelaufen', '2026-01-01', '2026-03-11')"));
-        exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
-               "SerieIntervall) VALUES ('TM00000006', 'KL00000001', 1, '2026-01-15', 1140, 1185, 4), "
-               "('TM00000007', 'KL00000004', 1, '2026-01-08', 600, 645, 2)"));
+        Rows(db()).course("KL00000004", "Ausgelaufen", "2026-01-01").until("2026-03-11").insert();
+        Rows(db()).series("TM00000006", "KL00000001", "2026-01-15").times(1140, 1185).interval(4).insert();
+        Rows(db()).series("TM00000007", "KL00000004", "2026-01-08").times(600, 645).insert();
     }
 
     QStringList seriesOn(const QDate& day, const QString& courseNumbers = {})
@@ -86,8 +85,7 @@ TEST_F(CoursePanel, CountersColoursAndParticipantList)
     // Anna came to the early course; her contract was added to it for today and came as well.
     courseVisit(S("BV00000021"), S("RR00000001"), S("09:00:00"), 2, S("TM00000001"));
     courseVisit(S("BV00000022"), S("VG00000004"), S("09:00:00"), 2, S("TM00000001"));
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-           "('VG00000004', 1, 'TM00000001', '2026-03-12', '2026-03-12')"));
+    Rows(db()).assignment("VG00000004", "TM00000001", "2026-03-12", "2026-03-12").insert();
     auto list = open();
     EXPECT_FALSE(list->CoursePanel()->Expanded()) << "the panel starts folded";
     EXPECT_FALSE(list->CoursePanel()->ClientDataSet_Kurse().active());
@@ -130,7 +128,7 @@ TEST_F(CoursePanel, CountersColoursAndParticipantList)
     EXPECT_EQ(DatasetTexts(rows, S("Color")).value(3), S("14211288"));
 
     // With the provider filter on a provider mapped to no course.
-    exec(S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('KursZuDienstleister', '2=7', 1)"));
+    Rows(db()).globalValue("KursZuDienstleister", "2=7").insert();
     list->LoadCourseProviderMap();
     list->ShowDay(Today());
     list->FillProviderList();
@@ -143,8 +141,7 @@ TEST_F(CoursePanel, CountersColoursAndParticipantList)
 TEST_F(CoursePanel, OnlyTodayMovesTheVisitAndCutsTodayOut)
 {
     // An assignment that begins today keeps the days after it.
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
-           "('RR00000001', 1, 'TM00000006', '2026-03-12')"));
+    Rows(db()).assignment("RR00000001", "TM00000006", "2026-03-12").insert();
     auto list = openWithPanel();
     ASSERT_TRUE(select(*list, S("Müller, Anna")));
     const QString vids = list->ClientDataSet_Tagesliste().fieldByName(S("VIDs")).asString();
@@ -194,8 +191,7 @@ TEST_F(CoursePanel, OnlyTodayMovesTheVisitAndCutsTodayOut)
 
 TEST_F(CoursePanel, SingleVisitWithoutDialogAndAFailureThatWritesNothing)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
-           "('FR00000002', 1, 'TM00000002', '2026-03-19')"));
+    Rows(db()).assignment("FR00000002", "TM00000002", "2026-03-19").insert();
     auto list = openWithPanel();
     const QString later = S("'BV00000015'");
 

@@ -12,6 +12,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "daylist_test_support.h"
+#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
 
     static bool picture(QWidget& widget, const char* name, const QSize& size)
     {
-        return DocsPicture(widget, S("attendance-") + S(name), size);
+        return KeepWidgetPicture(widget, S("attendance-%1.png").arg(S(name)), size);
     }
 
     std::unique_ptr<TDM_GlobalLookup> lookup;

@@ -9,6 +9,7 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "daylist_test_support.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -22,11 +23,9 @@ using VisitDialogs = DayListTest;
 
 TEST_F(VisitDialogs, HistoryListsAttendedVisitsNewestFirst)
 {
-    exec(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, DurchfuehrungProWoche) "
-           "VALUES ('FR00000005', 1, 'KN00000001', 2, 24, 1)"));
+    Rows(db()).prescription("FR00000005", "KN00000001").units(24).perWeek(0, 1).insert();
     visit(S("BV00000020"), S("FR00000005"), S("09:00:00"), 2);
-    exec(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Umkleide_ID, Schrank_ID, Ende) VALUES "
-           "('BV00000001', 1, 'D', '21', '18:10:00')"));
+    Rows(db()).dayList("BV00000001").locker("D", "21").end("18:10:00").insert();
     TForm_Besuchshistorie history(nullptr, S("KN00000001"), 1);
     ASSERT_TRUE(history.LoadHistory());
     // Rehabilitation sport before functional training before the contract's services; the
@@ -45,8 +44,7 @@ TEST_F(VisitDialogs, HistoryListsAttendedVisitsNewestFirst)
 
 TEST_F(VisitDialogs, PrescriptionDetailsWeekByWeekWithAbsences)
 {
-    exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-           "('BV00000030', 1, 'RR00000001', '2026-03-02 17:00:00', 2)"));
+    Rows(db()).visit("BV00000030", "RR00000001", "2026-03-02 17:00:00").leistung(2).insert();
     TForm_RezeptDetails details;
     ASSERT_TRUE(details.LoadDetails(S("Müller, Anna"), S("RR00000001"), 1, 1));
     EXPECT_EQ(details.windowTitle(), S("Müller, Anna - Details zum Rezept"));
@@ -73,30 +71,27 @@ protected:
     {
         DayListTest::SetUp();
         // Thursdays 08:00, 09:00, 10:30 and 12:00 and a daily course at 11:00.
-        exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) VALUES "
-               "('KL00000001', 1, 'Rücken', '2026-01-01', 12)"));
-        exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
-               "SerieIntervall) VALUES ('TM00000001', 'KL00000001', 1, '2026-01-08', 540, 585, 2), "
-               "('TM00000002', 'KL00000001', 1, '2026-01-08', 630, 675, 2), "
-               "('TM00000003', 'KL00000001', 1, '2026-01-08', 660, 705, 1), "
-               "('TM00000004', 'KL00000001', 1, '2026-01-01', 480, 525, 2), "
-               "('TM00000005', 'KL00000001', 1, '2026-01-08', 720, 765, 2)"));
+        const Rows rows(db());
+        rows.course("KL00000001", "Rücken", "2026-01-01").places(12).insert();
+        rows.series("TM00000001", "KL00000001", "2026-01-08").times(540, 585).insert();
+        rows.series("TM00000002", "KL00000001", "2026-01-08").times(630, 675).insert();
+        rows.series("TM00000003", "KL00000001", "2026-01-08").times(660, 705).interval(1).insert();
+        rows.series("TM00000004", "KL00000001", "2026-01-01").times(480, 525).insert();
+        rows.series("TM00000005", "KL00000001", "2026-01-08").times(720, 765).insert();
         // A functional-training prescription of the older form: no recommended weekly count.
-        exec(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, EmpfAnzProWoche, "
-               "DurchfuehrungProWoche) VALUES ('FR00000007', 1, 'KN00000003', 2, 24, 0, 3), "
-               "('RR00000008', 1, 'KN00000004', 1, 50, 1, 0)"));
+        rows.prescription("FR00000007", "KN00000003").units(24).perWeek(0, 3).insert();
+        rows.prescription("RR00000008", "KN00000004").units(50).perWeek(1).insert();
         visit(S("BV00000031"), S("FR00000007"), S("08:00:00"), 2);
         visit(S("BV00000032"), S("RR00000008"), S("09:00:00"), 2);
-        exec(S("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID) VALUES "
-               "('BV00000011', 1, 'TM00000001'), ('BV00000012', 1, 'TM00000001'), ('BV00000031', 1, 'TM00000004'), "
-               "('BV00000032', 1, 'TM00000001')"));
-        exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-               "('RR00000001', 1, 'TM00000001', '2026-01-01', NULL), ('RR00000001', 1, 'TM00000002', '2026-01-01', "
-               "NULL), ('RR00000001', 1, 'TM00000003', '2026-01-01', NULL), ('RR00000001', 1, 'TM00000004', "
-               "'2026-01-01', NULL), ('VG00000004', 1, 'TM00000002', '2026-01-01', NULL), "
-               "('FR00000007', 1, 'TM00000002', '2026-01-01', NULL), ('FR00000002', 1, 'TM00000002', '2026-01-01', "
-               "NULL), ('RR00000008', 1, 'TM00000002', '2026-01-01', NULL), "
-               "('VG00000004', 1, 'TM00000005', '2026-01-01', '2026-03-11')"));
+        rows.visitSeries("BV00000011", "TM00000001").insert();
+        rows.visitSeries("BV00000012", "TM00000001").insert();
+        rows.visitSeries("BV00000031", "TM00000004").insert();
+        rows.visitSeries("BV00000032", "TM00000001").insert();
+        for (const char* serie : {"TM00000001", "TM00000002", "TM00000003", "TM00000004"})
+            rows.assignment("RR00000001", serie, "2026-01-01").insert();
+        for (const char* rkv : {"VG00000004", "FR00000007", "FR00000002", "RR00000008"})
+            rows.assignment(rkv, "TM00000002", "2026-01-01").insert();
+        rows.assignment("VG00000004", "TM00000005", "2026-01-01", "2026-03-11").insert();
     }
 };
 

@@ -16,6 +16,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/domain_sql.h"
 #include "daylist_test_support.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(DayList, PastDaysAreReadOnlyAndTheFutureIsRefused)
 TEST_F(DayList, SignatureStateOfARow)
 {
     window->signaturesOn = true;
-    exec(S("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS) VALUES ('BV00000011', 1, 'x')"));
+    Rows(db()).visitSignature("BV00000011", "x").insert();
     auto list = open();
     // Anna's rehabilitation-sport visit is signed, Peter's are not; physiotherapy needs none.
     EXPECT_EQ(rows(*list, S("Kunde|DS|DS_Display")),
@@ -176,7 +177,7 @@ TEST_F(DayList, SignatureStateOfARow)
     visit(S("BV00000020"), S("RR00000001"), S("09:00:00"), 2);
     list->RequestRefresh(true);
     EXPECT_EQ(rows(*list, S("Kunde|DS")).at(1), S("Müller, Anna|-1"));
-    exec(S("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS) VALUES ('BV00000020', 1, 'x')"));
+    Rows(db()).visitSignature("BV00000020", "x").insert();
     list->RequestRefresh(true);
     const QString signed_ = rows(*list, S("DS")).at(1);
     EXPECT_TRUE(signed_ == S("BV00000011") || signed_ == S("BV00000020")) << signed_.toStdString();
@@ -286,8 +287,7 @@ TEST_F(DayList, OpensTheCardAtTheRowsOnlyService)
 
 TEST_F(DayList, ProviderFilterAndItsCourses)
 {
-    exec(S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES "
-           "('KursZuDienstleister', '2=901+9x2,abc,1=5) OR (1=1', 1)"));
+    Rows(db()).globalValue("KursZuDienstleister", "2=901+9x2,abc,1=5) OR (1=1").insert();
     auto list = open();
     QComboBox* providers = list->ComboBox_Dienstleister();
     QStringList entries;
@@ -311,15 +311,12 @@ TEST_F(DayList, ProviderFilterAndItsCourses)
 
 TEST_F(DayList, DetailsOfTheCurrentCustomer)
 {
-    exec(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, Bemerkung, "
-           "Faellig, Erledigt) VALUES ('KN00000001', 1, 1, '2026-03-01 08:00:00', 'Karte vorlegen', '2026-03-20', 0), "
-           "('KN00000001', 1, 5, '2026-03-01 08:00:00', 'Rückruf', NULL, 0), "
-           "('KN00000001', 1, 1, '2026-03-02 08:00:00', 'intern', NULL, 2), "
-           "('KN00000001', 1, 1, '2026-03-03 08:00:00', 'erledigt', NULL, 1)"));
-    exec(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) VALUES "
-           "('KO00000001', 1, 'KN00000001', 3, 'anna@example.org')"));
-    exec(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Gueltigkeit, istArchiv) VALUES "
-           "('KV00000001', 1, 'KN00000001', '0226', 0)"));
+    Rows(db()).remark("KN00000001", 1, "2026-03-01 08:00:00").text("Karte vorlegen").due("2026-03-20").insert();
+    Rows(db()).remark("KN00000001", 5, "2026-03-01 08:00:00").text("Rückruf").insert();
+    Rows(db()).remark("KN00000001", 1, "2026-03-02 08:00:00").text("intern").done(2).insert();
+    Rows(db()).remark("KN00000001", 1, "2026-03-03 08:00:00").text("erledigt").done().insert();
+    Rows(db()).contact("KO00000001", "KN00000001", 3, "anna@example.org").insert();
+    Rows(db()).insuranceCard("KV00000001", "KN00000001").validUntil("0226").insert();
     auto list = open();
     ASSERT_TRUE(select(*list, S("Müller, Anna")));
     EXPECT_EQ(list->ZorvDevChevronPanel_Details()->Caption(), S("Frau Müller, Anna"));

@@ -3,50 +3,61 @@
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/frame_registry.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 void StoreDayListRows(DbConnection& db, const QDate& day)
 {
-    const QString today = day.toString(Qt::ISODate);
-    const QString before = day.addDays(-1).toString(Qt::ISODate);
-    db.execute(S("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, IK_ID, Beschreibung, "
-                 "istAktiv) VALUES (1, 1, 1, '260000011', 1, 'Rehasport', 1), (2, 1, 2, '260000011', 1, "
-                 "'Funktionstraining', 1)"));
-    db.execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, IK_lfd, Anzahl, "
-                 "EmpfAnzProWoche, DurchfuehrungProWoche, GueltigAb, GueltigBis, istFertig) VALUES "
-                 "('RR00000001', 1, 'KN00000001', 1, 1, 50, 2, 0, '2026-01-05', '2027-01-04', 0), "
-                 "('FR00000002', 1, 'KN00000002', 2, 2, 24, 0, 2, '2026-01-05', '2027-01-04', 0)"));
-    db.execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, HM1, VM1, VM2, DPW1, "
-                 "istFertig) VALUES ('PR00000003', 1, 'KN00000003', 3, 'Krankengymnastik', 6, 0, 2, 0)"));
-    db.execute(S("INSERT INTO tab_vertrag_dienstleister (Dienstleister_ID, Name_1, Name_2) VALUES "
-                 "('DL00000001', 'Movanta', 'Studio')"));
-    db.execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname, AnzeigeTagesliste, Dienstleister_ID) VALUES "
-                 "('VM00000001', 'Gesundheitsstudio', ' Abo ', 'DL00000001')"));
-    db.execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Dienstleister_ID, "
-                 "Vertragsabschluss, GueltigAb, GueltigBis) VALUES ('VG00000004', 1, 'KN00000001', 'VM00000001', "
-                 "'DL00000001', '2026-01-02', '2026-01-05', '2027-01-04')"));
-    db.execute(S("INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID, Typ, Dienstleistung_ID, "
-                 "DPZ, DPZ_Art) VALUES ('VG00000004', 1, 1, 2, 1, 10, 'Einheiten'), "
-                 "('VG00000004', 1, 2, 2, 5, 5, 'Einheiten')"));
-    db.execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                 "('BV00000001', 1, 'RR00000001', '%1 17:00:00', 2), "
-                 "('BV00000002', 1, 'FR00000002', '%1 17:00:00', 2), "
-                 "('BV00000003', 1, 'VG00000004', '%1 18:00:00', 6), "
-                 "('BV00000011', 1, 'RR00000001', '%2 09:00:00', 2), "
-                 "('BV00000012', 1, 'VG00000004', '%2 09:00:00', 6), "
-                 "('BV00000013', 1, 'RR00000001', '%2 09:05:00', 1), "
-                 "('BV00000014', 1, 'FR00000002', '%2 08:00:00', 2), "
-                 "('BV00000015', 1, 'FR00000002', '%2 09:45:00', 2), "
-                 "('BV00000016', 1, 'PR00000003', '%2 09:15:00', 2)")
-                   .arg(before, today));
-    db.execute(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID, Umkleide_ID, Schrank_ID, Ende) VALUES "
-                 "('BV00000014', 1, 'H', '12', '09:00:00'), ('BV00000016', 1, 'D', '21', NULL)"));
-    db.execute(S("INSERT INTO tab_umkleiden (Umkleide_ID, Standort_ID, Bezeichnung, Geschlecht, Gesperrt) VALUES "
-                 "('H', 1, 'Herren', 1, 0), ('D', 1, 'Damen', 2, 0), ('F', 1, 'Familie', 3, 0), "
-                 "('X', 1, 'Gesperrt', 3, 1), ('H', 2, 'Herren Nord', 1, 0)"));
-    db.execute(S("INSERT INTO tab_schraenke (Schrank_ID, Umkleide_ID, Standort_ID, gesperrt) VALUES "
-                 "('11', 'H', 1, 0), ('12', 'H', 1, 0), ('13', 'H', 1, 1), ('21', 'D', 1, 0), ('22', 'D', 1, 0), "
-                 "('31', 'F', 1, 0), ('11', 'H', 2, 0)"));
+    const Rows rows(db);
+    rows.ik(1, 1, "260000011", "Rehasport").set("IK_ID", 1).insert();
+    rows.ik(2, 2, "260000011", "Funktionstraining").set("IK_ID", 1).insert();
+    rows.prescription("RR00000001", "KN00000001").ik(1).units(50).perWeek(2).valid("2026-01-05", "2027-01-04").insert();
+    rows.prescription("FR00000002", "KN00000002")
+        .ik(2)
+        .units(24)
+        .perWeek(0, 2)
+        .valid("2026-01-05", "2027-01-04")
+        .insert();
+    rows.prescription("PR00000003", "KN00000003").set("HM1", "Krankengymnastik").set("VM1", 6).set("DPW1", 2).insert();
+    rows.provider("DL00000001", "Movanta", "Studio").insert();
+    rows.contractModel("VM00000001", "Gesundheitsstudio")
+        .set("AnzeigeTagesliste", " Abo ")
+        .set("Dienstleister_ID", "DL00000001")
+        .insert();
+    rows.contract("VG00000004", "KN00000001")
+        .model("VM00000001")
+        .provider("DL00000001")
+        .signedOn("2026-01-02")
+        .valid("2026-01-05", "2027-01-04")
+        .insert();
+    rows.contractService("VG00000004", 1).service(1).quota(10, "Einheiten").insert();
+    rows.contractService("VG00000004", 2).service(5).quota(5, "Einheiten").insert();
+    const QDate before = day.addDays(-1);
+    rows.visits({
+        {"BV00000001", "RR00000001", QDateTime(before, QTime(17, 0)), 2},
+        {"BV00000002", "FR00000002", QDateTime(before, QTime(17, 0)), 2},
+        {"BV00000003", "VG00000004", QDateTime(before, QTime(18, 0)), 6},
+        {"BV00000011", "RR00000001", QDateTime(day, QTime(9, 0)), 2},
+        {"BV00000012", "VG00000004", QDateTime(day, QTime(9, 0)), 6},
+        {"BV00000013", "RR00000001", QDateTime(day, QTime(9, 5)), 1},
+        {"BV00000014", "FR00000002", QDateTime(day, QTime(8, 0)), 2},
+        {"BV00000015", "FR00000002", QDateTime(day, QTime(9, 45)), 2},
+        {"BV00000016", "PR00000003", QDateTime(day, QTime(9, 15)), 2},
+    });
+    rows.dayList("BV00000014").locker("H", "12").end("09:00:00").insert();
+    rows.dayList("BV00000016").locker("D", "21").insert();
+    rows.changingRoom("H", "Herren", 1).insert();
+    rows.changingRoom("D", "Damen", 2).insert();
+    rows.changingRoom("F", "Familie", 3).insert();
+    rows.changingRoom("X", "Gesperrt", 3).set("Gesperrt", 1).insert();
+    rows.changingRoom("H", "Herren Nord", 1).at(2).insert();
+    rows.locker("11", "H").insert();
+    rows.locker("12", "H").insert();
+    rows.locker("13", "H").set("gesperrt", 1).insert();
+    rows.locker("21", "D").insert();
+    rows.locker("22", "D").insert();
+    rows.locker("31", "F").insert();
+    rows.locker("11", "H").at(2).insert();
 }
 
 void DayListTest::SetUp()
@@ -127,8 +138,5 @@ bool DayListTest::select(TFRAME_TAGESLISTE& frame, const QString& kunde)
 
 void DayListTest::visit(const QString& id, const QString& rkvId, const QString& time, int leistung)
 {
-    exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-           "('%1', 1, '%2', '%3 %4', %5)")
-             .arg(id, rkvId, Today().toString(Qt::ISODate), time)
-             .arg(leistung));
+    Rows(db()).visit(id, rkvId, QDateTime(Today(), QTime::fromString(time, Qt::ISODate))).leistung(leistung).insert();
 }

@@ -7,10 +7,10 @@
 #include "attendance/courses/diabetes_dialog.h"
 #include "course_attendance_test_support.h"
 #include "data/core/dialogs.h"
-#include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -24,8 +24,14 @@ protected:
         exec(S("UPDATE tab_kunden SET Geburtsdatum='1949-11-02' WHERE Kunden_ID='KN00000002' AND StandortID=1"));
         courseVisit(S("BV00000021"), S("RR00000001"), S("09:00:00"), 2, S("TM00000001"));
         courseVisit(S("BV00000022"), S("FR00000002"), S("09:00:00"), 2, S("TM00000001"));
-        exec(S("INSERT INTO tab_besuchsverlauf_diabwerte (Standort_ID, Verlauf_ID, BZ_1, ZS_1, KM_1, BZ_2, ZS_2, BZ_3, "
-               "DT) VALUES (1, 'BV00000021', 120, 0, 0, 0, 2.5, 98, 5)"));
+        Rows(db())
+            .row("tab_besuchsverlauf_diabwerte", "Standort_ID")
+            .set("Verlauf_ID", "BV00000021")
+            .set("BZ_1", 120)
+            .set("ZS_2", 2.5)
+            .set("BZ_3", 98)
+            .set("DT", 5)
+            .insert();
     }
 
     QString stored(const QString& verlaufId)
@@ -71,7 +77,6 @@ TEST_F(DiabetesGroup, OpensOnlyWhereTheTableExists)
         ++shown;
         return 0;
     });
-    const ScopeGuard reset([] { PresetAnyModal({}); });
     try {
         ShowDiabetesGroup(nullptr, 1, S("TM00000001"), S("Rückenfit"), QDateTime(Today(), QTime(9, 0)));
         ADD_FAILURE() << "no table list, no dialog";
@@ -80,7 +85,7 @@ TEST_F(DiabetesGroup, OpensOnlyWhereTheTableExists)
     }
     TestLoginServices services;
     TFORM_LOGIN login(&services);
-    ASSERT_TRUE(window->dm.LoadTableList(&login));
+    ASSERT_TRUE(window->dm->LoadTableList(&login));
     ShowDiabetesGroup(nullptr, 1, S("TM00000001"), S("Rückenfit"), QDateTime(Today(), QTime(9, 0)));
     EXPECT_EQ(shown, 1);
 }

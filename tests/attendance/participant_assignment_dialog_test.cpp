@@ -8,6 +8,7 @@
 #include "course_test_support.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_model.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -21,14 +22,21 @@ protected:
         CourseScreenTest::SetUp();
         storeMasterData();
         // Twelve places on Wednesdays at 17:00, a Friday series, a daily one.
-        exec(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, MaxTeilnehmer) VALUES "
-               "('KL00000001', 1, 'Rücken', '2025-01-01', 12), ('KL00000002', 1, 'Wasser', '2025-01-01', 8)"));
-        exec(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, Zeit_Start, Zeit_Ende, "
-               "SerieIntervall, Kursort_ID, Kursleiter_ID) VALUES "
-               "('TM00000001', 'KL00000001', 1, '2025-01-01', 1020, 1065, 2, 1, 'MA00000001'), "
-               "('TM00000002', 'KL00000001', 1, '2025-01-03', 600, 645, 2, 0, ''), "
-               "('TM00000003', 'KL00000001', 1, '2025-01-01', 420, 450, 1, 1, 'MA00000001'), "
-               "('TM00000004', 'KL00000002', 1, '2025-01-02', 900, 960, 3, 2, 'MA00000002')"));
+        const Rows rows(db());
+        rows.course("KL00000001", "Rücken", "2025-01-01").places(12).insert();
+        rows.course("KL00000002", "Wasser", "2025-01-01").places(8).insert();
+        rows.series("TM00000001", "KL00000001", "2025-01-01").times(1020, 1065).held(1, "MA00000001").insert();
+        rows.series("TM00000002", "KL00000001", "2025-01-03").times(600, 645).held(0, "").insert();
+        rows.series("TM00000003", "KL00000001", "2025-01-01")
+            .times(420, 450)
+            .interval(1)
+            .held(1, "MA00000001")
+            .insert();
+        rows.series("TM00000004", "KL00000002", "2025-01-02")
+            .times(900, 960)
+            .interval(3)
+            .held(2, "MA00000002")
+            .insert();
         window->user.LoeschKurszuordnungen = true;
     }
 
@@ -43,18 +51,12 @@ protected:
     void fillWednesday(int count)
     {
         for (int i = 1; i <= count; ++i) {
-            const QString kunde = S("KN%1").arg(100 + i, 8, 10, QLatin1Char('0'));
-            const QString rezept = S("RR%1").arg(100 + i, 8, 10, QLatin1Char('0'));
-            exec(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES (1, '%1', "
-                   "'Gast', 'Teilnehmer %2', 1)")
-                     .arg(kunde)
-                     .arg(i, 2, 10, QLatin1Char('0')));
-            exec(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl) VALUES ('%1', 1, "
-                   "'%2', 1, 50)")
-                     .arg(rezept, kunde));
-            exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES ('%1', 1, "
-                   "'TM00000001', '2025-01-01')")
-                     .arg(rezept));
+            const QString kunde = RecordId("KN", 100 + i);
+            const QString rezept = RecordId("RR", 100 + i);
+            const Rows rows(db());
+            rows.customer(kunde, "Gast", S("Teilnehmer %1").arg(i, 2, 10, QLatin1Char('0'))).insert();
+            rows.prescription(rezept, kunde).units(50).insert();
+            rows.assignment(rezept, "TM00000001", "2025-01-01").insert();
         }
     }
     static QStringList names(const Dataset& d, const char* field)
@@ -86,9 +88,7 @@ TEST_F(ParticipantAssignment, CategoriesCustomersAndServicesWithUnitsLeft)
 {
     // A functional-training prescription with 40 units: 40 used, then 39.
     for (int i = 1; i <= 40; ++i) {
-        exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-               "('BV%1', 1, 'FR00000003', '2025-03-01 10:00:00', 2)")
-                 .arg(i, 8, 10, QLatin1Char('0')));
+        Rows(db()).visit(RecordId("BV", i), "FR00000003", "2025-03-01 10:00:00").leistung(2).insert();
     }
     const auto dialog = open();
     EXPECT_EQ(names(dialog->ADOQuery_Kategorien(), "Kategorie"),
@@ -205,11 +205,11 @@ TEST_F(ParticipantAssignment, ACustomerTakesPartOnceWhicheverServiceBringsThem)
 
 TEST_F(ParticipantAssignment, AnEditedPeriodChangesThatPeriodAndRemovingTakesEveryPeriod)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-           "('RR00000001', 1, 'TM00000001', '2025-01-01', '2025-03-26'), "
-           "('RR00000001', 1, 'TM00000001', '2025-04-02', NULL), "
-           "('FR00000003', 1, 'TM00000001', '2025-04-02', NULL), "
-           "('RR00000001', 1, 'TM00000004', '2025-04-02', NULL)"));
+    const Rows rows(db());
+    rows.assignment("RR00000001", "TM00000001", "2025-01-01", "2025-03-26").insert();
+    rows.assignment("RR00000001", "TM00000001", "2025-04-02").insert();
+    rows.assignment("FR00000003", "TM00000001", "2025-04-02").insert();
+    rows.assignment("RR00000001", "TM00000004", "2025-04-02").insert();
     const auto dialog = open();
     Dataset& participants = dialog->ClientDataSet_Teilnehmer();
     EXPECT_EQ(names(participants, "Kunde"), QStringList({S("Müller, Anna"), S("Schmidt, Peter jun.")}));

@@ -18,6 +18,7 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/navigation/customer_remarks.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -34,11 +35,12 @@ protected:
 
     void remark(int author, const QString& at, const QString& text, int erledigt, const QString& due = {})
     {
-        exec(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, Bemerkung, "
-               "Faellig, Erledigt) VALUES ('KN00000001', 1, %1, '%2', '%3', %4, %5)")
-                 .arg(author)
-                 .arg(at, text, due.isEmpty() ? S("NULL") : S("'") + due + S("'"))
-                 .arg(erledigt));
+        Rows(db())
+            .remark("KN00000001", author, at)
+            .text(text)
+            .due(due.isEmpty() ? QVariant() : due)
+            .done(erledigt)
+            .insert();
     }
 
     // The remarks as the list shows them, top to bottom.
@@ -251,8 +253,7 @@ TEST_F(RemarksTest, DeletingNeedsTheRightAndTakesOnlyTheSelectedRemarkOfOneSecon
 
 TEST_F(RemarksTest, ChoosingGroupOrUserSwitchesTheListAndClearsTheChoice)
 {
-    exec(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, Bemerkung, "
-           "Zustaendig_istGruppe, Zustaendig_ID) VALUES ('KN00000001', 1, 1, '2026-03-01 09:00:00', 'x', 0, 7)"));
+    Rows(db()).remark("KN00000001", 1, "2026-03-01 09:00:00").text("x").assignedTo(7).insert();
     TForm_Kunde_Bemerkungen dialog;
     dialog.LoadBemerkungen(S("KN00000001"), 1);
     auto* box = dialog.findChild<QComboBox*>(S("DBLookupComboBox_UserOrGroup"));

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,10 +11,18 @@
 #include "components/cardreader/card_reader.h"
 #include "components/cards/card_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/waiting.h"
 
 namespace {
 
 constexpr quint16 Ctn = 5;
+
+const QString ResetCT = QStringLiteral("1:20110000");
+const QString GetStatus = QStringLiteral("1:2013008000");
+const QString RequestICC = QStringLiteral("1:20120100");
+const QString EjectICC = QStringLiteral("1:20150100");
+const QString SelectKVK = QStringLiteral("0:00A4040006D27600000101");
+const QString SelectMF = QStringLiteral("0:00A40000023F00");
 
 class CardReaderTest : public ::testing::Test {
 protected:
@@ -36,6 +45,15 @@ protected:
     static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
     QStringList log() { return sim().log(Ctn); }
     int countInLog(const QString& command) { return static_cast<int>(log().count(command)); }
+    // Runs the event loop until the polling thread has looked at the slot `looks` more times: what
+    // it would have reported by then has arrived.
+    ::testing::AssertionResult lookedAgain(int looks = 2)
+    {
+        const int before = countInLog(GetStatus);
+        if (WaitUntil([&] { return countInLog(GetStatus) >= before + looks; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the thread stopped looking";
+    }
     void startFastPolling()
     {
         ASSERT_TRUE(reader.Connected() || reader.Connect());
@@ -49,13 +67,6 @@ protected:
     int removes = 0;
     bool onMainThread = true;
 };
-
-const QString ResetCT = QStringLiteral("1:20110000");
-const QString GetStatus = QStringLiteral("1:2013008000");
-const QString RequestICC = QStringLiteral("1:20120100");
-const QString EjectICC = QStringLiteral("1:20150100");
-const QString SelectKVK = QStringLiteral("0:00A4040006D27600000101");
-const QString SelectMF = QStringLiteral("0:00A40000023F00");
 
 } // namespace
 
@@ -141,7 +152,7 @@ TEST_F(CardReaderTest, PollingReportsInsertAndRemoveOnTheMainThread)
     EXPECT_EQ(removes, 0);
 
     ASSERT_TRUE(reader.StartPolling());
-    SpinEvents(300);
+    ASSERT_TRUE(lookedAgain());
     EXPECT_EQ(inserts, 1);
     ASSERT_TRUE(sim().remove(Ctn));
     ASSERT_TRUE(WaitUntil([&] { return removes == 1; }));
@@ -154,7 +165,7 @@ TEST_F(CardReaderTest, CardAlreadyInTheSlotFiresNoInsert)
     sim().insert(Ctn, "demo:kvk");
     startFastPolling();
     EXPECT_TRUE(reader.CardInserted());
-    SpinEvents(400);
+    ASSERT_TRUE(lookedAgain());
     EXPECT_EQ(inserts, 0);
     EXPECT_TRUE(reader.Polling());
     sim().remove(Ctn);
@@ -215,7 +226,8 @@ TEST_F(CardReaderTest, CardPulledDuringTheInsertHandlerIsReportedAfterIt)
             EXPECT_TRUE(r.StartPolling());
             if (!c.pulledBeforePolling)
                 sim().remove(Ctn);
-            SpinEvents(400); // the signature pad connects
+            // The signature pad connects while the removal is handed over.
+            EXPECT_TRUE(WaitUntil([&r] { return !r.Polling(); }));
             signatureShown = true;
             handlerRunning = false;
         };
@@ -229,7 +241,7 @@ TEST_F(CardReaderTest, CardPulledDuringTheInsertHandlerIsReportedAfterIt)
         startFastPolling();
         ASSERT_TRUE(sim().insert(Ctn, "demo:member"));
         EXPECT_TRUE(WaitUntil([&] { return removes == 1; }));
-        SpinEvents(300);
+        ASSERT_TRUE(lookedAgain());
         EXPECT_EQ(inserts, 1);
         EXPECT_EQ(removes, 1);
         EXPECT_TRUE(signatureConfirmed);
@@ -242,12 +254,21 @@ TEST_F(CardReaderTest, ChangingThePollSpeedRestartsPolling)
     ASSERT_TRUE(reader.Connect());
     reader.setPollSpeed(TCTAPIPollSpeed::psSlow);
     ASSERT_TRUE(reader.StartPolling());
-    SpinEvents(500);
+    {
+        // While a fast reader of another terminal looks three times, the slow one looks no more
+        // than when polling started.
+        TZorvDevCardReader fast;
+        fast.setCTDll(sim().libraryPath());
+        fast.setCTTerminal(Ctn + 1);
+        ASSERT_TRUE(fast.Connect());
+        fast.setPollSpeed(TCTAPIPollSpeed::psFastest);
+        ASSERT_TRUE(fast.StartPolling());
+        ASSERT_TRUE(WaitUntil([&] { return sim().log(Ctn + 1).count(GetStatus) >= 3; }));
+    }
     EXPECT_EQ(countInLog(GetStatus), 1); // the look when polling starts
     reader.setPollSpeed(TCTAPIPollSpeed::psFastest);
     EXPECT_TRUE(reader.Polling());
-    SpinEvents(600);
-    EXPECT_GE(countInLog(GetStatus), 3);
+    EXPECT_TRUE(WaitUntil([&] { return countInLog(GetStatus) >= 3; }));
     sim().insert(Ctn, "demo:member");
     EXPECT_TRUE(WaitUntil([&] { return inserts == 1; }, 1000));
 }
@@ -259,10 +280,12 @@ TEST_F(CardReaderTest, StopPollingWaitsForASlowTerminalAndDropsItsHandOver)
     sim().fault(Ctn, "match=2013 delay=300 count=0");
     ASSERT_TRUE(reader.StartPolling());
     sim().insert(Ctn, "demo:member");
-    SpinEvents(150); // the thread now waits inside GET STATUS
+    // The thread's look (after the one of StartPolling) now waits inside GET STATUS.
+    ASSERT_TRUE(WaitUntil([&] { return countInLog(GetStatus) >= 2; }));
     reader.StopPolling();
     EXPECT_FALSE(reader.Polling());
-    SpinEvents(700);
+    // Its hand-over was queued before StopPolling returned; handled now, it finds nothing.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(inserts, 0);
 }
 
@@ -585,9 +608,13 @@ TEST_F(CardReaderTest, DestroyingAPollingReaderStopsAndClosesIt)
         other.setPollSpeed(TCTAPIPollSpeed::psFastest);
         ASSERT_TRUE(other.StartPolling());
         sim().insert(Ctn, "demo:member");
-        SpinEvents(50);
+        // The thread sees the card without the event loop running: its hand-over stays queued.
+        const QDeadlineTimer deadline(5000);
+        while (countInLog(GetStatus) < 2 && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        ASSERT_GE(countInLog(GetStatus), 2);
     }
-    SpinEvents(200); // a hand-over queued for the destroyed reader goes nowhere
+    QCoreApplication::sendPostedEvents(); // a hand-over queued for the destroyed reader goes nowhere
     EXPECT_TRUE(reader.Connect());
 }
 
@@ -617,17 +644,26 @@ void ReadersShareOneDriver()
     desk.OnCardInsert = [&](TZorvDevCardReader&) { ++inserts; };
     ASSERT_TRUE(desk.Connect());
     ASSERT_TRUE(desk.StartPolling());
+    // The desk's thread has looked at its slot again once the simulator answers a command, which it
+    // reads at every look.
+    int commands = 0;
+    const auto deskLooksAgain = [&] {
+        const QString name = QStringLiteral("look%1").arg(++commands);
+        const QString answer = QDir(controlDir.path()).filePath(name + QStringLiteral(".out"));
+        return SendControlFile(controlDir.path(), name, "clear 1\n") &&
+               WaitUntil([&] { return QFile::exists(answer); });
+    };
     {
         TZorvDevCardReader insurance;
         insurance.setCTDll(SimulatedTerminal::libraryPath());
         insurance.setCTTerminal(1); // taken by the desk: CT_init refuses
         EXPECT_FALSE(insurance.Connect());
         EXPECT_EQ(insurance.CTResult(), 1);
-        SpinEvents(200);
+        ASSERT_TRUE(deskLooksAgain());
         insurance.setCTTerminal(2);
         ASSERT_TRUE(insurance.Connect());
         insurance.Disconnect();
-        SpinEvents(200);
+        ASSERT_TRUE(deskLooksAgain());
     }
     ASSERT_TRUE(desk.Polling());
     ASSERT_TRUE(SendControlFile(controlDir.path(), QStringLiteral("0001"), "insert 1 1 demo:member:KN00000042\n"));

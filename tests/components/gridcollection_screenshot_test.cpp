@@ -104,12 +104,7 @@ TEST(GridCollectionScreenshot, CheckInAndNoticesRender)
     EXPECT_EQ(newest->GetCell(0, 0)->State(), gcsUnchecked); // a locked member keeps the head clear
     EXPECT_EQ(snap->x(), side->width() - 8);
 
-    const QImage image = window.grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-        const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/gridcollection.png"));
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
-    }
+    KeepScreenshot(window.grab().toImage(), QStringLiteral("gridcollection.png"));
 }
 
 } // namespace

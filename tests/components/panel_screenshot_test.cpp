@@ -146,13 +146,8 @@ TEST(PanelScreenshot, DemoFrameRenders)
     EXPECT_FALSE(frame.tabs->RightButton()->isHidden()); // 27 letters do not fit
 
     const QImage image = frame.window.grab().toImage();
-    ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), frame.window.size() * frame.window.devicePixelRatio());
-
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-        const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/panels.png"));
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
-    }
+    KeepScreenshot(image, QStringLiteral("panels.png"));
 }
 
 } // namespace

@@ -112,7 +112,6 @@ TEST(SchedulerScreenshot, EveryViewPutsTheBoxInItsDayFromItsHour)
         {"planner-workweek", stPlaner, smWorkWeek, "T6", 2},
         {"planner-week", stPlaner, smCompleteWeek, "T6", 2},
     };
-    const bool write = qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1");
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
         scheduler.SetSchedulerType(v.type);
@@ -148,13 +147,7 @@ TEST(SchedulerScreenshot, EveryViewPutsTheBoxInItsDayFromItsHour)
         EXPECT_LT(acrossEnd, dayEnd);
         EXPECT_EQ(columns ? r.top() : r.left(), nine);
 
-        const QImage image = scheduler.grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        if (write) {
-            const QString path =
-                QDir(SourceDir()).filePath(QStringLiteral("docs/scheduler-%1.png").arg(QString::fromLatin1(v.name)));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
-        }
+        KeepScreenshot(scheduler.grab().toImage(), QStringLiteral("scheduler-%1.png").arg(QString::fromLatin1(v.name)));
     }
     SetCalendarClock({});
 }

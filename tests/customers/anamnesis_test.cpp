@@ -11,6 +11,7 @@
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -73,28 +74,26 @@ protected:
     {
         CustomersDbTest::SetUp();
         truncate({S("tab_rezepte_pt")});
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
-                       "(1, 'KN00000001', 'Erika', 'Muster')"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Anamnese) VALUES "
-                       "(1, 'KN00000001', 'Knie links')"));
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, "
-                       "Diagnose1, Diagnose2, Diagnose3) VALUES "
-                       "('RR00000001', 1, 'KN00000001', 1, '2023-01-09', 'Herzinsuffizienz', '  ', 'Ausdauer'), "
-                       "('FR00000002', 1, 'KN00000001', 2, '2024-05-02', 'Arthrose', NULL, NULL), "
-                       "('RR00000009', 2, 'KN00000001', 1, '2024-06-01', 'andere Filiale', NULL, NULL)"));
-        db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, "
-                       "Diagnose1, Diagnose2) VALUES ('PR00000003', 1, 'KN00000001', 3, '2024-05-02', 'Schulter', "
-                       "'Beweglichkeit')"));
-        SetSessionSource([this] { return context; });
+        const Rows rows(db());
+        rows.customer("KN00000001", "Erika", "Muster").insert();
+        rows.customerDetails("KN00000001").set("Anamnese", "Knie links").insert();
+        rows.prescription("RR00000001", "KN00000001")
+            .issued("2023-01-09")
+            .diagnosis("Herzinsuffizienz")
+            .set("Diagnose2", "  ")
+            .set("Diagnose3", "Ausdauer")
+            .insert();
+        rows.prescription("FR00000002", "KN00000001").issued("2024-05-02").diagnosis("Arthrose").insert();
+        rows.prescription("RR00000009", "KN00000001").at(2).issued("2024-06-01").diagnosis("andere Filiale").insert();
+        rows.prescription("PR00000003", "KN00000001")
+            .issued("2024-05-02")
+            .diagnosis("Schulter")
+            .set("Diagnose2", "Beweglichkeit")
+            .insert();
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
         ASSERT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_KN00000001"), nullptr, true));
         ASSERT_TRUE(card->LoadKunde(S("KN00000001")));
-    }
-    void TearDown() override
-    {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
     }
     QStringList shown()
     {

@@ -23,6 +23,7 @@
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -36,7 +37,7 @@ QStringList Column(Dataset& list, const char* field)
 }
 
 // Rows of lists the statement leaves unordered, as "Rezept_ID field".
-QStringList Rows(Dataset& list, const char* field)
+QStringList SortedRows(Dataset& list, const char* field)
 {
     QStringList rows;
     for (list.first(); !list.eof(); list.next())
@@ -61,18 +62,13 @@ protected:
                   S("tab_besuchsverlauf_details"), S("tab_tagesliste"), S("tab_mitarbeiter")});
         user.IstAdmin = true;
         context.user = &user;
-        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
-                       "(1, 'KN00000001', 'Anna', 'Müller'), (1, 'KN00000002', 'Peter', 'Schmidt'), "
-                       "(2, 'KN00000001', 'Maria', 'Weber')"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
-    }
-    void TearDown() override
-    {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
+        const Rows rows(db());
+        rows.customer("KN00000001", "Anna", "Müller").insert();
+        rows.customer("KN00000002", "Peter", "Schmidt").insert();
+        rows.customer("KN00000001", "Maria", "Weber").at(2).insert();
+        rows.customerDetails("KN00000001").insert();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id = S("KN00000001"))
     {
@@ -81,55 +77,45 @@ protected:
         EXPECT_TRUE(card->LoadKunde(id));
         return card;
     }
-    void rezept(const char* id, const char* table, int kind, int fertig, const char* ab, const char* bis,
-                const char* abgebrochen = nullptr, const char* kunde = "KN00000001", int standort = 1)
+    // Finished ones were finished on 31.05.2024.
+    void rezept(const char* id, int fertig, const char* ab, const char* bis, const char* abgebrochen = nullptr,
+                const char* kunde = "KN00000001", int standort = 1)
     {
-        const QVariant done = fertig ? QVariant(D("2024-05-31")) : QVariant();
-        if (QByteArray(table) == "tab_rezepte_pt") {
-            // Physiotherapy prescriptions have no validity of their own.
-            db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, istFertig, "
-                           "FertigDatum) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {S(id), standort, S(kunde), kind, fertig, done});
-            return;
-        }
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, GueltigAb, GueltigBis, "
-                       "istFertig, FertigDatum, AbgebrochenAm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {S(id), standort, S(kunde), kind, D(ab), D(bis), fertig, done,
-                      abgebrochen ? QVariant(D(abgebrochen)) : QVariant()});
+        PrescriptionRow row = Rows(db()).prescription(id, kunde).at(standort);
+        if (fertig)
+            row.finished(fertig, "2024-05-31");
+        // Physiotherapy prescriptions have no validity of their own.
+        if (!QByteArray(id).startsWith("PR"))
+            row.valid(ab, bis).cancelled(abgebrochen);
+        row.insert();
     }
     void vertrag(const char* id, int fertig, const char* modell)
     {
-        db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, Modellname, GueltigAb, "
-                       "Dienstleister_ID, istFertig) VALUES (?, 1, 'KN00000001', ?, '2024-01-01', 'DL00000001', ?)"),
-                     {S(id), S(modell), fertig});
+        Rows(db())
+            .contract(id, "KN00000001")
+            .set("Modellname", modell)
+            .valid("2024-01-01")
+            .provider("DL00000001")
+            .finished(fertig)
+            .insert();
     }
     void kurs(const char* kursId, const char* name, const char* ab, const char* bis = nullptr)
     {
-        db().execute(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, GueltigAb, GueltigBis) VALUES "
-                       "(?, 1, ?, ?, ?)"),
-                     {S(kursId), S(name), D(ab), bis ? QVariant(D(bis)) : QVariant()});
+        Rows(db()).course(kursId, name, ab).until(bis).insert();
     }
     void serie(const char* serId, const char* kursId, const char* ab, const char* bis, int minute, int interval)
     {
-        db().execute(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, GueltigBis, "
-                       "Zeit_Start, Zeit_Ende, SerieIntervall) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
-                     {S(serId), S(kursId), D(ab), bis ? QVariant(D(bis)) : QVariant(), minute, minute + 45, interval});
+        Rows(db()).series(serId, kursId, ab).until(bis).times(minute, minute + 45).interval(interval).insert();
     }
     void zuordnung(const char* rkv, const char* serId, const char* ab, const char* bis = nullptr)
     {
-        db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) "
-                       "VALUES (?, 1, ?, ?, ?)"),
-                     {S(rkv), S(serId), D(ab), bis ? QVariant(D(bis)) : QVariant()});
+        Rows(db()).assignment(rkv, serId, ab, bis).insert();
     }
-    void besuch(const char* id, const char* rkv, const QDateTime& when, int leistung, const char* serie)
+    void besuch(const QString& id, const char* rkv, const QDateTime& when, int leistung, const char* serie)
     {
-        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                       "(?, 1, ?, ?, ?)"),
-                     {S(id), S(rkv), when, leistung});
+        Rows(db()).visit(id, rkv, when).leistung(leistung).insert();
         if (serie)
-            db().execute(S("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID) VALUES "
-                           "(?, 1, ?)"),
-                         {S(id), S(serie)});
+            Rows(db()).visitSeries(id, serie).insert();
     }
 
     TZorvBenutzerClass user;
@@ -140,14 +126,14 @@ protected:
 
 TEST_F(CardListsTest, PrescriptionListsSplitCurrentFromFinished)
 {
-    rezept("RR00000001", "tab_rezepte", 1, 0, "2024-01-08", "2025-07-07");
-    rezept("FR00000002", "tab_rezepte", 2, 0, "2024-02-05", "2025-02-04");
-    rezept("RR00000003", "tab_rezepte", 1, 1, "2022-01-10", "2023-07-09", "2023-03-01");
-    rezept("FR00000004", "tab_rezepte", 2, 1, "2021-03-01", "2022-02-28");
+    rezept("RR00000001", 0, "2024-01-08", "2025-07-07");
+    rezept("FR00000002", 0, "2024-02-05", "2025-02-04");
+    rezept("RR00000003", 1, "2022-01-10", "2023-07-09", "2023-03-01");
+    rezept("FR00000004", 1, "2021-03-01", "2022-02-28");
     // Physiotherapy is opened by id only; another customer's and another location's stay out.
-    rezept("PR00000005", "tab_rezepte_pt", 3, 0, "2024-03-01", "2024-06-30");
-    rezept("RR00000006", "tab_rezepte", 1, 0, "2024-01-08", "2025-07-07", nullptr, "KN00000002");
-    rezept("RR00000007", "tab_rezepte", 1, 0, "2024-01-08", "2025-07-07", nullptr, "KN00000001", 2);
+    rezept("PR00000005", 0, "2024-03-01", "2024-06-30");
+    rezept("RR00000006", 0, "2024-01-08", "2025-07-07", nullptr, "KN00000002");
+    rezept("RR00000007", 0, "2024-01-08", "2025-07-07", nullptr, "KN00000001", 2);
 
     auto* card = open();
     ASSERT_TRUE(card->TabBits() & TabRezepte);
@@ -160,17 +146,17 @@ TEST_F(CardListsTest, PrescriptionListsSplitCurrentFromFinished)
 
     Dataset& current = lists->ClientDataSet_Rezepte_Aktuell();
     Dataset& old = lists->ClientDataSet_Rezepte_Alt();
-    EXPECT_EQ(Rows(current, "Rezeptart"),
+    EXPECT_EQ(SortedRows(current, "Rezeptart"),
               (QStringList{S("FR00000002 Funktionstraining"), S("RR00000001 Rehabilitationssport")}));
-    EXPECT_EQ(Rows(old, "AG"), (QStringList{S("FR00000004 0"), S("RR00000003 1")}));
-    EXPECT_EQ(Rows(old, "Durchfuehrung_von_bis"),
+    EXPECT_EQ(SortedRows(old, "AG"), (QStringList{S("FR00000004 0"), S("RR00000003 1")}));
+    EXPECT_EQ(SortedRows(old, "Durchfuehrung_von_bis"),
               (QStringList{S("FR00000004 01.03.2021 - 28.02.2022"), S("RR00000003 10.01.2022 - 09.07.2023")}));
 }
 
 TEST_F(CardListsTest, ReactivationNeedsAWholeIdAndAnAdministrator)
 {
-    rezept("RR00000003", "tab_rezepte", 1, 1, "2022-01-10", "2023-07-09");
-    rezept("PR00000005", "tab_rezepte_pt", 3, 1, "2024-03-01", "2024-06-30");
+    rezept("RR00000003", 1, "2022-01-10", "2023-07-09");
+    rezept("PR00000005", 1, "2024-03-01", "2024-06-30");
     auto* card = open();
     const auto fertig = [this](const char* table, const char* id) {
         return db()
@@ -226,8 +212,7 @@ TEST_F(CardListsTest, ContractsWithInvoicesStay)
     vertrag("VG00000002", 2, "Aqua 6");
     vertrag("VG00000003", 1, "Studio 24");
     vertrag("VG00000004", 1, "Aqua 10");
-    db().execute(S("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde) VALUES "
-                   "('VG00000003', 1, '2024-01-31')"));
+    Rows(db()).invoice("VG00000003", "2024-01-31").insert();
     auto* card = open();
     ASSERT_TRUE(card->LoadKundeVertraege(S("KN00000001")));
     CustomerContractsOverview* lists = card->VertragUebersicht();
@@ -260,8 +245,8 @@ TEST_F(CardListsTest, ContractsWithInvoicesStay)
 TEST_F(CardListsTest, AssignmentsRunMondayFirstAndActiveOnesDropEndedServices)
 {
     // Today is Saturday 15.06.2024; RR00000001 ended yesterday.
-    rezept("RR00000001", "tab_rezepte", 1, 0, "2024-01-08", "2024-06-14");
-    rezept("FR00000002", "tab_rezepte", 2, 0, "2024-02-05", "2025-02-04");
+    rezept("RR00000001", 0, "2024-01-08", "2024-06-14");
+    rezept("FR00000002", 0, "2024-02-05", "2025-02-04");
     vertrag("VG00000001", 0, "Studio 12");
     kurs("KL00000001", "Rückenschule", "2024-01-01");
     serie("TM00000001", "KL00000001", "2024-01-07", nullptr, 600, 2);  // Sunday
@@ -326,7 +311,7 @@ TEST_F(CardListsTest, CourseDatesFollowTheSeriesRule)
         {"TM00000003", "2024-04-08", nullptr, 4, "RR00000001", "2024-04-08", "2024-07-15"}, // every fourth Monday
         {"TM00000004", "2024-05-01", nullptr, 1, "RR00000001", "2024-05-01", nullptr},      // daily: never listed
     };
-    rezept("RR00000001", "tab_rezepte", 1, 0, "2024-06-05", "2024-07-24");
+    rezept("RR00000001", 0, "2024-06-05", "2024-07-24");
     vertrag("VG00000001", 0, "Studio 12");
     db().execute(S("UPDATE tab_vertraege SET GueltigBis = '2024-12-31'"));
     kurs("KL00000001", "Wassergymnastik", "2024-01-01", "2024-07-28");
@@ -370,7 +355,7 @@ TEST_F(CardListsTest, CourseDatesFollowTheSeriesRule)
 
 TEST_F(CardListsTest, CourseDateLettersComeFromTheVisitAtThatMinute)
 {
-    rezept("RR00000001", "tab_rezepte", 1, 0, "2024-05-01", "2024-12-31");
+    rezept("RR00000001", 0, "2024-05-01", "2024-12-31");
     kurs("KL00000001", "Herzsport", "2024-01-01");
     serie("TM00000001", "KL00000001", "2024-05-01", nullptr, 1080, 2); // Wednesdays 18:00
     serie("TM00000002", "KL00000001", "2024-05-02", nullptr, 1080, 2);
@@ -389,8 +374,7 @@ TEST_F(CardListsTest, CourseDateLettersComeFromTheVisitAtThatMinute)
     int n = 0;
     for (const auto& c : cases) {
         if (c.leistung)
-            besuch(QString(S("BV%1").arg(++n, 8, 10, QLatin1Char('0'))).toLatin1().constData(), "RR00000001",
-                   QDateTime(D(c.day), QTime(18, 0)), c.leistung, c.serie);
+            besuch(RecordId("BV", ++n), "RR00000001", QDateTime(D(c.day), QTime(18, 0)), c.leistung, c.serie);
     }
     // A visit a minute late is none at the date.
     besuch("BV00000099", "RR00000001", QDateTime(D("2024-06-05"), QTime(18, 1)), 2, "TM00000001");

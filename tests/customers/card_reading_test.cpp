@@ -14,7 +14,8 @@
 #include "customers/kvk/kvk_edit_dialog.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
-#include "support/stub_main_window.h"
+#include "support/rows.h"
+#include "support/shell/test_main_window.h"
 
 namespace {
 
@@ -76,9 +77,8 @@ protected:
         reader.setCTDll(SimulatedTerminal::libraryPath());
         reader.setCTTerminal(Ctn);
         SetInsuranceCardReader(&reader);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, Anrede_ID) "
-                       "VALUES (1, 'KN00000001', 'Jürgen', 'Müller', 'Hauptstraße 5', 1, 1)"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
+        Rows(db()).customer("KN00000001", "Jürgen", "Müller").address("Hauptstraße 5", 1).salutation(1).insert();
+        Rows(db()).customerDetails("KN00000001").insert();
     }
     void TearDown() override
     {
@@ -180,15 +180,11 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     EXPECT_EQ(rows(), QStringList());
 
     // Writing the member card onto an insurance card refuses with a warning tune.
-    struct TuneWindow : StubMainWindow {
-        TuneWindow() : device(std::make_shared<RecordingToneDevice>()), jingle(device)
-        {
-            (void)jingle.SetOutputMode(TZorvDevJingle::OutputSoundCard);
-        }
-        TZorvDevJingle* Jingle() const override { return &jingle; }
-        std::shared_ptr<RecordingToneDevice> device;
-        mutable TZorvDevJingle jingle;
-    } window;
+    const auto device = std::make_shared<RecordingToneDevice>();
+    TZorvDevJingle jingle(device);
+    (void)jingle.SetOutputMode(TZorvDevJingle::OutputSoundCard);
+    TestMainWindow window;
+    window.jingle = &jingle;
     SetMainWindow(&window);
     const ScopeGuard noWindow([] { SetMainWindow(nullptr); });
     insert({});
@@ -196,8 +192,8 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     dialogs.clear();
     card->WriteKundenkarte(S("KN00000001"));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Im Kartenlesegerät befindet sich eine KV-Karte!")});
-    EXPECT_TRUE(window.device->waitFinished(1, 3000));
-    EXPECT_EQ(window.device->started(), 1);
+    EXPECT_TRUE(device->waitFinished(1, 3000));
+    EXPECT_EQ(device->started(), 1);
     EXPECT_EQ(sim().memory(Ctn), before);
 
     // A blank card takes the customer's number.
@@ -206,7 +202,7 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     card->WriteKundenkarte(S("KN00000001"));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Kundenkarte wurde geschrieben.")});
     EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray("MOVANTA KN00000001"));
-    EXPECT_EQ(window.device->started(), 1);
+    EXPECT_EQ(device->started(), 1);
 }
 
 // The dialog stores a status supplement read as "x" as "X".

@@ -22,16 +22,13 @@ protected:
     void SetUp() override
     {
         CustomersDbTest::SetUp();
-        SetSessionSource([this] { return context; });
         SetKundeCardOpener([this](const QString& id) { opened << id; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
     }
     void TearDown() override
     {
-        SetSessionSource({});
         SetKundeCardOpener({});
-        PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>({});
         CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id)

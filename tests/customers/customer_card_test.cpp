@@ -11,6 +11,7 @@
 #include "customer_card_fixture.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/rows.h"
 #include "support/shell/report_lookup.h"
 
 namespace {
@@ -49,9 +50,8 @@ TEST_F(CustomerCardTest, TheSaveChainStopsAtTheFirstFailureAndKeepsTheInput)
 
 TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
 {
-    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (1, 'KN00000005', "
-                   "'Erika', 'Mustermann')"));
-    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000005')"));
+    Rows(db()).customer("KN00000005", "Erika", "Mustermann").insert();
+    Rows(db()).customerDetails("KN00000005").insert();
     PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>([](TFORM_DLG_CHECK_KUNDE_BESTAND& dialog) {
         dialog.BitBtn_Laden()->click();
         return dialog.result();
@@ -123,11 +123,10 @@ TEST_F(CustomerCardTest, CountersGiveTheTabs)
     for (const Case& c : cases)
         EXPECT_EQ(TabBitsFromCounters(c.counters), c.bits);
 
-    db().execute(
-        S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (1, 'KN00000001', 'A', 'B')"));
-    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Anamnese) VALUES (1, 'KN00000001', 'x')"));
-    db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, Erledigt) "
-                   "VALUES ('KN00000001', 1, 7, NOW(), 0)"));
+    const Rows rows(db());
+    rows.customer("KN00000001", "A", "B").insert();
+    rows.customerDetails("KN00000001").set("Anamnese", "x").insert();
+    rows.remark("KN00000001", 7, QDateTime(QDate(2024, 6, 15), QTime(10, 0))).insert();
     auto* card = open(S("KN00000001"));
     EXPECT_TRUE(card->Counters().anamnesis);
     EXPECT_TRUE(card->Counters().remarks);
@@ -140,15 +139,21 @@ namespace {
 
 TEST_F(CustomerCardTest, TheCustomerSheetPrintsMasterDataInsuranceAndContacts)
 {
-    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, Anrede_ID, "
-                   "Geburtsdatum) VALUES (1, 'KN00000001', 'Erika', 'Muster', 'Hauptstraße 5', 1, 2, '1960-04-05')"));
-    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
-    db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, VersichertenNr, "
-                   "Gueltigkeit, istArchiv) VALUES ('KV00000001', 1, 'KN00000001', '1234567', 'A123456780', '1226', "
-                   "0), ('KV00000002', 1, 'KN00000001', '7654321', 'B000000000', '1220', 1)"));
-    db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) VALUES "
-                   "('KO00000001', 1, 'KN00000001', 1, '030 1234567'), ('KO00000002', 2, 'KN00000001', 1, "
-                   "'040 7654321')"));
+    const Rows rows(db());
+    rows.customer("KN00000001", "Erika", "Muster")
+        .address("Hauptstraße 5", 1)
+        .salutation(2)
+        .born("1960-04-05")
+        .insert();
+    rows.customerDetails("KN00000001").insert();
+    rows.insuranceCard("KV00000001", "KN00000001").insured("1234567", "A123456780").validUntil("1226").insert();
+    rows.insuranceCard("KV00000002", "KN00000001")
+        .insured("7654321", "B000000000")
+        .validUntil("1220")
+        .archived()
+        .insert();
+    rows.contact("KO00000001", "KN00000001", 1, "030 1234567").insert();
+    rows.contact("KO00000002", "KN00000001", 1, "040 7654321").at(2).insert();
     auto* card = open(S("KN00000001"));
     EXPECT_FALSE(card->DataChanged()) << "opening is no change";
     ASSERT_TRUE(card->CanPrint());

@@ -13,8 +13,9 @@
 #include "shell/devices/check_in_engine.h"
 #include "shell/navigation/customer_remarks.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Recorder {
 
 class RecordingCheckIn : public CheckInEngine {
 public:
-    RecordingCheckIn(Recorder& r, StubMainWindow& w) : m_r(r), m_window(w) {}
+    RecordingCheckIn(Recorder& r, TestMainWindow& w) : m_r(r), m_window(w) {}
     void CheckInByCustomerNo(const QString& customerNo, int mode, const QDateTime& time) override
     {
         m_r.calls << QStringLiteral("CheckIn %1 %2 %3").arg(customerNo).arg(mode).arg(time.isValid());
@@ -40,15 +41,7 @@ public:
 
 private:
     Recorder& m_r;
-    StubMainWindow& m_window;
-};
-
-class Window : public StubMainWindow {
-public:
-    CheckInEngine* CheckIn() const override { return engine; }
-    bool DigitalSignaturesOn() const override { return signatures; }
-    CheckInEngine* engine = nullptr;
-    bool signatures = false;
+    TestMainWindow& m_window;
 };
 
 struct Services : CustomerRemarksService, CustomerDataExportService, CustomerErasureService {
@@ -77,11 +70,11 @@ protected:
         // The library installs its own services at registration; these tests start without.
         SetCustomerDataExportService(nullptr);
         SetCustomerErasureService(nullptr);
-        SetSessionSource([this] { return context; });
         SetMainWindow(&window);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
-                       "(1, 'KN00000001', 'Anna', 'Albers', 1), (1, 'KN1', 'Kurz', 'Abel', 1), "
-                       "(2, 'KN00000002', 'Otto', 'Arndt', 1)"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Anna", "Albers").insert();
+        rows.customer("KN1", "Kurz", "Abel").insert();
+        rows.customer("KN00000002", "Otto", "Arndt").at(2).insert();
         list = std::make_unique<TFRAME_Kundenuebersicht>();
         list->AfterConstruction();
     }
@@ -92,7 +85,6 @@ protected:
         SetCustomerDataExportService(nullptr);
         SetCustomerErasureService(nullptr);
         SetMainWindow(nullptr);
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     // The entries as the menus enable them when they open.
@@ -112,7 +104,7 @@ protected:
     void select(const QString& kundenId) { ASSERT_TRUE(list->ADOQuery_Kunden().locate(S("Kunden_ID"), kundenId)); }
 
     PresetDialogs dialogs;
-    Window window;
+    TestMainWindow window;
     Recorder recorder;
     Services services{recorder};
     std::unique_ptr<TFRAME_Kundenuebersicht> list;
@@ -130,7 +122,7 @@ TEST_F(CustomerListActions, EntriesNeedARowAndTheirService)
     EXPECT_TRUE(window.calls.isEmpty());
 
     RecordingCheckIn engine(recorder, window);
-    window.engine = &engine;
+    window.checkIn = &engine;
     SetCustomerRemarksService(&services);
     SetCustomerDataExportService(&services);
     SetCustomerErasureService(&services);
@@ -146,7 +138,7 @@ TEST_F(CustomerListActions, EntriesNeedARowAndTheirService)
 TEST_F(CustomerListActions, TheSelectedCustomerIsOpenedCheckedInExportedAndDeleted)
 {
     RecordingCheckIn engine(recorder, window);
-    window.engine = &engine;
+    window.checkIn = &engine;
     SetCustomerRemarksService(&services);
     SetCustomerDataExportService(&services);
     SetCustomerErasureService(&services);
@@ -167,9 +159,9 @@ TEST_F(CustomerListActions, TheSelectedCustomerIsOpenedCheckedInExportedAndDelet
     EXPECT_EQ(window.calls, QStringList{S("ClearSignatureRequest")});
     EXPECT_EQ(recorder.calls, QStringList{S("CheckIn KN00000001 0 0")});
     window.calls.clear();
-    window.signatures = true;
+    window.signaturesOn = true;
     list->Action_CheckInKN()->trigger();
-    EXPECT_EQ(window.calls, (QStringList{S("ClearSignatureRequest"), S("ShowFormSignature RR00000007 1")}));
+    EXPECT_EQ(window.calls, (QStringList{S("ClearSignatureRequest"), S("ShowFormSignature RR00000007 1 10:00:00 ")}));
 
     // A number that is no customer number stops with a message.
     select(S("KN1"));

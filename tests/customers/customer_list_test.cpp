@@ -18,6 +18,7 @@
 #include "data/dataset/ado_components.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/lists/filter_tab_set.h"
+#include "support/rows.h"
 #include "support/shell/report_lookup.h"
 #include "support/text.h"
 
@@ -141,8 +142,7 @@ TEST_F(CustomerListTest, RefreshKeepsTheSelectedCustomer)
 {
     chooseTab(S("W"));
     ASSERT_TRUE(list->ADOQuery_Kunden().locate(S("Kunden_ID"), S("KN00000028")));
-    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (1, 'KN00000099', "
-                   "'Anton', 'Wagner')"));
+    Rows(db()).customer("KN00000099", "Anton", "Wagner").insert();
     desk->window().CurrentFrameRefresh();
     EXPECT_EQ(customers(), (QStringList{S("Wagner, Anton"), S("Wolf, Gisela"), S("Wolf, Werner")}));
     EXPECT_EQ(current(), S("KN00000028"));

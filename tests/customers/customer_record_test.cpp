@@ -9,6 +9,7 @@
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -89,9 +90,8 @@ TEST_F(CustomerRecordTest, CreatingWritesBothRowsAndReadsBackAtItsLocationOnly)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
 
     // The same number at another location belongs to someone else.
-    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES (2, 'KN00000001', 'Otto', "
-                   "'Anders')"));
-    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (2, 'KN00000001')"));
+    Rows(db()).customer("KN00000001", "Otto", "Anders").at(2).insert();
+    Rows(db()).customerDetails("KN00000001").at(2).insert();
     Dataset kunde;
     open(kunde, id);
     ASSERT_EQ(kunde.recordCount(), 1);

@@ -24,8 +24,9 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 
 namespace {
 
@@ -50,17 +51,15 @@ protected:
         truncate(
             {S("tab_kunden_dokumente"), S("tab_kunden_dokumente_daten"), S("tab_vertraege"), S("tab_vertragsmodelle")});
         db().execute(S("DROP TRIGGER IF EXISTS Dokument_Fehler"));
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
-                       "(1, 'KN00000001', 'Erika', 'Muster'), (1, 'KN00000002', 'Hans', 'Zeller')"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001'), "
-                       "(1, 'KN00000002')"));
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, GueltigAb, GueltigBis, "
-                       "istFertig) VALUES ('RR00000001', 1, 'KN00000001', 1, '2024-01-08', '2025-07-07', 0), "
-                       "('FR00000002', 1, 'KN00000001', 2, '2022-01-03', '2023-01-02', 1)"));
-        db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness 12')"));
-        db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, GueltigAb, istFertig) "
-                       "VALUES ('VG00000001', 1, 'KN00000001', 'VM00000001', '2024-02-01', 0)"));
-        SetSessionSource([this] { return context; });
+        const Rows rows(db());
+        rows.customer("KN00000001", "Erika", "Muster").insert();
+        rows.customer("KN00000002", "Hans", "Zeller").insert();
+        rows.customerDetails("KN00000001").insert();
+        rows.customerDetails("KN00000002").insert();
+        rows.prescription("RR00000001", "KN00000001").valid("2024-01-08", "2025-07-07").insert();
+        rows.prescription("FR00000002", "KN00000001").valid("2022-01-03", "2023-01-02").finished().insert();
+        rows.contractModel("VM00000001", "Fitness 12").insert();
+        rows.contract("VG00000001", "KN00000001").model("VM00000001").valid("2024-02-01").insert();
         RegisterCustomersLibrary();
         ASSERT_TRUE(m_lookup->LoadDoctypes());
         ASSERT_TRUE(files.isValid());
@@ -68,8 +67,6 @@ protected:
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS Dokument_Fehler"));
-        PresetModal<TForm_DLG_Dokument_Add>({});
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     QString file(const QString& name, qint64 size)
@@ -332,7 +329,7 @@ protected:
         return list;
     }
 
-    StubMainWindow window;
+    TestMainWindow window;
     QWidget area;
     TZorvDevFrameManager manager;
     TFRAME_Dokumentenuebersicht* overview = nullptr;

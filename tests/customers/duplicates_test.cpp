@@ -6,6 +6,7 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -15,16 +16,17 @@ protected:
     void SetUp() override
     {
         CustomersDbTest::SetUp();
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Geburtsdatum, IstAktiv) VALUES "
-                       "(1, 'KN00000001', 'Erika', 'Mustermann', '1970-01-01', 1),"
-                       "(1, 'KN00000002', 'Annemarie', 'Schulz', '1950-03-03', 0),"
-                       "(2, 'KN00000001', 'Erika', 'Musterfrau', '1980-02-02', 1),"
-                       "(1, 'KN00000003', 'Paul', 'Kartenmann', NULL, 1)"));
-        db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, VersichertenNr, "
-                       "Geburtsdatum, istArchiv) VALUES ('KV00000001', 1, 'KN00000003', '1234567', 'A987654320', "
-                       "'05041960', 1)"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Erika", "Mustermann").born("1970-01-01").insert();
+        rows.customer("KN00000002", "Annemarie", "Schulz").born("1950-03-03").active(false).insert();
+        rows.customer("KN00000001", "Erika", "Musterfrau").at(2).born("1980-02-02").insert();
+        rows.customer("KN00000003", "Paul", "Kartenmann").insert();
+        rows.insuranceCard("KV00000001", "KN00000003")
+            .insured("1234567", "A987654320")
+            .set("Geburtsdatum", "05041960")
+            .archived()
+            .insert();
     }
-    ~DuplicatesTest() override { PresetModal<TFORM_DLG_CHECK_KUNDE_BESTAND>({}); }
     // The candidates the dialog lists, as "SRC Kunden_ID/Standort".
     QStringList candidates(const DuplicateSearch& search)
     {

@@ -4,11 +4,13 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "customers/erasure/customer_erasure.h"
 #include "customers/erasure/erasure_dialog.h"
 #include "data/core/db_error.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -43,81 +45,69 @@ protected:
                   S("tab_kurse_zuordnungen"), S("tab_kunden_dokumente"), S("tab_kunden_dokumente_daten"),
                   S("tab_etk_zuordnungen")});
         db().execute(S("DROP TRIGGER IF EXISTS Loeschen_Fehler"));
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Namenszusatz, Strasse, Ort_ID, "
-                       "Geburtsdatum) VALUES (1, 'KN00000001', 'Erika', 'Muster', 'jun.', 'Lindenweg 3', 1, "
-                       "'1958-03-07'), (1, 'KN00000002', 'Hans', 'Zeller', '', 'Am Ring 1', 2, '1960-01-01')"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Anamnese) VALUES (1, 'KN00000001', "
-                       "'Knie'), (1, 'KN00000002', 'Hüfte')"));
-        db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Fitness 12'), "
-                       "('VM00000002', 'Aqua')"));
-        SetSessionSource([this] { return context; });
+        const Rows rows(db());
+        rows.customer("KN00000001", "Erika", "Muster")
+            .suffix("jun.")
+            .address("Lindenweg 3", 1)
+            .born("1958-03-07")
+            .insert();
+        rows.customer("KN00000002", "Hans", "Zeller").address("Am Ring 1", 2).born("1960-01-01").insert();
+        rows.customerDetails("KN00000001").set("Anamnese", "Knie").insert();
+        rows.customerDetails("KN00000002").set("Anamnese", "Hüfte").insert();
+        rows.contractModel("VM00000001", "Fitness 12").insert();
+        rows.contractModel("VM00000002", "Aqua").insert();
     }
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS Loeschen_Fehler"));
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     void prescription(const char* id, int istFertig, const char* kunde = "KN00000001")
     {
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, Ausstellungsdatum, Diagnose1, "
-                       "istFertig) VALUES ('%1', 1, '%2', '2023-02-01', 'Arthrose', %3)")
-                         .arg(S(id), S(kunde))
-                         .arg(istFertig));
+        Rows(db()).prescription(id, kunde).issued("2023-02-01").diagnosis("Arthrose").finished(istFertig).insert();
     }
     void visit(const char* id, const char* rkvId, const char* datum, int leistung = 2)
     {
-        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                       "('%1', 1, '%2', '%3', %4)")
-                         .arg(S(id), S(rkvId), S(datum))
-                         .arg(leistung));
+        Rows(db()).visit(id, rkvId, datum).leistung(leistung).insert();
     }
     void billing(const char* rkvId, const char* stufe, const char* bis, const QDate& am)
     {
-        db().execute(S("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, Stufe, AR_Bis, AR_Datum) VALUES "
-                       "('%1', 1, '%2', '%3', '%4 09:30:00')")
-                         .arg(S(rkvId), S(stufe), S(bis), am.toString(Qt::ISODate)));
+        Rows(db()).billingStage(rkvId, stufe, bis).on(QDateTime(am, QTime(9, 30))).insert();
     }
     void contract(const char* id, const char* vmId, int istFertig, const char* kunde = "KN00000001")
     {
-        db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, istFertig) VALUES "
-                       "('%1', 1, '%2', '%3', %4)")
-                         .arg(S(id), S(kunde), S(vmId))
-                         .arg(istFertig));
+        Rows(db()).contract(id, kunde).model(vmId).finished(istFertig).insert();
     }
     // Everything a customer can have besides the master data.
     void fillEverything()
     {
+        const Rows rows(db());
         prescription("RR00000001", 1);
-        db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, Diagnose1, istFertig) VALUES "
-                       "('PR00000001', 1, 'KN00000001', 'Schulter', 0)"));
+        rows.prescription("PR00000001", "KN00000001").diagnosis("Schulter").insert();
         visit("BV00000001", "RR00000001", "2023-03-01 10:00");
-        db().execute(S("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS) VALUES ('BV00000001', 1, "
-                       "'sig')"));
+        rows.visitSignature("BV00000001", "sig").insert();
         contract("VG00000001", "VM00000001", 1);
-        db().execute(S("INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN) VALUES "
-                       "('VG00000001', 1, 1)"));
-        db().execute(S("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID) VALUES "
-                       "('VG00000001', 1, 1)"));
-        db().execute(S("INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID) VALUES "
-                       "('VG00000001', 1, 1)"));
-        db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
-                       "('RR00000001', 1, 'TM00000001', '2023-02-01'), ('VG00000001', 1, 'TM00000001', "
-                       "'2023-02-01')"));
-        db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum) VALUES "
-                       "('KN00000001', 1, 7, NOW()), ('KN00000002', 1, 7, NOW())"));
-        db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontakt) VALUES "
-                       "('KO00000001', 1, 'KN00000001', '030 1'), ('KO00000002', 1, 'KN00000002', '030 2')"));
-        db().execute(S("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID) VALUES "
-                       "('BK00000001', 1, 'KN00000001')"));
-        db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, istArchiv) VALUES "
-                       "('KV00000001', 1, 'KN00000001', 0), ('KV00000002', 1, 'KN00000001', 1)"));
-        db().execute(S("INSERT INTO tab_kunden_dokumente (Dokument_ID, Standort_ID, Kunden_ID) VALUES "
-                       "('DM00000001', 1, 'KN00000001'), ('DM00000002', 1, 'KN00000002')"));
-        db().execute(S("INSERT INTO tab_kunden_dokumente_daten (Dokument_ID, Standort_ID, Data) VALUES "
-                       "('DM00000001', 1, 'x'), ('DM00000002', 1, 'y')"));
-        db().execute(S("INSERT INTO tab_etk_zuordnungen (Standort_ID, FK_ID, Etk_ID) VALUES (1, 'KN00000001', "
-                       "'ET00000001')"));
+        rows.contractCost("VG00000001", 1).insert();
+        rows.contractTerm("VG00000001", 1).insert();
+        rows.contractService("VG00000001", 1).insert();
+        rows.assignment("RR00000001", "TM00000001", "2023-02-01").insert();
+        rows.assignment("VG00000001", "TM00000001", "2023-02-01").insert();
+        rows.remark("KN00000001", 7, "2024-06-15 10:00:00").insert();
+        rows.remark("KN00000002", 7, "2024-06-15 10:00:00").insert();
+        rows.contact("KO00000001", "KN00000001", 1, "030 1").insert();
+        rows.contact("KO00000002", "KN00000002", 1, "030 2").insert();
+        rows.bankAccount("BK00000001", "KN00000001").insert();
+        rows.insuranceCard("KV00000001", "KN00000001").insert();
+        rows.insuranceCard("KV00000002", "KN00000001").archived().insert();
+        for (const auto& [id, kunde, data] :
+             {std::tuple{"DM00000001", "KN00000001", "x"}, {"DM00000002", "KN00000002", "y"}}) {
+            rows.row("tab_kunden_dokumente", "Standort_ID").set("Dokument_ID", id).set("Kunden_ID", kunde).insert();
+            rows.row("tab_kunden_dokumente_daten", "Standort_ID")
+                .set("Dokument_ID", id)
+                .set("Data", QByteArray(data))
+                .insert();
+        }
+        rows.labelOf("KN00000001", "ET00000001").insert();
     }
     // Rows of the customer in the tables the erasure empties.
     int sideRows(const char* kunde)
@@ -178,9 +168,10 @@ TEST_F(ErasureTest, RetentionEndsAfter730Days)
     for (const auto& [days, blocked] : {std::pair{729, true}, std::pair{730, false}, std::pair{731, false}}) {
         truncate({S("tab_rezepte_ar"), S("tab_vertraege_rechnungen")});
         billing("RR00000001", "EA", "2022-06-30", kToday.addDays(-days));
-        db().execute(S("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, RechnungsDatum) "
-                       "VALUES ('VG00000001', 1, '2022-06-30', '%1 08:00')")
-                         .arg(kToday.addDays(-days).toString(Qt::ISODate)));
+        Rows(db())
+            .invoice("VG00000001", "2022-06-30")
+            .set("RechnungsDatum", QDateTime(kToday.addDays(-days), QTime(8, 0)))
+            .insert();
         EXPECT_EQ(CheckPrescriptionRetention(db(), S("KN00000001"), 1, kToday).size(), blocked ? 1 : 0) << days;
         EXPECT_EQ(CheckContractRetention(db(), S("KN00000001"), 1, kToday).size(), blocked ? 1 : 0) << days;
     }

@@ -7,6 +7,7 @@
 
 #include "customers/export/customer_export.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 #include "support/test_environment.h"
 
@@ -27,41 +28,84 @@ protected:
         CustomersDbTest::SetUp();
         truncate({S("tab_besuchsverlauf"), S("tab_rezepte_pt")});
         db().execute(S("UPDATE tab_krankenkassen_daten SET KassenNrAR = '101234567' WHERE KassenNr = '1234567'"));
-        db().execute(S(
-            "INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Anrede_ID, Geburtsdatum, Strasse, Ort_ID) "
-            "VALUES (1, 'KN00000001', 'Erika', 'Muster/Schmidt', 2, '1958-03-07', 'Lindenweg 3', 1), "
-            "(1, 'KN00000002', 'Hans', 'Leer', NULL, NULL, '', NULL), "
-            "(1, 'KN00000003', 'Paula', 'Fertig', 1, '1970-01-01', 'Am Ring 1', 2)"));
-        db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, VersichertenNr, "
-                       "Versichertenstatus, Statusergaenzung, Gueltigkeit, istArchiv) VALUES "
-                       "('KV00000001', 1, 'KN00000001', '1234567', 'A123456789', '1', '4', '1226', 0), "
-                       "('KV00000002', 1, 'KN00000001', '7654321', 'Z999999999', '3', '', '0120', 1)"));
-        db().execute(S("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber, "
-                       "aktive) VALUES ('BK00000001', 1, 'KN00000001', 10020030, '111', 'Erika Muster', 1), "
-                       "('BK00000002', 1, 'KN00000001', 10020030, '222', 'Erika Muster', 1), "
-                       "('BK00000003', 1, 'KN00000001', 50010060, '333', 'alt', 0)"));
-        db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) VALUES "
-                       "('KO00000001', 1, 'KN00000001', 1, '030 123456'), ('KO00000002', 1, 'KN00000001', 1, "
-                       "'030 999'), ('KO00000003', 1, 'KN00000001', 2, '0170 555'), ('KO00000004', 1, 'KN00000001', "
-                       "3, 'erika@example.org')"));
-        db().execute(
-            S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Genehmigungsdatum, "
-              "Ausstellungsdatum, GueltigAb, GueltigBis, Anzahl, RehaPosNr, EmpfAnzProWoche, istFertig) VALUES "
-              "('RR00000001', 1, 'KN00000001', 1, '2024-01-05', '2024-01-02', '2024-01-08', '2025-07-07', 50, "
-              "'50', 2, 0), "
-              "('FR00000002', 1, 'KN00000001', 2, NULL, '2024-03-01', '2024-03-04', NULL, 24, NULL, 1, 0), "
-              "('RR00000003', 1, 'KN00000001', 1, '2022-01-01', '2022-01-01', '2022-01-01', '2022-12-31', 50, "
-              "'50', 2, 1), "
-              "('RR00000004', 1, 'KN00000001', 4, NULL, '2024-02-01', NULL, NULL, 0, NULL, 0, 0), "
-              "('RR00000005', 1, 'KN00000003', 1, NULL, '2021-01-01', NULL, NULL, 0, NULL, 0, 2)"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Erika", "Muster/Schmidt")
+            .salutation(2)
+            .born("1958-03-07")
+            .address("Lindenweg 3", 1)
+            .insert();
+        rows.customer("KN00000002", "Hans", "Leer").insert();
+        rows.customer("KN00000003", "Paula", "Fertig")
+            .salutation(1)
+            .born("1970-01-01")
+            .address("Am Ring 1", 2)
+            .insert();
+        rows.insuranceCard("KV00000001", "KN00000001")
+            .insured("1234567", "A123456789")
+            .set("Versichertenstatus", "1")
+            .set("Statusergaenzung", "4")
+            .validUntil("1226")
+            .insert();
+        rows.insuranceCard("KV00000002", "KN00000001")
+            .insured("7654321", "Z999999999")
+            .set("Versichertenstatus", "3")
+            .validUntil("0120")
+            .archived()
+            .insert();
+        const struct {
+            const char* id;
+            int blz;
+            const char* konto;
+            const char* inhaber;
+            bool aktiv;
+        } accounts[] = {{"BK00000001", 10020030, "111", "Erika Muster", true},
+                        {"BK00000002", 10020030, "222", "Erika Muster", true},
+                        {"BK00000003", 50010060, "333", "alt", false}};
+        for (const auto& a : accounts)
+            rows.bankAccount(a.id, "KN00000001")
+                .set("BLZ", a.blz)
+                .set("Kontonummer", a.konto)
+                .set("Kontoinhaber", a.inhaber)
+                .set("aktive", a.aktiv)
+                .insert();
+        rows.contact("KO00000001", "KN00000001", 1, "030 123456").insert();
+        rows.contact("KO00000002", "KN00000001", 1, "030 999").insert();
+        rows.contact("KO00000003", "KN00000001", 2, "0170 555").insert();
+        rows.contact("KO00000004", "KN00000001", 3, "erika@example.org").insert();
+        rows.prescription("RR00000001", "KN00000001")
+            .set("Genehmigungsdatum", "2024-01-05")
+            .issued("2024-01-02")
+            .valid("2024-01-08", "2025-07-07")
+            .units(50)
+            .set("RehaPosNr", "50")
+            .perWeek(2)
+            .insert();
+        rows.prescription("FR00000002", "KN00000001")
+            .issued("2024-03-01")
+            .valid("2024-03-04")
+            .units(24)
+            .perWeek(1)
+            .insert();
+        rows.prescription("RR00000003", "KN00000001")
+            .set("Genehmigungsdatum", "2022-01-01")
+            .issued("2022-01-01")
+            .valid("2022-01-01", "2022-12-31")
+            .units(50)
+            .set("RehaPosNr", "50")
+            .perWeek(2)
+            .finished()
+            .insert();
+        rows.prescription("RR00000004", "KN00000001").kind(4).issued("2024-02-01").insert();
+        rows.prescription("RR00000005", "KN00000003").issued("2021-01-01").finished(2).insert();
         // Used units count; excused (1, 128) and unexcused (129) absences do not.
-        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                       "('BV00000001', 1, 'RR00000001', '2024-01-10 10:00', 2), "
-                       "('BV00000002', 1, 'RR00000001', '2024-01-12 10:00', 6), "
-                       "('BV00000003', 1, 'RR00000001', '2024-01-15 10:00', 1), "
-                       "('BV00000004', 1, 'RR00000001', '2024-01-17 10:00', 128), "
-                       "('BV00000005', 1, 'RR00000001', '2024-01-19 10:00', 129), "
-                       "('BV00000006', 2, 'RR00000001', '2024-01-22 10:00', 2)"));
+        rows.visits({
+            {"BV00000001", "RR00000001", "2024-01-10 10:00", 2},
+            {"BV00000002", "RR00000001", "2024-01-12 10:00", 6},
+            {"BV00000003", "RR00000001", "2024-01-15 10:00", 1},
+            {"BV00000004", "RR00000001", "2024-01-17 10:00", 128},
+            {"BV00000005", "RR00000001", "2024-01-19 10:00", 129},
+            {"BV00000006", "RR00000001", "2024-01-22 10:00", 2, 2},
+        });
     }
     // Exit code of xmllint checking the text against the export's schema.
     int validate(const QString& xml)
@@ -125,7 +169,6 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     for (const Case& c : cases)
         EXPECT_EQ(KundeExportFileName(S(c.vorname), S(c.nachname)), S(c.file));
 
-    SetSessionSource([this] { return context; });
     PresetDialogs dialogs;
     const QString path = QDir(temp.path()).filePath(S("gespeichert.xml"));
     dialogs.answerFile(QString()).answerFile(path);
@@ -139,7 +182,6 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     dialogs.clear();
     EXPECT_FALSE(kunde.ExportXml(S("KN00000099"), 1));
     EXPECT_TRUE(dialogs.shown().empty());
-    SetSessionSource({});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "customers/kvk/kvk_rules.h"
 #include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -144,9 +145,8 @@ TEST_F(KvkRowsTest, ReadingACardDecidesByInsurerNumberAndPrintedData)
 
 TEST_F(KvkRowsTest, BillingLockAndInsurerLookup)
 {
-    db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, KVK_ID, istFertig, "
-                   "korrigiert) VALUES ('RR00000001', 1, 'KN00000001', 1, 'KV00000001', 0, 1), "
-                   "('RR00000002', 1, 'KN00000001', 1, 'KV00000002', 1, 1)"));
+    Rows(db()).prescription("RR00000001", "KN00000001").card("KV00000001").corrected().insert();
+    Rows(db()).prescription("RR00000002", "KN00000001").card("KV00000002").finished().corrected().insert();
     PresetDialogs dialogs;
     EXPECT_TRUE(IsKVKInBilling(context, S("KV00000001"), 1, true));
     EXPECT_TRUE(dialogs.wasShown(S("Abrechnungsvorgang verwendet")));

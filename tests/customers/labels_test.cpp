@@ -13,8 +13,9 @@
 #include "data/session/login_check.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 
 namespace {
 
@@ -26,23 +27,20 @@ protected:
     {
         CustomersDbTest::SetUp();
         truncate({S("tab_etk"), S("tab_etk_kategorien"), S("tab_etk_zu_kat"), S("tab_etk_zuordnungen")});
-        db().execute(S("INSERT INTO tab_etk_kategorien (Kat_ID, Bereich_ID, Kategorie) VALUES "
-                       "('KT00000001', 1, 'Mobilität'), ('KT00000002', 1, 'Hinweise'), ('KT00000003', 2, 'Fremd')"));
-        db().execute(S("INSERT INTO tab_etk (Etk_ID, Bereich_ID, Bezeichnung) VALUES ('ET00000001', 1, 'Rollstuhl'), "
-                       "('ET00000002', 1, 'Rollator'), ('ET00000003', 1, 'Ohne Kategorie')"));
-        db().execute(S("INSERT INTO tab_etk_zu_kat (Etk_ID, Kat_ID) VALUES ('ET00000001', 'KT00000001'), "
-                       "('ET00000002', 'KT00000001'), ('ET00000001', 'KT00000002')"));
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
-                       "(1, 'KN00000001', 'Erika', 'Muster')"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
-        SetSessionSource([this] { return context; });
+        const Rows rows(db());
+        rows.labelCategory("KT00000001", 1, "Mobilität").insert();
+        rows.labelCategory("KT00000002", 1, "Hinweise").insert();
+        rows.labelCategory("KT00000003", 2, "Fremd").insert();
+        rows.label("ET00000001", 1, "Rollstuhl").insert();
+        rows.label("ET00000002", 1, "Rollator").insert();
+        rows.label("ET00000003", 1, "Ohne Kategorie").insert();
+        rows.labelInCategory("ET00000001", "KT00000001").insert();
+        rows.labelInCategory("ET00000002", "KT00000001").insert();
+        rows.labelInCategory("ET00000001", "KT00000002").insert();
+        rows.customer("KN00000001", "Erika", "Muster").insert();
+        rows.customerDetails("KN00000001").insert();
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
-    }
-    void TearDown() override
-    {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
     }
     QStringList carried()
     {
@@ -99,8 +97,7 @@ TEST_F(LabelsTest, NamesNeedFiveCharactersAnAreaAndNoTwin)
 
 TEST_F(LabelsTest, TheCardListsLabelsOfCustomerCategoriesAndWritesOnlyTheFinalTicks)
 {
-    db().execute(S("INSERT INTO tab_etk_zuordnungen (Standort_ID, FK_ID, Etk_ID) VALUES (1, 'KN00000001', "
-                   "'ET00000002')"));
+    Rows(db()).labelOf("KN00000001", "ET00000002").insert();
     auto* frame = card();
     CustomerLabelsSheet& sheet = frame->LabelsSheet();
     // The customer area's categories only, by name; a label without category is nowhere.
@@ -173,7 +170,7 @@ protected:
         return ids;
     }
 
-    StubMainWindow window;
+    TestMainWindow window;
     TFRAME_Etiketten* frame = nullptr;
 };
 

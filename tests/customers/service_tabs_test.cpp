@@ -27,6 +27,7 @@
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -192,9 +193,12 @@ public:
                       const QString& anschrift) override
     {
         Log() << S("new ") + person + u'|' + anschrift;
-        m_db.execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, "
-                       "Ausstellungsdatum) VALUES (?, ?, ?, ?, ?, '2024-06-14')"),
-                     {newId, standort.toInt(), kundenId, newId.startsWith(u'F') ? 2 : 1, newFormVersion});
+        Rows(m_db)
+            .prescription(newId, kundenId)
+            .at(standort.toInt())
+            .formVersion(newFormVersion)
+            .issued("2024-06-14")
+            .insert();
         return newId;
     }
     QString DuplicateRezept(QWidget*, const QString& rezeptId, int, const QString& kundenName) override
@@ -226,32 +230,32 @@ protected:
         CustomersDbTest::SetUp();
         truncate({S("tab_rezepte_pt"), S("tab_vertraege"), S("tab_kurse_zuordnungen")});
         Log().clear();
-        SetSessionSource([this] { return context; });
         PrescriptionFrameFactory::Install(&factory);
         ContractFrameFactory::Install(&vertragFactory);
         PrescriptionDialogs::Install(&rezeptDialogs);
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, Anrede_ID) "
-                       "VALUES (1, 'KN00000001', 'Anna', 'Müller', 'Hauptstraße 3', 1, 2)"));
-        db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000001')"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Anna", "Müller").address("Hauptstraße 3", 1).salutation(2).insert();
+        rows.customerDetails("KN00000001").insert();
         // The archived card names the insurer of the older prescription.
-        db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer, VersichertenNr, "
-                       "Familienname, Vorname, istArchiv) VALUES ('KV00000001', 1, 'KN00000001', '7654321', "
-                       "'M111111111', 'Müller', 'Anna', 1), ('KV00000002', 1, 'KN00000001', '1234567', 'M222222222', "
-                       "'Müller', 'Anna', 0)"));
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, "
-                       "Ausstellungsdatum, KVK_ID, korrigiert, istFertig) VALUES "
-                       "('RR00000001', 1, 'KN00000001', 1, 1, '2011-03-02', 'KV00000001', 0, 0), "
-                       "('FR00000002', 1, 'KN00000001', 2, 2, '2024-05-28', 'KV00000002', 0, 0), "
-                       "('RR00000003', 1, 'KN00000001', 1, 2, '2024-01-08', 'KV00000002', 1, 0), "
-                       "('RR00000004', 1, 'KN00000001', 1, 0, '2024-02-01', NULL, 0, 0)"));
-        db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum) "
-                       "VALUES ('PR00000005', 1, 'KN00000001', 3, '2024-04-10'), "
-                       "('ER00000006', 1, 'KN00000001', 5, '2024-04-11')"));
-        db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, Modellname, GueltigAb, "
-                       "Dienstleister_ID, istFertig) VALUES ('VG00000007', 1, 'KN00000001', 'Fitness', '2024-01-01', "
-                       "'DL00000001', 0)"));
+        rows.insuranceCard("KV00000001", "KN00000001")
+            .insured("7654321", "M111111111")
+            .name("Anna", "Müller")
+            .archived()
+            .insert();
+        rows.insuranceCard("KV00000002", "KN00000001").insured("1234567", "M222222222").name("Anna", "Müller").insert();
+        rows.prescription("RR00000001", "KN00000001").formVersion(1).issued("2011-03-02").card("KV00000001").insert();
+        rows.prescription("FR00000002", "KN00000001").issued("2024-05-28").card("KV00000002").insert();
+        rows.prescription("RR00000003", "KN00000001").issued("2024-01-08").card("KV00000002").corrected().insert();
+        rows.prescription("RR00000004", "KN00000001").formVersion(0).issued("2024-02-01").insert();
+        rows.prescription("PR00000005", "KN00000001").issued("2024-04-10").insert();
+        rows.prescription("ER00000006", "KN00000001").issued("2024-04-11").insert();
+        rows.contract("VG00000007", "KN00000001")
+            .set("Modellname", "Fitness")
+            .valid("2024-01-01")
+            .provider("DL00000001")
+            .insert();
     }
     void TearDown() override
     {
@@ -259,7 +263,6 @@ protected:
         ContractFrameFactory::Install(nullptr);
         PrescriptionDialogs::Install(nullptr);
         CourseAssignmentService::Install(nullptr);
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     TFRAME_Kundenstammdaten_ZorvDevCtrl* open(const QString& id = S("KN00000001"))

@@ -18,6 +18,7 @@
 #include "shell/lists/filter_tab_set.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 
 namespace {
@@ -125,58 +126,54 @@ protected:
         CustomersDbTest::SetUp();
         truncate({S("tab_vertraege"), S("tab_vertragsmodelle"), S("tab_vertrag_dienstleister"), S("tab_iknummern"),
                   S("tab_besuchsverlauf"), S("tab_rezepte_pt")});
-        SetSessionSource([this] { return context; });
         RegisterCustomersLibrary();
         manager.SetDefaultParent(&area);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, "
-                       "Anrede_ID) VALUES "
-                       "(1, 'KN00000001', 'Albert', 'Arnold', 'Schulstraße 4', 1, 1, 1), "
-                       "(1, 'KN00000002', 'Anna', 'Müller', 'Chausseestraße 12', 2, 1, 2), "
-                       "(1, 'KN00000003', 'Emil', 'Engel', 'Gartenweg 9', 1, 0, 1), "
-                       "(2, 'KN00000001', 'Maria', 'Weber', 'Am Markt 2', 3, 1, 2)"));
-        db().execute(S("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung) VALUES "
-                       "(1, 1, 1, '260000011', 'Rehasport Mitte'), (2, 1, 2, '260000011', 'Funktionstraining Mitte')"));
-        db().execute(S("INSERT INTO tab_vertrag_dienstleister (Dienstleister_ID, Name_1, Name_2) VALUES "
-                       "('DL00000001', 'Movanta', 'Gesundheitsstudio'), ('DL00000002', 'Aqua', 'Vital')"));
-        db().execute(S("INSERT INTO tab_vertragsmodelle (VM_ID, Modellname, Dienstleister_ID) VALUES "
-                       "('VM00000001', 'Studio 12 Monate', 'DL00000001'), ('VM00000002', 'Aqua 6 Monate', "
-                       "'DL00000002'), ('VM00000003', 'Aqua Zehnerkarte', 'DL00000002')"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Albert", "Arnold").address("Schulstraße 4", 1).salutation(1).insert();
+        rows.customer("KN00000002", "Anna", "Müller").address("Chausseestraße 12", 2).salutation(2).insert();
+        rows.customer("KN00000003", "Emil", "Engel").address("Gartenweg 9", 1).active(false).salutation(1).insert();
+        rows.customer("KN00000001", "Maria", "Weber").at(2).address("Am Markt 2", 3).salutation(2).insert();
+        rows.ik(1, 1, "260000011", "Rehasport Mitte").insert();
+        rows.ik(2, 2, "260000011", "Funktionstraining Mitte").insert();
+        rows.provider("DL00000001", "Movanta", "Gesundheitsstudio").insert();
+        rows.provider("DL00000002", "Aqua", "Vital").insert();
+        rows.contractModel("VM00000001", "Studio 12 Monate").set("Dienstleister_ID", "DL00000001").insert();
+        rows.contractModel("VM00000002", "Aqua 6 Monate").set("Dienstleister_ID", "DL00000002").insert();
+        rows.contractModel("VM00000003", "Aqua Zehnerkarte").set("Dienstleister_ID", "DL00000002").insert();
         // Arnold: two prescriptions and a contract; Müller: a contract of the other provider and a
         // finished prescription; Engel is no longer active; Weber belongs to the other location.
-        rezept("RR00000001", "KN00000001", 1, 0, 1);
-        rezept("FR00000002", "KN00000001", 2, 0, 2);
-        rezept("RR00000003", "KN00000002", 1, 1, 1);
-        rezept("RR00000004", "KN00000003", 1, 0, 1);
-        rezept("RR00000001", "KN00000001", 1, 0, 1, 2);
+        rezept("RR00000001", "KN00000001", 0, 1);
+        rezept("FR00000002", "KN00000001", 0, 2);
+        rezept("RR00000003", "KN00000002", 1, 1);
+        rezept("RR00000004", "KN00000003", 0, 1);
+        rezept("RR00000001", "KN00000001", 0, 1, 2);
         // Not yet issued: not a service yet.
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, GueltigAb) VALUES "
-                       "('RR00000005', 1, 'KN00000001', 1, '2024-06-01')"));
+        rows.prescription("RR00000005", "KN00000001").valid("2024-06-01").insert();
         vertrag("VG00000001", "KN00000001", "DL00000001", "VM00000001", 0);
         vertrag("VG00000002", "KN00000002", "DL00000002", "VM00000002", 2);
         vertrag("VG00000003", "KN00000002", "DL00000002", "VM00000003", 1);
-        db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt, "
-                       "Bemerkungen, istPrivat) VALUES "
-                       "('KO00000001', 1, 'KN00000001', 1, '030 111', 'abends', 1), "
-                       "('KO00000002', 1, 'KN00000001', 1, '030 222', '', 0), "
-                       "('KO00000003', 1, 'KN00000001', 3, 'albert@example.org', '', 1)"));
+        rows.contact("KO00000001", "KN00000001", 1, "030 111")
+            .set("Bemerkungen", "abends")
+            .set("istPrivat", 1)
+            .insert();
+        rows.contact("KO00000002", "KN00000001", 1, "030 222").insert();
+        rows.contact("KO00000003", "KN00000001", 3, "albert@example.org").set("istPrivat", 1).insert();
     }
-    void TearDown() override
+    void rezept(const char* id, const char* kunde, int fertig, int ik, int standort = 1)
     {
-        SetSessionSource({});
-        CustomersDbTest::TearDown();
-    }
-    void rezept(const char* id, const char* kunde, int kind, int fertig, int ik, int standort = 1)
-    {
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, "
-                       "GueltigAb, GueltigBis, Anzahl, IK_lfd, istFertig) VALUES (?, ?, ?, ?, '2024-01-02', "
-                       "'2024-01-08', '2025-01-07', 30, ?, ?)"),
-                     {S(id), standort, S(kunde), kind, ik, fertig});
+        Rows(db())
+            .prescription(id, kunde)
+            .at(standort)
+            .issued("2024-01-02")
+            .valid("2024-01-08", "2025-01-07")
+            .units(30)
+            .ik(ik)
+            .finished(fertig)
+            .insert();
     }
     void vertrag(const char* id, const char* kunde, const char* dl, const char* vm, int fertig)
     {
-        db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Dienstleister_ID, "
-                       "GueltigAb, istFertig) VALUES (?, 1, ?, ?, ?, '2024-03-01', ?)"),
-                     {S(id), S(kunde), S(vm), S(dl), fertig});
+        Rows(db()).contract(id, kunde).model(vm).provider(dl).valid("2024-03-01").finished(fertig).insert();
     }
     TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl* open()
     {
@@ -297,14 +294,13 @@ TEST_F(ServicesOverviewTest, TheContractFiltersListProvidersAndTheirModels)
 
 TEST_F(ServicesOverviewTest, TheDetailsFollowTheSelectedService)
 {
+    const Rows rows(db());
     for (int i = 1; i <= 26; ++i) {
-        db().execute(
-            S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-              "(?, 1, 'FR00000002', ?, 2)"),
-            {S("BV%1").arg(i, 8, 10, QLatin1Char('0')), QDateTime(D("2024-01-08").addDays(7 * i), QTime(10, 0))});
+        rows.visit(RecordId("BV", i), "FR00000002", QDateTime(D("2024-01-08").addDays(7 * i), QTime(10, 0)))
+            .leistung(2)
+            .insert();
     }
-    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                   "('BV00000099', 1, 'FR00000002', '2024-12-01 10:00:00', 1)"));
+    rows.visit("BV00000099", "FR00000002", "2024-12-01 10:00:00").leistung(1).insert();
     auto* frame = open();
     ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("Rezept_ID"), S("FR00000002")));
     EXPECT_FALSE(frame->ADOQuery_Details().active()) << "collapsed at the start";

@@ -3,6 +3,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/domain/batchrun_movanta.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -90,27 +91,26 @@ protected:
     static void prescription(const char* id, int standort, const char* ab, const char* bis, int anzahl, int perWeek,
                              const char* abgebrochen = nullptr, int code = 1)
     {
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, GueltigAb, GueltigBis, "
-                       "Anzahl, DurchfuehrungProWoche, EinheitenUndLaufzeit, AbgebrochenAm) VALUES "
-                       "('%1', %2, 'KN00000001', 2, '%3', '%4', %5, %6, %7, %8)")
-                         .arg(S(id))
-                         .arg(standort)
-                         .arg(S(ab), S(bis))
-                         .arg(anzahl)
-                         .arg(perWeek)
-                         .arg(code)
-                         .arg(abgebrochen ? S("'") + S(abgebrochen) + S("'") : S("NULL")));
+        Rows(db())
+            .prescription(id, "KN00000001")
+            .at(standort)
+            .kind(2)
+            .valid(ab, bis)
+            .units(anzahl)
+            .perWeek(0, perWeek)
+            .set("EinheitenUndLaufzeit", code)
+            .cancelled(abgebrochen)
+            .insert();
     }
     static void visits(const char* id, int standort, const QDate& from, int count, int leistung = 2)
     {
         static int number = 0;
         for (int i = 0; i < count; ++i)
-            db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                           "('BV%1', %2, '%3', '%4 17:00:00', %5)")
-                             .arg(++number, 8, 10, QLatin1Char('0'))
-                             .arg(standort)
-                             .arg(S(id), from.addDays(i).toString(Qt::ISODate))
-                             .arg(leistung));
+            Rows(db())
+                .visit(RecordId("BV", ++number), id, QDateTime(from.addDays(i), QTime(17, 0)))
+                .at(standort)
+                .leistung(leistung)
+                .insert();
     }
     static int anzahl(const char* id, int standort)
     {

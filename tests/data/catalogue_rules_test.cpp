@@ -5,6 +5,7 @@
 #include "data/core/db_connection.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/remedies_catalogue.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -55,12 +56,11 @@ protected:
     {
         truncate({S("tab_hmk_vorlage"), S("tab_hmk_abrechnungskategorie"), S("tab_hmk_abrechnungskatalog"),
                   S("tab_hmk_krankenkasse_kategorie"), S("tab_hmk_rehakatalog")});
-        db().execute(S("INSERT INTO tab_hmk_vorlage (HML_ID, Positionsnummer, Leistungsbezeichnung, "
-                       "Leistungserbringer) VALUES ('HM00000001', '0501', 'Krankengymnastik', 36), "
-                       "('HM00000002', '1201', 'Manuelle Therapie', 4)"));
-        db().execute(S("INSERT INTO tab_hmk_abrechnungskategorie (AK_ID, Bezeichnung, GueltigAb, TK) VALUES "
-                       "('AK00000001', 'Physio', '2025-01-01', '12345'), ('AK00000002', 'Ergo', '2025-01-01', "
-                       "'12345')"));
+        const Rows rows(db());
+        rows.remedyTemplate("HM00000001", "0501", "Krankengymnastik", 36).insert();
+        rows.remedyTemplate("HM00000002", "1201", "Manuelle Therapie", 4).insert();
+        rows.billingCategory("AK00000001", "Physio", "2025-01-01").set("TK", "12345").insert();
+        rows.billingCategory("AK00000002", "Ergo", "2025-01-01").set("TK", "12345").insert();
     }
     QStringList positions(const QString& akId, const HmkPositionFilter& filter = {})
     {
@@ -77,9 +77,8 @@ TEST_F(CatalogueRules, TemplatesGiveOnePositionPerGroupUntilPriced)
 {
     // 0501 belongs to groups 2 and 5: two positions, both at 0.00.
     EXPECT_EQ(positions(S("AK00000001")), (QStringList{S("20501=0"), S("21201=0"), S("50501=0")}));
-    db().execute(S("INSERT INTO tab_hmk_abrechnungskatalog (Abrechnungskategorie_ID, Positionsnummer, "
-                   "Bezeichnung_bei_KK, Einzelpreis, Einzelzuzahlung, MAV) VALUES "
-                   "('AK00000001', 20501, 'KG', 28.93, 2.89, 6), ('AK00000002', 50501, 'KG Ergo', 30.00, 3.00, 0)"));
+    Rows(db()).categoryPrice("AK00000001", 20501, "KG", "28.93", "2.89", 6).insert();
+    Rows(db()).categoryPrice("AK00000002", 50501, "KG Ergo", "30.00", "3.00", 0).insert();
     // Priced once, with its price; another category's price changes nothing here.
     EXPECT_EQ(positions(S("AK00000001")), (QStringList{S("20501=28.93"), S("21201=0"), S("50501=0")}));
 
@@ -98,8 +97,9 @@ TEST_F(CatalogueRules, TemplatesGiveOnePositionPerGroupUntilPriced)
 
 TEST_F(CatalogueRules, AnInsurerOffersItsCategoriesAfterTheNoChoiceEntry)
 {
-    db().execute(S("INSERT INTO tab_hmk_krankenkasse_kategorie (KassenNr, AK_ID) VALUES ('1234567', 'AK00000002'), "
-                   "('1234567', 'AK00000001'), ('7654321', 'AK00000002')"));
+    Rows(db()).insurerCategory("1234567", "AK00000002").insert();
+    Rows(db()).insurerCategory("1234567", "AK00000001").insert();
+    Rows(db()).insurerCategory("7654321", "AK00000002").insert();
     const QList<HmkCategoryChoice> choices = HmkCategoriesOfInsurer(db(), S("1234567"));
     ASSERT_EQ(choices.size(), 3);
     EXPECT_EQ(choices[0].akId, QString());
@@ -115,10 +115,9 @@ TEST_F(CatalogueRules, AnInsurerOffersItsCategoriesAfterTheNoChoiceEntry)
 
 TEST_F(CatalogueRules, TheFeeOfADayIsTheLatestStartedOne)
 {
-    db().execute(S("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, Wert, "
-                   "WertInCent) VALUES (3, 6000, '2024-01-01', 'Reha', 'Kat 3', 7.5, 750), "
-                   "(3, 6000, '2025-01-01', 'Reha', 'Kat 3', 12.125, 1212), "
-                   "(4, 6000, '2024-12-31', 'Reha', 'Kat 4', 1, 100)"));
+    Rows(db()).rehaFee(3, 6000, "2024-01-01", "Reha").category("Kat 3").worth("7.5", 750).insert();
+    Rows(db()).rehaFee(3, 6000, "2025-01-01", "Reha").category("Kat 3").worth("12.125", 1212).insert();
+    Rows(db()).rehaFee(4, 6000, "2024-12-31", "Reha").category("Kat 4").worth("1", 100).insert();
     EXPECT_EQ(RehaFeeOn(db(), 3, 6000, QDate(2024, 12, 31))->wertInCent, 750);
     const std::optional<RehaFee> fee = RehaFeeOn(db(), 3, 6000, QDate(2025, 1, 1));
     ASSERT_TRUE(fee);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/course_assignment_trim.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -66,31 +68,29 @@ protected:
         truncate({S("tab_kunden"), S("tab_rezepte"), S("tab_rezepte_ar"), S("tab_besuchsverlauf"), S("tab_vertraege"),
                   S("tab_vertraege_laufzeit"), S("tab_kurse_zuordnungen")});
         SetServerClock(db(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
-                       "(1, 'KN00000001', 'Anna', 'Müller', 1), (1, 'KN00000002', 'Ben', 'Alt', 0)"));
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Anzahl, istFertig, "
-                       "AbgebrochenAm) VALUES ('RR00000001', 1, 'KN00000001', 1, 50, 0, NULL), "
-                       "('FR00000002', 1, 'KN00000001', 2, 24, 1, '2024-05-31'), "
-                       "('RR00000003', 1, 'KN00000002', 1, 50, 0, NULL)"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Anna", "Müller").insert();
+        rows.customer("KN00000002", "Ben", "Alt").active(false).insert();
+        rows.prescription("RR00000001", "KN00000001").units(50).insert();
+        rows.prescription("FR00000002", "KN00000001").units(24).finished().cancelled("2024-05-31").insert();
+        rows.prescription("RR00000003", "KN00000002").units(50).insert();
     }
     void TearDown() override { SetServerClock(db(), QDateTime()); }
-    void exec(const char* sql) { db().execute(S(sql)); }
     int count(const char* sql) { return db().scalar(S(sql)).toInt(); }
 };
 
 TEST_F(CheckArDb, BillingStateCountsVisitsAfterTheLastPartialBillingAndReadsTheStages)
 {
     // Two visits on the billed day, one after it, an absence, and a billing without invoice number.
-    exec("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-         "('BV00000001', 1, 'RR00000001', '2024-05-20 08:00:00', 2), "
-         "('BV00000002', 1, 'RR00000001', '2024-05-20 23:59:00', 2), "
-         "('BV00000003', 1, 'RR00000001', '2024-05-21 00:00:00', 2), "
-         "('BV00000004', 1, 'RR00000001', '2024-05-22 17:00:00', 1), "
-         "('BV00000005', 2, 'RR00000001', '2024-05-22 17:00:00', 2)");
-    exec("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, RN) VALUES "
-         "('RR00000001', 1, '2024-04-30', 'TA', '2024-05-02 09:00:00', 'R1'), "
-         "('RR00000001', 1, '2024-05-20', 'TA', '2024-05-21 09:00:00', NULL), "
-         "('RR00000001', 2, '2999-12-31', 'bereitEA', '2024-06-01', NULL)");
+    const Rows rows(db());
+    rows.visit("BV00000001", "RR00000001", "2024-05-20 08:00:00").leistung(2).insert();
+    rows.visit("BV00000002", "RR00000001", "2024-05-20 23:59:00").leistung(2).insert();
+    rows.visit("BV00000003", "RR00000001", "2024-05-21 00:00:00").leistung(2).insert();
+    rows.visit("BV00000004", "RR00000001", "2024-05-22 17:00:00").leistung(1).insert();
+    rows.visit("BV00000005", "RR00000001", "2024-05-22 17:00:00").at(2).leistung(2).insert();
+    rows.billingStage("RR00000001", "TA", "2024-04-30").on("2024-05-02 09:00:00").invoice("R1").insert();
+    rows.billingStage("RR00000001", "TA", "2024-05-20").on("2024-05-21 09:00:00").insert();
+    rows.billingStage("RR00000001", "bereitEA", "2999-12-31").at(2).on("2024-06-01").insert();
     TCheckAr checkAr(1, S("RR00000001"), 5);
     EXPECT_EQ(checkAr.KindText(true), S("<ungültige Leistungsart> ")) << "the kind is read with the state";
     TCheckArState state;
@@ -110,11 +110,9 @@ TEST_F(CheckArDb, BillingStateCountsVisitsAfterTheLastPartialBillingAndReadsTheS
     EXPECT_EQ(checkAr.KindText(false), S("die Verordnung "));
 
     // Finished, broken off, finally billed with a provision; absences only still answer.
-    exec("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-         "('BV00000006', 1, 'FR00000002', '2024-05-02 10:00:00', 128)");
-    exec("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, RN) VALUES "
-         "('FR00000002', 1, '2024-05-31', 'EA', '2024-06-03 09:00:00', 'R2'), "
-         "('FR00000002', 1, '2999-12-31', 'bereitTA', '2024-06-10', NULL)");
+    rows.visit("BV00000006", "FR00000002", "2024-05-02 10:00:00").leistung(128).insert();
+    rows.billingStage("FR00000002", "EA", "2024-05-31").on("2024-06-03 09:00:00").invoice("R2").insert();
+    rows.billingStage("FR00000002", "bereitTA", "2999-12-31").on("2024-06-10").insert();
     TCheckAr finished(1, S("FR00000002"), 5);
     ASSERT_TRUE(finished.GetBillingState(state));
     EXPECT_TRUE(state.Finished);
@@ -149,20 +147,25 @@ TEST_F(CheckArDb, ProvisionIsWrittenOnlyWithDateAndIkAndWithdrawnAgain)
     ASSERT_TRUE(checkAr.ProvideForBilling(3, false, QDate(2024, 6, 13)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA'"), 1);
 
-    exec("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe) VALUES "
-         "('RR00000001', 1, '2024-05-20', 'TA'), ('RR00000001', 2, '2999-12-31', 'bereitTA')");
+    Rows(db()).billingStage("RR00000001", "TA", "2024-05-20").insert();
+    Rows(db()).billingStage("RR00000001", "bereitTA", "2999-12-31").at(2).insert();
     EXPECT_TRUE(checkAr.DeleteProvision());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar"), 2) << "the billing and the other location's stay";
 }
 
 TEST_F(CheckArDb, BoundContractsEndWithTheirLatestRunTimeRow)
 {
-    exec("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, EndetMitVO, Verordnung_ID, istFertig) VALUES "
-         "('VG00000001', 1, 'KN00000001', 1, 'RR00000001', 0), ('VG00000002', 1, 'KN00000001', 0, 'RR00000001', 0), "
-         "('VG00000003', 1, 'KN00000001', 1, 'RR00000001', 1), ('VG00000004', 1, 'KN00000001', 1, 'RR00000003', 0)");
-    exec("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID, VertragGueltigBis) VALUES "
-         "('VG00000001', 1, 1, '2024-12-31'), ('VG00000001', 1, 2, '2025-12-31'), ('VG00000002', 1, 1, '2025-12-31'), "
-         "('VG00000003', 1, 1, '2025-12-31'), ('VG00000004', 1, 1, '2025-12-31')");
+    const Rows rows(db());
+    rows.contract("VG00000001", "KN00000001").boundTo("RR00000001", true).insert();
+    rows.contract("VG00000002", "KN00000001").boundTo("RR00000001").insert();
+    rows.contract("VG00000003", "KN00000001").boundTo("RR00000001", true).finished().insert();
+    rows.contract("VG00000004", "KN00000001").boundTo("RR00000003", true).insert();
+    for (const auto& [vertrag, laufzeit, bis] : {std::tuple{"VG00000001", 1, "2024-12-31"},
+                                                 {"VG00000001", 2, "2025-12-31"},
+                                                 {"VG00000002", 1, "2025-12-31"},
+                                                 {"VG00000003", 1, "2025-12-31"},
+                                                 {"VG00000004", 1, "2025-12-31"}})
+        rows.contractTerm(vertrag, laufzeit).set("VertragGueltigBis", bis).insert();
     ASSERT_TRUE(EndContractsWithPrescription(S("KN00000001"), S("RR00000001"), QDate(2024, 6, 13), 1));
     // Only the latest row of the running contract that ends with the prescription.
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_laufzeit WHERE VertragGueltigBis='2024-06-13'"), 1);
@@ -175,17 +178,16 @@ TEST_F(CheckArDb, BoundContractsEndWithTheirLatestRunTimeRow)
 TEST_F(CheckArDb, CourseAssignmentsEndAtTheLastVisit)
 {
     // Today is 14.06.2024.
-    exec("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-         "('RR00000001', 1, 'TM00000001', '2024-05-06', NULL), "         // running: cut to the last visit
-         "('RR00000001', 1, 'TM00000002', '2024-05-06', '2024-06-07'), " // ended last week: stays
-         "('RR00000001', 1, 'TM00000003', '2024-06-15', NULL), "         // begins tomorrow: goes
-         "('RR00000001', 1, 'TM00000004', '2024-06-14', '2024-09-30'), " // begins today: goes
-         "('RR00000001', 2, 'TM00000001', '2024-05-06', NULL), "         // another location
-         "('FR00000002', 1, 'TM00000001', '2024-05-06', NULL), "         // no visit: all of it goes
-         "('FR00000002', 1, 'TM00000002', '2024-04-01', '2024-04-30')");
-    exec("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-         "('BV00000001', 1, 'RR00000001', '2024-06-13 17:00:00', 1), "
-         "('BV00000002', 1, 'RR00000001', '2024-06-03 17:00:00', 2)");
+    const Rows data(db());
+    data.assignment("RR00000001", "TM00000001", "2024-05-06").insert();               // running: cut to the last visit
+    data.assignment("RR00000001", "TM00000002", "2024-05-06", "2024-06-07").insert(); // ended last week: stays
+    data.assignment("RR00000001", "TM00000003", "2024-06-15").insert();               // begins tomorrow: goes
+    data.assignment("RR00000001", "TM00000004", "2024-06-14", "2024-09-30").insert(); // begins today: goes
+    data.assignment("RR00000001", "TM00000001", "2024-05-06").at(2).insert();         // another location
+    data.assignment("FR00000002", "TM00000001", "2024-05-06").insert();               // no visit: all of it goes
+    data.assignment("FR00000002", "TM00000002", "2024-04-01", "2024-04-30").insert();
+    data.visit("BV00000001", "RR00000001", "2024-06-13 17:00:00").leistung(1).insert();
+    data.visit("BV00000002", "RR00000001", "2024-06-03 17:00:00").leistung(2).insert();
     EXPECT_FALSE(TrimKursZuordnungen(S("RR00000001"), 1));
     EXPECT_FALSE(TrimKursZuordnungen(S("FR00000002"), 1));
     EXPECT_FALSE(TrimKursZuordnungen(S("RR0000001"), 2)) << "a 9-character id changes nothing";

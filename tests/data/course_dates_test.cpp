@@ -7,6 +7,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/domain/course_dates_sql.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -16,11 +17,6 @@ namespace {
 QDate D(const char* iso)
 {
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
-QString dateLiteral(const QDate& date)
-{
-    return date.isValid() ? S("'%1'").arg(date.toString(Qt::ISODate)) : S("NULL");
 }
 
 struct Series {
@@ -91,26 +87,27 @@ protected:
     static void addCourse(const char* kursId, int standort, const char* name, const QDate& from, const QDate& to,
                           int aktiv = 1)
     {
-        db().execute(S("INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, Beschreibung, GueltigAb, GueltigBis, "
-                       "istAktiv, MaxTeilnehmer) VALUES ('%1', %2, '%3', 'Kursbeschreibung', %4, %5, %6, 12)")
-                         .arg(S(kursId))
-                         .arg(standort)
-                         .arg(S(name), dateLiteral(from), dateLiteral(to))
-                         .arg(aktiv));
+        Rows(db())
+            .course(kursId, name, from)
+            .at(standort)
+            .set("Beschreibung", "Kursbeschreibung")
+            .until(to)
+            .active(aktiv)
+            .places(12)
+            .insert();
     }
 
     static void addSeries(const char* kursId, int standort, const Series& s, const char* name = "")
     {
-        db().execute(S("INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, GueltigBis, "
-                       "Zeit_Start, Zeit_Ende, SerieIntervall, Bezeichnung, Kursleiter_ID, Kursort_ID) "
-                       "VALUES ('%1', '%2', %3, %4, %5, %6, %7, %8, '%9', 'MA00000001', 2)")
-                         .arg(S(s.id), S(kursId))
-                         .arg(standort)
-                         .arg(dateLiteral(s.first), dateLiteral(s.end))
-                         .arg(s.startMinutes)
-                         .arg(s.startMinutes + 45)
-                         .arg(s.interval)
-                         .arg(S(name)));
+        Rows(db())
+            .series(s.id, kursId, s.first)
+            .at(standort)
+            .until(s.end)
+            .times(s.startMinutes, s.startMinutes + 45)
+            .interval(s.interval)
+            .set("Bezeichnung", name)
+            .held(2, "MA00000001")
+            .insert();
     }
 
     static void addCourse(const Course& course)
@@ -119,10 +116,7 @@ protected:
         for (const Series& s : course.series)
             addSeries("KL00000001", 1, s);
         for (const auto& [id, pos] : course.cancelled) {
-            db().execute(
-                S("INSERT INTO tab_kurse_serienex (QuellTermin_ID, Standort_ID, SeriePos) VALUES ('%1', 1, %2)")
-                    .arg(QString::fromStdString(id))
-                    .arg(pos));
+            Rows(db()).cancelledDate(QString::fromStdString(id), pos).insert();
         }
     }
 
@@ -238,11 +232,11 @@ TEST_F(CourseDates, RowValuesAndParticipantCounts)
     addSeries("KL00000001", 1, {"TM00000001", D("2024-05-06"), 2, QDate(), 17 * 60}, "Rücken am Montag");
     addSeries("KL00000001", 1, {"TM00000002", D("2024-05-09"), 2, QDate(), 9 * 60});
     // Valid on 6 May on; 13 to 20 May only; on another series; one that ended before May.
-    db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-                   "('RR00000001', 1, 'TM00000001', '2024-05-01', NULL),"
-                   "('RR00000002', 1, 'TM00000001', '2024-05-10', '2024-05-20'),"
-                   "('RR00000003', 1, 'TM00000002', '2024-05-01', NULL),"
-                   "('RR00000004', 1, 'TM00000001', '2024-01-01', '2024-04-30')"));
+    const Rows data(db());
+    data.assignment("RR00000001", "TM00000001", "2024-05-01").insert();
+    data.assignment("RR00000002", "TM00000001", "2024-05-10", "2024-05-20").insert();
+    data.assignment("RR00000003", "TM00000002", "2024-05-01").insert();
+    data.assignment("RR00000004", "TM00000001", "2024-01-01", "2024-04-30").insert();
 
     const SqlRows rows = courseDates(1, "KL00000001", false, D("2024-05-01"), D("2024-05-31"));
     std::map<QDateTime, std::pair<int, QString>> byStart;
@@ -271,22 +265,17 @@ TEST_F(CourseDates, DatesBelongToTheirOwnLocationAndCourse)
     addSeries("KL00000001", 1, {"TM00000001", D("2024-05-06"), 2, QDate()});
     addSeries("KL00000001", 2, {"TM00000001", D("2024-05-06"), 2, QDate()});
     // A cancellation at location 2 must not cancel location 1's date of the same series id.
-    db().execute(
-        S("INSERT INTO tab_kurse_serienex (QuellTermin_ID, Standort_ID, SeriePos) VALUES ('TM00000001', 2, 1)"));
-    db().execute(S("INSERT INTO tab_kurse_termine (Termin_ID, Standort_ID, Kurs_ID, Datum, Zeit_Start, Zeit_Ende, "
-                   "Bezeichnung) VALUES "
-                   "('KT00000001', 1, 'KL00000001', '2024-05-08', 600, 660, ''),"
-                   "('KT00000002', 2, 'KL00000001', '2024-05-09', 600, 660, 'Nord extra'),"
-                   "('KT00000003', 1, 'KL00000002', '2024-05-10', 600, 660, 'Wasser extra'),"
-                   "('KT00000004', 1, 'KL00000001', '2024-06-01', 600, 660, '')"));
+    const Rows data(db());
+    data.cancelledDate("TM00000001", 1).at(2).insert();
+    data.courseDate("KT00000001", "KL00000001", "2024-05-08", 600, 660).set("Bezeichnung", "").insert();
+    data.courseDate("KT00000002", "KL00000001", "2024-05-09", 600, 660).at(2).set("Bezeichnung", "Nord extra").insert();
+    data.courseDate("KT00000003", "KL00000002", "2024-05-10", 600, 660).set("Bezeichnung", "Wasser extra").insert();
+    data.courseDate("KT00000004", "KL00000001", "2024-06-01", 600, 660).set("Bezeichnung", "").insert();
     // Attendances on the single date by a prescription assigned to the course: one counts.
-    db().execute(
-        S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID) VALUES ('RR00000001', 1, 'KN00000001')"));
-    db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) "
-                   "VALUES ('RR00000001', 1, 'TM00000001', '2024-05-01')"));
-    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                   "('BV00000001', 1, 'RR00000001', '2024-05-08 10:02:00', 2),"
-                   "('BV00000002', 1, 'RR00000001', '2024-05-08 18:00:00', 1)"));
+    data.prescription("RR00000001", "KN00000001").insert();
+    data.assignment("RR00000001", "TM00000001", "2024-05-01").insert();
+    data.visit("BV00000001", "RR00000001", "2024-05-08 10:02:00").leistung(2).insert();
+    data.visit("BV00000002", "RR00000001", "2024-05-08 18:00:00").leistung(1).insert();
 
     const auto ids = [](const SqlRows& rows) {
         QStringList list;
@@ -381,18 +370,16 @@ TEST_F(CourseDates, CourseAssignmentsOfACustomer)
     addCourse("KL00000001", 1, "Rücken", D("2024-01-01"), open);
     addSeries("KL00000001", 1, {"TM00000001", D("2024-05-06"), 2, open, 17 * 60});
     addSeries("KL00000001", 1, {"TM00000002", D("2024-01-08"), 2, D("2024-04-29")}, "Alte Serie");
-    db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, GueltigBis) VALUES "
-                   "('RR00000001', 1, 'KN00000001', '2024-12-31'), ('RR00000002', 1, 'KN00000002', NULL)"));
-    db().execute(
-        S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID) VALUES ('PR00000001', 1, 'KN00000001')"));
-    db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, GueltigBis) VALUES "
-                   "('VG00000001', 1, 'KN00000001', '2025-01-31')"));
-    db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-                   "('RR00000001', 1, 'TM00000001', '2024-05-01', NULL),"
-                   "('PR00000001', 1, 'TM00000001', '2024-05-01', NULL),"
-                   "('VG00000001', 1, 'TM00000001', '2024-02-01', '2024-05-01')," // the assignment ended
-                   "('VG00000001', 1, 'TM00000002', '2024-02-01', NULL),"         // the series ended
-                   "('RR00000002', 1, 'TM00000001', '2024-05-01', NULL)"));       // another customer
+    const Rows data(db());
+    data.prescription("RR00000001", "KN00000001").set("GueltigBis", "2024-12-31").insert();
+    data.prescription("RR00000002", "KN00000002").insert();
+    data.prescription("PR00000001", "KN00000001").insert();
+    data.contract("VG00000001", "KN00000001").set("GueltigBis", "2025-01-31").insert();
+    data.assignment("RR00000001", "TM00000001", "2024-05-01").insert();
+    data.assignment("PR00000001", "TM00000001", "2024-05-01").insert();
+    data.assignment("VG00000001", "TM00000001", "2024-02-01", "2024-05-01").insert(); // the assignment ended
+    data.assignment("VG00000001", "TM00000002", "2024-02-01").insert();               // the series ended
+    data.assignment("RR00000002", "TM00000001", "2024-05-01").insert();               // another customer
 
     const auto assignments = [&](bool includeEnded) {
         const SqlRows rows = db().select(SqlCustomerCourseAssignments(S("KN00000001"), 1, includeEnded));

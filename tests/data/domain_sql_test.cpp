@@ -4,6 +4,7 @@
 #include "data/domain/domain_records.h"
 #include "data/domain/domain_sql.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -91,24 +92,27 @@ protected:
 
 TEST_F(DomainCounts, AttendancesAndBilledAttendances)
 {
-    db().execute(
-        S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID) VALUES "
-          "('RR00000001', 1, 'KN00000001'), ('RR00000001', 2, 'KN00000001'), ('RR00000002', 1, 'KN00000002')"));
+    const Rows data(db());
+    data.prescription("RR00000001", "KN00000001").insert();
+    data.prescription("RR00000001", "KN00000001").at(2).insert();
+    data.prescription("RR00000002", "KN00000002").insert();
     // Attendances have a bit of 126; 1 (excused) and 128 don't count.
-    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                   "('BV00000001', 1, 'RR00000001', '2024-05-06 17:00:00', 2),"
-                   "('BV00000002', 1, 'RR00000001', '2024-05-13 17:00:00', 4),"
-                   "('BV00000003', 1, 'RR00000001', '2024-05-20 17:00:00', 1),"
-                   "('BV00000004', 1, 'RR00000001', '2024-05-27 17:00:00', 128),"
-                   "('BV00000005', 1, 'RR00000001', '2024-06-03 17:00:00', 2),"
-                   "('BV00000006', 1, 'RR00000001', '2024-06-10 17:00:00', 66),"
-                   "('BV00000001', 2, 'RR00000001', '2024-05-06 17:00:00', 2),"
-                   "('BV00000007', 1, 'RR00000002', '2024-05-06 17:00:00', 2)"));
+    data.visits({
+        {"BV00000001", "RR00000001", "2024-05-06 17:00:00", 2},
+        {"BV00000002", "RR00000001", "2024-05-13 17:00:00", 4},
+        {"BV00000003", "RR00000001", "2024-05-20 17:00:00", 1},
+        {"BV00000004", "RR00000001", "2024-05-27 17:00:00", 128},
+        {"BV00000005", "RR00000001", "2024-06-03 17:00:00", 2},
+        {"BV00000006", "RR00000001", "2024-06-10 17:00:00", 66},
+        {"BV00000001", "RR00000001", "2024-05-06 17:00:00", 2, 2},
+        {"BV00000007", "RR00000002", "2024-05-06 17:00:00", 2},
+    });
     // Billed up to 3 June ("TA" to 13 May, "EA" to 3 June); an unfinished stage and another
     // location's stage reach further but don't count.
-    db().execute(S("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe) VALUES "
-                   "('RR00000001', 1, '2024-05-13', 'TA'), ('RR00000001', 1, '2024-06-03', 'EA'),"
-                   "('RR00000001', 1, '2999-12-31', 'BR'), ('RR00000001', 2, '2024-12-31', 'EA')"));
+    data.billingStage("RR00000001", "TA", "2024-05-13").insert();
+    data.billingStage("RR00000001", "EA", "2024-06-03").insert();
+    data.billingStage("RR00000001", "BR", "2999-12-31").insert();
+    data.billingStage("RR00000001", "EA", "2024-12-31").at(2).insert();
 
     SqlRows rows = db().select(SqlCountAttendances(S("RR00000001"), 1));
     EXPECT_EQ(rows.value(0, S("TN")).toInt(), 4);
@@ -136,13 +140,14 @@ TEST_F(DomainCounts, AttendancesAndBilledAttendances)
 
 TEST_F(DomainCounts, JoinsAndNameConditionsRunOnTheServer)
 {
-    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
-                   "(1, 'KN00000001', 'Anna', 'Özdemir'), (1, 'KN00000002', 'Otto', 'Olsen'),"
-                   "(1, 'KN00000003', 'Eva', 'Abel'), (2, 'KN00000001', 'Nord', 'Nowak')"));
-    db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID) VALUES "
-                   "('RR00000001', 1, 'KN00000001'), ('RR00000001', 2, 'KN00000001')"));
-    db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum) VALUES "
-                   "('KN00000001', 2, 1, NOW())"));
+    const Rows rows(db());
+    rows.customer("KN00000001", "Anna", "Özdemir").insert();
+    rows.customer("KN00000002", "Otto", "Olsen").insert();
+    rows.customer("KN00000003", "Eva", "Abel").insert();
+    rows.customer("KN00000001", "Nord", "Nowak").at(2).insert();
+    rows.prescription("RR00000001", "KN00000001").insert();
+    rows.prescription("RR00000001", "KN00000001").at(2).insert();
+    rows.remark("KN00000001", 1, "2024-06-03 10:00:00").at(2).insert();
     EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(k.Name_2 ORDER BY k.Name_2) FROM tab_rezepte r "
                             "INNER JOIN tab_kunden k ON ") +
                           SqlJoinRezeptKunde())
@@ -166,12 +171,12 @@ TEST_F(DomainCounts, JoinsAndNameConditionsRunOnTheServer)
 
 TEST_F(DomainCounts, OpenPrescriptionsAndContracts)
 {
-    db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, istFertig) VALUES "
-                   "('RR00000001', 1, 'KN00000001', 0), ('FR00000002', 1, 'KN00000001', 1)"));
-    db().execute(S("INSERT INTO tab_rezepte_pt (Rezept_ID, StandortID, Kunden_ID, istFertig) VALUES "
-                   "('PR00000001', 1, 'KN00000001', 0), ('ER00000002', 1, 'KN00000001', 1)"));
-    db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, istFertig) VALUES "
-                   "('VG00000001', 1, 'KN00000001', 0)"));
+    const Rows rows(db());
+    rows.prescription("RR00000001", "KN00000001").insert();
+    rows.prescription("FR00000002", "KN00000001").finished().insert();
+    rows.prescription("PR00000001", "KN00000001").insert();
+    rows.prescription("ER00000002", "KN00000001").finished().insert();
+    rows.contract("VG00000001", "KN00000001").insert();
     const struct {
         const char* id;
         int standort;
@@ -238,8 +243,7 @@ TEST_F(DomainCounts, ReopenQuerySeesNewRows)
     query.setCommandText(S("SELECT Rezept_ID FROM tab_rezepte"));
     query.open();
     EXPECT_EQ(query.recordCount(), 0);
-    db().execute(
-        S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID) VALUES ('RR00000001', 1, 'KN00000001')"));
+    Rows(db()).prescription("RR00000001", "KN00000001").insert();
     EXPECT_TRUE(ReopenQuery(&query));
     EXPECT_EQ(query.recordCount(), 1);
 }

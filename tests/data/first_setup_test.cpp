@@ -1,8 +1,6 @@
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 // The login form is the only caller allowed to read the table list the settings reader needs.
@@ -187,14 +186,16 @@ TEST_F(FirstSetup, OfTwoWorkstationsAtOnceOneWins)
             QCoreApplication::applicationFilePath(),
             {S("--gtest_also_run_disabled_tests"), S("--gtest_filter=DISABLED_FirstSetupWorkstation.*")});
     }
-    QElapsedTimer waited;
-    waited.start();
-    while (holder->scalar(S("SELECT COUNT(*) FROM information_schema.processlist WHERE db=? AND state LIKE "
-                            "'Waiting for table%'"),
-                          {databaseName()})
-                   .toInt() < 2 &&
-           waited.elapsed() < 30000)
-        QThread::msleep(20);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return holder
+                       ->scalar(S("SELECT COUNT(*) FROM information_schema.processlist WHERE db=? AND state LIKE "
+                                  "'Waiting for table%'"),
+                                {databaseName()})
+                       .toInt() >= 2;
+        },
+        30000))
+        << "both workstations wait for the tables";
     holder->execute(S("UNLOCK TABLES"));
 
     QStringList answers;

@@ -7,6 +7,7 @@
 #include "data/session/connection_profiles.h"
 #include "data/session/global_lookup.h"
 #include "data/session/main_data_module.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -118,7 +119,7 @@ TEST_F(GlobalLookup, ReloadsReachTheSharedModels)
     const int placeCount = db().scalar(S("SELECT COUNT(*) FROM tab_orte")).toInt();
     const int categoryCount = db().scalar(S("SELECT COUNT(*) FROM tab_etk_kategorien")).toInt();
     Transaction scratch(db());
-    db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100005, '16515', 'Oranienburg')"));
+    Rows(db()).place(100005, "16515", "Oranienburg").insert();
     db().execute(S("DELETE FROM tab_etk_kategorien WHERE Kat_ID='KT00000002'"));
     EXPECT_TRUE(lookup.ReloadOrte());
     EXPECT_TRUE(lookup.ReloadEtkKategorien());
@@ -166,10 +167,9 @@ TEST_F(GlobalLookup, LocationsOfTheUser)
     };
 
     Transaction scratch(db());
-    db().execute(
-        S("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES (3, 'Süd', 'Movanta Süd')"));
+    Rows(db()).location(3, "Süd", "Movanta Süd").insert();
     // The administrator is a supervisor: every location, whatever the assignment rows say.
-    db().execute(S("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (1, 1)"));
+    Rows(db()).userLocation(1, 1).insert();
     const struct {
         int benutzerId;
         const char* locations;

@@ -4,6 +4,7 @@
 #include "data/session/password_hash.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -19,9 +20,12 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        db().execute(S("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz) VALUES (1,'Mitte'),(2,'Nord')"));
-        db().execute(S("INSERT INTO systab_benutzergruppen (Benutzergruppe_ID, Standort_ID, Bezeichnung) VALUES "
-                       "(1,1,'Verwaltung'),(1,2,'Verwaltung'),(2,1,'Empfang')"));
+        const Rows rows(db());
+        rows.location(1, "Mitte").insert();
+        rows.location(2, "Nord").insert();
+        rows.userGroup(1, "Verwaltung").insert();
+        rows.userGroup(1, "Verwaltung").at(2).insert();
+        rows.userGroup(2, "Empfang").insert();
         struct User {
             const char* name;
             int group;
@@ -53,15 +57,17 @@ public:
                 return offset ? QVariant(kToday.addDays(QByteArray(offset).toInt()))
                               : QVariant(QMetaType(QMetaType::QDate));
             };
-            db().execute(
-                S("INSERT INTO systab_benutzer (Benutzername, Passwort, Vorname, Nachname, Benutzergruppen_ID, "
-                  "IstAdmin, Supervisor, gesperrt, gueltig_von, gueltig_bis) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                {S(u.name), hash, S("Vor"), S("Nach"), u.group, u.admin, u.supervisor, u.blocked, day(u.from),
-                 day(u.until)});
+            rows.user(0, u.name, "Vor", "Nach", u.group)
+                .set("Passwort", hash)
+                .set("IstAdmin", u.admin)
+                .set("Supervisor", u.supervisor)
+                .set("gesperrt", u.blocked)
+                .set("gueltig_von", day(u.from))
+                .set("gueltig_bis", day(u.until))
+                .insert();
             const int id = db().lastInsertId().toInt();
             for (int standort : u.standorte)
-                db().execute(S("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (?,?)"),
-                             {id, standort});
+                rows.userLocation(id, standort).insert();
         }
         SetServerClock(db(), QDateTime(kToday, QTime(8, 30)));
     }

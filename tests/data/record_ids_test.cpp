@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/workstation_processes.h"
@@ -20,8 +22,8 @@ protected:
     {
         truncate({S("systab_sperrtabelle"), S("tab_kunden"), S("tab_rezepte"), S("tab_aerzte"), S("tab_adressen"),
                   S("systab_benutzer")});
-        db().execute(S("INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname) VALUES "
-                       "(7, 'anna', 'Anna', 'Albers'), (8, 'bernd', 'Bernd', 'Brandt')"));
+        Rows(db()).user(7, "anna", "Anna", "Albers").insert();
+        Rows(db()).user(8, "bernd", "Bernd", "Brandt").insert();
         m_dm = std::make_unique<TDM>(nullptr, false);
         m_dm->connectTo(TestServerParams(databaseName()));
         m_helper = std::make_unique<TZorvHelperClass>(m_dm.get());
@@ -33,11 +35,7 @@ protected:
     void switchTo(int standort) { m_standorte.OpenStandort(standort, S("Standort %1").arg(standort), true); }
     void reserve(const char* table, const char* id, int standort, int user = 9)
     {
-        db().execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                       "VALUES (%1, '%2', '%3', %4)")
-                         .arg(user)
-                         .arg(S(table), S(id))
-                         .arg(standort));
+        Rows(db()).lock(table, id, user).at(standort).insert();
     }
     TZorvDevStandorte m_standorte;
     std::unique_ptr<TDM> m_dm;
@@ -55,13 +53,12 @@ TEST_F(RecordIdsTest, NumberingRangesAndReservations)
 
     // RR and FR share one range in tab_rezepte; an RR reservation doesn't raise FR.
     switchTo(1);
-    db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID) "
-                   "VALUES ('RR00000041', 1, 'KN00000001', 1)"));
+    Rows(db()).prescription("RR00000041", "KN00000001").insert();
     reserve("tab_rezepte", "RR00000050", 1);
     EXPECT_EQ(m_helper->NextRecordId(S("tab_rezepte"), S("FR"), 0, 7), S("FR00000042"));
 
     // A global prefix counts every location and is reserved where every location looks.
-    db().execute(S("INSERT INTO tab_aerzte (Arzt_ID, Name_2) VALUES ('MD00000003', 'Dr. X')"));
+    Rows(db()).doctor("MD00000003", {}, "Dr. X").insert();
     const QString doctor = m_helper->NextRecordId(S("tab_aerzte"), S("MD"), 0, 7);
     EXPECT_EQ(doctor, S("MD00000004"));
     switchTo(2);
@@ -104,8 +101,7 @@ const bool g_createAddresses = RegisterWorkstationRole("create-addresses", [](co
     for (int i = 0; i < count; ++i) {
         const int mode = i % 2;
         const QString id = w.helper.NextRecordId(S("tab_adressen"), S("AD"), mode, w.user);
-        w.dm.connection().execute(S("INSERT INTO tab_adressen (Adress_ID, StandortID) VALUES (?, ?)"),
-                                  {id, mode == 1 ? SharedLocationId : 1});
+        Rows(w.dm.connection()).address(id).at(mode == 1 ? SharedLocationId : 1).insert();
         if (!w.helper.UnlockRecord(S("tab_adressen"), id, false, w.user))
             return 1;
         context.report(id);
@@ -184,7 +180,7 @@ TEST_F(RecordIdsTest, ANewIdIsReleasedWhereItWasReserved)
 
 TEST_F(RecordIdsTest, IdsAndLocksFollowTheLocationSwitch)
 {
-    db().execute(S("INSERT INTO tab_kunden (Kunden_ID, StandortID) VALUES ('KN00000005', 2)"));
+    Rows(db()).customer("KN00000005").at(2).insert();
     switchTo(2);
     EXPECT_EQ(m_helper->currentStandort(), 2);
     EXPECT_EQ(m_helper->NextRecordId(S("tab_kunden"), S("KN"), 0, 7), S("KN00000006"));
@@ -199,23 +195,25 @@ TEST_F(RecordIdsTest, AllPrefixesOfATableShareOneRange)
 {
     // Keys compare as text: FR00000060 sorts below RR00000041 and still holds the higher number.
     const struct {
-        const char* rows; // Rezept_ID, StandortID
+        std::vector<std::pair<const char*, int>> rows; // Rezept_ID, StandortID
         const char* prefix;
         const char* expected;
     } cases[] = {
-        {"('RR00000041', 1)", "FR", "FR00000042"},
-        {"('FR00000060', 1), ('RR00000041', 1)", "RR", "RR00000061"},
-        {"('FR00000060', 1), ('RR00000041', 1)", "FR", "FR00000061"},
-        {"('FR00000007', 1), ('RR00000041', 1), ('RR9', 1), ('XY', 1)", "FR", "FR00000042"},
-        {"('FR00000090', 2), ('RR00000041', 1)", "FR", "FR00000042"},
-        {"('RR00000003', 1), ('RR00000012', 1), ('RR00000100', 1)", "RR", "RR00000101"},
+        {{{"RR00000041", 1}}, "FR", "FR00000042"},
+        {{{"FR00000060", 1}, {"RR00000041", 1}}, "RR", "RR00000061"},
+        {{{"FR00000060", 1}, {"RR00000041", 1}}, "FR", "FR00000061"},
+        {{{"FR00000007", 1}, {"RR00000041", 1}, {"RR9", 1}, {"XY", 1}}, "FR", "FR00000042"},
+        {{{"FR00000090", 2}, {"RR00000041", 1}}, "FR", "FR00000042"},
+        {{{"RR00000003", 1}, {"RR00000012", 1}, {"RR00000100", 1}}, "RR", "RR00000101"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.rows);
         truncate({S("tab_rezepte"), S("systab_sperrtabelle")});
-        db().execute(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID) SELECT r.*, 'KN00000001' FROM "
-                       "(VALUES ") +
-                     S(c.rows) + S(") r"));
+        QStringList stored;
+        for (const auto& [id, standort] : c.rows) {
+            Rows(db()).prescription(id, "KN00000001").at(standort).insert();
+            stored << S("%1/%2").arg(S(id)).arg(standort);
+        }
+        SCOPED_TRACE(stored.join(u' ').toStdString());
         EXPECT_EQ(m_helper->NextRecordId(S("tab_rezepte"), S(c.prefix), 0, 7), S(c.expected));
     }
 }

@@ -11,6 +11,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
 #include "data/session/schema_version.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 #include "support/text.h"
@@ -137,7 +138,7 @@ TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
         SCOPED_TRACE(c.what);
         makeOldDatabase();
         if (c.databaseVersion != 1)
-            m_old->execute(S("INSERT INTO systab_schema_version (Version) VALUES (?)"), {c.databaseVersion});
+            Rows(*m_old).row("systab_schema_version").set("Version", c.databaseVersion).insert();
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const auto write = [&](const char* name, const char* text) {

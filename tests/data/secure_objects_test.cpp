@@ -16,6 +16,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/session/secure_objects.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -121,9 +122,12 @@ protected:
 
     static void store(int group, const QString& root, const QVariant& definition)
     {
-        db().execute(S("INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Rootobject, Definition) "
-                       "VALUES (?, ?, ?)"),
-                     {group, root, definition});
+        Rows(db())
+            .row("systab_benutzergruppe_rechte")
+            .set("Benutzergruppe_ID", group)
+            .set("Rootobject", root)
+            .set("Definition", definition)
+            .insert();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "data/session/konfiguration.h"
 #include "data/session/main_data_module.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/workstation_processes.h"
@@ -45,8 +46,7 @@ TEST_F(GlobalValues, CachedReadsAndReplacingWrites)
     const QString tricky = S("a\"b\\c 'ü'");
     values.SetValue(S("VertraegeLaufzeitCheckDate"), tricky);
     values.SetValue(S("VertraegeLaufzeitCheckDate"), tricky); // unchanged: no statement
-    db().execute(
-        S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('opt_FixLegacyARFields', '1', 3)"));
+    Rows(db()).globalValue("opt_FixLegacyARFields", "1").at(3).insert();
     TGlobalDbValues fresh(&db());
     EXPECT_EQ(fresh.GetValue(S("VertraegeLaufzeitCheckDate")), tricky);
     EXPECT_FALSE(fresh.FixLegacyARFields()); // "1" is not "-1"
@@ -103,12 +103,13 @@ protected:
 
 TEST_F(Konfiguration, TheLocationsOwnRowWins)
 {
-    db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES "
-                   "(0, 0, '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
-                   "VALUE=\"0\"/></Checkin></configuration>'),"
-                   "(3, 0, '<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit "
-                   "VALUE=\"1\"/><Leer/></Checkin></configuration>'),"
-                   "(4, 0, 'kein XML')"));
+    for (const auto& [standort, data] :
+         {std::pair{0, "<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit VALUE=\"0\"/></Checkin>"
+                       "</configuration>"},
+          {3, "<?xml version=\"1.0\"?><configuration><Checkin><Ignore_Kurszeit VALUE=\"1\"/><Leer/></Checkin>"
+              "</configuration>"},
+          {4, "kein XML"}})
+        Rows(db()).row("systab_ini", "Standort_ID").at(standort).set("Data", data).insert();
     TKonfiguration k(m_dm.get());
     QVariant v;
     EXPECT_FALSE(k.ReadValue(S("Ignore_Kurszeit"), v)); // no section yet

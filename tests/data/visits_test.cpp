@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <mutex>
+#include <tuple>
 
 #include "data/core/db_connection.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/workstations.h"
@@ -60,8 +62,7 @@ TEST_F(Visits, NumbersPerLocationAfterVisitsAndReservations)
     ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
     EXPECT_EQ(lastVisitId(1), S("BV00000001"));
 
-    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
-                   "VALUES ('BV00000099', 1, 'RR00000001', NOW(), 2)"));
+    Rows(db()).visit("BV00000099", "RR00000001", kVisitTime).leistung(2).insert();
     ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
     EXPECT_EQ(lastVisitId(1), S("BV00000100"));
 
@@ -71,9 +72,9 @@ TEST_F(Visits, NumbersPerLocationAfterVisitsAndReservations)
 
     // A number reserved for a screen that writes the visit later is not taken; reservations
     // of another location or another table are no concern of this location.
-    db().execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) VALUES "
-                   "(5, 'tab_besuchsverlauf', 'BV00000150', 1), (5, 'tab_besuchsverlauf', 'BV00000400', 2),"
-                   "(5, 'tab_kunden', 'KN00000900', 1)"));
+    Rows(db()).lock("tab_besuchsverlauf", "BV00000150", 5).insert();
+    Rows(db()).lock("tab_besuchsverlauf", "BV00000400", 5).at(2).insert();
+    Rows(db()).lock("tab_kunden", "KN00000900", 5).insert();
     ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
     EXPECT_EQ(lastVisitId(1), S("BV00000151"));
 
@@ -148,9 +149,8 @@ TEST_F(Visits, WorkstationsWritingAtOnceNeverShareANumber)
 
 TEST_F(Visits, UpdateAndDetailOfAnExistingVisit)
 {
-    db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung, Bemerkung) "
-                   "VALUES ('BV00000001', 1, 'RR00000001', '2024-05-06 17:00:00', 2, 'alt'), "
-                   "('BV00000001', 2, 'RR00000001', '2024-05-06 17:00:00', 2, 'Nord')"));
+    Rows(db()).visit("BV00000001", "RR00000001", "2024-05-06 17:00:00").leistung(2).remark("alt").insert();
+    Rows(db()).visit("BV00000001", "RR00000001", "2024-05-06 17:00:00").at(2).leistung(2).remark("Nord").insert();
     // No date: Datum stays; an empty remark becomes NULL.
     EXPECT_TRUE(DbUpdateVisit(S("BV00000001"), 1, 1, QString(), QDateTime()));
     SqlRows row = db().select(S("SELECT Datum, Leistung, Bemerkung FROM tab_besuchsverlauf WHERE StandortID=1"));
@@ -184,16 +184,17 @@ TEST_F(Visits, DeleteVisitsByModeWithTheirRows)
         db().execute(S("DELETE FROM tab_tagesliste"));
         db().execute(S("DELETE FROM tab_besuchsverlauf_details"));
         db().execute(S("DELETE FROM tab_besuchsverlauf_dsig"));
-        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                       "('BV00000001', 1, 'RR00000001', NOW(), 2), ('BV00000002', 1, 'RR00000001', NOW(), 2),"
-                       "('BV00000003', 1, 'VG00000001', NOW(), 2), ('BV00000004', 1, 'FR00000002', NOW(), 2),"
-                       "('BV00000001', 2, 'RR00000001', NOW(), 2)"));
-        for (const char* table : {"tab_tagesliste", "tab_besuchsverlauf_details", "tab_besuchsverlauf_dsig"}) {
-            const QString extra = S(table) == S("tab_besuchsverlauf_details") ? S(", Serien_ID") : QString();
-            const QString value = extra.isEmpty() ? QString() : S(", 'TM00000001'");
-            db().execute(S("INSERT INTO %1 (Verlauf_ID, Standort_ID%2) SELECT Verlauf_ID, StandortID%3 "
-                           "FROM tab_besuchsverlauf")
-                             .arg(S(table), extra, value));
+        // Each visit with its day-list row, its series and its signature.
+        const Rows rows(db());
+        for (const auto& [id, standort, rkv] : {std::tuple{"BV00000001", 1, "RR00000001"},
+                                                {"BV00000002", 1, "RR00000001"},
+                                                {"BV00000003", 1, "VG00000001"},
+                                                {"BV00000004", 1, "FR00000002"},
+                                                {"BV00000001", 2, "RR00000001"}}) {
+            rows.visit(id, rkv, kVisitTime).at(standort).leistung(2).insert();
+            rows.dayList(id).at(standort).insert();
+            rows.visitSeries(id, "TM00000001").at(standort).insert();
+            rows.visitSignature(id, QString()).at(standort).insert();
         }
     };
     const auto left = [](const char* table, const char* location) {
@@ -260,29 +261,16 @@ protected:
         Visits::SetUp();
         // The contract VG00000001 at location 1 with a row in every table, and its namesake at location 2.
         for (int standort : {1, 2}) {
-            const QString l = QString::number(standort);
-            db().execute(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID) VALUES ('VG00000001', %1, "
-                           "'KN00000001')")
-                             .arg(l));
-            db().execute(S("INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN) VALUES "
-                           "('VG00000001', %1, 1), ('VG00000001', %1, 2)")
-                             .arg(l));
-            db().execute(S("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID) VALUES "
-                           "('VG00000001', %1, 1)")
-                             .arg(l));
-            db().execute(S("INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID) VALUES "
-                           "('VG00000001', %1, 1)")
-                             .arg(l));
-            db().execute(S("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde) VALUES "
-                           "('VG00000001', %1, '2024-05-31')")
-                             .arg(l));
-            db().execute(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) VALUES "
-                           "('VG00000001', %1, 'TM00000001', '2024-05-01')")
-                             .arg(l));
-            db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-                           "('BV00000001', %1, 'VG00000001', NOW(), 2)")
-                             .arg(l));
-            db().execute(S("INSERT INTO tab_tagesliste (Verlauf_ID, Standort_ID) VALUES ('BV00000001', %1)").arg(l));
+            const Rows rows(db());
+            rows.contract("VG00000001", "KN00000001").at(standort).insert();
+            rows.contractCost("VG00000001", 1).at(standort).insert();
+            rows.contractCost("VG00000001", 2).at(standort).insert();
+            rows.contractTerm("VG00000001", 1).at(standort).insert();
+            rows.contractService("VG00000001", 1).at(standort).insert();
+            rows.invoice("VG00000001", "2024-05-31").at(standort).insert();
+            rows.assignment("VG00000001", "TM00000001", "2024-05-01").at(standort).insert();
+            rows.visit("BV00000001", "VG00000001", kVisitTime).at(standort).leistung(2).insert();
+            rows.dayList("BV00000001").at(standort).insert();
         }
     }
 

@@ -8,6 +8,7 @@
 #include "data/session/record_locks.h"
 #include "masterdata/address/address_edit.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -19,10 +20,12 @@ protected:
     static void SetUpTestSuite()
     {
         MasterdataWindowTest::SetUpTestSuite();
-        db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort, Staat_ID) VALUES "
-                       "(900001, '99991', 'Einort', 1), (900002, '99992', 'Zweiort-Nord', 0), "
-                       "(900003, '99992', 'Zweiort-Süd', 0), (900004, '99993 ', 'Leerzeichenort', 0), "
-                       "(900005, '99994', 'Grenzort', 9)"));
+        const Rows rows(db());
+        rows.place(900001, "99991", "Einort").set("Staat_ID", 1).insert();
+        rows.place(900002, "99992", "Zweiort-Nord").insert();
+        rows.place(900003, "99992", "Zweiort-Süd").insert();
+        rows.place(900004, "99993 ", "Leerzeichenort").insert();
+        rows.place(900005, "99994", "Grenzort").set("Staat_ID", 9).insert();
     }
     void SetUp() override
     {
@@ -41,9 +44,7 @@ protected:
 
     void addAddress(const char* id, int standort, const char* strasse, int ortId, int landId)
     {
-        db().execute(S("INSERT INTO tab_adressen (Adress_ID, StandortID, Strasse, Ort_ID, Land_ID, Bearb_ID) "
-                       "VALUES (?, ?, ?, ?, ?, 9)"),
-                     {S(id), standort, S(strasse), ortId, landId});
+        Rows(db()).address(id, strasse, ortId).at(standort).set("Land_ID", landId).set("Bearb_ID", 9).insert();
     }
     QLineEdit* edit(const char* name) const { return frame->findChild<QLineEdit*>(S(name)); }
     QComboBox* box(const char* name) const { return frame->findChild<QComboBox*>(S(name)); }
@@ -208,8 +209,7 @@ TEST_F(AddressEditTest, AnAddressHeldByAnotherUserCannotBeEdited)
 {
     addAddress("AD00000007", 1, "Ringstraße 2", 900001, 1);
     auto other = openSecondConnection(S("other_desk"));
-    other->execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                     "VALUES (2, 'tab_adressen', 'AD00000007', 1)"));
+    Rows(*other).lock("tab_adressen", "AD00000007", 2).insert();
     PresetDialogs dialogs;
     frame->LoadAddress(S("AD00000007"), 1);
     TypeText(edit("DBEdit_Strasse"), S("x"));
@@ -226,8 +226,8 @@ TEST_F(AddressEditTest, AnAddressHeldByAnotherUserCannotBeEdited)
 TEST_F(AddressEditTest, CancelAndDelete)
 {
     addAddress("AD00000007", 1, "Ringstraße 2", 900001, 1);
-    db().execute(S("INSERT INTO tab_adressen (Adress_ID, StandortID, Strasse, istArchiv) "
-                   "VALUES ('AD00000007', 1, 'alt', 1), ('AD00000007', 2, 'anderer Standort', 0)"));
+    Rows(db()).address("AD00000007", "alt").set("istArchiv", 1).insert();
+    Rows(db()).address("AD00000007", "anderer Standort").at(2).insert();
     frame->LoadAddress(S("AD00000007"), 1);
     retype("Edit_PLZ", "99992");
     frame->Button_CancelClick();

@@ -8,6 +8,7 @@
 #include "masterdata/locations/locations_list.h"
 #include "shell/frames/frame_registry.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 
@@ -34,8 +35,7 @@ protected:
 TEST_F(LocationsListTest, ListsTheLocationsWithTheirCurrentAddress)
 {
     // An earlier address of Mitte, archived, and a location without short name.
-    db().execute(S("INSERT INTO tab_adressen (Adress_ID, StandortID, Strasse, Ort_ID, istArchiv) "
-                   "VALUES ('AD00000001', 1, 'Alte Straße 1', 100101, 1)"));
+    Rows(db()).address("AD00000001", "Alte Straße 1", 100101).set("istArchiv", 1).insert();
     db().execute(S("UPDATE tab_standorte SET BezeichnungKurz = '' WHERE Standort_ID = 2"));
     auto* list = desk->open<TFRAME_Standorteliste>(S("FRAME_Standorteliste"));
     ASSERT_TRUE(list);

@@ -6,6 +6,7 @@
 #include "masterdata/locations/location_frame.h"
 #include "masterdata/locations/location_rules.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/shell/report_lookup.h"
 #include "support/text.h"
@@ -87,9 +88,14 @@ TEST_F(LocationFrameTest, ANewLocationTakesTheNextNumber)
         FreeClosedMasterdataFrames();
         db().execute(S("DELETE FROM tab_standorte WHERE BezeichnungKurz = 'Süd'"));
     }
-    db().execute(S("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung, BezeichnungLang) VALUES "
-                   "(1, 'Mitte', 'Movanta Mitte', 'Movanta Reha- und Gesundheitssport, Standort Mitte'), "
-                   "(2, 'Nord', 'Movanta Nord', 'Movanta Reha- und Gesundheitssport, Standort Nord')"));
+    Rows(db())
+        .location(1, "Mitte", "Movanta Mitte")
+        .set("BezeichnungLang", "Movanta Reha- und Gesundheitssport, Standort Mitte")
+        .insert();
+    Rows(db())
+        .location(2, "Nord", "Movanta Nord")
+        .set("BezeichnungLang", "Movanta Reha- und Gesundheitssport, Standort Nord")
+        .insert();
 }
 
 TEST_F(LocationFrameTest, MissingNamesAreListedAndNothingIsWritten)
@@ -123,8 +129,10 @@ TEST_F(LocationFrameTest, AFailingSaveShowsTheErrorAndKeepsTheInput)
     EXPECT_TRUE(dialogs.shown()[0].text.startsWith(S("Der Standort konnte nicht gespeichert werden:\n")));
     EXPECT_EQ(frame->ADOQuery_Standort().state(), DatasetState::Edit);
     EXPECT_EQ(frame->findChild<QLineEdit*>(S("DBEdit_Bezeichnung"))->text(), S("Movanta Nordost"));
-    other->execute(S("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung, BezeichnungLang) "
-                     "VALUES (2, 'Nord', 'Movanta Nord', 'Movanta Reha- und Gesundheitssport, Standort Nord')"));
+    Rows(*other)
+        .location(2, "Nord", "Movanta Nord")
+        .set("BezeichnungLang", "Movanta Reha- und Gesundheitssport, Standort Nord")
+        .insert();
     EXPECT_TRUE(frame->ToolButtonSaveClick());
     EXPECT_EQ(db().scalar(S("SELECT Bezeichnung FROM tab_standorte WHERE Standort_ID = 2")).toString(),
               S("Movanta Nordost"));

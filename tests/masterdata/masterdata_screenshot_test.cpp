@@ -18,6 +18,7 @@
 #include "masterdata/staff/staff_list.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ TEST_F(MasterdataScreenshots, PlacesDialog)
     dialog.findChild<QLineEdit*>(S("Edit_Filter_Ort"))->setText(S("15"));
     ASSERT_TRUE(dialog.RefreshOrte());
     ASSERT_TRUE(dialog.ADOQuery_Orte().locate(S("Ort"), S("Neuenhagen bei Berlin")));
-    dialog.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(ShowSettled(dialog));
     keep(dialog.grab().toImage(), "masterdata-places.png");
 }
 

@@ -10,6 +10,7 @@
 #include "masterdata/catalogues/templates/template_dialog.h"
 #include "masterdata/places/places_dialog.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -56,7 +57,7 @@ TEST_F(OrteverwaltungTest, CtrlOKeepsThePlaces)
     const int before = listed();
 
     // Another workstation adds a place; closing without a write does not read the places again.
-    db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (900201, '14712', 'Rathenow')"));
+    Rows(db()).place(900201, "14712", "Rathenow").insert();
     WhenShown([](TForm_DLG_Orteverwaltung&) {}, "Button_Close");
     action->trigger();
     EXPECT_EQ(listed(), before);

@@ -7,6 +7,7 @@
 
 #include "masterdata/places/places_dialog.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -19,8 +20,7 @@ protected:
 
     void addPlace(int id, const char* plz, const char* ort, int staat = 0)
     {
-        db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort, Staat_ID) VALUES (?, ?, ?, ?)"),
-                     {id, S(plz), S(ort), staat});
+        Rows(db()).place(id, plz, ort).set("Staat_ID", staat).insert();
     }
     static QLineEdit* edit(QWidget& dialog, const char* name) { return dialog.findChild<QLineEdit*>(S(name)); }
     static QPushButton* button(QWidget& dialog, const char* name) { return dialog.findChild<QPushButton*>(S(name)); }

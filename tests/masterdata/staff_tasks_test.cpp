@@ -16,8 +16,9 @@
 #include "shell/navigation/customer_remarks.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/shell/customers_db_test.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 
 namespace {
 
@@ -52,30 +53,6 @@ TEST(StaffTaskPeriods, GiveTheDueDates)
     EXPECT_EQ(TaskPeriodTexts().value(kTaskPeriodUnrestricted), S("ohne zeitliche Beschränkung"));
 }
 
-// The main window with the task controls of its workplace page.
-class TaskWindow : public StubMainWindow {
-public:
-    QCalendarWidget calendar;
-    QComboBox period;
-    QCheckBox overdue;
-    QCheckBox own;
-    QCheckBox done;
-    int workplaceShown = 0;
-
-    TaskWindow()
-    {
-        period.addItem(S("Loading..."));
-        overdue.setChecked(true);
-        own.setChecked(true);
-    }
-    QCalendarWidget* MonthCalendar_Aufgaben_MA() const override { return const_cast<QCalendarWidget*>(&calendar); }
-    QComboBox* ComboBox_Aufgaben_MA_Zeitraum() const override { return const_cast<QComboBox*>(&period); }
-    QCheckBox* CheckBox_ueberfaellige() const override { return const_cast<QCheckBox*>(&overdue); }
-    QCheckBox* CheckBox_nur_eigene_Aufgaben() const override { return const_cast<QCheckBox*>(&own); }
-    QCheckBox* CheckBox_Erledigte_Abrufen() const override { return const_cast<QCheckBox*>(&done); }
-    void ShowWorkplaceTasks() override { ++workplaceShown; }
-};
-
 // The remarks dialog as the tasks see it: it records whom it was opened for and marks that remark
 // done, as a user closing the dialog might.
 class DoneMarkingRemarks : public CustomerRemarksService {
@@ -103,33 +80,37 @@ protected:
     void SetUp() override
     {
         CustomersDbTest::SetUp();
+        window.addTaskControls();
         user.Benutzer_ID = 7;
         user.StandortListe = QStringList{S("1"), S("2")};
         context.user = &user;
-        SetSessionSource([this] { return context; });
         SetMainWindow(&window);
         RegisterMasterdataLibrary();
         manager.SetDefaultParent(&area);
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Anrede_ID) VALUES "
-                       "(1, 'KN00000001', 'Anna', 'Müller', 2), (1, 'KN00000002', 'Peter', 'Schmidt', 1), "
-                       "(2, 'KN00000001', 'Maria', 'Weber', 2), (3, 'KN00000001', 'Otto', 'Ost', 1)"));
+        const Rows rows(db());
+        rows.customer("KN00000001", "Anna", "Müller").salutation(2).insert();
+        rows.customer("KN00000002", "Peter", "Schmidt").salutation(1).insert();
+        rows.customer("KN00000001", "Maria", "Weber").at(2).salutation(2).insert();
+        rows.customer("KN00000001", "Otto", "Ost").at(3).salutation(1).insert();
     }
     void TearDown() override
     {
         SetCustomerRemarksService(nullptr);
         SetMainWindow(nullptr);
-        SetSessionSource({});
         CustomersDbTest::TearDown();
     }
     // A remark written at 08:00 plus `minute` on 01.06.2024.
     void task(const char* kunde, int standort, int minute, const char* text, const char* due, int erledigt = 0,
               int gruppe = 0, int zustaendig = 7)
     {
-        db().execute(S("INSERT INTO tab_kunden_bemerkungen (Kunden_ID, Standort_ID, Erfasser_ID, Erfass_Datum, "
-                       "Bemerkung, Faellig, Erledigt, Zustaendig_istGruppe, Zustaendig_ID) VALUES "
-                       "(?, ?, 2, ?, ?, ?, ?, ?, ?)"),
-                     {S(kunde), standort, QDateTime(D("2024-06-01"), QTime(8, minute)), S(text),
-                      due ? QVariant(D(due)) : QVariant(), erledigt, gruppe, zustaendig});
+        Rows(db())
+            .remark(kunde, 2, QDateTime(D("2024-06-01"), QTime(8, minute)))
+            .at(standort)
+            .text(text)
+            .due(due)
+            .done(erledigt)
+            .assignedTo(zustaendig, gruppe != 0)
+            .insert();
     }
     TFRAME_MA_Aufgaben* open()
     {
@@ -149,7 +130,8 @@ protected:
     }
 
     TZorvBenutzerClass user;
-    TaskWindow window;
+    // The main window with the task controls of its workplace page.
+    TestMainWindow window;
     PresetDialogs dialogs;
     QWidget area;
     TZorvDevFrameManager manager;
@@ -170,26 +152,26 @@ TEST_F(StaffTasksTest, TheMainWindowsControlsChooseTheTasks)
 
     auto* frame = open();
     // The list fills the main window's period list and starts on today.
-    EXPECT_EQ(window.period.count(), 6);
-    EXPECT_EQ(window.period.currentText(), S("am heutigen Tag"));
-    EXPECT_EQ(window.calendar.selectedDate(), D("2024-06-15"));
+    EXPECT_EQ(window.taskPeriod->count(), 6);
+    EXPECT_EQ(window.taskPeriod->currentText(), S("am heutigen Tag"));
+    EXPECT_EQ(window.taskCalendar->selectedDate(), D("2024-06-15"));
     EXPECT_EQ(remarks(frame), (QStringList{S("gestern"), S("heute"), S("intern heute Nord")}));
     frame->ADOQuery_Aufgaben().first();
     EXPECT_EQ(frame->ADOQuery_Aufgaben().fieldByName(S("Kunde")).asString(), S("Schmidt, Peter"));
 
-    window.period.setCurrentIndex(2);
-    window.overdue.setChecked(false);
+    window.taskPeriod->setCurrentIndex(2);
+    window.taskOverdue->setChecked(false);
     frame->LoadList();
     EXPECT_EQ(remarks(frame), (QStringList{S("heute"), S("intern heute Nord"), S("morgen")}));
 
-    window.period.setCurrentIndex(kTaskPeriodUnrestricted);
+    window.taskPeriod->setCurrentIndex(kTaskPeriodUnrestricted);
     frame->LoadList();
     EXPECT_EQ(remarks(frame),
               (QStringList{S("gestern"), S("heute"), S("intern heute Nord"), S("morgen"), S("ohne Termin")}));
 
     // Group tasks and the colleagues' ones only without "nur eigene Aufgaben anzeigen"; done ones on request.
-    window.own.setChecked(false);
-    window.done.setChecked(true);
+    window.taskOwn->setChecked(false);
+    window.taskDone->setChecked(true);
     frame->LoadList();
     EXPECT_EQ(remarks(frame), (QStringList{S("Gruppe"), S("Kollege"), S("erledigt"), S("gestern"), S("heute"),
                                            S("intern heute Nord"), S("morgen"), S("ohne Termin")}));
@@ -243,9 +225,9 @@ TEST_F(StaffTasksTest, TheSameTaskStaysSelected)
                                           .arg(list.fieldByName(S("Kunden_ID")).asString())
                                           .arg(list.fieldByName(S("Standort_ID")).asInteger())));
     // Each time the list is shown, the main window shows its task controls.
-    const int shown = window.workplaceShown;
+    const int shown = window.workplaceTasksShown;
     frame->FrameShown();
-    EXPECT_EQ(window.workplaceShown, shown + 1);
+    EXPECT_EQ(window.workplaceTasksShown, shown + 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "data/session/record_locks.h"
 #include "masterdata/staff/staff_form.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/shell/report_lookup.h"
 #include "support/text.h"
@@ -21,12 +22,12 @@ protected:
     static void SetUpTestSuite()
     {
         MasterdataWindowTest::SetUpTestSuite();
-        db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (900011, '49074', 'Osnabrück'), "
-                       "(900012, '40210', 'Düsseldorf'), (900013, '101150', 'Langpostleitzahl')"));
-        db().execute(S("INSERT INTO tab_mitarbeiter (Mitarbeiter_ID, Name_1, Name_2, istArchiv) VALUES "
-                       "('MA00000990', 'Otto', 'Ehemalig', 1)"));
-        db().execute(S("INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt) VALUES "
-                       "('KO00000090', 2, 'MA00000001', 3, 'j.hoffmann@example.org')"));
+        const Rows rows(db());
+        rows.place(900011, "49074", "Osnabrück").insert();
+        rows.place(900012, "40210", "Düsseldorf").insert();
+        rows.place(900013, "101150", "Langpostleitzahl").insert();
+        rows.staff("MA00000990", "Otto", "Ehemalig").set("istArchiv", 1).insert();
+        rows.contact("KO00000090", "MA00000001", 3, "j.hoffmann@example.org").at(2).insert();
     }
     void SetUp() override
     {
@@ -171,8 +172,7 @@ TEST_F(StaffFormTest, APostcodeWithPercentIsAPattern)
 
 TEST_F(StaffFormTest, AMemberHeldByAnotherUserIsNotEdited)
 {
-    db().execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                   "VALUES (3, 'tab_mitarbeiter', 'MA00000001', 0)"));
+    Rows(db()).lock("tab_mitarbeiter", "MA00000001", 3).at(0).insert();
     TFRAME_DEFAULT_MITARBEITER_FORM* frame = openMember(S("MA00000001"));
     PresetDialogs dialogs;
     TypeText(edit(frame, "DBEdit_Position"), S("x"));

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -13,6 +14,7 @@
 #include "shell/news/news_frame.h"
 #include "support/loopback_server.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -76,10 +78,10 @@ protected:
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    TFRAME_MovantaNews* open(const QUrl& news)
+    TFRAME_MovantaNews* open(const QUrl& news, const QString& name = S("FRAME_MovantaNews"))
     {
         TFRAME_MovantaNews* frame = nullptr;
-        EXPECT_TRUE(manager.OpenFrame(frame, S("FRAME_MovantaNews"), nullptr, true));
+        EXPECT_TRUE(manager.OpenFrame(frame, name, nullptr, true));
         if (!frame)
             return nullptr;
         frame->SetNewsAddress(news);
@@ -106,10 +108,18 @@ TEST_F(NewsFrameTest, ShowsTheNewsAndStaysOnTheAllowedAddresses)
     ASSERT_TRUE(loaded(frame));
     EXPECT_EQ(frame->WebBrowser()->url(), news);
 
-    // Neither a followed link nor the program's own navigation leaves the allowed addresses.
+    // Neither a followed link nor the program's own navigation leaves the allowed addresses: each
+    // is stopped as it starts.
+    int stopped = 0;
+    QObject::connect(frame->WebBrowser()->page(), &QWebEnginePage::loadingChanged,
+                     [&stopped](const QWebEngineLoadingInfo& info) {
+                         stopped += info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+                                    info.url().path().startsWith(S("/fremd/"));
+                     });
     frame->WebBrowser()->page()->runJavaScript(S("document.getElementById('weg').click();"));
+    ASSERT_TRUE(WaitUntil([&stopped] { return stopped == 1; }, 30000));
     frame->WebBrowser()->load(QUrl(server.url().toString() + S("/fremd/seite.html?x=/news")));
-    QTest::qWait(1000);
+    ASSERT_TRUE(WaitUntil([&stopped] { return stopped == 2; }, 30000));
     EXPECT_EQ(frame->WebBrowser()->url(), news);
     EXPECT_FALSE(server.requests.join(u' ').contains(S("/fremd/")));
 
@@ -123,24 +133,24 @@ TEST_F(NewsFrameTest, ShowsTheNewsAndStaysOnTheAllowedAddresses)
 
 TEST_F(NewsFrameTest, ANewsPageThatCannotBeOpenedClosesTheFrame)
 {
-    // No news address: the page stays blank and the frame open.
+    // No news address: the page stays blank and the frame open, while a news page that cannot be
+    // opened closes its frame.
     TFRAME_MovantaNews* blank = open(QUrl());
     ASSERT_TRUE(blank);
     blank->LoadNews();
-    QTest::qWait(300);
-    EXPECT_EQ(manager.FrameCount(), 1);
-    manager.CloseFrame(blank);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QUrl news(S("http://127.0.0.1:%1/news/start.html").arg(closed.serverPort()));
     closed.close();
-    TFRAME_MovantaNews* frame = open(news);
+    TFRAME_MovantaNews* frame = open(news, S("FRAME_MovantaNews_2"));
     ASSERT_TRUE(frame);
+    ASSERT_NE(frame, blank);
     frame->SetAllowedAddresses({S("http://127.0.0.1:%1/news").arg(news.port())});
     frame->LoadNews();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return manager.FrameCount() == 0; }, 30000));
+    ASSERT_TRUE(WaitUntil([this] { return manager.FrameCount() == 1; }, 30000));
+    EXPECT_EQ(manager.FindFrame(S("FRAME_MovantaNews")), blank);
+    EXPECT_TRUE(blank->WebBrowser()->url().isEmpty());
 }
 
 } // namespace

@@ -81,7 +81,6 @@ TEST_F(AttendanceList, PseudoRowsNumbersBilledVisitsAndSignatures)
     frame->OpenVisitSignature();
     EXPECT_TRUE(window->calls.filter(S("ShowFormSignature")).isEmpty());
     EXPECT_TRUE(viewerTitle.isEmpty());
-    PresetModal<TFORM_DLG_DIGITALE_SIGNATUR_VIEWER>({});
 }
 
 TEST_F(AttendanceList, PseudoRowsAndBilledVisitsAreNotDeletableAndOthersNeedTheRight)

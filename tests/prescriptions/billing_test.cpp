@@ -21,6 +21,7 @@
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/services/billing_check.h"
 #include "prescriptions_test_support.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -93,8 +94,6 @@ protected:
     void TearDown() override
     {
         PrescriptionBillingCheck::Install(nullptr);
-        PresetModal<TFORM_Dlg_VO_Bereitstellung>({});
-        PresetModal<TForm_DLG_AR_Zusatzinfos>({});
         PrescriptionTest::TearDown();
     }
     // The provision dialog answers with the kind chosen (-1: cancelled) and records what it showed.
@@ -141,13 +140,34 @@ TEST_F(Billing, HistoryListsDatesBillingsCancellationsThenThePendingProvisionAnd
     // Without issue date; two partial billings and the final one, a cancelled one, a provision.
     exec(S("UPDATE tab_rezepte SET Ausstellungsdatum = NULL, AbgebrochenAm = '2024-06-11' WHERE Rezept_ID = "
            "'RR00000004'"));
-    exec(S("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, BN, RN, ATN, Storno) VALUES "
-           "('RR00000004', 1, '2024-03-31', 'TA', '2024-04-02 09:00:00', 'B1', 'R1', 8, NULL), "
-           "('RR00000004', 1, '2024-04-30', 'storno', '2024-05-02 09:00:00', 'B2', NULL, 6, '2024-05-10'), "
-           "('RR00000004', 1, '2024-05-31', 'EA', '2024-06-03 09:00:00', 'B3', 'R3', 9, NULL), "
-           "('RR00000004', 1, '2024-04-30', 'TA', '2024-05-12 09:00:00', 'B4', NULL, 7, NULL), "
-           "('RR00000004', 1, '2999-12-31', 'bereitTA', '2024-06-13', NULL, NULL, 0, NULL), "
-           "('RR00000004', 2, '2024-04-30', 'TA', '2024-05-12 09:00:00', 'B9', NULL, 7, NULL)"));
+    const struct {
+        int standort;
+        const char* bis;
+        const char* stufe;
+        const char* am;
+        const char* bn;
+        const char* rn;
+        int atn;
+        const char* storno;
+    } arRows[] = {
+        {1, "2024-03-31", "TA", "2024-04-02 09:00:00", "B1", "R1", 8, nullptr},
+        {1, "2024-04-30", "storno", "2024-05-02 09:00:00", "B2", nullptr, 6, "2024-05-10"},
+        {1, "2024-05-31", "EA", "2024-06-03 09:00:00", "B3", "R3", 9, nullptr},
+        {1, "2024-04-30", "TA", "2024-05-12 09:00:00", "B4", nullptr, 7, nullptr},
+        {1, "2999-12-31", "bereitTA", "2024-06-13", nullptr, nullptr, 0, nullptr},
+        {2, "2024-04-30", "TA", "2024-05-12 09:00:00", "B9", nullptr, 7, nullptr},
+    };
+    for (const auto& st : arRows) {
+        Rows(db())
+            .billingStage("RR00000004", st.stufe, st.bis)
+            .at(st.standort)
+            .on(st.am)
+            .set("BN", st.bn)
+            .invoice(st.rn)
+            .set("ATN", st.atn)
+            .set("Storno", st.storno)
+            .insert();
+    }
     TFrame_Rezept_Abrechnung_Verlauf history(nullptr, 1, S("RR00000004"));
     ASSERT_TRUE(history.LoadHistory());
     EXPECT_EQ(HistoryRows(history.ClientDataSet_AR_Verlauf()),
@@ -215,8 +235,7 @@ TEST_F(Billing, ProvisionDialogCountsUpToTheChosenDayOrTheBreakOff)
     EXPECT_FALSE(dialog.Button_Bereitstellen()->isEnabled());
 
     // The warning for functional training 50 days after its last visit, not 42.
-    exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-           "('BV00000007', 1, 'FR00000002', '2024-06-03 00:00:00', 2)"));
+    Rows(db()).visit("BV00000007", "FR00000002", "2024-06-03 00:00:00").leistung(2).insert();
     TFORM_Dlg_VO_Bereitstellung ft;
     ASSERT_TRUE(ft.Frame_AR_Verlauf()->SetKey(S("FR00000002"), 1));
     ASSERT_TRUE(ft.Frame_AR_Verlauf()->LoadHistory());
@@ -229,10 +248,8 @@ TEST_F(Billing, ProvisionDialogCountsUpToTheChosenDayOrTheBreakOff)
 TEST_F(Billing, ProvisionAfterTheCheckEndsTheBoundContractAndClosesTheFrame)
 {
     exec(S("UPDATE tab_rezepte SET AbgebrochenAm = '2024-06-12' WHERE Rezept_ID = 'RR00000001'"));
-    exec(S("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, EndetMitVO, Verordnung_ID, istFertig) VALUES "
-           "('VG00000001', 1, 'KN00000001', 1, 'RR00000001', 0)"));
-    exec(S("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID, VertragGueltigBis) VALUES "
-           "('VG00000001', 1, 1, '2025-12-31')"));
+    Rows(db()).contract("VG00000001", "KN00000001").boundTo("RR00000001", true).insert();
+    Rows(db()).contractTerm("VG00000001", 1).set("VertragGueltigBis", "2025-12-31").insert();
     auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
     ASSERT_NE(frame, nullptr);
     provideWith(2);
@@ -299,8 +316,7 @@ TEST_F(Billing, NothingIsProvidedWithoutCheckDialogOkOrIk)
 
 TEST_F(Billing, AnExistingProvisionIsWithdrawnOnlyAfterYesAndTheCode)
 {
-    exec(S("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd) VALUES "
-           "('RR00000001', 1, '2999-12-31', 'bereitTA', '2024-06-01', 1)"));
+    Rows(db()).billingStage("RR00000001", "bereitTA", "2999-12-31").on("2024-06-01").set("IK_lfd", 1).insert();
     auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
     ASSERT_NE(frame, nullptr);
     provideWith(0);
@@ -322,8 +338,8 @@ TEST_F(Billing, AnExistingProvisionIsWithdrawnOnlyAfterYesAndTheCode)
 
 TEST_F(Billing, FinishingTrimsTheCourseAssignmentsOnceAndRefusesCorrectedOrProvidedPrescriptions)
 {
-    exec(S("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb, GueltigBis) VALUES "
-           "('RR00000001', 1, 'TM00000001', '2024-05-13', NULL), ('RR00000001', 1, 'TM00000002', '2024-06-15', NULL)"));
+    Rows(db()).assignment("RR00000001", "TM00000001", "2024-05-13").insert();
+    Rows(db()).assignment("RR00000001", "TM00000002", "2024-06-15").insert();
     auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
     ASSERT_NE(frame, nullptr);
     dialogs->answerInput(std::nullopt);
@@ -390,19 +406,37 @@ TEST_F(Billing, VerwaltungButtonsAndTheHistoryOnThePage)
         return int(QDialog::Rejected);
     });
     frame->VerwaltungButton(2)->click();
-    PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>({});
     EXPECT_EQ(receipt, BuildBelegnummer(S("260000011"), S("RR00000001"), 1));
 }
 
 TEST_F(Billing, NotesOfThePrescriptionTheCustomerAndTheLocation)
 {
-    exec(S("INSERT INTO tab_rezepte_ar_zusatzinfos (Info_ID, Standort_ID, Zusatzinfo, GueltigAb, GueltigBis, RK_ID, "
-           "GlobaleInfo) VALUES "
-           "('ZI00000001', 1, 'Kunde: Kur im Mai', '2024-05-01', '2024-06-14', 'KN00000001', 0), "
-           "('ZI00000002', 1, 'Standort: Halle gesperrt', '2024-01-01', NULL, NULL, 1), "
-           "('ZI00000003', 1, 'Abgelaufen', '2024-01-01', '2024-06-13', 'RR00000001', 0), "
-           "('ZI00000004', 2, 'Anderer Standort', '2024-01-01', NULL, NULL, 1), "
-           "('ZI00000005', 1, 'Andere Verordnung', '2024-01-01', NULL, 'FR00000002', 0)"));
+    const struct {
+        const char* id;
+        int standort;
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* rkId; // nullptr: a note of the location
+    } notes[] = {
+        {"ZI00000001", 1, "Kunde: Kur im Mai", "2024-05-01", "2024-06-14", "KN00000001"},
+        {"ZI00000002", 1, "Standort: Halle gesperrt", "2024-01-01", nullptr, nullptr},
+        {"ZI00000003", 1, "Abgelaufen", "2024-01-01", "2024-06-13", "RR00000001"},
+        {"ZI00000004", 2, "Anderer Standort", "2024-01-01", nullptr, nullptr},
+        {"ZI00000005", 1, "Andere Verordnung", "2024-01-01", nullptr, "FR00000002"},
+    };
+    for (const auto& n : notes) {
+        Rows(db())
+            .row("tab_rezepte_ar_zusatzinfos", "Standort_ID")
+            .at(n.standort)
+            .set("Info_ID", n.id)
+            .set("Zusatzinfo", n.text)
+            .set("GueltigAb", n.from)
+            .set("GueltigBis", n.to)
+            .set("RK_ID", n.rkId)
+            .set("GlobaleInfo", n.rkId == nullptr)
+            .insert();
+    }
     TForm_DLG_AR_Zusatzinfos dialog(nullptr, S("KN00000001"), 1, S("RR00000001"));
     dialog.LoadList();
     auto listed = [&dialog] {

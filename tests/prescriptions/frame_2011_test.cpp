@@ -15,6 +15,7 @@
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -221,8 +222,7 @@ TEST_F(Frame2011, ConsentIsStoredDeletedAndUntouchedWithTheFeatureOff)
 TEST_F(Frame2011, TheConsentDeclarationPrintsTheCustomerAndTheProvider)
 {
     window->signaturesOn = true;
-    exec(S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES "
-           "('SIG_IK260000011', 'Movanta Mitte, Torstraße 5, 10119 Berlin', 1)"));
+    Rows(db()).globalValue("SIG_IK260000011", "Movanta Mitte, Torstraße 5, 10119 Berlin").insert();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("erklaerung.pdf"));
     PdfConsentPrinter printer(pdf);

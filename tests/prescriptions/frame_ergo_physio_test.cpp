@@ -25,11 +25,6 @@ namespace {
 
 class FrameErgoPhysio : public OlderFramesTest {
 protected:
-    void TearDown() override
-    {
-        PresetModal<TForm_DLG_HML_FIND>(nullptr);
-        OlderFramesTest::TearDown();
-    }
     TFRAME_Rezept_ERGO_PHYSIO* frame(const char* id)
     {
         return openFrame<TFRAME_Rezept_ERGO_PHYSIO>(S(id), QString::fromLatin1(id).startsWith(u'E') ? 5 : 3, 0);

@@ -22,11 +22,6 @@ namespace {
 
 class FrameRehaV1 : public OlderFramesTest {
 protected:
-    void TearDown() override
-    {
-        PresetModal<TFORM_DLG_VO_FREIE_ANZAHL>(nullptr);
-        OlderFramesTest::TearDown();
-    }
     TFRAME_Rezept_REHA_FUNKTION* frame(const char* id)
     {
         return openFrame<TFRAME_Rezept_REHA_FUNKTION>(S(id), QString::fromLatin1(id).startsWith(u'F') ? 2 : 1, 1);

@@ -15,6 +15,7 @@
 #include "prescriptions/lists/verordnungen_frame.h"
 #include "prescriptions_test_support.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 
 namespace {
@@ -59,92 +60,130 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        const char* const rows[] = {
-            "INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES (1, 'Mitte', 'Movanta "
-            "Mitte'), "
-            "(2, 'Nord', 'Movanta Nord'), (3, 'Süd', 'Movanta Süd')",
-            "INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, IstAktiv) VALUES "
-            "(1, 'KN00000001', 'Anna', 'Müller', 1), (1, 'KN00000002', 'Peter', 'Schmidt', 1), "
-            "(1, 'KN00000003', 'Q\\\\R', 'O\\'Neil', 1), (1, 'KN00000004', 'Ina', 'Alt', 0), "
-            "(2, 'KN00000001', 'Maria', 'Weber', 1), (3, 'KN00000001', 'Sina', 'Sommer', 1)",
-            "INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name) VALUES ('1000001', 'AOK Test'), "
-            "('2000002', 'BKK Beispiel')",
-            "INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, KK_Nummer) VALUES "
-            "('KV00000001', 1, 'KN00000001', '1000001'), ('KV00000002', 1, 'KN00000002', '2000002')",
-            "INSERT INTO tab_aerzte (Arzt_ID, Name_1, Name_2, VertragsArztNr) VALUES "
-            "('MD00000001', 'Wagner', 'Klaus', '123456601'), ('MD00000002', 'Lorenz', 'Petra', '654321201')",
-            "INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung) VALUES "
-            "(1, 1, 1, '260000011', 'Rehasport Mitte'), (2, 1, 2, '260000011', 'Funktionstraining Mitte')",
-            // An earlier, the current and an announced fee of the same position.
-            "INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung) VALUES "
-            "(1, 604503, '2023-01-01', 'Rehasport alt'), (1, 604503, '2024-01-01', 'Rehasport in Gruppen'), "
-            "(1, 604503, '2024-07-01', 'Rehasport neu')",
-            "INSERT INTO tab_etk (Etk_ID, Bezeichnung) VALUES ('ET00000001', 'Herzsport'), ('ET00000002', "
-            "'Warteliste')",
-            "INSERT INTO tab_etk_zuordnungen (Standort_ID, FK_ID, Etk_ID) VALUES (1, 'KN00000001', 'ET00000001'), "
-            "(1, 'KN00000001', 'ET00000002'), (2, 'KN00000002', 'ET00000001')",
-            "INSERT INTO tab_vertragsmodelle (VM_ID, Modellname) VALUES ('VM00000001', 'Gesundheitsstudio 12 Monate')",
-            "INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Vertragsabschluss, Verordnung_ID, "
-            "istFertig) VALUES ('VG00000001', 1, 'KN00000001', 'VM00000001', '2024-01-15', 'RR00000108', 0)",
-            "INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Ausstellungsdatum, "
-            "Arzt_ID, BSNR, KVK_ID, IK_lfd, EinheitenUndLaufzeit, Anzahl, DurchfuehrungProWoche, GueltigAb, "
-            "GueltigBis, "
-            "RehaKatNr, RehaPosNr, istFertig, FertigDatum, AbgebrochenAm) VALUES "
-            "('RR00000101', 1, 'KN00000001', 1, 2, '2024-04-20', 'MD00000001', '721234500', 'KV00000001', 1, 1, 50, 0, "
-            "'2024-04-25', '2025-06-30', 1, '604503', 0, NULL, NULL), "
-            "('FR00000102', 1, 'KN00000002', 2, 2, '2024-03-01', NULL, NULL, 'KV00000002', 2, 1, 24, 0, '2024-03-15', "
-            "'2024-06-30', NULL, NULL, 0, NULL, NULL), "
-            "('RR00000103', 1, 'KN00000001', 1, 2, '2024-01-10', 'MD00000001', '721234500', 'KV00000001', 1, 1, 50, 0, "
-            "'2024-01-15', '2025-07-14', 1, '604503', 0, NULL, '2024-05-31'), "
-            "('RR00000104', 1, 'KN00000002', 1, 1, '2010-05-01', 'MD00000001', '721234500', 'KV00000002', 1, 3, 90, 0, "
-            "'2010-05-10', '2012-11-09', 1, '604503', 1, '2015-03-02', NULL), "
-            "('RR00000105', 1, 'KN00000003', 1, 2, '2023-12-01', 'MD00000001', '721234500', NULL, 1, 3, 3, 0, "
-            "'2023-12-05', '2024-05-31', 1, '604503', 0, NULL, NULL), "
-            "('FR00000106', 1, 'KN00000004', 2, 2, '2024-02-01', 'MD00000002', '721234500', NULL, 2, 1, 24, 2, "
-            "'2024-02-05', '2025-01-31', 1, '704505', 0, NULL, NULL), "
-            "('RR00000107', 2, 'KN00000001', 1, 2, '2024-02-01', 'MD00000002', '721234500', NULL, 1, 1, 50, 0, "
-            "'2024-02-05', '2025-08-04', 1, '604503', 0, NULL, NULL), "
-            "('RR00000108', 1, 'KN00000001', 1, 2, '2024-05-01', 'MD00000002', '721234500', 'KV00000001', 1, 5, 10, 0, "
-            "'2024-05-10', '2025-12-31', 1, '604503', 0, NULL, NULL), "
-            "('FR00000110', 1, 'KN00000002', 2, 2, '2023-01-10', 'MD00000001', '721234500', 'KV00000002', 2, 1, 52, 1, "
-            "'2023-01-15', '2024-01-14', NULL, NULL, 1, '2024-02-01', NULL)",
-            "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
-            "SELECT CONCAT('BV', LPAD(seq, 8, '0')), 1, 'RR00000101', '2024-04-25 17:00:00' + INTERVAL seq DAY, 2 "
-            "FROM seq_1_to_46",
-            "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
-            "SELECT CONCAT('BV', LPAD(100 + seq, 8, '0')), 1, 'RR00000108', '2024-05-19 10:00:00' + INTERVAL seq DAY, "
-            "2 "
-            "FROM seq_1_to_10",
-            "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-            "('BV00000201', 1, 'FR00000102', '2024-03-20 10:00:00', 2), "
-            "('BV00000202', 1, 'FR00000102', '2024-03-25 10:00:00', 2), "
-            "('BV00000203', 1, 'FR00000102', '2024-04-01 10:00:00', 2), "
-            "('BV00000204', 1, 'FR00000102', '2024-06-12 10:00:00', 1), "
-            "('BV00000205', 1, 'RR00000103', '2024-02-01 10:00:00', 2), "
-            "('BV00000206', 2, 'RR00000105', '2024-06-01 10:00:00', 2)",
-            "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, RN) VALUES "
-            "('RR00000101', 1, '2024-03-31', 'TA', '2024-04-02 09:00:00', 'R1'), "
-            "('FR00000102', 1, '2999-12-31', 'bereitTA', '2024-06-10', NULL), "
-            "('RR00000103', 1, '2024-01-31', 'TA', '2024-02-02 09:00:00', 'R2'), "
-            "('RR00000103', 1, '2024-05-31', 'EA', '2024-06-03 09:00:00', 'R3'), "
-            "('RR00000104', 1, '2012-11-09', 'EA', '2012-11-12 09:00:00', 'R4'), "
-            "('RR00000108', 1, '2024-05-31', 'storno', '2024-06-03 09:00:00', NULL)",
+        const Rows rows(db());
+        rows.location(1, "Mitte", "Movanta Mitte").insert();
+        rows.location(2, "Nord", "Movanta Nord").insert();
+        rows.location(3, "Süd", "Movanta Süd").insert();
+        rows.customer("KN00000001", "Anna", "Müller").insert();
+        rows.customer("KN00000002", "Peter", "Schmidt").insert();
+        rows.customer("KN00000003", "Q\\R", "O'Neil").insert();
+        rows.customer("KN00000004", "Ina", "Alt").active(false).insert();
+        rows.customer("KN00000001", "Maria", "Weber").at(2).insert();
+        rows.customer("KN00000001", "Sina", "Sommer").at(3).insert();
+        rows.insurer("1000001", "AOK Test").insert();
+        rows.insurer("2000002", "BKK Beispiel").insert();
+        rows.insuranceCard("KV00000001", "KN00000001").set("KK_Nummer", "1000001").insert();
+        rows.insuranceCard("KV00000002", "KN00000002").set("KK_Nummer", "2000002").insert();
+        rows.doctor("MD00000001", "Wagner", "Klaus").set("VertragsArztNr", "123456601").insert();
+        rows.doctor("MD00000002", "Lorenz", "Petra").set("VertragsArztNr", "654321201").insert();
+        rows.ik(1, 1, "260000011", "Rehasport Mitte").insert();
+        rows.ik(2, 2, "260000011", "Funktionstraining Mitte").insert();
+        // An earlier, the current and an announced fee of the same position.
+        rows.rehaFee(1, 604503, "2023-01-01", "Rehasport alt").insert();
+        rows.rehaFee(1, 604503, "2024-01-01", "Rehasport in Gruppen").insert();
+        rows.rehaFee(1, 604503, "2024-07-01", "Rehasport neu").insert();
+        rows.label("ET00000001", 0, "Herzsport").insert();
+        rows.label("ET00000002", 0, "Warteliste").insert();
+        rows.labelOf("KN00000001", "ET00000001").insert();
+        rows.labelOf("KN00000001", "ET00000002").insert();
+        rows.labelOf("KN00000002", "ET00000001").at(2).insert();
+        rows.contractModel("VM00000001", "Gesundheitsstudio 12 Monate").insert();
+        rows.contract("VG00000001", "KN00000001")
+            .model("VM00000001")
+            .signedOn("2024-01-15")
+            .boundTo("RR00000108")
+            .insert();
+        const struct {
+            const char* id;
+            int standort;
+            const char* kunde;
+            int formVersion;
+            const char* issued;
+            const char* arzt;
+            const char* kvk;
+            int ik;
+            int einheitenUndLaufzeit;
+            int units;
+            int perWeek;
+            const char* from;
+            const char* to;
+            const char* rehaPosNr;
+            int fertig;
+            const char* fertigDatum;
+            const char* cancelled;
+        } prescriptions[] = {
+            {"RR00000101", 1, "KN00000001", 2, "2024-04-20", "MD00000001", "KV00000001", 1, 1, 50, 0, "2024-04-25",
+             "2025-06-30", "604503", 0, nullptr, nullptr},
+            {"FR00000102", 1, "KN00000002", 2, "2024-03-01", nullptr, "KV00000002", 2, 1, 24, 0, "2024-03-15",
+             "2024-06-30", nullptr, 0, nullptr, nullptr},
+            {"RR00000103", 1, "KN00000001", 2, "2024-01-10", "MD00000001", "KV00000001", 1, 1, 50, 0, "2024-01-15",
+             "2025-07-14", "604503", 0, nullptr, "2024-05-31"},
+            {"RR00000104", 1, "KN00000002", 1, "2010-05-01", "MD00000001", "KV00000002", 1, 3, 90, 0, "2010-05-10",
+             "2012-11-09", "604503", 1, "2015-03-02", nullptr},
+            {"RR00000105", 1, "KN00000003", 2, "2023-12-01", "MD00000001", nullptr, 1, 3, 3, 0, "2023-12-05",
+             "2024-05-31", "604503", 0, nullptr, nullptr},
+            {"FR00000106", 1, "KN00000004", 2, "2024-02-01", "MD00000002", nullptr, 2, 1, 24, 2, "2024-02-05",
+             "2025-01-31", "704505", 0, nullptr, nullptr},
+            {"RR00000107", 2, "KN00000001", 2, "2024-02-01", "MD00000002", nullptr, 1, 1, 50, 0, "2024-02-05",
+             "2025-08-04", "604503", 0, nullptr, nullptr},
+            {"RR00000108", 1, "KN00000001", 2, "2024-05-01", "MD00000002", "KV00000001", 1, 5, 10, 0, "2024-05-10",
+             "2025-12-31", "604503", 0, nullptr, nullptr},
+            {"FR00000110", 1, "KN00000002", 2, "2023-01-10", "MD00000001", "KV00000002", 2, 1, 52, 1, "2023-01-15",
+             "2024-01-14", nullptr, 1, "2024-02-01", nullptr},
         };
-        for (const char* row : rows)
-            db().execute(QString::fromUtf8(row));
+        for (const auto& p : prescriptions) {
+            rows.prescription(p.id, p.kunde)
+                .at(p.standort)
+                .formVersion(p.formVersion)
+                .issued(p.issued)
+                .doctor(p.arzt, p.arzt ? QVariant("721234500") : QVariant())
+                .card(p.kvk)
+                .ik(p.ik)
+                .set("EinheitenUndLaufzeit", p.einheitenUndLaufzeit)
+                .units(p.units)
+                .perWeek(0, p.perWeek)
+                .valid(p.from, p.to)
+                .fee(p.rehaPosNr ? QVariant(1) : QVariant(), p.rehaPosNr)
+                .finished(p.fertig, p.fertigDatum)
+                .cancelled(p.cancelled)
+                .insert();
+        }
+        // RR00000101 nearly used up, RR00000108 used up: a visit a day.
+        for (int day = 1; day <= 46; ++day)
+            rows.visit(RecordId("BV", day), "RR00000101", QDateTime(QDate(2024, 4, 25).addDays(day), QTime(17, 0)))
+                .leistung(2)
+                .insert();
+        for (int day = 1; day <= 10; ++day)
+            rows.visit(RecordId("BV", 100 + day), "RR00000108",
+                       QDateTime(QDate(2024, 5, 19).addDays(day), QTime(10, 0)))
+                .leistung(2)
+                .insert();
+        rows.visits({
+            {"BV00000201", "FR00000102", "2024-03-20 10:00:00", 2},
+            {"BV00000202", "FR00000102", "2024-03-25 10:00:00", 2},
+            {"BV00000203", "FR00000102", "2024-04-01 10:00:00", 2},
+            {"BV00000204", "FR00000102", "2024-06-12 10:00:00", 1},
+            {"BV00000205", "RR00000103", "2024-02-01 10:00:00", 2},
+            {"BV00000206", "RR00000105", "2024-06-01 10:00:00", 2, 2},
+        });
+        rows.billingStage("RR00000101", "TA", "2024-03-31").on("2024-04-02 09:00:00").invoice("R1").insert();
+        rows.billingStage("FR00000102", "bereitTA", "2999-12-31").on("2024-06-10").insert();
+        rows.billingStage("RR00000103", "TA", "2024-01-31").on("2024-02-02 09:00:00").invoice("R2").insert();
+        rows.billingStage("RR00000103", "EA", "2024-05-31").on("2024-06-03 09:00:00").invoice("R3").insert();
+        rows.billingStage("RR00000104", "EA", "2012-11-09").on("2012-11-12 09:00:00").invoice("R4").insert();
+        rows.billingStage("RR00000108", "storno", "2024-05-31").on("2024-06-03 09:00:00").insert();
     }
 
 protected:
     void SetUp() override
     {
-        window = std::make_unique<PrescriptionTestWindow>();
-        window->dm.connectTo(TestServerParams(databaseName()));
-        window->standorte.OpenStandort(1, S("Mitte"), true);
+        window = MakePrescriptionWindow();
+        window->connectTo(databaseName());
         window->lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
         window->user.StandortListe = {S("1"), S("2")};
         SetMainWindow(window.get());
         dialogs = std::make_unique<PresetDialogs>();
-        SetServerClock(window->dm.connection(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
+        SetServerClock(window->dm->connection(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
         (void)window->helper->ServerNow(true);
     }
     void TearDown() override
@@ -165,7 +204,7 @@ protected:
         }
     }
 
-    std::unique_ptr<PrescriptionTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
 };
 
@@ -373,22 +412,29 @@ TEST_F(RezepteStatistik, PeriodLocationsDoctorKindAndSearch)
 {
     // Issued on the last day of the month, on its first day, a day before, a month later; at Nord
     // and Süd; RR00000201 also at Nord with visits of its own.
-    const char* const rows[] = {
-        "INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, Ausstellungsdatum, Arzt_ID, Anzahl) "
-        "VALUES ('RR00000201', 1, 'KN00000001', 1, '2024-06-30', 'MD00000001', 50), "
-        "('FR00000202', 1, 'KN00000002', 2, '2024-06-01', NULL, 24), "
-        "('RR00000203', 2, 'KN00000001', 1, '2024-06-15', 'MD00000002', 50), "
-        "('RR00000204', 3, 'KN00000001', 1, '2024-06-20', 'MD00000002', 50), "
-        "('RR00000201', 2, 'KN00000001', 1, '2024-07-01', 'MD00000001', 50), "
-        "('RR00000206', 1, 'KN00000001', 1, '2024-05-31', 'MD00000001', 50)",
-        "INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES "
-        "('BV00000301', 1, 'RR00000201', '2024-07-01 10:00:00', 2), ('BV00000302', 1, 'RR00000201', "
-        "'2024-07-02 10:00:00', 1), ('BV00000303', 2, 'RR00000201', '2024-07-03 10:00:00', 2), "
-        "('BV00000304', 2, 'RR00000201', '2024-07-04 10:00:00', 2)",
-        "DELETE FROM tab_rezepte WHERE Rezept_ID LIKE '__000001%'",
+    const struct {
+        const char* id;
+        int standort;
+        const char* kunde;
+        const char* issued;
+        const char* arzt;
+        int units;
+    } prescriptions[] = {
+        {"RR00000201", 1, "KN00000001", "2024-06-30", "MD00000001", 50},
+        {"FR00000202", 1, "KN00000002", "2024-06-01", nullptr, 24},
+        {"RR00000203", 2, "KN00000001", "2024-06-15", "MD00000002", 50},
+        {"RR00000204", 3, "KN00000001", "2024-06-20", "MD00000002", 50},
+        {"RR00000201", 2, "KN00000001", "2024-07-01", "MD00000001", 50},
+        {"RR00000206", 1, "KN00000001", "2024-05-31", "MD00000001", 50},
     };
-    for (const char* row : rows)
-        db().execute(QString::fromUtf8(row));
+    const Rows rows(db());
+    for (const auto& p : prescriptions)
+        rows.prescription(p.id, p.kunde).at(p.standort).issued(p.issued).doctor(p.arzt).units(p.units).insert();
+    rows.visit("BV00000301", "RR00000201", "2024-07-01 10:00:00").leistung(2).insert();
+    rows.visit("BV00000302", "RR00000201", "2024-07-02 10:00:00").leistung(1).insert();
+    rows.visit("BV00000303", "RR00000201", "2024-07-03 10:00:00").at(2).leistung(2).insert();
+    rows.visit("BV00000304", "RR00000201", "2024-07-04 10:00:00").at(2).leistung(2).insert();
+    db().execute(S("DELETE FROM tab_rezepte WHERE Rezept_ID LIKE '__000001%'"));
 
     TFRAME_Rezepte_Statistik frame;
     frame.AfterConstruction();

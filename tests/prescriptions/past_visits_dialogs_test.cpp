@@ -18,6 +18,7 @@
 #include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions_test_support.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -75,8 +76,6 @@ protected:
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS tab_besuchsverlauf_test"));
-        PresetModal<TFORM_DLG_REHAVERLAUF_EDIT>({});
-        PresetModal<TFORM_DLG_SIMULVERLAUF>({});
         PrescriptionTest::TearDown();
     }
 };
@@ -187,10 +186,9 @@ TEST_F(PastVisits, FunctionalTrainingMaximumAndTheEntryFromTheFrame)
     ASSERT_TRUE(keyboard && keyboard->isEnabled());
 
     // Another workstation works on the visits: the entry is refused and leaves its lock alone.
-    TZorvHelperClass other(&window->dm);
+    TZorvHelperClass other(window->dm.get());
     other.setStandortSource([] { return 1; });
-    exec(S("INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname) VALUES (7, 'nord', 'Nina', "
-           "'Nord')"));
+    Rows(db()).user(7, "nord", "Nina", "Nord").insert();
     ASSERT_TRUE(other.LockRecord(S("tab_besuchsverlauf"), S("RR00000001"), false, 7, 1));
     bool opened = false;
     PresetModal<TFORM_DLG_REHAVERLAUF_EDIT>([&](TFORM_DLG_REHAVERLAUF_EDIT&) {

@@ -24,6 +24,7 @@
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions_test_support.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/rows.h"
 #include "support/workstation_processes.h"
 
 namespace {
@@ -34,17 +35,13 @@ protected:
     {
         PrescriptionTest::SetUp();
         // A doctor with a single practice site.
-        exec(S("INSERT INTO tab_aerzte (Arzt_ID, Name_1, Name_2) VALUES ('MD00000003', 'Dr. Jana', 'Berg')"));
-        exec(S("INSERT INTO tab_aerzte_bts (Betriebsstaette_ID, Arzt_ID, BSNR) VALUES ('BS00000003', 'MD00000003', "
-               "'731111100')"));
+        Rows(db()).doctor("MD00000003", "Dr. Jana", "Berg").insert();
+        Rows(db()).doctorSite("BS00000003", "MD00000003", "731111100").insert();
     }
     void TearDown() override
     {
         db().execute(S("DROP TRIGGER IF EXISTS tab_rezepte_test"));
         ZorvDevReport::SetPrinterSetup({});
-        PresetModal<TFORM_DLG_NEW_REZEPT>({});
-        PresetModal<TFORM_DLG_Rezeptduplikation>({});
-        PresetModal<TFORM_DLG_BELEGNUMMER_DRUCK>({});
         PrescriptionTest::TearDown();
     }
     // Fills the dialog as a user does and presses "Rezept an&legen".
@@ -185,11 +182,8 @@ TEST_F(PrescriptionDialogsTest, TheCustomerScreensReachTheDialogsThroughTheirInt
 
 // Creates prescriptions through the dialog as a desk user does; reports the ids.
 const bool g_newPrescriptions = RegisterWorkstationRole("new-prescriptions", [](const WorkstationContext& context) {
-    PrescriptionTestWindow window;
-    window.dm.connectTo(TestServerParams(context.arguments.value(0)));
-    window.standorte.OpenStandort(1, S("Mitte"), true);
-    window.user.Benutzer_ID = 20 + context.index;
-    window.helper->setCurrentUser(window.user.Benutzer_ID);
+    TestMainWindow window(20 + context.index, S("empfang"));
+    window.connectTo(context.arguments.value(0));
     SetMainWindow(&window);
     PresetDialogs dialogs;
     const int count = context.arguments.value(1).toInt();
@@ -229,22 +223,30 @@ TEST_F(PrescriptionDialogsTest, WorkstationsCreatingPrescriptionsAtOnceGetTheirO
 TEST_F(PrescriptionDialogsTest, DuplicationTakesOverTheUnitsLeft)
 {
     // 120 units, 37 attended; an illness, an excused and an unexcused absence do not count.
-    exec(S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, "
-           "Ausstellungsdatum, Arzt_ID, KVK_ID, IK_lfd, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl, GueltigAb, "
-           "GueltigBis, Diagnose1, AR1_Datum, RezeptwertGesamt1) VALUES ('RR00000010', 1, 'KN00000001', 1, 2, "
-           "'2023-01-10 09:15:00', '2023-01-09', 'MD00000001', 'KV00000002', 1, 2, 3, 120, '2023-01-16', "
-           "'2025-01-15', 'Lumbalgie', '2023-07-03 08:30:00', 137.50)"));
-    QStringList visits;
-    for (int i = 0; i < 40; ++i)
-        visits << S("('BV%1', 1, 'RR00000010', '%2 17:00:00', %3)")
-                      .arg(100 + i, 8, 10, QChar(u'0'))
-                      .arg(QDate(2023, 1, 16).addDays(i * 3).toString(S("yyyy-MM-dd")))
-                      .arg(i < 37    ? 2
-                           : i == 37 ? 1
-                           : i == 38 ? 128
-                                     : 129);
-    exec(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES ") +
-         visits.join(u','));
+    Rows(db())
+        .prescription("RR00000010", "KN00000001")
+        .created("2023-01-10 09:15:00")
+        .issued("2023-01-09")
+        .doctor("MD00000001")
+        .card("KV00000002")
+        .ik(1)
+        .perWeek(2)
+        .set("EinheitenUndLaufzeit", 3)
+        .units(120)
+        .valid("2023-01-16", "2025-01-15")
+        .diagnosis("Lumbalgie")
+        .set("AR1_Datum", "2023-07-03 08:30:00")
+        .set("RezeptwertGesamt1", "137.50")
+        .insert();
+    for (int i = 0; i < 40; ++i) {
+        Rows(db())
+            .visit(RecordId("BV", 100 + i), "RR00000010", QDateTime(QDate(2023, 1, 16).addDays(i * 3), QTime(17, 0)))
+            .leistung(i < 37    ? 2
+                      : i == 37 ? 1
+                      : i == 38 ? 128
+                                : 129)
+            .insert();
+    }
 
     TFORM_DLG_Rezeptduplikation dialog;
     ASSERT_TRUE(dialog.LoadSource(S("RR00000010"), 1, 1, S("Müller, Anna")));

@@ -14,35 +14,15 @@
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
 #include "support/preset_dialogs.h"
-#include "support/stub_main_window.h"
+#include "support/shell/test_main_window.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
 class Dataset;
 class TFRAME_Rezept_DEFAULT;
 
-// What the prescription frames ask of the main window: the user with his rights, the location,
-// the server clock on the program's connection and the digital-signature switch.
-class PrescriptionTestWindow : public StubMainWindow {
-public:
-    PrescriptionTestWindow();
-    ~PrescriptionTestWindow() override;
-
-    int GetBenutzerID() const override { return user.Benutzer_ID; }
-    TZorvBenutzerClass& Benutzer() override { return user; }
-    TZorvDevStandorte& ZorvDevStandorte() override { return standorte; }
-    TZorvHelperClass& ZorvHelper() override { return *helper; }
-    bool LoadSignatureSettings() override { return signaturesOn; }
-    bool DigitalSignaturesOn() const override { return signaturesOn; }
-    void SetDigitalSignaturesOn(bool on) override { signaturesOn = on; }
-
-    TDM dm;
-    TZorvBenutzerClass user;
-    TZorvDevStandorte standorte;
-    std::unique_ptr<TZorvHelperClass> helper;
-    std::unique_ptr<TDM_GlobalLookup> lookup;
-    bool signaturesOn = false;
-};
+// The prescription frames' main window: user 5 ("empfang") with the program's data module.
+std::unique_ptr<TestMainWindow> MakePrescriptionWindow();
 
 // The customer card as a prescription frame sees it: the customer's names and insurance-card
 // rows (archived ones included), and a log of what the frame asked of it.
@@ -91,7 +71,7 @@ protected:
     T* open(const QString& rezeptId, int kind = 0, const QString& kundenId = QStringLiteral("KN00000001"));
     PrescriptionFrame* create(int kind);
 
-    std::unique_ptr<PrescriptionTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
     std::unique_ptr<TestCardOwner> owner;
 };
@@ -125,5 +105,5 @@ protected:
     // docs/prescriptions-<name>.png. Answers whether it drew anything of that size.
     static bool picture(QWidget& widget, const char* name, const QSize& size);
 
-    std::unique_ptr<PrescriptionTestWindow> window;
+    std::unique_ptr<TestMainWindow> window;
 };

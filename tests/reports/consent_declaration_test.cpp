@@ -1,11 +1,13 @@
 // The consent declarations: one page per record, in the dataset's order, filled with the
 // prescription's data; without the report printer the data module says so.
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "data/session/consent_printer.h"
 #include "data/session/main_data_module.h"
 #include "reports/consent/consent_declaration_report.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -24,15 +26,11 @@ class ConsentDeclarations : public DbTest {};
 TEST_F(ConsentDeclarations, ThreeRecordsGiveThreePagesInOrder)
 {
     truncate({S("tab_rezepte"), S("tab_iknummern"), S("tab_kundendaten_kvk"), S("systab_global_values")});
-    db().execute(S("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, AnzeigeRE) VALUES "
-                   "(1, 1, 1, '123456789', 'Reha-Zentrum Süd')"));
-    db().execute(S("INSERT INTO systab_global_values (Standort_ID, Name, Value) VALUES "
-                   "(1, 'SIG_IK123456789_Adresse', 'Hauptstraße 1, 50667 Köln')"));
-    db().execute(S("INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, VersichertenNr) VALUES "
-                   "('KV00000001', 1, 'KD00000002', 'A123456789')"));
-    db().execute(
-        S("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, KVK_ID, IK_lfd, GueltigAb, "
-          "GueltigBis) VALUES ('RR00000001', 1, 'KD00000002', 1, 'KV00000001', 1, '2025-01-02', '2025-12-31')"));
+    const Rows data(db());
+    data.ik(1, 1, "123456789").set("AnzeigeRE", "Reha-Zentrum Süd").insert();
+    data.globalValue("SIG_IK123456789_Adresse", "Hauptstraße 1, 50667 Köln").insert();
+    data.insuranceCard("KV00000001", "KD00000002").set("VersichertenNr", "A123456789").insert();
+    data.prescription("RR00000001", "KD00000002").card("KV00000001").ik(1).valid("2025-01-02", "2025-12-31").insert();
 
     Dataset rows;
     rows.addField(S("Rezept_ID"), FieldType::String, 10);

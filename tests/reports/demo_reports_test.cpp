@@ -96,9 +96,9 @@ TEST_F(DemoReports, PreviewNavigatesFindsAndZooms)
     preview.showPage(0);
     EXPECT_EQ(preview.findChild<QSpinBox*>(S("SpinBox_Seite"))->value(), 1);
 
-    if (qEnvironmentVariableIntValue("MOVANTA_WRITE_SCREENSHOTS") == 1) {
+    if (WritingScreenshots()) {
         preview.setZoom(0);
-        preview.grab().save(SourceDir() + S("/docs/report-preview.png"));
+        KeepScreenshot(preview.grab().toImage(), S("report-preview.png"));
         WriteReportPdf(output.previews[0], SourceDir() + S("/docs/report-sample.pdf"));
     }
 }

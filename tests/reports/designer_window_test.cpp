@@ -122,11 +122,6 @@ QRectF geometry(const ReportDesignerDialog& designer, const QString& name)
     return o ? QRectF(o->left, o->top, o->width, o->height) : QRectF();
 }
 
-bool screenshots()
-{
-    return qEnvironmentVariableIntValue("MOVANTA_WRITE_SCREENSHOTS") == 1;
-}
-
 } // namespace
 
 class DesignerWindow : public DbTest {};
@@ -404,8 +399,7 @@ TEST_F(DesignerWindow, PreviewRunsTheDefinitionOnTheFramesData)
     EXPECT_TRUE(texts.contains(S("Kunden gesamt: 3")));
     EXPECT_EQ(list.frame.calls, QStringList({S("GetReportParams"), S("ReportFinished")}));
 
-    if (screenshots())
-        designer.grab().save(SourceDir() + S("/docs/report-designer-vorschau.png"));
+    KeepScreenshot(designer.grab().toImage(), S("report-designer-vorschau.png"));
 
     // The frame cancels: back to the design. A failing script: its message, back to the design.
     list.frame.allowRun = false;
@@ -435,8 +429,7 @@ TEST_F(DesignerWindow, SavesFromTheDesignerAndShowsIt)
     DesignCustomerList(designer.model());
     designer.scene().selectObjects({S("Memo_Nachname")});
     EXPECT_EQ(designer.windowTitle(), S("Reportdesigner - Neuer Report *"));
-    if (screenshots())
-        designer.grab().save(SourceDir() + S("/docs/report-designer.png"));
+    KeepScreenshot(designer.grab().toImage(), S("report-designer.png"));
 
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TForm_Save_Reports_Dlg*>(QApplication::activeModalWidget());
@@ -444,8 +437,7 @@ TEST_F(DesignerWindow, SavesFromTheDesignerAndShowsIt)
         dialog->findChild<QLineEdit*>(S("Edit_Reportname"))->setText(S("Kundenliste"));
         dialog->findChild<QLineEdit*>(S("Edit_Beschreibung"))->setText(S("Kunden nach Ort"));
         dialog->findChild<QCheckBox*>(S("CheckBox_AnAllenStandorten"))->setChecked(true);
-        if (screenshots())
-            dialog->grab().save(SourceDir() + S("/docs/report-speichern.png"));
+        KeepScreenshot(dialog->grab().toImage(), S("report-speichern.png"));
         dialog->findChild<QPushButton*>(S("BitBtn_Save_Report"))->click();
     });
     designer.action(S("Action_Speichern"))->trigger();

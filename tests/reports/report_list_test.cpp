@@ -8,6 +8,7 @@
 #include "report_test_support.h"
 #include "reports/ui/print_reports_dialog.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -16,14 +17,22 @@ class ReportList : public DbTest {};
 TEST_F(ReportList, ListsLocationZeroAndTheCurrentOneByName)
 {
     truncate({S("systab_reports")});
-    db().execute(
-        S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) VALUES "
-          "('RP00000001', 'Zahlungen', 'alle Standorte', 'TFRAME_Kundenuebersicht', 0),"
-          "('RP00000002', 'adressliste', 'hier', 'TFRAME_Kundenuebersicht', 1),"
-          "('RP00000003', 'Anwesenheit', 'anderer Standort', 'TFRAME_Kundenuebersicht', 2),"
-          "('RP00000004', 'Ärzte', 'hier', 'TFRAME_Kundenuebersicht', 1),"
-          "('RP00000005', 'Fremd', 'andere Maske', 'TFRAME_Verordnungen', 0),"
-          "('RP00000006', 'Adressliste', 'alle Standorte', 'TFRAME_Kundenuebersicht', 0)"));
+    const struct {
+        const char* id;
+        const char* name;
+        const char* beschreibung;
+        const char* frame;
+        int standort;
+    } reports[] = {
+        {"RP00000001", "Zahlungen", "alle Standorte", "TFRAME_Kundenuebersicht", 0},
+        {"RP00000002", "adressliste", "hier", "TFRAME_Kundenuebersicht", 1},
+        {"RP00000003", "Anwesenheit", "anderer Standort", "TFRAME_Kundenuebersicht", 2},
+        {"RP00000004", "Ärzte", "hier", "TFRAME_Kundenuebersicht", 1},
+        {"RP00000005", "Fremd", "andere Maske", "TFRAME_Verordnungen", 0},
+        {"RP00000006", "Adressliste", "alle Standorte", "TFRAME_Kundenuebersicht", 0},
+    };
+    for (const auto& r : reports)
+        Rows(db()).report(r.id, r.name, r.frame).at(r.standort).set("Beschreibung", r.beschreibung).insert();
     StubReportFrame frame(S("TFRAME_Kundenuebersicht"), 1);
     TForm_Print_Reports_Dlg dialog(&frame);
     EXPECT_EQ(dialog.windowTitle(), S("Druckreports - Kundenübersicht"));
@@ -81,10 +90,8 @@ TEST_F(ReportList, AFrameWithoutReportsOffersOnlyANewOneAndErrorsAreShown)
 TEST_F(ReportList, FirstRowAndDoubleClickOpenTheDesigner)
 {
     truncate({S("systab_reports"), S("systab_reports_data")});
-    db().execute(S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) "
-                   "VALUES ('RP00000001', 'Liste', 'alle', 'TFRAME_Kundenuebersicht', 0)"));
-    db().execute(S("INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) VALUES ('RP00000001', 0, ?)"),
-                 {QVariant(SimpleDefinition({}))});
+    Rows(db()).report("RP00000001", "Liste", "TFRAME_Kundenuebersicht").set("Beschreibung", "alle").insert();
+    Rows(db()).reportData("RP00000001", SimpleDefinition({})).insert();
     StubReportFrame frame(S("TFRAME_Kundenuebersicht"), 1);
     ASSERT_TRUE(frame.Reports().CanPrint());
     RecordingDesigner designer;

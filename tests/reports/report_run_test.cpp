@@ -11,6 +11,7 @@
 #include "reports/run/frame_reports.h"
 #include "reports/script/report_sql_guard.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -19,19 +20,19 @@ protected:
     void SetUp() override
     {
         truncate({S("systab_reports"), S("systab_reports_data"), S("tab_kunden"), S("tab_orte")});
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) VALUES "
-                       "(1, 'KD00000001', 'Erika', 'Musterfrau'), (1, 'KD00000002', 'Jürgen', 'Özdemir')"));
+        Rows(db()).customer("KD00000001", "Erika", "Musterfrau").insert();
+        Rows(db()).customer("KD00000002", "Jürgen", "Özdemir").insert();
     }
 
     static void storeReport(const QString& id, int standort, const QString& frameClass, const QString& name,
                             const QString& definition)
     {
-        db().execute(S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) "
-                       "VALUES (?, ?, ?, ?, ?)"),
-                     {QVariant(id), QVariant(name), QVariant(S("Beschreibung ") + name), QVariant(frameClass),
-                      QVariant(standort)});
-        db().execute(S("INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) VALUES (?, ?, ?)"),
-                     {QVariant(id), QVariant(standort), QVariant(definition)});
+        Rows(db())
+            .report(id, name, frameClass)
+            .at(standort)
+            .set("Beschreibung", QString(S("Beschreibung ") + name))
+            .insert();
+        Rows(db()).reportData(id, definition).at(standort).insert();
     }
 };
 
@@ -120,8 +121,8 @@ TEST_F(ReportRun, ScriptFunctionsGoToTheFrameByUpperCaseName)
 TEST_F(ReportRun, AmountsOfMoneyPrintAndAddUpAsNumbers)
 {
     truncate({S("tab_hmk_abrechnungskatalog")});
-    db().execute(S("INSERT INTO tab_hmk_abrechnungskatalog (Abrechnungskategorie_ID, Positionsnummer, Einzelpreis, "
-                   "Einzelzuzahlung) VALUES ('AK00000001', 1, 1234.50, 0.10), ('AK00000001', 2, 55.09, 0.20)"));
+    Rows(db()).categoryPrice("AK00000001", 1, {}, "1234.50", "0.10", 0).insert();
+    Rows(db()).categoryPrice("AK00000001", 2, {}, "55.09", "0.20", 0).insert();
     storeReport(
         S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Preise"),
         S("<MovantaReport version=\"1\" name=\"Preise\"><script><![CDATA[SelectData(\"SELECT Einzelpreis, "
@@ -177,7 +178,8 @@ TEST_F(ReportRun, RefusedStatementsShowTheMessageAndTheReportGoesOn)
 
 TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
 {
-    db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (1, '50667', 'Köln'), (2, '53111', 'Bonn')"));
+    Rows(db()).place(1, "50667", "Köln").insert();
+    Rows(db()).place(2, "53111", "Bonn").insert();
     const QString definition =
         S("<MovantaReport version=\"1\"><script><![CDATA["
           "GetReportData(Report, 'Orte', 'SELECT Ort FROM tab_orte ORDER BY Ort');"

@@ -11,11 +11,13 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "report_test_support.h"
 #include "reports/designer/save_reports_dialog.h"
 #include "reports/ui/print_reports_dialog.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -52,8 +54,8 @@ protected:
     void SetUp() override
     {
         truncate({S("systab_reports"), S("systab_reports_data"), S("systab_sperrtabelle"), S("systab_benutzer")});
-        db().execute(S("INSERT INTO systab_benutzer (Benutzer_ID, Benutzername, Vorname, Nachname) VALUES "
-                       "(7, 'anna', 'Anna', 'Albers'), (8, 'bernd', 'Bernd', 'Brandt')"));
+        Rows(db()).user(7, "anna", "Anna", "Albers").insert();
+        Rows(db()).user(8, "bernd", "Bernd", "Brandt").insert();
         m_workstation = std::make_unique<SaveWorkstation>(TestServerParams(databaseName()));
     }
     void TearDown() override
@@ -174,13 +176,11 @@ TEST_F(ReportSave, NewOverwriteAndAllLocations)
 
 TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
 {
-    db().execute(S("INSERT INTO systab_reports (Report_ID, Reportname, Beschreibung, FrameClassname, Standort_ID) "
-                   "VALUES ('RP00000001', 'Doppelt', 'a', 'TFRAME_Kundenuebersicht', 1), "
-                   "('RP00000002', 'Doppelt', 'b', 'TFRAME_Kundenuebersicht', 1), "
-                   "('RP00000003', 'Gesperrt', 'c', 'TFRAME_Kundenuebersicht', 1)"));
+    for (const auto& [id, name, beschreibung] :
+         {std::tuple{"RP00000001", "Doppelt", "a"}, {"RP00000002", "Doppelt", "b"}, {"RP00000003", "Gesperrt", "c"}})
+        Rows(db()).report(id, name, "TFRAME_Kundenuebersicht").at(1).set("Beschreibung", beschreibung).insert();
     // Bernd edits "Gesperrt" at his workstation.
-    db().execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                   "VALUES (8, 'systab_reports', 'RP00000003', 0)"));
+    Rows(db()).lock("systab_reports", "RP00000003", 8).at(0).insert();
     struct Case {
         Entry entry;
         const char* message;

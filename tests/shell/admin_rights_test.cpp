@@ -18,6 +18,7 @@
 #include "shell/admin/object_rights.h"
 #include "shell/admin/object_rights_dialog.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 
 // A screen with objects under rights control: an action, a button and an edit. Its refresh after
 // saving rights applies the rights of the group under test, as the navigation does for the user.
@@ -147,8 +148,7 @@ TEST_F(AdminRightsTest, TheEditorListsTheOwnersObjectsAndTheGroups)
     EXPECT_EQ(rights(dialog), (QStringList{S("Visible+"), S("Enabled+"), S("ReadOnly-")}));
 
     // Global groups (location 255) only when asked for.
-    db().execute(S("INSERT INTO systab_benutzergruppen (Benutzergruppe_ID, Standort_ID, Bezeichnung) "
-                   "VALUES (9, 255, 'Alle Standorte')"));
+    Rows(db()).userGroup(9, "Alle Standorte").at(255).insert();
     dialog.CheckBox_GlobalUserGroups()->setChecked(true);
     EXPECT_EQ(dialog.ListView_Groups()->topLevelItemCount(), 3);
     dialog.CheckBox_GlobalUserGroups()->setChecked(false);
@@ -210,9 +210,12 @@ TEST_F(AdminRightsTest, OkStoresEveryChangedGroupAndCancelNone)
 
 TEST_F(AdminRightsTest, StoredDefinitionsAreReadOverTheDesignTimeValues)
 {
-    db().execute(S("INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Rootobject, Definition) VALUES "
-                   "(2, 'TFRAME_RechteTest', ?)"),
-                 {definition("<Action_Show_Kunden Visible=\"False\" Farbe=\"rot\"/><Weg Visible=\"False\"/>")});
+    Rows(db())
+        .row("systab_benutzergruppe_rechte")
+        .set("Benutzergruppe_ID", 2)
+        .set("Rootobject", "TFRAME_RechteTest")
+        .set("Definition", definition("<Action_Show_Kunden Visible=\"False\" Farbe=\"rot\"/><Weg Visible=\"False\"/>"))
+        .insert();
     TFORM_DLG_OBJEKTRECHTE dialog;
     dialog.LoadObjects(owner.get());
     select(dialog.ListView_Groups(), "Empfang");
@@ -268,13 +271,10 @@ class LoadStandortTest : public MainWindowTest {
 protected:
     static int addUser(const QString& login, int group, int admin, int supervisor, const QList<int>& standorte)
     {
-        db().execute(S("INSERT INTO systab_benutzer (Benutzername, Benutzergruppen_ID, IstAdmin, Supervisor) "
-                       "VALUES (?, ?, ?, ?)"),
-                     {login, group, admin, supervisor});
+        Rows(db()).user(0, login, {}, {}, group).set("IstAdmin", admin).set("Supervisor", supervisor).insert();
         const int id = db().lastInsertId().toInt();
         for (int standort : standorte)
-            db().execute(S("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (?, ?)"),
-                         {id, standort});
+            Rows(db()).userLocation(id, standort).insert();
         return id;
     }
     static QStringList rows(TForm_DLG_LoadStandort& dialog)

@@ -29,6 +29,7 @@
 #include "shell/lists/frame_list_ctrl.h"
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
+#include "support/waiting.h"
 
 // A list screen on the current list base with letter tabs, whose search and record actions are
 // under rights control.
@@ -91,7 +92,7 @@ TEST_F(AdminScreenshots, UserListCardAndRightsEditor)
     auto* list = OpenUserList(*window);
     ASSERT_TRUE(list);
     EXPECT_GE(list->ADOQueryUserList()->recordCount(), 3);
-    QTest::qWait(50);
+    ASSERT_TRUE(ShowSettled(*window));
     keep(window->grab().toImage(), "user-list.png");
 
     ASSERT_TRUE(ShowUserCard(S("2")));
@@ -99,7 +100,7 @@ TEST_F(AdminScreenshots, UserListCardAndRightsEditor)
         window->CurrentFrameManager()->FindFrame(S("FRAME_User_2")));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->DBEdit_Benutzername()->text(), S("empfang"));
-    QTest::qWait(50);
+    ASSERT_TRUE(ShowSettled(*window));
     keep(window->grab().toImage(), "user-card.png");
 
     // A list screen on the current base, searched and narrowed to "M".
@@ -116,10 +117,10 @@ TEST_F(AdminScreenshots, UserListCardAndRightsEditor)
     // The demo data grows; "M" narrows it, whatever it holds.
     EXPECT_GT(example->query->recordCount(), 0);
     EXPECT_LT(example->query->recordCount(), all);
-    QTest::qWait(50);
+    ASSERT_TRUE(ShowSettled(*window));
     keep(window->grab().toImage(), "list-frame.png");
 
-    TFORM_DLG_OBJEKTRECHTE rights(window.get());
+    TFORM_DLG_OBJEKTRECHTE rights(window);
     rights.LoadObjects(example);
     const QList<QTreeWidgetItem*> group = rights.ListView_Groups()->findItems(S("Empfang"), Qt::MatchExactly);
     ASSERT_EQ(group.size(), 1);
@@ -131,8 +132,7 @@ TEST_F(AdminScreenshots, UserListCardAndRightsEditor)
     ASSERT_EQ(rights.CheckListBox_Rights()->count(), 2);
     rights.CheckListBox_Rights()->item(1)->setCheckState(Qt::Unchecked);
     rights.resize(720, 480);
-    rights.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(ShowSettled(rights));
     keep(rights.grab().toImage(), "object-rights.png");
     rights.Button_Abbrechen()->click();
 }

@@ -27,6 +27,7 @@
 #include "shell/admin/user_card_opener.h"
 #include "shell/admin/user_list_frame.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -63,13 +64,15 @@ protected:
     }
 
     // A user of its own for each case, so that the cases do not meet.
-    static int addUser(const QString& login, const QString& nachname = S("Muster"), const QString& more = {},
-                       const QString& values = {})
+    static int addUser(const QString& login, const QString& nachname = S("Muster"), bool gesperrt = false)
     {
-        db().execute(S("INSERT INTO systab_benutzer (Benutzername, Passwort, Vorname, Nachname, Benutzergruppen_ID, "
-                       "gueltig_von, gueltig_bis") +
-                         more + S(") VALUES (?, ?, 'Eva', ?, 2, '2020-01-01', '2030-12-31'") + values + S(")"),
-                     {login, HashPassword(TestPassword()), nachname});
+        Rows(db())
+            .user(0, login, "Eva", nachname, 2)
+            .set("Passwort", HashPassword(TestPassword()))
+            .set("gueltig_von", "2020-01-01")
+            .set("gueltig_bis", "2030-12-31")
+            .set("gesperrt", gesperrt)
+            .insert();
         return db().lastInsertId().toInt();
     }
     static QVariant column(int id, const char* name)
@@ -220,7 +223,7 @@ TEST_F(AdminUsersTest, ValidityBlockingStaffAndUndo)
 TEST_F(AdminUsersTest, EveryLocationTickIsWrittenAndAllMayGo)
 {
     const int id = addUser(S("orte"));
-    db().execute(S("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (?, 1)"), {id});
+    Rows(db()).userLocation(id, 1).insert();
     TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl* c = card(QString::number(id));
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->PanelStandorte()->isVisibleTo(c));
@@ -249,7 +252,7 @@ TEST_F(AdminUsersTest, EveryLocationTickIsWrittenAndAllMayGo)
 TEST_F(AdminUsersTest, SpecialRightsMasksRoundTrip)
 {
     const int id = addUser(S("rechte"));
-    db().execute(S("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (?, 1)"), {id});
+    Rows(db()).userLocation(id, 1).insert();
     TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl* c = card(QString::number(id));
     ASSERT_TRUE(c);
     window->show();
@@ -293,7 +296,7 @@ TEST_F(AdminUsersTest, SpecialRightsMasksRoundTrip)
 TEST_F(AdminUsersTest, AUserWithoutGroupIsSavedAfterTheWarningButCannotLogIn)
 {
     const int id = addUser(S("ohnegruppe"));
-    db().execute(S("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (?, 1)"), {id});
+    Rows(db()).userLocation(id, 1).insert();
     TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl* c = card(QString::number(id));
     ASSERT_TRUE(c);
     set(c, "Benutzergruppen_ID", 0);
@@ -341,7 +344,7 @@ TEST_F(AdminUsersTest, NonAdministratorsAreRefused)
 TEST_F(AdminUsersTest, TheUserListSearchesByNumberOrName)
 {
     const int meier = addUser(S("emeier"), S("Meier"));
-    addUser(S("alt"), S("Meier"), S(", gesperrt"), S(", 1"));
+    addUser(S("alt"), S("Meier"), true);
     auto* list = OpenUserList(*window);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->ZorvDevPCPanel_Default()->Caption(), S("Benutzerübersicht"));

@@ -24,6 +24,8 @@
 #include "shell/devices/signature_info_dialog.h"
 #include "shell/infopanel/info_panel.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -63,12 +65,8 @@ private:
 };
 
 const QString kEject = S("20150100");
+const QString kGetStatus = S("1:2013008000");
 const QDateTime kCheckIn(QDate(2025, 3, 3), QTime(17, 2, 15));
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 5000);
-}
 
 class DevicesTest : public MainWindowTest {
 protected:
@@ -102,7 +100,7 @@ protected:
     // Digital signatures on at Mitte; the pad is a scripted one.
     void signaturesOn()
     {
-        db().execute(S("INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('SIG_Pad', 'STU-530', 1)"));
+        Rows(db()).globalValue("SIG_Pad", "STU-530").insert();
         window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
         window->ZorvDevSignature()->SetPadFactory([this](TZorvDevSigPadType type) {
             auto created = std::make_unique<ScriptedSignaturePad>(type);
@@ -113,9 +111,7 @@ protected:
     // A visit of Anna Müller's prescription; returns its id.
     QString visit(const QString& id, const QDateTime& when = kCheckIn)
     {
-        db().execute(S("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "
-                       "VALUES (?, 1, 'RR00000001', ?, 2)"),
-                     {id, when});
+        Rows(db()).visit(id, "RR00000001", when).leistung(2).insert();
         return id;
     }
     QStringList storedSignatures() const
@@ -227,16 +223,18 @@ TEST_F(DevicesTest, EveryCardPutInGoesToTheCheckInOnceAndComesOut)
         engine->calls.clear();
         const int ejectsBefore = sim->log(41).count(kEject);
         ASSERT_TRUE(sim->insert(41, card.image)) << card.image;
-        ASSERT_TRUE(waitFor([&] { return !engine->calls.isEmpty() && members()->Polling(); })) << card.image;
+        ASSERT_TRUE(WaitUntil([&] { return !engine->calls.isEmpty() && members()->Polling(); })) << card.image;
         EXPECT_EQ(engine->calls, QStringList{S(card.call)}) << card.image;
         EXPECT_EQ(panel(0), S(card.status)) << card.image;
         EXPECT_EQ(sim->log(41).count(kEject), ejectsBefore + 1) << "ejected: " << card.image;
         EXPECT_FALSE(window->CardReaders()->CardInsertBusy());
 
-        // Taken out: polling goes on, nothing is checked in again.
+        // Taken out: polling goes on (the look of its restart and the thread's first one), nothing
+        // is checked in again.
+        const qsizetype looks = sim->log(41).count(kGetStatus);
         ASSERT_TRUE(sim->remove(41));
-        QTest::qWait(300);
-        EXPECT_TRUE(members()->Polling());
+        ASSERT_TRUE(WaitUntil([&] { return sim->log(41).count(kGetStatus) >= looks + 3 && members()->Polling(); }))
+            << card.image;
         EXPECT_EQ(engine->calls.size(), 1) << card.image;
     }
 }
@@ -247,9 +245,9 @@ TEST_F(DevicesTest, WithoutCheckInTheCardIsReadAndComesOut)
     window->showMainWindow();
     EXPECT_EQ(panel(1), S("CIK - Aktiv"));
     ASSERT_TRUE(sim->insert(42, "demo:member:KN00000002"));
-    ASSERT_TRUE(waitFor([&] { return panel(0).startsWith(S("Kundenkarte")); }));
+    ASSERT_TRUE(WaitUntil([&] { return panel(0).startsWith(S("Kundenkarte")); }));
     EXPECT_EQ(panel(0), S("Kundenkarte KN00000002 gelesen - kein Check-in in dieser Programmversion"));
-    EXPECT_TRUE(waitFor([&] { return members()->Polling(); }));
+    EXPECT_TRUE(WaitUntil([&] { return members()->Polling(); }));
     EXPECT_EQ(sim->log(42).count(kEject), 1);
 }
 
@@ -297,7 +295,7 @@ TEST_F(DevicesTest, TakingTheCardOutCompletesTheSignatureOfACardCheckIn)
         window->SetVisitSignatureRequest(S("RR00000001"), 1, 0, kCheckIn, S("Müller, Anna"));
     };
     ASSERT_TRUE(sim->insert(44, "demo:member:KN00000001"));
-    ASSERT_TRUE(waitFor([&] { return pad && window->ZorvDevSignature()->PadConnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return pad && window->ZorvDevSignature()->PadConnected(); }));
     EXPECT_TRUE(window->PendingSignature().IstKartenCheckIn);
     const QStringList screen = pad->calls();
     EXPECT_TRUE(screen.contains(S("text|txt|left|5|Teilnahmebestätigung - REHASPORT")));
@@ -310,7 +308,7 @@ TEST_F(DevicesTest, TakingTheCardOutCompletesTheSignatureOfACardCheckIn)
     // The participant signs and takes the card out without pressing anything.
     ASSERT_TRUE(pad->drawStroke({{60, 330}, {90, 320}, {120, 340}}));
     ASSERT_TRUE(sim->remove(44));
-    ASSERT_TRUE(waitFor([&] { return !storedSignatures().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !storedSignatures().isEmpty(); }));
     EXPECT_EQ(storedSignatures(), QStringList{S("BV00000101 1 MVSIG1 0")});
     EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
     EXPECT_FALSE(window->findChild<QTimer*>(S("Timer_DSignature"))->isActive());
@@ -319,7 +317,7 @@ TEST_F(DevicesTest, TakingTheCardOutCompletesTheSignatureOfACardCheckIn)
     // The next card clears the request.
     attendance.engine->onCheckIn = nullptr;
     ASSERT_TRUE(sim->insert(44, "demo:member:KN00000002"));
-    ASSERT_TRUE(waitFor([&] { return attendance.engine->calls.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return attendance.engine->calls.size() == 2; }));
     EXPECT_TRUE(window->PendingSignature().RKV_ID.isEmpty());
 }
 
@@ -463,7 +461,7 @@ TEST_F(DevicesTest, TheSignatureStatusTriesThePadAndNeverKeepsIt)
         return std::make_unique<ScriptedSignaturePad>(type);
     });
     {
-        TForm_DLG_InfoDigitaleSignatur dialog(*window, window.get());
+        TForm_DLG_InfoDigitaleSignatur dialog(*window, window);
         dialog.RefreshStatus();
         EXPECT_EQ(statusRows(dialog), (QStringList{S("Zertifikat=0"), S("Signaturpad=0")}));
         EXPECT_EQ(padsMade, 0);
@@ -493,7 +491,7 @@ TEST_F(DevicesTest, TheSignatureStatusTriesThePadAndNeverKeepsIt)
             window->ZorvDevSignature()->onGetSignatureData = [](SignatureScreenData&) {
                 throw SignaturePadError(S("Signaturpad antwortet nicht"));
             };
-        TForm_DLG_InfoDigitaleSignatur dialog(*window, window.get());
+        TForm_DLG_InfoDigitaleSignatur dialog(*window, window);
         dialog.RefreshStatus();
         window->ZorvDevSignature()->onGetSignatureData = screenData;
         EXPECT_EQ(statusRows(dialog), (QStringList{S("Zertifikat=1"), S(c.padRow)}));

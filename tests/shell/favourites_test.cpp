@@ -10,6 +10,7 @@
 #include "shell/favourites/favorites_dialog.h"
 #include "shell/favourites/favorites_menu.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(FavouritesTest, TheDocumentKeepsEveryEntryAndDropsUnknownActions)
     EXPECT_FALSE(AddFavorite(list, S("Nichts"), nullptr, 0, false));
     EXPECT_TRUE(IsFavoriteAction(list, component(S("Action_ShowKursplan"))));
     EXPECT_FALSE(IsFavoriteAction(list, component(S("Action_Show_FRAME_Vertraege"))));
-    EXPECT_FALSE(IsFavoriteAction(list, window.get()));
+    EXPECT_FALSE(IsFavoriteAction(list, window));
 
     SaveUserFavorites(list, db(), 1);
     EXPECT_EQ(
@@ -120,7 +121,7 @@ TEST_F(FavouritesTest, SavingUnchangedFavouritesWritesNothing)
 
 TEST_F(FavouritesTest, ADamagedDocumentIsReportedAndDeleted)
 {
-    db().execute(S("INSERT INTO systab_benutzer_fav (Benutzer_ID, Fav_Data) VALUES (1, '<UserFav><Fav')"));
+    Rows(db()).row("systab_benutzer_fav").set("Benutzer_ID", 1).set("Fav_Data", "<UserFav><Fav").insert();
     TZorvDevMovantaFavorites list;
     AddFavorite(list, S("Kursplan"), component(S("Action_ShowKursplan")), 0, false);
     LoadUserFavorites(list, db(), 1, components());
@@ -210,9 +211,10 @@ TEST_F(FavouritesTest, TheDialogOrdersAndDeletes)
 
 TEST_F(FavouritesTest, DeletingEveryFavouriteDeletesTheRowAndAUserSwitchLoadsTheOthers)
 {
-    db().execute(S("INSERT INTO systab_benutzer_fav (Benutzer_ID, Fav_Data) VALUES (1, ?), (2, ?)"),
-                 {S("<UserFav><Fav DisplayText=\"Kursplan\" TAction=\"Action_ShowKursplan\"/></UserFav>"),
-                  S("<UserFav><Fav DisplayText=\"Kalender\" TAction=\"Action_ShowMAKalender\"/></UserFav>")});
+    for (const auto& [user, data] :
+         {std::pair{1, "<UserFav><Fav DisplayText=\"Kursplan\" TAction=\"Action_ShowKursplan\"/></UserFav>"},
+          {2, "<UserFav><Fav DisplayText=\"Kalender\" TAction=\"Action_ShowMAKalender\"/></UserFav>"}})
+        Rows(db()).row("systab_benutzer_fav").set("Benutzer_ID", user).set("Fav_Data", data).insert();
     window->showMainWindow();
     EXPECT_EQ(entries(favourites().Favorites()), QStringList{S("Kursplan|Action_ShowKursplan|0|0|1")});
 

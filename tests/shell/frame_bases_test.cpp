@@ -17,6 +17,7 @@
 #include "shell/frames/frame_form_ctrl.h"
 #include "stub_frames.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -294,7 +295,7 @@ TEST_F(FrameBaseDbTest, ReopenQueryReturnsToTheRecord)
     query.open();
     query.setRecNo(3);
     const int places = query.recordCount();
-    db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (100000, '10117', 'Berlin')"));
+    Rows(db()).place(100000, "10117", "Berlin").insert();
     frame.ReopenQuery(&query, S("Ort_ID"));
     EXPECT_EQ(query.fieldByName(S("Ort_ID")).asInteger(), 100003) << "the same record, though it moved down";
     EXPECT_EQ(query.recordCount(), places + 1);

@@ -161,7 +161,7 @@ protected:
             list->setCurrentItem(chosen);
             dialog->findChild<QPushButton*>(QLatin1String(button))->click();
         });
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
         return visit;
     }
@@ -192,7 +192,7 @@ TEST_F(FramePrintTest, CtrlPListsTheFramesReportsAndPrintsOne)
     const ReportListVisit visit = pressCtrlP(S("Kundenliste nach Ort"), "BitBtn_Print");
     ASSERT_TRUE(visit.opened);
     EXPECT_EQ(visit.caption, S("Druckreports - Kundenübersicht"));
-    EXPECT_EQ(visit.parent, window.get());
+    EXPECT_EQ(visit.parent, window);
     // The demo database's reports of this class, by name; none of other classes.
     EXPECT_EQ(visit.rows, (QStringList{S("Neuen Report erstellen"), S("Geburtstagsliste"), S("Kundenliste nach Ort")}));
     EXPECT_EQ(FrameLog(), (QStringList{S("CanPrint"), S("RegisterScriptFunctions"), S("BeforeReport"),

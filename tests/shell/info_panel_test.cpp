@@ -17,6 +17,7 @@
 #include "shell/infopanel/birthday_list.h"
 #include "shell/infopanel/info_panel.h"
 #include "shell/infopanel/info_panel_services.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_environment.h"
 
@@ -48,8 +49,7 @@ protected:
     {
         panel()->CheckBox_Geburtstagsliste_OnlyToday()->setChecked(false);
         panel()->ZorvDevPanelControl_Messages()->SetActiveIndex(0);
-        const QString birthdays = QDir(SourceDir()).filePath(S("docs/info-panel-geburtstage.png"));
-        EXPECT_TRUE(panel()->grab().save(birthdays)) << birthdays.toStdString();
+        KeepScreenshot(panel()->grab().toImage(), S("info-panel-geburtstage.png"));
         window->AddInfoMessage(S("Check-in 08:55"), S("Schmidt, Peter\nFunktionstraining Trockengymnastik"), 0);
         window->AddKundeHinweis(
             {S("Müller, Anna"),
@@ -59,12 +59,11 @@ protected:
              {{S("Bitte neue Versichertenkarte vorlegen lassen."), 4}, {S("Kurs: Rehasport Wirbelsäule"), 2}}});
         window->AddInfoPanelError(S("M123456781"), S("Die Versichertennummer M123456781 existiert mehrfach!"));
         QCoreApplication::sendPostedEvents();
-        const QString notices = QDir(SourceDir()).filePath(S("docs/info-panel.png"));
-        EXPECT_TRUE(panel()->grab().save(notices)) << notices.toStdString();
+        KeepScreenshot(panel()->grab().toImage(), S("info-panel.png"));
     }
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(target, key, modifiers);
     }
 };
@@ -159,13 +158,15 @@ TEST_F(InfoPanelTest, F4BringsThePanelUpAndEscOrMinimiseHideIt)
     const int listed = panel()->ADOQuery_Geburtstagsliste()->recordCount();
     panel()->CheckBox_Geburtstagsliste_OnlyToday()->setChecked(false);
     const int around = panel()->ADOQuery_Geburtstagsliste()->recordCount();
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
+    if (WritingScreenshots())
         writeScreenshots();
 
     // A new birthday today; F4 on the visible panel brings it to the front without reading again.
-    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Geburtsdatum) "
-                   "VALUES (1, 'KN00000090', 'Heute', 'Geburtstag', CURDATE() - INTERVAL 44 YEAR)"));
-    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES (1, 'KN00000090')"));
+    Rows(db())
+        .customer("KN00000090", "Heute", "Geburtstag")
+        .setExpression("Geburtsdatum", "CURDATE() - INTERVAL 44 YEAR")
+        .insert();
+    Rows(db()).customerDetails("KN00000090").insert();
     pressKey(Qt::Key_F4);
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(panel()->ADOQuery_Geburtstagsliste()->recordCount(), around);
@@ -195,17 +196,21 @@ TEST_F(InfoPanelTest, BirthdaysAroundTheTurnOfTheYearAndOn29February)
 {
     window->showMainWindow();
     window->standorte().OpenStandort(3, S("Süd"), true);
-    db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Geburtsdatum, IstArchiv) VALUES "
-                   "(3, 'KN00000001', 'Silvester', 'Alt', '1950-12-31', 0),"
-                   "(3, 'KN00000002', 'Neujahr', 'Erst', '1960-01-01', 0),"
-                   "(3, 'KN00000003', 'Zweiter', 'Januar', '1970-01-02', 0),"
-                   "(3, 'KN00000004', 'Schalt', 'Tag', '1956-02-29', 0),"
-                   "(3, 'KN00000005', 'Vor', 'Schalttag', '1960-02-28', 0),"
-                   "(3, 'KN00000006', 'März', 'Anfang', '1970-03-01', 0),"
-                   "(3, 'KN00000007', 'Vorletzter', 'Dezember', '1980-12-30', 0),"
-                   "(3, 'KN00000008', 'Ohne', 'Datum', NULL, 0)"));
-    db().execute(S("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) SELECT StandortID, Kunden_ID "
-                   "FROM tab_kunden WHERE StandortID = 3"));
+    const struct {
+        const char* id;
+        const char* vorname;
+        const char* name;
+        const char* born;
+    } customers[] = {
+        {"KN00000001", "Silvester", "Alt", "1950-12-31"},       {"KN00000002", "Neujahr", "Erst", "1960-01-01"},
+        {"KN00000003", "Zweiter", "Januar", "1970-01-02"},      {"KN00000004", "Schalt", "Tag", "1956-02-29"},
+        {"KN00000005", "Vor", "Schalttag", "1960-02-28"},       {"KN00000006", "März", "Anfang", "1970-03-01"},
+        {"KN00000007", "Vorletzter", "Dezember", "1980-12-30"}, {"KN00000008", "Ohne", "Datum", nullptr},
+    };
+    for (const auto& c : customers) {
+        Rows(db()).customer(c.id, c.vorname, c.name).at(3).born(c.born).insert();
+        Rows(db()).customerDetails(c.id).at(3).insert();
+    }
     const struct {
         QDate today;
         QStringList around; // DateDiff ascending: tomorrow, today, yesterday

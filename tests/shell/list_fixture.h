@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/rows.h"
 #include "support/test_database.h"
 
 // The lists' own small world, apart from the demo data that grows with every screen: Mitte has
@@ -9,19 +10,36 @@ public:
     static void SetUpTestSuite()
     {
         DbTest::SetUpTestSuite();
-        db().execute(QStringLiteral("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
-                                    "(1, 'Mitte', 'Movanta Mitte'), (2, 'Nord', 'Movanta Nord')"));
-        db().execute(QStringLiteral("INSERT INTO tab_orte (Ort_ID, PLZ, Ort, Staat_ID) VALUES "
-                                    "(100001, '10115', 'Berlin', 1), (100002, '10437', 'Berlin', 1), "
-                                    "(100003, '13347', 'Berlin', 1), (100004, '14467', 'Potsdam', 1)"));
-        db().execute(QStringLiteral(
-            "INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID, "
-            "Geburtsdatum) VALUES "
-            "(1, 'KN00000001', 'Anna', 'Müller', 'Chausseestraße 12', 100001, 1, 2, '1958-03-14'), "
-            "(1, 'KN00000002', 'Peter', 'Schmidt', 'Kastanienallee 7', 100002, 1, 1, '1949-11-02'), "
-            "(1, 'KN00000003', 'Lena', 'Fischer', 'Müllerstraße 101', 100003, 1, 2, '1985-07-21'), "
-            "(2, 'KN00000001', 'Maria', 'Weber', 'Brandenburger Straße 22', 100004, 1, 2, '1962-05-30')"));
-        db().execute(QStringLiteral("INSERT INTO tab_kunden_details (StandortID, Kunden_ID) VALUES "
-                                    "(1, 'KN00000001'), (1, 'KN00000002'), (1, 'KN00000003'), (2, 'KN00000001')"));
+        const Rows rows(db());
+        rows.location(1, "Mitte", "Movanta Mitte").insert();
+        rows.location(2, "Nord", "Movanta Nord").insert();
+        rows.place(100001, "10115", "Berlin").set("Staat_ID", 1).insert();
+        rows.place(100002, "10437", "Berlin").set("Staat_ID", 1).insert();
+        rows.place(100003, "13347", "Berlin").set("Staat_ID", 1).insert();
+        rows.place(100004, "14467", "Potsdam").set("Staat_ID", 1).insert();
+        const struct {
+            int standort;
+            const char* id;
+            const char* vorname;
+            const char* name;
+            const char* strasse;
+            int ort;
+            int anrede;
+            const char* born;
+        } customers[] = {
+            {1, "KN00000001", "Anna", "Müller", "Chausseestraße 12", 100001, 2, "1958-03-14"},
+            {1, "KN00000002", "Peter", "Schmidt", "Kastanienallee 7", 100002, 1, "1949-11-02"},
+            {1, "KN00000003", "Lena", "Fischer", "Müllerstraße 101", 100003, 2, "1985-07-21"},
+            {2, "KN00000001", "Maria", "Weber", "Brandenburger Straße 22", 100004, 2, "1962-05-30"},
+        };
+        for (const auto& c : customers) {
+            rows.customer(c.id, c.vorname, c.name)
+                .at(c.standort)
+                .address(c.strasse, c.ort)
+                .salutation(c.anrede)
+                .born(c.born)
+                .insert();
+            rows.customerDetails(c.id).at(c.standort).insert();
+        }
     }
 };

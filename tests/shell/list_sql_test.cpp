@@ -5,6 +5,7 @@
 #include "data/core/db_error.h"
 #include "list_fixture.h"
 #include "shell/lists/dyn_frame_sql.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -16,8 +17,7 @@ public:
     static void SetUpTestSuite()
     {
         ListFixtureTest::SetUpTestSuite();
-        db().execute(S("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstArchiv)"
-                       " VALUES (1, 'KN00000009', 'Peter', 'Schmidt', 'Alte Straße 1', 100002, 1)"));
+        Rows(db()).customer("KN00000009", "Peter", "Schmidt").address("Alte Straße 1", 100002).archived().insert();
     }
 
 protected:

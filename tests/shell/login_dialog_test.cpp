@@ -21,6 +21,7 @@
 #include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -262,7 +263,7 @@ TEST_F(LoginDialog, ADatabaseOfAnotherSchemaVersionIsRefused)
     const int own = SchemaVersionOfProgram();
     const auto setVersion = [](int version) {
         db().execute(S("DELETE FROM systab_schema_version"));
-        db().execute(S("INSERT INTO systab_schema_version (Version) VALUES (?)"), {version});
+        Rows(db()).row("systab_schema_version").set("Version", version).insert();
     };
     const auto restore = qScopeGuard([&] { setVersion(own); });
     StoreTestProfile(S("Test"), databaseName(), true);

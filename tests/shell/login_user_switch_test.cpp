@@ -14,6 +14,7 @@
 #include "shell/login/user_switch_dialog.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -24,10 +25,12 @@ public:
     {
         DbTest::SetUpTestSuite();
         loadDemo();
-        db().execute(
-            S("INSERT INTO systab_benutzer (Benutzername, Vorname, Nachname, Benutzergruppen_ID, gesperrt, "
-              "gueltig_von, gueltig_bis) VALUES "
-              "('gesperrt','Gerd','Abel',1,1,'2020-01-01',NULL),('alt','Olga','Adam',1,0,'2020-01-01','2021-01-01')"));
+        Rows(db()).user(0, "gesperrt", "Gerd", "Abel", 1).set("gesperrt", 1).set("gueltig_von", "2020-01-01").insert();
+        Rows(db())
+            .user(0, "alt", "Olga", "Adam", 1)
+            .set("gueltig_von", "2020-01-01")
+            .set("gueltig_bis", "2021-01-01")
+            .insert();
         db().execute(S("UPDATE systab_benutzer SET Passwort=?"), {HashPassword(TestPassword())});
     }
 

@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, CommandsReachTheCurrentFrame)
     ASSERT_TRUE(ShowActive(*window));
     StubFrame* first = show(S("FRAME_A"));
     StubFrame* second = show(S("FRAME_B"));
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
@@ -359,17 +359,17 @@ TEST_F(MainWindowTest, CommandsReachTheCurrentFrame)
     EXPECT_EQ(first->saves + first->refreshes, 0);
 
     // Alt+Left and Alt+Right move between the frames, round the ends.
-    QTest::keyClick(window.get(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(window->CurrentFrame(), first);
-    QTest::keyClick(window.get(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(window->CurrentFrame(), second);
-    QTest::keyClick(window.get(), Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(window, Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(window->CurrentFrame(), first);
 
     // A frame that fails shows its message; the program goes on.
     first->failRefresh = true;
     PresetDialogs dialogs;
-    QTest::keyClick(window.get(), Qt::Key_F5);
+    QTest::keyClick(window, Qt::Key_F5);
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Die Liste konnte nicht gelesen werden.")});
     EXPECT_EQ(window->CurrentFrame(), first);
 }
@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, AUserSwitchClosesTheAdministrationScreensOfAnyLocation)
     auto* locationsNord = show<AdminStubFrame>(S("FRAME_Standort_2"));
     openMitte();
     int switched = 0;
-    QObject::connect(window.get(), &TFORM_HF::userSwitched, [&] { ++switched; });
+    QObject::connect(window, &TFORM_HF::userSwitched, [&] { ++switched; });
 
     // One of them keeps unsaved data: the switch does not happen, nothing is closed.
     locationsNord->allowClose = false;

@@ -20,6 +20,7 @@
 #include "stub_frames.h"
 #include "support/demo_database.h"
 #include "support/login_test_support.h"
+#include "support/shell/desk_window.h"
 #include "support/text.h"
 
 // The main window after a login of the demo administrator at "Mitte", on the demo database.
@@ -27,45 +28,20 @@ class MainWindowTest : public DemoDbTest {
 protected:
     void SetUp() override
     {
-        RegisterStubFrames();
         FrameLog().clear();
-        ClearWorkstationSettings();
-        m_dm = std::make_unique<TDM>(nullptr, true);
-        m_dm->connectTo(TestServerParams(databaseName()));
-        {
-            TestLoginServices services;
-            TFORM_LOGIN login(&services);
-            ASSERT_TRUE(m_dm->LoadTableList(&login));
-        }
-        window = std::make_unique<TFORM_HF>();
-        window->SetSwitchPauses(false);
-        SetMainWindow(window.get());
-        SetLoginServices(window.get());
+        desk = std::make_unique<MasterdataDesk>(databaseName());
+        window = &desk->window();
         logIn(S("admin"));
     }
     void TearDown() override
     {
-        window.reset();
-        FreeClosedFrames();
-        SetMainWindow(nullptr);
-        SetLoginServices(nullptr);
-        m_dm.reset();
+        window = nullptr;
+        desk.reset();
         DbConnection::setMain(&db());
     }
 
     // What the login dialog does for the main window.
-    void logIn(const QString& user)
-    {
-        ASSERT_EQ(CheckUserLogin(user, TestPassword(), 1, window->currentUser()), LoginOk);
-        window->currentUser().DBName = databaseName();
-        window->currentUser().DBServer = S("localhost");
-        QPushButton login;
-        login.setObjectName(S("BitBtn_Login"));
-        window->enableMainWindow();
-        window->SetLoginUserID(&login, window->currentUser().Benutzer_ID);
-        window->helper().setCurrentUser(window->currentUser().Benutzer_ID);
-        window->standorte().OpenStandort(1, S("Mitte"), true);
-    }
+    void logIn(const QString& user) { ASSERT_TRUE(desk->logIn(user)); }
     TZorvDevFrameManager* manager(int standortId) const
     {
         for (TZorvDevStandort* standort : window->standorte().Standorte()) {
@@ -93,8 +69,8 @@ protected:
     void openNord() { window->standorte().OpenStandort(2, S("Nord"), true); }
     void openMitte() { window->standorte().OpenStandort(1, S("Mitte"), true); }
 
-    std::unique_ptr<TDM> m_dm;
-    std::unique_ptr<TFORM_HF> window;
+    std::unique_ptr<MasterdataDesk> desk;
+    TFORM_HF* window = nullptr;
 };
 
 // Acts as the user once a modal dialog of type T is up (the caller opens it next); keep the

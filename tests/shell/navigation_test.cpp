@@ -16,6 +16,7 @@
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/navigation_table.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -95,9 +96,12 @@ protected:
     void setRights(int group, const QString& definition)
     {
         db().execute(S("DELETE FROM systab_benutzergruppe_rechte WHERE Benutzergruppe_ID = ?"), {group});
-        db().execute(S("INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Rootobject, Definition) "
-                       "VALUES (?, 'TFORM_HF', ?)"),
-                     {group, definition});
+        Rows(db())
+            .row("systab_benutzergruppe_rechte")
+            .set("Benutzergruppe_ID", group)
+            .set("Rootobject", "TFORM_HF")
+            .set("Definition", definition)
+            .insert();
     }
     // Both trees side by side, as the navigation column shows them, for docs/.
     void writeScreenshot()
@@ -116,8 +120,7 @@ protected:
         painter.drawPixmap(column->width() + 8, 0, column->grab());
         painter.end();
         pages->SetActiveIndex(0);
-        const QString path = QDir(SourceDir()).filePath(S("docs/navigation.png"));
-        EXPECT_TRUE(both.save(path)) << path.toStdString();
+        KeepScreenshot(both, S("navigation.png"));
     }
     QTreeWidget* navigation() const { return window->TreeView_Navigation(); }
     QTreeWidget* administration() const { return window->TreeView_Administration(); }
@@ -133,7 +136,7 @@ TEST_F(NavigationTest, AnAdministratorFindsEveryScreenOfTheProgram)
               (QStringList{S("Benutzer"), S("  Benutzerübersicht"), S("  Neuen Benutzer erfassen"), S("Standorte"),
                            S("  Übersicht Standorte"), S("Etiketten"), S("  Übersicht Etiketten")}));
 
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1"))
+    if (WritingScreenshots())
         writeScreenshot();
 
     // A double click runs the entry, Enter the selected one; a group does nothing.
@@ -196,7 +199,7 @@ TEST_F(NavigationTest, TheGroupsRightsDecideTheTreeAndTheActions)
     EXPECT_TRUE(enabled("Action_Load_Kundenuebersicht"));
     EXPECT_TRUE(enabled("Action_Show_FRAME_VERORDNUNGEN"));
     ASSERT_TRUE(ShowActive(*window));
-    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     window->action("Action_ShowKursplan")->trigger();
     EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 0);
 
@@ -207,7 +210,7 @@ TEST_F(NavigationTest, TheGroupsRightsDecideTheTreeAndTheActions)
     EXPECT_TRUE(enabled("Action_ShowKursplan"));
     EXPECT_TRUE(enabled("Action_ShowHideTagesListe"));
     ASSERT_TRUE(ShowActive(*window));
-    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(activeNodes(), QStringList{S("Tagesliste")});
 }
 
@@ -256,7 +259,7 @@ TEST_F(NavigationTest, OpenersOpenTheirFramesAndPrepareThem)
     EXPECT_EQ(window->CurrentFrame()->objectName(), S("FRAME_Heilmittelkatalog_KKListe"));
 
     // The day list takes the first place with its own pictures, and the signature refreshes it.
-    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     QTreeWidgetItem* first = window->ActiveFramesRoot()->child(0);
     EXPECT_EQ(first->text(0), S("Tagesliste"));
     EXPECT_EQ(TreeNodeImageIndex(first), 5);

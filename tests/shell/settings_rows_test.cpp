@@ -3,7 +3,6 @@
 #include <QDomDocument>
 #include <QLineEdit>
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,10 +15,11 @@
 #include "shell/settings/config_rows.h"
 #include "shell/settings/settings_page.h"
 #include "shell/settings/zorv_dev_property.h"
-#include "support/child_processes.h"
 #include "support/login_test_support.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         truncate({S("systab_ini")});
-        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (1, 1, ?), (1, 2, '')"),
-                     {S(kTemplateDocument)});
+        Rows(db()).row("systab_ini", "Standort_ID").set("Terminal_ID", 1).set("Data", S(kTemplateDocument)).insert();
+        Rows(db()).row("systab_ini", "Standort_ID").set("Terminal_ID", 2).set("Data", "").insert();
         m_dm = std::make_unique<TDM>(nullptr, false);
         m_dm->connectTo(TestServerParams(databaseName()));
         TestLoginServices services;
@@ -65,8 +65,7 @@ protected:
     void setData(int standort, const QString& document)
     {
         db().execute(S("DELETE FROM systab_ini WHERE Standort_ID=?"), {standort});
-        db().execute(S("INSERT INTO systab_ini (Standort_ID, Terminal_ID, Data) VALUES (?, 0, ?)"),
-                     {standort, document});
+        Rows(db()).row("systab_ini", "Standort_ID").at(standort).set("Data", document).insert();
     }
 
     std::unique_ptr<TDM> m_dm;
@@ -89,35 +88,20 @@ TEST_F(SettingsRows, ANewLocationCopiesTheFirstRowOfLocationOne)
     EXPECT_EQ(rows(3), 0);
 }
 
-// One workstation of several that open the same new location at once.
-TEST(SettingsRowsChild, CreateTheRowOfLocationSeven)
-{
-    if (!IsChildRun())
-        GTEST_SKIP() << "runs as a separate workstation process";
-    DbConnection connection(S("child"));
-    connection.open(TestServerParams(qEnvironmentVariable("MOVANTA_CHILD_DATABASE")));
-    WaitForStartSignal();
-    try {
-        const bool created = EnsureLocationConfigRow(connection, 7);
-        std::printf("created=%d\n", created ? 1 : 0);
-    } catch (const DataError& e) {
-        ADD_FAILURE() << e.message().toStdString();
-    }
-}
+// One workstation of several that open the same new location at once; reports whether it made the row.
+const bool g_newLocation = RegisterWorkstationRole("new-location", [](const WorkstationContext& context) {
+    DbConnection connection(S("workstation"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    context.ready();
+    context.report(EnsureLocationConfigRow(connection, 7) ? S("created") : S("found"));
+    return 0;
+});
 
 TEST_F(SettingsRows, WorkstationsOpeningANewLocationAtOnceMakeOneRow)
 {
-    QProcessEnvironment env;
-    env.insert(S("MOVANTA_CHILD_DATABASE"), databaseName());
-    const auto children = RunChildrenAtOnce(S("SettingsRowsChild.CreateTheRowOfLocationSeven"), 6, env);
-    int created = 0;
-    for (const auto& child : children) {
-        const QString output = QString::fromUtf8(child->readAll());
-        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child->exitCode(), 0) << output.toStdString();
-        created += output.count(S("created=1"));
-    }
-    EXPECT_EQ(created, 1);
+    const auto runs = RunWorkstationProcesses(S("new-location"), 6, {databaseName()});
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    EXPECT_EQ(ReportedLines(runs).count(S("created")), 1);
     EXPECT_EQ(rows(7), 1);
 }
 

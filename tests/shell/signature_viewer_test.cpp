@@ -7,6 +7,7 @@
 #include "components/signature/signature_view.h"
 #include "data/core/db_connection.h"
 #include "shell/signatures/signature_viewer.h"
+#include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
@@ -22,12 +23,17 @@ protected:
     void SetUp() override
     {
         truncate({S("tab_besuchsverlauf_dsig"), S("tab_rezepte_ar_dsig")});
-        db().execute(S("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeitpunkt) "
-                       "VALUES ('BV00000006', 1, ?, '2024-06-11 08:00:00'), ('BV00000007', 1, 'kaputt', NULL)"),
-                     {S(kVisitSignature)});
-        db().execute(S("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS, Erfassungszeitpunkt) VALUES "
-                       "('UL00000001', ?, '2024-07-01 09:01:00')"),
-                     {S(kLeaderSignature)});
+        Rows(db())
+            .visitSignature("BV00000006", S(kVisitSignature))
+            .set("Erfassungszeitpunkt", "2024-06-11 08:00:00")
+            .insert();
+        Rows(db()).visitSignature("BV00000007", "kaputt").insert();
+        Rows(db())
+            .row("tab_rezepte_ar_dsig")
+            .set("Signatur_ID", "UL00000001")
+            .set("DS", S(kLeaderSignature))
+            .set("Erfassungszeitpunkt", "2024-07-01 09:01:00")
+            .insert();
     }
 };
 

@@ -26,6 +26,7 @@
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -95,12 +96,11 @@ struct DeskUser {
         restored = QTest::qWaitFor([window] { return !window->isMinimized(); }, 5000);
         for (int i = 0; i < window->TabSet_Standorte()->count(); ++i)
             tabs << window->TabSet_Standorte()->tabText(i);
-        if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
+        if (WritingScreenshots()) {
             window->showNormal();
             window->resize(1280, 800);
-            QTest::qWait(50);
-            const QString path = QDir(SourceDir()).filePath(S("docs/main-window.png"));
-            EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+            EXPECT_TRUE(ShowSettled(*window));
+            KeepScreenshot(window->grab().toImage(), S("main-window.png"));
         }
         window->action("Action_Programmende")->trigger();
     }

@@ -15,6 +15,7 @@
 #include "shell/settings/settings_dialog.h"
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -22,10 +23,8 @@ class ToolScreenshots : public MainWindowTest {
 protected:
     static void keep(QWidget& widget, const char* file)
     {
-        widget.show();
         // The page container lays its pages out once it has its final size.
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
-        QTest::qWait(200);
+        EXPECT_TRUE(ShowSettled(widget));
         KeepScreenshot(widget.grab().toImage(), S(file));
     }
 
@@ -34,15 +33,14 @@ protected:
 
 TEST_F(ToolScreenshots, SettingsAndPairingDialogs)
 {
-    TFORM_DLG_Einstellungen settings(1, true, window.get());
+    TFORM_DLG_Einstellungen settings(1, true, window);
     settings.findChild<QTabBar*>(S("TabSet_Einstellungen"))->setCurrentIndex(2);
     keep(settings, "settings-dialog.png");
 
     ActiveConnection().User = S("movanta");
     ActiveConnection().Password = S("Demo-Passwort");
     ActiveConnection().Database = S("movanta");
-    TForm_QRCodeScan pairing(S("admin"), AppPairingKeys{0x2545F4914F6CDD1Dull, 6364136223846793005ull, 1ull},
-                             window.get());
+    TForm_QRCodeScan pairing(S("admin"), AppPairingKeys{0x2545F4914F6CDD1Dull, 6364136223846793005ull, 1ull}, window);
     pairing.findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
     pairing.findChild<QPushButton*>(S("Button_QRCode"))->click();
     ASSERT_EQ(pairing.Codes().size(), 1);

@@ -305,7 +305,9 @@ TEST_F(UpdaterTest, ASecondStartWhileOneRunsDoesNothing)
     updater.StartUpdate();
     EXPECT_TRUE(updater.Running());
     ASSERT_TRUE(ended.wait(20000));
-    QTest::qWait(200);
+    // A second run would still be running, or waiting among the posted events.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(updater.Running());
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(server.requests, QStringList{S("GET /download/movanta/download.php")});
 }

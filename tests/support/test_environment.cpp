@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "data/core/dialogs.h"
+#include "support/waiting.h"
 
 QString SourceDir()
 {
@@ -14,13 +16,30 @@ QString SourceDir()
     return env.isEmpty() ? QStringLiteral(MOVANTA_SOURCE_DIR) : QString::fromLocal8Bit(env);
 }
 
+bool WritingScreenshots()
+{
+    return qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1");
+}
+
 void KeepScreenshot(const QImage& image, const QString& file)
 {
     EXPECT_FALSE(image.isNull());
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") != QLatin1String("1"))
+    if (!WritingScreenshots())
         return;
     const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/") + file);
     EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+bool KeepWidgetPicture(QWidget& widget, const QString& file, const QSize& size)
+{
+    widget.resize(size);
+    if (!ShowSettled(widget))
+        return false;
+    const QImage image = widget.grab().toImage();
+    if (image.isNull() || image.size() != size)
+        return false;
+    KeepScreenshot(image, file);
+    return true;
 }
 
 namespace {

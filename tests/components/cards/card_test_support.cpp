@@ -1,10 +1,7 @@
 #include "components/cards/card_test_support.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <ctapi_sim_path.h>
 #include <gtest/gtest.h>
@@ -60,24 +57,6 @@ bool SendControlFile(const QString& dir, const QString& name, const QByteArray& 
         return false;
     file.close();
     return file.rename(folder.filePath(name + QStringLiteral(".cmd")));
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void SpinEvents(int ms)
-{
-    WaitUntil([] { return false; }, ms);
 }
 
 QByteArray GzipBytes(const QByteArray& data)

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,11 +45,6 @@ private:
 // Puts a command file (name.cmd, answered in name.out) into the simulator's control folder, as
 // another process does.
 bool SendControlFile(const QString& dir, const QString& name, const QByteArray& lines);
-
-// Runs the event loop until the condition holds; false after the timeout.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
-// Runs the event loop for a while.
-void SpinEvents(int ms);
 
 QByteArray GzipBytes(const QByteArray& data);
 QByteArray ToLatin9(const QString& text);

@@ -15,6 +15,7 @@
 #include "masterdata/catalogues/categories/category_dialog.h"
 #include "masterdata/catalogues/categories/category_rules.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -112,8 +113,7 @@ TEST_F(CategoriesTest, ASuccessorIsCheckedAndTakesOverThePredecessorsInsurers)
         S("AK00000002"));
 
     // A predecessor without insurers: nothing to copy, the category is saved all the same.
-    db().execute(S("INSERT INTO tab_hmk_abrechnungskategorie (AK_ID, Bezeichnung, GueltigAb, TK) VALUES "
-                   "('AK00000090', 'Ohne Kassen', '2024-01-01', '99999')"));
+    Rows(db()).billingCategory("AK00000090", "Ohne Kassen", "2024-01-01").set("TK", "99999").insert();
     TForm_Heilmittelkatalog_Edit_Katalog_Kategorie dialog;
     ASSERT_TRUE(dialog.LoadCategory(QString()));
     fillSuccessor(dialog, "Nachfolger ohne Kassen", QDate(2025, 6, 1), "Ohne Kassen");
@@ -144,8 +144,7 @@ TEST_F(CategoriesTest, EditingACategoryKeepsItsIdUnderItsLock)
 
     // Another user holding the category keeps this one from typing.
     auto other = openSecondConnection(S("other_desk"));
-    other->execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                     "VALUES (2, 'tab_hmk_abrechnungskategorie', 'AK00000003', 60000)"));
+    Rows(*other).lock("tab_hmk_abrechnungskategorie", "AK00000003", 2).at(60000).insert();
     PresetDialogs dialogs;
     TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Bezeichnung")), S("x"));
     EXPECT_TRUE(dialogs.wasShown(S("Der Benutzer Sabine Krüger bearbeitet derzeit den Datensatz.")));
@@ -156,8 +155,7 @@ TEST_F(CategoriesTest, AssignmentsAreLockedForOneUserAndWrittenTogether)
 {
     // While another workstation edits the assignments, the dialog is not shown.
     auto other = openSecondConnection(S("other_desk"));
-    other->execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                     "VALUES (2, 'tab_hmk_krankenkasse_kategorie', 'AK00000004', 60000)"));
+    Rows(*other).lock("tab_hmk_krankenkasse_kategorie", "AK00000004", 2).at(60000).insert();
     {
         PresetDialogs dialogs;
         TFORM_DLG_KRANKENKASSEN_KATEGORIE dialog;

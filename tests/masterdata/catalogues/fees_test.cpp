@@ -6,12 +6,14 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "data/session/helper_class.h"
 #include "masterdata/catalogues/fees/fee_dialog.h"
 #include "masterdata/catalogues/fees/fee_rules.h"
 #include "masterdata/catalogues/fees/fees_list.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
@@ -85,10 +87,9 @@ protected:
 
 TEST_F(FeesTest, OnlyCurrentShowsTheFeeOfTodayAndAnnouncedOnes)
 {
-    db().execute(S("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, Wert, "
-                   "WertInCent) VALUES (7, 604999, '2024-03-01', 'Test', 'Testkatalog', 7.00, 700), "
-                   "(7, 604999, '2025-03-01', 'Test', 'Testkatalog', 12.125, 1212), "
-                   "(7, 604999, '2026-03-01', 'Test', 'Testkatalog', 8.00, 800)"));
+    for (const auto& [from, wert, cents] :
+         {std::tuple{"2024-03-01", "7.00", 700}, {"2025-03-01", "12.125", 1212}, {"2026-03-01", "8.00", 800}})
+        Rows(db()).rehaFee(7, 604999, from, "Test").category("Testkatalog").worth(wert, cents).insert();
     TFRAME_HMK_REHA_FKT_UDF* list = openList();
     ASSERT_TRUE(list);
     list->Edit_Suchen()->setText(S("Testkatalog"));

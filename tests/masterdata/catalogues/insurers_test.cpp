@@ -8,6 +8,7 @@
 #include "masterdata/address/address_edit.h"
 #include "masterdata/catalogues/insurers/insurers_list.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -119,8 +120,7 @@ TEST_F(InsurersTest, AnUnchangedNameWritesNothingAndAChangedOneIsLockedAndWritte
 TEST_F(InsurersTest, ANameHeldByAnotherUserStaysAsStored)
 {
     auto other = openSecondConnection(S("other_desk"));
-    other->execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                     "VALUES (2, 'tab_krankenkassen_daten', '5830016', 60000)"));
+    Rows(*other).lock("tab_krankenkassen_daten", "5830016", 2).at(60000).insert();
     select("5830016");
     frame->EditSelectedInsurer();
     PresetDialogs dialogs;
@@ -196,8 +196,7 @@ TEST_F(InsurersTest, AContactHeldElsewhereKeepsItsPersonWhole)
     select("1575519");
     ASSERT_TRUE(frame->ADOQuery_Details().locate(S("Ansprechpartner_ID"), S("AP00000001")));
     auto other = openSecondConnection(S("other_desk"));
-    other->execute(S("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
-                     "VALUES (2, 'tab_kontakte', 'KO00000302', 60000)"));
+    Rows(*other).lock("tab_kontakte", "KO00000302", 2).at(60000).insert();
     PresetDialogs dialogs;
     dialogs.answer(DlgButton::Yes);
     EXPECT_FALSE(frame->DeleteContactPerson());

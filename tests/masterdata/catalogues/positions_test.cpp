@@ -13,6 +13,7 @@
 #include "masterdata/catalogues/positions/position_dialog.h"
 #include "masterdata/catalogues/positions/positions_list.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -60,9 +61,7 @@ TEST_F(PositionsTest, LettersGroupsAndSearchText)
     frame->ComboBox_Leistungsbereiche()->setCurrentIndex(2);
     frame->TabSet_Filter_Katalog()->SetTabIndex(10);
     EXPECT_EQ(listed(), (QStringList{S("20102=20,50"), S("20501=28,93")}));
-    db().execute(S("INSERT INTO tab_hmk_abrechnungskatalog (Abrechnungskategorie_ID, Positionsnummer, "
-                   "Bezeichnung_bei_KK, Einzelpreis, Einzelzuzahlung, MAV) VALUES "
-                   "('AK00000002', 10102, 'Klassische Massagetherapie (KMT)', 19.00, 1.90, 6)"));
+    Rows(db()).categoryPrice("AK00000002", 10102, "Klassische Massagetherapie (KMT)", "19.00", "1.90", 6).insert();
     search("");
     EXPECT_EQ(listed(), (QStringList{S("20102=20,50"), S("20501=28,93")}));
     // Group 2 and a search text: the priced group-1 row is found.

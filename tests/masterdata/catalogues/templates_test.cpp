@@ -11,6 +11,7 @@
 #include "masterdata/catalogues/templates/template_dialog.h"
 #include "masterdata/catalogues/templates/templates_list.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -23,11 +24,10 @@ protected:
     {
         MasterdataWindowTest::SetUp();
         truncate({S("systab_sperrtabelle"), S("tab_hmk_vorlage")});
-        db().execute(
-            S("INSERT INTO tab_hmk_vorlage (HML_ID, Positionsnummer, Leistungsbezeichnung, "
-              "Leistungserbringer) VALUES ('HM00000001', '0102', 'Massage', 6), "
-              "('HM00000002', '0601', CONCAT('Atemtherapie', CHAR(13, 10 USING utf8mb4), 'bei Mukoviszidose'), 4), "
-              "('HM00000003', '0305', 'Ergotherapie', 32)"));
+        const Rows rows(db());
+        rows.remedyTemplate("HM00000001", "0102", "Massage", 6).insert();
+        rows.remedyTemplate("HM00000002", "0601", "Atemtherapie\r\nbei Mukoviszidose", 4).insert();
+        rows.remedyTemplate("HM00000003", "0305", "Ergotherapie", 32).insert();
     }
     static QCheckBox* group(TForm_Heilmittelkatalog_Edit_Leistung& dialog, int n)
     {

@@ -11,13 +11,14 @@
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
 #include "shell/session/session_context.h"
+#include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
 
 // A suite on a fresh database with the customer tables emptied, two locations, the places and
 // insurers of the lookup module, and a context of user 7 at location 1 whose server clock
-// stands at 15.06.2024 10:00.
+// stands at 15.06.2024 10:00; the screens' Session() answers `context` while a test runs.
 class CustomersDbTest : public DbTest {
 protected:
     void SetUp() override
@@ -25,12 +26,14 @@ protected:
         truncate({S("systab_sperrtabelle"), S("tab_kunden"), S("tab_kunden_details"), S("tab_kundendaten_kvk"),
                   S("tab_kontakte"), S("tab_bankverbindungen"), S("tab_orte"), S("tab_krankenkassen_daten"),
                   S("tab_standorte"), S("tab_rezepte"), S("tab_kunden_bemerkungen")});
-        db().execute(S("INSERT INTO tab_standorte (Standort_ID, BezeichnungKurz, Bezeichnung) VALUES "
-                       "(1, 'Mitte', 'Standort Mitte'), (2, 'Nord', 'Standort Nord')"));
-        db().execute(S("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (1, '12345', 'Altstadt'), "
-                       "(2, '12399', 'Bergdorf'), (3, '54321', 'Zell')"));
-        db().execute(S("INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name) VALUES "
-                       "('1234567', 'AOK Test'), ('7654321', 'BKK Beispiel')"));
+        const Rows rows(db());
+        rows.location(1, "Mitte", "Standort Mitte").insert();
+        rows.location(2, "Nord", "Standort Nord").insert();
+        rows.place(1, "12345", "Altstadt").insert();
+        rows.place(2, "12399", "Bergdorf").insert();
+        rows.place(3, "54321", "Zell").insert();
+        rows.insurer("1234567", "AOK Test").insert();
+        rows.insurer("7654321", "BKK Beispiel").insert();
         m_dm = std::make_unique<TDM>(nullptr, false);
         m_dm->connectTo(TestServerParams(databaseName()));
         m_helper = std::make_unique<TZorvHelperClass>(m_dm.get());
@@ -42,9 +45,11 @@ protected:
         ASSERT_TRUE(m_lookup->LoadKassen());
         setClock(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
         context = SessionContext{&m_dm->connection(), 1, 7, m_helper.get()};
+        SetSessionSource([this] { return context; });
     }
     void TearDown() override
     {
+        SetSessionSource({});
         m_lookup.reset();
         m_helper.reset();
         m_dm.reset();

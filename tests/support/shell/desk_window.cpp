@@ -6,13 +6,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "data/core/db_error.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
+#include "shell/login/login_dialog.h"
 #include "support/login_test_support.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
+#include "support/waiting.h"
 
 MasterdataDesk::MasterdataDesk(const QString& database)
 {
@@ -20,6 +23,13 @@ MasterdataDesk::MasterdataDesk(const QString& database)
     ClearWorkstationSettings();
     m_dm = std::make_unique<TDM>(nullptr, true);
     m_dm->connectTo(TestServerParams(database));
+    {
+        // The table list, as the login reads it for the program.
+        TestLoginServices services;
+        TFORM_LOGIN login(&services);
+        if (!m_dm->LoadTableList(&login))
+            throw DataError(QStringLiteral("Die Tabellenliste fehlt"));
+    }
     m_window = std::make_unique<TFORM_HF>();
     m_window->SetSwitchPauses(false);
     SetMainWindow(m_window.get());
@@ -40,6 +50,8 @@ bool MasterdataDesk::logIn(const QString& user)
     TFORM_HF& w = *m_window;
     if (CheckUserLogin(user, TestPassword(), 1, w.currentUser()) != LoginOk)
         return false;
+    w.currentUser().DBName = m_dm->connection().params().database;
+    w.currentUser().DBServer = QStringLiteral("localhost");
     QPushButton login;
     login.setObjectName(QStringLiteral("BitBtn_Login"));
     w.enableMainWindow();
@@ -47,6 +59,11 @@ bool MasterdataDesk::logIn(const QString& user)
     w.helper().setCurrentUser(w.currentUser().Benutzer_ID);
     w.standorte().OpenStandort(1, QStringLiteral("Mitte"), true);
     return true;
+}
+
+DbConnection& MasterdataDesk::connection()
+{
+    return m_dm->connection();
 }
 
 TZorvDevFrameManager& MasterdataDesk::manager()
@@ -76,23 +93,19 @@ void MasterdataScreenshotTest::SetUp()
 void MasterdataScreenshotTest::keep(const QImage& image, const char* name)
 {
     ASSERT_FALSE(image.isNull()) << name;
-    if (qEnvironmentVariable("MOVANTA_WRITE_SCREENSHOTS") == QLatin1String("1")) {
-        const QString path = QDir(SourceDir()).filePath(QStringLiteral("docs/") + QString::fromUtf8(name));
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
-    }
+    KeepScreenshot(image, QString::fromUtf8(name));
 }
 
 QImage MasterdataScreenshotTest::window()
 {
-    QTest::qWait(20);
+    EXPECT_TRUE(ShowSettled(desk->window()));
     return desk->window().grab().toImage();
 }
 
 QImage MasterdataScreenshotTest::withDialog(QWidget& dialog)
 {
     QImage image = window();
-    dialog.show();
-    QTest::qWait(20);
+    EXPECT_TRUE(ShowSettled(dialog));
     QPainter painter(&image);
     const QImage shown = dialog.grab().toImage();
     painter.drawImage(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);

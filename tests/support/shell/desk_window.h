@@ -12,6 +12,7 @@
 #include "shell/mainwindow/main_window.h"
 #include "support/demo_database.h"
 
+class DbConnection;
 class TDM;
 
 // Registers the frames the tests of one executable open on the desk; each test folder that uses
@@ -30,6 +31,8 @@ public:
     // What the login dialog does for the main window; false when the login is refused.
     bool logIn(const QString& user);
     TFORM_HF& window() { return *m_window; }
+    // The program's connection (the main one while the desk stands).
+    DbConnection& connection();
     TZorvDevFrameManager& manager();
     // Opens a frame of the class under the name in the location's manager; nullptr when refused.
     template <class T> T* open(const QString& name)
@@ -53,8 +56,8 @@ protected:
     std::unique_ptr<MasterdataDesk> desk;
 };
 
-// A suite that pictures screens in the shown main window (1280 x 800). With
-// MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/.
+// A suite that pictures screens in the shown main window (1280 x 800); each picture is kept in
+// docs/ when pictures are kept (WritingScreenshots).
 class MasterdataScreenshotTest : public MasterdataWindowTest {
 protected:
     void SetUp() override;
