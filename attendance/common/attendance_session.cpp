@@ -10,7 +10,7 @@
 
 namespace {
 
-MainWindowServices& window()
+MainWindowServices& attendanceWindow()
 {
     MainWindowServices* services = MainWindow();
     if (!services)
@@ -18,7 +18,7 @@ MainWindowServices& window()
     return *services;
 }
 
-std::function<int(QDialog&)>& dialogRunner()
+std::function<int(QDialog&)>& attendanceDialogRunner()
 {
     static std::function<int(QDialog&)> runner;
     return runner;
@@ -40,7 +40,7 @@ int BenutzerId()
 
 QDateTime ServerNow()
 {
-    return window().ZorvHelper().ServerNow();
+    return attendanceWindow().ZorvHelper().ServerNow();
 }
 
 QDate ServerToday()
@@ -71,12 +71,12 @@ bool MayDeleteRemarks()
 
 int RunDialog(QDialog& dialog)
 {
-    return dialogRunner() ? dialogRunner()(dialog) : dialog.exec();
+    return attendanceDialogRunner() ? attendanceDialogRunner()(dialog) : dialog.exec();
 }
 
 void SetDialogRunner(std::function<int(QDialog& dialog)> runner)
 {
-    dialogRunner() = std::move(runner);
+    attendanceDialogRunner() = std::move(runner);
 }
 
 } // namespace AttendanceSession

@@ -10,7 +10,7 @@
 
 namespace {
 
-MainWindowServices& window()
+MainWindowServices& courseWindow()
 {
     MainWindowServices* services = MainWindow();
     if (!services)
@@ -45,7 +45,7 @@ QDate ServerToday()
 
 TZorvHelperClass& CourseHelper()
 {
-    return window().ZorvHelper();
+    return courseWindow().ZorvHelper();
 }
 
 bool MayDeleteCourseAssignments()
@@ -63,7 +63,7 @@ CourseScreenLinks& CourseLinks()
 }
 
 namespace {
-std::function<int(QDialog&)>& dialogRunner()
+std::function<int(QDialog&)>& courseDialogRunner()
 {
     static std::function<int(QDialog&)> runner;
     return runner;
@@ -72,10 +72,10 @@ std::function<int(QDialog&)>& dialogRunner()
 
 int RunCourseDialog(QDialog& dialog)
 {
-    return dialogRunner() ? dialogRunner()(dialog) : dialog.exec();
+    return courseDialogRunner() ? courseDialogRunner()(dialog) : dialog.exec();
 }
 
 void SetCourseDialogRunner(std::function<int(QDialog& dialog)> runner)
 {
-    dialogRunner() = std::move(runner);
+    courseDialogRunner() = std::move(runner);
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString Br = QStringLiteral("\r\n");
 constexpr int TextSize = 22;
 
 constexpr int Grey = 8421504;
@@ -77,7 +76,7 @@ QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNum
       << QStringLiteral("AND v.Datum BETWEEN ") + sqlfDateRange(day, day) + QStringLiteral(" AND v.Leistung&126")
       << QStringLiteral("GROUP BY kuz.Serien_ID) av ON av.Serien_ID=x.Serien_ID")
       << QStringLiteral("ORDER BY x.Zeit_Start,x.Serien_ID");
-    return l.join(Br) + Br;
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
 }
 
 QList<CourseOfDay> ReadCoursesOfDay(const SqlRows& rows)

@@ -21,3 +21,8 @@ bool SameVisitWeek(const QDate& a, const QDate& b)
         return false;
     return a.year() == b.year() && IsoWeekOf(a) == IsoWeekOf(b);
 }
+
+QDate MondayOf(const QDate& date)
+{
+    return date.addDays(1 - date.dayOfWeek());
+}

@@ -7,15 +7,6 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 
-namespace {
-
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-} // namespace
-
 TRezeptConsent::TRezeptConsent(QObject* parent) : QObject(parent), m_consent(new Dataset(this))
 {
     m_consent->setObjectName(QStringLiteral("ClientDataSet_Einverstaendnis"));
@@ -33,11 +24,11 @@ void TRezeptConsent::Load(const QString& rezeptId, int standort, bool featureOn)
     m_consent->close();
     if (!featureOn)
         return;
-    const SqlRows rows = DbConnection::mainOrThrow().select(
-        Lines({QStringLiteral("SELECT"), QStringLiteral("Rezept_ID"), QStringLiteral(",Standort_ID"),
-               QStringLiteral(",gueltigAb"), QStringLiteral(",gueltigBis"), QStringLiteral("FROM tab_rezepte_dsig"),
-               QStringLiteral("WHERE 1"), QStringLiteral("AND Rezept_ID = ") + sqlfString(rezeptId, true),
-               QStringLiteral("AND Standort_ID = ") + sqlfInteger(standort)}));
+    const SqlRows rows = DbConnection::mainOrThrow().select(JoinSqlLines(
+        {QStringLiteral("SELECT"), QStringLiteral("Rezept_ID"), QStringLiteral(",Standort_ID"),
+         QStringLiteral(",gueltigAb"), QStringLiteral(",gueltigBis"), QStringLiteral("FROM tab_rezepte_dsig"),
+         QStringLiteral("WHERE 1"), QStringLiteral("AND Rezept_ID = ") + sqlfString(rezeptId, true),
+         QStringLiteral("AND Standort_ID = ") + sqlfInteger(standort)}));
     if (rows.rows.size() > 1) {
         ShowError(QStringLiteral("Fehler beim Laden der Signaturdaten - zuviele Zeilen!"));
         return;
@@ -81,9 +72,9 @@ void TRezeptConsent::Save(const QDate& rezeptGueltigAb, const QDate& today)
     }
     DbConnection& db = DbConnection::mainOrThrow();
     if (m_consent->fieldByName(QStringLiteral("Erteilt")).asInteger() != 1) {
-        db.execute(Lines({QStringLiteral("DELETE FROM tab_rezepte_dsig"), QStringLiteral("WHERE 1"),
-                          QStringLiteral("AND Rezept_ID = ") + sqlfString(m_rezeptId, true),
-                          QStringLiteral("AND Standort_ID = ") + sqlfInteger(m_standort)}));
+        db.execute(JoinSqlLines({QStringLiteral("DELETE FROM tab_rezepte_dsig"), QStringLiteral("WHERE 1"),
+                                 QStringLiteral("AND Rezept_ID = ") + sqlfString(m_rezeptId, true),
+                                 QStringLiteral("AND Standort_ID = ") + sqlfInteger(m_standort)}));
         return;
     }
     QString columns = QStringLiteral("Rezept_ID,Standort_ID");
@@ -97,8 +88,8 @@ void TRezeptConsent::Save(const QDate& rezeptGueltigAb, const QDate& today)
         columns += QStringLiteral(",gueltigBis");
         values += QLatin1Char(',') + sqlfDate(true, end.asDate());
     }
-    db.execute(Lines({QStringLiteral("REPLACE INTO tab_rezepte_dsig"), QStringLiteral("(") + columns + u')',
-                      QStringLiteral("VALUES"), QStringLiteral("(") + values + u')'}));
+    db.execute(JoinSqlLines({QStringLiteral("REPLACE INTO tab_rezepte_dsig"), QStringLiteral("(") + columns + u')',
+                             QStringLiteral("VALUES"), QStringLiteral("(") + values + u')'}));
 }
 
 void TRezeptConsent::Committed()

@@ -42,16 +42,6 @@ namespace {
 
 const QString kNoBsnr = QStringLiteral("999999999");
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
 // Columns of the row that are no column of the kind's table: the joined contract-doctor number
 // and the computed end of the billed period.
 bool IsJoinedColumn(const QString& name)
@@ -322,7 +312,7 @@ bool TFRAME_Rezept_DEFAULT::RezeptOpen() const
 
 bool TFRAME_Rezept_DEFAULT::RezeptEditing() const
 {
-    return Editing(*m_rezept);
+    return IsEditing(*m_rezept);
 }
 
 bool TFRAME_Rezept_DEFAULT::Korrigiert() const
@@ -432,10 +422,10 @@ void TFRAME_Rezept_DEFAULT::FillIkList()
     // The global list of provider IKs, narrowed to the location and kind (and the "none" row).
     QList<QVariantList> rows;
     rows.append({0, 0, 0, QString(), QStringLiteral(" --- keine IK-Nummer zugewiesen --- ")});
-    const SqlRows stored = DbConnection::mainOrThrow().select(
-        Lines({QStringLiteral("SELECT IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung"),
-               QStringLiteral("FROM tab_iknummern"), QStringLiteral("WHERE Standort_ID = ") + sqlfInteger(m_standort),
-               QStringLiteral("AND RezeptArtID = ") + sqlfInteger(m_rezeptArtId), QStringLiteral("ORDER BY IK_lfd")}));
+    const SqlRows stored = DbConnection::mainOrThrow().select(JoinSqlLines(
+        {QStringLiteral("SELECT IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, Beschreibung"),
+         QStringLiteral("FROM tab_iknummern"), QStringLiteral("WHERE Standort_ID = ") + sqlfInteger(m_standort),
+         QStringLiteral("AND RezeptArtID = ") + sqlfInteger(m_rezeptArtId), QStringLiteral("ORDER BY IK_lfd")}));
     for (const QVariantList& row : stored.rows)
         rows.append(row);
     m_ik->disableControls();
@@ -590,7 +580,7 @@ bool TFRAME_Rezept_DEFAULT::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (watched == m_ui->DBMemo_Bemerkung && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && Editing(*m_visitEdit)) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && IsEditing(*m_visitEdit)) {
         CancelVisitEdit();
         m_ui->DBGrid_Rezeptverlauf->setFocus(Qt::OtherFocusReason);
         return true;
@@ -627,7 +617,7 @@ void TFRAME_Rezept_DEFAULT::LoadArztList(bool all)
         sql << QStringLiteral("ORDER BY md.Name_1");
     else
         sql << QStringLiteral("AND md.Arzt_ID=") + sqlfString(arztId, true);
-    m_aerzte->setCommandText(Lines(sql));
+    m_aerzte->setCommandText(JoinSqlLines(sql));
     m_aerzte->open();
     FillArztBox();
 }
@@ -678,7 +668,7 @@ void TFRAME_Rezept_DEFAULT::LoadBsnrList()
     const QString arztId = arzt && RezeptOpen() ? arzt->asString() : QString();
     QList<QVariantList> rows;
     if (!arztId.isEmpty()) {
-        const SqlRows sites = DbConnection::mainOrThrow().select(Lines(
+        const SqlRows sites = DbConnection::mainOrThrow().select(JoinSqlLines(
             {QStringLiteral("SELECT bts.Betriebsstaette_ID, bts.Arzt_ID, bts.BSNR"),
              QStringLiteral("FROM tab_aerzte_bts bts"), QStringLiteral("INNER JOIN tab_aerzte md USING(Arzt_ID)"),
              QStringLiteral("WHERE bts.Arzt_ID = ") + sqlfString(arztId, true), QStringLiteral("ORDER BY bts.BSNR")}));
@@ -799,9 +789,9 @@ bool TFRAME_Rezept_DEFAULT::WriteRezeptRow(Dataset& rezept)
 bool TFRAME_Rezept_DEFAULT::ReadIstFertigFromDatabase()
 {
     const QVariant fertig = DbConnection::mainOrThrow().scalar(
-        Lines({QStringLiteral("SELECT istFertig FROM ") + PrescriptionTable(m_rezeptArtId),
-               QStringLiteral("WHERE Rezept_ID = ") + sqlfString(m_rezeptId, true),
-               QStringLiteral("AND StandortID = ") + sqlfInteger(m_standort)}));
+        JoinSqlLines({QStringLiteral("SELECT istFertig FROM ") + PrescriptionTable(m_rezeptArtId),
+                      QStringLiteral("WHERE Rezept_ID = ") + sqlfString(m_rezeptId, true),
+                      QStringLiteral("AND StandortID = ") + sqlfInteger(m_standort)}));
     return fertig.toInt() == rfFertig;
 }
 

@@ -23,11 +23,13 @@
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/batchrun_movanta.h"
 #include "data/domain/prescription_visit_rules.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/global_db_values.h"
+#include "prescriptions/common/frame_parts.h"
 #include "prescriptions/common/prescription_session.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/record/prescription_kinds.h"
@@ -37,22 +39,6 @@
 #include "ui_rezept_frame_default.h"
 
 namespace {
-
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-// Each colour channel half-way to white.
-QColor Lightened(const QColor& color)
-{
-    return QColor((color.red() + 255) / 2, (color.green() + 255) / 2, (color.blue() + 255) / 2);
-}
 
 int IntOf(const Field* field)
 {
@@ -169,7 +155,7 @@ void TFRAME_Rezept_DEFAULT::LoadRezeptverlauf(const QString& standort, const QSt
     {
         ScopedValue<bool> filling(m_fillingList, true);
         m_list->setReadOnly(false);
-        m_list->setCommandText(Lines(sql));
+        m_list->setCommandText(JoinSqlLines(sql));
         m_list->disableControls();
         try {
             m_list->open();
@@ -291,7 +277,7 @@ QDate TFRAME_Rezept_DEFAULT::BilledUntil() const
 
 void TFRAME_Rezept_DEFAULT::ListCurrentChanged()
 {
-    if (m_fillingList || Editing(*m_visitEdit) || !m_list->active() || !m_visitEdit->active())
+    if (m_fillingList || IsEditing(*m_visitEdit) || !m_list->active() || !m_visitEdit->active())
         return;
     const QString id = m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString();
     if (!id.isEmpty())
@@ -301,7 +287,7 @@ void TFRAME_Rezept_DEFAULT::ListCurrentChanged()
 
 void TFRAME_Rezept_DEFAULT::UpdateVisitControls()
 {
-    const bool editing = Editing(*m_visitEdit);
+    const bool editing = IsEditing(*m_visitEdit);
     QString source;
     QString signedState;
     if (m_visitEdit->active() && !m_visitEdit->isEmpty()) {
@@ -325,7 +311,7 @@ void TFRAME_Rezept_DEFAULT::VisitStateChanged()
     if (m_fillingList)
         return;
     UpdateVisitControls();
-    if (Editing(*m_visitEdit))
+    if (IsEditing(*m_visitEdit))
         NotifyDataChanged();
 }
 
@@ -337,7 +323,7 @@ bool TFRAME_Rezept_DEFAULT::AddVisit()
         return false;
     if (!m_listLoaded)
         LoadRezeptverlauf(QString::number(m_standort), m_rezeptId);
-    if (!m_visitEdit->active() || Editing(*m_visitEdit))
+    if (!m_visitEdit->active() || IsEditing(*m_visitEdit))
         return false;
     try {
         m_visitEdit->append();
@@ -438,7 +424,7 @@ bool TFRAME_Rezept_DEFAULT::WriteVisit(Dataset& visits, UpdateKind kind)
 
 bool TFRAME_Rezept_DEFAULT::PostVisitEdit()
 {
-    if (!m_visitEdit->active() || !Editing(*m_visitEdit))
+    if (!m_visitEdit->active() || !IsEditing(*m_visitEdit))
         return true;
     m_visitEdit->updateRecord();
     if (m_visitEdit->fieldByName(QStringLiteral("Leistung")).asInteger() == 0) {
@@ -465,7 +451,7 @@ bool TFRAME_Rezept_DEFAULT::PostVisitEdit()
 
 void TFRAME_Rezept_DEFAULT::CancelVisitEdit()
 {
-    if (!m_visitEdit->active() || !Editing(*m_visitEdit))
+    if (!m_visitEdit->active() || !IsEditing(*m_visitEdit))
         return;
     m_visitEdit->cancel();
     ListCurrentChanged();
@@ -473,7 +459,7 @@ void TFRAME_Rezept_DEFAULT::CancelVisitEdit()
 
 void TFRAME_Rezept_DEFAULT::DeleteVisit()
 {
-    if (!m_list->active() || m_list->isEmpty() || Editing(*m_visitEdit))
+    if (!m_list->active() || m_list->isEmpty() || IsEditing(*m_visitEdit))
         return;
     if (m_list->fieldByName(QStringLiteral("Source")).asString() != QLatin1String("RD")) {
         ShowInfo(QStringLiteral("Eintrag kann nicht gelöscht werden"));

@@ -44,8 +44,6 @@ protected:
     TZorvDevFrameManager manager;
 };
 
-} // namespace
-
 TEST_F(CardCourseAssignment, OpensTheDialogOfTheFocusedService)
 {
     QStringList shown;
@@ -82,3 +80,5 @@ TEST_F(CardCourseAssignment, OpensTheDialogOfTheFocusedService)
     Q_EMIT card->PopupMenu_Frame_Context()->aboutToShow();
     EXPECT_FALSE(assign->isEnabled());
 }
+
+} // namespace

@@ -57,8 +57,6 @@ const QString EjectICC = QStringLiteral("1:20150100");
 const QString SelectKVK = QStringLiteral("0:00A4040006D27600000101");
 const QString SelectMF = QStringLiteral("0:00A40000023F00");
 
-} // namespace
-
 TEST_F(CardReaderTest, ConnectResetsTheTerminalAndDisconnectClosesIt)
 {
     EXPECT_EQ(reader.CTResult(), 255);
@@ -591,8 +589,6 @@ TEST_F(CardReaderTest, DestroyingAPollingReaderStopsAndClosesIt)
     EXPECT_TRUE(reader.Connect());
 }
 
-namespace {
-
 bool DriverInMemory()
 {
     const QByteArray path = QFile::encodeName(SimulatedTerminal::libraryPath());
@@ -639,8 +635,6 @@ void ReadersShareOneDriver()
     EXPECT_FALSE(DriverInMemory()); // the last reader lets it go
 }
 
-} // namespace
-
 // In a process of its own: the other tests hold the simulator, which hides an unload.
 TEST(CardReaderDriver, ReadersOnOneDriverKeepItForEachOther)
 {
@@ -652,3 +646,5 @@ TEST(CardReaderDriver, ReadersOnOneDriverKeepItForEachOther)
         },
         testing::ExitedWithCode(0), "");
 }
+
+} // namespace

@@ -24,6 +24,7 @@
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/text.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ QStringList Rows(Dataset& list, const char* field)
         rows << list.fieldByName(S("Rezept_ID")).asString() + u' ' + list.fieldByName(S(field)).asString();
     rows.sort();
     return rows;
-}
-
-QDate D(const char* iso)
-{
-    return QDate::fromString(S(iso), Qt::ISODate);
 }
 
 class CardListsTest : public CustomersDbTest {

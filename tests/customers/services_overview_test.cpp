@@ -19,13 +19,9 @@
 #include "shell/lists/filter_tab_set.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/text.h"
 
 namespace {
-
-QDate D(const char* iso)
-{
-    return QDate::fromString(S(iso), Qt::ISODate);
-}
 
 TEST(ServicesOverviewRows, BandsAndTextsFollowTheCustomers)
 {

@@ -18,13 +18,9 @@
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/stub_main_window.h"
+#include "support/text.h"
 
 namespace {
-
-QDate D(const char* iso)
-{
-    return QDate::fromString(S(iso), Qt::ISODate);
-}
 
 TEST(StaffTaskPeriods, GiveTheDueDates)
 {

@@ -13,11 +13,6 @@
 
 namespace {
 
-QDate D(const char* iso)
-{
-    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
 QString dateLiteral(const QDate& date)
 {
     return date.isValid() ? S("'%1'").arg(date.toString(Qt::ISODate)) : S("NULL");

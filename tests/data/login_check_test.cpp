@@ -10,7 +10,7 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10);
+const QDate kLoginDay(2026, 3, 10);
 } // namespace
 
 // Locations 1 Mitte and 2 Nord; group 1 exists at both, group 2 only at Mitte.
@@ -50,7 +50,7 @@ public:
         const QString hash = HashPassword(TestPassword());
         for (const User& u : users) {
             auto day = [](const char* offset) {
-                return offset ? QVariant(kToday.addDays(QByteArray(offset).toInt()))
+                return offset ? QVariant(kLoginDay.addDays(QByteArray(offset).toInt()))
                               : QVariant(QMetaType(QMetaType::QDate));
             };
             db().execute(
@@ -63,7 +63,7 @@ public:
                 db().execute(S("INSERT INTO systab_benutzer_standorte (Benutzer_ID, Standort_ID) VALUES (?,?)"),
                              {id, standort});
         }
-        SetServerClock(db(), QDateTime(kToday, QTime(8, 30)));
+        SetServerClock(db(), QDateTime(kLoginDay, QTime(8, 30)));
     }
 };
 

@@ -93,8 +93,6 @@ std::map<QString, QPointF> pdfWords(const QString& file)
     return words;
 }
 
-} // namespace
-
 TEST_F(PrescriptionDialogsTest, NewPrescriptionFormVersionIkAndPracticeSite)
 {
     const struct {
@@ -345,3 +343,5 @@ TEST_F(PrescriptionDialogsTest, ReceiptNumberPrintsWhereTheFormsWantIt)
         EXPECT_FALSE(none.Button_Druck_TNBestaetigung()->isEnabled()) << without;
     }
 }
+
+} // namespace

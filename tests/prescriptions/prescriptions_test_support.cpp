@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +198,12 @@ bool PrescriptionDemoTest::picture(QWidget& widget, const char* name, const QSiz
         return false;
     KeepScreenshot(image, QStringLiteral("prescriptions-%1.png").arg(QLatin1String(name)));
     return true;
+}
+
+QString PdfText(const QString& file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }

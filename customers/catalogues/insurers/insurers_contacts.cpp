@@ -21,7 +21,6 @@
 #include "ui_insurers_details.h"
 
 namespace {
-const QString PersonTable = QStringLiteral("tab_ansprechpartner");
 const QString ContactTable = QStringLiteral("tab_kontakte");
 const QString PersonKey = QStringLiteral("Ansprechpartner_ID");
 
@@ -120,7 +119,8 @@ bool TFRAME_KKListe::SaveContactPerson()
     Field& key = m_person.fieldByName(PersonKey);
     QString reserved;
     if (key.asString().isEmpty()) {
-        reserved = window.ZorvHelper().NextRecordId(PersonTable, QStringLiteral("AP"), 1, window.GetBenutzerID());
+        reserved =
+            window.ZorvHelper().NextRecordId(InsurerPersonTable, QStringLiteral("AP"), 1, window.GetBenutzerID());
         key.setValue(reserved);
         m_person.fieldByName(QStringLiteral("KL_ID")).setValue(m_loadedKassenNr);
         m_person.fieldByName(QStringLiteral("StandortID")).setValue(SharedLocationId);
@@ -134,14 +134,14 @@ bool TFRAME_KKListe::SaveContactPerson()
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        ReleaseQuietly(PersonTable, reserved, -1);
+        ReleaseQuietly(InsurerPersonTable, reserved, -1);
         if (m_person.state() == DatasetState::Insert)
             m_person.fieldByName(PersonKey).clear();
     });
     const bool isNew = !reserved.isEmpty();
     const QString id = key.asString();
     m_person.post();
-    ReleaseQuietly(PersonTable, id, SharedLocationId);
+    ReleaseQuietly(InsurerPersonTable, id, SharedLocationId);
     m_person.close();
     leaveMode();
     LoadContactPersons(m_loadedKassenNr);
@@ -169,11 +169,11 @@ bool TFRAME_KKListe::DeleteContactPerson()
         return false;
     MainWindowServices& window = RequireMainWindow();
     TZorvHelperClass& helper = window.ZorvHelper();
-    if (!helper.LockRecord(PersonTable, id, true, window.GetBenutzerID(), standort)) {
+    if (!helper.LockRecord(InsurerPersonTable, id, true, window.GetBenutzerID(), standort)) {
         LoadContacts(id);
         return false;
     }
-    ScopeGuard releasePerson([&] { ReleaseQuietly(PersonTable, id, standort); });
+    ScopeGuard releasePerson([&] { ReleaseQuietly(InsurerPersonTable, id, standort); });
     DbConnection& db = DbConnection::mainOrThrow();
     const QString ofPerson =
         QStringLiteral("\r\nWHERE KAM_ID = ") + sqlfString(id) + QStringLiteral("\r\nAND StandortID = 60000");
