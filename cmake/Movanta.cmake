@@ -1,5 +1,19 @@
 # Shared helpers for the per-folder libraries and test executables.
 
+# Every unit parses about 110,000 lines of Qt and standard headers for a few hundred of its own:
+# compiled eight to a batch, a clean build takes less than half the time. Off by default so that
+# a changed source recompiles alone; scripts/test and CI turn it on.
+option(MOVANTA_UNITY "Compile the sources of each library and test executable in batches" OFF)
+
+# movanta_unity(<target>): batches of eight sources when MOVANTA_UNITY is on. File-local names
+# must then be unique across the target (see the style guide). CMake keeps the generated moc, uic
+# and rcc sources out of the batches; a source that includes its own "<name>.moc" may be in one.
+function(movanta_unity target)
+    if(MOVANTA_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+endfunction()
+
 # Globbed source lists change without the autogen step noticing (its inputs are only the
 # files it scanned before): when a target's list changes, drop its autogen stamp so that
 # moc and uic run again.
@@ -36,12 +50,21 @@ function(movanta_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+    movanta_unity(${name})
 endfunction()
 
 # movanta_test(<folder> LIBS <targets...>)
 # One GoogleTest executable per folder of tests/; ctest runs each of its suites as a test of
 # its own ("<folder>.<Suite>"), found when ctest starts (MovantaTestSuites.cmake).
 set(MOVANTA_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MovantaTestSuites.cmake)
+set(MOVANTA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+if(MOVANTA_SANITIZE)
+    # Any finding fails the test; leaks inside Qt and the MariaDB client are not ours.
+    list(APPEND MOVANTA_TEST_ENVIRONMENT
+        "ASAN_OPTIONS=detect_leaks=1"
+        "UBSAN_OPTIONS=print_stacktrace=1"
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0")
+endif()
 function(movanta_test folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
@@ -50,13 +73,14 @@ function(movanta_test folder)
     add_executable(${_target} ${_sources} ${CMAKE_SOURCE_DIR}/tests/support/main/test_main.cpp)
     movanta_autogen_track(${_target} "${_sources}")
     target_link_libraries(${_target} PRIVATE movanta_testsupport ${ARG_LIBS})
+    movanta_unity(${_target})
 
     set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_target}_include.cmake)
     file(GENERATE OUTPUT ${_include} CONTENT
 "set(MOVANTA_SUITES_EXECUTABLE [==[$<TARGET_FILE:${_target}>]==])
 set(MOVANTA_SUITES_PREFIX [==[${folder}]==])
 set(MOVANTA_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${_target}_suites.cmake]==])
-set(MOVANTA_SUITES_ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}]==])
+set(MOVANTA_SUITES_ENVIRONMENT [==[${MOVANTA_TEST_ENVIRONMENT}]==])
 set(MOVANTA_SUITES_TIMEOUT 300)
 set(MOVANTA_SUITES_INCLUDER [==[${_include}]==])
 set(MOVANTA_SUITES_CMAKE [==[${CMAKE_COMMAND}]==])

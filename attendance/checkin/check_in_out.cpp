@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "attendance/checkin/checkin_sql.h"
+#include "attendance/checkin/checkin_texts.h"
 #include "attendance/checkin/message_list_frame.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance/remarks/remarks_service.h"
@@ -40,11 +41,6 @@ DbConnection& db()
 int currentLocation()
 {
     return Session().standort;
-}
-
-QString quoted(const QString& text)
-{
-    return u'"' + text + u'"';
 }
 
 QDate dateOf(const QVariant& value)
@@ -189,14 +185,14 @@ int TCheckInOut::CheckCustomerStatus(TKunde& kunde)
     try {
         if (active.isNull()) {
             kunde.AddLine(kunde.CustomerNo.isEmpty() ? QStringLiteral("Die Kundenkarte ist noch unbeschrieben!")
-                                                     : QStringLiteral("Die Kundennummer ") + quoted(kunde.CustomerNo) +
+                                                     : QStringLiteral("Die Kundennummer ") + Quoted(kunde.CustomerNo) +
                                                            QStringLiteral(" ist an diesem Standort nicht bekannt!"),
                           CheckInPriority::Error);
             return kRefused;
         }
         if (active.toInt() == 0) {
             kunde.AddLine(kunde.AnredeSubject +
-                              (kunde.DisplayName.isEmpty() ? kNoDateText : quoted(kunde.DisplayName)) +
+                              (kunde.DisplayName.isEmpty() ? kNoDateText : Quoted(kunde.DisplayName)) +
                               QStringLiteral(" ist auf inaktiv gesetzt!"),
                           CheckInPriority::Error);
             return kRefused;

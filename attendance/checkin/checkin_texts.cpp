@@ -89,3 +89,8 @@ QString CourseRowText(const TKursData& course)
 {
     return course.CourseName + u' ' + course.StartTime.toString(QStringLiteral("HH:mm"));
 }
+
+QString Quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}

@@ -8,6 +8,9 @@ class TRezept;
 
 // The texts of the message list.
 
+// The text in double quotes, as the check-in messages name customers, services and contracts.
+QString Quoted(const QString& text);
+
 // Why a flagged service should not be checked in: one line per flag (count, missing weekly count,
 // before and after the course window, weekday), each but the weekday's ended by "\n\r".
 QString BuildRuleText(const TLeistung2& service);

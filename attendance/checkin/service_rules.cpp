@@ -4,22 +4,14 @@
 
 #include <algorithm>
 
+#include "attendance/checkin/checkin_texts.h"
 #include "data/core/conversions.h"
 #include "data/session/global_lookup.h"
+#include "prescriptions/record/prescription_kinds.h"
 
 namespace {
 
 constexpr int kCourseFields = 5;
-
-QString quoted(const QString& text)
-{
-    return u'"' + text + u'"';
-}
-
-bool isPrescriptionKind(int kind)
-{
-    return kind == 1 || kind == 2 || kind == 3 || kind == 5;
-}
 
 QString serviceText(const ServiceRow& row, const ServiceLookups& lookups)
 {
@@ -97,7 +89,7 @@ private:
         s->DPZ_Art = row.DPZ_Art;
         s->Uebrig = m_lookups.intervalWords.value(row.DPZ_Art);
         s->IsFlatrate = row.DPZ_Art.compare(QLatin1String("FLATRATE"), Qt::CaseInsensitive) == 0;
-        s->IsPrescriptionService = isPrescriptionKind(row.RezeptArtID);
+        s->IsPrescriptionService = IsPrescriptionKind(row.RezeptArtID);
         s->IsUnitCount = row.DPZ_Art.compare(QLatin1String("EINHEITEN"), Qt::CaseInsensitive) == 0;
         s->Z = row.Z;
         s->AnzHeute = row.AnzHeute;
@@ -189,7 +181,7 @@ private:
             return true;
         }
         bool drop = false;
-        const QString hm = quoted(s.HM);
+        const QString hm = Quoted(s.HM);
         if (s.aw != 0) {
             drop = true;
             const char* word = s.aw == 1     ? "krank"
@@ -233,22 +225,22 @@ private:
             drop = true;
             m_kunde.NoServiceReasons |= nsNotYetValid;
             if (s.IsPrescriptionService)
-                line(QStringLiteral("Die Verordnung ") + quoted(entry.KindName) +
+                line(QStringLiteral("Die Verordnung ") + Quoted(entry.KindName) +
                      QStringLiteral(" mit Kostenübernahme am ") + DateToText(s.GueltigAb) +
                      QStringLiteral(" wurde ignoriert da noch nicht aktiv!"));
             else
-                line(QStringLiteral("Die Vertragsleistung ") + quoted(s.HM) + QStringLiteral(" wird erst am ") +
+                line(QStringLiteral("Die Vertragsleistung ") + Quoted(s.HM) + QStringLiteral(" wird erst am ") +
                      DateToText(s.GueltigAb) + QStringLiteral(" gültig und wurde deswegen ignoriert!"));
         }
         if (s.GueltigBis.isValid() && m_today > s.GueltigBis) {
             drop = true;
             m_kunde.NoServiceReasons |= nsExpired;
             if (s.IsPrescriptionService)
-                line(QStringLiteral("Die Verordnung ") + quoted(entry.KindName) +
+                line(QStringLiteral("Die Verordnung ") + Quoted(entry.KindName) +
                      QStringLiteral("  mit Kostenübernahme am ") + DateToText(s.GueltigAb) +
                      QStringLiteral(" war längstens bis ") + DateToText(s.GueltigBis) + QStringLiteral(" gültig!"));
             else
-                line(QStringLiteral("Die Vertragsleistung ") + quoted(s.HM) + QStringLiteral(" war längstens bis ") +
+                line(QStringLiteral("Die Vertragsleistung ") + Quoted(s.HM) + QStringLiteral(" war längstens bis ") +
                      DateToText(s.GueltigBis) + QStringLiteral(" gültig!"));
         }
         return drop;
@@ -257,20 +249,20 @@ private:
     void outOfUnitsLine(const TRezept& entry, const TLeistung2& s)
     {
         if (!s.IsPrescriptionService) {
-            line(QStringLiteral("Leistung ") + quoted(s.HM) + QStringLiteral(" des Vertrages ") +
-                 quoted(entry.Modellname) + u' ' + DateToText(s.GueltigAb) + QStringLiteral(" erschöpft!"));
+            line(QStringLiteral("Leistung ") + Quoted(s.HM) + QStringLiteral(" des Vertrages ") +
+                 Quoted(entry.Modellname) + u' ' + DateToText(s.GueltigAb) + QStringLiteral(" erschöpft!"));
             return;
         }
         switch (entry.RezeptArtID) {
         case 1:
         case 2:
-            line(QStringLiteral("Alle Einheiten der Verordnung ") + quoted(entry.KindName) +
+            line(QStringLiteral("Alle Einheiten der Verordnung ") + Quoted(entry.KindName) +
                  QStringLiteral(" gültig vom ") + DateToText(s.GueltigAb) + QStringLiteral(" bis ") +
                  DateToText(s.GueltigBis) + QStringLiteral(" aufgebraucht!"));
             break;
         case 3:
         case 5:
-            line(QStringLiteral("Alle Einheiten ") + quoted(s.HM) + quoted(entry.KindName) +
+            line(QStringLiteral("Alle Einheiten ") + Quoted(s.HM) + Quoted(entry.KindName) +
                  QStringLiteral(" aufgebraucht!"));
             break;
         default:
@@ -286,13 +278,13 @@ private:
         if (s.GueltigAb.isValid() && s.GueltigAb > m_today) {
             drop = true;
             m_kunde.NoServiceReasons |= nsNotYetValid;
-            line(QStringLiteral("Die Leistung ") + quoted(s.HM) + QStringLiteral(" vom ") + DateToText(s.GueltigAb) +
+            line(QStringLiteral("Die Leistung ") + Quoted(s.HM) + QStringLiteral(" vom ") + DateToText(s.GueltigAb) +
                  QStringLiteral(" wurde ignoriert da noch nicht aktiv!"));
         }
         if (s.GueltigBis.isValid() && m_today > s.GueltigBis) {
             drop = true;
             m_kunde.NoServiceReasons |= nsExpired;
-            line(QStringLiteral("Die Leistung ") + quoted(s.HM) + QStringLiteral(" ist seit dem ") +
+            line(QStringLiteral("Die Leistung ") + Quoted(s.HM) + QStringLiteral(" ist seit dem ") +
                  DateToText(s.GueltigBis) + QStringLiteral(" abgelaufen und wurde ignoriert!"));
         }
         return drop;

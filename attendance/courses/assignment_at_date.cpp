@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString Br = QStringLiteral("\r\n");
-
 QString participantsOf(const QString& table, int standort, const QString& serienId, const QDate& day)
 {
     const QString d = sqlfDate(true, day);
@@ -39,7 +37,7 @@ QString participantsOf(const QString& table, int standort, const QString& serien
              QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") + d + QLatin1Char(')')
       << QStringLiteral("AND ks.GueltigAb<=") + d + QStringLiteral(" AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=") +
              d + QLatin1Char(')');
-    return l.join(Br);
+    return l.join(kSqlLineBreak);
 }
 
 QString keyWhere(const QString& rkvId, int standort, const QString& serienId, const QDate& gueltigAb)
@@ -70,8 +68,9 @@ void expectOne(qint64 affected, const QString& what)
 
 QString SqlParticipantList(int standort, const QString& serienId, const QDate& day)
 {
-    return participantsOf(QStringLiteral("tab_rezepte"), standort, serienId, day) + Br + QStringLiteral("UNION") + Br +
-           participantsOf(QStringLiteral("tab_vertraege"), standort, serienId, day) + Br;
+    return participantsOf(QStringLiteral("tab_rezepte"), standort, serienId, day) + kSqlLineBreak +
+           QStringLiteral("UNION") + kSqlLineBreak +
+           participantsOf(QStringLiteral("tab_vertraege"), standort, serienId, day) + kSqlLineBreak;
 }
 
 QString SqlRowVisits(int standort, const QString& vids)
@@ -92,7 +91,7 @@ QString SqlRowVisits(int standort, const QString& vids)
       << QStringLiteral("WHERE v.StandortID=") + QString::number(standort)
       << (ids ? QStringLiteral("AND v.Verlauf_ID IN(") + *ids + QLatin1Char(')') : QStringLiteral("AND 0"))
       << QStringLiteral("ORDER BY v.Verlauf_ID");
-    return l.join(Br) + Br;
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
 }
 
 QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& day)
@@ -110,7 +109,7 @@ QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& 
       << QStringLiteral("AND kuzu.GueltigAb<=") + d +
              QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") + d + QLatin1Char(')')
       << QStringLiteral("ORDER BY kuzu.Serien_ID,kuzu.GueltigAb") << QStringLiteral("FOR UPDATE");
-    return l.join(Br) + Br;
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
 }
 
 void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)

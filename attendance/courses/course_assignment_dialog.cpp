@@ -14,30 +14,22 @@
 #include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/dataset/statement_builders.h"
 #include "data/domain/course_assignment_end.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/visit_week.h"
 #include "shell/session/session_context.h"
 #include "ui_course_assignment_dialog.h"
 
 namespace {
 
-const QString kTable = QStringLiteral("tab_kurse_zuordnungen");
-const QStringList kColumns{QStringLiteral("Standort_ID"), QStringLiteral("RKV_ID"), QStringLiteral("Serien_ID"),
-                           QStringLiteral("GueltigAb"), QStringLiteral("GueltigBis")};
+const QStringList kSeriesAssignmentColumns{QStringLiteral("Standort_ID"), QStringLiteral("RKV_ID"),
+                                           QStringLiteral("Serien_ID"), QStringLiteral("GueltigAb"),
+                                           QStringLiteral("GueltigBis")};
 const QString kOverlap = QStringLiteral("Der Kunde ist bereits diesem Kurs\n\rim ausgewählten Zeitraum zugewiesen...");
-
-bool editing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
-
-QDate mondayOf(const QDate& date)
-{
-    return date.addDays(1 - date.dayOfWeek());
-}
 
 } // namespace
 
@@ -191,7 +183,7 @@ void TFORM_DLG_KURSZUWEISUNG::SetWeek(const QDate& date)
 
 QDate TFORM_DLG_KURSZUWEISUNG::Week() const
 {
-    return mondayOf(m_ui->DateTimePicker_KW->date());
+    return MondayOf(m_ui->DateTimePicker_KW->date());
 }
 
 void TFORM_DLG_KURSZUWEISUNG::SetShowPast(bool on)
@@ -261,7 +253,7 @@ void TFORM_DLG_KURSZUWEISUNG::fillEditCopy()
 
 void TFORM_DLG_KURSZUWEISUNG::followAssignment()
 {
-    if (m_loading || editing(*m_edit) || !m_edit->active())
+    if (m_loading || IsEditing(*m_edit) || !m_edit->active())
         return;
     if (!m_assignments->isEmpty()) {
         m_edit->locate(QStringLiteral("RKV_ID;Serien_ID;GueltigAb"),
@@ -305,7 +297,7 @@ bool TFORM_DLG_KURSZUWEISUNG::CheckOverlap(const QDate& day, const QString& seri
 
 bool TFORM_DLG_KURSZUWEISUNG::NewAssignment()
 {
-    if (editing(*m_edit))
+    if (IsEditing(*m_edit))
         return false;
     if (!m_dates->active() || m_dates->isEmpty()) {
         ShowError(QStringLiteral("Keine Kurse für Zuweisung verfügbar!"));
@@ -343,10 +335,10 @@ bool TFORM_DLG_KURSZUWEISUNG::writeEditRow(Dataset& edit, int kind)
     QString sql;
     switch (UpdateKind(kind)) {
     case UpdateKind::Insert:
-        sql = BuildInsertSql(kTable, &edit, kColumns);
+        sql = BuildInsertSql(kCourseAssignmentTable, &edit, kSeriesAssignmentColumns);
         break;
     case UpdateKind::Modify: {
-        const QString set = BuildUpdateSql(kTable, &edit, kColumns);
+        const QString set = BuildUpdateSql(kCourseAssignmentTable, &edit, kSeriesAssignmentColumns);
         if (set.isEmpty())
             return true;
         // The row is found by the values it was read with, its former start among them.
@@ -370,10 +362,10 @@ bool TFORM_DLG_KURSZUWEISUNG::writeEditRow(Dataset& edit, int kind)
 
 bool TFORM_DLG_KURSZUWEISUNG::SaveAssignment()
 {
-    if (!editing(*m_edit) && m_edit->changeCount() == 0)
+    if (!IsEditing(*m_edit) && m_edit->changeCount() == 0)
         return true;
     try {
-        if (editing(*m_edit))
+        if (IsEditing(*m_edit))
             m_edit->post();
         m_edit->applyUpdates();
     } catch (const AbortOperation&) {
@@ -383,12 +375,12 @@ bool TFORM_DLG_KURSZUWEISUNG::SaveAssignment()
         return false;
     }
     loadAssignments();
-    return !editing(*m_edit);
+    return !IsEditing(*m_edit);
 }
 
 bool TFORM_DLG_KURSZUWEISUNG::DeleteAssignment()
 {
-    if (editing(*m_edit) || !m_assignments->active() || m_assignments->isEmpty())
+    if (IsEditing(*m_edit) || !m_assignments->active() || m_assignments->isEmpty())
         return false;
     if (!Session().may(Right::DeleteCourseAssignments)) {
         (void)ConfirmDelete(4, false);
@@ -427,7 +419,7 @@ bool TFORM_DLG_KURSZUWEISUNG::eventFilter(QObject* watched, QEvent* event)
 
 void TFORM_DLG_KURSZUWEISUNG::updateControls()
 {
-    const bool isEditing = editing(*m_edit);
+    const bool isEditing = IsEditing(*m_edit);
     m_ui->DBGrid_Kurszuordnungen->setEnabled(!isEditing);
     m_ui->CheckBox_Vergangenheit->setEnabled(!isEditing);
     m_ui->Button_Neu->setEnabled(!isEditing);

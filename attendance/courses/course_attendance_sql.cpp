@@ -3,24 +3,19 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_week.h"
 
 namespace {
-
-const QString Br = QStringLiteral("\r\n");
-
-QDate mondayOf(const QDate& date)
-{
-    return date.addDays(1 - date.dayOfWeek());
-}
 
 // The prescription, physiotherapy prescription or contract of the record id with its customer
 // (r, rp, vg and k).
 QString customerJoins(const QString& rkv, const QString& location)
 {
     const QString on = QStringLiteral(".Rezept_ID=") + rkv + QStringLiteral(" AND ");
-    return QStringLiteral("LEFT JOIN tab_rezepte r ON r") + on + QStringLiteral("r.StandortID=") + location + Br +
-           QStringLiteral("LEFT JOIN tab_rezepte_pt rp ON rp") + on + QStringLiteral("rp.StandortID=") + location + Br +
-           QStringLiteral("LEFT JOIN tab_vertraege vg ON vg") + on + QStringLiteral("vg.StandortID=") + location + Br +
+    return QStringLiteral("LEFT JOIN tab_rezepte r ON r") + on + QStringLiteral("r.StandortID=") + location +
+           kSqlLineBreak + QStringLiteral("LEFT JOIN tab_rezepte_pt rp ON rp") + on + QStringLiteral("rp.StandortID=") +
+           location + kSqlLineBreak + QStringLiteral("LEFT JOIN tab_vertraege vg ON vg") + on +
+           QStringLiteral("vg.StandortID=") + location + kSqlLineBreak +
            QStringLiteral("INNER JOIN tab_kunden k ON k.Kunden_ID=COALESCE(r.Kunden_ID,rp.Kunden_ID,vg.Kunden_ID) "
                           "AND k.StandortID=") +
            location;
@@ -66,30 +61,31 @@ QStringList sharedColumns(const QString& rkv, const QString& location, const QDa
 // used units as it is carried out per week.
 QString weekMark(const QString& rkv, const QString& location, const QDateTime& beginn)
 {
-    const QDate monday = mondayOf(beginn.date());
+    const QDate monday = MondayOf(beginn.date());
     return QStringLiteral("IF(") + usedUnits(rkv, location, sqlfDateRange(monday, monday.addDays(6))) +
            QStringLiteral(">=r.DurchfuehrungProWoche,-1,1)");
 }
 
 QString joinLines(const QStringList& lines)
 {
-    return lines.join(Br) + Br;
+    return lines.join(kSqlLineBreak) + kSqlLineBreak;
 }
 
 } // namespace
 
 QString SqlAttendanceCourses(int standort, const QDate& date)
 {
-    return QStringLiteral("SELECT * FROM (") + Br + SqlCoursePickList(standort, true, true, date, false, true, false) +
-           QStringLiteral(") Kurse ORDER BY Bezeichnung ASC") + Br;
+    return QStringLiteral("SELECT * FROM (") + kSqlLineBreak +
+           SqlCoursePickList(standort, true, true, date, false, true, false) +
+           QStringLiteral(") Kurse ORDER BY Bezeichnung ASC") + kSqlLineBreak;
 }
 
 QString SqlAttendanceCourseDates(int standort, const QString& kursId, const QDate& date)
 {
-    const QDate monday = mondayOf(date);
+    const QDate monday = MondayOf(date);
     const bool all = kursId == QLatin1String("0000000000");
     return SqlCourseDates(standort, all ? QString() : kursId, false, monday, monday.addDays(6), all, false) +
-           QStringLiteral("ORDER BY Beginn ASC, Bezeichnung ASC") + Br;
+           QStringLiteral("ORDER BY Beginn ASC, Bezeichnung ASC") + kSqlLineBreak;
 }
 
 QString SqlRecordedParticipants(int standort, const QString& serienId, const QDateTime& beginn)
@@ -185,8 +181,8 @@ QString SqlDiabetesGroup(int standort, const QString& serienId, const QDate& day
 
 QString SqlReplaceDiabetesValues(int standort, const QString& verlaufId, const QStringList& values)
 {
-    return QStringLiteral("REPLACE INTO tab_besuchsverlauf_diabwerte") + Br +
-           QStringLiteral("(Standort_ID,Verlauf_ID,BZ_1,ZS_1,KM_1,BZ_2,ZS_2,BZ_3,DT)") + Br +
+    return QStringLiteral("REPLACE INTO tab_besuchsverlauf_diabwerte") + kSqlLineBreak +
+           QStringLiteral("(Standort_ID,Verlauf_ID,BZ_1,ZS_1,KM_1,BZ_2,ZS_2,BZ_3,DT)") + kSqlLineBreak +
            QStringLiteral("VALUES (") + QString::number(standort) + QLatin1Char(',') + sqlfString(verlaufId, true) +
            QLatin1Char(',') + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }

@@ -32,11 +32,6 @@ namespace {
 const QString kKurse = QStringLiteral("tab_kurse");
 const QString kSerien = QStringLiteral("tab_kurs_serien");
 
-bool editing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
-
 int minutesOf(const QDateTime& moment)
 {
     return moment.time().hour() * 60 + moment.time().minute();
@@ -185,16 +180,16 @@ void TFORM_DLG_KURSTERMIN_EDIT::setUpControls()
     connect(m_kurs, &Dataset::stateChanged, this, &TFORM_DLG_KURSTERMIN_EDIT::updateControls);
     connect(m_kurs, &Dataset::fieldChanged, this, [this](Field* field) {
         // Without a doctor's presence the course keeps no doctor.
-        if (!m_loading && field && field->fieldName() == QLatin1String("KoronarFlag") && editing(*m_kurs) &&
+        if (!m_loading && field && field->fieldName() == QLatin1String("KoronarFlag") && IsEditing(*m_kurs) &&
             field->asInteger() != 1 && !m_kurs->fieldByName(QStringLiteral("KursArzt_ID")).isNull())
             m_kurs->fieldByName(QStringLiteral("KursArzt_ID")).clear();
         updateControls();
     });
     connect(m_kurs, &Dataset::currentChanged, this, &TFORM_DLG_KURSTERMIN_EDIT::updateControls);
     connect(m_serien, &Dataset::stateChanged, this, [this] {
-        if (editing(*m_serien) && !m_loading) {
+        if (IsEditing(*m_serien) && !m_loading) {
             m_ui->ZorvDevChevronPanel_Details->SetExpanded(true);
-            if (m_serien->state() == DatasetState::Insert && !editing(*m_kurs))
+            if (m_serien->state() == DatasetState::Insert && !IsEditing(*m_kurs))
                 m_ui->DBDateTimePicker_SerieAb->setFocus();
         }
         updateControls();
@@ -271,7 +266,7 @@ bool TFORM_DLG_KURSTERMIN_EDIT::LoadKurs(const QString& kursId, const QString& s
 
 bool TFORM_DLG_KURSTERMIN_EDIT::NewSeries()
 {
-    if (editing(*m_serien) || !m_serien->active())
+    if (IsEditing(*m_serien) || !m_serien->active())
         return false;
     if (m_standort == 0 && m_kurs->state() != DatasetState::Insert)
         return false;
@@ -318,7 +313,7 @@ void TFORM_DLG_KURSTERMIN_EDIT::seriesBeforePost(Dataset& d)
 
 bool TFORM_DLG_KURSTERMIN_EDIT::postSeries()
 {
-    if (!editing(*m_serien))
+    if (!IsEditing(*m_serien))
         return true;
     try {
         m_serien->post();
@@ -484,8 +479,8 @@ bool TFORM_DLG_KURSTERMIN_EDIT::saveWithCourse()
 
 bool TFORM_DLG_KURSTERMIN_EDIT::SaveKurs(bool ask)
 {
-    const bool courseEditing = editing(*m_kurs);
-    const bool seriesPending = editing(*m_serien) || m_serien->changeCount() > 0;
+    const bool courseEditing = IsEditing(*m_kurs);
+    const bool seriesPending = IsEditing(*m_serien) || m_serien->changeCount() > 0;
     if (ask && (courseEditing || seriesPending) && !AskYesNo(QStringLiteral("Änderungen Speichern?")))
         return true;
     bool saved = false;
@@ -503,8 +498,8 @@ bool TFORM_DLG_KURSTERMIN_EDIT::SaveKurs(bool ask)
 
 void TFORM_DLG_KURSTERMIN_EDIT::updateControls()
 {
-    const bool courseEditing = editing(*m_kurs);
-    const bool seriesEditing = editing(*m_serien);
+    const bool courseEditing = IsEditing(*m_kurs);
+    const bool seriesEditing = IsEditing(*m_serien);
     m_ui->Button_Uebernehmen->setEnabled(courseEditing || seriesEditing ||
                                          (m_serien->active() && m_serien->changeCount() > 0));
     m_ui->Button_NeuerIntervall->setEnabled(!seriesEditing);

@@ -15,29 +15,21 @@
 #include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/statement_builders.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/visit_week.h"
 #include "data/session/global_lookup.h"
 #include "shell/session/session_context.h"
 #include "ui_participant_assignment_dialog.h"
 
 namespace {
 
-const QString kTable = QStringLiteral("tab_kurse_zuordnungen");
-const QStringList kColumns{QStringLiteral("RKV_ID"), QStringLiteral("Standort_ID"), QStringLiteral("GueltigAb"),
-                           QStringLiteral("GueltigBis"), QStringLiteral("Serien_ID")};
-
-bool editing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
-
-QDate mondayOf(const QDate& date)
-{
-    return date.addDays(1 - date.dayOfWeek());
-}
+const QStringList kParticipantAssignmentColumns{QStringLiteral("RKV_ID"), QStringLiteral("Standort_ID"),
+                                                QStringLiteral("GueltigAb"), QStringLiteral("GueltigBis"),
+                                                QStringLiteral("Serien_ID")};
 
 // "vom Montag 09.06.2025 bis Sonntag 15.06.2025".
 QString weekText(const QDate& monday)
@@ -147,7 +139,7 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
     m_teilnehmer->AfterPost = [this](Dataset&) { showService(); };
     m_teilnehmer->BeforePost = [](Dataset& d) { RequireAssignmentPeriod(d); };
     connect(m_teilnehmer, &Dataset::stateChanged, this, [this] {
-        if (editing(*m_teilnehmer))
+        if (IsEditing(*m_teilnehmer))
             setPending(true);
         updateControls();
     });
@@ -338,7 +330,7 @@ void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::StepWeek(int weeks)
 
 QDate TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::Week() const
 {
-    return mondayOf(m_ui->DateTimePicker_Woche->date());
+    return MondayOf(m_ui->DateTimePicker_Woche->date());
 }
 
 void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::loadDates(const QString& locateSerienId)
@@ -454,10 +446,10 @@ bool TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::writeParticipant(Dataset& d, int kin
     QString sql;
     switch (UpdateKind(kind)) {
     case UpdateKind::Insert:
-        sql = BuildInsertSql(kTable, &d, kColumns);
+        sql = BuildInsertSql(kCourseAssignmentTable, &d, kParticipantAssignmentColumns);
         break;
     case UpdateKind::Modify: {
-        const QString set = BuildUpdateSql(kTable, &d, kColumns);
+        const QString set = BuildUpdateSql(kCourseAssignmentTable, &d, kParticipantAssignmentColumns);
         if (set.isEmpty())
             return true;
         // One period: the row as it was read, its start among its key.
@@ -487,7 +479,7 @@ bool TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::Save()
         return true;
     try {
         m_teilnehmer->updateRecord();
-        if (!editing(*m_teilnehmer) && m_teilnehmer->changeCount() == 0) {
+        if (!IsEditing(*m_teilnehmer) && m_teilnehmer->changeCount() == 0) {
             m_teilnehmer->cancelUpdates();
             setPending(false);
             return true;
@@ -572,7 +564,7 @@ void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::setPending(bool pending)
 void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::updateControls()
 {
     const bool held =
-        m_pending || editing(*m_teilnehmer) || (m_teilnehmer->active() && m_teilnehmer->changeCount() > 0);
+        m_pending || IsEditing(*m_teilnehmer) || (m_teilnehmer->active() && m_teilnehmer->changeCount() > 0);
     for (QWidget* locked :
          {static_cast<QWidget*>(m_ui->DBGrid_Termine), static_cast<QWidget*>(m_ui->DBLookupComboBox_Kurs),
           static_cast<QWidget*>(m_ui->DateTimePicker_Woche), static_cast<QWidget*>(m_ui->Button_WocheZurueck),

@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString Br = QStringLiteral("\r\n");
 constexpr int TextSize = 22;
 
 constexpr int Grey = 8421504;
@@ -79,7 +78,7 @@ QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNum
              SqlUsedUnit(QStringLiteral("v"))
       << QStringLiteral("GROUP BY kuz.Serien_ID) av ON av.Serien_ID=x.Serien_ID")
       << QStringLiteral("ORDER BY x.Zeit_Start,x.Serien_ID");
-    return l.join(Br) + Br;
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
 }
 
 QList<CourseOfDay> ReadCoursesOfDay(const SqlRows& rows)

@@ -4,20 +4,11 @@
 
 #include "attendance/common/fetch_list.h"
 #include "data/core/conversions.h"
+#include "prescriptions/record/prescription_kinds.h"
 
 namespace {
 
 constexpr int EntryGuard = 32;
-
-bool isPrescription(int kind)
-{
-    return kind == 1 || kind == 2 || kind == 3 || kind == 5;
-}
-
-bool isTherapy(int kind)
-{
-    return kind == 3 || kind == 5;
-}
 
 } // namespace
 
@@ -47,11 +38,11 @@ QString DayListServicesText(const QString& bereich, const ContractModelName& mod
     while (guard > 0 && list.NextInt(kind)) {
         --guard;
         QString entry;
-        if (isPrescription(kind)) {
+        if (IsPrescriptionKind(kind)) {
             QString units;
             list.NextText(units);
             entry = PrescriptionKindLabel(kind) + QStringLiteral(" (") + units;
-            if (isTherapy(kind)) {
+            if (IsTherapyKind(kind)) {
                 QString second;
                 list.NextText(second);
                 entry += u',' + second;
@@ -96,10 +87,10 @@ int DayListLowestRemainder(const QString& bereich)
     };
     while (guard-- > 0 && list.NextInt(kind)) {
         QString text;
-        if (isTherapy(kind)) {
+        if (IsTherapyKind(kind)) {
             list.Skip();
             list.Skip();
-        } else if (isPrescription(kind)) {
+        } else if (IsPrescriptionKind(kind)) {
             list.NextText(text);
             take(text);
         } else {

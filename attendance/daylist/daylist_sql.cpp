@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString Br = QStringLiteral("\r\n");
-
 QString number(int value)
 {
     return QString::number(value);
@@ -25,8 +23,8 @@ QString branchHead(const QString& recordAlias)
 QString branchJoins(const QString& table, const QString& alias)
 {
     return QStringLiteral("FROM tab_besuchsverlauf v") + SqlJoinDayListRow(QStringLiteral("v"), QStringLiteral("l")) +
-           Br + QStringLiteral("INNER JOIN ") + table + u' ' + alias + QStringLiteral(" ON v.StandortID=") + alias +
-           QStringLiteral(".StandortID AND v.RKV_ID=") + alias + QStringLiteral(".Rezept_ID");
+           kSqlLineBreak + QStringLiteral("INNER JOIN ") + table + u' ' + alias + QStringLiteral(" ON v.StandortID=") +
+           alias + QStringLiteral(".StandortID AND v.RKV_ID=") + alias + QStringLiteral(".Rezept_ID");
 }
 
 // Visits of one of the row's prescriptions (by bits) up to the visit's own time.
@@ -51,7 +49,7 @@ QString visitCondition(const DayListSqlParams& p)
 
 QString providerFilter(const DayListSqlParams& p)
 {
-    return p.provider ? Br + QStringLiteral("HAVING DL_ID=") + sqlfInteger(*p.provider) : QString();
+    return p.provider ? kSqlLineBreak + QStringLiteral("HAVING DL_ID=") + sqlfInteger(*p.provider) : QString();
 }
 
 QString prescriptionBranch(const DayListSqlParams& p)
@@ -63,12 +61,12 @@ QString prescriptionBranch(const DayListSqlParams& p)
                         : QStringLiteral(",CAST(NULL AS CHAR) DS");
     if (p.provider)
         sql += QStringLiteral(",r.IK_lfd DL_ID");
-    sql += Br + branchJoins(QStringLiteral("tab_rezepte"), QStringLiteral("r"));
+    sql += kSqlLineBreak + branchJoins(QStringLiteral("tab_rezepte"), QStringLiteral("r"));
     if (p.signatures) {
-        sql += Br + QStringLiteral("LEFT JOIN tab_besuchsverlauf_dsig ds ON ds.Verlauf_ID=v.Verlauf_ID AND "
-                                   "ds.Standort_ID=v.StandortID");
+        sql += kSqlLineBreak + QStringLiteral("LEFT JOIN tab_besuchsverlauf_dsig ds ON ds.Verlauf_ID=v.Verlauf_ID AND "
+                                              "ds.Standort_ID=v.StandortID");
     }
-    return sql + Br + visitCondition(p) + providerFilter(p);
+    return sql + kSqlLineBreak + visitCondition(p) + providerFilter(p);
 }
 
 QString therapyBranch(const DayListSqlParams& p)
@@ -78,8 +76,8 @@ QString therapyBranch(const DayListSqlParams& p)
                   countUpToVisit(QStringLiteral("4")) + QStringLiteral(") Bereich,CAST(NULL AS CHAR) DS");
     if (p.provider)
         sql += QStringLiteral(",r.IK_lfd DL_ID");
-    return sql + Br + branchJoins(QStringLiteral("tab_rezepte_pt"), QStringLiteral("r")) + Br + visitCondition(p) +
-           providerFilter(p);
+    return sql + kSqlLineBreak + branchJoins(QStringLiteral("tab_rezepte_pt"), QStringLiteral("r")) + kSqlLineBreak +
+           visitCondition(p) + providerFilter(p);
 }
 
 QString contractBranch(const DayListSqlParams& p)
@@ -96,8 +94,8 @@ QString contractBranch(const DayListSqlParams& p)
                        "\",\"),\"\"),\"|\") Bereich,CAST(NULL AS CHAR) DS");
     if (p.provider)
         sql += QStringLiteral(",-CAST(RIGHT(vg.Dienstleister_ID,8) AS SIGNED) DL_ID");
-    return sql + Br + branchJoins(QStringLiteral("tab_vertraege"), QStringLiteral("vg")) + Br + visitCondition(p) +
-           providerFilter(p);
+    return sql + kSqlLineBreak + branchJoins(QStringLiteral("tab_vertraege"), QStringLiteral("vg")) + kSqlLineBreak +
+           visitCondition(p) + providerFilter(p);
 }
 
 } // namespace
@@ -132,7 +130,7 @@ QString BuildDayListSql(const DayListSqlParams& p)
     l << QStringLiteral("LEFT JOIN tab_kunden k ON k.Kunden_ID=b.Kunden_ID AND k.StandortID=") + number(p.standort);
     l << QStringLiteral("GROUP BY TIME(b.md),b.Kunden_ID ORDER BY NULL") << QStringLiteral(") m")
       << QStringLiteral("GROUP BY Kunden_ID,Ende");
-    return l.join(Br);
+    return l.join(kSqlLineBreak);
 }
 
 std::optional<QString> SqlWriteDayListRow(const QStringList& verlaufIds, int standort, const QString& umkleideId,
@@ -155,7 +153,7 @@ std::optional<QString> SqlWriteDayListRow(const QStringList& verlaufIds, int sta
         return std::nullopt;
     l << QStringLiteral("ON DUPLICATE KEY UPDATE")
       << QStringLiteral("Ende=") + e + QStringLiteral(",Umkleide_ID=") + r + QStringLiteral(",Schrank_ID=") + s;
-    return l.join(Br);
+    return l.join(kSqlLineBreak);
 }
 
 QString SqlLockersInUse(int standort, const QDate& day)
@@ -169,7 +167,7 @@ QString SqlLockersInUse(int standort, const QDate& day)
                        QStringLiteral("AND v.Datum BETWEEN ") + sqlfDateRange(day, day),
                        QStringLiteral("AND l.Ende IS NULL"),
                        QStringLiteral("AND l.Schrank_ID <> \"\"")}
-        .join(Br);
+        .join(kSqlLineBreak);
 }
 
 QString SqlRowServiceIds(int standort, const QString& vids)
@@ -209,8 +207,8 @@ QString SqlDayListProviders(int standort)
                               "WHERE r.IK_lfd<>0 AND r.StandortID=") +
                location;
     };
-    return prescriptions("tab_rezepte") + Br + QStringLiteral("UNION") + Br + prescriptions("tab_rezepte_pt") + Br +
-           QStringLiteral("UNION") + Br +
+    return prescriptions("tab_rezepte") + kSqlLineBreak + QStringLiteral("UNION") + kSqlLineBreak +
+           prescriptions("tab_rezepte_pt") + kSqlLineBreak + QStringLiteral("UNION") + kSqlLineBreak +
            QStringLiteral("SELECT DISTINCT -CAST(RIGHT(r.Dienstleister_ID,8) AS SIGNED) DL_ID,"
                           "CONCAT_WS(\" \",Name_1,Name_2) bez FROM tab_vertraege r INNER JOIN "
                           "tab_vertrag_dienstleister USING(Dienstleister_ID) WHERE r.StandortID=") +
@@ -250,7 +248,7 @@ QString SqlCustomerContacts(const QString& kundenId, int standort)
                        QStringLiteral("FROM tab_kontakte ko INNER JOIN tab_kontaktart USING(Kontaktart_ID)"),
                        QStringLiteral("WHERE ko.StandortID=") + number(standort) + QStringLiteral(" AND KAM_ID=") +
                            sqlfString(kundenId, true)}
-        .join(Br);
+        .join(kSqlLineBreak);
 }
 
 QString SqlCustomerServices(const QString& kundenId, int standort)
@@ -272,9 +270,9 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
                number(n) + QStringLiteral(",\"\")=\"\",ra.RezeptArt,r.HM") + number(n) +
                QStringLiteral(") Leistungen,\"Woche\" DPZ_Art,r.DPW") + number(n) + QStringLiteral(" DPZ,") +
                countThisWeek(kind) + QStringLiteral(" Zaehler,") + left +
-               QStringLiteral(" RestTotal,CAST(NULL AS DATE) GueltigBis") + Br +
-               QStringLiteral("FROM tab_rezepte_pt r INNER JOIN tab_rezeptarten ra USING(RezeptArtID)") + Br + c +
-               QStringLiteral(" AND ") + vm + QStringLiteral(">0");
+               QStringLiteral(" RestTotal,CAST(NULL AS DATE) GueltigBis") + kSqlLineBreak +
+               QStringLiteral("FROM tab_rezepte_pt r INNER JOIN tab_rezeptarten ra USING(RezeptArtID)") +
+               kSqlLineBreak + c + QStringLiteral(" AND ") + vm + QStringLiteral(">0");
     };
     QStringList l;
     // Contract services, each counted in the period of its kind.
@@ -302,5 +300,5 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
       << QStringLiteral("FROM tab_rezepte r INNER JOIN tab_rezeptarten ra USING(RezeptArtID)") << c;
     // The two remedies of physiotherapy and occupational therapy.
     l << QStringLiteral("UNION") << remedy(1, 0) << QStringLiteral("UNION ALL") << remedy(2, 1);
-    return l.join(Br);
+    return l.join(kSqlLineBreak);
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString Br = QStringLiteral("\r\n");
-
 // The visits of the assignment's record on the day.
 QString visitsOfTheDay(const QDate& day)
 {
@@ -75,5 +73,5 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
              sqlfDate(true, day) + QLatin1Char(')')
       << QStringLiteral("AND (LEFT(RKV_ID,2)<>\"RR\" OR ANZPW>1)")
       << QStringLiteral("ORDER BY Kursbeginn,Kunde,RKV_ID");
-    return l.join(Br);
+    return l.join(kSqlLineBreak);
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString Br = QStringLiteral("\r\n");
-
 QString visitCondition(const QString& kundenId, int standort)
 {
     return QStringLiteral("WHERE v.StandortID=") + QString::number(standort) + QStringLiteral(" AND r.Kunden_ID IN(") +
@@ -23,7 +21,7 @@ QString visitHead()
 QString visitJoins(const QString& table)
 {
     return QStringLiteral("FROM tab_besuchsverlauf v") + SqlJoinDayListRow(QStringLiteral("v"), QStringLiteral("l")) +
-           Br + QStringLiteral("INNER JOIN ") + table +
+           kSqlLineBreak + QStringLiteral("INNER JOIN ") + table +
            QStringLiteral(" r ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID");
 }
 
@@ -65,7 +63,7 @@ QString SqlVisitHistory(const QString& kundenId, int standort)
     l << QStringLiteral(") h") << QStringLiteral("WHERE Kunden_ID IS NOT NULL")
       << QStringLiteral("GROUP BY md,Kunden_ID") << QStringLiteral(") v")
       << QStringLiteral("ORDER BY md DESC,Kunden_ID");
-    return l.join(Br);
+    return l.join(kSqlLineBreak);
 }
 
 QString SqlServiceVisits(const QString& rkvId, int standort)

@@ -11,20 +11,11 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "prescriptions/record/prescription_kinds.h"
 #include "shell/session/session_context.h"
 #include "ui_service_details_dialog.h"
 
 namespace {
-
-bool isTherapy(int kind)
-{
-    return kind == 3 || kind == 5;
-}
-
-bool isPrescription(int kind)
-{
-    return kind == 1 || kind == 2 || isTherapy(kind);
-}
 
 QString dateText(const QVariant& value)
 {
@@ -113,7 +104,7 @@ bool TForm_RezeptDetails::LoadDetails(const QString& displayName, const QString&
         ShowError(QStringLiteral("interner Fehler"));
         return false;
     }
-    const bool prescription = isPrescription(kind);
+    const bool prescription = IsPrescriptionKind(kind);
     setWindowTitle(displayName +
                    (prescription ? QStringLiteral(" - Details zum Rezept") : QStringLiteral(" - Details zum Vertrag")));
     m_ui->Label_ADatum_Titel->setText(prescription ? QStringLiteral("Ausstellungsdatum")
@@ -127,7 +118,7 @@ bool TForm_RezeptDetails::LoadDetails(const QString& displayName, const QString&
     TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Details;
     for (const char* name : {"HM1", "HM2"}) {
         if (TZorvDevColumn* box = grid->Columns().FindByField(QLatin1String(name)))
-            box->SetVisible(isTherapy(kind));
+            box->SetVisible(IsTherapyKind(kind));
     }
     fillVisits(rkvId, standort);
     fillFooter(rkvId, standort, kind);
@@ -187,7 +178,7 @@ void TForm_RezeptDetails::fillFooter(const QString& rkvId, int standort, int kin
     m_ui->Label_HM1->setText(value("DPW1").toString());
     m_ui->Label_HM2->setText(value("DPW2").toString());
 
-    const bool therapy = isTherapy(kind);
+    const bool therapy = IsTherapyKind(kind);
     m_ui->Panel_HM1->setVisible(therapy || kind == 2);
     m_ui->Panel_HM2->setVisible(therapy);
     m_ui->Label_HM1_Titel->setText(therapy ? QStringLiteral("HM1 Durchführungen pro Woche ")

@@ -31,7 +31,6 @@
 namespace {
 const QString Table = QStringLiteral("tab_kunden_bemerkungen");
 const QString KeyFields = QStringLiteral("Kunden_ID;Standort_ID;Erfasser_ID;Erfass_Datum");
-constexpr int MaxRemarkLength = 255;
 constexpr int DoneBit = 1;
 
 QVariantList keyOf(const Dataset& d)

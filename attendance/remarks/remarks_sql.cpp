@@ -3,7 +3,6 @@
 #include "data/core/sql_literals.h"
 
 namespace {
-constexpr int MaxRemarkLength = 255;
 constexpr int RestHintBelow = 50;
 
 // The key conditions of one remark, after "WHERE 1".

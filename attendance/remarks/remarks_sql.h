@@ -6,6 +6,9 @@
 // The statements of the customer remarks. A remark is identified by customer, location, author
 // and time of writing; Erledigt is a bit set: 1 done, 2 internal task.
 
+// The length of a remark's text column.
+inline constexpr int MaxRemarkLength = 255;
+
 // "Name, Vorname" of the current customer row: column Kunde.
 QString SqlRemarksCustomerName(const QString& kundenId, int standort);
 // Every remark of the customer at the location, open before done; open ones by due date

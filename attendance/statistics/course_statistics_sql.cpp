@@ -5,10 +5,6 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
 
-namespace {
-const QString Br = QStringLiteral("\r\n");
-} // namespace
-
 QString SqlStatisticsSeries(int standort, bool onlyCurrent, const QDate& today)
 {
     const QString d = sqlfDate(true, today);
@@ -33,7 +29,7 @@ QString SqlStatisticsSeries(int standort, bool onlyCurrent, const QDate& today)
                  QStringLiteral(" AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=") + d + QLatin1Char(')');
     }
     l << QStringLiteral(") Serien") << QStringLiteral("ORDER BY Reihe,Wochentag,Zeit_Start,Kurs");
-    return l.join(Br) + Br;
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
 }
 
 QString SqlCourseAttendanceInPeriod(int standort, const QString& serienId, const QDate& from, const QDate& to)
@@ -88,5 +84,5 @@ QString SqlCourseAttendanceInPeriod(int standort, const QString& serienId, const
       << QStringLiteral("INNER JOIN tab_kunden k ON k.Kunden_ID=IFNULL(r.Kunden_ID,vg.Kunden_ID) AND k.StandortID=") +
              location
       << QStringLiteral("ORDER BY x.Datum,Kunde,x.Leistung DESC");
-    return l.join(Br) + Br;
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
 }

@@ -20,14 +20,6 @@ constexpr quint8 DadTerminal = CTAPI_ADDR_CT;
 // The driver's error number for a reply that breaks its own length rules.
 constexpr int TransferError = -CTAPI_ERR_TRANS;
 
-QByteArray apdu(std::initializer_list<int> bytes)
-{
-    QByteArray a;
-    for (int b : bytes)
-        a.append(static_cast<char>(b));
-    return a;
-}
-
 } // namespace
 
 // Looks at the slot every interval and ends itself at the first change; waking every 25 ms keeps
@@ -227,7 +219,7 @@ bool TZorvDevCardReader::Connect()
         return false;
     m_ctResult = m_dll->Init(m_ctTerminal, m_ctPort);
     if (m_ctResult == 0) {
-        const CardReply reset = transmit(DadTerminal, apdu({0x20, 0x11, 0x00, 0x00}), 2);
+        const CardReply reset = transmit(DadTerminal, Apdu({0x20, 0x11, 0x00, 0x00}), 2);
         m_connected = reset.ok();
         if (!m_connected)
             m_dll->Close(m_ctTerminal); // the result stays the reset's
@@ -259,7 +251,7 @@ bool TZorvDevCardReader::CheckCardState()
 {
     if (!m_connected)
         return false;
-    const CardReply reply = transmit(DadTerminal, apdu({0x20, 0x13, 0x00, 0x80, 0x00}), 65535);
+    const CardReply reply = transmit(DadTerminal, Apdu({0x20, 0x13, 0x00, 0x80, 0x00}), 65535);
     if (reply.rc != 0)
         return false;
     // Status object: tag 80, length, one status byte per slot (bit 0: a card is there).
@@ -282,7 +274,7 @@ int TZorvDevCardReader::RequestICC()
         return 0;
     if (!m_slotReady && !EjectCard())
         return 0;
-    const CardReply reply = transmit(DadTerminal, apdu({0x20, 0x12, 0x01, 0x00}), 2);
+    const CardReply reply = transmit(DadTerminal, Apdu({0x20, 0x12, 0x01, 0x00}), 2);
     if (reply.rc != 0)
         return 0;
     m_slotReady = false;
@@ -298,30 +290,30 @@ bool TZorvDevCardReader::EjectCard()
     m_ctResult = 255;
     if (!m_connected)
         return false;
-    const CardReply reply = transmit(DadTerminal, apdu({0x20, 0x15, 0x01, 0x00}), 2);
+    const CardReply reply = transmit(DadTerminal, Apdu({0x20, 0x15, 0x01, 0x00}), 2);
     m_slotReady = reply.rc == 0 && (reply.sw == 0x9000 || reply.sw == 0x9001 || reply.sw == 0x6200);
     return m_slotReady;
 }
 
 bool TZorvDevCardReader::SelectKVKApplication()
 {
-    return sendCardCommand(DadCard, apdu({0x00, 0xA4, 0x04, 0x00, 0x06, 0xD2, 0x76, 0x00, 0x00, 0x01, 0x01}), 2);
+    return sendCardCommand(DadCard, Apdu({0x00, 0xA4, 0x04, 0x00, 0x06, 0xD2, 0x76, 0x00, 0x00, 0x01, 0x01}), 2);
 }
 
 bool TZorvDevCardReader::SelectMasterFile()
 {
-    return sendCardCommand(DadCard, apdu({0x00, 0xA4, 0x00, 0x00, 0x02, 0x3F, 0x00}), 2);
+    return sendCardCommand(DadCard, Apdu({0x00, 0xA4, 0x00, 0x00, 0x02, 0x3F, 0x00}), 2);
 }
 
 bool TZorvDevCardReader::SelectEGKApplication()
 {
-    return sendCardCommand(DadCard, apdu({0x00, 0xA4, 0x04, 0x0C, 0x06, 0xD2, 0x76, 0x00, 0x00, 0x01, 0x02}), 2);
+    return sendCardCommand(DadCard, Apdu({0x00, 0xA4, 0x04, 0x0C, 0x06, 0xD2, 0x76, 0x00, 0x00, 0x01, 0x02}), 2);
 }
 
 bool TZorvDevCardReader::ReadBinary(quint8 le)
 {
     CardReply reply;
-    sendCardCommand(DadCard, apdu({0x00, 0xB0, 0x00, 0x00, le}), 258, &reply);
+    sendCardCommand(DadCard, Apdu({0x00, 0xB0, 0x00, 0x00, le}), 258, &reply);
     if (!m_connected || reply.rc != 0)
         return false;
     CardDataLength = static_cast<int>(std::min<qsizetype>(reply.data.size(), CardData.size()));
@@ -355,7 +347,7 @@ bool TZorvDevCardReader::UpdateBinary(int offset, int count)
         m_ctResult = 1;
         return false;
     }
-    QByteArray command = apdu({0x00, 0xD6, 0x00, offset, count});
+    QByteArray command = Apdu({0x00, 0xD6, 0x00, offset, count});
     command.append(reinterpret_cast<const char*>(CardData.data()) + offset, count);
     CardReply reply;
     sendCardCommand(DadCard, command, 2, &reply);
@@ -365,7 +357,7 @@ bool TZorvDevCardReader::UpdateBinary(int offset, int count)
 bool TZorvDevCardReader::VerifyPin(const QString& pin)
 {
     CardReply reply;
-    sendCardCommand(DadCard, apdu({0x00, 0x20, 0x00, 0x00, 0x03}) + PackPin(pin), 1000, &reply);
+    sendCardCommand(DadCard, Apdu({0x00, 0x20, 0x00, 0x00, 0x03}) + PackPin(pin), 1000, &reply);
     if (!m_connected || reply.rc != 0)
         return false;
     return reply.sw != 0x63C1 && reply.sw != 0x63C2 && reply.sw != 0x6983;

@@ -9,14 +9,6 @@ namespace {
 
 constexpr int ChunkSize = 254;
 
-QByteArray apdu(std::initializer_list<int> bytes)
-{
-    QByteArray a;
-    for (int b : bytes)
-        a.append(static_cast<char>(b));
-    return a;
-}
-
 class EGKReader {
 public:
     explicit EGKReader(CardChannel& channel) : m_channel(channel), m_buffer(EGKReadBufferSize) {}
@@ -50,7 +42,7 @@ EGKReader::Range EGKReader::readEGKRange(int offset, int count)
         const int n = std::min(total - p, ChunkSize);
         const int at = offset + p;
         const CardReply reply =
-            m_channel.transmit(0, apdu({0x00, 0xB0, at >> 8, at & 0xFF, 0x00, n >> 8, n & 0xFF}), n + 2);
+            m_channel.transmit(0, Apdu({0x00, 0xB0, at >> 8, at & 0xFF, 0x00, n >> 8, n & 0xFF}), n + 2);
         if (reply.rc != 0 || reply.data.size() > n)
             invalid("eGK: ung. Teilblock");
         std::copy(reply.data.cbegin(), reply.data.cend(), m_buffer.begin() + p);
@@ -65,9 +57,9 @@ EGKReader::Range EGKReader::readEGKRange(int offset, int count)
 EGKReadResult EGKReader::run(TZorvDevCTAPI_EGK& egk)
 {
     // Personal data: a two-byte length, then the container.
-    if (!m_channel.transmit(0, apdu({0x00, 0xA4, 0x02, 0x0C, 0x02, 0xD0, 0x01}), 2).ok())
+    if (!m_channel.transmit(0, Apdu({0x00, 0xA4, 0x02, 0x0C, 0x02, 0xD0, 0x01}), 2).ok())
         return EGKReadResult::CommandFailed;
-    CardReply reply = m_channel.transmit(0, apdu({0x00, 0xB0, 0x81, 0x00, 0x02}), 4);
+    CardReply reply = m_channel.transmit(0, Apdu({0x00, 0xB0, 0x81, 0x00, 0x02}), 4);
     if (!reply.ok())
         return EGKReadResult::CommandFailed;
     if (reply.data.size() < 2)
@@ -83,9 +75,9 @@ EGKReadResult EGKReader::run(TZorvDevCTAPI_EGK& egk)
     egk.PD = inflate(2, pdLength);
 
     // Insurance data: start and end (inclusive) of VD and of the protected GVD.
-    if (!m_channel.transmit(0, apdu({0x00, 0xA4, 0x02, 0x0C, 0x02, 0xD0, 0x02}), 2).ok())
+    if (!m_channel.transmit(0, Apdu({0x00, 0xA4, 0x02, 0x0C, 0x02, 0xD0, 0x02}), 2).ok())
         return EGKReadResult::CommandFailed;
-    reply = m_channel.transmit(0, apdu({0x00, 0xB0, 0x82, 0x00, 0x08}), 10);
+    reply = m_channel.transmit(0, Apdu({0x00, 0xB0, 0x82, 0x00, 0x08}), 10);
     if (!reply.ok())
         return EGKReadResult::CommandFailed;
     if (reply.data.size() < 8)

@@ -33,6 +33,7 @@
 #include "data/core/widget_helpers.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/session/global_lookup.h"
@@ -56,11 +57,6 @@ const QString kSaveFirst =
 QString SqlText(const QStringList& lines)
 {
     return lines.join(QStringLiteral("\r\n"));
-}
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
 }
 
 } // namespace
@@ -176,7 +172,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
         if (CheckKundeBestand(context.connection(), search, chosen, context.standort)) {
             hide();
             d.cancel();
-            if (m_kvk->active() && Editing(*m_kvk))
+            if (m_kvk->active() && IsEditing(*m_kvk))
                 m_kvk->cancel();
             SetDataChanged(false);
             OpenKundeCard(chosen);
@@ -185,7 +181,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
             Abort();
         }
         m_kundenId = InsertKunde(context, d, [this, &context](const QString& kundenId) {
-            if (m_kvk->active() && Editing(*m_kvk))
+            if (m_kvk->active() && IsEditing(*m_kvk))
                 (void)SaveKvkRow(context, *m_kvk, kundenId, true);
         });
     };
@@ -202,7 +198,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
     m_kunde->AfterScroll = [this](Dataset&) { UpdateCaption(); };
     for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
         connect(d, &Dataset::stateChanged, this, [this, d] {
-            if (Editing(*d) && !m_saving && !m_loadingKontakte)
+            if (IsEditing(*d) && !m_saving && !m_loadingKontakte)
                 SetDataChanged(true);
         });
     }
@@ -273,7 +269,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupActions()
              RequireSavedKunde();
              m_master->TabSet_KVK->setCurrentIndex(1);
              m_ui->PageControl_Kunde->setCurrentWidget(m_ui->TabSheet_Stammdaten);
-             if (Editing(*m_kontakt)) {
+             if (IsEditing(*m_kontakt)) {
                  ShowInfo(QStringLiteral("Vor Neuanlage eines Kontaktes muss der aktuell\n\rbearbeitete Kontakt "
                                          "gespeichert werden!"));
                  return;
@@ -477,7 +473,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::PlzEdited(const QString& text)
 {
     if (m_syncingPlz || !m_kunde->active())
         return;
-    if (!Editing(*m_kunde))
+    if (!IsEditing(*m_kunde))
         m_kunde->edit();
     LoadOrte(QVariant(), text, 1);
 }
@@ -522,7 +518,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CheckKundeStammdaten()
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::PostKundeStammdaten()
 {
-    if (!Editing(*m_kunde))
+    if (!IsEditing(*m_kunde))
         return true;
     m_kunde->updateRecord();
     if (!CheckKundeStammdaten())
@@ -579,7 +575,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
     const bool wasInsert = m_kunde->state() == DatasetState::Insert;
     const bool kontaktInserted = m_kontakt->state() == DatasetState::Insert;
     for (Dataset* d : {m_kontakt, m_bank, m_kvk, static_cast<Dataset*>(m_kunde)}) {
-        if (d->active() && Editing(*d))
+        if (d->active() && IsEditing(*d))
             d->cancel();
     }
     m_anamnesisSheet->CancelAnamnese();

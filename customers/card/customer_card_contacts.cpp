@@ -21,6 +21,7 @@
 #include "data/core/questions.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/session/global_lookup.h"
@@ -34,11 +35,6 @@
 // The contacts and bank-account pages of the customer card.
 
 namespace {
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 void ShowList(TZorvDevDbGrid* grid, Dataset* rows, const QString& valueCaption)
 {
@@ -80,7 +76,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupContactsPage()
     auto privat = [this](bool on) {
         if (!m_kontakt->active() || m_kontakt->isEmpty())
             return;
-        if (!Editing(*m_kontakt))
+        if (!IsEditing(*m_kontakt))
             m_kontakt->edit();
         m_kontakt->fieldByName(QStringLiteral("istPrivat")).setValue(on ? 1 : 0);
     };
@@ -89,7 +85,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupContactsPage()
     for (const auto& [box, window] :
          {std::pair{m_contactsPage->CheckBox_Vormittag, 1}, std::pair{m_contactsPage->CheckBox_Nachmittag, 2}}) {
         connect(box, &QCheckBox::clicked, this, [this, window](bool ticked) {
-            if (!Editing(*m_kontakt))
+            if (!IsEditing(*m_kontakt))
                 return UpdateReachabilityBoxes();
             SetReachability(*m_kontakt, window, ticked);
             UpdateReachabilityBoxes();
@@ -97,7 +93,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupContactsPage()
     }
     connect(m_kontakt, &Dataset::currentChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateReachabilityBoxes);
     connect(m_kontakt, &Dataset::fieldChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateReachabilityBoxes);
-    connect(m_kontakt, &Dataset::stateChanged, this, [this] { SetKontaktEditMode(Editing(*m_kontakt)); });
+    connect(m_kontakt, &Dataset::stateChanged, this, [this] { SetKontaktEditMode(IsEditing(*m_kontakt)); });
     for (Dataset* list : {m_telFaxMo, m_internet, m_messenger}) {
         connect(list, &Dataset::currentChanged, this, [this, list] {
             if (!m_kontaktEditing && list->active() && !list->isEmpty())
@@ -227,7 +223,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKontakt(const QString& kontaktId, 
         UpdateReachabilityBoxes();
         return;
     }
-    if (!m_kontakt->active() || Editing(*m_kontakt))
+    if (!m_kontakt->active() || IsEditing(*m_kontakt))
         return;
     if (kontaktId.isEmpty()) {
         m_contactsPage->GroupBox_Kontakt_Details->setVisible(false);
@@ -244,7 +240,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKontakt(const QString& kontaktId, 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateReachabilityBoxes()
 {
     const bool row = m_kontakt->active() && !m_kontakt->isEmpty();
-    const bool editing = Editing(*m_kontakt);
+    const bool editing = IsEditing(*m_kontakt);
     for (const auto& [box, window] :
          {std::pair{m_contactsPage->CheckBox_Vormittag, 1}, std::pair{m_contactsPage->CheckBox_Nachmittag, 2}})
         box->setChecked(row && HasReachability(*m_kontakt, window));
@@ -270,7 +266,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetKontaktEditMode(bool editing)
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKontakt()
 {
-    if (!m_kontakt->active() || !Editing(*m_kontakt))
+    if (!m_kontakt->active() || !IsEditing(*m_kontakt))
         return true;
     m_kontakt->updateRecord();
     if (m_kontakt->fieldByName(QStringLiteral("Kontakt")).asString().trimmed().isEmpty()) {

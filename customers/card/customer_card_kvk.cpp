@@ -14,21 +14,13 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
 #include "shell/session/session_context.h"
 #include "ui_kvk_page.h"
 #include "ui_master_sheet.h"
 
 // The insurance-card page of the customer card: the current card row, reading a card and
 // taking its data into the master data.
-
-namespace {
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-} // namespace
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupKvkPage()
 {
@@ -98,7 +90,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKVKDaten(const QString& kundenId)
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKVKDaten(Dataset& rows, bool current)
 {
-    if (!m_kunde->active() || !rows.active() || !Editing(rows))
+    if (!m_kunde->active() || !rows.active() || !IsEditing(rows))
         return true;
     if (m_newKunde)
         return true; // written with the new customer
@@ -135,7 +127,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReadKVKCard(const QString& kundenId)
     if (!m_newKunde && !m_kvk->active())
         LoadKVKDaten(kundenId);
     const SessionContext context = Session();
-    if (m_kvk->active() && !m_kvk->isEmpty() && !Editing(*m_kvk) &&
+    if (m_kvk->active() && !m_kvk->isEmpty() && !IsEditing(*m_kvk) &&
         IsKVKInBilling(context, m_kvk->fieldByName(QStringLiteral("KVK_ID")).asString(), context.standort, true))
         return false;
     TZorvDevCardReader* reader = InsuranceCardReader();
@@ -152,12 +144,12 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReadKVKCard(const QString& kundenId)
         return false;
     const TZorvDevCTAPI_KVK& card = reader->KVKData;
     if (m_newKunde) {
-        if (m_kvk->active() && Editing(*m_kvk))
+        if (m_kvk->active() && IsEditing(*m_kvk))
             m_kvk->cancel();
         LoadKVKDaten(QString());
         m_kvk->append();
     } else {
-        if (Editing(*m_kvk))
+        if (IsEditing(*m_kvk))
             m_kvk->cancel();
         switch (DecideKvkRead(card, m_kvk)) {
         case KvkReadDecision::NoUpdate:
@@ -177,7 +169,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReadKVKCard(const QString& kundenId)
             break;
         }
     }
-    if (!Editing(*m_kvk))
+    if (!IsEditing(*m_kvk))
         return false;
     m_kvk->fieldByName(QStringLiteral("istArchiv")).setValue(0);
     CopyKvkCardToRow(card, *m_kvk, true);
@@ -192,7 +184,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::TakeOverKVKDaten()
     if (!m_kunde->active() || !m_kvk->active() || m_kvk->isEmpty() ||
         m_kvk->fieldByName(QStringLiteral("KK_Nummer")).asString().trimmed().isEmpty())
         return false;
-    if (!Editing(*m_kunde))
+    if (!IsEditing(*m_kunde))
         m_kunde->edit();
     auto kvk = [this](const char* field) { return m_kvk->fieldByName(QLatin1String(field)); };
     m_kunde->fieldByName(QStringLiteral("Name_1")).setValue(kvk("Vorname").asString());

@@ -38,11 +38,6 @@
 
 namespace {
 
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
 PrescriptionFrame* AsRezeptFrame(QWidget* frame)
 {
     return dynamic_cast<PrescriptionFrame*>(frame);
@@ -200,7 +195,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenRezeptFrame(const QString& kundenI
         const int tab = m_rezeptTabs->Add(widget, texts.tab);
         // The frame looks up the card fields of its insurance-card row among all of the
         // customer's rows; a row being edited on the card is kept.
-        if (!m_kvk->active() || !Editing(*m_kvk))
+        if (!m_kvk->active() || !IsEditing(*m_kvk))
             (void)LoadKVKDaten(kundenId);
         if (frame->LoadRezept(kundenId, QString::number(Session().standort), rezeptArtId, rezeptId)) {
             Dataset& rezept = frame->ADOQuery_Rezept();
@@ -343,7 +338,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::NeuesRezept()
     }
     // The insurer data wait in the record until the prescription is saved: the card must know,
     // or closing it would drop them without a question.
-    if (Editing(frame->ADOQuery_Rezept()))
+    if (IsEditing(frame->ADOQuery_Rezept()))
         SetDataChanged(true);
 }
 
@@ -386,7 +381,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CloseActiveRezept()
     PrescriptionFrame* frame = AsRezeptFrame(m_rezeptTabs->Frame(index));
     if (!frame)
         return;
-    if (Editing(frame->ADOQuery_Rezept())) {
+    if (IsEditing(frame->ADOQuery_Rezept())) {
         const DlgButton answer =
             Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Änderung der Rezeptdaten Speichern?"),
                               DlgButton::Yes | DlgButton::No | DlgButton::Abort);

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kNl = QStringLiteral("\r\n");
-
 // The three link columns of a document row d: validity and kind of the linked prescription or
 // contract, NULL without link.
 QStringList LinkColumns()
@@ -111,7 +109,7 @@ QString InsertDokument(const SessionContext& context, const NewDokument& dokumen
                 sqlfInteger(dokument.docType) + u',' + sqlfStringOrNull(dokument.docZuordnung) + u')'};
         // Header and content together: a header without its bytes would open as an empty file.
         Transaction transaction(db);
-        db.execute(header.join(kNl));
+        db.execute(header.join(kSqlLineBreak));
         db.execute(QStringLiteral("INSERT INTO tab_kunden_dokumente_daten (Standort_ID, Dokument_ID, Data) VALUES (") +
                        sqlfInteger(dokument.standort) + u',' + sqlfString(id) + QStringLiteral(", ?)"),
                    {data});
@@ -135,7 +133,7 @@ void UpdateDokument(const SessionContext& context, const QString& dokumentId, in
     if (docZuordnung)
         lines << QStringLiteral(",DocZuordnung = ") + sqlfStringOrNull(*docZuordnung);
     lines << KeyWhere(dokumentId, standort).trimmed();
-    if (context.connection().execute(lines.join(kNl)) != 1)
+    if (context.connection().execute(lines.join(kSqlLineBreak)) != 1)
         throw DataError(QStringLiteral("Das Dokument wurde nicht gefunden: es wurde zwischenzeitlich gelöscht."));
 }
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kNl = QStringLiteral("\r\n");
-
 QString DateText(const QVariant& value)
 {
     const QDate date = value.toDate();
@@ -44,7 +42,7 @@ QStringList CheckUnbilledVisits(DbConnection& db, const QString& kundenId, int s
         QStringLiteral("WHERE r.StandortID = ") + sqlfInteger(standort),
         QStringLiteral("AND r.Kunden_ID = ") + sqlfString(kundenId), QStringLiteral("AND r.istFertig = 0"),
         QStringLiteral(") t WHERE LetzterBesuch > LetzteAbrechnung ORDER BY Ausstellungsdatum, Rezept_ID")}
-                                       .join(kNl));
+                                       .join(kSqlLineBreak));
     QStringList lines;
     for (size_t row = 0; row < rows.rows.size(); ++row) {
         lines << QStringLiteral("Verordnung vom ") + DateText(rows.value(row, QStringLiteral("Ausstellungsdatum"))) +
@@ -62,7 +60,7 @@ QStringList CheckActiveContracts(DbConnection& db, const QString& kundenId, int 
         QStringLiteral("WHERE v.StandortID = ") + sqlfInteger(standort),
         QStringLiteral("AND v.Kunden_ID = ") + sqlfString(kundenId), QStringLiteral("AND v.istFertig IN (0,2)"),
         QStringLiteral("ORDER BY v.Rezept_ID")}
-                                       .join(kNl));
+                                       .join(kSqlLineBreak));
     QStringList lines;
     for (size_t row = 0; row < rows.rows.size(); ++row) {
         lines << QStringLiteral("Der Vertrag \"") + rows.value(row, QStringLiteral("Modellname")).toString() +
@@ -83,7 +81,7 @@ QStringList CheckPrescriptionRetention(DbConnection& db, const QString& kundenId
                     QStringLiteral("AND r.Ausstellungsdatum IS NOT NULL"),
                     QStringLiteral("GROUP BY r.Rezept_ID, r.Ausstellungsdatum"),
                     QStringLiteral("ORDER BY r.Ausstellungsdatum, r.Rezept_ID")}
-            .join(kNl));
+            .join(kSqlLineBreak));
     QStringList lines;
     for (size_t row = 0; row < rows.rows.size(); ++row) {
         if (WithinRetention(rows.value(row, QStringLiteral("LetzteAbrechnung")).toDate(), today)) {
@@ -106,7 +104,7 @@ QStringList CheckContractRetention(DbConnection& db, const QString& kundenId, in
         QStringLiteral("WHERE v.StandortID = ") + sqlfInteger(standort),
         QStringLiteral("AND v.Kunden_ID = ") + sqlfString(kundenId), QStringLiteral("GROUP BY v.Rezept_ID, Modellname"),
         QStringLiteral("ORDER BY v.Rezept_ID")}
-                                       .join(kNl));
+                                       .join(kSqlLineBreak));
     QStringList lines;
     for (size_t row = 0; row < rows.rows.size(); ++row) {
         if (WithinRetention(rows.value(row, QStringLiteral("LetzteAbrechnung")).toDate(), today)) {

@@ -17,17 +17,13 @@
 #include "data/core/dialogs.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
 #include "shell/session/session_context.h"
 #include "ui_kvk_edit_dialog.h"
 
 namespace {
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 // Edits that take digits only.
 class DigitsOnly : public QObject {
@@ -124,7 +120,7 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
     grid->Columns().Add(QStringLiteral("Kassenname"), QStringLiteral("Kassenname"), 260);
     grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gueltig"), 60);
     grid->SetDataSource(m_rows);
-    connect(m_rows, &Dataset::stateChanged, this, [this] { m_ui->DBGrid_KVK->setEnabled(!Editing(*m_rows)); });
+    connect(m_rows, &Dataset::stateChanged, this, [this] { m_ui->DBGrid_KVK->setEnabled(!IsEditing(*m_rows)); });
     SetEditable(false);
     if (m_rows->isEmpty()) {
         m_ui->Edit_Kassenname->setText(QStringLiteral("Keine KVK-Daten vorhanden!"));
@@ -152,14 +148,14 @@ void TFORM_DLG_KVK_Edit::KassenNrChanged()
     if (!m_rows->active())
         return;
     const QString number = m_ui->DBEdit_KK_Nummer->text().trimmed();
-    if (number.isEmpty() && Editing(*m_rows)) {
+    if (number.isEmpty() && IsEditing(*m_rows)) {
         m_ui->Edit_Kassenname->setText(QStringLiteral("-- Kassennummer eingeben --"));
         return;
     }
     const QString name = LookupKrankenkasse(number, false, {});
     m_ui->Edit_Kassenname->setStyleSheet(QString());
-    m_ui->Edit_Kassenname->setText(name.isEmpty() && Editing(*m_rows) ? QStringLiteral("-- Kassennummer ungültig --")
-                                                                      : name);
+    m_ui->Edit_Kassenname->setText(name.isEmpty() && IsEditing(*m_rows) ? QStringLiteral("-- Kassennummer ungültig --")
+                                                                        : name);
 }
 
 void TFORM_DLG_KVK_Edit::NewRow(bool fromCard)
@@ -207,7 +203,7 @@ void TFORM_DLG_KVK_Edit::ReadCard()
     }
     if (kind != TZorvDevCardReader::InsuranceData || !m_card || !m_card->CheckKVKValidity())
         return;
-    if (!Editing(*m_rows)) {
+    if (!IsEditing(*m_rows)) {
         if (m_rows->isEmpty()) {
             NewRow(false);
         } else {
@@ -221,7 +217,7 @@ void TFORM_DLG_KVK_Edit::ReadCard()
 
 bool TFORM_DLG_KVK_Edit::SaveKVK()
 {
-    if (!Editing(*m_rows))
+    if (!IsEditing(*m_rows))
         return true;
     m_rows->updateRecord();
     QStringList missing;
@@ -284,7 +280,7 @@ void TFORM_DLG_KVK_Edit::Uebernehmen()
 
 void TFORM_DLG_KVK_Edit::Schliessen()
 {
-    if (!Editing(*m_rows)) {
+    if (!IsEditing(*m_rows)) {
         done(ResultCancel);
         return;
     }
@@ -304,7 +300,7 @@ void TFORM_DLG_KVK_Edit::Schliessen()
 
 void TFORM_DLG_KVK_Edit::reject()
 {
-    if (Editing(*m_rows)) {
+    if (IsEditing(*m_rows)) {
         m_rows->cancel();
         SetEditable(false);
         m_ui->BitBtn_Schliessen->setFocus();

@@ -15,6 +15,9 @@ private:
     QString m_message;
 };
 
+// The server's code for a row whose key is taken (ER_DUP_ENTRY).
+inline constexpr int kServerDuplicateKey = 1062;
+
 // A statement the server rejected (or a lost connection): carries the server's own code.
 class DbError : public DataError {
 public:

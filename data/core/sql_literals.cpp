@@ -167,3 +167,8 @@ QString SqlColumnAlias(const QString& expression, const QString& alias)
 {
     return QStringLiteral(",(") + expression + QStringLiteral(") ") + alias;
 }
+
+QString JoinSqlLines(const QStringList& lines)
+{
+    return lines.join(kSqlLineBreak);
+}

@@ -38,6 +38,10 @@ QString sqlfByte(quint8 value, bool quote = false);
 // "1234.56": exact, with "." whatever the locale.
 QString sqlfMoney(Money value, bool quote = false);
 
+// Statement texts are lines joined with CR LF, as the system's string lists join them.
+inline const QString kSqlLineBreak = QStringLiteral("\r\n");
+QString JoinSqlLines(const QStringList& lines);
+
 // The zero date-time value that stored databases hold (30.12.1899 00:00) is an empty date.
 bool IsZeroDateTime(const QDateTime& value);
 // A double as the server reads it back exactly enough: 15 significant digits, "1E20".

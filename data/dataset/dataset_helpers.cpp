@@ -7,12 +7,12 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 
-namespace {
-
-bool isEditing(const Dataset& dataset)
+bool IsEditing(const Dataset& dataset)
 {
     return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
 }
+
+namespace {
 
 bool isIntegerField(const Field* field)
 {
@@ -54,7 +54,7 @@ public:
         m_done = true;
         try {
             // Only a failed step leaves an edit behind; it is dropped, not posted.
-            if (isEditing(m_dataset))
+            if (IsEditing(m_dataset))
                 m_dataset.cancel();
             if (m_dataset.bookmarkValid(m_start))
                 m_dataset.gotoBookmark(m_start);
@@ -129,7 +129,7 @@ int IntFieldValue(const Field* field)
 
 bool IsRecordModified(Dataset* dataset)
 {
-    if (!dataset || !isEditing(*dataset))
+    if (!dataset || !IsEditing(*dataset))
         return false;
     dataset->updateRecord();
     bool changed = false;
@@ -187,7 +187,7 @@ bool GridChecksToMask(Field* flagField, Field* maskField)
         }
     }
     Dataset& target = *maskField->dataSet();
-    if (!isEditing(target))
+    if (!IsEditing(target))
         target.edit();
     // An INT column keeps bit 31 as the sign, as the mask always was stored.
     if (maskField->dataType() == FieldType::LargeInt)

@@ -17,6 +17,8 @@ QString DateFieldToText(const Field* field);
 QDateTime DateFieldValue(const Field* field);
 int IntFieldValue(const Field* field);
 
+// Something typed waits to be saved: edit or insert state.
+bool IsEditing(const Dataset& dataset);
 // Cancels the edit and answers false when nothing really differs from the old values.
 bool IsRecordModified(Dataset* dataset);
 void ToggleAllFlags(Dataset* dataset, Field* field);

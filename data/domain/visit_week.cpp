@@ -27,3 +27,8 @@ QString SqlSameVisitWeek(const QString& a, const QString& b)
     return QStringLiteral("YEAR(") + a + QStringLiteral(")=YEAR(") + b + QStringLiteral(") AND YEARWEEK(") + a +
            QStringLiteral(",3)=YEARWEEK(") + b + QStringLiteral(",3)");
 }
+
+QDate MondayOf(const QDate& date)
+{
+    return date.addDays(1 - date.dayOfWeek());
+}

@@ -20,6 +20,8 @@ struct IsoWeek {
 IsoWeek IsoWeekOf(const QDate& date);
 // What the server's YEARWEEK(date, 3) answers: week-year * 100 + week.
 int IsoYearWeek(const QDate& date);
+// The Monday of the date's week.
+QDate MondayOf(const QDate& date);
 // True when both days count into the same week of visits.
 bool SameVisitWeek(const QDate& a, const QDate& b);
 

@@ -15,13 +15,10 @@
 #include "data/domain/visit_records.h"
 
 namespace {
-constexpr int kDuplicateKey = 1062;
 // A rival writer that numbers visits without the numbering lock can still take our number;
 // the key refuses the second row and the next attempt takes the next number.
 constexpr int kInsertAttempts = 5;
 constexpr int kNumberingLockSeconds = 20;
-
-const QString kLineBreak = QStringLiteral("\r\n");
 
 // The server lock under which TZorvHelperClass::NextRecordId numbers and reserves visit ids.
 // Holding it while a visit numbers itself keeps the two from handing out the same id.
@@ -70,7 +67,7 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
         try {
             return db.execute(insertVisit);
         } catch (const DbError& e) {
-            if (e.nativeCode() != kDuplicateKey || attempt >= kInsertAttempts)
+            if (e.nativeCode() != kServerDuplicateKey || attempt >= kInsertAttempts)
                 throw;
         }
     }
@@ -84,7 +81,7 @@ bool DeleteWhere(DbConnection& db, const QString& table, const QString& location
                             QStringLiteral("AND ") + locationColumn + QStringLiteral("=") + QString::number(standort),
                             QStringLiteral("AND ") + keyColumn + QStringLiteral("=") + sqlfQuoted(id, true)};
     try {
-        db.execute(lines.join(kLineBreak));
+        db.execute(lines.join(kSqlLineBreak));
         return true;
     } catch (const DbError&) {
         return false;
@@ -208,7 +205,7 @@ bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignature
     try {
         DbConnection& db = DbConnection::mainOrThrow();
         Transaction transaction(db);
-        db.execute(lines.join(kLineBreak));
+        db.execute(lines.join(kSqlLineBreak));
         transaction.commit();
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Del_BV_Error:\n") + e.message(), e.nativeCode(), e.statement());

@@ -17,7 +17,6 @@ constexpr int kAdminGroupId = 1;
 // Every bit the user administration offers: five delete rights, two change rights.
 constexpr int kAllDeleteRights = 31;
 constexpr int kAllChangeRights = 3;
-constexpr int kDuplicateKey = 1062;
 constexpr int kDeadlock = 1213;
 constexpr int kAttempts = 3;
 
@@ -124,7 +123,7 @@ void RunFirstSetup(DbConnection& connection, const FirstSetupData& data)
         } catch (const DbError& e) {
             // A set-up running at the same time took the location number first, or the server
             // broke the tie between the two by rolling this one back: then look again.
-            if (e.nativeCode() == kDuplicateKey)
+            if (e.nativeCode() == kServerDuplicateKey)
                 throw DataError(kInUse);
             if (e.nativeCode() != kDeadlock || attempt == kAttempts)
                 throw;

@@ -1,12 +1,11 @@
 #include "data/session/global_lookup.h"
 
 #include "data/core/db_connection.h"
+#include "data/core/sql_literals.h"
 #include "data/session/main_data_module.h"
 
 namespace {
-TDM_GlobalLookup* g_instance = nullptr;
-
-const QString kLineBreak = QStringLiteral("\r\n");
+TDM_GlobalLookup* g_globalLookup = nullptr;
 } // namespace
 
 TDM_GlobalLookup::TDM_GlobalLookup(QObject* parent, bool registerAsInstance)
@@ -53,18 +52,18 @@ TDM_GlobalLookup::TDM_GlobalLookup(QObject* parent, bool registerAsInstance)
     m_models.value(m_doctypes->objectName())->setObjectName(QStringLiteral("DataSource_Doctypes"));
 
     if (m_registered)
-        g_instance = this;
+        g_globalLookup = this;
 }
 
 TDM_GlobalLookup::~TDM_GlobalLookup()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_globalLookup == this)
+        g_globalLookup = nullptr;
 }
 
 TDM_GlobalLookup* TDM_GlobalLookup::instance()
 {
-    return g_instance;
+    return g_globalLookup;
 }
 
 Dataset* TDM_GlobalLookup::addDataset(const QString& name)
@@ -82,7 +81,7 @@ Dataset* TDM_GlobalLookup::addDataset(const QString& name)
 bool TDM_GlobalLookup::loadQuery(Dataset& dataset, const QStringList& lines)
 {
     dataset.close();
-    dataset.setCommandText(lines.join(kLineBreak));
+    dataset.setCommandText(lines.join(kSqlLineBreak));
     dataset.open();
     return dataset.active();
 }

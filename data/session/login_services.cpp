@@ -21,8 +21,10 @@ LoginServices* g_services = nullptr;
 
 const QString kCheckDateName = QStringLiteral("VertraegeLaufzeitCheckDate");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+} // namespace
 
-// Stands in for the main window until it exists: who is logged in, where.
+// Stands in for the main window until it exists: who is logged in, where. Not file-local:
+// DefaultLoginServices::Objects holds one, and GCC warns of a file-local member type in a batch.
 class PlainMainWindow : public QWidget {
 public:
     PlainMainWindow()
@@ -62,6 +64,7 @@ private:
     QLabel* m_database;
 };
 
+namespace {
 // Runs the body with the named lock held; false without running it when another session holds it.
 template <typename Body> bool withDailyChecksLock(DbConnection& db, Body body)
 {

@@ -13,7 +13,7 @@
 #include "data/session/reconnect_dialog.h"
 
 namespace {
-TDM* g_instance = nullptr;
+TDM* g_mainDataModule = nullptr;
 
 quint32 processTick()
 {
@@ -40,7 +40,7 @@ TDM::TDM(QObject* parent, bool registerAsMain) : QObject(parent), m_registered(r
                                                                  : QStringLiteral("movanta_%1").arg(++s_count));
     setObjectName(QStringLiteral("DM"));
     if (registerAsMain)
-        g_instance = this;
+        g_mainDataModule = this;
     m_tick = processTick;
     m_connection->setObserver(this);
     m_connection->setConnectionLostHandler([this](const DbError&) { ShowReconnectDialog(); });
@@ -55,13 +55,13 @@ TDM::~TDM()
 {
     if (DbConnection::main() == m_connection.get())
         DbConnection::setMain(nullptr);
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_mainDataModule == this)
+        g_mainDataModule = nullptr;
 }
 
 TDM* TDM::instance()
 {
-    return g_instance;
+    return g_mainDataModule;
 }
 
 void TDM::connectTo(const ConnectionParams& params)

@@ -10,8 +10,6 @@
 #include "data/session/record_id_rules.h"
 
 namespace {
-constexpr int kDuplicateKey = 1062;
-
 QString reservationKey(const QString& table, const QString& id)
 {
     return table.toLower() + u'\n' + id;
@@ -80,7 +78,7 @@ bool RecordLocks::lock(const QString& table, const QString& id, bool message, in
         // Another workstation took the lock between the check and the insert (the key refuses the
         // second row), or the server gave up on the row while several took it at once. A deadlock
         // inside the caller's transaction has taken that transaction back: the caller must know.
-        const bool taken = e.nativeCode() == kDuplicateKey || e.nativeCode() == kServerLockWaitTimeout ||
+        const bool taken = e.nativeCode() == kServerDuplicateKey || e.nativeCode() == kServerLockWaitTimeout ||
                            (e.nativeCode() == kServerDeadlock && ownTransaction);
         if (!taken)
             throw;

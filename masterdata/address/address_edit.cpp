@@ -26,8 +26,8 @@
 #include "ui_address_edit.h"
 
 namespace {
-const QString Table = QStringLiteral("tab_adressen");
-const QString OrtId = QStringLiteral("Ort_ID");
+const QString AddressTable = QStringLiteral("tab_adressen");
+const QString AddressOrtId = QStringLiteral("Ort_ID");
 const QString LandId = QStringLiteral("Land_ID");
 const QString Strasse = QStringLiteral("Strasse");
 const QString StandortId = QStringLiteral("StandortID");
@@ -45,7 +45,7 @@ TFrame_AddressEdit::TFrame_AddressEdit(TFRAME_DEFAULT* hostFrame, QWidget* paren
 
     new FieldLink(m_ui->DBEdit_Strasse, &m_address, Strasse, this);
     m_ui->DBEdit_Strasse->installEventFilter(this);
-    m_places = new PlaceBox(m_ui->DBLookupComboBox_Ort, &m_address, OrtId);
+    m_places = new PlaceBox(m_ui->DBLookupComboBox_Ort, &m_address, AddressOrtId);
     connect(m_places, &PlaceBox::PlaceChosen, this,
             [this] { RunAtScreenBoundary([this] { DBLookupComboBox_OrtCloseUp(); }); });
     m_ui->DBLookupComboBox_Country->setModel(new DatasetModel(&m_laender, this));
@@ -193,7 +193,7 @@ void TFrame_AddressEdit::ADOQuery_AddressBeforeEdit()
     if (m_isLocked || m_isNewAddress)
         return;
     const SessionContext session = Session();
-    if (!session.ids().LockRecord(Table, m_adressId, true, session.benutzerId, m_standort))
+    if (!session.ids().LockRecord(AddressTable, m_adressId, true, session.benutzerId, m_standort))
         Abort();
     m_isLocked = true;
 }
@@ -203,7 +203,7 @@ void TFrame_AddressEdit::releaseLock()
     if (!m_isLocked)
         return;
     m_isLocked = false;
-    Session().releaseRecordId(Table, m_adressId, m_standort);
+    Session().releaseRecordId(AddressTable, m_adressId, m_standort);
 }
 
 void TFrame_AddressEdit::Edit_PLZChange()
@@ -224,11 +224,11 @@ void TFrame_AddressEdit::LookupOrtByPLZ()
         m_places->LoadPostcode(plz);
         if (m_places->Count() == 1 && !m_isLoading) {
             m_places->Places().first();
-            if (m_places->SetRecordPlace(m_places->Places().fieldByName(OrtId).value()))
+            if (m_places->SetRecordPlace(m_places->Places().fieldByName(AddressOrtId).value()))
                 SelectCountryOfOrt();
         }
     } else if (!m_isLoading && startEdit()) {
-        setField(OrtId, QVariant());
+        setField(AddressOrtId, QVariant());
     }
 }
 
@@ -297,17 +297,17 @@ void TFrame_AddressEdit::Button_SaveAddressClick()
     QString reservedId;
     if (m_isNewAddress) {
         const int mode = m_standortOverride == SharedLocationId ? 1 : 0;
-        reservedId = session.ids().NextRecordId(Table, QStringLiteral("AD"), mode, session.benutzerId);
+        reservedId = session.ids().NextRecordId(AddressTable, QStringLiteral("AD"), mode, session.benutzerId);
     }
     // A reserved id that could not be used is given back; the edit stays for another try.
     ScopeGuard giveBack([&] {
         if (!reservedId.isEmpty())
-            Session().releaseRecordId(Table, reservedId, -1);
+            Session().releaseRecordId(AddressTable, reservedId, -1);
     });
     TAdressData data;
     data.Strasse = m_address.fieldByName(Strasse).asString();
     data.Adress_ID = m_isNewAddress ? reservedId : m_adressId;
-    data.Ort_ID = m_address.fieldByName(OrtId).value();
+    data.Ort_ID = m_address.fieldByName(AddressOrtId).value();
     data.Land_ID = m_address.fieldByName(LandId).value();
     data.StandortID = m_address.fieldByName(StandortId).asInteger();
     if (data.StandortID == 0)
@@ -372,9 +372,9 @@ bool TFrame_AddressEdit::DeleteAddress(const QString& adressId, int standort)
         return false;
     const SessionContext session = Session();
     TZorvHelperClass& helper = session.ids();
-    if (!helper.LockRecord(Table, adressId, true, session.benutzerId, standort))
+    if (!helper.LockRecord(AddressTable, adressId, true, session.benutzerId, standort))
         return false;
-    ScopeGuard release([&] { Session().releaseRecordId(Table, adressId, standort); });
+    ScopeGuard release([&] { Session().releaseRecordId(AddressTable, adressId, standort); });
     if (adressId == m_adressId && standort == m_standort)
         m_isLocked = false;
     DbConnection::mainOrThrow().execute(QStringLiteral("DELETE FROM tab_adressen\r\nWHERE Adress_ID = ") +
@@ -388,7 +388,7 @@ void TFrame_AddressEdit::RestartAsNewAddress()
     const QString plz = m_ui->Edit_PLZ->text();
     m_address.updateRecord();
     QVariantList values;
-    const QStringList names{Strasse, OrtId, LandId, StandortId};
+    const QStringList names{Strasse, AddressOrtId, LandId, StandortId};
     for (const QString& name : names)
         values << (m_address.isEmpty() ? QVariant() : m_address.fieldByName(name).value());
     LoadAddress(QString(), m_standortOverride);

@@ -2,11 +2,6 @@
 
 #include "data/dataset/dataset.h"
 
-bool IsEditing(const Dataset& dataset)
-{
-    return dataset.state() == DatasetState::Edit || dataset.state() == DatasetState::Insert;
-}
-
 void SetUpRecordQuery(Dataset& query, QObject* owner, const QString& name, const QString& table,
                       const QString& keyField, const QStringList& updateFields)
 {

@@ -3,11 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/dataset/dataset_helpers.h"
+
 class Dataset;
 class QObject;
-
-// Something typed waits to be saved: edit or insert state.
-bool IsEditing(const Dataset& dataset);
 
 // The query of a record screen: named (openers and rights find it by name), owned by the screen
 // and written back at every post to the table by its key (only the update fields, when given).

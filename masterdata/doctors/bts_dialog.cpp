@@ -18,8 +18,8 @@
 #include "ui_bts_dialog.h"
 
 namespace {
-const QString Table = QStringLiteral("tab_aerzte_bts");
-const QString KeyField = QStringLiteral("Betriebsstaette_ID");
+const QString SiteTable = QStringLiteral("tab_aerzte_bts");
+const QString SiteKeyField = QStringLiteral("Betriebsstaette_ID");
 } // namespace
 
 TFORM_DLG_BTS_EDIT::TFORM_DLG_BTS_EDIT(QWidget* owner)
@@ -55,7 +55,7 @@ bool TFORM_DLG_BTS_EDIT::LoadBTS(DbConnection* connection, const QString& arztId
     if (isNew)
         sql << QStringLiteral("LIMIT 0,0");
     m_bts.setSQL(sql);
-    m_bts.setUpdateTable(Table, KeyField);
+    m_bts.setUpdateTable(SiteTable, SiteKeyField);
     m_bts.setUpdateMode(UpdateMode::Immediate);
     m_bts.open();
     new FieldLink(m_ui->DBEdit_BSNR, &m_bts, QStringLiteral("BSNR"), this);
@@ -74,7 +74,7 @@ bool TFORM_DLG_BTS_EDIT::LoadBTS(DbConnection* connection, const QString& arztId
 
 QString TFORM_DLG_BTS_EDIT::BetriebsstaetteID() const
 {
-    return m_bts.active() && !m_bts.isEmpty() ? m_bts.fieldByName(KeyField).asString() : QString();
+    return m_bts.active() && !m_bts.isEmpty() ? m_bts.fieldByName(SiteKeyField).asString() : QString();
 }
 
 void TFORM_DLG_BTS_EDIT::Edit_PLZChange()
@@ -100,18 +100,18 @@ void TFORM_DLG_BTS_EDIT::Button_OKClick()
         }
         if (IsRecordModified(&m_bts)) {
             QString reserved;
-            if (m_isNew && m_bts.fieldByName(KeyField).asString().isEmpty()) {
+            if (m_isNew && m_bts.fieldByName(SiteKeyField).asString().isEmpty()) {
                 const SessionContext session = Session();
-                reserved = session.nextRecordId(Table, QStringLiteral("BS"));
-                m_bts.fieldByName(KeyField).setValue(reserved);
+                reserved = session.nextRecordId(SiteTable, QStringLiteral("BS"));
+                m_bts.fieldByName(SiteKeyField).setValue(reserved);
             }
             // The reservation ends once the site is stored, or when storing failed.
             ScopeGuard release([&reserved, this] {
                 if (reserved.isEmpty())
                     return;
-                Session().releaseRecordId(Table, reserved, -1);
+                Session().releaseRecordId(SiteTable, reserved, -1);
                 if (m_bts.state() == DatasetState::Insert)
-                    m_bts.fieldByName(KeyField).clear();
+                    m_bts.fieldByName(SiteKeyField).clear();
             });
             m_bts.post();
         }

@@ -32,7 +32,7 @@
 #include "ui_doctor_frame.h"
 
 namespace {
-const QString Table = QStringLiteral("tab_aerzte");
+const QString DoctorTable = QStringLiteral("tab_aerzte");
 const QString ArztId = QStringLiteral("Arzt_ID");
 const QString Lanr = QStringLiteral("VertragsArztNr");
 } // namespace
@@ -45,7 +45,7 @@ TFRAME_AerzteStammdaten_ZorvDevCtrl::TFRAME_AerzteStammdaten_ZorvDevCtrl(QObject
     PutOnPage(ZorvDevPCPanel_Default(), content);
 
     // The place's postcode and name come along for the reports; only the doctor's columns are written.
-    SetUpRecordQuery(m_arzt, this, QStringLiteral("ADOQuery_Arzt"), Table, ArztId,
+    SetUpRecordQuery(m_arzt, this, QStringLiteral("ADOQuery_Arzt"), DoctorTable, ArztId,
                      {ArztId, QStringLiteral("Name_1"), QStringLiteral("Name_2"), QStringLiteral("Bezeichnung"), Lanr,
                       QStringLiteral("Strasse"), QStringLiteral("Ort_ID"), QStringLiteral("Koronarsport"),
                       QStringLiteral("istArchiv")});
@@ -208,12 +208,12 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::SaveArzt()
     QString reserved;
     if (m_isNew) {
         const SessionContext session = Session();
-        reserved = session.nextRecordId(Table, QStringLiteral("MD"));
+        reserved = session.nextRecordId(DoctorTable, QStringLiteral("MD"));
         m_arzt.fieldByName(ArztId).setValue(reserved);
     }
     // The new number stays reserved until the doctor is stored (or storing failed), so another
     // workstation cannot draw it meanwhile.
-    ScopeGuard release([&reserved] { Session().releaseRecordId(Table, reserved, -1); });
+    ScopeGuard release([&reserved] { Session().releaseRecordId(DoctorTable, reserved, -1); });
     m_arzt.post();
     if (m_isNew) {
         RenameNewFrame(reserved, true);

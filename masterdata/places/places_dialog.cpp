@@ -14,7 +14,7 @@
 #include "ui_places_dialog.h"
 
 namespace {
-const QString OrtId = QStringLiteral("Ort_ID");
+const QString PlaceOrtId = QStringLiteral("Ort_ID");
 const QString Plz = QStringLiteral("PLZ");
 const QString Ort = QStringLiteral("Ort");
 } // namespace
@@ -30,7 +30,7 @@ TForm_DLG_Orteverwaltung::TForm_DLG_Orteverwaltung(QWidget* owner)
     m_orte.AfterScroll = [this](Dataset&) { ADOQuery_OrteAfterScroll(); };
 
     m_ort.setObjectName(QStringLiteral("ClientDataSet_Ort"));
-    m_ort.addField(OrtId, FieldType::Integer);
+    m_ort.addField(PlaceOrtId, FieldType::Integer);
     m_ort.addField(Plz, FieldType::String, 10);
     m_ort.addField(Ort, FieldType::String, 50);
     m_ort.createDataSet();
@@ -98,7 +98,7 @@ void TForm_DLG_Orteverwaltung::ADOQuery_OrteAfterScroll()
         m_ort.append();
     else
         m_ort.edit();
-    m_ort.fieldByName(OrtId).setValue(m_orte.fieldByName(OrtId).value());
+    m_ort.fieldByName(PlaceOrtId).setValue(m_orte.fieldByName(PlaceOrtId).value());
     m_ort.fieldByName(Plz).setValue(m_orte.fieldByName(Plz).value());
     m_ort.fieldByName(Ort).setValue(m_orte.fieldByName(Ort).value());
     m_ort.post();
@@ -144,7 +144,7 @@ bool TForm_DLG_Orteverwaltung::SaveOrt()
         return false;
     }
     DbConnection& db = DbConnection::mainOrThrow();
-    int id = m_ort.fieldByName(OrtId).asInteger();
+    int id = m_ort.fieldByName(PlaceOrtId).asInteger();
     if (id == 0) {
         id = db.scalar(QStringLiteral("SELECT IFNULL(MAX(Ort_ID), 100000) + 1 FROM tab_orte")).toInt();
         db.execute(QStringLiteral("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (") + sqlfInteger(id) +
@@ -155,7 +155,7 @@ bool TForm_DLG_Orteverwaltung::SaveOrt()
     }
     m_written = true;
     const ScopedValue following(m_following, true);
-    m_ort.fieldByName(OrtId).setValue(id);
+    m_ort.fieldByName(PlaceOrtId).setValue(id);
     m_ort.post();
     return true;
 }
@@ -164,9 +164,9 @@ void TForm_DLG_Orteverwaltung::Button_SaveClick()
 {
     if (!SaveOrt())
         return;
-    const QVariant id = m_ort.fieldByName(OrtId).value();
+    const QVariant id = m_ort.fieldByName(PlaceOrtId).value();
     RefreshOrte();
-    if (!m_orte.locate(OrtId, id))
+    if (!m_orte.locate(PlaceOrtId, id))
         m_orte.first();
     setEditMode(false);
     m_ui->DBGrid_Orte->setFocus();

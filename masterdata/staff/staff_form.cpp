@@ -27,8 +27,8 @@
 #include "ui_staff_form.h"
 
 namespace {
-const QString Table = QStringLiteral("tab_mitarbeiter");
-const QString KeyField = QStringLiteral("Mitarbeiter_ID");
+const QString StaffTable = QStringLiteral("tab_mitarbeiter");
+const QString StaffKeyField = QStringLiteral("Mitarbeiter_ID");
 
 // A pick list of a reference table, opened once for the frame.
 void OpenLookup(Dataset& lookup, QComboBox* box, const QString& sql)
@@ -48,7 +48,7 @@ TFRAME_DEFAULT_MITARBEITER_FORM::TFRAME_DEFAULT_MITARBEITER_FORM(QObject* owner)
     m_ui->setupUi(content);
     PutOnPage(FormClient(), content);
 
-    SetUpRecordQuery(m_mitarbeiter, this, QStringLiteral("ADOQuery_Mitarbeiter"), Table, KeyField);
+    SetUpRecordQuery(m_mitarbeiter, this, QStringLiteral("ADOQuery_Mitarbeiter"), StaffTable, StaffKeyField);
     m_mitarbeiter.AfterScroll = [this](Dataset&) { ADOQuery_MitarbeiterAfterScroll(); };
     m_mitarbeiter.BeforeEdit = [this](Dataset&) { ADOQuery_MitarbeiterBeforeEdit(); };
     m_mitarbeiter.BeforePost = [this](Dataset&) { ADOQuery_MitarbeiterBeforePost(); };
@@ -123,7 +123,7 @@ TFRAME_DEFAULT_MITARBEITER_FORM::~TFRAME_DEFAULT_MITARBEITER_FORM()
 
 QString TFRAME_DEFAULT_MITARBEITER_FORM::memberId() const
 {
-    return m_mitarbeiter.active() && !m_mitarbeiter.isEmpty() ? m_mitarbeiter.fieldByName(KeyField).asString()
+    return m_mitarbeiter.active() && !m_mitarbeiter.isEmpty() ? m_mitarbeiter.fieldByName(StaffKeyField).asString()
                                                               : QString();
 }
 
@@ -153,7 +153,7 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterBeforeEdit()
 {
     const SessionContext session = Session();
     const QString id = memberId();
-    if (!session.ids().LockRecord(Table, id, true, session.benutzerId))
+    if (!session.ids().LockRecord(StaffTable, id, true, session.benutzerId))
         Abort();
     m_lockedId = id;
 }
@@ -174,9 +174,9 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterBeforePost()
         ort.setValue(0);
     if (m_reservedId.isEmpty()) {
         const SessionContext session = Session();
-        m_reservedId = session.ids().NextRecordId(Table, QStringLiteral("MA"), 1, session.benutzerId);
+        m_reservedId = session.ids().NextRecordId(StaffTable, QStringLiteral("MA"), 1, session.benutzerId);
     }
-    m_mitarbeiter.fieldByName(KeyField).setValue(m_reservedId);
+    m_mitarbeiter.fieldByName(StaffKeyField).setValue(m_reservedId);
     m_mitarbeiter.fieldByName(QStringLiteral("Arbeitsort_ID")).setValue(SharedLocationId);
 }
 
@@ -198,9 +198,9 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterAfterPost()
 
 void TFRAME_DEFAULT_MITARBEITER_FORM::releaseClaims()
 {
-    Session().releaseRecordId(Table, m_lockedId, -1);
+    Session().releaseRecordId(StaffTable, m_lockedId, -1);
     m_lockedId.clear();
-    Session().releaseRecordId(Table, m_reservedId, -1);
+    Session().releaseRecordId(StaffTable, m_reservedId, -1);
     m_reservedId.clear();
 }
 
@@ -242,7 +242,7 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ExtRefreshExecute()
 {
     // A record being edited keeps what was typed.
     if (m_mitarbeiter.active() && !IsEditing(m_mitarbeiter) && !m_mitarbeiter.isEmpty())
-        ReopenQuery(&m_mitarbeiter, KeyField);
+        ReopenQuery(&m_mitarbeiter, StaffKeyField);
     PageControl_DetaildatenChange();
 }
 

@@ -25,11 +25,6 @@ namespace {
 
 const QString kTable = QStringLiteral("tab_rezepte_ar_zusatzinfos");
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 } // namespace
 
 TForm_DLG_AR_Zusatzinfos::TForm_DLG_AR_Zusatzinfos(QWidget* owner, const QString& kundenId, int standort,
@@ -155,13 +150,13 @@ void TForm_DLG_AR_Zusatzinfos::LoadDetail()
     m_ui->CheckBox_Kunde->setChecked(false);
     if (!m_liste->active() || m_liste->isEmpty())
         return;
-    const SqlRows note = DbConnection::mainOrThrow().select(
-        Lines({QStringLiteral("SELECT Info_ID, Standort_ID, Zusatzinfo, GueltigAb, GueltigBis, RK_ID, GlobaleInfo"),
-               QStringLiteral("FROM tab_rezepte_ar_zusatzinfos"), QStringLiteral("WHERE 1"),
-               QStringLiteral("AND Info_ID = ") +
-                   sqlfString(m_liste->fieldByName(QStringLiteral("Info_ID")).asString(), true),
-               QStringLiteral("AND Standort_ID = ") +
-                   sqlfInteger(m_liste->fieldByName(QStringLiteral("Standort_ID")).asInteger())}));
+    const SqlRows note = DbConnection::mainOrThrow().select(JoinSqlLines(
+        {QStringLiteral("SELECT Info_ID, Standort_ID, Zusatzinfo, GueltigAb, GueltigBis, RK_ID, GlobaleInfo"),
+         QStringLiteral("FROM tab_rezepte_ar_zusatzinfos"), QStringLiteral("WHERE 1"),
+         QStringLiteral("AND Info_ID = ") +
+             sqlfString(m_liste->fieldByName(QStringLiteral("Info_ID")).asString(), true),
+         QStringLiteral("AND Standort_ID = ") +
+             sqlfInteger(m_liste->fieldByName(QStringLiteral("Standort_ID")).asInteger())}));
     if (note.isEmpty())
         return;
     m_info->append();

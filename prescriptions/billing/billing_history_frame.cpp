@@ -17,11 +17,6 @@
 
 namespace {
 
-QString Lines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 QString DateText(const QVariant& value)
 {
     return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -117,7 +112,7 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     const QString visits = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf h FORCE INDEX(LeistungDatum) "
                                           "WHERE h.RKV_ID=r.Rezept_ID AND h.StandortID=r.StandortID AND ") +
                            SqlUsedUnit();
-    const SqlRows summary = db.select(Lines({
+    const SqlRows summary = db.select(JoinSqlLines({
         QStringLiteral("SELECT Rezept_ID, StandortID Standort_ID, Ausstellungsdatum, Erfassungdatum, AbgebrochenAm, "
                        "GueltigAb, GueltigBis"),
         QLatin1Char(',') + visits + QStringLiteral(") cTNall"),
@@ -170,7 +165,7 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
             add(QDate(), QString::fromUtf8(own.missing), true, 0);
     }
 
-    const SqlRows stages = db.select(Lines({
+    const SqlRows stages = db.select(JoinSqlLines({
         QStringLiteral(
             "SELECT ra.AR_Datum, (SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
             "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\") AND a.AR_Datum<=ra.AR_Datum) cArDone,"),

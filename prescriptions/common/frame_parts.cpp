@@ -5,6 +5,11 @@
 
 #include "data/dataset/field_link.h"
 
+QColor Lightened(const QColor& color)
+{
+    return QColor((color.red() + 255) / 2, (color.green() + 255) / 2, (color.blue() + 255) / 2);
+}
+
 void PlaceInContainer(QWidget* part, QWidget* container)
 {
     container->layout()->addWidget(part);

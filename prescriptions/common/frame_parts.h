@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,9 @@ class Dataset;
 class QCheckBox;
 
 // Small chores of the editor frames that derive from the frame base.
+
+// Each colour channel half-way to white: how visit lists show rows that are not the frame's own.
+QColor Lightened(const QColor& color);
 
 // A part of a frame's own form goes into a container the frame base leaves open.
 void PlaceInContainer(QWidget* part, QWidget* container);

@@ -8,16 +8,8 @@
 #include "components/grid/grid_designer.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
+#include "prescriptions/common/frame_parts.h"
 #include "shell/frames/screen_boundary.h"
-
-namespace {
-
-QColor Lightened(const QColor& color)
-{
-    return QColor((color.red() + 255) / 2, (color.green() + 255) / 2, (color.blue() + 255) / 2);
-}
-
-} // namespace
 
 void AddWeekdayFields(Dataset& list, const QString& dateField)
 {

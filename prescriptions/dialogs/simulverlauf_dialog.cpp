@@ -11,6 +11,7 @@
 
 #include "components/calendar/month_calendar_collection.h"
 #include "components/grid/db_grid.h"
+#include "data/core/conversions.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -28,11 +29,6 @@
 namespace {
 
 constexpr int kPanels = 5;
-
-QString DayText(const QDate& day)
-{
-    return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("k.A.");
-}
 
 } // namespace
 
@@ -170,10 +166,10 @@ bool TFORM_DLG_SIMULVERLAUF::LoadPrescription(const QString& location, const QSt
                     .toInt();
     m_approved = m_rehasport ? rows.value(0, QStringLiteral("Anzahl")).toInt() : 0;
 
-    m_panels[0]->setText(QStringLiteral("ausgestellt: ") + DayText(m_issueDate));
-    m_panels[1]->setText(QStringLiteral("gültig: ") + DayText(m_gueltigAb) + QStringLiteral(" - ") +
-                         DayText(m_gueltigBis));
-    m_panels[2]->setText(m_lastBilled.isValid() ? QStringLiteral("LAR: ") + DayText(m_lastBilled) : QString());
+    m_panels[0]->setText(QStringLiteral("ausgestellt: ") + DateToText(m_issueDate));
+    m_panels[1]->setText(QStringLiteral("gültig: ") + DateToText(m_gueltigAb) + QStringLiteral(" - ") +
+                         DateToText(m_gueltigBis));
+    m_panels[2]->setText(m_lastBilled.isValid() ? QStringLiteral("LAR: ") + DateToText(m_lastBilled) : QString());
     const QDate first = date("TN_nach");
     Calendars()->SetFirstDate(first.isValid() ? first : m_today);
     LoadVisits();

@@ -41,11 +41,6 @@ namespace {
 
 const QString kNoBsnr = QStringLiteral("999999999");
 
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
 // Controls that show or edit data and that the correction mode disables.
 bool IsDataControl(QWidget* w)
 {
@@ -310,7 +305,7 @@ bool TFRAME_Rezept_DEFAULT::RezeptOpen() const
 
 bool TFRAME_Rezept_DEFAULT::RezeptEditing() const
 {
-    return Editing(*m_rezept);
+    return IsEditing(*m_rezept);
 }
 
 bool TFRAME_Rezept_DEFAULT::Korrigiert() const
@@ -564,7 +559,7 @@ bool TFRAME_Rezept_DEFAULT::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (watched == m_ui->DBMemo_Bemerkung && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && Editing(*m_visitEdit)) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && IsEditing(*m_visitEdit)) {
         CancelVisitEdit();
         m_ui->DBGrid_Rezeptverlauf->setFocus(Qt::OtherFocusReason);
         return true;

@@ -20,11 +20,13 @@
 #include "data/core/questions.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/batchrun_movanta.h"
 #include "data/domain/prescription_visit_rules.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/global_db_values.h"
+#include "prescriptions/common/frame_parts.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/editor/rezept_frame_sql.h"
 #include "prescriptions/record/prescription_kinds.h"
@@ -36,17 +38,6 @@
 #include "ui_rezept_frame_default.h"
 
 namespace {
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-// Each colour channel half-way to white.
-QColor Lightened(const QColor& color)
-{
-    return QColor((color.red() + 255) / 2, (color.green() + 255) / 2, (color.blue() + 255) / 2);
-}
 
 int IntOf(const Field* field)
 {
@@ -243,7 +234,7 @@ QDate TFRAME_Rezept_DEFAULT::BilledUntil() const
 
 void TFRAME_Rezept_DEFAULT::ListCurrentChanged()
 {
-    if (m_fillingList || Editing(*m_visitEdit) || !m_list->active() || !m_visitEdit->active())
+    if (m_fillingList || IsEditing(*m_visitEdit) || !m_list->active() || !m_visitEdit->active())
         return;
     const QString id = m_list->fieldByName(QStringLiteral("Verlauf_ID")).asString();
     if (!id.isEmpty())
@@ -253,7 +244,7 @@ void TFRAME_Rezept_DEFAULT::ListCurrentChanged()
 
 void TFRAME_Rezept_DEFAULT::UpdateVisitControls()
 {
-    const bool editing = Editing(*m_visitEdit);
+    const bool editing = IsEditing(*m_visitEdit);
     QString source;
     QString signedState;
     if (m_visitEdit->active() && !m_visitEdit->isEmpty()) {
@@ -277,7 +268,7 @@ void TFRAME_Rezept_DEFAULT::VisitStateChanged()
     if (m_fillingList)
         return;
     UpdateVisitControls();
-    if (Editing(*m_visitEdit))
+    if (IsEditing(*m_visitEdit))
         NotifyDataChanged();
 }
 
@@ -289,7 +280,7 @@ bool TFRAME_Rezept_DEFAULT::AddVisit()
         return false;
     if (!m_listLoaded)
         LoadRezeptverlauf(QString::number(m_standort), m_rezeptId);
-    if (!m_visitEdit->active() || Editing(*m_visitEdit))
+    if (!m_visitEdit->active() || IsEditing(*m_visitEdit))
         return false;
     try {
         m_visitEdit->append();
@@ -390,7 +381,7 @@ bool TFRAME_Rezept_DEFAULT::WriteVisit(Dataset& visits, UpdateKind kind)
 
 bool TFRAME_Rezept_DEFAULT::PostVisitEdit()
 {
-    if (!m_visitEdit->active() || !Editing(*m_visitEdit))
+    if (!m_visitEdit->active() || !IsEditing(*m_visitEdit))
         return true;
     m_visitEdit->updateRecord();
     if (m_visitEdit->fieldByName(QStringLiteral("Leistung")).asInteger() == 0) {
@@ -417,7 +408,7 @@ bool TFRAME_Rezept_DEFAULT::PostVisitEdit()
 
 void TFRAME_Rezept_DEFAULT::CancelVisitEdit()
 {
-    if (!m_visitEdit->active() || !Editing(*m_visitEdit))
+    if (!m_visitEdit->active() || !IsEditing(*m_visitEdit))
         return;
     m_visitEdit->cancel();
     ListCurrentChanged();
@@ -425,7 +416,7 @@ void TFRAME_Rezept_DEFAULT::CancelVisitEdit()
 
 void TFRAME_Rezept_DEFAULT::DeleteVisit()
 {
-    if (!m_list->active() || m_list->isEmpty() || Editing(*m_visitEdit))
+    if (!m_list->active() || m_list->isEmpty() || IsEditing(*m_visitEdit))
         return;
     if (m_list->fieldByName(QStringLiteral("Source")).asString() != QLatin1String("RD")) {
         ShowInfo(QStringLiteral("Eintrag kann nicht gelöscht werden"));

@@ -12,6 +12,7 @@
 
 #include "data/core/db_error.h"
 #include "data/dataset/check_box_links.h"
+#include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "prescriptions/common/frame_parts.h"
@@ -28,11 +29,6 @@ const QColor kErgoBackColor(203, 232, 211);
 
 const char* const kCountFields[] = {"Count_HM1", "Count_HM2", "Count_Hausbesuch1", "Count_Hausbesuch2"};
 const char* const kQuantityFields[] = {"VM1", "VM2", "DPW1", "DPW2"};
-
-bool Editing(const Dataset& d)
-{
-    return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
 
 void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& color)
 {
@@ -277,7 +273,7 @@ void TFRAME_Rezept_ERGO_PHYSIO::BindVisitServiceBoxes()
     }
     // Only real visits carry services; a new one shows the boxes from the start.
     const QString source = row ? visit.fieldByName(QStringLiteral("Source")).asString() : QString();
-    m_ui->Panel_Leistung_PT->setVisible(Editing(visit) || source == QLatin1String("RD"));
+    m_ui->Panel_Leistung_PT->setVisible(IsEditing(visit) || source == QLatin1String("RD"));
 }
 
 // ---------------------------------------------------------------- counts of the positions
@@ -322,7 +318,7 @@ void TFRAME_Rezept_ERGO_PHYSIO::VisitsWritten()
         return;
     m_countsStale = true;
     // A row being edited keeps what was typed; its counts are shown all the same.
-    if (Editing(ADOQuery_Rezept()))
+    if (IsEditing(ADOQuery_Rezept()))
         LoadPositionCounts(RezeptID(), StandortID());
     else
         ADOQuery_Rezept().refresh();

@@ -11,6 +11,11 @@ bool IsRehaKind(int rezeptArtId)
     return rezeptArtId == raRehasport || rezeptArtId == raFunktionstraining;
 }
 
+bool IsTherapyKind(int rezeptArtId)
+{
+    return rezeptArtId == raPhysiotherapie || rezeptArtId == raErgotherapie;
+}
+
 QString PrescriptionTable(int rezeptArtId)
 {
     if (IsRehaKind(rezeptArtId))

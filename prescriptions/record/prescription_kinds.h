@@ -17,6 +17,8 @@ enum RezeptArt {
 bool IsPrescriptionKind(int rezeptArtId);
 // Rehabilitation sport or functional training (tab_rezepte).
 bool IsRehaKind(int rezeptArtId);
+// Physiotherapy or occupational therapy (tab_rezepte_pt).
+bool IsTherapyKind(int rezeptArtId);
 // "tab_rezepte", "tab_rezepte_pt"; empty for anything else.
 QString PrescriptionTable(int rezeptArtId);
 // The creation column, spelt differently in the two tables: "Erfassungdatum", "Erfassungsdatum".

@@ -26,7 +26,7 @@ constexpr std::array<BandType, 10> BandKinds = {
     BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader, BandType::GroupHeader,   BandType::MasterData,
     BandType::DetailData,  BandType::Child,      BandType::GroupFooter,  BandType::ReportSummary, BandType::PageFooter};
 constexpr std::array<int, 5> GridSteps = {4, 8, 12, 16, 24};
-constexpr std::array<int, 7> ZoomSteps = {50, 75, 100, 125, 150, 200, 300};
+constexpr std::array<int, 7> DesignerZoomSteps = {50, 75, 100, 125, 150, 200, 300};
 
 QString objectActionName(ObjectType type)
 {
@@ -174,7 +174,7 @@ void ReportDesignerDialog::buildActions()
     bar->addSeparator();
     auto* zoom = new QComboBox(bar);
     zoom->setObjectName(QStringLiteral("ComboBox_Zoom"));
-    for (int z : ZoomSteps)
+    for (int z : DesignerZoomSteps)
         zoom->addItem(QStringLiteral("%1 %").arg(z), z);
     zoom->setCurrentIndex(zoom->findData(canvas->zoom()));
     bar->addWidget(zoom);

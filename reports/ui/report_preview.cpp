@@ -23,7 +23,7 @@
 
 namespace {
 
-const int ZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300};
+const int PreviewZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300};
 
 QString exportName(const ZorvDevReport& report, const QString& suffix)
 {
@@ -73,7 +73,7 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->setObjectName(QStringLiteral("ComboBox_Zoom"));
-    for (int z : ZoomSteps)
+    for (int z : PreviewZoomSteps)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(z), z);
     m_zoomBox->addItem(QStringLiteral("Seitenbreite"), 0);
     m_zoomBox->addItem(QStringLiteral("Ganze Seite"), -1);
@@ -85,7 +85,7 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     auto stepZoom = [this](int direction) {
         const int current = static_cast<int>(std::lround(m_zoom * 100));
         int next = current;
-        for (int z : ZoomSteps)
+        for (int z : PreviewZoomSteps)
             if ((direction > 0 && z > current && (next == current || z < next)) ||
                 (direction < 0 && z < current && (next == current || z > next)))
                 next = z;

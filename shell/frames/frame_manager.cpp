@@ -76,6 +76,9 @@ TZorvDevFrameManager::TZorvDevFrameManager(QObject* owner) : QObject(owner)
 
 TZorvDevFrameManager::~TZorvDevFrameManager()
 {
+    // A deleted frame takes its tree node along, and the tree then brings the next node's frame
+    // forward: not while all of them go.
+    m_destroying = true;
     m_frames.clear();
     m_current = nullptr;
     // Frames waiting for their deferred deletion go with the manager as well.
@@ -233,7 +236,7 @@ void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
 
 void TZorvDevFrameManager::BringFrameToFront(TFRAME_DEFAULT* frame)
 {
-    if (!frame)
+    if (!frame || m_destroying)
         return;
     if (BeforeBringToFront)
         BeforeBringToFront(*this);

@@ -91,6 +91,7 @@ private:
     FrameAlign m_defaultAlign = FrameAlign::Client;
     bool m_opening = false;
     bool m_closing = false;
+    bool m_destroying = false;
 };
 
 // The manager's frame's node in the active-operations tree; found on the frame as "NavNode".

@@ -21,8 +21,6 @@ namespace {
 const QString kPanelName = QStringLiteral("Form_InfoPanel");
 constexpr int kBirthdayPage = 0;
 constexpr int kInfoPage = 1;
-constexpr quint8 kCustomerHint = 2;
-constexpr quint8 kError = 3;
 } // namespace
 
 TFORM_INFOPANEL::TFORM_INFOPANEL(QWidget* parent)
@@ -212,9 +210,9 @@ void TFORM_INFOPANEL::ScrollBox_InfoTextClick(TInfoPanelMsg* message)
     if (m_textClickBusy || !message)
         return;
     const ScopedValue busy(m_textClickBusy, true);
-    if (message->Kind() == kCustomerHint && OnKundeMessage)
+    if (message->Kind() == kInfoCustomerHint && OnKundeMessage)
         OnKundeMessage(objectName(), message->Key());
-    else if (message->Kind() == kError && OnInsuranceNoMessage)
+    else if (message->Kind() == kInfoError && OnInsuranceNoMessage)
         OnInsuranceNoMessage(objectName(), message->Key());
 }
 

@@ -21,6 +21,11 @@ namespace Ui {
 class TFORM_INFOPANEL;
 }
 
+// The kinds of the panel's messages (TInfoPanelMsg::Kind).
+inline constexpr quint8 kInfoNotice = 1;
+inline constexpr quint8 kInfoCustomerHint = 2;
+inline constexpr quint8 kInfoError = 3;
+
 // The info panel of one location ("Form_InfoPanel"): a small frameless tool window at the bottom
 // right of the screen's available area. Its page "Programmhinweise" stacks the program's notices,
 // newest on top; "Geburtstagsliste " lists the location's customers with a birthday around today.

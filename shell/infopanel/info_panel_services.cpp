@@ -11,9 +11,6 @@
 #include "shell/navigation/business_services.h"
 
 namespace {
-constexpr quint8 kNotice = 1;
-constexpr quint8 kCustomerHint = 2;
-constexpr quint8 kError = 3;
 constexpr quint8 kAlertPriority = 4;
 
 QStringList textLines(const QString& text)
@@ -50,7 +47,7 @@ TFORM_INFOPANEL* TInfoPanels::GetInfoPanel()
 
 void TInfoPanels::AddInfoMessage(const QString& caption, const QString& text, quint8 priority)
 {
-    auto message = std::make_unique<TInfoPanelMsg>(kNotice);
+    auto message = std::make_unique<TInfoPanelMsg>(kInfoNotice);
     message->SetCaption(caption);
     message->SetNumber(m_window.ZorvDevStandorte().CurrentStandortID());
     if (priority != 0)
@@ -67,7 +64,7 @@ void TInfoPanels::AddInfoPanelAlert(const QString& caption, const QString& text)
 
 void TInfoPanels::AddInfoPanelError(const QString& key, const QString& text)
 {
-    auto message = std::make_unique<TInfoPanelMsg>(kError);
+    auto message = std::make_unique<TInfoPanelMsg>(kInfoError);
     message->SetCaption(QStringLiteral("Fehler"));
     message->SetKey(key);
     message->SetNumber(m_window.ZorvDevStandorte().CurrentStandortID());
@@ -78,7 +75,7 @@ void TInfoPanels::AddInfoPanelError(const QString& key, const QString& text)
 
 void TInfoPanels::AddKundeHinweis(const CheckInCustomerHint& kunde)
 {
-    auto message = std::make_unique<TInfoPanelMsg>(kCustomerHint);
+    auto message = std::make_unique<TInfoPanelMsg>(kInfoCustomerHint);
     message->SetCaption(QStringLiteral("Hinweis - ") + kunde.kundenname);
     message->SetKey(kunde.kundenId);
     message->SetNumber(kunde.standortId);

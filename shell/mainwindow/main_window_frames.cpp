@@ -52,7 +52,7 @@ QObject* infoPanelOf(const TZorvDevStandort* standort)
 }
 
 // Tree pictures by index: 0/1 the root, 2/3 a frame (selected/normal), 4/5 the day list.
-PanelImageList* treeImages(QWidget* owner)
+PanelImageList* activeFrameImages(QWidget* owner)
 {
     QStyle* s = owner->style();
     auto* images = new PanelImageList(QSize(16, 16), owner);
@@ -102,7 +102,7 @@ void TFORM_HF::setUpNavigation()
     m_ui->ZorvDevOlbPanel_AktiveVorgaenge->SetCaption(QStringLiteral("--- Aktive Vorgänge ---"));
     m_ui->ZorvDevOLBControl_AktiveVorgaenge->SetPanelIndex(0);
 
-    m_treeImages = treeImages(m_ui->TreeView_AktiveVorgaenge);
+    m_treeImages = activeFrameImages(m_ui->TreeView_AktiveVorgaenge);
     m_treeImages->setParent(m_ui->TreeView_AktiveVorgaenge);
     QTreeWidget* tree = m_ui->TreeView_AktiveVorgaenge;
     connect(tree, &QTreeWidget::itemClicked, this, &TFORM_HF::runTreeNodeAction);

@@ -10,6 +10,7 @@
 // is.
 
 // The customer card "FRAME_KundenstammdatenEx_" + Kunden_ID.
+inline const QString kCustomerCardClass = QStringLiteral("TFRAME_Kundenstammdaten_ZorvDevCtrl");
 class CustomerCardFrame {
 public:
     virtual ~CustomerCardFrame() = default;

@@ -38,7 +38,6 @@ constexpr int kGroupSelectedImage = 1;
 constexpr int kEntryImage = 2;
 
 const QString kMeldungslisteName = QStringLiteral("FRAME_AuswahlCheckIN");
-const QString kCustomerCardClass = QStringLiteral("TFRAME_Kundenstammdaten_ZorvDevCtrl");
 
 // Actions that open a record frame: offered when that frame's library is there.
 struct RecordAction {
@@ -81,7 +80,7 @@ void focusSearchEdit(const TFRAME_DEFAULT* frame)
         edit->setFocus();
 }
 
-PanelImageList* treeImages(QTreeWidget* tree)
+PanelImageList* navigationTreeImages(QTreeWidget* tree)
 {
     QStyle* s = tree->style();
     auto* images = new PanelImageList(QSize(16, 16), tree);
@@ -176,7 +175,7 @@ void TNavigation::createActions()
 
 void TNavigation::setUpTree(QTreeWidget* tree)
 {
-    treeImages(tree);
+    navigationTreeImages(tree);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* item) {
         if (QAction* action = TreeNodeAction(item))

@@ -19,7 +19,6 @@
 #include "shell/navigation/frame_interfaces.h"
 
 namespace {
-const QString kCustomerCardClass = QStringLiteral("TFRAME_Kundenstammdaten_ZorvDevCtrl");
 const QString kCustomerCardPrefix = QStringLiteral("FRAME_KundenstammdatenEx_");
 } // namespace
 

@@ -16,7 +16,6 @@
 
 namespace {
 const QString kDataColumn = QStringLiteral("Data");
-const QString kValueAttribute = QStringLiteral("VALUE");
 
 Field* openRowData(const TFrame_Einstellungen_Default* page)
 {

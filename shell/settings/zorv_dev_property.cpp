@@ -11,10 +11,6 @@
 #include "shell/settings/config_values.h"
 #include "shell/settings/settings_page.h"
 
-namespace {
-const QString kValueAttribute = QStringLiteral("VALUE");
-} // namespace
-
 TZorvDevProperty::TZorvDevProperty(TFrame_Einstellungen_Default* page) : QObject(page) {}
 
 TZorvDevProperty::TZorvDevProperty(TFrame_Einstellungen_Default* page, TZorvDevPropertyStorage storage,

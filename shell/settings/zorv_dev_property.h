@@ -7,6 +7,9 @@
 class QWidget;
 class TFrame_Einstellungen_Default;
 
+// The attribute of a configuration document's key that holds the value.
+inline const QString kValueAttribute = QStringLiteral("VALUE");
+
 // Where a property keeps its value.
 enum TZorvDevPropertyStorage { psRegistry = 0, psConfigDocument = 2 };
 // How a combo box holds the value: its item index, its item text, or not set.

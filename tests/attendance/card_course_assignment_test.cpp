@@ -40,8 +40,6 @@ protected:
     TZorvDevFrameManager manager;
 };
 
-} // namespace
-
 TEST_F(CardCourseAssignment, OpensTheDialogOfTheFocusedService)
 {
     QStringList shown;
@@ -78,3 +76,5 @@ TEST_F(CardCourseAssignment, OpensTheDialogOfTheFocusedService)
     Q_EMIT card->PopupMenu_Frame_Context()->aboutToShow();
     EXPECT_FALSE(assign->isEnabled());
 }
+
+} // namespace

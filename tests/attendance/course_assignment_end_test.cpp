@@ -7,11 +7,6 @@
 
 namespace {
 
-QDate D(const char* iso)
-{
-    return iso ? QDate::fromString(QString::fromLatin1(iso), Qt::ISODate) : QDate();
-}
-
 TEST(CourseAssignmentEnd, TheEarliestEndAndWhoseItIs)
 {
     const struct {

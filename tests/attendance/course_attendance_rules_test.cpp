@@ -15,11 +15,6 @@
 
 namespace {
 
-QDate D(const char* iso)
-{
-    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
 TEST(CourseAttendanceRules, RemainingUnitsAndLetter)
 {
     const struct {

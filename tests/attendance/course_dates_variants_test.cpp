@@ -14,11 +14,6 @@
 
 namespace {
 
-QDate D(const char* iso)
-{
-    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
 // Two locations whose courses share ids; weekly, two-weekly, four-weekly and daily series with
 // places and leaders, cancellations, single dates, assignments with ends and starts on date
 // days, and visits on a single date.

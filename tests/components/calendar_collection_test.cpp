@@ -46,8 +46,6 @@ protected:
     QStringList changes;
 };
 
-} // namespace
-
 TEST_F(CalendarCollectionTest, FillsTheAreaRowByRowWithConsecutiveMonths)
 {
     EXPECT_EQ(collection->CalendarMode(), TZorvDevMonthCalendarsMode::mccMultiSelect);
@@ -203,3 +201,5 @@ TEST_F(CalendarCollectionTest, SettingsReachEveryMember)
     }
     EXPECT_EQ(collection->Calendars().size(), 3 * 2);
 }
+
+} // namespace

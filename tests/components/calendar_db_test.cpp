@@ -12,14 +12,14 @@
 
 namespace {
 
-const QDateTime fixedNow(QDate(2026, 3, 10), QTime(9, 0));
+const QDateTime dbCalendarNow(QDate(2026, 3, 10), QTime(9, 0));
 const QDateTime stored(QDate(2011, 5, 12), QTime(14, 30));
 
 class DbMonthCalendarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCalendarClock([] { return fixedNow; });
+        SetCalendarClock([] { return dbCalendarNow; });
     }
     void TearDown() override
     {
@@ -60,8 +60,6 @@ protected:
     QStringList events;
 };
 
-} // namespace
-
 TEST_F(DbMonthCalendarTest, DayClickWritesTheDateAndKeepsTheTime)
 {
     makeDataset(FieldType::DateTime, {stored});
@@ -89,7 +87,7 @@ TEST_F(DbMonthCalendarTest, DrawsTheColoursOfTheMonthCalendar)
 
     // The quick change marks today's month in its fixed colour; the colour set has none.
     EXPECT_EQ(calendar->CalendarColors()->QuickNowColor(), QColor(Qt::black));
-    calendar->SetCalDate(fixedNow.date());
+    calendar->SetCalDate(dbCalendarNow.date());
     QTest::mouseClick(calendar.get(), Qt::LeftButton, {}, QPoint(85, 9));
     ASSERT_NE(calendar->quickChange(), nullptr);
     EXPECT_EQ(calendar->quickChange()->label(3)->grab().toImage().pixelColor(0, 0), ColourValue(0xF2ECCC));
@@ -100,7 +98,7 @@ TEST_F(DbMonthCalendarTest, NullFieldShowsTodayAndTakesTheClickedDayAtMidnight)
     makeDataset(FieldType::DateTime, {});
     dataset.append();
     bind();
-    EXPECT_EQ(calendar->CalDate(), fixedNow.date());
+    EXPECT_EQ(calendar->CalDate(), dbCalendarNow.date());
 
     clickDay(3);
     EXPECT_EQ(dataset.state(), DatasetState::Insert);
@@ -180,9 +178,9 @@ TEST_F(DbMonthCalendarTest, TodayLinkWritesTodayWithTheFieldsTime)
     dataset.edit();
     bind();
     QTest::mouseClick(calendar->todayLink(), Qt::LeftButton);
-    EXPECT_EQ(value().toDateTime(), QDateTime(fixedNow.date(), QTime(14, 30)));
+    EXPECT_EQ(value().toDateTime(), QDateTime(dbCalendarNow.date(), QTime(14, 30)));
     EXPECT_GE(events.count(QStringLiteral("Change")), 2);
-    EXPECT_EQ(calendar->CalDate(), fixedNow.date());
+    EXPECT_EQ(calendar->CalDate(), dbCalendarNow.date());
 }
 
 TEST_F(DbMonthCalendarTest, FollowsRecordChangesAndCancel)
@@ -216,3 +214,5 @@ TEST_F(DbMonthCalendarTest, FieldCheckThatRefusesTheDateIsShown)
     EXPECT_EQ(value().toDate(), QDate(2024, 1, 5));
     EXPECT_EQ(calendar->CalDate(), QDate(2024, 1, 5));
 }
+
+} // namespace

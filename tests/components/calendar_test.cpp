@@ -9,13 +9,13 @@
 
 namespace {
 
-const QDateTime fixedNow(QDate(2026, 3, 10), QTime(9, 0));
+const QDateTime calendarNow(QDate(2026, 3, 10), QTime(9, 0));
 
 class MonthCalendarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCalendarClock([] { return fixedNow; });
+        SetCalendarClock([] { return calendarNow; });
         calendar = std::make_unique<TZorvDevMonthCalendar>();
         calendar->show();
         QObject::connect(calendar.get(), &TZorvDevMonthCalendar::OnChange, [this] { events << "Change"; });
@@ -36,8 +36,6 @@ protected:
     std::unique_ptr<TZorvDevMonthCalendar> calendar;
     QStringList events;
 };
-
-} // namespace
 
 TEST_F(MonthCalendarTest, StartsOnTodayWithTitleLinkAndMarkedDay)
 {
@@ -364,3 +362,5 @@ TEST_F(MonthCalendarTest, ColourChangesReachCellsAndBackground)
     calendar->SetFrame(false);
     EXPECT_EQ(calendar->background().pixelColor(0, 0), colors->BackColor());
 }
+
+} // namespace

@@ -68,8 +68,6 @@ protected:
     bool onMainThread = true;
 };
 
-} // namespace
-
 TEST_F(CardReaderTest, ConnectResetsTheTerminalAndDisconnectClosesIt)
 {
     EXPECT_EQ(reader.CTResult(), 255);
@@ -618,8 +616,6 @@ TEST_F(CardReaderTest, DestroyingAPollingReaderStopsAndClosesIt)
     EXPECT_TRUE(reader.Connect());
 }
 
-namespace {
-
 bool DriverInMemory()
 {
     const QByteArray path = QFile::encodeName(SimulatedTerminal::libraryPath());
@@ -675,8 +671,6 @@ void ReadersShareOneDriver()
     EXPECT_FALSE(DriverInMemory()); // the last reader lets it go
 }
 
-} // namespace
-
 // In a process of its own: the other tests hold the simulator, which hides an unload.
 TEST(CardReaderDriver, ReadersOnOneDriverKeepItForEachOther)
 {
@@ -688,3 +682,5 @@ TEST(CardReaderDriver, ReadersOnOneDriverKeepItForEachOther)
         },
         testing::ExitedWithCode(0), "");
 }
+
+} // namespace

@@ -12,12 +12,12 @@
 
 namespace {
 
-const QDateTime fixedNow(QDate(2026, 3, 10), QTime(9, 15));
+const QDateTime pickerNow(QDate(2026, 3, 10), QTime(9, 15));
 
 // The server's "now" stands still in these tests.
 class FixedPicker : public TZorvDevDbDateTimePicker {
 public:
-    QDateTime DefaultDateTime() const override { return fixedNow; }
+    QDateTime DefaultDateTime() const override { return pickerNow; }
 };
 
 class DatePickerTest : public ::testing::Test {
@@ -54,15 +54,13 @@ protected:
     int changes = 0;
 };
 
-} // namespace
-
 TEST_F(DatePickerTest, NullFieldShowsAnEmptyBoxStandingAtNow)
 {
     makeDataset(FieldType::DateTime, {QVariant()});
     bind();
     EXPECT_TRUE(picker->IsEmptyDate());
     EXPECT_EQ(picker->text(), QString());
-    EXPECT_EQ(picker->dateTime(), fixedNow); // the calendar opens at today
+    EXPECT_EQ(picker->dateTime(), pickerNow); // the calendar opens at today
 
     // Picking a date (as the drop-down calendar does) fills the field at once.
     picker->setDateTime(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
@@ -107,7 +105,7 @@ TEST_F(DatePickerTest, MidnightIsADateButTheZeroDateTimeIsEmpty)
             // Shown like NULL: an empty box standing at now, and leaving it writes NULL.
             EXPECT_TRUE(p.IsEmptyDate());
             EXPECT_EQ(p.text(), QString());
-            EXPECT_EQ(p.dateTime(), fixedNow);
+            EXPECT_EQ(p.dateTime(), pickerNow);
             ds.edit();
             p.UpdateData();
             ds.post();
@@ -179,7 +177,7 @@ TEST_F(DatePickerTest, CtrlInsertAndTypingFillAnEmptyField)
     makeDataset(FieldType::DateTime, {QVariant(), QVariant()});
     bind(QStringLiteral("dd.MM.yyyy HH:mm"));
     ctrl(Qt::Key_Insert);
-    EXPECT_EQ(field().value().toDateTime(), fixedNow);
+    EXPECT_EQ(field().value().toDateTime(), pickerNow);
     EXPECT_FALSE(picker->IsEmptyDate());
     EXPECT_EQ(picker->text(), QStringLiteral("10.03.2026 09:15"));
     dataset.post();
@@ -278,3 +276,5 @@ TEST_F(DatePickerServerTime, OpenConnectionAnswersTheServerClock)
     EXPECT_LT(qAbs(picker.DefaultDateTime().secsTo(QDateTime::currentDateTime())), 60);
     SetServerClock(db(), QDateTime());
 }
+
+} // namespace

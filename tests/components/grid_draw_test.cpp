@@ -84,7 +84,6 @@ protected:
     PanelImageList images;
     std::unique_ptr<TZorvDevDbGrid> grid;
 };
-} // namespace
 
 TEST_F(GridDrawTest, RowColoursFollowTheDesignerAndTheSelection)
 {
@@ -200,3 +199,5 @@ TEST_F(GridDrawTest, HostsRecolourCellsAndDrawThemWithTheDefaultDrawing)
     image = shot();
     EXPECT_EQ(centre(image, 0, 1), QColor(Qt::green));
 }
+
+} // namespace

@@ -11,13 +11,9 @@
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
 #include "support/test_environment.h"
 #include "support/text.h"
-
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -98,7 +94,6 @@ protected:
     Dataset ds;
     std::unique_ptr<TZorvDevDbGrid> grid;
 };
-} // namespace
 
 TEST_F(GridExportTest, CsvAndHtmlFilesMatchTheGoldenFiles)
 {
@@ -295,3 +290,5 @@ TEST_F(GridExportTest, TopLeftMenuEntriesAndTheirStates)
     ds.close();
     EXPECT_FALSE(grid->CreateTopLeftMenu()->actions()[0]->isEnabled());
 }
+
+} // namespace

@@ -18,13 +18,8 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_sort.h"
 #include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
 #include "support/text.h"
-
-// Readable failure messages for texts and lists of texts.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -123,7 +118,6 @@ protected:
     Dataset ds;
     std::unique_ptr<TZorvDevDbGrid> grid;
 };
-} // namespace
 
 TEST_F(GridTest, ModelFollowsTheDatasetUnderTheModelTester)
 {
@@ -700,3 +694,5 @@ TEST(GridLongList, TitleClicksSortTextsAsTheCollatorComparesThem)
         }
     }
 }
+
+} // namespace

@@ -102,8 +102,6 @@ protected:
 
 using Log = std::vector<std::string>;
 
-} // namespace
-
 TEST_F(SchedulerInteraction, DragMovesToTheDroppedDayAndSnappedTimes)
 {
     auto* box = add(QStringLiteral("A"), kMonday, QTime(10, 0), QTime(11, 0));
@@ -532,3 +530,5 @@ TEST_F(SchedulerInteraction, FocusedBoxKeepsTheCurrentMark)
     EXPECT_TRUE(second->IsItemIndex());
     EXPECT_FALSE(scheduler->Title()->Focused());
 }
+
+} // namespace

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QDate kWednesday(2024, 3, 13); // ISO week 11
+const QDate kWeek11Wednesday(2024, 3, 13); // ISO week 11
 
 std::unique_ptr<TZorvDevTerminData> termin(const QString& id, const QDate& day, QTime start, QTime end, int pos = 0)
 {
@@ -44,12 +44,12 @@ class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCalendarClock([] { return QDateTime(kWednesday, QTime(12, 0)); });
+        SetCalendarClock([] { return QDateTime(kWeek11Wednesday, QTime(12, 0)); });
         scheduler = std::make_unique<TZorvDevScheduler>();
         scheduler->resize(800, 600);
         scheduler->show();
         QApplication::processEvents();
-        scheduler->SetSchedulerDate(kWednesday);
+        scheduler->SetSchedulerDate(kWeek11Wednesday);
     }
     void TearDown() override
     {
@@ -72,8 +72,6 @@ protected:
 };
 
 using Log = std::vector<std::string>;
-
-} // namespace
 
 TEST(SchedulerSnap, FiveMinuteRule)
 {
@@ -168,9 +166,9 @@ TEST_F(SchedulerTest, ArrangedBoxesFollowTheLanesInCalendarAndPlanner)
     // the planner is 524 px high: lanes of 260 px. One hour is 80 px.
     scheduler->SetViewMode(smDay);
     ASSERT_EQ(scheduler->ColWidth(), 744);
-    auto* a = add(QStringLiteral("A"), kWednesday, QTime(8, 0), QTime(9, 0));
-    auto* b = add(QStringLiteral("B"), kWednesday, QTime(8, 30), QTime(9, 30));
-    auto* other = add(QStringLiteral("X"), kWednesday.addDays(1), QTime(8, 0), QTime(9, 0));
+    auto* a = add(QStringLiteral("A"), kWeek11Wednesday, QTime(8, 0), QTime(9, 0));
+    auto* b = add(QStringLiteral("B"), kWeek11Wednesday, QTime(8, 30), QTime(9, 30));
+    auto* other = add(QStringLiteral("X"), kWeek11Wednesday.addDays(1), QTime(8, 0), QTime(9, 0));
     scheduler->ArrangeTermine();
 
     EXPECT_EQ(a->geometry(), QRect(41, 640, 369, 80));
@@ -204,7 +202,7 @@ TEST_F(SchedulerTest, ViewModesShowTheirDatesAndColumns)
         QDateTime first, last;
         int pageWidth, colWidth;
     } cases[] = {
-        {smDay, QDateTime(kWednesday, QTime(0, 0)), QDateTime(kWednesday, QTime(0, 0)), 784, 744},
+        {smDay, QDateTime(kWeek11Wednesday, QTime(0, 0)), QDateTime(kWeek11Wednesday, QTime(0, 0)), 784, 744},
         {smWorkWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(0, 0)), 781, 148},
         {smCompleteWeek, QDateTime(QDate(2024, 3, 11), QTime(0, 0)),
          QDateTime(QDate(2024, 3, 17), QTime(23, 59, 59, 999)), 783, 106},
@@ -285,7 +283,7 @@ TEST_F(SchedulerTest, PropertyChecksAndRebuilds)
     scheduler->SetWorkHourStart(-1);
     EXPECT_EQ(scheduler->WorkHourStart(), 6);
 
-    auto* box = add(QStringLiteral("A"), kWednesday, QTime(10, 0), QTime(11, 0));
+    auto* box = add(QStringLiteral("A"), kWeek11Wednesday, QTime(10, 0), QTime(11, 0));
     scheduler->SetTimeHourStep(40); // below 60 becomes 60 once the page is built
     EXPECT_EQ(scheduler->TimeHourStep(), 60);
     EXPECT_EQ(scheduler->ScrollBox()->ScrollStep(), 15);
@@ -298,8 +296,8 @@ TEST_F(SchedulerTest, PropertyChecksAndRebuilds)
 
 TEST_F(SchedulerTest, FindSelectAndSelectionCopy)
 {
-    auto* first = add(QStringLiteral("S1"), kWednesday, QTime(10, 0), QTime(11, 0), 1);
-    auto* second = add(QStringLiteral("S1"), kWednesday.addDays(1), QTime(10, 0), QTime(11, 0), 2);
+    auto* first = add(QStringLiteral("S1"), kWeek11Wednesday, QTime(10, 0), QTime(11, 0), 1);
+    auto* second = add(QStringLiteral("S1"), kWeek11Wednesday.addDays(1), QTime(10, 0), QTime(11, 0), 2);
     EXPECT_EQ(scheduler->FindTermin(QStringLiteral("S1"), 2), second);
     EXPECT_EQ(scheduler->FindTermin(QStringLiteral("S1"), 1), first);
     EXPECT_EQ(scheduler->FindTermin(QStringLiteral("S1"), 3), nullptr);
@@ -329,8 +327,8 @@ TEST_F(SchedulerTest, DeletingAskTheHostAndLaysOutTheDayAgain)
 {
     scheduler->SetViewMode(smDay);
     const int c = scheduler->ColWidth();
-    auto* a = add(QStringLiteral("A"), kWednesday, QTime(9, 0), QTime(10, 30));
-    auto* b = add(QStringLiteral("B"), kWednesday, QTime(10, 0), QTime(11, 0));
+    auto* a = add(QStringLiteral("A"), kWeek11Wednesday, QTime(9, 0), QTime(10, 30));
+    auto* b = add(QStringLiteral("B"), kWeek11Wednesday, QTime(10, 0), QTime(11, 0));
     ASSERT_EQ(a->width(), (c - 4) / 2 - 1);
 
     std::vector<std::string> log;
@@ -427,24 +425,24 @@ TEST(SchedulerSpecialDays, NamesAndAdvent)
 TEST(SchedulerItemColour, ByTimeOrCustom)
 {
     TZorvDevSchedulerItem item;
-    auto data = termin(QStringLiteral("A"), kWednesday, QTime(10, 0), QTime(11, 0));
+    auto data = termin(QStringLiteral("A"), kWeek11Wednesday, QTime(10, 0), QTime(11, 0));
     item.SetTerminData(std::move(data));
     const struct {
         QDateTime now;
         QColor expected;
     } cases[] = {
-        {QDateTime(kWednesday, QTime(9, 59)), QColor(0x7E, 0xAE, 0xDE)},  // ahead
-        {QDateTime(kWednesday, QTime(10, 30)), QColor(0x6A, 0xCA, 0x87)}, // running
-        {QDateTime(kWednesday, QTime(11, 1)), QColor(0xD1, 0xD1, 0xD1)},  // past
-        {QDateTime(kWednesday.addDays(-1), QTime(23, 0)), QColor(0x7E, 0xAE, 0xDE)},
-        {QDateTime(kWednesday.addDays(1), QTime(8, 0)), QColor(0xD1, 0xD1, 0xD1)},
+        {QDateTime(kWeek11Wednesday, QTime(9, 59)), QColor(0x7E, 0xAE, 0xDE)},  // ahead
+        {QDateTime(kWeek11Wednesday, QTime(10, 30)), QColor(0x6A, 0xCA, 0x87)}, // running
+        {QDateTime(kWeek11Wednesday, QTime(11, 1)), QColor(0xD1, 0xD1, 0xD1)},  // past
+        {QDateTime(kWeek11Wednesday.addDays(-1), QTime(23, 0)), QColor(0x7E, 0xAE, 0xDE)},
+        {QDateTime(kWeek11Wednesday.addDays(1), QTime(8, 0)), QColor(0xD1, 0xD1, 0xD1)},
     };
     for (const auto& c : cases) {
         SetCalendarClock([&] { return c.now; });
         item.UpdateColors();
         EXPECT_EQ(item.BaseColor(), c.expected) << c.now.toString().toStdString();
         // Nothing re-renders only because the clock moved on.
-        SetCalendarClock([] { return QDateTime(kWednesday.addDays(5), QTime(8, 0)); });
+        SetCalendarClock([] { return QDateTime(kWeek11Wednesday.addDays(5), QTime(8, 0)); });
         EXPECT_EQ(item.BaseColor(), c.expected);
     }
     item.SetColorMode(tcCustom);
@@ -455,7 +453,7 @@ TEST(SchedulerItemColour, ByTimeOrCustom)
 TEST(SchedulerItemPaint, HeaderTextCutAndMarks)
 {
     TZorvDevSchedulerItem item;
-    auto data = termin(QStringLiteral("A"), kWednesday, QTime(10, 0), QTime(11, 0));
+    auto data = termin(QStringLiteral("A"), kWeek11Wednesday, QTime(10, 0), QTime(11, 0));
     data->Bezeichnung = QStringLiteral("Rückenschule mit sehr langem Titel für den Kopf");
     item.SetTerminData(std::move(data));
     QImage canvas(400, 100, QImage::Format_RGB32);
@@ -572,3 +570,5 @@ TEST(SchedulerSeriesQuestion, BoxIsWideEnoughForItsButtonsAndAnswersByButtonOrEs
         EXPECT_EQ(SerienTerminDialog(1), c.answer) << c.button;
     }
 }
+
+} // namespace

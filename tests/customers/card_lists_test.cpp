@@ -25,6 +25,7 @@
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
+#include "support/text.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ QStringList SortedRows(Dataset& list, const char* field)
         rows << list.fieldByName(S("Rezept_ID")).asString() + u' ' + list.fieldByName(S(field)).asString();
     rows.sort();
     return rows;
-}
-
-QDate D(const char* iso)
-{
-    return QDate::fromString(S(iso), Qt::ISODate);
 }
 
 class CardListsTest : public CustomersDbTest {

@@ -291,8 +291,6 @@ protected:
     TZorvDevFrameManager manager;
 };
 
-} // namespace
-
 TEST_F(ServiceTabsTest, IdsOpenTheTabOfTheirKindAndFormVersion)
 {
     const struct {
@@ -604,3 +602,5 @@ TEST_F(ServiceTabsTest, CourseAssignmentOpensForTheFocusedService)
     assign->trigger();
     EXPECT_EQ(Log(), QStringList{S("kuzu FR00000002 KN00000001 1 2")});
 }
+
+} // namespace

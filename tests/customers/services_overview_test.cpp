@@ -20,13 +20,9 @@
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
+#include "support/text.h"
 
 namespace {
-
-QDate D(const char* iso)
-{
-    return QDate::fromString(S(iso), Qt::ISODate);
-}
 
 TEST(ServicesOverviewRows, BandsAndTextsFollowTheCustomers)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QDate kToday(2024, 6, 12); // a Wednesday
+const QDate kBatchDay(2024, 6, 12); // a Wednesday
 
 QString errorOf(const std::function<void()>& call)
 {
@@ -25,7 +25,7 @@ QString errorOf(const std::function<void()>& call)
 
 TEST(Batchrun, CalcAnzahlCountsBegunWeeksUpToTheEnd)
 {
-    const auto batch = TBatchrunMovanta::CreateForRezept(kToday, 1, S("FR00000001"));
+    const auto batch = TBatchrunMovanta::CreateForRezept(kBatchDay, 1, S("FR00000001"));
     struct Case {
         int daysToEnd;
         int perWeek;
@@ -47,7 +47,7 @@ TEST(Batchrun, CalcAnzahlCountsBegunWeeksUpToTheEnd)
     };
     for (const Case& c : cases) {
         TRez rez;
-        rez.GueltigBis = kToday.addDays(c.daysToEnd);
+        rez.GueltigBis = kBatchDay.addDays(c.daysToEnd);
         rez.DurchfuehrungProWoche = c.perWeek;
         rez.VisitsWeek = c.visitsWeek;
         rez.VisitsTotal = c.visitsTotal;
@@ -60,9 +60,9 @@ TEST(Batchrun, ParametersAndKeysAreChecked)
     EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForAll(QDate(2010, 12, 31)); }),
               S("<inv Date Today (Batchrun)>"));
     EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForAll(QDate()); }), S("<inv Date Today (Batchrun)>"));
-    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForRezept(kToday, 1000, S("FR00000001")); }),
+    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForRezept(kBatchDay, 1000, S("FR00000001")); }),
               S("<inv Parameter Batchrun (StID=1000)>"));
-    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForRezept(kToday, 1, S("FR0000001")); }),
+    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForRezept(kBatchDay, 1, S("FR0000001")); }),
               S("<inv Key \"FR0000001\" (Batchrun)>"));
     EXPECT_TRUE(errorOf([] { (void)TBatchrunMovanta::CreateForAll(QDate(2011, 1, 1)); }).isEmpty());
 
@@ -144,7 +144,7 @@ TEST_F(BatchrunDb, ExecuteWritesChangedCountsOfEveryLocationOnly)
     // Not recounted: no approval code, or rehabilitation sport.
     prescription("FR00000005", 1, "2024-01-01", "2024-12-31", 11, 2, nullptr, 0);
 
-    const auto batch = TBatchrunMovanta::CreateForAll(kToday);
+    const auto batch = TBatchrunMovanta::CreateForAll(kBatchDay);
     ASSERT_TRUE(batch->Execute());
     EXPECT_EQ(anzahl("FR00000001", 1), 9);
     EXPECT_EQ(anzahl("FR00000002", 1), 2);
@@ -155,7 +155,7 @@ TEST_F(BatchrunDb, ExecuteWritesChangedCountsOfEveryLocationOnly)
 
     // A second run finds every count right and writes nothing.
     db().execute(S("DELETE FROM test_anzahl_updates"));
-    ASSERT_TRUE(TBatchrunMovanta::CreateForAll(kToday)->Execute());
+    ASSERT_TRUE(TBatchrunMovanta::CreateForAll(kBatchDay)->Execute());
     EXPECT_TRUE(updated().isEmpty());
 }
 
@@ -164,11 +164,11 @@ TEST_F(BatchrunDb, RemainingUnitsOfOnePrescription)
     // 10 whole weeks with 2 a week, 3 units used: 17 remain.
     prescription("FR00000001", 1, "2024-05-01", "2024-07-14", 0, 2);
     visits("FR00000001", 1, QDate(2024, 5, 2), 3);
-    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kToday, 1, S("FR00000001"))->RemainingUnits(), 17);
+    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kBatchDay, 1, S("FR00000001"))->RemainingUnits(), 17);
     // Not begun yet: the recount of it (4 whole weeks to its end: 4 * 2 + 2).
     prescription("FR00000002", 1, "2024-07-01", "2024-07-10", 0, 2);
-    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kToday, 1, S("FR00000002"))->RemainingUnits(), 10);
+    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kBatchDay, 1, S("FR00000002"))->RemainingUnits(), 10);
     // Another location's or an unknown prescription has none.
-    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kToday, 2, S("FR00000001"))->RemainingUnits(), 0);
-    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kToday, 1, S("FR00000099"))->RemainingUnits(), 0);
+    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kBatchDay, 2, S("FR00000001"))->RemainingUnits(), 0);
+    EXPECT_EQ(TBatchrunMovanta::CreateForRezept(kBatchDay, 1, S("FR00000099"))->RemainingUnits(), 0);
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-QDate D(const char* iso)
-{
-    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
-
 struct Series {
     const char* id;
     QDate first;

@@ -11,17 +11,13 @@
 #include "data/session/konfiguration.h"
 #include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
+#include "login_form_stand_in.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/waiting.h"
 
 namespace {
-// The login form is the only caller allowed to read the table list the settings reader needs.
-class TFORM_LOGIN : public QObject {
-    Q_OBJECT
-};
-
 FirstSetupData validData()
 {
     FirstSetupData data;
@@ -231,5 +227,3 @@ TEST(DISABLED_FirstSetupWorkstation, Run)
     std::printf("Ergebnis: %s\n", answer.toUtf8().constData());
     std::fflush(stdout);
 }
-
-#include "first_setup_test.moc"

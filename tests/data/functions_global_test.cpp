@@ -9,13 +9,7 @@
 #include "data/core/questions.h"
 #include "data/dataset/dataset_helpers.h"
 #include "support/preset_dialogs.h"
-
-namespace {
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-} // namespace
+#include "support/text.h"
 
 TEST(FunctionsGlobal, MonthYearToEndOfMonth)
 {
@@ -29,25 +23,25 @@ TEST(FunctionsGlobal, MonthYearToEndOfMonth)
         {"04ab", QDate(2000, 4, 30)},  {"", QDate(2000, 1, 31)},
     };
     for (const auto& c : cases) {
-        const QDateTime end = MonthYearToEndOfMonth(U(c.text));
+        const QDateTime end = MonthYearToEndOfMonth(S(c.text));
         EXPECT_EQ(end, QDateTime(c.date, QTime(23, 59, 59, 999))) << c.text;
     }
 }
 
 TEST(FunctionsGlobal, DatesAndTimesAsText)
 {
-    EXPECT_EQ(TextToDateDDMMYYYY(U("01022024")), QDate(2024, 2, 1));
-    EXPECT_FALSE(TextToDateDDMMYYYY(U("0a022024")).isValid());
-    EXPECT_FALSE(TextToDateDDMMYYYY(U("")).isValid());
-    EXPECT_THROW(TextToDateDDMMYYYY(U("30022024")), DataError);
+    EXPECT_EQ(TextToDateDDMMYYYY(S("01022024")), QDate(2024, 2, 1));
+    EXPECT_FALSE(TextToDateDDMMYYYY(S("0a022024")).isValid());
+    EXPECT_FALSE(TextToDateDDMMYYYY(S("")).isValid());
+    EXPECT_THROW(TextToDateDDMMYYYY(S("30022024")), DataError);
 
-    EXPECT_EQ(DateToText(QDate(2024, 3, 5)), U("05.03.2024"));
-    EXPECT_EQ(DateToText(QDate()), U("k.A."));
-    EXPECT_EQ(DateToText(QDateTime()), U("k.A."));
+    EXPECT_EQ(DateToText(QDate(2024, 3, 5)), S("05.03.2024"));
+    EXPECT_EQ(DateToText(QDate()), S("k.A."));
+    EXPECT_EQ(DateToText(QDateTime()), S("k.A."));
     const QDateTime t(QDate(2024, 3, 5), QTime(7, 8, 9));
-    EXPECT_EQ(TimeToText(true, t), U("07:08"));
-    EXPECT_EQ(TimeToText(false, t), U("07:08:09"));
-    EXPECT_EQ(TimeToText(true, QDateTime()), U("k.A."));
+    EXPECT_EQ(TimeToText(true, t), S("07:08"));
+    EXPECT_EQ(TimeToText(false, t), S("07:08:09"));
+    EXPECT_EQ(TimeToText(true, QDateTime()), S("k.A."));
 }
 
 TEST(FunctionsGlobal, WeekdaysToText)
@@ -69,15 +63,15 @@ TEST(FunctionsGlobal, WeekdaysToText)
         {-1, "!interner Fehler WT!"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WeekdaysToText(c.bits), U(c.text)) << c.bits;
+        EXPECT_EQ(WeekdaysToText(c.bits), S(c.text)) << c.bits;
 }
 
 TEST(FunctionsGlobal, StatusSupplementAndBits)
 {
     for (const char* ok : {"0", "9", "A", "X", "K"})
-        EXPECT_TRUE(IsValidStatusSupplement(U(ok))) << ok;
+        EXPECT_TRUE(IsValidStatusSupplement(S(ok))) << ok;
     for (const char* bad : {"a", "x", "99", "", "B", "2", " "})
-        EXPECT_FALSE(IsValidStatusSupplement(U(bad))) << bad;
+        EXPECT_FALSE(IsValidStatusSupplement(S(bad))) << bad;
 
     EXPECT_TRUE(IsBitSet(0x80000000LL, 31));
     EXPECT_FALSE(IsBitSet(-1, 32));
@@ -87,10 +81,10 @@ TEST(FunctionsGlobal, StatusSupplementAndBits)
 TEST(FunctionsGlobal, AppendCommaList)
 {
     QString list;
-    EXPECT_TRUE(AppendCommaList(list, U("a"), true));
-    EXPECT_FALSE(AppendCommaList(list, U("b"), true));
-    EXPECT_FALSE(AppendCommaList(list, U("c"), false));
-    EXPECT_EQ(list, U("a, b,c"));
+    EXPECT_TRUE(AppendCommaList(list, S("a"), true));
+    EXPECT_FALSE(AppendCommaList(list, S("b"), true));
+    EXPECT_FALSE(AppendCommaList(list, S("c"), false));
+    EXPECT_EQ(list, S("a, b,c"));
 }
 
 TEST(FunctionsGlobal, MinMaxOfDoubles)
@@ -124,8 +118,8 @@ TEST(FunctionsGlobal, MinMaxOfDoubles)
 TEST(FunctionsGlobal, ProgramVersionHasFourParts)
 {
     const QString saved = QCoreApplication::applicationVersion();
-    QCoreApplication::setApplicationVersion(U("3.1.4"));
-    EXPECT_EQ(GetProgramVersion(), U("3.1.4.0"));
+    QCoreApplication::setApplicationVersion(S("3.1.4"));
+    EXPECT_EQ(GetProgramVersion(), S("3.1.4.0"));
     QCoreApplication::setApplicationVersion(QString());
     EXPECT_EQ(GetProgramVersion(), QString());
     QCoreApplication::setApplicationVersion(saved);
@@ -140,14 +134,14 @@ TEST(FunctionsGlobal, Colours)
 TEST(FunctionsGlobal, ValidateRecordKey)
 {
     for (const char* ok : {"KN00000017", "VG00000003", "PR12345678", "ER99999999", "xy00000000"})
-        EXPECT_NO_THROW(ValidateRecordKey(U(ok))) << ok;
+        EXPECT_NO_THROW(ValidateRecordKey(S(ok))) << ok;
     for (const char* bad :
          {"VR00000003", "PA00000001", "RR0000001", "RR000000001", "KN+0000017", "KN 0000017", "KN0000001A", ""}) {
         try {
-            ValidateRecordKey(U(bad));
+            ValidateRecordKey(S(bad));
             ADD_FAILURE() << "accepted " << bad;
         } catch (const DataError& e) {
-            EXPECT_EQ(e.message(), U("Ungültiger Key: \"") + U(bad) + u'"');
+            EXPECT_EQ(e.message(), S("Ungültiger Key: \"") + S(bad) + u'"');
         }
     }
 }
@@ -161,11 +155,11 @@ TEST(FunctionsGlobal, ConfirmDeleteTexts)
     EXPECT_FALSE(ConfirmDelete(4, false));
     EXPECT_FALSE(ConfirmDelete(2, false));
     ASSERT_EQ(dialogs.shown().size(), 4u);
-    EXPECT_EQ(dialogs.shown()[0].text, U("Diesen Besuch löschen?"));
+    EXPECT_EQ(dialogs.shown()[0].text, S("Diesen Besuch löschen?"));
     EXPECT_EQ(dialogs.shown()[0].buttons, DlgButton::Yes | DlgButton::No);
-    EXPECT_EQ(dialogs.shown()[1].text, U("Diese Kurszuordnung löschen?"));
-    EXPECT_EQ(dialogs.shown()[2].text, U("Sie haben nicht die nötigen Rechte um diese Kurszuordnung zu löschen!"));
-    EXPECT_EQ(dialogs.shown()[3].text, U("Sie haben nicht die nötigen Rechte um diesen Vertrag zu löschen!"));
+    EXPECT_EQ(dialogs.shown()[1].text, S("Diese Kurszuordnung löschen?"));
+    EXPECT_EQ(dialogs.shown()[2].text, S("Sie haben nicht die nötigen Rechte um diese Kurszuordnung zu löschen!"));
+    EXPECT_EQ(dialogs.shown()[3].text, S("Sie haben nicht die nötigen Rechte um diesen Vertrag zu löschen!"));
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
@@ -184,13 +178,13 @@ TEST(FunctionsGlobal, ConfirmByCode)
     {
         PresetDialogs dialogs;
         dialogs.answerInputWith([](const QString& prompt) { return codeIn(prompt); });
-        EXPECT_TRUE(ConfirmByCode(U("Vertrag löschen"), U("Um den Vertrag zu löschen")));
+        EXPECT_TRUE(ConfirmByCode(S("Vertrag löschen"), S("Um den Vertrag zu löschen")));
         ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].caption, U("Vertrag löschen"));
+        EXPECT_EQ(dialogs.shown()[0].caption, S("Vertrag löschen"));
         const QString code = codeIn(dialogs.shown()[0].text);
         ASSERT_EQ(code.size(), 4);
         EXPECT_EQ(dialogs.shown()[0].text,
-                  U("Um den Vertrag zu löschen\ngeben Sie nachfolgenden Code ein!\n\nCode: ") + code);
+                  S("Um den Vertrag zu löschen\ngeben Sie nachfolgenden Code ein!\n\nCode: ") + code);
     }
     {
         // Wrong, Retry with a new code, the old code typed again is wrong too, Retry, right.
@@ -211,21 +205,21 @@ TEST(FunctionsGlobal, ConfirmByCode)
                 third = codeIn(prompt);
                 return third;
             });
-        EXPECT_TRUE(ConfirmByCode(U("Fertigstatus setzen"), U("Um den Status zu setzen")));
+        EXPECT_TRUE(ConfirmByCode(S("Fertigstatus setzen"), S("Um den Status zu setzen")));
         EXPECT_NE(first, second);
         EXPECT_NE(second, third);
         EXPECT_TRUE(dialogs.allAnswersUsed());
         ASSERT_EQ(dialogs.shown().size(), 5u);
         EXPECT_EQ(dialogs.shown()[1].type, DlgType::Error);
-        EXPECT_EQ(dialogs.shown()[1].text, U("Code nicht korrekt"));
+        EXPECT_EQ(dialogs.shown()[1].text, S("Code nicht korrekt"));
         EXPECT_EQ(dialogs.shown()[1].buttons, DlgButton::Abort | DlgButton::Retry);
     }
     {
         PresetDialogs dialogs;
-        dialogs.answerInput(U("falsch")).answer(DlgButton::Abort);
-        EXPECT_FALSE(ConfirmByCode(U("x"), U("y")));
+        dialogs.answerInput(S("falsch")).answer(DlgButton::Abort);
+        EXPECT_FALSE(ConfirmByCode(S("x"), S("y")));
         dialogs.answerInput(std::nullopt);
-        EXPECT_FALSE(ConfirmByCode(U("x"), U("y")));
+        EXPECT_FALSE(ConfirmByCode(S("x"), S("y")));
         EXPECT_TRUE(dialogs.allAnswersUsed());
         EXPECT_EQ(dialogs.shown().size(), 3u);
     }

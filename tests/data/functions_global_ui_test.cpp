@@ -23,13 +23,9 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
 #include "support/preset_dialogs.h"
+#include "support/text.h"
 
 namespace {
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QStringList itemTexts(const QTreeWidget& list)
 {
     QStringList texts;
@@ -46,20 +42,20 @@ struct WeekdayForm {
 
     explicit WeekdayForm(int tage)
     {
-        ds.addField(U("Tage"), FieldType::Integer);
+        ds.addField(S("Tage"), FieldType::Integer);
         ds.createDataSet();
         ds.append();
-        ds.fieldByName(U("Tage")).setValue(tage);
+        ds.fieldByName(S("Tage")).setValue(tage);
         ds.post();
         ds.mergeChangeLog();
         const char* names[] = {"CheckBox_So", "CheckBox_Mo", "CheckBox_Di"};
         for (int i = 0; i < 3; ++i) {
             boxes[i] = new QCheckBox(&owner);
-            boxes[i]->setObjectName(U(names[i]));
-            new FieldLink(boxes[i], &ds, U("Tage"));
+            boxes[i]->setObjectName(S(names[i]));
+            new FieldLink(boxes[i], &ds, S("Tage"));
         }
     }
-    Field& tage() { return ds.fieldByName(U("Tage")); }
+    Field& tage() { return ds.fieldByName(S("Tage")); }
 };
 
 // Types text as key presses; Qt's key codes of Latin-1 letters are their upper-case code points.
@@ -79,7 +75,7 @@ void touch(const QString& path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-const QStringList kBoxNames = {U("CheckBox_So"), U("CheckBox_Mo"), U("DUMMY"), U("CheckBox_Di")};
+const QStringList kBoxNames = {S("CheckBox_So"), S("CheckBox_Mo"), S("DUMMY"), S("CheckBox_Di")};
 } // namespace
 
 TEST(FunctionsGlobalUi, BindBitCheckBoxesTogglesOneBitEach)
@@ -106,8 +102,8 @@ TEST(FunctionsGlobalUi, BindBitCheckBoxesTogglesOneBitEach)
     EXPECT_EQ(form.tage().asInteger(), 3);
     EXPECT_TRUE(dialogs.shown().empty());
 
-    BindBitCheckBoxes(&form.owner, 3, 2, {U("CheckBox_So"), U("CheckBox_Fehlt")});
-    EXPECT_EQ(dialogs.texts(), std::vector<QString>{U("Interner Fehler: 2. CheckBox existiert nicht!")});
+    BindBitCheckBoxes(&form.owner, 3, 2, {S("CheckBox_So"), S("CheckBox_Fehlt")});
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Interner Fehler: 2. CheckBox existiert nicht!")});
 }
 
 TEST(FunctionsGlobalUi, SetDBCheckBoxSilently)
@@ -138,27 +134,27 @@ TEST(FunctionsGlobalUi, MoveListViewItem)
 {
     QTreeWidget list;
     for (const char* text : {"A", "B", "C"})
-        new QTreeWidgetItem(&list, QStringList{U(text)});
+        new QTreeWidgetItem(&list, QStringList{S(text)});
     list.setCurrentItem(list.topLevelItem(1));
 
     MoveListViewItem(&list, kMoveItemUp);
-    EXPECT_EQ(itemTexts(list), (QStringList{U("B"), U("A"), U("C")}));
+    EXPECT_EQ(itemTexts(list), (QStringList{S("B"), S("A"), S("C")}));
     MoveListViewItem(&list, kMoveItemUp); // at the top: nothing
-    EXPECT_EQ(itemTexts(list), (QStringList{U("B"), U("A"), U("C")}));
+    EXPECT_EQ(itemTexts(list), (QStringList{S("B"), S("A"), S("C")}));
     MoveListViewItem(&list, kMoveItemDown);
     MoveListViewItem(&list, kMoveItemDown);
-    EXPECT_EQ(itemTexts(list), (QStringList{U("A"), U("C"), U("B")}));
-    EXPECT_EQ(list.currentItem()->text(0), U("B"));
+    EXPECT_EQ(itemTexts(list), (QStringList{S("A"), S("C"), S("B")}));
+    EXPECT_EQ(list.currentItem()->text(0), S("B"));
     EXPECT_TRUE(list.currentItem()->isSelected());
     MoveListViewItem(&list, kMoveItemDown); // at the bottom: nothing
-    EXPECT_EQ(itemTexts(list), (QStringList{U("A"), U("C"), U("B")}));
+    EXPECT_EQ(itemTexts(list), (QStringList{S("A"), S("C"), S("B")}));
 }
 
 TEST(FunctionsGlobalUi, ExecuteTreeNodeAction)
 {
     QTreeWidget tree;
-    auto* withAction = new QTreeWidgetItem(&tree, QStringList{U("Verträge")});
-    auto* group = new QTreeWidgetItem(&tree, QStringList{U("Gruppe")});
+    auto* withAction = new QTreeWidgetItem(&tree, QStringList{S("Verträge")});
+    auto* group = new QTreeWidgetItem(&tree, QStringList{S("Gruppe")});
     int runs = 0;
     {
         QAction action;
@@ -187,8 +183,8 @@ TEST(FunctionsGlobalUi, UpperFirstKey)
         QLineEdit edit;
         InstallUpperFirstKey(&edit);
         InstallUpperFirstKey(&edit); // once is enough
-        typeText(&edit, U(c.typed));
-        EXPECT_EQ(edit.text(), U(c.result)) << c.typed;
+        typeText(&edit, S(c.typed));
+        EXPECT_EQ(edit.text(), S(c.result)) << c.typed;
     }
 }
 
@@ -206,7 +202,7 @@ TEST(FunctionsGlobalUi, ShowWeekInDatePicker)
     for (const auto& c : cases) {
         QDateTimeEdit picker(c.date);
         ShowWeekInDatePicker(&picker);
-        EXPECT_EQ(picker.text(), U(c.text));
+        EXPECT_EQ(picker.text(), S(c.text));
         EXPECT_EQ(picker.date(), c.date);
     }
 }
@@ -235,21 +231,21 @@ TEST(FunctionsGlobalUi, ShowStatusTextAndReveal)
     auto* panel1 = new QLabel;
     bar.addWidget(panel0);
     bar.addPermanentWidget(panel1);
-    ShowStatusText(&bar, 1, U("Programm wird initialisiert..."), 0);
-    EXPECT_EQ(panel1->text(), U("Programm wird initialisiert..."));
+    ShowStatusText(&bar, 1, S("Programm wird initialisiert..."), 0);
+    EXPECT_EQ(panel1->text(), S("Programm wird initialisiert..."));
     EXPECT_TRUE(panel0->text().isEmpty());
-    ShowStatusText(&bar, 5, U("x"), 0);
-    ShowStatusText(nullptr, 0, U("x"), 0);
+    ShowStatusText(&bar, 5, S("x"), 0);
+    ShowStatusText(nullptr, 0, S("x"), 0);
 
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* tabs = new QTabWidget;
     layout->addWidget(tabs);
-    tabs->addTab(new QWidget, U("Eins"));
+    tabs->addTab(new QWidget, S("Eins"));
     auto* page = new QWidget;
     auto* edit = new QLineEdit(page);
     edit->hide();
-    tabs->addTab(page, U("Zwei"));
+    tabs->addTab(page, S("Zwei"));
     window.show();
     QApplication::setActiveWindow(&window);
     EXPECT_TRUE(RevealAndFocus(edit, &window));
@@ -261,24 +257,24 @@ TEST(FunctionsGlobalUi, DeleteFileSilently)
 {
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
-    ASSERT_TRUE(dir.mkpath(U("ordner/unter")));
-    touch(dir.filePath(U("ordner/unter/a.txt")));
-    touch(dir.filePath(U("datei.txt")));
-    ASSERT_TRUE(dir.mkpath(U("ziel")));
-    touch(dir.filePath(U("ziel/bleibt.txt")));
-    ASSERT_TRUE(QFile::link(dir.filePath(U("ziel")), dir.filePath(U("verweis"))));
+    ASSERT_TRUE(dir.mkpath(S("ordner/unter")));
+    touch(dir.filePath(S("ordner/unter/a.txt")));
+    touch(dir.filePath(S("datei.txt")));
+    ASSERT_TRUE(dir.mkpath(S("ziel")));
+    touch(dir.filePath(S("ziel/bleibt.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath(S("ziel")), dir.filePath(S("verweis"))));
 
-    EXPECT_TRUE(DeleteFileSilently(dir.filePath(U("datei.txt"))));
-    EXPECT_TRUE(DeleteFileSilently(dir.filePath(U("ordner"))));
-    EXPECT_FALSE(dir.exists(U("ordner")));
-    EXPECT_TRUE(DeleteFileSilently(dir.filePath(U("verweis"))));
-    EXPECT_TRUE(dir.exists(U("ziel/bleibt.txt"))); // the link goes, not its target
-    EXPECT_FALSE(DeleteFileSilently(dir.filePath(U("fehlt"))));
+    EXPECT_TRUE(DeleteFileSilently(dir.filePath(S("datei.txt"))));
+    EXPECT_TRUE(DeleteFileSilently(dir.filePath(S("ordner"))));
+    EXPECT_FALSE(dir.exists(S("ordner")));
+    EXPECT_TRUE(DeleteFileSilently(dir.filePath(S("verweis"))));
+    EXPECT_TRUE(dir.exists(S("ziel/bleibt.txt"))); // the link goes, not its target
+    EXPECT_FALSE(DeleteFileSilently(dir.filePath(S("fehlt"))));
 
     // An empty path must not mean the working folder.
     const QString cwd = QDir::currentPath();
-    QDir::setCurrent(dir.filePath(U("ziel")));
+    QDir::setCurrent(dir.filePath(S("ziel")));
     EXPECT_FALSE(DeleteFileSilently(QString()));
-    EXPECT_TRUE(QFile::exists(U("bleibt.txt")));
+    EXPECT_TRUE(QFile::exists(S("bleibt.txt")));
     QDir::setCurrent(cwd);
 }

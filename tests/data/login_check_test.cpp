@@ -11,7 +11,7 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10);
+const QDate kLoginDay(2026, 3, 10);
 } // namespace
 
 // Locations 1 Mitte and 2 Nord; group 1 exists at both, group 2 only at Mitte.
@@ -54,7 +54,7 @@ public:
         const QString hash = HashPassword(TestPassword());
         for (const User& u : users) {
             auto day = [](const char* offset) {
-                return offset ? QVariant(kToday.addDays(QByteArray(offset).toInt()))
+                return offset ? QVariant(kLoginDay.addDays(QByteArray(offset).toInt()))
                               : QVariant(QMetaType(QMetaType::QDate));
             };
             rows.user(0, u.name, "Vor", "Nach", u.group)
@@ -69,7 +69,7 @@ public:
             for (int standort : u.standorte)
                 rows.userLocation(id, standort).insert();
         }
-        SetServerClock(db(), QDateTime(kToday, QTime(8, 30)));
+        SetServerClock(db(), QDateTime(kLoginDay, QTime(8, 30)));
     }
 };
 

@@ -4,18 +4,11 @@
 
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
+#include "login_form_stand_in.h"
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
-
-namespace {
-
-// The login form is the only caller allowed to read the table list.
-class TFORM_LOGIN : public QObject {
-    Q_OBJECT
-};
-} // namespace
 
 class MainDataModule : public DbTest {
 protected:
@@ -115,5 +108,3 @@ TEST_F(MainDataModule, ServerNowFailsLoudlyWithoutAServer)
     m_dm->connection().close();
     EXPECT_THROW(helper.ServerNow(), DataError); // never the year 1899
 }
-
-#include "main_data_module_test.moc"

@@ -9,6 +9,7 @@
 #include "data/session/global_db_values.h"
 #include "data/session/konfiguration.h"
 #include "data/session/main_data_module.h"
+#include "login_form_stand_in.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -16,10 +17,6 @@
 #include "support/workstation_processes.h"
 
 namespace {
-
-class TFORM_LOGIN : public QObject {
-    Q_OBJECT
-};
 
 void clearProfiles()
 {
@@ -235,5 +232,3 @@ TEST(Registry, MissingValuesKeysAndPaths)
     EXPECT_EQ(ReadRegKey(S("A\\B\\C"), S("x")), QString());
     EXPECT_FALSE(DeleteRegKey(S("A")));
 }
-
-#include "settings_store_test.moc"

@@ -16,7 +16,7 @@
 
 namespace {
 
-QStringList Column(Dataset& list, const char* field)
+QStringList ColumnValues(Dataset& list, const char* field)
 {
     QStringList values;
     for (list.first(); !list.eof(); list.next())
@@ -61,19 +61,19 @@ TEST_F(StaffListTest, ArchivedMembersOnlyWithTheArchiveSearch)
     auto* list = desk->open<TFRAME_DEFAULT_MITARBEITER_LIST>(S("FRAME_MITARBEITER_LIST"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Panel_Titel()->text(), S("Mitarbeiterverwaltung"));
-    const QStringList current = Column(list->ADOQuery_Liste(), "Name");
+    const QStringList current = ColumnValues(list->ADOQuery_Liste(), "Name");
     EXPECT_TRUE(current.contains(S("Vogel, Katrin")));
     EXPECT_FALSE(current.contains(S("Albrecht, Bernd")));
     EXPECT_EQ(list->Label_Abfragemenge()->text(),
               S("Ergebnis der Abfrage: %1 Datensätze").arg(list->ADOQuery_Liste().recordCount()));
 
     list->Action_SetArchivSuche()->trigger();
-    EXPECT_TRUE(Column(list->ADOQuery_Liste(), "Name").contains(S("Albrecht, Bernd")));
+    EXPECT_TRUE(ColumnValues(list->ADOQuery_Liste(), "Name").contains(S("Albrecht, Bernd")));
 
     list->Action_SetArchivSuche()->trigger();
     list->Edit_Suchen()->setText(S("Verwaltung"));
     list->SpeedButton_Search()->click();
-    EXPECT_EQ(Column(list->ADOQuery_Liste(), "Name"),
+    EXPECT_EQ(ColumnValues(list->ADOQuery_Liste(), "Name"),
               (QStringList{S("Krüger, Sabine"), S("Vogel, Katrin"), S("Yilmaz, Elif")}));
 }
 
@@ -107,8 +107,8 @@ TEST_F(DoctorsListTest, SearchesEveryShownFieldAndNeverArchivedDoctors)
     auto* list = desk->open<TFRAME_Aerzte_Uebersicht_ZorvDevCtrl>(S("FRAME_Aerzte_Uebersicht"));
     ASSERT_TRUE(list);
     Dataset& doctors = list->ADOQuery_Liste();
-    EXPECT_FALSE(Column(doctors, "Arzt").contains(S("Dr. med. Ingrid Keller")));
-    EXPECT_TRUE(Column(doctors, "Anschrift").contains(S("14469 Potsdam Zeppelinstraße 40")));
+    EXPECT_FALSE(ColumnValues(doctors, "Arzt").contains(S("Dr. med. Ingrid Keller")));
+    EXPECT_TRUE(ColumnValues(doctors, "Anschrift").contains(S("14469 Potsdam Zeppelinstraße 40")));
     const struct {
         const char* text;
         QStringList doctors;
@@ -122,7 +122,7 @@ TEST_F(DoctorsListTest, SearchesEveryShownFieldAndNeverArchivedDoctors)
     for (const auto& s : searches) {
         list->Edit_Suchen()->setText(S(s.text));
         list->Action_Search()->trigger();
-        QStringList found = Column(doctors, "Arzt");
+        QStringList found = ColumnValues(doctors, "Arzt");
         found.sort();
         EXPECT_EQ(found, s.doctors) << s.text;
     }

@@ -19,13 +19,9 @@
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 #include "support/shell/test_main_window.h"
+#include "support/text.h"
 
 namespace {
-
-QDate D(const char* iso)
-{
-    return QDate::fromString(S(iso), Qt::ISODate);
-}
 
 TEST(StaffTaskPeriods, GiveTheDueDates)
 {

@@ -44,8 +44,6 @@ protected:
     static bool locate(Dataset& list, const char* verlaufId) { return list.locate(S("Verlauf_ID"), S(verlaufId)); }
 };
 
-} // namespace
-
 TEST_F(AttendanceList, PseudoRowsNumbersBilledVisitsAndSignatures)
 {
     window->signaturesOn = true;
@@ -182,3 +180,5 @@ TEST_F(AttendanceList, ACorrectedPrescriptionRefusesTheProvidedPeriod)
     frame->CancelVisitEdit();
     EXPECT_TRUE(addVisit(*frame, QDate(2024, 6, 4)));
 }
+
+} // namespace

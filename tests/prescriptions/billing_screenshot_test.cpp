@@ -26,8 +26,6 @@ protected:
     QDateTime DemoClock() const override { return QDateTime::currentDateTime(); }
 };
 
-} // namespace
-
 TEST_F(BillingScreenshots, VerwaltungProvisionAndNotes)
 {
     TestCardOwner owner(S("KN00000013"), 1);
@@ -87,3 +85,5 @@ TEST_F(BillingScreenshots, OverviewAndStatistics)
     EXPECT_GE(statistics.ADOQuery_Statistik().recordCount(), 25);
     EXPECT_TRUE(picture(statistics, "statistik", QSize(1200, 700)));
 }
+
+} // namespace

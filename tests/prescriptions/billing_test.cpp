@@ -126,8 +126,6 @@ protected:
     QString dialogCount;
 };
 
-} // namespace
-
 TEST_F(Billing, HistoryListsDatesBillingsCancellationsThenThePendingProvisionAndTheErrors)
 {
     EXPECT_THROW(TFrame_Rezept_Abrechnung_Verlauf(nullptr, 0, S("RR00000001")), DataError);
@@ -509,3 +507,5 @@ TEST_F(Billing, NotesOfThePrescriptionTheCustomerAndTheLocation)
     EXPECT_FALSE(dialog.Editing());
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
 }
+
+} // namespace

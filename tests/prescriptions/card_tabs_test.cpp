@@ -44,8 +44,6 @@ protected:
     TZorvDevFrameManager manager;
 };
 
-} // namespace
-
 TEST_F(CardTabsTest, DemoPrescriptionsOpenInTheirEditorFrames)
 {
     TFRAME_Kundenstammdaten_ZorvDevCtrl* card = open(S("KN00000004"));
@@ -93,3 +91,5 @@ TEST_F(CardTabsTest, DemoPrescriptionsOpenInTheirEditorFrames)
     EXPECT_NE(dynamic_cast<TFRAME_Rezept_ERGO_PHYSIO*>(other->ActiveRezeptFrame()), nullptr);
     EXPECT_EQ(other->RezeptTabs().Caption(1), S("Physiorezept - 26.05.2025"));
 }
+
+} // namespace

@@ -1,6 +1,5 @@
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,14 +28,6 @@ protected:
     }
 };
 
-QString pdfText(const QString& file)
-{
-    QProcess process;
-    process.start(S("pdftotext"), {S("-layout"), file, S("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // Prints the declarations into a PDF file.
 class PdfConsentPrinter : public ConsentPrinter {
 public:
@@ -49,8 +40,6 @@ public:
 private:
     QString m_file;
 };
-
-} // namespace
 
 TEST_F(Frame2011, TabsColoursAndTheDiagnosesBox)
 {
@@ -230,7 +219,7 @@ TEST_F(Frame2011, TheConsentDeclarationPrintsTheCustomerAndTheProvider)
     auto* reha = frame("RR00000001");
     reha->PrintConsent();
     SetConsentPrinter(nullptr);
-    const QString printed = pdfText(pdf);
+    const QString printed = PdfText(pdf);
     for (const char* part : {"Müller", "Anna", "M111111111", "Rehabilitationssport", "13.05.2024 - 12.11.2025",
                              "Rehasport Mitte", "260000011", "Torstraße 5"})
         EXPECT_TRUE(printed.contains(S(part))) << part << "\n" << printed.toStdString();
@@ -251,9 +240,11 @@ TEST_F(Frame2011, TheBuiltInReportPrintsThePrescriptionAndItsVisits)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("verordnung.pdf"));
     WriteReportPdf(report.Prepare(), pdf);
-    const QString printed = pdfText(pdf);
+    const QString printed = PdfText(pdf);
     for (const char* part :
          {"Müller, Anna", "BKK Beispiel", "RR00000001 vom 06.05.2024", "Rückenschmerz",
           "50 Übungseinheiten vom 13.05.2024 bis 12.11.2025", "Ausstellungsdatum", "27.05.2024", "Sonntagskurs"})
         EXPECT_TRUE(printed.contains(S(part))) << part << "\n" << printed.toStdString();
 }
+
+} // namespace

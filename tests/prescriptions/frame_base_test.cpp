@@ -28,8 +28,6 @@ protected:
 
 class FrameBase : public PrescriptionTest {};
 
-} // namespace
-
 TEST_F(FrameBase, OnlyACustomerCardOwnsAFrameAndForeignPrescriptionsDoNotLoad)
 {
     QWidget stranger;
@@ -214,3 +212,5 @@ TEST_F(FrameBase, AFailingRowWriteTakesTheConsentBackAndKeepsBothPending)
     EXPECT_EQ(text(S("SELECT GKZ FROM tab_rezepte WHERE Rezept_ID='RR00000001'")), S("G-1"));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_dsig")), 1);
 }
+
+} // namespace

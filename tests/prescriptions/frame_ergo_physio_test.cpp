@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -43,16 +42,6 @@ protected:
     }
     void showRemedies(TFRAME_Rezept_ERGO_PHYSIO* frame) { frame->TabSet_Rezept()->SetTabIndex(1); }
 };
-
-QString pdfText(const QString& file)
-{
-    QProcess process;
-    process.start(S("pdftotext"), {S("-layout"), file, S("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-} // namespace
 
 TEST_F(FrameErgoPhysio, PagesColoursFlagsAndTheCountsOfThePositions)
 {
@@ -268,8 +257,10 @@ TEST_F(FrameErgoPhysio, TheBuiltInReportPrintsThePrescription)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("heilmittel.pdf"));
     WriteReportPdf(report.Prepare(), pdf);
-    const QString printed = pdfText(pdf);
+    const QString printed = PdfText(pdf);
     for (const char* part : {"Heilmittelverordnung", "Müller, Anna", "AOK Test", "PR00000021 vom 30.05.2024",
                              "Lumbalgie", "20501", "260000044"})
         EXPECT_TRUE(printed.contains(S(part))) << part << "\n" << printed.toStdString();
 }
+
+} // namespace

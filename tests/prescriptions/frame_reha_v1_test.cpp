@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FrameRehaV1, TabsColoursAndTheDefaultsOfANewPrescription)
 {
     auto* reha = frame("RR00000011");
@@ -303,3 +301,5 @@ TEST_F(FrameRehaV1, HeartGroupDataAreReadOnDemandAndStoredUnchanged)
     reha->CancelRezeptChanges();
     EXPECT_EQ(heart.fieldByName(S("ABR")).asString(), QString(200, u'a'));
 }
+
+} // namespace

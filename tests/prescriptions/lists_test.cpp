@@ -212,8 +212,6 @@ class Verordnungen : public ListTest {};
 class VerordnungenArchiv : public ListTest {};
 class RezepteStatistik : public ListTest {};
 
-} // namespace
-
 TEST_F(Verordnungen, EveryFilterListsItsPrescriptions)
 {
     TFRAME_Verordnungen frame;
@@ -503,3 +501,5 @@ TEST_F(RezepteStatistik, PeriodLocationsDoctorKindAndSearch)
     EXPECT_TRUE(page.contains(S("Verordnungen: 2"))) << page.toStdString();
     EXPECT_TRUE(page.contains(S("30.06.2024")));
 }
+
+} // namespace

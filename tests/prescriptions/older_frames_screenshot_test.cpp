@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(OlderFrameScreenshots, TheOlderRehasportFormWithItsHeartGroup)
 {
     TestCardOwner owner(S("KN00000017"), 1);
@@ -83,3 +81,5 @@ TEST_F(OlderFrameScreenshots, TheRemediesOfAPhysiotherapyPrescriptionAndTheirSea
     EXPECT_EQ(ergo->Counts().hausbesuch1, 3);
     EXPECT_EQ(ergo->Counts().hausbesuch2, 1);
 }
+
+} // namespace

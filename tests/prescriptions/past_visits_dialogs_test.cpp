@@ -80,8 +80,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PastVisits, KeyboardEntryWritesNewAndDeletedVisitsTogether)
 {
     window->user.IstAdmin = true;
@@ -333,3 +331,5 @@ TEST_F(PastVisits, QuickEntryAsksForTheApprovalFirst)
     EXPECT_TRUE(complete->RezeptverlaufLoaded());
     EXPECT_TRUE(complete->ClientDataSet_Rezeptverlauf().locate(S("Verlauf_ID"), S("BV00000007")));
 }
+
+} // namespace

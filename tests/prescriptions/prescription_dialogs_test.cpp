@@ -90,8 +90,6 @@ std::map<QString, QPointF> pdfWords(const QString& file)
     return words;
 }
 
-} // namespace
-
 TEST_F(PrescriptionDialogsTest, NewPrescriptionFormVersionIkAndPracticeSite)
 {
     const struct {
@@ -347,3 +345,5 @@ TEST_F(PrescriptionDialogsTest, ReceiptNumberPrintsWhereTheFormsWantIt)
         EXPECT_FALSE(none.Button_Druck_TNBestaetigung()->isEnabled()) << without;
     }
 }
+
+} // namespace

@@ -25,8 +25,6 @@ namespace {
 
 class PrescriptionScreenshots : public PrescriptionDemoTest {};
 
-} // namespace
-
 TEST_F(PrescriptionScreenshots, TheDemoRehasportPrescriptionPageByPage)
 {
     TestCardOwner owner(S("KN00000004"), 1);
@@ -112,3 +110,5 @@ TEST_F(PrescriptionScreenshots, TheFiveDialogsOnTheDemoProvider)
     EXPECT_EQ(calendar.PanelText(4), S("VRE: 81 / 120"));
     EXPECT_TRUE(picture(calendar, "schnellerfassung", QSize(780, 800)));
 }
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -220,4 +221,12 @@ void PrescriptionDemoTest::TearDown()
 bool PrescriptionDemoTest::picture(QWidget& widget, const char* name, const QSize& size)
 {
     return KeepWidgetPicture(widget, QStringLiteral("prescriptions-%1.png").arg(QLatin1String(name)), size);
+}
+
+QString PdfText(const QString& file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }

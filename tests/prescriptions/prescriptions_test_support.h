@@ -79,6 +79,9 @@ protected:
 // Rows of the fixture every prescription test starts from.
 void StorePrescriptionFixture(DbConnection& db);
 
+// The text of a PDF file as pdftotext -layout reads it.
+QString PdfText(const QString& file);
+
 template <class T> T* PrescriptionTest::open(const QString& rezeptId, int kind, const QString& kundenId)
 {
     if (kind == 0)

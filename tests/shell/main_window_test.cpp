@@ -303,6 +303,23 @@ TEST_F(MainWindowTest, SwitchingTheLocationSwapsItsFrames)
     EXPECT_FALSE(nord->isHidden());
 }
 
+// Closing the window deletes the frames, and with them their nodes one by one: no frame may come
+// forward then, nor bring its location back.
+TEST_F(MainWindowTest, ClosingTheWindowBringsNoFrameForward)
+{
+    window->showMainWindow();
+    StubFrame* first = show(S("FRAME_A"));
+    show(S("FRAME_B"));
+    show(S("FRAME_C"));
+    // The first frame's node is the current one, so that its deletion makes the next node current.
+    window->CurrentFrameManager()->BringFrameToFront(first);
+    int loaded = 0;
+    QObject::connect(&window->standorte(), &TZorvDevStandorte::standortLoaded, [&loaded] { ++loaded; });
+    window = nullptr;
+    desk.reset();
+    EXPECT_EQ(loaded, 0);
+}
+
 TEST_F(MainWindowTest, TheSignatureSettingFollowsTheLocation)
 {
     // The demo's Mitte signs digitally, Nord does not.

@@ -37,8 +37,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SignatureViewer, AVisitSignatureShowsItsDateReasonAndStoringTime)
 {
     TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer;
@@ -84,3 +82,5 @@ TEST_F(SignatureViewer, ABillingSignatureIsTitledByItsSigner)
     EXPECT_EQ(viewer.Label_am()->text(), S("01.07.2024"));
     EXPECT_EQ(viewer.Label_Zeitpunkt_Erstellung()->text(), S("01.07.2024"));
 }
+
+} // namespace

@@ -24,8 +24,8 @@
 #include "ui_category_dialog.h"
 
 namespace {
-const QString Table = QStringLiteral("tab_hmk_abrechnungskategorie");
-const QString KeyField = QStringLiteral("AK_ID");
+const QString CategoryTable = QStringLiteral("tab_hmk_abrechnungskategorie");
+const QString CategoryKeyField = QStringLiteral("AK_ID");
 } // namespace
 
 TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::TForm_Heilmittelkatalog_Edit_Katalog_Kategorie(QWidget* owner)
@@ -33,15 +33,15 @@ TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::TForm_Heilmittelkatalog_Edit_Kat
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Form_Heilmittelkatalog_Edit_Katalog_Kategorie"));
-    SetUpRecordQuery(m_category, this, QStringLiteral("ADOQuery_Kategorie"), Table, KeyField);
+    SetUpRecordQuery(m_category, this, QStringLiteral("ADOQuery_Kategorie"), CategoryTable, CategoryKeyField);
     m_category.OnNewRecord = [](Dataset& row) { row.fieldByName(QStringLiteral("HasParent")).setValue(0); };
     m_category.BeforeEdit = [this](Dataset& row) {
         // A stored category is written under its lock; all locations look for it at one place.
-        const QString id = row.fieldByName(KeyField).asString();
+        const QString id = row.fieldByName(CategoryKeyField).asString();
         if (id.isEmpty() || id == m_lockedId)
             return;
         const SessionContext session = Session();
-        if (!session.ids().LockRecord(Table, id, true, session.benutzerId, SharedLocationId))
+        if (!session.ids().LockRecord(CategoryTable, id, true, session.benutzerId, SharedLocationId))
             Abort();
         m_lockedId = id;
     };
@@ -83,13 +83,14 @@ TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::~TForm_Heilmittelkatalog_Edit_Ka
 
 void TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::releaseLock()
 {
-    Session().releaseRecordId(Table, m_lockedId, SharedLocationId);
+    Session().releaseRecordId(CategoryTable, m_lockedId, SharedLocationId);
     m_lockedId.clear();
 }
 
 QString TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::CategoryID() const
 {
-    return m_category.active() && !m_category.isEmpty() ? m_category.fieldByName(KeyField).asString() : QString();
+    return m_category.active() && !m_category.isEmpty() ? m_category.fieldByName(CategoryKeyField).asString()
+                                                        : QString();
 }
 
 bool TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::LoadCategory(const QString& akId)
@@ -119,7 +120,7 @@ void TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::showParentText()
     QString text;
     if (m_category.active() && !m_category.isEmpty()) {
         const QString parent = m_category.fieldByName(QStringLiteral("Parent_AK_ID")).asString();
-        if (!parent.isEmpty() && m_parents.locate(KeyField, parent)) {
+        if (!parent.isEmpty() && m_parents.locate(CategoryKeyField, parent)) {
             const QDate from = m_parents.fieldByName(QStringLiteral("GueltigAb")).asDate();
             text = m_parents.fieldByName(QStringLiteral("Bezeichnung")).asString() +
                    (from.isValid() ? QStringLiteral(" (gültig ab ") + from.toString(QStringLiteral("dd.MM.yyyy")) + u')'
@@ -140,7 +141,7 @@ bool TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::SaveCategory()
     entry.gueltigAb = m_category.fieldByName(QStringLiteral("GueltigAb")).asDate();
     entry.hasParent = m_category.fieldByName(QStringLiteral("HasParent")).asInteger() == 1;
     entry.parentId = m_category.fieldByName(QStringLiteral("Parent_AK_ID")).asString();
-    if (!entry.parentId.isEmpty() && m_parents.locate(KeyField, entry.parentId))
+    if (!entry.parentId.isEmpty() && m_parents.locate(CategoryKeyField, entry.parentId))
         entry.parentGueltigAb = m_parents.fieldByName(QStringLiteral("GueltigAb")).asDate();
 
     const QStringList problems = CategoryFieldProblems(entry);
@@ -157,16 +158,16 @@ bool TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::SaveCategory()
     const bool isNew = m_category.state() == DatasetState::Insert;
     QString reserved;
     if (isNew) {
-        reserved = session.ids().NextRecordId(Table, QStringLiteral("AK"), 1, session.benutzerId);
-        m_category.fieldByName(KeyField).setValue(reserved);
+        reserved = session.ids().NextRecordId(CategoryTable, QStringLiteral("AK"), 1, session.benutzerId);
+        m_category.fieldByName(CategoryKeyField).setValue(reserved);
     }
     // The new id is given back once the row is stored, or when storing failed.
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        Session().releaseRecordId(Table, reserved, -1);
+        Session().releaseRecordId(CategoryTable, reserved, -1);
         if (m_category.state() == DatasetState::Insert)
-            m_category.fieldByName(KeyField).clear();
+            m_category.fieldByName(CategoryKeyField).clear();
     });
     if (IsEditing(m_category))
         m_category.post();

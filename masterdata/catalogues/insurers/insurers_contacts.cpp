@@ -21,7 +21,6 @@
 #include "ui_insurers_details.h"
 
 namespace {
-const QString PersonTable = QStringLiteral("tab_ansprechpartner");
 const QString ContactTable = QStringLiteral("tab_kontakte");
 const QString PersonKey = QStringLiteral("Ansprechpartner_ID");
 
@@ -120,7 +119,7 @@ bool TFRAME_KKListe::SaveContactPerson()
     Field& key = m_person.fieldByName(PersonKey);
     QString reserved;
     if (key.asString().isEmpty()) {
-        reserved = session.ids().NextRecordId(PersonTable, QStringLiteral("AP"), 1, session.benutzerId);
+        reserved = session.ids().NextRecordId(InsurerPersonTable, QStringLiteral("AP"), 1, session.benutzerId);
         key.setValue(reserved);
         m_person.fieldByName(QStringLiteral("KL_ID")).setValue(m_loadedKassenNr);
         m_person.fieldByName(QStringLiteral("StandortID")).setValue(SharedLocationId);
@@ -134,14 +133,14 @@ bool TFRAME_KKListe::SaveContactPerson()
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        Session().releaseRecordId(PersonTable, reserved, -1);
+        Session().releaseRecordId(InsurerPersonTable, reserved, -1);
         if (m_person.state() == DatasetState::Insert)
             m_person.fieldByName(PersonKey).clear();
     });
     const bool isNew = !reserved.isEmpty();
     const QString id = key.asString();
     m_person.post();
-    Session().releaseRecordId(PersonTable, id, SharedLocationId);
+    Session().releaseRecordId(InsurerPersonTable, id, SharedLocationId);
     m_person.close();
     leaveMode();
     LoadContactPersons(m_loadedKassenNr);
@@ -169,11 +168,11 @@ bool TFRAME_KKListe::DeleteContactPerson()
         return false;
     const SessionContext session = Session();
     TZorvHelperClass& helper = session.ids();
-    if (!helper.LockRecord(PersonTable, id, true, session.benutzerId, standort)) {
+    if (!helper.LockRecord(InsurerPersonTable, id, true, session.benutzerId, standort)) {
         LoadContacts(id);
         return false;
     }
-    ScopeGuard releasePerson([&] { Session().releaseRecordId(PersonTable, id, standort); });
+    ScopeGuard releasePerson([&] { Session().releaseRecordId(InsurerPersonTable, id, standort); });
     DbConnection& db = DbConnection::mainOrThrow();
     const QString ofPerson =
         QStringLiteral("\r\nWHERE KAM_ID = ") + sqlfString(id) + QStringLiteral("\r\nAND StandortID = 60000");

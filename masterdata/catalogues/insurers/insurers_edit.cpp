@@ -18,10 +18,6 @@
 #include "shell/session/session_context.h"
 #include "ui_insurers_details.h"
 
-namespace {
-const QString InsurerTable = QStringLiteral("tab_krankenkassen_daten");
-} // namespace
-
 TFrame_AddressEdit* TFRAME_KKListe::ensureAddressEditor()
 {
     if (!m_address) {

@@ -30,8 +30,6 @@
 #include "ui_insurers_details.h"
 
 namespace {
-const QString InsurerTable = QStringLiteral("tab_krankenkassen_daten");
-const QString PersonTable = QStringLiteral("tab_ansprechpartner");
 
 QString databaseErrorText(const QString& why, const QString& error)
 {
@@ -146,13 +144,13 @@ void TFRAME_KKListe::setUpDatasets()
 
     m_person.setObjectName(QStringLiteral("ADOQuery_Ansprechpartner"));
     m_person.setParent(this);
-    m_person.setUpdateTable(PersonTable, QStringLiteral("Ansprechpartner_ID;StandortID"));
+    m_person.setUpdateTable(InsurerPersonTable, QStringLiteral("Ansprechpartner_ID;StandortID"));
     m_person.setUpdateMode(UpdateMode::Immediate);
     m_person.BeforeEdit = [this](Dataset& person) {
         // Rows stored before are locked from the first key; new rows are reserved already.
         const SessionContext session = Session();
         const QString id = person.fieldByName(QStringLiteral("Ansprechpartner_ID")).asString();
-        if (!session.ids().LockRecord(PersonTable, id, true, session.benutzerId, SharedLocationId))
+        if (!session.ids().LockRecord(InsurerPersonTable, id, true, session.benutzerId, SharedLocationId))
             Abort();
     };
     for (const auto& [edit, field] :
@@ -385,7 +383,7 @@ void TFRAME_KKListe::endContactPersonEdit()
     if (m_person.active())
         m_person.cancel();
     m_person.close();
-    Session().releaseRecordId(PersonTable, id, SharedLocationId);
+    Session().releaseRecordId(InsurerPersonTable, id, SharedLocationId);
 }
 
 void TFRAME_KKListe::endContactEdit()

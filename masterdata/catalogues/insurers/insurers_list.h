@@ -16,6 +16,10 @@ namespace Ui {
 class TFRAME_KKListe_Details;
 }
 
+// The tables of the insurers and their contact persons.
+inline const QString InsurerTable = QStringLiteral("tab_krankenkassen_daten");
+inline const QString InsurerPersonTable = QStringLiteral("tab_ansprechpartner");
+
 // "Krankenkassenliste": the statutory health insurers (archived ones too) and, for the selected
 // insurer, its contact persons with their addresses and each person's contacts. Insurers are
 // shared by all locations; contact persons, their contacts and addresses live at the shared

@@ -20,8 +20,8 @@
 #include "ui_template_dialog.h"
 
 namespace {
-const QString Table = QStringLiteral("tab_hmk_vorlage");
-const QString KeyField = QStringLiteral("HML_ID");
+const QString TemplateTable = QStringLiteral("tab_hmk_vorlage");
+const QString TemplateKeyField = QStringLiteral("HML_ID");
 
 QString groupField(int group)
 {
@@ -105,7 +105,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::LoadLeistung(const QString& hmlId, i
 bool TForm_Heilmittelkatalog_Edit_Leistung::checkTemplate()
 {
     const QString number = m_edit.fieldByName(QStringLiteral("Positionsnummer")).asString();
-    const QString id = m_edit.fieldByName(KeyField).asString();
+    const QString id = m_edit.fieldByName(TemplateKeyField).asString();
     const int others = DbConnection::mainOrThrow()
                            .scalar(QStringLiteral("SELECT COUNT(*) FROM tab_hmk_vorlage WHERE Positionsnummer = ") +
                                    sqlfString(number) + QStringLiteral(" AND HML_ID <> ") + sqlfString(id))
@@ -138,11 +138,11 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
         return true;
     if (!checkTemplate())
         return false;
-    Field& key = m_edit.fieldByName(KeyField);
+    Field& key = m_edit.fieldByName(TemplateKeyField);
     QString reserved;
     if (key.asString().isEmpty()) {
         const SessionContext session = Session();
-        reserved = session.ids().NextRecordId(Table, QStringLiteral("HM"), 1, session.benutzerId);
+        reserved = session.ids().NextRecordId(TemplateTable, QStringLiteral("HM"), 1, session.benutzerId);
         m_edit.edit();
         key.setValue(reserved);
         m_edit.post();
@@ -151,10 +151,10 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        Session().releaseRecordId(Table, reserved, -1);
+        Session().releaseRecordId(TemplateTable, reserved, -1);
         if (m_edit.changeCount() > 0) {
             m_edit.edit();
-            m_edit.fieldByName(KeyField).clear();
+            m_edit.fieldByName(TemplateKeyField).clear();
             m_edit.post();
         }
     });
@@ -173,7 +173,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::writeTemplate(Dataset& row, UpdateKi
             groups << group;
         groupsChanged = groupsChanged || (flag.hasNewValue() && !FieldValuesEqual(flag.oldValue(), flag.value()));
     }
-    const QString id = row.fieldByName(KeyField).asString();
+    const QString id = row.fieldByName(TemplateKeyField).asString();
     if (kind == UpdateKind::Insert) {
         db.execute(QStringLiteral("INSERT INTO tab_hmk_vorlage (HML_ID, Positionsnummer, Leistungsbezeichnung, "
                                   "Leistungserbringer)\r\nVALUES (") +
