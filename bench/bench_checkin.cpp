@@ -2,7 +2,8 @@
 // is read, the engine checks the customer in directly, the visit is stored and the open day list
 // (400 visits of the day, details, course panel) reads it and is painted offscreen. The reader's
 // poll period is left out (the card is read at once). On the demo provider and on the large provider of
-// support/large_provider.h. Needs the server of scripts/db-server (see docs/performance.md).
+// support/large_provider.h. The floor is the statements of each check-in run alone after it, the
+// day set back before and after them. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include "shell/frames/frame_registry.h"
 #include "support/bench_main.h"
 #include "support/large_provider.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -142,21 +144,23 @@ void runCheckIns(benchmark::State& state, Desk& desk)
 {
     SimulatedTerminal& sim = SimulatedTerminal::instance();
     resetDay(desk);
+    StatementFloor floor(state);
     std::vector<double> times;
-    qint64 statements = 0;
     int turn = 0;
     for (auto _ : state) {
         const QString customer = desk.customers.at(turn++ % desk.customers.size());
         const int rowsBefore = desk.list->ClientDataSet_Tagesliste().recordCount();
         QElapsedTimer timer;
-        timer.start();
-        const qint64 before = DbConnection::statementCount();
-        sim.insert(kTerminal, "demo:member:" + customer.toStdString());
-        if (desk.reader->ReadCard() != TZorvDevCardReader::MemberCard)
-            state.SkipWithError("Karte nicht gelesen");
-        desk.engine->CheckInByCustomerNo(desk.reader->MemberCardData.MemberKey, 0, QDateTime());
-        const QImage painted = desk.list->grab().toImage();
-        statements = DbConnection::statementCount() - before;
+        QImage painted;
+        {
+            const auto recording = floor.record();
+            timer.start();
+            sim.insert(kTerminal, "demo:member:" + customer.toStdString());
+            if (desk.reader->ReadCard() != TZorvDevCardReader::MemberCard)
+                state.SkipWithError("Karte nicht gelesen");
+            desk.engine->CheckInByCustomerNo(desk.reader->MemberCardData.MemberKey, 0, QDateTime());
+            painted = desk.list->grab().toImage();
+        }
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         times.push_back(ms);
@@ -165,13 +169,15 @@ void runCheckIns(benchmark::State& state, Desk& desk)
         desk.reader->EjectCard();
         sim.remove(kTerminal);
         resetDay(desk);
+        floor.measure([&desk] { resetDay(desk); });
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
         state.counters["median_ms"] = times.at(times.size() / 2);
         state.counters["worst_ms"] = times.back();
+        floor.floor().reportAgainstMedian(times.at(times.size() / 2));
     }
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
     state.counters["rows"] = desk.list->ClientDataSet_Tagesliste().recordCount();
 }
 

@@ -1,6 +1,7 @@
 // The course screens on a large provider: 100,000 customers, 300 course series at the location,
 // 20,000 open rehabilitation-sport prescriptions assigned to them, and a group of 40 that met
-// every week for a year. Needs the server of scripts/db-server (see docs/performance.md).
+// every week for a year. Each benchmark's floor is its own statements run alone (support/plain_query.h).
+// Needs the server of scripts/db-server (see docs/performance.md).
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -185,10 +187,13 @@ void BM_PlanWeekLaidOut(benchmark::State& state)
     plan->show();
     plan->SetPeriod(smCompleteWeek);
     QApplication::processEvents();
+    StatementFloor floor(state);
     int week = 0;
     for (auto _ : state) {
-        plan->SetDate(Today.addDays(7 * (++week % 2)));
-        benchmark::DoNotOptimize(plan->Scheduler()->Termine().size());
+        floor.run([plan, &week] {
+            plan->SetDate(Today.addDays(7 * (++week % 2)));
+            benchmark::DoNotOptimize(plan->Scheduler()->Termine().size());
+        });
     }
     state.counters["dates"] = static_cast<double>(plan->ADOQuery_Kurstermine().recordCount());
 }
@@ -199,11 +204,14 @@ BENCHMARK(BM_PlanWeekLaidOut)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_ParticipantsOfADate(benchmark::State& state)
 {
     Dataset participants;
+    StatementFloor floor(state);
     int rows = 0;
     for (auto _ : state) {
-        participants.close();
-        participants.setCommandText(SqlTeilnehmerKursplan(1, QStringLiteral("TM00000002"), QDate(2025, 6, 10)));
-        participants.open();
+        floor.run([&participants] {
+            participants.close();
+            participants.setCommandText(SqlTeilnehmerKursplan(1, QStringLiteral("TM00000002"), QDate(2025, 6, 10)));
+            participants.open();
+        });
         rows = participants.recordCount();
     }
     state.counters["rows"] = rows;
@@ -217,9 +225,12 @@ void BM_CustomersOfAKind(benchmark::State& state)
     (void)dialog.LoadCourse(1, QStringLiteral("KL00000001"), QStringLiteral("TM00000001"),
                             TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::lcRestrictCourse |
                                 TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::lcReloadCategories);
+    StatementFloor floor(state);
     for (auto _ : state) {
-        dialog.SetCategory(0);
-        dialog.SetCategory(1);
+        floor.run([&dialog] {
+            dialog.SetCategory(0);
+            dialog.SetCategory(1);
+        });
     }
     state.counters["customers"] = dialog.ADOQuery_Kunden().recordCount();
 }
@@ -231,9 +242,10 @@ void BM_ServiceDialogWeek(benchmark::State& state)
     TFORM_DLG_KURSZUWEISUNG dialog;
     (void)dialog.LoadRKV(QStringLiteral("RR00000001"), QStringLiteral("KN00000001"), QStringLiteral("1"),
                          QStringLiteral("1"));
+    StatementFloor floor(state);
     int week = 0;
     for (auto _ : state)
-        dialog.SetWeek(Today.addDays(7 * (++week % 2)));
+        floor.run([&dialog, &week] { dialog.SetWeek(Today.addDays(7 * (++week % 2))); });
     state.counters["dates"] = dialog.ADOQuery_Kurstermine().recordCount();
 }
 BENCHMARK(BM_ServiceDialogWeek)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -245,8 +257,9 @@ void BM_StatisticsOfAYear(benchmark::State& state)
     frame.AfterConstruction();
     frame.SetQuery(TFRAME_Kursstatistik::AttendanceInPeriod);
     frame.SetPeriod(QDate(2024, 6, 12), QDate(2025, 6, 11));
+    StatementFloor floor(state);
     for (auto _ : state)
-        frame.SetSeries(QStringLiteral("TM00000401"));
+        floor.run([&frame] { frame.SetSeries(QStringLiteral("TM00000401")); });
     state.counters["participants"] = frame.Model().rowCount() - 1;
     state.counters["dates"] = frame.Model().columnCount() - CourseStatisticsModel::FixedColumns;
 }
@@ -267,19 +280,28 @@ std::unique_ptr<TFRAME_Kursanwesenheit> attendanceOf(const QDate& day)
 void BM_ParticipantsOfACourseDate(benchmark::State& state)
 {
     auto frame = attendanceOf(QDate(2025, 6, state.range(0) ? 18 : 11));
+    StatementFloor floor(state);
     for (auto _ : state)
-        frame->LoadParticipants();
+        floor.run([&frame] { frame->LoadParticipants(); });
     state.counters["rows"] = frame->ClientDataSet_Kursanwesenheit().recordCount();
 }
 BENCHMARK(BM_ParticipantsOfACourseDate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Saving the attendance of 15 participants without a visit (15 new visits in the series), with
-// the list read again; the visits are removed between the runs.
+// the list read again; the visits are removed between the runs (those of the floor too).
 void BM_SaveFifteenRows(benchmark::State& state)
 {
     auto frame = attendanceOf(QDate(2025, 6, 18));
     Dataset& rows = frame->ClientDataSet_Kursanwesenheit();
     DbConnection& db = DbConnection::mainOrThrow();
+    const auto removeVisits = [&db] {
+        db.execute(QStringLiteral("DELETE tab_besuchsverlauf, tab_besuchsverlauf_details FROM tab_besuchsverlauf "
+                                  "LEFT JOIN tab_besuchsverlauf_details ON tab_besuchsverlauf_details.Verlauf_ID="
+                                  "tab_besuchsverlauf.Verlauf_ID AND tab_besuchsverlauf_details.Standort_ID="
+                                  "tab_besuchsverlauf.StandortID WHERE tab_besuchsverlauf.StandortID=1 AND "
+                                  "tab_besuchsverlauf.Datum='2025-06-18 10:00:00'"));
+    };
+    StatementFloor floor(state);
     for (auto _ : state) {
         state.PauseTiming();
         for (int row = 1; row <= 15; ++row) {
@@ -288,15 +310,15 @@ void BM_SaveFifteenRows(benchmark::State& state)
         }
         frame->SetAttendance(2);
         state.ResumeTiming();
-        frame->Save();
+        {
+            const auto recording = floor.record();
+            frame->Save();
+        }
         state.PauseTiming();
-        db.execute(QStringLiteral("DELETE tab_besuchsverlauf, tab_besuchsverlauf_details FROM tab_besuchsverlauf "
-                                  "LEFT JOIN tab_besuchsverlauf_details ON tab_besuchsverlauf_details.Verlauf_ID="
-                                  "tab_besuchsverlauf.Verlauf_ID AND tab_besuchsverlauf_details.Standort_ID="
-                                  "tab_besuchsverlauf.StandortID WHERE tab_besuchsverlauf.StandortID=1 AND "
-                                  "tab_besuchsverlauf.Datum='2025-06-18 10:00:00'"));
+        removeVisits();
         frame->LoadParticipants();
         state.ResumeTiming();
+        floor.measure(removeVisits);
     }
     state.counters["rows"] = rows.recordCount();
 }
@@ -306,11 +328,14 @@ BENCHMARK(BM_SaveFifteenRows)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_CoursePanelOfADay(benchmark::State& state)
 {
     DbConnection& db = DbConnection::mainOrThrow();
+    StatementFloor floor(state);
     int series = 0;
     for (auto _ : state) {
-        const QList<CourseOfDay> courses = ReadCoursesOfDay(db.select(SqlCoursesOfDay(1, Today, QString())));
-        benchmark::DoNotOptimize(CoursePanelRows(courses, Today, QDateTime(Today, QTime(10, 0))).size());
-        series = static_cast<int>(courses.size());
+        floor.run([&db, &series] {
+            const QList<CourseOfDay> courses = ReadCoursesOfDay(db.select(SqlCoursesOfDay(1, Today, QString())));
+            benchmark::DoNotOptimize(CoursePanelRows(courses, Today, QDateTime(Today, QTime(10, 0))).size());
+            series = static_cast<int>(courses.size());
+        });
     }
     state.counters["series"] = series;
 }

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "components/panels/tabs_control.h"
@@ -21,6 +22,7 @@
 #include "shell/lists/filter_tab_set.h"
 #include "shell/session/session_context.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -82,8 +84,11 @@ void BM_DuplicateCheck(benchmark::State& state)
     const QString sql =
         DuplicateCandidatesSql({S_("Mname4"), S_("Vorname4"), S_("A100000004"), S_("1000001"), QDate(1950, 1, 5)})
             .join(S_("\r\n"));
-    for (auto _ : state)
+    Floor floor(state);
+    for (auto _ : state) {
         benchmark::DoNotOptimize(g_db->select(sql));
+        floor.measure([&sql] { ReadEveryValue(*g_db, sql); });
+    }
 }
 BENCHMARK(BM_DuplicateCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -91,67 +96,68 @@ BENCHMARK(BM_DuplicateCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 // counters, its place and its contacts.
 void BM_OpenCard(benchmark::State& state)
 {
-    qint64 statements = 0;
+    StatementFloor floor(state);
     for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
-        TFRAME_Kundenstammdaten_ZorvDevCtrl card;
-        card.AfterConstruction();
-        benchmark::DoNotOptimize(card.LoadKunde(S_("KN00012345")));
-        statements = DbConnection::statementCount() - before;
+        floor.run([] {
+            TFRAME_Kundenstammdaten_ZorvDevCtrl card;
+            card.AfterConstruction();
+            benchmark::DoNotOptimize(card.LoadKunde(S_("KN00012345")));
+        });
     }
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The customer list at location 3 (20,000 customers, 40,000 contacts), shown at 1200 x 800:
-// what the user waits for after a letter or Enter, including the first paint.
+// what the user waits for after a letter or Enter, including the first paint. Its floor is the same
+// statements alone.
 class ListBench {
 public:
-    ListBench()
+    explicit ListBench(benchmark::State& state) : floor(state)
     {
         list.AfterConstruction();
         list.resize(1200, 800);
         list.show();
     }
-    void record(benchmark::State& state, qint64 statements)
+    // One round of the user's action and the first paint, then its statements alone.
+    void measure(const std::function<void()>& action)
+    {
+        floor.run([this, &action] {
+            action();
+            list.grab();
+        });
+    }
+    void record(benchmark::State& state)
     {
         state.counters["rows"] = list.ADOQuery_Kunden().recordCount();
-        state.counters["statements"] = static_cast<double>(statements);
+        state.counters["statements"] = floor.statements();
     }
     TFRAME_Kundenuebersicht list;
+    StatementFloor floor;
 };
 
 // A letter tab: "M" and "N" in turn (some 690 active customers each).
 void BM_ListLetterTab(benchmark::State& state)
 {
-    ListBench bench;
+    ListBench bench(state);
     TZorvDevTabsControl* tabs = bench.list.FilterTabSet()->FilterTabSet();
     int letter = 12;
-    qint64 statements = 0;
     for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
-        tabs->SetTabIndex(letter);
-        bench.list.grab();
-        statements = DbConnection::statementCount() - before;
+        bench.measure([tabs, letter] { tabs->SetTabIndex(letter); });
         letter = letter == 12 ? 13 : 12;
     }
-    bench.record(state, statements);
+    bench.record(state);
 }
 BENCHMARK(BM_ListLetterTab)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The free-text search: the text in names, address, number and contacts, one statement.
 void BM_ListSearch(benchmark::State& state, const char* text)
 {
-    ListBench bench;
+    ListBench bench(state);
     bench.list.Edit_Suchen()->setText(S_(text));
-    qint64 statements = 0;
-    for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
-        bench.list.Action_Search()->trigger();
-        bench.list.grab();
-        statements = DbConnection::statementCount() - before;
-    }
-    bench.record(state, statements);
+    for (auto _ : state)
+        bench.measure([&bench] { bench.list.Action_Search()->trigger(); });
+    bench.record(state);
 }
 BENCHMARK_CAPTURE(BM_ListSearch, name_part, "name4712")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_ListSearch, telephone_part, "004712")->Unit(benchmark::kMillisecond)->Iterations(20);

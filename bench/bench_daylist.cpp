@@ -1,5 +1,6 @@
 // The day list on the large provider of support/large_provider.h: 400 visits on the day at Mitte
-// among 3 million. Needs the server of scripts/db-server (see docs/performance.md).
+// among 3 million. Each benchmark's floor is its own statements run alone (support/plain_query.h).
+// Needs the server of scripts/db-server (see docs/performance.md).
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "support/bench_main.h"
 #include "support/large_provider.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -51,24 +53,22 @@ std::unique_ptr<Desk> setUp()
 void BM_FullLoad(benchmark::State& state)
 {
     TFRAME_TAGESLISTE& list = *g_desk->list;
-    qint64 statements = 0;
-    for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
-        list.LoadDayList(true);
-        statements = DbConnection::statementCount() - before;
-    }
+    StatementFloor floor(state);
+    for (auto _ : state)
+        floor.run([&list] { list.LoadDayList(true); });
     state.counters["rows"] = list.ClientDataSet_Tagesliste().recordCount();
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A check-in at another desk, then the list reads what is new (rows, their day-list row, the
-// details of the last row).
+// details of the last row). Run again, the statements read the same new visit, and the day-list
+// row's write updates it.
 void BM_IncrementalLoadAfterCheckIn(benchmark::State& state)
 {
     TFRAME_TAGESLISTE& list = *g_desk->list;
     list.LoadDayList(true);
-    qint64 statements = 0;
+    StatementFloor floor(state);
     int customer = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,12 +78,12 @@ void BM_IncrementalLoadAfterCheckIn(benchmark::State& state)
         if (!DbInsertVisit(*g_desk->workstation, rezept, 1, 2, at, QString(), QString()))
             state.SkipWithError("Besuch nicht geschrieben");
         state.ResumeTiming();
-        const qint64 before = DbConnection::statementCount();
-        list.NotifyCheckIn(QStringLiteral("KN%1").arg(customer + 1, 8, 10, QLatin1Char('0')), 1);
-        statements = DbConnection::statementCount() - before;
+        floor.run([&list, customer] {
+            list.NotifyCheckIn(QStringLiteral("KN%1").arg(customer + 1, 8, 10, QLatin1Char('0')), 1);
+        });
     }
     state.counters["rows"] = list.ClientDataSet_Tagesliste().recordCount();
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_IncrementalLoadAfterCheckIn)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -98,11 +98,14 @@ void BM_LockerList(benchmark::State& state)
         rows.next();
     TZorvDevDbGrid* grid = list.ZorvDevDbGrid_Tagesliste();
     grid->SetSelectedIndex(grid->Columns().FindByField(QStringLiteral("Schrank_ID"))->Index());
+    StatementFloor floor(state);
     int free = 0;
     for (auto _ : state) {
-        if (!list.UpdateEditOptions(false))
-            state.SkipWithError("keine Auswahl möglich");
-        free = static_cast<int>(list.SchraenkeFiltern().size());
+        floor.run([&] {
+            if (!list.UpdateEditOptions(false))
+                state.SkipWithError("keine Auswahl möglich");
+            free = static_cast<int>(list.SchraenkeFiltern().size());
+        });
     }
     state.counters["free"] = free;
 }
@@ -111,12 +114,15 @@ BENCHMARK(BM_LockerList)->Unit(benchmark::kMillisecond)->Iterations(50);
 // The visit history of a regular with 300 visits.
 void BM_HistoryOf300Visits(benchmark::State& state)
 {
+    StatementFloor floor(state);
     int rows = 0;
     for (auto _ : state) {
-        TForm_Besuchshistorie history(nullptr, QStringLiteral("KN00000001"), 1);
-        if (!history.LoadHistory())
-            state.SkipWithError("Historie nicht geladen");
-        rows = history.ADOQueryTL().recordCount();
+        floor.run([&state, &rows] {
+            TForm_Besuchshistorie history(nullptr, QStringLiteral("KN00000001"), 1);
+            if (!history.LoadHistory())
+                state.SkipWithError("Historie nicht geladen");
+            rows = history.ADOQueryTL().recordCount();
+        });
     }
     state.counters["rows"] = rows;
 }

@@ -21,6 +21,7 @@
 #include "shell/session/session_context.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 
 namespace {
@@ -60,24 +61,29 @@ void fill(DbConnection& db)
 DbConnection* g_db = nullptr;
 
 // Opening "Übersicht Dokumente": the frame is made, reads the location's documents with their
-// customers and links, and is painted.
+// customers and links, and is painted. The floor is its statements alone.
 void BM_DocumentOverviewOpen(benchmark::State& state)
 {
     QWidget area;
     area.resize(1200, 800);
     TZorvDevFrameManager manager;
     manager.SetDefaultParent(&area);
+    StatementFloor floor(state);
     int rows = 0;
     for (auto _ : state) {
         TFRAME_Dokumentenuebersicht* overview = nullptr;
-        manager.OpenFrame(overview, S_("FRAME_Dokumentenuebersicht"), nullptr, true);
-        overview->resize(1200, 800);
-        benchmark::DoNotOptimize(overview->grab());
+        {
+            const auto recording = floor.record();
+            manager.OpenFrame(overview, S_("FRAME_Dokumentenuebersicht"), nullptr, true);
+            overview->resize(1200, 800);
+            benchmark::DoNotOptimize(overview->grab());
+        }
         rows = overview->ADOQuery_Dokumente().recordCount();
         state.PauseTiming();
         manager.CloseFrame(overview);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
+        floor.measure();
     }
     state.counters["rows"] = rows;
 }
@@ -93,7 +99,8 @@ public Q_SLOTS:
 };
 
 // Opening a stored document of 2 MB: read from the server, written read-only into the work
-// folder (replacing the copy of the previous round) and handed to the desktop.
+// folder (replacing the copy of the previous round) and handed to the desktop. The floor is its
+// statements alone (reading the bytes).
 void BM_OpenDocument2MB(benchmark::State& state)
 {
     Desktop desktop;
@@ -103,8 +110,9 @@ void BM_OpenDocument2MB(benchmark::State& state)
     list.setCommandText(KundeDokumenteSql(S_("KN00000001"), 1, true).join(S_("\r\n")));
     list.open();
     list.locate(S_("Dokument_ID"), S_("DM00000002"));
+    StatementFloor floor(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(OpenStoredDocument(list, *g_db));
+        floor.run([&list] { benchmark::DoNotOptimize(OpenStoredDocument(list, *g_db)); });
     QDesktopServices::unsetUrlHandler(S_("file"));
     state.counters["opened"] = desktop.opened;
 }

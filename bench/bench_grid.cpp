@@ -1,6 +1,5 @@
 // Loading, showing and sorting 100,000 customer-like rows: the grid is the window onto
 // every list of the program. Needs the server of scripts/db-server (see docs/performance.md).
-#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QRandomGenerator>
@@ -8,17 +7,21 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_sort_text.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 
 namespace {
@@ -169,29 +172,19 @@ std::unique_ptr<DbConnection> setUpDatabase()
     return db;
 }
 
-// (a) The baseline: a plain query reading every value.
-void BM_PlainQuery(benchmark::State& state)
+// (a) The floor of loading: the same statement through the exec path, every value read.
+void plainQuery(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QSqlQuery query = g_db->run(Select);
-        const int columns = query.record().count();
-        qint64 rows = 0;
-        while (query.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(query.value(c));
-            ++rows;
-        }
-        if (rows != RowCount)
-            state.SkipWithError("unexpected row count");
-    }
-    state.counters["rows"] = RowCount;
+    if (ReadEveryValue(Select) != RowCount)
+        state.SkipWithError("unexpected row count");
 }
-BENCHMARK(BM_PlainQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // (b) The same rows into a dataset.
 void BM_DatasetOpen(benchmark::State& state)
 {
+    Floor floor(state);
     for (auto _ : state) {
+        floor.measure([&state] { plainQuery(state); });
         Dataset ds;
         ds.setCommandText(Select);
         ds.open();
@@ -237,7 +230,9 @@ struct GridFixture {
 void BM_GridLoadAndShow(benchmark::State& state)
 {
     GridFixture f;
+    Floor floor(state);
     for (auto _ : state) {
+        floor.measure([&state] { plainQuery(state); });
         f.ds.open();
         f.paint();
         state.PauseTiming();
@@ -247,15 +242,34 @@ void BM_GridLoadAndShow(benchmark::State& state)
 }
 BENCHMARK(BM_GridLoadAndShow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// (d) Sorting by a title click: sort text to the dataset, the grid's reset and repaint.
-void sortBy(benchmark::State& state, const QString& field)
+// The floor of sorting: the column's values in a std::vector, in the order of loading, sorted by
+// std::sort (texts by their UTF-16 code units, dates as dates).
+template <typename T> std::vector<T> columnValues(const QString& field)
 {
+    std::vector<T> values;
+    values.reserve(RowCount);
+    QSqlQuery query = g_db->run(QStringLiteral("SELECT %1 FROM tab_bench_kunden_v3 ORDER BY Kunden_ID").arg(field));
+    while (query.next())
+        values.push_back(query.value(0).value<T>());
+    return values;
+}
+
+// (d) Sorting by a title click: sort text to the dataset, the grid's reset and repaint.
+template <typename T> void sortBy(benchmark::State& state, const QString& field)
+{
+    const std::vector<T> values = columnValues<T>(field);
     GridFixture f;
     f.ds.open();
     f.paint();
+    Floor floor(state);
     for (auto _ : state) {
         f.clickTitle(field); // ascending, then descending, then ascending ...
         f.paint();
+        floor.measure([&values] {
+            std::vector<T> sorted = values;
+            std::sort(sorted.begin(), sorted.end());
+            benchmark::DoNotOptimize(sorted.data());
+        });
     }
     if (!f.grid->GetSortText().startsWith(field))
         state.SkipWithError("the click did not sort");
@@ -263,20 +277,20 @@ void sortBy(benchmark::State& state, const QString& field)
 
 void BM_SortStringColumn(benchmark::State& state)
 {
-    sortBy(state, QStringLiteral("Nachname"));
+    sortBy<QString>(state, QStringLiteral("Nachname"));
 }
 BENCHMARK(BM_SortStringColumn)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void BM_SortDateColumn(benchmark::State& state)
 {
-    sortBy(state, QStringLiteral("Geburtsdatum"));
+    sortBy<QDate>(state, QStringLiteral("Geburtsdatum"));
 }
 BENCHMARK(BM_SortDateColumn)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The worst case for texts: every value differs.
 void BM_SortUniqueStringColumn(benchmark::State& state)
 {
-    sortBy(state, QStringLiteral("EMail"));
+    sortBy<QString>(state, QStringLiteral("EMail"));
 }
 BENCHMARK(BM_SortUniqueStringColumn)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -314,20 +328,15 @@ BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::unique_ptr<DbConnection> db; // goes before the application
-    try {
-        db = setUpDatabase();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    std::fprintf(stderr, "raw data: %lld bytes in %d rows\n", static_cast<long long>(g_rawBytes), RowCount);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DbConnection::setMain(nullptr);
-    return 0;
+    std::unique_ptr<DbConnection> db;
+    return RunBenchmarks(
+        argc, argv,
+        [&db] {
+            db = setUpDatabase();
+            std::fprintf(stderr, "raw data: %lld bytes in %d rows\n", static_cast<long long>(g_rawBytes), RowCount);
+        },
+        [&db] {
+            DbConnection::setMain(nullptr);
+            db.reset();
+        });
 }

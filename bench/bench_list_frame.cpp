@@ -1,12 +1,10 @@
 // A list screen over 100,000 customers of one location: the search text goes through the
 // statement builder, the server filters with LIKE on the three name columns, the list opens,
 // counts and paints its first page. Needs the server of scripts/db-server (docs/performance.md).
-#include <QApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 #include "components/grid/db_grid.h"
@@ -16,6 +14,7 @@
 #include "data/dataset/ado_components.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/frame_list_ctrl.h"
+#include "support/bench_main.h"
 #include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -122,7 +121,8 @@ public:
     TZorvDevADODataSet* query;
 };
 
-// Search, count and the first page, as the user sees it after Enter.
+// Search, count and the first page, as the user sees it after Enter; the floor is the same
+// statements through the exec path, every value read, nothing shown.
 void BM_SearchCountAndShow(benchmark::State& state, const char* text)
 {
     CustomerList list;
@@ -130,33 +130,22 @@ void BM_SearchCountAndShow(benchmark::State& state, const char* text)
     list.resize(1200, 800);
     list.show();
     list.Edit_Suchen()->setText(S_(text));
+    StatementFloor floor(state);
     int rows = 0;
     for (auto _ : state) {
-        list.Action_Search()->trigger();
-        list.grab();
+        {
+            const auto recording = floor.record();
+            list.Action_Search()->trigger();
+            list.grab();
+        }
         rows = list.query->recordCount();
         state.PauseTiming();
         list.query->close();
         state.ResumeTiming();
+        floor.measure();
     }
     state.counters["rows"] = rows;
 }
-// The baseline: the same statement through the exec path, every value read, nothing shown.
-void BM_PlainQuery(benchmark::State& state, const char* text)
-{
-    CustomerList list;
-    list.Edit_Suchen()->setText(S_(text));
-    list.Action_Search()->trigger();
-    const QString statement = list.query->commandText();
-    list.query->close();
-    int rows = 0;
-    for (auto _ : state)
-        rows = ReadEveryValue(statement);
-    state.counters["rows"] = rows;
-}
-BENCHMARK_CAPTURE(BM_PlainQuery, surname_part, "müller")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_PlainQuery, two_letters, "er")->Unit(benchmark::kMillisecond)->Iterations(5);
-
 BENCHMARK_CAPTURE(BM_SearchCountAndShow, surname_part, "müller")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_SearchCountAndShow, rare, "köhlmayr")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(BM_SearchCountAndShow, first_name, "sören")->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -165,19 +154,11 @@ BENCHMARK_CAPTURE(BM_SearchCountAndShow, two_letters, "er")->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     std::unique_ptr<DbConnection> db;
-    try {
-        db = setUpDatabase();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DbConnection::setMain(nullptr);
-    return 0;
+    return RunBenchmarks(
+        argc, argv, [&db] { db = setUpDatabase(); },
+        [&db] {
+            DbConnection::setMain(nullptr);
+            db.reset();
+        });
 }

@@ -1,6 +1,7 @@
 // The prescriptions overview, the statistics and the archiving on a location with 5,000 open and
 // 30,000 finished prescriptions, 400,000 visits and 20,000 billing stages, and two more locations
-// for the statistics. Needs the server of scripts/db-server (see docs/performance.md).
+// for the statistics. Each benchmark's floor is its own statements run alone (support/plain_query.h).
+// Needs the server of scripts/db-server (see docs/performance.md).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -19,6 +20,7 @@
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -226,15 +228,12 @@ void BM_VerordnungenFilter(benchmark::State& state)
     const int filter = static_cast<int>(state.range(0));
     frame.ComboBox_Filter_Verordnungen()->setCurrentIndex(filter);
     Q_EMIT frame.ComboBox_Filter_Verordnungen()->activated(filter);
-    qint64 statements = 0;
-    for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
-        frame.LoadList();
-        statements = DbConnection::statementCount() - before;
-    }
+    StatementFloor floor(state);
+    for (auto _ : state)
+        floor.run([&frame] { frame.LoadList(); });
     state.SetLabel(QString::fromUtf8(VerordnungenFilters()[static_cast<size_t>(filter)].caption).toStdString());
     state.counters["rows"] = frame.ADOQuery_Verordnungen().recordCount();
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_VerordnungenFilter)->DenseRange(0, 17)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -246,20 +245,27 @@ void BM_RezepteStatistikJahr(benchmark::State& state)
     frame.CheckBox_AlleStandorte()->setChecked(true);
     frame.DateTimePicker_Von()->setDateTime(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
     frame.DateTimePicker_Bis()->setDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
+    StatementFloor floor(state);
     for (auto _ : state)
-        frame.LoadStatistics();
+        floor.run([&frame] { frame.LoadStatistics(); });
     state.counters["rows"] = frame.ADOQuery_Statistik().recordCount();
 }
 BENCHMARK(BM_RezepteStatistikJahr)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Archiving 1,000 rows in slices on the event loop: the whole run and the longest time the
-// event loop had to wait (counter longest_slice_ms).
+// event loop had to wait (counter longest_slice_ms). The rows are open again after the run and
+// after its statements ran alone.
 void BM_Archivierung1000(benchmark::State& state)
 {
     std::vector<ArchiveRow> rows;
     for (int i = 1; i <= 1000; ++i)
         rows.push_back({RezeptId(i), 1});
     DbConnection& db = DbConnection::mainOrThrow();
+    const auto reopen = [&db] {
+        db.execute(QStringLiteral("UPDATE tab_rezepte SET istFertig = 0, FertigDatum = NULL WHERE StandortID = 1 AND "
+                                  "CAST(SUBSTRING(Rezept_ID, 3) AS UNSIGNED) <= 1000"));
+    };
+    StatementFloor floor(state);
     qint64 longest = 0;
     for (auto _ : state) {
         TVerordnungenArchivierung archive(rows, Now.date());
@@ -274,13 +280,16 @@ void BM_Archivierung1000(benchmark::State& state)
             sinceTick.restart();
         });
         tick.start(0);
-        archive.Start();
-        loop.exec();
+        {
+            const auto recording = floor.record();
+            archive.Start();
+            loop.exec();
+        }
         state.PauseTiming();
         tick.stop();
-        db.execute(QStringLiteral("UPDATE tab_rezepte SET istFertig = 0, FertigDatum = NULL WHERE StandortID = 1 AND "
-                                  "CAST(SUBSTRING(Rezept_ID, 3) AS UNSIGNED) <= 1000"));
+        reopen();
         state.ResumeTiming();
+        floor.measure(reopen);
     }
     state.counters["longest_slice_ms"] = static_cast<double>(longest);
 }

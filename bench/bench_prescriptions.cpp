@@ -1,7 +1,8 @@
 // The attendance list of a prescription on a location with 500,000 visits: loading the list of a
 // prescription with 120 visits, and posting one visit through the rules and the visit writers;
 // the dialogs for past attendances: opening the keyboard entry of 120 visits, saving 100 days
-// picked in the calendars. Needs the server of scripts/db-server (see docs/performance.md).
+// picked in the calendars. Each benchmark's floor is its own statements run alone
+// (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
 #include <QApplication>
 #include <QCheckBox>
 
@@ -17,6 +18,7 @@
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -134,26 +136,29 @@ void BM_AttendanceList120(benchmark::State& state)
     frame->resize(1100, 760);
     frame->show();
     QApplication::processEvents();
-    qint64 statements = 0;
-    for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
-        frame->LoadRezeptverlauf(QStringLiteral("1"), QStringLiteral("RR00000001"));
-        statements = DbConnection::statementCount() - before;
-    }
+    StatementFloor floor(state);
+    for (auto _ : state)
+        floor.run([frame] { frame->LoadRezeptverlauf(QStringLiteral("1"), QStringLiteral("RR00000001")); });
     state.counters["rows"] = frame->ClientDataSet_Rezeptverlauf().recordCount();
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_AttendanceList120)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Posting one new visit: the rules, then the visit writer's numbering lock and insert. The
-// reload of the list and the functional-training recount that follow are not part of it.
+// reload of the list and the functional-training recount that follow are not part of it. The
+// visit goes again after the post and after its statements ran alone.
 void postVisit(benchmark::State& state, int kind, const QString& rezeptId)
 {
     TestCardOwner owner(QStringLiteral("KN00000001"), 1);
     TFRAME_Rezept_DEFAULT* frame = openFrame(owner, kind, rezeptId);
     frame->LoadRezeptverlauf(QStringLiteral("1"), rezeptId);
     DbConnection& db = DbConnection::mainOrThrow();
-    qint64 statements = 0;
+    const auto removeVisit = [&db, &rezeptId] {
+        db.execute(
+            QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE RKV_ID = '%1' AND Datum = '2025-06-10 17:00:00'")
+                .arg(rezeptId));
+    };
+    StatementFloor floor(state);
     for (auto _ : state) {
         state.PauseTiming();
         if (!frame->AddVisit()) {
@@ -163,16 +168,16 @@ void postVisit(benchmark::State& state, int kind, const QString& rezeptId)
         Dataset& visit = frame->ClientDataSet_Rezeptverlauf_Edit();
         visit.fieldByName(QStringLiteral("Datum")).setValue(QDateTime(QDate(2025, 6, 10), QTime(17, 0)));
         state.ResumeTiming();
-        const qint64 before = DbConnection::statementCount();
-        visit.post();
-        statements = DbConnection::statementCount() - before;
+        {
+            const auto recording = floor.record();
+            visit.post();
+        }
         state.PauseTiming();
-        db.execute(
-            QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE RKV_ID = '%1' AND Datum = '2025-06-10 17:00:00'")
-                .arg(rezeptId));
+        removeVisit();
         state.ResumeTiming();
+        floor.measure(removeVisit);
     }
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 
 void BM_VisitPostRehasport(benchmark::State& state)
@@ -191,32 +196,38 @@ BENCHMARK(BM_VisitPostFunktionstraining)->Unit(benchmark::kMillisecond)->Iterati
 // showing.
 void BM_KeyboardEntryOpen120(benchmark::State& state)
 {
-    qint64 statements = 0;
+    StatementFloor floor(state);
     int rows = 0;
     for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
-        TFORM_DLG_REHAVERLAUF_EDIT dialog;
-        dialog.Prepare({QStringLiteral("RR00000001"), 1, 150, true, true, QDate(2024, 1, 3), true, 2, QDate(),
-                        QDate(2024, 6, 30)});
-        dialog.show();
-        QApplication::processEvents();
-        statements = DbConnection::statementCount() - before;
-        rows = dialog.ClientDataSet_Besuchsverlauf().recordCount();
-        state.PauseTiming();
-        dialog.hide();
-        state.ResumeTiming();
+        {
+            const auto recording = floor.record();
+            TFORM_DLG_REHAVERLAUF_EDIT dialog;
+            dialog.Prepare({QStringLiteral("RR00000001"), 1, 150, true, true, QDate(2024, 1, 3), true, 2, QDate(),
+                            QDate(2024, 6, 30)});
+            dialog.show();
+            QApplication::processEvents();
+            rows = dialog.ClientDataSet_Besuchsverlauf().recordCount();
+            state.PauseTiming();
+            dialog.hide();
+            state.ResumeTiming();
+        }
+        floor.measure();
     }
     state.counters["rows"] = rows;
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_KeyboardEntryOpen120)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Saving 100 days picked in the calendars (Monday and Thursday from July 2024): the inserts, the
-// numbering lock around them and the reload of the list. Picking them is not part of it.
+// numbering lock around them and the reload of the list. Picking them is not part of it. The
+// visits go again after the save and after its statements ran alone.
 void BM_CalendarSave100(benchmark::State& state)
 {
     DbConnection& db = DbConnection::mainOrThrow();
-    qint64 statements = 0;
+    const auto removeVisits = [&db] {
+        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID = 1 AND RKV_ID = 'RR00005002'"));
+    };
+    StatementFloor floor(state);
     for (auto _ : state) {
         state.PauseTiming();
         TFORM_DLG_SIMULVERLAUF dialog;
@@ -230,16 +241,19 @@ void BM_CalendarSave100(benchmark::State& state)
             (void)dialog.AddDay(
                 QDate(2024, 7, 1).addDays(n / 2 * 7 + (n % 2) * 3).toString(QStringLiteral("dd.MM.yyyy")));
         state.ResumeTiming();
-        const qint64 before = DbConnection::statementCount();
-        const bool saved = dialog.SaveList();
-        statements = DbConnection::statementCount() - before;
+        bool saved = false;
+        {
+            const auto recording = floor.record();
+            saved = dialog.SaveList();
+        }
         state.PauseTiming();
         if (!saved || dialog.ClientDataSet_Verlauf().recordCount() != PickedDays)
             state.SkipWithError("Die Tage wurden nicht gespeichert.");
-        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID = 1 AND RKV_ID = 'RR00005002'"));
+        removeVisits();
         state.ResumeTiming();
+        floor.measure(removeVisits);
     }
-    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_CalendarSave100)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -14,6 +14,8 @@
 #include "data/core/sql_script.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
+#include "data/session/record_id_rules.h"
+#include "support/bench_main.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 #include "support/workstation_processes.h"
@@ -41,6 +43,29 @@ struct Workstation {
         dm.connectTo(TestServerParams(Database));
         helper.setCurrentUser(user);
         helper.setStandortSource([] { return 1; });
+    }
+
+    // The floor of a new id: the greatest key of the location (one look-up in the index) and the
+    // reservation written, without the numbering lock and the checks around them; answers the id.
+    QString bareId(const QString& table, const QString& prefix)
+    {
+        const IdRule* rule = FindIdRule(table, prefix);
+        DbConnection& db = dm.connection();
+        const QString top =
+            db.scalar(S_("SELECT MAX(%1) FROM %2 WHERE %3=1")
+                          .arg(QLatin1String(rule->keyColumn), table, QLatin1String(rule->locationColumn)))
+                .toString();
+        const QString id = prefix + QString::number(top.right(8).toLongLong() + 1).rightJustified(8, u'0');
+        db.execute(S_("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
+                      "VALUES (?, ?, ?, 1)"),
+                   {user, table, id});
+        return id;
+    }
+    void releaseBareId(const QString& table, const QString& id)
+    {
+        dm.connection().execute(S_("DELETE FROM systab_sperrtabelle WHERE Tabellennamen=? AND ID_in_Tabellen=? AND "
+                                   "StandortID=1"),
+                                {table, id});
     }
 
     // One new visit as the check-in saves it: a new id, the row, the id released.
@@ -117,15 +142,19 @@ void removeNewVisits(DbConnection& db)
 
 DbConnection* g_db = nullptr;
 
+// The ids of one workstation beside their floor.
 void drawIds(benchmark::State& state, const char* table, const char* prefix)
 {
     Workstation w(0);
+    Floor floor(state);
+    QString bare;
     for (auto _ : state) {
         const QString id = w.helper.NextRecordId(S_(table), S_(prefix), 0, w.user);
         state.PauseTiming();
         if (!w.helper.UnlockRecord(S_(table), id, false, w.user))
             state.SkipWithError("release failed");
         state.ResumeTiming();
+        floor.measure([&] { bare = w.bareId(S_(table), S_(prefix)); }, [&] { w.releaseBareId(S_(table), bare); });
     }
 }
 
@@ -142,9 +171,12 @@ void BM_NextCustomerId(benchmark::State& state)
 BENCHMARK(BM_NextCustomerId)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Eight processes save visits at the same moment; the figure is the time of one id as each
-// workstation sees it (waiting for the others included): median and 95th percentile.
+// workstation sees it (waiting for the others included): median and 95th percentile. The floor
+// is the median of as many bare ids of one workstation alone, drawn right after.
 void BM_EightWorkstationsAtOnce(benchmark::State& state)
 {
+    Workstation alone(Workstations);
+    const QString table = S_("tab_besuchsverlauf");
     for (auto _ : state) {
         const std::vector<WorkstationRun> runs = RunWorkstationProcesses(S_("draw-visit-ids"), Workstations);
         state.PauseTiming();
@@ -166,6 +198,11 @@ void BM_EightWorkstationsAtOnce(benchmark::State& state)
         state.counters["max_ms"] = ms.back();
         removeNewVisits(*g_db);
         state.ResumeTiming();
+        Floor floor(state);
+        QString bare;
+        for (int i = 0; i < IdsPerWorkstation; ++i)
+            floor.measure([&] { bare = alone.bareId(table, S_("BV")); }, [&] { alone.releaseBareId(table, bare); });
+        floor.reportAgainstMedian(ms[ms.size() / 2]);
     }
 }
 BENCHMARK(BM_EightWorkstationsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -186,7 +223,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    RunChosenBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

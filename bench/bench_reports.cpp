@@ -1,15 +1,19 @@
 // A list report of 5,000 rows (about 100 pages, "Seite x von y" in two passes) prepared and
-// written as PDF. Goal: at most 3 s and 300 MB peak memory (docs/performance.md). No server needed.
-#include <QApplication>
+// written as PDF. Goal: at most 3 s and 300 MB peak memory (docs/performance.md). The floor is the
+// same texts written into a PDF of as many pages by QPainter alone. No server needed.
 #include <QDate>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include "data/dataset/dataset.h"
+#include "reports/engine/prepared_report.h"
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/bench_main.h"
 
 namespace {
 
@@ -77,20 +81,48 @@ qint64 peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
+PreparedReport prepare(benchmark::State& state, Dataset& rows)
+{
+    ZorvDevReport report;
+    if (!report.LoadDefinition(QString::fromUtf8(Definition)))
+        state.SkipWithError("definition");
+    report.AddDataSet(S_("Kunden"), &rows);
+    return report.Prepare();
+}
+
+// The bare output: the finished texts of the pages drawn at their places in the default font,
+// page by page into a PDF, without bands, expressions, formats, frames or the second pass.
+void writeTexts(const PreparedReport& prepared, const QString& fileName)
+{
+    constexpr double UnitsPerInch = 96;
+    QPdfWriter writer(fileName);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(
+        QPageSize(prepared.pages.front().size / UnitsPerInch, QPageSize::Inch, {}, QPageSize::ExactMatch));
+    QPainter painter(&writer);
+    painter.scale(writer.resolution() / UnitsPerInch, writer.resolution() / UnitsPerInch);
+    for (size_t i = 0; i < prepared.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const ReportPrimitive& p : prepared.pages[i].primitives) {
+            if (p.kind == PrimitiveKind::Text)
+                painter.drawText(p.rect, static_cast<int>(p.alignment), p.text);
+        }
+    }
+}
+
 void BM_ListReportToPdf(benchmark::State& state)
 {
     Dataset rows;
     fill(rows);
     QTemporaryDir dir;
+    Floor floor(state);
     int pages = 0;
     for (auto _ : state) {
-        ZorvDevReport report;
-        if (!report.LoadDefinition(QString::fromUtf8(Definition)))
-            state.SkipWithError("definition");
-        report.AddDataSet(S_("Kunden"), &rows);
-        const PreparedReport prepared = report.Prepare();
+        const PreparedReport prepared = prepare(state, rows);
         pages = prepared.pageCount();
         WriteReportPdf(prepared, dir.filePath(S_("liste.pdf")));
+        floor.measure([&] { writeTexts(prepared, dir.filePath(S_("texte.pdf"))); });
     }
     state.counters["pages"] = pages;
     state.counters["peak_MB"] = static_cast<double>(peakMegabytes());
@@ -101,10 +133,6 @@ BENCHMARK(BM_ListReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(
+        argc, argv, [] {}, [] {});
 }

@@ -12,7 +12,6 @@
 
 #include "components/panels/chevron_panel.h"
 #include "customers/overview/services_overview_frame.h"
-#include "customers/overview/services_overview_sql.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "shell/lists/filter_tab_set.h"
@@ -109,29 +108,20 @@ struct Overview {
     TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl frame;
 };
 
-// The list statement alone through the exec path, every value read: the server's part.
-void BM_OverviewStatement(benchmark::State& state)
-{
-    ServicesOverviewFilter filter;
-    const QString sql = ServicesOverviewSql(filter, 1).join(QStringLiteral("\r\n"));
-    int rows = 0;
-    for (auto _ : state)
-        rows = ReadEveryValue(sql);
-    state.counters["rows"] = rows;
-}
-
 // Search, refresh or a filter: the statement, the rows with their letter salutation, the grouping
-// order, the bands and the count.
+// order, the bands and the count. The floor is the statement alone, every value read.
 void BM_OverviewLoadAndBand(benchmark::State& state, int tab)
 {
     Overview overview(tab);
+    StatementFloor floor(state);
     for (auto _ : state)
-        overview.frame.LoadList();
+        floor.run([&overview] { overview.frame.LoadList(); });
     state.counters["rows"] = overview.frame.ADOQuery_Liste().recordCount();
     state.counters["bands"] = static_cast<double>(overview.frame.BandCustomers().size());
 }
 
-// A row change with the details expanded: the details statement and the texts.
+// A row change with the details expanded: the details statement and the texts; the floor is the
+// details statement alone.
 void BM_RowChangeDetails(benchmark::State& state)
 {
     Overview overview(26);
@@ -140,15 +130,15 @@ void BM_RowChangeDetails(benchmark::State& state)
     Dataset& list = overview.frame.ADOQuery_Liste();
     list.setRecNo(list.recordCount() / 2);
     int step = 1;
+    StatementFloor floor(state);
     for (auto _ : state) {
         if (list.recNo() >= list.recordCount() - 1 || list.recNo() <= 1)
             step = -step;
-        list.moveBy(step);
+        floor.run([&list, step] { list.moveBy(step); });
     }
     state.counters["details"] = overview.frame.ADOQuery_Details().recordCount();
 }
 
-BENCHMARK(BM_OverviewStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_OverviewLoadAndBand, all_letters, 26)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_OverviewLoadAndBand, letter_A, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RowChangeDetails)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -2,9 +2,65 @@
 
 #include <QApplication>
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <numeric>
+
+namespace {
+const char* const FloorCounter = "floor_ms";
+const char* const RatioCounter = "x_floor";
+
+double milliseconds(double value, benchmark::TimeUnit unit)
+{
+    switch (unit) {
+    case benchmark::kNanosecond:
+        return value / 1e6;
+    case benchmark::kMicrosecond:
+        return value / 1e3;
+    case benchmark::kMillisecond:
+        return value;
+    case benchmark::kSecond:
+        return value * 1e3;
+    }
+    return value;
+}
+
+// The display of the chosen format, with x_floor added to every run that has a floor: its time
+// over the floor (for the aggregates the mean or median of both; a spread has no ratio).
+class FloorRatioReporter : public benchmark::BenchmarkReporter {
+public:
+    FloorRatioReporter() : m_display(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        std::vector<Run> withRatios = runs;
+        for (Run& run : withRatios) {
+            const auto floor = run.counters.find(FloorCounter);
+            const bool spread =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" && run.aggregate_name != "median";
+            if (run.error_occurred || spread || floor == run.counters.end() || floor->second.value <= 0 ||
+                run.counters.count(RatioCounter) != 0)
+                continue;
+            run.counters[RatioCounter] = milliseconds(run.GetAdjustedRealTime(), run.time_unit) / floor->second.value;
+        }
+        m_display->ReportRuns(withRatios);
+    }
+    void Finalize() override { m_display->Finalize(); }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_display;
+};
+} // namespace
+
+void RunChosenBenchmarks()
+{
+    FloorRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
 
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown)
 {
@@ -18,8 +74,38 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    RunChosenBenchmarks();
     benchmark::Shutdown();
     tearDown();
     return 0;
+}
+
+Floor::~Floor()
+{
+    if (m_reported || m_ms.empty())
+        return;
+    m_state.counters[FloorCounter] = std::accumulate(m_ms.begin(), m_ms.end(), 0.0) / static_cast<double>(m_ms.size());
+}
+
+void Floor::measure(const std::function<void()>& bare, const std::function<void()>& after)
+{
+    m_state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    bare();
+    m_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (after)
+        after();
+    m_state.ResumeTiming();
+}
+
+void Floor::reportAgainstMedian(double figureMs)
+{
+    if (m_ms.empty())
+        return;
+    std::vector<double> sorted = m_ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    m_state.counters[FloorCounter] = median;
+    m_state.counters[RatioCounter] = figureMs / median;
+    m_reported = true;
 }

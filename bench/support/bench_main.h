@@ -1,8 +1,38 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <functional>
+#include <vector>
 
 // The main of a benchmark: an offscreen Qt application (unless QT_QPA_PLATFORM says otherwise),
 // Google Benchmark's options, the set-up (a failure ends the run with its message), the
 // benchmarks and the tear-down.
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown);
+
+// Runs the benchmarks the options chose (for a main of its own); a run with a floor shows its
+// ratio to it as the counter x_floor: its time (or mean, median) over floor_ms.
+void RunChosenBenchmarks();
+
+// The floor of a benchmark: the bare work its figure cannot go below (the plain statements on the
+// same server, a std::sort of the same values), timed in the same run beside each iteration, so
+// that the load of a shared machine hits both alike. Reports the mean as the counter floor_ms.
+class Floor {
+public:
+    explicit Floor(benchmark::State& state) : m_state(state) {}
+    ~Floor();
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // Times `bare` once with the benchmark's timer paused; `after` runs untimed behind it (to
+    // take back what the bare work wrote).
+    void measure(const std::function<void()>& bare, const std::function<void()>& after = {});
+
+    // For a figure that is the median of the iterations (a counter of the benchmark's own, not
+    // its time): floor_ms becomes the median of the floor, and x_floor the ratio of both medians.
+    void reportAgainstMedian(double figureMs);
+
+private:
+    benchmark::State& m_state;
+    std::vector<double> m_ms;
+    bool m_reported = false;
+};

@@ -12,6 +12,7 @@
 namespace {
 std::atomic<qint64> g_statementCount{0};
 DbConnection* g_main = nullptr;
+DbConnection::StatementSink g_statementSink;
 
 // Pinned for every session: the literal routines rely on double-quoted strings and
 // backslash escapes, and the course statements group without listing every column.
@@ -118,6 +119,11 @@ qint64 DbConnection::statementCount()
     return g_statementCount.load();
 }
 
+void DbConnection::setStatementSink(StatementSink sink)
+{
+    g_statementSink = std::move(sink);
+}
+
 void DbConnection::raise(const QSqlError& error, const QString& sql)
 {
     const int code = error.nativeErrorCode().toInt();
@@ -142,6 +148,8 @@ QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& bi
         throw DbError(QStringLiteral("Keine Verbindung zum Datenbankserver."), 2006, sql);
 
     ++g_statementCount;
+    if (g_statementSink)
+        g_statementSink(*this, sql, binds);
     QElapsedTimer timer;
     if (m_trace)
         timer.start();

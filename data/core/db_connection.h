@@ -77,6 +77,11 @@ public:
     // Statements run in this process since start (all connections).
     static qint64 statementCount();
 
+    // Sees every statement of the process before it runs, with its connection and binds (the
+    // benchmarks run them again alone as their floor); an empty function ends it.
+    using StatementSink = std::function<void(DbConnection& connection, const QString& sql, const QVariantList& binds)>;
+    static void setStatementSink(StatementSink sink);
+
     // Server-side id of this session (for tests that kill it).
     qint64 sessionId();
 
