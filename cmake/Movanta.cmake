@@ -1,16 +1,16 @@
 # Shared helpers for the per-folder libraries and test executables.
 
 # Every unit parses about 110,000 lines of Qt and standard headers for a few hundred of its own:
-# compiled eight to a batch, a clean build takes less than half the time. Off by default so that
+# compiled sixteen to a batch, a clean build takes less than half the time. Off by default so that
 # a changed source recompiles alone; scripts/test and CI turn it on.
 option(MOVANTA_UNITY "Compile the sources of each library and test executable in batches" OFF)
 
-# movanta_unity(<target>): batches of eight sources when MOVANTA_UNITY is on. File-local names
+# movanta_unity(<target>): batches of sixteen sources when MOVANTA_UNITY is on. File-local names
 # must then be unique across the target (see the style guide). CMake keeps the generated moc, uic
 # and rcc sources out of the batches; a source that includes its own "<name>.moc" may be in one.
 function(movanta_unity target)
     if(MOVANTA_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
 endfunction()
 

@@ -1,13 +1,13 @@
 #include "prescriptions/prescriptions_library.h"
 
 #include "customers/interfaces/prescription_tabs.h"
+#include "data/domain/prescription_kinds.h"
 #include "prescriptions/dialogs/prescription_dialog_services.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/editor/rezept_frame_factory.h"
 #include "prescriptions/lists/rezepte_statistik_frame.h"
 #include "prescriptions/lists/verordnungen_frame.h"
 #include "prescriptions/physio/rezept_frame_ergo_physio.h"
-#include "prescriptions/record/prescription_kinds.h"
 #include "prescriptions/reha/rezept_frame_reha_funktion.h"
 #include "shell/frames/frame_registry.h"
 

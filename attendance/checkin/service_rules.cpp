@@ -6,8 +6,8 @@
 
 #include "attendance/checkin/checkin_texts.h"
 #include "data/core/conversions.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/global_lookup.h"
-#include "prescriptions/record/prescription_kinds.h"
 
 namespace {
 

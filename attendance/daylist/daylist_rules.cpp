@@ -4,7 +4,7 @@
 
 #include "attendance/common/fetch_list.h"
 #include "data/core/conversions.h"
-#include "prescriptions/record/prescription_kinds.h"
+#include "data/domain/prescription_kinds.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
-#include "prescriptions/record/prescription_kinds.h"
+#include "data/domain/prescription_kinds.h"
 #include "shell/session/session_context.h"
 #include "ui_service_details_dialog.h"
 

@@ -20,7 +20,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/business_services.h"

@@ -19,7 +19,7 @@
 #include "data/dataset/ado_components.h"
 #include "data/domain/domain_records.h"
 #include "data/session/global_lookup.h"
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/filter_tab_set.h"

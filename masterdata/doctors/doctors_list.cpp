@@ -8,8 +8,8 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
-#include "masterdata/common/page_content.h"
 #include "masterdata/reports/masterdata_reports.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/mainwindow/main_window_services.h"

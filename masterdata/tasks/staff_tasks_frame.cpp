@@ -17,7 +17,7 @@
 #include "data/core/db_error.h"
 #include "data/core/widget_helpers.h"
 #include "data/session/login_check.h"
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
 #include "shell/mainwindow/main_window_services.h"

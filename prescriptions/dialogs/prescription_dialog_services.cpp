@@ -5,10 +5,10 @@
 
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/domain/prescription_kinds.h"
 #include "prescriptions/dialogs/belegnummer_druck_dialog.h"
 #include "prescriptions/dialogs/new_rezept_dialog.h"
 #include "prescriptions/dialogs/rezept_duplikation_dialog.h"
-#include "prescriptions/record/prescription_kinds.h"
 
 QString TPrescriptionDialogs::NewRezept(QWidget* owner, const QString& kundenId, const QString& standort,
                                         const QString& person, const QString& anschrift)

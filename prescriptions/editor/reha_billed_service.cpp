@@ -6,9 +6,9 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
+#include "data/domain/prescription_kinds.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/editor/rezept_frame_sql.h"
-#include "prescriptions/record/prescription_kinds.h"
 
 TRehaBilledService::TRehaBilledService(TFRAME_Rezept_DEFAULT& frame, QComboBox* categories, QComboBox* positions)
     : QObject(&frame), m_frame(frame), m_categoryBox(categories), m_positionBox(positions)

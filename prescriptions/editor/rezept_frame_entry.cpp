@@ -6,12 +6,12 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/global_db_values.h"
 #include "data/session/helper_class.h"
 #include "prescriptions/dialogs/rehaverlauf_edit_dialog.h"
 #include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_default.h"
-#include "prescriptions/record/prescription_kinds.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 

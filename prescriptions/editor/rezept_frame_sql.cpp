@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "data/core/sql_literals.h"
-#include "prescriptions/record/prescription_kinds.h"
+#include "data/domain/prescription_kinds.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
+#include "data/domain/prescription_kinds.h"
 #include "prescriptions/common/frame_parts.h"
 #include "prescriptions/physio/physio_reports.h"
-#include "prescriptions/record/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
 #include "ui_rezept_frame_ergo_physio.h"
 

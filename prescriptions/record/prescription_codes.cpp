@@ -1,7 +1,7 @@
 #include "prescriptions/record/prescription_codes.h"
 
 #include "data/domain/batchrun_movanta.h"
-#include "prescriptions/record/prescription_kinds.h"
+#include "data/domain/prescription_kinds.h"
 
 std::optional<int> AnzahlForApproval(int rezeptArtId, int formVersion, int code, int durchfuehrungProWoche)
 {

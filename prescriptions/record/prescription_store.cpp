@@ -5,8 +5,8 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
-#include "prescriptions/record/prescription_kinds.h"
 
 namespace {
 

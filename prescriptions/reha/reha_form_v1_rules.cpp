@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "prescriptions/record/prescription_kinds.h"
+#include "data/domain/prescription_kinds.h"
 
 namespace {
 

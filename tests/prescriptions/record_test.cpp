@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/domain/prescription_kinds.h"
 #include "prescriptions/record/heart_group_data.h"
 #include "prescriptions/record/prescription_codes.h"
-#include "prescriptions/record/prescription_kinds.h"
 #include "support/text.h"
 
 TEST(PrescriptionRecord, KindsTablesAndFormVersions)

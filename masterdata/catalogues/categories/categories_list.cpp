@@ -19,7 +19,7 @@
 #include "masterdata/catalogues/categories/assignment_dialog.h"
 #include "masterdata/catalogues/categories/category_dialog.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 

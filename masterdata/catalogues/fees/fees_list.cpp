@@ -21,7 +21,7 @@
 #include "data/session/secure_objects.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
 #include "masterdata/catalogues/fees/fee_dialog.h"
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"

@@ -12,7 +12,7 @@
 #include "data/domain/remedies_catalogue.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
 #include "masterdata/catalogues/positions/position_dialog.h"
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 
 TFRAME_Heilmittelkatalog_KategorieListe::TFRAME_Heilmittelkatalog_KategorieListe(QObject* owner)

@@ -10,7 +10,7 @@
 #include "components/panels/panel_control.h"
 #include "data/domain/remedies_catalogue.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 

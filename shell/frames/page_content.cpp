@@ -1,4 +1,4 @@
-#include "masterdata/common/page_content.h"
+#include "shell/frames/page_content.h"
 
 #include <QBoxLayout>
 #include <QVBoxLayout>

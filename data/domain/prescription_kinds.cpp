@@ -1,4 +1,4 @@
-#include "prescriptions/record/prescription_kinds.h"
+#include "data/domain/prescription_kinds.h"
 
 bool IsPrescriptionKind(int rezeptArtId)
 {
