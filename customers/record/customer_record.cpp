@@ -159,34 +159,23 @@ QString InsertKunde(const SessionContext& context, Dataset& kunde,
     return kundenId;
 }
 
-namespace {
-
-// Schichtdienst is NOT NULL in the table, so a NULL read means the customer has no details row.
-bool KundeDetailsRowMissing(const Dataset& kunde)
-{
-    return IsNullValue(kunde.fieldByName(QStringLiteral("Schichtdienst")).oldValue());
-}
-
-// Writes the missing details row with its defaults; one that another workstation wrote meanwhile
-// stays as it is, and the update that follows writes only what this card changed.
-QString KundeDetailsRowSql(const SessionContext& context, const Dataset& kunde)
+QString KundeDetailsRowSql(const SessionContext& context, const QString& kundenId, int standort)
 {
     return QStringLiteral("INSERT INTO tab_kunden_details (Kunden_ID, StandortID, Bearb_ID, Bearb_Datum, IstArchiv) "
                           "VALUES (") +
-           sqlfString(kunde.fieldByName(QStringLiteral("Kunden_ID")).asString()) + u',' +
-           sqlfInteger(kunde.fieldByName(QStringLiteral("StandortID")).asInteger()) + u',' +
-           sqlfInteger(context.benutzerId) + u',' + sqlfDateTime(true, context.serverNow()) +
+           sqlfString(kundenId) + u',' + sqlfInteger(standort) + u',' + sqlfInteger(context.benutzerId) + u',' +
+           sqlfDateTime(true, context.serverNow()) +
            QStringLiteral(", 0) ON DUPLICATE KEY UPDATE Kunden_ID = Kunden_ID");
 }
-
-} // namespace
 
 int UpdateKunde(const SessionContext& context, Dataset& kunde)
 {
     BlankNullTexts(kunde);
     QStringList statements;
-    if (KundeDetailsRowMissing(kunde))
-        statements << KundeDetailsRowSql(context, kunde);
+    // Schichtdienst is NOT NULL in the table: read as NULL, the customer has no details row yet.
+    if (IsNullValue(kunde.fieldByName(QStringLiteral("Schichtdienst")).oldValue()))
+        statements << KundeDetailsRowSql(context, kunde.fieldByName(QStringLiteral("Kunden_ID")).asString(),
+                                         kunde.fieldByName(QStringLiteral("StandortID")).asInteger());
     for (const auto& [table, columns] :
          {std::pair{QStringLiteral("tab_kunden"), KundeColumns().kundenUpdate},
           std::pair{QStringLiteral("tab_kunden_details"), KundeColumns().detailsUpdate}}) {

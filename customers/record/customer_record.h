@@ -45,6 +45,9 @@ bool CheckKundeStammdaten(Dataset& kunde, const QDate& serverDate);
 // is released and the record keeps its input.
 QString InsertKunde(const SessionContext& context, Dataset& kunde,
                     const std::function<void(const QString& kundenId)>& alsoWrite = {});
+// Writes a customer's missing details row with its defaults; a row that exists meanwhile (another
+// workstation wrote it) stays as it is, so the update that follows writes only what changed.
+QString KundeDetailsRowSql(const SessionContext& context, const QString& kundenId, int standort);
 // Writes the changed columns of the record in edit state, and the details row when the customer
 // was read without one; answers the statements executed (0 when nothing changed).
 int UpdateKunde(const SessionContext& context, Dataset& kunde);
