@@ -136,9 +136,12 @@ bool CustomerAnamnesisSheet::LoadAnamnese(const QString& kundenId)
     m_anamnese->close();
     m_anamnese->createDataSet();
     m_ui->DBMemo_Anamnese->setReadOnly(true);
-    if (rows.rows.size() != 1)
+    if (rows.rows.size() > 1)
         return false;
-    m_loaded = DecodeAnamnese(rows.value(0, QStringLiteral("Anamnese")), AnamneseKeyText());
+    // Without details row (damaged or imported data) the anamnesis starts empty; saving writes the row.
+    m_loaded =
+        DecodeAnamnese(rows.isEmpty() ? QVariant() : rows.value(0, QStringLiteral("Anamnese")), AnamneseKeyText());
+    m_loaded.rowMissing = rows.isEmpty();
     m_anamnese->append();
     m_anamnese->fieldByName(QStringLiteral("Kunden_ID")).setValue(kundenId);
     m_anamnese->fieldByName(QStringLiteral("StandortID")).setValue(context.standort);
@@ -162,7 +165,8 @@ bool CustomerAnamnesisSheet::PostAnamnese()
     const QString text = m_anamnese->fieldByName(QStringLiteral("Anamnese")).asString();
     SessionContext context = Session();
     context.standort = m_anamnese->fieldByName(QStringLiteral("StandortID")).asInteger();
-    (void)SaveAnamnese(context, kundenId, text, m_loaded);
+    if (SaveAnamnese(context, kundenId, text, m_loaded))
+        m_loaded.rowMissing = false;
     m_anamnese->post();
     m_loaded.text = text;
     return true;

@@ -54,6 +54,15 @@ namespace {
 const QString kSaveFirst =
     QStringLiteral("Sie müssen den neuen Kunden erst speichern\n\rbevor Sie diese Aktion durchführen können!");
 
+// A saved customer without his row at this location (deleted elsewhere, damaged data) would
+// open as a blank card.
+QString KundeMissingText(const QString& kundenId)
+{
+    return QStringLiteral("Der Kunde %1 ist an diesem Standort nicht vorhanden.\n\rDie Kundendaten können nicht "
+                          "angezeigt werden.")
+        .arg(kundenId);
+}
+
 QString SqlText(const QStringList& lines)
 {
     return lines.join(QStringLiteral("\r\n"));
@@ -351,6 +360,10 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
     bool loaded = false;
     try {
         loaded = LoadKundeStammdaten(kundenId);
+        if (loaded && !m_newKunde && m_kunde->isEmpty()) {
+            ShowError(KundeMissingText(kundenId));
+            loaded = false;
+        }
         if (loaded) {
             if (m_kunde->state() == DatasetState::Browse && !m_kunde->isEmpty())
                 LoadOrte(m_kunde->fieldByName(QStringLiteral("Ort_ID")).value(), QString(), 0);

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include "customers/record/customer_record.h"
 #include "data/core/codecs.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
@@ -79,9 +80,13 @@ bool SaveAnamnese(const SessionContext& context, const QString& kundenId, const 
     if (!loaded.readable || text == loaded.text)
         return false;
     const QString scrambled = EncryptString(text, AnamneseKeyText(), true);
-    context.connection().execute(QStringLiteral("update tab_kunden_details set\r\n") + QStringLiteral("Anamnese = ") +
-                                 sqlfString(scrambled) + QStringLiteral("\r\nwhere 1\r\n") +
-                                 QStringLiteral("AND Kunden_ID = ") + sqlfString(kundenId) +
-                                 QStringLiteral(" AND StandortID = ") + sqlfInteger(context.standort));
+    DbConnection& db = context.connection();
+    Transaction transaction(db);
+    if (loaded.rowMissing)
+        db.execute(KundeDetailsRowSql(context, kundenId, context.standort));
+    db.execute(QStringLiteral("update tab_kunden_details set\r\n") + QStringLiteral("Anamnese = ") +
+               sqlfString(scrambled) + QStringLiteral("\r\nwhere 1\r\n") + QStringLiteral("AND Kunden_ID = ") +
+               sqlfString(kundenId) + QStringLiteral(" AND StandortID = ") + sqlfInteger(context.standort));
+    transaction.commit();
     return true;
 }

@@ -16,22 +16,24 @@ bool IsNewKundeId(const QString& kundenId)
 
 QStringList KundeStammdatenSql(const QString& kundenId, int standort)
 {
+    // The customer row leads: a details row lost to damaged or imported data must not hide the
+    // master data. Its columns then read NULL, and the next save writes the row.
     QStringList sql{
-        QStringLiteral("SELECT k.*, d.Schichtdienst, d.Zuzahlungsbefreiung FROM tab_kunden_details d"),
-        QStringLiteral("LEFT JOIN tab_kunden k ON ("),
-        QStringLiteral("k.Kunden_ID = d.Kunden_ID"),
+        QStringLiteral("SELECT k.*, d.Schichtdienst, d.Zuzahlungsbefreiung FROM tab_kunden k"),
+        QStringLiteral("LEFT JOIN tab_kunden_details d ON ("),
+        QStringLiteral("d.Kunden_ID = k.Kunden_ID"),
         QStringLiteral("AND"),
-        QStringLiteral("k.StandortID = d.StandortID"),
+        QStringLiteral("d.StandortID = k.StandortID"),
         QStringLiteral("AND"),
-        QStringLiteral("k.IstArchiv = d.IstArchiv"),
+        QStringLiteral("d.IstArchiv = k.IstArchiv"),
         QStringLiteral(")"),
         QStringLiteral("WHERE 1=1"),
         QStringLiteral("AND"),
-        QStringLiteral("d.Kunden_ID = ") + sqlfString(kundenId),
+        QStringLiteral("k.Kunden_ID = ") + sqlfString(kundenId),
         QStringLiteral("AND"),
-        QStringLiteral("d.StandortID = ") + sqlfInteger(standort),
+        QStringLiteral("k.StandortID = ") + sqlfInteger(standort),
         QStringLiteral("AND"),
-        QStringLiteral("d.IstArchiv = 0"),
+        QStringLiteral("k.IstArchiv = 0"),
     };
     if (IsNewKundeId(kundenId))
         sql << QStringLiteral("LIMIT 0,0");
@@ -157,10 +159,23 @@ QString InsertKunde(const SessionContext& context, Dataset& kunde,
     return kundenId;
 }
 
+QString KundeDetailsRowSql(const SessionContext& context, const QString& kundenId, int standort)
+{
+    return QStringLiteral("INSERT INTO tab_kunden_details (Kunden_ID, StandortID, Bearb_ID, Bearb_Datum, IstArchiv) "
+                          "VALUES (") +
+           sqlfString(kundenId) + u',' + sqlfInteger(standort) + u',' + sqlfInteger(context.benutzerId) + u',' +
+           sqlfDateTime(true, context.serverNow()) +
+           QStringLiteral(", 0) ON DUPLICATE KEY UPDATE Kunden_ID = Kunden_ID");
+}
+
 int UpdateKunde(const SessionContext& context, Dataset& kunde)
 {
     BlankNullTexts(kunde);
     QStringList statements;
+    // Schichtdienst is NOT NULL in the table: read as NULL, the customer has no details row yet.
+    if (IsNullValue(kunde.fieldByName(QStringLiteral("Schichtdienst")).oldValue()))
+        statements << KundeDetailsRowSql(context, kunde.fieldByName(QStringLiteral("Kunden_ID")).asString(),
+                                         kunde.fieldByName(QStringLiteral("StandortID")).asInteger());
     for (const auto& [table, columns] :
          {std::pair{QStringLiteral("tab_kunden"), KundeColumns().kundenUpdate},
           std::pair{QStringLiteral("tab_kunden_details"), KundeColumns().detailsUpdate}}) {

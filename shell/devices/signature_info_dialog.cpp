@@ -1,8 +1,8 @@
 #include "shell/devices/signature_info_dialog.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -53,18 +53,18 @@ TForm_DLG_InfoDigitaleSignatur::TForm_DLG_InfoDigitaleSignatur(MainWindowService
       m_status(std::make_unique<Dataset>()), m_images(new PanelImageList(QSize(16, 16), this))
 {
     m_ui->setupUi(this);
-    m_ui->Memo_DS_Infotext->setPlainText(
-        QStringLiteral("Klären Sie bitte vor der Verwendung der digitalen Unterschrift ab, \n"
-                       "ob das von Ihnen genutzte Abrechnungszentrum die Teilnahmebestätigungen \n"
-                       "in elektronisch signierter Form annimmt.\n"
+    // Paragraphs without line breaks of their own: the label wraps them at words, and the dialog
+    // takes the size the text needs.
+    m_ui->Memo_DS_Infotext->setText(
+        QStringLiteral("Klären Sie bitte vor der Verwendung der digitalen Unterschrift ab, ob das von Ihnen "
+                       "genutzte Abrechnungszentrum die Teilnahmebestätigungen in elektronisch signierter Form "
+                       "annimmt.\n"
                        "\n"
-                       "Holen Sie sich von jedem einzelnen Teilnehmer das schriftliche Einverständnis\n"
-                       "zur Erhebung, Verarbeitung und Nutzung seiner elektronischen Unterschrift \n"
-                       "ein.\n"
+                       "Holen Sie sich von jedem einzelnen Teilnehmer das schriftliche Einverständnis zur "
+                       "Erhebung, Verarbeitung und Nutzung seiner elektronischen Unterschrift ein.\n"
                        "\n"
-                       "Die datenschutzkonforme Einverständniserklärung können Sie im Reiter \n"
-                       "Verwaltung der jeweiligen Verordung des Kunden ausdrucken."));
-    m_ui->Memo_DS_Infotext->viewport()->setAutoFillBackground(false);
+                       "Die datenschutzkonforme Einverständniserklärung können Sie im Reiter Verwaltung der "
+                       "jeweiligen Verordnung des Kunden ausdrucken."));
     connect(m_ui->Button_OK, &QPushButton::clicked, this, &QDialog::accept);
 
     m_images->setObjectName(QStringLiteral("ImageList_DSigStatus"));
@@ -114,4 +114,7 @@ void TForm_DLG_InfoDigitaleSignatur::RefreshStatus()
     }
     m_status->post();
     m_status->first();
+    // Every status row in sight, without room for rows that never come.
+    TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid1;
+    grid->setFixedHeight(grid->verticalHeader()->length() + 2 * grid->frameWidth());
 }

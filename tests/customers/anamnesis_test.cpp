@@ -146,4 +146,19 @@ TEST_F(AnamnesisTest, DateInsertionMarksTheCardAndTheSaveChainWritesTheText)
     EXPECT_EQ(LoadAnamnese(context, S("KN00000001")).text, expected);
 }
 
+TEST_F(AnamnesisTest, ACustomerWithoutDetailsRowGetsItWithHisFirstAnamnesis)
+{
+    Rows(db()).customer("KN00000002", "Otto", "Anders").insert();
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* other = nullptr;
+    ASSERT_TRUE(manager.OpenFrame(other, S("FRAME_KundenstammdatenEx_KN00000002"), nullptr, true));
+    ASSERT_TRUE(other->LoadKunde(S("KN00000002")));
+    CustomerAnamnesisSheet& sheet = other->AnamnesisSheet();
+    ASSERT_TRUE(sheet.LoadAnamnese(S("KN00000002")));
+    EXPECT_FALSE(sheet.DBMemo_Anamnese()->isReadOnly());
+    sheet.DBMemo_Anamnese()->setPlainText(S("Knie rechts"));
+    ASSERT_TRUE(other->SaveKundeMasterDetailData());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden_details WHERE Kunden_ID = 'KN00000002' AND Bearb_ID = 7")), 1);
+    EXPECT_EQ(LoadAnamnese(context, S("KN00000002")).text, S("Knie rechts"));
+}
+
 } // namespace

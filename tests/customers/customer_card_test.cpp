@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,37 @@ TEST_F(CustomerCardTest, ALookAlikeNewCustomerCanLoadTheExistingOne)
     });
     EXPECT_TRUE(second->SaveKundeMasterDetailData());
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden")), 2);
+}
+
+TEST_F(CustomerCardTest, ACustomerWithoutDetailsRowOpensWithHisDataAndSavingWritesTheRow)
+{
+    Rows(db()).customer("KN00000001", "Erika", "Muster").salutation(2).insert();
+    auto* card = open(S("KN00000001"));
+    EXPECT_EQ(card->Caption(), S("Kunde - [Muster, Erika - KN00000001]"));
+    EXPECT_EQ(card->findChild<QLineEdit*>(S("DBEdit_Nachname"))->text(), S("Muster"));
+    auto* shifts = card->findChild<QCheckBox*>(S("DBCheckBox_Schichtdienst"));
+    EXPECT_FALSE(shifts->isChecked());
+    EXPECT_TRUE(dialogs.texts().empty());
+
+    type(card, "DBEdit_Strasse", "Weg 1");
+    shifts->click();
+    ASSERT_TRUE(card->SaveKundeMasterDetailData());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden_details WHERE Kunden_ID = 'KN00000001' AND StandortID = 1 "
+                      "AND Schichtdienst = 1 AND IstArchiv = 0 AND Bearb_ID = 7")),
+              1);
+    EXPECT_EQ(db().scalar(S("SELECT Strasse FROM tab_kunden")).toString(), S("Weg 1"));
+    EXPECT_TRUE(shifts->isChecked());
+    EXPECT_FALSE(card->DataChanged());
+}
+
+TEST_F(CustomerCardTest, ACustomerMissingAtThisLocationIsNamedInsteadOfABlankCard)
+{
+    Rows(db()).customer("KN00000001", "Otto", "Anders").at(2).insert();
+    Rows(db()).customerDetails("KN00000001").insert();
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
+    ASSERT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_KN00000001"), nullptr, true));
+    EXPECT_FALSE(card->LoadKunde(S("KN00000001")));
+    EXPECT_TRUE(dialogs.wasShown(S("Der Kunde KN00000001 ist an diesem Standort nicht vorhanden.")));
 }
 
 TEST_F(CustomerCardTest, ClosingWithChangesAsks)

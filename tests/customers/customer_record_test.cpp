@@ -152,6 +152,30 @@ TEST_F(CustomerRecordTest, UpdatingWritesOnlyTheTablesWithChangedColumns)
     EXPECT_EQ(db().scalar(S("SELECT Strasse FROM tab_kunden")).toString(), S("Neue Straße 1"));
 }
 
+TEST_F(CustomerRecordTest, SavingACustomerWithoutDetailsRowWritesItAndKeepsOneWrittenMeanwhile)
+{
+    for (const bool writtenMeanwhile : {false, true}) {
+        db().execute(S("DELETE FROM tab_kunden"));
+        db().execute(S("DELETE FROM tab_kunden_details"));
+        Rows(db()).customer("KN00000001", "Erika", "Muster").insert();
+        Dataset kunde;
+        open(kunde, S("KN00000001"));
+        ASSERT_EQ(kunde.recordCount(), 1);
+        EXPECT_EQ(kunde.fieldByName(S("Name_2")).asString(), S("Muster"));
+        if (writtenMeanwhile)
+            Rows(db()).customerDetails("KN00000001").set("Schichtdienst", 1).set("Anamnese", "Knie").insert();
+        kunde.edit();
+        EXPECT_EQ(UpdateKunde(context, kunde), 1) << writtenMeanwhile;
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden_details WHERE Kunden_ID = 'KN00000001' AND StandortID = 1 "
+                          "AND IstArchiv = 0")),
+                  1);
+        const QString kept = writtenMeanwhile ? S("1|Knie") : S("0|");
+        EXPECT_EQ(db().scalar(S("SELECT CONCAT(Schichtdienst, '|', IFNULL(Anamnese, '')) FROM tab_kunden_details"))
+                      .toString(),
+                  kept);
+    }
+}
+
 TEST_F(CustomerRecordTest, DisplayForms)
 {
     EXPECT_EQ(KundeCaption(S("Muster"), S("Erika"), S("KN00000001"), false), S("Kunde - [Muster, Erika - KN00000001]"));

@@ -14,6 +14,7 @@
 #include "components/cardreader/ctapi_sim/ctapi_sim.h"
 #include "components/dropinfos/drop_info_item.h"
 #include "components/dropinfos/drop_infos_control.h"
+#include "components/grid/db_grid.h"
 #include "components/signature/scripted_signature_pad.h"
 #include "components/signature/signature_control.h"
 #include "components/signature/zorv_dev_signature.h"
@@ -450,6 +451,33 @@ QStringList statusRows(const TForm_DLG_InfoDigitaleSignatur& dialog)
     for (status->first(); !status->eof(); status->next())
         rows << status->fieldByName(S("Wert")).asString() + u'=' + status->fieldByName(S("Value")).asString();
     return rows;
+}
+
+TEST_F(DevicesTest, TheSignatureHintShowsWholeSentencesWithoutScrolling)
+{
+    TForm_DLG_InfoDigitaleSignatur dialog(*window, window);
+    dialog.RefreshStatus();
+    ASSERT_TRUE(ShowSettled(dialog));
+    auto* hint = dialog.findChild<QLabel*>(S("Memo_DS_Infotext"));
+    ASSERT_NE(hint, nullptr) << "a label that wraps at words";
+    EXPECT_TRUE(hint->wordWrap());
+    // Lines break between paragraphs only; within one the label wraps at its width.
+    for (const QString& paragraph : hint->text().split(S("\n\n")))
+        EXPECT_FALSE(paragraph.contains(u'\n')) << paragraph.toStdString();
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+    // A width that reads well: neither a narrow column nor one line across the screen.
+    const int chars = hint->width() / hint->fontMetrics().averageCharWidth();
+    EXPECT_GE(chars, 50);
+    EXPECT_LE(chars, 100);
+    // Every status row is in sight with its whole text.
+    TZorvDevDbGrid* grid = dialog.ZorvDevDbGrid1();
+    const int rows = grid->model()->rowCount();
+    ASSERT_EQ(rows, 2);
+    EXPECT_LE(grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1), grid->viewport()->height());
+    for (int row = 0; row < rows; ++row) {
+        const QString text = grid->model()->index(row, 0).data().toString();
+        EXPECT_LT(grid->fontMetrics().horizontalAdvance(text), grid->columnWidth(0)) << text.toStdString();
+    }
 }
 
 TEST_F(DevicesTest, TheSignatureStatusTriesThePadAndNeverKeepsIt)
