@@ -5,11 +5,11 @@
 
 #include "data/core/conversions.h"
 #include "data/core/db_error.h"
-#include "data/core/key_packages.h"
 #include "data/core/registry.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
+#include "data/dataset/key_packages.h"
 #include "data/session/ctapi_settings.h"
 #include "money_print.h"
 #include "support/text.h"

@@ -1,4 +1,4 @@
-#include "data/core/key_packages.h"
+#include "data/dataset/key_packages.h"
 
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
