@@ -125,12 +125,15 @@ TEST_F(SchemaUpgrade, TheReportNameKeyKeepsTheNewestOfReportsOfOneName)
         Rows(*m_old).reportData(S(r.id), S(r.id)).at(r.standort).insert();
     }
     UpgradeSchema(*m_old, BuiltInUpgradeSteps());
-    const QString kept = S("RP00000002,RP00000004,RP00000005,RP00000007");
-    EXPECT_EQ(m_old->scalar(S("SELECT GROUP_CONCAT(Report_ID ORDER BY Report_ID) FROM systab_reports")).toString(),
+    const char* const kept = "RP00000002,RP00000004,RP00000005,RP00000007";
+    EXPECT_EQ(m_old->scalar(S("SELECT GROUP_CONCAT(Report_ID ORDER BY Report_ID) FROM systab_reports"))
+                  .toString()
+                  .toStdString(),
               kept);
-    EXPECT_EQ(
-        m_old->scalar(S("SELECT GROUP_CONCAT(Report_Data ORDER BY Report_ID) FROM systab_reports_data")).toString(),
-        kept);
+    EXPECT_EQ(m_old->scalar(S("SELECT GROUP_CONCAT(Report_Data ORDER BY Report_ID) FROM systab_reports_data"))
+                  .toString()
+                  .toStdString(),
+              kept);
 }
 
 // Steps in a folder of the test's own; a step without text is the program's own of that name.

@@ -81,8 +81,8 @@ const bool g_saveRace = RegisterWorkstationRole("save-report-race", [](const Wor
         context.ready();
         const bool bothWait = WaitUntil(
             [&gate] {
-                return gate.scalar(S("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = "
-                                     "'LOCK WAIT' AND trx_query LIKE 'INSERT INTO systab_reports (%'"))
+                return gate.scalar(S("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                     "WHERE DB = DATABASE() AND INFO LIKE 'INSERT INTO systab_reports (%'"))
                            .toInt() == 2;
             },
             60000);
@@ -257,11 +257,11 @@ TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
 TEST_F(ReportSave, OfTwoFirstSavesOfOneNameAtOnceTheLaterIsAskedToOverwrite)
 {
     const auto runs = RunWorkstationProcesses(S("save-report-race"), 3, {databaseName()});
-    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
     QStringList outcomes = ReportedLines(runs);
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs)) << outcomes.join(u'\n').toStdString();
     outcomes.sort();
-    EXPECT_EQ(outcomes, QStringList({S("gespeichert|"),
-                                     S("nicht gespeichert|Soll der bestehende Report überschrieben werden?")}));
+    EXPECT_EQ(outcomes.join(u'\n').toStdString(),
+              "gespeichert|\nnicht gespeichert|Soll der bestehende Report überschrieben werden?");
     EXPECT_EQ(count("systab_reports"), 1);
     EXPECT_EQ(count("systab_reports_data"), 1);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_reports JOIN systab_reports_data USING (Report_ID)")).toInt(),
