@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (2, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (3, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -102,7 +102,8 @@ CREATE TABLE systab_ini (
     PRIMARY KEY (Standort_ID, Terminal_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Reports are numbered globally (RP); Standort_ID 0 means usable at every location.
+-- Reports are numbered globally (RP); Standort_ID 0 means usable at every location. A name is
+-- given once per frame class and location: a save finds the report it overwrites by it.
 CREATE TABLE systab_reports (
     Report_ID VARCHAR(10) NOT NULL,
     Reportname VARCHAR(100) NOT NULL DEFAULT '',
@@ -112,6 +113,7 @@ CREATE TABLE systab_reports (
     Bearbeitungsdatum DATETIME NULL,
     Bearb_ID INT NOT NULL DEFAULT 0,
     PRIMARY KEY (Report_ID),
+    UNIQUE KEY Reportname (Reportname, FrameClassname, Standort_ID),
     KEY Frame (FrameClassname, Standort_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
@@ -10,9 +11,29 @@
 
 namespace {
 const QString ReportTable = QStringLiteral("systab_reports");
+// Rounds of a save whose new report met one of the same name stored meanwhile.
+constexpr int kSaveAttempts = 3;
+
+// The name, frame class and location were taken between the look-up and the insert.
+struct NameTakenMeanwhile {};
 } // namespace
 
 std::optional<QString> ReportStore::Save(const StoredReport& report)
+{
+    // A first save that another workstation's first save of the name overtook looks again: it
+    // now finds that report and asks whether to overwrite it, as any save of a known name does.
+    for (int attempt = 1; attempt <= kSaveAttempts; ++attempt) {
+        try {
+            return saveOnce(report);
+        } catch (const NameTakenMeanwhile&) {
+        }
+    }
+    throw DataError(QStringLiteral("Der Report \"%1\" wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte "
+                                   "versuchen Sie es erneut.")
+                        .arg(report.name));
+}
+
+std::optional<QString> ReportStore::saveOnce(const StoredReport& report)
 {
     const int user = m_helper.currentUser();
     const QString location = sqlfString(QString::number(report.standortId));
@@ -42,10 +63,7 @@ std::optional<QString> ReportStore::Save(const StoredReport& report)
                                     "Bearbeitungsdatum = ?, Standort_ID = ?, Bearb_ID = ? WHERE Report_ID = ?"),
                      values);
     else
-        m_db.execute(
-            QStringLiteral("INSERT INTO systab_reports (Reportname, Beschreibung, FrameClassname, "
-                           "Bearbeitungsdatum, Standort_ID, Bearb_ID, Report_ID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            values);
+        insertReport(values);
     const SqlRows data = m_db.select(QStringLiteral("SELECT *\nFROM systab_reports_data\nWHERE\nReport_ID = ") +
                                      sqlfString(id) + QStringLiteral("\nAND\nStandort_ID = ") + location);
     if (data.rows.size() > 1) {
@@ -63,4 +81,18 @@ std::optional<QString> ReportStore::Save(const StoredReport& report)
                      {id, report.standortId, report.definition});
     transaction.commit();
     return id;
+}
+
+void ReportStore::insertReport(const QVariantList& values)
+{
+    try {
+        m_db.execute(
+            QStringLiteral("INSERT INTO systab_reports (Reportname, Beschreibung, FrameClassname, "
+                           "Bearbeitungsdatum, Standort_ID, Bearb_ID, Report_ID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            values);
+    } catch (const DbError& e) {
+        if (e.nativeCode() == kServerDuplicateKey)
+            throw NameTakenMeanwhile();
+        throw;
+    }
 }

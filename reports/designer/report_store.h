@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -17,9 +18,10 @@ struct StoredReport {
 };
 
 // Writes reports into systab_reports and systab_reports_data. A report of the same name, frame
-// class and location is overwritten after asking; a new one gets an id of its own. Both rows are
-// written in one transaction, so no report is left without its definition, and the record lock
-// on ("systab_reports", id) is released on every way out.
+// class and location is overwritten after asking, also one that another workstation stored while
+// this one was saving it as new; a new one gets an id of its own. Both rows are written in one
+// transaction, so no report is left without its definition, and the record lock on
+// ("systab_reports", id) is released on every way out.
 class ReportStore {
 public:
     ReportStore(DbConnection& db, TZorvHelperClass& helper) : m_db(db), m_helper(helper) {}
@@ -29,6 +31,10 @@ public:
     std::optional<QString> Save(const StoredReport& report);
 
 private:
+    std::optional<QString> saveOnce(const StoredReport& report);
+    // Throws NameTakenMeanwhile when the key of name, frame class and location refuses the row.
+    void insertReport(const QVariantList& values);
+
     DbConnection& m_db;
     TZorvHelperClass& m_helper;
 };

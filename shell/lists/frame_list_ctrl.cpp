@@ -78,6 +78,11 @@ void TFRAME_DEFAULT_LIST_ZorvDevCtrl::SetFrameTitle(const QString& text)
     SetPageFrameTitle(*m_ui->ZorvDevPanelControl_Default, text);
 }
 
+QString TFRAME_DEFAULT_LIST_ZorvDevCtrl::ReportAreaCaption() const
+{
+    return PageFrameTitle(*m_ui->ZorvDevPanelControl_Default);
+}
+
 void TFRAME_DEFAULT_LIST_ZorvDevCtrl::NavigateDataSet(Dataset* query, int direction)
 {
     ListFrames::NavigateDataSet(query, direction);

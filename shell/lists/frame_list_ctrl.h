@@ -40,6 +40,8 @@ public:
     void AfterConstruction() override;
     // The caption of the page container's active page.
     void SetFrameTitle(const QString& text) override;
+    // That caption, not the hidden title bar's, heads the report list.
+    QString ReportAreaCaption() const override;
 
     // The select list of the screen's main statement.
     TZorvDevDynFrameSQL* ListSql() const { return m_listSql; }

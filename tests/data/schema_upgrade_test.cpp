@@ -97,6 +97,45 @@ TEST_F(SchemaUpgrade, TheStepsLeadTheOldestSchemaToTheNewOne)
     EXPECT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), 0);
 }
 
+// Reports stored twice under one name, frame class and location before the key: the last edited
+// stays (of two edited at once the higher id), with its definition; the others go with theirs.
+TEST_F(SchemaUpgrade, TheReportNameKeyKeepsTheNewestOfReportsOfOneName)
+{
+    const struct {
+        const char* id;
+        const char* name;
+        const char* frameClass;
+        int standort;
+        const char* edited;
+    } reports[] = {
+        {"RP00000001", "Liste", "TFRAME_Kundenuebersicht", 1, "2024-01-01 08:00:00"},
+        {"RP00000002", "liste", "TFRAME_Kundenuebersicht", 1, "2025-03-01 08:00:00"},
+        {"RP00000003", "Liste", "TFRAME_Kundenuebersicht", 1, nullptr},
+        {"RP00000004", "Liste", "TFRAME_Kundenuebersicht", 0, "2024-01-01 08:00:00"},
+        {"RP00000005", "Liste", "TFRAME_Verordnungen", 1, "2024-01-01 08:00:00"},
+        {"RP00000006", "Gleich", "TFRAME_Kundenuebersicht", 1, "2024-05-05 10:00:00"},
+        {"RP00000007", "Gleich", "TFRAME_Kundenuebersicht", 1, "2024-05-05 10:00:00"},
+    };
+    for (const auto& r : reports) {
+        Rows(*m_old)
+            .report(S(r.id), S(r.name), S(r.frameClass))
+            .at(r.standort)
+            .set("Bearbeitungsdatum", r.edited)
+            .insert();
+        Rows(*m_old).reportData(S(r.id), S(r.id)).at(r.standort).insert();
+    }
+    UpgradeSchema(*m_old, BuiltInUpgradeSteps());
+    const char* const kept = "RP00000002,RP00000004,RP00000005,RP00000007";
+    EXPECT_EQ(m_old->scalar(S("SELECT GROUP_CONCAT(Report_ID ORDER BY Report_ID) FROM systab_reports"))
+                  .toString()
+                  .toStdString(),
+              kept);
+    EXPECT_EQ(m_old->scalar(S("SELECT GROUP_CONCAT(Report_Data ORDER BY Report_ID) FROM systab_reports_data"))
+                  .toString()
+                  .toStdString(),
+              kept);
+}
+
 // Steps in a folder of the test's own; a step without text is the program's own of that name.
 TEST_F(SchemaUpgrade, AFailureNamesTheStepAndKeepsTheLastGoodVersion)
 {

@@ -1,6 +1,7 @@
 // Saving a designed report: new reports get an id, an existing one is overwritten only after
-// asking, "all locations" is location 0 in both rows, both rows are written together or not at
-// all, and no record lock is left behind on any way out.
+// asking (also one that another workstation stored first while this one saved it as new), "all
+// locations" is location 0 in both rows, both rows are written together or not at all, and no
+// record lock is left behind on any way out.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+#include "data/core/db_connection.h"
 #include "report_test_support.h"
 #include "reports/designer/save_reports_dialog.h"
 #include "reports/ui/print_reports_dialog.h"
@@ -20,6 +22,8 @@
 #include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/waiting.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -47,6 +51,59 @@ ReportDefinition definitionWithText(const QString& text)
     return model.definition();
 }
 
+// A new report of the frame with the definition, saved through the dialog.
+bool saveNewReport(StubReportFrame& frame, const Entry& entry, const ReportDefinition& definition)
+{
+    ZorvDevReport report(&frame);
+    report.Frame = &frame;
+    report.IsNewReport = true;
+    report.Source = ZorvDevReport::SourceNew;
+    report.Definition() = definition;
+    TForm_Save_Reports_Dlg dialog(&report);
+    fill(dialog, entry);
+    return dialog.SaveReport();
+}
+
+const char* const kRaceName = "Wettlauf";
+
+// Copies 0 and 1 are users 7 and 8 saving a new report of one name at location 1; the overwrite
+// question is declined. Copy 2 holds both saves at their insert until both have looked for the
+// name and found none, so that both are first saves; then it lets them go together.
+const bool g_saveRace = RegisterWorkstationRole("save-report-race", [](const WorkstationContext& context) {
+    const QString database = context.arguments.value(0);
+    if (context.index == 2) {
+        DbConnection gate(S("mvt_report_gate"));
+        gate.open(TestServerParams(database));
+        Transaction hold(gate);
+        gate.select(S("SELECT Report_ID FROM systab_reports WHERE Reportname = ? AND FrameClassname = ? "
+                      "AND Standort_ID = 1 FOR UPDATE"),
+                    {S(kRaceName), S("TFRAME_Kundenuebersicht")});
+        context.ready();
+        const bool bothWait = WaitUntil(
+            [&gate] {
+                return gate.scalar(S("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                     "WHERE DB = DATABASE() AND INFO LIKE 'INSERT INTO systab_reports (%'"))
+                           .toInt() == 2;
+            },
+            60000);
+        return bothWait ? 0 : 1;
+    }
+    // The program's data module: the save writes on its connection.
+    TDM program(nullptr, true);
+    program.connectTo(TestServerParams(database));
+    SaveWorkstation workstation(TestServerParams(database));
+    workstation.helper().setCurrentUser(7 + context.index);
+    StubReportFrame frame(S("TFRAME_Kundenuebersicht"), 1);
+    PresetDialogs dialogs;
+    dialogs.answer(DlgButton::No);
+    context.ready();
+    const bool saved = saveNewReport(frame, {S(kRaceName), S("Platz %1").arg(context.index)}, definitionWithText({}));
+    const std::vector<QString> shown = dialogs.texts();
+    context.report((saved ? S("gespeichert|") : S("nicht gespeichert|")) +
+                   QStringList(shown.begin(), shown.end()).join(u'/'));
+    return 0;
+});
+
 } // namespace
 
 class ReportSave : public DbTest {
@@ -64,17 +121,9 @@ protected:
         m_workstation.reset();
     }
 
-    // A new report of the frame with the definition, saved through the dialog.
     bool saveNew(const Entry& entry, const ReportDefinition& definition)
     {
-        ZorvDevReport report(&m_frame);
-        report.Frame = &m_frame;
-        report.IsNewReport = true;
-        report.Source = ZorvDevReport::SourceNew;
-        report.Definition() = definition;
-        TForm_Save_Reports_Dlg dialog(&report);
-        fill(dialog, entry);
-        return dialog.SaveReport();
+        return saveNewReport(m_frame, entry, definition);
     }
     static int count(const char* table) { return db().scalar(S("SELECT COUNT(*) FROM ") + S(table)).toInt(); }
     static QString definitionOf(const QString& id)
@@ -177,8 +226,10 @@ TEST_F(ReportSave, NewOverwriteAndAllLocations)
 TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
 {
     for (const auto& [id, name, beschreibung] :
-         {std::tuple{"RP00000001", "Doppelt", "a"}, {"RP00000002", "Doppelt", "b"}, {"RP00000003", "Gesperrt", "c"}})
+         {std::tuple{"RP00000001", "Doppelt", "a"}, {"RP00000003", "Gesperrt", "c"}})
         Rows(db()).report(id, name, "TFRAME_Kundenuebersicht").at(1).set("Beschreibung", beschreibung).insert();
+    // A name is stored once per frame class and location.
+    EXPECT_THROW(Rows(db()).report("RP00000002", "Doppelt", "TFRAME_Kundenuebersicht").at(1).insert(), DbError);
     // Bernd edits "Gesperrt" at his workstation.
     Rows(db()).lock("systab_reports", "RP00000003", 8).at(0).insert();
     struct Case {
@@ -189,7 +240,6 @@ TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
         {{S(""), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!"},
         {{S("   "), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!"},
         {{S("Neu"), S("")}, "Sie müssen eine Beschreibung angeben!"},
-        {{S("Doppelt"), S("x")}, "Fehler beim Abruf der Reportdaten aus der Datenbank!"},
         {{S("Gesperrt"), S("x")}, "Der Benutzer Bernd Brandt bearbeitet derzeit den Datensatz."},
     };
     for (const Case& c : cases) {
@@ -197,11 +247,26 @@ TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
         dialogs.answer(DlgButton::Yes);
         EXPECT_FALSE(saveNew(c.entry, definitionWithText(S("x")))) << c.message;
         EXPECT_TRUE(dialogs.wasShown(QString::fromUtf8(c.message))) << c.message;
-        EXPECT_EQ(count("systab_reports"), 3) << c.message;
+        EXPECT_EQ(count("systab_reports"), 2) << c.message;
         EXPECT_EQ(count("systab_reports_data"), 0) << c.message;
         EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Benutzer_ID) FROM systab_sperrtabelle")).toString(), S("8"))
             << c.message;
     }
+}
+
+TEST_F(ReportSave, OfTwoFirstSavesOfOneNameAtOnceTheLaterIsAskedToOverwrite)
+{
+    const auto runs = RunWorkstationProcesses(S("save-report-race"), 3, {databaseName()});
+    QStringList outcomes = ReportedLines(runs);
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs)) << outcomes.join(u'\n').toStdString();
+    outcomes.sort();
+    EXPECT_EQ(outcomes.join(u'\n').toStdString(),
+              "gespeichert|\nnicht gespeichert|Soll der bestehende Report überschrieben werden?");
+    EXPECT_EQ(count("systab_reports"), 1);
+    EXPECT_EQ(count("systab_reports_data"), 1);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_reports JOIN systab_reports_data USING (Report_ID)")).toInt(),
+              1);
+    EXPECT_EQ(count("systab_sperrtabelle"), 0);
 }
 
 TEST_F(ReportSave, BothRowsAreWrittenOrNeither)
