@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "data/core/db_error.h"
 #include "data/core/widget_helpers.h"
@@ -69,6 +70,28 @@ TZorvDevNavNode* NavNodeOf(const TFRAME_DEFAULT* frame)
     return frame ? frame->findChild<TZorvDevNavNode*>(kNavNodeName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// Showing a frame runs its handlers, which turn the event loop (the status bar is refreshed), and
+// a click waiting there may close a frame that a call further up still holds. Frames closed while
+// a call of the manager is under way are freed once the outermost one has returned.
+class TZorvDevFrameManager::Busy {
+public:
+    explicit Busy(TZorvDevFrameManager& manager) : m_manager(manager) { ++m_manager.m_busy; }
+    ~Busy()
+    {
+        if (--m_manager.m_busy > 0)
+            return;
+        for (const QPointer<TFRAME_DEFAULT>& frame : std::exchange(m_manager.m_closed, {})) {
+            if (frame)
+                frame->deleteLater();
+        }
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    TZorvDevFrameManager& m_manager;
+};
+
 TZorvDevFrameManager::TZorvDevFrameManager(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("ZorvDevFrameManager"));
@@ -86,6 +109,11 @@ TZorvDevFrameManager::~TZorvDevFrameManager()
     m_owned.clear();
     for (const QPointer<TFRAME_DEFAULT>& frame : owned)
         delete frame.data();
+}
+
+bool TZorvDevFrameManager::isOpen(const TFRAME_DEFAULT* frame) const
+{
+    return frame && m_frames.contains(frame);
 }
 
 void TZorvDevFrameManager::pruneDestroyed()
@@ -133,12 +161,18 @@ void TZorvDevFrameManager::setCurrent(TFRAME_DEFAULT* frame)
     Q_EMIT CurrentFrameChanged();
 }
 
-void TZorvDevFrameManager::activate(TFRAME_DEFAULT* frame)
+bool TZorvDevFrameManager::activate(TFRAME_DEFAULT* frame)
 {
+    if (!isOpen(frame))
+        return false;
     frame->setEnabled(true);
     frame->show();
+    // A click that waited in the event loop may have closed it meanwhile.
+    if (!isOpen(frame))
+        return false;
     frame->raise();
     setCurrent(frame);
+    return true;
 }
 
 bool TZorvDevFrameManager::OpenFrame(TFRAME_DEFAULT*& frame, const QString& name, const QString& frameClass,
@@ -146,6 +180,7 @@ bool TZorvDevFrameManager::OpenFrame(TFRAME_DEFAULT*& frame, const QString& name
 {
     if (m_opening)
         return frame != nullptr;
+    const Busy busy(*this);
     const FlagGuard opening(m_opening);
     pruneDestroyed();
 
@@ -169,7 +204,10 @@ bool TZorvDevFrameManager::OpenFrame(TFRAME_DEFAULT*& frame, const QString& name
 
     place(frame, parent ? parent : m_defaultParent.data());
     if (show || m_frames.size() == 1) {
-        activate(frame);
+        if (!activate(frame)) {
+            frame = nullptr;
+            return false;
+        }
         HideOtherFrames(false);
     }
     return frame != nullptr;
@@ -181,6 +219,7 @@ bool TZorvDevFrameManager::ShowFrame(TFRAME_DEFAULT*& frame, const QString& name
 {
     if (m_opening)
         return false;
+    const Busy busy(*this);
     struct SelectAtEnd {
         TZorvDevFrameManager* manager;
         ~SelectAtEnd() { manager->SelectCurrentNavNode(); }
@@ -202,6 +241,7 @@ bool TZorvDevFrameManager::ShowFrame(TFRAME_DEFAULT*& frame, const QString& name
 
 void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
 {
+    const Busy busy(*this);
     ProcessMessages();
     if (m_closing)
         return;
@@ -216,31 +256,33 @@ void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
     frame->setObjectName(QString());
     frame->hide();
     frame->setEnabled(false);
-    if (TZorvDevNavNode* navNode = NavNodeOf(frame))
-        navNode->RemoveTreeNode();
+    // Its node leaves the tree with the nav node: nothing can bring the closed frame back.
+    delete NavNodeOf(frame);
+    // Freed once the handler that asked for the closing has returned.
+    m_closed.append(frame);
 
     if (m_frames.isEmpty()) {
         setCurrent(nullptr);
-    } else {
-        TFRAME_DEFAULT* neighbour = m_frames.at(std::min<qsizetype>(index, m_frames.size() - 1));
-        activate(neighbour);
+    } else if (TFRAME_DEFAULT* neighbour = m_frames.at(std::min<qsizetype>(index, m_frames.size() - 1));
+               activate(neighbour)) {
         // One frame in front, also when the closed one was not the current one.
         HideOtherFrames(false);
         focusIfPossible(neighbour);
         if (TZorvDevNavNode* navNode = NavNodeOf(neighbour))
             navNode->SelectTreeNode();
     }
-    // Freed once the handler that asked for the closing has returned (with its nav node).
-    frame->deleteLater();
 }
 
 void TZorvDevFrameManager::BringFrameToFront(TFRAME_DEFAULT* frame)
 {
-    if (!frame || m_destroying)
+    // A closed frame stays closed, whoever still asks for it.
+    if (m_destroying || !isOpen(frame))
         return;
+    const Busy busy(*this);
     if (BeforeBringToFront)
         BeforeBringToFront(*this);
-    activate(frame);
+    if (!activate(frame))
+        return;
     HideOtherFrames(false);
     focusIfPossible(frame);
     if (TZorvDevNavNode* navNode = NavNodeOf(frame))
@@ -261,6 +303,7 @@ void TZorvDevFrameManager::HideOtherFrames(bool all)
 
 void TZorvDevFrameManager::NavigateFrame(int direction)
 {
+    const Busy busy(*this);
     pruneDestroyed();
     if (m_frames.isEmpty())
         return;
@@ -278,7 +321,8 @@ void TZorvDevFrameManager::NavigateFrame(int direction)
     setCurrent(next);
     if (i != old && before)
         before->hide();
-    activate(next);
+    if (!activate(next))
+        return;
     if (TZorvDevNavNode* navNode = NavNodeOf(next))
         navNode->SelectTreeNode();
 }

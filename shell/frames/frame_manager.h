@@ -18,7 +18,9 @@ enum class FrameAlign { None, Client };
 
 // The frames of one opened location: creates each named frame once, keeps them in opening
 // order, shows one at a time, moves between them cyclically and closes them. A frame closed
-// here is freed once the event that asked for the closing has been handled.
+// here loses its node at once and is freed once the event that asked for the closing has been
+// handled (and not before the manager's own calls that were under way have returned: showing a
+// frame turns the event loop, where a waiting click may close a frame they still hold).
 class TZorvDevFrameManager : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +29,8 @@ public:
 
     // Finds the named frame or creates it (class from the frame registry). A name in use by a
     // frame of another class raises DataError, as does a name that is no component name.
-    // Re-entrant calls do nothing. True when `frame` holds a frame afterwards.
+    // Re-entrant calls do nothing. True when `frame` holds a frame afterwards; a frame closed
+    // while it was being shown is none.
     bool OpenFrame(TFRAME_DEFAULT*& frame, const QString& name, const QString& frameClass, QWidget* parent, bool show);
     template <class T> bool OpenFrame(T*& frame, const QString& name, QWidget* parent, bool show)
     {
@@ -44,8 +47,9 @@ public:
                    const QList<int>& imageIndexes, QTreeWidget* tree, QTreeWidgetItem* parentNode, int position,
                    QWidget* parent, bool show);
 
-    // Removes the frame, shows its neighbour and frees it after the current event.
+    // Removes the frame and its node, shows its neighbour and frees it after the current event.
     void CloseFrame(TFRAME_DEFAULT* frame);
+    // Only an open frame of this manager comes to the front.
     void BringFrameToFront(TFRAME_DEFAULT* frame);
     // Hides and disables every frame but the current one (every frame with `all`).
     void HideOtherFrames(bool all);
@@ -78,14 +82,20 @@ Q_SIGNALS:
     void CurrentFrameChanged();
 
 private:
+    class Busy;
+
+    bool isOpen(const TFRAME_DEFAULT* frame) const;
     void place(TFRAME_DEFAULT* frame, QWidget* parent);
     void setCurrent(TFRAME_DEFAULT* frame);
-    void activate(TFRAME_DEFAULT* frame);
+    bool activate(TFRAME_DEFAULT* frame);
     void pruneDestroyed();
 
     QList<QPointer<TFRAME_DEFAULT>> m_frames;
     // Every frame this manager created and has not freed yet, closed ones included.
     QList<QPointer<TFRAME_DEFAULT>> m_owned;
+    // Closed, and freed once no call of the manager is under way any more.
+    QList<QPointer<TFRAME_DEFAULT>> m_closed;
+    int m_busy = 0;
     QPointer<TFRAME_DEFAULT> m_current;
     QPointer<QWidget> m_defaultParent;
     FrameAlign m_defaultAlign = FrameAlign::Client;
@@ -94,5 +104,6 @@ private:
     bool m_destroying = false;
 };
 
-// The manager's frame's node in the active-operations tree; found on the frame as "NavNode".
+// The manager's frame's node in the active-operations tree; found on the frame as "NavNode"
+// while the frame is open.
 TZorvDevNavNode* NavNodeOf(const TFRAME_DEFAULT* frame);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -58,7 +59,9 @@ TZorvDevNavNode::TZorvDevNavNode(TFRAME_DEFAULT* frame, TZorvDevFrameManager* ma
 
 TZorvDevNavNode::~TZorvDevNavNode()
 {
-    // A tree that is already gone took its nodes with it.
+    // A tree that is already gone took its nodes with it. The tree must not bring the frame of
+    // the next node forward on its own meanwhile: whoever closes the frame picks the one in front.
+    const QSignalBlocker quiet(m_tree.data());
     delete TreeNode();
 }
 
@@ -100,12 +103,6 @@ void TZorvDevNavNode::SaveTreeNode()
         SavedSelectedIndex = TreeNodeSelectedIndex(node);
         m_saved = true;
     }
-    m_tree = nullptr;
-}
-
-void TZorvDevNavNode::RemoveTreeNode()
-{
-    delete TreeNode();
     m_tree = nullptr;
 }
 

@@ -17,8 +17,9 @@ void SetTreeNodeImages(QTreeWidgetItem* node, int imageIndex, int selectedIndex)
 int TreeNodeImageIndex(const QTreeWidgetItem* node);
 int TreeNodeSelectedIndex(const QTreeWidgetItem* node);
 
-// A frame's entry in the active-operations tree: child of the frame ("NavNode"), so it goes
-// with the frame; its action "Action_ShowMe" is the tree node's data and brings the frame back.
+// A frame's entry in the active-operations tree: child of the frame ("NavNode"); the manager
+// deletes it, and with it the node, when it closes the frame. Its action "Action_ShowMe" is the
+// tree node's data and brings the frame back.
 class TZorvDevNavNode : public QObject {
     Q_OBJECT
 public:
@@ -42,8 +43,6 @@ public:
     int SavedSelectedIndex = 0;
     // Takes the node's text and images into the saved fields and forgets the node.
     void SaveTreeNode();
-    // The frame is closing: its node leaves the tree at once.
-    void RemoveTreeNode();
 
 private:
     QAction* m_action;

@@ -367,9 +367,11 @@ bool TFORM_HF::CanCloseAllFrames()
         TZorvDevFrameManager* manager = managerOf(standort);
         if (!manager)
             continue;
-        const QList<TFRAME_DEFAULT*> frames = manager->Frames();
+        // A question may let events run that close another frame.
+        const QList<TFRAME_DEFAULT*> open = manager->Frames();
+        const QList<QPointer<TFRAME_DEFAULT>> frames(open.begin(), open.end());
         for (qsizetype i = frames.size() - 1; i >= 0; --i) {
-            if (!frames.at(i)->CanCloseFrame())
+            if (frames.at(i) && !frames.at(i)->CanCloseFrame())
                 return false;
         }
     }
@@ -380,7 +382,7 @@ bool TFORM_HF::CanCloseAllFrames()
 
 bool TFORM_HF::CloseAdministrationFrames()
 {
-    QList<QPair<TZorvDevFrameManager*, TFRAME_DEFAULT*>> frames;
+    QList<QPair<TZorvDevFrameManager*, QPointer<TFRAME_DEFAULT>>> frames;
     for (TZorvDevStandort* standort : m_standorte->Standorte()) {
         TZorvDevFrameManager* manager = managerOf(standort);
         if (!manager)
@@ -391,7 +393,7 @@ bool TFORM_HF::CloseAdministrationFrames()
         }
     }
     for (const auto& [manager, frame] : frames) {
-        if (!frame->CanCloseFrame())
+        if (frame && !frame->CanCloseFrame())
             return false;
     }
     for (const auto& [manager, frame] : frames)
@@ -488,11 +490,14 @@ void TFORM_HF::ShowStaffTasks()
     if (!manager || !FrameRegistry::instance().contains(frameClass))
         return;
     RunAtScreenBoundary([&] {
-        TFRAME_DEFAULT* frame = nullptr;
-        if (!manager->OpenFrame(frame, QStringLiteral("FRAME_MA_Aufgaben"), frameClass, nullptr, true))
+        TFRAME_DEFAULT* opened = nullptr;
+        if (!manager->OpenFrame(opened, QStringLiteral("FRAME_MA_Aufgaben"), frameClass, nullptr, true))
             return;
+        const QPointer<TFRAME_DEFAULT> frame(opened);
         ProcessMessages();
-        frame->ExtRefresh()->trigger();
+        // The events may have closed and freed it.
+        if (frame)
+            frame->ExtRefresh()->trigger();
     });
 }
 
@@ -506,10 +511,13 @@ void TFORM_HF::ShowStaffCalendar()
     RunAtScreenBoundary([&] {
         TFRAME_DEFAULT* existing = manager->FindFrame(name);
         const bool reshown = existing && existing->isHidden();
-        TFRAME_DEFAULT* frame = existing;
-        if (!manager->OpenFrame(frame, name, frameClass, nullptr, true))
+        TFRAME_DEFAULT* opened = existing;
+        if (!manager->OpenFrame(opened, name, frameClass, nullptr, true))
             return;
+        const QPointer<TFRAME_DEFAULT> frame(opened);
         ProcessMessages();
+        if (!frame)
+            return;
         // The calendar scrolls to the present when it comes back from the background.
         frame->setProperty("ScrollToNowPending", reshown);
         frame->ExtRefresh()->trigger();

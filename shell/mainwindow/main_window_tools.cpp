@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "data/core/dialogs.h"
@@ -144,12 +145,14 @@ void TFORM_HF::ShowNewsFrame()
     TZorvDevFrameManager* manager = CurrentFrameManager();
     if (!manager || !FrameRegistry::instance().contains(kNewsFrameClass))
         return;
-    TFRAME_DEFAULT* frame = nullptr;
-    if (!manager->ShowFrame(frame, kNewsFrameName, kNewsFrameClass, QString(), {3, 2}, nullptr, nullptr, -1, nullptr,
+    TFRAME_DEFAULT* opened = nullptr;
+    if (!manager->ShowFrame(opened, kNewsFrameName, kNewsFrameClass, QString(), {3, 2}, nullptr, nullptr, -1, nullptr,
                             true) ||
-        !frame)
+        !opened)
         return;
+    const QPointer<TFRAME_DEFAULT> frame(opened);
     ProcessMessages();
-    if (auto* news = qobject_cast<NewsFrame*>(frame))
+    // A click handled meanwhile may have closed and freed it.
+    if (auto* news = qobject_cast<NewsFrame*>(frame.data()))
         news->LoadNews();
 }
