@@ -51,7 +51,8 @@ QString flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// Reads the attributes of one element with defaults and notes malformed numbers.
+// Reads the attributes of one element with defaults and notes malformed numbers. It keeps its own
+// copy: the reader hands out its attributes as a temporary.
 class Attributes {
 public:
     Attributes(const QXmlStreamAttributes& attributes, QString& error) : m_a(attributes), m_error(error) {}
@@ -85,7 +86,7 @@ public:
     QStringList list(const char* name) const { return text(name).split(u';', Qt::SkipEmptyParts); }
 
 private:
-    const QXmlStreamAttributes& m_a;
+    const QXmlStreamAttributes m_a;
     QString& m_error;
 };
 
