@@ -53,7 +53,7 @@ struct PreviewDesk {
     std::unique_ptr<TDM_GlobalLookup> lookup;
     TFRAME_Kundenuebersicht* list = nullptr;
 };
-PreviewDesk* g_desk = nullptr;
+std::unique_ptr<PreviewDesk> g_desk; // made and dropped while the application stands
 
 // The provider has no users: the desk's supervisor is added once.
 void addDeskUser(const QString& database)
@@ -193,15 +193,6 @@ BENCHMARK(BM_KundenlistePreview)->Unit(benchmark::kMillisecond)->Iterations(Prev
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<PreviewDesk> desk;
     return RunBenchmarks(
-        argc, argv,
-        [&desk] {
-            desk = setUp();
-            g_desk = desk.get();
-        },
-        [&desk] {
-            g_desk = nullptr;
-            desk.reset();
-        });
+        argc, argv, [] { g_desk = setUp(); }, [] { g_desk.reset(); });
 }
