@@ -129,8 +129,8 @@ ReportScript::ReportScript(QObject* parent) : QObject(parent), m_engine(std::mak
 {
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
     m_bridge = new ScriptBridge(this);
-    QJSValue global = m_engine->globalObject();
-    global.setProperty(QStringLiteral("__mv"), m_engine->newQObject(m_bridge));
+    m_global = m_engine->globalObject();
+    m_global.setProperty(QStringLiteral("__mv"), m_engine->newQObject(m_bridge));
     // Helpers for expressions; the engine keeps the bridge (owned by this object).
     m_engine->evaluate(QStringLiteral(
         "function IIF(c, a, b) { return c ? a : b; }\n"
@@ -140,14 +140,12 @@ ReportScript::ReportScript(QObject* parent) : QObject(parent), m_engine(std::mak
         "function FormatDateTime(v, f) { return __mv.format(v, 'datetime:' + (f || 'dd.MM.yyyy hh:mm')); }\n"
         "function FormatNumber(v, d) { return __mv.format(v, 'number:' + (d || 0)); }\n"
         "function FormatCurrency(v) { return __mv.format(v, 'currency'); }\n"));
-    setPage(0);
-    setTotalPages(0);
-    setLine(0);
 }
 
 ReportScript::~ReportScript()
 {
     m_compiled.clear();
+    m_global = QJSValue();
     m_engine.reset();
 }
 
@@ -158,7 +156,7 @@ void ReportScript::addSource(ReportDataSource* source)
     QJSValue make =
         m_engine->evaluate(QStringLiteral("(function(n) { return new Proxy({}, { get: function(t, p) { "
                                           "return typeof p === 'string' ? __mv.field(n, p) : undefined; } }); })"));
-    m_engine->globalObject().setProperty(source->name(), make.call({QJSValue(source->name())}));
+    m_global.setProperty(source->name(), make.call({QJSValue(source->name())}));
 }
 
 ReportDataSource* ReportScript::source(const QString& name) const
@@ -178,12 +176,13 @@ int ReportScript::row(const ReportDataSource* source) const
 
 void ReportScript::setVariable(const QString& name, const QVariant& value)
 {
-    m_engine->globalObject().setProperty(name, m_engine->toScriptValue(value));
+    m_global.setProperty(name, m_engine->toScriptValue(value));
 }
 
-QVariant ReportScript::variable(const QString& name) const
+QVariant ReportScript::variable(const QString& name)
 {
-    return m_engine->globalObject().property(name).toVariant();
+    syncCounters();
+    return m_global.property(name).toVariant();
 }
 
 void ReportScript::setFunctions(const QStringList& names, FunctionHandler handler)
@@ -193,20 +192,20 @@ void ReportScript::setFunctions(const QStringList& names, FunctionHandler handle
         "(function(n) { return function() { return __mv.call(n, Array.prototype.slice.call(arguments)); }; })"));
     for (const QString& name : names) {
         m_functionNames.insert(name.toUpper(), name);
-        m_engine->globalObject().setProperty(name, make.call({QJSValue(name)}));
+        m_global.setProperty(name, make.call({QJSValue(name)}));
     }
 }
 
 void ReportScript::setPage(int page)
 {
     m_page = page;
-    m_engine->globalObject().setProperty(QStringLiteral("Page"), page);
+    m_pageStale = true;
 }
 
 void ReportScript::setTotalPages(int total)
 {
     m_totalPages = total;
-    m_engine->globalObject().setProperty(QStringLiteral("TotalPages"), total);
+    m_totalPagesStale = true;
 }
 
 void ReportScript::setLine(int line)
@@ -214,7 +213,18 @@ void ReportScript::setLine(int line)
     if (line == m_line)
         return;
     m_line = line;
-    m_engine->globalObject().setProperty(QStringLiteral("Line"), line);
+    m_lineStale = true;
+}
+
+void ReportScript::syncCounters()
+{
+    if (m_pageStale)
+        m_global.setProperty(QStringLiteral("Page"), m_page);
+    if (m_totalPagesStale)
+        m_global.setProperty(QStringLiteral("TotalPages"), m_totalPages);
+    if (m_lineStale)
+        m_global.setProperty(QStringLiteral("Line"), m_line);
+    m_pageStale = m_totalPagesStale = m_lineStale = false;
 }
 
 void ReportScript::raise(const QString& expression, const QJSValue& error) const
@@ -226,6 +236,7 @@ void ReportScript::runScript(const QString& script)
 {
     if (script.trimmed().isEmpty())
         return;
+    syncCounters();
     const QJSValue result = m_engine->evaluate(script, QStringLiteral("Reportskript"));
     if (result.isError())
         throw ReportError(QStringLiteral("Report_Error: Fehler im Reportskript (Zeile %1): %2")
@@ -248,6 +259,7 @@ QVariant ReportScript::evaluate(const QString& expression)
             raise(expression, fn);
         it = m_compiled.insert(expression, fn);
     }
+    syncCounters();
     const QJSValue result = it->call();
     if (result.isError())
         raise(expression, result);
@@ -258,9 +270,10 @@ QVariant ReportScript::evaluate(const QString& expression)
 
 QVariant ReportScript::callScriptFunction(const QString& name)
 {
-    QJSValue fn = m_engine->globalObject().property(name);
+    QJSValue fn = m_global.property(name);
     if (!fn.isCallable())
         return {};
+    syncCounters();
     const QJSValue result = fn.call();
     if (result.isError())
         raise(name, result);

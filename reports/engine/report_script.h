@@ -31,7 +31,7 @@ public:
     int row(const ReportDataSource* source) const;
 
     void setVariable(const QString& name, const QVariant& value);
-    QVariant variable(const QString& name) const;
+    QVariant variable(const QString& name);
     void setFunctions(const QStringList& names, FunctionHandler handler);
 
     void setPage(int page);
@@ -69,8 +69,12 @@ private:
     const std::vector<Segment>& segments(const QString& text);
     QVariant segmentValue(const Segment& segment);
     void raise(const QString& expression, const QJSValue& error) const;
+    // The counters reach the engine only before script code runs: texts read them without it, and
+    // setting them on the engine for every row took most of a preparation's time.
+    void syncCounters();
 
     std::unique_ptr<QJSEngine> m_engine;
+    QJSValue m_global; // kept: every globalObject() call makes the engine a new handle
     QObject* m_bridge = nullptr;
     QHash<QString, ReportDataSource*> m_sources; // lower-case name
     QHash<const ReportDataSource*, int> m_rows;
@@ -82,6 +86,9 @@ private:
     int m_page = 0;
     int m_totalPages = 0;
     int m_line = 0;
+    bool m_pageStale = true;
+    bool m_totalPagesStale = true;
+    bool m_lineStale = true;
 };
 
 // Formats a value for a text ("date:dd.MM.yyyy", "number:2", "currency", "datetime:...", "time:...").

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "components/common/kept_icons.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
@@ -53,19 +54,17 @@ TForm_Print_Reports_Dlg::~TForm_Print_Reports_Dlg() = default;
 
 QIcon TForm_Print_Reports_Dlg::ImageList_Drucken(int index)
 {
-    const QStyle* s = QApplication::style();
     switch (index) {
     case 0:
-        return QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_DialogSaveButton));
+        return KeptIcon(QStyle::SP_DialogSaveButton, QStringLiteral("document-print"));
     case 1:
-        return QIcon::fromTheme(QStringLiteral("document-print-preview"),
-                                s->standardIcon(QStyle::SP_FileDialogContentsView));
+        return KeptIcon(QStyle::SP_FileDialogContentsView, QStringLiteral("document-print-preview"));
     case 2:
-        return QIcon::fromTheme(QStringLiteral("document-edit"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
+        return KeptIcon(QStyle::SP_FileDialogDetailedView, QStringLiteral("document-edit"));
     case 3:
-        return QIcon::fromTheme(QStringLiteral("document-new"), s->standardIcon(QStyle::SP_FileIcon));
+        return KeptIcon(QStyle::SP_FileIcon, QStringLiteral("document-new"));
     default:
-        return QIcon::fromTheme(QStringLiteral("x-office-document"), s->standardIcon(QStyle::SP_FileIcon));
+        return KeptIcon(QStyle::SP_FileIcon, QStringLiteral("x-office-document"));
     }
 }
 

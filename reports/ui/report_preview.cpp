@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "components/common/kept_icons.h"
 #include "data/core/dialogs.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_output.h"
@@ -51,8 +52,7 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(bar);
 
-    QAction* printAction =
-        bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Drucken"));
+    QAction* printAction = bar->addAction(KeptIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Drucken"));
     printAction->setShortcut(QKeySequence::Print);
     connect(printAction, &QAction::triggered, this, &ReportPreviewDialog::print);
 
@@ -95,10 +95,10 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     connect(zoomIn, &QAction::triggered, this, [stepZoom] { stepZoom(1); });
     bar->addSeparator();
 
-    QAction* firstPage = bar->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward), QString());
+    QAction* firstPage = bar->addAction(KeptIcon(QStyle::SP_MediaSkipBackward), QString());
     firstPage->setToolTip(QStringLiteral("Erste Seite"));
     firstPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
-    QAction* prevPage = bar->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward), QString());
+    QAction* prevPage = bar->addAction(KeptIcon(QStyle::SP_MediaSeekBackward), QString());
     prevPage->setToolTip(QStringLiteral("Vorige Seite"));
     prevPage->setShortcut(QKeySequence(Qt::Key_PageUp));
     m_pageEdit = new QSpinBox(bar);
@@ -107,10 +107,10 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     bar->addWidget(m_pageEdit);
     m_pageCount = new QLabel(QStringLiteral(" von %1 ").arg(m_prepared.pageCount()), bar);
     bar->addWidget(m_pageCount);
-    QAction* nextPage = bar->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward), QString());
+    QAction* nextPage = bar->addAction(KeptIcon(QStyle::SP_MediaSeekForward), QString());
     nextPage->setToolTip(QStringLiteral("Nächste Seite"));
     nextPage->setShortcut(QKeySequence(Qt::Key_PageDown));
-    QAction* lastPage = bar->addAction(style()->standardIcon(QStyle::SP_MediaSkipForward), QString());
+    QAction* lastPage = bar->addAction(KeptIcon(QStyle::SP_MediaSkipForward), QString());
     lastPage->setToolTip(QStringLiteral("Letzte Seite"));
     lastPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     connect(firstPage, &QAction::triggered, this, [this] { showPage(0); });

@@ -1,5 +1,8 @@
-// The report list of a frame: stored reports of all locations and of the current one, by name.
+// The report list of a frame: stored reports of all locations and of the current one, by name;
+// the list and the preview opened again and again.
+#include <QPixmapCache>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -7,10 +10,12 @@
 
 #include "report_test_support.h"
 #include "reports/ui/print_reports_dialog.h"
+#include "reports/ui/report_preview.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 class ReportList : public DbTest {};
 
@@ -130,4 +135,36 @@ TEST_F(ReportList, FirstRowAndDoubleClickOpenTheDesigner)
     ASSERT_EQ(designer.newReports, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(designer.names.back(), S("Liste"));
     EXPECT_NE(designer.definitions.back().findBand(S("MasterData1")), nullptr);
+}
+
+// Every painting of an icon made anew put another set of its pixmaps into Qt's pixmap cache, where
+// no later window found them again: with a long report list the program grew by some 28 KB a
+// preview, up to the cache's limit. Opened again, the list and the preview find everything they
+// paint in the cache: a picture put there after the first opening stays in a cache of 1 MB.
+TEST(ReportWindows, OpenedAgainTheyAddNothingToThePixmapCache)
+{
+    StubReportFrame frame;
+    for (int i = 1; i <= 30; ++i)
+        AddFrameReport(&frame, S("Liste %1").arg(i), S("alle"), ZorvDevReport::SourceDatabase, S("0"),
+                       S("RP%1").arg(i, 8, 10, QLatin1Char('0')));
+    PreparedReport prepared;
+    prepared.pages.push_back({QSizeF(794, 1123), {}});
+    const auto openBoth = [&frame, &prepared] {
+        TForm_Print_Reports_Dlg list(&frame);
+        list.FillReportList();
+        ASSERT_TRUE(ShowSettled(list));
+        ReportPreviewDialog preview(*frame.Reports().Reports().front(), prepared);
+        ASSERT_TRUE(ShowSettled(preview));
+    };
+    const int limit = QPixmapCache::cacheLimit();
+    const auto restore = qScopeGuard([limit] { QPixmapCache::setCacheLimit(limit); });
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(1024);
+    openBoth();
+    QPixmap picture(32, 32);
+    picture.fill(Qt::red);
+    const QPixmapCache::Key kept = QPixmapCache::insert(picture);
+    for (int i = 0; i < 60; ++i)
+        openBoth();
+    EXPECT_TRUE(QPixmapCache::find(kept, &picture));
 }

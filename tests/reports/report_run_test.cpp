@@ -244,3 +244,23 @@ TEST_F(ReportRun, DefinitionsThatCannotRunSayWhyAndNothingCrashes)
     EXPECT_TRUE(output.previews.empty());
     ASSERT_TRUE(QDir::setCurrent(saved));
 }
+
+// Line, Page and TotalPages reach script code: expressions and the function a band asks before it
+// prints (every third line stays out).
+TEST(ReportCounters, ScriptCodeSeesLinePageAndTotalPages)
+{
+    ZorvDevReport report;
+    ASSERT_TRUE(report.LoadDefinition(
+        S("<MovantaReport version=\"1\" name=\"Zeilen\"><script><![CDATA[function Dritte() { return Line % 3 != 0; }]]>"
+          "</script><page name=\"S\"><band type=\"MasterData\" name=\"M\" dataset=\"Kunden\" height=\"20\" "
+          "beforePrint=\"Dritte\"><text name=\"Memo_Zeile\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
+          "[Line * 10] [Page + '/' + TotalPages]</text></band></page></MovantaReport>")));
+    auto rows = std::make_unique<TableReportSource>(S("Kunden"), QStringList{S("Nr")});
+    for (int i = 1; i <= 120; ++i)
+        rows->addRow({i});
+    report.AddDataSource(std::move(rows));
+    const PreparedReport prepared = report.Prepare();
+    ASSERT_EQ(prepared.pageCount(), 2);
+    EXPECT_EQ(prepared.pageTexts(0).mid(0, 3), (QStringList{S("10 1/2"), S("20 1/2"), S("40 1/2")}));
+    EXPECT_EQ(prepared.pageTexts(1).last(), S("1190 2/2"));
+}
