@@ -10,8 +10,6 @@
 
 int main(int argc, char* argv[])
 {
-    // The news frame's browser shares its drawing context with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     RegisterAdministrationFrames();
     RegisterNewsFrame();
