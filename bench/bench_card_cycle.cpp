@@ -22,12 +22,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "attendance/attendance_library.h"
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "components/snapline/snap_line.h"
 #include "customers/card/customer_card.h"
-#include "customers/customers_library.h"
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/core/registry.h"
@@ -36,11 +34,8 @@
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "data/session/password_hash.h"
-#include "masterdata/masterdata_library.h"
-#include "prescriptions/prescriptions_library.h"
-#include "shell/admin/admin_library.h"
 #include "shell/devices/check_in_engine.h"
-#include "shell/news/news_frame.h"
+#include "shell/program_frames.h"
 #include "shell/settings/workstation_settings.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
@@ -340,12 +335,7 @@ BENCHMARK(BM_CheckIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 // The frames of the program, as its main() registers them.
 void RegisterDeskFrames()
 {
-    RegisterAdministrationFrames();
-    RegisterNewsFrame();
-    RegisterMasterdataLibrary();
-    RegisterCustomersLibrary();
-    RegisterPrescriptionsLibrary();
-    RegisterAttendanceLibrary();
+    RegisterProgramFrames();
 }
 
 int main(int argc, char** argv)
