@@ -1,24 +1,12 @@
 #include <QApplication>
 
-#include "attendance/attendance_library.h"
-#include "customers/customers_library.h"
-#include "masterdata/masterdata_library.h"
-#include "prescriptions/prescriptions_library.h"
-#include "shell/admin/admin_library.h"
-#include "shell/news/news_frame.h"
+#include "shell/program_frames.h"
 #include "shell/startup/startup.h"
 
 int main(int argc, char* argv[])
 {
-    // The news frame's browser shares its drawing context with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    RegisterAdministrationFrames();
-    RegisterNewsFrame();
-    // The business libraries register their frames before the start.
-    RegisterMasterdataLibrary();
-    RegisterCustomersLibrary();
-    RegisterPrescriptionsLibrary();
-    RegisterAttendanceLibrary();
+    // Every library registers its frames before the start.
+    RegisterProgramFrames();
     return StartMovanta(app);
 }

@@ -71,6 +71,7 @@ public:
     QSqlQuery run(const QString& sql, const QVariantList& binds = {}, bool forwardOnly = true);
 
     void setObserver(StatementObserver* observer) { m_observer = observer; }
+    StatementObserver* observer() const { return m_observer; }
     // Called once per lost connection (server codes 2006/2013) before the error is raised.
     void setConnectionLostHandler(std::function<void(const DbError&)> handler) { m_lostHandler = std::move(handler); }
 

@@ -109,13 +109,20 @@ void ShowStatusText(QStatusBar* bar, int panel, const QString& text, int millise
     if (!bar || panel < 0)
         return;
     const QList<QLabel*> panels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (panel < panels.size())
+    bool changed = true;
+    if (panel < panels.size()) {
+        changed = panels[panel]->text() != text;
         panels[panel]->setText(text);
-    else if (panels.isEmpty() && panel == 0)
+    } else if (panels.isEmpty() && panel == 0) {
+        changed = bar->currentMessage() != text;
         bar->showMessage(text);
-    else
+    } else {
         return;
-    QCoreApplication::processEvents();
+    }
+    // The new text is painted at once; a text that stays needs no paint, and painting then would
+    // draw whatever the caller has half built (a frame being shown draws twice).
+    if (changed)
+        QCoreApplication::processEvents();
     if (milliseconds > 0) {
         // Keep painting while waiting, but take no clicks or keys in the meantime.
         QEventLoop loop;

@@ -9,7 +9,7 @@
 class QWebEngineView;
 
 // "Movanta Informationen und News": the maker's news page in an embedded browser that shows only
-// the allowed addresses.
+// the allowed addresses. The browser engine starts with the first news page to show, not before.
 class TFRAME_MovantaNews : public TFRAME_DEFAULT_FORM_ZorvDevCtrl, public NewsFrame {
     Q_OBJECT
     Q_INTERFACES(NewsFrame)
@@ -28,6 +28,7 @@ public:
     void SetAllowedAddresses(const QStringList& addresses) { m_allowed = addresses; }
     const QStringList& AllowedAddresses() const { return m_allowed; }
 
+    // nullptr until a news page was opened.
     QWebEngineView* WebBrowser() const { return m_browser; }
 
 protected:
@@ -35,7 +36,9 @@ protected:
     void ExtRefreshExecute() override;
 
 private:
-    QWebEngineView* m_browser;
+    QWebEngineView* Browser();
+
+    QWebEngineView* m_browser = nullptr;
     QUrl m_newsAddress;
     QStringList m_allowed;
     bool m_loadingNews = false;

@@ -234,6 +234,15 @@ TEST(FunctionsGlobalUi, ShowStatusTextAndReveal)
     ShowStatusText(&bar, 1, S("Programm wird initialisiert..."), 0);
     EXPECT_EQ(panel1->text(), S("Programm wird initialisiert..."));
     EXPECT_TRUE(panel0->text().isEmpty());
+    // A new text is painted at once, with whatever else is pending; the same text again runs
+    // nothing (a frame being shown would be painted half built).
+    int pending = 0;
+    QMetaObject::invokeMethod(
+        &bar, [&pending] { ++pending; }, Qt::QueuedConnection);
+    ShowStatusText(&bar, 1, S("Programm wird initialisiert..."), 0);
+    EXPECT_EQ(pending, 0);
+    ShowStatusText(&bar, 1, S("Programm bereit"), 0);
+    EXPECT_EQ(pending, 1);
     ShowStatusText(&bar, 5, S("x"), 0);
     ShowStatusText(nullptr, 0, S("x"), 0);
 

@@ -133,8 +133,8 @@ TEST_F(NewsFrameTest, ShowsTheNewsAndStaysOnTheAllowedAddresses)
 
 TEST_F(NewsFrameTest, ANewsPageThatCannotBeOpenedClosesTheFrame)
 {
-    // No news address: the page stays blank and the frame open, while a news page that cannot be
-    // opened closes its frame.
+    // No news address: the page stays blank (no browser is started) and the frame open, while a
+    // news page that cannot be opened closes its frame.
     TFRAME_MovantaNews* blank = open(QUrl());
     ASSERT_TRUE(blank);
     blank->LoadNews();
@@ -150,7 +150,7 @@ TEST_F(NewsFrameTest, ANewsPageThatCannotBeOpenedClosesTheFrame)
     frame->LoadNews();
     ASSERT_TRUE(WaitUntil([this] { return manager.FrameCount() == 1; }, 30000));
     EXPECT_EQ(manager.FindFrame(S("FRAME_MovantaNews")), blank);
-    EXPECT_TRUE(blank->WebBrowser()->url().isEmpty());
+    EXPECT_FALSE(blank->WebBrowser());
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#include "shell/program_frames.h"
+
+#include "attendance/attendance_library.h"
+#include "customers/customers_library.h"
+#include "masterdata/masterdata_library.h"
+#include "prescriptions/prescriptions_library.h"
+#include "shell/admin/admin_library.h"
+#include "shell/news/news_frame.h"
+
+void RegisterProgramFrames()
+{
+    RegisterAdministrationFrames();
+    RegisterNewsFrame();
+    RegisterMasterdataLibrary();
+    RegisterCustomersLibrary();
+    RegisterPrescriptionsLibrary();
+    RegisterAttendanceLibrary();
+}
