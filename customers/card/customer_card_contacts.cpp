@@ -182,19 +182,23 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKontakte(const QString& ownerId)
     m_telFaxMo->close();
     m_telFaxMo->setConnection(&context.connection());
     m_telFaxMo->setCommandText(sql);
+    // The copies take every contact; each list filters afterwards.
+    m_telFaxMo->setFiltered(false);
     m_telFaxMo->open();
     for (const auto& [list, filter] : lists) {
-        if (list != m_telFaxMo) {
-            list->close();
-            list->createDataSet();
-            for (int row = 0; row < m_telFaxMo->recordCount(); ++row) {
-                list->append();
-                for (Field* field : list->fields())
-                    field->setValue(m_telFaxMo->rowValue(row, m_telFaxMo->fieldByName(field->fieldName())));
-                list->post();
-            }
-            list->mergeChangeLog();
+        if (list == m_telFaxMo)
+            continue;
+        list->close();
+        list->createDataSet();
+        for (int row = 0; row < m_telFaxMo->recordCount(); ++row) {
+            list->append();
+            for (Field* field : list->fields())
+                field->setValue(m_telFaxMo->rowValue(row, m_telFaxMo->fieldByName(field->fieldName())));
+            list->post();
         }
+        list->mergeChangeLog();
+    }
+    for (const auto& [list, filter] : lists) {
         if (!filter.isEmpty()) {
             list->setFilterText(filter);
             list->setFiltered(true);

@@ -31,6 +31,9 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupKvkPage()
     connect(m_kvk, &Dataset::currentChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::RefreshKvkTexts);
     connect(m_kvk, &Dataset::fieldChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::RefreshKvkTexts);
     connect(m_kvk, &Dataset::viewReset, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::RefreshKvkTexts);
+    // A card added as a new row is entered among all rows; a cancelled entry shows the current
+    // row again, which the page and the prescriptions take their insurer from.
+    m_kvk->AfterCancel = [](Dataset& rows) { rows.setFiltered(true); };
     auto guarded = [this](std::function<void()> run) {
         return [this, run] {
             try {

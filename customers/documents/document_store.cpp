@@ -184,7 +184,7 @@ QStringList DokumentUebersichtSql(int standort, bool archivierte, const QString&
     if (!archivierte)
         lines << QStringLiteral("AND d.Archiviert = 0");
     if (const QString text = suchtext.trimmed(); !text.isEmpty()) {
-        const QString like = QStringLiteral(" LIKE ") + sqlfString(u'%' + text + u'%');
+        const QString like = QStringLiteral(" LIKE ") + sqlfLikeString(u'%' + text + u'%');
         lines << QStringLiteral("AND (k.Name_2") + like + QStringLiteral(" OR k.Name_1") + like +
                      QStringLiteral(" OR d.Bezeichnung") + like + u')';
     }

@@ -48,6 +48,13 @@ TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card
 {
     m_ui->setupUi(this);
     m_rows->setObjectName(QStringLiteral("ClientDataSet_KVK_Liste"));
+    // A row that an unfinished corrected prescription uses stays as billing read it.
+    m_rows->BeforeEdit = [this](Dataset&) {
+        if (ShownRowInBilling())
+            Abort();
+    };
+    // Connected before the editors' links, which then see the list's read-only state.
+    connect(m_rows, &Dataset::stateChanged, this, &TFORM_DLG_KVK_Edit::UpdateEditable);
     connect(m_ui->BitBtn_Neu, &QPushButton::clicked, this, [this] { NewRow(IsCtrlDown()); });
     connect(m_ui->BitBtn_Auslesen, &QPushButton::clicked, this, &TFORM_DLG_KVK_Edit::ReadCard);
     connect(m_ui->BitBtn_Uebernehmen, &QPushButton::clicked, this, &TFORM_DLG_KVK_Edit::Uebernehmen);
@@ -120,8 +127,7 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
     grid->Columns().Add(QStringLiteral("Kassenname"), QStringLiteral("Kassenname"), 260);
     grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gueltig"), 60);
     grid->SetDataSource(m_rows);
-    connect(m_rows, &Dataset::stateChanged, this, [this] { m_ui->DBGrid_KVK->setEnabled(!IsEditing(*m_rows)); });
-    SetEditable(false);
+    UpdateEditable();
     if (m_rows->isEmpty()) {
         m_ui->Edit_Kassenname->setText(QStringLiteral("Keine KVK-Daten vorhanden!"));
         m_ui->Edit_Kassenname->setStyleSheet(QStringLiteral("color: red;"));
@@ -131,8 +137,20 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
     return true;
 }
 
-void TFORM_DLG_KVK_Edit::SetEditable(bool editable)
+bool TFORM_DLG_KVK_Edit::ShownRowInBilling() const
 {
+    return IsKVKInBilling(Session(), m_rows->fieldByName(QStringLiteral("KVK_ID")).asString(), m_standort, true);
+}
+
+void TFORM_DLG_KVK_Edit::UpdateEditable()
+{
+    if (!m_rows->active())
+        return;
+    // Only an empty list has nothing to edit; stored rows are edited in place.
+    const bool editing = IsEditing(*m_rows);
+    const bool editable = editing || !m_rows->isEmpty();
+    m_rows->setReadOnly(!editable);
+    m_ui->DBGrid_KVK->setEnabled(!editing);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         if (edit == m_ui->Edit_Kassenname)
             continue;
@@ -166,7 +184,7 @@ void TFORM_DLG_KVK_Edit::NewRow(bool fromCard)
     }
     if (m_rows->state() == DatasetState::Edit)
         m_rows->cancel();
-    SetEditable(true);
+    m_rows->setReadOnly(false);
     m_rows->append();
     for (Field* field : m_rows->fields()) {
         if (field->isDataField() && field->dataType() == FieldType::String && field->isNull())
@@ -195,6 +213,9 @@ void TFORM_DLG_KVK_Edit::NewRow(bool fromCard)
 
 void TFORM_DLG_KVK_Edit::ReadCard()
 {
+    // As on the card: a row in billing use is refused before the card is read.
+    if (!IsEditing(*m_rows) && !m_rows->isEmpty() && ShownRowInBilling())
+        return;
     TZorvDevCardReader* reader = InsuranceCardReader();
     const int kind = reader && (reader->Connected() || reader->Connect()) ? reader->ReadCard() : 0;
     if (kind == TZorvDevCardReader::NoCard) {
@@ -207,8 +228,11 @@ void TFORM_DLG_KVK_Edit::ReadCard()
         if (m_rows->isEmpty()) {
             NewRow(false);
         } else {
-            SetEditable(true);
-            m_rows->edit();
+            try {
+                m_rows->edit();
+            } catch (const AbortOperation&) {
+                return;
+            }
         }
     }
     CopyKvkCardToRow(reader->KVKData, *m_rows, false);
@@ -261,7 +285,6 @@ bool TFORM_DLG_KVK_Edit::SaveKVK()
     supplement.setValue(code);
     const bool current = m_ui->DBCheckBox_Aktiv->isChecked();
     (void)SaveKvkRow(Session(), *m_rows, m_kundenId, current);
-    SetEditable(false);
     return true;
 }
 
@@ -302,7 +325,6 @@ void TFORM_DLG_KVK_Edit::reject()
 {
     if (IsEditing(*m_rows)) {
         m_rows->cancel();
-        SetEditable(false);
         m_ui->BitBtn_Schliessen->setFocus();
         return;
     }

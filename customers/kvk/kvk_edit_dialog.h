@@ -35,7 +35,10 @@ protected:
     void reject() override;
 
 private:
-    void SetEditable(bool editable);
+    // Rows are edited in place; only an empty list leaves the edits read-only.
+    void UpdateEditable();
+    // True (after the warning) when an unfinished corrected prescription uses the shown row.
+    bool ShownRowInBilling() const;
     void KassenNrChanged();
     void ReadCard();
     void Uebernehmen();

@@ -45,7 +45,7 @@ int kindValue(const QString& laid)
 
 QString ServicesSearchCondition(const QString& text)
 {
-    const QString pattern = sqlfString(QLatin1Char('%') + text + QLatin1Char('%'));
+    const QString pattern = sqlfLikeString(QLatin1Char('%') + text + QLatin1Char('%'));
     QStringList parts;
     for (const char* column : {"kd.Name_2", "kd.Name_1", "kd.Kunden_ID", "o.Ort", "o.PLZ"})
         parts << QLatin1String(column) + QStringLiteral(" LIKE ") + pattern;

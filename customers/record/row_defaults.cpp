@@ -4,11 +4,14 @@
 
 void BlankNullTexts(Dataset& rows)
 {
-    if (rows.state() != DatasetState::Edit && rows.state() != DatasetState::Insert)
+    const bool inserting = rows.state() == DatasetState::Insert;
+    if (!inserting && rows.state() != DatasetState::Edit)
         return;
     for (Field* field : rows.fields()) {
         const bool text = field->dataType() == FieldType::String || field->dataType() == FieldType::WideString;
-        if (field->isDataField() && text && field->isNull())
+        // An update writes only what changed: a NULL nobody touched stays out of it, or a stale
+        // record would write '' over another workstation's value.
+        if (field->isDataField() && text && field->isNull() && (inserting || field->hasNewValue()))
             field->setValue(QString());
     }
 }

@@ -73,7 +73,7 @@ QStringList StaffTasksSql(const StaffTaskFilter& filter)
     if (!filter.withDone)
         sql << QStringLiteral("AND bm.Erledigt IN (0,2)");
     if (const QString text = filter.search.trimmed(); !text.isEmpty()) {
-        const QString like = QStringLiteral(" LIKE ") + sqlfString(QLatin1Char('%') + text + QLatin1Char('%'));
+        const QString like = QStringLiteral(" LIKE ") + sqlfLikeString(QLatin1Char('%') + text + QLatin1Char('%'));
         const QString names = QStringLiteral("k.Name_1") + like + QStringLiteral(" OR k.Name_2") + like;
         switch (filter.searchField) {
         case TaskSearchField::AlleFelder:

@@ -1,7 +1,11 @@
 // Insurance and member cards read and written on the customer card through the simulated CT-API
 // terminal, as the workstation's insurance-card reader sees them.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,6 +20,7 @@
 #include "data/dataset/dataset.h"
 #include "support/rows.h"
 #include "support/shell/test_main_window.h"
+#include "support/typing.h"
 
 namespace {
 
@@ -156,6 +161,15 @@ TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
     ASSERT_TRUE(readAndSave(card));
     EXPECT_EQ(rows(), (QStringList{S("7654321 Nebenweg 2 1229 0"), S("1234567 Nebenweg 2 1229 1")}));
 
+    // The earlier insurer's card taken with "Ja" and then "Abbrechen": the page, and what the
+    // prescriptions take over, is the current row again.
+    insert(renewed);
+    dialogs.answer(DlgButton::Yes);
+    ASSERT_TRUE(card->ReadKVKCard(card->KundenID()));
+    card->CancelKundeMasterDetailData();
+    EXPECT_EQ(card->ClientDataSet_KVK().fieldByName(S("KK_Nummer")).asString(), S("7654321"));
+    EXPECT_EQ(card->findChild<QLabel*>(S("DBText_KK_Nummer"))->text(), S("7654321"));
+
     // An expired card (the server clock stands in June 2024) is taken only with "Ignorieren".
     KvkCard expired = other;
     expired.gueltigBis = S("0524");
@@ -203,6 +217,74 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Kundenkarte wurde geschrieben.")});
     EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray("MOVANTA KN00000001"));
     EXPECT_EQ(device->started(), 1);
+}
+
+// The dialog edits the stored rows in place and makes an earlier one current again; only an
+// empty list has nothing to edit, and a row that billing uses is neither typed over nor read over.
+TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
+{
+    auto* card = open(S("KN00000001"));
+    const auto edits = [](TFORM_DLG_KVK_Edit& dialog) {
+        return std::pair{dialog.findChild<QLineEdit*>(S("DBEdit_Strasse")),
+                         dialog.findChild<QCheckBox*>(S("DBCheckBox_Aktiv"))};
+    };
+    {
+        TFORM_DLG_KVK_Edit dialog(card);
+        ASSERT_TRUE(dialog.LoadKVK(card));
+        const auto [strasse, aktiv] = edits(dialog);
+        EXPECT_TRUE(strasse->isReadOnly());
+        EXPECT_FALSE(aktiv->isEnabled());
+        TypeText(strasse, S("W"));
+        EXPECT_EQ(dialog.Rows().state(), DatasetState::Browse);
+        EXPECT_TRUE(dialog.Rows().isEmpty());
+    }
+
+    const auto stored = [this](const char* kvkId, const char* kkNummer, bool archived, const char* bearbeitet) {
+        Rows(db())
+            .insuranceCard(kvkId, "KN00000001")
+            .insured(kkNummer, "A987654320")
+            .name("Jürgen", "Müller")
+            .set({{"Geburtsdatum", "01031958"}, {"Statusergaenzung", "1"}, {"Strasse", "Hauptstrase 5"}})
+            .set("Bearb_Datum", bearbeitet)
+            .validUntil("1226")
+            .archived(archived)
+            .insert();
+    };
+    stored("KV00000001", "7654321", false, "2024-05-01 10:00:00");
+    stored("KV00000002", "1234567", true, "2024-01-01 10:00:00");
+    {
+        TFORM_DLG_KVK_Edit dialog(card);
+        ASSERT_TRUE(dialog.LoadKVK(card));
+        const auto [strasse, aktiv] = edits(dialog);
+        EXPECT_FALSE(strasse->isReadOnly());
+        EXPECT_TRUE(aktiv->isEnabled());
+        ASSERT_TRUE(dialog.Rows().locate(S("KVK_ID"), S("KV00000002")));
+        RetypeText(strasse, S("Hauptstraße 5"));
+        EXPECT_EQ(dialog.Rows().state(), DatasetState::Edit);
+        aktiv->click();
+        dialog.Button(S("BitBtn_Uebernehmen"))->click();
+    }
+    const QStringList corrected{S("1234567 Hauptstraße 5 1226 0"), S("7654321 Hauptstrase 5 1226 1")};
+    EXPECT_EQ(rows(), corrected);
+
+    Rows(db()).prescription("RR00000001", "KN00000001").card("KV00000002").corrected().insert();
+    insert({});
+    TFORM_DLG_KVK_Edit dialog(card);
+    ASSERT_TRUE(dialog.LoadKVK(card));
+    QLineEdit* strasse = edits(dialog).first;
+    QCheckBox* aktiv = edits(dialog).second;
+    const QString locked = S("dürfen nicht verändert werden");
+    const std::function<void()> changes[] = {[&] { TypeText(strasse, S("W")); }, [&] { aktiv->click(); },
+                                             [&] { dialog.Button(S("BitBtn_Auslesen"))->click(); }};
+    for (const auto& change : changes) {
+        dialogs.clear();
+        change();
+        EXPECT_TRUE(dialogs.wasShown(locked));
+        EXPECT_EQ(dialog.Rows().state(), DatasetState::Browse);
+    }
+    EXPECT_EQ(strasse->text(), S("Hauptstraße 5"));
+    EXPECT_TRUE(aktiv->isChecked());
+    EXPECT_EQ(rows(), corrected);
 }
 
 // The dialog stores a status supplement read as "x" as "X".

@@ -102,6 +102,32 @@ TEST_F(CustomerCardTest, ACustomerWithoutDetailsRowOpensWithHisDataAndSavingWrit
     EXPECT_FALSE(card->DataChanged());
 }
 
+// Each contact list shows its kinds of all the customer's contacts, on every load.
+TEST_F(CustomerCardTest, TheContactListsShowTheirKindsOfAllContacts)
+{
+    const Rows rows(db());
+    rows.customer("KN00000001", "Erika", "Muster").salutation(2).insert();
+    rows.customerDetails("KN00000001").insert();
+    rows.contact("KO00000001", "KN00000001", 1, "030 1234567").insert();
+    rows.contact("KO00000002", "KN00000001", 2, "0171 555").insert();
+    rows.contact("KO00000003", "KN00000001", 3, "erika@example.org").insert();
+    rows.contact("KO00000004", "KN00000001", 4, "erika.muster").insert();
+    auto* card = open(S("KN00000001"));
+    const auto shown = [](Dataset& list) {
+        QStringList texts;
+        for (list.first(); !list.eof(); list.next())
+            texts << list.fieldByName(S("Kontakt")).asString();
+        texts.sort();
+        return texts;
+    };
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(card->LoadKontakte(S("KN00000001")));
+        EXPECT_EQ(shown(card->ClientDataSet_TelFaxMo()), (QStringList{S("0171 555"), S("030 1234567")})) << load;
+        EXPECT_EQ(shown(card->ClientDataSet_Internet()), QStringList{S("erika@example.org")}) << load;
+        EXPECT_EQ(shown(card->ClientDataSet_Messenger()), QStringList{S("erika.muster")}) << load;
+    }
+}
+
 TEST_F(CustomerCardTest, ACustomerMissingAtThisLocationIsNamedInsteadOfABlankCard)
 {
     Rows(db()).customer("KN00000001", "Otto", "Anders").at(2).insert();

@@ -6,11 +6,16 @@
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
 #include "data/core/codecs.h"
+#include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
+#include "shell/session/session_context.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
+#include "support/test_database.h"
+#include "support/waiting.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -174,6 +179,40 @@ TEST_F(CustomerRecordTest, SavingACustomerWithoutDetailsRowWritesItAndKeepsOneWr
                       .toString(),
                   kept);
     }
+}
+
+// Two workstations hold the same customer; copy 1 gives him a name affix, copy 0 then saves
+// its stale record with a new first name.
+const bool g_staleSave = RegisterWorkstationRole("stale-customer-save", [](const WorkstationContext& context) {
+    DbConnection db(S("mvt_stale_save"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    const SessionContext session{&db, 1, 7 + context.index};
+    Dataset kunde;
+    DefineKundeFields(kunde);
+    kunde.setConnection(&db);
+    kunde.setCommandText(KundeStammdatenSql(S("KN00000001"), 1).join(S("\r\n")));
+    kunde.open();
+    context.ready();
+    const bool stale = context.index == 0;
+    if (stale && !WaitUntil([&db] { return !db.scalar(S("SELECT Namenszusatz FROM tab_kunden")).isNull(); }, 60000))
+        return 2;
+    kunde.edit();
+    kunde.fieldByName(stale ? S("Name_1") : S("Namenszusatz")).setValue(stale ? S("Erich") : S("jun."));
+    return UpdateKunde(session, kunde) == 1 ? 0 : 3;
+});
+
+TEST_F(CustomerRecordTest, AStaleSaveKeepsTheNullsItDidNotTouch)
+{
+    Rows(db())
+        .customer("KN00000001", "Erika", "Muster")
+        .setExpression("Namenszusatz", S("NULL"))
+        .setExpression("Strasse", S("NULL"))
+        .insert();
+    Rows(db()).customerDetails("KN00000001").insert();
+    ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(S("stale-customer-save"), 2, {databaseName()})));
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT_WS('|', Name_1, Namenszusatz, IFNULL(Strasse, 'NULL')) FROM tab_kunden"))
+                  .toString(),
+              S("Erich|jun.|NULL"));
 }
 
 TEST_F(CustomerRecordTest, DisplayForms)

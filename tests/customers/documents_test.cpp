@@ -347,6 +347,12 @@ TEST_F(DocumentsOverviewTest, ListsSearchesAndOpensTheCustomer)
     ASSERT_EQ(list.recordCount(), 1);
     overview->OpenKunde();
     EXPECT_EQ(window.calls.back(), S("ShowKundeWithVerordnung KN00000002 1 "));
+    // A backslash is searched as it was typed.
+    store("Ablage C:\\", S("a.pdf"), "x");
+    overview->Edit_Suchen()->setText(S("c:\\"));
+    overview->Action_Search()->trigger();
+    ASSERT_EQ(list.recordCount(), 1);
+    EXPECT_EQ(list.fieldByName(S("Bezeichnung")).asString(), S("Ablage C:\\"));
 }
 
 TEST_F(DocumentsOverviewTest, YesToAllDeletesEveryMarkedDocument)

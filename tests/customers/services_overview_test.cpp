@@ -251,6 +251,11 @@ TEST_F(ServicesOverviewTest, OneRowPerServiceOfTheActiveCustomers)
     EXPECT_EQ(frame->FilterTabSet()->SelectedCaption(), S(" Alle "));
     EXPECT_EQ(rows(frame).filter(S("KN00000001")), QStringList());
     EXPECT_FALSE(rows(frame).isEmpty());
+    // A backslash is searched as it was typed.
+    db().execute(S("UPDATE tab_kunden SET Name_2 = 'Arnold\\\\' WHERE Kunden_ID = 'KN00000001' AND StandortID = 1"));
+    frame->Edit_Suchen()->setText(S("nold\\"));
+    frame->Action_Search()->trigger();
+    EXPECT_EQ(rows(frame).filter(S("KN00000001")).size(), 3);
 }
 
 TEST_F(ServicesOverviewTest, TheContractFiltersListProvidersAndTheirModels)

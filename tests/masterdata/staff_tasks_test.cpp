@@ -178,6 +178,11 @@ TEST_F(StaffTasksTest, TheMainWindowsControlsChooseTheTasks)
     EXPECT_EQ(remarks(frame), (QStringList{S("Gruppe"), S("Kollege"), S("gestern"), S("ohne Termin")}));
     frame->ComboBox_Suchfeld()->setCurrentIndex(static_cast<int>(TaskSearchField::Bemerkung));
     EXPECT_TRUE(remarks(frame).isEmpty());
+    // A backslash is searched as it was typed.
+    task("KN00000001", 1, 10, "Ablage C:\\", "2024-06-15");
+    frame->Edit_Suchen()->setText(S("c:\\"));
+    frame->LoadList();
+    EXPECT_EQ(remarks(frame), QStringList{S("Ablage C:\\")});
 
     // A user without locations sees nothing.
     frame->Edit_Suchen()->clear();
