@@ -185,8 +185,10 @@ public:
     void CheckUpdateOnStart();
     // Loads the current user's favourites and rebuilds the favourites button's drop-down.
     void BuildFavouritesMenu();
-    // The pairing code of the companion app.
+    // The pairing code of the companion app: administrators only.
     void ShowQRCodeScan();
+    // The pairing button: shown to administrators, usable when the app's constants are set.
+    void UpdatePairingAction();
     // "Informationen zur digitalen Signatur".
     void ShowSignatureInfo();
     // "Movanta Informationen und News": the news frame of the current location, without a tree node.
