@@ -158,9 +158,10 @@ public:
     void BringToFront();
     // "&Benutzer wechseln"; true when another user took over.
     bool SwitchUser();
-    // Before a user who is no administrator takes over: closes every administration frame of
-    // every location, each asked first; false (and nothing closed) when one refuses.
-    bool CloseAdministrationFrames();
+    // Before `next` takes over: closes every frame of every location that they may not see (an
+    // administration frame for someone who is no administrator, the screen of a navigation entry
+    // hidden from them), each asked first; false (and nothing closed) when one refuses.
+    bool CloseFramesHiddenFrom(const TZorvBenutzerClass& next);
     // Workplace page: 0 "Aufgaben", 1 "Termine".
     void SelectWorkplacePage(int button);
     void ShowStaffTasks();
