@@ -332,6 +332,7 @@ bool TFRAME_Etiketten::CanCloseFrame()
     m_kategorien->checkBrowseMode();
     if (m_kategorien->changeCount() == 0)
         return true;
+    FrameManagerShowMe()->trigger();
     const DlgButton answer =
         Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Änderungen Speichern?"),
                           DlgButton::Yes | DlgButton::No | DlgButton::Abort);

@@ -152,6 +152,16 @@ bool IsRecordModified(Dataset* dataset)
     return changed;
 }
 
+bool HasUnsavedInput(Dataset* dataset)
+{
+    if (!dataset || !IsEditing(*dataset))
+        return false;
+    if (dataset->state() != DatasetState::Insert)
+        return IsRecordModified(dataset);
+    dataset->updateRecord();
+    return dataset->modified();
+}
+
 void ToggleAllFlags(Dataset* dataset, Field* field)
 {
     if (!dataset || !field || !dataset->active())

@@ -21,6 +21,9 @@ int IntFieldValue(const Field* field);
 bool IsEditing(const Dataset& dataset);
 // Cancels the edit and answers false when nothing really differs from the old values.
 bool IsRecordModified(Dataset* dataset);
+// What closing the record would lose: for a new record only what was set after it was set up
+// (its defaults are nothing to lose), otherwise IsRecordModified.
+bool HasUnsavedInput(Dataset* dataset);
 void ToggleAllFlags(Dataset* dataset, Field* field);
 // Throw DataError "Zu viele Gridzeilen in "<name>"" when a row has no bit below 32.
 [[nodiscard]] bool GridChecksToMask(Field* flagField, Field* maskField);

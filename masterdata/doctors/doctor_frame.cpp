@@ -271,7 +271,7 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::CanPrint()
 
 bool TFRAME_AerzteStammdaten_ZorvDevCtrl::CanCloseFrame()
 {
-    if (!DataChanged())
+    if (!DataChanged() || !HasUnsavedInput(&m_arzt))
         return TFRAME_DEFAULT_FORM_ZorvDevCtrl::CanCloseFrame();
     FrameManagerShowMe()->trigger();
     switch (Session().ids().AskSaveChanges(0, QStringLiteral("Arztdaten Speichern?"), QStringLiteral("Arztdaten"))) {

@@ -192,7 +192,7 @@ bool TFRAME_Standort_ZorvDevCtrl::CanPrint()
 
 bool TFRAME_Standort_ZorvDevCtrl::CanCloseFrame()
 {
-    if (!IsEditing(m_standort))
+    if (!HasUnsavedInput(&m_standort))
         return TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::CanCloseFrame();
     FrameManagerShowMe()->trigger();
     switch (Session().ids().AskSaveChanges(1)) {

@@ -261,7 +261,7 @@ bool TFRAME_DEFAULT_MITARBEITER_FORM::CanPrint()
 
 bool TFRAME_DEFAULT_MITARBEITER_FORM::CanCloseFrame()
 {
-    if (!IsEditing(m_mitarbeiter) || !IsRecordModified(&m_mitarbeiter))
+    if (!HasUnsavedInput(&m_mitarbeiter))
         return TFRAME_DEFAULT_FORM::CanCloseFrame();
     FrameManagerShowMe()->trigger();
     switch (Session().ids().AskSaveChanges(1)) {

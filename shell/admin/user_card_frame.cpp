@@ -397,8 +397,11 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::SetPassword()
 
 bool TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::HasChanges() const
 {
-    if (isEditing(m_user))
-        return true;
+    return isEditing(m_user) || StandorteChanged();
+}
+
+bool TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::StandorteChanged() const
+{
     return m_standorte->active() && (isEditing(m_standorte) || m_standorte->changeCount() > 0);
 }
 
@@ -482,8 +485,10 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::Undo()
 
 bool TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::CanCloseFrame()
 {
-    if (!HasChanges())
+    // A new user nothing was entered for has nothing to lose.
+    if (!HasUnsavedInput(m_user) && !StandorteChanged())
         return true;
+    FrameManagerShowMe()->trigger();
     switch (services().ZorvHelper().AskSaveChanges(0, QStringLiteral("Die Benutzerdaten wurden geändert.\nSollen die "
                                                                      "Änderungen gespeichert werden?"))) {
     case 1: {

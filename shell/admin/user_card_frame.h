@@ -52,6 +52,8 @@ public:
     void Undo();
     // True while the user row or the location ticks hold unsaved changes.
     bool HasChanges() const;
+    // The location ticks hold changes not saved yet.
+    bool StandorteChanged() const;
     // The Benutzer_ID of the loaded user; 0 for a new one.
     int BenutzerID() const;
 

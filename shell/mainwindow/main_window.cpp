@@ -195,8 +195,7 @@ void TFORM_HF::updateDeploymentActions()
 {
     m_ui->Action_Onlinehilfe->setEnabled(OnlineHelpUrl().isValid());
     m_ui->Action_TeamViewer_Start->setEnabled(!SupportProgramPath().isEmpty());
-    // The pairing code needs the constants shared with the app.
-    m_ui->Action_LoadQRCodeScan->setEnabled(ReadAppPairingKeys().has_value());
+    UpdatePairingAction();
 }
 
 void TFORM_HF::PrintActiveFrame()

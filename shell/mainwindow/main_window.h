@@ -158,9 +158,10 @@ public:
     void BringToFront();
     // "&Benutzer wechseln"; true when another user took over.
     bool SwitchUser();
-    // Before a user who is no administrator takes over: closes every administration frame of
-    // every location, each asked first; false (and nothing closed) when one refuses.
-    bool CloseAdministrationFrames();
+    // Before `next` takes over: closes every frame of every location that they may not see (an
+    // administration frame for someone who is no administrator, the screen of a navigation entry
+    // hidden from them), each asked first; false (and nothing closed) when one refuses.
+    bool CloseFramesHiddenFrom(const TZorvBenutzerClass& next);
     // Workplace page: 0 "Aufgaben", 1 "Termine".
     void SelectWorkplacePage(int button);
     void ShowStaffTasks();
@@ -185,8 +186,10 @@ public:
     void CheckUpdateOnStart();
     // Loads the current user's favourites and rebuilds the favourites button's drop-down.
     void BuildFavouritesMenu();
-    // The pairing code of the companion app.
+    // The pairing code of the companion app: administrators only.
     void ShowQRCodeScan();
+    // The pairing button: shown to administrators, usable when the app's constants are set.
+    void UpdatePairingAction();
     // "Informationen zur digitalen Signatur".
     void ShowSignatureInfo();
     // "Movanta Informationen und News": the news frame of the current location, without a tree node.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -32,6 +33,7 @@
 #include "shell/login/user_switch_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/mainwindow/progress_window.h"
+#include "shell/navigation/navigation.h"
 #include "ui_main_window.h"
 
 namespace {
@@ -380,15 +382,17 @@ bool TFORM_HF::CanCloseAllFrames()
 
 // ---- user switch
 
-bool TFORM_HF::CloseAdministrationFrames()
+bool TFORM_HF::CloseFramesHiddenFrom(const TZorvBenutzerClass& next)
 {
+    const QSet<QString> hidden = m_navigation->HiddenFrameClasses(next);
     QList<QPair<TZorvDevFrameManager*, QPointer<TFRAME_DEFAULT>>> frames;
     for (TZorvDevStandort* standort : m_standorte->Standorte()) {
         TZorvDevFrameManager* manager = managerOf(standort);
         if (!manager)
             continue;
         for (TFRAME_DEFAULT* frame : manager->Frames()) {
-            if (qobject_cast<TFRAME_DEFAULT_ADMIN_ZorvDevCtrl*>(frame))
+            if ((!next.IstAdmin && qobject_cast<TFRAME_DEFAULT_ADMIN_ZorvDevCtrl*>(frame)) ||
+                hidden.contains(frame->ClassName()))
                 frames.append({manager, frame});
         }
     }
@@ -407,10 +411,9 @@ bool TFORM_HF::SwitchUser()
     ProcessMessages();
     TFORM_USERSWITCH dialog(this, this);
     dialog.setWindowIcon(m_ui->Action_Switch_User->icon());
-    // Administration screens stay with administrators.
-    dialog.BeforeSwitch = [this](const TZorvBenutzerClass& next) {
-        return next.IstAdmin || CloseAdministrationFrames();
-    };
+    // Administration screens stay with administrators, and the screens of navigation entries
+    // with those who see them.
+    dialog.BeforeSwitch = [this](const TZorvBenutzerClass& next) { return CloseFramesHiddenFrom(next); };
     dialog.LoadUserList();
     if (dialog.exec() != QDialog::Accepted)
         return false;

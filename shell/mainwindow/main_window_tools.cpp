@@ -44,7 +44,8 @@ void TFORM_HF::setUpTools()
     offer(m_ui->Action_LoadQRCodeScan, [this] { ShowQRCodeScan(); });
     offer(m_ui->Action_MovantaNews, [this] { ShowNewsFrame(); });
     m_ui->Action_LoadQRCodeScan->setToolTip(QStringLiteral("QR-Code für die Movanta APP scannen."));
-    m_ui->Action_LoadQRCodeScan->setEnabled(ReadAppPairingKeys().has_value());
+    UpdatePairingAction();
+    connect(this, &TFORM_HF::userSwitched, this, &TFORM_HF::UpdatePairingAction);
     m_ui->Action_ShowFormInfoDigitaleSignatur->setText(QStringLiteral("Informationen zur digitalen Signatur"));
 
     // After the trees and the favourites: the start-up update check, then the news page.
@@ -52,6 +53,7 @@ void TFORM_HF::setUpTools()
         const bool news = FrameRegistry::instance().contains(kNewsFrameClass);
         m_ui->Action_MovantaNews->setVisible(news);
         m_ui->Action_MovantaNews->setEnabled(news);
+        UpdatePairingAction();
         CheckUpdateOnStart();
         ProcessMessages();
         RunAtScreenBoundary([this] { ShowNewsFrame(); });
@@ -124,10 +126,18 @@ void TFORM_HF::BuildFavouritesMenu()
     RunAtScreenBoundary([this] { m_favourites->BuildFavouritesMenu(); });
 }
 
+void TFORM_HF::UpdatePairingAction()
+{
+    // The code unscrambles to the database login, which passes by every right of the program: it
+    // is for the administrators who set up the app.
+    m_ui->Action_LoadQRCodeScan->setVisible(m_user.IstAdmin);
+    m_ui->Action_LoadQRCodeScan->setEnabled(m_user.IstAdmin && ReadAppPairingKeys().has_value());
+}
+
 void TFORM_HF::ShowQRCodeScan()
 {
     const std::optional<AppPairingKeys> keys = ReadAppPairingKeys();
-    if (!keys)
+    if (!keys || !m_user.IstAdmin)
         return;
     TForm_QRCodeScan dialog(m_user.Benutzername, *keys, this);
     dialog.exec();

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWidget>
 
 #include <cstring>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "components/panels/panel_image_list.h"
 #include "components/scheduler/scheduler.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
@@ -294,11 +296,7 @@ bool TNavigation::RegisterNavigationRights()
     m_secObjList->RemoveNodes();
     const TZorvBenutzerClass& user = m_window.Benutzer();
     for (const NavigationEntry& entry : NavigationEntries()) {
-        if (entry.offer == NavOffer::Administrators && !user.IstAdmin)
-            continue;
-        if (entry.offer == NavOffer::Abrechnungsmanagement && !user.AendAbrechnungsmanagement)
-            continue;
-        if (!ActionAvailable(QLatin1String(entry.action)))
+        if (!offered(entry, user))
             continue;
         m_secObjList->AddNode(QLatin1String(entry.code), QString::fromUtf8(entry.caption),
                               m_window.action(entry.action), GroupNode(entry.parent));
@@ -308,6 +306,39 @@ bool TNavigation::RegisterNavigationRights()
         [&] { applied = m_secObjList->Apply(DbConnection::mainOrThrow(), user.Benutzergruppen_ID, user.IstAdmin); });
     applyAvailability();
     return applied;
+}
+
+bool TNavigation::offered(const NavigationEntry& entry, const TZorvBenutzerClass& user) const
+{
+    if (entry.offer == NavOffer::Administrators && !user.IstAdmin)
+        return false;
+    if (entry.offer == NavOffer::Abrechnungsmanagement && !user.AendAbrechnungsmanagement)
+        return false;
+    return ActionAvailable(QLatin1String(entry.action));
+}
+
+QSet<QString> TNavigation::HiddenFrameClasses(const TZorvBenutzerClass& user) const
+{
+    QWidget owner;
+    owner.setProperty(OwnerClassNameProperty, m_secObjList->OwnerClassName());
+    TZorvDevSecureObjects* rights = TZorvDevSecureObjects::Create(&owner);
+    for (const NavigationEntry& entry : NavigationEntries()) {
+        if (offered(entry, user))
+            rights->AddNode(QLatin1String(entry.code), QString::fromUtf8(entry.caption), nullptr, nullptr);
+    }
+    try {
+        rights->Apply(DbConnection::mainOrThrow(), user.Benutzergruppen_ID, user.IstAdmin);
+    } catch (const DataError&) {
+        // Apply left every entry hidden.
+    }
+    QSet<QString> hidden;
+    for (const NavigationEntry& entry : NavigationEntries()) {
+        const FrameOpener* opener = FindFrameOpener(entry.action);
+        auto* node = rights->findChild<TZorvDevNodeObject*>(QLatin1String(entry.code), Qt::FindDirectChildrenOnly);
+        if (opener && (!node || !node->Visible()))
+            hidden.insert(QLatin1String(opener->frameClass));
+    }
+    return hidden;
 }
 
 void TNavigation::pruneEmptyGroups(QTreeWidget* tree)

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include "shell/navigation/navigation_table.h"
@@ -12,6 +13,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TFORM_HF;
 class TFRAME_DEFAULT;
+class TZorvBenutzerClass;
 class TZorvDevSecureObjects;
 
 // How a user reaches a screen: the main window's navigation actions, the navigation and
@@ -36,6 +38,10 @@ public:
     bool RegisterNavigationRights();
     // "Dialog Rechteverwaltung laden" and "Menüpunkt Rechteverwaltung" for the current user.
     void UpdateRightsActions();
+    // The frame classes of the navigation entries that `user` would not see: entries not offered
+    // to them and those their group's rights hide, read now on a rights object of its own, so the
+    // trees of the user at work stay as they are. An unreadable definition hides every entry.
+    QSet<QString> HiddenFrameClasses(const TZorvBenutzerClass& user) const;
 
     // Opens the frame of a table row; the frame name may differ from the row's (numbered windows).
     bool OpenFrame(const FrameOpener& opener, const QString& frameName);
@@ -65,6 +71,8 @@ private:
     void runOpener(const char* actionName);
     void afterOpen(const FrameOpener& opener, TFRAME_DEFAULT* frame, bool isNew);
     void registerCommandActions();
+    // Whether the entry is registered for the user at all (their group's rights decide after that).
+    bool offered(const NavigationEntry& entry, const TZorvBenutzerClass& user) const;
     // Entry actions follow their entry; no action of a library that is not there is offered.
     void applyAvailability();
     static void pruneEmptyGroups(QTreeWidget* tree);

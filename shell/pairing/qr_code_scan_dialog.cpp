@@ -35,19 +35,28 @@ TForm_QRCodeScan::~TForm_QRCodeScan() = default;
 
 bool TForm_QRCodeScan::CheckPassword()
 {
+    m_administrator = false;
     const SqlRows rows =
-        DbConnection::mainOrThrow().select(QStringLiteral("SELECT Passwort, gesperrt FROM systab_benutzer\r\n"
+        DbConnection::mainOrThrow().select(QStringLiteral("SELECT Passwort, gesperrt, IstAdmin FROM systab_benutzer\r\n"
                                                           "WHERE Benutzername = ?"),
                                            {m_benutzername.trimmed()});
     if (rows.rows.size() != 1 || rows.value(0, QStringLiteral("gesperrt")).toInt() != 0)
         return false;
-    return VerifyPassword(m_ui->Edit_Passwort->text().trimmed(), rows.value(0, QStringLiteral("Passwort")).toString());
+    if (!VerifyPassword(m_ui->Edit_Passwort->text().trimmed(), rows.value(0, QStringLiteral("Passwort")).toString()))
+        return false;
+    m_administrator = rows.value(0, QStringLiteral("IstAdmin")).toInt() == 1;
+    return true;
 }
 
 void TForm_QRCodeScan::Button_QRCodeClick()
 {
     if (!CheckPassword()) {
         ShowError(QStringLiteral("Falsches Passwort oder Account gesperrt!"));
+        return;
+    }
+    // The code carries the database login: the account is checked here as well, not only the button.
+    if (!m_administrator) {
+        ShowError(QStringLiteral("Der QR-Code für die Movanta APP kann nur von einem Administrator erzeugt werden."));
         return;
     }
     auto* code = new ZorvQRCode(m_ui->Panel_QR_Code);

@@ -27,7 +27,8 @@ public:
     // The remembered user exists once, is not blocked, and the typed password is theirs. The
     // password never enters statement text. Database errors raise.
     bool CheckPassword();
-    // "QR-Code generieren": a new code control on the panel after a passed check.
+    // "QR-Code generieren": a new code control on the panel after a passed check, for an
+    // administrator only (the code unscrambles to the database login).
     void Button_QRCodeClick();
 
     // The code controls made so far, the newest last.
@@ -37,5 +38,7 @@ private:
     std::unique_ptr<Ui::TForm_QRCodeScan> m_ui;
     QString m_benutzername;
     AppPairingKeys m_keys;
+    // Set by a passed CheckPassword.
+    bool m_administrator = false;
     QList<QPointer<ZorvQRCode>> m_codes;
 };

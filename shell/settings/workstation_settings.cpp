@@ -41,7 +41,8 @@ QUrl UpdateServerUrl()
     const QString text = ReadSetting(kUpdateServer).trimmed();
     if (text.isEmpty())
         return {};
-    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+    // Plain http only when the setting spells it out.
+    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("https://") + text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment() ||
         (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         return {};

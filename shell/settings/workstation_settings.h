@@ -42,7 +42,7 @@ QUrl OnlineHelpUrl();
 // The remote-support program: a plain file name in the program folder that exists there; empty
 // otherwise (names with a path are refused).
 QString SupportProgramPath();
-// The update server's base address: "http://" + a plain host name, or an http(s) address as
+// The update server's base address: "https://" + a plain host name, or an http(s) address as
 // written; invalid when none is set or the text is no such address.
 QUrl UpdateServerUrl();
 

@@ -1,5 +1,6 @@
 #include "shell/updater/update_rules.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
@@ -113,13 +114,23 @@ QByteArray DecodeSignature(const QByteArray& signatureFile)
     return decoded.decoded;
 }
 
-bool VerifyDownloadSignature(const QByteArray& content, const QByteArray& signature, const QByteArray& publicKey)
+QByteArray UpdateManifest(const QString& applicationName, const QString& fileName, const TZorvDevVersion& version,
+                          const QByteArray& content)
+{
+    return QByteArrayLiteral("movanta-update 1\napplication: ") + applicationName.toUtf8() +
+           QByteArrayLiteral("\nfile: ") + fileName.toUtf8() + QByteArrayLiteral("\nversion: ") +
+           VersionText(version).toLatin1() + QByteArrayLiteral("\nsize: ") + QByteArray::number(content.size()) +
+           QByteArrayLiteral("\nsha512: ") + QCryptographicHash::hash(content, QCryptographicHash::Sha512).toHex() +
+           '\n';
+}
+
+bool VerifyDownloadSignature(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey)
 {
     if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES || sodium_init() < 0)
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                       reinterpret_cast<const unsigned char*>(content.constData()),
-                                       static_cast<unsigned long long>(content.size()),
+                                       reinterpret_cast<const unsigned char*>(message.constData()),
+                                       static_cast<unsigned long long>(message.size()),
                                        reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 

@@ -44,11 +44,17 @@ QUrl SignatureUrl(const QUrl& download);
 
 // The publisher's key from its Base64 text: 32 bytes, or empty when the text is no such key.
 QByteArray DecodePublisherKey(const QString& base64);
-// The signature file: the Ed25519 signature of the download, in Base64 (64 bytes); empty when it
-// is no such text.
+// The signature file: the Ed25519 signature of the download's manifest, in Base64 (64 bytes);
+// empty when it is no such text.
 QByteArray DecodeSignature(const QByteArray& signatureFile);
-// True only for a valid Ed25519 signature of `content` made with the publisher's key.
-bool VerifyDownloadSignature(const QByteArray& content, const QByteArray& signature, const QByteArray& publicKey);
+// What the publisher signs for a download: the file's name, the version it is announced as, its
+// size and its SHA-512, so that a genuine file cannot be passed off as another version or file:
+//   "movanta-update 1\napplication: <name>\nfile: <file name>\nversion: <a.b.c.d>\nsize: <bytes>\n"
+//   "sha512: <128 lower-case hexadecimal digits>\n"
+QByteArray UpdateManifest(const QString& applicationName, const QString& fileName, const TZorvDevVersion& version,
+                          const QByteArray& content);
+// True only for a valid Ed25519 signature of `message` made with the publisher's key.
+bool VerifyDownloadSignature(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey);
 
 // Sizes in the progress window: kilobytes, no decimals, thousands separated ("1.234 kb").
 QString KilobyteText(qint64 bytes);

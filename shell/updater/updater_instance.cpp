@@ -264,7 +264,8 @@ bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
         saved.close();
     }
 
-    // The saved file must be the whole announced file, signed by the publisher.
+    // The saved file must be the whole announced file, signed by the publisher as this file of
+    // this version: a genuine older build announced as newer does not pass.
     QByteArray content;
     bool sound = false;
     if (QFile saved(target); saved.open(QIODevice::ReadOnly)) {
@@ -275,7 +276,9 @@ bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
         const Answer signature = request("GET", SignatureUrl(address), false);
         if (m_abort)
             return false;
-        sound = signature.ok && VerifyDownloadSignature(content, DecodeSignature(signature.body), m_run.publisherKey);
+        sound = signature.ok && VerifyDownloadSignature(
+                                    UpdateManifest(m_run.applicationName, address.fileName(), info.numbers, content),
+                                    DecodeSignature(signature.body), m_run.publisherKey);
     }
     if (!sound) {
         QFile::remove(target);

@@ -214,6 +214,41 @@ TEST_F(NavigationTest, TheGroupsRightsDecideTheTreeAndTheActions)
     EXPECT_EQ(activeNodes(), QStringList{S("Tagesliste")});
 }
 
+TEST_F(NavigationTest, AUserSwitchClosesTheScreensTheNewUserDoesNotSee)
+{
+    ScopedStubClasses classes(navigationClasses());
+    // The front desk plans no courses; the locations list is for administrators.
+    setRights(2, S("<TFORM_HF><KUN Visible=\"False\"/></TFORM_HF>"));
+    window->showMainWindow();
+    const auto open = [this](const char* action) {
+        window->action(action)->trigger();
+        return qobject_cast<StubFrame*>(window->CurrentFrame());
+    };
+    open("Action_Load_Kundenuebersicht");
+    StubFrame* locations = open("Action_Show_FRAME_Standorteliste");
+    StubFrame* plan = open("Action_ShowKursplan");
+    ASSERT_NE(locations, nullptr);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 3);
+
+    // One of them refuses: no switch, nothing closed.
+    locations->allowClose = false;
+    FrameLog().clear();
+    EXPECT_FALSE(switchUserTo(*window, S("empfang")));
+    EXPECT_EQ(window->currentUser().Benutzername, S("admin"));
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 3);
+    EXPECT_TRUE(FrameLog().contains(S("ask FRAME_Standorteliste")));
+
+    locations->allowClose = true;
+    FrameLog().clear();
+    ASSERT_TRUE(switchUserTo(*window, S("empfang")));
+    EXPECT_EQ(FrameLog().filter(S("ask ")), (QStringList{S("ask FRAME_Standorteliste"), S("ask FRAME_KURSUEBERSICHT")}))
+        << "asked first, the customer overview not at all";
+    FreeClosedFrames();
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 1);
+    EXPECT_EQ(activeNodes(), QStringList{S("Kundenübersicht")});
+}
+
 TEST_F(NavigationTest, AnUnreadableDefinitionOffersNothing)
 {
     ScopedStubClasses classes(navigationClasses());

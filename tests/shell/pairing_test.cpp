@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -5,9 +7,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "data/core/registry.h"
 #include "data/session/connection_profiles.h"
 #include "main_window_test_support.h"
 #include "shell/pairing/qr_code_scan_dialog.h"
@@ -150,8 +154,8 @@ protected:
 
 TEST_F(PairingDialogTest, TheCodeShowsOnlyAfterTheOwnPassword)
 {
-    TForm_QRCodeScan dialog(S("empfang"), kKeys);
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(S("Edit_Benutzername"))->text(), S("empfang"));
+    TForm_QRCodeScan dialog(S("admin"), kKeys);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(S("Edit_Benutzername"))->text(), S("admin"));
     generate(dialog, S("falsch"));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Falsches Passwort oder Account gesperrt!")});
     EXPECT_TRUE(dialog.Codes().isEmpty());
@@ -169,7 +173,7 @@ TEST_F(PairingDialogTest, TheCodeShowsOnlyAfterTheOwnPassword)
 
     // A blocked account gets no code.
     dialogs.clear();
-    db().execute(S("UPDATE systab_benutzer SET gesperrt=1 WHERE Benutzername='empfang'"));
+    db().execute(S("UPDATE systab_benutzer SET gesperrt=1 WHERE Benutzername='admin'"));
     generate(dialog, TestPassword());
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Falsches Passwort oder Account gesperrt!")});
     EXPECT_EQ(dialog.Codes().size(), 2);
@@ -177,6 +181,47 @@ TEST_F(PairingDialogTest, TheCodeShowsOnlyAfterTheOwnPassword)
     TForm_QRCodeScan nobody(S("niemand"), kKeys);
     generate(nobody, TestPassword());
     EXPECT_TRUE(nobody.Codes().isEmpty());
+}
+
+// The code unscrambles to the database login, which passes by every right of the program.
+TEST_F(PairingDialogTest, OnlyAdministratorsGetTheCode)
+{
+    for (const char* key : {"AppKey1", "AppKey2", "AppKey3"})
+        ASSERT_TRUE(WriteRegKey(S("Deployment"), S(key), S("0x1F")));
+    window->showMainWindow();
+    QAction* action = window->action("Action_LoadQRCodeScan");
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_TRUE(action->isEnabled());
+
+    ASSERT_TRUE(switchUserTo(*window, S("empfang")));
+    EXPECT_FALSE(action->isVisible());
+    EXPECT_FALSE(action->isEnabled());
+    // Neither a favourite nor a direct call opens the dialog; one that comes up anyway is counted
+    // and closed.
+    int opened = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<TForm_QRCodeScan*>(QApplication::activeModalWidget())) {
+            ++opened;
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    action->trigger();
+    window->ShowQRCodeScan();
+    EXPECT_EQ(opened, 0);
+
+    // The dialog itself gives a front-desk account no code, the right password notwithstanding.
+    TForm_QRCodeScan dialog(S("empfang"), kKeys);
+    generate(dialog, TestPassword());
+    EXPECT_TRUE(dialog.Codes().isEmpty());
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Der QR-Code für die Movanta APP kann nur von einem "
+                                                      "Administrator erzeugt werden.")});
+
+    ASSERT_TRUE(switchUserTo(*window, S("admin")));
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_TRUE(action->isEnabled());
+    DeleteRegKey(S("Deployment"));
 }
 
 } // namespace

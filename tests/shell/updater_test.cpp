@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -26,15 +27,25 @@ struct KeyPair {
         crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
                             reinterpret_cast<unsigned char*>(secretKey.data()));
     }
-    // The signature file: the detached signature in Base64.
-    QByteArray sign(const QByteArray& content) const
+    // The signature file: the detached signature of the bytes in Base64.
+    QByteArray signBytes(const QByteArray& message) const
     {
         QByteArray signature(crypto_sign_BYTES, '\0');
         crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(content.constData()),
-                             static_cast<unsigned long long>(content.size()),
+                             reinterpret_cast<const unsigned char*>(message.constData()),
+                             static_cast<unsigned long long>(message.size()),
                              reinterpret_cast<const unsigned char*>(secretKey.constData()));
         return signature.toBase64() + '\n';
+    }
+    // As the publisher signs a release: the manifest of the file as that version, built here by
+    // hand so that a change of its form shows.
+    QByteArray sign(const QByteArray& content, int build = 16, const char* file = "movanta.bin",
+                    const char* application = "movanta") const
+    {
+        return signBytes(QByteArray("movanta-update 1\napplication: ") + application + "\nfile: " + file +
+                         "\nversion: 3.2.0." + QByteArray::number(build) +
+                         "\nsize: " + QByteArray::number(content.size()) +
+                         "\nsha512: " + QCryptographicHash::hash(content, QCryptographicHash::Sha512).toHex() + '\n');
     }
 };
 
@@ -81,7 +92,7 @@ TEST(UpdateRules, AddressesStayOnTheUpdateServer)
         const char* setting;
         const char* url;
     } servers[] = {
-        {"updates.example.de", "http://updates.example.de"},
+        {"updates.example.de", "https://updates.example.de"},
         {"https://updates.example.de", "https://updates.example.de"},
         {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
         {"", ""},
@@ -171,6 +182,7 @@ protected:
     }
 
     const QByteArray newProgram = QByteArray("neue Version ").repeated(3000);
+    const QByteArray oldBuild = QByteArray("Version 3.2.0.14 ").repeated(2000);
     QTemporaryDir folder;
     LoopbackServer server;
     KeyPair keys;
@@ -255,6 +267,23 @@ TEST_F(UpdaterTest, AFailedDownloadInstallsNothing)
          "Fehler beim Download"},
         {"no signature", {200, newProgram, -1}, {404, "", -1}, "Fehler beim Download"},
         {"signature unreadable", {200, newProgram, -1}, {200, "kein Base64 !", -1}, "Fehler beim Download"},
+        {"signature of the bytes alone",
+         {200, newProgram, -1},
+         {200, keys.signBytes(newProgram), -1},
+         "Fehler beim Download"},
+        // A genuine older build announced as the newer one: a downgrade.
+        {"older build announced as newer",
+         {200, oldBuild, -1},
+         {200, keys.sign(oldBuild, 14), -1},
+         "Fehler beim Download"},
+        {"signed as another file",
+         {200, newProgram, -1},
+         {200, keys.sign(newProgram, 16, "x.bin"), -1},
+         "Fehler beim Download"},
+        {"signed for another product",
+         {200, newProgram, -1},
+         {200, keys.sign(newProgram, 16, "movanta.bin", "WacomSDK"), -1},
+         "Fehler beim Download"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
