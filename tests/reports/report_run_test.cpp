@@ -157,13 +157,16 @@ TEST_F(ReportRun, RefusedStatementsShowTheMessageAndTheReportGoesOn)
     }
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kunden")).toInt(), 2);
 
-    // Accepted statements run read-only: a function that writes is stopped by the server.
+    // Functions of the database are not called; accepted statements run read-only: a function
+    // that writes, reached through a view, is stopped by the server.
     db().execute(S("DROP FUNCTION IF EXISTS tab_schreibt"));
     db().execute(S("CREATE FUNCTION tab_schreibt() RETURNS INT MODIFIES SQL DATA "
                    "BEGIN DELETE FROM tab_kunden; RETURN 1; END"));
+    db().execute(S("CREATE OR REPLACE VIEW tab_schreibend AS SELECT tab_schreibt() AS x"));
     Dataset query;
-    EXPECT_TRUE(CheckReportSql(S("SELECT tab_schreibt() FROM tab_kunden")).accepted);
-    EXPECT_THROW((void)OpenReportQuery(query, S("SELECT tab_schreibt() FROM tab_kunden"), db()), DbError);
+    EXPECT_FALSE(CheckReportSql(S("SELECT tab_schreibt() FROM tab_kunden"), ReportSqlTables(db())).accepted);
+    EXPECT_THROW((void)OpenReportQuery(query, S("SELECT x FROM tab_schreibend"), db()), DbError);
+    db().execute(S("DROP VIEW tab_schreibend"));
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kunden")).toInt(), 2);
     EXPECT_EQ(db().scalar(S("SELECT @@in_transaction")).toInt(), 0);
 
