@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "report_test_support.h"
+#include "reports/engine/report_script.h"
 #include "reports/run/frame_reports.h"
 #include "reports/script/report_sql_guard.h"
 #include "support/preset_dialogs.h"
@@ -177,6 +179,45 @@ TEST_F(ReportRun, RefusedStatementsShowTheMessageAndTheReportGoesOn)
     }
     EXPECT_TRUE(OpenReportQuery(query, S("SELECT * FROM tab_kunden"), db()));
     EXPECT_EQ(query.recordCount(), 2);
+}
+
+// A script without end (in the script, in an expression, in the statements it sends) or rows
+// that add up to too long is stopped at the limit with a German message; the next report runs.
+TEST_F(ReportRun, ScriptsThatRunTooLongAreStoppedAndTheNextReportRuns)
+{
+    SetReportScriptTimeLimitForTests(std::chrono::milliseconds(250));
+    ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
+    const QString text = S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">%1</text>");
+    const QString select = S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");");
+    const std::pair<QString, QString> endless[] = {
+        {text.arg(S("[Statistik.Name]")), select + S("while (true) {}")},
+        {text.arg(S("[(function() { for (;;) {} })()]")), select},
+        {text.arg(S("[(function() { var t = Date.now(); while (150 > Date.now() - t) {} return Statistik.Name; })()]")),
+         select},
+        {text.arg(S("[Statistik.Name]")), S("while (true) ") + select},
+    };
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    int number = 0;
+    for (const auto& [objects, script] : endless) {
+        const QString id = RecordId("RP", ++number);
+        storeReport(id, 0, S("TFRAME_Kundenuebersicht"), id, SimpleDefinition(objects, script));
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        dialogs.clear();
+        EXPECT_FALSE(AddFrameReport(&frame, id, S(""), 1, S("0"), id)->Execute(ZorvDevReport::Preview)) << number;
+        EXPECT_TRUE(dialogs.wasShown(S("Das Reportskript lief länger als 0,25 Sekunden und wurde abgebrochen.")))
+            << number << (dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString());
+    }
+    EXPECT_TRUE(output.previews.empty());
+
+    storeReport(S("RP00000009"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(text.arg(S("[Statistik.Name]")), select));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000009"))->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
 TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
