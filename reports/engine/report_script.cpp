@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "data/core/money.h"
 #include "reports/engine/report_data.h"
@@ -78,7 +81,94 @@ QDateTime asDateTime(const QVariant& v)
     return v.toDateTime();
 }
 
+std::chrono::milliseconds g_scriptTimeLimitForTests{0};
+
+std::chrono::milliseconds scriptTimeLimit()
+{
+    return g_scriptTimeLimitForTests.count() > 0 ? g_scriptTimeLimitForTests : ReportScriptTimeLimit;
+}
+
 } // namespace
+
+// Interrupts the engine from a thread of its own once the deadline has passed: a script
+// without end never returns to the event loop by itself.
+class EngineWatchdog {
+public:
+    explicit EngineWatchdog(QJSEngine& engine) : m_engine(engine), m_thread([this] { watch(); }) {}
+    ~EngineWatchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    EngineWatchdog(const EngineWatchdog&) = delete;
+    EngineWatchdog& operator=(const EngineWatchdog&) = delete;
+
+    void arm(std::chrono::steady_clock::time_point deadline)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_deadline = deadline;
+            m_armed = true;
+        }
+        m_wake.notify_one();
+    }
+    void disarm()
+    {
+        std::lock_guard lock(m_mutex);
+        m_armed = false;
+    }
+    bool fired() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_fired;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            if (!m_armed) {
+                m_wake.wait(lock);
+            } else if (std::chrono::steady_clock::now() >= m_deadline) {
+                m_fired = true;
+                m_armed = false;
+                m_engine.setInterrupted(true);
+            } else {
+                m_wake.wait_until(lock, m_deadline);
+            }
+        }
+    }
+
+    QJSEngine& m_engine;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_armed = false;
+    bool m_fired = false;
+    bool m_stop = false;
+    std::thread m_thread; // last: starts when the rest is set
+};
+
+class ReportScript::EngineTime {
+public:
+    explicit EngineTime(ReportScript& script) : m_script(script) { m_script.enterEngine(); }
+    ~EngineTime() { m_script.leaveEngine(); }
+    EngineTime(const EngineTime&) = delete;
+    EngineTime& operator=(const EngineTime&) = delete;
+
+private:
+    ReportScript& m_script;
+};
+
+void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit)
+{
+    g_scriptTimeLimitForTests = limit;
+}
 
 QString FormatReportValue(const QVariant& value, const QString& format)
 {
@@ -146,7 +236,42 @@ ReportScript::~ReportScript()
 {
     m_compiled.clear();
     m_global = QJSValue();
+    m_watchdog.reset();
     m_engine.reset();
+}
+
+void ReportScript::enterEngine()
+{
+    if (m_entered++ > 0)
+        return;
+    const auto limit = scriptTimeLimit();
+    if (!m_watchdog)
+        m_watchdog = std::make_unique<EngineWatchdog>(*m_engine);
+    if (m_engineTime >= limit) {
+        --m_entered;
+        checkInterrupted();
+    }
+    m_enteredAt = std::chrono::steady_clock::now();
+    m_watchdog->arm(m_enteredAt + (limit - m_engineTime));
+}
+
+void ReportScript::leaveEngine()
+{
+    if (--m_entered > 0)
+        return;
+    m_watchdog->disarm();
+    m_engineTime += std::chrono::steady_clock::now() - m_enteredAt;
+}
+
+void ReportScript::checkInterrupted() const
+{
+    if (m_engineTime < scriptTimeLimit() && !(m_watchdog && m_watchdog->fired()))
+        return;
+    const double seconds = std::chrono::duration<double>(scriptTimeLimit()).count();
+    throw ReportError(
+        QStringLiteral("Report_Error: Das Reportskript lief länger als %1 Sekunden und wurde abgebrochen. "
+                       "Bitte prüfen Sie das Skript des Reports auf eine Schleife ohne Ende.")
+            .arg(QLocale(QLocale::German).toString(seconds)));
 }
 
 void ReportScript::addSource(ReportDataSource* source)
@@ -237,7 +362,12 @@ void ReportScript::runScript(const QString& script)
     if (script.trimmed().isEmpty())
         return;
     syncCounters();
-    const QJSValue result = m_engine->evaluate(script, QStringLiteral("Reportskript"));
+    QJSValue result;
+    {
+        EngineTime time(*this);
+        result = m_engine->evaluate(script, QStringLiteral("Reportskript"));
+    }
+    checkInterrupted();
     if (result.isError())
         throw ReportError(QStringLiteral("Report_Error: Fehler im Reportskript (Zeile %1): %2")
                               .arg(result.property(QStringLiteral("lineNumber")).toInt())
@@ -251,16 +381,23 @@ QVariant ReportScript::evaluate(const QString& expression)
         if (ReportDataSource* s = source(m.captured(1)))
             return scriptValue(s->value(row(s), s->fieldIndex(m.captured(2))));
     }
-    auto it = m_compiled.find(expression);
-    if (it == m_compiled.end()) {
-        QJSValue fn =
-            m_engine->evaluate(QStringLiteral("(function() { return (") + expression + QStringLiteral("\n); })"));
-        if (fn.isError())
-            raise(expression, fn);
-        it = m_compiled.insert(expression, fn);
-    }
     syncCounters();
-    const QJSValue result = it->call();
+    QJSValue result;
+    {
+        EngineTime time(*this);
+        auto it = m_compiled.find(expression);
+        if (it == m_compiled.end()) {
+            QJSValue fn =
+                m_engine->evaluate(QStringLiteral("(function() { return (") + expression + QStringLiteral("\n); })"));
+            if (fn.isError())
+                result = fn;
+            else
+                it = m_compiled.insert(expression, fn);
+        }
+        if (!result.isError())
+            result = it->call();
+    }
+    checkInterrupted();
     if (result.isError())
         raise(expression, result);
     if (result.isUndefined() || result.isNull())
@@ -274,7 +411,12 @@ QVariant ReportScript::callScriptFunction(const QString& name)
     if (!fn.isCallable())
         return {};
     syncCounters();
-    const QJSValue result = fn.call();
+    QJSValue result;
+    {
+        EngineTime time(*this);
+        result = fn.call();
+    }
+    checkInterrupted();
     if (result.isError())
         raise(name, result);
     return result.toVariant();

@@ -7,11 +7,20 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class EngineWatchdog;
 class ReportDataSource;
+
+// The longest time the script of one report run may keep the workstation busy, summed over
+// the run: its own computing and the statements it runs (a message it shows counts too). A
+// script without end stops there; the stored reports need well under a tenth of a second.
+constexpr std::chrono::milliseconds ReportScriptTimeLimit{5000};
+// Tests lower the limit; zero restores ReportScriptTimeLimit.
+void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit);
 
 // Runs report expressions and the report's script in a JavaScript engine. Dataset fields are
 // read as Dataset.Field (also "[Dataset.Field]" in texts); Page, TotalPages and Line are the
@@ -73,8 +82,19 @@ private:
     // setting them on the engine for every row took most of a preparation's time.
     void syncCounters();
 
+    // Every run of the engine counts against the time limit (see ReportScriptTimeLimit).
+    class EngineTime;
+    void enterEngine();
+    void leaveEngine();
+    // Throws the time-out message once the watchdog stopped the engine.
+    void checkInterrupted() const;
+
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_global; // kept: every globalObject() call makes the engine a new handle
+    std::unique_ptr<EngineWatchdog> m_watchdog; // started with the first run of the engine
+    std::chrono::steady_clock::duration m_engineTime{};
+    std::chrono::steady_clock::time_point m_enteredAt;
+    int m_entered = 0;
     QObject* m_bridge = nullptr;
     QHash<QString, ReportDataSource*> m_sources; // lower-case name
     QHash<const ReportDataSource*, int> m_rows;

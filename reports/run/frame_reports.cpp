@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLocale>
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -17,36 +18,57 @@ namespace {
 
 const QString StatisticQueryName = QStringLiteral("ADOQuery_Statistik");
 const QString CustomerCardClass = QStringLiteral("TFRAME_Kundenstammdaten_ZorvDevCtrl");
+// The server's code for a statement stopped by max_statement_time.
+constexpr int StatementTimeoutCode = 1969;
 
-} // namespace
-
-bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection)
+// Refused statements show the one message.
+bool acceptedReportSql(const QString& sql, DbConnection& connection)
 {
-    const ReportSqlCheck check = CheckReportSql(sql);
-    if (!check.accepted) {
-        ShowError(ForbiddenReportSqlMessage());
-        return false;
-    }
+    if (CheckReportSql(sql, ReportSqlTables(connection)).accepted)
+        return true;
+    ShowError(ForbiddenReportSqlMessage());
+    return false;
+}
+
+bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& connection)
+{
     // START TRANSACTION would silently commit a transaction of the caller.
     if (connection.scalar(QStringLiteral("SELECT @@in_transaction")).toInt() != 0)
         throw DataError(QStringLiteral("Report_Error: Berichtsabfragen laufen nicht innerhalb einer Transaktion."));
     query.close();
     query.setConnection(&connection);
     query.setReadOnly(true);
-    query.setCommandText(sql);
-    connection.execute(QStringLiteral("START TRANSACTION READ ONLY"));
-    try {
-        query.open();
-        connection.execute(QStringLiteral("COMMIT"));
-    } catch (...) {
+    query.setCommandText(TimeLimitedReportSql(sql));
+    auto rollback = [&connection] {
         try {
             connection.execute(QStringLiteral("ROLLBACK"));
         } catch (const DbError&) {
             // The connection is gone; the server ends the transaction itself.
         }
+    };
+    connection.execute(QStringLiteral("START TRANSACTION READ ONLY"));
+    try {
+        query.open();
+        connection.execute(QStringLiteral("COMMIT"));
+    } catch (const DbError& e) {
+        rollback();
+        if (e.nativeCode() == StatementTimeoutCode)
+            throw DataError(QStringLiteral("Report_Error: Die Abfrage des Reports lief länger als %1 Sekunden und "
+                                           "wurde abgebrochen.")
+                                .arg(QLocale(QLocale::German).toString(ReportStatementSecondsInForce())));
+        throw;
+    } catch (...) {
+        rollback();
         throw;
     }
     return query.active();
+}
+
+} // namespace
+
+bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection)
+{
+    return acceptedReportSql(sql, connection) && openAcceptedReportQuery(query, sql, connection);
 }
 
 FrameReports::FrameReports(ReportHost& host) : m_host(host) {}
@@ -184,31 +206,27 @@ void FrameReports::CallStandardScriptFunction(const QString& name, const QVarian
 
 bool FrameReports::RunReportSelect(const QString& sql)
 {
-    if (!CheckReportSql(sql).accepted) {
-        ShowError(ForbiddenReportSqlMessage());
+    if (!acceptedReportSql(sql, connection()))
         return false;
-    }
     Dataset* query = StatisticQuery();
     if (!query)
         return false;
     query->close();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool open = OpenReportQuery(*query, sql, connection());
+    const bool open = openAcceptedReportQuery(*query, sql, connection());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return open;
 }
 
 bool FrameReports::RunGetReportData(qint64 reportHandle, const QString& name, const QString& sql)
 {
-    if (!CheckReportSql(sql).accepted) {
-        ShowError(ForbiddenReportSqlMessage());
+    if (!acceptedReportSql(sql, connection()))
         return false;
-    }
     ZorvDevReport* report = FindReport(reportHandle);
     if (!report)
         return false;
     Dataset* query = frameQuery(QStringLiteral("Query_") + name);
-    const bool open = OpenReportQuery(*query, sql, connection());
+    const bool open = openAcceptedReportQuery(*query, sql, connection());
     if (!report->HasDataSet(name)) {
         report->AddDataSet(name, query);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -79,5 +79,6 @@ private:
 
 // Opens a read-only query with a statement from a report script: refused statements show
 // "Unerlaubte SQL-Abfrage an Movanta-Datenbank!" and answer false; accepted ones run inside a
-// read-only transaction. Throws DbError when the server rejects the statement.
+// read-only transaction and under the server's time limit. Throws DbError when the server
+// rejects the statement, DataError when the limit stops it.
 [[nodiscard]] bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection);

@@ -1,194 +1,629 @@
 #include "reports/script/report_sql_guard.h"
 
+#include <QHash>
 #include <QSet>
-#include <QStringList>
 
+#include <algorithm>
 #include <vector>
+
+#include "data/core/db_connection.h"
+#include "reports/script/report_sql_lexer.h"
+#include "reports/script/report_sql_words.h"
 
 namespace {
 
-enum class TokenKind { Word, QuotedName, String, Number, Symbol };
-
-struct Token {
-    TokenKind kind;
-    QString text; // words upper-cased; quoted names without their backticks
-};
-
-// Calls that read files, wait, or hold server-wide locks.
-const QSet<QString>& forbiddenFunctions()
-{
-    static const QSet<QString> names = {
-        QStringLiteral("LOAD_FILE"),       QStringLiteral("SLEEP"),
-        QStringLiteral("BENCHMARK"),       QStringLiteral("GET_LOCK"),
-        QStringLiteral("RELEASE_LOCK"),    QStringLiteral("RELEASE_ALL_LOCKS"),
-        QStringLiteral("IS_FREE_LOCK"),    QStringLiteral("IS_USED_LOCK"),
-        QStringLiteral("MASTER_POS_WAIT"), QStringLiteral("MASTER_GTID_WAIT"),
-        QStringLiteral("SOURCE_POS_WAIT"), QStringLiteral("WAIT_FOR_EXECUTED_GTID_SET"),
-        QStringLiteral("LOAD_DATA"),       QStringLiteral("SYS_EXEC"),
-        QStringLiteral("SYS_EVAL"),        QStringLiteral("WAIT_UNTIL_SQL_THREAD_AFTER_GTIDS"),
-    };
-    return names;
-}
-
-// Words after which the comma list of tables of a FROM clause has ended.
-const QSet<QString>& clauseWords()
-{
-    static const QSet<QString> words = {
-        QStringLiteral("WHERE"), QStringLiteral("GROUP"),     QStringLiteral("HAVING"), QStringLiteral("ORDER"),
-        QStringLiteral("LIMIT"), QStringLiteral("UNION"),     QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
-        QStringLiteral("ON"),    QStringLiteral("USING"),     QStringLiteral("WINDOW"), QStringLiteral("FOR"),
-        QStringLiteral("LOCK"),  QStringLiteral("PROCEDURE"),
-    };
-    return words;
-}
-
-// Functions whose arguments take FROM without naming a table.
-const QSet<QString>& fromArgumentFunctions()
-{
-    static const QSet<QString> names = {QStringLiteral("EXTRACT"), QStringLiteral("TRIM"), QStringLiteral("SUBSTRING"),
-                                        QStringLiteral("SUBSTR"),  QStringLiteral("MID"),  QStringLiteral("OVERLAY")};
-    return names;
-}
-
-const QSet<QString>& joinWords()
-{
-    static const QSet<QString> words = {QStringLiteral("JOIN"), QStringLiteral("STRAIGHT_JOIN")};
-    return words;
-}
-
-struct Lexer {
-    explicit Lexer(const QString& text) : sql(text) {}
-
-    const QString& sql;
-    qsizetype pos = 0;
-    QString error;
-    std::vector<Token> tokens;
-
-    QChar at(qsizetype i) const { return i < sql.size() ? sql.at(i) : QChar(); }
-
-    static bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
-
-    bool run()
+// The grammar of what report statements may be: one SELECT with its clauses, unions and
+// subqueries; every table a known one, every function from the allow-list.
+class SelectGrammar {
+public:
+    SelectGrammar(std::vector<SqlToken> tokens, const QStringList& tables) : m_tokens(std::move(tokens))
     {
-        while (pos < sql.size()) {
-            const QChar c = sql.at(pos);
-            if (c.isSpace()) {
-                ++pos;
-            } else if (c == u'#' ||
-                       (c == u'-' && at(pos + 1) == u'-' && (at(pos + 2).isSpace() || at(pos + 2).isNull()))) {
-                while (pos < sql.size() && sql.at(pos) != u'\n')
-                    ++pos;
-            } else if (c == u'/' && at(pos + 1) == u'*') {
-                // "/*!" and "/*M!" hide statement text the server runs.
-                if (at(pos + 2) == u'!' || (at(pos + 2) == u'M' && at(pos + 3) == u'!'))
-                    return fail(QStringLiteral("ausführbarer Kommentar"));
-                const qsizetype end = sql.indexOf(QLatin1String("*/"), pos + 2);
-                if (end < 0)
-                    return fail(QStringLiteral("Kommentar ohne Ende"));
-                pos = end + 2;
-            } else if (c == u'\'' || c == u'"') {
-                if (!readQuoted(c, TokenKind::String))
-                    return false;
-            } else if (c == u'`') {
-                if (!readQuoted(c, TokenKind::QuotedName))
-                    return false;
-            } else if (c.isDigit()) {
-                const qsizetype start = pos;
-                while (pos < sql.size() && (isWordChar(sql.at(pos)) || sql.at(pos) == u'.'))
-                    ++pos;
-                tokens.push_back({TokenKind::Number, sql.mid(start, pos - start)});
-            } else if (isWordChar(c)) {
-                const qsizetype start = pos;
-                while (pos < sql.size() && isWordChar(sql.at(pos)))
-                    ++pos;
-                tokens.push_back({TokenKind::Word, sql.mid(start, pos - start).toUpper()});
-            } else {
-                tokens.push_back({TokenKind::Symbol, QString(c)});
-                ++pos;
-            }
+        for (const QString& table : tables)
+            m_tables.insert(table);
+    }
+
+    void statement()
+    {
+        query();
+        if (peek().kind != SqlTokenKind::End)
+            unexpected();
+    }
+
+private:
+    // Deep nesting ends in a refusal, not in a full stack.
+    class Nest {
+    public:
+        explicit Nest(SelectGrammar& grammar) : m_grammar(grammar)
+        {
+            if (++m_grammar.m_depth > 200)
+                RefuseReportSql(QStringLiteral("zu tief geschachtelt"));
         }
+        ~Nest() { --m_grammar.m_depth; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+
+    private:
+        SelectGrammar& m_grammar;
+    };
+
+    const SqlToken& peek(size_t ahead = 0) const { return m_tokens[std::min(m_pos + ahead, m_tokens.size() - 1)]; }
+    void advance()
+    {
+        if (m_pos + 1 < m_tokens.size())
+            ++m_pos;
+    }
+    static bool isWord(const SqlToken& t, QLatin1StringView word)
+    {
+        return t.kind == SqlTokenKind::Word && t.upper == word;
+    }
+    static bool isSymbol(const SqlToken& t, QLatin1StringView symbol)
+    {
+        return t.kind == SqlTokenKind::Symbol && t.text == symbol;
+    }
+    bool acceptWord(const char* word)
+    {
+        if (!isWord(peek(), QLatin1StringView(word)))
+            return false;
+        advance();
         return true;
     }
-
-    // Strings may escape with a backslash or a doubled quote; names only by doubling.
-    bool readQuoted(QChar quote, TokenKind kind)
+    bool acceptSymbol(const char* symbol)
     {
-        QString text;
-        ++pos;
-        while (pos < sql.size()) {
-            const QChar c = sql.at(pos);
-            if (kind == TokenKind::String && c == u'\\' && pos + 1 < sql.size()) {
-                text += sql.at(pos + 1);
-                pos += 2;
-            } else if (c == quote) {
-                if (at(pos + 1) == quote) {
-                    text += quote;
-                    pos += 2;
-                } else {
-                    ++pos;
-                    tokens.push_back({kind, text});
-                    return true;
-                }
+        if (!isSymbol(peek(), QLatin1StringView(symbol)))
+            return false;
+        advance();
+        return true;
+    }
+    void expectWord(const char* word)
+    {
+        if (!acceptWord(word))
+            unexpected();
+    }
+    void expectSymbol(const char* symbol)
+    {
+        if (!acceptSymbol(symbol))
+            unexpected();
+    }
+    void expectKind(SqlTokenKind kind)
+    {
+        if (peek().kind != kind)
+            unexpected();
+        advance();
+    }
+    [[noreturn]] void unexpected() const
+    {
+        const SqlToken& t = peek();
+        RefuseReportSql(t.kind == SqlTokenKind::End ? QStringLiteral("unerwartetes Ende")
+                                                    : QStringLiteral("unerwartet: ") + t.text);
+    }
+
+    // A name the server reads as a name: quoted, or a word it does not reserve.
+    static bool isName(const SqlToken& t)
+    {
+        return t.kind == SqlTokenKind::QuotedName ||
+               (t.kind == SqlTokenKind::Word && !ReservedSqlWords().contains(t.upper));
+    }
+    void expectName()
+    {
+        if (!isName(peek()))
+            unexpected();
+        advance();
+    }
+    // The next token starts a query, perhaps behind opening parentheses.
+    bool startsQuery() const
+    {
+        size_t ahead = 0;
+        while (isSymbol(peek(ahead), QLatin1StringView("(")))
+            ++ahead;
+        return isWord(peek(ahead), QLatin1StringView("SELECT"));
+    }
+
+    void query()
+    {
+        Nest nest(*this);
+        queryTerm();
+        while (acceptWord("UNION")) {
+            if (!acceptWord("ALL"))
+                acceptWord("DISTINCT");
+            queryTerm();
+        }
+        if (acceptWord("ORDER")) {
+            expectWord("BY");
+            orderList();
+        }
+        if (acceptWord("LIMIT")) {
+            expectKind(SqlTokenKind::Number);
+            if (acceptSymbol(",") || acceptWord("OFFSET"))
+                expectKind(SqlTokenKind::Number);
+        }
+    }
+
+    void queryTerm()
+    {
+        if (acceptSymbol("(")) {
+            query();
+            expectSymbol(")");
+            return;
+        }
+        expectWord("SELECT");
+        if (!acceptWord("ALL") && !acceptWord("DISTINCT"))
+            acceptWord("DISTINCTROW");
+        do
+            selectItem();
+        while (acceptSymbol(","));
+        if (acceptWord("FROM")) {
+            do
+                tableReference();
+            while (acceptSymbol(","));
+        }
+        if (acceptWord("WHERE"))
+            expr();
+        if (acceptWord("GROUP")) {
+            expectWord("BY");
+            orderList();
+        }
+        if (acceptWord("HAVING"))
+            expr();
+    }
+
+    void selectItem()
+    {
+        if (acceptSymbol("*"))
+            return;
+        if (isName(peek()) && isSymbol(peek(1), QLatin1StringView(".")) && isSymbol(peek(2), QLatin1StringView("*"))) {
+            m_pos += 3;
+            return;
+        }
+        expr();
+        alias();
+    }
+
+    void alias()
+    {
+        if (acceptWord("AS")) {
+            if (peek().kind == SqlTokenKind::String)
+                advance();
+            else
+                expectName();
+        } else if (isName(peek())) {
+            advance();
+        }
+    }
+
+    void orderList()
+    {
+        do {
+            expr();
+            if (!acceptWord("ASC"))
+                acceptWord("DESC");
+        } while (acceptSymbol(","));
+    }
+
+    // A table with its joins; a comma after it starts the next one, which is checked the same way.
+    void tableReference()
+    {
+        tableFactor();
+        for (;;) {
+            if (acceptWord("INNER") || acceptWord("CROSS")) {
+                expectWord("JOIN");
+                tableFactor();
+                joinCondition(false);
+            } else if (acceptWord("JOIN")) {
+                tableFactor();
+                joinCondition(false);
+            } else if (acceptWord("STRAIGHT_JOIN")) {
+                tableFactor();
+                if (acceptWord("ON"))
+                    expr();
+            } else if (acceptWord("LEFT") || acceptWord("RIGHT")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                tableFactor();
+                joinCondition(true);
+            } else if (acceptWord("NATURAL")) {
+                if (acceptWord("LEFT") || acceptWord("RIGHT"))
+                    acceptWord("OUTER");
+                else
+                    acceptWord("INNER");
+                expectWord("JOIN");
+                tableFactor();
             } else {
-                text += c;
-                ++pos;
+                return;
             }
         }
-        return fail(kind == TokenKind::String ? QStringLiteral("Zeichenkette ohne Ende")
-                                              : QStringLiteral("Name ohne Ende"));
     }
 
-    bool fail(const QString& why)
+    void joinCondition(bool required)
     {
-        error = why;
-        return false;
+        if (acceptWord("ON")) {
+            expr();
+        } else if (acceptWord("USING")) {
+            expectSymbol("(");
+            do
+                expectName();
+            while (acceptSymbol(","));
+            expectSymbol(")");
+        } else if (required) {
+            unexpected();
+        }
     }
+
+    void tableFactor()
+    {
+        if (acceptSymbol("(")) {
+            Nest nest(*this);
+            if (startsQuery()) {
+                query();
+                expectSymbol(")");
+                acceptWord("AS");
+                expectName();
+            } else {
+                do
+                    tableReference();
+                while (acceptSymbol(","));
+                expectSymbol(")");
+            }
+            return;
+        }
+        const SqlToken& t = peek();
+        if (t.kind != SqlTokenKind::Word && t.kind != SqlTokenKind::QuotedName)
+            unexpected();
+        if (isSymbol(peek(1), QLatin1StringView(".")))
+            RefuseReportSql(QStringLiteral("Tabelle mit Datenbankname: ") + t.text);
+        if (!m_tables.contains(t.text))
+            RefuseReportSql(QStringLiteral("keine Tabelle der Anwendung: ") + t.text);
+        advance();
+        alias();
+    }
+
+    void exprList()
+    {
+        do
+            expr();
+        while (acceptSymbol(","));
+    }
+
+    void expr()
+    {
+        Nest nest(*this);
+        xorExpr();
+        while (acceptWord("OR") || acceptSymbol("||"))
+            xorExpr();
+    }
+
+    void xorExpr()
+    {
+        andExpr();
+        while (acceptWord("XOR"))
+            andExpr();
+    }
+
+    void andExpr()
+    {
+        notExpr();
+        while (acceptWord("AND") || acceptSymbol("&&"))
+            notExpr();
+    }
+
+    void notExpr()
+    {
+        while (acceptWord("NOT")) {
+        }
+        predicate();
+    }
+
+    void predicate()
+    {
+        bitExpr();
+        for (;;) {
+            if (acceptWord("IS")) {
+                acceptWord("NOT");
+                if (!acceptWord("NULL") && !acceptWord("TRUE") && !acceptWord("FALSE") && !acceptWord("UNKNOWN"))
+                    unexpected();
+                continue;
+            }
+            if (peek().kind == SqlTokenKind::Symbol && ComparisonSqlOperators().contains(peek().text)) {
+                advance();
+                bitExpr();
+                continue;
+            }
+            const SqlToken& after = peek(1);
+            if (isWord(peek(), QLatin1StringView("NOT")) &&
+                (isWord(after, QLatin1StringView("IN")) || isWord(after, QLatin1StringView("BETWEEN")) ||
+                 isWord(after, QLatin1StringView("LIKE")) || isWord(after, QLatin1StringView("REGEXP")) ||
+                 isWord(after, QLatin1StringView("RLIKE"))))
+                advance();
+            if (acceptWord("IN")) {
+                expectSymbol("(");
+                if (isWord(peek(), QLatin1StringView("SELECT")))
+                    query();
+                else
+                    exprList();
+                expectSymbol(")");
+            } else if (acceptWord("BETWEEN")) {
+                bitExpr();
+                expectWord("AND");
+                bitExpr();
+            } else if (acceptWord("LIKE")) {
+                bitExpr();
+                if (acceptWord("ESCAPE"))
+                    bitExpr();
+            } else if (acceptWord("REGEXP") || acceptWord("RLIKE")) {
+                bitExpr();
+            } else {
+                return;
+            }
+        }
+    }
+
+    void bitExpr()
+    {
+        operand();
+        while ((peek().kind == SqlTokenKind::Symbol && ArithmeticSqlOperators().contains(peek().text)) ||
+               isWord(peek(), QLatin1StringView("DIV")) || isWord(peek(), QLatin1StringView("MOD"))) {
+            advance();
+            operand();
+        }
+    }
+
+    void operand()
+    {
+        Nest nest(*this);
+        while (acceptSymbol("-") || acceptSymbol("+") || acceptSymbol("~")) {
+        }
+        const SqlToken& t = peek();
+        switch (t.kind) {
+        case SqlTokenKind::Number:
+        case SqlTokenKind::String:
+            advance();
+            return;
+        case SqlTokenKind::Symbol:
+            if (!acceptSymbol("("))
+                unexpected();
+            if (isWord(peek(), QLatin1StringView("SELECT")))
+                query();
+            else
+                exprList();
+            expectSymbol(")");
+            return;
+        case SqlTokenKind::QuotedName:
+            columnReference();
+            return;
+        case SqlTokenKind::Word:
+            break;
+        case SqlTokenKind::End:
+            unexpected();
+        }
+        if (acceptWord("NULL") || acceptWord("TRUE") || acceptWord("FALSE"))
+            return;
+        if (acceptWord("EXISTS")) {
+            expectSymbol("(");
+            query();
+            expectSymbol(")");
+        } else if (acceptWord("CASE")) {
+            caseExpr();
+        } else if (acceptWord("INTERVAL")) {
+            bitExpr();
+            unit();
+        } else if (t.callParen) {
+            functionCall();
+        } else if (ParenlessSqlFunctions().contains(t.upper)) {
+            advance();
+        } else {
+            columnReference();
+        }
+    }
+
+    // name or table.name; a database name in front is not ours to read.
+    void columnReference()
+    {
+        const SqlToken& t = peek();
+        if (!isName(t))
+            RefuseReportSql(QStringLiteral("vom Server reserviertes Wort: ") + t.text);
+        advance();
+        if (!acceptSymbol("."))
+            return;
+        if (peek().kind != SqlTokenKind::Word && peek().kind != SqlTokenKind::QuotedName)
+            unexpected();
+        advance();
+        if (isSymbol(peek(), QLatin1StringView(".")))
+            RefuseReportSql(QStringLiteral("Spalte mit Datenbankname: ") + t.text);
+    }
+
+    void caseExpr()
+    {
+        if (!isWord(peek(), QLatin1StringView("WHEN")))
+            expr();
+        expectWord("WHEN");
+        do {
+            expr();
+            expectWord("THEN");
+            expr();
+        } while (acceptWord("WHEN"));
+        if (acceptWord("ELSE"))
+            expr();
+        expectWord("END");
+    }
+
+    void unit()
+    {
+        if (peek().kind != SqlTokenKind::Word || !SqlTimeUnits().contains(peek().upper))
+            unexpected();
+        advance();
+    }
+
+    // CAST(... AS type) and CONVERT(..., type).
+    void castType()
+    {
+        if (acceptWord("SIGNED") || acceptWord("UNSIGNED")) {
+            if (!acceptWord("INTEGER"))
+                acceptWord("INT");
+        } else if (acceptWord("CHAR") || acceptWord("BINARY") || acceptWord("DATETIME") || acceptWord("TIME")) {
+            typeLength(false);
+        } else if (acceptWord("DECIMAL")) {
+            typeLength(true);
+        } else if (!acceptWord("DATE") && !acceptWord("DOUBLE") && !acceptWord("FLOAT") && !acceptWord("INTEGER") &&
+                   !acceptWord("INT")) {
+            unexpected();
+        }
+    }
+
+    void typeLength(bool withScale)
+    {
+        if (!acceptSymbol("("))
+            return;
+        expectKind(SqlTokenKind::Number);
+        if (withScale && acceptSymbol(","))
+            expectKind(SqlTokenKind::Number);
+        expectSymbol(")");
+    }
+
+    void functionCall()
+    {
+        const QString name = peek().upper;
+        if (!AllowedSqlFunctions().contains(name))
+            RefuseReportSql(QStringLiteral("Funktion nicht erlaubt: ") + peek().text);
+        advance();
+        expectSymbol("(");
+        Nest nest(*this);
+        using Arguments = void (SelectGrammar::*)();
+        // Functions whose arguments have words of their own.
+        static const QHash<QString, Arguments> special = {
+            {QStringLiteral("COUNT"), &SelectGrammar::countArguments},
+            {QStringLiteral("SUM"), &SelectGrammar::aggregateArguments},
+            {QStringLiteral("AVG"), &SelectGrammar::aggregateArguments},
+            {QStringLiteral("MIN"), &SelectGrammar::aggregateArguments},
+            {QStringLiteral("MAX"), &SelectGrammar::aggregateArguments},
+            {QStringLiteral("GROUP_CONCAT"), &SelectGrammar::groupConcatArguments},
+            {QStringLiteral("CAST"), &SelectGrammar::castArguments},
+            {QStringLiteral("CONVERT"), &SelectGrammar::convertArguments},
+            {QStringLiteral("EXTRACT"), &SelectGrammar::extractArguments},
+            {QStringLiteral("TRIM"), &SelectGrammar::trimArguments},
+            {QStringLiteral("SUBSTRING"), &SelectGrammar::substringArguments},
+            {QStringLiteral("SUBSTR"), &SelectGrammar::substringArguments},
+            {QStringLiteral("POSITION"), &SelectGrammar::positionArguments},
+            {QStringLiteral("TIMESTAMPDIFF"), &SelectGrammar::timestampArguments},
+            {QStringLiteral("TIMESTAMPADD"), &SelectGrammar::timestampArguments},
+        };
+        if (const Arguments arguments = special.value(name))
+            (this->*arguments)();
+        else if (!isSymbol(peek(), QLatin1StringView(")")))
+            exprList();
+        expectSymbol(")");
+    }
+
+    // COUNT(*), COUNT([DISTINCT] x, ...)
+    void countArguments()
+    {
+        if (acceptSymbol("*"))
+            return;
+        if (!acceptWord("DISTINCT"))
+            acceptWord("ALL");
+        exprList();
+    }
+
+    void aggregateArguments()
+    {
+        if (!acceptWord("DISTINCT"))
+            acceptWord("ALL");
+        expr();
+    }
+
+    // GROUP_CONCAT([DISTINCT] x, ... [ORDER BY ...] [SEPARATOR '...'])
+    void groupConcatArguments()
+    {
+        acceptWord("DISTINCT");
+        exprList();
+        if (acceptWord("ORDER")) {
+            expectWord("BY");
+            orderList();
+        }
+        if (acceptWord("SEPARATOR"))
+            expectKind(SqlTokenKind::String);
+    }
+
+    void castArguments()
+    {
+        expr();
+        expectWord("AS");
+        castType();
+    }
+
+    // CONVERT(x, type), CONVERT(x USING charset)
+    void convertArguments()
+    {
+        expr();
+        if (acceptWord("USING"))
+            expectName();
+        else if (acceptSymbol(","))
+            castType();
+        else
+            unexpected();
+    }
+
+    // EXTRACT(unit FROM x)
+    void extractArguments()
+    {
+        unit();
+        expectWord("FROM");
+        expr();
+    }
+
+    // TRIM(x), TRIM(y FROM x), TRIM(LEADING [y] FROM x)
+    void trimArguments()
+    {
+        if (acceptWord("BOTH") || acceptWord("LEADING") || acceptWord("TRAILING")) {
+            if (!acceptWord("FROM")) {
+                expr();
+                expectWord("FROM");
+            }
+            expr();
+            return;
+        }
+        expr();
+        if (acceptWord("FROM"))
+            expr();
+    }
+
+    // SUBSTRING(x, from[, for]), SUBSTRING(x FROM from [FOR for])
+    void substringArguments()
+    {
+        expr();
+        if (acceptSymbol(",")) {
+            exprList();
+            return;
+        }
+        expectWord("FROM");
+        expr();
+        if (acceptWord("FOR"))
+            expr();
+    }
+
+    // POSITION(x IN y)
+    void positionArguments()
+    {
+        bitExpr();
+        expectWord("IN");
+        expr();
+    }
+
+    // TIMESTAMPDIFF(unit, a, b)
+    void timestampArguments()
+    {
+        unit();
+        expectSymbol(",");
+        expr();
+        expectSymbol(",");
+        expr();
+    }
+
+    std::vector<SqlToken> m_tokens;
+    size_t m_pos = 0;
+    int m_depth = 0;
+    QSet<QString> m_tables;
 };
 
-bool isName(const Token& t)
-{
-    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
-}
-
-bool isSymbol(const Token& t, char16_t c)
-{
-    return t.kind == TokenKind::Symbol && t.text.size() == 1 && t.text.at(0) == QChar(c);
-}
-
-bool isWord(const Token& t, const char* word)
-{
-    return t.kind == TokenKind::Word && t.text == QLatin1String(word);
-}
-
-ReportSqlCheck refuse(const QString& reason)
-{
-    return {false, reason};
-}
-
-// Checks the table name that starts at index i (after FROM, JOIN or a comma of a FROM list)
-// and answers the index after the name and its alias.
-ReportSqlCheck checkTable(const std::vector<Token>& tokens, size_t& i)
-{
-    if (i >= tokens.size() || !isName(tokens[i]))
-        return refuse(QStringLiteral("Tabellenname erwartet"));
-    const QString name = tokens[i].text;
-    if (i + 1 < tokens.size() && isSymbol(tokens[i + 1], u'.'))
-        return refuse(QStringLiteral("Tabelle mit Datenbankname: ") + name);
-    if (!name.startsWith(QLatin1String("tab_"), Qt::CaseInsensitive))
-        return refuse(QStringLiteral("keine Anwendungstabelle: ") + name);
-    ++i;
-    if (i < tokens.size() && isWord(tokens[i], "AS"))
-        ++i;
-    if (i < tokens.size() && tokens[i].kind == TokenKind::QuotedName)
-        ++i;
-    else if (i < tokens.size() && tokens[i].kind == TokenKind::Word && !clauseWords().contains(tokens[i].text) &&
-             !joinWords().contains(tokens[i].text) && tokens[i].text != QLatin1String("INNER") &&
-             tokens[i].text != QLatin1String("LEFT") && tokens[i].text != QLatin1String("RIGHT") &&
-             tokens[i].text != QLatin1String("CROSS") && tokens[i].text != QLatin1String("NATURAL") &&
-             tokens[i].text != QLatin1String("FULL"))
-        ++i;
-    return {true, {}};
-}
+double g_statementSecondsForTests = 0;
 
 } // namespace
 
@@ -197,100 +632,41 @@ QString ForbiddenReportSqlMessage()
     return QStringLiteral("Unerlaubte SQL-Abfrage an Movanta-Datenbank!");
 }
 
-ReportSqlCheck CheckReportSql(const QString& sql)
+ReportSqlCheck CheckReportSql(const QString& sql, const QStringList& tables)
 {
-    Lexer lexer(sql);
-    if (!lexer.run())
-        return refuse(lexer.error);
-    const std::vector<Token>& tokens = lexer.tokens;
-    if (tokens.empty() || !isWord(tokens.front(), "SELECT"))
-        return refuse(QStringLiteral("keine SELECT-Abfrage"));
-
-    // Words and calls that are refused wherever they stand (also where a name may follow).
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        if (isSymbol(t, u';'))
-            return refuse(QStringLiteral("mehr als eine Anweisung"));
-        if (isName(t)) {
-            const QString upper = t.text.toUpper();
-            if (upper.contains(QLatin1String("SYSTAB")) || upper.contains(QLatin1String("INFORMATION_SCHEMA")) ||
-                (t.kind == TokenKind::Word && (upper == QLatin1String("INTO") || upper == QLatin1String("TABLE") ||
-                                               upper == QLatin1String("PROCEDURE"))))
-                return refuse(QStringLiteral("verbotenes Wort: ") + t.text);
-            const bool call = i + 1 < tokens.size() && isSymbol(tokens[i + 1], u'(');
-            if (call && forbiddenFunctions().contains(upper))
-                return refuse(QStringLiteral("verbotene Funktion: ") + t.text);
-            // Functions of other databases (sys, mysql) are not ours to call.
-            if (call && i >= 2 && isSymbol(tokens[i - 1], u'.') && isName(tokens[i - 2]))
-                return refuse(QStringLiteral("Funktion einer anderen Datenbank: ") + t.text);
-        }
-        if (t.kind == TokenKind::Word) {
-            // Locking reads hold rows of other workstations.
-            if ((t.text == QLatin1String("FOR") && i + 1 < tokens.size() &&
-                 (isWord(tokens[i + 1], "UPDATE") || isWord(tokens[i + 1], "SHARE"))) ||
-                (t.text == QLatin1String("LOCK") && i + 1 < tokens.size() && isWord(tokens[i + 1], "IN")))
-                return refuse(QStringLiteral("sperrendes Lesen"));
-        }
+    try {
+        SelectGrammar grammar(TokenizeReportSql(sql), tables);
+        grammar.statement();
+    } catch (const SqlRefusal& refusal) {
+        return {false, refusal.reason};
     }
-
-    // Depths of parentheses at which a FROM list of tables is open.
-    std::vector<int> fromListDepth;
-    // One entry per open parenthesis: whether it holds the arguments of EXTRACT(... FROM ...) and the like.
-    std::vector<bool> fromArguments;
-    int depth = 0;
-    bool expectTable = false;
-    for (size_t i = 0; i < tokens.size();) {
-        const Token& t = tokens[i];
-        if (expectTable) {
-            expectTable = false;
-            if (isSymbol(t, u'(')) {
-                // A subquery or a parenthesised join: its own FROM and JOIN are checked as they come.
-                ++depth;
-                fromArguments.push_back(false);
-                ++i;
-                if (i < tokens.size() && !isWord(tokens[i], "SELECT"))
-                    expectTable = true;
-                continue;
-            }
-            const ReportSqlCheck table = checkTable(tokens, i);
-            if (!table.accepted)
-                return table;
-            continue;
-        }
-        if (t.kind == TokenKind::Symbol) {
-            if (isSymbol(t, u'(')) {
-                ++depth;
-                fromArguments.push_back(i > 0 && tokens[i - 1].kind == TokenKind::Word &&
-                                        fromArgumentFunctions().contains(tokens[i - 1].text));
-            }
-            if (isSymbol(t, u')')) {
-                while (!fromListDepth.empty() && fromListDepth.back() >= depth)
-                    fromListDepth.pop_back();
-                if (!fromArguments.empty())
-                    fromArguments.pop_back();
-                --depth;
-            }
-            if (isSymbol(t, u',') && !fromListDepth.empty() && fromListDepth.back() == depth)
-                expectTable = true;
-            ++i;
-            continue;
-        }
-        if (t.kind == TokenKind::Word) {
-            if (t.text == QLatin1String("FROM") && !(!fromArguments.empty() && fromArguments.back())) {
-                while (!fromListDepth.empty() && fromListDepth.back() >= depth)
-                    fromListDepth.pop_back();
-                fromListDepth.push_back(depth);
-                expectTable = true;
-            } else if (joinWords().contains(t.text)) {
-                expectTable = true;
-            } else if (clauseWords().contains(t.text)) {
-                if (!fromListDepth.empty() && fromListDepth.back() == depth)
-                    fromListDepth.pop_back();
-            }
-        }
-        ++i;
-    }
-    if (expectTable)
-        return refuse(QStringLiteral("Tabellenname erwartet"));
     return {true, {}};
+}
+
+QStringList ReportSqlTables(DbConnection& connection)
+{
+    QStringList tables;
+    const SqlRows rows = connection.select(QStringLiteral("SHOW TABLES"));
+    for (const QVariantList& row : rows.rows) {
+        const QString name = row.value(0).toString();
+        if (name.startsWith(QLatin1String("tab_")))
+            tables << name;
+    }
+    return tables;
+}
+
+void SetReportStatementSecondsForTests(double seconds)
+{
+    g_statementSecondsForTests = seconds;
+}
+
+double ReportStatementSecondsInForce()
+{
+    return g_statementSecondsForTests > 0 ? g_statementSecondsForTests : ReportStatementSeconds;
+}
+
+QString TimeLimitedReportSql(const QString& sql)
+{
+    return QStringLiteral("SET STATEMENT max_statement_time=") + QString::number(ReportStatementSecondsInForce()) +
+           QStringLiteral(" FOR ") + sql;
 }

@@ -1,15 +1,20 @@
 // The stored reports of the demo database run for their frames; with MOVANTA_WRITE_SCREENSHOTS=1
 // the customer list's preview and PDF are kept as docs/report-preview.png and docs/report-sample.pdf.
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
 
 #include "report_test_support.h"
 #include "reports/engine/report_output.h"
+#include "reports/script/report_sql_guard.h"
 #include "reports/ui/report_preview.h"
 #include "support/preset_dialogs.h"
 #include "support/test_database.h"
@@ -73,6 +78,83 @@ TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
             EXPECT_TRUE(texts.contains(printed[report->ReportName])) << texts.join(u'|').toStdString();
         }
     }
+}
+
+// Every statement that the stored reports and the reports the program brings along send passes the
+// check and runs: the grammar is wide enough for all of them.
+TEST_F(DemoReports, EveryReportStatementPassesTheCheck)
+{
+    const QStringList tables = ReportSqlTables(db());
+    QSet<QString> statements;
+    QStringList refused;
+    auto capture = [&](const QString& name, const QVariantList& params, QVariant&) {
+        const QString sql = name == S("SELECTDATA")      ? params.value(0).toString()
+                            : name == S("GETREPORTDATA") ? params.value(2).toString()
+                                                         : QString();
+        if (!sql.isEmpty()) {
+            statements.insert(sql);
+            const ReportSqlCheck check = CheckReportSql(sql, tables);
+            if (!check.accepted)
+                refused << sql + S(" -> ") + check.reason;
+        }
+        return false; // the frame runs it as it always does
+    };
+    static const QRegularExpression callSite(S("\\b(SelectData|GetReportData)\\("));
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    int callSites = 0;
+    auto run = [&](ZorvDevReport& report, const QString& definition) {
+        callSites += static_cast<int>(definition.count(callSite));
+        const qsizetype before = statements.size();
+        (void)report.Execute(ZorvDevReport::Preview);
+        EXPECT_EQ(statements.size() - before, definition.count(callSite)) << report.ReportName.toStdString();
+    };
+
+    const SqlRows stored = db().select(S("SELECT r.Report_ID, r.Reportname, r.FrameClassname, r.Standort_ID, "
+                                         "d.Report_Data FROM systab_reports r JOIN systab_reports_data d "
+                                         "ON d.Report_ID = r.Report_ID AND d.Standort_ID = r.Standort_ID"));
+    for (size_t i = 0; i < stored.rows.size(); ++i) {
+        StubReportFrame frame(stored.value(i, S("FrameClassname")).toString(), 1);
+        frame.extraFunction = capture;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        ZorvDevReport* report =
+            AddFrameReport(&frame, stored.value(i, S("Reportname")).toString(), {}, ZorvDevReport::SourceDatabase,
+                           stored.value(i, S("Standort_ID")).toString(), stored.value(i, S("Report_ID")).toString());
+        run(*report, stored.value(i, S("Report_Data")).toString());
+    }
+
+    // The definitions of the program's own folders, for the customer card with its customer.
+    Dataset customer;
+    customer.setCommandText(S("SELECT * FROM tab_kunden WHERE StandortID = 1 ORDER BY Kunden_ID LIMIT 1"));
+    customer.open();
+    int builtIn = 0;
+    for (const char* folder : {"customers", "masterdata", "prescriptions", "attendance", "reports"}) {
+        QDirIterator files(SourceDir() + u'/' + QLatin1String(folder), {S("*.xml")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString definition = QString::fromUtf8(file.readAll());
+            if (!definition.contains(callSite))
+                continue;
+            ++builtIn;
+            StubReportFrame frame(S("TFRAME_Kundenstammdaten_ZorvDevCtrl"), 1);
+            frame.extraFunction = capture;
+            ASSERT_TRUE(frame.Reports().CanPrint());
+            frame.Reports().AddReportDataSet(S("Kundendaten"), &customer);
+            ZorvDevReport report(&frame);
+            report.Frame = &frame;
+            report.ReportName = file.fileName();
+            report.Source = ZorvDevReport::SourceNew;
+            report.IsNewReport = true;
+            ASSERT_TRUE(report.LoadDefinition(definition)) << file.fileName().toStdString();
+            run(report, definition);
+        }
+    }
+    EXPECT_GE(builtIn, 1);
+    EXPECT_GE(callSites, 21);
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(u'\n').toStdString();
+    EXPECT_FALSE(dialogs.wasShown(ForbiddenReportSqlMessage()));
 }
 
 TEST_F(DemoReports, PreviewNavigatesFindsAndZooms)

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "report_test_support.h"
+#include "reports/engine/report_script.h"
 #include "reports/run/frame_reports.h"
 #include "reports/script/report_sql_guard.h"
 #include "support/preset_dialogs.h"
@@ -157,13 +159,16 @@ TEST_F(ReportRun, RefusedStatementsShowTheMessageAndTheReportGoesOn)
     }
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kunden")).toInt(), 2);
 
-    // Accepted statements run read-only: a function that writes is stopped by the server.
+    // Functions of the database are not called; accepted statements run read-only: a function
+    // that writes, reached through a view, is stopped by the server.
     db().execute(S("DROP FUNCTION IF EXISTS tab_schreibt"));
     db().execute(S("CREATE FUNCTION tab_schreibt() RETURNS INT MODIFIES SQL DATA "
                    "BEGIN DELETE FROM tab_kunden; RETURN 1; END"));
+    db().execute(S("CREATE OR REPLACE VIEW tab_schreibend AS SELECT tab_schreibt() AS x"));
     Dataset query;
-    EXPECT_TRUE(CheckReportSql(S("SELECT tab_schreibt() FROM tab_kunden")).accepted);
-    EXPECT_THROW((void)OpenReportQuery(query, S("SELECT tab_schreibt() FROM tab_kunden"), db()), DbError);
+    EXPECT_FALSE(CheckReportSql(S("SELECT tab_schreibt() FROM tab_kunden"), ReportSqlTables(db())).accepted);
+    EXPECT_THROW((void)OpenReportQuery(query, S("SELECT x FROM tab_schreibend"), db()), DbError);
+    db().execute(S("DROP VIEW tab_schreibend"));
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kunden")).toInt(), 2);
     EXPECT_EQ(db().scalar(S("SELECT @@in_transaction")).toInt(), 0);
 
@@ -174,6 +179,45 @@ TEST_F(ReportRun, RefusedStatementsShowTheMessageAndTheReportGoesOn)
     }
     EXPECT_TRUE(OpenReportQuery(query, S("SELECT * FROM tab_kunden"), db()));
     EXPECT_EQ(query.recordCount(), 2);
+}
+
+// A script without end (in the script, in an expression, in the statements it sends) or rows
+// that add up to too long is stopped at the limit with a German message; the next report runs.
+TEST_F(ReportRun, ScriptsThatRunTooLongAreStoppedAndTheNextReportRuns)
+{
+    SetReportScriptTimeLimitForTests(std::chrono::milliseconds(250));
+    ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
+    const QString text = S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">%1</text>");
+    const QString select = S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");");
+    const std::pair<QString, QString> endless[] = {
+        {text.arg(S("[Statistik.Name]")), select + S("while (true) {}")},
+        {text.arg(S("[(function() { for (;;) {} })()]")), select},
+        {text.arg(S("[(function() { var t = Date.now(); while (150 > Date.now() - t) {} return Statistik.Name; })()]")),
+         select},
+        {text.arg(S("[Statistik.Name]")), S("while (true) ") + select},
+    };
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    int number = 0;
+    for (const auto& [objects, script] : endless) {
+        const QString id = RecordId("RP", ++number);
+        storeReport(id, 0, S("TFRAME_Kundenuebersicht"), id, SimpleDefinition(objects, script));
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        dialogs.clear();
+        EXPECT_FALSE(AddFrameReport(&frame, id, S(""), 1, S("0"), id)->Execute(ZorvDevReport::Preview)) << number;
+        EXPECT_TRUE(dialogs.wasShown(S("Das Reportskript lief länger als 0,25 Sekunden und wurde abgebrochen.")))
+            << number << (dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString());
+    }
+    EXPECT_TRUE(output.previews.empty());
+
+    storeReport(S("RP00000009"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(text.arg(S("[Statistik.Name]")), select));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000009"))->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
 TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
