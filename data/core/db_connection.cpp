@@ -1,6 +1,7 @@
 #include "data/core/db_connection.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -17,6 +18,18 @@ DbConnection::StatementSink g_statementSink;
 // Pinned for every session: the literal routines rely on double-quoted strings and
 // backslash escapes, and the course statements group without listing every column.
 const char* const kSqlMode = "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
+
+// The editors keep text within its column; what still gets through (text set by the program)
+// reaches the user in German, with the column the server named ("... for column 'X' at row 1").
+QString dataTooLongText(const QString& serverText)
+{
+    static const QRegularExpression column(QStringLiteral("'([^']+)'"));
+    const QRegularExpressionMatch match = column.match(serverText);
+    if (!match.hasMatch())
+        return QStringLiteral("Ein Text ist zu lang für sein Feld und kann so nicht gespeichert werden.");
+    return QStringLiteral("Der Text im Feld „%1“ ist zu lang und kann so nicht gespeichert werden.")
+        .arg(match.captured(1));
+}
 } // namespace
 
 int SqlRows::columnIndex(const QString& name) const
@@ -130,6 +143,8 @@ void DbConnection::raise(const QSqlError& error, const QString& sql)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
+    if (code == kServerDataTooLong)
+        text = dataTooLongText(text);
     DbError dbError(text, code, sql);
     if (dbError.isConnectionLost()) {
         // One dialog per lost connection, not one per failing statement.

@@ -17,6 +17,8 @@ private:
 
 // The server's code for a row whose key is taken (ER_DUP_ENTRY).
 inline constexpr int kServerDuplicateKey = 1062;
+// The server's code for text longer than its column (ER_DATA_TOO_LONG, strict mode).
+inline constexpr int kServerDataTooLong = 1406;
 
 // A statement the server rejected (or a lost connection): carries the server's own code.
 class DbError : public DataError {

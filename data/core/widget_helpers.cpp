@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -254,6 +255,12 @@ void InstallUpperFirstKey(QLineEdit* edit)
     if (!edit || edit->findChild<QObject*>(kUpperFirstKeyName, Qt::FindDirectChildrenOnly))
         return;
     edit->installEventFilter(new UpperFirstKeyFilter(edit));
+}
+
+void AcceptDigitsOnly(QLineEdit* edit, int digits)
+{
+    const QRegularExpression pattern(QStringLiteral("[0-9]{0,%1}").arg(digits));
+    edit->setValidator(new QRegularExpressionValidator(pattern, edit));
 }
 
 void InstallKeyStateTracker()

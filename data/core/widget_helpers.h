@@ -39,6 +39,8 @@ void ExecuteTreeNodeAction(QTreeWidget* tree, int mode);
 void DBEditUpperFirstKey(const QLineEdit* edit, QChar& key);
 // Applies DBEditUpperFirstKey to every key typed into the edit.
 void InstallUpperFirstKey(QLineEdit* edit);
+// The edit takes the digits 0 to 9 only, at most `digits` of them (typed or pasted).
+void AcceptDigitsOnly(QLineEdit* edit, int digits);
 
 // Key state as seen by the application since the tracker was installed (on first use).
 void InstallKeyStateTracker();

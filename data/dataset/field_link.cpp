@@ -12,12 +12,55 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <algorithm>
+
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
+
+namespace {
+// The most characters a text field takes (its column's width); 0 when no limit is known.
+int typedTextLimit(const Field* f)
+{
+    if (!f || !f->isDataField())
+        return 0;
+    switch (f->dataType()) {
+    case FieldType::String:
+    case FieldType::WideString:
+    case FieldType::Memo:
+        return f->size();
+    default:
+        return 0;
+    }
+}
+
+// The server counts characters, not UTF-16 units: an emoji is one.
+qsizetype characterCount(const QString& text)
+{
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// Text longer than its column fails at the server; say so before, with the field and its limit.
+void refuseOverlongText(const Field* f, const QVariant& value)
+{
+    const int limit = typedTextLimit(f);
+    if (limit <= 0 || value.typeId() != QMetaType::QString)
+        return;
+    const qsizetype length = characterCount(value.toString());
+    if (length > limit) {
+        throw DataError(QStringLiteral("Der Text im Feld „%1“ ist zu lang: höchstens %2 Zeichen (jetzt %3).")
+                            .arg(f->displayLabel())
+                            .arg(limit)
+                            .arg(length));
+    }
+}
+} // namespace
 
 FieldLink::FieldLink(QWidget* editor, Dataset* dataset, const QString& fieldName, QObject* parent)
     : QObject(parent ? parent : editor), m_editor(editor)
 {
+    // Before the link shows a first value under the field's limit.
+    if (auto* e = qobject_cast<QLineEdit*>(editor))
+        m_editorMaxLength = e->maxLength();
     m_link.OnDataChange = [this] { refresh(); };
     m_link.OnUpdateData = [this] { commit(); };
     m_link.setFieldName(fieldName);
@@ -124,8 +167,11 @@ void FieldLink::commit()
 {
     if (!m_link.modified() || m_updating || !m_link.editing())
         return;
+    const QVariant value = editorValue();
+    // Refused before the field takes it: the editor keeps the text and stays modified.
+    refuseOverlongText(field(), value);
     ScopedValue updating(m_updating, true);
-    m_link.write(editorValue());
+    m_link.write(value);
 }
 
 void FieldLink::refresh()
@@ -155,6 +201,15 @@ void FieldLink::updateReadOnly()
         e->setReadOnly(readOnly);
     else if (auto* e = qobject_cast<QAbstractSpinBox*>(m_editor.data()))
         e->setReadOnly(readOnly);
+}
+
+int FieldLink::lineEditLimit(const QString& shown) const
+{
+    const int limit = typedTextLimit(field());
+    if (limit <= 0)
+        return m_editorMaxLength;
+    // A longer value (one the program set) is still shown whole; typing cannot make it longer.
+    return std::min(m_editorMaxLength, std::max(limit, static_cast<int>(shown.size())));
 }
 
 QVariant FieldLink::editorValue() const
@@ -201,7 +256,14 @@ void FieldLink::setEditorValue(const QVariant& value)
     const bool null = IsNullValue(value);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         // Editors show the plain value, not a display mask.
-        e->setText(null ? QString() : (f && f->dataType() == FieldType::String ? value.toString() : text));
+        const QString shown = null ? QString() : (f && f->dataType() == FieldType::String ? value.toString() : text);
+        // The limit of the new field grows before the text arrives and shrinks after it: no text
+        // is cut on the way.
+        const int limit = lineEditLimit(shown);
+        if (limit > e->maxLength())
+            e->setMaxLength(limit);
+        e->setText(shown);
+        e->setMaxLength(limit);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         e->setPlainText(null ? QString() : value.toString());
     } else if (auto* e = qobject_cast<QTextEdit*>(w)) {

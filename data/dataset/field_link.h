@@ -14,6 +14,9 @@ class QAbstractItemModel;
 // asks (before a post) or the widget loses the focus.
 // Supported: QLineEdit, QPlainTextEdit, QTextEdit, QCheckBox, QComboBox, QSpinBox,
 // QDoubleSpinBox, QDateEdit/QTimeEdit/QDateTimeEdit and QLabel (display only).
+// Text fields of a known size (the column's width) bound a line edit's length; any other
+// editor whose text is longer than the field is refused when its value is handed over, and
+// keeps its text.
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +49,8 @@ private:
     QVariant editorValue() const;
     void setEditorValue(const QVariant& value);
     void updateReadOnly();
+    // The line edit's length limit while it shows `shown`.
+    int lineEditLimit(const QString& shown) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<QWidget> m_editor;
@@ -55,6 +60,7 @@ private:
     QPointer<QAbstractItemModel> m_listModel;
     int m_keyColumn = 0;
     int m_listColumn = 0;
+    int m_editorMaxLength = 0; // the line edit's own limit, before the field's size
     bool m_updating = false;
     bool m_listChanging = false;
 };

@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
@@ -36,6 +38,21 @@
 #include "shell/session/session_context.h"
 #include "ui_rezept_frame_2011.h"
 #include "ui_rezept_frame_default.h"
+
+namespace {
+// The free count as typed: empty is 0; text that is no number has none.
+std::optional<int> TypedFreeCount(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    bool number = false;
+    const int count = trimmed.toInt(&number);
+    if (!number || count < 0)
+        return std::nullopt;
+    return count;
+}
+} // namespace
 
 TFRAME_Rezept_REHA_FUNKTION_2011::TFRAME_Rezept_REHA_FUNKTION_2011(QWidget* parent)
     : TFRAME_Rezept_DEFAULT(parent), m_ui(std::make_unique<Ui::Panel_Rezept_2011>()),
@@ -175,6 +192,9 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
         }
     });
 
+    for (QLineEdit* number : {m_ui->DBEdit_Anzahl, m_ui->DBEdit_AnzEmpfohlen, m_ui->DBEdit_AnzGenMon_Fkt})
+        AcceptDigitsOnly(number, 5);
+
     // Typing a free recommended count chooses the free recommendation.
     connect(m_ui->DBEdit_AnzEmpfohlen, &QLineEdit::textEdited, this, [this] {
         Field* code = RezeptField(QStringLiteral("UebungseinheitenEmpfohlen"));
@@ -190,9 +210,14 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
             return;
         if (!RezeptEditing())
             ADOQuery_Rezept().edit();
+        // Text that is no number leaves count and approval alone; the save refuses it.
+        const std::optional<int> count = TypedFreeCount(text);
+        m_freeCountRefused = !count;
+        if (!count)
+            return;
         {
             ScopedValue<bool> applying(m_applying, true);
-            anzahl->setValue(text.trimmed().toInt());
+            anzahl->setValue(*count);
         }
         ApplyApprovalCode(ApprovalTrigger::FreeCount);
     });
@@ -285,6 +310,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::RezeptLoaded()
     UpdateDiagnosesEnabled();
     RebindBitBoxes();
     MarkSonderfaelle();
+    m_freeCountRefused = false;
     ShowFreeCount();
     ShowFirstParticipation();
     UpdateWeeklyHint();
@@ -396,6 +422,9 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::ApplyApprovalCode(ApprovalTrigger trigger
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::ShowFreeCount()
 {
+    // A typed count that is no number stays shown for the save to refuse.
+    if (m_freeCountRefused)
+        return;
     const Field* code = RezeptField(QStringLiteral("EinheitenUndLaufzeit"));
     const Field* anzahl = RezeptField(QStringLiteral("Anzahl"));
     const bool shown = RezeptOpen() && code && anzahl && code->asInteger() != 0;
@@ -406,6 +435,12 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::ShowFreeCount()
 
 bool TFRAME_Rezept_REHA_FUNKTION_2011::Check_DataComplete()
 {
+    if (m_freeCountRefused) {
+        RevealAndFocus(m_ui->DBEdit_Anzahl, this);
+        ShowError(QStringLiteral("Die Anzahl der Übungseinheiten „%1“ ist keine Zahl. Bitte nur Ziffern eingeben.")
+                      .arg(m_ui->DBEdit_Anzahl->text()));
+        return false;
+    }
     if (!RezeptEditing())
         return true;
     Dataset& rezept = ADOQuery_Rezept();
@@ -436,7 +471,7 @@ bool TFRAME_Rezept_REHA_FUNKTION_2011::Check_DataComplete()
     }
     if (!notes.isEmpty())
         ShowWarning(notes.join(QStringLiteral("\r\n")));
-    // The form of 2011 never refuses a save here.
+    // Missing approval data only warns on the form of 2011.
     return true;
 }
 
@@ -576,11 +611,13 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SaveRezeptDetails()
 
 bool TFRAME_Rezept_REHA_FUNKTION_2011::RezeptDetailsModified() const
 {
-    return Session().signaturesOn && m_consent->Modified();
+    // A free count that is no number reaches the data check, which refuses it.
+    return (Session().signaturesOn && m_consent->Modified()) || m_freeCountRefused;
 }
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::CancelRezeptDetails()
 {
+    m_freeCountRefused = false;
     m_consent->Cancel();
 }
 

@@ -83,5 +83,7 @@ private:
     QStringList m_sportBoxes;
     QStringList m_illnessBoxes;
     bool m_applying = false;
+    // The free count's edit holds text that is no number (until a load or a cancel).
+    bool m_freeCountRefused = false;
     TRehaBilledService* m_billedService = nullptr;
 };

@@ -383,16 +383,18 @@ bool TFRAME_Rezept_DEFAULT::PostVisitEdit()
 {
     if (!m_visitEdit->active() || !IsEditing(*m_visitEdit))
         return true;
-    m_visitEdit->updateRecord();
-    if (m_visitEdit->fieldByName(QStringLiteral("Leistung")).asInteger() == 0) {
-        ShowPage(Page_Rezeptverlauf());
-        ShowError(QStringLiteral("Es wurde keine Leistung ausgewählt, Besuch kann nicht gespeichert werden!"));
-        return false;
-    }
-    const QString rkvId = m_visitEdit->fieldByName(QStringLiteral("RKV_ID")).asString();
-    m_editVerlaufId = m_visitEdit->fieldByName(QStringLiteral("Verlauf_ID")).asString();
-    m_newVisitDatum = m_visitEdit->fieldByName(QStringLiteral("Datum")).asDateTime();
+    QString rkvId;
     try {
+        // A remark too long for its column is refused here already.
+        m_visitEdit->updateRecord();
+        if (m_visitEdit->fieldByName(QStringLiteral("Leistung")).asInteger() == 0) {
+            ShowPage(Page_Rezeptverlauf());
+            ShowError(QStringLiteral("Es wurde keine Leistung ausgewählt, Besuch kann nicht gespeichert werden!"));
+            return false;
+        }
+        rkvId = m_visitEdit->fieldByName(QStringLiteral("RKV_ID")).asString();
+        m_editVerlaufId = m_visitEdit->fieldByName(QStringLiteral("Verlauf_ID")).asString();
+        m_newVisitDatum = m_visitEdit->fieldByName(QStringLiteral("Datum")).asDateTime();
         m_visitEdit->post();
     } catch (const AbortOperation&) {
         return false;

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
@@ -16,6 +17,7 @@
 #include "data/domain/domain_sql.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/typing.h"
 
 namespace {
 
@@ -820,4 +822,75 @@ TEST_F(DatasetDb, HooksFireInTheOrderScreensRelyOn)
         EXPECT_EQ(ds.state(), step.state) << step.step;
     }
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM t_people")).toInt(), 1);
+}
+
+TEST_F(DatasetDb, TextEditorsKeepToTheWidthOfTheirColumns)
+{
+    db().execute(S("CREATE TABLE IF NOT EXISTS t_texts (ID INT PRIMARY KEY, Code VARCHAR(20) NULL, "
+                   "Diagnose VARCHAR(500) NULL, Notiz TEXT NULL)"));
+    db().execute(S("DELETE FROM t_texts"));
+    db().execute(S("INSERT INTO t_texts (ID) VALUES (1)"));
+    Dataset ds;
+    ds.setCommandText(S("SELECT * FROM t_texts"));
+    ds.setUpdateTable(S("t_texts"), S("ID"));
+    QLineEdit code;
+    QLineEdit narrow; // a limit of the form's own stays
+    narrow.setMaxLength(8);
+    QLineEdit notiz;
+    QPlainTextEdit diagnose;
+    FieldLink codeLink(&code, &ds, S("Code"));
+    FieldLink narrowLink(&narrow, &ds, S("Code"));
+    FieldLink notizLink(&notiz, &ds, S("Notiz"));
+    FieldLink diagnoseLink(&diagnose, &ds, S("Diagnose"));
+    ds.open();
+    EXPECT_EQ(code.maxLength(), 20);
+    EXPECT_EQ(narrow.maxLength(), 8);
+    EXPECT_EQ(notiz.maxLength(), QLineEdit().maxLength()); // TEXT: no width
+
+    TypeText(&code, QString(25, u'A'));
+    EXPECT_EQ(code.text(), QString(20, u'A'));
+    ds.post();
+    EXPECT_EQ(db().scalar(S("SELECT Code FROM t_texts")).toString(), QString(20, u'A'));
+
+    // A memo longer than its column is refused before the write, and keeps its text.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const struct {
+        const char* name;
+        QString text;
+        const char* refusal;
+    } memos[] = {
+        {"at the limit", QString(500, u'x'), nullptr},
+        {"an emoji counts once", QString(499, u'y') + emoji, nullptr},
+        {"one too many", QString(501, u'z'),
+         "Der Text im Feld „Diagnose“ ist zu lang: höchstens 500 Zeichen (jetzt 501)."},
+    };
+    for (const auto& memo : memos) {
+        const QString stored = db().scalar(S("SELECT Diagnose FROM t_texts")).toString();
+        diagnose.setPlainText(memo.text);
+        QString message;
+        try {
+            ds.post();
+        } catch (const DataError& e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message, memo.refusal ? S(memo.refusal) : QString()) << memo.name;
+        EXPECT_EQ(diagnose.toPlainText(), memo.text) << memo.name;
+        EXPECT_EQ(db().scalar(S("SELECT Diagnose FROM t_texts")).toString(), memo.refusal ? stored : memo.text)
+            << memo.name;
+        if (memo.refusal) {
+            EXPECT_EQ(ds.state(), DatasetState::Edit) << memo.name;
+            ds.cancel();
+        }
+    }
+
+    // Text the program sets past the editors: the server's refusal arrives in German.
+    ds.edit();
+    ds.fieldByName(S("Code")).setValue(QString(21, u'B'));
+    try {
+        ds.post();
+        ADD_FAILURE() << "text longer than its column was written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), kServerDataTooLong);
+        EXPECT_EQ(e.message(), S("Der Text im Feld „Code“ ist zu lang und kann so nicht gespeichert werden."));
+    }
 }

@@ -15,6 +15,7 @@
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/rows.h"
+#include "support/typing.h"
 
 namespace {
 
@@ -96,6 +97,46 @@ TEST_F(Frame2011, AnApprovalCodeSetsThePeriodAndTheUnits)
     recommended->setText(S("60"));
     Q_EMIT recommended->textEdited(S("60"));
     EXPECT_EQ(value(reha, "UebungseinheitenEmpfohlen"), 10);
+}
+
+TEST_F(Frame2011, AFreeCountThatIsNoNumberRefusesTheSaveAndKeepsTheApproval)
+{
+    exec(S("UPDATE tab_rezepte SET EinheitenUndLaufzeit = 5, Anzahl = 40 WHERE Rezept_ID = 'RR00000004'"));
+    const QString stored = S("SELECT CONCAT(EinheitenUndLaufzeit, '/', Anzahl) FROM tab_rezepte "
+                             "WHERE Rezept_ID = 'RR00000004'");
+    auto* reha = frame("RR00000004");
+    auto* free = reha->findChild<QLineEdit*>(S("DBEdit_Anzahl"));
+    ASSERT_EQ(free->text(), S("40"));
+    // Text that got past the edit's check: count and approval stay, the save is refused.
+    free->setText(S("4x"));
+    Q_EMIT free->textEdited(S("4x"));
+    EXPECT_EQ(value(reha, "EinheitenUndLaufzeit"), 5);
+    EXPECT_EQ(value(reha, "Anzahl"), 40);
+    dialogs->clear();
+    EXPECT_FALSE(reha->SaveRezept());
+    EXPECT_TRUE(
+        dialogs->wasShown(S("Die Anzahl der Übungseinheiten „4x“ ist keine Zahl. Bitte nur Ziffern eingeben.")));
+    EXPECT_EQ(text(stored), S("5/40"));
+
+    // Typed, the letter does not get in.
+    RetypeText(free, S("4x"));
+    EXPECT_EQ(free->text(), S("4"));
+    ASSERT_TRUE(reha->SaveRezept());
+    EXPECT_EQ(text(stored), S("5/4"));
+}
+
+TEST_F(Frame2011, TextEditsTakeTheWidthOfTheirColumns)
+{
+    auto* reha = frame("RR00000004");
+    const struct {
+        const char* edit;
+        int width;
+    } edits[] = {{"DBEdit_ICD10_HD", 20}, {"DBEdit_ICD10_ND", 20}, {"DBEdit_Sonstige", 100}, {"DBEdit_GKZ", 50}};
+    for (const auto& e : edits)
+        EXPECT_EQ(reha->findChild<QLineEdit*>(S(e.edit))->maxLength(), e.width) << e.edit;
+    TypeText(reha->findChild<QLineEdit*>(S("DBEdit_ICD10_HD")), S("M54.5 Rückenschmerz, lumbal"));
+    ASSERT_TRUE(reha->SaveRezept());
+    EXPECT_EQ(text(S("SELECT ICD10_HD FROM tab_rezepte WHERE Rezept_ID = 'RR00000004'")), S("M54.5 Rückenschmerz,"));
 }
 
 TEST_F(Frame2011, FunctionalTrainingWithAFreePeriodIsCountedAtSaveAndOnlyWarns)

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -122,6 +123,53 @@ TEST_F(FrameErgoPhysio, EachVisitTicksItsOwnServicesAndTheCountsFollow)
               68);
     EXPECT_EQ(pt->ADOQuery_Rezept().fieldByName(S("Count_HM2")).asInteger(), 2);
     EXPECT_EQ(label(pt, "DBText_Count_HM2"), S("02"));
+}
+
+TEST_F(FrameErgoPhysio, TextsLongerThanTheirColumnsAreRefusedAndStayTyped)
+{
+    auto* pt = frame("PR00000021");
+    ASSERT_NE(pt, nullptr);
+    const QString tooLong = S("Der Text im Feld „%1“ ist zu lang: höchstens %2 Zeichen (jetzt %3).");
+    const QString stored = S("SELECT CONCAT(CHAR_LENGTH(IFNULL(Diagnose1, '')), '/', CHAR_LENGTH(IFNULL(HM1, ''))) "
+                             "FROM tab_rezepte_pt WHERE Rezept_ID = 'PR00000021'");
+    const QString before = text(stored);
+    const struct {
+        const char* memo;
+        const char* field;
+        int width;
+    } memos[] = {{"DBMemo_Diagnose1", "Diagnose1", 500}, {"DBMemo_HM1", "HM1", 255}};
+    for (const auto& m : memos) {
+        auto* memo = pt->findChild<QPlainTextEdit*>(S(m.memo));
+        const QString typed(m.width + 1, u'd');
+        memo->setPlainText(typed);
+        dialogs->clear();
+        EXPECT_FALSE(pt->SaveRezept()) << m.memo;
+        EXPECT_TRUE(dialogs->wasShown(tooLong.arg(S(m.field)).arg(m.width).arg(m.width + 1))) << m.memo;
+        EXPECT_EQ(memo->toPlainText(), typed) << m.memo;
+        EXPECT_EQ(text(stored), before) << m.memo;
+        memo->setPlainText(typed.left(m.width));
+    }
+    ASSERT_TRUE(pt->SaveRezept());
+    EXPECT_EQ(text(stored), S("500/255"));
+
+    // The remark of a visit.
+    pt->ShowPage(pt->Page_Rezeptverlauf());
+    ASSERT_TRUE(pt->AddVisit());
+    Dataset& visit = pt->ClientDataSet_Rezeptverlauf_Edit();
+    visit.fieldByName(S("Datum")).setValue(QDateTime(Today(), QTime(8, 0)));
+    pt->findChild<QCheckBox*>(S("DBCheckBox_Leistung_HM2"))->click();
+    auto* remark = pt->findChild<QPlainTextEdit*>(S("DBMemo_Bemerkung"));
+    remark->setPlainText(QString(256, u'b'));
+    dialogs->clear();
+    EXPECT_FALSE(pt->PostVisitEdit());
+    EXPECT_TRUE(dialogs->wasShown(tooLong.arg(S("Bemerkung")).arg(255).arg(256)));
+    EXPECT_EQ(remark->toPlainText(), QString(256, u'b'));
+    EXPECT_EQ(visit.state(), DatasetState::Insert);
+    remark->setPlainText(QString(255, u'b'));
+    ASSERT_TRUE(pt->PostVisitEdit());
+    EXPECT_EQ(count(S("SELECT CHAR_LENGTH(Bemerkung) FROM tab_besuchsverlauf WHERE RKV_ID = 'PR00000021' AND "
+                      "DATE(Datum) = '2024-06-14'")),
+              255);
 }
 
 TEST_F(FrameErgoPhysio, TypedPositionsAreCheckedAtTheFifthDigitOnly)
