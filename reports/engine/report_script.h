@@ -90,7 +90,7 @@ private:
     void checkInterrupted() const;
 
     std::unique_ptr<QJSEngine> m_engine;
-    QJSValue m_global; // kept: every globalObject() call makes the engine a new handle
+    QJSValue m_global;                          // kept: every globalObject() call makes the engine a new handle
     std::unique_ptr<EngineWatchdog> m_watchdog; // started with the first run of the engine
     std::chrono::steady_clock::duration m_engineTime{};
     std::chrono::steady_clock::time_point m_enteredAt;
