@@ -47,6 +47,15 @@ TEST_F(Writes, BothRemediesOfAPhysiotherapyPrescriptionAreOneVisit)
         .insert();
     checkIn(S("KN00000003"));
     EXPECT_EQ(visits(), QStringList{S("PR00000003|10:00:00|6|")});
+
+    // Each remedy reads the prescription's one course of today: still one course, one choice.
+    exec(S("DELETE FROM tab_besuchsverlauf"));
+    exec(S("DELETE FROM tab_tagesliste"));
+    series(S("TM00000001"), Today().addDays(-7), 615);
+    assign(S("PR00000003"), S("TM00000001"));
+    checkIn(S("KN00000003"));
+    EXPECT_EQ(visits(), QStringList{S("PR00000003|10:15:00|6|TM00000001")});
+    EXPECT_EQ(messageList(), nullptr);
 }
 
 TEST_F(Writes, APrescriptionAndItsContractAreWrittenTogetherOrNotAtAll)
