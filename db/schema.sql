@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (3, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (4, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -731,13 +731,16 @@ CREATE TABLE tab_besuchsverlauf_dsig (
     PRIMARY KEY (Verlauf_ID, Standort_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Check-out writes with ON DUPLICATE KEY UPDATE Ende.
+-- Check-out writes with ON DUPLICATE KEY UPDATE Ende. Ankunft: when the front desk registered
+-- the arrival that wrote the visit (the visit's Datum may be its course's start instead); the
+-- next card within five minutes of it is no check-out.
 CREATE TABLE tab_tagesliste (
     Verlauf_ID VARCHAR(10) NOT NULL,
     Standort_ID INT NOT NULL,
     Umkleide_ID VARCHAR(20) NOT NULL DEFAULT '---',
     Schrank_ID VARCHAR(20) NOT NULL DEFAULT '---',
     Ende TIME NULL,
+    Ankunft DATETIME NULL,
     PRIMARY KEY (Verlauf_ID, Standort_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

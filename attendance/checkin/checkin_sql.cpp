@@ -150,7 +150,7 @@ QString SqlCheckInStatus(const QString& kundenId, int standort)
                " FROM (SELECT 1) d LEFT JOIN tab_kunden k ON ") +
            customer + QStringLiteral(" LEFT JOIN (SELECT SUM(") + kUsedUnit +
            QStringLiteral(") AnzLeistungen,MAX(IF(") + kUsedUnit + QStringLiteral(" AND ") +
-           SqlOpenVisit(QStringLiteral("tl")) + QStringLiteral(",v.Datum,NULL)) OffenBis FROM ") +
+           SqlOpenVisit(QStringLiteral("tl")) + QStringLiteral(",IFNULL(tl.Ankunft,v.Datum),NULL)) OffenBis FROM ") +
            customerVisits(kundenId, standort) + QStringLiteral(" WHERE ") + SqlVisitOfToday(QStringLiteral("v")) +
            QStringLiteral(") hv ON 1");
 }
@@ -173,6 +173,20 @@ QString SqlProvidedUntil(const QStringList& rezeptIds, int standort)
     return QStringLiteral("SELECT Rezept_ID,DATE(MAX(AR_Datum)) AR_Datum FROM tab_rezepte_ar WHERE Standort_ID=") +
            sqlfInteger(standort) + QStringLiteral(" AND Rezept_ID IN (") + ids.join(u',') +
            QStringLiteral(") AND Stufe LIKE \"bereit%\" GROUP BY Rezept_ID");
+}
+
+QString SqlArrivalRows(const QStringList& rkvIds, int standort, const QDateTime& visitTime, const QDateTime& arrival)
+{
+    QStringList ids;
+    for (const QString& id : rkvIds)
+        ids << sqlfString(id);
+    return QStringLiteral("INSERT INTO tab_tagesliste (Verlauf_ID,Standort_ID,Umkleide_ID,Schrank_ID,Ankunft) "
+                          "SELECT v.Verlauf_ID,v.StandortID,\"\",\"\",") +
+           sqlfDateTime(true, arrival) + QStringLiteral(" FROM tab_besuchsverlauf v") +
+           SqlJoinDayListRow(QStringLiteral("v"), QStringLiteral("tl")) + QStringLiteral(" WHERE v.StandortID=") +
+           sqlfInteger(standort) + QStringLiteral(" AND v.RKV_ID IN (") + ids.join(u',') +
+           QStringLiteral(") AND v.Datum=") + sqlfDateTime(true, visitTime) + QStringLiteral(" AND ") + kUsedUnit +
+           QStringLiteral(" AND tl.Verlauf_ID IS NULL");
 }
 
 QString SqlOpenVisitsOfToday(const QString& kundenId, int standort)

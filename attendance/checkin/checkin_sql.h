@@ -12,8 +12,9 @@
 
 // One row for the customer at the location (istAktiv NULL when there is none): the server's
 // time ct, istAktiv, Anrede_ID, the display name Kunde, GeBuTag, TLS (0 no open used visit today,
-// 1 the latest within five minutes, 2 older), AnzLeistungen (used visits today), Bemerkungen (open
-// remarks joined with carriage returns) and hatPE (unfinished physiotherapy prescriptions).
+// 1 the latest arrival within five minutes, 2 older; a visit without one counts from its Datum),
+// AnzLeistungen (used visits today), Bemerkungen (open remarks joined with carriage returns) and
+// hatPE (unfinished physiotherapy prescriptions).
 QString SqlCheckInStatus(const QString& kundenId, int standort);
 
 // Everything the customer could be charged for today, one row per service, ordered by record and
@@ -24,6 +25,12 @@ QString SqlCheckInServices(const QString& kundenId, int standort, const QDateTim
 
 // Rezept_ID and the date of the latest provision for billing (AR_Datum) of the prescriptions.
 QString SqlProvidedUntil(const QStringList& rezeptIds, int standort);
+
+// Day-list rows for the visits an arrival has just written on the records at the visit time (the
+// used ones without a row yet), keeping the moment of the arrival when the visits are dated at
+// their course's start: the five-minute rule of the status measures from it. Room and locker are
+// empty, as the day list writes them.
+QString SqlArrivalRows(const QStringList& rkvIds, int standort, const QDateTime& visitTime, const QDateTime& arrival);
 
 // VIDs: the customer's visits of today at the location that have no check-out time, as quoted
 // ids joined with ","; NULL when there are none.

@@ -1,9 +1,11 @@
 // Writing a check-in: the visits of one entry with their course series.
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
 
 #include "attendance/checkin/checkin_model.h"
+#include "attendance/checkin/checkin_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/domain/visit_writers.h"
@@ -72,13 +74,27 @@ bool TKunde::CheckIn(TRezept* entry)
             {entry->Rezept_ID, entry->SelectedBits(), FindCourseSeries(*entry, entry->Rezept_ID), entry->VisitTime});
     }
 
-    // The prescription's and the contract's visit of one arrival are written together or not at all.
+    // Visits dated at their course's start keep the moment of the arrival in their day-list rows:
+    // the five minutes of a second card count from it. The visits of one arrival (a prescription's
+    // and its contract's) and those rows are written together or not at all.
+    const QDateTime visitTime = visits.front().time;
+    const bool keepArrival = visitTime != CheckInTime;
+    DbConnection& db = DbConnection::mainOrThrow();
     std::optional<Transaction> together;
-    if (visits.size() > 1)
-        together.emplace(DbConnection::mainOrThrow());
+    if (visits.size() > 1 || keepArrival)
+        together.emplace(db);
+    QStringList records;
     for (const Visit& visit : visits) {
         if (!insertVisit(*this, visit))
             return false;
+        records << visit.rkvId;
+    }
+    if (keepArrival) {
+        try {
+            db.execute(SqlArrivalRows(records, Location(), visitTime, CheckInTime));
+        } catch (const DataError& e) {
+            throw DataError(QStringLiteral("InsBV Fehler:\r\n") + e.message());
+        }
     }
     if (together)
         together->commit();

@@ -130,20 +130,13 @@ private:
             }
             const int weekday = fields.at(2).toInt();
             if (fields.at(4) == QLatin1String("1")) {
-                auto course = std::make_unique<TKursData>();
-                course->StartTime = QTime(0, 0).addSecs(fields.at(0).toInt() * 60);
-                course->Serien_ID = QStringLiteral("TM") + fields.at(3);
-                course->RKV_ID = entry.Rezept_ID;
-                course->Weekday = weekday;
                 if (fields.at(1) == QLatin1String("1"))
                     entry.CertifiedCourse = true;
-                if (weekday == m_weekday) {
-                    course->IsToday = true;
+                if (weekday == m_weekday)
                     s.WindowStart = fields.at(0).toInt();
-                }
                 if (weekday >= 1 && weekday <= 7)
                     weekdays |= 1 << weekday;
-                m_kunde.Courses.push_back(std::move(course));
+                addCourse(entry, fields, weekday);
             } else if (weekday == m_weekday && !m_kunde.InactiveCourseWarned) {
                 m_kunde.InactiveCourseWarned = true;
                 line(QStringLiteral("Der Teilnehmer ist einem inaktivem Kurs zugeordnet!"));
@@ -159,6 +152,25 @@ private:
             s.WindowEnd = *s.WindowStart + m_settings.MaxMinNachKurs;
             s.WindowStart = *s.WindowStart - m_settings.MaxMinVorKurs;
         }
+    }
+
+    // Each remedy of a physiotherapy prescription reads the prescription's assignments again: a
+    // course counts once, or one course today would look like a choice of two.
+    void addCourse(const TRezept& entry, const QStringList& fields, int weekday)
+    {
+        const QString serienId = QStringLiteral("TM") + fields.at(3);
+        const bool known = std::any_of(m_kunde.Courses.begin(), m_kunde.Courses.end(), [&](const auto& course) {
+            return course->RKV_ID == entry.Rezept_ID && course->Serien_ID == serienId;
+        });
+        if (known)
+            return;
+        auto course = std::make_unique<TKursData>();
+        course->StartTime = QTime(0, 0).addSecs(fields.at(0).toInt() * 60);
+        course->Serien_ID = serienId;
+        course->RKV_ID = entry.Rezept_ID;
+        course->Weekday = weekday;
+        course->IsToday = weekday == m_weekday;
+        m_kunde.Courses.push_back(std::move(course));
     }
 
     // ---- dropping

@@ -178,7 +178,6 @@ void TFRAME_Kursanwesenheit::Save()
                              m_rows->fieldByName(QStringLiteral("RKV_ID")).value()};
     const QString serienId = m_termine->fieldByName(QStringLiteral("Serien_ID")).asString();
     const QDateTime beginn = m_termine->fieldByName(QStringLiteral("Beginn")).asDateTime();
-    const bool signatures = Session().signaturesOn;
     QStringList notWritten;
     QString failure;
     bool changed = false;
@@ -208,7 +207,7 @@ void TFRAME_Kursanwesenheit::Save()
                 switch (write) {
                 case AttendanceWrite::Delete:
                     written = Session().may(Right::DeleteVisits) &&
-                              DeleteVisits(rowText(row, "Verlauf_ID"), standort, dvVerlaufId, signatures);
+                              DeleteVisits(rowText(row, "Verlauf_ID"), standort, dvVerlaufId);
                     break;
                 case AttendanceWrite::Update:
                     written = DbUpdateVisit(rowText(row, "Verlauf_ID"), standort, leistung, remark, QDateTime());

@@ -359,7 +359,7 @@ void TFRAME_TAGESLISTE::DeleteRow()
     if (!ConfirmDelete(0, Session().may(Right::DeleteVisits)))
         return;
     const QString vids = current("VIDs");
-    (void)DeleteVisits(vids, m_standort, dvVerlaufIdList, Session().signaturesOn);
+    (void)DeleteVisits(vids, m_standort, dvVerlaufIdList);
     RequestRefresh(true);
 }
 

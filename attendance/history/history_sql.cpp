@@ -68,9 +68,11 @@ QString SqlVisitHistory(const QString& kundenId, int standort)
 
 QString SqlServiceVisits(const QString& rkvId, int standort)
 {
+    // By date alone: the running number counts back from the count, and a day of New Year's
+    // week in the old year (30.12. in week 1) stays beside the others of that week.
     return QStringLiteral("SELECT Datum KW,Datum,Leistung,Bemerkung FROM tab_besuchsverlauf WHERE RKV_ID=") +
            sqlfString(rkvId, true) + QStringLiteral(" AND StandortID=") + QString::number(standort) +
-           QStringLiteral(" ORDER BY YEAR(Datum) DESC,WEEKOFYEAR(Datum) DESC,DAYOFWEEK(Datum),Datum");
+           QStringLiteral(" ORDER BY Datum DESC,Verlauf_ID DESC");
 }
 
 QString SqlServiceDetails(const QString& rkvId, int standort, int kind)

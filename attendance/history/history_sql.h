@@ -11,8 +11,8 @@
 // of a contract service's visit).
 QString SqlVisitHistory(const QString& kundenId, int standort);
 
-// The visits of one prescription or contract, absences too, by year and week (newest first) and
-// by weekday: KW, Datum, Leistung, Bemerkung.
+// The visits of one prescription or contract, absences too, newest first: KW, Datum, Leistung,
+// Bemerkung.
 QString SqlServiceVisits(const QString& rkvId, int standort);
 
 // The record data of the details footer by kind: VM1, VM2, GueltigAb, GueltigBis, ADatum, DPW1,

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 #include "data/core/scope_guard.h"
 
@@ -243,12 +244,29 @@ qint64 DbConnection::sessionId()
     return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
 }
 
+void DbConnection::releaseLocksOfTransaction()
+{
+    m_transactionOpen = false;
+    if (m_locksToRelease.isEmpty())
+        return;
+    QStringList releases;
+    for (const QString& name : std::as_const(m_locksToRelease))
+        releases << QStringLiteral("RELEASE_LOCK(") + name + u')';
+    m_locksToRelease.clear();
+    try {
+        execute(QStringLiteral("DO ") + releases.join(u','));
+    } catch (const DataError&) {
+        // The session is gone and its locks with it.
+    }
+}
+
 Transaction::Transaction(DbConnection& connection) : m_connection(connection)
 {
     m_outer = connection.m_transactionDepth == 0;
     if (m_outer) {
         m_connection.execute(QStringLiteral("START TRANSACTION"));
         m_connection.m_rollbackOnly = false;
+        m_connection.m_transactionOpen = true;
     }
     ++m_connection.m_transactionDepth;
 }
@@ -271,6 +289,7 @@ void Transaction::rollback()
     } catch (const DbError&) {
         // The connection is gone; the server rolls back by itself.
     }
+    m_connection.releaseLocksOfTransaction();
 }
 
 void Transaction::commit()
@@ -283,7 +302,9 @@ void Transaction::commit()
         throw DataError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil ein Teilschritt nicht abgeschlossen "
                                        "wurde. Es wurde nichts gespeichert."));
     }
-    if (m_outer)
+    if (m_outer) {
         m_connection.execute(QStringLiteral("COMMIT"));
+        m_connection.releaseLocksOfTransaction();
+    }
     m_done = true;
 }

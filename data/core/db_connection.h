@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -86,12 +87,20 @@ public:
     // Server-side id of this session (for tests that kill it).
     qint64 sessionId();
 
+    // True from the start of a transaction of the Transaction guards to its commit or rollback.
+    bool inTransaction() const { return m_transactionOpen; }
+    // A named server lock (its SQL name expression) given up inside a transaction is freed only
+    // when the transaction ends: rows written under it stay unseen until then, and a rival that
+    // took the lock at once would wait on them while this session waits for the lock again.
+    void releaseLockAtTransactionEnd(const QString& nameExpression) { m_locksToRelease << nameExpression; }
+
     QSqlDatabase database() const;
 
 private:
     friend class Transaction;
     QSqlQuery prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly);
     [[noreturn]] void raise(const QSqlError& error, const QString& sql);
+    void releaseLocksOfTransaction();
 
     QString m_name;
     ConnectionParams m_params;
@@ -102,6 +111,8 @@ private:
     bool m_trace = false;
     int m_transactionDepth = 0;  // open Transaction guards on this connection
     bool m_rollbackOnly = false; // an inner guard ended without commit
+    bool m_transactionOpen = false;
+    QStringList m_locksToRelease; // server locks held until the transaction ends
 };
 
 // Several rows of one operation are written together: rolls back unless committed.

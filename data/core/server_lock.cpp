@@ -17,6 +17,10 @@ ServerLock::~ServerLock()
 {
     if (!m_acquired)
         return;
+    if (m_db.inTransaction()) {
+        m_db.releaseLockAtTransactionEnd(m_name);
+        return;
+    }
     try {
         m_db.execute(QStringLiteral("DO RELEASE_LOCK(") + m_name + u')');
     } catch (const DataError&) {

@@ -157,7 +157,7 @@ bool DbInsertVisitDetail(const QString& verlaufId, int standort, int leistung, c
     return true;
 }
 
-bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignatures)
+bool DeleteVisits(const QString& ids, int standort, int mode)
 {
     if (ids.isEmpty())
         return false;
@@ -184,18 +184,20 @@ bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignature
         return false;
     }
 
-    QStringList lines{QStringLiteral("DELETE"), QStringLiteral("tab_besuchsverlauf"), QStringLiteral(",tab_tagesliste"),
-                      QStringLiteral(",tab_besuchsverlauf_details")};
-    if (withSignatures)
-        lines << QStringLiteral(",tab_besuchsverlauf_dsig");
-    lines << QStringLiteral("FROM tab_besuchsverlauf") << QStringLiteral("LEFT JOIN tab_besuchsverlauf_details")
-          << QStringLiteral("ON(tab_besuchsverlauf_details.Verlauf_ID=tab_besuchsverlauf.Verlauf_ID AND "
-                            "tab_besuchsverlauf_details.Standort_ID=tab_besuchsverlauf.StandortID)");
-    if (withSignatures) {
-        lines << QStringLiteral("LEFT JOIN tab_besuchsverlauf_dsig")
-              << QStringLiteral("ON(tab_besuchsverlauf_dsig.Verlauf_ID=tab_besuchsverlauf.Verlauf_ID AND "
-                                "tab_besuchsverlauf_dsig.Standort_ID=tab_besuchsverlauf.StandortID)");
-    }
+    // The signature goes too, whether signatures are on or not: the next visit may take the
+    // deleted one's id, and it must not find a signature its participant never gave.
+    QStringList lines{QStringLiteral("DELETE"),
+                      QStringLiteral("tab_besuchsverlauf"),
+                      QStringLiteral(",tab_tagesliste"),
+                      QStringLiteral(",tab_besuchsverlauf_details"),
+                      QStringLiteral(",tab_besuchsverlauf_dsig"),
+                      QStringLiteral("FROM tab_besuchsverlauf"),
+                      QStringLiteral("LEFT JOIN tab_besuchsverlauf_details"),
+                      QStringLiteral("ON(tab_besuchsverlauf_details.Verlauf_ID=tab_besuchsverlauf.Verlauf_ID AND "
+                                     "tab_besuchsverlauf_details.Standort_ID=tab_besuchsverlauf.StandortID)"),
+                      QStringLiteral("LEFT JOIN tab_besuchsverlauf_dsig"),
+                      QStringLiteral("ON(tab_besuchsverlauf_dsig.Verlauf_ID=tab_besuchsverlauf.Verlauf_ID AND "
+                                     "tab_besuchsverlauf_dsig.Standort_ID=tab_besuchsverlauf.StandortID)")};
     lines << QStringLiteral("LEFT JOIN tab_tagesliste")
           << QStringLiteral("ON(tab_besuchsverlauf.Verlauf_ID = tab_tagesliste.Verlauf_ID AND "
                             "tab_besuchsverlauf.StandortID = tab_tagesliste.Standort_ID)")
@@ -249,7 +251,7 @@ bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed)
             }
         }
         if (deleted)
-            deleted = DeleteVisits(vertragId, standort, dvRkvId, false);
+            deleted = DeleteVisits(vertragId, standort, dvRkvId);
         if (deleted)
             deleted = run(db, Step{"tab_vertraege", "StandortID", "Rezept_ID"});
         if (deleted)

@@ -57,9 +57,9 @@ enum DeleteVisitsMode {
     dvRkvIdList = 3,     // a comma-separated list of quoted RKV_IDs
 };
 
-// Deletes visits with their day-list and detail rows (and stored signatures with the flag)
-// in one statement. False for an empty ids text; a server error raises DataError "Del_BV_Error:".
-[[nodiscard]] bool DeleteVisits(const QString& ids, int standort, int mode, bool withSignatures);
+// Deletes visits with their day-list, detail and signature rows in one statement. False for an
+// empty ids text; a server error raises DataError "Del_BV_Error:".
+[[nodiscard]] bool DeleteVisits(const QString& ids, int standort, int mode);
 
 // Asks (delete right, typed code), then deletes the contract and all rows that belong to it
 // in one transaction; true when everything was deleted.

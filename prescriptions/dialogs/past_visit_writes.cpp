@@ -14,8 +14,7 @@ QString NotFoundText(const PastVisitChange& change)
 
 } // namespace
 
-PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes,
-                                     bool withSignatures)
+PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
 {
     PastVisitWriteResult result;
     auto failed = [&result](const PastVisitChange& change, const QString& error) {
@@ -36,7 +35,7 @@ PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, cons
                 continue;
             try {
                 if (kind == PastVisitChange::Deleted)
-                    written(change, DeleteVisits(change.verlaufId, standort, dvVerlaufId, withSignatures));
+                    written(change, DeleteVisits(change.verlaufId, standort, dvVerlaufId));
                 else
                     written(change, DbUpdateVisit(change.verlaufId, standort, change.leistung,
                                                   change.bemerkung.trimmed(), change.datum));

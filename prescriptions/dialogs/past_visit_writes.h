@@ -7,9 +7,9 @@
 #include <vector>
 
 // Writes what one of the dialogs for past attendances collected, one statement a change on the
-// main connection: deleted visits (with their day-list, detail and, with digital signatures on,
-// signature rows), changed dates and remarks, then new visits numbered within the location. A
-// change that fails does not stop the others; its error is handed back for the dialog to show.
+// main connection: deleted visits (with their day-list, detail and signature rows), changed
+// dates and remarks, then new visits numbered within the location. A change that fails does not
+// stop the others; its error is handed back for the dialog to show.
 
 struct PastVisitChange {
     enum Kind { Deleted, Changed, New };
@@ -28,5 +28,5 @@ struct PastVisitWriteResult {
     int written = 0;
 };
 
-PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes,
-                                     bool withSignatures);
+PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort,
+                                     const std::vector<PastVisitChange>& changes);

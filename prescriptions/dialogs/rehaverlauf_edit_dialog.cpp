@@ -459,8 +459,7 @@ bool TFORM_DLG_REHAVERLAUF_EDIT::SaveChanges()
         m_pending = Pending::None;
     else if (!KeepEntry(false))
         return false;
-    const PastVisitWriteResult result =
-        WritePastVisits(m_limits.rezeptId, m_limits.standort, CollectChanges(), Session().signaturesOn);
+    const PastVisitWriteResult result = WritePastVisits(m_limits.rezeptId, m_limits.standort, CollectChanges());
     for (const QString& error : result.errors)
         ShowError(error);
     if (result.written > 0)

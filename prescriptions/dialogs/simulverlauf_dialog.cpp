@@ -366,7 +366,7 @@ bool TFORM_DLG_SIMULVERLAUF::SaveList()
     const std::vector<PastVisitChange> changes = CollectChanges();
     if (changes.empty())
         return true;
-    const PastVisitWriteResult result = WritePastVisits(m_rezeptId, m_standort, changes, Session().signaturesOn);
+    const PastVisitWriteResult result = WritePastVisits(m_rezeptId, m_standort, changes);
     if (result.written > 0)
         m_saved = true;
     for (const QString& error : result.errors)

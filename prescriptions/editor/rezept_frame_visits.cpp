@@ -430,7 +430,7 @@ void TFRAME_Rezept_DEFAULT::DeleteVisit()
     const QString rkvId = m_list->fieldByName(QStringLiteral("RKV_ID")).asString();
     const int standort = m_list->fieldByName(QStringLiteral("StandortID")).asInteger();
     try {
-        (void)DeleteVisits(verlaufId, standort, dvVerlaufId, Session().signaturesOn);
+        (void)DeleteVisits(verlaufId, standort, dvVerlaufId);
     } catch (const DataError& e) {
         ShowError(e.message());
     }

@@ -101,6 +101,36 @@ TEST_F(Engine, EveryOutcomeIsToldWithItsLinesAndTune)
     }
 }
 
+// Without signatures a late arrival's visit is dated at its course's start; the five minutes
+// count from the card all the same.
+TEST_F(Engine, TheFiveMinutesCountFromTheCardNotFromTheCourseStart)
+{
+    series(S("TM00000001"), Today().addDays(-7), 356);
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    assign(S("RR00000001"), S("TM00000001"));
+    at(QTime(6, 1, 50));
+    checkIn(S("KN00000001"));
+    ASSERT_EQ(visits(), QStringList{S("RR00000001|05:56:00|2|TM00000001")});
+    const struct {
+        QTime card;
+        QString tune;
+        const char* ende; // of the visit afterwards
+    } cases[] = {
+        {QTime(6, 2), TCheckInOut::TuneRefusal, "-"},
+        {QTime(6, 6, 49), TCheckInOut::TuneRefusal, "-"},
+        {QTime(6, 6, 51), TCheckInOut::TuneCheckOut, "06:06:51"},
+    };
+    for (const auto& c : cases) {
+        tunes.clear();
+        at(c.card);
+        checkIn(S("KN00000001"));
+        EXPECT_EQ(tunes, QStringList{c.tune}) << c.card.toString().toStdString();
+        EXPECT_EQ(text(S("SELECT IFNULL(Ende, '-') FROM tab_tagesliste")), S(c.ende))
+            << c.card.toString().toStdString();
+    }
+    EXPECT_EQ(visits(), QStringList{S("RR00000001|05:56:00|2|TM00000001")});
+}
+
 TEST_F(Engine, ASecondCardAfterFiveMinutesChecksOutOnlyATenCharacterNumber)
 {
     prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);

@@ -1,6 +1,7 @@
 // What a check-in writes: the visit's time and course series, a prescription and its contract
 // together, several remedies in one visit, and the check-out of a customer who came back.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -9,11 +10,43 @@
 #include "checkin_test_support.h"
 #include "daylist_test_support.h"
 #include "support/rows.h"
+#include "support/server_clock.h"
 #include "support/text.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
 using Writes = CheckInTest;
+
+// The customer (and the number of his prescription and contract) of a desk's arrival.
+QString deskCustomer(const QString& prefix, int desk, int arrival)
+{
+    return prefix + QStringLiteral("%1").arg(1000 + desk * 100 + arrival, 8, 10, QLatin1Char('0'));
+}
+
+// A front desk in a process of its own, its clock at the moment given: checks its customers in
+// one after the other and reports each arrival's wait in milliseconds, or its error.
+const bool g_checkInDesk = RegisterWorkstationRole("checkin-desk", [](const WorkstationContext& context) {
+    const auto window = MakeAttendanceWindow();
+    window->connectTo(context.arguments.value(0));
+    SetServerClock(window->dm->connection(), QDateTime::fromString(context.arguments.value(1), Qt::ISODate));
+    (void)window->helper->ServerNow(true);
+    SetMainWindow(window.get());
+    TCheckInOut engine(nullptr);
+    context.ready();
+    for (int arrival = 0; arrival < context.arguments.value(2).toInt(); ++arrival) {
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            engine.CheckInByCustomerNo(deskCustomer(S("KN"), context.index, arrival), 0, QDateTime());
+            context.report(QString::number(waited.elapsed()));
+        } catch (const DataError& e) {
+            context.report(e.message().simplified());
+        }
+    }
+    SetMainWindow(nullptr);
+    return 0;
+});
 
 TEST_F(Writes, AVisitInTodaysCourseCountsFromTheStartUnlessSigned)
 {
@@ -47,6 +80,15 @@ TEST_F(Writes, BothRemediesOfAPhysiotherapyPrescriptionAreOneVisit)
         .insert();
     checkIn(S("KN00000003"));
     EXPECT_EQ(visits(), QStringList{S("PR00000003|10:00:00|6|")});
+
+    // Each remedy reads the prescription's one course of today: still one course, one choice.
+    exec(S("DELETE FROM tab_besuchsverlauf"));
+    exec(S("DELETE FROM tab_tagesliste"));
+    series(S("TM00000001"), Today().addDays(-7), 615);
+    assign(S("PR00000003"), S("TM00000001"));
+    checkIn(S("KN00000003"));
+    EXPECT_EQ(visits(), QStringList{S("PR00000003|10:15:00|6|TM00000001")});
+    EXPECT_EQ(messageList(), nullptr);
 }
 
 TEST_F(Writes, APrescriptionAndItsContractAreWrittenTogetherOrNotAtAll)
@@ -70,6 +112,43 @@ TEST_F(Writes, APrescriptionAndItsContractAreWrittenTogetherOrNotAtAll)
     exec(S("DROP TRIGGER refuse_contract_visit"));
     checkIn(S("KN00000001"));
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|"), S("VG00000004|10:00:00|4|")}));
+}
+
+// Desks check customers in at the same moment, every other desk customers whose prescription
+// has its contract (two visits in one transaction). Every arrival is written, and none waits
+// long for another desk: a desk that lets the numbering go before its transaction ends makes
+// the next one wait on its rows while it waits for the numbering, for 20 seconds.
+TEST_F(Writes, DesksCheckingInAtOnceWriteEveryArrivalWithoutWaiting)
+{
+    constexpr int kDesks = 8;
+    constexpr int kArrivals = 6;
+    constexpr qint64 kLongestWaitMs = 1000; // an arrival takes tens of milliseconds
+    for (int desk = 0; desk < kDesks; ++desk) {
+        for (int arrival = 0; arrival < kArrivals; ++arrival) {
+            const QString rezept = deskCustomer(S("RR"), desk, arrival);
+            Rows(db()).customer(deskCustomer(S("KN"), desk, arrival), S("Gast"), rezept).insert();
+            prescription(rezept, deskCustomer(S("KN"), desk, arrival), 1, 50, 2);
+            if (desk % 2 != 0)
+                continue;
+            contract(deskCustomer(S("VG"), desk, arrival), deskCustomer(S("KN"), desk, arrival), rezept);
+            contractService(deskCustomer(S("VG"), desk, arrival), 2, 10, S("Einheiten"), 1);
+        }
+    }
+    const auto runs = RunWorkstationProcesses(
+        S("checkin-desk"), kDesks,
+        {databaseName(), QDateTime(Today(), QTime(10, 0)).toString(Qt::ISODate), QString::number(kArrivals)});
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    const QStringList waits = ReportedLines(runs);
+    ASSERT_EQ(waits.size(), kDesks * kArrivals);
+    QStringList late;
+    for (const QString& wait : waits) {
+        bool number = false;
+        if (wait.toLongLong(&number) > kLongestWaitMs || !number)
+            late << wait;
+    }
+    EXPECT_TRUE(late.isEmpty()) << late.join(u'\n').toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_besuchsverlauf")), kDesks * kArrivals * 3 / 2);
+    EXPECT_EQ(count(S("SELECT COUNT(DISTINCT RKV_ID) FROM tab_besuchsverlauf")), kDesks * kArrivals * 3 / 2);
 }
 
 // A customer who left and came back has a row already checked out: a card ends only the open

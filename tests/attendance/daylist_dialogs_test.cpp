@@ -48,11 +48,22 @@ TEST_F(VisitDialogs, PrescriptionDetailsWeekByWeekWithAbsences)
     TForm_RezeptDetails details;
     ASSERT_TRUE(details.LoadDetails(S("Müller, Anna"), S("RR00000001"), 1, 1));
     EXPECT_EQ(details.windowTitle(), S("Müller, Anna - Details zum Rezept"));
-    EXPECT_EQ(texts(details.ClientDataSet_Details(), S("TN|AnzeigeDatum|AnzeigeKW|Wochentag|Uhrzeit")),
-              (QStringList{S("4|11.03.2026|11|Mittwoch|17:00"), S("3|12.03.2026||Donnerstag|09:00"),
-                           S("2|12.03.2026||Donnerstag|09:05"), S("1|02.03.2026|10|Montag|17:00")}));
+    const QString columns = S("TN|AnzeigeDatum|AnzeigeKW|Wochentag|Uhrzeit");
+    EXPECT_EQ(texts(details.ClientDataSet_Details(), columns),
+              (QStringList{S("4|12.03.2026|11|Donnerstag|09:05"), S("3|12.03.2026||Donnerstag|09:00"),
+                           S("2|11.03.2026||Mittwoch|17:00"), S("1|02.03.2026|10|Montag|17:00")}));
     EXPECT_EQ(details.findChild<QLabel*>(S("Label_GueltigBis"))->text(), S("04.01.2027"));
     EXPECT_FALSE(details.findChild<QWidget*>(S("Panel_HM1"))->isVisibleTo(&details));
+    // 30.12.2025 belongs to week 1 of 2026: it stays between its neighbours by date.
+    for (const auto& [id, at] : {std::pair{"BV00000040", "2025-12-22 17:00:00"},
+                                 {"BV00000041", "2025-12-30 17:00:00"},
+                                 {"BV00000042", "2026-01-02 17:00:00"},
+                                 {"BV00000043", "2026-01-05 17:00:00"}})
+        Rows(db()).visit(id, "RR00000007", at).leistung(2).insert();
+    ASSERT_TRUE(details.LoadDetails(S("Müller, Anna"), S("RR00000007"), 1, 1));
+    EXPECT_EQ(texts(details.ClientDataSet_Details(), columns),
+              (QStringList{S("4|05.01.2026|2|Montag|17:00"), S("3|02.01.2026|1|Freitag|17:00"),
+                           S("2|30.12.2025||Dienstag|17:00"), S("1|22.12.2025|52|Montag|17:00")}));
 
     TForm_RezeptDetails contract;
     ASSERT_TRUE(contract.LoadDetails(S("Müller, Anna"), S("VG00000004"), 6, 1));

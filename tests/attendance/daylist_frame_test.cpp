@@ -255,8 +255,10 @@ TEST_F(DayList, AFailedWriteIsReportedAndTheListReadAgain)
     EXPECT_EQ(list->ClientDataSet_Tagesliste().state(), DatasetState::Browse);
 }
 
-TEST_F(DayList, DeletingARowNeedsTheRight)
+TEST_F(DayList, DeletingARowNeedsTheRightAndTakesTheSignatureAlong)
 {
+    // Signatures are off now; the visit was signed while they were on.
+    Rows(db()).visitSignature("BV00000016", "x").insert();
     auto list = open();
     ASSERT_TRUE(select(*list, S("Fischer, Lena")));
     list->DeleteRow();
@@ -269,6 +271,7 @@ TEST_F(DayList, DeletingARowNeedsTheRight)
     EXPECT_TRUE(dialogs->wasShown(S("Diesen Besuch löschen?")));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE Verlauf_ID = 'BV00000016'")), 0);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_tagesliste WHERE Verlauf_ID = 'BV00000016'")), 0);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00000016'")), 0);
     EXPECT_EQ(rows(*list, S("Kunde")), (QStringList{S("Schmidt, Peter"), S("Müller, Anna"), S("Schmidt, Peter")}));
 }
 

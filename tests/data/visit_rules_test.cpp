@@ -93,6 +93,28 @@ TEST_F(VisitWeekServer, TheStatementWeekIsTheRule)
     }
 }
 
+// The same for every day of 2024 to 2026 (30.12.2024 in week 1 of 2025, 28.12.2026 to
+// 03.01.2027 in week 53) against each day of the week before and after it and a year on.
+TEST_F(VisitWeekServer, TheStatementWeekIsTheRuleOnEveryDayOfThreeYears)
+{
+    db().execute(S("SET SESSION max_recursive_iterations = 100000"));
+    const SqlRows rows =
+        db().select(S("WITH RECURSIVE d(x) AS (SELECT DATE'2024-01-01' UNION ALL SELECT x + INTERVAL 1 DAY FROM d "
+                      "WHERE x < DATE'2026-12-31'), o(n) AS (SELECT -7 UNION ALL SELECT n + 1 FROM o WHERE n < 7) "
+                      "SELECT a, b, %1 FROM (SELECT x a, x + INTERVAL n DAY b FROM d, "
+                      "(SELECT n FROM o UNION ALL SELECT 364 UNION ALL SELECT 371) k) p")
+                        .arg(SqlSameVisitWeek(S("a"), S("b"))));
+    ASSERT_EQ(rows.rows.size(), size_t(QDate(2024, 1, 1).daysTo(QDate(2026, 12, 31)) + 1) * 17);
+    int differences = 0;
+    for (const QVariantList& row : rows.rows) {
+        const QDate a = row.at(0).toDate();
+        const QDate b = row.at(1).toDate();
+        if ((row.at(2).toInt() == 1) != SameVisitWeek(a, b) && ++differences <= 5)
+            ADD_FAILURE() << a.toString(Qt::ISODate).toStdString() << " " << b.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 // The used unit and the letter on the server, on a visit alias as the statements use them.
 TEST_F(VisitWeekServer, UsedUnitAndVisitLetterOnTheServer)
 {

@@ -209,42 +209,37 @@ TEST_F(Visits, DeleteVisitsByModeWithTheirRows)
         const char* name;
         const char* ids;
         int mode;
-        bool signatures;
-        const char* visitsLeft;
-        const char* signaturesLeft;
+        const char* left;
     } cases[] = {
-        {"one visit", "BV00000001", dvVerlaufId, true, "1/2 1/3 1/4 2/1", "1/2 1/3 1/4 2/1"},
-        {"list in double quotes", "\"BV00000001\",\"BV00000003\"", dvVerlaufIdList, false, "1/2 1/4 2/1",
-         "1/1 1/2 1/3 1/4 2/1"},
-        {"list in single quotes", "'BV00000002', 'BV00000004'", dvVerlaufIdList, true, "1/1 1/3 2/1", "1/1 1/3 2/1"},
-        {"one prescription", "RR00000001", dvRkvId, true, "1/3 1/4 2/1", "1/3 1/4 2/1"},
-        {"several prescriptions", "\"RR00000001\",\"VG00000001\"", dvRkvIdList, false, "1/4 2/1",
-         "1/1 1/2 1/3 1/4 2/1"},
-        {"a list that tries to widen the condition", "\"BV00000001\") OR (1=1", dvVerlaufIdList, true,
-         "1/1 1/2 1/3 1/4 2/1", "1/1 1/2 1/3 1/4 2/1"},
-        {"an id that tries to widen the condition", "RR00000001\" OR \"1\"=\"1", dvRkvId, true, "1/1 1/2 1/3 1/4 2/1",
-         "1/1 1/2 1/3 1/4 2/1"},
+        {"one visit", "BV00000001", dvVerlaufId, "1/2 1/3 1/4 2/1"},
+        {"list in double quotes", "\"BV00000001\",\"BV00000003\"", dvVerlaufIdList, "1/2 1/4 2/1"},
+        {"list in single quotes", "'BV00000002', 'BV00000004'", dvVerlaufIdList, "1/1 1/3 2/1"},
+        {"one prescription", "RR00000001", dvRkvId, "1/3 1/4 2/1"},
+        {"several prescriptions", "\"RR00000001\",\"VG00000001\"", dvRkvIdList, "1/4 2/1"},
+        {"a list that tries to widen the condition", "\"BV00000001\") OR (1=1", dvVerlaufIdList, "1/1 1/2 1/3 1/4 2/1"},
+        {"an id that tries to widen the condition", "RR00000001\" OR \"1\"=\"1", dvRkvId, "1/1 1/2 1/3 1/4 2/1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fill();
-        EXPECT_TRUE(DeleteVisits(S(c.ids), 1, c.mode, c.signatures));
-        EXPECT_EQ(left("tab_besuchsverlauf", "StandortID"), S(c.visitsLeft));
-        // Day-list and detail rows go with their visit; stored signatures only when asked.
-        EXPECT_EQ(left("tab_tagesliste", "Standort_ID"), S(c.visitsLeft));
-        EXPECT_EQ(left("tab_besuchsverlauf_details", "Standort_ID"), S(c.visitsLeft));
-        EXPECT_EQ(left("tab_besuchsverlauf_dsig", "Standort_ID"), S(c.signaturesLeft));
+        EXPECT_TRUE(DeleteVisits(S(c.ids), 1, c.mode));
+        // Day-list, detail and signature rows go with their visit.
+        for (const auto& [table, location] : {std::pair{"tab_besuchsverlauf", "StandortID"},
+                                              {"tab_tagesliste", "Standort_ID"},
+                                              {"tab_besuchsverlauf_details", "Standort_ID"},
+                                              {"tab_besuchsverlauf_dsig", "Standort_ID"}})
+            EXPECT_EQ(left(table, location), S(c.left)) << table;
     }
 
     fill();
-    EXPECT_FALSE(DeleteVisits(QString(), 1, dvVerlaufId, true));
-    EXPECT_FALSE(DeleteVisits(S(" , "), 1, dvVerlaufIdList, true));
+    EXPECT_FALSE(DeleteVisits(QString(), 1, dvVerlaufId));
+    EXPECT_FALSE(DeleteVisits(S(" , "), 1, dvVerlaufIdList));
     EXPECT_EQ(count(S("tab_besuchsverlauf")), 5);
 
     // A failing part of the statement takes nothing with it and reports the server's text.
     failDeletesOf("fail_tagesliste", "tab_tagesliste");
     try {
-        (void)DeleteVisits(S("RR00000001"), 1, dvRkvId, true);
+        (void)DeleteVisits(S("RR00000001"), 1, dvRkvId);
         ADD_FAILURE() << "no error";
     } catch (const DataError& e) {
         EXPECT_TRUE(e.message().startsWith(S("Del_BV_Error:\n"))) << e.message().toStdString();

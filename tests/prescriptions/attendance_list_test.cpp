@@ -106,6 +106,23 @@ TEST_F(AttendanceList, PseudoRowsAndBilledVisitsAreNotDeletableAndOthersNeedTheR
     EXPECT_EQ(frame->Label_Teilnahmen()->text(), S("Teilnahmen:   4"));
 }
 
+// Signatures off or on, a visit's signature goes with it: the next visit takes the deleted one's
+// number and must not find a signature its participant never gave.
+TEST_F(AttendanceList, ADeletedVisitTakesItsSignatureAlong)
+{
+    window->signaturesOn = false;
+    window->user.LoeschBesuche = true;
+    auto* frame = open(S("RR00000001"));
+    frame->LoadRezeptverlauf(S("1"), S("RR00000001"));
+    ASSERT_TRUE(locate(frame->ClientDataSet_Rezeptverlauf(), "BV00000006"));
+    dialogs->answer(DlgButton::Yes);
+    frame->DeleteVisit();
+    ASSERT_TRUE(addVisit(*frame, QDate(2024, 6, 12)));
+    EXPECT_EQ(text(S("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE Datum = '2024-06-12 17:00:00'")),
+              S("BV00000006"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00000006'")), 0);
+}
+
 TEST_F(AttendanceList, APostRunsTheRulesAndWritesThroughTheVisitWriters)
 {
     auto* frame = open(S("RR00000001"));
