@@ -125,6 +125,10 @@ public:
     // stays where it is while cells are drawn, so draw handlers read the drawn row here.
     int DrawingRow() const;
     QVariant DrawingValue(const QString& fieldName) const;
+    // Whether the grid draws the cell being drawn in the selection colours: the selected cell
+    // while the grid has the focus or always shows its selection, and the marked rows of a
+    // multi-select grid. Draw handlers that give a cell their own background ask here.
+    bool HighlightCell(TGridDrawState state) const;
     // Draws one data cell by its column's draw style with the canvas brush and font.
     void DefaultDrawColumnCell(const QRect& rect, int dataCol, TZorvDevColumn* column, TGridDrawState state);
 

@@ -170,8 +170,7 @@ void TZorvDevDbGrid::paintCell(QPainter& p, const QRect& rect, const QModelIndex
 
     // The prepared colours: the column's, or the highlight of a highlighted cell.
     const QPalette pal = palette();
-    const bool highlight = (selected && (focused || HasOption(TDBGridOption::dgAlwaysShowSelection))) ||
-                           (HasOption(TDBGridOption::dgMultiSelect) && activeRow(row) && row != current.row());
+    const bool highlight = HighlightCell(drawState);
     m_canvas.Painter = &p;
     m_canvas.Font = font();
     if (highlight) {
@@ -211,8 +210,7 @@ void TZorvDevDbGrid::PaintDataCell(const QRect& rect, int dataCol, TZorvDevColum
             const bool showActive = active && m_designer->HasOption(Opt::doShowActiveRow);
             QColor back, text;
             if (m_designer->HasOption(Opt::doShowRowColors)) {
-                if (state.testFlag(TGridDrawStateFlag::gdSelected) &&
-                    (gridFocused() || HasOption(TDBGridOption::dgAlwaysShowSelection))) {
+                if (state.testFlag(TGridDrawStateFlag::gdSelected) && HighlightCell(state)) {
                     back = rc.ActiveCellColor();
                     text = rc.ActiveCellTextColor();
                 } else if (showActive) {
@@ -253,6 +251,14 @@ void TZorvDevDbGrid::DoDrawColumnCell(const QRect& rect, int dataCol, TZorvDevCo
 {
     if (OnDrawColumnCell)
         OnDrawColumnCell(this, rect, dataCol, column, state);
+}
+
+bool TZorvDevDbGrid::HighlightCell(TGridDrawState state) const
+{
+    if (state.testFlag(TGridDrawStateFlag::gdSelected))
+        return gridFocused() || HasOption(TDBGridOption::dgAlwaysShowSelection);
+    const int row = DrawingRow();
+    return HasOption(TDBGridOption::dgMultiSelect) && activeRow(row) && row != currentIndex().row();
 }
 
 int TZorvDevDbGrid::DrawingRow() const

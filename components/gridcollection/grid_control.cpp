@@ -1,10 +1,13 @@
 #include "components/gridcollection/grid_control.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolTip>
 
 #include <algorithm>
+
+#include "components/panels/panel_painting.h"
 
 TGridControl::TGridControl(QWidget* parent) : StackItem(parent)
 {
@@ -180,10 +183,15 @@ void TGridControl::FitColumnWidths()
     int stretchCount = 0;
     int fixedSum = 0;
     for (int c = 0; c < count; ++c) {
-        if (Column(c)->Stretch())
+        TGridColumn* column = Column(c);
+        if (column->Stretch()) {
             ++stretchCount;
-        else
-            fixedSum += Column(c)->Width();
+            continue;
+        }
+        // The last column also gives up the frame at the right edge.
+        const int needed = TextWidth(c) + (c == count - 1 ? 4 : 0);
+        column->SetWidth(std::max(column->Width(), needed));
+        fixedSum += column->Width();
     }
     if (stretchCount > 0) {
         const int each = (w - fixedSum) / stretchCount;
@@ -195,6 +203,19 @@ void TGridControl::FitColumnWidths()
     for (int c = 0; c < count - 1; ++c)
         before += Column(c)->Width();
     Column(count - 1)->SetWidth(w - before);
+}
+
+int TGridControl::TextWidth(int column) const
+{
+    int widest = 0;
+    for (const auto& row : m_rows) {
+        const TGridCell* cell = column < row->CellCount() ? row->Cell(column) : nullptr;
+        if (!cell || cell->Kind() != gckText || cell->Text().trimmed().isEmpty())
+            continue;
+        const QFontMetrics metrics(WithFontStyles(font(), cell->FontStyle()));
+        widest = std::max(widest, metrics.horizontalAdvance(cell->Text().trimmed()) + 2 * kCellInset);
+    }
+    return widest;
 }
 
 int TGridControl::RowAt(int y) const

@@ -28,6 +28,8 @@ class TGridControl : public StackItem {
     Q_OBJECT
 public:
     static constexpr int kMaxColumns = 99;
+    // Room between a cell's edges and its text or box.
+    static constexpr int kCellInset = 4;
 
     explicit TGridControl(QWidget* parent = nullptr);
     ~TGridControl() override;
@@ -54,7 +56,8 @@ public:
     // ---- geometry
     // RowHeight x (rows + 1) + 24 expanded, 22 collapsed; never below 20.
     int ControlHeight() const;
-    // Fits the stretch columns and the last column to the width (done before every drawing).
+    // Fits the stretch columns and the last column to the width (done before every drawing);
+    // the other columns grow to their widest text.
     void FitColumnWidths();
     // Row under a point inside the control; -1 above the first row or below the last.
     int RowAt(int y) const;
@@ -162,6 +165,8 @@ private:
         QRect buttonRect; // empty without a visible button
     };
     TitleLayout LayoutTitle() const;
+    // The width a column needs for the widest text of its cells, 0 without texts.
+    int TextWidth(int column) const;
     void PlaceTitleButton();
     void SetColor(QColor TGridColors::*field, const QColor& color);
     void ToggleGroupCell(TGridCell* cell, int column, int row);

@@ -96,7 +96,7 @@ void TGridControl::DrawRows(QPainter& p)
             if (cellRect.width() < 11)
                 continue;
             const TGridCell* cell = row->Cell(c);
-            const QRect inset = cellRect.adjusted(4, 2, -4, -2);
+            const QRect inset = cellRect.adjusted(kCellInset, 2, -kCellInset, -2);
             if (cell->Kind() == gckText) {
                 const QString text = cell->Text().trimmed();
                 if (text.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 #include "components/signature/signature_control.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr double EdgeMargin = 5.0;
 constexpr double ButtonPadding = 12.0;
+constexpr double ButtonTextMargin = 8.0;
 
 bool sameId(const QString& a, const QString& b)
 {
@@ -195,7 +197,11 @@ QRectF BasicSignaturePad::objectRect(const PadObject& object) const
     if (object.type == PadObjectType::Signature)
         return QRectF(QPointF(0, 0), QSizeF(m_screenSize)); // the field at 0,0 takes the whole screen
     const QFontMetricsF fm(screenFont(object.font));
-    const double width = object.type == PadObjectType::Button ? object.width : fm.horizontalAdvance(object.text);
+    // A button is at least as wide as its label: the given widths were made for the pad's own font.
+    const double textWidth = fm.horizontalAdvance(object.text);
+    const double width = object.type == PadObjectType::Button
+                             ? std::max<double>(object.width, textWidth + 2 * ButtonTextMargin)
+                             : textWidth;
     const double height = object.type == PadObjectType::Button ? fm.height() + ButtonPadding : fm.height();
     double x = object.x.value;
     if (object.x.kind == PadCoord::Kind::Left)

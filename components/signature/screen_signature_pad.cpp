@@ -4,7 +4,10 @@
 
 #include "components/signature/signature_pad_window.h"
 
-ScreenSignaturePad::ScreenSignaturePad(TZorvDevSigPadType model) : BasicSignaturePad(model) {}
+ScreenSignaturePad::ScreenSignaturePad(TZorvDevSigPadType model, QWidget* owner)
+    : BasicSignaturePad(model), m_owner(owner)
+{
+}
 
 ScreenSignaturePad::~ScreenSignaturePad() = default;
 
@@ -31,6 +34,7 @@ void ScreenSignaturePad::screenChanged()
     if (!m_window)
         return;
     if (isDisplayed() && isConnected() && !m_window->isVisible()) {
+        m_window->centreOn(m_owner);
         m_window->show();
         // Platforms without a window manager (offscreen, minimal) cannot raise a window.
         const QString platform = QGuiApplication::platformName();

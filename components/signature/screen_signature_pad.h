@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 
 #include "components/signature/basic_signature_pad.h"
@@ -7,9 +10,10 @@
 class SignaturePadWindow;
 
 // The default pad of the workstation: the pad screen in a window, signed with mouse or pen.
+// The window opens over the middle of the owner's window (the main window).
 class ScreenSignaturePad : public BasicSignaturePad {
 public:
-    explicit ScreenSignaturePad(TZorvDevSigPadType model);
+    explicit ScreenSignaturePad(TZorvDevSigPadType model, QWidget* owner = nullptr);
     ~ScreenSignaturePad() override;
 
     SignaturePadWindow* window() const { return m_window.get(); }
@@ -20,5 +24,6 @@ protected:
     void screenChanged() override;
 
 private:
+    QPointer<QWidget> m_owner;
     std::unique_ptr<SignaturePadWindow> m_window;
 };

@@ -1,8 +1,10 @@
 #include "components/signature/signature_pad_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTabletEvent>
 
 #include <cmath>
@@ -28,6 +30,25 @@ SignaturePadWindow::SignaturePadWindow(BasicSignaturePad* pad, QWidget* parent)
 QSize SignaturePadWindow::sizeHint() const
 {
     return m_pad->screenSize();
+}
+
+void SignaturePadWindow::centreOn(const QWidget* owner)
+{
+    const QWidget* host = owner ? owner->window() : nullptr;
+    QRect frame(QPoint(0, 0), size());
+    QRect over;
+    if (host && host->isVisible()) {
+        // The frame is not known before the first showing: the owner's window has the same one.
+        const QRect outer = host->frameGeometry(), inner = host->geometry();
+        frame.adjust(0, 0, outer.width() - inner.width(), outer.height() - inner.height());
+        over = outer;
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        over = screen->availableGeometry();
+    }
+    if (over.isEmpty())
+        return;
+    frame.moveCenter(over.center());
+    move(frame.topLeft());
 }
 
 double SignaturePadWindow::scale() const

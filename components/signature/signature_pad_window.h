@@ -17,6 +17,8 @@ public:
     QPointF toWidget(const QPointF& screenPoint) const;
 
     QSize sizeHint() const override;
+    // Places the window over the middle of the owner's window, or of the screen without one.
+    void centreOn(const QWidget* owner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "components/signature/zorv_dev_signature.h"
 
 #include <QTimer>
+#include <QWidget>
 
 #include "components/signature/screen_signature_pad.h"
 #include "components/signature/signature_control.h"
@@ -23,8 +24,8 @@ QFont verdana(int points)
 } // namespace
 
 TZorvDevSignature::TZorvDevSignature(QObject* parent)
-    : QObject(parent), m_padFactory([](TZorvDevSigPadType type) -> std::unique_ptr<SignaturePad> {
-          return std::make_unique<ScreenSignaturePad>(type);
+    : QObject(parent), m_padFactory([this](TZorvDevSigPadType type) -> std::unique_ptr<SignaturePad> {
+          return std::make_unique<ScreenSignaturePad>(type, qobject_cast<QWidget*>(this->parent()));
       })
 {
 }

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -68,6 +70,13 @@ QString SqlText(const QStringList& lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// The remarks picture of the master sheet, lit or greyed as it blinks.
+QPixmap RemarksPicture(const QWidget& widget, bool lit)
+{
+    const QIcon icon = widget.style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, &widget);
+    return icon.pixmap(16, 16, lit ? QIcon::Normal : QIcon::Disabled);
+}
+
 } // namespace
 
 TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject* owner)
@@ -79,9 +88,14 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     auto* layout = new QVBoxLayout(ZorvDevPCPanel_Default());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
-    auto* masterSheet = new QWidget(m_ui->TabSheet_Stammdaten);
+    // A window too low for the sheet scrolls it rather than squeezing its pages to nothing.
+    auto* sheetScroller = new QScrollArea(m_ui->TabSheet_Stammdaten);
+    sheetScroller->setObjectName(QStringLiteral("ScrollBox_Stammdaten"));
+    sheetScroller->setFrameShape(QFrame::NoFrame);
+    sheetScroller->setWidgetResizable(true);
+    auto* masterSheet = new QWidget(sheetScroller);
     m_master->setupUi(masterSheet);
-    m_ui->TabSheet_Stammdaten->layout()->addWidget(masterSheet);
+    m_ui->TabSheet_Stammdaten->layout()->addWidget(sheetScroller);
 
     // Parks the contact pages of a new customer, so that only "KVK-Daten" is offered.
     m_sparePages = new QStackedWidget(this);
@@ -113,6 +127,9 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
     ApplyTabVisibility(QStringLiteral("Stammdaten"));
     UpdateButtonImages();
     AddCustomerReport(*this, QStringLiteral("kundenstammblatt.xml"));
+    // Last: the scroll area measures the sheet at once, and a tab bar measured before it had its
+    // tabs would keep the height of an empty one.
+    sheetScroller->setWidget(masterSheet);
 }
 
 TFRAME_Kundenstammdaten_ZorvDevCtrl::~TFRAME_Kundenstammdaten_ZorvDevCtrl()
@@ -685,6 +702,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetBemerkungenIndicator(bool openRemar
     if (!openRemarks)
         Action(QStringLiteral("Action_Init_Kunde_Bemerkungen"))->setProperty("ImageIndex", 7);
     m_ui->Label_Bemerkungen->setVisible(openRemarks);
+    m_master->Image_Bemerkungen->setPixmap(RemarksPicture(*this, true));
     m_master->Image_Bemerkungen->setVisible(openRemarks);
 }
 
@@ -704,7 +722,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ActiveFrameTick(int)
     const bool grey = action->property("ImageIndex").toInt() == 7;
     action->setProperty("ImageIndex", grey ? 8 : 7);
     m_ui->Label_Bemerkungen->setStyleSheet(grey ? QStringLiteral("color: grey;") : QStringLiteral("color: red;"));
-    m_master->Image_Bemerkungen->setText(grey ? QStringLiteral("○") : QStringLiteral("●"));
+    m_master->Image_Bemerkungen->setPixmap(RemarksPicture(*this, !grey));
 }
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::WriteKundenkarte(const QString& kundenId)

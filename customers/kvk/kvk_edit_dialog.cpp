@@ -1,9 +1,13 @@
 #include "customers/kvk/kvk_edit_dialog.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "components/cardreader/card_reader.h"
 #include "components/grid/db_grid.h"
@@ -47,6 +51,14 @@ TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card
     : QDialog(card), m_ui(std::make_unique<Ui::TFORM_DLG_KVK_Edit>()), m_card(card), m_rows(new Dataset(this))
 {
     m_ui->setupUi(this);
+    m_ui->DBGrid_KVK->SetTitleOptions(m_ui->DBGrid_KVK->TitleOptions() | TZorvDevDbGridTitleOption::dgTitleDescHints);
+    // The edits of both groups start at one line.
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    int widest = 0;
+    for (const QLabel* label : labels)
+        widest = std::max(widest, label->sizeHint().width());
+    for (QLabel* label : labels)
+        label->setMinimumWidth(widest);
     m_rows->setObjectName(QStringLiteral("ClientDataSet_KVK_Liste"));
     // A row that an unfinished corrected prescription uses stays as billing read it.
     m_rows->BeforeEdit = [this](Dataset&) {
@@ -122,8 +134,16 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
     (new FieldLink(m_ui->DBCheckBox_Aktiv, m_rows, QStringLiteral("istArchiv"), this))->setCheckValues(0, 1);
     TZorvDevDbGrid* grid = m_ui->DBGrid_KVK;
     grid->Columns().Clear();
-    grid->Columns().Add(QStringLiteral("istArchiv"), QStringLiteral("A"), 24);
-    grid->Columns().Add(QStringLiteral("KK_Nummer"), QStringLiteral("Kassennummer"), 90);
+    TZorvDevColumn* aktiv = grid->Columns().Add(QStringLiteral("istArchiv"), QStringLiteral("A"), 24);
+    aktiv->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
+    aktiv->SetValueChecked(QStringLiteral("0"));
+    aktiv->SetValueUnchecked(QStringLiteral("1"));
+    aktiv->SetDescription(QStringLiteral("Aktive Kassendaten"));
+    // The current row is chosen with "Aktive KVK (aktuell gültige KVK)", not in the list.
+    aktiv->SetReadOnly(true);
+    const QString number = QStringLiteral("Kassennummer");
+    grid->Columns().Add(QStringLiteral("KK_Nummer"), number,
+                        std::max(90, QFontMetrics(grid->TitleFont()).horizontalAdvance(number) + 8));
     grid->Columns().Add(QStringLiteral("Kassenname"), QStringLiteral("Kassenname"), 260);
     grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gueltig"), 60);
     grid->SetDataSource(m_rows);

@@ -177,8 +177,9 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::setUpList()
             if (row < 0 || row >= static_cast<int>(m_looks.size()))
                 return;
             const OverviewRowLook& look = m_looks[static_cast<size_t>(row)];
-            const bool highlighted = state.testFlag(TGridDrawStateFlag::gdSelected) &&
-                                     (state.testFlag(TGridDrawStateFlag::gdFocused) || g.hasFocus());
+            // The current row keeps its selection colours, also while the grid has no focus: the
+            // band colours and the dimmed texts of finished and paused services are not read on them.
+            const bool highlighted = g.HighlightCell(state);
             if (!highlighted && g.Designer()) {
                 const TZorvDevRowColors& colors = g.Designer()->RowColors();
                 canvas.Brush = look.band ? colors.OddRowColor() : colors.EvenRowColor();
@@ -191,7 +192,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::setUpList()
                 canvas.FontColor = canvas.Brush;
                 return;
             }
-            if (field == QLatin1String("Leistungsart") || field == QLatin1String("GueltigAb")) {
+            if (!highlighted && (field == QLatin1String("Leistungsart") || field == QLatin1String("GueltigAb"))) {
                 const int fertig = g.DrawingValue(QStringLiteral("istFertig")).toInt();
                 if (fertig == 1)
                     canvas.FontColor = MixColors(canvas.FontColor, canvas.Brush);

@@ -15,7 +15,9 @@ void FieldDataLink::setDataSource(Dataset* dataset)
         m_connections << connect(dataset, &Dataset::currentChanged, this, &FieldDataLink::dataChange);
         m_connections << connect(dataset, &Dataset::viewReset, this, &FieldDataLink::dataChange);
         m_connections << connect(dataset, &Dataset::fieldChanged, this, [this](Field* f) {
-            if (!m_writing && (!f || f == field()))
+            // A calculated or looked-up field follows the fields it is made of.
+            const Field* shown = field();
+            if (!m_writing && (!f || f == shown || (shown && shown->fieldKind() != FieldKind::Data)))
                 dataChange();
         });
         // Entering edit state is no data change: re-reading then would drop a value that is

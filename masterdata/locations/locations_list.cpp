@@ -27,7 +27,10 @@ TFRAME_Standorteliste::TFRAME_Standorteliste(QObject* owner) : TFRAME_DEFAULT_LI
                                  QStringLiteral("tab_orte.Ort")};
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
-    grid->Columns().Add(QStringLiteral("BezeichnungLang"), QStringLiteral("Lange Bezeichnung"), 260);
+    // The long name takes the room the other columns leave.
+    grid->Columns()
+        .Add(QStringLiteral("BezeichnungLang"), QStringLiteral("Lange Bezeichnung"), 260)
+        ->SetAutoWidth(true);
     grid->Columns().Add(QStringLiteral("BezeichnungKurz"), QStringLiteral("Kurzbez."), 90);
     grid->Columns().Add(QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung"), 160);
     grid->Columns().Add(QStringLiteral("Strasse"), QStringLiteral("Straße"), 180);

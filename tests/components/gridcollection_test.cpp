@@ -223,6 +223,30 @@ TEST_F(GridCollectionTest, StretchColumnsShareTheFreeWidth)
     EXPECT_EQ(plain.ColumnAt(395), 2);
 }
 
+// A column of a given width grows to its widest text; the stretch column gives the room.
+TEST_F(GridCollectionTest, ColumnsHoldTheirWidestText)
+{
+    TGridControl grid;
+    grid.resize(1690, 96);
+    grid.AddColumn(QStringLiteral("Leistung"), 200);
+    grid.AddColumn(QStringLiteral("X"), 24);
+    grid.AddColumn(QStringLiteral("Beschreibung der Leistung"), 100, {}, gcaLeft, true);
+    grid.AddColumn(QStringLiteral("Durchführung"), 200);
+    TGridRow* row = grid.AddRowEx(false);
+    row->AddCell(gckText, QStringLiteral("Rehabilitationssport bei Kindern und Jugendlichen"));
+    row->AddCell(gckCheckBox);
+    row->AddCell(gckText, QStringLiteral("Verordnung: Rehabilitationssport in Gruppen"));
+    row->AddCell(gckText, QStringLiteral("noch 120 Einheiten (2  in dieser Woche)"));
+    grid.FitColumnWidths();
+    for (int c : {0, 2, 3}) {
+        SCOPED_TRACE(c);
+        const QString text = grid.GetCell(c, 0)->Text();
+        const QRect room = grid.CellRect(c, 0).adjusted(TGridControl::kCellInset, 0, -TGridControl::kCellInset, 0);
+        EXPECT_GE(room.width(), grid.fontMetrics().horizontalAdvance(text));
+    }
+    EXPECT_EQ(grid.CellRect(3, 0).right(), grid.width() - 3);
+}
+
 TEST_F(GridCollectionTest, NewestGridOnTopAndHeightsFollowExpand)
 {
     collection->SetMargin(3);

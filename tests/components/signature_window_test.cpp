@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -104,4 +105,37 @@ TEST(SignatureWindow, ClosingTheWindowCancels)
     EXPECT_EQ(events, QStringList({"Cancel"}));
     EXPECT_FALSE(sig.PadConnected());
     EXPECT_FALSE(pad->window()->isVisible());
+}
+
+// Each button holds its label, none covers another, and the window opens over its owner's middle.
+TEST(SignatureWindow, ButtonsHoldTheirLabelsOverTheOwnersMiddle)
+{
+    QWidget owner;
+    owner.setGeometry(240, 160, 1200, 800);
+    owner.show();
+    for (const auto model : {TZorvDevSigPadType::spTWacomSTU300, TZorvDevSigPadType::spTWacomSTU530}) {
+        SCOPED_TRACE(PadModelText(model).toStdString());
+        TZorvDevSignature sig(&owner);
+        sig.SetSigPadType(model);
+        sig.Connect();
+        sig.ShowSignatureScreen(TZorvDevSigPadGUI::spsRehaFktSimple);
+        auto* pad = dynamic_cast<ScreenSignaturePad*>(sig.WizCtl());
+        ASSERT_NE(pad, nullptr);
+        QList<QRectF> buttons;
+        for (const PadObject& o : pad->objects()) {
+            if (o.type != PadObjectType::Button || !pad->isReachable(o))
+                continue;
+            const QRectF rect = pad->objectRect(o);
+            const double label = QFontMetricsF(BasicSignaturePad::screenFont(o.font)).horizontalAdvance(o.text);
+            EXPECT_GE(rect.width(), label + 8) << o.text.toStdString();
+            for (const QRectF& other : buttons)
+                EXPECT_FALSE(rect.intersects(other)) << o.text.toStdString();
+            buttons << rect;
+        }
+        EXPECT_EQ(buttons.size(), 3);
+        SignaturePadWindow* window = pad->window();
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_LE((window->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 1);
+        sig.Disconnect();
+    }
 }

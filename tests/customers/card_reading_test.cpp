@@ -1,6 +1,8 @@
 // Insurance and member cards read and written on the customer card through the simulated CT-API
 // terminal, as the workstation's insurance-card reader sees them.
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "components/cardreader/card_parsers.h"
 #include "components/cardreader/card_reader.h"
 #include "components/cards/card_test_support.h"
+#include "components/grid/db_grid.h"
 #include "components/sound/recording_tone_device.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "customer_card_fixture.h"
@@ -285,6 +288,41 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
     EXPECT_EQ(strasse->text(), S("Hauptstraße 5"));
     EXPECT_TRUE(aktiv->isChecked());
     EXPECT_EQ(rows(), corrected);
+}
+
+// The list ticks the current row in its column "A" and shows the titles whole; the insurer's
+// fields form a group of their own.
+TEST_F(CardReadingTest, TheDialogListTicksTheCurrentRow)
+{
+    auto* card = open(S("KN00000001"));
+    for (const auto& [id, archived] : {std::pair{"KV00000001", false}, std::pair{"KV00000002", true}})
+        Rows(db()).insuranceCard(id, "KN00000001").insured("1234567", "A987654320").archived(archived).insert();
+    TFORM_DLG_KVK_Edit dialog(card);
+    ASSERT_TRUE(dialog.LoadKVK(card));
+    auto* grid = dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_KVK"));
+    ASSERT_NE(grid, nullptr);
+    TZorvDevColumn* aktiv = grid->Columns().Items(0);
+    EXPECT_EQ(grid->ShownDrawStyle(aktiv), TZorvColumnDrawStyle::cdsCheckBox);
+    EXPECT_EQ(aktiv->TitleCaption(), S("A"));
+    EXPECT_EQ(aktiv->Description(), S("Aktive Kassendaten"));
+    for (const auto& [id, ticked] : {std::pair{"KV00000001", 1}, std::pair{"KV00000002", 0}}) {
+        ASSERT_TRUE(dialog.Rows().locate(S("KVK_ID"), S(id)));
+        EXPECT_EQ(aktiv->GetCheckState(), ticked) << id;
+    }
+    const QFontMetrics titles(grid->TitleFont());
+    for (int c = 0; c < grid->Columns().Count(); ++c) {
+        const QString title = grid->Columns().Items(c)->TitleCaption();
+        EXPECT_GE(grid->Columns().Items(c)->Width(), titles.horizontalAdvance(title) + 4) << title.toStdString();
+    }
+
+    const auto groupOf = [&dialog](const char* edit) {
+        const auto* box = qobject_cast<QGroupBox*>(dialog.findChild<QWidget*>(S(edit))->parentWidget());
+        return box ? box->title() : QString();
+    };
+    for (const char* edit : {"Edit_Kassenname", "DBEdit_KK_Nummer", "DBEdit_VKNR"})
+        EXPECT_EQ(groupOf(edit), S(" Kassendaten ")) << edit;
+    for (const char* edit : {"DBEdit_VersichertenNr", "DBEdit_Strasse"})
+        EXPECT_EQ(groupOf(edit), S(" Daten des Versicherten ")) << edit;
 }
 
 // The dialog stores a status supplement read as "x" as "X".

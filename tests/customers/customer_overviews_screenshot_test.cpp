@@ -116,6 +116,10 @@ TEST_F(CustomerOverviewScreenshots, ServicesOverview)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(overview->DetailValue(3)->text(), S("4 von 12"));
     EXPECT_EQ(overview->DetailValue(4)->text(), S("31.12.2029"));
+    // The picture shows the current row, the focus in the search edit.
+    TZorvDevDbGrid* grid = overview->ZorvDevDbGrid_Masterdata();
+    grid->scrollTo(grid->currentIndex());
+    overview->Edit_Suchen()->setFocus();
     keep("customers-leistungsuebersicht.png");
 
     const QStringList texts = BuiltInReportTexts(*overview, "Report_leistungsuebersicht");

@@ -2,6 +2,8 @@
 // picture is kept in docs/ (docs/customers.md shows them).
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,41 @@ TEST_F(CustomerScreenshots, ListCardAndDialogs)
     TFORM_DLG_CHECK_KUNDE_BESTAND duplicates(&desk->window());
     duplicates.SetCandidates(*DbConnection::main(), std::move(candidates), 1);
     keep(withDialog(duplicates), "customers-duplicate-dialog.png");
+}
+
+// The card of a customer with courses in a window of 1280 x 800: the contact page shows its lists,
+// radio buttons and time fields whole, and the open remarks blink as a picture.
+TEST_F(CustomerScreenshots, TheContactPageFitsTheSmallWindow)
+{
+    desk->window().ShowKunde(S("KN00000032"));
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(card);
+    card->TabSet_KVK()->setCurrentIndex(1);
+    (void)window();
+    ASSERT_TRUE(card->findChild<QWidget*>(S("Panel_Kurse"))->isVisible());
+    // The course panel below keeps its tabs; the sheet scrolls to it.
+    const QWidget* courseTabs = card->findChild<QWidget*>(S("TabSet_Kurse"));
+    EXPECT_GE(courseTabs->height(), courseTabs->minimumSizeHint().height());
+    for (const char* name : {"DBGrid_TelFaxMo", "DBGrid_Internet", "DBGrid_Messenger", "RadioButton_Geschaeftlich",
+                             "RadioButton_Privat", "DBEdit_Erreichbarkeit1von", "DBEdit_Erreichbarkeit1bis",
+                             "DBEdit_Erreichbarkeit2von", "DBEdit_Erreichbarkeit2bis"}) {
+        const QWidget* widget = card->findChild<QWidget*>(S(name));
+        ASSERT_TRUE(widget) << name;
+        EXPECT_TRUE(widget->isVisible()) << name;
+        EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name;
+        EXPECT_EQ(widget->visibleRegion().boundingRect(), widget->rect()) << name;
+    }
+
+    const auto* remarks = card->findChild<QLabel*>(S("Image_Bemerkungen"));
+    ASSERT_TRUE(remarks && remarks->isVisible());
+    QList<QImage> shown;
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_TRUE(remarks->text().isEmpty());
+        ASSERT_FALSE(remarks->pixmap().isNull());
+        shown << remarks->pixmap().toImage();
+        card->ActiveFrameTick(500);
+    }
+    EXPECT_NE(shown.front(), shown.back()) << "the picture blinks";
 }
 
 } // namespace

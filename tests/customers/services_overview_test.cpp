@@ -1,14 +1,19 @@
 // The services overview: its rules as tables, its statements on the real server.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
+#include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "customers/customers_library.h"
 #include "customers/interfaces/receipt_number.h"
@@ -21,8 +26,42 @@
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
+
+double Luminance(QRgb rgb)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+// The contrast between the background of the area (its most frequent colour) and the pixel
+// that stands out most from it, as the text does.
+double TextContrast(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double a = Luminance(background), b = Luminance(it.key());
+        best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+    }
+    return best;
+}
 
 TEST(ServicesOverviewRows, BandsAndTextsFollowTheCustomers)
 {
@@ -329,6 +368,28 @@ TEST_F(ServicesOverviewTest, TheDetailsFollowTheSelectedService)
     EXPECT_EQ(frame->DetailValue(1)->text(), S("seit  01.03.2024  (pausiert)"));
     frame->ZorvDevChevronPanel_Kundendetails()->SetExpanded(false);
     EXPECT_FALSE(frame->ADOQuery_Details().active());
+}
+
+// The current row stays readable while the focus is elsewhere, in a band row as in a plain one.
+TEST_F(ServicesOverviewTest, TheCurrentRowStaysReadableWithoutTheFocus)
+{
+    auto* frame = open();
+    area.resize(1400, 700);
+    ASSERT_TRUE(ShowSettled(area));
+    TZorvDevDbGrid* grid = frame->ZorvDevDbGrid_Masterdata();
+    allLetters(frame);
+    for (const char* id : {"FR00000002", "VG00000002"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("Rezept_ID"), S(id)));
+        frame->Edit_Suchen()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), frame->Edit_Suchen());
+        const int column = grid->Columns().FindByField(S("Leistungsart"))->Index();
+        const QModelIndex cell = grid->model()->index(grid->currentIndex().row(), column);
+        const QImage picture = grid->viewport()->grab().toImage();
+        const QRect rect = grid->visualRect(cell).adjusted(1, 1, -2, -2);
+        ASSERT_FALSE(rect.isEmpty());
+        EXPECT_GE(TextContrast(picture, rect), 3.0);
+    }
 }
 
 // The receipt number of a prescription is printed by the dialog the prescriptions area installs.

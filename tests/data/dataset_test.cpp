@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
@@ -355,6 +356,9 @@ TEST(Dataset, CalculatedAndLookupFields)
             .setValue(QString(d.fieldByName(S("Name")).asString() + S(", ") + d.fieldByName(S("Ort")).asString()));
     };
     makePeople(ds);
+    QLabel shown, plz;
+    FieldLink shownLink(&shown, &ds, S("Anzeige"));
+    FieldLink plzLink(&plz, &ds, S("PLZ"));
     ds.setRecNo(2);
     EXPECT_EQ(ds.fieldByName(S("Anzeige")).asString(), S("Müller, Bonn"));
     EXPECT_EQ(ds.fieldByName(S("PLZ")).asString(), S("53111"));
@@ -362,6 +366,9 @@ TEST(Dataset, CalculatedAndLookupFields)
     ds.fieldByName(S("Ort")).setValue(S("Köln"));
     EXPECT_EQ(ds.fieldByName(S("Anzeige")).asString(), S("Müller, Köln"));
     EXPECT_EQ(ds.fieldByName(S("PLZ")).asString(), S("50667"));
+    // Their controls follow at once, not only after the post.
+    EXPECT_EQ(shown.text(), S("Müller, Köln"));
+    EXPECT_EQ(plz.text(), S("50667"));
     EXPECT_THROW(ds.fieldByName(S("Anzeige")).setValue(S("x")), DataError);
     ds.setRecNo(4); // Aachen has no place row
     EXPECT_TRUE(ds.fieldByName(S("PLZ")).isNull());

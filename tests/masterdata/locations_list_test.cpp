@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/grid/db_grid.h"
 #include "masterdata/locations/location_frame.h"
 #include "masterdata/locations/locations_list.h"
 #include "shell/frames/frame_registry.h"
@@ -11,6 +12,7 @@
 #include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -57,6 +59,26 @@ TEST_F(LocationsListTest, ListsTheLocationsWithTheirCurrentAddress)
         list->Edit_Suchen()->setText(S(s.text));
         list->SpeedButton_Search()->click();
         EXPECT_EQ(rows(list->ADOQuery_Liste(), "Bezeichnung"), s.found) << s.text;
+    }
+}
+
+// On a full-HD screen the long names are shown whole.
+TEST_F(LocationsListTest, TheLongNamesFitOnAFullHdScreen)
+{
+    db().execute(S("UPDATE tab_standorte SET BezeichnungLang = CONCAT('Movanta Reha- und Gesundheitssport, Standort ', "
+                   "IF(Standort_ID = 1, 'Mitte', 'Nord'))"));
+    desk->window().resize(1920, 1080);
+    auto* list = desk->open<TFRAME_Standorteliste>(S("FRAME_Standorteliste"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(ShowSettled(desk->window()));
+    TZorvDevDbGrid* grid = list->ZorvDevDbGrid_Masterdata();
+    const int column = grid->Columns().FindByField(S("BezeichnungLang"))->Index();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex cell = grid->model()->index(row, column);
+        const QString text = cell.data().toString();
+        EXPECT_GE(grid->visualRect(cell).width() - 3, grid->fontMetrics().horizontalAdvance(text))
+            << text.toStdString();
     }
 }
 

@@ -1,9 +1,11 @@
 // The customer card with the real editor frames on the demo provider: a prescription opened by
 // id lands on its tab, saving the card saves it, closing the tab with changes asks. With
 // MOVANTA_WRITE_SCREENSHOTS=1 the card with its tab is kept as docs/customers-card-rezept-tab.png.
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -12,12 +14,15 @@
 #include "customers/card/customer_card.h"
 #include "customers/card/customer_kompakt.h"
 #include "customers/customers_library.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "prescriptions/dialogs/new_rezept_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions/physio/rezept_frame_ergo_physio.h"
 #include "prescriptions/reha/rezept_frame_reha_funktion.h"
 #include "prescriptions_test_support.h"
 #include "shell/frames/frame_manager.h"
+#include "support/qstring_print.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -90,6 +95,33 @@ TEST_F(CardTabsTest, DemoPrescriptionsOpenInTheirEditorFrames)
     ASSERT_TRUE(other->LoadKundeRKV(S("KN00000013"), S("PR00000384")));
     EXPECT_NE(dynamic_cast<TFRAME_Rezept_ERGO_PHYSIO*>(other->ActiveRezeptFrame()), nullptr);
     EXPECT_EQ(other->RezeptTabs().Caption(1), S("Physiorezept - 26.05.2025"));
+}
+
+// The insurer taken over into a new prescription shows in its header before the first save.
+TEST_F(CardTabsTest, ANewPrescriptionShowsTheInsurerTakenOver)
+{
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* card = open(S("KN00000004"));
+    ASSERT_TRUE(card->LoadKunde(S("KN00000004")));
+    PresetModal<TFORM_DLG_NEW_REZEPT>([](TFORM_DLG_NEW_REZEPT& dialog) {
+        dialog.SetRezeptArt(1);
+        dialog.DBLookupComboBox_Arzt()->setCurrentIndex(0);
+        dialog.DBEdit_Datum()->setText(S("10.06.25"));
+        dialog.BitBtn_AnlegenClick();
+        return dialog.result();
+    });
+    dialogs.answer(DlgButton::Yes);
+    card->Action(S("Action_Neu_Rezept"))->trigger();
+    ASSERT_TRUE(dialogs.texts().back().startsWith(S("Sollen die Krankenkassendaten:")));
+    PrescriptionFrame* frame = card->ActiveRezeptFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->ADOQuery_Rezept().state() != DatasetState::Browse) << "not yet saved";
+    const auto shown = [frame](const char* name) {
+        const auto* label = frame->FrameWidget()->findChild<QLabel*>(S(name));
+        return label ? label->text() : S("fehlt");
+    };
+    EXPECT_EQ(shown("DBText_Kunde"), S("Arnold, Albert"));
+    EXPECT_EQ(shown("DBText_Kassenname"), S("Demo-Ersatzkasse"));
+    EXPECT_EQ(shown("DBText_KassenNummer"), S("2000002"));
 }
 
 } // namespace
