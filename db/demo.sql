@@ -52,9 +52,13 @@ INSERT INTO tab_mitarbeiter (Mitarbeiter_ID, Anrede_ID, Name_1, Name_2, Strasse,
     ('MA00000002', 2, 'Sabine', 'Krüger', 'Gerichtstraße 3', 100003, '1990-02-27',
      'Empfang', 'Verwaltung', 0, 60000);
 
+-- A doctor's name with the title is Name_1, which the prescriptions' doctor lists show alone;
+-- Name_2 adds the specialty.
 INSERT INTO tab_aerzte (Arzt_ID, Name_1, Name_2, Bezeichnung, VertragsArztNr, Strasse, Ort_ID, Koronarsport) VALUES
-    ('MD00000001', 'Dr. med. Klaus', 'Wagner', 'Praxis für Orthopädie', '123456601', 'Invalidenstraße 10', 100001, 0),
-    ('MD00000002', 'Dr. med. Petra', 'Lorenz', 'Kardiologische Praxis', '654321201', 'Schönhauser Allee 80', 100002, 1);
+    ('MD00000001', 'Dr. med. Klaus Wagner', 'Orthopäde', 'Praxis für Orthopädie', '123456601', 'Invalidenstraße 10',
+     100001, 0),
+    ('MD00000002', 'Dr. med. Petra Lorenz', 'Kardiologin', 'Kardiologische Praxis', '654321201', 'Schönhauser Allee 80',
+     100002, 1);
 
 INSERT INTO tab_aerzte_bts (Betriebsstaette_ID, Arzt_ID, BSNR, Strasse, Ort_ID) VALUES
     ('BS00000001', 'MD00000001', '721234500', 'Invalidenstraße 10', 100001),

@@ -74,15 +74,15 @@ INSERT INTO tab_kontakte (Kontakt_ID, StandortID, KAM_ID, Kontaktart_ID, Kontakt
 -- Doctors with their practice sites (BSNR region 72 Berlin, 83 Brandenburg); Dr. Keller has retired.
 INSERT INTO tab_aerzte (Arzt_ID, Name_1, Name_2, Bezeichnung, VertragsArztNr, Strasse, Ort_ID, Koronarsport,
                         istArchiv) VALUES
-    ('MD00000003', 'Dr. med. Sabine', 'Hartmann', 'Hausarztpraxis am Bergmannkiez', '234567801',
+    ('MD00000003', 'Dr. med. Sabine Hartmann', 'Hausärztin', 'Hausarztpraxis am Bergmannkiez', '234567801',
      'Bergmannstraße 12', 100109, 0, 0),
-    ('MD00000004', 'Dr. med. Stefan', 'Krause', 'Orthopädie Potsdam-West', '345678912',
+    ('MD00000004', 'Dr. med. Stefan Krause', 'Orthopäde', 'Orthopädie Potsdam-West', '345678912',
      'Zeppelinstraße 40', 100119, 0, 0),
-    ('MD00000005', 'Dr. Anja', 'Neumann', 'Kardiologische Gemeinschaftspraxis', '456789023',
+    ('MD00000005', 'Dr. Anja Neumann', 'Kardiologin', 'Kardiologische Gemeinschaftspraxis', '456789023',
      'Frankfurter Allee 60', 100103, 1, 0),
-    ('MD00000006', 'Dr. med. Thomas', 'Berger', 'Praxis für Allgemeinmedizin', '567890134',
+    ('MD00000006', 'Dr. med. Thomas Berger', 'Hausarzt', 'Praxis für Allgemeinmedizin', '567890134',
      'Lindenallee 3', 100128, 0, 0),
-    ('MD00000007', 'Dr. med. Ingrid', 'Keller', 'Praxis Dr. Keller', '678901245',
+    ('MD00000007', 'Dr. med. Ingrid Keller', 'Internistin', 'Praxis Dr. Keller', '678901245',
      'Breite Straße 5', 100133, 0, 1);
 
 INSERT INTO tab_aerzte_bts (Betriebsstaette_ID, Arzt_ID, BSNR, Strasse, Ort_ID) VALUES

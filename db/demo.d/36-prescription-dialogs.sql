@@ -7,8 +7,8 @@
 
 INSERT INTO tab_aerzte (Arzt_ID, Name_1, Name_2, Bezeichnung, VertragsArztNr, Strasse, Ort_ID, Koronarsport,
                         istArchiv) VALUES
-    ('MD00000030', 'Dr. med. Miriam', 'Sommer', 'Orthopädische Gemeinschaftspraxis Mitte und Wedding', '789012356',
-     'Torstraße 120', 100001, 0, 0);
+    ('MD00000030', 'Dr. med. Miriam Sommer', 'Orthopädin',
+     'Orthopädische Gemeinschaftspraxis Mitte und Wedding', '789012356', 'Torstraße 120', 100001, 0, 0);
 
 INSERT INTO tab_aerzte_bts (Betriebsstaette_ID, Arzt_ID, BSNR, Strasse, Ort_ID) VALUES
     ('BS00000030', 'MD00000030', '723456700', 'Torstraße 120', 100001),

@@ -9,9 +9,11 @@
 #include "attendance/history/visit_history_dialog.h"
 #include "attendance/remarks/remarks_dialog.h"
 #include "components/panels/chevron_panel.h"
+#include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "daylist_test_support.h"
+#include "support/server_clock.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 
@@ -97,6 +99,51 @@ TEST_F(DayListDemo, TodaysCheckInsWithTheirDetailsAndDialogs)
     ASSERT_EQ(followUp.ClientDataSet_FolgeKurs().recordCount(), 1);
     EXPECT_EQ(followUp.ClientDataSet_FolgeKurs().fieldByName(S("Kunde")).asString(), S("Vogel, Brigitte"));
     EXPECT_TRUE(picture(followUp, "followup", QSize(460, 220)));
+}
+
+// Whenever scripts/run lays today's rows (just after midnight, before dawn, in the afternoon, just
+// before midnight), every arrival, check-out and signature lies on that day and before that moment.
+TEST_F(DayListDemo, TodaysRowsLieBeforeTheMomentTheyAreMade)
+{
+    const QTime moments[] = {QTime(0, 20), QTime(5, 50), QTime(13, 5), QTime(23, 55)};
+    for (int i = 0; i < int(std::size(moments)); ++i) {
+        const QDateTime made(Today().addDays(i + 1), moments[i]);
+        SCOPED_TRACE(made.toString(Qt::ISODate).toStdString());
+        Transaction scratch(db()); // rolled back: each moment starts from the same demo
+        const QString last = text(S("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf WHERE StandortID = 1"));
+        SetServerClock(db(), made);
+        for (const char* part : {"45-daylist.sql", "46-course-attendance.sql", "50-checkin.sql"})
+            loadScript(S("demo-daily.d/") + S(part));
+        SetServerClock(db(), QDateTime());
+        const SqlRows rows =
+            db().select(S("SELECT v.Datum, l.Ende, s.Erfassungszeitpunkt FROM tab_besuchsverlauf v "
+                          "LEFT JOIN tab_tagesliste l ON l.Verlauf_ID = v.Verlauf_ID AND l.Standort_ID = 1 "
+                          "LEFT JOIN tab_besuchsverlauf_dsig s ON s.Verlauf_ID = v.Verlauf_ID "
+                          "AND s.Standort_ID = 1 WHERE v.StandortID = 1 AND v.Verlauf_ID > ?"),
+                        {last});
+        ASSERT_EQ(rows.rows.size(), 12u);
+        int left = 0;
+        int signatures = 0;
+        for (size_t row = 0; row < rows.rows.size(); ++row) {
+            const QDateTime arrived = rows.value(row, S("Datum")).toDateTime();
+            const QVariant checkOut = rows.value(row, S("Ende"));
+            const QVariant signedAt = rows.value(row, S("Erfassungszeitpunkt"));
+            SCOPED_TRACE(S("Beginn %1, Ende %2, signiert %3")
+                             .arg(arrived.toString(Qt::ISODate), checkOut.toString(), signedAt.toString())
+                             .toStdString());
+            EXPECT_TRUE(arrived.date() == made.date() && arrived <= made);
+            if (!checkOut.isNull()) {
+                ++left;
+                EXPECT_TRUE(arrived.time() <= checkOut.toTime() && checkOut.toTime() <= made.time());
+            }
+            if (!signedAt.isNull()) {
+                ++signatures;
+                EXPECT_TRUE(arrived <= signedAt.toDateTime() && signedAt.toDateTime() <= made);
+            }
+        }
+        EXPECT_EQ(left, 2);
+        EXPECT_EQ(signatures, 3);
+    }
 }
 
 } // namespace

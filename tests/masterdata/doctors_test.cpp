@@ -73,7 +73,7 @@ protected:
         db().execute(S("DELETE FROM tab_aerzte WHERE Arzt_ID > 'MD00000002'"));
         db().execute(S("DELETE FROM tab_aerzte_bts WHERE Betriebsstaette_ID > 'BS00000002'"));
         db().execute(S("UPDATE tab_aerzte SET VertragsArztNr = IF(Arzt_ID = 'MD00000001', '123456601', '654321201'), "
-                       "Name_2 = IF(Arzt_ID = 'MD00000001', 'Wagner', 'Lorenz')"));
+                       "Name_1 = IF(Arzt_ID = 'MD00000001', 'Dr. med. Klaus Wagner', 'Dr. med. Petra Lorenz')"));
         truncate({S("systab_sperrtabelle")});
     }
     TFRAME_AerzteStammdaten_ZorvDevCtrl* open(const char* id)
@@ -121,7 +121,7 @@ TEST_F(DoctorFrameTest, TheLanrWarningLetsTheUserGoBackOrGoOn)
         const char* warning;
     } cases[] = {
         {"12345660", "Die LANR muss 9 stellig sein!"},
-        {"123456601", "Ein Arzt mit dieser LANR existiert bereits: \"Dr. med. Klaus\"\n"},
+        {"123456601", "Ein Arzt mit dieser LANR existiert bereits: \"Dr. med. Klaus Wagner\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lanr);
@@ -176,17 +176,18 @@ TEST_F(DoctorFrameTest, ClosingWithChangesAsksToSave)
         DlgButton answer;
         bool closes;
         const char* name;
-    } cases[] = {
-        {DlgButton::Cancel, false, "Wagner"}, {DlgButton::No, true, "Wagner"}, {DlgButton::Yes, true, "Wagner-Lenz"}};
+    } cases[] = {{DlgButton::Cancel, false, "Dr. med. Klaus Wagner"},
+                 {DlgButton::No, true, "Dr. med. Klaus Wagner"},
+                 {DlgButton::Yes, true, "Dr. med. Klaus Wagner-Lenz"}};
     for (const auto& c : cases) {
         resetDoctors();
         TFRAME_AerzteStammdaten_ZorvDevCtrl* frame = open("MD00000001");
-        type(frame, "DBEdit_Name_2", "Wagner-Lenz");
+        type(frame, "DBEdit_Name_1", "Dr. med. Klaus Wagner-Lenz");
         PresetDialogs dialogs;
         dialogs.answer(c.answer);
         EXPECT_EQ(frame->CloseFrame(), c.closes);
         EXPECT_TRUE(dialogs.wasShown(S("Arztdaten Speichern?")));
-        EXPECT_EQ(db().scalar(S("SELECT Name_2 FROM tab_aerzte WHERE Arzt_ID = 'MD00000001'")).toString(), S(c.name));
+        EXPECT_EQ(db().scalar(S("SELECT Name_1 FROM tab_aerzte WHERE Arzt_ID = 'MD00000001'")).toString(), S(c.name));
         if (!c.closes) {
             frame->CancelArzt();
             EXPECT_TRUE(frame->CloseFrame());
@@ -212,7 +213,7 @@ TEST_F(DoctorFrameTest, PracticeSiteNumberChecks)
         SCOPED_TRACE(c.bsnr);
         TFORM_DLG_BTS_EDIT dialog;
         ASSERT_TRUE(dialog.LoadBTS(nullptr, S("MD00000001"), true, QString()));
-        EXPECT_EQ(dialog.windowTitle(), S("Betriebsstätte - [Dr. med. Klaus]"));
+        EXPECT_EQ(dialog.windowTitle(), S("Betriebsstätte - [Dr. med. Klaus Wagner]"));
         TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_BSNR")), S(c.bsnr));
         PresetDialogs dialogs;
         if (c.answer != DlgButton::None)
@@ -259,7 +260,7 @@ TEST_F(DoctorFrameTest, ANewSiteIsListedAndSelectedAfterOk)
 TEST_F(DoctorFrameTest, TheDoctorSheetPrintsTheDoctorWithTheSites)
 {
     TFRAME_AerzteStammdaten_ZorvDevCtrl* frame = open("MD00000001");
-    type(frame, "DBEdit_Name_2", "Wagner-Lenz");
+    type(frame, "DBEdit_Name_1", "Dr. med. Klaus Wagner-Lenz");
     PresetDialogs dialogs;
     EXPECT_FALSE(frame->CanPrint()) << "unsaved changes are not printed";
     EXPECT_TRUE(dialogs.wasShown(S("Daten müssen vor dem Drucken gespeichert werden")));
@@ -270,8 +271,8 @@ TEST_F(DoctorFrameTest, TheDoctorSheetPrintsTheDoctorWithTheSites)
     const PreparedReport prepared = sheet->Prepare();
     ASSERT_EQ(prepared.pageCount(), 1);
     const QString page = prepared.pageTexts(0).join(u'|');
-    for (const char* text : {"Dr. med. Klaus Wagner", "123456601", "Invalidenstraße 10", "10115 Berlin", "721234500",
-                             "10115 Berlin Invalidenstraße 10"})
+    for (const char* text : {"Dr. med. Klaus Wagner Orthopäde", "123456601", "Invalidenstraße 10", "10115 Berlin",
+                             "721234500", "10115 Berlin Invalidenstraße 10"})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
 }
 

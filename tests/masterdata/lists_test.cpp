@@ -107,15 +107,19 @@ TEST_F(DoctorsListTest, SearchesEveryShownFieldAndNeverArchivedDoctors)
     auto* list = desk->open<TFRAME_Aerzte_Uebersicht_ZorvDevCtrl>(S("FRAME_Aerzte_Uebersicht"));
     ASSERT_TRUE(list);
     Dataset& doctors = list->ADOQuery_Liste();
-    EXPECT_FALSE(ColumnValues(doctors, "Arzt").contains(S("Dr. med. Ingrid Keller")));
+    EXPECT_TRUE(ColumnValues(doctors, "Arzt").contains(S("Dr. med. Klaus Wagner Orthopäde")));
+    EXPECT_FALSE(ColumnValues(doctors, "Arzt").contains(S("Dr. med. Ingrid Keller Internistin")));
     EXPECT_TRUE(ColumnValues(doctors, "Anschrift").contains(S("14469 Potsdam Zeppelinstraße 40")));
     const struct {
         const char* text;
         QStringList doctors;
     } searches[] = {
-        {"14469", {S("Dr. med. Stefan Krause")}},
-        {"6789", {S("Dr. Anja Neumann"), S("Dr. med. Stefan Krause"), S("Dr. med. Thomas Berger")}},
-        {"Neuenhagen", {S("Dr. med. Thomas Berger")}},
+        {"14469", {S("Dr. med. Stefan Krause Orthopäde")}},
+        {"6789",
+         {S("Dr. Anja Neumann Kardiologin"), S("Dr. med. Stefan Krause Orthopäde"),
+          S("Dr. med. Thomas Berger Hausarzt")}},
+        {"Neuenhagen", {S("Dr. med. Thomas Berger Hausarzt")}},
+        {"Kardiolog", {S("Dr. Anja Neumann Kardiologin"), S("Dr. med. Petra Lorenz Kardiologin")}},
         {"Keller", {}},
         {"'\\", {}},
     };
@@ -145,7 +149,7 @@ TEST_F(DoctorsListTest, OpensTheDoctorAndPrintsTheList)
     ZorvDevReport* report = ReportNamed(*list, S("Ärzteliste"));
     ASSERT_TRUE(report);
     const QString page = report->Prepare().pageTexts(0).join(u'|');
-    EXPECT_TRUE(page.contains(S("Dr. med. Stefan Krause"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(S("Dr. med. Stefan Krause Orthopäde"))) << page.toStdString();
     EXPECT_TRUE(page.contains(S("345678912")));
     EXPECT_TRUE(page.contains(S("Ärzte: %1").arg(list->ADOQuery_Liste().recordCount())));
 
