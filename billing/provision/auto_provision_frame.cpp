@@ -24,7 +24,6 @@
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/check_ar.h"
-#include "data/session/global_lookup.h"
 #include "data/session/login_check.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -234,28 +233,16 @@ void TAutoBereitstellungAR::FrameShown()
 
 void TAutoBereitstellungAR::LoadLocations()
 {
-    const SessionContext session = Session();
     m_standorte->clear();
     m_standorte->addItem(QStringLiteral("--- Alle Standorte ---"), 0);
-    if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
-        Dataset& standorte = lookup->ADOQuery_BenutzerStandorte();
-        if (!standorte.active())
-            lookup->LoadUserStandorte(session.benutzerId);
-        if (standorte.active()) {
-            const Field& id = standorte.fieldByName(QStringLiteral("Standort_ID"));
-            const Field& name = standorte.fieldByName(QStringLiteral("BezeichnungKurz"));
-            for (int row = 0; row < standorte.recordCount(); ++row)
-                m_standorte->addItem(standorte.rowValue(row, name).toString(), standorte.rowValue(row, id));
-        }
-    }
+    const SqlRows locations = Session().connection().select(UserLocationsSql(CurrentQuery()));
+    for (const QVariantList& location : locations.rows)
+        m_standorte->addItem(location.value(1).toString(), location.value(0));
     m_standorte->setCurrentIndex(0);
 }
 
-void TAutoBereitstellungAR::RefreshList()
+AutoProvisionQuery TAutoBereitstellungAR::CurrentQuery() const
 {
-    if (m_loading)
-        return;
-    const ScopedValue<bool> loading(m_loading, true);
     const SessionContext session = Session();
     AutoProvisionQuery query;
     query.standort = m_standorte->currentData().toInt();
@@ -264,8 +251,16 @@ void TAutoBereitstellungAR::RefreshList()
         query.erlaubteStandorte = session.user->StandortListe;
     query.minNewVisits = m_ntn->text();
     query.sixMonthRule = m_sixMonths->isChecked();
+    return query;
+}
+
+void TAutoBereitstellungAR::RefreshList()
+{
+    if (m_loading)
+        return;
+    const ScopedValue<bool> loading(m_loading, true);
     m_rows.setFiltered(false);
-    OpenQuerySQL(&m_rows, BuildAutoProvisionSql(query));
+    OpenQuerySQL(&m_rows, BuildAutoProvisionSql(CurrentQuery()));
     FillPayerFilter();
     ApplyPayerFilter();
 }

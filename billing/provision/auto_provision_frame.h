@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "billing/provision/auto_provision_sql.h"
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
 
@@ -66,6 +67,7 @@ private:
     void SetupControls();
     void SetupGrids();
     void LoadLocations();
+    AutoProvisionQuery CurrentQuery() const;
     void FillPayerFilter();
     void ApplyPayerFilter();
     void TogglePayer();

@@ -20,3 +20,5 @@ struct AutoProvisionQuery {
 // GueltigAb, GueltigBis, Ausstellungsdatum, Anzahl, IK_lfd, KK_IK, DSCOUNT, ANZNT, ATN, VRE,
 // Kostentraeger, Standort; ordered by the customer's name.
 QString BuildAutoProvisionSql(const AutoProvisionQuery& query);
+// The locations the user may choose (all of them for administrators), by name.
+QString UserLocationsSql(const AutoProvisionQuery& query);

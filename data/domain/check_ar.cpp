@@ -195,10 +195,23 @@ const QString kBilledStages = QStringLiteral("Stufe IN(\"TA\",\"EA\")");
 
 } // namespace
 
-bool TCheckAr::CancelLastBilling()
+bool TCheckAr::WriteWithTotals(const std::function<bool()>& steps)
 {
+    // The stage rows and the totals copied from them are written together or not at all.
     try {
         Transaction transaction(connection());
+        if (!steps() || !UpdatePrescriptionTotals())
+            return false;
+        transaction.commit();
+        return true;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+bool TCheckAr::CancelLastBilling()
+{
+    return WriteWithTotals([this] {
         const QDateTime last = LastBillingDate();
         if (!last.isValid())
             return false;
@@ -217,29 +230,18 @@ bool TCheckAr::CancelLastBilling()
                              KeyCondition(false, false));
         connection().execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE istFertig=1 ") +
                              KeyCondition(false, true));
-        if (!UpdatePrescriptionTotals())
-            return false;
-        transaction.commit();
         return true;
-    } catch (const DataError&) {
-        return false;
-    }
+    });
 }
 
 bool TCheckAr::SetInvoiceNumber(const QString& rn, const QDateTime& arDatum)
 {
-    try {
-        Transaction transaction(connection());
+    return WriteWithTotals([&] {
         connection().execute(QStringLiteral("UPDATE tab_rezepte_ar r SET r.RN=") + sqlfStringOrNull(rn) +
                              QStringLiteral(" WHERE AR_Datum=") + sqlfDateTime(true, arDatum) + QLatin1Char(' ') +
                              KeyCondition(true, false));
-        if (!UpdatePrescriptionTotals())
-            return false;
-        transaction.commit();
         return true;
-    } catch (const DataError&) {
-        return false;
-    }
+    });
 }
 
 bool TCheckAr::UpdatePrescriptionTotals()
@@ -310,28 +312,27 @@ bool TCheckAr::UpdatePrescriptionTotals()
     }
 }
 
-QDateTime TCheckAr::LastBilledUntil()
+QVariant TCheckAr::MaxOfBilledStages(const QString& column)
 {
     try {
-        const QVariant bis = connection().scalar(QStringLiteral("SELECT MAX(AR_Bis) FROM tab_rezepte_ar WHERE ") +
-                                                 kBilledStages + QLatin1Char(' ') + KeyCondition(false, false));
-        if (bis.isNull() || !bis.toDate().isValid())
-            return {};
-        return QDateTime(bis.toDate(), QTime(23, 59, 59, 999));
+        return connection().scalar(QStringLiteral("SELECT MAX(") + column +
+                                   QStringLiteral(") FROM tab_rezepte_ar WHERE ") + kBilledStages + QLatin1Char(' ') +
+                                   KeyCondition(false, false));
     } catch (const DataError&) {
         return {};
     }
 }
 
+QDateTime TCheckAr::LastBilledUntil()
+{
+    const QDate bis = MaxOfBilledStages(QStringLiteral("AR_Bis")).toDate();
+    return bis.isValid() ? QDateTime(bis, QTime(23, 59, 59, 999)) : QDateTime();
+}
+
 QDateTime TCheckAr::LastBillingDate()
 {
-    try {
-        const QVariant datum = connection().scalar(QStringLiteral("SELECT MAX(AR_Datum) FROM tab_rezepte_ar WHERE ") +
-                                                   kBilledStages + QLatin1Char(' ') + KeyCondition(false, false));
-        return datum.isNull() ? QDateTime() : datum.toDateTime();
-    } catch (const DataError&) {
-        return {};
-    }
+    const QVariant datum = MaxOfBilledStages(QStringLiteral("AR_Datum"));
+    return datum.isNull() ? QDateTime() : datum.toDateTime();
 }
 
 bool TCheckAr::HasEndedContract()

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class Dataset;
 class DbConnection;
@@ -99,6 +102,11 @@ protected:
     int BenutzerID() const { return m_benutzerId; }
 
 private:
+    // Runs the writing steps and the copy-back of the totals in one transaction.
+    bool WriteWithTotals(const std::function<bool()>& steps);
+    // MAX(column) of the prescription's TA/EA stages; invalid for a failing statement.
+    QVariant MaxOfBilledStages(const QString& column);
+
     QString m_rezeptId;
     int m_standort = 0;
     int m_benutzerId = 0;

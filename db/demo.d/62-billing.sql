@@ -3,30 +3,30 @@
 -- provision, dated from today: one that passes (Hoffmann), one with notices and warnings
 -- (Schäfer-Lüdtke: card expired, two visits on one day, an unsigned visit), one that is blocked
 -- (Meißner: no insurance status), one whose approval ended yesterday (Köhler), one of a further
--- payer to filter (Yilmaz) and one billed once already with signed visits since (Neumann). The
--- visits since the last billing are signed on the pad. The prescription rows take the billed
--- totals (opt_FixLegacyARFields). Ids from 6201 on.
+-- payer to filter (Yilmaz, DAK-Gesundheit) and one billed once already with signed visits since
+-- (Neumann). The visits since the last billing are signed on the pad. The prescription rows take
+-- the billed totals (opt_FixLegacyARFields). Ids from 6201 on.
 
 INSERT INTO systab_global_values (name, value, Standort_ID) VALUES
     ('opt_FixLegacyARFields', '-1', 0);
 
-INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name, KassenNrAR) VALUES
-    ('4000004', 'Demo-Knappschaft', '104000004');
-
 INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID, Geburtsdatum,
                         Bearb_ID, Bearb_Datum) VALUES
-    (1, 'KN00006201', 'Greta', 'Hoffmann', 'Invalidenstraße 12', 100001, 1, 2, '1961-04-18', 1, CURDATE() - INTERVAL 210 DAY),
+    (1, 'KN00006201', 'Greta', 'Hoffmann', 'Invalidenstraße 12', 100002, 1, 2, '1961-04-18', 1, CURDATE() - INTERVAL 210 DAY),
     (1, 'KN00006202', 'Jürgen', 'Schäfer-Lüdtke', 'Kastanienallee 7', 100002, 1, 1, '1957-09-02', 1, CURDATE() - INTERVAL 210 DAY),
     (1, 'KN00006203', 'Renate', 'Meißner', 'Müllerstraße 31', 100003, 1, 2, '1949-12-24', 1, CURDATE() - INTERVAL 210 DAY),
     (1, 'KN00006204', 'Horst', 'Köhler', 'Bernauer Straße 88', 100002, 1, 1, '1953-07-30', 1, CURDATE() - INTERVAL 400 DAY),
     (1, 'KN00006205', 'Ayşe', 'Yilmaz', 'Gerichtstraße 4', 100003, 1, 2, '1970-03-11', 1, CURDATE() - INTERVAL 210 DAY),
-    (1, 'KN00006206', 'Paul', 'Neumann', 'Torstraße 140', 100001, 1, 1, '1965-01-05', 1, CURDATE() - INTERVAL 420 DAY);
+    (1, 'KN00006206', 'Paul', 'Neumann', 'Torstraße 140', 100003, 1, 1, '1965-01-05', 1, CURDATE() - INTERVAL 420 DAY);
+
+INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum)
+    SELECT StandortID, Kunden_ID, 0, 1, Bearb_Datum FROM tab_kunden WHERE Kunden_ID LIKE 'KN000062%';
 
 INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bearb_Datum, KK_Nummer, VKNR, VersichertenNr,
                                  Familienname, Vorname, Strasse, Ortsname, PLZ, Geburtsdatum, Versichertenstatus,
                                  Statusergaenzung, Gueltigkeit, WohnsitzlaenderCode, istArchiv) VALUES
     ('KV00006201', 1, 'KN00006201', 1, CURDATE() - INTERVAL 210 DAY, '1000001', '72100', 'H620100018', 'Hoffmann', 'Greta',
-     'Invalidenstraße 12', 'Berlin', '10115', '18041961', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+     'Invalidenstraße 12', 'Berlin', '10437', '18041961', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
     ('KV00006202', 1, 'KN00006202', 1, CURDATE() - INTERVAL 210 DAY, '2000002', '72100', 'S620200029', 'Schäfer-Lüdtke',
      'Jürgen', 'Kastanienallee 7', 'Berlin', '10437', '02091957', '1', '1',
      DATE_FORMAT(CURDATE() - INTERVAL 2 MONTH, '%m%y'), 'D', 0),
@@ -34,10 +34,10 @@ INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bear
      'Müllerstraße 31', 'Berlin', '13347', '24121949', '', '', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
     ('KV00006204', 1, 'KN00006204', 1, CURDATE() - INTERVAL 400 DAY, '1000001', '72100', 'K620400045', 'Köhler', 'Horst',
      'Bernauer Straße 88', 'Berlin', '10437', '30071953', '3', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
-    ('KV00006205', 1, 'KN00006205', 1, CURDATE() - INTERVAL 210 DAY, '4000004', '72100', 'Y620500050', 'Yilmaz', 'Ayşe',
+    ('KV00006205', 1, 'KN00006205', 1, CURDATE() - INTERVAL 210 DAY, '5830016', '72100', 'Y620500050', 'Yilmaz', 'Ayşe',
      'Gerichtstraße 4', 'Berlin', '13347', '11031970', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
     ('KV00006206', 1, 'KN00006206', 1, CURDATE() - INTERVAL 420 DAY, '2000002', '72100', 'N620600061', 'Neumann', 'Paul',
-     'Torstraße 140', 'Berlin', '10115', '05011965', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0);
+     'Torstraße 140', 'Berlin', '13347', '05011965', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0);
 
 INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
                          Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl,

@@ -87,7 +87,7 @@ TEST_F(BillingDemo, AutomaticProvisionListsTheSignedPrescriptions)
     for (const char* id : {"RR00006201", "RR00006203", "RR00006204", "RR00006205", "RR00006206"})
         EXPECT_TRUE(ids.contains(S(id))) << id;
     EXPECT_FALSE(ids.contains(S("RR00006202"))) << "an unsigned visit";
-    EXPECT_TRUE(frame.ClientDataSet_KostentragerFilter().locate(S("KK_IK"), S("4000004")));
+    EXPECT_TRUE(frame.ClientDataSet_KostentragerFilter().locate(S("KK_IK"), S("5830016")));
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-automatische-bereitstellung.png"), QSize(1280, 720)));
 }
 
