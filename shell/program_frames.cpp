@@ -1,6 +1,7 @@
 #include "shell/program_frames.h"
 
 #include "attendance/attendance_library.h"
+#include "billing/billing_library.h"
 #include "customers/customers_library.h"
 #include "masterdata/masterdata_library.h"
 #include "prescriptions/prescriptions_library.h"
@@ -14,5 +15,6 @@ void RegisterProgramFrames()
     RegisterMasterdataLibrary();
     RegisterCustomersLibrary();
     RegisterPrescriptionsLibrary();
+    RegisterBillingLibrary();
     RegisterAttendanceLibrary();
 }

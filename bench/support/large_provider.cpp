@@ -1,6 +1,7 @@
 #include "support/large_provider.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
@@ -10,7 +11,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 1; // a changed generator makes new rows
+constexpr int Version = 2; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -18,6 +19,38 @@ const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
 QString id(const char* prefix, const QString& number)
 {
     return QStringLiteral("CONCAT('%1',LPAD(%2,8,'0'))").arg(QLatin1String(prefix), number);
+}
+
+// Billing (version 2): insurers of the cards, doctor, site and fee position of the
+// rehabilitation-sport and functional-training prescriptions, 180 more visits of RR00000002 (200
+// in all), a partial billing 90 days before the day of every third rehabilitation-sport
+// prescription, a provision of every tenth (from the fifth on), and the signatures of every
+// visit before the day of the even-numbered ones.
+void fillBilling(const std::function<void(const QString&)>& run, const QString& day)
+{
+    const QString number = QStringLiteral("CAST(RIGHT(Rezept_ID,8) AS UNSIGNED)");
+    run(QStringLiteral("INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name, KassenNrAR) SELECT 1000000+seq, "
+                       "CONCAT('Kasse ',seq), 101000000+seq FROM seq_1_to_20"));
+    run(QStringLiteral("UPDATE tab_kundendaten_kvk SET KK_Nummer=1000001+MOD(CAST(RIGHT(KVK_ID,8) AS UNSIGNED),20)"));
+    run(QStringLiteral("INSERT INTO tab_aerzte (Arzt_ID, Name_1, VertragsArztNr) VALUES "
+                       "('MD00000001', 'Arzt', '123456701')"));
+    run(QStringLiteral("UPDATE tab_rezepte SET Arzt_ID='MD00000001', BSNR='721234500', RehaKatNr=1, "
+                       "RehaPosNr=IF(RezeptArtID=1,'604503','704505'), Ausstellungsdatum='2023-12-20'"));
+    run(QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) SELECT %1, 2, "
+                       "'RR00000002', TIMESTAMP(%2 - INTERVAL (seq+150) DAY, '10:00:00'), 2 FROM seq_1_to_180")
+            .arg(id("BV", QStringLiteral("3002000+seq")), day));
+    run(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, EP, ATN) "
+                       "SELECT Rezept_ID, StandortID, %1 - INTERVAL 90 DAY, 'TA', TIMESTAMP(%1 - INTERVAL 87 DAY, "
+                       "'09:00:00'), 1, 750, 8 FROM tab_rezepte WHERE RezeptArtID=1 AND MOD(%2,3)=0")
+            .arg(day, number));
+    run(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd) SELECT "
+                       "Rezept_ID, StandortID, '2999-12-31', 'bereitTA', %1 - INTERVAL 2 DAY, 1 FROM tab_rezepte "
+                       "WHERE RezeptArtID=1 AND MOD(%2,10)=5")
+            .arg(day, number));
+    run(QStringLiteral("INSERT IGNORE INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS) SELECT Verlauf_ID, "
+                       "StandortID, 'MVSIG1\\nend\\n' FROM tab_besuchsverlauf WHERE RKV_ID LIKE 'RR%' AND Datum<%1 "
+                       "AND MOD(CAST(RIGHT(RKV_ID,8) AS UNSIGNED),2)=0")
+            .arg(day));
 }
 
 void fill(DbConnection& db)
@@ -165,6 +198,8 @@ void fill(DbConnection& db)
                        "CONCAT('030 ',seq)) FROM seq_1_to_100000 WHERE MOD(seq,2)=0")
             .arg(id("KO", QStringLiteral("seq")), CustomerLocation.arg(QStringLiteral("seq")),
                  id("KN", QStringLiteral("seq"))));
+
+    fillBilling(run, day);
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
     run(QStringLiteral("INSERT INTO bench_provider_version VALUES (%1)").arg(Version));

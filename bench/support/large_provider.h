@@ -13,7 +13,10 @@
 //   prescription RR00000001 has 300), and 400 visits at Mitte on Day() itself, a third of them
 //   with a changing room and locker, a fifth checked out, half of the rehabilitation-sport ones
 //   signed; 150 courses with 300 weekly series (30 courses per location), 20,000 course
-//   assignments; changing rooms and lockers, remarks and contacts.
+//   assignments; changing rooms and lockers, remarks and contacts. For billing: insurers, doctor
+//   and fee position of every prescription, RR00000002 with 200 visits, a partial billing of
+//   every third rehabilitation-sport prescription, a provision of every tenth, and signatures of
+//   all visits before the day of the even-numbered ones.
 namespace LargeProvider {
 
 inline constexpr int Locations = 5;

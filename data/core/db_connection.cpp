@@ -115,6 +115,8 @@ void DbConnection::open(const ConnectionParams& params)
     m_lostReported = false;
     execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
     execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) + QLatin1Char('\''));
+    // The isolation level stays the server's default REPEATABLE READ: the guarded inserts of a
+    // provision (InsertProvisionOnce) rely on its gap locks to let only one of two writers in.
 }
 
 void DbConnection::close()

@@ -1,10 +1,15 @@
 #include "data/domain/check_ar.h"
 
+#include <optional>
+
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/money.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/course_assignment_trim.h"
 #include "data/domain/visit_records.h"
+#include "data/session/global_db_values.h"
 
 namespace {
 
@@ -156,17 +161,9 @@ bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date)
     // The empty date of stored rows (30.12.1899) is no date either.
     if (!date.isValid() || date == QDate(1899, 12, 30) || ikLfd == 0)
         return false;
-    const QString sql = Lines({
-        QStringLiteral(
-            "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID)"),
-        QStringLiteral("VALUES (") + sqlfString(m_rezeptId, true) + QLatin1Char(',') + sqlfInteger(m_standort) +
-            QStringLiteral(",\"2999-12-31\",") +
-            (final ? QStringLiteral("\"bereitEA\"") : QStringLiteral("\"bereitTA\"")) + QLatin1Char(',') +
-            sqlfDate(true, date) + QLatin1Char(',') + sqlfInteger(ikLfd) + QLatin1Char(',') +
-            sqlfInteger(m_benutzerId) + QLatin1Char(')'),
-    });
     try {
-        return connection().execute(sql) == 1;
+        (void)InsertProvisionOnce(connection(), m_rezeptId, m_standort, ikLfd, final, date, m_benutzerId);
+        return true;
     } catch (const DataError&) {
         return false;
     }
@@ -180,6 +177,204 @@ bool TCheckAr::DeleteProvision()
         return true;
     } catch (const DataError&) {
         return false;
+    }
+}
+
+namespace {
+
+// One billed slot of the prescription row.
+struct TotalsSlot {
+    QDateTime arDatum;
+    QDate arBis;
+    QString bn;
+    QString rn;
+    Money value;
+};
+
+const QString kBilledStages = QStringLiteral("Stufe IN(\"TA\",\"EA\")");
+
+} // namespace
+
+bool TCheckAr::WriteWithTotals(const std::function<bool()>& steps)
+{
+    // The stage rows and the totals copied from them are written together or not at all.
+    try {
+        Transaction transaction(connection());
+        if (!steps() || !UpdatePrescriptionTotals())
+            return false;
+        transaction.commit();
+        return true;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+bool TCheckAr::CancelLastBilling()
+{
+    return WriteWithTotals([this] {
+        const QDateTime last = LastBillingDate();
+        if (!last.isValid())
+            return false;
+        const QString run = QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, last) + QLatin1Char(' ');
+        // Only one "storno" row per period end: an older one of the same end goes first.
+        const QVariant periodEnd = connection().scalar(
+            QStringLiteral("SELECT s.AR_Bis FROM tab_rezepte_ar s WHERE s.Stufe=\"storno\" AND s.AR_Bis IN("
+                           "SELECT AR_Bis FROM tab_rezepte_ar WHERE 1 ") +
+            KeyCondition(false, false) + run + QStringLiteral(") AND s.Rezept_ID=") + sqlfString(m_rezeptId, true) +
+            QStringLiteral(" AND s.Standort_ID=") + sqlfInteger(m_standort) + QStringLiteral(" LIMIT 1"));
+        if (periodEnd.isValid())
+            connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe=\"storno\" AND AR_Bis=") +
+                                 sqlfDate(true, periodEnd.toDate()) + QLatin1Char(' ') + KeyCondition(false, false));
+        connection().execute(QStringLiteral("UPDATE tab_rezepte_ar SET Benutzer_ID=") + sqlfInteger(m_benutzerId) +
+                             QStringLiteral(",Storno=CURDATE(),Stufe=\"storno\" WHERE ") + kBilledStages + run +
+                             KeyCondition(false, false));
+        connection().execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE istFertig=1 ") +
+                             KeyCondition(false, true));
+        return true;
+    });
+}
+
+bool TCheckAr::SetInvoiceNumber(const QString& rn, const QDateTime& arDatum)
+{
+    return WriteWithTotals([&] {
+        connection().execute(QStringLiteral("UPDATE tab_rezepte_ar r SET r.RN=") + sqlfStringOrNull(rn) +
+                             QStringLiteral(" WHERE AR_Datum=") + sqlfDateTime(true, arDatum) + QLatin1Char(' ') +
+                             KeyCondition(true, false));
+        return true;
+    });
+}
+
+bool TCheckAr::UpdatePrescriptionTotals()
+{
+    try {
+        if (!TGlobalDbValues(&connection()).FixLegacyARFields())
+            return true;
+        const SqlRows rows = connection().select(
+            QStringLiteral("SELECT EP, ATN, AR_Datum, AR_Bis, BN, RN, Stufe FROM tab_rezepte_ar WHERE ") +
+            kBilledStages + QLatin1Char(' ') + KeyCondition(false, false) + QStringLiteral(" ORDER BY AR_Datum"));
+        auto slotOf = [&rows](size_t row) {
+            const QVariantList& r = rows.rows[row];
+            return TotalsSlot{r.value(2).toDateTime(), r.value(3).toDate(), r.value(4).toString(),
+                              r.value(5).toString(), Money::fromCents(r.value(0).toLongLong()) * r.value(1).toInt()};
+        };
+        const Money rezeptwert = rows.isEmpty() ? Money() : Money::fromCents(rows.rows[0].value(0).toLongLong());
+        int n = static_cast<int>(rows.rows.size());
+        std::optional<size_t> finalRow;
+        for (size_t i = 0; i < rows.rows.size(); ++i) {
+            if (ArStufeFromText(rows.rows[i].value(6).toString()) == asEA)
+                finalRow = i;
+        }
+        TotalsSlot slot1, slot2, slot3;
+        QString ar;
+        if (finalRow) {
+            ar = QStringLiteral("3");
+            slot3 = slotOf(*finalRow);
+            --n;
+        } else {
+            ar = n == 1 ? QStringLiteral("1") : QStringLiteral("2");
+        }
+        for (size_t i = 0; i < rows.rows.size(); ++i) {
+            if (finalRow && i == *finalRow)
+                continue;
+            const TotalsSlot slot = slotOf(i);
+            if (ar == QLatin1String("1")) {
+                slot1 = slot;
+            } else if (n > 1) {
+                // Slot 1 sums the earlier partial billings under the dates of the latest of them.
+                const Money sum = slot1.value + slot.value;
+                slot1 = slot;
+                slot1.value = sum;
+                --n;
+            } else {
+                slot2 = slot;
+            }
+        }
+        QString sql = QStringLiteral("UPDATE tab_rezepte SET AR=") + ar + QStringLiteral(",RezeptwertGesamt1=") +
+                      sqlfMoney(slot1.value) + QStringLiteral(",AR1_Datum=") + sqlfDateTime(true, slot1.arDatum) +
+                      QStringLiteral(",AR1_BisDatum=") + sqlfDate(true, slot1.arBis) + QStringLiteral(",BN1=") +
+                      sqlfStringOrNull(slot1.bn) + QStringLiteral(",RN1=") + sqlfStringOrNull(slot1.rn) +
+                      QStringLiteral(",RezeptwertGesamt2=") + sqlfMoney(slot2.value) + QStringLiteral(",AR2_Datum=") +
+                      sqlfDateTime(true, slot2.arDatum) + QStringLiteral(",AR2_BisDatum=") +
+                      sqlfDate(true, slot2.arBis) + QStringLiteral(",BN2=") + sqlfStringOrNull(slot2.bn) +
+                      QStringLiteral(",RN2=") + sqlfStringOrNull(slot2.rn) + QStringLiteral(",BN=") +
+                      sqlfStringOrNull(slot3.bn) + QStringLiteral(",RN=") + sqlfStringOrNull(slot3.rn) +
+                      QStringLiteral(",AR3_Datum=") + sqlfDateTime(true, slot3.arDatum) +
+                      QStringLiteral(",Rezeptwert=") + sqlfMoney(rezeptwert);
+        if (finalRow)
+            sql += QStringLiteral(",istFertig=1");
+        sql += QStringLiteral(" WHERE 1 ") + KeyCondition(false, true);
+        connection().execute(sql);
+        if (finalRow)
+            (void)TrimKursZuordnungen(m_rezeptId, m_standort, &connection());
+        return true;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+QVariant TCheckAr::MaxOfBilledStages(const QString& column)
+{
+    try {
+        return connection().scalar(QStringLiteral("SELECT MAX(") + column +
+                                   QStringLiteral(") FROM tab_rezepte_ar WHERE ") + kBilledStages + QLatin1Char(' ') +
+                                   KeyCondition(false, false));
+    } catch (const DataError&) {
+        return {};
+    }
+}
+
+QDateTime TCheckAr::LastBilledUntil()
+{
+    const QDate bis = MaxOfBilledStages(QStringLiteral("AR_Bis")).toDate();
+    return bis.isValid() ? QDateTime(bis, QTime(23, 59, 59, 999)) : QDateTime();
+}
+
+QDateTime TCheckAr::LastBillingDate()
+{
+    const QVariant datum = MaxOfBilledStages(QStringLiteral("AR_Datum"));
+    return datum.isNull() ? QDateTime() : datum.toDateTime();
+}
+
+bool TCheckAr::HasEndedContract()
+{
+    try {
+        return connection()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM tab_rezepte r INNER JOIN tab_vertraege c ON "
+                                          "(c.Verordnung_ID=r.Rezept_ID AND c.StandortID=r.StandortID AND "
+                                          "c.EndetMitVO=1 AND c.istFertig=1) WHERE r.istFertig=1 ") +
+                           KeyCondition(true, true))
+                   .toInt() > 0;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- provision
+
+ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
+                                    const QDate& arDatum, int benutzerId)
+{
+    // The server's code for a deadlock (ER_LOCK_DEADLOCK).
+    constexpr int serverDeadlock = 1213;
+    const QString id = sqlfString(rezeptId, true);
+    const QString location = sqlfInteger(standort);
+    const QString sql = Lines({
+        QStringLiteral(
+            "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, IK_lfd, AR_bis, Stufe, AR_Datum, Benutzer_ID)"),
+        QStringLiteral("SELECT ") + id + QLatin1Char(',') + location + QLatin1Char(',') + sqlfInteger(ikLfd) +
+            QStringLiteral(",\"2999-12-31\",") +
+            (final ? QStringLiteral("\"bereitEA\"") : QStringLiteral("\"bereitTA\"")) + QLatin1Char(',') +
+            sqlfDate(true, arDatum) + QLatin1Char(',') + sqlfInteger(benutzerId) + QStringLiteral(" FROM DUAL"),
+        QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM tab_rezepte_ar p WHERE p.Rezept_ID=") + id +
+            QStringLiteral(" AND p.Standort_ID=") + location +
+            QStringLiteral(" AND p.Stufe IN(\"bereitTA\",\"bereitEA\"))"),
+    });
+    try {
+        return db.execute(sql) == 1 ? ProvisionResult::Provided : ProvisionResult::AlreadyProvided;
+    } catch (const DbError& error) {
+        if (error.nativeCode() == serverDeadlock)
+            return ProvisionResult::AlreadyProvided;
+        throw;
     }
 }
 

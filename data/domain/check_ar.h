@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class Dataset;
 class DbConnection;
@@ -71,21 +74,54 @@ public:
     // "die Verordnung " (1, 2), "das Rezept " (3, 5), "<ungültige Leistungsart> " else.
     QString KindText(bool capitalize) const;
     // Inserts the provision up to `date` under the IK; nothing and false without a date or IK.
+    // A prescription found already provided answers true and keeps its one provided stage.
     [[nodiscard]] bool ProvideForBilling(int ikLfd, bool final, const QDate& date);
     // Deletes the prescription's "bereitTA" and "bereitEA" stages.
     [[nodiscard]] bool DeleteProvision();
 
-protected:
+    // Cancels the latest billing (its TA/EA rows become "storno", one per period end) and
+    // copies the totals back, all in one transaction; false without a billing or on failure
+    // (then nothing is written).
+    [[nodiscard]] bool CancelLastBilling();
+    // Sets RN (empty: NULL) on the rows of the billing run at arDatum, then the totals.
+    [[nodiscard]] bool SetInvoiceNumber(const QString& rn, const QDateTime& arDatum);
+    // Copies the billed stages back into the prescription row (older parts read them); only
+    // while "opt_FixLegacyARFields" is "-1", true at once otherwise.
+    [[nodiscard]] bool UpdatePrescriptionTotals();
+    // The end (23:59:59.999) of the greatest AR_Bis of the TA/EA stages; invalid for none.
+    QDateTime LastBilledUntil();
+    // The greatest AR_Datum of the TA/EA stages; invalid for none.
+    QDateTime LastBillingDate();
+    // The prescription is finished and so is a contract that ends with it.
+    bool HasEndedContract();
+
+    // The connection given at creation, else the main one.
     DbConnection& connection() const;
+
+protected:
     int BenutzerID() const { return m_benutzerId; }
 
 private:
+    // Runs the writing steps and the copy-back of the totals in one transaction.
+    bool WriteWithTotals(const std::function<bool()>& steps);
+    // MAX(column) of the prescription's TA/EA stages; invalid for a failing statement.
+    QVariant MaxOfBilledStages(const QString& column);
+
     QString m_rezeptId;
     int m_standort = 0;
     int m_benutzerId = 0;
     int m_rezeptArtId = 0;
     DbConnection* m_db = nullptr;
 };
+
+// How a guarded provision went.
+enum class ProvisionResult { Provided, AlreadyProvided };
+// Inserts a provided stage ("bereitTA"/"bereitEA") up to arDatum unless the prescription has one
+// at this moment: one INSERT ... SELECT ... WHERE NOT EXISTS, so that a list refreshed before
+// another workstation provided never bills a prescription twice. A deadlock between two such
+// inserts means the other one won. Other failures raise DbError.
+ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
+                                    const QDate& arDatum, int benutzerId);
 
 // Ends the contracts of the customer bound to the prescription that end with it (EndetMitVO = 1,
 // still running): the latest run-time row of each ends on `date`. True when at least one

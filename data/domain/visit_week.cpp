@@ -28,6 +28,11 @@ QString SqlSameVisitWeek(const QString& a, const QString& b)
            QStringLiteral(",3)=YEARWEEK(") + b + QStringLiteral(",3)");
 }
 
+QString SqlVisitWeekGroup(const QString& date)
+{
+    return QStringLiteral("YEAR(") + date + QStringLiteral("),YEARWEEK(") + date + QStringLiteral(",3)");
+}
+
 QDate MondayOf(const QDate& date)
 {
     return date.addDays(1 - date.dayOfWeek());

@@ -27,3 +27,5 @@ bool SameVisitWeek(const QDate& a, const QDate& b);
 
 // The same rule in a statement, on SQL expressions of two dates.
 QString SqlSameVisitWeek(const QString& a, const QString& b);
+// The keys that group the visits of one week by that rule: "YEAR(d),YEARWEEK(d,3)".
+QString SqlVisitWeekGroup(const QString& date);

@@ -144,8 +144,10 @@ TEST_F(CheckArDb, ProvisionIsWrittenOnlyWithDateAndIkAndWithdrawnAgain)
     ASSERT_EQ(row.rows.size(), 1u);
     EXPECT_EQ(row.rows[0], (QVariantList{S("RR00000001"), 1, QDate(2999, 12, 31), S("bereitEA"),
                                          QDateTime(QDate(2024, 6, 13), QTime(0, 0)), 3, 7}));
+    // Found already provided: answered as done, and still one provided stage.
     ASSERT_TRUE(checkAr.ProvideForBilling(3, false, QDate(2024, 6, 13)));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe LIKE 'bereit%'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitEA'"), 1);
 
     Rows(db()).billingStage("RR00000001", "TA", "2024-05-20").insert();
     Rows(db()).billingStage("RR00000001", "bereitTA", "2999-12-31").at(2).insert();
@@ -198,4 +200,136 @@ TEST_F(CheckArDb, CourseAssignmentsEndAtTheLastVisit)
         left << row.value(0).toString();
     EXPECT_EQ(left, (QStringList{S("RR00000001/1/TM00000001/2024-06-13"), S("RR00000001/1/TM00000002/2024-06-07"),
                                  S("RR00000001/2/TM00000001/-")}));
+}
+
+// Three partial billings, one final billing; the invoice run of the third has no number yet.
+class CheckArTotals : public CheckArDb {
+protected:
+    void SetUp() override
+    {
+        CheckArDb::SetUp();
+        truncate({S("systab_global_values")});
+        const Rows rows(db());
+        const struct {
+            const char* stufe;
+            const char* bis;
+            const char* on;
+            int ep, atn;
+            const char *bn, *rn;
+        } stages[] = {
+            {"TA", "2024-01-31", "2024-02-02 09:00:00", 1250, 10, "1100000001", "R-1"},
+            {"TA", "2024-02-29", "2024-03-04 09:00:00", 1250, 8, "1100000002", "R-2"},
+            {"TA", "2024-03-31", "2024-04-02 09:00:00", 1250, 6, "1100000003", nullptr},
+            {"EA", "2024-04-30", "2024-05-03 09:00:00", 1250, 4, "1100000004", "R-4"},
+        };
+        for (const auto& stage : stages)
+            rows.billingStage("RR00000001", stage.stufe, stage.bis)
+                .on(stage.on)
+                .invoice(stage.rn)
+                .set({{"EP", stage.ep}, {"ATN", stage.atn}, {"BN", stage.bn}})
+                .insert();
+        rows.assignment("RR00000001", "TM00000001", "2024-06-20").insert(); // begins later: trimmed away
+    }
+    void fixLegacyFields(bool on) { Rows(db()).globalValue("opt_FixLegacyARFields", on ? "-1" : "0").insert(); }
+    QStringList totals()
+    {
+        const SqlRows row = db().select(
+            S("SELECT CONCAT_WS('|', AR, RezeptwertGesamt1, IFNULL(AR1_Datum,'-'), IFNULL(AR1_BisDatum,'-'), "
+              "IFNULL(BN1,'-'), IFNULL(RN1,'-'), RezeptwertGesamt2, IFNULL(AR2_Datum,'-'), IFNULL(AR2_BisDatum,'-'), "
+              "IFNULL(BN2,'-'), IFNULL(RN2,'-'), IFNULL(BN,'-'), IFNULL(RN,'-'), IFNULL(AR3_Datum,'-'), Rezeptwert, "
+              "istFertig) FROM tab_rezepte WHERE Rezept_ID='RR00000001' AND StandortID=1"));
+        return row.rows.at(0).value(0).toString().split(u'|');
+    }
+};
+
+TEST_F(CheckArTotals, BillingsAreCopiedBackIntoThePrescriptionWhileTheOptionIsOn)
+{
+    TCheckAr checkAr(1, S("RR00000001"), 5);
+    EXPECT_EQ(checkAr.LastBillingDate(), QDateTime(QDate(2024, 5, 3), QTime(9, 0)));
+    EXPECT_EQ(checkAr.LastBilledUntil(), QDateTime(QDate(2024, 4, 30), QTime(23, 59, 59, 999)));
+    EXPECT_FALSE(TCheckAr(1, S("FR00000002"), 5).LastBillingDate().isValid());
+    EXPECT_FALSE(TCheckAr(1, S("FR00000002"), 5).LastBilledUntil().isValid());
+
+    // Off: the stage gets its number, the prescription row stays as it was.
+    fixLegacyFields(false);
+    const QStringList untouched = totals();
+    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-3"), QDateTime(QDate(2024, 4, 2), QTime(9, 0))));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN='R-3'"), 1);
+    EXPECT_EQ(totals(), untouched);
+
+    truncate({S("systab_global_values")});
+    fixLegacyFields(true);
+    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-3"), QDateTime(QDate(2024, 4, 2), QTime(9, 0))));
+    // Slot 1: both earlier partial billings (10 + 8 visits) under the second's dates and numbers.
+    EXPECT_EQ(totals(),
+              (QStringList{S("3"), S("225.00"), S("2024-03-04 09:00:00"), S("2024-02-29"), S("1100000002"), S("R-2"),
+                           S("75.00"), S("2024-04-02 09:00:00"), S("2024-03-31"), S("1100000003"), S("R-3"),
+                           S("1100000004"), S("R-4"), S("2024-05-03 09:00:00"), S("12.50"), S("1")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_kurse_zuordnungen"), 0) << "the assignments end with the final billing";
+
+    // An empty number is no number.
+    ASSERT_TRUE(checkAr.SetInvoiceNumber(QString(), QDateTime(QDate(2024, 4, 2), QTime(9, 0))));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE AR_Datum='2024-04-02 09:00:00' AND RN IS NULL"), 1);
+    EXPECT_EQ(totals().at(10), S("-"));
+}
+
+TEST_F(CheckArTotals, CancellingTheLastBillingKeepsOneStornoRowPerPeriodEnd)
+{
+    fixLegacyFields(true);
+    const Rows rows(db());
+    // An earlier cancellation of the same period end, and one of another.
+    rows.billingStage("RR00000001", "storno", "2024-04-30").on("2024-05-02 09:00:00").insert();
+    rows.billingStage("RR00000001", "storno", "2024-03-31").on("2024-04-01 09:00:00").insert();
+    db().execute(S("UPDATE tab_rezepte SET istFertig=1 WHERE Rezept_ID='RR00000001'"));
+    const auto stages = [this] {
+        const SqlRows rows = db().select(S("SELECT CONCAT_WS('/', Stufe, AR_Bis, IFNULL(Storno,'-'), Benutzer_ID) "
+                                           "FROM tab_rezepte_ar ORDER BY AR_Bis, Stufe"));
+        QStringList list;
+        for (const QVariantList& row : rows.rows)
+            list << row.value(0).toString();
+        return list;
+    };
+
+    const struct {
+        const char* name;
+        const char* rezeptId;
+        const char* failingTrigger; // makes the copy-back fail
+        bool result;
+        bool written;
+    } cases[] = {
+        {"without any billing", "FR00000002", nullptr, false, false},
+        {"a failing copy-back", "RR00000001", "UPDATE ON tab_rezepte", false, false},
+        {"the final billing", "RR00000001", nullptr, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = stages();
+        if (c.failingTrigger)
+            db().execute(S("CREATE TRIGGER billing_fails BEFORE %1 FOR EACH ROW "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no'")
+                             .arg(S(c.failingTrigger)));
+        EXPECT_EQ(TCheckAr(1, S(c.rezeptId), 9).CancelLastBilling(), c.result);
+        if (c.failingTrigger)
+            db().execute(S("DROP TRIGGER billing_fails"));
+        if (!c.written) {
+            EXPECT_EQ(stages(), before);
+            continue;
+        }
+        EXPECT_EQ(stages(), (QStringList{S("TA/2024-01-31/-/0"), S("TA/2024-02-29/-/0"), S("storno/2024-03-31/-/0"),
+                                         S("TA/2024-03-31/-/0"), S("storno/2024-04-30/2024-06-14/9")}));
+        EXPECT_EQ(totals().at(0), S("2")) << "the copy-back follows in the same step";
+        EXPECT_EQ(totals().last(), S("0"));
+    }
+}
+
+TEST_F(CheckArDb, AnEndedContractCountsOnlyWithTheFinishedPrescription)
+{
+    const Rows rows(db());
+    rows.contract("VG00000001", "KN00000001").boundTo("FR00000002", true).finished().insert();
+    rows.contract("VG00000002", "KN00000001").boundTo("RR00000001", true).finished().insert();
+    rows.contract("VG00000003", "KN00000001").boundTo("RR00000003").finished().insert();
+    EXPECT_TRUE(TCheckAr(1, S("FR00000002"), 5).HasEndedContract());
+    EXPECT_FALSE(TCheckAr(1, S("RR00000001"), 5).HasEndedContract()) << "the prescription runs on";
+    db().execute(S("UPDATE tab_rezepte SET istFertig=1 WHERE Rezept_ID='RR00000003'"));
+    EXPECT_FALSE(TCheckAr(1, S("RR00000003"), 5).HasEndedContract()) << "the contract does not end with it";
 }

@@ -1,0 +1,160 @@
+// Billing on the large provider of support/large_provider.h: the candidates of the automatic
+// provision with a payer hidden, providing 500 of them, and the check before billing of a
+// prescription with 200 visits. Each benchmark's floor is its own statements run alone
+// (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "billing/check/prebilling_check.h"
+#include "billing/provision/auto_provision_frame.h"
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/domain/check_ar.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "support/bench_main.h"
+#include "support/large_provider.h"
+#include "support/plain_query.h"
+#include "support/preset_dialogs.h"
+#include "support/shell/test_main_window.h"
+#include "support/test_database.h"
+
+namespace {
+
+struct Office {
+    std::unique_ptr<TestMainWindow> window;
+    std::unique_ptr<PresetDialogs> dialogs;
+    std::unique_ptr<TAutoBereitstellungAR> frame;
+};
+Office* g_office = nullptr;
+
+std::unique_ptr<Office> setUp()
+{
+    const QString database = LargeProvider::Ensure();
+    auto office = std::make_unique<Office>();
+    office->window = std::make_unique<TestMainWindow>(1, QStringLiteral("admin"));
+    office->window->user.IstAdmin = true;
+    office->window->connectTo(database);
+    // The morning after the day of the provider.
+    office->window->dm->connection().execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1 08:00:00')")
+                                                 .arg(LargeProvider::Day().addDays(1).toString(Qt::ISODate)));
+    (void)office->window->helper->ServerNow(true);
+    SetMainWindow(office->window.get());
+    office->dialogs = std::make_unique<PresetDialogs>();
+    // Provisions of earlier runs go again.
+    office->window->dm->connection().execute(
+        QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND AR_Datum<>'%1'")
+            .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)));
+    office->frame = std::make_unique<TAutoBereitstellungAR>(nullptr);
+    office->frame->resize(1300, 800);
+    office->frame->AfterConstruction();
+    return office;
+}
+
+// The candidates of every location, then one payer hidden.
+void BM_CandidatesWithPayerFilter(benchmark::State& state)
+{
+    TAutoBereitstellungAR& frame = *g_office->frame;
+    StatementFloor floor(state);
+    for (auto _ : state) {
+        floor.run([&frame] {
+            frame.SetPayerShown(QStringLiteral("1000003"), true);
+            frame.RefreshList();
+            frame.SetPayerShown(QStringLiteral("1000003"), false);
+        });
+    }
+    state.counters["rows"] = frame.ADOQuery_Bereitstellung().recordCount();
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_CandidatesWithPayerFilter)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 500 ticked rows provided; a 10 ms timer measures the longest time the window did not answer.
+// The provisions are taken back behind each iteration.
+void BM_Provide500(benchmark::State& state)
+{
+    TAutoBereitstellungAR& frame = *g_office->frame;
+    DbConnection& db = g_office->window->dm->connection();
+    double longestGapMs = 0;
+    int provided = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame.SetPayerShown(QStringLiteral("1000003"), true);
+        frame.RefreshList();
+        Dataset& rows = frame.ADOQuery_Bereitstellung();
+        Field& sel = rows.fieldByName(QStringLiteral("SEL"));
+        rows.first();
+        for (int row = 0; !rows.eof(); ++row, rows.next()) {
+            rows.edit();
+            sel.setValue(row < 500 ? 1 : 0);
+            rows.post();
+        }
+        g_office->dialogs->answer(DlgButton::Yes);
+        QElapsedTimer gap;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout,
+                         [&gap, &longestGapMs] { longestGapMs = std::max(longestGapMs, gap.restart() - 10.0); });
+        state.ResumeTiming();
+        gap.start();
+        tick.start();
+        frame.ProvideSelected();
+        tick.stop();
+        state.PauseTiming();
+        provided = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND "
+                                            "AR_Datum<>'%1'")
+                                 .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)))
+                       .toInt();
+        db.execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND AR_Datum<>'%1'")
+                       .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)));
+        state.ResumeTiming();
+    }
+    state.counters["provided"] = provided;
+    state.counters["longest_gap_ms"] = longestGapMs;
+}
+BENCHMARK(BM_Provide500)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The check before billing of RR00000002 (200 visits) as the editor runs it: the state, the row,
+// the check.
+void BM_CheckOf200Visits(benchmark::State& state)
+{
+    TPreBillingCheck check;
+    StatementFloor floor(state);
+    int visits = 0;
+    for (auto _ : state) {
+        floor.run([&] {
+            TCheckAr checker(2, QStringLiteral("RR00000002"), 1);
+            TCheckArState billing;
+            if (!checker.GetBillingState(billing) || !check.OpenCheckData(checker))
+                state.SkipWithError("Verordnung nicht gelesen");
+            (void)check.CheckPrescription(checker);
+            check.FreeErrorList();
+            visits = billing.VisitsAll;
+        });
+    }
+    state.counters["visits"] = visits;
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_CheckOf200Visits)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<Office> office;
+    return RunBenchmarks(
+        argc, argv,
+        [&office] {
+            office = setUp();
+            g_office = office.get();
+        },
+        [&office] {
+            g_office = nullptr;
+            if (office && office->frame)
+                office->frame.reset();
+            SetMainWindow(nullptr);
+            office.reset();
+        });
+}

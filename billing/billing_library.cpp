@@ -1,0 +1,13 @@
+#include "billing/billing_library.h"
+
+#include "billing/check/prebilling_check.h"
+#include "billing/provision/auto_provision_frame.h"
+#include "shell/frames/frame_registry.h"
+
+void RegisterBillingLibrary()
+{
+    // The editor's "Abrechnung" checks a prescription before providing it.
+    PrescriptionBillingCheck::Install(&PreBillingCheck());
+    // "Automatische Bereitstellung" of the navigation.
+    RegisterFrameClass<TAutoBereitstellungAR>();
+}

@@ -1,0 +1,96 @@
+#include "billing/provision/auto_provision_sql.h"
+
+#include "data/core/sql_literals.h"
+#include "data/domain/visit_records.h"
+
+namespace {
+
+// The day a stage row of no billing stands for.
+const QString kNoBilling = QStringLiteral("DATE'1899-12-31'");
+
+// The chosen location and, for non-administrators, the allowed ones, on the location column.
+QString LocationCondition(const AutoProvisionQuery& query, const QString& column)
+{
+    QString condition;
+    if (query.standort > 0)
+        condition += QStringLiteral(" AND ") + column + QLatin1Char('=') + sqlfInteger(query.standort);
+    if (!query.admin) {
+        QStringList locations;
+        for (const QString& location : query.erlaubteStandorte) {
+            bool ok = false;
+            const int number = location.trimmed().toInt(&ok);
+            if (ok)
+                locations << sqlfInteger(number);
+        }
+        condition += QStringLiteral(" AND ") + column + QStringLiteral(" IN(") +
+                     (locations.isEmpty() ? QStringLiteral("NULL") : locations.join(u',')) + QLatin1Char(')');
+    }
+    return condition;
+}
+
+} // namespace
+
+QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
+{
+    // A visit after the last billed day, before today.
+    const QString isNew = QStringLiteral("v.Datum>=p.LARD+INTERVAL 1 DAY AND v.Datum<CURDATE()");
+    const QString isSigned = QStringLiteral("s.Verlauf_ID IS NOT NULL");
+    // The visits are counted per prescription in a narrow derived table first, the names joined
+    // to the few rows left: grouped with the names, the server's plans took minutes on a large
+    // provider. The LIMITs keep both derived tables from being merged into the outer statement.
+    const QString noMerge = QStringLiteral(" LIMIT 1000000000");
+    QStringList lines = {
+        QStringLiteral("SELECT 1 SEL, r.Kunden_ID, k.Name_1, k.Name_2, CONCAT(k.Name_2,', ',k.Name_1) Kunde"),
+        QStringLiteral(",x.Rezept_ID, x.Standort_ID, x.LTND, x.LARD, r.GueltigAb, r.GueltigBis, r.Ausstellungsdatum"),
+        QStringLiteral(
+            ",r.Anzahl, r.IK_lfd, kk.KassenNr KK_IK, x.DSCOUNT, x.ANZNT, x.ATN, IFNULL(r.Anzahl,0)-x.ATN VRE"),
+        QStringLiteral(",kk.KK_Name Kostentraeger, st.BezeichnungKurz Standort"),
+        QStringLiteral("FROM (SELECT p.Rezept_ID, p.Standort_ID, p.LARD"),
+        QStringLiteral(" ,MAX(IF(") + isSigned + QStringLiteral(" AND v.Datum<CURDATE(),DATE(v.Datum),NULL)) LTND"),
+        QStringLiteral(" ,COUNT(IF(") + isSigned + QStringLiteral(" AND ") + isNew +
+            QStringLiteral(",1,NULL)) DSCOUNT"),
+        QStringLiteral(" ,COUNT(IF(") + isNew + QStringLiteral(",1,NULL)) ANZNT, COUNT(*) ATN"),
+        QStringLiteral(" FROM (SELECT r.Rezept_ID, r.StandortID Standort_ID, IFNULL((SELECT MAX(a.AR_Bis) FROM "
+                       "tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID AND "
+                       "a.Stufe IN(\"TA\",\"EA\")),") +
+            kNoBilling + QStringLiteral(") LARD"),
+        QStringLiteral("  FROM tab_rezepte r"),
+        QStringLiteral("  WHERE r.istFertig=0 AND r.RehaPosNr>0 AND r.RehaKatNr>0 AND IFNULL(r.Arzt_ID,'')<>''"),
+        QStringLiteral("   AND r.BSNR>0 AND r.IK_lfd>0") + LocationCondition(query, QStringLiteral("r.StandortID")),
+        QStringLiteral("   AND NOT EXISTS(SELECT 1 FROM tab_rezepte_ar b WHERE b.Rezept_ID=r.Rezept_ID AND "
+                       "b.Standort_ID=r.StandortID AND b.Stufe IN(\"bereitTA\",\"bereitEA\"))") +
+            noMerge + QStringLiteral(") p"),
+        QStringLiteral(
+            " INNER JOIN tab_besuchsverlauf v ON (v.RKV_ID=p.Rezept_ID AND v.StandortID=p.Standort_ID AND ") +
+            SqlUsedUnit(QStringLiteral("v")) + QLatin1Char(')'),
+        QStringLiteral(" LEFT JOIN tab_besuchsverlauf_dsig s ON (s.Verlauf_ID=v.Verlauf_ID AND "
+                       "s.Standort_ID=v.StandortID AND IFNULL(s.DS,'')<>'')"),
+        QStringLiteral(" GROUP BY p.Rezept_ID, p.Standort_ID"),
+        QStringLiteral(" HAVING LTND>p.LARD AND DSCOUNT=ANZNT") + noMerge + QStringLiteral(") x"),
+        QStringLiteral("INNER JOIN tab_rezepte r ON (r.Rezept_ID=x.Rezept_ID AND r.StandortID=x.Standort_ID)"),
+        QStringLiteral("INNER JOIN tab_kunden k ON (k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID)"),
+        QStringLiteral("INNER JOIN tab_kundendaten_kvk kv ON (kv.KVK_ID=r.KVK_ID AND kv.StandortID=r.StandortID)"),
+        QStringLiteral("INNER JOIN tab_krankenkassen_daten kk ON (kk.KassenNr=kv.KK_Nummer)"),
+        QStringLiteral("LEFT JOIN tab_standorte st ON (st.Standort_ID=r.StandortID)"),
+        QStringLiteral("WHERE x.LTND BETWEEN r.GueltigAb AND r.GueltigBis"),
+        // Pension insurance, private payers and accident insurance are billed elsewhere.
+        QStringLiteral(" AND kk.KassenNr NOT IN(\"0000000\",\"0000001\",\"0000002\")"),
+    };
+    bool ok = false;
+    const int minimum = query.minNewVisits.trimmed().toInt(&ok);
+    if (ok)
+        lines << QStringLiteral(" AND x.ANZNT>=") + sqlfInteger(minimum);
+    if (query.sixMonthRule)
+        lines << QStringLiteral(" AND IF(x.LARD=") + kNoBilling +
+                     QStringLiteral(",r.GueltigAb,x.LARD)+INTERVAL 183 DAY<=CURDATE()");
+    lines << QStringLiteral("ORDER BY k.Name_2, k.Name_1");
+    return JoinSqlLines(lines);
+}
+
+QString UserLocationsSql(const AutoProvisionQuery& query)
+{
+    AutoProvisionQuery every = query;
+    every.standort = 0;
+    return QStringLiteral("SELECT Standort_ID, BezeichnungKurz FROM tab_standorte WHERE 1") +
+           LocationCondition(every, QStringLiteral("Standort_ID")) + QStringLiteral(" ORDER BY BezeichnungKurz");
+}

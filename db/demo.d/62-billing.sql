@@ -1,0 +1,93 @@
+-- ================================================================ billing to the insurers
+-- Rehabilitation-sport prescriptions at Mitte for the pre-billing check and the automatic
+-- provision, dated from today: one that passes (Hoffmann), one with notices and warnings
+-- (Schäfer-Lüdtke: card expired, two visits on one day, an unsigned visit), one that is blocked
+-- (Meißner: no insurance status), one whose approval ended yesterday (Köhler), one of a further
+-- payer to filter (Yilmaz, DAK-Gesundheit) and one billed once already with signed visits since
+-- (Neumann). The visits since the last billing are signed on the pad. The prescription rows take
+-- the billed totals (opt_FixLegacyARFields). Ids from 6201 on.
+
+INSERT INTO systab_global_values (name, value, Standort_ID) VALUES
+    ('opt_FixLegacyARFields', '-1', 0);
+
+INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID, Geburtsdatum,
+                        Bearb_ID, Bearb_Datum) VALUES
+    (1, 'KN00006201', 'Greta', 'Hoffmann', 'Invalidenstraße 12', 100002, 1, 2, '1961-04-18', 1, CURDATE() - INTERVAL 210 DAY),
+    (1, 'KN00006202', 'Jürgen', 'Schäfer-Lüdtke', 'Kastanienallee 7', 100002, 1, 1, '1957-09-02', 1, CURDATE() - INTERVAL 210 DAY),
+    (1, 'KN00006203', 'Renate', 'Meißner', 'Müllerstraße 31', 100003, 1, 2, '1949-12-24', 1, CURDATE() - INTERVAL 210 DAY),
+    (1, 'KN00006204', 'Horst', 'Köhler', 'Bernauer Straße 88', 100002, 1, 1, '1953-07-30', 1, CURDATE() - INTERVAL 400 DAY),
+    (1, 'KN00006205', 'Ayşe', 'Yilmaz', 'Gerichtstraße 4', 100003, 1, 2, '1970-03-11', 1, CURDATE() - INTERVAL 210 DAY),
+    (1, 'KN00006206', 'Paul', 'Neumann', 'Torstraße 140', 100003, 1, 1, '1965-01-05', 1, CURDATE() - INTERVAL 420 DAY);
+
+INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum)
+    SELECT StandortID, Kunden_ID, 0, 1, Bearb_Datum FROM tab_kunden WHERE Kunden_ID LIKE 'KN000062%';
+
+INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bearb_Datum, KK_Nummer, VKNR, VersichertenNr,
+                                 Familienname, Vorname, Strasse, Ortsname, PLZ, Geburtsdatum, Versichertenstatus,
+                                 Statusergaenzung, Gueltigkeit, WohnsitzlaenderCode, istArchiv) VALUES
+    ('KV00006201', 1, 'KN00006201', 1, CURDATE() - INTERVAL 210 DAY, '1000001', '72100', 'H620100018', 'Hoffmann', 'Greta',
+     'Invalidenstraße 12', 'Berlin', '10437', '18041961', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+    ('KV00006202', 1, 'KN00006202', 1, CURDATE() - INTERVAL 210 DAY, '2000002', '72100', 'S620200029', 'Schäfer-Lüdtke',
+     'Jürgen', 'Kastanienallee 7', 'Berlin', '10437', '02091957', '1', '1',
+     DATE_FORMAT(CURDATE() - INTERVAL 2 MONTH, '%m%y'), 'D', 0),
+    ('KV00006203', 1, 'KN00006203', 1, CURDATE() - INTERVAL 210 DAY, '3000003', '72100', 'M620300034', 'Meißner', 'Renate',
+     'Müllerstraße 31', 'Berlin', '13347', '24121949', '', '', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+    ('KV00006204', 1, 'KN00006204', 1, CURDATE() - INTERVAL 400 DAY, '1000001', '72100', 'K620400045', 'Köhler', 'Horst',
+     'Bernauer Straße 88', 'Berlin', '10437', '30071953', '3', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+    ('KV00006205', 1, 'KN00006205', 1, CURDATE() - INTERVAL 210 DAY, '5830016', '72100', 'Y620500050', 'Yilmaz', 'Ayşe',
+     'Gerichtstraße 4', 'Berlin', '13347', '11031970', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+    ('KV00006206', 1, 'KN00006206', 1, CURDATE() - INTERVAL 420 DAY, '2000002', '72100', 'N620600061', 'Neumann', 'Paul',
+     'Torstraße 140', 'Berlin', '13347', '05011965', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0);
+
+INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
+                         Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl,
+                         DurchfuehrungProWoche, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, istFertig) VALUES
+    ('RR00006201', 1, 'KN00006201', 1, 2, CURDATE() - INTERVAL 208 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 210 DAY,
+     'MD00000001', '721234500', 'KV00006201', 1, 'Chronische Lumbalgie', 2, 1, 50, 0,
+     CURDATE() - INTERVAL 200 DAY, CURDATE() + INTERVAL 340 DAY, CURDATE() - INTERVAL 203 DAY, 1, '604503', 0),
+    ('RR00006202', 1, 'KN00006202', 1, 2, CURDATE() - INTERVAL 208 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 210 DAY,
+     'MD00000002', '726543200', 'KV00006202', 1, 'Koxarthrose beidseits', 2, 1, 50, 0,
+     CURDATE() - INTERVAL 200 DAY, CURDATE() + INTERVAL 340 DAY, CURDATE() - INTERVAL 203 DAY, 1, '604503', 0),
+    ('RR00006203', 1, 'KN00006203', 1, 2, CURDATE() - INTERVAL 208 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 210 DAY,
+     'MD00000001', '721234500', 'KV00006203', 1, 'Osteoporose', 2, 1, 50, 0,
+     CURDATE() - INTERVAL 200 DAY, CURDATE() + INTERVAL 340 DAY, CURDATE() - INTERVAL 203 DAY, 1, '604503', 0),
+    ('RR00006204', 1, 'KN00006204', 1, 2, CURDATE() - INTERVAL 548 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 550 DAY,
+     'MD00000002', '726543200', 'KV00006204', 1, 'Zustand nach Herzinfarkt', 2, 1, 50, 0,
+     CURDATE() - INTERVAL 540 DAY, CURDATE() - INTERVAL 1 DAY, CURDATE() - INTERVAL 545 DAY, 1, '604503', 0),
+    ('RR00006205', 1, 'KN00006205', 1, 2, CURDATE() - INTERVAL 208 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 210 DAY,
+     'MD00000001', '721234500', 'KV00006205', 1, 'Skoliose', 2, 1, 50, 0,
+     CURDATE() - INTERVAL 200 DAY, CURDATE() + INTERVAL 340 DAY, CURDATE() - INTERVAL 203 DAY, 1, '604503', 0),
+    ('RR00006206', 1, 'KN00006206', 1, 2, CURDATE() - INTERVAL 418 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 420 DAY,
+     'MD00000001', '721234500', 'KV00006206', 1, 'Gonarthrose rechts', 2, 1, 50, 0,
+     CURDATE() - INTERVAL 410 DAY, CURDATE() + INTERVAL 130 DAY, CURDATE() - INTERVAL 413 DAY, 1, '604503', 0);
+
+-- Weekly visits at 17:00 up to last week (Köhler until the day before his approval ended).
+INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
+    SELECT CONCAT('BV00', p.n * 100 + seq), 1, CONCAT('RR0000', p.n),
+           CURDATE() - INTERVAL (p.first - 7 * seq) DAY + INTERVAL 17 HOUR, 2
+    FROM seq_0_to_27 JOIN (SELECT 6201 n, 196 first UNION ALL SELECT 6202, 196 UNION ALL SELECT 6203, 196
+                           UNION ALL SELECT 6204, 191 UNION ALL SELECT 6205, 196 UNION ALL SELECT 6206, 196) p
+    WHERE p.first - 7 * seq >= 2;
+-- Schäfer-Lüdtke came twice on one day, once without signing.
+INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) VALUES
+    ('BV00620299', 1, 'RR00006202', CURDATE() - INTERVAL 189 DAY + INTERVAL 10 HOUR, 2);
+
+-- Neumann's first partial billing, half a year ago, of his first visit.
+INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
+    ('RR00006206', 1, CURDATE() - INTERVAL 190 DAY, 'TA', CURDATE() - INTERVAL 187 DAY + INTERVAL 9 HOUR, 1, 1,
+     'B620600001', 'R-6206-01', 750, 1);
+
+-- The signatures of the visits since the last billing, as the pad stores them.
+INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeitpunkt)
+    SELECT v.Verlauf_ID, 1,
+           CONCAT('MVSIG1\narea=800,480\nwho=', k.Name_1, ' ', k.Name_2, '\nwhy=Teilnahmebestätigung Rehasport\nwhen=',
+                  DATE_FORMAT(v.Datum, '%Y-%m-%dT%H:%i:%s'),
+                  '\nstroke=40,260,500,0;68,315,537,40;96,334.4,574,80;124,285.6,611,120;152,241.4,648,160;',
+                  '180,217.3,685,200;208,213.6,722,240;236,269,759,280\nstroke=420,295,600,700;452,262,623,745;',
+                  '484,211.4,646,790;516,217.3,669,835;548,271.1,692,880\nend\n'),
+           v.Datum + INTERVAL 1 MINUTE
+    FROM tab_besuchsverlauf v
+    JOIN tab_rezepte r ON r.Rezept_ID = v.RKV_ID AND r.StandortID = v.StandortID
+    JOIN tab_kunden k ON k.Kunden_ID = r.Kunden_ID AND k.StandortID = r.StandortID
+    WHERE v.RKV_ID LIKE 'RR000062%' AND v.StandortID = 1 AND v.Verlauf_ID <> 'BV00620299'
+      AND v.Datum > CURDATE() - INTERVAL 200 DAY + INTERVAL 1 DAY;

@@ -1,0 +1,162 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "billing/provision/auto_provision_frame.h"
+#include "data/core/db_connection.h"
+#include "data/domain/check_ar.h"
+#include "prescriptions/prescriptions_test_support.h"
+#include "support/rows.h"
+#include "support/workstation_processes.h"
+
+namespace {
+
+// A workstation that provides the prescriptions named after the database, each once if it can;
+// reports "<id> provided" or "<id> already".
+const bool g_provideOnce = RegisterWorkstationRole("provide-once", [](const WorkstationContext& context) {
+    DbConnection connection(S("provide-once"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    context.ready();
+    for (const QString& id : context.arguments.mid(1)) {
+        const ProvisionResult result = InsertProvisionOnce(connection, id, 1, 1, false, QDate(2024, 6, 13), 0);
+        context.report(id + (result == ProvisionResult::Provided ? S(" provided") : S(" already")));
+    }
+    return 0;
+});
+
+} // namespace
+
+// Prescriptions of the fixture's customer whose visits are signed; the clock stands at 14.06.2024.
+class AutoProvision : public PrescriptionTest {
+protected:
+    void SetUp() override
+    {
+        PrescriptionTest::SetUp();
+        window->user.StandortListe = {S("1")};
+        // The fixture's own prescriptions have no fee position or no signed visits after billing.
+        exec(S("UPDATE tab_rezepte SET istFertig=1"));
+    }
+
+    // A prescription approved from `from` with `signed` signed and `unsigned` unsigned visits on
+    // the days before 10.06.2024.
+    void candidate(const char* id, const char* from, const char* to, int signedVisits, int unsignedVisits = 0,
+                   const char* card = "KV00000002")
+    {
+        const Rows rows(db());
+        rows.prescription(S(id), S("KN00000001"))
+            .issued(from)
+            .valid(from, to)
+            .units(50)
+            .card(S(card))
+            .ik(1)
+            .doctor("MD00000001", "721234500")
+            .fee(1, "604503")
+            .insert();
+        for (int i = 0; i < signedVisits + unsignedVisits; ++i) {
+            const QString verlaufId = S("BV") + QString(id).right(4) + QString::number(i).rightJustified(4, u'0');
+            const QDateTime when(QDate(2024, 6, 10).addDays(-2 * i), QTime(17, 0));
+            rows.visit(verlaufId, S(id), when).leistung(2).insert();
+            if (i < signedVisits)
+                rows.visitSignature(verlaufId, S("MVSIG1\nend\n")).insert();
+        }
+    }
+    QStringList listed(TAutoBereitstellungAR& frame)
+    {
+        QStringList ids;
+        Dataset& rows = frame.ADOQuery_Bereitstellung();
+        for (int row = 0; row < rows.recordCount(); ++row)
+            ids << rows.rowValue(row, rows.fieldByName(S("Rezept_ID"))).toString();
+        ids.sort();
+        return ids;
+    }
+    QStringList stages()
+    {
+        const SqlRows rows =
+            db().select(S("SELECT CONCAT(Rezept_ID,' ',Stufe,' ',DATE(AR_Datum)) FROM tab_rezepte_ar "
+                          "WHERE Stufe LIKE 'bereit%' AND Rezept_ID LIKE 'RR000001%' ORDER BY Rezept_ID"));
+        QStringList result;
+        for (const QVariantList& row : rows.rows)
+            result << row.value(0).toString();
+        return result;
+    }
+};
+
+TEST_F(AutoProvision, CandidatesAreSignedDueAndOfAnAcceptedPayer)
+{
+    candidate("RR00000101", "2023-12-01", "2025-12-31", 3);
+    candidate("RR00000102", "2023-12-01", "2025-12-31", 3, 1); // one unsigned visit
+    candidate("RR00000103", "2023-12-15", "2025-12-31", 3);    // approved 182 days ago
+    candidate("RR00000104", "2023-12-14", "2025-12-31", 6);    // 183 days ago
+    candidate("RR00000105", "2023-12-01", "2025-12-31", 2, 0, "KV00000001");
+    Rows(db()).insurer("0000001", "Privat").insert();
+    Rows(db()).insuranceCard("KV00000009", "KN00000001").insured("0000001", "123").insert();
+    candidate("RR00000106", "2023-12-01", "2025-12-31", 2, 0, "KV00000009"); // a private payer
+    // Billed up to 01.06.2024: its later visits are too early for the next billing.
+    candidate("RR00000107", "2023-06-01", "2025-12-31", 3);
+    Rows(db()).billingStage("RR00000107", "TA", "2024-06-01").on("2024-06-03 09:00:00").insert();
+
+    TAutoBereitstellungAR frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    EXPECT_EQ(listed(frame), (QStringList{S("RR00000101"), S("RR00000104"), S("RR00000105")}));
+    frame.CheckBox_6_Monatsregel()->click();
+    EXPECT_EQ(listed(frame),
+              (QStringList{S("RR00000101"), S("RR00000103"), S("RR00000104"), S("RR00000105"), S("RR00000107")}));
+    frame.CheckBox_6_Monatsregel()->click();
+
+    frame.Edit_NTN()->setText(S("5"));
+    Q_EMIT frame.Edit_NTN()->returnPressed();
+    EXPECT_EQ(listed(frame), QStringList{S("RR00000104")});
+    frame.Edit_NTN()->clear();
+    Q_EMIT frame.Edit_NTN()->returnPressed();
+    EXPECT_EQ(listed(frame).size(), 3) << "no minimum";
+
+    // An unticked payer stays hidden after a refresh.
+    EXPECT_EQ(frame.ClientDataSet_KostentragerFilter().recordCount(), 2);
+    frame.SetPayerShown(S("2000002"), false);
+    EXPECT_EQ(frame.PayerFilterText(), S("KK_IK <> '%' AND KK_IK <> '2000002'"));
+    EXPECT_EQ(listed(frame), (QStringList{S("RR00000101"), S("RR00000104")}));
+    frame.ExtRefresh()->trigger();
+    EXPECT_EQ(listed(frame), (QStringList{S("RR00000101"), S("RR00000104")}));
+    frame.SetPayerShown(S("2000002"), true);
+    EXPECT_EQ(listed(frame).size(), 3);
+}
+
+TEST_F(AutoProvision, StagesFollowTheApprovalAndAPeerProvisionIsNotRepeated)
+{
+    candidate("RR00000101", "2023-12-01", "2025-12-31", 3);
+    candidate("RR00000102", "2023-12-01", "2024-06-13", 3); // ended yesterday, units left
+    candidate("RR00000103", "2023-12-01", "2025-12-31", 2);
+    TAutoBereitstellungAR frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    ASSERT_EQ(listed(frame).size(), 3);
+
+    // Another workstation provides one of them after the list was read.
+    const auto runs = RunWorkstationProcesses(S("provide-once"), 1, {databaseName(), S("RR00000103")});
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    dialogs->answer(DlgButton::Yes);
+    frame.ProvideSelected();
+    EXPECT_EQ(stages(), (QStringList{S("RR00000101 bereitTA 2024-06-10"), S("RR00000102 bereitEA 2024-06-10"),
+                                     S("RR00000103 bereitTA 2024-06-13")}));
+    EXPECT_EQ(dialogs->texts().back(),
+              S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung war bereits bereitgestellt"));
+    EXPECT_TRUE(listed(frame).isEmpty()) << "provided prescriptions leave the list";
+    EXPECT_EQ(AutoProvisionMessage(1, 0), S("1 Verordung wurde bereitgestellt"));
+}
+
+TEST_F(AutoProvision, TwoWorkstationsProvidingAtOnceWriteOneStageEach)
+{
+    QStringList ids;
+    for (int i = 1; i <= 20; ++i)
+        ids << RecordId("RR", 200 + i);
+    for (const QString& id : ids)
+        Rows(db()).prescription(id, S("KN00000001")).insert();
+    const auto runs = RunWorkstationProcesses(S("provide-once"), 4, QStringList{databaseName()} + ids);
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    EXPECT_EQ(ReportedLines(runs).filter(S(" provided")).size(), 20);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA'")), 20);
+    EXPECT_EQ(count(S("SELECT COUNT(DISTINCT Rezept_ID) FROM tab_rezepte_ar WHERE Stufe='bereitTA'")), 20);
+}

@@ -1,0 +1,94 @@
+// The billing screens on the demo provider, drawn offscreen. With MOVANTA_WRITE_SCREENSHOTS=1 the
+// pictures are kept as docs/billing-<name>.png.
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "billing/check/errors_dialog.h"
+#include "billing/check/prebilling_check.h"
+#include "billing/provision/auto_provision_frame.h"
+#include "components/gridcollection/grid_collection.h"
+#include "data/domain/check_ar.h"
+#include "prescriptions/prescriptions_test_support.h"
+#include "support/test_environment.h"
+
+namespace {
+
+// The demo's billing rows are dated from the real day: the screens see that day too.
+class BillingDemo : public PrescriptionDemoTest {
+protected:
+    QDateTime DemoClock() const override { return QDateTime::currentDateTime(); }
+    void SetUp() override
+    {
+        PrescriptionDemoTest::SetUp();
+        // The demo administrator sees every location.
+        window->user.Benutzer_ID = 1;
+        window->user.IstAdmin = true;
+    }
+    void TearDown() override
+    {
+        check.FreeErrorList();
+        PrescriptionDemoTest::TearDown();
+    }
+    // Runs the check as the editor does; the errors' codes in the order listed.
+    QList<int> checked(const char* rezeptId)
+    {
+        check.FreeErrorList();
+        TCheckAr checker(1, S(rezeptId), 1);
+        TCheckArState state;
+        EXPECT_TRUE(checker.GetBillingState(state));
+        EXPECT_TRUE(check.OpenCheckData(checker));
+        (void)check.CheckPrescription(checker);
+        QList<int> codes;
+        if (TForm_Errors* list = check.Form_Errors()) {
+            for (int c = 0; c < list->Errors().CategoryCount(); ++c)
+                for (int e = 0; e < list->Errors().Category(c).ErrorCount(); ++e)
+                    codes << list->Errors().Category(c).Error(e).Code();
+        }
+        return codes;
+    }
+
+    TPreBillingCheck check;
+};
+
+TEST_F(BillingDemo, CheckedPrescriptionsPassWarnAndFail)
+{
+    EXPECT_EQ(checked("RR00006201"), QList<int>());
+    EXPECT_EQ(checked("RR00006202"), (QList<int>{4, 16}));
+    const QList<int> blocked = checked("RR00006203");
+    EXPECT_TRUE(blocked.contains(5));
+
+    // The list of the warned prescription: the notice ticked, the doubled day to tick.
+    checked("RR00006202");
+    TForm_Errors* list = check.Form_Errors();
+    ASSERT_NE(list, nullptr);
+    list->SetGridCaption(S("Fehlerhafte Angaben in der Verordnung vom ") +
+                         QDate::currentDate().addDays(-210).toString(S("dd.MM.yyyy")));
+    list->FillGrid();
+    list->UpdateOkButton();
+    EXPECT_FALSE(list->Button_OK()->isEnabled());
+    TGridControl* grid = list->ZorvDevGridCollection()->GetGrid(0);
+    ASSERT_NE(grid, nullptr);
+    grid->ClickCheckCell(grid->GetCell(1, 1));
+    EXPECT_TRUE(list->Button_OK()->isEnabled());
+    grid->ClickCheckCell(grid->GetCell(1, 1));
+    EXPECT_TRUE(KeepWidgetPicture(*list, S("billing-fehlerliste.png"), QSize(499, 484)));
+}
+
+TEST_F(BillingDemo, AutomaticProvisionListsTheSignedPrescriptions)
+{
+    TAutoBereitstellungAR frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    Dataset& rows = frame.ADOQuery_Bereitstellung();
+    QStringList ids;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        ids << rows.rowValue(row, rows.fieldByName(S("Rezept_ID"))).toString();
+    for (const char* id : {"RR00006201", "RR00006203", "RR00006204", "RR00006205", "RR00006206"})
+        EXPECT_TRUE(ids.contains(S(id))) << id;
+    EXPECT_FALSE(ids.contains(S("RR00006202"))) << "an unsigned visit";
+    EXPECT_TRUE(frame.ClientDataSet_KostentragerFilter().locate(S("KK_IK"), S("5830016")));
+    EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-automatische-bereitstellung.png"), QSize(1280, 720)));
+}
+
+} // namespace

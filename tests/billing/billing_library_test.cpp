@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include "billing/billing_library.h"
+#include "prescriptions/services/billing_check.h"
+#include "shell/frames/frame_registry.h"
+
+// The navigation's "Automatische Bereitstellung" opens this class; the editor's "Abrechnung"
+// runs the installed check.
+TEST(BillingLibrary, RegistersTheAutomaticProvisionAndInstallsTheCheck)
+{
+    PrescriptionBillingCheck::Install(nullptr);
+    RegisterBillingLibrary();
+    EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TAutoBereitstellungAR")));
+    EXPECT_NE(PrescriptionBillingCheck::Installed(), nullptr);
+    PrescriptionBillingCheck::Install(nullptr);
+}
