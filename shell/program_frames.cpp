@@ -6,6 +6,7 @@
 #include "prescriptions/prescriptions_library.h"
 #include "shell/admin/admin_library.h"
 #include "shell/news/news_frame.h"
+#include "staff/staff_library.h"
 
 void RegisterProgramFrames()
 {
@@ -15,4 +16,5 @@ void RegisterProgramFrames()
     RegisterCustomersLibrary();
     RegisterPrescriptionsLibrary();
     RegisterAttendanceLibrary();
+    RegisterStaffLibrary();
 }

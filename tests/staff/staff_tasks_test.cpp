@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "data/session/login_check.h"
-#include "masterdata/masterdata_library.h"
-#include "masterdata/tasks/staff_tasks_frame.h"
-#include "masterdata/tasks/staff_tasks_rules.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/navigation/customer_remarks.h"
+#include "staff/staff_library.h"
+#include "staff/tasks/staff_tasks_frame.h"
+#include "staff/tasks/staff_tasks_rules.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
@@ -81,7 +81,7 @@ protected:
         user.StandortListe = QStringList{S("1"), S("2")};
         context.user = &user;
         SetMainWindow(&window);
-        RegisterMasterdataLibrary();
+        RegisterStaffLibrary();
         manager.SetDefaultParent(&area);
         const Rows rows(db());
         rows.customer("KN00000001", "Anna", "Müller").salutation(2).insert();
