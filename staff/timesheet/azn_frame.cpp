@@ -84,8 +84,11 @@ void TFRAME_AZN_HF::AfterConstruction()
     // Buttons bound to the module's actions take caption, hint and state from them.
     for (QToolButton* button : m_toolbar->findChildren<QToolButton*>()) {
         const QString actionName = button->property("aznAction").toString();
-        if (!actionName.isEmpty())
-            button->setDefaultAction(m_dm->findChild<QAction*>(actionName));
+        auto* action = actionName.isEmpty() ? nullptr : m_dm->findChild<QAction*>(actionName);
+        if (!action)
+            continue;
+        button->setDefaultAction(action);
+        button->setVisible(action->isVisible());
     }
     m_grid->SetDataSource(&m_dm->ZorvDevADODataSet_AZN());
     connect(&m_dm->ZorvDevADODataSet_AZN(), &Dataset::currentChanged, this, &TFRAME_AZN_HF::showDetails);
@@ -271,8 +274,8 @@ void TFRAME_AZN_HF::buildGrid(QWidget* client)
         Qt::Alignment align;
     } columns[] = {
         {"Datum", "Datum", 61, Qt::AlignLeft},        {"Kunde_Calc", "Kunde", 130, Qt::AlignLeft},
-        {"Leistung", "Leistung", 160, Qt::AlignLeft}, {"Zeit_Beginn", "Beginn", 35, Qt::AlignHCenter},
-        {"Zeit_Ende", "Ende", 35, Qt::AlignHCenter},  {"Mitarbeiter", "Mitarbeiter", 110, Qt::AlignLeft},
+        {"Leistung", "Leistung", 160, Qt::AlignLeft}, {"Beginn", "Beginn", 40, Qt::AlignHCenter},
+        {"Ende", "Ende", 40, Qt::AlignHCenter},       {"Mitarbeiter", "Mitarbeiter", 110, Qt::AlignLeft},
         {"Dauer", "Dauer", 35, Qt::AlignHCenter},     {"BelegNr", "Beleg-Nr.", 48, Qt::AlignRight},
         {"Abgerechnet", "AG", 20, Qt::AlignHCenter},  {"Bemerkung_Calc", "Bemerkung", 140, Qt::AlignLeft},
     };
@@ -308,7 +311,7 @@ void TFRAME_AZN_HF::buildGrid(QWidget* client)
                             [this] { RunAtScreenBoundary([this] { AlleFilterLoeschen(); }); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_filterMenu->popup(m_grid->viewport()->mapToGlobal(pos)); });
-    client->layout()->addWidget(m_grid);
+    static_cast<QVBoxLayout*>(client->layout())->addWidget(m_grid, 1);
 
     auto* bar = new QToolBar(client);
     bar->setObjectName(QStringLiteral("ToolBar_Grid"));
@@ -388,6 +391,7 @@ void TFRAME_AZN_HF::buildDetails(QWidget* client)
     rows->addLayout(memos);
     rows->addLayout(foot);
     panel->setStyleSheet(QStringLiteral("#Panel_Details { background: #e8e8e8; }"));
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     client->layout()->addWidget(panel);
 }
 

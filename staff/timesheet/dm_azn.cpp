@@ -181,6 +181,9 @@ void TDM_AZN::defineEntryFields()
     e.addField(aznLookup("Erfasser", m_benutzer, "Erfass_ID", "Benutzer_ID", "Benutzername"));
     e.addField(QStringLiteral("DauerInMinuten"), FieldType::Integer, 0, FieldKind::Calculated);
     e.addField(QStringLiteral("Dauer"), FieldType::String, 10, FieldKind::Calculated);
+    // The times as the list shows them ("08:30").
+    e.addField(QStringLiteral("Beginn"), FieldType::String, 5, FieldKind::Calculated);
+    e.addField(QStringLiteral("Ende"), FieldType::String, 5, FieldKind::Calculated);
     e.addField(QStringLiteral("Kunde_Calc"), FieldType::String, 100, FieldKind::Calculated);
     e.addField(QStringLiteral("Wochentag"), FieldType::String, 10, FieldKind::Calculated);
     e.addField(QStringLiteral("Bemerkung_Calc"), FieldType::String, 200, FieldKind::Calculated);
@@ -190,6 +193,10 @@ void TDM_AZN::defineEntryFields()
                                            d.fieldByName(QStringLiteral("Zeit_Ende")).asInteger());
         d.fieldByName(QStringLiteral("DauerInMinuten")).setValue(minuten);
         d.fieldByName(QStringLiteral("Dauer")).setValue(MinutenAlsText(std::max(0, minuten)));
+        d.fieldByName(QStringLiteral("Beginn"))
+            .setValue(MinutenAlsText(ZeitInMinuten(d.fieldByName(QStringLiteral("Zeit_Beginn")).asInteger())));
+        d.fieldByName(QStringLiteral("Ende"))
+            .setValue(MinutenAlsText(ZeitInMinuten(d.fieldByName(QStringLiteral("Zeit_Ende")).asInteger())));
         d.fieldByName(QStringLiteral("Kunde_Calc"))
             .setValue(AznKundeText(d.fieldByName(QStringLiteral("Kunde")).value(), aznText(d, "Kunden_ID")));
         d.fieldByName(QStringLiteral("Wochentag"))
@@ -343,14 +350,31 @@ void TDM_AZN::SuchFilterSetzen(Dataset& dataset, const QString& text, const QStr
                                const QString& secondField, const QString& keyField, const QString& keyValue,
                                int minLength, bool nurNichtArchiviert, bool nurAktive) const
 {
-    dataset.setFiltered(false);
-    dataset.setFilterText({});
-    const bool aktive = nurAktive && m_editorNurAktive && *m_editorNurAktive;
-    const QString filter = AznSuchFilter(text, firstField, secondField,
-                                         AznFesterFilter(aktive, nurNichtArchiviert, keyField, keyValue), minLength);
-    if (filter.isEmpty())
+    // The fields are found once; the predicate runs for every row of lists of 100,000 customers.
+    const auto field = [&dataset](bool wanted, const QString& name) {
+        return wanted && !name.isEmpty() ? dataset.findField(name) : nullptr;
+    };
+    const Field* aktiv = field(nurAktive && m_editorNurAktive && *m_editorNurAktive, QStringLiteral("istAktiv"));
+    const Field* archiv = field(nurNichtArchiviert, QStringLiteral("istArchiv"));
+    const Field* key = field(true, keyField);
+    const std::optional<AznSuche> suche = AznSucheAus(text, minLength);
+    const Field* first = field(suche.has_value(), firstField);
+    const Field* second = field(suche.has_value(), secondField);
+    if (!dataset.filterText().isEmpty())
+        dataset.setFilterText({});
+    if (!aktiv && !archiv && !key && !first && !second) {
+        dataset.setFiltered(false);
+        dataset.setFilterFunction({});
         return;
-    dataset.setFilterText(filter);
+    }
+    // One view rebuild per keystroke: the new predicate replaces the old one in place.
+    dataset.setFilterFunction([=](const Dataset&) {
+        if ((aktiv && aktiv->asInteger() != 1) || (archiv && archiv->asInteger() != 0) ||
+            (key && key->asString() != keyValue))
+            return false;
+        return !suche || (first && AznSucheTrifft(*suche, first->asString())) ||
+               (second && AznSucheTrifft(*suche, second->asString()));
+    });
     dataset.setFiltered(true);
 }
 

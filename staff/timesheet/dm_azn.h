@@ -75,8 +75,8 @@ public:
     bool UeberschneidungPruefen(const QTime& beginn, const QTime& ende) const;
     QString ListenSqlErstellen(int offset, bool zusatzFilter) const;
     void ListeLaden(int offset, bool zusatzFilter);
-    // The type-ahead filter of a pick list (see AznSuchFilter); onlyActive applies while the editor's
-    // box "Nur aktive Kunden und Projekte anzeigen" is ticked.
+    // The type-ahead filter of a pick list (see AznSucheAus) with its fixed conditions; onlyActive applies while the
+    // editor's box "Nur aktive Kunden und Projekte anzeigen" is ticked.
     void SuchFilterSetzen(Dataset& dataset, const QString& text, const QString& firstField, const QString& secondField,
                           const QString& keyField, const QString& keyValue, int minLength, bool nurNichtArchiviert,
                           bool nurAktive) const;

@@ -17,12 +17,6 @@ bool isWholeNumber(const QString& text)
     return ok;
 }
 
-QString quotedForFilter(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return quoted;
-}
 } // namespace
 
 QString MinutenAlsText(int minutes)
@@ -145,29 +139,17 @@ AznSeite AznSeitenInfo(int gesamt, int offset, int pageSize)
     return seite;
 }
 
-QString AznFesterFilter(bool nurAktive, bool nurNichtArchiviert, const QString& schluesselFeld,
-                        const QString& schluesselWert)
+std::optional<AznSuche> AznSucheAus(const QString& text, int minLaenge)
 {
-    QStringList teile;
-    if (nurAktive)
-        teile << QStringLiteral("istAktiv=1");
-    if (nurNichtArchiviert)
-        teile << QStringLiteral("istArchiv=0");
-    if (!schluesselFeld.isEmpty())
-        teile << schluesselFeld + QStringLiteral("='") + quotedForFilter(schluesselWert) + u'\'';
-    return teile.join(QStringLiteral(" AND "));
+    if (text.isEmpty() || text.length() < minLaenge)
+        return std::nullopt;
+    return AznSuche{text, isWholeNumber(text)};
 }
 
-QString AznSuchFilter(const QString& text, const QString& ersterName, const QString& zweiterName,
-                      const QString& festerTeil, int minLaenge)
+bool AznSucheTrifft(const AznSuche& suche, const QString& wert)
 {
-    if (text.length() < minLaenge || text.isEmpty())
-        return festerTeil;
-    const QString vergleich = isWholeNumber(text)
-                                  ? QString(QStringLiteral("='") + quotedForFilter(text) + u'\'')
-                                  : QString(QStringLiteral(" LIKE '%") + quotedForFilter(text) + QStringLiteral("%'"));
-    const QString fest = festerTeil.isEmpty() ? QString() : QString(QStringLiteral(" AND ") + festerTeil);
-    return u'(' + ersterName + vergleich + fest + QStringLiteral(") OR (") + zweiterName + vergleich + fest + u')';
+    return suche.gleich ? wert.compare(suche.text, Qt::CaseInsensitive) == 0
+                        : wert.contains(suche.text, Qt::CaseInsensitive);
 }
 
 std::pair<QDate, QDate> AznZeitraumVon(AznZeitraum zeitraum, const QDate& heute)

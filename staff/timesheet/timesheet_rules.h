@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 // Rules of the working-time records ("AZN") without widgets or database: times stored as HHMM
@@ -52,13 +53,15 @@ struct AznSeite {
 };
 AznSeite AznSeitenInfo(int gesamt, int offset, int pageSize);
 
-// The in-memory filter of a pick list as the type-ahead builds it: the fixed part alone below
-// the minimum length, else both fields compared ("=" for a whole number, LIKE otherwise).
-QString AznSuchFilter(const QString& text, const QString& ersterName, const QString& zweiterName,
-                      const QString& festerTeil, int minLaenge);
-// The fixed part: "istAktiv=1", "istArchiv=0" and keyField='value', joined with " AND ".
-QString AznFesterFilter(bool nurAktive, bool nurNichtArchiviert, const QString& schluesselFeld = {},
-                        const QString& schluesselWert = {});
+// The comparison a pick list's type-ahead makes: none below the minimum length (the list keeps only
+// its fixed conditions), equality for a whole number, otherwise the text anywhere in the value;
+// both without case.
+struct AznSuche {
+    QString text;
+    bool gleich = false;
+};
+std::optional<AznSuche> AznSucheAus(const QString& text, int minLaenge);
+bool AznSucheTrifft(const AznSuche& suche, const QString& wert);
 
 // The period presets of the frame, from the server's today.
 enum class AznZeitraum { AktuellerMonat, LetzterMonat, AktuellesJahr, LetztesJahr };

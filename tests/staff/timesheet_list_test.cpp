@@ -180,7 +180,6 @@ TEST_F(TimesheetListTest, TypeAheadChoosesTheOneCustomer)
         EXPECT_EQ(kunden.recordCount(), c.rows) << c.text;
         EXPECT_EQ(frame->ComboBox_Kunde()->currentText(), S(c.chosen)) << c.text;
     }
-    EXPECT_TRUE(kunden.filterText().contains(S("Kunde='KN00000001'")) || kunden.filterText().contains(S("LIKE")));
     // The module's own list keeps every customer.
     EXPECT_GT(dm().Kunden().recordCount(), 1);
 }

@@ -85,16 +85,24 @@ TEST(TimesheetPaging, LabelsAndButtons)
     }
 }
 
-TEST(TimesheetTypeAhead, FixedPartBelowTheMinimumAndEqualsForNumbers)
+TEST(TimesheetTypeAhead, NothingBelowTheMinimumAndEqualityForNumbers)
 {
-    const QString fixed = AznFesterFilter(true, false, S("StandortID"), S("1"));
-    EXPECT_EQ(fixed, S("istAktiv=1 AND StandortID='1'"));
-    EXPECT_EQ(AznSuchFilter(S("Mu"), S("Kunde"), S("Kunden_ID"), fixed, 3), fixed);
-    EXPECT_EQ(AznSuchFilter(S("123"), S("Kunde"), S("Kunden_ID"), {}, 3), S("(Kunde='123') OR (Kunden_ID='123')"));
-    EXPECT_EQ(AznSuchFilter(S("O'Brien"), S("Kunde"), S("Kunden_ID"), fixed, 3),
-              S("(Kunde LIKE '%O''Brien%' AND istAktiv=1 AND StandortID='1') OR (Kunden_ID LIKE '%O''Brien%' AND "
-                "istAktiv=1 AND StandortID='1')"));
-    EXPECT_EQ(AznFesterFilter(false, true), S("istArchiv=0"));
+    EXPECT_FALSE(AznSucheAus(S("Mu"), 3).has_value());
+    EXPECT_FALSE(AznSucheAus(QString(), 0).has_value());
+    const struct {
+        const char* typed;
+        const char* value;
+        bool matches;
+    } cases[] = {
+        {"123", "KN00000123", false}, // a number compares whole
+        {"123", "123", true},         {"müller", "Müller-4, Vorname", true}, {"O'Brien", "O'Brien, Sean", true},
+        {"a%b", "axb", false}, // typed text is text
+    };
+    for (const auto& c : cases) {
+        const std::optional<AznSuche> suche = AznSucheAus(S(c.typed), 3);
+        ASSERT_TRUE(suche.has_value());
+        EXPECT_EQ(AznSucheTrifft(*suche, S(c.value)), c.matches) << c.typed << " " << c.value;
+    }
 }
 
 TEST(TimesheetPeriods, PresetsFromToday)
