@@ -13,12 +13,15 @@
 //   prescription RR00000001 has 300), and 400 visits at Mitte on Day() itself, a third of them
 //   with a changing room and locker, a fifth checked out, half of the rehabilitation-sport ones
 //   signed; 150 courses with 300 weekly series (30 courses per location), 20,000 course
-//   assignments; changing rooms and lockers, remarks and contacts.
+//   assignments; changing rooms and lockers, remarks and contacts; 30 employees (MA00001001 to
+//   MA00001030, six per location) with four working-time entries each on every day of the five
+//   years up to Day() (225,000 entries).
 namespace LargeProvider {
 
 inline constexpr int Locations = 5;
 inline constexpr int Customers = 100000;
 inline constexpr int DayVisits = 400;
+inline constexpr int TimesheetEntries = 225000;
 
 // The day with the 400 visits (a Thursday).
 QDate Day();
