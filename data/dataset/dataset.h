@@ -199,6 +199,8 @@ private:
 
     QString messageOwner() const;
     void checkActive() const;
+    // Browsing the rows just read or copied, on the first one.
+    void showOpenedRows();
     void insertRecord(bool atEnd);
     void dropInsertRow();
     void checkEditing() const;

@@ -37,16 +37,22 @@ void Dataset::cloneCursor(const Dataset& source)
     m_updateMode = UpdateMode::None;
     m_readOnly = true;
     m_filterCaseInsensitive = source.filterIgnoresCase();
-    ++m_version;
-    m_state = DatasetState::Browse;
-    rebuildView();
-    m_cursor = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    if (!controlsDisabled()) {
-        Q_EMIT stateChanged();
-        Q_EMIT currentChanged();
-    }
+    showOpenedRows();
     if (AfterOpen)
         AfterOpen(*this);
+}
+
+FieldDef LookupFieldDef(const QString& name, int size, Dataset* list, const QString& keyFields,
+                        const QString& lookupKeyFields, const QString& resultField)
+{
+    FieldDef def;
+    def.name = name;
+    def.type = FieldType::String;
+    def.size = size;
+    def.kind = FieldKind::Lookup;
+    def.lookupDataset = list;
+    def.keyFields = keyFields;
+    def.lookupKeyFields = lookupKeyFields;
+    def.lookupResultField = resultField;
+    return def;
 }

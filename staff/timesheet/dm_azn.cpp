@@ -34,19 +34,10 @@ TZorvDevADODataSet* aznList(TDM_AZN* owner, const char* name)
     return dataset;
 }
 
-FieldDef aznLookup(const char* name, Dataset* list, const char* keys, const char* listKeys, const char* result,
-                   int size = 100)
+FieldDef aznLookup(const char* name, Dataset* list, const char* keys, const char* listKeys, const char* result)
 {
-    FieldDef def;
-    def.name = QLatin1String(name);
-    def.type = FieldType::String;
-    def.size = size;
-    def.kind = FieldKind::Lookup;
-    def.lookupDataset = list;
-    def.keyFields = QLatin1String(keys);
-    def.lookupKeyFields = QLatin1String(listKeys);
-    def.lookupResultField = QLatin1String(result);
-    return def;
+    return LookupFieldDef(QLatin1String(name), 100, list, QLatin1String(keys), QLatin1String(listKeys),
+                          QLatin1String(result));
 }
 
 QString aznText(const Dataset& d, const char* field)

@@ -13,9 +13,9 @@
 #include "staff/record/timesheet_record.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/dm_azn.h"
+#include "staff_test_support.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
-#include "timesheet_test_support.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "data/dataset/dataset.h"
 #include "staff/record/timesheet_record.h"
 #include "staff/timesheet/timesheet_sql.h"
+#include "staff_test_support.h"
 #include "support/qstring_print.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/workstation_processes.h"
-#include "timesheet_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "timesheet_test_support.h"
+#include "staff_test_support.h"
 
 #include "shell/mainwindow/main_window_services.h"
 #include "staff/staff_library.h"
@@ -6,9 +6,26 @@
 #include "staff/timesheet/dm_azn.h"
 #include "support/text.h"
 
-void TimesheetTest::SetUp()
+void StaffFramesTest::SetUp()
 {
     CustomersDbTest::SetUp();
+    user.Benutzer_ID = 7;
+    user.StandortListe = QStringList{S("1"), S("2")};
+    context.user = &user;
+    SetMainWindow(&window);
+    RegisterStaffLibrary();
+    manager.SetDefaultParent(&area);
+}
+
+void StaffFramesTest::TearDown()
+{
+    SetMainWindow(nullptr);
+    CustomersDbTest::TearDown();
+}
+
+void TimesheetTest::SetUp()
+{
+    StaffFramesTest::SetUp();
     truncate({S("tab_azn"), S("tab_azn_verlauf"), S("tab_azn_bereiche"), S("tab_azn_leistungen"), S("tab_azn_geraete"),
               S("tab_azn_bereichleistungen"), S("tab_azn_bereichprojekte"), S("tab_azn_configuser"), S("tab_kursliste"),
               S("tab_mitarbeiter"), S("systab_benutzer")});
@@ -41,12 +58,6 @@ void TimesheetTest::SetUp()
         .set({{"Bereich_ID", S("BE00000001")}, {"Projekt_ID", S("KU00000001")}})
         .insert();
     rows.customer("KN00000001", "Erika", "Muster").insert();
-    user.Benutzer_ID = 7;
-    user.StandortListe = QStringList{S("1"), S("2")};
-    context.user = &user;
-    SetMainWindow(&window);
-    RegisterStaffLibrary();
-    manager.SetDefaultParent(&area);
 }
 
 void TimesheetTest::TearDown()
@@ -55,8 +66,7 @@ void TimesheetTest::TearDown()
         manager.CloseFrame(frame);
     frame = nullptr;
     delete TDM_AZN::Instance();
-    SetMainWindow(nullptr);
-    CustomersDbTest::TearDown();
+    StaffFramesTest::TearDown();
 }
 
 AznEntryRow TimesheetTest::entry(int standort, int aznId, const char* datum, int beginn, int ende,

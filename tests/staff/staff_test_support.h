@@ -25,11 +25,25 @@ public:
     AznEntryRow& receipt(const QString& belegNr) { return set("BelegNr", belegNr); }
 };
 
+// The staff library's frames on a fresh database (CustomersDbTest), with the stand-in main window
+// and a frame manager; user 7 may work at locations 1 and 2.
+class StaffFramesTest : public CustomersDbTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TZorvBenutzerClass user;
+    TestMainWindow window;
+    PresetDialogs dialogs;
+    QWidget area;
+    TZorvDevFrameManager manager;
+};
+
 // The working-time records on a fresh database: locations 1 "Mitte" and 2 "Nord", the employees
 // MA00000001 Anna Arbeit (user 7 "anna", no administrator) and MA00000002 Bert Boss (user 8 "bert",
 // administrator), an area "Sport" (match code "SP") with the service "Gruppe" ("GR") and a course
 // at location 1; the session is user 7 at location 1 on 15.06.2024.
-class TimesheetTest : public CustomersDbTest {
+class TimesheetTest : public StaffFramesTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -43,10 +57,5 @@ protected:
     TDM_AZN& dm() const;
     int count(const QString& sql) const { return db().scalar(sql).toInt(); }
 
-    TZorvBenutzerClass user;
-    TestMainWindow window;
-    PresetDialogs dialogs;
-    QWidget area;
-    TZorvDevFrameManager manager;
     TFRAME_AZN_HF* frame = nullptr;
 };
