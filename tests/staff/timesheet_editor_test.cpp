@@ -105,6 +105,13 @@ TEST_F(TimesheetEditorTest, ANewEntryWithACustomerNotYetCreated)
 TEST_F(TimesheetEditorTest, IncompleteEntriesStayOpen)
 {
     edit(0, [this](TFORM_AZN& editor) {
+        // The night the clocks go forward: 01:00 to 04:00 still lasts three hours.
+        editor.DateTimePicker_Datum()->setDate(D("2025-03-30"));
+        editor.DateTimePicker_Beginn()->setTime(QTime(1, 0));
+        editor.DateTimePicker_Ende()->setTime(QTime(4, 0));
+        EXPECT_EQ(editor.Label_Dauer()->text(), S("03:00"));
+        editor.DateTimePicker_Beginn()->setTime(QTime(0, 0));
+        editor.DateTimePicker_Ende()->setTime(QTime(0, 0));
         editor.Button_SpeichernSchliessen()->click();
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown().front().text, S("Die Angaben sind unvollständig oder inkorrekt!\nBitte "
