@@ -53,9 +53,10 @@ function(movanta_library name)
     movanta_unity(${name})
 endfunction()
 
-# movanta_test(<folder> LIBS <targets...>)
+# movanta_test(<folder> LIBS <targets...> [ENVIRONMENT <NAME=value...>])
 # One GoogleTest executable per folder of tests/; ctest runs each of its suites as a test of
-# its own ("<folder>.<Suite>"), found when ctest starts (MovantaTestSuites.cmake).
+# its own ("<folder>.<Suite>"), found when ctest starts (MovantaTestSuites.cmake). ENVIRONMENT
+# adds to what every suite gets.
 set(MOVANTA_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MovantaTestSuites.cmake)
 set(MOVANTA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 if(MOVANTA_SANITIZE)
@@ -66,7 +67,7 @@ if(MOVANTA_SANITIZE)
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0")
 endif()
 function(movanta_test folder)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     set(_target test_${folder})
@@ -75,12 +76,13 @@ function(movanta_test folder)
     target_link_libraries(${_target} PRIVATE movanta_testsupport ${ARG_LIBS})
     movanta_unity(${_target})
 
+    set(_environment ${MOVANTA_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
     set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_target}_include.cmake)
     file(GENERATE OUTPUT ${_include} CONTENT
 "set(MOVANTA_SUITES_EXECUTABLE [==[$<TARGET_FILE:${_target}>]==])
 set(MOVANTA_SUITES_PREFIX [==[${folder}]==])
 set(MOVANTA_SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${_target}_suites.cmake]==])
-set(MOVANTA_SUITES_ENVIRONMENT [==[${MOVANTA_TEST_ENVIRONMENT}]==])
+set(MOVANTA_SUITES_ENVIRONMENT [==[${_environment}]==])
 set(MOVANTA_SUITES_TIMEOUT 300)
 set(MOVANTA_SUITES_INCLUDER [==[${_include}]==])
 set(MOVANTA_SUITES_CMAKE [==[${CMAKE_COMMAND}]==])

@@ -8,7 +8,6 @@
 #include "masterdata/masterdata_dialogs.h"
 #include "masterdata/staff/staff_form.h"
 #include "masterdata/staff/staff_list.h"
-#include "masterdata/tasks/staff_tasks_frame.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterMasterdataLibrary()
@@ -19,7 +18,6 @@ void RegisterMasterdataLibrary()
     RegisterFrameClass<TFRAME_DEFAULT_MITARBEITER_LIST>();
     RegisterFrameClass<TFRAME_Standort_ZorvDevCtrl>();
     RegisterFrameClass<TFRAME_Standorteliste>();
-    RegisterFrameClass<TFRAME_MA_Aufgaben>();
     // ---- catalogues: insurers, remedies catalogue, rehabilitation fees
     RegisterCatalogueFrames();
     // The main window's places dialog and remedies template.

@@ -7,6 +7,7 @@
 #include "prescriptions/prescriptions_library.h"
 #include "shell/admin/admin_library.h"
 #include "shell/news/news_frame.h"
+#include "staff/staff_library.h"
 
 void RegisterProgramFrames()
 {
@@ -17,4 +18,5 @@ void RegisterProgramFrames()
     RegisterPrescriptionsLibrary();
     RegisterBillingLibrary();
     RegisterAttendanceLibrary();
+    RegisterStaffLibrary();
 }

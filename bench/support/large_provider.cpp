@@ -11,7 +11,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 2; // a changed generator makes new rows
+constexpr int Version = 3; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -51,6 +51,32 @@ void fillBilling(const std::function<void(const QString&)>& run, const QString& 
                        "StandortID, 'MVSIG1\\nend\\n' FROM tab_besuchsverlauf WHERE RKV_ID LIKE 'RR%' AND Datum<%1 "
                        "AND MOD(CAST(RIGHT(RKV_ID,8) AS UNSIGNED),2)=0")
             .arg(day));
+}
+
+// 30 employees, each at one location, with four working-time entries on every day of the five
+// years before Day(): entry n on day (n-1) div 120 back from Day(), employee 1 + (n-1) mod 30, a
+// customer of the employee's location.
+void fillStaff(DbConnection& db)
+{
+    const auto run = [&db](const QString& sql) { db.execute(sql); };
+    run(QStringLiteral("INSERT INTO tab_mitarbeiter (Mitarbeiter_ID, Name_1, Name_2, Arbeitsort_ID) SELECT %1, "
+                       "CONCAT('Kraft ',seq), CONCAT('Team ',MOD(seq,5)+1), MOD(seq-1,5)+1 FROM seq_1001_to_1030")
+            .arg(id("MA", QStringLiteral("seq"))));
+    run(QStringLiteral("INSERT INTO tab_azn_bereiche (Bereich_ID, Bereich_Bezeichnung, Matchcode) SELECT %1, "
+                       "CONCAT('Bereich ',seq), CONCAT('B',seq) FROM seq_1_to_5")
+            .arg(id("BE", QStringLiteral("seq"))));
+    run(QStringLiteral("INSERT INTO tab_azn_leistungen (Leistungs_ID, Leistungs_Bezeichnung, MatchCode) SELECT %1, "
+                       "CONCAT('Leistung ',seq), CONCAT('L',seq) FROM seq_1_to_20")
+            .arg(id("LE", QStringLiteral("seq"))));
+    run(QStringLiteral("INSERT INTO tab_azn (Standort_ID, AZN_ID, Datum, Zeit_Beginn, Zeit_Ende, Mitarbeiter_ID, "
+                       "Kunden_ID, Bereich_ID, Leistungs_ID, Taetigkeit, Erfass_ID) SELECT MOD(MOD(seq-1,30),5)+1, "
+                       "seq, %1 - INTERVAL (seq-1) DIV 120 DAY, 800+MOD((seq-1) DIV 30,4)*200, "
+                       "930+MOD((seq-1) DIV 30,4)*200, %2, %3, %4, %5, CONCAT('Tätigkeit ',seq), 1 "
+                       "FROM seq_1_to_225000")
+            .arg(QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate)),
+                 id("MA", QStringLiteral("1001+MOD(seq-1,30)")),
+                 id("KN", QStringLiteral("MOD(MOD(seq-1,30),5)+1+5*MOD(seq,4000)")),
+                 id("BE", QStringLiteral("1+MOD(seq,5)")), id("LE", QStringLiteral("1+MOD(seq,20)"))));
 }
 
 void fill(DbConnection& db)
@@ -200,6 +226,7 @@ void fill(DbConnection& db)
                  id("KN", QStringLiteral("seq"))));
 
     fillBilling(run, day);
+    fillStaff(db);
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
     run(QStringLiteral("INSERT INTO bench_provider_version VALUES (%1)").arg(Version));

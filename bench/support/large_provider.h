@@ -16,12 +16,15 @@
 //   assignments; changing rooms and lockers, remarks and contacts. For billing: insurers, doctor
 //   and fee position of every prescription, RR00000002 with 200 visits, a partial billing of
 //   every third rehabilitation-sport prescription, a provision of every tenth, and signatures of
-//   all visits before the day of the even-numbered ones.
+//   all visits before the day of the even-numbered ones; 30 employees (MA00001001 to MA00001030,
+//   six per location) with four working-time entries each on every day of the five years up to
+//   Day() (225,000 entries).
 namespace LargeProvider {
 
 inline constexpr int Locations = 5;
 inline constexpr int Customers = 100000;
 inline constexpr int DayVisits = 400;
+inline constexpr int TimesheetEntries = 225000;
 
 // The day with the 400 visits (a Thursday).
 QDate Day();

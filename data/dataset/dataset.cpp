@@ -343,6 +343,16 @@ void Dataset::open()
         return;
     }
     loadRows();
+    showOpenedRows();
+    if (AfterOpen)
+        AfterOpen(*this);
+    // An empty result has no record to scroll to.
+    if (AfterScroll && !m_view.empty())
+        AfterScroll(*this);
+}
+
+void Dataset::showOpenedRows()
+{
     ++m_version;
     m_state = DatasetState::Browse;
     rebuildView();
@@ -353,11 +363,6 @@ void Dataset::open()
         Q_EMIT stateChanged();
         Q_EMIT currentChanged();
     }
-    if (AfterOpen)
-        AfterOpen(*this);
-    // An empty result has no record to scroll to.
-    if (AfterScroll && !m_view.empty())
-        AfterScroll(*this);
 }
 
 void Dataset::createDataSet()

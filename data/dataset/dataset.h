@@ -75,6 +75,11 @@ public:
     void open();          // runs the command, or creates an empty in-memory set without one
     void createDataSet(); // empty in-memory set from the field definitions
     void close();
+    // Opens this dataset as a clone of an open source: the source's fields and the rows it
+    // holds now (posted values, calculated ones included), with a cursor, filter and sort of its
+    // own. The clone is read-only and keeps its rows when the source is read again; a clone made
+    // again picks up the new rows.
+    void cloneCursor(const Dataset& source);
     bool active() const { return m_state != DatasetState::Inactive; }
     void setActive(bool on) { on ? open() : close(); }
     // Reads the rows again and returns to the same record (by the update key when set);
@@ -194,6 +199,8 @@ private:
 
     QString messageOwner() const;
     void checkActive() const;
+    // Browsing the rows just read or copied, on the first one.
+    void showOpenedRows();
     void insertRecord(bool atEnd);
     void dropInsertRow();
     void checkEditing() const;

@@ -131,6 +131,10 @@ inline bool IsNullValue(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
+// A text lookup field: keyFields of its dataset ("A;B") match lookupKeyFields of the list.
+FieldDef LookupFieldDef(const QString& name, int size, Dataset* list, const QString& keyFields,
+                        const QString& lookupKeyFields, const QString& resultField);
+
 // Normalises a value read from the server or a caller into the form rows store.
 QVariant NormalizeFieldValue(FieldType type, const QVariant& value);
 bool FieldValuesEqual(const QVariant& a, const QVariant& b);

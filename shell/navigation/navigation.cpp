@@ -170,6 +170,8 @@ void TNavigation::createActions()
                                  "Action_Show_Frame_HMK_KKLeistungen_Uebersicht"})
             hmk->addAction(m_window.action(name));
         main->insertMenu(m_window.action("Action_ShowFormSettings"), hmk);
+        // The working-time records have no tree node: the main menu is their way in.
+        main->insertAction(m_window.action("Action_ShowFormSettings"), m_window.action("Action_Show_FRAME_AZN"));
     }
 
     connect(m_window.action("Action_ShowItem_Rechte"), &QAction::toggled, this, &TNavigation::UpdateRightsActions);

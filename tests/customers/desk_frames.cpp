@@ -1,9 +1,11 @@
 #include "customers/customers_library.h"
 #include "masterdata/masterdata_library.h"
+#include "staff/staff_library.h"
 #include "support/shell/desk_window.h"
 
 void RegisterDeskFrames()
 {
     RegisterMasterdataLibrary();
     RegisterCustomersLibrary();
+    RegisterStaffLibrary();
 }

@@ -1,4 +1,4 @@
-#include "masterdata/tasks/staff_tasks_rules.h"
+#include "staff/tasks/staff_tasks_rules.h"
 
 #include "data/core/sql_literals.h"
 #include "data/domain/domain_sql.h"

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "data/session/login_check.h"
-#include "masterdata/masterdata_library.h"
-#include "masterdata/tasks/staff_tasks_frame.h"
-#include "masterdata/tasks/staff_tasks_rules.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/navigation/customer_remarks.h"
+#include "staff/tasks/staff_tasks_frame.h"
+#include "staff/tasks/staff_tasks_rules.h"
+#include "staff_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
@@ -71,18 +71,12 @@ private:
     DbConnection& m_db;
 };
 
-class StaffTasksTest : public CustomersDbTest {
+class StaffTasksTest : public StaffFramesTest {
 protected:
     void SetUp() override
     {
-        CustomersDbTest::SetUp();
+        StaffFramesTest::SetUp();
         window.addTaskControls();
-        user.Benutzer_ID = 7;
-        user.StandortListe = QStringList{S("1"), S("2")};
-        context.user = &user;
-        SetMainWindow(&window);
-        RegisterMasterdataLibrary();
-        manager.SetDefaultParent(&area);
         const Rows rows(db());
         rows.customer("KN00000001", "Anna", "Müller").salutation(2).insert();
         rows.customer("KN00000002", "Peter", "Schmidt").salutation(1).insert();
@@ -92,8 +86,7 @@ protected:
     void TearDown() override
     {
         SetCustomerRemarksService(nullptr);
-        SetMainWindow(nullptr);
-        CustomersDbTest::TearDown();
+        StaffFramesTest::TearDown();
     }
     // A remark written at 08:00 plus `minute` on 01.06.2024.
     void task(const char* kunde, int standort, int minute, const char* text, const char* due, int erledigt = 0,
@@ -124,13 +117,6 @@ protected:
         list.sort();
         return list;
     }
-
-    TZorvBenutzerClass user;
-    // The main window with the task controls of its workplace page.
-    TestMainWindow window;
-    PresetDialogs dialogs;
-    QWidget area;
-    TZorvDevFrameManager manager;
 };
 
 TEST_F(StaffTasksTest, TheMainWindowsControlsChooseTheTasks)

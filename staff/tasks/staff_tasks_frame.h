@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "data/dataset/ado_components.h"
-#include "masterdata/tasks/staff_tasks_rules.h"
 #include "shell/frames/frame_form_ctrl.h"
+#include "staff/tasks/staff_tasks_rules.h"
 
 class QAction;
 class QComboBox;

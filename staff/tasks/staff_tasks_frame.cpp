@@ -1,4 +1,4 @@
-#include "masterdata/tasks/staff_tasks_frame.h"
+#include "staff/tasks/staff_tasks_frame.h"
 
 #include <QAction>
 #include <QCalendarWidget>

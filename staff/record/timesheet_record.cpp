@@ -1,0 +1,79 @@
+#include "staff/record/timesheet_record.h"
+
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/dataset/dataset.h"
+#include "staff/timesheet/timesheet_rules.h"
+#include "staff/timesheet/timesheet_sql.h"
+
+namespace {
+constexpr int kServerDeadlock = 1213;
+// Each retry follows a number another workstation took; a few dozen cover any desk count.
+constexpr int kSaveAttempts = 50;
+
+bool numberTaken(const DbError& e)
+{
+    return e.nativeCode() == kServerDuplicateKey || e.nativeCode() == kServerDeadlock;
+}
+} // namespace
+
+QString NaechsteID(DbConnection& db, const QString& table, const QString& keyColumn, const QString& prefix,
+                   std::optional<int> standort)
+{
+    return AznNaechsteId(db.scalar(AznMaximumSql(table, keyColumn, standort)), prefix);
+}
+
+int NaechsteAznId(DbConnection& db, int standort)
+{
+    return NaechsteID(db, QStringLiteral("tab_azn"), QStringLiteral("AZN_ID"), QStringLiteral("AZ"), standort)
+        .mid(2)
+        .toInt();
+}
+
+void VerlaufSchreiben(DbConnection& db, const AznVerlaufZeile& zeile)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_azn_verlauf (ID, Praefix, Standort_ID, Bearb_Datum, Bearb_ID, "
+                              "Veraenderungen) VALUES (?, ?, ?, ?, ?, ?)"),
+               {zeile.id, zeile.praefix, zeile.standort, zeile.bearbDatum, zeile.bearbId, zeile.veraenderungen});
+}
+
+QList<std::pair<int, int>> AznAndereZeiten(DbConnection& db, const QString& mitarbeiterId, const QDate& datum,
+                                           int aznId, int standort)
+{
+    const SqlRows rows = db.select(AznAndereZeitenSql(mitarbeiterId, datum, aznId, standort));
+    QList<std::pair<int, int>> spans;
+    for (const QVariantList& row : rows.rows)
+        spans.append({row.value(0).toInt(), row.value(1).toInt()});
+    return spans;
+}
+
+void AznEintragSpeichern(DbConnection& db, Dataset& eintrag, const AznSpeicherAuftrag& auftrag)
+{
+    Field& standortFeld = eintrag.fieldByName(QStringLiteral("Standort_ID"));
+    Field& idFeld = eintrag.fieldByName(QStringLiteral("AZN_ID"));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction tx(db);
+            const int standort = standortFeld.asInteger();
+            const bool verschoben = !auftrag.neu && standort != auftrag.alterStandort;
+            // Read inside the attempt's own transaction, so a retry sees the numbers taken meanwhile.
+            if (auftrag.neu || verschoben)
+                idFeld.setValue(NaechsteAznId(db, standort));
+            if (!auftrag.neu) {
+                VerlaufSchreiben(db, {AznVerlaufId(auftrag.alteId), QStringLiteral("AZ"), auftrag.alterStandort,
+                                      auftrag.jetzt, auftrag.benutzerId, auftrag.aenderungen});
+            }
+            if (verschoben) {
+                db.execute(AznVerlaufUmschluesselnSql(AznVerlaufId(auftrag.alteId), auftrag.alterStandort,
+                                                      AznVerlaufId(idFeld.asInteger()), standort));
+            }
+            // Posted last: a failure before leaves the entry in the editor with its input.
+            eintrag.post();
+            tx.commit();
+            return;
+        } catch (const DbError& e) {
+            if (!numberTaken(e) || attempt >= kSaveAttempts)
+                throw;
+        }
+    }
+}

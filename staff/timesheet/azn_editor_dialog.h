@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class Dataset;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+class TDM_AZN;
+
+// "AZN": the modal editor of one working-time entry. It edits the current row of the module's
+// entry list in place (a new entry is appended to it), decides what makes an entry complete, asks
+// about overlapping times, and saves with numbering, history and moves between locations. Entries
+// of other employees are read-only for users who are no administrators, and such users save
+// entries of their own employee only.
+class TFORM_AZN : public QDialog {
+    Q_OBJECT
+public:
+    TFORM_AZN(TDM_AZN& dm, bool neu, QWidget* parent = nullptr);
+    ~TFORM_AZN() override;
+
+    // ---- operations
+    // Validates and saves; true when saved or when there was nothing to save.
+    bool EintragSpeichern();
+    // The lines of what is missing (empty: complete).
+    QString VollstaendigkeitPruefen() const;
+    // The changed parts of an edited entry; empty (and the edit cancelled) when nothing changed.
+    QString AenderungenErmitteln();
+    // Prepares a new entry; reset empties the quick entries and applies the user's defaults.
+    void NeuerEintrag(bool reset);
+    // A location picked in the editor (with the question for an entry that is not new).
+    void StandortWechseln(int standort);
+    // Mode 0 opening, 1 new entry, 2 the active box clicked.
+    void AuswahlFilterSetzen(int mode);
+    bool ReadOnly() const { return m_readOnly; }
+    bool VerlaufVorhanden() const { return m_verlaufVorhanden; }
+
+    // ---- controls
+    QWidget* Panel_Container() const { return m_container; }
+    QLineEdit*
+    QuickEdit(const QString& part) const;         // "Mitarbeiter", "Bereich", "Leistung", "Projekt", "Kunde", "Geraet"
+    QComboBox* Picker(const QString& part) const; // the same parts and "Standort"
+    QLabel* NameLabel(const QString& part) const;
+    QDateEdit* DateTimePicker_Datum() const { return m_datum; }
+    QTimeEdit* DateTimePicker_Beginn() const { return m_beginn; }
+    QTimeEdit* DateTimePicker_Ende() const { return m_ende; }
+    QLabel* Label_Dauer() const { return m_dauer; }
+    QPlainTextEdit* Memo_Taetigkeit() const { return m_taetigkeit; }
+    QPlainTextEdit* Memo_Bemerkung() const { return m_bemerkung; }
+    QLabel* Label_ZeichenTaetigkeit() const { return m_zeichenTaetigkeit; }
+    QLabel* Label_ZeichenBemerkung() const { return m_zeichenBemerkung; }
+    QLineEdit* Edit_BelegNr() const { return m_belegNr; }
+    QLineEdit* Edit_BelegNrAbrechnung() const { return m_belegNrAbrechnung; }
+    QCheckBox* CheckBox_Abgerechnet() const { return m_abgerechnet; }
+    QCheckBox* CheckBox_Anfahrtpauschale() const { return m_anfahrt; }
+    QCheckBox* CheckBox_NurAktive() const { return m_nurAktive; }
+    QLineEdit* Edit_Teilnehmer() const { return m_teilnehmer; }
+    QPushButton* Button_SpeichernSchliessen() const { return m_speichernSchliessen; }
+    QPushButton* Button_SpeichernNeu() const { return m_speichernNeu; }
+    QPushButton* Button_Verlauf() const { return m_verlaufButton; }
+    QPushButton* Button_Abbrechen() const { return m_abbrechen; }
+
+    void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Part;
+    void buildControls();
+    void addPart(const QString& part, const char* caption, Dataset* list, const char* display, int row);
+    void connectControls();
+    void openExisting();
+    void showEntry();
+    void showNames();
+    void showDuration();
+    void showCounters();
+    void receiptStates();
+    void beginEdit();
+    bool editing() const;
+    void setField(const char* field, const QVariant& value);
+    QString fieldText(const char* field) const;
+    void quickEntry(const QString& part, const QString& text);
+    void picked(const QString& part);
+    void areaChosen(const QString& bereichId);
+    void memoChanged(QPlainTextEdit* memo, const char* field, const char* what, QLabel* counter);
+    void saveAndClose();
+    void saveAndNew();
+    bool focusToFirst();
+
+    TDM_AZN& m_dm;
+    Dataset& m_entry;
+    std::unique_ptr<Dataset> m_kunden; // the editor's copy of the customer list
+    QHash<QString, QLineEdit*> m_quick;
+    QHash<QString, QComboBox*> m_pickers;
+    QHash<QString, QLabel*> m_names;
+    QWidget* m_container = nullptr;
+    QDateEdit* m_datum = nullptr;
+    QLabel* m_wochentag = nullptr;
+    QTimeEdit* m_beginn = nullptr;
+    QTimeEdit* m_ende = nullptr;
+    QLabel* m_dauer = nullptr;
+    QLineEdit* m_teilnehmer = nullptr;
+    QLabel* m_standortNr = nullptr;
+    QPlainTextEdit* m_taetigkeit = nullptr;
+    QPlainTextEdit* m_bemerkung = nullptr;
+    QLabel* m_zeichenTaetigkeit = nullptr;
+    QLabel* m_zeichenBemerkung = nullptr;
+    QLineEdit* m_belegNr = nullptr;
+    QLineEdit* m_belegNrAbrechnung = nullptr;
+    QCheckBox* m_abgerechnet = nullptr;
+    QCheckBox* m_anfahrt = nullptr;
+    QCheckBox* m_nurAktive = nullptr;
+    QPushButton* m_speichernSchliessen = nullptr;
+    QPushButton* m_speichernNeu = nullptr;
+    QPushButton* m_verlaufButton = nullptr;
+    QPushButton* m_abbrechen = nullptr;
+    bool m_nurAktiveWert = false;
+    bool m_readOnly = false;
+    bool m_verlaufVorhanden = false;
+    bool m_showing = false;
+    int m_startStandort = 0;
+    int m_startId = 0;
+};

@@ -1,0 +1,56 @@
+#include "staff/timesheet/azn_pick.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+#include "data/dataset/dataset_model.h"
+
+QComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    // With a placeholder the box keeps "nothing chosen" when its list fills.
+    box->setPlaceholderText(QStringLiteral(" "));
+    box->setMaxVisibleItems(25);
+    box->setMinimumWidth(120);
+    if (dropDownWidth > 0)
+        box->view()->setMinimumWidth(dropDownWidth);
+    return box;
+}
+
+void AznPickList(QComboBox* box, Dataset& list, const char* display)
+{
+    auto* model = new DatasetModel(&list, box);
+    model->setColumns({QLatin1String(display)});
+    box->setModel(model);
+    box->setCurrentIndex(-1);
+}
+
+Dataset* AznPickDataset(const QComboBox* box)
+{
+    const auto* model = qobject_cast<const DatasetModel*>(box->model());
+    return model ? model->dataset() : nullptr;
+}
+
+QString AznPickKey(const QComboBox* box, const char* keyField)
+{
+    const Dataset* d = AznPickDataset(box);
+    if (!d || !d->active() || box->currentIndex() < 0 || box->currentIndex() >= d->recordCount())
+        return {};
+    const Field* key = d->findField(QLatin1String(keyField));
+    return key ? d->rowValue(box->currentIndex(), *key).toString() : QString();
+}
+
+void AznPickSelect(QComboBox* box, const char* keyField, const QString& value)
+{
+    const Dataset* d = AznPickDataset(box);
+    const Field* key = d && d->active() ? d->findField(QLatin1String(keyField)) : nullptr;
+    int found = -1;
+    for (int row = 0; key && !value.isEmpty() && row < d->recordCount(); ++row) {
+        if (d->rowValue(row, *key).toString() == value) {
+            found = row;
+            break;
+        }
+    }
+    box->setCurrentIndex(found);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class Dataset;
+class QComboBox;
+class QWidget;
+
+// The pick lists of the working-time screens: a combo box over the rows of a list (a dataset);
+// "shows a value" is a chosen row, index -1 none.
+
+QComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth);
+// Shows the list's field `display`; nothing is chosen afterwards.
+void AznPickList(QComboBox* box, Dataset& list, const char* display);
+Dataset* AznPickDataset(const QComboBox* box);
+// The chosen row's value of `keyField`; empty when nothing is chosen.
+QString AznPickKey(const QComboBox* box, const char* keyField);
+// Chooses the row whose `keyField` is the value; none when no row has it.
+void AznPickSelect(QComboBox* box, const char* keyField, const QString& value);

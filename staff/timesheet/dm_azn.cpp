@@ -1,0 +1,459 @@
+#include "staff/timesheet/dm_azn.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
+#include "data/dataset/dataset_helpers.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
+#include "staff/record/timesheet_record.h"
+#include "staff/timesheet/azn_editor_dialog.h"
+#include "staff/timesheet/azn_frame.h"
+#include "staff/timesheet/azn_history_dialog.h"
+#include "staff/timesheet/timesheet_rules.h"
+
+namespace {
+TDM_AZN* g_instance = nullptr;
+
+QAction* aznAction(TDM_AZN* owner, const char* name, const char* caption)
+{
+    auto* action = new QAction(QString::fromUtf8(caption), owner);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+TZorvDevADODataSet* aznList(TDM_AZN* owner, const char* name)
+{
+    auto* dataset = new TZorvDevADODataSet(owner);
+    dataset->setObjectName(QLatin1String(name));
+    return dataset;
+}
+
+FieldDef aznLookup(const char* name, Dataset* list, const char* keys, const char* listKeys, const char* result)
+{
+    return LookupFieldDef(QLatin1String(name), 100, list, QLatin1String(keys), QLatin1String(listKeys),
+                          QLatin1String(result));
+}
+
+QString aznText(const Dataset& d, const char* field)
+{
+    return d.fieldByName(QLatin1String(field)).asString();
+}
+
+void reopen(Dataset& d, const QString& sql)
+{
+    d.disableControls();
+    const ScopeGuard enable([&d] { d.enableControls(); });
+    d.close();
+    d.setCommandText(sql);
+    d.open();
+}
+} // namespace
+
+TDM_AZN::TDM_AZN(QObject* owner)
+    : QObject(owner), m_anzeigen(aznAction(this, "Action_Anzeigen_AZN", "AZN anzeigen")),
+      m_verbinden(aznAction(this, "Action_SetAZNConnection", "Verbinden")),
+      m_beenden(aznAction(this, "Action_AZN_Beenden", "AZN Beenden")),
+      m_neu(aznAction(this, "Action_AZN_Neu", "Neuen AZN-Eintrag erstellen")),
+      m_bearbeiten(aznAction(this, "Action_AZN_Bearbeiten", "AZN-Eintrag Bearbeiten")),
+      m_verlauf(aznAction(this, "Action_AZN_Verlauf", "AZN-Verlauf anzeigen")),
+      m_beLePr(aznAction(this, "Action_Anzeigen_BeLePr", "Bereiche, Leistungen && Projekte verwalten")),
+      m_geraete(aznAction(this, "Action_Anzeigen_Geraete", "Geräteverwaltung")),
+      m_configBenutzer(aznAction(this, "Action_Anzeigen_Config_Benutzer", "Benutzerkonfiguration")),
+      m_anzeigenSuche(aznAction(this, "Action_Anzeigen_Suche", "Fortgeschrittene Suche")),
+      m_suche(aznAction(this, "Action_Suche", "Suche")), m_eintraege(aznList(this, "ZorvDevADODataSet_AZN")),
+      m_benutzer(aznList(this, "ZorvDevADODataSet_Benutzer")), m_bereiche(aznList(this, "ZorvDevADODataSet_Bereiche")),
+      m_geraeteListe(aznList(this, "ZorvDevADODataSet_Geraete")), m_kunden(aznList(this, "ZorvDevADODataSet_Kunde")),
+      m_leistungen(aznList(this, "ZorvDevADODataSet_Leistungen")),
+      m_mitarbeiter(aznList(this, "ZorvDevADODataSet_Mitarbeiter")),
+      m_kurse(aznList(this, "ZorvDevADODataSet_Projekte")), m_standorte(aznList(this, "ZorvDevADODataSet_Standorte")),
+      m_konfig(aznList(this, "ZorvDevADODataSet_ConfigUser")),
+      m_bereichLeistungen(aznList(this, "ZorvDevADODataSet_BereichLeistungen")),
+      m_bereichProjekte(aznList(this, "ZorvDevADODataSet_BereichProjekte")),
+      m_verlaufListe(aznList(this, "ZorvDevADODataSet_Verlauf")), m_mitarbeiterClone(new Dataset(this)),
+      m_kundeClone(new Dataset(this)), m_bereicheClone(new Dataset(this)),
+      m_filterDataset(aznList(this, "ZorvDevADODataSet_Filter"))
+{
+    setObjectName(QStringLiteral("DM_AZN"));
+    g_instance = this;
+    m_mitarbeiterClone->setObjectName(QStringLiteral("ZorvDevADODataSet_MitarbeiterClone"));
+    m_kundeClone->setObjectName(QStringLiteral("ZorvDevADODataSet_KundeClone"));
+    m_bereicheClone->setObjectName(QStringLiteral("ZorvDevADODataSet_BereicheClone"));
+    m_anzeigenSuche->setToolTip(QStringLiteral("Eigene Einträgen durchsuchen ..."));
+    m_standort = Session().standort;
+
+    // The staff list names its employees as the pick lists show them.
+    m_mitarbeiter->addField(QStringLiteral("Mitarbeiter_ID"), FieldType::String, 10);
+    m_mitarbeiter->addField(QStringLiteral("Arbeitsort_ID"), FieldType::Integer);
+    m_mitarbeiter->addField(QStringLiteral("istArchiv"), FieldType::Integer);
+    m_mitarbeiter->addField(QStringLiteral("Namenszusatz"), FieldType::String, 30);
+    m_mitarbeiter->addField(QStringLiteral("Name_1"), FieldType::String, 50);
+    m_mitarbeiter->addField(QStringLiteral("Name_2"), FieldType::String, 50);
+    m_mitarbeiter->addField(QStringLiteral("Mitarbeiter"), FieldType::String, 140, FieldKind::Calculated);
+    m_mitarbeiter->OnCalcFields = [](Dataset& d) {
+        const QString zusatz = aznText(d, "Namenszusatz");
+        d.fieldByName(QStringLiteral("Mitarbeiter"))
+            .setValue(QString(aznText(d, "Name_1") + u' ' + (zusatz.isEmpty() ? QString() : QString(zusatz + u' ')) +
+                              aznText(d, "Name_2")));
+    };
+    defineEntryFields();
+    m_verlaufListe->addField(aznLookup("Bearbeiter", m_benutzer, "Bearb_ID", "Benutzer_ID", "Benutzername"));
+
+    connect(m_anzeigen, &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { AnzeigenAZN(); }); });
+    connect(m_verbinden, &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { SetAZNConnection(); }); });
+    connect(m_beenden, &QAction::triggered, this, [this] { Beenden(); });
+    connect(m_neu, &QAction::triggered, this, [this] { neuerEintragOeffnen(true); });
+    connect(m_bearbeiten, &QAction::triggered, this, [this] { neuerEintragOeffnen(false); });
+    connect(m_verlauf, &QAction::triggered, this, [this] { verlaufZeigen(); });
+    connect(m_suche, &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { Suche({}, {}); }); });
+    m_bearbeiten->setEnabled(false);
+    // Their dialogs come with the master data of the working-time records; until then they stay hidden.
+    for (QAction* action : {m_beLePr, m_geraete, m_configBenutzer, m_anzeigenSuche}) {
+        action->setEnabled(false);
+        action->setVisible(false);
+    }
+}
+
+TDM_AZN::~TDM_AZN()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TDM_AZN* TDM_AZN::Instance()
+{
+    return g_instance;
+}
+
+void TDM_AZN::defineEntryFields()
+{
+    Dataset& e = *m_eintraege;
+    const struct {
+        const char* name;
+        FieldType type;
+        int size;
+    } columns[] = {
+        {"Standort_ID", FieldType::Integer, 0},
+        {"AZN_ID", FieldType::Integer, 0},
+        {"Datum", FieldType::Date, 0},
+        {"Zeit_Beginn", FieldType::Integer, 0},
+        {"Zeit_Ende", FieldType::Integer, 0},
+        {"Mitarbeiter_ID", FieldType::String, 10},
+        {"Kunden_ID", FieldType::String, 10},
+        {"Bereich_ID", FieldType::String, 10},
+        {"Leistungs_ID", FieldType::String, 10},
+        {"Projekt_ID", FieldType::String, 10},
+        {"Geraete_ID", FieldType::String, 10},
+        {"Taetigkeit", FieldType::String, 1000},
+        {"Bemerkung", FieldType::String, 1000},
+        {"BelegNr", FieldType::String, 10},
+        {"BelegNr_Abrechnung", FieldType::String, 10},
+        {"Abgerechnet", FieldType::Integer, 0},
+        {"Anfahrt_Pauschale", FieldType::Integer, 0},
+        {"Anzahl_der_Teilnehmer", FieldType::Integer, 0},
+        {"Erfass_ID", FieldType::Integer, 0},
+        {"Erfass_Datum", FieldType::DateTime, 0},
+        {"Gesamt", FieldType::LargeInt, 0},
+    };
+    for (const auto& c : columns)
+        e.addField(QLatin1String(c.name), c.type, c.size);
+    e.addField(aznLookup("Kunde", m_kunden, "Kunden_ID;Standort_ID", "Kunden_ID;StandortID", "Kunde"));
+    e.addField(aznLookup("Mitarbeiter", m_mitarbeiter, "Mitarbeiter_ID", "Mitarbeiter_ID", "Mitarbeiter"));
+    e.addField(aznLookup("Bereich", m_bereiche, "Bereich_ID", "Bereich_ID", "Bereich_Bezeichnung"));
+    e.addField(aznLookup("Leistung", m_leistungen, "Leistungs_ID", "Leistungs_ID", "Leistungs_Bezeichnung"));
+    e.addField(aznLookup("Projekt", m_kurse, "Projekt_ID", "Projekt_ID", "Projekt_Bezeichnung"));
+    e.addField(aznLookup("Geraet", m_geraeteListe, "Geraete_ID", "Geraete_ID", "Geraete_Bezeichnung"));
+    e.addField(aznLookup("GeraeteSerienNr", m_geraeteListe, "Geraete_ID", "Geraete_ID", "Geraete_SerienNr"));
+    e.addField(aznLookup("Erfasser", m_benutzer, "Erfass_ID", "Benutzer_ID", "Benutzername"));
+    e.addField(QStringLiteral("DauerInMinuten"), FieldType::Integer, 0, FieldKind::Calculated);
+    e.addField(QStringLiteral("Dauer"), FieldType::String, 10, FieldKind::Calculated);
+    // The times as the list shows them ("08:30").
+    e.addField(QStringLiteral("Beginn"), FieldType::String, 5, FieldKind::Calculated);
+    e.addField(QStringLiteral("Ende"), FieldType::String, 5, FieldKind::Calculated);
+    e.addField(QStringLiteral("Kunde_Calc"), FieldType::String, 100, FieldKind::Calculated);
+    e.addField(QStringLiteral("Wochentag"), FieldType::String, 10, FieldKind::Calculated);
+    e.addField(QStringLiteral("Bemerkung_Calc"), FieldType::String, 200, FieldKind::Calculated);
+    e.addField(QStringLiteral("LeistungUndTN"), FieldType::String, 100, FieldKind::Calculated);
+    e.OnCalcFields = [](Dataset& d) {
+        const int minuten = DauerInMinuten(d.fieldByName(QStringLiteral("Zeit_Beginn")).asInteger(),
+                                           d.fieldByName(QStringLiteral("Zeit_Ende")).asInteger());
+        d.fieldByName(QStringLiteral("DauerInMinuten")).setValue(minuten);
+        d.fieldByName(QStringLiteral("Dauer")).setValue(MinutenAlsText(std::max(0, minuten)));
+        d.fieldByName(QStringLiteral("Beginn"))
+            .setValue(MinutenAlsText(ZeitInMinuten(d.fieldByName(QStringLiteral("Zeit_Beginn")).asInteger())));
+        d.fieldByName(QStringLiteral("Ende"))
+            .setValue(MinutenAlsText(ZeitInMinuten(d.fieldByName(QStringLiteral("Zeit_Ende")).asInteger())));
+        d.fieldByName(QStringLiteral("Kunde_Calc"))
+            .setValue(AznKundeText(d.fieldByName(QStringLiteral("Kunde")).value(), aznText(d, "Kunden_ID")));
+        d.fieldByName(QStringLiteral("Wochentag"))
+            .setValue(AznWochentag(d.fieldByName(QStringLiteral("Datum")).value().toDate()));
+        d.fieldByName(QStringLiteral("Bemerkung_Calc")).setValue(AznBemerkungKurz(aznText(d, "Bemerkung")));
+        d.fieldByName(QStringLiteral("LeistungUndTN"))
+            .setValue(AznLeistungUndTN(aznText(d, "Leistung"),
+                                       d.fieldByName(QStringLiteral("Anzahl_der_Teilnehmer")).asInteger()));
+    };
+    e.OnNewRecord = [](Dataset& d) { d.fieldByName(QStringLiteral("Kunden_ID")).setValue(QStringLiteral("0")); };
+    // Only the table's own columns are written, whatever else a page's statement read.
+    e.setUpdateTable(QStringLiteral("tab_azn"), QStringLiteral("Standort_ID;AZN_ID"), AznSpalten());
+    e.setUpdateMode(UpdateMode::Immediate);
+}
+
+// ---------------------------------------------------------------- frame
+
+void TDM_AZN::AnzeigenAZN()
+{
+    MainWindowServices& window = RequireMainWindow();
+    TZorvDevFrameManager* manager = window.CurrentFrameManager();
+    if (!manager)
+        return;
+    TFRAME_DEFAULT* frame = nullptr;
+    if (!manager->ShowFrame(frame, QStringLiteral("FRAME_AZN"), TFRAME_AZN_HF::StaticClassName(),
+                            QStringLiteral("AZN - Arbeitszeitnachweis"), {3, 2}, window.TreeView_AktiveVorgaenge(),
+                            window.ActiveFramesRoot(), -1, nullptr, true))
+        return;
+    auto* azn = qobject_cast<TFRAME_AZN_HF*>(frame);
+    if (!azn)
+        return;
+    if (QWidget* area = window.Panel_Bereich())
+        area->setMinimumSize(800, 600);
+    Einrichten(azn);
+}
+
+void TDM_AZN::Einrichten(TFRAME_AZN_HF* frame)
+{
+    m_frame = frame;
+    frame->SetFilterPanelShown(false);
+    QCoreApplication::processEvents();
+    if (m_verbinden->isEnabled())
+        SetAZNConnection();
+    const auto [von, bis] = AznZeitraumVon(AznZeitraum::AktuellerMonat, Session().serverDate());
+    frame->SetZeitraum(von, bis);
+    frame->SetExportEnabled(m_istAdmin);
+}
+
+void TDM_AZN::SetAZNConnection()
+{
+    m_verbinden->setEnabled(false);
+    m_loading = true;
+    const ScopeGuard done([this] { m_loading = false; });
+    m_standort = Session().standort;
+    m_benutzer->setCommandText(AznBenutzerSql());
+    m_bereiche->setCommandText(AznBereicheSql());
+    m_geraeteListe->setCommandText(AznGeraeteSql(m_standort));
+    m_leistungen->setCommandText(AznLeistungenSql());
+    m_mitarbeiter->setCommandText(AznMitarbeiterSql());
+    m_kurse->setCommandText(AznKurseSql(m_standort));
+    m_kunden->setCommandText(AznKundenSql());
+    m_standorte->setCommandText(AznStandorteSql());
+    for (Dataset* list :
+         {static_cast<Dataset*>(m_benutzer), static_cast<Dataset*>(m_bereiche), static_cast<Dataset*>(m_geraeteListe),
+          static_cast<Dataset*>(m_leistungen), static_cast<Dataset*>(m_mitarbeiter), static_cast<Dataset*>(m_kurse),
+          static_cast<Dataset*>(m_kunden), static_cast<Dataset*>(m_standorte)})
+        list->open();
+    BenutzerRechteLaden();
+    m_connected = true;
+    if (m_frame)
+        m_frame->GridAktualisieren();
+    m_bereicheClone->cloneCursor(*m_bereiche);
+    m_kundeClone->cloneCursor(*m_kunden);
+    m_mitarbeiterClone->cloneCursor(*m_mitarbeiter);
+    m_filterDataset->setCommandText(AznLeereEintraegeSql());
+    m_filterDataset->open();
+    if (m_frame) {
+        m_frame->ListenEinrichten();
+        m_frame->SetToolbarEnabled(true);
+    }
+}
+
+void TDM_AZN::closeAll()
+{
+    if (IsEditing(*m_filterDataset))
+        m_filterDataset->cancel();
+    for (Dataset* d : findChildren<Dataset*>())
+        d->close();
+}
+
+void TDM_AZN::Beenden()
+{
+    if (IsEditing(*m_eintraege))
+        m_eintraege->cancel();
+    closeAll();
+    if (g_instance == this)
+        g_instance = nullptr;
+    deleteLater();
+}
+
+// ---------------------------------------------------------------- operations
+
+QString TDM_AZN::NaechsteID(const QString& table, const QString& keyColumn, const QString& prefix) const
+{
+    std::optional<int> standort;
+    if (table.compare(QStringLiteral("tab_azn"), Qt::CaseInsensitive) == 0)
+        standort = m_eintraege->fieldByName(QStringLiteral("Standort_ID")).asInteger();
+    return ::NaechsteID(Session().connection(), table, keyColumn, prefix, standort);
+}
+
+bool TDM_AZN::UeberschneidungPruefen(const QTime& beginn, const QTime& ende) const
+{
+    const Dataset& e = *m_eintraege;
+    const bool neu = e.state() == DatasetState::Insert;
+    const int standort = neu ? e.fieldByName(QStringLiteral("Standort_ID")).asInteger()
+                             : e.fieldByName(QStringLiteral("Standort_ID")).oldValue().toInt();
+    const int aznId = neu ? 0 : e.fieldByName(QStringLiteral("AZN_ID")).oldValue().toInt();
+    const auto andere = AznAndereZeiten(Session().connection(), aznText(e, "Mitarbeiter_ID"),
+                                        e.fieldByName(QStringLiteral("Datum")).value().toDate(), aznId, standort);
+    return AznOhneUeberschneidung(andere, UhrzeitAlsZeit(beginn), UhrzeitAlsZeit(ende));
+}
+
+QString TDM_AZN::ListenSqlErstellen(int offset, bool zusatzFilter) const
+{
+    AznListenFilter filter;
+    int pageSize = 20;
+    if (m_frame) {
+        filter = m_frame->ListenFilter();
+        pageSize = m_frame->PageSize();
+    }
+    filter.standort = m_standort;
+    return AznListenSql(filter, zusatzFilter, offset, pageSize);
+}
+
+void TDM_AZN::ListeLaden(int offset, bool zusatzFilter)
+{
+    QCoreApplication::processEvents();
+    Dataset& e = *m_eintraege;
+    m_offset = offset;
+    reopen(e, ListenSqlErstellen(offset, zusatzFilter));
+    const int gesamt = e.isEmpty() ? 0 : static_cast<int>(e.fieldByName(QStringLiteral("Gesamt")).value().toLongLong());
+    if (m_frame) {
+        m_frame->SetSeite(AznSeitenInfo(gesamt, offset, m_frame->PageSize()));
+        m_frame->FilterMenueAbgleichen();
+    }
+    m_bearbeiten->setEnabled(!e.isEmpty());
+    Q_EMIT listeGeladen();
+}
+
+void TDM_AZN::SuchFilterSetzen(Dataset& dataset, const QString& text, const QString& firstField,
+                               const QString& secondField, const QString& keyField, const QString& keyValue,
+                               int minLength, bool nurNichtArchiviert, bool nurAktive) const
+{
+    // The fields are found once; the predicate runs for every row of lists of 100,000 customers.
+    const auto field = [&dataset](bool wanted, const QString& name) {
+        return wanted && !name.isEmpty() ? dataset.findField(name) : nullptr;
+    };
+    const Field* aktiv = field(nurAktive && m_editorNurAktive && *m_editorNurAktive, QStringLiteral("istAktiv"));
+    const Field* archiv = field(nurNichtArchiviert, QStringLiteral("istArchiv"));
+    const Field* key = field(true, keyField);
+    const std::optional<AznSuche> suche = AznSucheAus(text, minLength);
+    const Field* first = field(suche.has_value(), firstField);
+    const Field* second = field(suche.has_value(), secondField);
+    if (!dataset.filterText().isEmpty())
+        dataset.setFilterText({});
+    if (!aktiv && !archiv && !key && !first && !second) {
+        dataset.setFiltered(false);
+        dataset.setFilterFunction({});
+        return;
+    }
+    // One view rebuild per keystroke: the new predicate replaces the old one in place.
+    dataset.setFilterFunction([=](const Dataset&) {
+        if ((aktiv && aktiv->asInteger() != 1) || (archiv && archiv->asInteger() != 0) ||
+            (key && key->asString() != keyValue))
+            return false;
+        return !suche || (first && AznSucheTrifft(*suche, first->asString())) ||
+               (second && AznSucheTrifft(*suche, second->asString()));
+    });
+    dataset.setFiltered(true);
+}
+
+void TDM_AZN::BenutzerLaden()
+{
+    m_benutzerId = Session().benutzerId;
+    const QVariant ma = m_benutzer->active() ? m_benutzer->lookup(QStringLiteral("Benutzer_ID"), {m_benutzerId},
+                                                                  QStringLiteral("Mitarbeiter_ID"))
+                                             : QVariant();
+    m_mitarbeiterId = ma.isValid() ? ma.toString() : QString();
+}
+
+void TDM_AZN::BenutzerRechteLaden()
+{
+    if (Session().benutzerId == m_rechteBenutzerId)
+        return;
+    BenutzerLaden();
+    m_rechteBenutzerId = m_benutzerId;
+    const QVariant admin = m_benutzer->active() ? m_benutzer->lookup(QStringLiteral("Benutzer_ID"), {m_benutzerId},
+                                                                     QStringLiteral("istAdmin"))
+                                                : QVariant();
+    m_istAdmin = admin.toInt() == 1;
+    if (m_frame)
+        m_frame->SetExportEnabled(m_istAdmin);
+    if (m_konfig->active())
+        BenutzerKonfigLaden();
+}
+
+void TDM_AZN::BenutzerKonfigLaden()
+{
+    reopen(*m_konfig, AznBenutzerKonfigSql(Session().benutzerId));
+}
+
+void TDM_AZN::BereichAuswahlLaden(const QString& bereichId)
+{
+    for (Dataset* list : {static_cast<Dataset*>(m_bereichLeistungen), static_cast<Dataset*>(m_bereichProjekte)}) {
+        list->setFiltered(false);
+        list->setFilterText({});
+    }
+    reopen(*m_bereichLeistungen, AznBereichLeistungenSql(bereichId));
+    reopen(*m_bereichProjekte, AznBereichProjekteSql(bereichId, m_standort));
+}
+
+void TDM_AZN::Suche(const QString& taetigkeit, const QString& bemerkung)
+{
+    BenutzerLaden();
+    if (m_mitarbeiterId.isEmpty() || !m_frame)
+        return;
+    m_frame->SetMitarbeiterFilter(m_mitarbeiterId);
+    m_frame->SetFilterPanelShown(true);
+    m_frame->SetZusatzFilter(taetigkeit, bemerkung);
+    ListeLaden(0, true);
+    m_frame->SetZusatzFilter({}, {});
+}
+
+bool TDM_AZN::VerlaufLaden(int aznId, int standort)
+{
+    reopen(*m_verlaufListe, AznVerlaufSql(aznId, standort));
+    return !m_verlaufListe->isEmpty();
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void TDM_AZN::neuerEintragOeffnen(bool neu)
+{
+    if (m_busy || !m_connected)
+        return;
+    if (!neu && m_eintraege->isEmpty())
+        return;
+    m_busy = true;
+    const ScopeGuard free([this] { m_busy = false; });
+    RunAtScreenBoundary([this, neu] {
+        BenutzerRechteLaden();
+        if (!m_konfig->active())
+            BenutzerKonfigLaden();
+        m_reselectId = m_eintraege->isEmpty() ? 0 : m_eintraege->fieldByName(QStringLiteral("AZN_ID")).asInteger();
+        m_saved = false;
+        TFORM_AZN editor(*this, neu, m_frame);
+        RunModal(editor);
+        if (IsEditing(*m_eintraege))
+            m_eintraege->cancel();
+    });
+}
+
+void TDM_AZN::verlaufZeigen()
+{
+    RunAtScreenBoundary([this] {
+        TFORM_AZN_VERLAUF viewer(*this, m_frame);
+        RunModal(viewer);
+    });
+}

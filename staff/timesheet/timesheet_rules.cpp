@@ -1,0 +1,190 @@
+#include "staff/timesheet/timesheet_rules.h"
+
+#include <QBitArray>
+
+#include "components/calendar/german_dates.h"
+#include "data/core/db_error.h"
+#include "data/domain/visit_week.h"
+
+namespace {
+constexpr int kMinutesOfDay = 1440;
+constexpr int kRemarkShortLength = 200;
+
+bool isWholeNumber(const QString& text)
+{
+    bool ok = false;
+    (void)text.toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString MinutenAlsText(int minutes)
+{
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+int ZeitInMinuten(int hhmm)
+{
+    return hhmm / 100 * 60 + hhmm % 100;
+}
+
+QTime ZeitAlsUhrzeit(int hhmm)
+{
+    return QTime(hhmm / 100, hhmm % 100);
+}
+
+int UhrzeitAlsZeit(const QTime& time)
+{
+    return time.isValid() ? time.hour() * 100 + time.minute() : 0;
+}
+
+int DauerInMinuten(int beginn, int ende)
+{
+    return ZeitInMinuten(ende) - ZeitInMinuten(beginn);
+}
+
+QString DauerText(int beginn, int ende)
+{
+    const int minutes = DauerInMinuten(beginn, ende);
+    return minutes < 0 ? QStringLiteral("ungültig") : MinutenAlsText(minutes);
+}
+
+QString AznWochentag(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return GermanShortDayName(date.dayOfWeek()) + QStringLiteral(" (") + QString::number(IsoWeekOf(date).week) + u')';
+}
+
+QString AznBemerkungKurz(const QString& bemerkung)
+{
+    QString text = bemerkung.left(kRemarkShortLength);
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QString AznLeistungUndTN(const QString& leistung, int teilnehmer)
+{
+    if (teilnehmer == 0)
+        return leistung;
+    return leistung + QStringLiteral(" (") + QString::number(teilnehmer) + QStringLiteral(" TN)");
+}
+
+QString AznKundeText(const QVariant& kunde, const QString& kundenId)
+{
+    if (kunde.isValid() && !kunde.isNull())
+        return kunde.toString();
+    return QStringLiteral("Kunde noch nicht angelegt (") + kundenId + u')';
+}
+
+QString AznVerlaufId(int aznId)
+{
+    return QStringLiteral("%1").arg(aznId, 10, 10, QLatin1Char('0'));
+}
+
+QString AznKundenIdAusNummer(const QString& text)
+{
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    if (!ok || number < 0 || number > 99999999)
+        return {};
+    return QStringLiteral("KN%1").arg(number, 8, 10, QLatin1Char('0'));
+}
+
+QString AznNaechsteId(const QVariant& maximum, const QString& prefix)
+{
+    if (!maximum.isValid() || maximum.isNull() || maximum.toString().isEmpty())
+        return prefix + QStringLiteral("00000001");
+    const QString tail = maximum.toString().right(8);
+    bool ok = false;
+    const int number = tail.toInt(&ok);
+    if (!ok)
+        throw DataError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(tail));
+    return prefix + QStringLiteral("%1").arg(number + 1, 8, 10, QLatin1Char('0'));
+}
+
+bool AznOhneUeberschneidung(const QList<std::pair<int, int>>& andere, int beginn, int ende)
+{
+    if (andere.isEmpty())
+        return true;
+    QBitArray belegt(kMinutesOfDay);
+    for (const auto& [von, bis] : andere) {
+        for (int m = std::max(0, ZeitInMinuten(von)); m < std::min(kMinutesOfDay, ZeitInMinuten(bis)); ++m)
+            belegt.setBit(m);
+    }
+    for (int m = std::max(0, ZeitInMinuten(beginn)); m < std::min(kMinutesOfDay, ZeitInMinuten(ende)); ++m) {
+        if (belegt.testBit(m))
+            return false;
+    }
+    return true;
+}
+
+AznSeite AznSeitenInfo(int gesamt, int offset, int pageSize)
+{
+    AznSeite seite;
+    seite.vorigeAktiv = offset > 0;
+    if (pageSize <= 0) {
+        seite.text = QStringLiteral("Alle Datensätze (") + QString::number(gesamt) + u')';
+        return seite;
+    }
+    const int erster = gesamt == 0 ? 0 : offset + 1;
+    const int letzter = std::min(gesamt, pageSize + offset);
+    seite.naechsteAktiv = letzter != gesamt;
+    seite.text = QString::number(erster) + QStringLiteral(" bis ") + QString::number(letzter) +
+                 QStringLiteral(" von ") + QString::number(gesamt) + QStringLiteral(" Datensätzen");
+    return seite;
+}
+
+std::optional<AznSuche> AznSucheAus(const QString& text, int minLaenge)
+{
+    if (text.isEmpty() || text.length() < minLaenge)
+        return std::nullopt;
+    return AznSuche{text, isWholeNumber(text)};
+}
+
+bool AznSucheTrifft(const AznSuche& suche, const QString& wert)
+{
+    return suche.gleich ? wert.compare(suche.text, Qt::CaseInsensitive) == 0
+                        : wert.contains(suche.text, Qt::CaseInsensitive);
+}
+
+std::pair<QDate, QDate> AznZeitraumVon(AznZeitraum zeitraum, const QDate& heute)
+{
+    const QDate monat(heute.year(), heute.month(), 1);
+    switch (zeitraum) {
+    case AznZeitraum::AktuellerMonat:
+        return {monat, monat.addMonths(1).addDays(-1)};
+    case AznZeitraum::LetzterMonat:
+        return {monat.addMonths(-1), monat.addDays(-1)};
+    case AznZeitraum::AktuellesJahr:
+        return {QDate(heute.year(), 1, 1), QDate(heute.year(), 12, 31)};
+    case AznZeitraum::LetztesJahr:
+        return {QDate(heute.year() - 1, 1, 1), QDate(heute.year() - 1, 12, 31)};
+    }
+    return {};
+}
+
+QString AznFehlendeAngaben(const AznEingabe& eingabe)
+{
+    QString liste;
+    const auto add = [&liste](const char* zeile) { liste += QString::fromUtf8(zeile) + u'\n'; };
+    if (!eingabe.mitarbeiter)
+        add(" Mitarbeiter");
+    if (!eingabe.bereich)
+        add(" Bereich");
+    if (!eingabe.leistung)
+        add(" Leistung");
+    if (eingabe.kundeNoetig && !eingabe.kunde)
+        add(" Kunde");
+    const int beginn = UhrzeitAlsZeit(eingabe.beginn);
+    const int ende = UhrzeitAlsZeit(eingabe.ende);
+    if (beginn == ende)
+        add(beginn == 0 ? " Zeitangaben fehlen" : " Startzeit = Endzeit");
+    if (ende < beginn)
+        add(" Endzeit liegt vor Startzeit");
+    return liste;
+}

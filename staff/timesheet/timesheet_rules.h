@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+// Rules of the working-time records ("AZN") without widgets or database: times stored as HHMM
+// integers (830 is 08:30), the texts of the entry list, paging and type-ahead filters.
+
+// Hours with at least two digits, ":", minutes with two (485 gives "08:05", 1500 "25:00").
+QString MinutenAlsText(int minutes);
+// HHMM div 100 * 60 + HHMM mod 100; plain arithmetic, so a day with a clock change has no gap.
+int ZeitInMinuten(int hhmm);
+QTime ZeitAlsUhrzeit(int hhmm);
+int UhrzeitAlsZeit(const QTime& time);
+// Minutes from start to end (both HHMM); negative when the end lies before the start.
+int DauerInMinuten(int beginn, int ende);
+// The editor's duration label: the duration, or "ungültig" when the end lies before the start.
+QString DauerText(int beginn, int ende);
+
+// "Mo (23)": the German weekday and the ISO 8601 week, whatever the machine's locale says.
+QString AznWochentag(const QDate& date);
+// The first 200 characters of the remark, every CR and LF a blank.
+QString AznBemerkungKurz(const QString& bemerkung);
+// The service, with " (n TN)" when participants are given.
+QString AznLeistungUndTN(const QString& leistung, int teilnehmer);
+// The customer's name, or "Kunde noch nicht angelegt (KN...)" when the lookup found none.
+QString AznKundeText(const QVariant& kunde, const QString& kundenId);
+// The history key of an entry: its AZN_ID padded to 10 digits.
+QString AznVerlaufId(int aznId);
+// The Kunden_ID of a customer not created yet from typed digits ("4711" -> "KN00004711"); empty
+// when the text is no whole number.
+QString AznKundenIdAusNummer(const QString& text);
+
+// NaechsteID: prefix + 8 digits, one above the highest key (its last 8 characters); "00000001"
+// after none. Raises DataError when those characters are no number.
+QString AznNaechsteId(const QVariant& maximum, const QString& prefix);
+
+// True when the span start..end (HHMM) touches no minute of the other spans of the day; touching
+// ends do not overlap.
+bool AznOhneUeberschneidung(const QList<std::pair<int, int>>& andere, int beginn, int ende);
+
+// The paging label and the page buttons after a load; pageSize 0 is "Alle anzeigen".
+struct AznSeite {
+    QString text;
+    bool naechsteAktiv = false;
+    bool vorigeAktiv = false;
+};
+AznSeite AznSeitenInfo(int gesamt, int offset, int pageSize);
+
+// The comparison a pick list's type-ahead makes: none below the minimum length (the list keeps only
+// its fixed conditions), equality for a whole number, otherwise the text anywhere in the value;
+// both without case.
+struct AznSuche {
+    QString text;
+    bool gleich = false;
+};
+std::optional<AznSuche> AznSucheAus(const QString& text, int minLaenge);
+bool AznSucheTrifft(const AznSuche& suche, const QString& wert);
+
+// The period presets of the frame, from the server's today.
+enum class AznZeitraum { AktuellerMonat, LetzterMonat, AktuellesJahr, LetztesJahr };
+std::pair<QDate, QDate> AznZeitraumVon(AznZeitraum zeitraum, const QDate& heute);
+
+// The lines "Die Angaben sind unvollständig" lists (each followed by a line break).
+struct AznEingabe {
+    bool mitarbeiter = false;
+    bool bereich = false;
+    bool leistung = false;
+    bool kundeNoetig = false; // the entry belongs to the current location
+    bool kunde = false;       // a customer chosen or at least 5 characters typed
+    QTime beginn;
+    QTime ende;
+};
+QString AznFehlendeAngaben(const AznEingabe& eingabe);

@@ -1,0 +1,213 @@
+#include "staff/timesheet/timesheet_sql.h"
+
+#include "data/core/sql_literals.h"
+
+namespace {
+const QString kGeraeteJoin =
+    QStringLiteral("LEFT JOIN tab_azn_geraete ON(tab_azn.Geraete_ID=tab_azn_geraete.Geraete_ID)");
+} // namespace
+
+QString AznBenutzerSql()
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT Benutzer_ID, Benutzername, Mitarbeiter_ID, istAdmin, Vorname, Nachname"),
+         QStringLiteral("FROM systab_benutzer"), QStringLiteral("WHERE gesperrt=0 AND gueltig_von<=CURDATE()"),
+         QStringLiteral("AND (gueltig_bis IS NULL OR gueltig_bis >=CURDATE())"),
+         QStringLiteral("ORDER BY Benutzername")});
+}
+
+QString AznBereicheSql()
+{
+    return QStringLiteral("SELECT * FROM tab_azn_bereiche ORDER BY Bereich_ID");
+}
+
+QString AznGeraeteSql(int standort)
+{
+    return JoinSqlLines({QStringLiteral("SELECT * FROM tab_azn_geraete"),
+                         QStringLiteral("WHERE Bezug_ID = ") + sqlfString(QString::number(standort)),
+                         QStringLiteral("ORDER BY Geraete_ID")});
+}
+
+QString AznKundenSql()
+{
+    return JoinSqlLines({QStringLiteral("SELECT Kunden_ID, CONCAT_WS(', ', CASE Name_2 WHEN \"\" THEN NULL ELSE Name_2 "
+                                        "END, Name_1) AS Kunde, StandortID, istAktiv"),
+                         QStringLiteral("FROM tab_kunden"), QStringLiteral("WHERE istArchiv=0"),
+                         QStringLiteral("AND (Namenszusatz<>\"löschen\" OR Namenszusatz IS NULL)"),
+                         QStringLiteral("ORDER BY Kunde")});
+}
+
+QString AznLeistungenSql()
+{
+    return QStringLiteral("SELECT * FROM tab_azn_leistungen ORDER BY Leistungs_Bezeichnung");
+}
+
+QString AznMitarbeiterSql()
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT Mitarbeiter_ID, Arbeitsort_ID, IstArchiv, Namenszusatz, Name_1, Name_2"),
+         QStringLiteral("FROM tab_mitarbeiter"), QStringLiteral("ORDER BY Name_1, Name_2")});
+}
+
+QString AznKurseSql(int standort)
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT Kurs_ID AS Projekt_ID, Kursbezeichnung AS Projekt_Bezeichnung, "
+                        "1 - IstArchiv AS istAktiv,"),
+         QStringLiteral("CURDATE() AS DatumArchiv, CURDATE() AS Projekt_StartDatum, KursleiterID AS "
+                        "Projekt_Leiter_ID, StandortID,"),
+         QStringLiteral("0 AS Projekt_SollDauer, '' AS Matchcode"), QStringLiteral("FROM tab_kursliste"),
+         QStringLiteral("WHERE StandortID = ") + sqlfInteger(standort), QStringLiteral("ORDER BY Kursbezeichnung")});
+}
+
+QString AznStandorteSql()
+{
+    return QStringLiteral("SELECT Standort_ID,BezeichnungKurz FROM tab_standorte");
+}
+
+QString AznBenutzerKonfigSql(int benutzerId)
+{
+    return QStringLiteral("SELECT * FROM tab_azn_configuser WHERE Benutzer_ID = ") + sqlfInteger(benutzerId);
+}
+
+QString AznBereichLeistungenSql(const QString& bereichId)
+{
+    return JoinSqlLines({QStringLiteral("SELECT b.Bereich_ID, b.Bereich_Bezeichnung, l.Leistungs_ID, "
+                                        "l.Leistungs_Bezeichnung, l.MatchCode, l.AnzTN_Default1"),
+                         QStringLiteral("FROM tab_azn_bereiche b"),
+                         QStringLiteral("LEFT JOIN tab_azn_bereichleistungen bl ON bl.Bereich_ID = b.Bereich_ID"),
+                         QStringLiteral("LEFT JOIN tab_azn_leistungen l ON l.Leistungs_ID = bl.Leistungs_ID"),
+                         QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId),
+                         QStringLiteral("ORDER BY l.Leistungs_Bezeichnung")});
+}
+
+QString AznBereichProjekteSql(const QString& bereichId, int standort)
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT b.Bereich_ID, b.Bereich_Bezeichnung, k.Kurs_ID AS Projekt_ID, k.Kursbezeichnung AS "
+                        "Projekt_Bezeichnung, 1 - k.IstArchiv AS istAktiv, '' AS Matchcode"),
+         QStringLiteral("FROM tab_azn_bereiche b"),
+         QStringLiteral("LEFT JOIN tab_azn_bereichprojekte bp ON bp.Bereich_ID = b.Bereich_ID"),
+         QStringLiteral("LEFT JOIN tab_kursliste k ON bp.Projekt_ID = k.Kurs_ID AND bp.Standort_ID = k.StandortID"),
+         QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId) + QStringLiteral(" AND bp.Standort_ID = ") +
+             sqlfInteger(standort),
+         QStringLiteral("ORDER BY k.Kursbezeichnung")});
+}
+
+QString AznVerlaufSql(int aznId, int standort)
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT * FROM tab_azn_verlauf"),
+         QStringLiteral("WHERE ID = ") + sqlfString(QStringLiteral("%1").arg(aznId, 10, 10, QLatin1Char('0'))) +
+             QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort) + QStringLiteral(" AND Praefix = \"AZ\""),
+         QStringLiteral("ORDER BY Bearb_Datum DESC, Verlauf_ID DESC")});
+}
+
+QString AznLeereEintraegeSql()
+{
+    return QStringLiteral("SELECT * FROM tab_azn LIMIT 0");
+}
+
+QStringList AznFilterZeilen(const AznListenFilter& f, bool zusatzFilter)
+{
+    if (!f.panelSichtbar)
+        return {};
+    QStringList lines{QStringLiteral("WHERE Datum BETWEEN ") + sqlfDate(true, f.von) + QStringLiteral(" AND ") +
+                      sqlfDate(true, f.bis)};
+    const auto add = [&lines](const QString& condition) { lines << QStringLiteral("AND ") + condition; };
+    if (!f.mitarbeiterId.isEmpty())
+        add(QStringLiteral("Mitarbeiter_ID = ") + sqlfString(f.mitarbeiterId));
+    if (!f.bereichId.isEmpty())
+        add(QStringLiteral("Bereich_ID = ") + sqlfString(f.bereichId));
+    if (!f.leistungsId.isEmpty())
+        add(QStringLiteral("Leistungs_ID = ") + sqlfString(f.leistungsId));
+    if (!f.projektId.isEmpty())
+        add(QStringLiteral("Projekt_ID = ") + sqlfString(f.projektId));
+    if (!f.kundenId.isEmpty()) {
+        add(QStringLiteral("Kunden_ID = ") + sqlfString(f.kundenId));
+        if (f.kundenStandort)
+            add(QStringLiteral("tab_azn.Standort_ID = ") + sqlfInteger(*f.kundenStandort));
+    }
+    if (!f.serienNr.isEmpty()) {
+        add(QStringLiteral("Geraete_SerienNr LIKE ") + sqlfLikeString(u'%' + f.serienNr + u'%'));
+        add(QStringLiteral("Bezug_ID = ") + sqlfString(QString::number(f.standort)));
+    }
+    if (!f.belegNr.isEmpty())
+        add(QStringLiteral("BelegNr LIKE ") + sqlfLikeString(u'%' + f.belegNr + u'%'));
+    if (zusatzFilter) {
+        if (!f.taetigkeit.isEmpty())
+            add(QStringLiteral("Taetigkeit LIKE ") + sqlfLikeString(u'%' + f.taetigkeit + u'%'));
+        if (!f.bemerkung.isEmpty())
+            add(QStringLiteral("Bemerkung LIKE ") + sqlfLikeString(u'%' + f.bemerkung + u'%'));
+    }
+    return lines;
+}
+
+QString AznListenSql(const AznListenFilter& filter, bool zusatzFilter, int offset, int pageSize)
+{
+    const QStringList where = AznFilterZeilen(filter, zusatzFilter);
+    const bool geraete = filter.panelSichtbar && !filter.serienNr.isEmpty();
+    QStringList lines{QStringLiteral("SELECT *, "), QStringLiteral("(SELECT COUNT(*) FROM tab_azn")};
+    if (geraete)
+        lines << kGeraeteJoin;
+    lines << where << QStringLiteral(") AS Gesamt ");
+    if (geraete)
+        lines << QStringLiteral(", tab_azn_geraete.Geraete_SerienNr ");
+    lines << QStringLiteral("FROM tab_azn ");
+    if (geraete)
+        lines << kGeraeteJoin;
+    lines << where << QStringLiteral("ORDER BY Datum DESC, Mitarbeiter_ID ASC, Zeit_Beginn ASC");
+    if (pageSize > 0)
+        lines << QStringLiteral("LIMIT ") + QString::number(offset) + QStringLiteral(", ") + QString::number(pageSize);
+    return JoinSqlLines(lines);
+}
+
+QString AznMaximumSql(const QString& table, const QString& keyColumn, std::optional<int> standort)
+{
+    QString sql = QStringLiteral("SELECT MAX(") + keyColumn + QStringLiteral(") AS Maximum FROM ") + table;
+    if (standort)
+        sql += QStringLiteral(" WHERE Standort_ID = ") + sqlfInteger(*standort);
+    return sql;
+}
+
+QString AznAndereZeitenSql(const QString& mitarbeiterId, const QDate& datum, int aznId, int standort)
+{
+    return JoinSqlLines({QStringLiteral("SELECT Zeit_Beginn, Zeit_Ende FROM tab_azn"),
+                         QStringLiteral("WHERE Datum = ") + sqlfDate(true, datum) +
+                             QStringLiteral(" AND Mitarbeiter_ID = ") + sqlfString(mitarbeiterId),
+                         QStringLiteral("AND ((Standort_ID = ") + sqlfInteger(standort) +
+                             QStringLiteral(" AND AZN_ID <> ") + sqlfInteger(aznId) +
+                             QStringLiteral(") OR Standort_ID <> ") + sqlfInteger(standort) + u')'});
+}
+
+QString AznVerlaufUmschluesselnSql(const QString& alteId, int alterStandort, const QString& neueId, int neuerStandort)
+{
+    return QStringLiteral("UPDATE tab_azn_verlauf SET ID = ") + sqlfString(neueId) +
+           QStringLiteral(", Standort_ID = ") + sqlfInteger(neuerStandort) + QStringLiteral(" WHERE ID = ") +
+           sqlfString(alteId) + QStringLiteral(" AND Praefix = \"AZ\" AND Standort_ID = ") + sqlfInteger(alterStandort);
+}
+
+const QStringList& AznSpalten()
+{
+    static const QStringList columns{QStringLiteral("Standort_ID"),
+                                     QStringLiteral("AZN_ID"),
+                                     QStringLiteral("Datum"),
+                                     QStringLiteral("Zeit_Beginn"),
+                                     QStringLiteral("Zeit_Ende"),
+                                     QStringLiteral("Mitarbeiter_ID"),
+                                     QStringLiteral("Kunden_ID"),
+                                     QStringLiteral("Bereich_ID"),
+                                     QStringLiteral("Leistungs_ID"),
+                                     QStringLiteral("Projekt_ID"),
+                                     QStringLiteral("Geraete_ID"),
+                                     QStringLiteral("Taetigkeit"),
+                                     QStringLiteral("Bemerkung"),
+                                     QStringLiteral("BelegNr"),
+                                     QStringLiteral("BelegNr_Abrechnung"),
+                                     QStringLiteral("Abgerechnet"),
+                                     QStringLiteral("Anfahrt_Pauschale"),
+                                     QStringLiteral("Anzahl_der_Teilnehmer"),
+                                     QStringLiteral("Erfass_ID"),
+                                     QStringLiteral("Erfass_Datum")};
+    return columns;
+}

@@ -1,0 +1,214 @@
+// The entry editor offscreen with preset answers: saving, the read-only rule, customers not yet
+// created, moves between locations with their history, and the own-entries rule.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/dataset/dataset.h"
+#include "staff/timesheet/azn_editor_dialog.h"
+#include "staff/timesheet/azn_frame.h"
+#include "staff/timesheet/dm_azn.h"
+#include "staff_test_support.h"
+#include "support/qstring_print.h"
+#include "support/text.h"
+
+namespace {
+
+class TimesheetEditorTest : public TimesheetTest {
+protected:
+    // Opens the editor on the entry (or a new one) and lets `work` use it.
+    void edit(int aznId, const std::function<void(TFORM_AZN&)>& work)
+    {
+        if (!frame)
+            open();
+        PresetModal<TFORM_AZN>([&work](TFORM_AZN& editor) {
+            work(editor);
+            return editor.result();
+        });
+        if (aznId == 0) {
+            dm().Action_AZN_Neu()->trigger();
+        } else {
+            ASSERT_TRUE(frame->EintragWaehlen(aznId));
+            dm().Action_AZN_Bearbeiten()->trigger();
+        }
+    }
+    static void type(QLineEdit* edit, const char* text)
+    {
+        edit->setText(S(text));
+        Q_EMIT edit->textEdited(S(text));
+    }
+    QString column(const char* sql) { return db().scalar(S(sql)).toString(); }
+};
+
+TEST_F(TimesheetEditorTest, AnUnchangedEntryWritesNothing)
+{
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    bool saved = false;
+    edit(1, [&](TFORM_AZN& editor) {
+        EXPECT_FALSE(editor.ReadOnly());
+        const qint64 before = DbConnection::statementCount();
+        saved = editor.EintragSpeichern();
+        EXPECT_EQ(DbConnection::statementCount(), before);
+        editor.Button_Abbrechen()->click();
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn_verlauf")), 0);
+    EXPECT_EQ(dm().ZorvDevADODataSet_AZN().state(), DatasetState::Browse);
+}
+
+TEST_F(TimesheetEditorTest, AnotherEmployeesEntryIsReadOnlyForOthers)
+{
+    entry(1, 1, "2024-06-03", 800, 900, "MA00000002").customer(S("KN00000001")).insert();
+    edit(1, [](TFORM_AZN& editor) {
+        EXPECT_TRUE(editor.windowTitle().endsWith(S(" ----  SCHREIBGESCHÜTZT")));
+        EXPECT_FALSE(editor.Panel_Container()->isEnabled());
+        EXPECT_FALSE(editor.Button_SpeichernSchliessen()->isEnabled());
+        EXPECT_TRUE(editor.Button_Abbrechen()->isEnabled());
+    });
+    asAdministrator();
+    dm().BenutzerRechteLaden();
+    edit(1, [](TFORM_AZN& editor) { EXPECT_FALSE(editor.ReadOnly()); });
+}
+
+TEST_F(TimesheetEditorTest, ANewEntryWithACustomerNotYetCreated)
+{
+    entry(1, 3, "2024-06-15", 700, 800).insert();
+    edit(0, [this](TFORM_AZN& editor) {
+        EXPECT_EQ(editor.QuickEdit(S("Mitarbeiter"))->text(), QString());
+        EXPECT_EQ(editor.NameLabel(S("Mitarbeiter"))->text(), S("Anna Arbeit")) << "the user's own employee";
+        EXPECT_EQ(editor.DateTimePicker_Datum()->date(), D("2024-06-15"));
+        type(editor.QuickEdit(S("Kunde")), "4711");
+        type(editor.QuickEdit(S("Bereich")), "SP");
+        type(editor.QuickEdit(S("Leistung")), "GR");
+        editor.DateTimePicker_Beginn()->setTime(QTime(7, 30));
+        editor.DateTimePicker_Ende()->setTime(QTime(9, 0));
+        EXPECT_EQ(editor.Label_Dauer()->text(), S("01:30"));
+        dialogs.answer(DlgButton::Yes); // overlaps 07:00-08:00
+        editor.Button_SpeichernSchliessen()->click();
+        EXPECT_TRUE(dialogs.wasShown(S("Überschneidungen")));
+    });
+    EXPECT_EQ(column("SELECT CONCAT_WS('|', AZN_ID, Kunden_ID, Zeit_Beginn, Zeit_Ende, Erfass_ID) FROM tab_azn "
+                     "WHERE AZN_ID = 4"),
+              S("4|KN00004711|730|900|7"));
+    EXPECT_EQ(dm().ZorvDevADODataSet_AZN().fieldByName(S("AZN_ID")).asInteger(), 4) << "selected again";
+}
+
+TEST_F(TimesheetEditorTest, IncompleteEntriesStayOpen)
+{
+    edit(0, [this](TFORM_AZN& editor) {
+        // The night the clocks go forward: 01:00 to 04:00 still lasts three hours.
+        editor.DateTimePicker_Datum()->setDate(D("2025-03-30"));
+        editor.DateTimePicker_Beginn()->setTime(QTime(1, 0));
+        editor.DateTimePicker_Ende()->setTime(QTime(4, 0));
+        EXPECT_EQ(editor.Label_Dauer()->text(), S("03:00"));
+        editor.DateTimePicker_Beginn()->setTime(QTime(0, 0));
+        editor.DateTimePicker_Ende()->setTime(QTime(0, 0));
+        editor.Button_SpeichernSchliessen()->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown().front().text, S("Die Angaben sind unvollständig oder inkorrekt!\nBitte "
+                                                  "überprüfen:\n\n Bereich\n Leistung\n Kunde\n Zeitangaben fehlen\n"));
+        EXPECT_TRUE(editor.isVisible() || editor.result() == 0);
+    });
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn")), 0);
+}
+
+TEST_F(TimesheetEditorTest, AMovedEntryTakesItsHistoryAlong)
+{
+    entry(1, 5, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    entry(2, 17, "2024-06-01", 800, 900, "MA00000002").insert();
+    Rows(db())
+        .row("tab_azn_verlauf")
+        .set({{"ID", S("0000000005")},
+              {"Standort_ID", 1},
+              {"Bearb_Datum", QDateTime(D("2024-06-04"), QTime(9, 0))},
+              {"Veraenderungen", S("Beginn")}})
+        .insert();
+    edit(5, [this](TFORM_AZN& editor) {
+        EXPECT_TRUE(editor.VerlaufVorhanden());
+        EXPECT_TRUE(editor.Button_Verlauf()->isEnabled());
+        QComboBox* standort = editor.Picker(S("Standort"));
+        standort->setCurrentIndex(standort->findText(S("Nord")));
+        dialogs.answer(DlgButton::Yes);
+        Q_EMIT standort->activated(standort->currentIndex());
+        EXPECT_TRUE(dialogs.wasShown(S("Soll der Standort wirklich geändert werden?")));
+        editor.Button_SpeichernSchliessen()->click();
+    });
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn WHERE Standort_ID = 1")), 0);
+    EXPECT_EQ(column("SELECT CONCAT_WS('|', AZN_ID, Kunden_ID IS NULL) FROM tab_azn WHERE Standort_ID = 2 AND "
+                     "Mitarbeiter_ID = 'MA00000001'"),
+              S("18|1"));
+    EXPECT_EQ(column("SELECT GROUP_CONCAT(CONCAT(ID, '@', Standort_ID, ':', Veraenderungen) ORDER BY Bearb_Datum "
+                     "SEPARATOR ' / ') FROM tab_azn_verlauf"),
+              S("0000000018@2:Beginn / 0000000018@2:Kunde, Standort"));
+}
+
+TEST_F(TimesheetEditorTest, ASaveFromASerialNumberPageWritesOnlyItsOwnColumns)
+{
+    Rows(db())
+        .row("tab_azn_geraete")
+        .set({{"Geraete_ID", S("GE00000001")}, {"Geraete_SerienNr", S("SN-1")}, {"Bezug_ID", S("1")}})
+        .insert();
+    entry(1, 1, "2024-06-10", 800, 900).customer(S("KN00000001")).device(S("GE00000001")).insert();
+    open();
+    frame->ToolButton_Filter()->click();
+    frame->Edit_SerienNr()->setText(S("SN"));
+    frame->GridAktualisieren();
+    ASSERT_EQ(dm().ZorvDevADODataSet_AZN().recordCount(), 1);
+    edit(1, [](TFORM_AZN& editor) {
+        editor.Memo_Bemerkung()->setPlainText(S("Gerät geprüft"));
+        editor.Button_SpeichernSchliessen()->click();
+    });
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+    EXPECT_EQ(column("SELECT Bemerkung FROM tab_azn"), S("Gerät geprüft"));
+    EXPECT_EQ(column("SELECT Veraenderungen FROM tab_azn_verlauf"), S("Bemerkung"));
+}
+
+TEST_F(TimesheetEditorTest, OnlyAdministratorsSaveOtherEmployeesEntries)
+{
+    const auto saveForBert = [this](bool expected) {
+        edit(0, [this, expected](TFORM_AZN& editor) {
+            type(editor.QuickEdit(S("Bereich")), "SP");
+            type(editor.QuickEdit(S("Leistung")), "GR");
+            type(editor.QuickEdit(S("Kunde")), "KN00000001");
+            editor.DateTimePicker_Beginn()->setTime(QTime(10, 0));
+            editor.DateTimePicker_Ende()->setTime(QTime(11, 0));
+            dm().ZorvDevADODataSet_AZN().fieldByName(S("Mitarbeiter_ID")).setValue(S("MA00000002"));
+            EXPECT_EQ(editor.EintragSpeichern(), expected);
+            editor.Button_Abbrechen()->click();
+        });
+    };
+    saveForBert(false);
+    EXPECT_TRUE(dialogs.wasShown(S("Sie dürfen nur eigene AZN-Einträge speichern.")));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn")), 0);
+    asAdministrator();
+    dm().BenutzerRechteLaden();
+    saveForBert(true);
+    EXPECT_EQ(column("SELECT Mitarbeiter_ID FROM tab_azn"), S("MA00000002"));
+}
+
+TEST_F(TimesheetEditorTest, AFailedPostLeavesNoHistory)
+{
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    db().execute(S("CREATE TRIGGER azn_refuse BEFORE UPDATE ON tab_azn FOR EACH ROW "
+                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'abgelehnt'"));
+    edit(1, [](TFORM_AZN& editor) {
+        editor.DateTimePicker_Ende()->setTime(QTime(9, 30));
+        editor.Button_SpeichernSchliessen()->click();
+        EXPECT_EQ(editor.result(), 0) << "the editor stays open";
+    });
+    db().execute(S("DROP TRIGGER azn_refuse"));
+    EXPECT_TRUE(dialogs.wasShown(S("abgelehnt")));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn_verlauf")), 0);
+    EXPECT_EQ(count(S("SELECT Zeit_Ende FROM tab_azn")), 900);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The working-time records on the demo provider in the main window: the way in through the main
+// menu and the favourite, the list of both locations, the editor and the history. With
+// MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/timesheet.md shows them).
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/dataset/dataset.h"
+#include "staff/timesheet/azn_editor_dialog.h"
+#include "staff/timesheet/azn_frame.h"
+#include "staff/timesheet/azn_history_dialog.h"
+#include "staff/timesheet/dm_azn.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+#include "support/shell/desk_window.h"
+#include "support/text.h"
+
+namespace {
+
+class TimesheetScreenshots : public MasterdataScreenshotTest {
+protected:
+    PresetDialogs dialogs;
+};
+
+TEST_F(TimesheetScreenshots, FrameEditorAndHistory)
+{
+    QAction* show = desk->window().action("Action_Show_FRAME_AZN");
+    ASSERT_TRUE(show && show->isVisible() && show->isEnabled());
+    EXPECT_TRUE(desk->window().MVMenu()->actions().contains(show)) << "reached from the main menu";
+    EXPECT_TRUE(desk->connection()
+                    .scalar(S("SELECT Fav_Data FROM systab_benutzer_fav WHERE Benutzer_ID = 1"))
+                    .toString()
+                    .contains(S("TAction=\"Action_Show_FRAME_AZN\"")));
+
+    show->trigger();
+    auto* frame = qobject_cast<TFRAME_AZN_HF*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(frame);
+    TDM_AZN& dm = *frame->Module();
+    Dataset& list = dm.ZorvDevADODataSet_AZN();
+    QSet<QString> employees;
+    QSet<int> locations;
+    for (list.first(); !list.eof(); list.next()) {
+        employees << list.fieldByName(S("Mitarbeiter_ID")).asString();
+        locations << list.fieldByName(S("Standort_ID")).asInteger();
+    }
+    EXPECT_GE(employees.size(), 3);
+    EXPECT_EQ(locations.size(), 2);
+    ASSERT_TRUE(list.locate(S("Kunden_ID"), S("KN00009999")));
+    EXPECT_EQ(list.fieldByName(S("Kunde_Calc")).asString(), S("Kunde noch nicht angelegt (KN00009999)"));
+    list.first();
+    keep(window(), "timesheet-frame.png");
+
+    // Entry 2 of Mitte has a history.
+    ASSERT_TRUE(list.locate(S("Standort_ID;AZN_ID"), QVariantList{1, 2}));
+    PresetModal<TFORM_AZN_VERLAUF>([this](TFORM_AZN_VERLAUF& viewer) {
+        keep(withDialog(viewer), "timesheet-history.png");
+        return 0;
+    });
+    bool history = false;
+    PresetModal<TFORM_AZN>([&](TFORM_AZN& editor) {
+        EXPECT_FALSE(editor.ReadOnly());
+        history = editor.VerlaufVorhanden();
+        keep(withDialog(editor), "timesheet-editor.png");
+        editor.Button_Verlauf()->click();
+        editor.Button_Abbrechen()->click();
+        return 0;
+    });
+    dm.Action_AZN_Bearbeiten()->trigger();
+    EXPECT_TRUE(history);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+}
+
+} // namespace
