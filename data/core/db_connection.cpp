@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 #include "data/core/scope_guard.h"
 
@@ -243,6 +244,14 @@ qint64 DbConnection::sessionId()
     return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
 }
 
+void DbConnection::whenCommitted(std::function<void()> done)
+{
+    if (m_transactionDepth == 0)
+        done();
+    else
+        m_afterCommit.push_back(std::move(done));
+}
+
 Transaction::Transaction(DbConnection& connection) : m_connection(connection)
 {
     m_outer = connection.m_transactionDepth == 0;
@@ -266,6 +275,7 @@ Transaction::~Transaction()
 
 void Transaction::rollback()
 {
+    m_connection.m_afterCommit.clear();
     try {
         m_connection.execute(QStringLiteral("ROLLBACK"));
     } catch (const DbError&) {
@@ -283,7 +293,13 @@ void Transaction::commit()
         throw DataError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil ein Teilschritt nicht abgeschlossen "
                                        "wurde. Es wurde nichts gespeichert."));
     }
-    if (m_outer)
-        m_connection.execute(QStringLiteral("COMMIT"));
+    if (!m_outer) {
+        m_done = true;
+        return;
+    }
+    m_connection.execute(QStringLiteral("COMMIT"));
     m_done = true;
+    const std::vector<std::function<void()>> done = std::exchange(m_connection.m_afterCommit, {});
+    for (const auto& step : done)
+        step();
 }

@@ -86,6 +86,10 @@ public:
     // Server-side id of this session (for tests that kill it).
     qint64 sessionId();
 
+    // Work that stands only once the outermost transaction has committed (a dataset forgets
+    // the changes it wrote): runs at once outside a transaction, is dropped by a rollback.
+    void whenCommitted(std::function<void()> done);
+
     QSqlDatabase database() const;
 
 private:
@@ -102,6 +106,7 @@ private:
     bool m_trace = false;
     int m_transactionDepth = 0;  // open Transaction guards on this connection
     bool m_rollbackOnly = false; // an inner guard ended without commit
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // Several rows of one operation are written together: rolls back unless committed.

@@ -627,6 +627,39 @@ TEST_F(DatasetDb, CachedUpdatesAreWrittenAllOrNothing)
     EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=4")).toString(), S("Doppelt"));
 }
 
+TEST_F(DatasetDb, CachedUpdatesInsideATransactionStayPendingUntilItsCommit)
+{
+    Dataset ds;
+    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+    ds.setUpdateMode(UpdateMode::Cached);
+    ds.setUpdateTable(S("t_people"), S("ID"));
+    ds.open();
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Geändert"));
+    ds.post();
+    ds.last();
+    ds.deleteRecord();
+
+    // A later statement of the same save fails: the rows are rolled back and stay pending.
+    {
+        Transaction tx(db());
+        ds.applyUpdates();
+        EXPECT_EQ(ds.changeCount(), 2);
+        EXPECT_THROW(db().execute(S("INSERT INTO t_people (ID, Name) VALUES (1, 'Doppelt')")), DbError);
+    }
+    EXPECT_EQ(ds.changeCount(), 2);
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Name ORDER BY ID) FROM t_people")).toString(), S("Zander,Müller"));
+
+    // The same save again, and this time the outer transaction commits.
+    {
+        Transaction tx(db());
+        ds.applyUpdates();
+        tx.commit();
+    }
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Name ORDER BY ID) FROM t_people")).toString(), S("Geändert"));
+}
+
 TEST_F(DatasetDb, AdoDataSetLinesAndBatchWrites)
 {
     TZorvDevADODataSet ds;
