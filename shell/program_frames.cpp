@@ -1,6 +1,7 @@
 #include "shell/program_frames.h"
 
 #include "attendance/attendance_library.h"
+#include "contracts/contracts_library.h"
 #include "customers/customers_library.h"
 #include "masterdata/masterdata_library.h"
 #include "prescriptions/prescriptions_library.h"
@@ -15,4 +16,5 @@ void RegisterProgramFrames()
     RegisterCustomersLibrary();
     RegisterPrescriptionsLibrary();
     RegisterAttendanceLibrary();
+    RegisterContractsLibrary();
 }
