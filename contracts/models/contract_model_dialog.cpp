@@ -229,10 +229,13 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::setUpCosts()
     m_kosten.AfterScroll = [this](Dataset&) { lockCostFlags(); };
 
     TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Kosten;
-    grid->Columns().Add(QStringLiteral("Kosten_Grund"), QStringLiteral("Kostenart"), 150);
+    // The two key columns show their list's text: left-aligned as text.
+    grid->Columns().Add(QStringLiteral("Kosten_Grund"), QStringLiteral("Kostenart"), 150)->SetAlignment(Qt::AlignLeft);
     grid->Columns().Add(QStringLiteral("Kosten_Bezeichnung"), QStringLiteral("Beschreibung"), 170)->SetAutoWidth(true);
     grid->Columns().Add(QStringLiteral("Kosten_Betrag"), QStringLiteral("Betrag (EUR)"), 90);
-    grid->Columns().Add(QStringLiteral("Kosten_Intervall"), QStringLiteral("Intervall"), 110);
+    grid->Columns()
+        .Add(QStringLiteral("Kosten_Intervall"), QStringLiteral("Intervall"), 110)
+        ->SetAlignment(Qt::AlignLeft);
     const std::tuple<const char*, const char*, const char*> flags[] = {{"IV", "1", "Kosten im Voraus"},
                                                                        {"IG", "2", "Kosten in ganzen Intervallen"}};
     for (const auto& [field, checked, hint] : flags) {
