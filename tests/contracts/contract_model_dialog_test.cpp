@@ -259,6 +259,7 @@ TEST_F(ModelDialogTest, PaymentKindsAreOneChoice)
 {
     TFORM_DLG_NEW_VERTRAGSMODELL dialog;
     ASSERT_TRUE(dialog.LoadVertragsmodell(S("VM00000001"), {}, false));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(S("DBEdit_AnzeigeTagesliste"))->maxLength(), 20) << "the column's width";
     auto* lastschrift = dialog.findChild<QCheckBox*>(S("DBCheckBox_Lastschrift"));
     auto* bar = dialog.findChild<QCheckBox*>(S("DBCheckBox_Bar"));
     EXPECT_TRUE(lastschrift->isChecked());

@@ -517,6 +517,14 @@ protected:
         db().execute(S("INSERT INTO t_people VALUES (1,'Zander','n1',12.50,'2024-01-02','2024-01-02 10:00:00',"
                        "5000000000,1),(2,'Müller',NULL,NULL,NULL,NULL,NULL,NULL)"));
     }
+    // ID and Name of the people, changes kept until applyUpdates.
+    static void openCachedPeople(Dataset& ds)
+    {
+        ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+        ds.setUpdateMode(UpdateMode::Cached);
+        ds.setUpdateTable(S("t_people"), S("ID"));
+        ds.open();
+    }
 };
 
 TEST_F(DatasetDb, OpensWithTypedFields)
@@ -601,10 +609,7 @@ TEST_F(DatasetDb, ImmediateWriteBackWritesNullsAndChecksTheRowStillExists)
 TEST_F(DatasetDb, CachedUpdatesAreWrittenAllOrNothing)
 {
     Dataset ds;
-    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
-    ds.setUpdateMode(UpdateMode::Cached);
-    ds.setUpdateTable(S("t_people"), S("ID"));
-    ds.open();
+    openCachedPeople(ds);
     ds.first();
     ds.edit();
     ds.fieldByName(S("Name")).setValue(S("Geändert"));
@@ -630,10 +635,7 @@ TEST_F(DatasetDb, CachedUpdatesAreWrittenAllOrNothing)
 TEST_F(DatasetDb, CachedUpdatesInsideATransactionStayPendingUntilItsCommit)
 {
     Dataset ds;
-    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
-    ds.setUpdateMode(UpdateMode::Cached);
-    ds.setUpdateTable(S("t_people"), S("ID"));
-    ds.open();
+    openCachedPeople(ds);
     ds.edit();
     ds.fieldByName(S("Name")).setValue(S("Geändert"));
     ds.post();
@@ -749,10 +751,7 @@ TEST_F(DatasetDb, FiltersOfStatementsCompareWithoutCase)
 TEST_F(DatasetDb, RefreshRefusesWhileCachedChangesWait)
 {
     Dataset ds;
-    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
-    ds.setUpdateMode(UpdateMode::Cached);
-    ds.setUpdateTable(S("t_people"), S("ID"));
-    ds.open();
+    openCachedPeople(ds);
     ds.edit();
     ds.fieldByName(S("Name")).setValue(S("Zimmer"));
     try {
