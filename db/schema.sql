@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (5, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (6, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -899,6 +899,31 @@ CREATE TABLE tab_vertragsmodelle (
     RezeptArtID SMALLINT NOT NULL DEFAULT 6,
     RO SMALLINT NOT NULL DEFAULT 0,
     KEY Dienstleister (Dienstleister_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Cost rows of a model, copied into a contract made from it. Kosten_Intervall as in
+-- tab_vertraege_kosten.
+CREATE TABLE tab_vertragsmodelle_kosten (
+    VM_ID VARCHAR(10) NOT NULL,
+    Kosten_LFN INT NOT NULL,
+    Kosten_Grund INT NOT NULL DEFAULT 0,
+    Kosten_Bezeichnung VARCHAR(27) NULL,
+    Kosten_Betrag DECIMAL(10,2) NOT NULL DEFAULT 0.00,
+    Kosten_Intervall INT NOT NULL DEFAULT 0,
+    PRIMARY KEY (VM_ID, Kosten_LFN)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- At most six services per model. DPZ_Art declares the values of tab_vertrag_leistungen in the
+-- same order: contracts copy them.
+CREATE TABLE tab_vm_dienstleistungen (
+    VM_ID VARCHAR(10) NOT NULL,
+    Dienstleistung_ID INT NOT NULL,
+    DPZ INT NOT NULL DEFAULT 1,
+    DPZ_Art ENUM('Einheiten','Tag','Woche','Monat','Flatrate') NOT NULL DEFAULT 'Woche',
+    Wochentage INT NOT NULL DEFAULT 0,
+    UhrzeitAb TIME NULL,
+    UhrzeitBis TIME NULL,
+    PRIMARY KEY (VM_ID, Dienstleistung_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- A contract (VG) keeps the prescription key names, since visits and course assignments

@@ -2,6 +2,7 @@
 
 #include "attendance/attendance_library.h"
 #include "billing/billing_library.h"
+#include "contracts/contracts_library.h"
 #include "customers/customers_library.h"
 #include "masterdata/masterdata_library.h"
 #include "prescriptions/prescriptions_library.h"
@@ -19,4 +20,5 @@ void RegisterProgramFrames()
     RegisterBillingLibrary();
     RegisterAttendanceLibrary();
     RegisterStaffLibrary();
+    RegisterContractsLibrary();
 }

@@ -262,6 +262,14 @@ void DbConnection::releaseLocksOfTransaction()
     }
 }
 
+void DbConnection::whenCommitted(std::function<void()> done)
+{
+    if (m_transactionDepth == 0)
+        done();
+    else
+        m_afterCommit.push_back(std::move(done));
+}
+
 Transaction::Transaction(DbConnection& connection) : m_connection(connection)
 {
     m_outer = connection.m_transactionDepth == 0;
@@ -286,6 +294,7 @@ Transaction::~Transaction()
 
 void Transaction::rollback()
 {
+    m_connection.m_afterCommit.clear();
     try {
         m_connection.execute(QStringLiteral("ROLLBACK"));
     } catch (const DbError&) {
@@ -304,9 +313,14 @@ void Transaction::commit()
         throw DataError(QStringLiteral("Die Änderungen wurden zurückgenommen, weil ein Teilschritt nicht abgeschlossen "
                                        "wurde. Es wurde nichts gespeichert."));
     }
-    if (m_outer) {
-        m_connection.execute(QStringLiteral("COMMIT"));
-        m_connection.releaseLocksOfTransaction();
+    if (!m_outer) {
+        m_done = true;
+        return;
     }
+    m_connection.execute(QStringLiteral("COMMIT"));
+    m_connection.releaseLocksOfTransaction();
     m_done = true;
+    const std::vector<std::function<void()>> done = std::exchange(m_connection.m_afterCommit, {});
+    for (const auto& step : done)
+        step();
 }

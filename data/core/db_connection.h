@@ -93,6 +93,9 @@ public:
     // when the transaction ends: rows written under it stay unseen until then, and a rival that
     // took the lock at once would wait on them while this session waits for the lock again.
     void releaseLockAtTransactionEnd(const QString& nameExpression) { m_locksToRelease << nameExpression; }
+    // Work that stands only once the outermost transaction has committed (a dataset forgets
+    // the changes it wrote): runs at once outside a transaction, is dropped by a rollback.
+    void whenCommitted(std::function<void()> done);
 
     QSqlDatabase database() const;
 
@@ -113,6 +116,7 @@ private:
     bool m_rollbackOnly = false; // an inner guard ended without commit
     bool m_transactionOpen = false;
     QStringList m_locksToRelease; // server locks held until the transaction ends
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // Several rows of one operation are written together: rolls back unless committed.

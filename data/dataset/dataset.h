@@ -130,7 +130,7 @@ public:
     void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
     UpdateMode updateMode() const { return m_updateMode; }
     int changeCount() const;
-    void applyUpdates();   // writes every change in one transaction
+    void applyUpdates();   // writes every change in one transaction; forgets them at its commit
     void cancelUpdates();  // back to the values read
     void mergeChangeLog(); // treat the current values as read
 

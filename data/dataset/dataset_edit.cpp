@@ -1,3 +1,5 @@
+#include <QPointer>
+
 #include <algorithm>
 #include <exception>
 
@@ -454,8 +456,13 @@ void Dataset::applyUpdates()
         else if (row->status == UpdateStatus::Modified)
             writeChange(row.get(), UpdateKind::Modify);
     }
+    // Inside a caller's transaction the rows stand only with its commit; until then, and
+    // after its rollback, they stay pending so that the save can be repeated.
+    conn->whenCommitted([self = QPointer<Dataset>(this)] {
+        if (self)
+            self->mergeChangeLog();
+    });
     tx.commit();
-    mergeChangeLog();
 }
 
 void Dataset::mergeChangeLog()

@@ -400,8 +400,9 @@ bool EndContractsWithPrescription(const QString& kundenId, const QString& rezept
             const QString vertragId = contract.value(0).toString();
             const QString where = QStringLiteral(" WHERE Vertrag_ID=") + sqlfString(vertragId, true) +
                                   QStringLiteral(" AND Standort_ID=") + sqlfInteger(standort);
-            const QVariant latest = connection.scalar(QStringLiteral("SELECT Laufzeit_ID FROM tab_vertraege_laufzeit") +
-                                                      where + QStringLiteral(" ORDER BY Laufzeit_ID DESC LIMIT 1"));
+            const QVariant latest =
+                connection.scalar(QStringLiteral("SELECT Laufzeit_ID FROM tab_vertraege_laufzeit") + where +
+                                  QStringLiteral(" AND Laufzeit_ID>0 ORDER BY Laufzeit_ID DESC LIMIT 1"));
             if (latest.isNull())
                 continue;
             connection.execute(QStringLiteral("UPDATE tab_vertraege_laufzeit SET VertragGueltigBis=") +

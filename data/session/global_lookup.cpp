@@ -153,25 +153,27 @@ bool TDM_GlobalLookup::LoadIntervalleBez()
     return loadQuery(*m_intervalleBez, {QStringLiteral("SELECT * FROM tab_intervalle_bez")});
 }
 
+const QList<TDM_GlobalLookup::Zahlungsintervall>& TDM_GlobalLookup::Zahlungsintervalle()
+{
+    static const QList<Zahlungsintervall> kRows = {
+        {0, 0, QStringLiteral("--------------")},  {10, 20, QStringLiteral("einmalig")},
+        {11, 21, QStringLiteral("wöchentlich")},   {17, 27, QStringLiteral("2 wöchentlich")},
+        {18, 28, QStringLiteral("4 wöchentlich")}, {12, 22, QStringLiteral("monatlich")},
+        {13, 23, QStringLiteral("quartalsweise")}, {14, 24, QStringLiteral("halbjährlich")},
+        {15, 25, QStringLiteral("jährlich")},      {16, 26, QStringLiteral("Vertragsjahr")},
+    };
+    return kRows;
+}
+
 bool TDM_GlobalLookup::LoadZahlungsintervalle()
 {
-    struct Row {
-        int jetzt;
-        int voraus;
-        const char* text;
-    };
-    static const Row kRows[] = {
-        {0, 0, "--------------"},  {10, 20, "einmalig"},     {11, 21, "wöchentlich"},   {17, 27, "2 wöchentlich"},
-        {18, 28, "4 wöchentlich"}, {12, 22, "monatlich"},    {13, 23, "quartalsweise"}, {14, 24, "halbjährlich"},
-        {15, 25, "jährlich"},      {16, 26, "Vertragsjahr"},
-    };
     Dataset& ds = *m_zahlungsintervall;
     ds.createDataSet();
-    for (const Row& row : kRows) {
+    for (const Zahlungsintervall& row : Zahlungsintervalle()) {
         ds.append();
         ds.fieldByName(QStringLiteral("IntervallWertJetzt")).setAsInteger(row.jetzt);
         ds.fieldByName(QStringLiteral("IntervallWertVoraus")).setAsInteger(row.voraus);
-        ds.fieldByName(QStringLiteral("IntervallBez")).setAsString(QString::fromUtf8(row.text));
+        ds.fieldByName(QStringLiteral("IntervallBez")).setAsString(row.text);
         ds.post();
     }
     ds.first();

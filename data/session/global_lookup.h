@@ -49,6 +49,15 @@ public:
     // The locations the user may open (all of them for a supervisor); nothing for a negative id.
     void LoadUserStandorte(int benutzerId);
 
+    // The payment intervals of contracts and models (the rows of the list, placeholder first):
+    // the code, the code in advance and the text.
+    struct Zahlungsintervall {
+        int jetzt;
+        int voraus;
+        QString text;
+    };
+    static const QList<Zahlungsintervall>& Zahlungsintervalle();
+
     // The values of the enum column tab_vertrag_leistungen.DPZ_Art, read once per run.
     QStringList GetDpzArten();
 

@@ -162,11 +162,15 @@ TEST_F(CheckArDb, BoundContractsEndWithTheirLatestRunTimeRow)
     rows.contract("VG00000002", "KN00000001").boundTo("RR00000001").insert();
     rows.contract("VG00000003", "KN00000001").boundTo("RR00000001", true).finished().insert();
     rows.contract("VG00000004", "KN00000001").boundTo("RR00000003", true).insert();
+    // Rows numbered 0 or below are never the current one, not even as the only rows.
+    rows.contract("VG00000005", "KN00000001").boundTo("RR00000001", true).insert();
     for (const auto& [vertrag, laufzeit, bis] : {std::tuple{"VG00000001", 1, "2024-12-31"},
                                                  {"VG00000001", 2, "2025-12-31"},
                                                  {"VG00000002", 1, "2025-12-31"},
                                                  {"VG00000003", 1, "2025-12-31"},
-                                                 {"VG00000004", 1, "2025-12-31"}})
+                                                 {"VG00000004", 1, "2025-12-31"},
+                                                 {"VG00000005", 0, "2025-12-31"},
+                                                 {"VG00000005", -2, "2025-12-31"}})
         rows.contractTerm(vertrag, laufzeit).set("VertragGueltigBis", bis).insert();
     ASSERT_TRUE(EndContractsWithPrescription(S("KN00000001"), S("RR00000001"), QDate(2024, 6, 13), 1));
     // Only the latest row of the running contract that ends with the prescription.

@@ -524,6 +524,14 @@ protected:
         db().execute(S("INSERT INTO t_people VALUES (1,'Zander','n1',12.50,'2024-01-02','2024-01-02 10:00:00',"
                        "5000000000,1),(2,'Müller',NULL,NULL,NULL,NULL,NULL,NULL)"));
     }
+    // ID and Name of the people, changes kept until applyUpdates.
+    static void openCachedPeople(Dataset& ds)
+    {
+        ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+        ds.setUpdateMode(UpdateMode::Cached);
+        ds.setUpdateTable(S("t_people"), S("ID"));
+        ds.open();
+    }
 };
 
 TEST_F(DatasetDb, OpensWithTypedFields)
@@ -608,10 +616,7 @@ TEST_F(DatasetDb, ImmediateWriteBackWritesNullsAndChecksTheRowStillExists)
 TEST_F(DatasetDb, CachedUpdatesAreWrittenAllOrNothing)
 {
     Dataset ds;
-    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
-    ds.setUpdateMode(UpdateMode::Cached);
-    ds.setUpdateTable(S("t_people"), S("ID"));
-    ds.open();
+    openCachedPeople(ds);
     ds.first();
     ds.edit();
     ds.fieldByName(S("Name")).setValue(S("Geändert"));
@@ -632,6 +637,36 @@ TEST_F(DatasetDb, CachedUpdatesAreWrittenAllOrNothing)
     EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=1")).toString(), S("Geändert"));
     EXPECT_EQ(db().scalar(S("SELECT Name FROM t_people WHERE ID=4")).toString(), S("Doppelt"));
+}
+
+TEST_F(DatasetDb, CachedUpdatesInsideATransactionStayPendingUntilItsCommit)
+{
+    Dataset ds;
+    openCachedPeople(ds);
+    ds.edit();
+    ds.fieldByName(S("Name")).setValue(S("Geändert"));
+    ds.post();
+    ds.last();
+    ds.deleteRecord();
+
+    // A later statement of the same save fails: the rows are rolled back and stay pending.
+    {
+        Transaction tx(db());
+        ds.applyUpdates();
+        EXPECT_EQ(ds.changeCount(), 2);
+        EXPECT_THROW(db().execute(S("INSERT INTO t_people (ID, Name) VALUES (1, 'Doppelt')")), DbError);
+    }
+    EXPECT_EQ(ds.changeCount(), 2);
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Name ORDER BY ID) FROM t_people")).toString(), S("Zander,Müller"));
+
+    // The same save again, and this time the outer transaction commits.
+    {
+        Transaction tx(db());
+        ds.applyUpdates();
+        tx.commit();
+    }
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Name ORDER BY ID) FROM t_people")).toString(), S("Geändert"));
 }
 
 TEST_F(DatasetDb, AdoDataSetLinesAndBatchWrites)
@@ -723,10 +758,7 @@ TEST_F(DatasetDb, FiltersOfStatementsCompareWithoutCase)
 TEST_F(DatasetDb, RefreshRefusesWhileCachedChangesWait)
 {
     Dataset ds;
-    ds.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
-    ds.setUpdateMode(UpdateMode::Cached);
-    ds.setUpdateTable(S("t_people"), S("ID"));
-    ds.open();
+    openCachedPeople(ds);
     ds.edit();
     ds.fieldByName(S("Name")).setValue(S("Zimmer"));
     try {

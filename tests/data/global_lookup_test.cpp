@@ -85,7 +85,10 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
     EXPECT_EQ(reasons[1], S("1|Mitgliedsbeitrag"));
 
     EXPECT_EQ(rowsOf(lookup.ADOQueryDienstleisterKonten(), {S("BK_ID"), S("Name_1"), S("Konto")}),
-              QStringList({S("BK00000001|Movanta|BLZ 10010010 / KTO 1234567890")}));
+              QStringList({S("BK00000001|Movanta|BLZ 10010010 / KTO 1234567890"),
+                           S("BK00000641|Movanta|BLZ 37040044 / KTO 6410064100"),
+                           S("BK00000642|Movanta|BLZ 12030000 / KTO 6420064200")}))
+        << "the provider's three accounts";
     const QStringList iks = rowsOf(lookup.ADOQuery_IK_Nummern(), {S("IK_lfd"), S("IK_Nummer"), S("Beschreibung")});
     ASSERT_EQ(iks.size(), 8);
     EXPECT_EQ(iks[0], S("0|| --- keine IK-Nummer zugewiesen --- "));

@@ -381,6 +381,18 @@ PlainRow Rows::contractModel(const QString& vmId, const QString& modellname) con
     return make("tab_vertragsmodelle", nullptr, {{"VM_ID", vmId}, {"Modellname", modellname}});
 }
 
+PlainRow Rows::modelCost(const QString& vmId, int kostenLfn, const QString& betrag, int intervall) const
+{
+    return make(
+        "tab_vertragsmodelle_kosten", nullptr,
+        {{"VM_ID", vmId}, {"Kosten_LFN", kostenLfn}, {"Kosten_Betrag", betrag}, {"Kosten_Intervall", intervall}});
+}
+
+PlainRow Rows::modelService(const QString& vmId, int dienstleistungId) const
+{
+    return make("tab_vm_dienstleistungen", nullptr, {{"VM_ID", vmId}, {"Dienstleistung_ID", dienstleistungId}});
+}
+
 PlainRow Rows::provider(const QString& dienstleisterId, const QString& name1, const QString& name2) const
 {
     return make("tab_vertrag_dienstleister", nullptr,

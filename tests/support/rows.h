@@ -327,6 +327,10 @@ public:
     PrescriptionRow prescription(const QString& rezeptId, const QString& kundenId) const;
     BillingStageRow billingStage(const QString& rezeptId, const QString& stufe, const QVariant& arBis) const;
     PlainRow contractModel(const QString& vmId, const QString& modellname) const; // tab_vertragsmodelle
+    // tab_vertragsmodelle_kosten: a cost row of a model (amount as exact text, "30.00").
+    PlainRow modelCost(const QString& vmId, int kostenLfn, const QString& betrag, int intervall) const;
+    // tab_vm_dienstleistungen: a service of a model.
+    PlainRow modelService(const QString& vmId, int dienstleistungId) const;
     PlainRow provider(const QString& dienstleisterId, const QString& name1, const QString& name2) const;
     ContractRow contract(const QString& vertragId, const QString& kundenId) const;
     ContractServiceRow contractService(const QString& vertragId, int leistungId) const;

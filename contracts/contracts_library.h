@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the frames of the contracts library with the shell; the program calls it once at
+// start-up.
+void RegisterContractsLibrary();
