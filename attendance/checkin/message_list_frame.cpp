@@ -1,8 +1,8 @@
 #include "attendance/checkin/message_list_frame.h"
 
 #include <QAction>
+#include <QColor>
 #include <QMenu>
-#include <QPainter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +24,7 @@
 #include "shell/frames/page_frame.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/mainwindow/toolbar_pictures.h"
 #include "shell/settings/config_rows.h"
 #include "ui_message_list_frame.h"
 
@@ -40,22 +41,13 @@ QAction* messageListAction()
     return window ? window->findChild<QAction*>(QLatin1String(kMessageListAction)) : nullptr;
 }
 
-// The action's picture: the list, lit up in its highlighted form.
+// The action's picture: the main window's resting one, or the one that calls for attention.
 void setActionImage(QAction* action, int image)
 {
     if (!action)
         return;
     action->setProperty("ImageIndex", image);
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    if (image == kLitImage)
-        painter.fillRect(pixmap.rect(), QColor(255, 200, 0));
-    painter.setPen(QColor(40, 60, 90));
-    for (int y = 3; y <= 12; y += 3)
-        painter.drawLine(3, y, 12, y);
-    painter.end();
-    action->setIcon(QIcon(pixmap));
+    action->setIcon(ToolbarIcon(image == kLitImage ? ToolbarPicture::MessageListCalling : ToolbarPicture::MessageList));
 }
 
 int columnOf(const TGridRow& row, const TGridCell& cell)

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QPainter>
-#include <QStyle>
 #include <QTimer>
 
 #include "components/signature/signature_control.h"
@@ -15,6 +14,7 @@
 #include "data/session/helper_class.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window.h"
+#include "shell/mainwindow/toolbar_pictures.h"
 #include "shell/navigation/business_services.h"
 
 namespace {
@@ -30,15 +30,21 @@ QString leistungsartOf(const QString& rkvId)
 }
 
 // The toolbar's signature symbol, plain and lit.
-QIcon symbolIcon(const QStyle* style, bool lit)
+QIcon symbolIcon(bool lit)
 {
-    QPixmap pixmap = style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16, 16);
-    if (lit) {
+    const QIcon plain = ToolbarIcon(ToolbarPicture::Signature);
+    if (!lit)
+        return plain;
+    QIcon result;
+    for (const QSize& size : plain.availableSizes()) {
+        QPixmap pixmap = plain.pixmap(size);
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         painter.fillRect(pixmap.rect(), QColor(255, 140, 0, 170));
+        painter.end();
+        result.addPixmap(pixmap);
     }
-    return QIcon(pixmap);
+    return result;
 }
 } // namespace
 
@@ -176,7 +182,7 @@ void TSignatureHost::setSymbolImage(int image)
 {
     m_symbolImage = image;
     if (QAction* symbol = m_window.action("Action_ShowFormInfoDigitaleSignatur"))
-        symbol->setIcon(symbolIcon(m_window.style(), image == kSignatureImageLit));
+        symbol->setIcon(symbolIcon(image == kSignatureImageLit));
 }
 
 void TSignatureHost::getSignatureData(SignatureScreenData& data)

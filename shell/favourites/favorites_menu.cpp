@@ -36,11 +36,6 @@ TFavouritesMenu::TFavouritesMenu(TFORM_HF& window) : QObject(&window), m_window(
             button->setPopupMode(QToolButton::MenuButtonPopup);
     }
 
-    // The navigation trees' popup menu.
-    auto* treeMenu = new QMenu(&m_window);
-    treeMenu->setObjectName(QStringLiteral("PopupMenu_TreeView_NavUserAdmin"));
-    treeMenu->addAction(add);
-
     connect(&m_window, &TFORM_HF::formShown, this, [this] { RunAtScreenBoundary([this] { BuildFavouritesMenu(); }); });
     connect(&m_window, &TFORM_HF::userSwitched, this, [this] {
         // The next save must write the new user's own favourites.

@@ -229,12 +229,15 @@ void TFORM_LOGIN::SelectProfile()
 
 void TFORM_LOGIN::ConnectAndListStandorte()
 {
-    showStatus(QStringLiteral("Datenbankverbindung wird aufgebaut..."), 0);
     m_standortMap.clear();
     m_ui->ComboBox_Standort->clear();
     setInputEnabled(false);
-    if (!m_chosen)
+    // Without a profile nothing is connected: the next step is the user's, setting one up.
+    if (!m_chosen) {
+        showStatus(QStringLiteral("Warten auf Benutzereingabe..."), 0);
         return;
+    }
+    showStatus(QStringLiteral("Datenbankverbindung wird aufgebaut..."), 0);
     try {
         BuildDBConnection(m_chosen);
         if (ConnectDatabase(ActiveConnection())) {

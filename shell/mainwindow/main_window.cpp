@@ -43,6 +43,7 @@
 #include "shell/mainwindow/contract_maintenance.h"
 #include "shell/mainwindow/main_button.h"
 #include "shell/mainwindow/progress_window.h"
+#include "shell/mainwindow/toolbar_pictures.h"
 #include "shell/navigation/navigation.h"
 #include "shell/settings/workstation_settings.h"
 #include "ui_main_window.h"
@@ -136,7 +137,12 @@ void TFORM_HF::setUpActions()
     m_ui->Action_NavigatePriorFrame->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
     m_ui->Action_NavigateNextFrame->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
     m_ui->Action_Refresh_View->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    m_ui->Action_Print_Preview->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_ui->Action_Print_Preview->setIcon(ToolbarIcon(ToolbarPicture::Print));
+    m_ui->Action_ShowHideTagesListe->setIcon(ToolbarIcon(ToolbarPicture::DayList));
+    m_ui->Action_ShowHideMeldungsliste->setIcon(ToolbarIcon(ToolbarPicture::MessageList));
+    m_ui->Action_LoadQRCodeScan->setIcon(ToolbarIcon(ToolbarPicture::PairingCode));
+    m_ui->Action_AddFavNodeAction->setIcon(ToolbarIcon(ToolbarPicture::Favourites));
+    m_ui->Action_MovantaNews->setIcon(ToolbarIcon(ToolbarPicture::News));
     m_ui->Action_Onlinehilfe->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
     m_ui->Action_Switch_User->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
     m_ui->Action_Programmende->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
@@ -171,9 +177,10 @@ void TFORM_HF::setUpActions()
 void TFORM_HF::TidyToolBars()
 {
     for (QToolBar* bar : {m_ui->ActionToolBar_HFMenue_Standard, m_ui->ActionToolBar_HFMenue_Right}) {
-        // A separator shows only between two visible groups.
+        // A separator shows only between two visible groups; the right bar's first one parts it
+        // from the standard bar.
         QAction* pending = nullptr;
-        bool groupBefore = false;
+        bool groupBefore = bar == m_ui->ActionToolBar_HFMenue_Right;
         for (QAction* entry : bar->actions()) {
             if (entry->isSeparator()) {
                 entry->setVisible(false);

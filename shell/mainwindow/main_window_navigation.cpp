@@ -30,6 +30,7 @@ void TFORM_HF::setUpNavigationAndDevices()
     m_infoPanels = new TInfoPanels(*this);
     m_cardReaders = new TCardReaders(*this, m_timerCheckPolling);
     m_signatures = new TSignatureHost(*this, m_timerDSignature);
+    // Once the window's own popup menus exist, the navigation trees' among them.
     AddRightsMenuItems(this);
 }
 

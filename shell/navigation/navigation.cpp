@@ -96,6 +96,9 @@ TNavigation::TNavigation(TFORM_HF& window) : QObject(&window), m_window(window),
 {
     setObjectName(QStringLiteral("Navigation"));
     createActions();
+    m_treeMenu = new QMenu(&m_window);
+    m_treeMenu->setObjectName(QStringLiteral("PopupMenu_TreeView_NavUserAdmin"));
+    m_treeMenu->addAction(m_window.action("Action_AddFavNodeAction"));
     setUpTree(m_window.TreeView_Navigation());
     setUpTree(m_window.TreeView_Administration());
     applyAvailability();
@@ -188,8 +191,7 @@ void TNavigation::setUpTree(QTreeWidget* tree)
     connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& pos) {
         if (QTreeWidgetItem* item = tree->itemAt(pos))
             tree->setCurrentItem(item);
-        if (auto* menu = m_window.findChild<QMenu*>(QStringLiteral("PopupMenu_TreeView_NavUserAdmin")))
-            menu->popup(tree->viewport()->mapToGlobal(pos));
+        m_treeMenu->popup(tree->viewport()->mapToGlobal(pos));
     });
     tree->installEventFilter(this);
 }

@@ -9,6 +9,7 @@
 #include "shell/navigation/navigation_table.h"
 
 class QAction;
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFORM_HF;
@@ -79,6 +80,8 @@ private:
 
     TFORM_HF& m_window;
     TZorvDevSecureObjects* m_secObjList;
+    // The trees' popup menu, one of the main window's own menus.
+    QMenu* m_treeMenu = nullptr;
     QHash<NavGroup, QTreeWidgetItem*> m_groups;
     QHash<QString, QPointer<TFRAME_DEFAULT>> m_references;
     int m_kursAnwesenheitCounter = 1;

@@ -1,11 +1,15 @@
 #include "shell/news/news_frame.h"
 
+#include <QLabel>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <utility>
 
 #include "components/panels/panel_control.h"
 #include "shell/frames/frame_registry.h"
@@ -24,10 +28,30 @@ protected:
     }
     // Pages open no windows of their own.
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    // What the page writes to its console is for its makers, not for the workstation's terminal.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 
 private:
     const TFRAME_MovantaNews& m_frame;
 };
+
+// Read by the browser engine as the first browser starts. The browser draws in software into the
+// main window's own picture. Drawn through OpenGL, it would turn the whole main window into an
+// OpenGL window for the rest of the session: the window is made anew, in its normal size instead
+// of maximised, and every repaint of every frame would then go through a software renderer on
+// workstations without a graphics driver (terminal servers). The news page needs no graphics
+// processor either, and a normal start leaves the terminal quiet: neither the engine's report of
+// its set-up nor its log lines below fatal ones (a page that cannot be opened closes its frame).
+void prepareBrowserEngine()
+{
+    static bool prepared = false;
+    if (std::exchange(prepared, true))
+        return;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The workstation's own switches come last and win.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --log-level=3 " + qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
 } // namespace
 
 TFRAME_MovantaNews::TFRAME_MovantaNews(QObject* owner)
@@ -49,11 +73,7 @@ QWebEngineView* TFRAME_MovantaNews::Browser()
 {
     if (m_browser)
         return m_browser;
-    // The browser draws in software into the main window's own picture. Drawn through OpenGL, it
-    // would turn the whole main window into an OpenGL window for the rest of the session, and
-    // every repaint of every frame would then go through a software renderer on workstations
-    // without a graphics driver (terminal servers). Must be set before the first browser.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    prepareBrowserEngine();
     m_browser = new QWebEngineView(ZorvDevPCPanel_Default());
     m_browser->setObjectName(QStringLiteral("WebBrowser"));
     m_browser->setPage(new NewsPage(*this, m_browser));
@@ -72,7 +92,16 @@ QWebEngineView* TFRAME_MovantaNews::Browser()
 
 void TFRAME_MovantaNews::LoadNews()
 {
-    if (!m_newsAddress.isValid() || !NavigationAllowed(m_newsAddress, m_allowed))
+    const bool usable = m_newsAddress.isValid() && NavigationAllowed(m_newsAddress, m_allowed);
+    if (!usable && !m_noSource) {
+        m_noSource = new QLabel(QStringLiteral("Keine Nachrichtenquelle eingerichtet."), ZorvDevPCPanel_Default());
+        m_noSource->setObjectName(QStringLiteral("Label_KeineNachrichtenquelle"));
+        m_noSource->setAlignment(Qt::AlignCenter);
+        ZorvDevPCPanel_Default()->layout()->addWidget(m_noSource);
+    }
+    if (m_noSource)
+        m_noSource->setVisible(!usable);
+    if (!usable)
         return;
     m_loadingNews = true;
     Browser()->load(m_newsAddress);

@@ -6,6 +6,7 @@
 #include "shell/frames/frame_form_ctrl.h"
 #include "shell/navigation/frame_interfaces.h"
 
+class QLabel;
 class QWebEngineView;
 
 // "Movanta Informationen und News": the maker's news page in an embedded browser that shows only
@@ -20,7 +21,7 @@ public:
     static QString StaticClassName() { return QStringLiteral("TFRAME_MovantaNews"); }
     QString ClassName() const override { return StaticClassName(); }
 
-    // Opens the news address (an empty one leaves the page blank); when the page cannot be
+    // Opens the news address; without a usable one the page says so. When the page cannot be
     // opened the frame closes itself.
     void LoadNews() override;
     // Read from the installation's settings when the frame is made.
@@ -39,6 +40,7 @@ private:
     QWebEngineView* Browser();
 
     QWebEngineView* m_browser = nullptr;
+    QLabel* m_noSource = nullptr;
     QUrl m_newsAddress;
     QStringList m_allowed;
     bool m_loadingNews = false;

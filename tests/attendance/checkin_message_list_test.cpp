@@ -8,6 +8,7 @@
 #include "checkin_test_support.h"
 #include "components/gridcollection/grid_collection.h"
 #include "shell/frames/frame_manager.h"
+#include "shell/mainwindow/toolbar_pictures.h"
 #include "support/rows.h"
 #include "support/text.h"
 
@@ -191,6 +192,9 @@ TEST_F(MessageList, TheMenuPictureBlinksWhileTheListExists)
     manager->CloseFrame(list);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(action->property("ImageIndex").toInt(), 6);
+    // The main window's resting picture is back.
+    const QSize size(20, 20);
+    EXPECT_EQ(action->icon().pixmap(size).toImage(), ToolbarIcon(ToolbarPicture::MessageList).pixmap(size).toImage());
     EXPECT_TRUE(engine->Pending().empty()) << "a closed list lets its customers go";
 }
 

@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -5,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -133,11 +136,15 @@ TEST_F(NewsFrameTest, ShowsTheNewsAndStaysOnTheAllowedAddresses)
 
 TEST_F(NewsFrameTest, ANewsPageThatCannotBeOpenedClosesTheFrame)
 {
-    // No news address: the page stays blank (no browser is started) and the frame open, while a
+    // No news address: the page says so (no browser is started) and the frame stays open, while a
     // news page that cannot be opened closes its frame.
     TFRAME_MovantaNews* blank = open(QUrl());
     ASSERT_TRUE(blank);
     blank->LoadNews();
+    auto* note = blank->findChild<QLabel*>(S("Label_KeineNachrichtenquelle"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), S("Keine Nachrichtenquelle eingerichtet."));
+    EXPECT_TRUE(note->isVisibleTo(blank));
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -151,6 +158,56 @@ TEST_F(NewsFrameTest, ANewsPageThatCannotBeOpenedClosesTheFrame)
     ASSERT_TRUE(WaitUntil([this] { return manager.FrameCount() == 1; }, 30000));
     EXPECT_EQ(manager.FindFrame(S("FRAME_MovantaNews")), blank);
     EXPECT_FALSE(blank->WebBrowser());
+}
+
+// What the process and the engine's own processes write to the terminal, meanwhile.
+class TerminalCapture {
+public:
+    TerminalCapture() : m_file(std::tmpfile()), m_saved(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~TerminalCapture()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        std::fclose(m_file);
+    }
+    TerminalCapture(const TerminalCapture&) = delete;
+    TerminalCapture& operator=(const TerminalCapture&) = delete;
+    QString text() const
+    {
+        std::fflush(stderr);
+        QFile file;
+        if (!file.open(dup(fileno(m_file)), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || !file.seek(0))
+            return S("<nicht lesbar>");
+        return QString::fromLocal8Bit(file.readAll());
+    }
+
+private:
+    std::FILE* m_file;
+    int m_saved;
+};
+
+// A suite of its own: the engine starts within the test.
+class NewsEngineStart : public NewsFrameTest {};
+
+TEST_F(NewsEngineStart, TheFirstNewsPageLeavesTheTerminalQuiet)
+{
+    const TerminalCapture terminal;
+    TFRAME_MovantaNews* frame = open(QUrl(server.url().toString() + S("/news/start.html")));
+    ASSERT_TRUE(frame);
+    frame->LoadNews();
+    ASSERT_TRUE(loaded(frame));
+    // A page that writes to its console.
+    frame->WebBrowser()->page()->runJavaScript(S("console.error('Fehler der Seite');"));
+    frame->ExtRefresh()->trigger();
+    ASSERT_TRUE(loaded(frame));
+    const QString text = terminal.text();
+    for (const char* alarming : {"qt.webenginecontext", "ERROR", "GL Type", "js:", "Fehler der Seite"})
+        EXPECT_FALSE(text.contains(S(alarming))) << alarming << "\n" << text.toStdString();
 }
 
 } // namespace

@@ -346,6 +346,7 @@ TEST_F(LoginDialog, ProfileChoice)
     m_login->LoadConnectionProfiles();
     EXPECT_EQ(items(mandant), QStringList{S("--- Keine Datenbank konfiguriert ---")});
     EXPECT_EQ(m_login->chosenProfile(), nullptr);
+    EXPECT_EQ(m_login->statusText(), S("Warten auf Benutzereingabe...")) << "no connection is being made";
     EXPECT_FALSE(standortCombo()->isEnabled());
 }
 

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <vector>
@@ -178,6 +179,24 @@ TEST_F(MainWindowTest, TheWindowAfterTheLogin)
             offered << entry->text();
     }
     EXPECT_EQ(offered, (QStringList{S("&Standort"), S("&Hilfe"), S("&Einstellungen"), S("Programm &beenden")}));
+
+    // The bars show pictures only, with every entry offered; a separator parts each group, and the
+    // right bar from the standard one.
+    QToolBar* right = window->findChild<QToolBar*>(S("ActionToolBar_HFMenue_Right"));
+    for (QToolBar* bar : {window->findChild<QToolBar*>(S("ActionToolBar_HFMenue_Standard")), right}) {
+        for (QAction* entry : bar->actions()) {
+            if (entry->isSeparator())
+                continue;
+            entry->setVisible(true);
+            EXPECT_FALSE(entry->icon().pixmap(bar->iconSize()).isNull()) << entry->objectName().toStdString();
+        }
+    }
+    QStringList rightBar;
+    for (QAction* entry : right->actions()) {
+        if (entry->isVisible())
+            rightBar << (entry->isSeparator() ? S("|") : entry->text());
+    }
+    EXPECT_EQ(rightBar, (QStringList{S("|"), S("Movanta Onlinehilfe"), S("|"), S("Movanta Informationen und News")}));
 }
 
 TEST_F(MainWindowTest, TheCloseProtocolAsksEveryLocationCurrentFirst)

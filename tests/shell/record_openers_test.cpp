@@ -210,7 +210,11 @@ TEST_F(RecordOpenersTest, AdministratorsOpenTheRightsEditorFromEveryPopupMenu)
     QAction* entry = cardMenu->actions().value(0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), S("Dialog Rechteverwaltung laden"));
-    EXPECT_EQ(window->MVMenu()->actions().value(0)->text(), S("Dialog Rechteverwaltung laden"));
+    for (const char* name : {"MVMenu", "PopupMenu_TrayIcon", "PopupMenu_TreeView_NavUserAdmin"}) {
+        auto* menu = window->findChild<QMenu*>(S(name));
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_EQ(menu->actions().value(0)->text(), S("Dialog Rechteverwaltung laden")) << name;
+    }
 
     // Visible once the administrator ticked "Menüpunkt Rechteverwaltung".
     EXPECT_FALSE(entry->isVisible());

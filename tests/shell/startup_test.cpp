@@ -1,15 +1,20 @@
 // The program from its start to its end: the login dialog, then the main window on the demo
-// database. With MOVANTA_WRITE_SCREENSHOTS=1 the main window is kept as docs/main-window.png.
+// database, in German whatever the workstation's locale. With MOVANTA_WRITE_SCREENSHOTS=1 the main
+// window is kept as docs/main-window.png.
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +24,7 @@
 #include "reports/consent/consent_declaration_report.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
+#include "shell/startup/german_desk.h"
 #include "shell/startup/startup.h"
 #include "support/child_processes.h"
 #include "support/demo_database.h"
@@ -58,6 +64,7 @@ struct DeskUser {
     QString caption;
     QString secondStart;
     bool restored = false;
+    bool maximized = false;
     bool consentPrinter = false;
     QStringList tabs;
     QTimer poll;
@@ -81,6 +88,7 @@ struct DeskUser {
             return;
         step = Done;
         poll.stop();
+        maximized = window->isMaximized();
         consentPrinter = dynamic_cast<ConsentDeclarationReport*>(InstalledConsentPrinter()) != nullptr;
         window->SetSwitchPauses(false);
         window->standorte().OpenStandort(2, S("Nord"), true);
@@ -97,6 +105,8 @@ struct DeskUser {
         for (int i = 0; i < window->TabSet_Standorte()->count(); ++i)
             tabs << window->TabSet_Standorte()->tabText(i);
         if (WritingScreenshots()) {
+            // Shown anew: the restored window is not exposed again on the offscreen platform.
+            window->hide();
             window->showNormal();
             window->resize(1280, 800);
             EXPECT_TRUE(ShowSettled(*window));
@@ -108,6 +118,7 @@ struct DeskUser {
 
 TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
 {
+    const GermanDesk german(*qApp);
     PresetDialogs dialogs;
     DeskUser user;
     user.instanceFolder = m_folder.path();
@@ -123,6 +134,7 @@ TEST_F(StartUp, FromTheLoginToTheMainWindowAndTheEnd)
     EXPECT_EQ(user.tabs, (QStringList{S(" Mitte "), S(" Nord ")}));
     EXPECT_TRUE(user.secondStart.contains(S("second start ends"))) << user.secondStart.toStdString();
     EXPECT_TRUE(user.restored);
+    EXPECT_TRUE(user.maximized);
     EXPECT_EQ(MainWindow(), nullptr) << "the window is gone with the end";
     EXPECT_TRUE(user.consentPrinter) << "consent declarations print through the report";
     EXPECT_EQ(InstalledConsentPrinter(), nullptr);
@@ -171,6 +183,37 @@ TEST_F(StartUp, CancellingTheLoginEndsWithoutAWindow)
     poll.start();
     EXPECT_EQ(StartMovanta(*qApp), 0);
     EXPECT_FALSE(sawWindow);
+}
+
+TEST(GermanDesk, GermanWhateverTheWorkstationsLocale)
+{
+    const QLocale before;
+    {
+        const GermanDesk german(*qApp);
+        ASSERT_TRUE(german.QtTextsLoaded()) << "Qt's German texts (Debian: qt6-translations-l10n)";
+        const QDate day(2026, 12, 14);
+        EXPECT_EQ(QLocale().toString(day, QLocale::LongFormat), S("Montag, 14. Dezember 2026"));
+
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(files.labelText(QFileDialog::LookIn), S("Suchen in:"));
+        EXPECT_EQ(files.labelText(QFileDialog::Reject), S("Abbrechen"));
+
+        QWidget desk;
+        auto* calendar = new QCalendarWidget(&desk);
+        calendar->setSelectedDate(day);
+        // Date fields show the whole year, unless their screen chose a format of its own.
+        auto* plain = new QDateEdit(day, &desk);
+        auto* stamp = new QDateTimeEdit(QDateTime(day, QTime(7, 40)), &desk);
+        auto* own = new QDateEdit(day, &desk);
+        own->setDisplayFormat(S("dd.MM."));
+        ASSERT_TRUE(ShowSettled(desk));
+        EXPECT_EQ(calendar->findChild<QToolButton*>(S("qt_calendar_monthbutton"))->text(), S("Dezember"));
+        EXPECT_EQ(plain->text(), S("14.12.2026"));
+        EXPECT_EQ(stamp->text(), S("14.12.2026 07:40"));
+        EXPECT_EQ(own->text(), S("14.12."));
+    }
+    EXPECT_EQ(QLocale(), before) << "the end restores the locale before";
 }
 
 } // namespace
