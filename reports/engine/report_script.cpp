@@ -206,7 +206,7 @@ void ReportScript::checkInterrupted() const
 void ReportScript::addSource(ReportDataSource* source)
 {
     m_sources.insert(source->name().toLower(), source);
-    m_rows.insert(source, -1);
+    m_rows.insert(source, source->currentRow());
     QJSValue make =
         m_engine->evaluate(QStringLiteral("(function(n) { return new Proxy({}, { get: function(t, p) { "
                                           "return typeof p === 'string' ? __mv.field(n, p) : undefined; } }); })"));
