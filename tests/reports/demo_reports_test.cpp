@@ -127,6 +127,7 @@ TEST_F(DemoReports, EveryReportStatementPassesTheCheck)
     Dataset customer;
     customer.setCommandText(S("SELECT * FROM tab_kunden WHERE StandortID = 1 ORDER BY Kunden_ID LIMIT 1"));
     customer.open();
+    Dataset noDates; // the card's course dates, none here: the course plan reads their location
     int builtIn = 0;
     for (const char* folder : {"customers", "masterdata", "prescriptions", "attendance", "reports"}) {
         QDirIterator files(SourceDir() + u'/' + QLatin1String(folder), {S("*.xml")}, QDir::Files,
@@ -142,6 +143,7 @@ TEST_F(DemoReports, EveryReportStatementPassesTheCheck)
             frame.extraFunction = capture;
             ASSERT_TRUE(frame.Reports().CanPrint());
             frame.Reports().AddReportDataSet(S("Kundendaten"), &customer);
+            frame.Reports().AddReportDataSet(S("Kurstermine"), &noDates);
             ZorvDevReport report(&frame);
             report.Frame = &frame;
             report.ReportName = file.fileName();
