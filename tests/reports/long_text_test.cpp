@@ -50,8 +50,9 @@ TEST(ReportTexts, LongNamesGrowWithTheirBandOrEndInAnEllipsisAndNoLineIsCut)
         SCOPED_TRACE(c.what);
         ZorvDevReport report;
         ASSERT_TRUE(report.LoadDefinition(c.definition));
-        auto rows = std::make_unique<TableReportSource>(
-            S("Kundenliste"), QStringList{S("Anrede"), S("Kunde"), S("Strasse"), S("PLZ"), S("Ort"), S("Geburtsdatum")});
+        auto rows =
+            std::make_unique<TableReportSource>(S("Kundenliste"), QStringList{S("Anrede"), S("Kunde"), S("Strasse"),
+                                                                              S("PLZ"), S("Ort"), S("Geburtsdatum")});
         rows->addRow({S("Frau"), name, street, S("12345"), S("Altstadt"), QDate(1960, 4, 5)});
         rows->addRow({S("Herr"), S("Muster, Max"), S("Hauptstraße 5"), S("12345"), S("Altstadt"), QDate(1970, 1, 2)});
         report.AddDataSource(std::move(rows));
@@ -65,9 +66,9 @@ TEST(ReportTexts, LongNamesGrowWithTheirBandOrEndInAnEllipsisAndNoLineIsCut)
         };
         const ReportPrimitive kunde = first("Memo_Kunde");
         const ReportPrimitive strasse = first("Memo_Strasse");
-        const ReportPrimitive next = *std::find_if(primitives.rbegin(), primitives.rend(), [](const ReportPrimitive& p) {
-            return p.objectName == S("Memo_Kunde");
-        });
+        const ReportPrimitive next =
+            *std::find_if(primitives.rbegin(), primitives.rend(),
+                          [](const ReportPrimitive& p) { return p.objectName == S("Memo_Kunde"); });
         if (c.grows) {
             EXPECT_EQ(kunde.text, name);
             EXPECT_EQ(strasse.text, street);
