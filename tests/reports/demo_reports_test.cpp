@@ -1,5 +1,6 @@
 // The stored reports of the demo database run for their frames; with MOVANTA_WRITE_SCREENSHOTS=1
 // the customer list's preview and PDF are kept as docs/report-preview.png and docs/report-sample.pdf.
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QSpinBox>
 
@@ -20,6 +22,7 @@
 #include "support/test_database.h"
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 class DemoReports : public DbTest {
 public:
@@ -169,8 +172,14 @@ TEST_F(DemoReports, PreviewNavigatesFindsAndZooms)
     ASSERT_EQ(output.previews.size(), 1u);
 
     ReportPreviewDialog preview(*report, output.previews[0]);
-    preview.resize(900, 760);
-    preview.show();
+    ASSERT_TRUE(ShowSettled(preview));
+    // It opens with the page as wide as the window it got, less a margin and the scroll bar.
+    EXPECT_EQ(preview.findChild<QComboBox*>(S("ComboBox_Zoom"))->currentText(), S("Seitenbreite"));
+    const int viewport = preview.findChild<QScrollArea*>()->viewport()->width();
+    const int shown = preview.findChild<QLabel*>(S("Label_Seite"))->pixmap().width();
+    EXPECT_GT(shown, viewport - 40) << "viewport " << viewport;
+    EXPECT_LE(shown, viewport);
+
     preview.setZoom(100);
     EXPECT_DOUBLE_EQ(preview.zoomFactor(), 1.0);
     EXPECT_EQ(preview.currentImage().width(), qRound(output.previews[0].pages[0].size.width()));
