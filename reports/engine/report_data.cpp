@@ -27,10 +27,16 @@ int DatasetReportSource::fieldIndex(const QString& field) const
 
 QVariant DatasetReportSource::value(int row, int field) const
 {
-    if (!m_dataset || !m_dataset->active() || row < 0 || field < 0 || field >= m_dataset->fieldCount())
+    if (!m_dataset || !m_dataset->active() || row < 0 || row >= m_dataset->recordCount() || field < 0 ||
+        field >= m_dataset->fieldCount())
         return {};
     const QVariant v = m_dataset->rowValue(row, m_dataset->field(field));
     return IsNullValue(v) ? QVariant() : v;
+}
+
+int DatasetReportSource::currentRow() const
+{
+    return m_dataset && m_dataset->active() && m_dataset->recNo() > 0 ? m_dataset->recNo() - 1 : 0;
 }
 
 TableReportSource::TableReportSource(const QString& name, const QStringList& fields) : m_name(name), m_fields(fields)

@@ -22,6 +22,9 @@ public:
     virtual int fieldIndex(const QString& field) const = 0;
     // NULL is an invalid QVariant; so is every value of row -1 (a band printed without rows).
     virtual QVariant value(int row, int field) const = 0;
+    // The row read while no band walks the source (the script, a title, a dataset the script
+    // opened): the first, or the current row of a screen's dataset.
+    virtual int currentRow() const { return 0; }
 };
 
 // A dataset of the dataset layer (the frame's registered datasets and queries).
@@ -33,6 +36,7 @@ public:
     QStringList fieldNames() const override;
     int fieldIndex(const QString& field) const override;
     QVariant value(int row, int field) const override;
+    int currentRow() const override;
     Dataset* dataset() const { return m_dataset; }
 
 private:

@@ -272,9 +272,15 @@ QByteArray ReportRtf(const PreparedReport& report)
         out += "\\paperw" + QByteArray::number(twips(size.width())) + "\\paperh" +
                QByteArray::number(twips(size.height())) + "\\margl0\\margr0\\margt0\\margb0\n";
     }
+    // Frames are placed on the page of the body paragraph around them (Word) or of the next one
+    // (LibreOffice): every page closes with an empty paragraph of its own, and the next page opens
+    // with one that starts a new page. A break inside a frame's paragraph would go with the frame.
+    // (Groups: the frames after them keep the character format they had.)
+    constexpr const char* closePage = "{\\pard\\plain\\fs2\\par}\n";
+    constexpr const char* openPage = "{\\pard\\plain\\pagebb\\fs2\\par}\n";
     for (size_t i = 0; i < report.pages.size(); ++i) {
         if (i > 0)
-            out += "\\pard\\page\n";
+            out += openPage;
         for (const ReportPrimitive& p : report.pages[i].primitives) {
             switch (p.kind) {
             case PrimitiveKind::Text: {
@@ -308,6 +314,7 @@ QByteArray ReportRtf(const PreparedReport& report)
                 break;
             }
         }
+        out += closePage;
     }
     out += "}\n";
     return out;

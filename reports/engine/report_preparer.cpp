@@ -13,6 +13,7 @@
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_script.h"
+#include "reports/engine/report_value_format.h"
 
 struct ReportPreparer::Aggregate {
     QString function; // SUM COUNT AVG MIN MAX
@@ -416,6 +417,29 @@ double ReportPreparer::textHeight(const ReportObject& o, const QString& text) co
     return std::ceil(r.height() + 4);
 }
 
+// As much of the text as fits the box, with an ellipsis, when the whole text does not: a line cut
+// through at the box's edge shows half letters and hides that words are missing.
+QString ReportPreparer::fittedText(const ReportObject& o, const QString& text, double height) const
+{
+    if (textHeight(o, text) <= height)
+        return text;
+    const auto shortened = [&text](qsizetype length) -> QString {
+        return text.left(length).trimmed() + QStringLiteral("\u2026");
+    };
+    qsizetype fits = 0; // the longest start that fits, found by halving
+    for (qsizetype low = 1, high = text.size() - 1; low <= high;) {
+        const qsizetype middle = (low + high) / 2;
+        if (textHeight(o, shortened(middle)) <= height) {
+            fits = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    // A box lower than one line cuts whatever it holds: it keeps the text as designed.
+    return fits > 0 ? shortened(fits) : text;
+}
+
 void ReportPreparer::emitObjects(const ReportBand& band, double x, double y, double height)
 {
     for (const ReportObject& o : band.objects)
@@ -431,6 +455,7 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
         p.text = m_script.expandText(m_rewritten.value(&o, o.text), o.format);
         if (o.stretch)
             p.rect.setHeight(std::max(o.height, std::min(textHeight(o, p.text), bandHeight - o.top)));
+        p.text = fittedText(o, p.text, p.rect.height());
         break;
     }
     case ObjectType::Picture:

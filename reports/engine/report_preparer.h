@@ -50,6 +50,7 @@ private:
     void emitObject(const ReportObject& object, double x, double y, double bandHeight);
     QImage picture(const ReportObject& object);
     double textHeight(const ReportObject& object, const QString& text) const;
+    QString fittedText(const ReportObject& object, const QString& text, double height) const;
 
     void prepareAggregates(const ReportPage& page);
     void accumulate(const ReportBand* scope);

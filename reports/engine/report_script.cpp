@@ -1,12 +1,11 @@
 #include "reports/engine/report_script.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QJSValueIterator>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTime>
 
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "data/core/money.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
+#include "reports/engine/report_value_format.h"
 
 namespace {
 
@@ -53,32 +53,6 @@ const QRegularExpression& fieldPattern()
     static const QRegularExpression re(QStringLiteral("^\\s*([\\w]+)\\.([\\w]+)\\s*$"),
                                        QRegularExpression::UseUnicodePropertiesOption);
     return re;
-}
-
-QString plainNumber(double d)
-{
-    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15)
-        return QString::number(static_cast<qint64>(d));
-    QString s = QString::number(d, 'f', 6);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    s.replace(u'.', u',');
-    return s;
-}
-
-QDateTime asDateTime(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    if (v.typeId() == QMetaType::QString) {
-        QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODate);
-        if (!t.isValid())
-            t = QDateTime(QDate::fromString(v.toString(), Qt::ISODate), QTime(0, 0));
-        return t;
-    }
-    return v.toDateTime();
 }
 
 std::chrono::milliseconds g_scriptTimeLimitForTests{0};
@@ -170,51 +144,6 @@ void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit)
     g_scriptTimeLimitForTests = limit;
 }
 
-QString FormatReportValue(const QVariant& value, const QString& format)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    static const QLocale german(QLocale::German, QLocale::Germany);
-    const qsizetype colon = format.indexOf(u':');
-    const QString kind = colon < 0 ? format : format.left(colon);
-    const QString pattern = colon < 0 ? QString() : format.mid(colon + 1);
-    if (kind == QLatin1String("date"))
-        return asDateTime(value).date().toString(pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy") : pattern);
-    if (kind == QLatin1String("datetime"))
-        return asDateTime(value).toString(pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm") : pattern);
-    if (kind == QLatin1String("time"))
-        return asDateTime(value).time().toString(pattern.isEmpty() ? QStringLiteral("hh:mm") : pattern);
-    if (kind == QLatin1String("number") || kind == QLatin1String("currency")) {
-        bool ok = false;
-        const double d = value.toDouble(&ok);
-        if (!ok)
-            return value.toString();
-        const int decimals = kind == QLatin1String("currency") ? 2 : (pattern.isEmpty() ? 0 : pattern.toInt());
-        const QString text = german.toString(d, 'f', decimals);
-        return kind == QLatin1String("currency") ? text + QStringLiteral(" €") : text;
-    }
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime t = value.toDateTime();
-        return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd.MM.yyyy"))
-                                       : t.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    }
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("hh:mm"));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return plainNumber(value.toDouble());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
-    case QMetaType::QByteArray:
-        return {};
-    default:
-        return value.toString();
-    }
-}
-
 ReportScript::ReportScript(QObject* parent) : QObject(parent), m_engine(std::make_unique<QJSEngine>())
 {
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
@@ -277,7 +206,7 @@ void ReportScript::checkInterrupted() const
 void ReportScript::addSource(ReportDataSource* source)
 {
     m_sources.insert(source->name().toLower(), source);
-    m_rows.insert(source, -1);
+    m_rows.insert(source, source->currentRow());
     QJSValue make =
         m_engine->evaluate(QStringLiteral("(function(n) { return new Proxy({}, { get: function(t, p) { "
                                           "return typeof p === 'string' ? __mv.field(n, p) : undefined; } }); })"));

@@ -110,6 +110,3 @@ private:
     bool m_totalPagesStale = true;
     bool m_lineStale = true;
 };
-
-// Formats a value for a text ("date:dd.MM.yyyy", "number:2", "currency", "datetime:...", "time:...").
-QString FormatReportValue(const QVariant& value, const QString& format);

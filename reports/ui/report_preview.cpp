@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -151,6 +152,8 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     m_view = new QLabel(m_scroll);
     m_view->setObjectName(QStringLiteral("Label_Seite"));
     m_scroll->setWidget(m_view);
+    // The fit follows the scroll area: the dialog's own size reaches it only after the layout ran.
+    m_scroll->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
 
     m_zoomBox->setCurrentIndex(m_zoomBox->findData(0));
@@ -191,13 +194,18 @@ void ReportPreviewDialog::updateZoomFactor()
     if (m_prepared.pages.empty())
         return;
     const QSizeF page = m_prepared.pages[static_cast<size_t>(m_page)].size;
-    const QSize area = m_scroll->viewport()->size() - QSize(24, 24);
-    if (m_zoomMode == 0)
+    // The viewport without scroll bars: the one it has depends on the page shown before.
+    const QSize viewport = m_scroll->maximumViewportSize();
+    const QSize area = viewport - QSize(24, 24);
+    if (m_zoomMode == 0) {
         m_zoom = std::max(0.1, area.width() / page.width());
-    else if (m_zoomMode < 0)
+        if (page.height() * m_zoom > viewport.height())
+            m_zoom = std::max(0.1, (area.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / page.width());
+    } else if (m_zoomMode < 0) {
         m_zoom = std::max(0.1, std::min(area.width() / page.width(), area.height() / page.height()));
-    else
+    } else {
         m_zoom = m_zoomMode / 100.0;
+    }
 }
 
 QImage ReportPreviewDialog::currentImage() const
@@ -223,13 +231,13 @@ void ReportPreviewDialog::render()
     m_view->adjustSize();
 }
 
-void ReportPreviewDialog::resizeEvent(QResizeEvent* event)
+bool ReportPreviewDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoomMode <= 0) {
+    if (watched == m_scroll && event->type() == QEvent::Resize && m_zoomMode <= 0) {
         updateZoomFactor();
         render();
     }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool ReportPreviewDialog::findNext(const QString& text)

@@ -36,7 +36,7 @@ public:
     QImage currentImage() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void exportFile(const QString& caption, const QString& suffix, const QString& filter,

@@ -301,12 +301,14 @@ TEST_F(CoursePlan, TheBuiltInReportsReadTheDatesAndTheParticipants)
                 report = r;
         }
         ASSERT_NE(report, nullptr);
+        plan->RegisterScriptFunctions(*report); // as a run does first
         ASSERT_TRUE(plan->GetReportParams(*report));
         const PreparedReport prepared = report->Prepare();
         plan->ReportFinished();
         ASSERT_GE(prepared.pageCount(), 1);
         texts[i] = prepared.pageTexts(0);
     }
+    EXPECT_EQ(texts[0].value(1), S("Movanta Mitte")) << "the location's name under the title";
     const QString dates = texts[0].join(u'\n');
     EXPECT_TRUE(dates.contains(S("Mi, 11.06.2025"))) << dates.toStdString();
     EXPECT_TRUE(dates.contains(S("17:00 - 17:45")));

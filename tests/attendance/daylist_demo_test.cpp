@@ -1,6 +1,7 @@
 // The day list on the demo provider with today's demo check-ins, drawn offscreen. With
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept as docs/attendance-<name>.png.
 #include <QApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,14 @@ TEST_F(DayListDemo, TodaysCheckInsWithTheirDetailsAndDialogs)
     const QString text = PrintedText(*list, S("Tagesliste"));
     EXPECT_TRUE(text.contains(S("Tagesliste - Donnerstag, den 12.03.2026"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("Frau Vogel, Brigitte")));
+    // Every row prints its times as the list has them: "Beginn", and "Ende" once checked out.
+    for (rows.first(); !rows.eof(); rows.next()) {
+        auto time = [&rows](const char* field) { return rows.fieldByName(S(field)).asTime().toString(S("hh:mm")); };
+        const QString kunde = QRegularExpression::escape(rows.fieldByName(S("Kunde")).asString());
+        const QRegularExpression line(S("^\\s*\\d+\\s+%1\\s+.*%2.*%3\\s*$").arg(time("Beginn"), kunde, time("Ende")),
+                                      QRegularExpression::MultilineOption);
+        EXPECT_TRUE(text.contains(line)) << line.pattern().toStdString();
+    }
     EXPECT_TRUE(text.contains(S("Kunden in der Liste: 9")));
 
     TForm_Kunde_Bemerkungen remarks;

@@ -219,7 +219,7 @@ TEST_F(CustomerCardTest, TheCustomerSheetPrintsMasterDataInsuranceAndContacts)
     ASSERT_TRUE(sheet);
     card->RegisterScriptFunctions(*sheet); // as a run does first
     const QString page = sheet->Prepare().pageTexts(0).join(u'|');
-    for (const char* text : {"KN00000001", "Muster, Erika", "05.04.1960", "Hauptstraße 5", "12345 Altstadt",
+    for (const char* text : {"KN00000001", "Frau", "Muster, Erika", "05.04.1960", "Hauptstraße 5", "12345 Altstadt",
                              "AOK Test 1234567", "A123456780", "1226", "030 1234567"})
         EXPECT_TRUE(page.contains(S(text))) << text << " in " << page.toStdString();
     EXPECT_FALSE(page.contains(S("B000000000"))) << "an archived card";

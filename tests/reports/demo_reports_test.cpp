@@ -1,5 +1,6 @@
 // The stored reports of the demo database run for their frames; with MOVANTA_WRITE_SCREENSHOTS=1
 // the customer list's preview and PDF are kept as docs/report-preview.png and docs/report-sample.pdf.
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QSpinBox>
 
@@ -20,6 +22,7 @@
 #include "support/test_database.h"
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 class DemoReports : public DbTest {
 public:
@@ -127,6 +130,7 @@ TEST_F(DemoReports, EveryReportStatementPassesTheCheck)
     Dataset customer;
     customer.setCommandText(S("SELECT * FROM tab_kunden WHERE StandortID = 1 ORDER BY Kunden_ID LIMIT 1"));
     customer.open();
+    Dataset noDates; // the card's course dates, none here: the course plan reads their location
     int builtIn = 0;
     for (const char* folder : {"customers", "masterdata", "prescriptions", "attendance", "reports"}) {
         QDirIterator files(SourceDir() + u'/' + QLatin1String(folder), {S("*.xml")}, QDir::Files,
@@ -142,6 +146,7 @@ TEST_F(DemoReports, EveryReportStatementPassesTheCheck)
             frame.extraFunction = capture;
             ASSERT_TRUE(frame.Reports().CanPrint());
             frame.Reports().AddReportDataSet(S("Kundendaten"), &customer);
+            frame.Reports().AddReportDataSet(S("Kurstermine"), &noDates);
             ZorvDevReport report(&frame);
             report.Frame = &frame;
             report.ReportName = file.fileName();
@@ -167,8 +172,14 @@ TEST_F(DemoReports, PreviewNavigatesFindsAndZooms)
     ASSERT_EQ(output.previews.size(), 1u);
 
     ReportPreviewDialog preview(*report, output.previews[0]);
-    preview.resize(900, 760);
-    preview.show();
+    ASSERT_TRUE(ShowSettled(preview));
+    // It opens with the page as wide as the window it got, less a margin and the scroll bar.
+    EXPECT_EQ(preview.findChild<QComboBox*>(S("ComboBox_Zoom"))->currentText(), S("Seitenbreite"));
+    const int viewport = preview.findChild<QScrollArea*>()->viewport()->width();
+    const int shown = preview.findChild<QLabel*>(S("Label_Seite"))->pixmap().width();
+    EXPECT_GT(shown, viewport - 40) << "viewport " << viewport;
+    EXPECT_LE(shown, viewport);
+
     preview.setZoom(100);
     EXPECT_DOUBLE_EQ(preview.zoomFactor(), 1.0);
     EXPECT_EQ(preview.currentImage().width(), qRound(output.previews[0].pages[0].size.width()));

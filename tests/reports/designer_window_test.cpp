@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -437,6 +438,7 @@ TEST_F(DesignerWindow, SavesFromTheDesignerAndShowsIt)
         dialog->findChild<QLineEdit*>(S("Edit_Reportname"))->setText(S("Kundenliste"));
         dialog->findChild<QLineEdit*>(S("Edit_Beschreibung"))->setText(S("Kunden nach Ort"));
         dialog->findChild<QCheckBox*>(S("CheckBox_AnAllenStandorten"))->setChecked(true);
+        EXPECT_EQ(dialog->findChild<QLabel*>(S("Label_Reportname"))->text(), S("Reportname:"));
         KeepScreenshot(dialog->grab().toImage(), S("report-speichern.png"));
         dialog->findChild<QPushButton*>(S("BitBtn_Save_Report"))->click();
     });

@@ -1,10 +1,12 @@
 // IBANs and the display formats reports print.
 #include <QDate>
 
+#include <array>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "reports/engine/report_definition.h"
-#include "reports/engine/report_script.h"
+#include "reports/engine/report_value_format.h"
 #include "reports/run/report_rules.h"
 #include "support/text.h"
 
@@ -36,6 +38,43 @@ TEST(ReportRules, DisplayFormats)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatReportValue(c.value, S(c.format)), S(c.text)) << c.format;
+}
+
+// Dates, times and date-times, typed and as the texts a statement or script may hand over, through
+// every format: each prints what it has, never a time it lacks or the midnight of a missing date.
+TEST(ReportRules, DatesAndTimesPrintWhatTheyAre)
+{
+    const char* formats[] = {"",     "date",          "date:d.M.yy", "datetime", "datetime:dd.MM. hh:mm 'Uhr'",
+                             "time", "time:hh:mm:ss", "number:2",    "currency"};
+    const struct {
+        QVariant value;
+        std::array<const char*, std::size(formats)> texts;
+    } cases[] = {
+        {QDate(2025, 3, 1),
+         {"01.03.2025", "01.03.2025", "1.3.25", "01.03.2025", "01.03.", "", "", "01.03.2025", "01.03.2025"}},
+        {S("2025-03-01"),
+         {"2025-03-01", "01.03.2025", "1.3.25", "01.03.2025", "01.03.", "", "", "2025-03-01", "2025-03-01"}},
+        {QTime(7, 40), {"07:40", "", "", "07:40", "07:40", "07:40", "07:40:00", "07:40", "07:40"}},
+        {S("07:40:00"), {"07:40:00", "", "", "07:40", "07:40", "07:40", "07:40:00", "07:40:00", "07:40:00"}},
+        {S("07:40"), {"07:40", "", "", "07:40", "07:40", "07:40", "07:40:00", "07:40", "07:40"}},
+        {QDateTime(QDate(2025, 3, 1), QTime(7, 40)),
+         {"01.03.2025 07:40", "01.03.2025", "1.3.25", "01.03.2025 07:40", "01.03. 07:40 Uhr", "07:40", "07:40:00",
+          "01.03.2025 07:40", "01.03.2025 07:40"}},
+        {S("2025-03-01T07:40:00"),
+         {"2025-03-01T07:40:00", "01.03.2025", "1.3.25", "01.03.2025 07:40", "01.03. 07:40 Uhr", "07:40", "07:40:00",
+          "2025-03-01T07:40:00", "2025-03-01T07:40:00"}},
+        {S("2025-03-01 07:40:00"),
+         {"2025-03-01 07:40:00", "01.03.2025", "1.3.25", "01.03.2025 07:40", "01.03. 07:40 Uhr", "07:40", "07:40:00",
+          "2025-03-01 07:40:00", "2025-03-01 07:40:00"}},
+        {S("nach Absprache"),
+         {"nach Absprache", "nach Absprache", "nach Absprache", "nach Absprache", "nach Absprache", "nach Absprache",
+          "nach Absprache", "nach Absprache", "nach Absprache"}},
+    };
+    for (const auto& c : cases) {
+        for (size_t f = 0; f < std::size(formats); ++f)
+            EXPECT_EQ(FormatReportValue(c.value, S(formats[f])), S(c.texts[f]))
+                << c.value.toString().toStdString() << " as " << formats[f];
+    }
 }
 
 TEST(ReportRules, DefinitionsSurviveWritingAndReading)
