@@ -35,16 +35,7 @@ void PaintNoPlacesLeft(TZorvDevDbGrid* grid)
 void AddLookupField(Dataset& dataset, const QString& name, int size, Dataset* lookup, const QString& keyFields,
                     const QString& lookupKeyFields, const QString& resultField)
 {
-    FieldDef def;
-    def.name = name;
-    def.type = FieldType::String;
-    def.size = size;
-    def.kind = FieldKind::Lookup;
-    def.lookupDataset = lookup;
-    def.keyFields = keyFields;
-    def.lookupKeyFields = lookupKeyFields;
-    def.lookupResultField = resultField;
-    dataset.addField(def);
+    dataset.addField(LookupFieldDef(name, size, lookup, keyFields, lookupKeyFields, resultField));
 }
 
 void WidenDatePickers(QWidget* form)

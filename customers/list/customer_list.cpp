@@ -32,16 +32,8 @@ const QString kKundenId = QStringLiteral("Kunden_ID");
 // A lookup field into a list of the lookup module; without the module it stays empty.
 FieldDef LookupField(const char* name, int size, Dataset* list, const char* key, const char* result)
 {
-    FieldDef def;
-    def.name = QLatin1String(name);
-    def.type = FieldType::String;
-    def.size = size;
-    def.kind = FieldKind::Lookup;
-    def.lookupDataset = list;
-    def.keyFields = QLatin1String(key);
-    def.lookupKeyFields = QLatin1String(key);
-    def.lookupResultField = QLatin1String(result);
-    return def;
+    return LookupFieldDef(QLatin1String(name), size, list, QLatin1String(key), QLatin1String(key),
+                          QLatin1String(result));
 }
 
 } // namespace

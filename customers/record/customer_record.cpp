@@ -60,15 +60,9 @@ void DefineKundeFields(Dataset& kunde)
     kunde.addField(QStringLiteral("IstArchiv"), FieldType::Integer);
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
         for (const char* name : {"PLZ", "Ort"}) {
-            FieldDef def;
-            def.name = QLatin1String(name);
-            def.size = def.name == QLatin1String("PLZ") ? 6 : 50;
-            def.kind = FieldKind::Lookup;
-            def.lookupDataset = &lookup->ADOQuery_Orte();
-            def.keyFields = QStringLiteral("Ort_ID");
-            def.lookupKeyFields = QStringLiteral("Ort_ID");
-            def.lookupResultField = def.name;
-            kunde.addField(def);
+            const QString field = QLatin1String(name);
+            kunde.addField(LookupFieldDef(field, field == QLatin1String("PLZ") ? 6 : 50, &lookup->ADOQuery_Orte(),
+                                          QStringLiteral("Ort_ID"), QStringLiteral("Ort_ID"), field));
         }
     }
     kunde.OnNewRecord = [](Dataset& d) {

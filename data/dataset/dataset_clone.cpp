@@ -41,18 +41,3 @@ void Dataset::cloneCursor(const Dataset& source)
     if (AfterOpen)
         AfterOpen(*this);
 }
-
-FieldDef LookupFieldDef(const QString& name, int size, Dataset* list, const QString& keyFields,
-                        const QString& lookupKeyFields, const QString& resultField)
-{
-    FieldDef def;
-    def.name = name;
-    def.type = FieldType::String;
-    def.size = size;
-    def.kind = FieldKind::Lookup;
-    def.lookupDataset = list;
-    def.keyFields = keyFields;
-    def.lookupKeyFields = lookupKeyFields;
-    def.lookupResultField = resultField;
-    return def;
-}

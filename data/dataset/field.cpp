@@ -456,3 +456,18 @@ QString Field::displayTextOf(const QVariant& v) const
         return v.toString();
     }
 }
+
+FieldDef LookupFieldDef(const QString& name, int size, Dataset* list, const QString& keyFields,
+                        const QString& lookupKeyFields, const QString& resultField)
+{
+    FieldDef def;
+    def.name = name;
+    def.type = FieldType::String;
+    def.size = size;
+    def.kind = FieldKind::Lookup;
+    def.lookupDataset = list;
+    def.keyFields = keyFields;
+    def.lookupKeyFields = lookupKeyFields;
+    def.lookupResultField = resultField;
+    return def;
+}

@@ -346,15 +346,9 @@ void TFRAME_Rezept_DEFAULT::DefineLookupFields()
     m_lookupsDefined = true;
     auto lookup = [this](const char* name, FieldType type, int size, Dataset* source, const char* key,
                          const char* sourceKey, const char* result) {
-        FieldDef def;
-        def.name = QLatin1String(name);
+        FieldDef def = LookupFieldDef(QLatin1String(name), size, source, QLatin1String(key), QLatin1String(sourceKey),
+                                      QLatin1String(result));
         def.type = type;
-        def.size = size;
-        def.kind = FieldKind::Lookup;
-        def.lookupDataset = source;
-        def.keyFields = QLatin1String(key);
-        def.lookupKeyFields = QLatin1String(sourceKey);
-        def.lookupResultField = QLatin1String(result);
         m_rezept->addField(def);
     };
     if (Dataset* kvk = m_owner ? m_owner->KvkLookupRows() : nullptr) {
