@@ -2,6 +2,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -179,6 +180,37 @@ TEST_F(CalendarFrameTest, ChangesAreRefusedUntilTheyCanBeSaved)
     EXPECT_FALSE(frame->ToolButton_New()->isEnabled());
     for (QAction* entry : frame->PopupMenu_TerminListe()->actions())
         EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+}
+
+TEST_F(CalendarFrameTest, CourseTimesShowWhileTickedAndNeverInTheMonth)
+{
+    // Anna leads a course on Wednesdays from 05.06.2024, every week.
+    rows.course(S("KU00000001"), 1, S("Rückenfit"), S("MA00000001"), QDateTime(D("2024-06-05"), QTime(9, 0)), 1, 60);
+    EXPECT_FALSE(frame->CheckBox_Kurse()->isChecked());
+    EXPECT_FALSE(frame->ComboBox_Standorte()->isEnabled());
+    EXPECT_EQ(frame->CourseLocationID(), 1) << "the user's location";
+    click(node("Arbeit, Anna", "Privat"));
+    frame->CheckBox_Kurse()->click();
+    EXPECT_TRUE(frame->ShowCourseTimes());
+    EXPECT_TRUE(frame->ComboBox_Standorte()->isEnabled());
+    EXPECT_EQ(shown(), (QStringList{S("12.06. Arzt"), S("12.06. Rückenfit")}));
+    const TZorvDevSchedulerItem* course = frame->ZorvDevScheduler_MA()->FindTermin(S("KT00000001"), 0);
+    ASSERT_TRUE(course);
+    EXPECT_TRUE(course->Locked());
+    EXPECT_EQ(course->CustomColor(), QColor(0xB0, 0xAB, 0x0F)) << "the colour of Anna's first calendar, \"Kurse\"";
+    frame->SetViewMode(smMonth);
+    EXPECT_TRUE(dialogs.wasShown(S("In der Monatsansicht erscheinen keine Kurstermine.")));
+    EXPECT_EQ(shown(), QStringList{S("12.06. Arzt")});
+}
+
+TEST_F(CalendarFrameTest, MissingAppointmentTablesAreNamed)
+{
+    EXPECT_TRUE(frame->CheckTables(true));
+    db().execute(S("RENAME TABLE tab_termine_serienex TO tab_termine_serienex_weg"));
+    const bool complete = frame->CheckTables(true);
+    db().execute(S("RENAME TABLE tab_termine_serienex_weg TO tab_termine_serienex"));
+    EXPECT_FALSE(complete);
+    EXPECT_TRUE(dialogs.wasShown(S("Folgende Tabellen wurden nicht gefunden:\n\ntab_termine_serienex")));
 }
 
 TEST_F(CalendarFrameTest, ClosingGivesTheTreeBack)
