@@ -90,9 +90,10 @@ void fillCalendars(DbConnection& db)
     run(QStringLiteral("INSERT INTO tab_mitarbeiter_kalender (Kalender_ID, Mitarbeiter_ID, Titel, Farbe) SELECT %1, "
                        "%2, CONCAT('Kalender ',seq), MOD(seq*2654435,16777216) FROM seq_1001_to_1030")
             .arg(id("KA", QStringLiteral("seq")), id("MA", QStringLiteral("seq"))));
-    run(QStringLiteral("INSERT INTO tab_termine (Termin_ID, Source_ID, Datum, Zeit_Start, Zeit_Ende) SELECT %1, 'KA', "
-                       "%2 + INTERVAL ((seq-1) DIV 82 - 730) DAY, 420+5*MOD(seq*7,120), 450+5*MOD(seq*7,120)+"
-                       "15*MOD(seq,5) FROM seq_1_to_90000")
+    run(QStringLiteral(
+            "INSERT INTO tab_termine (Termin_ID, Source_ID, Datum, Zeit_Start, Zeit_Ende) SELECT %1, 'KA', "
+            "%2 - INTERVAL 730 DAY + INTERVAL ((seq-1) DIV 82) DAY, 420+5*MOD(seq*7,120), 450+5*MOD(seq*7,120)+"
+            "15*MOD(seq,5) FROM seq_1_to_90000")
             .arg(id("TM", QStringLiteral("seq")), day));
     run(QStringLiteral("INSERT INTO tab_kalender_termine (Termin_ID, Kalender_ID, Bezeichnung) SELECT %1, %2, "
                        "CONCAT('Termin ',seq) FROM seq_1_to_90000")
@@ -108,8 +109,8 @@ void fillCalendars(DbConnection& db)
             .arg(id("TM", QStringLiteral("100000+n")), id("KA", QStringLiteral("1001+MOD((n+1) DIV 2,30)"))));
     run(QStringLiteral("INSERT INTO tab_termine_serien (Termin_ID, Serien_ID, GueltigAb, GueltigBis, SerieIntervall) "
                        "SELECT Termin_ID, %1, Datum, IF(MOD(n,2)=1,%2 - INTERVAL 1 DAY,NULL), 1+MOD((n+1) DIV 2,5) "
-                       "FROM (SELECT Termin_ID, CAST(RIGHT(Termin_ID,8) AS UNSIGNED)-100000 n FROM tab_termine "
-                       "WHERE Source_ID='ST') s")
+                       "FROM (SELECT Termin_ID, Datum, CAST(RIGHT(Termin_ID,8) AS UNSIGNED)-100000 n FROM "
+                       "tab_termine WHERE Source_ID='ST') s")
             .arg(id("ST", QStringLiteral("(n+1) DIV 2")), split));
     run(QStringLiteral("INSERT INTO tab_termine_serienex (Termin_ID, Serien_ID, SeriePos, SerieTermin_ID) SELECT "
                        "CONCAT('XX',RIGHT(ts.Termin_ID,8)), ts.Serien_ID, p.seq*3, ts.Termin_ID FROM "
