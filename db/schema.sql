@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (6, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (7, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -1059,6 +1059,36 @@ CREATE TABLE tab_termine_serien (
     KEY Serie (Serien_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- Grants of a calendar: bits 1 Lesen, 2 Bearbeiten, 4 Erstellen, 8 Loeschen.
+CREATE TABLE tab_mitarbeiter_kalender_berechtigungen (
+    Kalender_ID VARCHAR(10) NOT NULL,
+    Berechtigter_Mitarbeiter VARCHAR(10) NOT NULL,
+    Berechtigungen SMALLINT NOT NULL DEFAULT 1,
+    PRIMARY KEY (Kalender_ID, Berechtigter_Mitarbeiter),
+    KEY Berechtigter (Berechtigter_Mitarbeiter)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Title, text and calendar of every row of tab_termine.
+CREATE TABLE tab_kalender_termine (
+    Termin_ID VARCHAR(10) NOT NULL PRIMARY KEY,
+    Kalender_ID VARCHAR(10) NOT NULL,
+    Bezeichnung VARCHAR(100) NOT NULL DEFAULT '',
+    Beschreibung VARCHAR(255) NULL,
+    Ort VARCHAR(255) NULL,
+    KEY Kalender (Kalender_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- A changed occurrence (Termin_ID its replacement) or a removed one ("XX" + 8 digits).
+CREATE TABLE tab_termine_serienex (
+    Termin_ID VARCHAR(10) NOT NULL,
+    Serien_ID VARCHAR(10) NOT NULL,
+    SeriePos INT NOT NULL,
+    SerieTermin_ID VARCHAR(10) NOT NULL,
+    KEY Termin (Termin_ID),
+    KEY SerieTermin (SerieTermin_ID, SeriePos),
+    KEY Serie (Serien_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- ---------------------------------------------------------------- working-time records
 
 -- Courses of the older course list; the working-time records read them as projects.
@@ -1070,6 +1100,16 @@ CREATE TABLE tab_kursliste (
     KursleiterID VARCHAR(10) NULL,
     IstArchiv TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY (StandortID, Kurs_ID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Weekly times of the older course list (read only); KursInterval 1, 2 or 3 weeks.
+CREATE TABLE tab_kurs_zeiten (
+    Kurslisten_ID VARCHAR(10) NOT NULL,
+    StandortID INT NOT NULL,
+    StartDatumZeit DATETIME NOT NULL,
+    KursInterval INT NOT NULL DEFAULT 1,
+    Kursdauer INT NOT NULL DEFAULT 60,
+    KEY Kurs (StandortID, Kurslisten_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One working-time entry, numbered per location (1 + the highest AZN_ID of the location). Times

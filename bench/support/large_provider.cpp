@@ -11,7 +11,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 3; // a changed generator makes new rows
+constexpr int Version = 4; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -77,6 +77,44 @@ void fillStaff(DbConnection& db)
                  id("MA", QStringLiteral("1001+MOD(seq-1,30)")),
                  id("KN", QStringLiteral("MOD(MOD(seq-1,30),5)+1+5*MOD(seq,4000)")),
                  id("BE", QStringLiteral("1+MOD(seq,5)")), id("LE", QStringLiteral("1+MOD(seq,20)"))));
+}
+
+// Staff calendars (version 4): one calendar per employee (KA00001001 to KA00001030) over three
+// years around Day(): 90,000 single appointments (82 a day, employee 1 + (n-1) mod 30), and 150
+// series of two segments each (300 segments, kinds 1 to 5, the second from 30 to 49 days before
+// Day() on) with five removed positions per segment (1,500 exceptions).
+void fillCalendars(DbConnection& db)
+{
+    const auto run = [&db](const QString& sql) { db.execute(sql); };
+    const QString day = QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate));
+    run(QStringLiteral("INSERT INTO tab_mitarbeiter_kalender (Kalender_ID, Mitarbeiter_ID, Titel, Farbe) SELECT %1, "
+                       "%2, CONCAT('Kalender ',seq), MOD(seq*2654435,16777216) FROM seq_1001_to_1030")
+            .arg(id("KA", QStringLiteral("seq")), id("MA", QStringLiteral("seq"))));
+    run(QStringLiteral(
+            "INSERT INTO tab_termine (Termin_ID, Source_ID, Datum, Zeit_Start, Zeit_Ende) SELECT %1, 'KA', "
+            "%2 - INTERVAL 730 DAY + INTERVAL ((seq-1) DIV 82) DAY, 420+5*MOD(seq*7,120), 450+5*MOD(seq*7,120)+"
+            "15*MOD(seq,5) FROM seq_1_to_90000")
+            .arg(id("TM", QStringLiteral("seq")), day));
+    run(QStringLiteral("INSERT INTO tab_kalender_termine (Termin_ID, Kalender_ID, Bezeichnung) SELECT %1, %2, "
+                       "CONCAT('Termin ',seq) FROM seq_1_to_90000")
+            .arg(id("TM", QStringLiteral("seq")), id("KA", QStringLiteral("1001+MOD(seq-1,30)"))));
+    // Segment n (1 to 300) belongs to series (n+1) div 2; odd segments end where even ones begin.
+    const QString split = QStringLiteral("(%1 - INTERVAL (30+MOD((n+1) DIV 2,20)) DAY)").arg(day);
+    run(QStringLiteral("INSERT INTO tab_termine (Termin_ID, Source_ID, Datum, Zeit_Start, Zeit_Ende) SELECT %1, 'ST', "
+                       "IF(MOD(n,2)=1,%2 - INTERVAL (600+MOD(n,60)) DAY,%3), 480+10*MOD(n,60), 540+10*MOD(n,60) "
+                       "FROM (SELECT seq n FROM seq_1_to_300) s")
+            .arg(id("TM", QStringLiteral("100000+n")), day, split));
+    run(QStringLiteral("INSERT INTO tab_kalender_termine (Termin_ID, Kalender_ID, Bezeichnung) SELECT %1, %2, "
+                       "CONCAT('Serie ',(n+1) DIV 2) FROM (SELECT seq n FROM seq_1_to_300) s")
+            .arg(id("TM", QStringLiteral("100000+n")), id("KA", QStringLiteral("1001+MOD((n+1) DIV 2,30)"))));
+    run(QStringLiteral("INSERT INTO tab_termine_serien (Termin_ID, Serien_ID, GueltigAb, GueltigBis, SerieIntervall) "
+                       "SELECT Termin_ID, %1, Datum, IF(MOD(n,2)=1,%2 - INTERVAL 1 DAY,NULL), 1+MOD((n+1) DIV 2,5) "
+                       "FROM (SELECT Termin_ID, Datum, CAST(RIGHT(Termin_ID,8) AS UNSIGNED)-100000 n FROM "
+                       "tab_termine WHERE Source_ID='ST') s")
+            .arg(id("ST", QStringLiteral("(n+1) DIV 2")), split));
+    run(QStringLiteral("INSERT INTO tab_termine_serienex (Termin_ID, Serien_ID, SeriePos, SerieTermin_ID) SELECT "
+                       "CONCAT('XX',RIGHT(ts.Termin_ID,8)), ts.Serien_ID, p.seq*3, ts.Termin_ID FROM "
+                       "tab_termine_serien ts CROSS JOIN seq_1_to_5 p"));
 }
 
 void fill(DbConnection& db)
@@ -227,6 +265,7 @@ void fill(DbConnection& db)
 
     fillBilling(run, day);
     fillStaff(db);
+    fillCalendars(db);
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
     run(QStringLiteral("INSERT INTO bench_provider_version VALUES (%1)").arg(Version));

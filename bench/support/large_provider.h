@@ -18,7 +18,8 @@
 //   every third rehabilitation-sport prescription, a provision of every tenth, and signatures of
 //   all visits before the day of the even-numbered ones; 30 employees (MA00001001 to MA00001030,
 //   six per location) with four working-time entries each on every day of the five years up to
-//   Day() (225,000 entries).
+//   Day() (225,000 entries), a calendar each with 90,000 single appointments over three years
+//   around Day() and 150 series of two segments with 1,500 removed positions.
 namespace LargeProvider {
 
 inline constexpr int Locations = 5;

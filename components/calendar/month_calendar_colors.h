@@ -10,6 +10,12 @@ inline QColor ColorFromBgr(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+// The colour as a value 0x00BBGGRR, the inverse of ColorFromBgr (what the calendars store).
+inline quint32 ColorToBgr(const QColor& color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
 // The 14 colours of a month calendar; the calendar draws with its own copy of them.
 struct MonthCalendarPalette {
     QColor back;      // background and day cells

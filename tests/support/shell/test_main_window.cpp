@@ -1,5 +1,8 @@
 #include "support/shell/test_main_window.h"
 
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
 #include "components/dropinfos/info_panel_msg.h"
 #include "data/core/db_error.h"
 #include "shell/navigation/business_services.h"
@@ -41,6 +44,16 @@ void TestMainWindow::addTaskControls()
     taskOwn = std::make_unique<QCheckBox>();
     taskOwn->setChecked(true);
     taskDone = std::make_unique<QCheckBox>();
+}
+
+void TestMainWindow::addCalendarTree()
+{
+    calendarPage = std::make_unique<QWidget>();
+    calendarPage->setObjectName(QStringLiteral("ZorvDevPCPanel_Arbeitsplatz_Termine"));
+    auto* layout = new QVBoxLayout(calendarPage.get());
+    calendarTree = new QTreeWidget(calendarPage.get());
+    calendarTree->setObjectName(QStringLiteral("TreeView_Arbeitsplatz_Termine"));
+    layout->addWidget(calendarTree);
 }
 
 TZorvHelperClass& TestMainWindow::ZorvHelper()

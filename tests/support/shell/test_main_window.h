@@ -38,6 +38,8 @@ public:
     void connectTo(const QString& database, int standort = 1, const QString& name = QStringLiteral("Mitte"));
     // The workplace page's task controls, as the window shows them before the first load.
     void addTaskControls();
+    // The workplace page "Termine" with its calendar tree, as the window lays it out.
+    void addCalendarTree();
 
     // "ShowKunde KN00000001", "AddInfoPanelAlert <caption>|<text>", ...
     QStringList calls;
@@ -60,6 +62,9 @@ public:
     std::unique_ptr<QCheckBox> taskOwn;
     std::unique_ptr<QCheckBox> taskDone;
     int workplaceTasksShown = 0;
+    // Set by addCalendarTree(): the page (ZorvDevPCPanel_Arbeitsplatz_Termine) owns the tree.
+    std::unique_ptr<QWidget> calendarPage;
+    QTreeWidget* calendarTree = nullptr;
 
     int GetBenutzerID() const override { return user.Benutzer_ID; }
     TZorvBenutzerClass& Benutzer() override { return user; }
@@ -76,7 +81,7 @@ public:
     void CurrentFrameSelectAll() override {}
     void CurrentFrameInitNewData() override {}
     void UpdateMainCaption() override {}
-    QTreeWidget* TreeView_Arbeitsplatz_Termine() const override { return nullptr; }
+    QTreeWidget* TreeView_Arbeitsplatz_Termine() const override { return calendarTree; }
     QCalendarWidget* MonthCalendar_Aufgaben_MA() const override { return taskCalendar.get(); }
     QComboBox* ComboBox_Aufgaben_MA_Zeitraum() const override { return taskPeriod.get(); }
     QCheckBox* CheckBox_ueberfaellige() const override { return taskOverdue.get(); }

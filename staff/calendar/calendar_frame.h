@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QToolBar>
+
+#include <memory>
+
+#include "data/dataset/ado_components.h"
+#include "shell/frames/frame_form_ctrl.h"
+
+class CalendarTree;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class TMovantaCalData;
+class TZorvDevDbGrid;
+class TZorvDevDropDownPanel;
+class TZorvDevMonthCalendar;
+class TZorvDevScheduler;
+class TZorvDevSchedulerItem;
+namespace Ui {
+class TFRAME_Kalender_MA;
+}
+
+// One entry of the course-times location list.
+class TStandortData : public QAction {
+    Q_OBJECT
+public:
+    using QAction::QAction;
+    int StandortID = -1;
+    QString Bezeichnung;
+};
+
+// "Terminverwaltung": the appointments of the chosen staff calendars in the scheduler and in the
+// list below it. The calendars are chosen in the main window's tree "Termine", which the frame
+// fills and whose page gets the frame's toolbar. New, edit, move, resize and delete are not
+// offered here.
+class TFRAME_Kalender_MA : public TFRAME_DEFAULT_FORM_ZorvDevCtrl {
+    Q_OBJECT
+public:
+    explicit TFRAME_Kalender_MA(QObject* owner = nullptr);
+    ~TFRAME_Kalender_MA() override;
+
+    static QString StaticClassName() { return QStringLiteral("TFRAME_Kalender_MA"); }
+    QString ClassName() const override { return StaticClassName(); }
+    void AfterConstruction() override;
+
+    // The calendars the user sees, into the tree (remembered choices kept).
+    void LoadCalendars();
+    // The appointments of the chosen calendars for the shown days.
+    void LoadTermine();
+    void LoadTerminList(const QStringList& calendarIds, const QStringList& employeeIds);
+    // True when the four appointment tables exist; otherwise lists the missing ones.
+    bool CheckTables(bool showMessage);
+    void UpdateListCaption();
+    void SearchTermine();
+    bool SetAllCalendarsChecked(bool on);
+    // The list row of the item.
+    bool LocateListRow(const TZorvDevSchedulerItem* item);
+    void SetViewMode(int index);
+    void SetShowCourseTimes(bool on);
+    bool ShowCourseTimes() const { return m_showCourseTimes; }
+    int CourseLocationID() const { return m_courseLocationId; }
+    QString LastEmployeeID() const { return m_lastEmployeeId; }
+    QString ListCaption() const;
+
+    CalendarTree* Tree() const { return m_tree.get(); }
+    TZorvDevScheduler* ZorvDevScheduler_MA() const;
+    TZorvDevMonthCalendar* ZorvDevMonthCalendar_MA() const;
+    TZorvDevDbGrid* ZorvDevDbGrid_TerminListe() const;
+    TZorvDevDropDownPanel* ZorvDevDropDownPanel_TerminListe() const;
+    QLineEdit* Edit_TermineSearch() const;
+    QCheckBox* CheckBox_Kurse() const;
+    QComboBox* ComboBox_Standorte() const;
+    QButtonGroup* ButtonGroup_ViewMode() const { return m_viewButtons; }
+    QToolBar* ToolBar_Kalender() const { return m_toolBar; }
+    QAction* Action_Kalender_Einstellungen() const { return m_settings; }
+    QMenu* PopupMenu_TerminListe() const { return m_listMenu; }
+    TZorvDevADODataSet& ADOQueryTerminListe() { return m_list; }
+
+protected:
+    void ExtRefreshExecute() override;
+
+private:
+    void setUpScheduler();
+    void setUpList();
+    void setUpToolBar();
+    void LoadLocations();
+    void locationChosen();
+    void addItems();
+    void listScrolled();
+    void calendarDateChanged();
+    void openSettings();
+
+    std::unique_ptr<Ui::TFRAME_Kalender_MA> m_ui;
+    std::unique_ptr<CalendarTree> m_tree;
+    TZorvDevADODataSet m_list;
+    QButtonGroup* m_viewButtons = nullptr;
+    QPointer<QToolBar> m_toolBar;
+    QMenu* m_listMenu = nullptr;
+    QAction* m_settings = nullptr;
+    bool m_showCourseTimes = false;
+    int m_courseLocationId = -1;
+    bool m_firstRefresh = true;
+    bool m_viewChanging = false;
+    bool m_locating = false;
+    int m_allRows = 0;
+    QString m_lastEmployeeId;
+};

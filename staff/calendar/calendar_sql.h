@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The statements of the staff calendar: the calendars a user sees, the rights on an appointment,
+// the appointment list with its series occurrences made by the server for the shown days, the
+// course-times overlay, and the calendar settings' reads. Values enter as literals of
+// data/core/sql_literals.h.
+
+// Which days the list covers and what it shows.
+struct TerminListRequest {
+    QDate first;
+    QDate last;
+    QStringList calendarIds;
+    // The owners of the chosen calendars: the course leaders of the overlay.
+    QStringList ownerIds;
+    // The overlay is built only when asked for and never in the month view.
+    bool courseTimes = false;
+    bool monthView = false;
+    // -1: every location.
+    int courseLocation = -1;
+};
+
+// The 21 columns of every part of the list, in their order.
+const QStringList& TerminListColumns();
+// "SELECT * FROM (" part A "UNION ALL" part B [part C] ") Temp"; empty without a chosen calendar.
+QString TerminListSql(const TerminListRequest& request);
+// One row per day from first to last in the column D: "SELECT <first>" "D" "UNION SELECT <d>" ...
+QStringList TerminDayTableLines(const QDate& first, const QDate& last);
+// The course-times part for the leaders (appended to target), led by "UNION ALL" when asked for.
+// Nothing in the month view or without leaders.
+void BuildCourseTimesSql(const TerminListRequest& request, bool unionFirst, QStringList& target);
+
+// Calendars the user sees: an administrator all with an owner, others their own and those with a
+// Lesen grant; sorted by the owner's display name.
+QString CalendarsVisibleSql(bool administrator, const QString& mitarbeiterId);
+// The owner of the appointment's calendar and the employee's grant on it (NULL without one).
+QString TerminRightSql(const QString& terminId, const QString& mitarbeiterId);
+
+// ---- calendar settings
+// "- Auswahl -" and every employee with the user id that belongs to it, sorted by name.
+QString CalendarEmployeesSql();
+QString OwnerCalendarsSql(const QString& mitarbeiterId);
+QString CalendarGrantsSql(const QString& kalenderId);
+QString CalendarTermineCountSql(const QString& kalenderId);
+// The employees whose calendars a user may choose (TFORM_KALENDER_OPEN), and their calendars.
+QString ChoosableOwnersSql(bool administrator, const QString& mitarbeiterId, bool onlyCreateGrants);
+QString ChoosableCalendarsSql(bool administrator, const QString& mitarbeiterId, const QString& ownerId,
+                              bool onlyCreateGrants, const QString& excludeKalenderId);
+// Locations of the course times: "Alle Standorte" (-1) and every location.
+QString CourseLocationsSql();
+// The appointment tables the calendar needs, in the order they are checked.
+const QStringList& TerminTables();
+// Which of the tables exist in the database ("TABLE_NAME").
+QString ExistingTablesSql(const QStringList& tables);

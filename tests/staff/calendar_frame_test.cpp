@@ -1,0 +1,226 @@
+// The staff calendar frame offscreen with the main window's calendar tree, on a week in June 2024.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "calendar_test_support.h"
+#include "components/grid/db_grid.h"
+#include "components/scheduler/scheduler.h"
+#include "components/scheduler/scheduler_item.h"
+#include "staff/calendar/calendar_frame.h"
+#include "staff/calendar/calendar_tree.h"
+#include "support/qstring_print.h"
+#include "support/text.h"
+
+namespace {
+
+class CalendarFrameTest : public CalendarDbTest {
+protected:
+    void SetUp() override
+    {
+        CalendarDbTest::SetUp();
+        window.addCalendarTree();
+        window.calendarPage->resize(260, 500);
+        // Anna owns three calendars; Carl lets her read his.
+        rows.calendar(S("KA00000001"), S("MA00000001"), S("Team"), 0x009BAA20);
+        rows.calendar(S("KA00000002"), S("MA00000001"), S("Privat"), 0x0000A967);
+        rows.calendar(S("KA00000003"), S("MA00000001"), S("Kurse"), 0x000FABB0);
+        rows.calendar(S("KA00000004"), S("MA00000003"), S("Carl"), 0x005C8CAE);
+        rows.calendar(S("KA00000005"), S("MA00000003"), S("Carl geheim"), 0x005C8CAE);
+        rows.grant(S("KA00000004"), S("MA00000001"), 1);
+        // The week of Saturday 15.06.2024: Monday 10.06. to Sunday 16.06.
+        rows.termin(S("TM00000001"), S("KA00000001"), D("2024-06-11"), 600, 660, S("Teambesprechung"));
+        rows.series(S("TM00000002"), S("ST00000001"), S("KA00000001"), 1, D("2024-06-13"), 480, 510, D("2024-06-14"),
+                    S("Frühdienst"));
+        rows.termin(S("TM00000003"), S("KA00000002"), D("2024-06-12"), 720, 780, S("Arzt"));
+        rows.termin(S("TM00000004"), S("KA00000004"), D("2024-06-12"), 900, 960, S("Teamabend"));
+        rows.termin(S("TM00000005"), S("KA00000001"), D("2024-06-20"), 600, 660, S("Nächste Woche"));
+        ASSERT_TRUE(manager.OpenFrame(frame, S("FRAME_Termine_MA"), nullptr, true));
+        frame->ExtRefresh()->trigger();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            manager.CloseFrame(frame);
+        frame = nullptr;
+        CalendarDbTest::TearDown();
+    }
+    QTreeWidget* tree() const { return window.calendarTree; }
+    QTreeWidgetItem* node(const char* owner, const char* titel) const
+    {
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = tree()->topLevelItem(i);
+            for (int j = 0; j < top->childCount(); ++j) {
+                if (top->text(0) == S(owner) && top->child(j)->text(0) == S(titel))
+                    return top->child(j);
+            }
+        }
+        return nullptr;
+    }
+    void click(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        ASSERT_TRUE(item);
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, modifiers, tree()->visualItemRect(item).center());
+    }
+    QStringList shown() const
+    {
+        QStringList titles;
+        for (const TZorvDevSchedulerItem* item : frame->ZorvDevScheduler_MA()->Termine())
+            titles << item->TerminData()->Datum.toString(S("dd.MM.")) + u' ' + item->TerminData()->Bezeichnung;
+        titles.sort();
+        return titles;
+    }
+
+    TFRAME_Kalender_MA* frame = nullptr;
+};
+
+TEST_F(CalendarFrameTest, ShowsNothingUntilACalendarIsTicked)
+{
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), S("Arbeit, Anna"));
+    EXPECT_EQ(tree()->topLevelItem(0)->childCount(), 3);
+    EXPECT_EQ(tree()->topLevelItem(1)->childCount(), 1) << "Carl's calendar without a grant stays hidden";
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (0)"));
+    EXPECT_TRUE(frame->ToolBar_Kalender()->parentWidget() == window.calendarPage.get());
+
+    click(node("Arbeit, Anna", "Team"));
+    EXPECT_EQ(shown(), (QStringList{S("11.06. Teambesprechung"), S("13.06. Frühdienst"), S("14.06. Frühdienst")}));
+    EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (3 von 3)"));
+    const TZorvDevSchedulerItem* occurrence = frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000002"), 1);
+    ASSERT_TRUE(occurrence);
+    EXPECT_EQ(occurrence->CustomColor(), QColor(0x20, 0xAA, 0x9B));
+    EXPECT_EQ(occurrence->ColorMode(), tcCustom);
+
+    // A click again takes the calendar away; the month view then shows the whole month.
+    click(node("Arbeit, Anna", "Team"));
+    EXPECT_TRUE(shown().isEmpty());
+    click(node("Clever, Carl", "Carl"));
+    frame->SetViewMode(smMonth);
+    EXPECT_EQ(frame->ZorvDevScheduler_MA()->ViewMode(), smMonth);
+    EXPECT_EQ(shown(), QStringList{S("12.06. Teamabend")});
+}
+
+TEST_F(CalendarFrameTest, CtrlClickChoosesOrDropsAllCalendarsOfTheOwner)
+{
+    click(node("Arbeit, Anna", "Privat"));
+    EXPECT_EQ(shown(), QStringList{S("12.06. Arzt")});
+    // On a chosen calendar: all three of the owner go; on one not chosen: all three come.
+    click(node("Arbeit, Anna", "Privat"), Qt::ControlModifier);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(frame->Tree()->ChosenCalendarIds().isEmpty());
+    click(node("Arbeit, Anna", "Kurse"), Qt::ControlModifier);
+    EXPECT_EQ(frame->Tree()->ChosenCalendarIds(), (QStringList{S("KA00000003"), S("KA00000002"), S("KA00000001")}));
+    EXPECT_EQ(shown().size(), 4);
+    EXPECT_FALSE(frame->Tree()->Entry(S("KA00000004"))->Checked);
+}
+
+TEST_F(CalendarFrameTest, EnterTogglesOnceWhileTheKeyIsHeld)
+{
+    tree()->setCurrentItem(node("Clever, Carl", "Carl"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(tree(), &press);
+    QApplication::sendEvent(tree(), &repeated);
+    QApplication::sendEvent(tree(), &repeated);
+    EXPECT_EQ(frame->Tree()->ChosenCalendarIds(), QStringList{S("KA00000004")});
+    // An owner node opens and closes.
+    tree()->setCurrentItem(tree()->topLevelItem(0));
+    QApplication::sendEvent(tree(), &press);
+    EXPECT_FALSE(tree()->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(CalendarFrameTest, SearchFiltersListAndScheduler)
+{
+    EXPECT_TRUE(frame->SetAllCalendarsChecked(true));
+    EXPECT_FALSE(frame->SetAllCalendarsChecked(true)) << "nothing changed";
+    QAbstractItemModelTester tester(frame->ZorvDevDbGrid_TerminListe()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (5 von 5)"));
+    QTest::keyClicks(frame->Edit_TermineSearch(), S("team"));
+    EXPECT_EQ(shown(), (QStringList{S("11.06. Teambesprechung"), S("12.06. Teamabend")}));
+    EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (2 von 5) gefiltert"));
+    // Wildcards and quotes are refused, typed or pasted.
+    QTest::keyClicks(frame->Edit_TermineSearch(), S("%_*'"));
+    frame->Edit_TermineSearch()->insert(S("a%b"));
+    EXPECT_EQ(frame->Edit_TermineSearch()->text(), S("team"));
+    frame->Edit_TermineSearch()->clear();
+    EXPECT_EQ(shown().size(), 5);
+    EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (5 von 5)"));
+    // The list follows the scheduler's chosen appointment.
+    const TZorvDevSchedulerItem* item = frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000002"), 1);
+    ASSERT_TRUE(frame->LocateListRow(item));
+    EXPECT_EQ(frame->ADOQueryTerminListe().fieldByName(S("Datum")).value().toDate(), D("2024-06-14"));
+}
+
+TEST_F(CalendarFrameTest, ChangesAreRefusedUntilTheyCanBeSaved)
+{
+    click(node("Arbeit, Anna", "Team"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    TZorvDevSchedulerItem* item = scheduler.FindTermin(S("TM00000001"), 0);
+    ASSERT_TRUE(item);
+    for (const auto& veto :
+         {scheduler.OnTerminBeforeDrag, scheduler.OnTerminBeforeResize, scheduler.OnBeforeDeleteTermin}) {
+        bool allow = true;
+        ASSERT_TRUE(veto);
+        veto(item, allow);
+        EXPECT_FALSE(allow);
+    }
+    EXPECT_FALSE(frame->ToolButton_New()->isEnabled());
+    for (QAction* entry : frame->PopupMenu_TerminListe()->actions())
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+}
+
+TEST_F(CalendarFrameTest, CourseTimesShowWhileTickedAndNeverInTheMonth)
+{
+    // Anna leads a course on Wednesdays from 05.06.2024, every week.
+    rows.course(S("KU00000001"), 1, S("Rückenfit"), S("MA00000001"), QDateTime(D("2024-06-05"), QTime(9, 0)), 1, 60);
+    EXPECT_FALSE(frame->CheckBox_Kurse()->isChecked());
+    EXPECT_FALSE(frame->ComboBox_Standorte()->isEnabled());
+    EXPECT_EQ(frame->CourseLocationID(), 1) << "the user's location";
+    click(node("Arbeit, Anna", "Privat"));
+    frame->CheckBox_Kurse()->click();
+    EXPECT_TRUE(frame->ShowCourseTimes());
+    EXPECT_TRUE(frame->ComboBox_Standorte()->isEnabled());
+    EXPECT_EQ(shown(), (QStringList{S("12.06. Arzt"), S("12.06. Rückenfit")}));
+    const TZorvDevSchedulerItem* course = frame->ZorvDevScheduler_MA()->FindTermin(S("KT00000001"), 0);
+    ASSERT_TRUE(course);
+    EXPECT_TRUE(course->Locked());
+    EXPECT_EQ(course->CustomColor(), QColor(0xB0, 0xAB, 0x0F)) << "the colour of Anna's first calendar, \"Kurse\"";
+    frame->SetViewMode(smMonth);
+    EXPECT_TRUE(dialogs.wasShown(S("In der Monatsansicht erscheinen keine Kurstermine.")));
+    EXPECT_EQ(shown(), QStringList{S("12.06. Arzt")});
+}
+
+TEST_F(CalendarFrameTest, MissingAppointmentTablesAreNamed)
+{
+    EXPECT_TRUE(frame->CheckTables(true));
+    db().execute(S("RENAME TABLE tab_termine_serienex TO tab_termine_serienex_weg"));
+    const bool complete = frame->CheckTables(true);
+    db().execute(S("RENAME TABLE tab_termine_serienex_weg TO tab_termine_serienex"));
+    EXPECT_FALSE(complete);
+    EXPECT_TRUE(dialogs.wasShown(S("Folgende Tabellen wurden nicht gefunden:\n\ntab_termine_serienex")));
+}
+
+TEST_F(CalendarFrameTest, ClosingGivesTheTreeBack)
+{
+    click(node("Arbeit, Anna", "Team"));
+    manager.CloseFrame(frame);
+    frame = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.calendarPage->findChildren<QToolBar*>().isEmpty());
+}
+
+} // namespace
