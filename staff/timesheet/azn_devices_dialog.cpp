@@ -146,7 +146,8 @@ void TFORM_AZN_GERAETE::anzeigen()
 {
     const Dataset& geraete = m_dm.Geraete();
     const bool zeile = geraete.active() && !geraete.isEmpty();
-    for (const auto& [edit, field] : {std::pair{m_bezeichnung, "Geraete_Bezeichnung"}, {m_serienNr, "Geraete_SerienNr"}}) {
+    for (const auto& [edit, field] :
+         {std::pair{m_bezeichnung, "Geraete_Bezeichnung"}, {m_serienNr, "Geraete_SerienNr"}}) {
         const QString text = zeile ? geraete.fieldByName(QLatin1String(field)).asString() : QString();
         if (edit->text() != text)
             edit->setText(text);

@@ -81,9 +81,9 @@ TFORM_AZN_CONFIG_USER::TFORM_AZN_CONFIG_USER(TDM_AZN& dm, QWidget* parent)
 
     RunAtScreenBoundary([this] { Laden(); });
     kundenAufStandort();
-    m_benutzer->setText(
-        m_dm.Benutzer().lookup(QStringLiteral("Benutzer_ID"), {m_dm.BenutzerId()}, QStringLiteral("Benutzername"))
-            .toString());
+    m_benutzer->setText(m_dm.Benutzer()
+                            .lookup(QStringLiteral("Benutzer_ID"), {m_dm.BenutzerId()}, QStringLiteral("Benutzername"))
+                            .toString());
     zustand(false);
 }
 
@@ -131,8 +131,9 @@ void TFORM_AZN_CONFIG_USER::anzeigen()
     const int standort = IsEditing(konfig) ? m_dm.Standort()
                          : zeile           ? konfig.fieldByName(QStringLiteral("KundenStandort_ID")).asInteger()
                                            : 0;
-    m_bereichName->setText(
-        m_dm.Bereiche().lookup(QStringLiteral("Bereich_ID"), {bereich}, QStringLiteral("Bereich_Bezeichnung")).toString());
+    m_bereichName->setText(m_dm.Bereiche()
+                               .lookup(QStringLiteral("Bereich_ID"), {bereich}, QStringLiteral("Bereich_Bezeichnung"))
+                               .toString());
     m_kundeName->setText(m_dm.Kunden()
                              .lookup(QStringLiteral("Kunden_ID;StandortID"), {kunde, standort}, QStringLiteral("Kunde"))
                              .toString());
@@ -169,8 +170,8 @@ void TFORM_AZN_CONFIG_USER::Bearbeiten()
 void TFORM_AZN_CONFIG_USER::bereichSuchen(const QString& text)
 {
     Dataset& bereiche = m_dm.Bereiche();
-    m_dm.SuchFilterSetzen(bereiche, text, QStringLiteral("Bereich_ID"), QStringLiteral("Bereich_Bezeichnung"), {}, {}, 1,
-                          false, false);
+    m_dm.SuchFilterSetzen(bereiche, text, QStringLiteral("Bereich_ID"), QStringLiteral("Bereich_Bezeichnung"), {}, {},
+                          1, false, false);
     const bool einer = bereiche.recordCount() == 1;
     setzen("Standard_Bereich_ID", einer ? bereiche.fieldByName(QStringLiteral("Bereich_ID")).asString() : QString());
     if (!einer)

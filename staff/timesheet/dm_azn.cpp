@@ -299,6 +299,9 @@ void TDM_AZN::KundenLaden()
         return;
     m_kunden->open();
     m_kundeClone->cloneCursor(*m_kunden);
+    // The filter's type-ahead compares these two: folded now, not at the first keystroke.
+    for (const char* field : {"Kunde", "Kunden_ID"})
+        suchTexte(*m_kundeClone, m_kundeClone->fieldByName(QLatin1String(field)).index())->fill(*m_kundeClone);
     Q_EMIT kundenGeladen();
 }
 
@@ -394,16 +397,44 @@ void TDM_AZN::SuchFilterSetzen(Dataset& dataset, const QString& text, const QStr
     }
     // One view rebuild per keystroke: the new predicate replaces the old one in place.
     const int hoechstes = std::max({aktiv, archiv, key, first, second});
+    // Read-only lists (the copies) keep their texts folded per row between keystrokes.
+    std::shared_ptr<AznSuchTexte> erste = first >= 0 && dataset.readOnly() ? suchTexte(dataset, first) : nullptr;
+    std::shared_ptr<AznSuchTexte> zweite = second >= 0 && dataset.readOnly() ? suchTexte(dataset, second) : nullptr;
+    const QString gefaltet = suche ? suche->text.toCaseFolded() : QString();
+    const bool gleich = suche && suche->gleich;
     dataset.setFilterFunction([=](const Dataset& d) {
         if (hoechstes >= d.fieldCount())
             return false;
         if ((aktiv >= 0 && d.field(aktiv).asInteger() != 1) || (archiv >= 0 && d.field(archiv).asInteger() != 0) ||
             (key >= 0 && d.field(key).asString() != keyValue))
             return false;
-        return !suche || (first >= 0 && AznSucheTrifft(*suche, d.field(first).asString())) ||
+        if (!suche)
+            return true;
+        if (erste || zweite) {
+            for (AznSuchTexte* texte : {erste.get(), zweite.get()}) {
+                if (!texte)
+                    continue;
+                const QString& wert = texte->text(d);
+                if (gleich ? wert == gefaltet : wert.contains(gefaltet))
+                    return true;
+            }
+            return false;
+        }
+        return (first >= 0 && AznSucheTrifft(*suche, d.field(first).asString())) ||
                (second >= 0 && AznSucheTrifft(*suche, d.field(second).asString()));
     });
     dataset.setFiltered(true);
+}
+
+std::shared_ptr<AznSuchTexte> TDM_AZN::suchTexte(const Dataset& dataset, int field) const
+{
+    auto& texte = m_suchTexte[&dataset];
+    if (texte.empty())
+        connect(&dataset, &QObject::destroyed, this, [this, key = &dataset] { m_suchTexte.erase(key); });
+    std::shared_ptr<AznSuchTexte>& cache = texte[field];
+    if (!cache)
+        cache = std::make_shared<AznSuchTexte>(field);
+    return cache;
 }
 
 void TDM_AZN::BenutzerLaden()

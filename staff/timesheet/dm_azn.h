@@ -5,7 +5,11 @@
 #include <QString>
 #include <QTime>
 
+#include <map>
+#include <memory>
+
 #include "data/dataset/ado_components.h"
+#include "staff/timesheet/azn_type_ahead.h"
 #include "staff/timesheet/timesheet_sql.h"
 
 class QAction;
@@ -144,6 +148,8 @@ private:
     // Opens one of the small dialogs under the busy flag.
     template <class Dialog> void dialogZeigen();
     void closeAll();
+    // The folded texts of a read-only list's field for its type-ahead.
+    std::shared_ptr<AznSuchTexte> suchTexte(const Dataset& dataset, int field) const;
 
     QAction* m_anzeigen;
     QAction* m_verbinden;
@@ -191,4 +197,5 @@ private:
     bool m_connected = false;
     int m_reselectId = 0;
     const bool* m_editorNurAktive = nullptr;
+    mutable std::map<const Dataset*, std::map<int, std::shared_ptr<AznSuchTexte>>> m_suchTexte;
 };

@@ -66,8 +66,9 @@ TEST_F(TimesheetDialogsTest, DevicesBelongToTheirLocation)
         type(dialog.DBEdit_Bezeichnung(), S("Pulsuhr"));
         dialogs.clear();
         EXPECT_FALSE(dialog.Speichern());
-        EXPECT_EQ(dialogs.texts(),
-                  std::vector<QString>{S("Die Angaben sind unvollständig!\n\rBitte überprüfen:\n\r\n\r Seriennummer\n\r")});
+        EXPECT_EQ(
+            dialogs.texts(),
+            std::vector<QString>{S("Die Angaben sind unvollständig!\n\rBitte überprüfen:\n\r\n\r Seriennummer\n\r")});
         EXPECT_TRUE(dialog.Bearbeitung());
         type(dialog.DBEdit_SerienNr(), S("SN-7"));
         EXPECT_TRUE(dialog.Speichern());
