@@ -26,7 +26,7 @@ constexpr int kGeraeteTextLaenge = 50;
 } // namespace
 
 TFORM_AZN_GERAETE::TFORM_AZN_GERAETE(TDM_AZN& dm, QWidget* parent)
-    : AznDialog(parent), m_dm(dm), m_liste(new QWidget(this)), m_grid(new TZorvDevDbGrid(m_liste)),
+    : AznStammDialog(parent), m_dm(dm), m_liste(new QWidget(this)), m_grid(new TZorvDevDbGrid(m_liste)),
       m_suchen(new QLineEdit(m_liste)), m_bezeichnung(new QLineEdit(this)), m_serienNr(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("FORM_AZN_GERAETE"));
@@ -57,18 +57,7 @@ TFORM_AZN_GERAETE::TFORM_AZN_GERAETE(TDM_AZN& dm, QWidget* parent)
     liste->addLayout(suche);
     liste->addWidget(m_grid, 1);
     auto* navigator = new QHBoxLayout;
-    const std::pair<const char*, void (Dataset::*)()> moves[] = {
-        {"|<", &Dataset::first}, {"<", &Dataset::prior}, {">", &Dataset::next}, {">|", &Dataset::last}};
-    for (const auto& [caption, move] : moves) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), m_liste);
-        button->setAutoDefault(false);
-        const auto step = move;
-        connect(button, &QPushButton::clicked, this, [&geraete, step] {
-            if (geraete.active())
-                (geraete.*step)();
-        });
-        navigator->addWidget(button);
-    }
+    AznNavigator(m_liste, navigator, geraete);
     navigator->addStretch();
     liste->addLayout(navigator);
     layout->addWidget(m_liste, 1);
@@ -122,7 +111,7 @@ void TFORM_AZN_GERAETE::Laden()
 
 void TFORM_AZN_GERAETE::showEvent(QShowEvent* event)
 {
-    AznDialog::showEvent(event);
+    AznStammDialog::showEvent(event);
     m_bearbeiten->setEnabled(!m_dm.Geraete().isEmpty() && !m_bearbeitung);
     m_grid->setFocus();
 }
@@ -246,14 +235,5 @@ void TFORM_AZN_GERAETE::done(int result)
     if (IsEditing(geraete))
         geraete.cancel();
     m_dm.SuchFilterSetzen(geraete, {}, {}, {}, {}, {}, 1, false, false);
-    AznDialog::done(result);
-}
-
-void TFORM_AZN_GERAETE::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        RunAtScreenBoundary([this] { Laden(); });
-        return;
-    }
-    AznDialog::keyPressEvent(event);
+    AznStammDialog::done(result);
 }

@@ -12,13 +12,13 @@ class TZorvDevDbGrid;
 
 // "Geräte": the devices of the current location that entries can name (administrators only).
 // A new device belongs to the location in use and takes a reserved "GE" id when it is saved.
-class TFORM_AZN_GERAETE : public AznDialog {
+class TFORM_AZN_GERAETE : public AznStammDialog {
     Q_OBJECT
 public:
     explicit TFORM_AZN_GERAETE(TDM_AZN& dm, QWidget* parent = nullptr);
     ~TFORM_AZN_GERAETE() override;
 
-    void Laden();
+    void Laden() override;
     void Neu();
     void Bearbeiten();
     // True when the device was stored or there was nothing to store; false when something is missing.
@@ -32,15 +32,10 @@ public:
     QLineEdit* DBEdit_Bezeichnung() const { return m_bezeichnung; }
     QLineEdit* DBEdit_SerienNr() const { return m_serienNr; }
     QPushButton* Button_Neu() const { return m_neu; }
-    QPushButton* Button_Bearbeiten() const { return m_bearbeiten; }
-    QPushButton* Button_Speichern() const { return m_speichern; }
-    QPushButton* Button_Abbrechen() const { return m_abbrechen; }
-    QPushButton* Button_Schliessen() const { return m_schliessen; }
 
     void done(int result) override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -56,10 +51,6 @@ private:
     QLineEdit* m_bezeichnung;
     QLineEdit* m_serienNr;
     QPushButton* m_neu = nullptr;
-    QPushButton* m_bearbeiten = nullptr;
-    QPushButton* m_speichern = nullptr;
-    QPushButton* m_abbrechen = nullptr;
-    QPushButton* m_schliessen = nullptr;
     QString m_vorherId; // the device that was current before "Neu"
     bool m_bearbeitung = false;
     bool m_laedt = false;

@@ -17,7 +17,7 @@
 #include "staff/timesheet/dm_azn.h"
 
 TFORM_AZN_CONFIG_USER::TFORM_AZN_CONFIG_USER(TDM_AZN& dm, QWidget* parent)
-    : AznDialog(parent), m_dm(dm), m_benutzer(new QLabel(this)), m_bereichName(new QLabel(this)),
+    : AznStammDialog(parent), m_dm(dm), m_benutzer(new QLabel(this)), m_bereichName(new QLabel(this)),
       m_kundeName(new QLabel(this)), m_bereich(AznPickBox(this, "ComboBox_Bereich", 0)),
       m_kunde(AznPickBox(this, "ComboBox_Kunde", 292)), m_bereichSuchen(new QLineEdit(this)),
       m_kundeSuchen(new QLineEdit(this))
@@ -222,16 +222,7 @@ void TFORM_AZN_CONFIG_USER::done(int result)
         konfig.cancel();
     for (Dataset* list : {static_cast<Dataset*>(&m_dm.Bereiche()), static_cast<Dataset*>(&m_dm.Kunden())})
         m_dm.SuchFilterSetzen(*list, {}, {}, {}, {}, {}, 1, false, false);
-    AznDialog::done(result);
-}
-
-void TFORM_AZN_CONFIG_USER::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        RunAtScreenBoundary([this] { Laden(); });
-        return;
-    }
-    AznDialog::keyPressEvent(event);
+    AznStammDialog::done(result);
 }
 
 bool TFORM_AZN_CONFIG_USER::eventFilter(QObject* watched, QEvent* event)
@@ -249,5 +240,5 @@ bool TFORM_AZN_CONFIG_USER::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return AznDialog::eventFilter(watched, event);
+    return AznStammDialog::eventFilter(watched, event);
 }

@@ -11,14 +11,14 @@ class TDM_AZN;
 // "Benutzereinstellungen": the user's default area and default customer for new entries (the
 // user's row of tab_azn_configuser). The default customer belongs to the location in use when the
 // row is saved, and new entries take it only there.
-class TFORM_AZN_CONFIG_USER : public AznDialog {
+class TFORM_AZN_CONFIG_USER : public AznStammDialog {
     Q_OBJECT
 public:
     explicit TFORM_AZN_CONFIG_USER(TDM_AZN& dm, QWidget* parent = nullptr);
     ~TFORM_AZN_CONFIG_USER() override;
 
     // Areas, customers and the user's row read again (F5 and when shown).
-    void Laden();
+    void Laden() override;
     void Bearbeiten();
     void Speichern();
     void Abbrechen();
@@ -31,15 +31,10 @@ public:
     QComboBox* ComboBox_Kunde() const { return m_kunde; }
     QLineEdit* Edit_BereichSuchen() const { return m_bereichSuchen; }
     QLineEdit* Edit_KundeSuchen() const { return m_kundeSuchen; }
-    QPushButton* Button_Bearbeiten() const { return m_bearbeiten; }
-    QPushButton* Button_Speichern() const { return m_speichern; }
-    QPushButton* Button_Abbrechen() const { return m_abbrechen; }
-    QPushButton* Button_Schliessen() const { return m_schliessen; }
 
     void done(int result) override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -58,10 +53,6 @@ private:
     QComboBox* m_kunde;
     QLineEdit* m_bereichSuchen;
     QLineEdit* m_kundeSuchen;
-    QPushButton* m_bearbeiten;
-    QPushButton* m_speichern;
-    QPushButton* m_abbrechen;
-    QPushButton* m_schliessen;
     bool m_bearbeitung = false;
     bool m_laedt = false;
 };
