@@ -45,8 +45,8 @@ void setUp()
     RegisterStaffLibrary();
 }
 
-// Opening the frame: every pick list (100,000 customers among them), the copies of the filter
-// pick lists and the first page.
+// Opening the frame: the pick lists, the copies of the filter pick lists and the first page with
+// its customers' names; the 100,000 customers wait for their first use (next benchmark).
 void BM_OpenWithAllPickLists(benchmark::State& state)
 {
     StatementFloor floor(state);
@@ -60,6 +60,27 @@ void BM_OpenWithAllPickLists(benchmark::State& state)
     state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_OpenWithAllPickLists)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The customer list on its first use (the customer filter entered, the editor opened): 100,000
+// customers and the filter's copy of them.
+void BM_CustomerListOnFirstUse(benchmark::State& state)
+{
+    StatementFloor floor(state);
+    int customers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TFRAME_AZN_HF> frame = openFrame();
+        state.ResumeTiming();
+        floor.run([&frame] { frame->Module()->KundenLaden(); });
+        customers = frame->Module()->Kunden().recordCount();
+        state.PauseTiming();
+        frame.reset();
+        state.ResumeTiming();
+    }
+    state.counters["customers"] = customers;
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_CustomerListOnFirstUse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first page of all entries (filter panel hidden): one statement with its count.
 void BM_FirstUnfilteredPage(benchmark::State& state)
@@ -97,6 +118,7 @@ void BM_TypeAheadKeystroke(benchmark::State& state)
 {
     std::unique_ptr<TFRAME_AZN_HF> frame = openFrame();
     frame->SetFilterPanelShown(true);
+    frame->Module()->KundenLaden(); // as entering the search edit does
     QLineEdit* search = frame->Edit_KundeSuchen();
     const QString texts[] = {QStringLiteral("Mül"), QStringLiteral("Müller-4"), QStringLiteral("Müller-42"),
                              QStringLiteral("KN00004242")};

@@ -753,6 +753,12 @@ Bookmark Dataset::bookmark() const
     return row ? Bookmark{row->id} : Bookmark{};
 }
 
+quint64 Dataset::rowId() const
+{
+    const Row* row = m_calcRow ? m_calcRow : (m_filterRow ? m_filterRow : currentRow());
+    return row ? row->id : 0;
+}
+
 bool Dataset::bookmarkValid(const Bookmark& bookmark) const
 {
     if (!bookmark.isValid())

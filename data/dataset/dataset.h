@@ -99,6 +99,10 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     Bookmark bookmark() const;
+    // The id of the row the field accessors read now: inside a filter predicate or OnCalcFields the
+    // row looked at, else the current row; 0 without one. A row keeps its id until the dataset is
+    // read again, which gives every row a new one (so work kept per id can tell stale rows).
+    quint64 rowId() const;
     bool bookmarkValid(const Bookmark& bookmark) const;
     void gotoBookmark(const Bookmark& bookmark);
     bool locate(const QString& keyFields, const QVariantList& values, LocateOptions options = {});

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -76,11 +77,12 @@ void clearFilter(Dataset& list)
 } // namespace
 
 TFORM_AZN::TFORM_AZN(TDM_AZN& dm, bool neu, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_entry(dm.ZorvDevADODataSet_AZN()), m_kunden(std::make_unique<Dataset>())
+    : QDialog(parent), m_dm(dm), m_entry(dm.ZorvDevADODataSet_AZN()), m_kunden(std::make_unique<Dataset>()), m_neu(neu)
 {
     setObjectName(QStringLiteral("FORM_AZN"));
     setWindowTitle(QStringLiteral("AZN"));
     m_kunden->setObjectName(QStringLiteral("ClientDataSet_Kunde"));
+    m_dm.KundenLaden();
     if (m_dm.Kunden().active())
         m_kunden->cloneCursor(m_dm.Kunden());
     m_dm.SetEditorNurAktive(&m_nurAktiveWert);
@@ -195,6 +197,7 @@ void TFORM_AZN::buildControls()
     grid->addLayout(teilnehmer, 5, 5);
     addPart(QStringLiteral("Projekt"), "Kurse:", &m_dm.BereichProjekte(), "Projekt_Bezeichnung", 6);
     m_pickers.value(QStringLiteral("Projekt"))->view()->setMinimumWidth(456);
+    buildKundenListe();
     addPart(QStringLiteral("Geraet"), "Gerät:", &m_dm.Geraete(), "Geraete_Bezeichnung", 7);
     addPart(QStringLiteral("Standort"), "Standort:", &m_dm.Standorte(), "BezeichnungKurz", 8);
 
@@ -237,6 +240,10 @@ void TFORM_AZN::buildControls()
     grid->addWidget(m_nurAktive, 11, 0, 1, 4);
 
     auto* bar = new QHBoxLayout;
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("Image_Logo"));
+    m_dm.BildLaden(m_dm.ProgrammOrdner() + QStringLiteral("/Images/Logo_Form_AZN.bmp"), m_logo);
+    bar->addWidget(m_logo);
     const auto button = [this, bar](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
@@ -355,6 +362,52 @@ void TFORM_AZN::setField(const char* field, const QVariant& value)
 QString TFORM_AZN::fieldText(const char* field) const
 {
     return m_entry.active() && !m_entry.isEmpty() ? m_entry.fieldByName(QLatin1String(field)).asString() : QString();
+}
+
+void TFORM_AZN::buildKundenListe()
+{
+    // The customer picker's list while the customer is typed: it shows the matches without taking
+    // the keyboard from the quick entry (a combo box's own list would).
+    QComboBox* picker = m_pickers.value(QStringLiteral("Kunde"));
+    m_kundenListe = new QListView(this);
+    m_kundenListe->setObjectName(QStringLiteral("ListView_KundeAuswahl"));
+    m_kundenListe->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    m_kundenListe->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_kundenListe->setFocusPolicy(Qt::NoFocus);
+    m_kundenListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_kundenListe->setModel(picker->model());
+    connect(m_kundenListe, &QListView::clicked, this, [this, picker](const QModelIndex& index) {
+        picker->setCurrentIndex(index.row());
+        m_kundenListe->hide();
+        RunAtScreenBoundary([this] { picked(QStringLiteral("Kunde")); });
+        picker->setFocus();
+    });
+}
+
+void TFORM_AZN::kundenListeZeigen()
+{
+    QComboBox* picker = m_pickers.value(QStringLiteral("Kunde"));
+    const int rows = std::min(m_kunden->recordCount(), picker->maxVisibleItems());
+    const int rowHeight = std::max(1, m_kundenListe->sizeHintForRow(0));
+    m_kundenListe->setCurrentIndex(m_kundenListe->model()->index(0, 0));
+    m_kundenListe->setGeometry(QRect(picker->mapToGlobal(QPoint(0, picker->height())),
+                                     QSize(std::max(picker->width(), 292), rows * rowHeight + 4)));
+    m_kundenListe->show();
+}
+
+void TFORM_AZN::KundenAktualisieren()
+{
+    // Read again, the editor's copy keeps its filter.
+    m_dm.Kunden().refresh();
+    m_kunden->cloneCursor(m_dm.Kunden());
+    ShowPlain(QString::number(m_kunden->recordCount()));
+}
+
+void TFORM_AZN::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_neu && !m_readOnly)
+        m_pickers.value(QStringLiteral("Mitarbeiter"))->setFocus();
 }
 
 void TFORM_AZN::showNames()
@@ -582,12 +635,19 @@ void TFORM_AZN::quickEntry(const QString& part, const QString& text)
                               QStringLiteral("StandortID"), QString::number(standort), 3, false, true);
         const int matches = m_kunden->recordCount();
         if (matches == 0) {
+            m_kundenListe->hide();
             const QString neu = AznKundenIdAusNummer(text);
             if (neu.isEmpty())
                 m_quick.value(part)->clear();
             setField("Kunden_ID", neu);
-        } else {
+        } else if (matches == 1) {
             single(*m_kunden, "Kunden_ID", "Kunden_ID");
+            m_kundenListe->hide();
+            m_pickers.value(part)->setCurrentIndex(0);
+            m_pickers.value(part)->setFocus();
+        } else {
+            setField("Kunden_ID", QString());
+            kundenListeZeigen();
         }
     } else if (part == QLatin1String("Geraet")) {
         Dataset& geraete = m_dm.Geraete();
@@ -617,7 +677,10 @@ void TFORM_AZN::picked(const QString& part)
         return;
     }
     setField(p.field, key);
-    if (part == QLatin1String("Bereich")) {
+    if (part == QLatin1String("Kunde")) {
+        picker->setMaxVisibleItems(30);
+        m_kundenListe->hide();
+    } else if (part == QLatin1String("Bereich")) {
         setField("Leistungs_ID", QString());
         setField("Projekt_ID", QString());
         areaChosen(key);
@@ -809,10 +872,12 @@ bool TFORM_AZN::EintragSpeichern()
 
 bool TFORM_AZN::focusToFirst()
 {
-    // Pending input reaches the entry before the save.
+    // Leaving the control hands pending input to the entry; a control that keeps the focus (or a
+    // read-only dialog) means there is nothing to save yet.
+    m_kundenListe->hide();
     QLineEdit* first = m_quick.value(QStringLiteral("Mitarbeiter"));
-    first->setFocus();
-    return true;
+    first->setFocus(Qt::OtherFocusReason);
+    return first->isEnabled() && focusWidget() == first;
 }
 
 void TFORM_AZN::saveAndClose()
@@ -857,9 +922,11 @@ void TFORM_AZN::done(int result)
 void TFORM_AZN::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (m_container->isEnabled() &&
-            Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
-                              QStringLiteral("Formular schließen?"), DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
+        if (m_kundenListe->isVisible()) {
+            m_kundenListe->hide();
+            return;
+        }
+        if (m_container->isEnabled() && TDM_AZN::SchliessenBestaetigen(event->key()))
             reject();
         return;
     }
@@ -880,9 +947,37 @@ void TFORM_AZN::keyPressEvent(QKeyEvent* event)
 
 bool TFORM_AZN::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_names.value(QStringLiteral("Kunde")))
+            ShowPlain(fieldText("Kunden_ID"));
+        else if (watched == m_names.value(QStringLiteral("Standort")))
+            RunAtScreenBoundary([this] { KundenAktualisieren(); });
+    }
+    if (event->type() == QEvent::FocusIn && watched == m_pickers.value(QStringLiteral("Kunde")) &&
+        m_kundenListe->isVisible()) {
+        // Entered while the list is open: the list's customer is taken and the picker's own list shown.
+        const int row = m_kundenListe->currentIndex().row();
+        m_kundenListe->hide();
+        if (row >= 0) {
+            m_pickers.value(QStringLiteral("Kunde"))->setCurrentIndex(row);
+            RunAtScreenBoundary([this] { picked(QStringLiteral("Kunde")); });
+        }
+        m_pickers.value(QStringLiteral("Kunde"))->showPopup();
+    }
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const bool ctrl = keyEvent->modifiers().testFlag(Qt::ControlModifier);
+        // A blank or a line break is no way to begin an activity.
+        if (watched == m_taetigkeit && m_taetigkeit->toPlainText().isEmpty() &&
+            (key == Qt::Key_Space || (enter && ctrl)))
+            return true;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(watched); enter && ctrl && memo) {
+            memo->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        if (enter) {
             focusNextChild();
             return true;
         }

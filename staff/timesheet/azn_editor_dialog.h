@@ -12,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
@@ -41,6 +42,8 @@ public:
     void StandortWechseln(int standort);
     // Mode 0 opening, 1 new entry, 2 the active box clicked.
     void AuswahlFilterSetzen(int mode);
+    // Clicking the location's name: the customer list read again; says how many the picker offers.
+    void KundenAktualisieren();
     bool ReadOnly() const { return m_readOnly; }
     bool VerlaufVorhanden() const { return m_verlaufVorhanden; }
 
@@ -68,11 +71,15 @@ public:
     QPushButton* Button_SpeichernNeu() const { return m_speichernNeu; }
     QPushButton* Button_Verlauf() const { return m_verlaufButton; }
     QPushButton* Button_Abbrechen() const { return m_abbrechen; }
+    QLabel* Image_Logo() const { return m_logo; }
+    // The customer picker's list shown while a customer is typed.
+    QListView* ListView_KundeAuswahl() const { return m_kundenListe; }
 
     void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,6 +87,8 @@ private:
     void buildControls();
     void addPart(const QString& part, const char* caption, Dataset* list, const char* display, int row);
     void connectControls();
+    void buildKundenListe();
+    void kundenListeZeigen();
     void openExisting();
     void showEntry();
     void showNames();
@@ -125,6 +134,9 @@ private:
     QPushButton* m_speichernNeu = nullptr;
     QPushButton* m_verlaufButton = nullptr;
     QPushButton* m_abbrechen = nullptr;
+    QLabel* m_logo = nullptr;
+    QListView* m_kundenListe = nullptr;
+    bool m_neu = false;
     bool m_nurAktiveWert = false;
     bool m_readOnly = false;
     bool m_verlaufVorhanden = false;

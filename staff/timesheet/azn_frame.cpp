@@ -184,7 +184,9 @@ void TFRAME_AZN_HF::buildFilterPanel()
     m_bereich = AznPickBox(m_filterPanel, "ComboBox_Bereich", 0);
     m_leistung = AznPickBox(m_filterPanel, "ComboBox_Leistung", 280);
     m_projekt = AznPickBox(m_filterPanel, "ComboBox_Projekt", 255);
-    m_kunde = AznPickBox(m_filterPanel, "ComboBox_Kunde", 292);
+    AznPickComboBox* kunde = AznPickBox(m_filterPanel, "ComboBox_Kunde", 292);
+    kunde->BeforePopup = [this] { kundenBereitstellen(); };
+    m_kunde = kunde;
     upper->addWidget(aznLabel(QStringLiteral("Mitarbeiter "), m_filterPanel));
     upper->addWidget(m_mitarbeiter);
     upper->addWidget(aznLabel(QStringLiteral("Bereich "), m_filterPanel));
@@ -251,6 +253,7 @@ void TFRAME_AZN_HF::buildFilterPanel()
     for (QDateEdit* date : {m_von, m_bis})
         connect(date, &QDateEdit::editingFinished, this,
                 [this] { RunAtScreenBoundary([this] { datumGeschlossen(); }); });
+    m_kundeSuchen->installEventFilter(this);
     connect(m_kundeSuchen, &QLineEdit::textEdited, this,
             [this](const QString& text) { RunAtScreenBoundary([this, text] { kundeSuchen(text); }); });
     for (QLineEdit* edit : {m_kundeSuchen, m_serienNr, m_belegNr}) {
@@ -430,8 +433,16 @@ void TFRAME_AZN_HF::ListenEinrichten()
     AznPickList(m_leistung, m_dm->Leistungen(), "Leistungs_Bezeichnung");
     AznPickList(m_projekt, m_dm->Kurse(), "Projekt_Bezeichnung");
     AznPickList(m_kunde, m_dm->ZorvDevADODataSet_KundeClone(), "Kunde");
-    if (!m_kundeSuchen->text().isEmpty())
-        kundeSuchen(m_kundeSuchen->text());
+    connect(m_dm, &TDM_AZN::kundenGeladen, this, [this] {
+        if (!m_kundeSuchen->text().isEmpty())
+            kundeSuchen(m_kundeSuchen->text());
+    });
+}
+
+void TFRAME_AZN_HF::kundenBereitstellen()
+{
+    if (m_dm && !m_dm->Kunden().active())
+        RunAtScreenBoundary([this] { m_dm->KundenLaden(); });
 }
 
 // ---------------------------------------------------------------- what the module reads
@@ -609,7 +620,10 @@ void TFRAME_AZN_HF::datumGeschlossen()
 
 void TFRAME_AZN_HF::kundeSuchen(const QString& text)
 {
-    if (!m_dm || !m_dm->ZorvDevADODataSet_KundeClone().active())
+    if (!m_dm)
+        return;
+    m_dm->KundenLaden();
+    if (!m_dm->ZorvDevADODataSet_KundeClone().active())
         return;
     Dataset& kunden = m_dm->ZorvDevADODataSet_KundeClone();
     m_dm->SuchFilterSetzen(kunden, text, QStringLiteral("Kunde"), QStringLiteral("Kunden_ID"), {}, {}, 3, false, false);
@@ -661,6 +675,7 @@ void TFRAME_AZN_HF::FilternNach(const QString& item, bool checked)
             if (item != QLatin1String(b.item))
                 continue;
             if (b.box == m_kunde) {
+                m_dm->KundenLaden();
                 m_kundeSuchen->clear();
                 if (m_dm->ZorvDevADODataSet_KundeClone().active())
                     m_dm->SuchFilterSetzen(m_dm->ZorvDevADODataSet_KundeClone(), {}, {}, {}, {}, {}, 3, false, false);
@@ -691,6 +706,9 @@ void TFRAME_AZN_HF::AlleFilterLoeschen()
 
 bool TFRAME_AZN_HF::eventFilter(QObject* watched, QEvent* event)
 {
+    // The customer list is read before the first keystroke of a search needs it.
+    if (watched == m_kundeSuchen && event->type() == QEvent::FocusIn)
+        kundenBereitstellen();
     if (event->type() != QEvent::KeyPress)
         return TFRAME_DEFAULT_FORM::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

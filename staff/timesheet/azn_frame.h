@@ -105,6 +105,7 @@ private:
     void filterGewaehlt();
     void datumGeschlossen();
     void kundeSuchen(const QString& text);
+    void kundenBereitstellen();
     void pageSizeChanged();
     void reload(bool fromStart);
 

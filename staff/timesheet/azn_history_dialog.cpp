@@ -10,6 +10,7 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "data/dataset/dataset.h"
+#include "staff/timesheet/azn_dialog.h"
 #include "staff/timesheet/dm_azn.h"
 
 TFORM_AZN_VERLAUF::TFORM_AZN_VERLAUF(TDM_AZN& dm, QWidget* parent)
@@ -38,18 +39,7 @@ TFORM_AZN_VERLAUF::TFORM_AZN_VERLAUF(TDM_AZN& dm, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Veränderungen:"), this));
     layout->addWidget(m_memo, 1);
     auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, void (Dataset::*)()> moves[] = {
-        {"|<", &Dataset::first}, {"<", &Dataset::prior}, {">", &Dataset::next}, {">|", &Dataset::last}};
-    for (const auto& [caption, move] : moves) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), this);
-        button->setAutoDefault(false);
-        const auto step = move;
-        connect(button, &QPushButton::clicked, this, [&verlauf, step] {
-            if (verlauf.active())
-                (verlauf.*step)();
-        });
-        buttons->addWidget(button);
-    }
+    AznNavigator(this, buttons, verlauf);
     buttons->addStretch();
     auto* close = new QPushButton(QStringLiteral("&Schließen"), this);
     close->setObjectName(QStringLiteral("Button_Schliessen"));

@@ -5,14 +5,24 @@
 
 #include "data/dataset/dataset_model.h"
 
-QComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth)
+void AznPickComboBox::showPopup()
 {
-    auto* box = new QComboBox(parent);
+    if (BeforePopup)
+        BeforePopup();
+    QComboBox::showPopup();
+}
+
+AznPickComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth)
+{
+    auto* box = new AznPickComboBox(parent);
     box->setObjectName(QLatin1String(name));
     // With a placeholder the box keeps "nothing chosen" when its list fills.
     box->setPlaceholderText(QStringLiteral(" "));
     box->setMaxVisibleItems(25);
     box->setMinimumWidth(120);
+    // Sized by its width, not by measuring every entry (100,000 customers).
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
     if (dropDownWidth > 0)
         box->view()->setMinimumWidth(dropDownWidth);
     return box;

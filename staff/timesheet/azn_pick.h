@@ -1,15 +1,25 @@
 #pragma once
 
+#include <QComboBox>
 #include <QString>
 
+#include <functional>
+
 class Dataset;
-class QComboBox;
 class QWidget;
 
 // The pick lists of the working-time screens: a combo box over the rows of a list (a dataset);
 // "shows a value" is a chosen row, index -1 none.
 
-QComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth);
+// A pick box whose list may be read only when it drops down (BeforePopup).
+class AznPickComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> BeforePopup;
+    void showPopup() override;
+};
+
+AznPickComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth);
 // Shows the list's field `display`; nothing is chosen afterwards.
 void AznPickList(QComboBox* box, Dataset& list, const char* display);
 Dataset* AznPickDataset(const QComboBox* box);

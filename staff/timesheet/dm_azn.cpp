@@ -2,6 +2,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include <algorithm>
+#include <type_traits>
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -12,9 +19,12 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 #include "staff/record/timesheet_record.h"
+#include "staff/timesheet/azn_devices_dialog.h"
 #include "staff/timesheet/azn_editor_dialog.h"
+#include "staff/timesheet/azn_extra_filter_dialog.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/azn_history_dialog.h"
+#include "staff/timesheet/azn_user_config_dialog.h"
 #include "staff/timesheet/timesheet_rules.h"
 
 namespace {
@@ -86,6 +96,7 @@ TDM_AZN::TDM_AZN(QObject* owner)
     m_bereicheClone->setObjectName(QStringLiteral("ZorvDevADODataSet_BereicheClone"));
     m_anzeigenSuche->setToolTip(QStringLiteral("Eigene Einträgen durchsuchen ..."));
     m_standort = Session().standort;
+    m_programmOrdner = QCoreApplication::applicationDirPath();
 
     // The staff list names its employees as the pick lists show them.
     m_mitarbeiter->addField(QStringLiteral("Mitarbeiter_ID"), FieldType::String, 10);
@@ -110,13 +121,20 @@ TDM_AZN::TDM_AZN(QObject* owner)
     connect(m_neu, &QAction::triggered, this, [this] { neuerEintragOeffnen(true); });
     connect(m_bearbeiten, &QAction::triggered, this, [this] { neuerEintragOeffnen(false); });
     connect(m_verlauf, &QAction::triggered, this, [this] { verlaufZeigen(); });
-    connect(m_suche, &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { Suche({}, {}); }); });
+    connect(m_suche, &QAction::triggered, this,
+            [this] { RunAtScreenBoundary([this] { Suche(m_zusatzTaetigkeit, m_zusatzBemerkung); }); });
+    connect(m_geraete, &QAction::triggered, this, [this] { dialogZeigen<TFORM_AZN_GERAETE>(); });
+    connect(m_configBenutzer, &QAction::triggered, this, [this] { dialogZeigen<TFORM_AZN_CONFIG_USER>(); });
+    connect(m_anzeigenSuche, &QAction::triggered, this, [this] {
+        m_zusatzTaetigkeit.clear();
+        m_zusatzBemerkung.clear();
+        dialogZeigen<TFORM_AZN_ZUSATZFILTER>();
+    });
     m_bearbeiten->setEnabled(false);
-    // Their dialogs come with the master data of the working-time records; until then they stay hidden.
-    for (QAction* action : {m_beLePr, m_geraete, m_configBenutzer, m_anzeigenSuche}) {
-        action->setEnabled(false);
-        action->setVisible(false);
-    }
+    m_geraete->setEnabled(false); // administrators only (BenutzerRechteLaden)
+    // The areas' dialog comes with the master data of areas and services; until then it stays hidden.
+    m_beLePr->setEnabled(false);
+    m_beLePr->setVisible(false);
 }
 
 TDM_AZN::~TDM_AZN()
@@ -162,7 +180,8 @@ void TDM_AZN::defineEntryFields()
     };
     for (const auto& c : columns)
         e.addField(QLatin1String(c.name), c.type, c.size);
-    e.addField(aznLookup("Kunde", m_kunden, "Kunden_ID;Standort_ID", "Kunden_ID;StandortID", "Kunde"));
+    // The customer's name is read with the page (AznListenSql): no page waits for the customer list.
+    e.addField(QStringLiteral("Kunde"), FieldType::String, 100);
     e.addField(aznLookup("Mitarbeiter", m_mitarbeiter, "Mitarbeiter_ID", "Mitarbeiter_ID", "Mitarbeiter"));
     e.addField(aznLookup("Bereich", m_bereiche, "Bereich_ID", "Bereich_ID", "Bereich_Bezeichnung"));
     e.addField(aznLookup("Leistung", m_leistungen, "Leistungs_ID", "Leistungs_ID", "Leistungs_Bezeichnung"));
@@ -250,17 +269,21 @@ void TDM_AZN::SetAZNConnection()
     m_kurse->setCommandText(AznKurseSql(m_standort));
     m_kunden->setCommandText(AznKundenSql());
     m_standorte->setCommandText(AznStandorteSql());
+    m_geraeteListe->setUpdateTable(QStringLiteral("tab_azn_geraete"), QStringLiteral("Geraete_ID"));
+    m_geraeteListe->setUpdateMode(UpdateMode::Immediate);
+    m_konfig->setUpdateTable(QStringLiteral("tab_azn_configuser"), QStringLiteral("Benutzer_ID"));
+    m_konfig->setUpdateMode(UpdateMode::Immediate);
+    // The customers (100,000 at a large provider) are read on first use (KundenLaden).
     for (Dataset* list :
          {static_cast<Dataset*>(m_benutzer), static_cast<Dataset*>(m_bereiche), static_cast<Dataset*>(m_geraeteListe),
           static_cast<Dataset*>(m_leistungen), static_cast<Dataset*>(m_mitarbeiter), static_cast<Dataset*>(m_kurse),
-          static_cast<Dataset*>(m_kunden), static_cast<Dataset*>(m_standorte)})
+          static_cast<Dataset*>(m_standorte)})
         list->open();
     BenutzerRechteLaden();
     m_connected = true;
     if (m_frame)
         m_frame->GridAktualisieren();
     m_bereicheClone->cloneCursor(*m_bereiche);
-    m_kundeClone->cloneCursor(*m_kunden);
     m_mitarbeiterClone->cloneCursor(*m_mitarbeiter);
     m_filterDataset->setCommandText(AznLeereEintraegeSql());
     m_filterDataset->open();
@@ -268,6 +291,18 @@ void TDM_AZN::SetAZNConnection()
         m_frame->ListenEinrichten();
         m_frame->SetToolbarEnabled(true);
     }
+}
+
+void TDM_AZN::KundenLaden()
+{
+    if (m_kunden->active() || m_kunden->commandText().isEmpty())
+        return;
+    m_kunden->open();
+    m_kundeClone->cloneCursor(*m_kunden);
+    // The filter's type-ahead compares these two: folded now, not at the first keystroke.
+    for (const char* field : {"Kunde", "Kunden_ID"})
+        suchTexte(*m_kundeClone, m_kundeClone->fieldByName(QLatin1String(field)).index())->fill(*m_kundeClone);
+    Q_EMIT kundenGeladen();
 }
 
 void TDM_AZN::closeAll()
@@ -341,32 +376,65 @@ void TDM_AZN::SuchFilterSetzen(Dataset& dataset, const QString& text, const QStr
                                const QString& secondField, const QString& keyField, const QString& keyValue,
                                int minLength, bool nurNichtArchiviert, bool nurAktive) const
 {
-    // The fields are found once; the predicate runs for every row of lists of 100,000 customers.
+    // The fields are found once, by position: the predicate runs for every row of lists of 100,000
+    // customers, and a list read again (F5) makes new fields in the same places.
     const auto field = [&dataset](bool wanted, const QString& name) {
-        return wanted && !name.isEmpty() ? dataset.findField(name) : nullptr;
+        const Field* f = wanted && !name.isEmpty() ? dataset.findField(name) : nullptr;
+        return f ? f->index() : -1;
     };
-    const Field* aktiv = field(nurAktive && m_editorNurAktive && *m_editorNurAktive, QStringLiteral("istAktiv"));
-    const Field* archiv = field(nurNichtArchiviert, QStringLiteral("istArchiv"));
-    const Field* key = field(true, keyField);
+    const int aktiv = field(nurAktive && m_editorNurAktive && *m_editorNurAktive, QStringLiteral("istAktiv"));
+    const int archiv = field(nurNichtArchiviert, QStringLiteral("istArchiv"));
+    const int key = field(true, keyField);
     const std::optional<AznSuche> suche = AznSucheAus(text, minLength);
-    const Field* first = field(suche.has_value(), firstField);
-    const Field* second = field(suche.has_value(), secondField);
+    const int first = field(suche.has_value(), firstField);
+    const int second = field(suche.has_value(), secondField);
     if (!dataset.filterText().isEmpty())
         dataset.setFilterText({});
-    if (!aktiv && !archiv && !key && !first && !second) {
+    if (aktiv < 0 && archiv < 0 && key < 0 && first < 0 && second < 0) {
         dataset.setFiltered(false);
         dataset.setFilterFunction({});
         return;
     }
     // One view rebuild per keystroke: the new predicate replaces the old one in place.
-    dataset.setFilterFunction([=](const Dataset&) {
-        if ((aktiv && aktiv->asInteger() != 1) || (archiv && archiv->asInteger() != 0) ||
-            (key && key->asString() != keyValue))
+    const int hoechstes = std::max({aktiv, archiv, key, first, second});
+    // Read-only lists (the copies) keep their texts folded per row between keystrokes.
+    std::shared_ptr<AznSuchTexte> erste = first >= 0 && dataset.readOnly() ? suchTexte(dataset, first) : nullptr;
+    std::shared_ptr<AznSuchTexte> zweite = second >= 0 && dataset.readOnly() ? suchTexte(dataset, second) : nullptr;
+    const QString gefaltet = suche ? suche->text.toCaseFolded() : QString();
+    const bool gleich = suche && suche->gleich;
+    dataset.setFilterFunction([=](const Dataset& d) {
+        if (hoechstes >= d.fieldCount())
             return false;
-        return !suche || (first && AznSucheTrifft(*suche, first->asString())) ||
-               (second && AznSucheTrifft(*suche, second->asString()));
+        if ((aktiv >= 0 && d.field(aktiv).asInteger() != 1) || (archiv >= 0 && d.field(archiv).asInteger() != 0) ||
+            (key >= 0 && d.field(key).asString() != keyValue))
+            return false;
+        if (!suche)
+            return true;
+        if (erste || zweite) {
+            for (AznSuchTexte* texte : {erste.get(), zweite.get()}) {
+                if (!texte)
+                    continue;
+                const QString& wert = texte->text(d);
+                if (gleich ? wert == gefaltet : wert.contains(gefaltet))
+                    return true;
+            }
+            return false;
+        }
+        return (first >= 0 && AznSucheTrifft(*suche, d.field(first).asString())) ||
+               (second >= 0 && AznSucheTrifft(*suche, d.field(second).asString()));
     });
     dataset.setFiltered(true);
+}
+
+std::shared_ptr<AznSuchTexte> TDM_AZN::suchTexte(const Dataset& dataset, int field) const
+{
+    auto& texte = m_suchTexte[&dataset];
+    if (texte.empty())
+        connect(&dataset, &QObject::destroyed, this, [this, key = &dataset] { m_suchTexte.erase(key); });
+    std::shared_ptr<AznSuchTexte>& cache = texte[field];
+    if (!cache)
+        cache = std::make_shared<AznSuchTexte>(field);
+    return cache;
 }
 
 void TDM_AZN::BenutzerLaden()
@@ -388,6 +456,7 @@ void TDM_AZN::BenutzerRechteLaden()
                                                                      QStringLiteral("istAdmin"))
                                                 : QVariant();
     m_istAdmin = admin.toInt() == 1;
+    m_geraete->setEnabled(m_istAdmin);
     if (m_frame)
         m_frame->SetExportEnabled(m_istAdmin);
     if (m_konfig->active())
@@ -421,6 +490,32 @@ void TDM_AZN::Suche(const QString& taetigkeit, const QString& bemerkung)
     m_frame->SetZusatzFilter({}, {});
 }
 
+void TDM_AZN::BildLaden(const QString& fileName, QLabel* label)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    const QPixmap bild(fileName);
+    if (!bild.isNull())
+        label->setPixmap(bild);
+}
+
+bool TDM_AZN::SchliessenBestaetigen(int key)
+{
+    return key == Qt::Key_Escape &&
+           Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
+                             QStringLiteral("Formular schließen?"), DlgButton::Yes | DlgButton::No) == DlgButton::Yes;
+}
+
+void TDM_AZN::TextlaengeBegrenzen(QLineEdit* edit, int maximum, const QString& name)
+{
+    const QString text = edit->text().trimmed();
+    if (text.length() <= maximum)
+        return;
+    ShowWarning(name + QStringLiteral(" kann maximal ") + QString::number(maximum) +
+                QStringLiteral(" Zeichen lang sein."));
+    edit->setText(text.left(maximum));
+}
+
 bool TDM_AZN::VerlaufLaden(int aznId, int standort)
 {
     reopen(*m_verlaufListe, AznVerlaufSql(aznId, standort));
@@ -447,6 +542,26 @@ void TDM_AZN::neuerEintragOeffnen(bool neu)
         RunModal(editor);
         if (IsEditing(*m_eintraege))
             m_eintraege->cancel();
+    });
+}
+
+template <class Dialog> void TDM_AZN::dialogZeigen()
+{
+    if (m_busy || !m_connected)
+        return;
+    m_busy = true;
+    const ScopeGuard free([this] { m_busy = false; });
+    RunAtScreenBoundary([this] {
+        if constexpr (std::is_same_v<Dialog, TFORM_AZN_ZUSATZFILTER>) {
+            // Only for a user with an employee of their own.
+            BenutzerLaden();
+            if (m_mitarbeiterId.isEmpty())
+                return;
+        } else {
+            BenutzerRechteLaden();
+        }
+        Dialog dialog(*this, m_frame);
+        RunModal(dialog);
     });
 }
 

@@ -5,10 +5,16 @@
 #include <QString>
 #include <QTime>
 
+#include <map>
+#include <memory>
+
 #include "data/dataset/ado_components.h"
+#include "staff/timesheet/azn_type_ahead.h"
 #include "staff/timesheet/timesheet_sql.h"
 
 class QAction;
+class QLabel;
+class QLineEdit;
 class QWidget;
 class TFRAME_AZN_HF;
 
@@ -36,6 +42,7 @@ public:
     QAction* Action_Anzeigen_Geraete() const { return m_geraete; }
     QAction* Action_Anzeigen_Config_Benutzer() const { return m_configBenutzer; }
     QAction* Action_Anzeigen_Suche() const { return m_anzeigenSuche; }
+    QAction* Action_Suche() const { return m_suche; }
 
     // ---- datasets
     TZorvDevADODataSet& ZorvDevADODataSet_AZN() const { return *m_eintraege; }
@@ -65,6 +72,8 @@ public:
     void SetFrame(TFRAME_AZN_HF* frame) { m_frame = frame; }
     // Opens the pick lists and loads the first page (once per module).
     void SetAZNConnection();
+    // Reads the customer list and its copy for the frame's filter, once, when a screen needs them.
+    void KundenLaden();
     // Closes every dataset and frees the module.
     void Beenden();
 
@@ -87,12 +96,29 @@ public:
     void BenutzerKonfigLaden();
     // The services and courses of one area.
     void BereichAuswahlLaden(const QString& bereichId);
+    // The texts of the extra-filter dialog that Action_Suche searches with.
+    void SetZusatzTexte(const QString& taetigkeit, const QString& bemerkung)
+    {
+        m_zusatzTaetigkeit = taetigkeit;
+        m_zusatzBemerkung = bemerkung;
+    }
     // The own search: the user's entries whose activity or remark holds the text.
     void Suche(const QString& taetigkeit, const QString& bemerkung);
     // The history rows of an entry for the viewer; true when there are any.
     bool VerlaufLaden(int aznId, int standort);
 
+    // Shows the picture of the file in the label when the file exists; leaves it otherwise.
+    static void BildLaden(const QString& fileName, QLabel* label);
+    // Esc: the answer of "Formular schließen?"; any other key: no.
+    static bool SchliessenBestaetigen(int key);
+    // A trimmed text longer than the limit: says so (name + " kann maximal ...") and keeps the
+    // first characters the limit allows.
+    static void TextlaengeBegrenzen(QLineEdit* edit, int maximum, const QString& name);
+
     // ---- state
+    // The program's folder (remembered at creation), below which "Images" holds the logo.
+    const QString& ProgrammOrdner() const { return m_programmOrdner; }
+    void SetProgrammOrdner(const QString& folder) { m_programmOrdner = folder; }
     int Standort() const { return m_standort; }
     int BenutzerId() const { return m_benutzerId; }
     QString EigeneMitarbeiterId() const { return m_mitarbeiterId; }
@@ -112,12 +138,18 @@ public:
 Q_SIGNALS:
     // A page was loaded.
     void listeGeladen();
+    // The customer list was read (KundenLaden).
+    void kundenGeladen();
 
 private:
     void defineEntryFields();
     void neuerEintragOeffnen(bool neu);
     void verlaufZeigen();
+    // Opens one of the small dialogs under the busy flag.
+    template <class Dialog> void dialogZeigen();
     void closeAll();
+    // The folded texts of a read-only list's field for its type-ahead.
+    std::shared_ptr<AznSuchTexte> suchTexte(const Dataset& dataset, int field) const;
 
     QAction* m_anzeigen;
     QAction* m_verbinden;
@@ -154,6 +186,9 @@ private:
     int m_benutzerId = 0;
     QString m_mitarbeiterId;
     bool m_istAdmin = false;
+    QString m_programmOrdner;
+    QString m_zusatzTaetigkeit;
+    QString m_zusatzBemerkung;
     int m_standort = 0;
     int m_offset = 0;
     bool m_busy = false;
@@ -162,4 +197,5 @@ private:
     bool m_connected = false;
     int m_reselectId = 0;
     const bool* m_editorNurAktive = nullptr;
+    mutable std::map<const Dataset*, std::map<int, std::shared_ptr<AznSuchTexte>>> m_suchTexte;
 };

@@ -5,6 +5,9 @@
 namespace {
 const QString kGeraeteJoin =
     QStringLiteral("LEFT JOIN tab_azn_geraete ON(tab_azn.Geraete_ID=tab_azn_geraete.Geraete_ID)");
+// The customer's name as the customer list shows it, and which customers the list holds.
+const QString kKundeName = QStringLiteral("CONCAT_WS(', ', CASE Name_2 WHEN \"\" THEN NULL ELSE Name_2 END, Name_1)");
+const QString kKundeGelistet = QStringLiteral("istArchiv=0 AND (Namenszusatz<>\"löschen\" OR Namenszusatz IS NULL)");
 } // namespace
 
 QString AznBenutzerSql()
@@ -30,11 +33,10 @@ QString AznGeraeteSql(int standort)
 
 QString AznKundenSql()
 {
-    return JoinSqlLines({QStringLiteral("SELECT Kunden_ID, CONCAT_WS(', ', CASE Name_2 WHEN \"\" THEN NULL ELSE Name_2 "
-                                        "END, Name_1) AS Kunde, StandortID, istAktiv"),
-                         QStringLiteral("FROM tab_kunden"), QStringLiteral("WHERE istArchiv=0"),
-                         QStringLiteral("AND (Namenszusatz<>\"löschen\" OR Namenszusatz IS NULL)"),
-                         QStringLiteral("ORDER BY Kunde")});
+    return JoinSqlLines(
+        {QStringLiteral("SELECT Kunden_ID, ") + kKundeName + QStringLiteral(" AS Kunde, StandortID, istAktiv"),
+         QStringLiteral("FROM tab_kunden"), QStringLiteral("WHERE ") + kKundeGelistet,
+         QStringLiteral("ORDER BY Kunde")});
 }
 
 QString AznLeistungenSql()
@@ -147,7 +149,14 @@ QString AznListenSql(const AznListenFilter& filter, bool zusatzFilter, int offse
 {
     const QStringList where = AznFilterZeilen(filter, zusatzFilter);
     const bool geraete = filter.panelSichtbar && !filter.serienNr.isEmpty();
-    QStringList lines{QStringLiteral("SELECT *, "), QStringLiteral("(SELECT COUNT(*) FROM tab_azn")};
+    // The customer's name comes with the page (the name the customer list would give), so the
+    // 100,000 customers are read only when a screen needs the list itself.
+    QStringList lines{QStringLiteral("SELECT tab_azn.*, "),
+                      QStringLiteral("(SELECT ") + kKundeName +
+                          QStringLiteral(" FROM tab_kunden k WHERE k.Kunden_ID=tab_azn.Kunden_ID AND "
+                                         "k.StandortID=tab_azn.Standort_ID AND ") +
+                          kKundeGelistet + QStringLiteral(") AS Kunde, "),
+                      QStringLiteral("(SELECT COUNT(*) FROM tab_azn")};
     if (geraete)
         lines << kGeraeteJoin;
     lines << where << QStringLiteral(") AS Gesamt ");

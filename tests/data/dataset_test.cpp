@@ -1,6 +1,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -304,6 +305,18 @@ TEST(Dataset, FilterTextAndFunction)
     ds.setFilterText(QString());
     ds.setFilterFunction([](const Dataset& d) { return d.fieldByName(S("ID")).asInteger() % 2 == 1; });
     EXPECT_EQ(ids(ds), (QList<int>{1, 3, 5}));
+
+    // A predicate tells the rows it looks at by their ids, which stay with the rows, not the cursor.
+    QHash<quint64, int> seen;
+    ds.setFilterFunction([&seen](const Dataset& d) {
+        seen.insert(d.rowId(), d.fieldByName(S("ID")).asInteger());
+        return true;
+    });
+    ASSERT_EQ(seen.size(), 5);
+    for (ds.first(); !ds.eof(); ds.next())
+        EXPECT_EQ(seen.value(ds.rowId()), ds.fieldByName(S("ID")).asInteger());
+    ds.close();
+    EXPECT_EQ(ds.rowId(), 0u);
 }
 
 TEST(Dataset, SortingUsesGermanOrderAndKeepsPostedRowsInPlace)

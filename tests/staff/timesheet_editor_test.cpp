@@ -2,10 +2,15 @@
 // created, moves between locations with their history, and the own-entries rule.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -209,6 +214,84 @@ TEST_F(TimesheetEditorTest, AFailedPostLeavesNoHistory)
     EXPECT_TRUE(dialogs.wasShown(S("abgelehnt")));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn_verlauf")), 0);
     EXPECT_EQ(count(S("SELECT Zeit_Ende FROM tab_azn")), 900);
+}
+
+TEST_F(TimesheetEditorTest, NamesAnswerClicksAndTheActivityRefusesALeadingBlank)
+{
+    Rows(db()).customer("KN00000002", "Max", "Mitte").insert();
+    Rows(db()).customer("KN00000003", "Nora", "Nord").at(2).insert();
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    QTemporaryDir programm;
+    ASSERT_TRUE(QDir(programm.path()).mkpath(S("Images")));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(programm.filePath(S("Images/Logo_Form_AZN.bmp")), "BMP"));
+    open();
+    dm().SetProgrammOrdner(programm.path());
+    edit(1, [this](TFORM_AZN& editor) {
+        EXPECT_EQ(editor.Image_Logo()->pixmap().size(), QSize(40, 20));
+        QTest::mouseClick(editor.NameLabel(S("Kunde")), Qt::LeftButton);
+        QTest::mouseClick(editor.NameLabel(S("Standort")), Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), (std::vector<QString>{S("KN00000001"), S("2")})) << "two customers at Mitte";
+
+        QPlainTextEdit* taetigkeit = editor.Memo_Taetigkeit();
+        QTest::keyClick(taetigkeit, Qt::Key_Space);
+        QTest::keyClick(taetigkeit, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(taetigkeit->toPlainText(), QString()) << "nothing begins the activity";
+        QTest::keyClicks(taetigkeit, S("Kurs"));
+        QTest::keyClick(taetigkeit, Qt::Key_Space);
+        QTest::keyClick(taetigkeit, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(taetigkeit->toPlainText(), S("Kurs \n")) << "later on a blank and a line break stay";
+        editor.Button_SpeichernSchliessen()->click();
+    });
+    EXPECT_EQ(column("SELECT Taetigkeit FROM tab_azn"), S("Kurs")) << "trimmed when saved";
+}
+
+TEST_F(TimesheetEditorTest, TypingACustomerDropsItsListDown)
+{
+    Rows(db()).customer("KN00000003", "Hans", "Meyer").insert();
+    Rows(db()).customer("KN00000004", "Eva", "Meyer").insert();
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    edit(1, [this](TFORM_AZN& editor) {
+        QListView* liste = editor.ListView_KundeAuswahl();
+        QComboBox* picker = editor.Picker(S("Kunde"));
+        EXPECT_EQ(picker->maxVisibleItems(), 16);
+        type(editor.QuickEdit(S("Kunde")), "Meyer");
+        ASSERT_TRUE(liste->isVisible()) << "two matches: the list shows them";
+        EXPECT_EQ(liste->model()->rowCount(), 2);
+        EXPECT_EQ(editor.NameLabel(S("Kunde"))->text(), QString()) << "none chosen yet";
+        const QModelIndex eva = liste->model()->index(0, 0);
+        ASSERT_EQ(eva.data().toString(), S("Meyer, Eva"));
+        Q_EMIT liste->clicked(eva);
+        EXPECT_FALSE(liste->isVisible());
+        EXPECT_EQ(editor.NameLabel(S("Kunde"))->text(), S("Meyer, Eva"));
+        EXPECT_EQ(picker->maxVisibleItems(), 30) << "a picked customer's list grows to 30 rows";
+        type(editor.QuickEdit(S("Kunde")), "Muster");
+        EXPECT_FALSE(liste->isVisible()) << "one match is chosen at once";
+        EXPECT_EQ(editor.NameLabel(S("Kunde"))->text(), S("Muster, Erika"));
+        EXPECT_EQ(editor.focusWidget(), picker);
+        editor.Button_SpeichernSchliessen()->click();
+    });
+    EXPECT_EQ(column("SELECT Kunden_ID FROM tab_azn"), S("KN00000001"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn_verlauf")), 0) << "back to the customer it had";
+}
+
+TEST_F(TimesheetEditorTest, SavingWaitsForTheFocusToReachTheEmployee)
+{
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    edit(1, [this](TFORM_AZN& editor) {
+        editor.show();
+        EXPECT_EQ(editor.focusWidget(), editor.Picker(S("Mitarbeiter"))) << "an editable entry starts there";
+        editor.DateTimePicker_Ende()->setTime(QTime(9, 30));
+        // A control that holds on to the focus keeps the entry from being saved.
+        QLineEdit* mitarbeiter = editor.QuickEdit(S("Mitarbeiter"));
+        mitarbeiter->setEnabled(false);
+        editor.Button_SpeichernSchliessen()->click();
+        EXPECT_EQ(count(S("SELECT Zeit_Ende FROM tab_azn")), 900);
+        mitarbeiter->setEnabled(true);
+        editor.Button_SpeichernSchliessen()->click();
+    });
+    EXPECT_EQ(count(S("SELECT Zeit_Ende FROM tab_azn")), 930);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(TimesheetListTest, TypeAheadChoosesTheOneCustomer)
     open();
     frame->ToolButton_Filter()->click();
     Dataset& kunden = dm().ZorvDevADODataSet_KundeClone();
-    const int all = kunden.recordCount();
+    const int all = count(S("SELECT COUNT(*) FROM tab_kunden"));
     const struct {
         const char* text;
         int rows;
@@ -188,7 +188,11 @@ TEST_F(TimesheetListTest, EntriesShowTheirCalculatedTexts)
 {
     entry(1, 1, "2024-06-03", 830, 1015).customer(S("KN00000001")).set("Anzahl_der_Teilnehmer", 8).insert();
     entry(1, 2, "2024-06-04", 800, 900).customer(S("KN00000099")).set("Bemerkung", S("A\r\nB")).insert();
+    // An archived customer is none the list offers, so its name is not shown either.
+    Rows(db()).customer("KN00000005", "Alt", "Archiv").set("istArchiv", 1).insert();
+    entry(1, 3, "2024-06-05", 800, 900).customer(S("KN00000005")).insert();
     open();
+    EXPECT_FALSE(dm().Kunden().active()) << "the names come with the page; the customer list waits for its first use";
     Dataset& e = dm().ZorvDevADODataSet_AZN();
     ASSERT_TRUE(e.locate(S("AZN_ID"), 1));
     EXPECT_EQ(e.fieldByName(S("Dauer")).asString(), S("01:45"));
@@ -200,6 +204,8 @@ TEST_F(TimesheetListTest, EntriesShowTheirCalculatedTexts)
     EXPECT_EQ(e.fieldByName(S("Kunde_Calc")).asString(), S("Kunde noch nicht angelegt (KN00000099)"));
     EXPECT_EQ(e.fieldByName(S("Bemerkung_Calc")).asString(), S("A  B"));
     EXPECT_EQ(frame->DetailLabel(S("Wochentag"))->text(), S("Di (23)"));
+    ASSERT_TRUE(e.locate(S("AZN_ID"), 3));
+    EXPECT_EQ(e.fieldByName(S("Kunde_Calc")).asString(), S("Kunde noch nicht angelegt (KN00000005)"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // menu and the favourite, the list of both locations, the editor and the history. With
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/timesheet.md shows them).
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -10,9 +11,11 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "staff/timesheet/azn_devices_dialog.h"
 #include "staff/timesheet/azn_editor_dialog.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/azn_history_dialog.h"
+#include "staff/timesheet/azn_user_config_dialog.h"
 #include "staff/timesheet/dm_azn.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
@@ -71,6 +74,25 @@ TEST_F(TimesheetScreenshots, FrameEditorAndHistory)
     });
     dm.Action_AZN_Bearbeiten()->trigger();
     EXPECT_TRUE(history);
+
+    // The administrator keeps the location's devices; every user has defaults.
+    int devices = 0;
+    PresetModal<TFORM_AZN_GERAETE>([&](TFORM_AZN_GERAETE& dialog) {
+        devices = dm.Geraete().recordCount();
+        keep(withDialog(dialog), "timesheet-devices.png");
+        return 0;
+    });
+    ASSERT_TRUE(dm.Action_Anzeigen_Geraete()->isEnabled());
+    dm.Action_Anzeigen_Geraete()->trigger();
+    EXPECT_GE(devices, 1);
+    QString bereich;
+    PresetModal<TFORM_AZN_CONFIG_USER>([&](TFORM_AZN_CONFIG_USER& dialog) {
+        bereich = dialog.Label_Bereich()->text();
+        keep(withDialog(dialog), "timesheet-defaults.png");
+        return 0;
+    });
+    dm.Action_Anzeigen_Config_Benutzer()->trigger();
+    EXPECT_FALSE(bereich.isEmpty()) << "the demo administrator has a default area";
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
 }
 

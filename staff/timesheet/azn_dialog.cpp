@@ -1,0 +1,67 @@
+#include "staff/timesheet/azn_dialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "data/dataset/dataset.h"
+#include "shell/frames/screen_boundary.h"
+#include "staff/timesheet/dm_azn.h"
+
+void AznDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (TDM_AZN::SchliessenBestaetigen(event->key()))
+            reject();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AznStammDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        RunAtScreenBoundary([this] { Laden(); });
+        return;
+    }
+    AznDialog::keyPressEvent(event);
+}
+
+QPushButton* AznDialogButton(QWidget* parent, QHBoxLayout* bar, const char* name, const char* caption)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    bar->addWidget(button);
+    return button;
+}
+
+bool AznUnveraendert(const Dataset& dataset, std::initializer_list<const char*> fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [&dataset](const char* name) {
+        const Field& field = dataset.fieldByName(QLatin1String(name));
+        return field.oldValue().toString() == field.value().toString();
+    });
+}
+
+void AznNavigator(QWidget* parent, QHBoxLayout* bar, Dataset& dataset)
+{
+    const std::pair<const char*, void (Dataset::*)()> moves[] = {
+        {"|<", &Dataset::first}, {"<", &Dataset::prior}, {">", &Dataset::next}, {">|", &Dataset::last}};
+    for (const auto& [caption, move] : moves) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+        button->setAutoDefault(false);
+        const auto step = move;
+        QObject::connect(button, &QPushButton::clicked, parent, [&dataset, step] {
+            if (dataset.active())
+                (dataset.*step)();
+        });
+        bar->addWidget(button);
+    }
+}

@@ -1,0 +1,156 @@
+// The small dialogs of the working-time records on the real server: devices per location with
+// reserved ids, the user's defaults for new entries, and the search in the user's own entries.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "staff/timesheet/azn_devices_dialog.h"
+#include "staff/timesheet/azn_editor_dialog.h"
+#include "staff/timesheet/azn_extra_filter_dialog.h"
+#include "staff/timesheet/azn_frame.h"
+#include "staff/timesheet/azn_user_config_dialog.h"
+#include "staff/timesheet/dm_azn.h"
+#include "staff_test_support.h"
+#include "support/qstring_print.h"
+#include "support/text.h"
+
+namespace {
+
+class TimesheetDialogsTest : public TimesheetTest {
+protected:
+    // Opens the dialog through its action and lets `work` use it.
+    template <class Dialog> void show(QAction* action, const std::function<void(Dialog&)>& work)
+    {
+        PresetModal<Dialog>([&work](Dialog& dialog) {
+            work(dialog);
+            return dialog.result();
+        });
+        action->trigger();
+    }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        Q_EMIT edit->textEdited(text);
+    }
+    QString column(const char* sql) { return db().scalar(S(sql)).toString(); }
+};
+
+TEST_F(TimesheetDialogsTest, DevicesBelongToTheirLocation)
+{
+    Rows(db())
+        .row("tab_azn_geraete")
+        .set({{"Geraete_ID", S("GE00000004")}, {"Geraete_Bezeichnung", S("Laufband Nord")}, {"Bezug_ID", S("3")}})
+        .insert();
+    open();
+    EXPECT_FALSE(dm().Action_Anzeigen_Geraete()->isEnabled()) << "administrators only";
+    asAdministrator();
+    dm().BenutzerRechteLaden();
+    ASSERT_TRUE(dm().Action_Anzeigen_Geraete()->isEnabled());
+    bool opened = false;
+    show<TFORM_AZN_GERAETE>(dm().Action_Anzeigen_Geraete(), [&](TFORM_AZN_GERAETE& dialog) {
+        opened = true;
+        EXPECT_EQ(dm().Geraete().recordCount(), 0) << "location 3's device is not listed at location 1";
+        dialog.Button_Neu()->click();
+        ASSERT_TRUE(dialog.Bearbeitung());
+        EXPECT_FALSE(dialog.Panel_Liste()->isEnabled());
+        type(dialog.DBEdit_Bezeichnung(), QString(51, u'x'));
+        EXPECT_TRUE(dialogs.wasShown(S("Bezeichnung kann maximal 50 Zeichen lang sein.")));
+        EXPECT_EQ(dialog.DBEdit_Bezeichnung()->text(), QString(50, u'x'));
+        type(dialog.DBEdit_Bezeichnung(), S("Pulsuhr"));
+        dialogs.clear();
+        EXPECT_FALSE(dialog.Speichern());
+        EXPECT_EQ(
+            dialogs.texts(),
+            std::vector<QString>{S("Die Angaben sind unvollständig!\n\rBitte überprüfen:\n\r\n\r Seriennummer\n\r")});
+        EXPECT_TRUE(dialog.Bearbeitung());
+        type(dialog.DBEdit_SerienNr(), S("SN-7"));
+        EXPECT_TRUE(dialog.Speichern());
+        EXPECT_FALSE(dialog.Bearbeitung());
+        // Saved without a change: nothing is written.
+        dialog.Button_Bearbeiten()->click();
+        const qint64 before = DbConnection::statementCount();
+        EXPECT_TRUE(dialog.Speichern());
+        EXPECT_EQ(DbConnection::statementCount(), before);
+        dialog.Button_Schliessen()->click();
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(column("SELECT CONCAT_WS('|', Geraete_ID, Geraete_Bezeichnung, Geraete_SerienNr, Bezug_ID) FROM "
+                     "tab_azn_geraete WHERE Bezug_ID = '1'"),
+              S("GE00000005|Pulsuhr|SN-7|1"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0) << "the reserved id was given back";
+}
+
+TEST_F(TimesheetDialogsTest, DefaultsApplyAtTheirLocation)
+{
+    Rows(db()).customer("KN00000002", "Max", "Mustermann").insert();
+    open();
+    show<TFORM_AZN_CONFIG_USER>(dm().Action_Anzeigen_Config_Benutzer(), [this](TFORM_AZN_CONFIG_USER& dialog) {
+        EXPECT_EQ(dialog.Label_Benutzer()->text(), S("anna"));
+        EXPECT_FALSE(dialog.Button_Speichern()->isVisible());
+        dialog.Button_Bearbeiten()->click();
+        ASSERT_TRUE(dialog.Bearbeitung());
+        EXPECT_FALSE(dialog.Button_Schliessen()->isEnabled());
+        type(dialog.Edit_BereichSuchen(), S("Spo"));
+        type(dialog.Edit_KundeSuchen(), S("Mu"));
+        EXPECT_EQ(dm().Kunden().recordCount(), 2) << "two characters: the location's customers, no name filter";
+        type(dialog.Edit_KundeSuchen(), S("Muster"));
+        EXPECT_EQ(dm().Kunden().recordCount(), 2);
+        type(dialog.Edit_KundeSuchen(), S("Erika"));
+        EXPECT_EQ(dialog.Label_Kunde()->text(), S("Muster, Erika"));
+        EXPECT_EQ(dialog.Label_Bereich()->text(), S("Sport"));
+        dialog.Button_Speichern()->click();
+        EXPECT_FALSE(dialog.Bearbeitung());
+        dialog.Button_Bearbeiten()->click();
+        const qint64 before = DbConnection::statementCount();
+        dialog.Button_Speichern()->click();
+        EXPECT_EQ(DbConnection::statementCount(), before) << "no change, nothing written";
+        dialog.Button_Schliessen()->click();
+    });
+    EXPECT_EQ(column("SELECT CONCAT_WS('|', Benutzer_ID, Standard_Bereich_ID, Standard_Kunden_ID, KundenStandort_ID) "
+                     "FROM tab_azn_configuser"),
+              S("7|BE00000001|KN00000001|1"));
+    // A new entry takes them, the customer only at its location.
+    for (const int standort : {1, 2}) {
+        db().execute(S("UPDATE tab_azn_configuser SET KundenStandort_ID = %1").arg(standort));
+        dm().BenutzerKonfigLaden();
+        PresetModal<TFORM_AZN>([this, standort](TFORM_AZN& editor) {
+            const Dataset& e = dm().ZorvDevADODataSet_AZN();
+            EXPECT_EQ(e.fieldByName(S("Bereich_ID")).asString(), S("BE00000001"));
+            EXPECT_EQ(e.fieldByName(S("Kunden_ID")).asString(), standort == 1 ? S("KN00000001") : S("0"));
+            return editor.result();
+        });
+        dm().Action_AZN_Neu()->trigger();
+    }
+}
+
+TEST_F(TimesheetDialogsTest, TheOwnSearchLooksIntoOneTextOnce)
+{
+    entry(1, 1, "2024-06-03", 800, 900).set("Taetigkeit", S("Kurs Rücken")).insert();
+    entry(1, 2, "2024-06-04", 800, 900).set("Taetigkeit", S("Büro")).insert();
+    entry(1, 3, "2024-06-05", 800, 900, "MA00000002").set("Taetigkeit", S("Kurs Knie")).insert();
+    open();
+    show<TFORM_AZN_ZUSATZFILTER>(dm().Action_Anzeigen_Suche(), [this](TFORM_AZN_ZUSATZFILTER& dialog) {
+        type(dialog.Edit_Taetigkeit(), S("Kurs"));
+        EXPECT_FALSE(dialog.Edit_Bemerkung()->isEnabled());
+        type(dialog.Edit_Taetigkeit(), {});
+        EXPECT_TRUE(dialog.Edit_Bemerkung()->isEnabled());
+        type(dialog.Edit_Taetigkeit(), S("Kurs"));
+        dialog.Button_SucheStarten()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    Dataset& e = dm().ZorvDevADODataSet_AZN();
+    EXPECT_TRUE(frame->ToolButton_Filter()->isChecked());
+    ASSERT_EQ(e.recordCount(), 1) << "Anna's entries with a course, not Bert's";
+    EXPECT_EQ(e.fieldByName(S("AZN_ID")).asInteger(), 1);
+    frame->GridAktualisieren();
+    EXPECT_EQ(e.recordCount(), 2) << "the next load leaves the text out";
+}
+
+} // namespace
