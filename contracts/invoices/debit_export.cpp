@@ -115,6 +115,22 @@ template <class AddRow> void VertragLastschriftExport::walkSelected(AddRow&& add
     }
 }
 
+template <class Work> QStringList VertragLastschriftExport::runExport(Work&& work)
+{
+    QStringList written;
+    try {
+        Transaction transaction(m_db);
+        work(written);
+        // Committed once the files are saved: a failure before leaves every invoice as it was.
+        transaction.commit();
+    } catch (...) {
+        RemoveFiles(written);
+        m_bezahlt = 0;
+        throw;
+    }
+    return written;
+}
+
 void VertragLastschriftExport::refuse(const QString& prefix, const QString& reason) const
 {
     if (meldung)
@@ -185,9 +201,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
         };
     }
 
-    QStringList written;
-    try {
-        Transaction transaction(m_db);
+    return runExport([&](QStringList& written) {
         walkSelected([&] {
             TZorvDevSepaDatensatz record;
             FillSepaDatensatz(m_liste, record);
@@ -210,13 +224,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
             SaveBytes(name, document);
             written << name;
         }
-        transaction.commit();
-    } catch (...) {
-        RemoveFiles(written);
-        m_bezahlt = 0;
-        throw;
-    }
-    return written;
+    });
 }
 
 QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const QDate& workstationToday)
@@ -232,9 +240,7 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
     if (!dta.Open())
         throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
 
-    QStringList written;
-    try {
-        Transaction transaction(m_db);
+    return runExport([&](QStringList& written) {
         walkSelected([&] {
             const Money betrag = m_liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney();
             const qint64 cents = betrag.cents() > std::numeric_limits<qint32>::max() ? 0 : betrag.cents();
@@ -253,11 +259,5 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
         if (!dta.SaveToFile(fileName))
             throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
         written << fileName;
-        transaction.commit();
-    } catch (...) {
-        RemoveFiles(written);
-        m_bezahlt = 0;
-        throw;
-    }
-    return written;
+    });
 }

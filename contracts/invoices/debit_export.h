@@ -58,6 +58,7 @@ public:
 
 private:
     template <class AddRow> void walkSelected(AddRow&& add);
+    template <class Work> QStringList runExport(Work&& work);
     void refuse(const QString& prefix, const QString& reason) const;
     void storePaid();
     void goToFirstSelected();
