@@ -129,25 +129,11 @@ void DefineRechnungsListe(Dataset& liste)
 
 void LoadRechnungen(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste)
 {
-    const SqlRows rows = db.select(GespeicherteRechnungenSql(auswahl));
-    liste.disableControls();
-    ScopeGuard enable([&liste] { liste.enableControls(); });
-    QList<Field*> fields;
-    QList<int> columns;
-    for (Field* field : liste.fields()) {
-        const int column = rows.columnIndex(field->fieldName());
-        if (column >= 0) {
-            fields << field;
-            columns << column;
-        }
-    }
-    for (const QVariantList& row : rows.rows) {
-        liste.append();
-        for (int i = 0; i < fields.size(); ++i)
-            fields[i]->setValue(row.value(columns[i]));
-        liste.post();
-    }
-    liste.mergeChangeLog();
+    // The dataset's own loading into the list's columns: one block per row, no posts.
+    liste.close();
+    liste.setConnection(&db);
+    liste.setCommandText(GespeicherteRechnungenSql(auswahl));
+    liste.open();
 }
 
 QDate RechnungsBis(int zahlungsIntervall, const QDate& gueltigAb, const QDate& von, const QDate& abrechnungsDatum)
