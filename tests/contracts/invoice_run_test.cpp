@@ -235,3 +235,45 @@ TEST(InvoiceValues, TextsAndPeriodEnds)
         EXPECT_EQ(RechnungsBis(c.intervall, D(c.gueltigAb), D(c.von), D(c.datum)), D(c.bis))
             << c.intervall << " " << c.datum;
 }
+
+class InvoiceDemoTest : public DbTest {};
+
+TEST_F(InvoiceDemoTest, EveryPaymentSituationOfTheDemo)
+{
+    loadDemo();
+    RechnungsAuswahl auswahl;
+    auswahl.dienstleisterId = S("DL00000001");
+    const SqlRows konten = db().select(S("SELECT BK1_ID, BK2_ID, BK3_ID FROM tab_vertrag_dienstleister WHERE "
+                                         "Dienstleister_ID = 'DL00000001'"));
+    auswahl.bk1 = konten.value(0, S("BK1_ID")).toString();
+    auswahl.bk2 = konten.value(0, S("BK2_ID")).toString();
+    auswahl.bk3 = konten.value(0, S("BK3_ID")).toString();
+    auswahl.abrechnungsDatum = db().scalar(S("SELECT CURDATE()")).toDate();
+    Dataset liste;
+    DefineRechnungsListe(liste);
+    LoadRechnungen(db(), auswahl, liste);
+    LoadFaelligeVertraege(db(), auswahl, liste);
+    QStringList rows;
+    for (liste.first(); !liste.eof(); liste.next()) {
+        const QString id = liste.fieldByName(S("Vertrag_ID")).asString();
+        if (id < S("VG00000661") || id > S("VG00000667"))
+            continue;
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(id, StatusText(liste.fieldByName(S("Status")).asInteger()),
+                         ZahlungWie(liste.fieldByName(S("ZahlungsArt")).asInteger()))
+                    .arg(liste.fieldByName(S("FSEL")).asInteger())
+                    .arg(liste.fieldByName(S("ZahlungsBetrag")).asMoney().toDecimalText());
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{
+                        S("VG00000661 Bezahlt LS 2 39.90"), S("VG00000661 Fällig LS 0 39.90"),
+                        S("VG00000661 Gefordert RE 2 39.90"), S("VG00000661 Gemahnt LS 2 39.90"),
+                        S("VG00000662 Fällig RE 2 79.80"), // the mandate has ended; two months unbilled
+                        S("VG00000663 Fällig RE 2 39.90"), // no account of the customer
+                        S("VG00000664 Bezahlt BZ 2 39.90"), S("VG00000664 Fällig BZ 2 79.80"),
+                        S("VG00000665 Fällig RE 2 79.80"), S("VG00000665 Gefordert RE 2 39.90"),
+                        S("VG00000666 Bezahlt KK 2 39.90"), S("VG00000666 Fällig KK 2 39.90"),
+                        S("VG00000667 Fällig LS 0 58.90"), // with the one-off admission fee
+                    }))
+        << rows.join(u'\n').toStdString();
+}
