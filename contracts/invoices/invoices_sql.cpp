@@ -69,15 +69,16 @@ QString KontoBedingungSql(const RechnungsAuswahl& auswahl)
 
 QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
 {
+    // The period begins the day after the contract's previous invoice: one window over the
+    // invoices instead of a subquery per row.
     return QStringLiteral("SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, "
-                          "IFNULL((SELECT MAX(p.IntervallEnde) + INTERVAL 1 DAY FROM tab_vertraege_rechnungen p "
-                          "WHERE p.Vertrag_ID = r.Vertrag_ID AND p.Standort_ID = r.Standort_ID "
-                          "AND p.IntervallEnde < r.IntervallEnde), v.GueltigAb) AS IntervallBeginn, "
+                          "IFNULL(r.VorigesEnde + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
                           "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, "
                           "r.StatusDatum, r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, "
                           "TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ") +
            kVertragSpalten +
-           QStringLiteral(" FROM tab_vertraege_rechnungen r "
+           QStringLiteral(" FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, Standort_ID "
+                          "ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen) r "
                           "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
            kVertragJoins + QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl) +
            QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");

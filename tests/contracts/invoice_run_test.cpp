@@ -183,6 +183,11 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
     EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsFaellig, D("2025-02-16")));
     EXPECT_TRUE(RechnungLastschriftBezahlt(db(), rechnung("VG00000001", "2025-02-28"), rsFaellig, D("2025-02-16")));
 
+    // The next period begins the day after the previous invoice.
+    LoadRechnungen(db(), auswahl, liste);
+    ASSERT_TRUE(liste.locate(S("IntervallEnde"), D("2025-02-28")));
+    EXPECT_EQ(liste.fieldByName(S("IntervallBeginn")).asDate(), D("2025-02-01"));
+
     DeleteRechnung(db(), januar);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen")).toInt(), 1);
 }
