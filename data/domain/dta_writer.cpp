@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+#include "data/core/conversions.h"
+
 namespace {
 
 const QString kDtaAllowed = QStringLiteral(" $%&*+,-./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -30,11 +32,6 @@ QString DTANumber(const QString& text, int width, qint64 low, qint64 high)
 QString DTAName(const QString& name)
 {
     return DTAText(name, 27);
-}
-
-bool IsBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
 }
 
 QString DirectionType(TZorvDevDTADirection direction)
