@@ -1,6 +1,6 @@
 #include "contracts/invoices/invoice_list_rules.h"
 
-#include <QLocale>
+#include <functional>
 
 #include "contracts/invoices/invoice_run.h"
 #include "contracts/invoices/invoice_values.h"
@@ -46,28 +46,49 @@ QString IbanSuffix(const QString& blz, const QString& kto)
     return QStringLiteral(" / IBAN: ") + MakeIban(blz, kto);
 }
 
+// "Column > 0 AND Column < 5" and " AND Column <> v " for each of the values 1 to 4 not shown.
+QString ValuesPart(const QString& column, std::initializer_list<bool> shown)
+{
+    QString part = column + QStringLiteral(" > 0 AND ") + column + QStringLiteral(" < 5");
+    int value = 0;
+    for (const bool on : shown) {
+        ++value;
+        if (!on)
+            part += QStringLiteral(" AND %1 <> %2 ").arg(column).arg(value);
+    }
+    return part;
+}
+
+// Gives every filtered row the mark `mark` answers for its status and mark, and comes back to
+// the current row; answers the number of selected rows.
+int RemarkRows(Dataset& liste, const std::function<int(int status, int fsel)>& mark)
+{
+    const Bookmark position = liste.bookmark();
+    liste.disableControls();
+    ScopeGuard restore([&liste, position] {
+        if (liste.bookmarkValid(position))
+            liste.gotoBookmark(position);
+        liste.enableControls();
+    });
+    int anzahl = 0;
+    for (liste.first(); !liste.eof(); liste.next()) {
+        const int fsel = ListInt(liste, "FSEL");
+        const int neu = mark(ListInt(liste, "Status"), fsel);
+        if (neu != fsel)
+            SetMark(liste, neu);
+        anzahl += neu == fsAusgewaehlt ? 1 : 0;
+    }
+    return anzahl;
+}
+
 } // namespace
 
 QString RechnungsFilterText(const RechnungsFilter& filter)
 {
-    QString status = QStringLiteral("Status > 0 AND Status < 5");
-    const struct {
-        bool shown;
-        int value;
-    } statuses[] = {{filter.faellig, 1}, {filter.gefordert, 2}, {filter.gemahnt, 3}, {filter.bezahlt, 4}};
-    for (const auto& s : statuses) {
-        if (!s.shown)
-            status += QStringLiteral(" AND Status <> %1 ").arg(s.value);
-    }
-    QString zahlung = QStringLiteral("ZahlungsArt > 0 AND ZahlungsArt < 5");
-    const struct {
-        bool shown;
-        int value;
-    } kinds[] = {{filter.bar, 1}, {filter.lastschrift, 2}, {filter.rechnung, 3}, {filter.karte, 4}};
-    for (const auto& k : kinds) {
-        if (!k.shown)
-            zahlung += QStringLiteral(" AND ZahlungsArt <> %1 ").arg(k.value);
-    }
+    const QString status =
+        ValuesPart(QStringLiteral("Status"), {filter.faellig, filter.gefordert, filter.gemahnt, filter.bezahlt});
+    const QString zahlung =
+        ValuesPart(QStringLiteral("ZahlungsArt"), {filter.bar, filter.lastschrift, filter.rechnung, filter.karte});
     QString tag = QStringLiteral("Abrechnung_Am >= 0 AND Abrechnung_Am <= 31");
     if (filter.zahlungstag >= 1)
         tag += QStringLiteral(" AND Abrechnung_Am <= %1")
@@ -91,27 +112,13 @@ bool ExportErlaubt(const RechnungsFilter& filter, bool konto1, bool konto2, bool
 
 int SelectForExport(Dataset& liste, bool erlaubt)
 {
-    const Bookmark position = liste.bookmark();
-    liste.disableControls();
-    ScopeGuard restore([&liste, position] {
-        if (liste.bookmarkValid(position))
-            liste.gotoBookmark(position);
-        liste.enableControls();
-    });
-    int anzahl = 0;
-    for (liste.first(); !liste.eof(); liste.next()) {
-        const int status = ListInt(liste, "Status");
-        const int fsel = ListInt(liste, "FSEL");
-        int neu = fsel;
+    return RemarkRows(liste, [erlaubt](int status, int fsel) {
         if (status == rsFaellig && fsel != fsNichtAuswaehlbar)
-            neu = erlaubt ? fsAusgewaehlt : fsAuswaehlbar;
-        else if (status == rsGefordert || status == rsGemahnt)
-            neu = erlaubt ? fsAuswaehlbar : fsNichtAuswaehlbar;
-        if (neu != fsel)
-            SetMark(liste, neu);
-        anzahl += neu == fsAusgewaehlt ? 1 : 0;
-    }
-    return anzahl;
+            return erlaubt ? int(fsAusgewaehlt) : int(fsAuswaehlbar);
+        if (status == rsGefordert || status == rsGemahnt)
+            return erlaubt ? int(fsAuswaehlbar) : int(fsNichtAuswaehlbar);
+        return fsel;
+    });
 }
 
 int ToggleSelection(Dataset& liste, int anzahlAusgewaehlt)
@@ -132,23 +139,11 @@ int ToggleSelection(Dataset& liste, int anzahlAusgewaehlt)
 
 int ExtSelectAll(Dataset& liste)
 {
-    const Bookmark position = liste.bookmark();
-    liste.disableControls();
-    ScopeGuard restore([&liste, position] {
-        if (liste.bookmarkValid(position))
-            liste.gotoBookmark(position);
-        liste.enableControls();
+    return RemarkRows(liste, [](int, int fsel) {
+        if (fsel == fsAuswaehlbar)
+            return int(fsAusgewaehlt);
+        return fsel == fsAusgewaehlt ? int(fsAuswaehlbar) : fsel;
     });
-    int anzahl = 0;
-    for (liste.first(); !liste.eof(); liste.next()) {
-        const int fsel = ListInt(liste, "FSEL");
-        if (fsel == fsAuswaehlbar || fsel == fsAusgewaehlt) {
-            const int neu = fsel == fsAuswaehlbar ? fsAusgewaehlt : fsAuswaehlbar;
-            SetMark(liste, neu);
-            anzahl += neu == fsAusgewaehlt ? 1 : 0;
-        }
-    }
-    return anzahl;
 }
 
 QString GetVertragText(const Dataset& liste)
