@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_values.h"
 #include "contracts/record/invoice_record.h"
 #include "data/core/db_connection.h"
@@ -140,14 +141,7 @@ void VertragLastschriftExport::refuse(const QString& prefix, const QString& reas
 
 void VertragLastschriftExport::storePaid()
 {
-    VertragRechnung rechnung;
-    rechnung.vertragId = ListText(m_liste, "Vertrag_ID");
-    rechnung.standort = m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger();
-    rechnung.intervallEnde = m_liste.fieldByName(QStringLiteral("IntervallEnde")).asDate();
-    rechnung.zahlungsIntervall = m_liste.fieldByName(QStringLiteral("ZahlungsIntervall")).asInteger();
-    rechnung.betrag = m_liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney();
-    rechnung.bkKunde = ListText(m_liste, "BKID_Kunde");
-    rechnung.bkDienstleister = ListText(m_liste, "BKID_Dienstleister");
+    const VertragRechnung rechnung = RechnungAusListe(m_liste);
     if (!RechnungLastschriftBezahlt(m_db, rechnung, m_liste.fieldByName(QStringLiteral("Status")).asInteger(), m_datum))
         throw DataError(QStringLiteral("Die Abrechnung von %1 (Vertrag %2) wurde inzwischen an einem anderen "
                                        "Arbeitsplatz geändert. Bitte aktualisieren Sie die Liste.")

@@ -5,6 +5,7 @@
 #include "contracts/invoices/invoice_run.h"
 #include "contracts/invoices/invoice_values.h"
 #include "contracts/record/contract_values.h"
+#include "contracts/record/invoice_record.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"
@@ -233,4 +234,17 @@ bool StornoMoeglich(const Dataset& liste)
 {
     return !liste.isEmpty() && ListInt(liste, "Status") > rsFaellig &&
            ListDate(liste, "IntervallEnde") == ListDate(liste, "EndOfLastIntervall");
+}
+
+VertragRechnung RechnungAusListe(const Dataset& liste)
+{
+    VertragRechnung rechnung;
+    rechnung.vertragId = ListString(liste, "Vertrag_ID");
+    rechnung.standort = ListInt(liste, "Standort_ID");
+    rechnung.intervallEnde = ListDate(liste, "IntervallEnde");
+    rechnung.zahlungsIntervall = ListInt(liste, "ZahlungsIntervall");
+    rechnung.betrag = liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney();
+    rechnung.bkKunde = ListString(liste, "BKID_Kunde");
+    rechnung.bkDienstleister = ListString(liste, "BKID_Dienstleister");
+    return rechnung;
 }

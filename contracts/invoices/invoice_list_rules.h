@@ -5,6 +5,7 @@
 #include <QString>
 
 class Dataset;
+struct VertragRechnung;
 
 // The rules of the invoices list that need no window: its client-side filter, when the
 // direct-debit export is allowed, the selection marks, the detail texts and what the status
@@ -55,3 +56,6 @@ QString GetAbrechnungText(const Dataset& liste);
 QList<int> AngeboteneZahlungsarten(const Dataset& liste, const QDate& abrechnungsDatum);
 // A storno is offered only on a stored invoice that is its contract's latest.
 bool StornoMoeglich(const Dataset& liste);
+
+// The invoice of the current row as the statements of record/invoice_record.h take it.
+VertragRechnung RechnungAusListe(const Dataset& liste);

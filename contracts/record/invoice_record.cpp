@@ -56,6 +56,27 @@ void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung)
     db.execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen") + kRechnungKey, RechnungKeyBinds(rechnung));
 }
 
+bool StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus, int listArt,
+                         int neuerStatus, int neueArt, const QDate& abrechnungsDatum)
+{
+    if (neuerStatus == rsStorno) {
+        if (listStatus <= rsFaellig)
+            return false;
+        DeleteRechnung(db, rechnung);
+        return true;
+    }
+    if (neuerStatus < rsGefordert || neuerStatus > rsBezahlt)
+        return false;
+    if (listStatus == rsFaellig) {
+        InsertRechnung(db, rechnung, neuerStatus, neueArt, abrechnungsDatum);
+        return true;
+    }
+    if (neuerStatus == listStatus && neueArt == listArt)
+        return false;
+    UpdateRechnung(db, rechnung, neuerStatus, neueArt, abrechnungsDatum);
+    return true;
+}
+
 bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus,
                                 const QDate& abrechnungsDatum)
 {

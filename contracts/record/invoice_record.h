@@ -31,6 +31,12 @@ void UpdateRechnung(DbConnection& db, const VertragRechnung& rechnung, int statu
 // Storno: deletes the stored invoice.
 void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung);
 
+// What the status dialog chose for an invoice shown with listStatus and listArt: status 2 to 4
+// stores a due invoice or changes a stored one (when status or kind differ), 5 deletes it.
+// Answers whether anything was written.
+bool StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus, int listArt,
+                         int neuerStatus, int neueArt, const QDate& abrechnungsDatum);
+
 // Stores the invoice as paid by direct debit at the billing date, but only while it still has the
 // status the list showed (1: not stored yet); false when another desk changed or stored it.
 [[nodiscard]] bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus,
