@@ -201,7 +201,7 @@ INSERT INTO tab_vertrag_leistungen (Rezept_ID, Standort_ID, Leistung_ID, Typ, Di
 
 INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, ZahlungsIntervall, ZahlungsBetrag,
                                       ZahlungsArt, Status, StatusDatum, RechnungsDatum, BKID_Kunde, BKID_Dienstleister) VALUES
-    ('VG00000001', 1, '2025-02-28', 12, 58.9, 2, 4, '2025-03-01', '2025-03-01', 'BK00000002', 'BK00000001');
+    ('VG00000001', 1, '2025-02-28', 12, 58.90, 2, 4, '2025-03-01', '2025-03-01', 'BK00000002', 'BK00000001');
 
 -- ---------------------------------------------------------------- visits
 

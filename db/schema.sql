@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (7, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (8, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -995,13 +995,14 @@ CREATE TABLE tab_vertraege_kosten (
     PRIMARY KEY (Vertrag_ID, Standort_ID, Kosten_LFN)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- At most one invoice per contract and period end. ZahlungsBetrag keeps the unrounded amount.
+-- At most one invoice per contract and period end. ZahlungsBetrag is the exact amount of the
+-- period rounded once to cents, as the direct debit collects it.
 CREATE TABLE tab_vertraege_rechnungen (
     Vertrag_ID VARCHAR(10) NOT NULL,
     Standort_ID INT NOT NULL,
     IntervallEnde DATE NOT NULL,
     ZahlungsIntervall INT NOT NULL DEFAULT 0,
-    ZahlungsBetrag DOUBLE NOT NULL DEFAULT 0,
+    ZahlungsBetrag DECIMAL(12,2) NOT NULL DEFAULT 0.00,
     ZahlungsArt INT NOT NULL DEFAULT 0,
     Status INT NOT NULL DEFAULT 2,
     StatusDatum DATETIME NULL,

@@ -9,7 +9,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
-#include "reports/run/report_rules.h"
+#include "data/domain/iban.h"
 #include "shell/session/session_context.h"
 
 namespace {

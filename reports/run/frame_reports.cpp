@@ -7,6 +7,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/iban.h"
 #include "data/domain/receipt_number.h"
 #include "reports/run/report_host.h"
 #include "reports/run/report_rules.h"

@@ -4,24 +4,6 @@
 #include "components/signature/signature_renderer.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
-#include "data/domain/receipt_number.h"
-
-QString MakeIban(const QString& blz, const QString& kontonummer)
-{
-    bool blzOk = false;
-    bool ktoOk = false;
-    const qint64 bank = blz.toLongLong(&blzOk);
-    const qint64 account = kontonummer.toLongLong(&ktoOk);
-    const QString paddedAccount = QStringLiteral("%1").arg(account, 10, 10, QLatin1Char('0'));
-    int check = 0;
-    QString prefix;
-    if (blzOk && ktoOk) {
-        prefix = QStringLiteral("DE");
-        // "DE" as digits (D = 13, E = 14) followed by "00".
-        check = 98 - StrMod(QString::number(bank) + paddedAccount + QStringLiteral("131400"), 97);
-    }
-    return prefix + QStringLiteral("%1").arg(check, 2, 10, QLatin1Char('0')) + blz + paddedAccount;
-}
 
 QString SignatureDataUrl(DbConnection& connection, const QString& verlaufId, int standortId)
 {

@@ -49,6 +49,29 @@ QDate SessionContext::serverDate() const
     return serverNow().date();
 }
 
+namespace {
+std::function<QDateTime()>& workstationClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+} // namespace
+
+void SetWorkstationClock(std::function<QDateTime()> clock)
+{
+    workstationClock() = std::move(clock);
+}
+
+QDateTime SessionContext::workstationNow() const
+{
+    return workstationClock() ? workstationClock()() : QDateTime::currentDateTime();
+}
+
+QDate SessionContext::workstationDate() const
+{
+    return workstationNow().date();
+}
+
 QString SessionContext::nextRecordId(const QString& table, const QString& prefix) const
 {
     if (!helper)

@@ -47,6 +47,10 @@ struct SessionContext {
     TZorvHelperClass& ids() const;
     QDateTime serverNow() const;
     QDate serverDate() const;
+    // The workstation's own clock, for the few stamps taken from it rather than from the server
+    // (the DTAUS file, the contract term dialog); SetWorkstationClock replaces it.
+    QDateTime workstationNow() const;
+    QDate workstationDate() const;
     // A new id, reserved for the user at the current location.
     QString nextRecordId(const QString& table, const QString& prefix) const;
     // Gives a reserved id or a lock back where nothing can be reported any more (clean-ups,
@@ -61,3 +65,5 @@ struct SessionContext {
 SessionContext Session();
 // Installs the source tests use in place of the main window; an empty one removes it.
 void SetSessionSource(std::function<SessionContext()> source);
+// Installs the workstation clock tests pin; an empty one goes back to the system clock.
+void SetWorkstationClock(std::function<QDateTime()> clock);

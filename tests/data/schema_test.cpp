@@ -62,11 +62,14 @@ TEST_F(Schema, DemoRowsReferToEachOther)
          "SELECT Rezept_ID, Standort_ID FROM tab_vertrag_leistungen UNION ALL "
          "SELECT Vertrag_ID, Standort_ID FROM tab_vertraege_rechnungen) x LEFT JOIN tab_vertraege c "
          "ON c.Rezept_ID = x.Vertrag_ID AND c.StandortID = x.Standort_ID WHERE c.Rezept_ID IS NULL"},
+        // A contract without a customer account (cash, by invoice, or a debit still lacking it) is
+        // a situation of its own; an account it names must exist.
         {"contract whose model, provider account or customer account is missing",
          "SELECT COUNT(*) FROM tab_vertraege c LEFT JOIN tab_vertragsmodelle vm USING(VM_ID) "
          "LEFT JOIN tab_bankverbindungen dl ON dl.BK_ID = c.BK_ID_Dienstleister AND dl.Standort_ID = 1 "
          "LEFT JOIN tab_bankverbindungen kd ON kd.BK_ID = c.BK_ID AND kd.Standort_ID = c.StandortID "
-         "AND kd.KLM_ID = c.Kunden_ID WHERE vm.VM_ID IS NULL OR dl.BK_ID IS NULL OR kd.BK_ID IS NULL"},
+         "AND kd.KLM_ID = c.Kunden_ID WHERE vm.VM_ID IS NULL OR dl.BK_ID IS NULL "
+         "OR (c.BK_ID IS NOT NULL AND kd.BK_ID IS NULL)"},
         {"non-administrator whose group is missing at one of the user's locations",
          "SELECT COUNT(*) FROM systab_benutzer b INNER JOIN systab_benutzer_standorte bs USING(Benutzer_ID) "
          "LEFT JOIN systab_benutzergruppen g ON g.Benutzergruppe_ID = b.Benutzergruppen_ID "

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "data/domain/iban.h"
 #include "reports/engine/report_definition.h"
 #include "reports/engine/report_value_format.h"
 #include "reports/run/report_rules.h"

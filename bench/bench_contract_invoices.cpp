@@ -1,0 +1,202 @@
+// Contract invoices of a large provider: the refresh computing a month's due invoices of 15,000
+// contracts, a SEPA file of 10,000 debits, and the export of 5,000 debits with their status
+// writes. Needs the server of scripts/db-server (see docs/performance.md).
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+#include "contracts/invoices/debit_export.h"
+#include "contracts/invoices/invoice_run.h"
+#include "contracts/invoices/invoice_values.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "data/domain/iban.h"
+#include "data/domain/sepa_writer.h"
+#include "support/bench_database.h"
+#include "support/bench_main.h"
+#include "support/test_database.h"
+
+namespace {
+
+const QString Database = QStringLiteral("movanta_bench_contract_invoices");
+constexpr int Version = 1;
+constexpr int Contracts = 15000;
+// Billed monthly to the end of May 2025 for three years; June is due.
+const QDate BillingDay(2025, 6, 10);
+
+DbConnection* g_db = nullptr;
+
+// Provider DL00000001 with its account, 15,000 customers at five locations with an account and
+// a direct-debit contract each (monthly, two cost rows), and 36 paid invoices per contract.
+void Fill(DbConnection& db)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_vertrag_dienstleister (Dienstleister_ID, Name_1, BK1_ID) VALUES "
+                              "('DL00000001', 'Fitness Süd GmbH', 'BK00000001')"));
+    db.execute(QStringLiteral("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, "
+                              "Kontoinhaber) VALUES ('BK00000001', 1, 'DL00000001', 37040044, '532013000', "
+                              "'Fitness Sued GmbH')"));
+    db.execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES "
+                              "('GID_DL00000001_BK00000001', 'DE98ZZZ09999999999')"));
+    const QString id = QStringLiteral("CONCAT('%1', LPAD(seq, 8, '0'))");
+    const QString location = QStringLiteral("(MOD(seq, 5) + 1)");
+    db.execute(QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) SELECT %1, %2, "
+                              "CONCAT('Vorname', seq), CONCAT('Nachname', seq) FROM seq_1_to_%3")
+                   .arg(location, id.arg(QStringLiteral("KN")))
+                   .arg(Contracts));
+    db.execute(QStringLiteral("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, "
+                              "Kontoinhaber) SELECT %1, %2, %3, 50010517, LPAD(seq, 9, '6'), "
+                              "CONCAT('Vorname', seq, ' Nachname') FROM seq_1_to_%4")
+                   .arg(id.arg(QStringLiteral("BK")), location, id.arg(QStringLiteral("KN")))
+                   .arg(Contracts));
+    db.execute(
+        QStringLiteral("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, Dienstleister_ID, "
+                       "BK_ID_Dienstleister, ZahlungsIntervall, ZahlungsArt, Abrechnung_Am, BK_ID, "
+                       "LastschriftErteilt, LastschriftVon, GueltigAb) SELECT %1, %2, %3, 'DL00000001', "
+                       "'BK00000001', 12, 2, 1, %4, 1, '2022-06-01', '2022-06-01' FROM seq_1_to_%5")
+            .arg(id.arg(QStringLiteral("VG")), location, id.arg(QStringLiteral("KN")), id.arg(QStringLiteral("BK")))
+            .arg(Contracts));
+    db.execute(
+        QStringLiteral("INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN, Kosten_Betrag, "
+                       "Kosten_Intervall, Kosten_Von) SELECT Rezept_ID, StandortID, s.seq, "
+                       "IF(s.seq = 1, 39.90, 4.99), 12, '2022-06-01' FROM tab_vertraege CROSS JOIN seq_1_to_2 s"));
+    db.execute(QStringLiteral("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, "
+                              "ZahlungsIntervall, ZahlungsBetrag, ZahlungsArt, Status, StatusDatum, RechnungsDatum, "
+                              "BKID_Kunde, BKID_Dienstleister) SELECT Rezept_ID, StandortID, "
+                              "LAST_DAY('2022-06-01' + INTERVAL (s.seq - 1) MONTH), 12, 44.89, 2, 4, "
+                              "'2022-06-01' + INTERVAL (s.seq - 1) MONTH, '2022-06-01' + INTERVAL (s.seq - 1) MONTH, "
+                              "BK_ID, 'BK00000001' FROM tab_vertraege CROSS JOIN seq_1_to_36 s"));
+}
+
+RechnungsAuswahl Auswahl()
+{
+    RechnungsAuswahl auswahl;
+    auswahl.dienstleisterId = QStringLiteral("DL00000001");
+    auswahl.bk1 = QStringLiteral("BK00000001");
+    auswahl.abrechnungsDatum = BillingDay;
+    return auswahl;
+}
+
+void BM_DueInvoicesRefresh(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Dataset liste;
+        DefineRechnungsListe(liste);
+        const qint64 before = DbConnection::statementCount();
+        const int due = LoadFaelligeVertraege(*g_db, Auswahl(), liste);
+        state.counters["statements"] = static_cast<double>(DbConnection::statementCount() - before);
+        state.counters["due"] = due;
+        state.counters["rows"] = liste.recordCount();
+        if (due != Contracts)
+            state.SkipWithError("not every contract is due");
+    }
+}
+BENCHMARK(BM_DueInvoicesRefresh)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stored invoices of the provider (540,000 rows) as the list reads them beside the due ones.
+void BM_StoredInvoicesList(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Dataset liste;
+        DefineRechnungsListe(liste);
+        LoadRechnungen(*g_db, Auswahl(), liste);
+        state.counters["rows"] = liste.recordCount();
+    }
+}
+BENCHMARK(BM_StoredInvoicesList)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SepaFile10000(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lastschrift.xml"));
+    for (auto _ : state) {
+        TZorvDevSepaWriter writer;
+        writer.onGetTransferHeaderData = [](TZorvDevSepaTransferHeader& header) {
+            header.MessageID = QStringLiteral("Movanta2025-06-10-09:30:00:1");
+            header.CreateDateTime = QDateTime(BillingDay, QTime(9, 30));
+            header.Zahlungsempfaenger = QStringLiteral("Fitness Sued GmbH");
+        };
+        writer.onGetPaymentHeaderData = [](TZorvDevSepaPaymentHeader& header) {
+            header.PmtInfId = QStringLiteral("Movanta-20250610093000");
+            header.ReqdColltnDt = BillingDay.addDays(4);
+            header.Cdtr = QStringLiteral("Fitness Sued GmbH");
+            header.CdtrAcct = QStringLiteral("DE89370400440532013000");
+            header.PrvtId = QStringLiteral("DE98ZZZ09999999999");
+            header.CoreMode = QStringLiteral("CORE");
+        };
+        for (int i = 1; i <= 10000; ++i) {
+            TZorvDevSepaDatensatz& record = writer.AddDatensatz();
+            record.EndToEndId = BenchId("VG", i);
+            record.Betrag = Money::fromCents(4489);
+            record.MndtId = BenchId("KN", i) + QStringLiteral("001");
+            record.DtOfSgntr = QDate(2022, 6, 1);
+            record.DbtrNm = QStringLiteral("Vorname%1 Nachname").arg(i);
+            record.DbtrIBAN = MakeIban(QStringLiteral("50010517"), QString::number(600000000 + i));
+            record.Ustrd =
+                SepaText(QStringLiteral("VERTRAG 01%1, KOSTEN VON 01.06.25 BIS 30.06.25").arg(i, 8, 10, QChar(u'0')));
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(writer.BuildDocument()) <= 0)
+            state.SkipWithError("the file was not written");
+        file.close();
+        state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    }
+}
+BENCHMARK(BM_SepaFile10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Export5000Debits(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    int zaehler = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Dataset liste;
+        DefineRechnungsListe(liste);
+        LoadFaelligeVertraege(*g_db, Auswahl(), liste);
+        int selected = 0;
+        for (liste.first(); !liste.eof() && selected < 5000; liste.next()) {
+            liste.edit();
+            liste.fieldByName(QStringLiteral("FSEL")).setValue(int(fsAusgewaehlt));
+            liste.post();
+            ++selected;
+        }
+        VertragLastschriftExport run(*g_db, liste, BillingDay);
+        run.serverNow = [] { return QDateTime(BillingDay, QTime(9, 30)); };
+        run.msgIdZaehler = &zaehler;
+        const qint64 before = DbConnection::statementCount();
+        state.ResumeTiming();
+        run.ExportSEPA(folder.filePath(QStringLiteral("lastschrift%1.xml").arg(zaehler)));
+        state.PauseTiming();
+        state.counters["statements_per_debit"] =
+            static_cast<double>(DbConnection::statementCount() - before) / static_cast<double>(run.bezahlt());
+        state.counters["debits"] = run.bezahlt();
+        g_db->execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen WHERE IntervallEnde = '2025-06-30'"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Export5000Debits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<DbConnection> db;
+    return RunBenchmarks(
+        argc, argv,
+        [&db] {
+            EnsureBenchDatabase(Database, Version, Fill);
+            db = std::make_unique<DbConnection>(QStringLiteral("bench_contract_invoices"));
+            db->open(TestServerParams(Database));
+            DbConnection::setMain(db.get());
+            g_db = db.get();
+        },
+        [&db] {
+            DbConnection::setMain(nullptr);
+            g_db = nullptr;
+            db.reset();
+        });
+}

@@ -1,0 +1,257 @@
+#include "contracts/invoices/debit_export.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+
+#include "contracts/invoices/invoice_list_rules.h"
+#include "contracts/invoices/invoice_values.h"
+#include "contracts/record/invoice_record.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "data/domain/dta_writer.h"
+#include "data/domain/iban.h"
+#include "data/domain/sepa_writer.h"
+
+namespace {
+
+QString OnlyLettersAndDigits(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            out += c;
+    }
+    return out;
+}
+
+QString ListText(const Dataset& liste, const char* name)
+{
+    return liste.fieldByName(QLatin1String(name)).asString().trimmed();
+}
+
+// The files of a run that fails are removed again; a file the run did not write stays.
+void RemoveFiles(const QStringList& files)
+{
+    for (const QString& file : files)
+        QFile::remove(file);
+}
+
+void SaveBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw DataError(
+            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, file.errorString()));
+}
+
+} // namespace
+
+QString LastschriftDateiname(const QString& folder, const QDateTime& stamp, const QString& blz, const QString& kto,
+                             const QString& extension)
+{
+    return folder + u'/' + stamp.toString(QStringLiteral("yyyyMMddhhmmss")) + u'_' + OnlyLettersAndDigits(blz) + u'_' +
+           OnlyLettersAndDigits(kto) + extension;
+}
+
+QString SepaDateiname(const QString& fileName, bool erstlastschrift)
+{
+    const qsizetype at = fileName.indexOf(QLatin1String(".xml"));
+    if (at < 0)
+        return fileName;
+    QString name = fileName;
+    return name.replace(at, 4, erstlastschrift ? QStringLiteral("_ELAS.xml") : QStringLiteral("_FLAS.xml"));
+}
+
+QDate SepaAusfuehrungsdatum(const QDate& abrechnungsDatum, const QDate& serverDatum)
+{
+    const QDate frueheste = serverDatum.addDays(4);
+    return abrechnungsDatum > frueheste ? abrechnungsDatum : frueheste;
+}
+
+QString LastschriftVerwendungszweck(const QString& vertragNr, const QDate& von, const QDate& bis)
+{
+    const QString format = QStringLiteral("dd.MM.yy");
+    return QStringLiteral("VERTRAG ") + vertragNr + QStringLiteral(", KOSTEN VON ") + von.toString(format) +
+           QStringLiteral(" BIS ") + bis.toString(format);
+}
+
+void FillSepaDatensatz(const Dataset& liste, TZorvDevSepaDatensatz& record)
+{
+    record.EndToEndId = ListText(liste, "Vertrag_ID");
+    record.MndtId =
+        ListText(liste, "Kunden_ID") +
+        QStringLiteral("%1").arg(liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(), 3, 10, QLatin1Char('0'));
+    record.DbtrNm = SepaText(ListText(liste, "KIHKD"));
+    record.DbtrIBAN = MakeIban(ListText(liste, "BLZKD"), ListText(liste, "KTOKD"));
+    record.Betrag = liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney();
+    record.Ustrd = SepaText(LastschriftVerwendungszweck(ListText(liste, "VertragNr"),
+                                                        liste.fieldByName(QStringLiteral("IntervallBeginn")).asDate(),
+                                                        liste.fieldByName(QStringLiteral("IntervallEnde")).asDate()));
+    const QDate gueltigAb = liste.fieldByName(QStringLiteral("GueltigAb")).asDate();
+    const QDate mandat = liste.fieldByName(QStringLiteral("LastschriftVon")).asDate();
+    record.DtOfSgntr = mandat.isValid() && mandat >= gueltigAb ? mandat : gueltigAb;
+}
+
+VertragLastschriftExport::VertragLastschriftExport(DbConnection& db, Dataset& liste, const QDate& abrechnungsDatum)
+    : m_db(db), m_liste(liste), m_datum(abrechnungsDatum)
+{
+}
+
+QString VertragLastschriftExport::glaeubigerId() const
+{
+    return GetGlaeubigerID(m_db, ListText(m_liste, "Dienstleister_ID"), ListText(m_liste, "BKID_Dienstleister"));
+}
+
+template <class AddRow> void VertragLastschriftExport::walkSelected(AddRow&& add)
+{
+    int done = 0;
+    for (m_liste.first(); !m_liste.eof(); m_liste.next()) {
+        if (m_liste.fieldByName(QStringLiteral("FSEL")).asInteger() != fsAusgewaehlt)
+            continue;
+        add();
+        if (fortschritt)
+            fortschritt(++done);
+    }
+}
+
+template <class Work> QStringList VertragLastschriftExport::runExport(Work&& work)
+{
+    QStringList written;
+    try {
+        Transaction transaction(m_db);
+        work(written);
+        // Committed once the files are saved: a failure before leaves every invoice as it was.
+        transaction.commit();
+    } catch (...) {
+        RemoveFiles(written);
+        m_bezahlt = 0;
+        throw;
+    }
+    return written;
+}
+
+void VertragLastschriftExport::refuse(const QString& prefix, const QString& reason) const
+{
+    if (meldung)
+        meldung(prefix + QStringLiteral("\r\n\r\n") + reason + QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Die Abrechnung wird nicht in die Lastschrifterstellung übernommen."));
+}
+
+void VertragLastschriftExport::storePaid()
+{
+    const VertragRechnung rechnung = RechnungAusListe(m_liste);
+    if (!RechnungLastschriftBezahlt(m_db, rechnung, m_liste.fieldByName(QStringLiteral("Status")).asInteger(), m_datum))
+        throw DataError(QStringLiteral("Die Abrechnung von %1 (Vertrag %2) wurde inzwischen an einem anderen "
+                                       "Arbeitsplatz geändert. Bitte aktualisieren Sie die Liste.")
+                            .arg(ListText(m_liste, "Kunde"), ListText(m_liste, "VertragNr")));
+    ++m_bezahlt;
+}
+
+void VertragLastschriftExport::goToFirstSelected()
+{
+    for (m_liste.first(); !m_liste.eof(); m_liste.next()) {
+        if (m_liste.fieldByName(QStringLiteral("FSEL")).asInteger() == fsAusgewaehlt)
+            return;
+    }
+    throw DataError(QStringLiteral("Es wurden keine als Lastschrift exportierbaren Abrechnungen ausgewählt."));
+}
+
+QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
+{
+    m_bezahlt = 0;
+    goToFirstSelected();
+    const QString kih = SepaText(ListText(m_liste, "KIHDL"));
+    const QString iban = MakeIban(ListText(m_liste, "BLZDL"), ListText(m_liste, "KTODL"));
+    const QString gid = glaeubigerId();
+    if (gid.isEmpty())
+        throw DataError(QStringLiteral("Keine Gläubiger-ID vorhanden - kontaktieren Sie den Support"));
+    const QString fehler = SepaGlaeubigerFehler(kih, iban, gid);
+    if (!fehler.isEmpty())
+        throw DataError(fehler);
+
+    TZorvDevSepaWriter erst;
+    TZorvDevSepaWriter folge;
+    folge.SepaSeqTp = TZorvDevSepaSeqTp::stRCUR;
+    for (TZorvDevSepaWriter* writer : {&erst, &folge}) {
+        writer->onGetTransferHeaderData = [this, kih](TZorvDevSepaTransferHeader& header) {
+            const int zaehler = msgIdZaehler ? ++*msgIdZaehler : 1;
+            const QDateTime now = serverNow();
+            header.MessageID = QStringLiteral("Movanta") + now.toString(QStringLiteral("yyyy-MM-dd-hh:mm:ss")) + u':' +
+                               QString::number(zaehler);
+            header.CreateDateTime = now;
+            header.Zahlungsempfaenger = kih;
+        };
+        writer->onGetPaymentHeaderData = [this, kih, iban, gid](TZorvDevSepaPaymentHeader& header) {
+            const QDateTime now = serverNow();
+            header.Cdtr = kih;
+            header.CdtrAcct = iban;
+            header.BtchBookg = true;
+            header.PmtInfId = QStringLiteral("Movanta-") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
+            header.PrvtId = gid;
+            header.CoreMode = QStringLiteral("CORE");
+            header.ReqdColltnDt = SepaAusfuehrungsdatum(m_datum, now.date());
+        };
+    }
+
+    return runExport([&](QStringList& written) {
+        walkSelected([&] {
+            TZorvDevSepaDatensatz record;
+            FillSepaDatensatz(m_liste, record);
+            const QString grund = SepaDatensatzFehler(record);
+            if (!grund.isEmpty()) {
+                refuse(QStringLiteral("SEPA-Fehler:"), grund);
+                return;
+            }
+            // Asked before this row is stored: a customer's second debit of the run is recurring.
+            const bool first = IsErstlastschrift(m_db, m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
+                                                 ListText(m_liste, "Kunden_ID"));
+            storePaid();
+            (first ? erst : folge).AddDatensatz() = record;
+        });
+        for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {
+            if (writer->Count() == 0)
+                continue;
+            const QByteArray document = writer->BuildDocument();
+            const QString name = SepaDateiname(fileName, first);
+            SaveBytes(name, document);
+            written << name;
+        }
+    });
+}
+
+QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const QDate& workstationToday)
+{
+    m_bezahlt = 0;
+    goToFirstSelected();
+    TZorvDevDTAWriter dta;
+    dta.today = [workstationToday] { return workstationToday; };
+    dta.setDTADirection(TZorvDevDTADirection::dtaCreditor);
+    dta.setMyBankCode(ListText(m_liste, "BLZDL"));
+    dta.setMyAccountCode(ListText(m_liste, "KTODL"));
+    dta.setMyAccountName(ListText(m_liste, "KIHDL"));
+    if (!dta.Open())
+        throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
+
+    return runExport([&](QStringList& written) {
+        walkSelected([&] {
+            const Money betrag = m_liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney();
+            const qint64 cents = betrag.cents() > std::numeric_limits<qint32>::max() ? 0 : betrag.cents();
+            const QString zweck = LastschriftVerwendungszweck(
+                ListText(m_liste, "VertragNr"), m_liste.fieldByName(QStringLiteral("IntervallBeginn")).asDate(),
+                m_liste.fieldByName(QStringLiteral("IntervallEnde")).asDate());
+            if (!dta.AddBooking(ListText(m_liste, "BLZKD"), ListText(m_liste, "KTOKD"), 0, zweck,
+                                static_cast<qint32>(cents), ListText(m_liste, "KIHKD"))) {
+                refuse(QStringLiteral("DTA-Fehler:"), dta.LastError());
+                return;
+            }
+            storePaid();
+        });
+        if (!dta.Finish())
+            throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
+        if (!dta.SaveToFile(fileName))
+            throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
+        written << fileName;
+    });
+}

@@ -1,0 +1,107 @@
+#include "contracts/invoices/invoices_sql.h"
+
+#include <QStringList>
+
+#include "data/core/sql_literals.h"
+
+namespace {
+
+// The contract's columns the list shows, for both the stored and the due rows.
+const QString kVertragSpalten = QStringLiteral(
+    "v.Kunden_ID, v.Dienstleister_ID, v.GueltigAb, v.GueltigBis, v.LastschriftErteilt, v.LastschriftVon, "
+    "v.LastschriftBis, v.Abrechnung_Am, LEFT(IFNULL(NULLIF(v.Modellname, ''), m.Modellname), 64) AS ModellName, "
+    "m.AnzeigeTagesliste, LEFT(CONCAT(IFNULL(k.Name_2, ''), ', ', IFNULL(k.Name_1, '')), 27) AS Kunde, "
+    "CONCAT(RIGHT(CONCAT('00', v.StandortID), 2), RIGHT(v.Rezept_ID, 8)) AS VertragNr, "
+    "bd.BLZ AS BLZDL, bd.Kontonummer AS KTODL, bd.Kontoinhaber AS KIHDL, "
+    "bk.BLZ AS BLZKD, bk.Kontonummer AS KTOKD, bk.Kontoinhaber AS KIHKD, l.EndOfLastIntervall");
+
+const QString kVertragJoins =
+    QStringLiteral("LEFT JOIN (SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS EndOfLastIntervall "
+                   "FROM tab_vertraege_rechnungen GROUP BY Vertrag_ID, Standort_ID) l "
+                   "ON l.Vertrag_ID = v.Rezept_ID AND l.Standort_ID = v.StandortID "
+                   "LEFT JOIN tab_kunden k ON k.Kunden_ID = v.Kunden_ID AND k.StandortID = v.StandortID "
+                   "LEFT JOIN tab_vertragsmodelle m ON m.VM_ID = v.VM_ID "
+                   "LEFT JOIN tab_bankverbindungen bd ON bd.BK_ID = v.BK_ID_Dienstleister AND bd.Standort_ID = 1 "
+                   "LEFT JOIN tab_bankverbindungen bk ON bk.BK_ID = v.BK_ID AND bk.Standort_ID = v.StandortID");
+
+QString Standortbedingung(const RechnungsAuswahl& auswahl)
+{
+    if (auswahl.standorte.isEmpty())
+        return {};
+    QStringList ids;
+    for (const int standort : auswahl.standorte)
+        ids << sqlfInteger(standort);
+    return QStringLiteral(" AND v.StandortID IN (") + ids.join(u',') + u')';
+}
+
+QString VertragsAuswahl(const RechnungsAuswahl& auswahl)
+{
+    return QStringLiteral("v.Dienstleister_ID = ") + sqlfString(auswahl.dienstleisterId) + QStringLiteral(" AND ") +
+           KontoBedingungSql(auswahl) + Standortbedingung(auswahl);
+}
+
+} // namespace
+
+QString KontoBedingungSql(const RechnungsAuswahl& auswahl)
+{
+    QStringList parts{QStringLiteral("IFNULL(TRIM(v.BK_ID_Dienstleister), '') = ''")};
+    const struct {
+        bool checked;
+        const QString& id;
+    } konten[] = {{auswahl.konto1, auswahl.bk1}, {auswahl.konto2, auswahl.bk2}, {auswahl.konto3, auswahl.bk3}};
+    for (const auto& konto : konten) {
+        if (konto.checked && !konto.id.isEmpty())
+            parts << QStringLiteral("v.BK_ID_Dienstleister = ") + sqlfString(konto.id);
+    }
+    if (auswahl.andereKonten) {
+        QStringList known;
+        for (const auto& konto : konten) {
+            if (!konto.id.isEmpty())
+                known << sqlfString(konto.id);
+        }
+        QString andere = QStringLiteral("v.BK_ID_Dienstleister IS NOT NULL");
+        if (!known.isEmpty())
+            andere += QStringLiteral(" AND v.BK_ID_Dienstleister NOT IN (") + known.join(u',') + u')';
+        parts << u'(' + andere + u')';
+    }
+    return u'(' + parts.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
+{
+    // The period begins the day after the contract's previous invoice: one window over the
+    // invoices instead of a subquery per row.
+    return QStringLiteral("SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, "
+                          "IFNULL(r.VorigesEnde + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
+                          "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, "
+                          "r.StatusDatum, r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, "
+                          "TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ") +
+           kVertragSpalten +
+           QStringLiteral(" FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, Standort_ID "
+                          "ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen) r "
+                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
+           kVertragJoins + QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl) +
+           QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
+}
+
+QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
+{
+    const QString datum = sqlfDate(true, auswahl.abrechnungsDatum);
+    return QStringLiteral("SELECT v.Rezept_ID AS Vertrag_ID, v.StandortID, v.StandortID AS Standort_ID, "
+                          "v.ZahlungsIntervall, v.ZahlungsArt, TRIM(IFNULL(v.BK_ID, '')) AS BKID_Kunde, "
+                          "TRIM(IFNULL(v.BK_ID_Dienstleister, '')) AS BKID_Dienstleister, ") +
+           kVertragSpalten + QStringLiteral(" FROM tab_vertraege v ") + kVertragJoins +
+           QStringLiteral(" WHERE v.ZahlungsIntervall <> 0 AND v.ZahlungsArt <> 0 AND v.GueltigAb IS NOT NULL "
+                          "AND v.GueltigAb <= ") +
+           datum + QStringLiteral(" AND ") + VertragsAuswahl(auswahl) +
+           QStringLiteral(" AND (l.EndOfLastIntervall IS NULL OR l.EndOfLastIntervall < ") + datum +
+           QStringLiteral(") ORDER BY l.EndOfLastIntervall, Kunde, v.Rezept_ID, v.StandortID");
+}
+
+QString VertragsKostenSql(const QString& vertragBedingung, const QDate& abrechnungsDatum)
+{
+    return QStringLiteral("SELECT Vertrag_ID, Standort_ID, Kosten_Intervall, Kosten_Betrag, Kosten_Von, Kosten_Bis "
+                          "FROM tab_vertraege_kosten WHERE Kosten_Intervall > 0 AND Kosten_Betrag > 0 "
+                          "AND (Kosten_Von IS NULL OR Kosten_Von <= ") +
+           sqlfDate(true, abrechnungsDatum) + QStringLiteral(") AND (") + vertragBedingung + u')';
+}

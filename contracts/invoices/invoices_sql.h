@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The statements of the contract invoices list: the stored invoices, the contracts due at a
+// billing date and their cost rows.
+
+// Which contracts the list covers: one provider, its accounts as checked, the user's locations.
+struct RechnungsAuswahl {
+    QString dienstleisterId;
+    // The provider's three accounts (BK1_ID to BK3_ID; empty when it has none).
+    QString bk1;
+    QString bk2;
+    QString bk3;
+    bool konto1 = true;
+    bool konto2 = true;
+    bool konto3 = true;
+    bool andereKonten = true;
+    // The user's locations; empty for administrators and supervisors (every location).
+    QList<int> standorte;
+    QDate abrechnungsDatum;
+};
+
+// A contract (alias v) belongs to the selection when its provider account is empty, or is a
+// checked one of the three, or, with "andere Kontoarten", none of them.
+QString KontoBedingungSql(const RechnungsAuswahl& auswahl);
+
+// Every stored invoice of the selected contracts with the list's columns (FSEL 2), ordered by
+// IntervallEnde and Kunde.
+QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl);
+// The contracts due at the billing date (never billed, or billed to a day before it), ordered by
+// EndOfLastIntervall and Kunde; the location comes a second time as Standort_ID.
+QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl);
+// The cost rows that count at the billing date for the contracts the condition names.
+QString VertragsKostenSql(const QString& vertragBedingung, const QDate& abrechnungsDatum);

@@ -1,0 +1,257 @@
+// The SEPA direct-debit message, IBANs and creditor identifiers.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include "data/core/db_error.h"
+#include "data/domain/iban.h"
+#include "data/domain/sepa_writer.h"
+#include "sepa_test_support.h"
+#include "support/qstring_print.h"
+#include "support/test_environment.h"
+#include "support/text.h"
+
+namespace {
+
+// A writer with both headers, as the export fills them.
+void SetHeaders(TZorvDevSepaWriter& writer, const QString& mode = S("CORE"))
+{
+    writer.onGetTransferHeaderData = [](TZorvDevSepaTransferHeader& header) {
+        header.MessageID = S("Movanta2025-03-01-10:00:00:1");
+        header.CreateDateTime = QDateTime(D("2025-03-01"), QTime(10, 0, 0, 250), QTimeZone(3600));
+        header.Zahlungsempfaenger = SepaText(S("Fitness Süd GmbH & Co. KG"));
+    };
+    writer.onGetPaymentHeaderData = [mode](TZorvDevSepaPaymentHeader& header) {
+        header.PmtInfId = S("Movanta-20250301100000");
+        header.BtchBookg = true;
+        header.ReqdColltnDt = D("2025-03-05");
+        header.Cdtr = S("Fitness Sued GmbH");
+        header.CdtrAcct = S("DE89370400440532013000");
+        header.PrvtId = S("DE98ZZZ09999999999");
+        header.CoreMode = mode;
+    };
+}
+
+void AddDebit(TZorvDevSepaWriter& writer, const char* id, qint64 cents, const char* name, const char* blz,
+              const char* kto)
+{
+    TZorvDevSepaDatensatz& record = writer.AddDatensatz();
+    record.EndToEndId = S(id);
+    record.Betrag = Money::fromCents(cents);
+    record.MndtId = S("KN00000001001");
+    record.DtOfSgntr = D("2024-01-15");
+    record.DbtrNm = SepaText(S(name));
+    record.DbtrIBAN = MakeIban(S(blz), S(kto));
+    record.Ustrd = SepaText(S("VERTRAG 0100000001, KOSTEN VON 01.03.25 BIS 31.03.25"));
+}
+
+} // namespace
+
+TEST(SepaIban, MakeIbanAndItsCheck)
+{
+    const struct {
+        const char* blz;
+        const char* kto;
+        const char* iban;
+        bool valid;
+    } cases[] = {
+        {"37040044", "0532013000", "DE89370400440532013000", true},
+        {"37040044", "532013000", "DE89370400440532013000", true},
+        {"50010517", "0648489890", "DE12500105170648489890", true},
+        {"3704004", "0532013000", nullptr, false}, // a seven-digit bank code gives 21 characters
+        {"3704O044", "532013000", nullptr, false}, // letters: "00…", no "DE"
+        {"37040044", "53201300X", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const QString iban = MakeIban(S(c.blz), S(c.kto));
+        if (c.iban) {
+            EXPECT_EQ(iban, S(c.iban)) << c.blz << " " << c.kto;
+        } else if (!iban.startsWith(S("DE"))) {
+            EXPECT_TRUE(iban.startsWith(S("00"))) << iban.toStdString();
+        }
+        EXPECT_EQ(IsValidIban(iban), c.valid) << iban.toStdString();
+    }
+    const struct {
+        const char* iban;
+        bool valid;
+    } checks[] = {
+        {"DE89370400440532013000", true},       {"DE88370400440532013000", false}, // check digit
+        {"DE89370400440532013001", false},      {"de89370400440532013000", false}, // lower case
+        {"DE89 3704 0044 0532 0130 00", false}, {"DE8937040044053201300", false},  // 21 characters
+        {"GB82WEST12345698765432", true},       {"AT611904300234573201", true},    {"", false}, {"DE", false},
+    };
+    for (const auto& c : checks)
+        EXPECT_EQ(IsValidIban(S(c.iban)), c.valid) << c.iban;
+
+    // Any bank code and account: the test's own mod 97 agrees with the check digits made.
+    QRandomGenerator random(50103);
+    for (int i = 0; i < 500; ++i) {
+        const QString blz = QString::number(10000000 + random.bounded(80000000));
+        const QString kto = QString::number(random.bounded(1, 2000000000));
+        const QString iban = MakeIban(blz, kto);
+        EXPECT_EQ(IbanRemainder(iban), 1) << iban.toStdString();
+        EXPECT_TRUE(IsValidIban(iban)) << iban.toStdString();
+    }
+}
+
+TEST(SepaIban, CreditorIdentifierAndLettersToInt)
+{
+    const struct {
+        const char* id;
+        bool valid;
+    } cases[] = {
+        {"DE98ZZZ09999999999", true},  {"DE98ZZZ09999999998", false}, // one digit of the national part changed
+        {"DE97ZZZ09999999999", false},                                // check digits changed
+        {"DE98ABC09999999999", true},                                 // the business code is not checked
+        {"DE98ZZZ0999999999", false},                                 // 17 characters
+        {"DE98ZZZ0999999999X", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidGlaeubigerId(S(c.id)), c.valid) << c.id;
+
+    EXPECT_EQ(LettersToInt(S("DE"), 9), 1314);
+    EXPECT_EQ(LettersToInt(S("de"), 9), 1314);
+    EXPECT_EQ(LettersToInt(QString(), 9), 0);
+    EXPECT_THROW(LettersToInt(S("ZZZZZZZZZZ"), 9), DataError); // 20 digits exceed 64 bits
+}
+
+TEST(SepaText, CharactersAndAmounts)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } texts[] = {
+        {"Müller & Söhne; Straße", "Mueller + Soehne, Strasse"},
+        {"ÄÖÜäöü", "AEOEUEaeoeue"},
+        {"Anna-Lena O'Neill", "Anna-Lena O'Neill"},
+        {"", ""},
+    };
+    for (const auto& c : texts)
+        EXPECT_EQ(SepaText(S(c.in)), S(c.out)) << c.in;
+
+    const struct {
+        qint64 cents;
+        const char* text;
+    } amounts[] = {{3000, "30"}, {1650, "16.5"}, {1645, "16.45"}, {123456, "1234.56"}, {1, "0.01"}, {0, "0"}};
+    for (const auto& c : amounts)
+        EXPECT_EQ(SepaAmountText(Money::fromCents(c.cents)), S(c.text)) << c.cents;
+}
+
+TEST(SepaWriter, MessageHoldsWhatTheSchemaCannotCheck)
+{
+    TZorvDevSepaWriter writer;
+    writer.SepaSeqTp = TZorvDevSepaSeqTp::stRCUR;
+    SetHeaders(writer);
+    AddDebit(writer, "VG00000001", 1645, "Anna Müller", "37040044", "532013000");
+    AddDebit(writer, "VG00000002", 3000, "Bernd Köhler", "50010517", "648489890");
+    AddDebit(writer, "VG00000003", 1, "Carla Weiß", "10020030", "1234567");
+    const QByteArray xml = writer.BuildDocument();
+    ValidatePain008(xml);
+
+    const auto elements = ReadElements(xml);
+    const QString hdr = S("CstmrDrctDbtInitn/GrpHdr/");
+    const QString pmt = S("CstmrDrctDbtInitn/PmtInf/");
+    const QString tx = pmt + S("DrctDbtTxInf/");
+    EXPECT_EQ(ValuesAt(elements, hdr + S("NbOfTxs")), QStringList{S("3")});
+    EXPECT_EQ(ValuesAt(elements, pmt + S("NbOfTxs")), QStringList{S("3")});
+    EXPECT_EQ(ValuesAt(elements, hdr + S("CtrlSum")), QStringList{S("46.46")});
+    EXPECT_EQ(ValuesAt(elements, pmt + S("CtrlSum")), QStringList{S("46.46")});
+    // The header's time in UTC, with its milliseconds.
+    EXPECT_EQ(ValuesAt(elements, hdr + S("CreDtTm")), QStringList{S("2025-03-01T09:00:00.250Z")});
+    EXPECT_EQ(ValuesAt(elements, hdr + S("InitgPty/Nm")), QStringList{S("Fitness Sued GmbH + Co. KG")});
+    EXPECT_EQ(ValuesAt(elements, pmt + S("PmtTpInf/SeqTp")), QStringList{S("RCUR")});
+    EXPECT_EQ(ValuesAt(elements, pmt + S("PmtTpInf/LclInstrm/Cd")), QStringList{S("CORE")});
+    EXPECT_EQ(ValuesAt(elements, pmt + S("ReqdColltnDt")), QStringList{S("2025-03-05")});
+    EXPECT_EQ(ValuesAt(elements, pmt + S("CdtrSchmeId/Id/PrvtId/Othr/Id")), QStringList{S("DE98ZZZ09999999999")});
+    EXPECT_EQ(ValuesAt(elements, tx + S("PmtId/InstrId")), (QStringList{S("1"), S("2"), S("3")}));
+    EXPECT_EQ(ValuesAt(elements, tx + S("PmtId/EndToEndId")),
+              (QStringList{S("VG00000001"), S("VG00000002"), S("VG00000003")}));
+    EXPECT_EQ(ValuesAt(elements, tx + S("InstdAmt")), (QStringList{S("16.45"), S("30"), S("0.01")}));
+    EXPECT_EQ(ValuesAt(elements, tx + S("Dbtr/Nm")),
+              (QStringList{S("Anna Mueller"), S("Bernd Koehler"), S("Carla Weiss")}));
+    EXPECT_EQ(ValuesAt(elements, tx + S("DrctDbtTx/MndtRltdInf/DtOfSgntr")).size(), 3);
+    EXPECT_EQ(ValuesAt(elements, pmt + S("CdtrAgt/FinInstnId/Othr/Id")), QStringList{S("NOTPROVIDED")});
+    EXPECT_EQ(ValuesAt(elements, tx + S("DbtrAgt/FinInstnId/Othr/Id")).count(S("NOTPROVIDED")), 3);
+    QStringList ibans = ValuesAt(elements, tx + S("DbtrAcct/Id/IBAN"));
+    ibans += ValuesAt(elements, pmt + S("CdtrAcct/Id/IBAN"));
+    EXPECT_EQ(ibans.size(), 4);
+    for (const QString& iban : ibans)
+        EXPECT_EQ(IbanRemainder(iban), 1) << iban.toStdString();
+    for (const QString& amount : ValuesAt(elements, tx + S("InstdAmt")) + ValuesAt(elements, hdr + S("CtrlSum")))
+        EXPECT_LE(amount.section(u'.', 1).size(), 2) << amount.toStdString();
+    // The default namespace is declared once, on the root.
+    EXPECT_EQ(QString::fromUtf8(xml).count(S("xmlns=")), 1);
+}
+
+TEST(SepaWriter, ModesAndEmptyMessage)
+{
+    const struct {
+        const char* mode;
+        const char* written; // nullptr: the build fails
+    } modes[] = {{"CORE", "CORE"}, {"core", "CORE"}, {"COR1", "COR1"}, {"B2B", nullptr}, {"", nullptr}};
+    for (const auto& c : modes) {
+        TZorvDevSepaWriter writer;
+        SetHeaders(writer, S(c.mode));
+        AddDebit(writer, "VG00000001", 1645, "Anna Müller", "37040044", "532013000");
+        if (!c.written) {
+            try {
+                (void)writer.BuildDocument();
+                ADD_FAILURE() << c.mode << " was accepted";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.message(), S("Falscher CORE Mode - CORE und COR1 zulässig"));
+            }
+            continue;
+        }
+        const QByteArray xml = writer.BuildDocument();
+        EXPECT_EQ(ValuesAt(ReadElements(xml), S("CstmrDrctDbtInitn/PmtInf/PmtTpInf/LclInstrm/Cd")),
+                  QStringList{S(c.written)});
+        EXPECT_EQ(ValuesAt(ReadElements(xml), S("CstmrDrctDbtInitn/PmtInf/PmtTpInf/SeqTp")), QStringList{S("FRST")});
+    }
+
+    // Without records: counts 0, sums 0.00 and no transaction (which pain.008 does not accept as a file).
+    TZorvDevSepaWriter empty;
+    SetHeaders(empty);
+    const auto elements = ReadElements(empty.BuildDocument());
+    EXPECT_EQ(ValuesAt(elements, S("CstmrDrctDbtInitn/GrpHdr/NbOfTxs")), QStringList{S("0")});
+    EXPECT_EQ(ValuesAt(elements, S("CstmrDrctDbtInitn/GrpHdr/CtrlSum")), QStringList{S("0.00")});
+    EXPECT_EQ(ValuesAt(elements, S("CstmrDrctDbtInitn/PmtInf/CtrlSum")), QStringList{S("0.00")});
+    EXPECT_TRUE(ValuesAt(elements, S("CstmrDrctDbtInitn/PmtInf/DrctDbtTxInf/PmtId/InstrId")).isEmpty());
+}
+
+TEST(SepaWriter, DebitsAndCreditorsThatCannotEnterAFile)
+{
+    TZorvDevSepaDatensatz good;
+    good.DbtrIBAN = S("DE89370400440532013000");
+    good.DbtrNm = S("Anna Mueller");
+    good.Betrag = Money::fromCents(1);
+    good.DtOfSgntr = D("2024-01-15");
+    EXPECT_TRUE(SepaDatensatzFehler(good).isEmpty());
+    const struct {
+        const char* what;
+        std::function<void(TZorvDevSepaDatensatz&)> spoil;
+    } bad[] = {
+        {"no account", [](TZorvDevSepaDatensatz& r) { r.DbtrIBAN = MakeIban(S("3704O044"), S("1")); }},
+        {"no name", [](TZorvDevSepaDatensatz& r) { r.DbtrNm = S("  "); }},
+        {"0.00", [](TZorvDevSepaDatensatz& r) { r.Betrag = Money(); }},
+        {"negative", [](TZorvDevSepaDatensatz& r) { r.Betrag = Money::fromCents(-100); }},
+        {"no mandate date", [](TZorvDevSepaDatensatz& r) { r.DtOfSgntr = QDate(); }},
+    };
+    for (const auto& c : bad) {
+        TZorvDevSepaDatensatz record = good;
+        c.spoil(record);
+        EXPECT_FALSE(SepaDatensatzFehler(record).isEmpty()) << c.what;
+    }
+
+    const QString iban = S("DE89370400440532013000");
+    const QString gid = S("DE98ZZZ09999999999");
+    EXPECT_TRUE(SepaGlaeubigerFehler(S("Fitness Sued"), iban, gid).isEmpty());
+    EXPECT_FALSE(SepaGlaeubigerFehler(S(""), iban, gid).isEmpty());
+    EXPECT_FALSE(SepaGlaeubigerFehler(S("Fitness Sued"), S("DE00370400440532013000"), gid).isEmpty());
+    EXPECT_FALSE(SepaGlaeubigerFehler(S("Fitness Sued"), iban, S("DE98ZZZ09999999998")).isEmpty());
+}
