@@ -1,6 +1,7 @@
 // The numbers of a billing run and the code page of its files.
 #include <QProcess>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "data/core/db_error.h"
@@ -8,6 +9,19 @@
 #include "data/domain/billing_receipts.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
+
+namespace {
+// The message of the DataError the call raises; empty when it raises none.
+QString RaisedText(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const DataError& e) {
+        return e.message();
+    }
+    return {};
+}
+} // namespace
 
 TEST(BillingReceipts, PrescriptionCode10)
 {
@@ -34,14 +48,8 @@ TEST(BillingReceipts, FormatReceiptNumber)
     EXPECT_EQ(FormatReceiptNumber(5000001), S("05000001"));
     EXPECT_EQ(FormatReceiptNumber(1), S("00000001"));
     EXPECT_EQ(FormatReceiptNumber(99999999), S("99999999"));
-    for (const qint64 bad : {qint64(0), qint64(-1), qint64(100000000)}) {
-        try {
-            FormatReceiptNumber(bad);
-            ADD_FAILURE() << bad;
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.message(), S("Ungültige Belegnummer"));
-        }
-    }
+    for (const qint64 bad : {qint64(0), qint64(-1), qint64(100000000)})
+        EXPECT_EQ(RaisedText([bad] { FormatReceiptNumber(bad); }), S("Ungültige Belegnummer")) << bad;
 }
 
 TEST(BillingReceipts, LineReceiptNumber)
@@ -53,12 +61,9 @@ TEST(BillingReceipts, LineReceiptNumber)
     for (const auto& c : cases)
         EXPECT_EQ(LineReceiptNumber(S("05000001"), c.n), S(c.line)) << c.n;
     for (const int bad : {0, 677}) {
-        try {
-            LineReceiptNumber(S("05000001"), bad);
-            ADD_FAILURE() << bad;
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.message(), S("Zu viele Verordnungen im Abrechnungslauf"));
-        }
+        EXPECT_EQ(RaisedText([bad] { LineReceiptNumber(S("05000001"), bad); }),
+                  S("Zu viele Verordnungen im Abrechnungslauf"))
+            << bad;
     }
 }
 
