@@ -222,6 +222,23 @@ TEST_F(DmrzFile, ThreeCasesFieldByField)
     EXPECT_EQ(billedCases(), 3);
 }
 
+TEST_F(DmrzFile, AtMostSixStatementsPerCase)
+{
+    auto statementsOfRun = [this](size_t cases) {
+        SetUp();
+        BillingRunData data = runData();
+        data.cases.resize(cases);
+        BillingRun billingRun(db(), data);
+        billingRun.CaseIndex = 0;
+        const qint64 before = DbConnection::statementCount();
+        ExportDmrzCsv(billingRun);
+        return DbConnection::statementCount() - before;
+    };
+    const qint64 one = statementsOfRun(1);
+    const qint64 three = statementsOfRun(3);
+    EXPECT_LE(three - one, 2 * 6) << one << " for one case";
+}
+
 TEST_F(DmrzFile, AFailingCaseLeavesNoFileAndClosesNothing)
 {
     const struct {
