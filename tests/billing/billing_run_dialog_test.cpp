@@ -136,7 +136,7 @@ TEST_F(BillingRunDialog, EscDuringARunAsksAndStopsOnlyOnYes)
             EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(" Abrechnungsdaten wurden exportiert (100%) "));
             EXPECT_EQ(dialog.windowTitle(), S("Abrechnung IK 260000011 - DMRZ-IK260000011-240614093015.csv"));
             dialog.resize(620, 460);
-            KeepScreenshot(dialog.grab().toImage(), S("billing-run.png"));
+            KeepScreenshot(dialog.grab().toImage(), S("billing-abrechnungslauf.png"));
         }
         dialog.close();
         EXPECT_FALSE(window.signaturesOn) << "closing reads the switch from the settings again";
