@@ -60,9 +60,9 @@ TEST_F(BillingDetails, ARowPerCaseAndFeePeriodWithTheExactSum)
                     .arg(row.wertInCent)
                     .arg(row.ar)
                     .arg(row.repeatedRow);
-    EXPECT_EQ(seen, (QStringList{S("Meier, Jo|Mitte|2024-04-01|2|851|EA|1"),
-                                 S("Müller, Anna|Mitte|2023-01-01|1|850|1.AR|1"),
-                                 S("Müller, Anna|Mitte|2024-04-01|2|851|1.AR|2")}));
+    EXPECT_EQ(seen,
+              (QStringList{S("Meier, Jo|Mitte|2024-04-01|2|851|EA|1"), S("Müller, Anna|Mitte|2023-01-01|1|850|1.AR|1"),
+                           S("Müller, Anna|Mitte|2024-04-01|2|851|1.AR|2")}));
     EXPECT_EQ(SumGRW(rows), Money::fromCents(850 + 4 * 851));
     EXPECT_TRUE(LoadBillingDetails(db(), {}).empty());
 }
