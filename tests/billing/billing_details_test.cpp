@@ -27,15 +27,7 @@ protected:
                      {"BV00000003", "RR00000001", "2024-05-31 23:59:59"},
                      {"BV00000004", "RR00000001", "2024-05-20 10:00:00", 1},
                      {"BV00000005", "RR00000001", "2024-06-01 10:00:00"}});
-        // Billed up to March, broken off on 15 April, provided for final billing.
-        person("KN00000002", "KV00000002", "Jo", "Meier");
-        prescription("RR00000002", "KN00000002", "KV00000002").cancelled("2024-04-15").insert();
-        billed("RR00000002", "2024-03-31", "2024-04-02 09:00:00", "05000000");
-        provide("RR00000002", "2024-05-31 16:00:00", "bereitEA");
-        rows.visits({{"BV00000011", "RR00000002", "2024-03-20 10:00:00"},
-                     {"BV00000012", "RR00000002", "2024-04-02 10:00:00"},
-                     {"BV00000013", "RR00000002", "2024-04-15 10:00:00"},
-                     {"BV00000014", "RR00000002", "2024-04-20 10:00:00"}});
+        brokenOffCase("Jo", "Meier", "bereitEA");
         // Nothing new since its last billing.
         person("KN00000003", "KV00000003", "Emil", "Özdemir", 2);
         prescription("RR00000003", "KN00000003", "KV00000003").at(2).insert();

@@ -71,6 +71,19 @@ protected:
     {
         Rows(db()).billingStage(S(rezeptId), S(stufe), "2999-12-31").at(standort).on(arDatum).set("IK_lfd", 1).insert();
     }
+    // RR00000002 of the customer: billed up to March, broken off on 15 April, provided up to
+    // 31 May, with a visit in each of those periods and one after the break-off.
+    static void brokenOffCase(const char* vorname, const char* familienname, const char* stufe)
+    {
+        person("KN00000002", "KV00000002", vorname, familienname);
+        prescription("RR00000002", "KN00000002", "KV00000002").cancelled("2024-04-15").insert();
+        billed("RR00000002", "2024-03-31", "2024-04-02 09:00:00", "05000000");
+        provide("RR00000002", "2024-05-31 16:00:00", stufe);
+        Rows(db()).visits({{"BV00000011", "RR00000002", "2024-03-20 10:00:00"},
+                           {"BV00000012", "RR00000002", "2024-04-02 10:00:00"},
+                           {"BV00000013", "RR00000002", "2024-04-15 10:00:00"},
+                           {"BV00000014", "RR00000002", "2024-04-20 10:00:00"}});
+    }
     // A billed stage.
     static void billed(const char* rezeptId, const char* arBis, const char* arDatum, const char* bn, int standort = 1)
     {

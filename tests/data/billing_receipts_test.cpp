@@ -1,27 +1,14 @@
 // The numbers of a billing run and the code page of its files.
 #include <QProcess>
 
-#include <functional>
 #include <gtest/gtest.h>
 
 #include "data/core/db_error.h"
 #include "data/core/windows1252.h"
 #include "data/domain/billing_receipts.h"
 #include "support/qstring_print.h"
+#include "support/raised.h"
 #include "support/text.h"
-
-namespace {
-// The message of the DataError the call raises; empty when it raises none.
-QString RaisedText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const DataError& e) {
-        return e.message();
-    }
-    return {};
-}
-} // namespace
 
 TEST(BillingReceipts, PrescriptionCode10)
 {
