@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (8, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (9, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -651,8 +651,8 @@ CREATE TABLE tab_rezepte_ar (
     Benutzer_ID INT NOT NULL DEFAULT 0,
     BN VARCHAR(10) NULL,
     RN VARCHAR(21) NULL,
-    EP INT NOT NULL DEFAULT 0,
-    ATN INT NOT NULL DEFAULT 0,
+    EP INT NULL DEFAULT 0,
+    ATN INT NULL DEFAULT 0,
     Storno DATE NULL,
     Signatur_ID_UEL VARCHAR(10) NULL,
     Signatur_ID_LEB VARCHAR(10) NULL,

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/core/windows1252.h"
+
 namespace {
 
 // Elements only, flat so that depth costs no stack.
@@ -152,46 +154,41 @@ QString declaredEncoding(const QByteArray& document)
 // ISO-8859-15 differs from Latin-1 in eight places; Windows-1252 in the range 80-9F.
 QString decodeSingleByte(const QByteArray& bytes, bool windows1252)
 {
-    static const char16_t cp1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    // The five bytes Windows-1252 leaves undefined are no text of a card.
+    if (windows1252)
+        return DecodeWindows1252(bytes, u'\uFFFD');
     QString text;
     text.reserve(bytes.size());
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         char16_t c = b;
-        if (windows1252 && b >= 0x80 && b < 0xA0) {
-            c = cp1252[b - 0x80];
-        } else if (!windows1252) {
-            switch (b) {
-            case 0xA4:
-                c = 0x20AC;
-                break;
-            case 0xA6:
-                c = 0x0160;
-                break;
-            case 0xA8:
-                c = 0x0161;
-                break;
-            case 0xB4:
-                c = 0x017D;
-                break;
-            case 0xB8:
-                c = 0x017E;
-                break;
-            case 0xBC:
-                c = 0x0152;
-                break;
-            case 0xBD:
-                c = 0x0153;
-                break;
-            case 0xBE:
-                c = 0x0178;
-                break;
-            default:
-                break;
-            }
+        switch (b) {
+        case 0xA4:
+            c = 0x20AC;
+            break;
+        case 0xA6:
+            c = 0x0160;
+            break;
+        case 0xA8:
+            c = 0x0161;
+            break;
+        case 0xB4:
+            c = 0x017D;
+            break;
+        case 0xB8:
+            c = 0x017E;
+            break;
+        case 0xBC:
+            c = 0x0152;
+            break;
+        case 0xBD:
+            c = 0x0153;
+            break;
+        case 0xBE:
+            c = 0x0178;
+            break;
+        default:
+            break;
         }
         text.append(QChar(c));
     }

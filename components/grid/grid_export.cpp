@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "components/grid/ansi_text.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_html.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/core/windows1252.h"
 #include "data/dataset/dataset.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "components/grid/grid_html.h"
 
-#include "components/grid/ansi_text.h"
+#include "data/core/windows1252.h"
 
 QString EscapeHtmlText(const QString& text)
 {

@@ -17,7 +17,9 @@ DbConnection* g_main = nullptr;
 DbConnection::StatementSink g_statementSink;
 
 // Pinned for every session: the literal routines rely on double-quoted strings and
-// backslash escapes, and the course statements group without listing every column.
+// backslash escapes, and the course statements group without listing every column. Without
+// SIMULTANEOUS_ASSIGNMENT an UPDATE assigns left to right: closing a billing case counts its visits
+// up to the AR_Bis set earlier in the same statement.
 const char* const kSqlMode = "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
 
 // The editors keep text within its column; what still gets through (text set by the program)

@@ -35,9 +35,14 @@ std::optional<RehaFee> RehaFeeOn(DbConnection& db, int rehaKatNr, int rehaPosNr,
 
 QString SqlRehaFeeValidOn(const QString& alias, const QDate& day)
 {
+    return SqlRehaFeeValidAt(alias, sqlfDate(true, day));
+}
+
+QString SqlRehaFeeValidAt(const QString& alias, const QString& dayExpression)
+{
     return QStringLiteral("%1.GueltigAb = (SELECT MAX(c.GueltigAb) FROM tab_hmk_rehakatalog c WHERE c.RehaKatNr = "
                           "%1.RehaKatNr AND c.RehaPosNr = %1.RehaPosNr AND c.GueltigAb <= %2)")
-        .arg(alias, sqlfDate(true, day));
+        .arg(alias, dayExpression);
 }
 
 QString SqlRehaFeeCurrentOrAnnounced(const QString& alias, const QDate& today)

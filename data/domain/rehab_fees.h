@@ -32,5 +32,7 @@ std::optional<RehaFee> RehaFeeOn(DbConnection& db, int rehaKatNr, int rehaPosNr,
 
 // Condition on the rows of `alias`: the one of its catalogue and position valid on the day.
 QString SqlRehaFeeValidOn(const QString& alias, const QDate& day);
+// The same for a day given as an SQL expression (a visit's date: DATE(v.Datum)).
+QString SqlRehaFeeValidAt(const QString& alias, const QString& dayExpression);
 // Condition on the rows of `alias` that are valid on `today` or start later (announced fees).
 QString SqlRehaFeeCurrentOrAnnounced(const QString& alias, const QDate& today);

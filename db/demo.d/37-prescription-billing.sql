@@ -65,25 +65,25 @@ INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
 -- Billing stages with the receipt (BN) and invoice numbers (RN) of their runs.
 INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN, Storno) VALUES
     ('RR00003101', 1, CURDATE() - INTERVAL 120 DAY, 'TA', CURDATE() - INTERVAL 117 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B310100001', 'R-3101-01', 750, 10, NULL),
+     '01000006', 'R-3101-01', 750, 10, NULL),
     ('RR00003101', 1, '2999-12-31', 'bereitTA', CURDATE() - INTERVAL 30 DAY, 1, 1, NULL, NULL, 0, 0, NULL),
     ('FR00003102', 1, CURDATE() - INTERVAL 200 DAY, 'TA', CURDATE() - INTERVAL 197 DAY + INTERVAL 9 HOUR, 2, 1,
-     'B310200001', 'R-3102-01', 820, 26, NULL),
+     '01000007', 'R-3102-01', 820, 26, NULL),
     ('FR00003102', 1, '2999-12-31', 'bereitEA', CURDATE() - INTERVAL 14 DAY, 2, 1, NULL, NULL, 0, 0, NULL),
     ('RR00003103', 1, CURDATE() - INTERVAL 220 DAY, 'TA', CURDATE() - INTERVAL 217 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B310300001', 'R-3103-01', 750, 26, NULL),
+     '01000008', 'R-3103-01', 750, 26, NULL),
     ('RR00003103', 1, CURDATE() - INTERVAL 50 DAY, 'EA', CURDATE() - INTERVAL 45 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B310300002', 'R-3103-02', 750, 24, NULL),
+     '01000009', 'R-3103-02', 750, 24, NULL),
     ('RR00003104', 1, CURDATE() - INTERVAL 100 DAY, 'TA', CURDATE() - INTERVAL 97 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B310400001', 'R-3104-01', 750, 11, NULL),
+     '01000010', 'R-3104-01', 750, 11, NULL),
     ('RR00003104', 1, CURDATE() - INTERVAL 60 DAY, 'storno', CURDATE() - INTERVAL 57 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B310400002', 'R-3104-02', 750, 8, CURDATE() - INTERVAL 40 DAY),
+     '01000011', 'R-3104-02', 750, 8, CURDATE() - INTERVAL 40 DAY),
     ('RR00003104', 1, CURDATE() - INTERVAL 60 DAY, 'TA', CURDATE() - INTERVAL 38 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B310400003', 'R-3104-03', 750, 8, NULL),
+     '01000012', 'R-3104-03', 750, 8, NULL),
     ('FR00003105', 1, CURDATE() - INTERVAL 140 DAY, 'TA', CURDATE() - INTERVAL 137 DAY + INTERVAL 9 HOUR, 2, 1,
-     'B310500001', 'R-3105-01', 820, 40, NULL),
+     '01000013', 'R-3105-01', 820, 40, NULL),
     ('RR00003108', 1, CURDATE() - INTERVAL 25 DAY, 'EA', CURDATE() - INTERVAL 22 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B310800001', 'R-3108-01', 750, 40, NULL);
+     '01000014', 'R-3108-01', 750, 40, NULL);
 
 -- Uhlig's studio contract ends with her prescription; its fee is debited from her account.
 INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber, aktive, Beschreibung,

@@ -75,7 +75,7 @@ INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
 -- Neumann's first partial billing, half a year ago, of his first visit.
 INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
     ('RR00006206', 1, CURDATE() - INTERVAL 190 DAY, 'TA', CURDATE() - INTERVAL 187 DAY + INTERVAL 9 HOUR, 1, 1,
-     'B620600001', 'R-6206-01', 750, 1);
+     '01000015', 'R-6206-01', 750, 1);
 
 -- The signatures of the visits since the last billing, as the pad stores them.
 INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeitpunkt)

@@ -179,9 +179,10 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     for (size_t i = 0; i < stages.rows.size(); ++i) {
         auto stage = [&stages, i](const char* column) { return stages.value(i, QLatin1String(column)); };
         const QString details = QStringLiteral(" bis zum ") + DateText(stage("AR_Bis")) + QStringLiteral(" - ") +
-                                stage("ATN").toString() + QStringLiteral(" TN") + QStringLiteral(" - BN:") +
-                                QLatin1Char('"') + stage("BN").toString() + QLatin1Char('"') + QLatin1Char(' ') +
-                                QStringLiteral(" - RN:") + QLatin1Char('"') + stage("RN").toString() + QLatin1Char('"');
+                                QString::number(stage("ATN").toInt()) + QStringLiteral(" TN") +
+                                QStringLiteral(" - BN:") + QLatin1Char('"') + stage("BN").toString() +
+                                QLatin1Char('"') + QLatin1Char(' ') + QStringLiteral(" - RN:") + QLatin1Char('"') +
+                                stage("RN").toString() + QLatin1Char('"');
         QDate datum = stage("AR_Datum").toDate();
         QString aktion;
         switch (ArStufeFromText(stage("Stufe").toString())) {

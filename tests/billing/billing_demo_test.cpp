@@ -1,12 +1,16 @@
 // The billing screens on the demo provider, drawn offscreen. With MOVANTA_WRITE_SCREENSHOTS=1 the
 // pictures are kept as docs/billing-<name>.png.
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "billing/check/errors_dialog.h"
 #include "billing/check/prebilling_check.h"
 #include "billing/provision/auto_provision_frame.h"
+#include "billing/run/billing_run.h"
+#include "billing/run/dmrz/dmrz_export.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
@@ -89,6 +93,40 @@ TEST_F(BillingDemo, AutomaticProvisionListsTheSignedPrescriptions)
     EXPECT_FALSE(ids.contains(S("RR00006202"))) << "an unsigned visit";
     EXPECT_TRUE(frame.ClientDataSet_KostentragerFilter().locate(S("KK_IK"), S("5830016")));
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-automatische-bereitstellung.png"), QSize(1280, 720)));
+}
+
+// A DMRZ run of the demo's provided case at Mitte: its receipt number follows the demo's numbers
+// of the year under IK_ID 1, which four demo IKs share.
+TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
+{
+    DbConnection& connection = DbConnection::mainOrThrow();
+    const QDateTime runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
+    const qint64 highest =
+        connection
+            .scalar(S("SELECT IFNULL(MAX(CAST(BN AS UNSIGNED)),1000000) FROM tab_rezepte_ar WHERE BN REGEXP "
+                      "'^[0-9]{8}$' AND YEAR(AR_Datum)=YEAR(NOW())"))
+            .toLongLong();
+    QTemporaryDir folder;
+    BillingRunData data;
+    data.billingIk = S("260000011");
+    data.runKind = 1;
+    data.runTime = runTime;
+    data.billingDate = runTime.date().addDays(-1);
+    data.cases = {{S("RR00003101"), 1, 1}};
+    data.exportFolder = folder.path();
+    BillingRun run(connection, data);
+    QString hints;
+    run.addHint = [&hints](const QString& text) { hints += text; };
+    run.CaseIndex = 0;
+    ExportDmrzCsv(run);
+    EXPECT_TRUE(hints.startsWith(S("Die Abrechnungsdaten wurden zur Übertragung an das DMRZ bereitgestellt")))
+        << hints.toStdString();
+    const QString bn = connection
+                           .scalar(S("SELECT BN FROM tab_rezepte_ar WHERE Rezept_ID='RR00003101' AND Stufe='TA' "
+                                     "AND AR_Datum=?"),
+                                   {runTime})
+                           .toString();
+    EXPECT_EQ(bn, QStringLiteral("%1").arg(highest + 1, 8, 10, QLatin1Char('0')));
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "components/grid/ansi_text.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_html.h"
 #include "data/core/db_error.h"
+#include "data/core/windows1252.h"
 #include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"

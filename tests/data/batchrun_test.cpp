@@ -3,6 +3,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/domain/batchrun_movanta.h"
+#include "support/raised.h"
 #include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -10,16 +11,6 @@
 namespace {
 
 const QDate kBatchDay(2024, 6, 12); // a Wednesday
-
-QString errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const DataError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -57,23 +48,23 @@ TEST(Batchrun, CalcAnzahlCountsBegunWeeksUpToTheEnd)
 
 TEST(Batchrun, ParametersAndKeysAreChecked)
 {
-    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForAll(QDate(2010, 12, 31)); }),
+    EXPECT_EQ(RaisedText([] { (void)TBatchrunMovanta::CreateForAll(QDate(2010, 12, 31)); }),
               S("<inv Date Today (Batchrun)>"));
-    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForAll(QDate()); }), S("<inv Date Today (Batchrun)>"));
-    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForRezept(kBatchDay, 1000, S("FR00000001")); }),
+    EXPECT_EQ(RaisedText([] { (void)TBatchrunMovanta::CreateForAll(QDate()); }), S("<inv Date Today (Batchrun)>"));
+    EXPECT_EQ(RaisedText([] { (void)TBatchrunMovanta::CreateForRezept(kBatchDay, 1000, S("FR00000001")); }),
               S("<inv Parameter Batchrun (StID=1000)>"));
-    EXPECT_EQ(errorOf([] { (void)TBatchrunMovanta::CreateForRezept(kBatchDay, 1, S("FR0000001")); }),
+    EXPECT_EQ(RaisedText([] { (void)TBatchrunMovanta::CreateForRezept(kBatchDay, 1, S("FR0000001")); }),
               S("<inv Key \"FR0000001\" (Batchrun)>"));
-    EXPECT_TRUE(errorOf([] { (void)TBatchrunMovanta::CreateForAll(QDate(2011, 1, 1)); }).isEmpty());
+    EXPECT_TRUE(RaisedText([] { (void)TBatchrunMovanta::CreateForAll(QDate(2011, 1, 1)); }).isEmpty());
 
     EXPECT_EQ(TRez_List::MakeKey(S("FR00000012"), 7), S("FR00000012007"));
     EXPECT_EQ(TRez_List::MakeKey(S("XX00000012"), 7), S("XXNoIDNoID"));
     EXPECT_EQ(TRez_List::MakeKey(S("FR00000000"), 7), S("XXNoIDNoID"));
     EXPECT_EQ(TRez_List::MakeKey(S("FR00000012"), 1000), S("XXNoIDNoID"));
-    EXPECT_EQ(errorOf([] { TRez_List::IsValidKey(S("FR12"), true); }), S("<inv Key 'FR12'>"));
-    EXPECT_EQ(errorOf([] { isValidStID(-1, true); }), S("<inv StID -1 (isValidStID) >"));
+    EXPECT_EQ(RaisedText([] { TRez_List::IsValidKey(S("FR12"), true); }), S("<inv Key 'FR12'>"));
+    EXPECT_EQ(RaisedText([] { isValidStID(-1, true); }), S("<inv StID -1 (isValidStID) >"));
     TRez_List list;
-    EXPECT_FALSE(errorOf([&list] { list.RezByID(0); }).isEmpty());
+    EXPECT_FALSE(RaisedText([&list] { list.RezByID(0); }).isEmpty());
 }
 
 class BatchrunDb : public DbTest {

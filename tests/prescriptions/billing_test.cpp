@@ -180,6 +180,11 @@ TEST_F(Billing, HistoryListsDatesBillingsCancellationsThenThePendingProvisionAnd
                   S("1|-|Das Ausstellungsdatum ist nicht angegeben|rot"),
                   S("2|-|Kostenübernahme nicht angegeben|rot"),
               }));
+    // A stage reset by the runs list has no count.
+    exec(S("UPDATE tab_rezepte_ar SET ATN = NULL, EP = NULL WHERE BN = 'B4'"));
+    ASSERT_TRUE(history.LoadHistory());
+    EXPECT_EQ(HistoryRows(history.ClientDataSet_AR_Verlauf()).at(4),
+              S("0|12.05.2024|2. Abrechnung bis zum 30.04.2024 - 0 TN - BN:\"B4\"  - RN:\"\"|-"));
 
     // The summary: a visit on the last billed day is not new, one a second later is.
     TFrame_Rezept_Abrechnung_Verlauf billed(nullptr, 1, S("RR00000001"));

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "components/signature/signature_request.h"
@@ -50,6 +51,8 @@ public:
     // Lookups the screens read (insurers, places ...), when a suite loads them.
     std::unique_ptr<TDM_GlobalLookup> lookup;
     bool signaturesOn = false;
+    // The switch as the settings hold it: LoadSignatureSettings reads it when set.
+    std::optional<bool> storedSignaturesOn;
     TZorvDevFrameManager* frameManager = nullptr;
     CheckInEngine* checkIn = nullptr;
     TZorvDevJingle* jingle = nullptr;
@@ -90,7 +93,12 @@ public:
     void ShowWorkplaceTasks() override { ++workplaceTasksShown; }
     TZorvDevJingle* Jingle() const override { return jingle; }
     const TCheckInSettings& CheckInSettings() const override { return checkInSettings; }
-    bool LoadSignatureSettings() override { return signaturesOn; }
+    bool LoadSignatureSettings() override
+    {
+        if (storedSignaturesOn)
+            signaturesOn = *storedSignaturesOn;
+        return signaturesOn;
+    }
     bool DigitalSignaturesOn() const override { return signaturesOn; }
     void SetDigitalSignaturesOn(bool on) override { signaturesOn = on; }
 

@@ -1,0 +1,54 @@
+#include "billing/run/billing_run.h"
+
+#include "data/domain/billing_receipts.h"
+
+QString BillingCaseKey(const BillingCase& billingCase)
+{
+    return billingCase.rezeptId + QStringLiteral("%1").arg(billingCase.standort, 3, 10, QLatin1Char('0')) +
+           QString::number(billingCase.ar);
+}
+
+QString BillingIkOf(const QString& text)
+{
+    return text.trimmed().left(9);
+}
+
+BillingRun::BillingRun(DbConnection& db, BillingRunData data) : m_db(&db), m_data(std::move(data)) {}
+
+bool BillingRun::HasValidData() const
+{
+    return !m_data.cases.empty() && m_data.billingDate.isValid() && (m_data.runKind == 1 || m_data.runKind == 2) &&
+           !m_data.billingIk.isEmpty();
+}
+
+BillingRun::TakenCase BillingRun::NextCase()
+{
+    const BillingCase& next = m_data.cases.at(static_cast<size_t>(CaseIndex));
+    ++CaseIndex;
+    return {next.rezeptId, next.standort, PrescriptionCode10(m_data.runKind, next.rezeptId, next.standort)};
+}
+
+QString BillingRun::LastCaseKey() const
+{
+    if (CaseIndex <= 0)
+        return {};
+    return BillingCaseKey(m_data.cases.at(static_cast<size_t>(CaseIndex - 1)));
+}
+
+void BillingRun::StepProgress() const
+{
+    if (stepProgress)
+        stepProgress();
+}
+
+void BillingRun::SetSubCaption(const QString& text) const
+{
+    if (setSubCaption)
+        setSubCaption(text);
+}
+
+void BillingRun::AddHint(const QString& text) const
+{
+    if (addHint)
+        addHint(text);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "data/core/db_error.h"
+
+class DbConnection;
+
+// One case of a billing run: a prescription with its provided stage at its location.
+struct BillingCase {
+    QString rezeptId;
+    int standort = 0;
+    int ar = 0; // earlier billings
+};
+// The case as messages name it: the id, the location with at least three digits and the number
+// of earlier billings. Message text only: the run keeps id and location apart, so locations above
+// 999 work.
+QString BillingCaseKey(const BillingCase& billingCase);
+
+// The user stopped the run; shown as it stands, never in a message box.
+class RunAborted : public DataError {
+public:
+    RunAborted() : DataError(QStringLiteral("*** Abbruch durch Benutzer ***")) {}
+};
+
+// What the caller of a run gives it.
+struct BillingRunData {
+    QString billingIk; // 9 characters (SetBillingIK)
+    int runKind = 0;   // RezeptArtID of every case: 1 or 2
+    int ikModus = 0;   // IK_Modus of the IK; -1 for a re-export
+    QDateTime runTime; // AR_Datum of every case closed; a re-export's past run
+    QDate billingDate; // the list's end date; a re-export's day
+    std::vector<BillingCase> cases;
+    QString exportFolder;
+    int benutzerId = 0;
+};
+// The first 9 characters of the trimmed text.
+QString BillingIkOf(const QString& text);
+
+// The state of one run, shared by its channels: the cases taken so far and the hooks of the
+// dialog that shows it. The connection is the run's own.
+class BillingRun {
+public:
+    BillingRun(DbConnection& db, BillingRunData data);
+
+    DbConnection& connection() const { return *m_db; }
+    const BillingRunData& data() const { return m_data; }
+    int caseCount() const { return static_cast<int>(m_data.cases.size()); }
+    // Cases taken so far; -1 while no run goes on.
+    int CaseIndex = -1;
+
+    // False for an empty case list, no billing date, a kind other than 1 and 2 or an empty IK.
+    bool HasValidData() const;
+
+    struct TakenCase {
+        QString rezeptId;
+        int standort = 0;
+        QString code10;
+    };
+    // The case at CaseIndex with its PrescriptionCode10; advances CaseIndex.
+    TakenCase NextCase();
+    // The key of the last case taken; empty before the first.
+    QString LastCaseKey() const;
+
+    // After each case: the dialog shows the progress, lets events run and asks about an abort
+    // requested meanwhile (throwing RunAborted on Yes).
+    std::function<void()> stepProgress;
+    // The output file's name behind the caption (empty: none).
+    std::function<void(const QString&)> setSubCaption;
+    // A text for the hint memo.
+    std::function<void(const QString&)> addHint;
+    // The sound of a finished file.
+    std::function<void()> jingle;
+
+    void StepProgress() const;
+    void SetSubCaption(const QString& text) const;
+    void AddHint(const QString& text) const;
+
+private:
+    DbConnection* m_db;
+    BillingRunData m_data;
+};

@@ -1,0 +1,307 @@
+#include "billing/run/billing_run_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+
+#include "billing/run/dmrz/dmrz_export.h"
+#include "components/sound/zorv_dev_jingle.h"
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/export_folder.h"
+#include "data/core/widget_helpers.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "ui_billing_run_dialog.h"
+
+namespace {
+// The melody of a finished DMRZ file.
+const QString kDmrzJingle = QStringLiteral("I10,D200,71,D150,67");
+
+// A connection of its own for the run, so that its statements and locks stay apart from the
+// main window's; closed with the dialog.
+std::unique_ptr<DbConnection> OpenRunConnection()
+{
+    static int number = 0;
+    auto connection = std::make_unique<DbConnection>(QStringLiteral("billing-run-%1").arg(++number));
+    connection->open(DbConnection::mainOrThrow().params());
+    return connection;
+}
+} // namespace
+
+TForm_Abrechnung_GKV::TForm_Abrechnung_GKV(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TForm_Abrechnung_GKV>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_ui->LabelExportFolder->setBackgroundRole(QPalette::ToolTipBase);
+    connect(m_ui->ComboBoxFormat, &QComboBox::currentIndexChanged, this, [this] { ComboBoxFormatChange(); });
+    connect(m_ui->ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
+    connect(m_ui->ButtonExit, &QPushButton::clicked, this, [this] { ButtonCancelCloseClick(); });
+    connect(m_ui->ButtonFolder, &QToolButton::clicked, this, [this] { ButtonExportFolderClick(); });
+    m_caption = windowTitle();
+}
+
+TForm_Abrechnung_GKV::~TForm_Abrechnung_GKV() = default;
+
+void TForm_Abrechnung_GKV::SetCaption(const QString& text)
+{
+    m_caption = text;
+    setWindowTitle(m_subCaption.isEmpty() ? text : QStringLiteral("%1 - %2").arg(text, m_subCaption));
+}
+
+void TForm_Abrechnung_GKV::SetSubCaption(const QString& text)
+{
+    m_subCaption = text;
+    SetCaption(m_caption);
+}
+
+void TForm_Abrechnung_GKV::SetExportFolder(const QString& folder)
+{
+    m_ui->LabelExportFolder->setText(QDir::toNativeSeparators(folder));
+}
+
+QString TForm_Abrechnung_GKV::ExportFolder() const
+{
+    return QDir::fromNativeSeparators(m_ui->LabelExportFolder->text());
+}
+
+void TForm_Abrechnung_GKV::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown && !Running())
+        FormShow();
+    m_shown = true;
+}
+
+void TForm_Abrechnung_GKV::FormShow()
+{
+    if (!QDir(ExportFolder()).exists() || ExportFolder().isEmpty())
+        SetExportFolder(GetExportFolder());
+    QComboBox* box = m_ui->ComboBoxFormat;
+    const QSignalBlocker quiet(box);
+    box->clear();
+    if (m_data.ikModus < 0) {
+        box->addItem(kChannelDmrzAgain);
+    } else if ((m_data.ikModus & 1) == 0) {
+        box->addItem(kChannelPlaceholder);
+        box->addItem(kChannelDmrz);
+    }
+    // IK_Modus bit 0 (the external provision) offers no channel until that one is built.
+    box->setCurrentIndex(0);
+    ComboBoxFormatChange();
+}
+
+void TForm_Abrechnung_GKV::ComboBoxFormatChange()
+{
+    const QString entry = m_ui->ComboBoxFormat->currentText();
+    const bool chosen = !entry.isEmpty() && entry != kChannelPlaceholder;
+    m_ui->ButtonStart->setEnabled(chosen && !m_run);
+    if (chosen) {
+        m_ui->ButtonStart->setText(QStringLiteral("Abrechnung durchführen"));
+        m_ui->ButtonStart->setFixedWidth(160);
+    }
+    m_ui->GroupBoxExportFolder->setVisible(entry == kChannelDmrz || entry == kChannelDmrzAgain);
+}
+
+void TForm_Abrechnung_GKV::ButtonExportFolderClick()
+{
+    QString folder;
+    BrowseExportFolder(ExportFolder(), m_ui->GroupBoxExportFolder->title().trimmed() + QLatin1Char(':'), this, folder);
+    SetExportFolder(folder);
+}
+
+void TForm_Abrechnung_GKV::AddHint(const QString& text)
+{
+    QPlainTextEdit* memo = m_ui->MemoHints;
+    QString all = memo->toPlainText() + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo->setPlainText(all);
+    memo->moveCursor(QTextCursor::End);
+}
+
+void TForm_Abrechnung_GKV::ButtonStartClick()
+{
+    if (m_run || !m_ui->ButtonStart->isEnabled())
+        return;
+    // Every output of a run treats signatures as on; closing reads the switch again.
+    if (MainWindowServices* window = MainWindow())
+        window->SetDigitalSignaturesOn(true);
+    BillingRunData data = m_data;
+    data.exportFolder = ExportFolder();
+    DbConnection* connection = m_connection;
+    if (!connection && DbConnection::main()) {
+        try {
+            m_ownConnection = OpenRunConnection();
+            connection = m_ownConnection.get();
+        } catch (const DataError& e) {
+            AddHint(e.message());
+        }
+    }
+    m_run = std::make_unique<BillingRun>(connection ? *connection : DbConnection::mainOrThrow(), data);
+    m_run->CaseIndex = 0;
+    m_run->stepProgress = [this] { StepProgress(); };
+    m_run->setSubCaption = [this](const QString& text) { SetSubCaption(text); };
+    m_run->addHint = [this](const QString& text) { AddHint(text); };
+    m_run->jingle = [] {
+        if (MainWindowServices* window = MainWindow(); window && window->Jingle())
+            (void)window->Jingle()->Play(kDmrzJingle);
+    };
+    m_abortRequested = false;
+    for (QWidget* control : {static_cast<QWidget*>(m_ui->ComboBoxFormat), static_cast<QWidget*>(m_ui->ButtonFolder),
+                             static_cast<QWidget*>(m_ui->LabelExportFolder), static_cast<QWidget*>(m_ui->ButtonStart)})
+        control->setEnabled(false);
+    ShowRunProgress(0);
+    m_ui->GroupBoxProgress->show();
+    m_ui->GroupBoxHints->show();
+    m_ui->MemoHints->clear();
+    ProcessMessages();
+
+    const QString entry = m_ui->ComboBoxFormat->currentText();
+    auto refuse = [this](const QString& text) {
+        AddHint(text);
+        ShowRunProgress(-1);
+        QApplication::beep();
+    };
+    if (entry != kChannelDmrz && entry != kChannelDmrzAgain) {
+        refuse(QStringLiteral("Unbekanntes Exportformat"));
+    } else if (!connection || !m_run->HasValidData()) {
+        refuse(QStringLiteral("Ungültige Verordnungsdaten"));
+    } else {
+        AddHint(QStringLiteral("Verordnungen werden bearbeitet ...\r\n"));
+        try {
+            entry == kChannelDmrz ? ExportDmrzCsv(*m_run) : ReExportDmrzCsv(*m_run);
+            ShowRunProgress(100);
+        } catch (const RunAborted&) {
+            ShowRunProgress(-1);
+        } catch (const DataError&) {
+            // The channel put its failure text into the hints.
+            ShowRunProgress(-1);
+            QApplication::beep();
+        }
+    }
+    m_run->CaseIndex = -1;
+    m_ui->ButtonExit->setText(QStringLiteral("&Schließen"));
+    if (m_ui->ButtonExit->isVisible())
+        m_ui->ButtonExit->setFocus();
+}
+
+void TForm_Abrechnung_GKV::StepProgress()
+{
+    ShowRunProgress(m_run->CaseIndex * 100 / std::max(1, m_run->caseCount()));
+    ProcessMessages();
+    if (m_abortRequested) {
+        ConfirmAbort();
+        if (m_abortRequested)
+            throw RunAborted();
+    }
+}
+
+void TForm_Abrechnung_GKV::ConfirmAbort()
+{
+    m_abortRequested = Dialogs().message(DlgType::Confirmation, windowTitle(),
+                                         QStringLiteral("Soll die Abrechnung abgebrochen werden?"),
+                                         DlgButton::Yes | DlgButton::No) == DlgButton::Yes;
+}
+
+void TForm_Abrechnung_GKV::ShowRunProgress(int value)
+{
+    QString text;
+    QString percent;
+    QColor colour;
+    if (value < 0) {
+        m_ui->ProgressBar->setValue(0);
+        text = QStringLiteral("wurden nicht");
+        colour = QColor(0x80, 0, 0);
+    } else if (value >= 100) {
+        m_ui->ProgressBar->setValue(100);
+        text = QStringLiteral("wurden");
+        percent = QStringLiteral("(%1%) ").arg(100);
+        colour = QColor(0, 0x80, 0);
+    } else {
+        m_ui->ProgressBar->setValue(value);
+        text = QStringLiteral("werden");
+        percent = QStringLiteral("(%1%) ").arg(value);
+        colour = QColor(0, 0, 0x80);
+    }
+    m_ui->GroupBoxProgress->setTitle(QStringLiteral(" Abrechnungsdaten %1 exportiert %2").arg(text, percent));
+    QPalette palette = m_ui->GroupBoxProgress->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    m_ui->GroupBoxProgress->setPalette(palette);
+}
+
+void TForm_Abrechnung_GKV::ButtonCancelCloseClick()
+{
+    if (Running()) {
+        m_abortRequested = true;
+        return;
+    }
+    reject();
+}
+
+void TForm_Abrechnung_GKV::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        ButtonCancelCloseClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm_Abrechnung_GKV::closeEvent(QCloseEvent* event)
+{
+    if (Running()) {
+        m_abortRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm_Abrechnung_GKV::done(int result)
+{
+    if (Running()) {
+        m_abortRequested = true;
+        return;
+    }
+    if (MainWindowServices* window = MainWindow())
+        (void)window->LoadSignatureSettings();
+    QDialog::done(result);
+}
+
+QComboBox* TForm_Abrechnung_GKV::ComboBoxFormat() const
+{
+    return m_ui->ComboBoxFormat;
+}
+QGroupBox* TForm_Abrechnung_GKV::GroupBoxExportFolder() const
+{
+    return m_ui->GroupBoxExportFolder;
+}
+QGroupBox* TForm_Abrechnung_GKV::GroupBoxProgress() const
+{
+    return m_ui->GroupBoxProgress;
+}
+QLabel* TForm_Abrechnung_GKV::LabelExportFolder() const
+{
+    return m_ui->LabelExportFolder;
+}
+QToolButton* TForm_Abrechnung_GKV::ButtonFolder() const
+{
+    return m_ui->ButtonFolder;
+}
+QPlainTextEdit* TForm_Abrechnung_GKV::MemoHints() const
+{
+    return m_ui->MemoHints;
+}
+QProgressBar* TForm_Abrechnung_GKV::ProgressBar() const
+{
+    return m_ui->ProgressBar;
+}
+QPushButton* TForm_Abrechnung_GKV::ButtonStart() const
+{
+    return m_ui->ButtonStart;
+}
+QPushButton* TForm_Abrechnung_GKV::ButtonExit() const
+{
+    return m_ui->ButtonExit;
+}

@@ -1,0 +1,170 @@
+#include "billing/run/case_data_sql.h"
+
+#include "data/core/sql_literals.h"
+#include "data/domain/rehab_fees.h"
+#include "data/domain/visit_records.h"
+
+namespace {
+// The prepared stage `a` of the case and its prescription `r`, with further joins.
+QString PreparedCaseFrom(const QString& rezeptId, int standort, const QString& joins)
+{
+    return QStringLiteral(" FROM tab_rezepte_ar a JOIN tab_rezepte r ON r.Rezept_ID=a.Rezept_ID AND "
+                          "r.StandortID=a.Standort_ID ") +
+           joins + PreparedCaseCondition(rezeptId, standort);
+}
+
+// The visits `v` of the prescription between the last billed day (or `firstDay` when nothing was
+// billed) and the end of the prepared stage's day.
+QString BillableWindow(const QString& firstDay)
+{
+    return QStringLiteral(" AND ") + SqlUsedUnit(QStringLiteral("v")) + QStringLiteral(" AND v.Datum>CONCAT(IFNULL(") +
+           SqlLastBilledUntil(QStringLiteral("a")) + QLatin1Char(',') + firstDay +
+           QStringLiteral("),\" 23:59:59\") AND v.Datum<=CONCAT(DATE(a.AR_Datum),\" 23:59:59\")");
+}
+
+const QString kCaseVisitJoin = QStringLiteral("JOIN tab_besuchsverlauf v ON v.RKV_ID=r.Rezept_ID AND "
+                                              "v.StandortID=r.StandortID ");
+} // namespace
+
+QString PreparedCaseCondition(const QString& rezeptId, int standort)
+{
+    return QStringLiteral(" WHERE a.Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND a.Standort_ID=") +
+           sqlfInteger(standort) + QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("a"));
+}
+
+QString SqlStageIsBilled(const QString& alias)
+{
+    return alias + QStringLiteral(".Stufe IN(\"TA\",\"EA\")");
+}
+
+QString SqlStageIsProvided(const QString& alias)
+{
+    return alias + QStringLiteral(".Stufe IN(\"bereitTA\",\"bereitEA\")");
+}
+
+QString SqlLastBilledUntil(const QString& stageAlias)
+{
+    return QStringLiteral("(SELECT MAX(b.AR_Bis) FROM tab_rezepte_ar b WHERE b.Rezept_ID=%1.Rezept_ID AND "
+                          "b.Standort_ID=%1.Standort_ID AND ")
+               .arg(stageAlias) +
+           SqlStageIsBilled(QStringLiteral("b")) + QLatin1Char(')');
+}
+
+QString CaseVisitsSql(const QString& rezeptId, int standort, bool signaturesOn)
+{
+    QString sql = QStringLiteral(
+        "SELECT * FROM (SELECT v.Datum,IF(UPPER(IFNULL(v.Bemerkung,\"\")) IN(\"T\",\"TELE\"),1,0) TRS,"
+        "ROUND(h.WertInCent/100,2) Betrag,h.WertInCent,(SELECT g.value FROM systab_global_values g WHERE "
+        "UPPER(g.name)=\"TARIFBEREICH\" AND g.Standort_ID=a.Standort_ID ORDER BY g.GV_ID LIMIT 1) Tarifbereich");
+    if (signaturesOn)
+        sql += QStringLiteral(",a.Signatur_ID_UEL,a.Signatur_ID_LEB,d.DS,d.DSImage,du.DSImage DSImageUEL,"
+                              "dl.DSImage DSImageLEB,IF(d.DS IS NULL,0,1) DSExist");
+    sql += PreparedCaseFrom(
+        rezeptId, standort,
+        kCaseVisitJoin +
+            QStringLiteral("JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
+            SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) +
+            (signaturesOn ? QStringLiteral(" LEFT JOIN tab_besuchsverlauf_dsig d ON d.Verlauf_ID=v.Verlauf_ID AND "
+                                           "d.Standort_ID=v.StandortID LEFT JOIN tab_rezepte_ar_dsig du ON "
+                                           "du.Signatur_ID=a.Signatur_ID_UEL LEFT JOIN tab_rezepte_ar_dsig dl ON "
+                                           "dl.Signatur_ID=a.Signatur_ID_LEB")
+                          : QString()));
+    sql += BillableWindow(QStringLiteral("r.GueltigAb-INTERVAL 1 DAY")) + QStringLiteral(") x ORDER BY Datum");
+    return sql;
+}
+
+QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort)
+{
+    return QStringLiteral("SELECT z.Zusatzinfo FROM tab_rezepte_ar_zusatzinfos z LEFT JOIN tab_rezepte r ON "
+                          "r.Rezept_ID=z.RK_ID AND r.StandortID=z.Standort_ID WHERE z.Standort_ID=") +
+           sqlfInteger(standort) + QStringLiteral(" AND (z.RK_ID IN(") + sqlfString(id1) + QLatin1Char(',') +
+           sqlfString(id2) +
+           QStringLiteral(") OR (z.RK_ID IS NULL AND z.GlobaleInfo=1)) AND z.GueltigAb<=CURDATE() AND "
+                          "(r.Rezept_ID IS NULL OR z.GueltigBis IS NULL OR z.GueltigBis>=CURDATE())");
+}
+
+QString InsuredDataSql(const QString& rezeptId, int standort)
+{
+    return QStringLiteral(
+               "SELECT k.Familienname Nachname,k.Vorname,k.Ortsname,k.PLZ,k.Strasse,r.Rezept_ID,r.Kunden_ID,"
+               "r.StandortID,r.GueltigAb,r.GueltigBis,r.Ausstellungsdatum,r.Genehmigungsdatum,r.GKZ,r.Erstteilnahme,"
+               "r.RehaPosNr,r.RehaKatNr,k.VersichertenNr,k.Versichertenstatus,k.Statusergaenzung,r.BSNR,"
+               "d.VertragsArztNr VertragsarztNr,(SELECT COUNT(*) FROM tab_rezepte_ar b WHERE b.Rezept_ID=r.Rezept_ID "
+               "AND b.Standort_ID=r.StandortID AND ") +
+           SqlStageIsBilled(QStringLiteral("b")) +
+           QStringLiteral(
+               " AND b.RN LIKE \"SRZH%\") SRZHARCOUNT,(SELECT COUNT(*) FROM tab_kunden_dokumente o WHERE "
+               "o.Kunden_ID=r.Kunden_ID AND o.Standort_ID=r.StandortID AND o.DocZuordnung=r.Rezept_ID AND "
+               "(UPPER(o.Bezeichnung) LIKE \"VERORDNUNG%\" OR UPPER(o.Bezeichnung) LIKE \"VO%\") AND "
+               "UPPER(o.Dateiname) LIKE \"%PDF\") VOUpload,CONCAT(\"10\",k.KK_Nummer) KK_IK,"
+               "STR_TO_DATE(k.Geburtsdatum,\"%d%m%Y\") Geburtsdatum FROM tab_rezepte r JOIN tab_kundendaten_kvk k ON "
+               "k.KVK_ID=r.KVK_ID AND k.StandortID=r.StandortID JOIN tab_krankenkassen_daten kk ON "
+               "kk.KassenNr=k.KK_Nummer LEFT JOIN tab_aerzte d ON d.Arzt_ID=r.Arzt_ID WHERE r.Rezept_ID=") +
+           sqlfString(rezeptId) + QStringLiteral(" AND r.StandortID=") + sqlfInteger(standort);
+}
+
+QString PreparedStageSql(const QString& rezeptId, int standort)
+{
+    return QStringLiteral("SELECT d.VertragsArztNr VertragsarztNr,(SELECT COUNT(*) FROM tab_rezepte_ar b WHERE "
+                          "b.Rezept_ID=a.Rezept_ID AND b.Standort_ID=a.Standort_ID AND ") +
+           SqlStageIsBilled(QStringLiteral("b")) +
+           QStringLiteral(") AR,a.Stufe,a.AR_Datum,i.IK_Nummer IK,r.* FROM tab_rezepte_ar a JOIN tab_rezepte r ON "
+                          "r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID LEFT JOIN tab_aerzte d ON "
+                          "d.Arzt_ID=r.Arzt_ID LEFT JOIN tab_iknummern i ON i.IK_lfd=r.IK_lfd AND "
+                          "i.Standort_ID=r.StandortID") +
+           PreparedCaseCondition(rezeptId, standort);
+}
+
+QString InsuranceCardSql(const QString& kvkId, int standort)
+{
+    return QStringLiteral("SELECT KK_Nummer,VersichertenNr,Versichertenstatus,Statusergaenzung,Familienname,"
+                          "Vorname,Strasse,PLZ,Ortsname,Geburtsdatum FROM tab_kundendaten_kvk WHERE KVK_ID=") +
+           sqlfString(kvkId) + QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
+}
+
+QString CertifiedOffersSql(int standort, const QString& rezeptId)
+{
+    return QStringLiteral("SELECT c.zertAngNr,MIN(c.zertAngebot) zertAngebot") +
+           PreparedCaseFrom(rezeptId, standort,
+                            kCaseVisitJoin +
+                                QStringLiteral("JOIN tab_besuchsverlauf_details vd ON vd.Verlauf_ID=v.Verlauf_ID AND "
+                                               "vd.Standort_ID=v.StandortID JOIN tab_kurs_serien s ON "
+                                               "s.Serien_ID=vd.Serien_ID AND s.Standort_ID=vd.Standort_ID JOIN "
+                                               "tab_kurse c ON c.Kurs_ID=s.Kurs_ID AND c.Standort_ID=s.Standort_ID")) +
+           BillableWindow(QStringLiteral("\"1899-12-31\"")) +
+           QStringLiteral(" AND c.zertKurs=1 AND IFNULL(c.zertAngNr,\"\")<>\"\" GROUP BY c.zertAngNr ORDER BY "
+                          "c.zertAngNr");
+}
+
+QString InsurerNameSql(const QString& insurerIk)
+{
+    bool ok = false;
+    const qint64 number = insurerIk.mid(1, 8).toLongLong(&ok);
+    return QStringLiteral("SELECT KK_Name FROM tab_krankenkassen_daten WHERE KassenNr REGEXP \"^[0-9]+$\" AND "
+                          "CAST(KassenNr AS UNSIGNED)=") +
+           QString::number(ok ? number : -1) + QStringLiteral(" ORDER BY KassenNr LIMIT 1");
+}
+
+QString ProviderNameSql(const QString& rezeptId, int standort)
+{
+    return QStringLiteral("SELECT i.AnzeigeRE FROM tab_rezepte r JOIN tab_iknummern i ON i.IK_lfd=r.IK_lfd AND "
+                          "i.Standort_ID=r.StandortID WHERE r.Rezept_ID=") +
+           sqlfString(rezeptId) + QStringLiteral(" AND r.StandortID=") + sqlfInteger(standort);
+}
+
+QString ProviderAddressSql(const QString& billingIk)
+{
+    const QString prefix = QStringLiteral("SIG_IK") + billingIk;
+    return QStringLiteral("SELECT value FROM systab_global_values WHERE LEFT(name,") + sqlfInteger(prefix.size()) +
+           QStringLiteral(")=") + sqlfString(prefix) + QStringLiteral(" ORDER BY GV_ID LIMIT 1");
+}
+
+QString BillingSignatureSql(const QString& signaturId)
+{
+    return QStringLiteral("SELECT DS FROM tab_rezepte_ar_dsig WHERE Signatur_ID=") + sqlfString(signaturId);
+}
+
+QString FeeCatalogueSql()
+{
+    return QStringLiteral("SELECT * FROM tab_hmk_rehakatalog ORDER BY RehaKatNr,RehaPosNr,GueltigAb");
+}

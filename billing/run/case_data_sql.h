@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// The statements that read a case of a billing run: one prescription with a provided stage
+// ("bereitTA", "bereitEA") at one location. All of them read; none writes.
+
+// Conditions on the stage rows of `alias`: billed ("TA", "EA") or provided.
+QString SqlStageIsBilled(const QString& alias);
+QString SqlStageIsProvided(const QString& alias);
+// The greatest AR_Bis of the billed stages of the prescription of the stage `alias`; NULL when
+// nothing was billed yet.
+QString SqlLastBilledUntil(const QString& stageAlias);
+// " WHERE" the stage `a` is the provided stage of the case.
+QString PreparedCaseCondition(const QString& rezeptId, int standort);
+
+// The billable visits of the prepared case in date order: Datum, TRS, Betrag (euros), WertInCent,
+// Tarifbereich and, with signatures, Signatur_ID_UEL, Signatur_ID_LEB, DS, DSImage, DSImageUEL,
+// DSImageLEB and DSExist.
+QString CaseVisitsSql(const QString& rezeptId, int standort, bool signaturesOn);
+// Additional information for the insurer attached to id1 or id2 (prescription, customer) or
+// global, valid today.
+QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort);
+// The insured person, prescription and doctor of a case in the column order the outputs read.
+QString InsuredDataSql(const QString& rezeptId, int standort);
+// The prepared stage with AR, Stufe, AR_Datum, IK and every column of the prescription.
+QString PreparedStageSql(const QString& rezeptId, int standort);
+// The card row CheckInsuredData checks.
+QString InsuranceCardSql(const QString& kvkId, int standort);
+// "zertAngNr - zertAngebot" of the certified courses among the billable visits, one per number.
+QString CertifiedOffersSql(int standort, const QString& rezeptId);
+// KK_Name of the insurer whose KassenNr is, as a number, characters 2 to 9 of the IK.
+QString InsurerNameSql(const QString& insurerIk);
+// AnzeigeRE of the prescription's IK entry.
+QString ProviderNameSql(const QString& rezeptId, int standort);
+// The address stored as "SIG_IK" + IK (any location).
+QString ProviderAddressSql(const QString& billingIk);
+// DS of a course-leader or provider signature.
+QString BillingSignatureSql(const QString& signaturId);
+// Every row of the fee catalogue.
+QString FeeCatalogueSql();

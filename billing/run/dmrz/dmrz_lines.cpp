@@ -1,0 +1,193 @@
+#include "billing/run/dmrz/dmrz_lines.h"
+
+#include "billing/run/dmrz/dmrz_sql.h"
+#include "data/core/conversions.h"
+#include "data/core/db_connection.h"
+#include "data/core/windows1252.h"
+#include "data/domain/billing_receipts.h"
+
+namespace {
+// Field numbers (1-based) of the line.
+enum DmrzField {
+    fBelegnummer = 1,
+    fBelegdatum = 2,
+    fVerordnetAm = 4,
+    fGenehmigtAb = 5,
+    fGkz = 7,
+    fCode10 = 8,
+    fVorname = 9,
+    fNachname = 10,
+    fStrasse = 11,
+    fPlz = 12,
+    fOrt = 13,
+    fGeburtsdatum = 14,
+    fVersichertenNr = 15,
+    fStatus = 16,
+    fKassenIk = 17,
+    fArztNr = 18,
+    fZeilenBeleg = 24,
+    fDatum1 = 25,
+    fDatum2 = 26,
+    fDatum3 = 27,
+    fNullNull = 28,
+    fMenge = 30,
+    fPreis = 31,
+    fNull1 = 32,
+    fEins = 33,
+    fNull2 = 34,
+    fNull3 = 35,
+    fPosNr1 = 36,
+    fPosNr2 = 37,
+    fVierzig = 39,
+    fLeistung = 40,
+    fBsnr = 41,
+    fLeIk = 49,
+    fNull4 = 54,
+    fSchluss = 68,
+};
+} // namespace
+
+QString DmrzDateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
+                    bool clearFirst, QDateTime* providedAt)
+{
+    if (clearFirst)
+        lines.clear();
+    const bool newRun = !input.plannedBn.isEmpty();
+    const SqlRows stage = db.select(DmrzCaseSql(input.rezeptId, input.standort, input.runTime, newRun));
+    if (stage.isEmpty()) {
+        errorText = QStringLiteral("Verordnung nicht gefunden!");
+        return false;
+    }
+    auto value = [&stage](const char* column) { return stage.value(0, QLatin1String(column)); };
+    auto text = [&value](const char* column) { return value(column).toString(); };
+    if (providedAt)
+        *providedAt = value("ProvidedAt").toDateTime();
+    const QDate birthDate = TextToDateDDMMYYYY(text("Geburtsdatum"));
+    if (!birthDate.isValid()) {
+        errorText = QStringLiteral("ungültiges Geburtsdatum");
+        return false;
+    }
+    const QString status = text("Versichertenstatus").left(4).leftJustified(4, QLatin1Char('0')) + QLatin1Char('0');
+    QString insurerIk = text("KassenNrAR").trimmed();
+    if (insurerIk.size() == 7)
+        insurerIk.prepend(QStringLiteral("10"));
+    if (insurerIk.size() != 9) {
+        errorText = QStringLiteral("ungültige Kassennummer");
+        return false;
+    }
+    const QDate arBis = value("AR_Bis").toDate();
+    QDate end = arBis;
+    const QDate cancelled = value("AbgebrochenAm").toDate();
+    if (cancelled.isValid() && cancelled < arBis)
+        end = cancelled;
+    const QString bn = newRun ? input.plannedBn : text("BN");
+    const QString position = QString::number(text("RehaPosNr").trimmed().toInt());
+
+    QStringList fields(kDmrzFieldCount);
+    auto set = [&fields](int field, const QString& v) { fields[field - 1] = v; };
+    set(fBelegnummer, bn);
+    set(fBelegdatum, DmrzDateText(input.runTime.date()));
+    set(fVerordnetAm, DmrzDateText(value("Ausstellungsdatum").toDate()));
+    set(fGenehmigtAb, DmrzDateText(value("GueltigAb").toDate()));
+    set(fGkz, text("GKZ"));
+    set(fCode10, input.code10);
+    set(fVorname, text("Vorname"));
+    set(fNachname, text("Familienname"));
+    set(fStrasse, text("Strasse"));
+    set(fPlz, text("PLZ"));
+    set(fOrt, text("Ortsname"));
+    set(fGeburtsdatum, DmrzDateText(birthDate));
+    set(fVersichertenNr, text("VersichertenNr"));
+    set(fStatus, status);
+    set(fKassenIk, insurerIk);
+    set(fArztNr, text("VertragsArztNr"));
+    set(fNullNull, QStringLiteral("00"));
+    set(fMenge, CentsText(100));
+    for (const int zero : {fNull1, fNull2, fNull3, fNull4})
+        set(zero, QStringLiteral("0,00"));
+    set(fEins, QStringLiteral("1"));
+    set(fPosNr1, position);
+    set(fPosNr2, position);
+    set(fVierzig, QStringLiteral("40"));
+    set(fBsnr, text("BSNR"));
+    set(fLeIk, text("IK_LE"));
+    set(fSchluss, QStringLiteral("0"));
+
+    const SqlRows visits =
+        db.select(DmrzVisitsSql(input.rezeptId, input.standort, value("AR_Von").toDate().addDays(1), end));
+    int n = 0;
+    for (const QVariantList& visit : visits.rows) {
+        const QString day = DmrzDateText(visit.value(0).toDate());
+        set(fZeilenBeleg, LineReceiptNumber(bn, ++n));
+        for (const int dateField : {fDatum1, fDatum2, fDatum3})
+            set(dateField, day);
+        set(fPreis, CentsText(visit.value(1).toLongLong()));
+        set(fLeistung, visit.value(2).toString());
+        lines.push_back(fields);
+    }
+    if (n == 0) {
+        errorText = QStringLiteral("keine Besuche gefunden");
+        return false;
+    }
+    return true;
+}
+
+QString QuoteField(const QString& value, int maxLength)
+{
+    QString quoted = maxLength != 0 ? value.left(maxLength) : value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString DmrzLineText(const QStringList& fields)
+{
+    QString line;
+    for (const QString& field : fields) {
+        if (!line.isEmpty())
+            line += QLatin1Char(';');
+        line += QuoteField(field, 0);
+    }
+    return line;
+}
+
+QByteArray DmrzLineBytes(const QStringList& fields)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        qsizetype bad = 0;
+        const std::optional<QByteArray> field = EncodeWindows1252Strict(QuoteField(fields[i], 0), &bad);
+        if (!field) {
+            const QString quoted = QuoteField(fields[i], 0);
+            const QString character = quoted.mid(bad, quoted[bad].isHighSurrogate() ? 2 : 1);
+            throw DataError(QStringLiteral("Das Zeichen \"%1\" in Feld %2 (\"%3\") kann in der DMRZ-Datei "
+                                           "(Windows-1252) nicht geschrieben werden.")
+                                .arg(character)
+                                .arg(i + 1)
+                                .arg(fields[i]));
+        }
+        if (i > 0)
+            bytes += ';';
+        bytes += *field;
+    }
+    return bytes + "\r\n";
+}
+
+QString DmrzFileName(const QString& billingIk, const QDateTime& runTime)
+{
+    return QStringLiteral("DMRZ-IK%1-%2.csv").arg(billingIk, runTime.toString(QStringLiteral("yyMMddHHmmss")));
+}
+
+QString DmrzDoneMessage(bool again, const QString& filePath)
+{
+    return QStringLiteral("Die Abrechnungsdaten wurden ") + (again ? QStringLiteral("erneut ") : QString()) +
+           QStringLiteral("zur Übertragung an das DMRZ bereitgestellt:\r\n\r\n \"") + filePath +
+           QStringLiteral("\"\r\n\r\nNach erfolgreicher Übertragung der CSV-Datei an das DMRZ werden dort Rechnungen "
+                          "erstellt, die als PDF-Dokument heruntergeladen und ausgedruckt werden können.\r\n\r\n"
+                          "Die Rechnungsnummern werden bei der Rechnungserstellung durch das DMRZ vergebenen und "
+                          "können den Rechnungen entnommen und nach MOVANTA übertragen werden.\r\n");
+}

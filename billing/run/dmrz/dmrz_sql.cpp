@@ -1,0 +1,42 @@
+#include "billing/run/dmrz/dmrz_sql.h"
+
+#include "billing/run/case_data_sql.h"
+#include "data/core/sql_literals.h"
+#include "data/domain/rehab_fees.h"
+
+QString DmrzCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool newRun)
+{
+    const QString arBis = newRun ? QStringLiteral("DATE(a.AR_Datum)") : QStringLiteral("a.AR_Bis");
+    return QStringLiteral("SELECT a.BN,") + arBis +
+           QStringLiteral(
+               " AR_Bis,a.AR_Datum ProvidedAt,r.Ausstellungsdatum,r.GueltigAb,r.GKZ,r.RehaPosNr,r.BSNR,"
+               "r.AbgebrochenAm,k.Vorname,k.Familienname,k.Strasse,k.PLZ,k.Ortsname,k.Geburtsdatum,k.VersichertenNr,"
+               "k.Versichertenstatus,kk.KassenNrAR,d.VertragsArztNr,(SELECT i.IK_Nummer FROM tab_iknummern i WHERE "
+               "i.Standort_ID=a.Standort_ID AND i.RezeptArtID=r.RezeptArtID AND i.IK_lfd=r.IK_lfd LIMIT 1) "
+               "IK_LE,IFNULL((SELECT MAX(b.AR_Bis) FROM tab_rezepte_ar b WHERE b.Rezept_ID=a.Rezept_ID AND "
+               "b.Standort_ID=a.Standort_ID AND ") +
+           SqlStageIsBilled(QStringLiteral("b")) + QStringLiteral(" AND b.AR_Bis<") + arBis +
+           QStringLiteral("),r.Ausstellungsdatum-INTERVAL 1 DAY) AR_Von FROM tab_rezepte_ar a JOIN tab_rezepte r ON "
+                          "r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID LEFT JOIN tab_kundendaten_kvk k ON "
+                          "k.KVK_ID=r.KVK_ID AND k.StandortID=r.StandortID LEFT JOIN tab_krankenkassen_daten kk ON "
+                          "kk.KassenNr=k.KK_Nummer LEFT JOIN tab_aerzte d ON d.Arzt_ID=r.Arzt_ID WHERE a.Rezept_ID=") +
+           sqlfString(rezeptId) + QStringLiteral(" AND a.Standort_ID=") + sqlfInteger(standort) +
+           QStringLiteral(" AND ") +
+           (newRun ? QString(SqlStageIsProvided(QStringLiteral("a")) + QStringLiteral(" AND a.AR_Bis=\"2999-12-31\""))
+                   : QString(SqlStageIsBilled(QStringLiteral("a")) + QStringLiteral(" AND a.AR_Datum=") +
+                             sqlfDateTime(true, runTime))) +
+           QStringLiteral(" AND EXISTS(SELECT 1 FROM tab_hmk_rehakatalog c WHERE c.RehaKatNr=r.RehaKatNr AND "
+                          "c.RehaPosNr=r.RehaPosNr) LIMIT 1");
+}
+
+QString DmrzVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to)
+{
+    return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung FROM tab_besuchsverlauf v JOIN tab_rezepte r ON "
+                          "r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID JOIN tab_hmk_rehakatalog h ON "
+                          "h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
+           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) +
+           QStringLiteral(" WHERE v.RKV_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND v.StandortID=") +
+           sqlfInteger(standort) + QStringLiteral(" AND (v.Leistung&2)<>0 AND v.Datum BETWEEN ") +
+           sqlfDayStart(true, from) + QStringLiteral(" AND ") + sqlfDayEnd(true, to) +
+           QStringLiteral(" ORDER BY v.Datum,v.Verlauf_ID");
+}

@@ -1,0 +1,60 @@
+#include "billing/run/record/billing_case_record.h"
+
+#include "billing/run/billing_run_sql.h"
+#include "data/core/db_connection.h"
+#include "data/core/server_lock.h"
+#include "data/domain/billing_receipts.h"
+#include "data/domain/check_ar.h"
+
+ReceiptNumbers::ReceiptNumbers(DbConnection& db, const QString& billingIk, const QDateTime& runTime)
+{
+    const SqlRows rows = db.select(IkIdOfBillingIkSql(billingIk));
+    if (rows.isEmpty())
+        throw DataError(QStringLiteral("IK-ID nicht gefunden"));
+    const QVariant ikId = rows.rows[0].value(0);
+    bool ok = true;
+    // No IK_ID: the series of IK_ID 0, so that a run goes on where the last one stopped.
+    m_ikId = ikId.isNull() ? 0 : ikId.toString().toInt(&ok);
+    if (!ok || m_ikId < 0 || m_ikId > 99)
+        throw DataError(QStringLiteral("Fehler bei Erstellung der Belegnummer"));
+    m_lock = std::make_unique<ServerLock>(db, QStringLiteral("Belegnummern%1").arg(m_ikId), 0);
+    if (!m_lock->acquired())
+        throw DataError(QStringLiteral("Fehler bei Erstellung der Belegnummer"));
+    const qint64 candidate = qint64(m_ikId) * 1000000;
+    const qint64 highest = db.scalar(HighestReceiptNumberSql(m_ikId, runTime.date().year())).toLongLong();
+    m_base = std::max(candidate, highest);
+}
+
+ReceiptNumbers::~ReceiptNumbers() = default;
+
+void RaiseUpdateFailed()
+{
+    throw DataError(QStringLiteral("Die Verordnung konnte nicht aktualisiert werden"));
+}
+
+void RaiseInvalidKind()
+{
+    throw DataError(QStringLiteral("Ungültige Rezeptart"));
+}
+
+void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, qint64 n,
+                      const QString& rn, int benutzerId, const QDateTime& providedAt)
+{
+    const QString bn = FormatReceiptNumber(n);
+    Transaction transaction(db);
+    const QDate prevEnd = db.scalar(LastBilledUntilSql(rezeptId, standort)).toDate();
+    qint64 closed = 0;
+    try {
+        closed = db.execute(CloseBillingCaseSql(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt));
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        RaiseUpdateFailed();
+    }
+    if (closed != 1)
+        RaiseUpdateFailed();
+    TCheckAr check(standort, rezeptId, benutzerId, &db);
+    if (!check.UpdatePrescriptionTotals())
+        RaiseUpdateFailed();
+    transaction.commit();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class DbConnection;
+class ServerLock;
+
+// Numbers and closes the cases of a billing run on the run's own connection.
+
+// The receipt-number base of a run: the n-th case gets base + n. It holds the server lock of the
+// IK_ID for as long as it lives, because several IKs may share one IK_ID and so one series.
+class ReceiptNumbers {
+public:
+    // Throws DataError "IK-ID nicht gefunden" for an IK missing from tab_iknummern and
+    // "Fehler bei Erstellung der Belegnummer" for an IK_ID outside 0..99 or a series taken by
+    // another run. An IK_ID NULL is 0.
+    ReceiptNumbers(DbConnection& db, const QString& billingIk, const QDateTime& runTime);
+    ~ReceiptNumbers();
+
+    qint64 base() const { return m_base; }
+    int ikId() const { return m_ikId; }
+
+private:
+    std::unique_ptr<ServerLock> m_lock;
+    qint64 m_base = 0;
+    int m_ikId = 0;
+};
+
+// Closes the provided stage of the case into a billed one with receipt number n and, when not
+// empty, invoice number rn, then copies the totals back into the prescription; all in one
+// transaction (joining the caller's). providedAt: the stage's AR_Datum as the run read it
+// (invalid: any). Throws DataError "Die Verordnung konnte nicht aktualisiert werden" when no
+// stage was closed (no provided stage any more, or another provision) or the totals failed.
+void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, qint64 n,
+                      const QString& rn, int benutzerId, const QDateTime& providedAt = {});
+// The message of a failed closing.
+[[noreturn]] void RaiseUpdateFailed();
+// "Ungültige Rezeptart".
+[[noreturn]] void RaiseInvalidKind();

@@ -1,0 +1,144 @@
+// The billing-run dialog offscreen: channels, the start rule, stopping a run and the switch.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "billing/run/billing_run_dialog.h"
+#include "billing_run_fixture.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+#include "support/shell/test_main_window.h"
+#include "support/test_environment.h"
+
+namespace {
+QStringList Entries(const QComboBox* box)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    return entries;
+}
+} // namespace
+
+class BillingRunDialog : public BillingRunDb {
+protected:
+    void SetUp() override
+    {
+        BillingRunDb::SetUp();
+        Rows(db()).visits({{"BV00000001", "RR00000001", "2024-03-05 10:00:00"}});
+        person("KN00000002", "KV00000002", "Jo", "Meier");
+        prescription("RR00000002", "KN00000002", "KV00000002").insert();
+        provide("RR00000002", "2024-05-31 16:00:00");
+        Rows(db()).visits({{"BV00000011", "RR00000002", "2024-04-02 10:00:00"}});
+        SetMainWindow(&window);
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override
+    {
+        SetMainWindow(nullptr);
+        BillingRunDb::TearDown();
+    }
+    void prepare(TForm_Abrechnung_GKV& dialog, int ikModus,
+                 const QDateTime& runTime = QDateTime(QDate(2024, 6, 14), QTime(9, 30, 15)))
+    {
+        dialog.SetCaption(S("Abrechnung IK 260000011"));
+        dialog.SetBillingIK(S(" 260000011 "));
+        dialog.SetRunKind(1);
+        dialog.SetIkModus(ikModus);
+        dialog.SetRunTime(runTime);
+        dialog.SetBillingDate(QDate(2024, 6, 13));
+        dialog.SetBenutzerId(3);
+        dialog.SetExportFolder(folder.path());
+        dialog.SetCaseList({{S("RR00000001"), 1, 0}, {S("RR00000002"), 1, 0}});
+        dialog.show();
+    }
+    static int billed() { return db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='TA'")).toInt(); }
+
+    TestMainWindow window;
+    PresetDialogs dialogs;
+    QTemporaryDir folder;
+};
+
+TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
+{
+    const struct {
+        int ikModus;
+        QStringList entries;
+        bool startEnabled;
+    } cases[] = {
+        {-1, {kChannelDmrzAgain}, true},
+        {0, {kChannelPlaceholder, kChannelDmrz}, false},
+        {2, {kChannelPlaceholder, kChannelDmrz}, false},
+        {1, {}, false}, // the external provision is no channel of this program yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ikModus);
+        TForm_Abrechnung_GKV dialog;
+        prepare(dialog, c.ikModus);
+        EXPECT_EQ(Entries(dialog.ComboBoxFormat()), c.entries);
+        EXPECT_EQ(dialog.ButtonStart()->isEnabled(), c.startEnabled);
+        EXPECT_EQ(dialog.GroupBoxExportFolder()->isVisible(), c.ikModus == -1);
+        if (c.ikModus >= 0 && !c.entries.isEmpty()) {
+            dialog.ComboBoxFormat()->setCurrentIndex(1);
+            EXPECT_TRUE(dialog.ButtonStart()->isEnabled());
+            EXPECT_TRUE(dialog.GroupBoxExportFolder()->isVisible());
+            dialog.ComboBoxFormat()->setCurrentIndex(0);
+            EXPECT_FALSE(dialog.ButtonStart()->isEnabled());
+        }
+    }
+}
+
+TEST_F(BillingRunDialog, InvalidRunDataWritesNothing)
+{
+    TForm_Abrechnung_GKV dialog;
+    prepare(dialog, 0);
+    dialog.SetRunKind(3);
+    dialog.ComboBoxFormat()->setCurrentIndex(1);
+    dialog.ButtonStartClick();
+    EXPECT_EQ(dialog.MemoHints()->toPlainText(), S("Ungültige Verordnungsdaten"));
+    EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(" Abrechnungsdaten wurden nicht exportiert "));
+    EXPECT_EQ(billed(), 0);
+    EXPECT_FALSE(dialog.ComboBoxFormat()->isEnabled());
+    EXPECT_FALSE(dialog.ButtonStart()->isEnabled()) << "one dialog carries one run";
+}
+
+TEST_F(BillingRunDialog, EscDuringARunAsksAndStopsOnlyOnYes)
+{
+    for (const DlgButton answer : {DlgButton::No, DlgButton::Yes}) {
+        SCOPED_TRACE(answer == DlgButton::Yes ? "Yes" : "No");
+        SetUp();
+        window.signaturesOn = false;
+        window.storedSignaturesOn = false;
+        TForm_Abrechnung_GKV dialog;
+        prepare(dialog, 0);
+        dialog.ComboBoxFormat()->setCurrentIndex(1);
+        dialogs.answer(answer);
+        // The key arrives while the first case is worked on.
+        QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        dialog.ButtonStartClick();
+        EXPECT_TRUE(dialogs.wasShown(S("Soll die Abrechnung abgebrochen werden?")));
+        EXPECT_TRUE(window.signaturesOn) << "a run treats signatures as on";
+        EXPECT_EQ(billed(), answer == DlgButton::No ? 2 : 0);
+        EXPECT_EQ(dialog.ButtonExit()->text(), S("&Schließen"));
+        EXPECT_EQ(dialog.CaseIndex(), -1);
+        if (answer == DlgButton::Yes) {
+            EXPECT_EQ(dialog.MemoHints()->toPlainText(),
+                      S("Verordnungen werden bearbeitet ...\n*** Abbruch durch Benutzer ***\n\n"));
+        } else {
+            EXPECT_TRUE(dialog.MemoHints()->toPlainText().contains(S("DMRZ-IK260000011-240614093015.csv")));
+            EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(" Abrechnungsdaten wurden exportiert (100%) "));
+            EXPECT_EQ(dialog.windowTitle(), S("Abrechnung IK 260000011 - DMRZ-IK260000011-240614093015.csv"));
+            dialog.resize(620, 460);
+            KeepScreenshot(dialog.grab().toImage(), S("billing-abrechnungslauf.png"));
+        }
+        dialog.close();
+        EXPECT_FALSE(window.signaturesOn) << "closing reads the switch from the settings again";
+    }
+}

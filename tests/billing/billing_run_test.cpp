@@ -1,0 +1,166 @@
+// Receipt numbers and the closing of a case in a billing run.
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "billing/run/record/billing_case_record.h"
+#include "billing_run_fixture.h"
+#include "data/core/db_connection.h"
+#include "support/qstring_print.h"
+
+namespace {
+
+// The stage rows of a prescription as "Stufe|AR_Bis|AR_Datum|BN|RN|EP|ATN".
+QStringList Stages(const char* rezeptId)
+{
+    const SqlRows rows = DbConnection::mainOrThrow().select(
+        S("SELECT Stufe,AR_Bis,AR_Datum,IFNULL(BN,'-'),IFNULL(RN,'-'),IFNULL(EP,'-'),IFNULL(ATN,'-') FROM "
+          "tab_rezepte_ar WHERE Rezept_ID=? ORDER BY AR_Bis"),
+        {S(rezeptId)});
+    QStringList stages;
+    for (const QVariantList& row : rows.rows) {
+        QStringList values;
+        for (const QVariant& value : row)
+            values << (value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODate)
+                                                                     : value.toString());
+        stages << values.join(QLatin1Char('|'));
+    }
+    return stages;
+}
+} // namespace
+
+class BillingRunRecord : public BillingRunDb {};
+
+TEST_F(BillingRunRecord, ReceiptNumberBaseRunsPerIkIdAndYear)
+{
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        QDateTime runTime;
+        qint64 base;       // -1: refused
+        const char* error; // when refused
+    } cases[] = {
+        {"IK_ID 5, no number yet", [] {}, kRunTime, 5000000, nullptr},
+        {"highest number 17 above the base",
+         [] {
+             prescription("RR00000002", "KN00000001", "KV00000001").insert();
+             billed("RR00000002", "2024-01-31", "2024-02-01 10:00:00", "05000017");
+             billed("RR00000002", "2024-02-29", "2024-03-01 10:00:00", "05000009");
+         },
+         kRunTime, 5000017, nullptr},
+        {"a number of another form is ignored",
+         [] {
+             prescription("RR00000002", "KN00000001", "KV00000001").insert();
+             billed("RR00000002", "2024-01-31", "2024-02-01 10:00:00", "B310800001");
+         },
+         kRunTime, 5000000, nullptr},
+        {"the next year starts again",
+         [] {
+             prescription("RR00000002", "KN00000001", "KV00000001").insert();
+             billed("RR00000002", "2024-01-31", "2024-02-01 10:00:00", "05000017");
+         },
+         QDateTime(QDate(2025, 1, 2), QTime(8, 0)), 5000000, nullptr},
+        {"IK_ID 100", [] { db().execute(S("UPDATE tab_iknummern SET IK_ID=100")); }, kRunTime, -1,
+         "Fehler bei Erstellung der Belegnummer"},
+        {"IK missing", [] { db().execute(S("DELETE FROM tab_iknummern")); }, kRunTime, -1, "IK-ID nicht gefunden"},
+        {"IK_ID NULL goes on with its series",
+         [] {
+             db().execute(S("UPDATE tab_iknummern SET IK_ID=NULL"));
+             prescription("RR00000002", "KN00000001", "KV00000001").insert();
+             billed("RR00000002", "2024-01-31", "2024-02-01 10:00:00", "00000042");
+         },
+         kRunTime, 42, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.setUp();
+        try {
+            const ReceiptNumbers numbers(db(), S("260000011"), c.runTime);
+            EXPECT_EQ(numbers.base(), c.base);
+        } catch (const DataError& e) {
+            EXPECT_EQ(c.base, -1) << e.message().toStdString();
+            EXPECT_EQ(e.message(), S(c.error));
+        }
+    }
+}
+
+TEST_F(BillingRunRecord, ASecondRunOfTheSameIkIdIsRefused)
+{
+    const ReceiptNumbers first(db(), S("260000011"), kRunTime);
+    const std::unique_ptr<DbConnection> other = openSecondConnection(S("second"));
+    try {
+        const ReceiptNumbers second(*other, S("260000011"), kRunTime);
+        ADD_FAILURE() << "two runs share one series";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.message(), S("Fehler bei Erstellung der Belegnummer"));
+    }
+}
+
+TEST_F(BillingRunRecord, CloseBillingCaseCountsTheVisitsUpToTheProvisionDay)
+{
+    const Rows rows(db());
+    const struct {
+        const char* name;
+        std::vector<VisitLine> visits;
+        bool billedBefore; // TA up to 31.03.2024
+        const char* rn;
+        QStringList stages;
+    } cases[] = {
+        {"two fee periods: 8,505 € rounds half up",
+         {{"BV00000001", "RR00000001", "2024-03-05 10:00:00"}, {"BV00000002", "RR00000001", "2024-04-10 10:00:00"}},
+         false,
+         "",
+         {S("TA|2024-05-31|2024-06-14T09:30:15|05000007|-|851|2")}},
+        {"after an earlier period only the new visits",
+         {{"BV00000001", "RR00000001", "2024-03-05 10:00:00"}, {"BV00000002", "RR00000001", "2024-04-10 10:00:00"}},
+         true,
+         "R-77",
+         {S("TA|2024-03-31|2024-04-02T09:00:00|05000001|-|0|0"),
+          S("TA|2024-05-31|2024-06-14T09:30:15|05000007|R-77|851|1")}},
+        {"the whole provision day, nothing after it, no absence",
+         {{"BV00000001", "RR00000001", "2024-05-31 23:59:59"},
+          {"BV00000002", "RR00000001", "2024-06-01 00:00:00"},
+          {"BV00000003", "RR00000001", "2024-05-20 10:00:00", 1}},
+         false,
+         "",
+         {S("TA|2024-05-31|2024-06-14T09:30:15|05000007|-|851|1")}},
+        {"no visit: no average price",
+         {{"BV00000003", "RR00000001", "2024-05-20 10:00:00", 129}},
+         false,
+         "",
+         {S("TA|2024-05-31|2024-06-14T09:30:15|05000007|-|-|0")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const VisitLine& visit : c.visits)
+            rows.visit(S(visit.verlaufId), S(visit.rkvId), visit.datum).leistung(visit.leistung).insert();
+        if (c.billedBefore)
+            billed("RR00000001", "2024-03-31", "2024-04-02 09:00:00", "05000001");
+        CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000007, S(c.rn), 3);
+        EXPECT_EQ(Stages("RR00000001"), c.stages);
+    }
+}
+
+TEST_F(BillingRunRecord, CloseBillingCaseRefusesACaseWithoutItsProvision)
+{
+    db().execute(S("UPDATE tab_rezepte_ar SET Stufe='bereitEA'"));
+    // The provision the run read was replaced meanwhile.
+    try {
+        CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000001, {}, 3,
+                         QDateTime(QDate(2024, 5, 30), QTime(16, 0)));
+        ADD_FAILURE() << "closed another provision";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
+    }
+    CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000001, {}, 3, QDateTime(QDate(2024, 5, 31), QTime(16, 0)));
+    EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
+    // Withdrawn (or closed already): nothing to close, an error and not a billed case.
+    try {
+        CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000002, {}, 3);
+        ADD_FAILURE() << "a case without provision counted as closed";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
+    }
+    EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
+}

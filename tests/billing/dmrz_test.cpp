@@ -1,0 +1,324 @@
+// The DMRZ file of a billing run: its content field by field, and what a failure leaves.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "billing/run/billing_run.h"
+#include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/dmrz/dmrz_lines.h"
+#include "billing_run_fixture.h"
+#include "data/core/server_lock.h"
+#include "data/core/windows1252.h"
+#include "support/qstring_print.h"
+#include "support/test_environment.h"
+
+namespace {
+
+// The fields of one CSV line by the format's own rules: every field in double quotes, a doubled
+// quote inside stands for one, ";" between fields. Empty when the line breaks them.
+QStringList ReadFields(const QString& line)
+{
+    QStringList fields;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line[i] != u'"')
+            return {};
+        QString value;
+        for (++i;; ++i) {
+            if (i >= line.size())
+                return {};
+            if (line[i] == u'"') {
+                if (i + 1 < line.size() && line[i + 1] == u'"') {
+                    value += u'"';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            value += line[i];
+        }
+        fields << value;
+        if (i < line.size() && line[i++] != u';')
+            return {};
+    }
+    return fields;
+}
+
+// The file as iconv decodes it from Windows-1252.
+QString Iconv(const QByteArray& bytes)
+{
+    QProcess iconv;
+    iconv.start(S("iconv"), {S("-f"), S("CP1252"), S("-t"), S("UTF-8")});
+    iconv.waitForStarted();
+    iconv.write(bytes);
+    iconv.closeWriteChannel();
+    iconv.waitForFinished();
+    EXPECT_EQ(iconv.exitCode(), 0) << iconv.readAllStandardError().toStdString();
+    return QString::fromUtf8(iconv.readAllStandardOutput());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+} // namespace
+
+// Three cases of one run: Anna Müller's over two fee periods with a tele-session and an absence,
+// Jo Meier;Schulz's billed before and broken off, and one at location 2 for final billing.
+class DmrzFile : public BillingRunDb {
+protected:
+    void SetUp() override
+    {
+        BillingRunDb::SetUp();
+        const Rows rows(db());
+        rows.visits({{"BV00000001", "RR00000001", "2024-03-05 10:00:00"},
+                     {"BV00000002", "RR00000001", "2024-04-10 18:00:00", 2, 1, "tele"},
+                     {"BV00000003", "RR00000001", "2024-05-20 10:00:00", 1},
+                     {"BV00000004", "RR00000001", "2024-05-31 23:59:59"},
+                     {"BV00000005", "RR00000001", "2024-06-03 10:00:00"}});
+        brokenOffCase("Jo \"Jo\"", "Meier;Schulz", "bereitTA");
+        person("KN00000003", "KV00000003", "Emil", "Özdemir", 2);
+        prescription("RR00000003", "KN00000003", "KV00000003").at(2).insert();
+        provide("RR00000003", "2024-06-10 12:00:00", "bereitEA", 2);
+        rows.visits({{"BV00000021", "RR00000003", "2024-06-10 09:00:00", 2, 2}});
+        ASSERT_TRUE(m_folder.isValid());
+    }
+
+    BillingRunData runData(int ikModus = 0) const
+    {
+        BillingRunData data;
+        data.billingIk = S("260000011");
+        data.runKind = 1;
+        data.ikModus = ikModus;
+        data.runTime = kRunTime;
+        data.billingDate = QDate(2024, 6, 13);
+        data.cases = {{S("RR00000001"), 1, 0}, {S("RR00000002"), 1, 1}, {S("RR00000003"), 2, 0}};
+        data.exportFolder = m_folder.path();
+        data.benutzerId = 3;
+        return data;
+    }
+    // Runs a channel; the hints it left. `failed` says whether it raised.
+    QString run(bool again, bool* failed = nullptr, std::function<void(BillingRun&)> step = {},
+                DbConnection* connection = nullptr) const
+    {
+        BillingRun billingRun(connection ? *connection : db(), runData(again ? -1 : 0));
+        QString hints;
+        billingRun.addHint = [&hints](const QString& text) { hints += text; };
+        billingRun.stepProgress = [&billingRun, step] {
+            if (step)
+                step(billingRun);
+        };
+        billingRun.CaseIndex = 0;
+        bool raised = false;
+        try {
+            again ? ReExportDmrzCsv(billingRun) : ExportDmrzCsv(billingRun);
+        } catch (const DataError&) {
+            raised = true;
+        }
+        if (failed)
+            *failed = raised;
+        else
+            EXPECT_FALSE(raised) << hints.toStdString();
+        return hints;
+    }
+    QString filePath() const { return QDir(m_folder.path()).filePath(S("DMRZ-IK260000011-240614093015.csv")); }
+    QStringList folderFiles() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    static QStringList stageRows()
+    {
+        QStringList stages;
+        const SqlRows rows = db().select(S("SELECT * FROM tab_rezepte_ar ORDER BY AR_ID"));
+        for (const QVariantList& row : rows.rows) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << v.toString();
+            stages << values.join(u'|');
+        }
+        return stages;
+    }
+    static int billedCases()
+    {
+        return db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE AR_Datum='2024-06-14 09:30:15'")).toInt();
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(DmrzFile, ThreeCasesFieldByField)
+{
+    const QString hints = run(false);
+    EXPECT_EQ(hints, DmrzDoneMessage(false, QDir::toNativeSeparators(filePath())));
+    EXPECT_EQ(folderFiles(), QStringList{S("DMRZ-IK260000011-240614093015.csv")});
+    const QByteArray bytes = ReadFile(filePath());
+    const QString golden = QDir(SourceDir()).filePath(S("tests/billing/golden/dmrz-three-cases.csv"));
+    if (qEnvironmentVariable("MOVANTA_WRITE_GOLDEN") == QLatin1String("1")) {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    EXPECT_EQ(bytes, ReadFile(golden));
+
+    const QString text = Iconv(bytes);
+    EXPECT_EQ(text, DecodeWindows1252(bytes));
+    ASSERT_TRUE(text.endsWith(S("\r\n")));
+    QStringList lines = text.split(S("\r\n"));
+    lines.removeLast();
+    ASSERT_EQ(lines.size(), 6);
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n'));
+        ASSERT_EQ(ReadFields(line).size(), 68) << line.toStdString();
+    }
+    // Per line: receipt number, line receipt number, visit date, price, service name.
+    const struct {
+        const char* bn;
+        const char* lineBn;
+        const char* day;
+        const char* price;
+        const char* service;
+    } expected[] = {
+        {"05000001", "05000001AA", "05.03.2024", "8,50", "Rehasport Gruppe"},
+        {"05000001", "05000001AB", "10.04.2024", "8,51", "Rehasport Gruppe 2024"},
+        {"05000001", "05000001AC", "31.05.2024", "8,51", "Rehasport Gruppe 2024"},
+        {"05000002", "05000002AA", "02.04.2024", "8,51", "Rehasport Gruppe 2024"},
+        {"05000002", "05000002AB", "15.04.2024", "8,51", "Rehasport Gruppe 2024"},
+        {"05000003", "05000003AA", "10.06.2024", "8,51", "Rehasport Gruppe 2024"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QStringList f = ReadFields(lines[i]);
+        EXPECT_EQ(f[0], S(expected[i].bn));
+        EXPECT_EQ(f[1], S("14.06.2024"));
+        EXPECT_EQ(f[23], S(expected[i].lineBn));
+        EXPECT_EQ(f[24], S(expected[i].day));
+        EXPECT_EQ(f[25], S(expected[i].day));
+        EXPECT_EQ(f[26], S(expected[i].day));
+        EXPECT_EQ(f[30], S(expected[i].price));
+        EXPECT_EQ(f[39], S(expected[i].service));
+        EXPECT_EQ(f[48], S("260000011"));
+        EXPECT_EQ(f[16], S("109519005"));
+        EXPECT_EQ(f[15], S("10000"));
+        for (const int constant : {27, 29, 31, 32, 33, 34, 35, 36, 38, 53, 67})
+            EXPECT_FALSE(f[constant].isEmpty()) << constant + 1;
+        EXPECT_EQ(f[35], S("56"));
+        EXPECT_EQ(f[67], S("0"));
+    }
+    EXPECT_EQ(ReadFields(lines[0])[9], S("Müller"));
+    EXPECT_EQ(ReadFields(lines[3])[8], S("Jo \"Jo\""));
+    EXPECT_EQ(ReadFields(lines[3])[9], S("Meier;Schulz"));
+    EXPECT_EQ(ReadFields(lines[0])[7], S("AEAAAAABAQ"));
+    EXPECT_EQ(ReadFields(lines[5])[7], S("AMAAAAACAQ")) << "the location in the code";
+    EXPECT_EQ(billedCases(), 3);
+}
+
+TEST_F(DmrzFile, AtMostSixStatementsPerCase)
+{
+    auto statementsOfRun = [this](size_t cases) {
+        SetUp();
+        BillingRunData data = runData();
+        data.cases.resize(cases);
+        BillingRun billingRun(db(), data);
+        billingRun.CaseIndex = 0;
+        const qint64 before = DbConnection::statementCount();
+        ExportDmrzCsv(billingRun);
+        return DbConnection::statementCount() - before;
+    };
+    const qint64 one = statementsOfRun(1);
+    const qint64 three = statementsOfRun(3);
+    EXPECT_LE(three - one, 2 * 6) << one << " for one case";
+}
+
+TEST_F(DmrzFile, AFailingCaseLeavesNoFileAndClosesNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* hint;
+    } cases[] = {
+        {"an insurer billing number of 8 digits",
+         [] { db().execute(S("UPDATE tab_krankenkassen_daten SET KassenNrAR='10951900'")); },
+         "Fehler bei der Bearbeitung (in RR000000010010):\r\n\r\nungültige Kassennummer\r\n\r\n"},
+        {"a name outside the code page, in the second case",
+         [] { db().execute(S("UPDATE tab_kundendaten_kvk SET Familienname='Łukasz' WHERE KVK_ID='KV00000002'")); },
+         "Fehler bei der Bearbeitung (in RR000000020011):\r\n\r\nDas Zeichen \"Ł\" in Feld 10 (\"Łukasz\") kann in "
+         "der DMRZ-Datei (Windows-1252) nicht geschrieben werden.\r\n\r\n"},
+        {"the third case withdrawn meanwhile",
+         [] { db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID='RR00000003'")); },
+         "Fehler bei der Bearbeitung (in RR000000030020):\r\n\r\nVerordnung nicht gefunden!\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.change();
+        const QStringList stages = stageRows();
+        bool failed = false;
+        EXPECT_EQ(run(false, &failed), S(c.hint));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(folderFiles(), QStringList());
+        EXPECT_EQ(stageRows(), stages);
+    }
+}
+
+TEST_F(DmrzFile, AnAbortAfterTheSecondCaseClosesNothing)
+{
+    const QStringList stages = stageRows();
+    bool failed = false;
+    const QString hints = run(false, &failed, [](BillingRun& billingRun) {
+        if (billingRun.CaseIndex == 2)
+            throw RunAborted();
+    });
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(hints, S("*** Abbruch durch Benutzer ***\r\n\r\n"));
+    EXPECT_EQ(folderFiles(), QStringList());
+    EXPECT_EQ(stageRows(), stages);
+}
+
+TEST_F(DmrzFile, ReExportWritesTheSameBytesAndNothingElse)
+{
+    run(false);
+    const QByteArray first = ReadFile(filePath());
+    ASSERT_TRUE(QFile::remove(filePath()));
+    // A later provision of the first case stays as it is.
+    provide("RR00000001", "2024-06-13 10:00:00");
+    const QStringList stages = stageRows();
+    const QString hints = run(true);
+    EXPECT_EQ(hints, DmrzDoneMessage(true, QDir::toNativeSeparators(filePath())));
+    EXPECT_TRUE(hints.startsWith(S("Die Abrechnungsdaten wurden erneut zur Übertragung")));
+    EXPECT_EQ(ReadFile(filePath()), first);
+    EXPECT_EQ(stageRows(), stages);
+}
+
+TEST_F(DmrzFile, ASecondRunOfTheIkIsRefused)
+{
+    const std::unique_ptr<DbConnection> other = openSecondConnection(S("other desk"));
+    const ServerLock held(*other, S("Abrechnungslauf260000011"), 0);
+    ASSERT_TRUE(held.acquired());
+    bool failed = false;
+    EXPECT_EQ(
+        run(false, &failed),
+        S("Fehler bei der Bearbeitung:\r\n\r\nFür das gewählte IK kann zur Zeit nicht abgerechnet werden.\r\n\r\n"));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(billedCases(), 0);
+}
+
+TEST(DmrzLines, FileNameAndQuoting)
+{
+    EXPECT_EQ(DmrzFileName(S("260000011"), QDateTime(QDate(2024, 1, 15), QTime(14, 3, 9))),
+              S("DMRZ-IK260000011-240115140309.csv"));
+    const struct {
+        const char* value;
+        int maxLength;
+        const char* quoted;
+    } cases[] = {{"", 0, "\"\""}, {"a\"b", 0, "\"a\"\"b\""}, {"a;b", 0, "\"a;b\""}, {"abcdef", 3, "\"abc\""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteField(S(c.value), c.maxLength), S(c.quoted)) << c.value;
+    QStringList fields(68);
+    fields[0] = S("x;y");
+    const QByteArray line = DmrzLineBytes(fields);
+    EXPECT_TRUE(line.endsWith("\r\n"));
+    EXPECT_EQ(line.count("\";\""), 67);
+}
