@@ -5,13 +5,14 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
+#include "data/domain/visit_summary.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 3; // a changed generator makes new rows
+constexpr int Version = 4; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -51,6 +52,8 @@ void fillBilling(const std::function<void(const QString&)>& run, const QString& 
                        "StandortID, 'MVSIG1\\nend\\n' FROM tab_besuchsverlauf WHERE RKV_ID LIKE 'RR%' AND Datum<%1 "
                        "AND MOD(CAST(RIGHT(RKV_ID,8) AS UNSIGNED),2)=0")
             .arg(day));
+    // Written past the visit writers: the prescriptions' visit summaries from all of them at once.
+    run(RefreshAllVisitSummariesSql());
 }
 
 // 30 employees, each at one location, with four working-time entries on every day of the five
