@@ -2,6 +2,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
 
 namespace {
@@ -64,11 +65,15 @@ QString RefreshAllVisitSummariesSql()
 
 void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rkvIds)
 {
-    if (rkvIds.isEmpty())
+    // Contracts and therapy prescriptions have no summary: their writes cost no statement.
+    QStringList prescriptions;
+    for (const QString& id : rkvIds) {
+        if (IsRehaKind(KindOfRezeptId(id)))
+            prescriptions << id;
+    }
+    if (prescriptions.isEmpty() || VisitSummaryScope::Of(db))
         return;
-    if (VisitSummaryScope::Of(db))
-        return;
-    RunWhenCommitted(db, RefreshSql(standort, SqlIdList(rkvIds)));
+    RunWhenCommitted(db, RefreshSql(standort, SqlIdList(prescriptions)));
 }
 
 void RefreshVisitSummariesOfVisits(DbConnection& db, int standort, const QStringList& verlaufIds)

@@ -22,8 +22,8 @@ QString SqlStoredVisitSignature(const QString& signatureAlias);
 // The statement that sets every prescription's summary from the visits at once (generated data).
 QString RefreshAllVisitSummariesSql();
 
-// The summaries of the prescriptions (RKV_ID; contracts and other records have none) at the
-// location; inside a transaction once it is committed.
+// The summaries of the prescriptions (RKV_ID; only rehabilitation sport and functional training
+// have one) at the location; inside a transaction once it is committed.
 void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rkvIds);
 // The same for the prescriptions of the visits (Verlauf_ID), which must still exist.
 void RefreshVisitSummariesOfVisits(DbConnection& db, int standort, const QStringList& verlaufIds);
