@@ -7,6 +7,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_summary.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
                    QLatin1Char(',') + sqlfString(move.serienId, true) +
                    QStringLiteral(") ON DUPLICATE KEY UPDATE Serien_ID=VALUES(Serien_ID)"));
         db.execute(QStringLiteral("UPDATE tab_besuchsverlauf SET Datum=") + sqlfDateTime(true, move.beginn) + visit);
+        RefreshVisitSummaries(db, move.standort, {move.rkvId});
     }
     transaction.commit();
 }

@@ -5,6 +5,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
+#include "data/domain/visit_summary.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
@@ -51,6 +52,8 @@ void fillBilling(const std::function<void(const QString&)>& run, const QString& 
                        "StandortID, 'MVSIG1\\nend\\n' FROM tab_besuchsverlauf WHERE RKV_ID LIKE 'RR%' AND Datum<%1 "
                        "AND MOD(CAST(RIGHT(RKV_ID,8) AS UNSIGNED),2)=0")
             .arg(day));
+    // Written past the visit writers: the prescriptions' visit summaries from all of them at once.
+    run(RefreshAllVisitSummariesSql());
 }
 
 // 30 employees, each at one location, with four working-time entries on every day of the five

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -271,8 +272,13 @@ void TAutoBereitstellungAR::FillPayerFilter()
         return;
     const Field& kkIk = m_rows.fieldByName(QStringLiteral("KK_IK"));
     const Field& name = m_rows.fieldByName(QStringLiteral("Kostentraeger"));
+    // Thousands of rows share a few payers: each is looked for in the filter once.
+    QSet<QString> seen;
     for (int row = 0; row < m_rows.recordCount(); ++row) {
         const QString number = m_rows.rowValue(row, kkIk).toString();
+        if (seen.contains(number))
+            continue;
+        seen.insert(number);
         if (m_payers->locate(QStringLiteral("KK_IK"), number))
             continue;
         m_payers->append();

@@ -2,6 +2,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_summary.h"
 
 namespace {
 
@@ -34,55 +35,82 @@ QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
 {
     // A visit after the last billed day, before today.
     const QString isNew = QStringLiteral("v.Datum>=p.LARD+INTERVAL 1 DAY AND v.Datum<CURDATE()");
-    const QString isSigned = QStringLiteral("s.Verlauf_ID IS NOT NULL");
-    // The visits are counted per prescription in a narrow derived table first, the names joined
-    // to the few rows left: grouped with the names, the server's plans took minutes on a large
-    // provider. The LIMITs keep both derived tables from being merged into the outer statement.
+    // The visit summary on the prescription's row answers for most prescriptions without a visit
+    // read: never billed, every visit before today and none unsigned, all of them are new and
+    // signed. The others (GENAU) are counted visit by visit, and the signatures looked up for those
+    // whose latest unsigned visit is today's or later (PRUEFEN); an unsigned visit after the last
+    // billing and before today leaves a prescription out at once.
+    const QString isSigned = QStringLiteral("(p.PRUEFEN=0 OR s.Verlauf_ID IS NOT NULL)");
+    const auto counted = [](const QString& visitByVisit, const QString& summary) -> QString {
+        return QStringLiteral("IF(p.GENAU=1,") + visitByVisit + QLatin1Char(',') + summary + QLatin1Char(')');
+    };
+    // The LIMITs keep the derived tables from being merged into the outer statement; the outer
+    // joins go from the few rows left (STRAIGHT_JOIN), not from every customer in name order.
     const QString noMerge = QStringLiteral(" LIMIT 1000000000");
     QStringList lines = {
-        QStringLiteral("SELECT 1 SEL, r.Kunden_ID, k.Name_1, k.Name_2, CONCAT(k.Name_2,', ',k.Name_1) Kunde"),
+        QStringLiteral(
+            "SELECT STRAIGHT_JOIN 1 SEL, r.Kunden_ID, k.Name_1, k.Name_2, CONCAT(k.Name_2,', ',k.Name_1) Kunde"),
         QStringLiteral(",x.Rezept_ID, x.Standort_ID, x.LTND, x.LARD, r.GueltigAb, r.GueltigBis, r.Ausstellungsdatum"),
         QStringLiteral(
             ",r.Anzahl, r.IK_lfd, kk.KassenNr KK_IK, x.DSCOUNT, x.ANZNT, x.ATN, IFNULL(r.Anzahl,0)-x.ATN VRE"),
         QStringLiteral(",kk.KK_Name Kostentraeger, st.BezeichnungKurz Standort"),
         QStringLiteral("FROM (SELECT p.Rezept_ID, p.Standort_ID, p.LARD"),
-        QStringLiteral(" ,MAX(IF(") + isSigned + QStringLiteral(" AND v.Datum<CURDATE(),DATE(v.Datum),NULL)) LTND"),
-        QStringLiteral(" ,COUNT(IF(") + isSigned + QStringLiteral(" AND ") + isNew +
-            QStringLiteral(",1,NULL)) DSCOUNT"),
-        QStringLiteral(" ,COUNT(IF(") + isNew + QStringLiteral(",1,NULL)) ANZNT, COUNT(*) ATN"),
-        QStringLiteral(" FROM (SELECT r.Rezept_ID, r.StandortID Standort_ID, IFNULL((SELECT MAX(a.AR_Bis) FROM "
-                       "tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID AND "
-                       "a.Stufe IN(\"TA\",\"EA\")),") +
-            kNoBilling + QStringLiteral(") LARD"),
+        QStringLiteral(" ,") +
+            counted(QStringLiteral("MAX(IF(") + isSigned +
+                        QStringLiteral(" AND v.Datum<CURDATE(),DATE(v.Datum),NULL))"),
+                    QStringLiteral("p.BesuchtBis")) +
+            QStringLiteral(" LTND"),
+        QStringLiteral(" ,") +
+            counted(QStringLiteral("COUNT(IF(") + isSigned + QStringLiteral(" AND ") + isNew +
+                        QStringLiteral(",1,NULL))"),
+                    QStringLiteral("p.BesuchteEinheiten")) +
+            QStringLiteral(" DSCOUNT"),
+        QStringLiteral(" ,") +
+            counted(QStringLiteral("COUNT(IF(") + isNew + QStringLiteral(",1,NULL))"),
+                    QStringLiteral("p.BesuchteEinheiten")) +
+            QStringLiteral(" ANZNT"),
+        QStringLiteral(" ,") + counted(QStringLiteral("COUNT(v.Verlauf_ID)"), QStringLiteral("p.BesuchteEinheiten")) +
+            QStringLiteral(" ATN"),
+        QStringLiteral(" FROM (SELECT r.Rezept_ID, r.StandortID Standort_ID, r.GueltigAb, r.BesuchteEinheiten, "
+                       "r.BesuchtBis, r.UnsigniertBis"),
+        QStringLiteral("  ,IFNULL(ar.LARD,") + kNoBilling + QStringLiteral(") LARD"),
+        QStringLiteral("  ,ar.LARD IS NOT NULL OR IFNULL(r.BesuchtBis>=CURDATE(),0) GENAU"),
+        QStringLiteral("  ,IFNULL(r.UnsigniertBis>=CURDATE(),0) PRUEFEN"),
         QStringLiteral("  FROM tab_rezepte r"),
-        QStringLiteral("  WHERE r.istFertig=0 AND r.RehaPosNr>0 AND r.RehaKatNr>0 AND IFNULL(r.Arzt_ID,'')<>''"),
-        QStringLiteral("   AND r.BSNR>0 AND r.IK_lfd>0") + LocationCondition(query, QStringLiteral("r.StandortID")),
-        QStringLiteral("   AND NOT EXISTS(SELECT 1 FROM tab_rezepte_ar b WHERE b.Rezept_ID=r.Rezept_ID AND "
-                       "b.Standort_ID=r.StandortID AND b.Stufe IN(\"bereitTA\",\"bereitEA\"))") +
-            noMerge + QStringLiteral(") p"),
+        // The last billed day and whether a stage is provided, of every prescription in one pass.
         QStringLiteral(
-            " INNER JOIN tab_besuchsverlauf v ON (v.RKV_ID=p.Rezept_ID AND v.StandortID=p.Standort_ID AND ") +
-            SqlUsedUnit(QStringLiteral("v")) + QLatin1Char(')'),
-        QStringLiteral(" LEFT JOIN tab_besuchsverlauf_dsig s ON (s.Verlauf_ID=v.Verlauf_ID AND "
-                       "s.Standort_ID=v.StandortID AND IFNULL(s.DS,'')<>'')"),
-        QStringLiteral(" GROUP BY p.Rezept_ID, p.Standort_ID"),
-        QStringLiteral(" HAVING LTND>p.LARD AND DSCOUNT=ANZNT") + noMerge + QStringLiteral(") x"),
-        QStringLiteral("INNER JOIN tab_rezepte r ON (r.Rezept_ID=x.Rezept_ID AND r.StandortID=x.Standort_ID)"),
-        QStringLiteral("INNER JOIN tab_kunden k ON (k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID)"),
-        QStringLiteral("INNER JOIN tab_kundendaten_kvk kv ON (kv.KVK_ID=r.KVK_ID AND kv.StandortID=r.StandortID)"),
-        QStringLiteral("INNER JOIN tab_krankenkassen_daten kk ON (kk.KassenNr=kv.KK_Nummer)"),
-        QStringLiteral("LEFT JOIN tab_standorte st ON (st.Standort_ID=r.StandortID)"),
-        QStringLiteral("WHERE x.LTND BETWEEN r.GueltigAb AND r.GueltigBis"),
-        // Pension insurance, private payers and accident insurance are billed elsewhere.
-        QStringLiteral(" AND kk.KassenNr NOT IN(\"0000000\",\"0000001\",\"0000002\")"),
+            "  LEFT JOIN (SELECT a.Rezept_ID, a.Standort_ID, MAX(IF(a.Stufe IN(\"TA\",\"EA\"),a.AR_Bis,NULL)) "
+            "LARD, MAX(a.Stufe IN(\"bereitTA\",\"bereitEA\")) BEREIT FROM tab_rezepte_ar a GROUP BY "
+            "a.Rezept_ID, a.Standort_ID) ar ON (ar.Rezept_ID=r.Rezept_ID AND ar.Standort_ID=r.StandortID)"),
+        QStringLiteral("  WHERE r.istFertig=0 AND r.RehaPosNr>0 AND r.RehaKatNr>0 AND IFNULL(r.Arzt_ID,'')<>''"),
+        QStringLiteral("   AND r.BSNR>0 AND r.IK_lfd>0 AND IFNULL(ar.BEREIT,0)=0") +
+            LocationCondition(query, QStringLiteral("r.StandortID")),
+        QStringLiteral("  HAVING (UnsigniertBis IS NULL OR UnsigniertBis<=LARD OR PRUEFEN=1)"),
     };
+    if (query.sixMonthRule)
+        lines << QStringLiteral("   AND IF(LARD=") + kNoBilling +
+                     QStringLiteral(",GueltigAb,LARD)+INTERVAL 183 DAY<=CURDATE()");
+    lines << noMerge + QStringLiteral(") p")
+          << QStringLiteral(" LEFT JOIN tab_besuchsverlauf v ON (p.GENAU=1 AND v.RKV_ID=p.Rezept_ID AND "
+                            "v.StandortID=p.Standort_ID AND ") +
+                 SqlUsedUnit(QStringLiteral("v")) + QLatin1Char(')')
+          << QStringLiteral(" LEFT JOIN tab_besuchsverlauf_dsig s ON (p.PRUEFEN=1 AND s.Verlauf_ID=v.Verlauf_ID AND "
+                            "s.Standort_ID=v.StandortID AND ") +
+                 SqlStoredVisitSignature(QStringLiteral("s")) + QLatin1Char(')')
+          << QStringLiteral(" GROUP BY p.Rezept_ID, p.Standort_ID")
+          << QStringLiteral(" HAVING LTND>p.LARD AND DSCOUNT=ANZNT") + noMerge + QStringLiteral(") x")
+          << QStringLiteral("INNER JOIN tab_rezepte r ON (r.Rezept_ID=x.Rezept_ID AND r.StandortID=x.Standort_ID)")
+          << QStringLiteral("INNER JOIN tab_kunden k ON (k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID)")
+          << QStringLiteral("INNER JOIN tab_kundendaten_kvk kv ON (kv.KVK_ID=r.KVK_ID AND kv.StandortID=r.StandortID)")
+          << QStringLiteral("INNER JOIN tab_krankenkassen_daten kk ON (kk.KassenNr=kv.KK_Nummer)")
+          << QStringLiteral("LEFT JOIN tab_standorte st ON (st.Standort_ID=r.StandortID)")
+          << QStringLiteral("WHERE x.LTND BETWEEN r.GueltigAb AND r.GueltigBis")
+          // Pension insurance, private payers and accident insurance are billed elsewhere.
+          << QStringLiteral(" AND kk.KassenNr NOT IN(\"0000000\",\"0000001\",\"0000002\")");
     bool ok = false;
     const int minimum = query.minNewVisits.trimmed().toInt(&ok);
     if (ok)
         lines << QStringLiteral(" AND x.ANZNT>=") + sqlfInteger(minimum);
-    if (query.sixMonthRule)
-        lines << QStringLiteral(" AND IF(x.LARD=") + kNoBilling +
-                     QStringLiteral(",r.GueltigAb,x.LARD)+INTERVAL 183 DAY<=CURDATE()");
     lines << QStringLiteral("ORDER BY k.Name_2, k.Name_1");
     return JoinSqlLines(lines);
 }

@@ -3,6 +3,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_summary.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ void EraseKunde(DbConnection& db, const QString& kundenId, int standort, int pse
             QStringLiteral("DELETE ds FROM tab_besuchsverlauf_dsig ds INNER JOIN tab_besuchsverlauf b ON "
                            "(b.Verlauf_ID = ds.Verlauf_ID AND b.StandortID = ds.Standort_ID) WHERE b.StandortID = ") +
             at + in(QStringLiteral("b.RKV_ID"), rezepte));
+        RefreshVisitSummaries(db, standort, ParseVisitIdList(rezepte));
     }
 
     announce("Löschen der Bemerkungen...");

@@ -5,6 +5,7 @@
 #include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_summary.h"
 #include "data/session/helper_class.h"
 
 namespace {
@@ -65,6 +66,7 @@ void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufI
                               "ON DUPLICATE KEY UPDATE DS = VALUES(DS), Erfassungszeitpunkt = "
                               "VALUES(Erfassungszeitpunkt), DSImage = 0"),
                {standort, verlaufId, signatureText, erfassungszeitpunkt});
+    RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
 }
 
 QString WriteBillingSignature(TZorvHelperClass& helper, int benutzerId, const QString& prefix,

@@ -27,7 +27,8 @@ std::optional<SignatureScreenRow> LoadSignatureScreenRow(const QString& rkvId, i
 // The ids of the visits of the prescription at the location checked in at exactly that time.
 QStringList FindVisitsOfCheckIn(const QString& rkvId, int standort, const QDateTime& checkInZeit);
 
-// Stores the signature of the visit; a signature stored before is replaced.
+// Stores the signature of the visit; a signature stored before is replaced. The visit summary of
+// its prescription follows (visit_summary.h).
 void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId, const QString& signatureText,
                          const QDateTime& erfassungszeitpunkt);
 

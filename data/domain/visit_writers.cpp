@@ -13,6 +13,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/domain_sql.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_summary.h"
 
 namespace {
 // A rival writer that numbers visits without the numbering lock can still take our number;
@@ -73,6 +74,14 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
     }
 }
 
+QStringList FirstColumn(const SqlRows& rows)
+{
+    QStringList values;
+    for (const QVariantList& row : rows.rows)
+        values << row.value(0).toString();
+    return values;
+}
+
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
 bool DeleteWhere(DbConnection& db, const QString& table, const QString& locationColumn, const QString& keyColumn,
                  const QString& id, int standort)
@@ -110,6 +119,7 @@ bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int lei
     const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
     if (inserted != 1)
         return false;
+    RefreshVisitSummaries(db, standort, {rkvId});
     if (!withDetail)
         return true;
 
@@ -127,7 +137,10 @@ VisitInsertBatch::~VisitInsertBatch() = default;
 bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung)
 {
-    return InsertNumberedVisit(m_db, insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung)) == 1;
+    if (InsertNumberedVisit(m_db, insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung)) != 1)
+        return false;
+    RefreshVisitSummaries(m_db, standort, {rkvId});
+    return true;
 }
 
 bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
@@ -139,7 +152,9 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
         sql += QStringLiteral(",Datum=") + sqlfDateTime(true, datum);
     sql += QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(verlaufId, true) + QStringLiteral(" AND StandortID=") +
            QString::number(standort);
-    return ExecSql(sql) == 1;
+    const bool updated = ExecSql(sql) == 1;
+    RefreshVisitSummariesOfVisits(DbConnection::mainOrThrow(), standort, {verlaufId});
+    return updated;
 }
 
 bool DbInsertVisitDetail(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
@@ -207,7 +222,17 @@ bool DeleteVisits(const QString& ids, int standort, int mode)
     try {
         DbConnection& db = DbConnection::mainOrThrow();
         Transaction transaction(db);
+        // The prescriptions of deleted visits are read before they go, unless a scope knows them.
+        QStringList prescriptions;
+        if (mode == dvRkvId || mode == dvRkvIdList)
+            prescriptions = mode == dvRkvId ? QStringList{ids} : ParseVisitIdList(ids);
+        else if (!VisitSummaryScope::Of(db))
+            prescriptions = FirstColumn(
+                db.select(QStringLiteral("SELECT DISTINCT tab_besuchsverlauf.RKV_ID FROM "
+                                         "tab_besuchsverlauf WHERE tab_besuchsverlauf.StandortID=") +
+                          QString::number(standort) + QStringLiteral(" AND ") + column + QLatin1Char(' ') + value));
         db.execute(lines.join(kSqlLineBreak));
+        RefreshVisitSummaries(db, standort, prescriptions);
         transaction.commit();
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Del_BV_Error:\n") + e.message(), e.nativeCode(), e.statement());

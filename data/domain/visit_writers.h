@@ -10,7 +10,8 @@ class ServerLock;
 
 // Writers and deletes of visits (tab_besuchsverlauf with its detail, day-list and signature
 // rows) and the delete of a contract with everything that hangs on it. All run on the main
-// connection; server errors are raised as DbError unless told otherwise.
+// connection; server errors are raised as DbError unless told otherwise. Each keeps the visit
+// summary of the prescriptions it touches (visit_summary.h) in the same transaction.
 
 // Inserts one visit numbered "BV" + 8 digits within the location (and, for a series id of
 // 10 characters, its detail row); true when the rows were written.

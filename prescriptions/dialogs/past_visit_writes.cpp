@@ -2,6 +2,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/domain/visit_summary.h"
 #include "data/domain/visit_writers.h"
 
 namespace {
@@ -12,9 +13,7 @@ QString NotFoundText(const PastVisitChange& change)
         .arg(change.datum.date().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-} // namespace
-
-PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
+PastVisitWriteResult WriteChanges(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
 {
     PastVisitWriteResult result;
     auto failed = [&result](const PastVisitChange& change, const QString& error) {
@@ -69,6 +68,22 @@ PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, cons
             if (!result.failedIds.contains(change->verlaufId))
                 failed(*change, e.message());
         }
+    }
+    return result;
+}
+
+} // namespace
+
+PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
+{
+    // The visits are all the prescription's: its visit summary is refreshed once for the save.
+    DbConnection& db = DbConnection::mainOrThrow();
+    VisitSummaryScope summary(db, standort, {rezeptId});
+    PastVisitWriteResult result = WriteChanges(rezeptId, standort, changes);
+    try {
+        summary.Refresh();
+    } catch (const DataError& e) {
+        result.errors << e.message();
     }
     return result;
 }

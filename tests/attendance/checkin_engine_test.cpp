@@ -272,7 +272,8 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     before = DbConnection::statementCount();
     checkIn(S("KN00000001"));
     const qint64 direct = DbConnection::statementCount() - before;
-    EXPECT_LE(direct, 13);
+    // 13 and the refresh of the prescription's visit summary.
+    EXPECT_LE(direct, 14);
 
     before = DbConnection::statementCount();
     checkIn(S("KN00000002"));

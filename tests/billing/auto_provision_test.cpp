@@ -124,6 +124,39 @@ TEST_F(AutoProvision, CandidatesAreSignedDueAndOfAnAcceptedPayer)
     EXPECT_EQ(listed(frame).size(), 3);
 }
 
+// The prescriptions the visit summary cannot answer for are counted visit by visit: one billed
+// before, and those with a visit of today.
+TEST_F(AutoProvision, BilledBeforeOrVisitedTodayCountsVisitByVisit)
+{
+    const Rows rows(db());
+    // Unsigned before its last billed day, signed since.
+    candidate("RR00000111", "2023-06-01", "2025-12-31", 3);
+    rows.visit("BV01119999", "RR00000111", "2023-11-20 17:00:00").leistung(2).insert();
+    rows.billingStage("RR00000111", "TA", "2023-12-01").on("2023-12-03 09:00:00").insert();
+    // Signed, and today's visit not yet.
+    candidate("RR00000112", "2023-12-01", "2025-12-31", 3);
+    rows.visit("BV01129999", "RR00000112", "2024-06-14 09:00:00").leistung(2).insert();
+    // Today's visit unsigned, and one of last week as well.
+    candidate("RR00000113", "2023-12-01", "2025-12-31", 3, 1);
+    rows.visit("BV01139999", "RR00000113", "2024-06-14 09:00:00").leistung(2).insert();
+
+    TAutoBereitstellungAR frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    Dataset& list = frame.ADOQuery_Bereitstellung();
+    QStringList counts;
+    for (int row = 0; row < list.recordCount(); ++row) {
+        counts << QStringList{list.rowValue(row, list.fieldByName(S("Rezept_ID"))).toString(),
+                              list.rowValue(row, list.fieldByName(S("LTND"))).toDate().toString(Qt::ISODate),
+                              list.rowValue(row, list.fieldByName(S("ANZNT"))).toString(),
+                              list.rowValue(row, list.fieldByName(S("DSCOUNT"))).toString(),
+                              list.rowValue(row, list.fieldByName(S("ATN"))).toString()}
+                      .join(u' ');
+    }
+    counts.sort();
+    EXPECT_EQ(counts, (QStringList{S("RR00000111 2024-06-10 3 3 4"), S("RR00000112 2024-06-10 3 3 4")}));
+}
+
 TEST_F(AutoProvision, StagesFollowTheApprovalAndAPeerProvisionIsNotRepeated)
 {
     candidate("RR00000101", "2023-12-01", "2025-12-31", 3);

@@ -120,6 +120,8 @@ TEST_F(ErrorListDialog, AnErrorOfSeverityThreeCannotBeIgnored)
         // The list can be neither closed nor collapsed.
         shown.ZorvDevGridCollection()->CloseClicked(grid);
         EXPECT_EQ(shown.ZorvDevGridCollection()->GridCount(), 1);
+        grid->SetExpand(false);
+        EXPECT_TRUE(grid->Expand()) << "a collapsed list opens again";
         return int(QDialog::Rejected);
     }));
     EXPECT_TRUE(m_shown);

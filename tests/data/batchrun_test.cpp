@@ -134,6 +134,8 @@ TEST_F(BatchrunDb, ExecuteWritesChangedCountsOfEveryLocationOnly)
     prescription("FR00000004", 2, "2024-01-01", "2030-12-31", 100, 3);
     // Not recounted: no approval code, or rehabilitation sport.
     prescription("FR00000005", 1, "2024-01-01", "2024-12-31", 11, 2, nullptr, 0);
+    // Writing the visits set their prescriptions' unsigned-visit marks: only the run's writes count.
+    db().execute(S("DELETE FROM test_anzahl_updates"));
 
     const auto batch = TBatchrunMovanta::CreateForAll(kBatchDay);
     ASSERT_TRUE(batch->Execute());

@@ -1,10 +1,12 @@
 #include <QSet>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <tuple>
 
 #include "data/core/db_connection.h"
+#include "data/domain/signature_records.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
@@ -12,6 +14,7 @@
 #include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/workstation_processes.h"
 #include "support/workstations.h"
 
 namespace {
@@ -23,6 +26,30 @@ std::optional<QString> typeShownCode(const QString& prompt)
 {
     return prompt.section(S("Code: "), -1).trimmed();
 }
+// Two workstations at one prescription: the first signs the visits named after the database,
+// the second checks in as many visits from 01.06.2024 on and signs each at once.
+const bool g_signAndCheckIn = RegisterWorkstationRole("sign-and-check-in", [](const WorkstationContext& context) {
+    DbConnection connection(S("sign-and-check-in"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    const QStringList visits = context.arguments.mid(1);
+    context.ready();
+    for (int i = 0; i < visits.size(); ++i) {
+        QString verlaufId = visits.at(i);
+        if (context.index == 1) {
+            const QDateTime when(QDate(2024, 6, 1).addDays(i), QTime(17, 0));
+            if (!DbInsertVisit(connection, S("RR00000001"), 1, 2, when, QString(), QString()))
+                return 1;
+            verlaufId = connection
+                            .scalar(S("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE RKV_ID='RR00000001' AND "
+                                      "Datum=?"),
+                                    {when})
+                            .toString();
+        }
+        WriteVisitSignature(connection, 1, verlaufId, S("MVSIG1\nend\n"), kVisitTime);
+    }
+    return 0;
+});
+
 } // namespace
 
 class Visits : public DbTest {
@@ -247,6 +274,97 @@ TEST_F(Visits, DeleteVisitsByModeWithTheirRows)
     }
     EXPECT_EQ(count(S("tab_besuchsverlauf")), 5);
     EXPECT_EQ(count(S("tab_besuchsverlauf_dsig")), 5);
+}
+
+// The prescription's visit summary (visit_summary.h) as every writer of visits and signatures
+// leaves it: RR00000001 has a signed visit on 10.05., an unsigned one on 17.05. (BV00000002) and a
+// signed one on 24.05.
+class VisitSummary : public Visits {
+protected:
+    void SetUp() override
+    {
+        Visits::SetUp();
+        truncate({S("tab_rezepte")});
+        Rows(db()).prescription("RR00000001", "KN00000001").insert();
+        for (const int day : {10, 17, 24})
+            ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(day), QString(), QString()));
+        for (const char* signedVisit : {"BV00000001", "BV00000003"})
+            WriteVisitSignature(db(), 1, S(signedVisit), S("MVSIG1\nend\n"), at(24));
+    }
+    static QDateTime at(int dayOfMay) { return QDateTime(QDate(2024, 5, dayOfMay), QTime(17, 0)); }
+    // Units, the day of the latest, the day of the latest unsigned ("-": none).
+    static QString summary()
+    {
+        return db()
+            .scalar(S("SELECT CONCAT_WS(' ',BesuchteEinheiten,IFNULL(BesuchtBis,'-'),IFNULL(UnsigniertBis,'-')) "
+                      "FROM tab_rezepte WHERE Rezept_ID='RR00000001'"))
+            .toString();
+    }
+};
+
+TEST_F(VisitSummary, EveryWriterKeepsIt)
+{
+    EXPECT_EQ(summary(), S("3 2024-05-24 2024-05-17"));
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        const char* summary;
+    } cases[] = {
+        {"a unit checked in", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31), {}, {}); },
+         "4 2024-05-31 2024-05-31"},
+        {"with its series", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31), S("TM00000001"), {}); },
+         "4 2024-05-31 2024-05-31"},
+        {"an absence checked in", [] { return DbInsertVisit(S("RR00000001"), 1, 1, at(31), {}, {}); },
+         "3 2024-05-24 2024-05-17"},
+        {"a unit at another location", [] { return DbInsertVisit(S("RR00000001"), 2, 2, at(31), {}, {}); },
+         "3 2024-05-24 2024-05-17"},
+        {"a past unit entered", [] { return VisitInsertBatch(db()).Insert(S("RR00000001"), 1, 2, at(30), {}); },
+         "4 2024-05-30 2024-05-30"},
+        {"the unsigned one signed",
+         [] {
+             WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24));
+             return true;
+         },
+         "3 2024-05-24 -"},
+        {"a signature replaced by an empty one",
+         [] {
+             WriteVisitSignature(db(), 1, S("BV00000003"), QString(), at(24));
+             return true;
+         },
+         "3 2024-05-24 2024-05-24"},
+        {"the unsigned one made an absence", [] { return DbUpdateVisit(S("BV00000002"), 1, 1, {}, {}); },
+         "2 2024-05-24 -"},
+        {"the unsigned one moved", [] { return DbUpdateVisit(S("BV00000002"), 1, 2, {}, at(3)); },
+         "3 2024-05-24 2024-05-03"},
+        {"the unsigned one moved into a series",
+         [] { return DbInsertVisitDetail(S("BV00000002"), 1, 2, {}, at(20), S("TM00000001")); },
+         "3 2024-05-24 2024-05-20"},
+        {"the unsigned one deleted", [] { return DeleteVisits(S("BV00000002"), 1, dvVerlaufId); }, "2 2024-05-24 -"},
+        {"the signed ones deleted", [] { return DeleteVisits(S("'BV00000001','BV00000003'"), 1, dvVerlaufIdList); },
+         "1 2024-05-17 2024-05-17"},
+        {"every visit deleted", [] { return DeleteVisits(S("RR00000001"), 1, dvRkvId); }, "0 - -"},
+        {"every visit of a list deleted", [] { return DeleteVisits(S("'RR00000001'"), 1, dvRkvIdList); }, "0 - -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_TRUE(c.write());
+        EXPECT_EQ(summary(), S(c.summary));
+    }
+}
+
+TEST_F(VisitSummary, WorkstationsSigningAndCheckingInAtOnceLeaveItRight)
+{
+    // Twenty unsigned visits in May besides the fixture's.
+    QStringList visits{S("BV00000002")};
+    for (int day = 1; day <= 19; ++day) {
+        ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(day), QString(), QString()));
+        visits << lastVisitId(1);
+    }
+    const auto runs = RunWorkstationProcesses(S("sign-and-check-in"), 2, QStringList{databaseName()} + visits);
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    EXPECT_EQ(count(S("tab_besuchsverlauf_dsig")), 42);
+    EXPECT_EQ(summary(), S("42 2024-06-20 -")) << "every visit is signed";
 }
 
 class ContractDelete : public Visits {

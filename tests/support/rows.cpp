@@ -7,6 +7,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/domain/visit_summary.h"
 
 namespace {
 // Booleans as the TINYINT columns hold them; an invalid date is NULL, as the literal routines have it.
@@ -92,6 +93,36 @@ void TableRow::insert()
     m_db->execute(QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + terms.join(QStringLiteral(", ")) + u')',
                   binds);
+}
+
+QVariant TableRow::valueOf(const QString& column) const
+{
+    for (const Value& v : m_values) {
+        if (v.column.compare(column, Qt::CaseInsensitive) == 0)
+            return v.value;
+    }
+    return {};
+}
+
+void VisitRow::insert()
+{
+    TableRow::insert();
+    const int standort = valueOf(QStringLiteral("StandortID")).toInt();
+    RefreshVisitSummaries(db(), standort, {valueOf(QStringLiteral("RKV_ID")).toString()});
+}
+
+void VisitSignatureRow::insert()
+{
+    TableRow::insert();
+    const int standort = valueOf(QStringLiteral("Standort_ID")).toInt();
+    RefreshVisitSummariesOfVisits(db(), standort, {valueOf(QStringLiteral("Verlauf_ID")).toString()});
+}
+
+void PrescriptionRow::insert()
+{
+    TableRow::insert();
+    const int standort = valueOf(QStringLiteral("StandortID")).toInt();
+    RefreshVisitSummaries(db(), standort, {valueOf(QStringLiteral("Rezept_ID")).toString()});
 }
 
 namespace {
@@ -443,9 +474,10 @@ PlainRow Rows::visitSeries(const QString& verlaufId, const QString& serienId) co
     return make("tab_besuchsverlauf_details", "Standort_ID", {{"Verlauf_ID", verlaufId}, {"Serien_ID", serienId}});
 }
 
-PlainRow Rows::visitSignature(const QString& verlaufId, const QString& ds) const
+VisitSignatureRow Rows::visitSignature(const QString& verlaufId, const QString& ds) const
 {
-    return make("tab_besuchsverlauf_dsig", "Standort_ID", {{"Verlauf_ID", verlaufId}, {"DS", Given(ds)}});
+    return make<VisitSignatureRow>("tab_besuchsverlauf_dsig", "Standort_ID",
+                                   {{"Verlauf_ID", verlaufId}, {"DS", Given(ds)}});
 }
 
 DayListRow Rows::dayList(const QString& verlaufId) const

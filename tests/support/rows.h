@@ -40,6 +40,9 @@ public:
 
 protected:
     const QString& table() const { return m_table; }
+    DbConnection& db() const { return *m_db; }
+    // The value given for the column (invalid when none).
+    QVariant valueOf(const QString& column) const;
 
 private:
     struct Value {
@@ -167,6 +170,8 @@ public:
     {
         return set({{"RehaKatNr", rehaKatNr}, {"RehaPosNr", rehaPosNr}});
     }
+    // Writes the row with the visit summary of visits written before it (data/domain/visit_summary.h).
+    void insert();
 };
 
 // tab_rezepte_ar: a billing stage (Stufe "TA", "EA", "bereitTA", "storno" ...) up to AR_Bis.
@@ -184,6 +189,16 @@ public:
     // Leistung: 2 a used unit, 1 and 128 excused absences, 129 an unexcused one.
     VisitRow& leistung(int bits) { return set("Leistung", bits); }
     VisitRow& remark(const QVariant& bemerkung) { return set("Bemerkung", bemerkung); }
+    // Writes the row and, as the program's visit writers do, the prescription's visit summary.
+    void insert();
+};
+
+// tab_besuchsverlauf_dsig: a visit's signature.
+class VisitSignatureRow : public RowOf<VisitSignatureRow> {
+public:
+    using RowOf::RowOf;
+    // Writes the row and the visit summary of the visit's prescription.
+    void insert();
 };
 
 // One visit of a list of them (Rows::visits).
@@ -346,7 +361,7 @@ public:
     // tab_besuchsverlauf_details: the series a visit belongs to.
     PlainRow visitSeries(const QString& verlaufId, const QString& serienId) const;
     // tab_besuchsverlauf_dsig: the visit's signature text.
-    PlainRow visitSignature(const QString& verlaufId, const QString& ds) const;
+    VisitSignatureRow visitSignature(const QString& verlaufId, const QString& ds) const;
     DayListRow dayList(const QString& verlaufId) const;
     // tab_umkleiden (Geschlecht 1 men, 2 women, 3 both) and its lockers (tab_schraenke).
     PlainRow changingRoom(const QString& umkleideId, const QString& bezeichnung, int geschlecht) const;
