@@ -12,7 +12,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 4; // a changed generator makes new rows
+constexpr int Version = 5; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -82,7 +82,7 @@ void fillStaff(DbConnection& db)
                  id("BE", QStringLiteral("1+MOD(seq,5)")), id("LE", QStringLiteral("1+MOD(seq,20)"))));
 }
 
-// Staff calendars (version 4): one calendar per employee (KA00001001 to KA00001030) over three
+// Staff calendars (version 5): one calendar per employee (KA00001001 to KA00001030) over three
 // years around Day(): 90,000 single appointments (82 a day, employee 1 + (n-1) mod 30), and 150
 // series of two segments each (300 segments, kinds 1 to 5, the second from 30 to 49 days before
 // Day() on) with five removed positions per segment (1,500 exceptions).
