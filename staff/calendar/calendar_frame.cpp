@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "components/panels/drop_down_panel.h"
 #include "components/panels/panel_control.h"
 #include "components/scheduler/scheduler.h"
+#include "components/scheduler/scheduler_dialogs.h"
 #include "components/scheduler/scheduler_item.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -35,6 +37,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "staff/calendar/calendar_rights.h"
 #include "staff/calendar/calendar_settings_dialog.h"
 #include "staff/calendar/calendar_sql.h"
 #include "staff/calendar/calendar_tree.h"
@@ -169,12 +172,21 @@ void TFRAME_Kalender_MA::setUpScheduler()
     s->SetShowPopupMenu(false);
     s->SetDaysBarClick(false);
     s->SetDisplayControl(ZorvDevPanelControl_Default());
-    // Appointments are changed with the appointment dialog and its writes, not offered yet:
-    // nothing may look moved, stretched or deleted that is not.
-    const auto refuse = [](TZorvDevSchedulerItem*, bool& allow) { allow = false; };
-    s->OnTerminBeforeDrag = refuse;
-    s->OnTerminBeforeResize = refuse;
-    s->OnBeforeDeleteTermin = refuse;
+    // A handler that fails refuses: nothing may look moved or deleted that is not.
+    const auto mayMove = [this](TZorvDevSchedulerItem* item, bool& allow) {
+        allow = false;
+        RunAtScreenBoundary([&] { allow = MayMoveTermin(item); });
+    };
+    const auto moved = [this](TZorvDevSchedulerItem* item) { RunAtScreenBoundary([&] { SaveMovedItem(item); }); };
+    s->OnTerminBeforeDrag = mayMove;
+    s->OnTerminBeforeResize = mayMove;
+    s->OnTerminAfterDrag = moved;
+    s->OnTerminAfterResize = moved;
+    s->OnBeforeDeleteTermin = [this](TZorvDevSchedulerItem* item, bool& allow) {
+        allow = false;
+        RunAtScreenBoundary([&] { allow = BeforeDeleteTermin(item); });
+    };
+    s->OnAfterDeleteTermin = [this](const QString& terminId) { AfterDeleteTermin(terminId); };
     s->OnSelectTerminID = [this](TZorvDevSchedulerItem* item) {
         RunAtScreenBoundary([&] { (void)LocateListRow(item); });
     };
@@ -256,10 +268,11 @@ void TFRAME_Kalender_MA::setUpList()
 
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("PopupMenu_TerminListe"));
-    // Offered with the appointment dialog; until then they stay disabled.
-    for (const QString& text : {QStringLiteral("&Neuer Termin..."), QStringLiteral("Termin &bearbeiten..."),
-                                QStringLiteral("Termin &löschen")})
+    // New and edit come with the appointment dialog; until then they stay disabled.
+    for (const QString& text : {QStringLiteral("&Neuer Termin..."), QStringLiteral("Termin &bearbeiten...")})
         m_listMenu->addAction(text)->setEnabled(false);
+    connect(m_listMenu->addAction(QStringLiteral("Termin &löschen")), &QAction::triggered, this,
+            [this] { RunAtScreenBoundary([this] { DeleteListTermin(); }); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& pos) { m_listMenu->popup(grid->viewport()->mapToGlobal(pos)); });
@@ -603,4 +616,126 @@ void TFRAME_Kalender_MA::openSettings()
         return;
     ExtRefreshExecute();
     LoadTermine();
+}
+
+namespace {
+
+const QString kNoEditRight = QStringLiteral("Keine Rechte zum Bearbeiten des Termins!");
+const QString kNoDeleteRight = QStringLiteral("Keine Rechte zum Löschen des Termins!");
+
+} // namespace
+
+bool TFRAME_Kalender_MA::MayMoveTermin(TZorvDevSchedulerItem* item)
+{
+    if (!item || !item->TerminData() || item->Locked() || item->TerminData()->TerminID.isEmpty())
+        return false;
+    const SessionContext context = Session();
+    const QString terminId = item->TerminData()->TerminID;
+    if (!HasTerminRight(context, TerminRight::Bearbeiten, terminId)) {
+        ShowPlain(kNoEditRight);
+        return false;
+    }
+    // Another desk's lock names its user; a lock of this user (an open dialog) refuses silently.
+    return !TerminLocked(context, terminId);
+}
+
+void TFRAME_Kalender_MA::SaveMovedItem(TZorvDevSchedulerItem* item)
+{
+    if (!item || !item->TerminData())
+        return;
+    TZorvDevTerminData& data = *item->TerminData();
+    const MovedTerminResult result = SaveMovedTermin(Session(), {data.TerminID,
+                                                                 data.SourceID,
+                                                                 {data.SerienID, data.SeriePos, data.SerieTerminID},
+                                                                 data.Datum,
+                                                                 data.ZeitStart,
+                                                                 data.ZeitEnde,
+                                                                 data.NextRemember});
+    if (result.isSerieEx) {
+        // The replacement is listed with its own values after the next load.
+        data.TerminID = result.terminId;
+        item->SetIsSerieEx(true);
+        item->update();
+        return;
+    }
+    if (!result.singleUpdated || !LocateListRow(item))
+        return;
+    try {
+        m_list.edit();
+        m_list.fieldByName(QStringLiteral("Datum")).setValue(data.Datum);
+        m_list.fieldByName(QStringLiteral("Zeit_Start")).setValue(data.ZeitStart);
+        m_list.fieldByName(QStringLiteral("Zeit_Ende")).setValue(data.ZeitEnde);
+        m_list.post();
+    } catch (const DataError&) {
+        ShowPlain(QStringLiteral("Fehler beim Aktualisieren der Terminliste!"));
+    }
+}
+
+bool TFRAME_Kalender_MA::BeforeDeleteTermin(TZorvDevSchedulerItem* item)
+{
+    m_deleteAnswer = 2;
+    if (!item || !item->TerminData())
+        return false;
+    const TZorvDevTerminData& data = *item->TerminData();
+    if (data.TerminID.isEmpty())
+        return false;
+    const SessionContext context = Session();
+    if (!HasTerminRight(context, TerminRight::Loeschen, data.TerminID)) {
+        ShowPlain(kNoDeleteRight);
+        return false;
+    }
+    if (!LockTermin(context, data.TerminID))
+        return false;
+    const ScopeGuard unlock([&] { UnlockTermin(context, data.TerminID); });
+    m_pendingDelete = {data.TerminID, data.SourceID, {data.SerienID, data.SeriePos, data.SerieTerminID}, data.Datum};
+    if (data.SourceID == QLatin1String("ST") ||
+        TerminExistsIn(context.connection(), TerminTable::SerienEx, data.TerminID)) {
+        m_deleteAnswer = SerienTerminDialog(1);
+        return m_deleteAnswer != 2;
+    }
+    QStringList lines{QStringLiteral("Folgender Termin wird entfernt:"), QString()};
+    if (!data.Bezeichnung.trimmed().isEmpty())
+        lines << QLatin1Char('"') + data.Bezeichnung + QLatin1Char('"');
+    lines << QLocale(QLocale::German).toString(data.Datum, QStringLiteral("dddd, dd. MMMM yyyy"))
+          << QStringLiteral("Uhrzeit: ") + data.ZeitStart.toString(QStringLiteral("hh:mm")) + QStringLiteral(" - ") +
+                 data.ZeitEnde.toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr")
+          << QString() << QStringLiteral("Sind Sie sicher, dass dieser Termin gelöscht werden soll?");
+    return AskYesNo(lines.join(QLatin1Char('\n')));
+}
+
+void TFRAME_Kalender_MA::AfterDeleteTermin(const QString& terminId)
+{
+    const PendingDelete pending = m_pendingDelete;
+    const bool written = RunAtScreenBoundary([&] {
+        DbConnection& db = Session().connection();
+        if (m_deleteAnswer == 6 && pending.sourceId == QLatin1String("ST"))
+            (void)DeleteSerieOccurrence(db, terminId, pending);
+        else if (m_deleteAnswer == 7 && pending.sourceId == QLatin1String("ST"))
+            (void)CutSerie(db, pending.serie.serienId, pending.datum);
+        else
+            (void)DeleteSingleTermin(db, terminId);
+    });
+    if (!written && m_deleteAnswer == 7)
+        ShowPlain(QStringLiteral("Fehler beim Ändern der Terminserie!"));
+    // Also after a failed write: the scheduler has removed the item already.
+    RunAtScreenBoundary([this] { LoadTermine(); });
+}
+
+void TFRAME_Kalender_MA::DeleteListTermin()
+{
+    if (!m_list.active() || m_list.isEmpty())
+        return;
+    if (m_list.fieldByName(QStringLiteral("Kalender_ID")).asString() == QLatin1String("KURSE")) {
+        ShowPlain(QStringLiteral("Das Löschen von Kursterminen ist nur über die Kursverwaltung möglich!"));
+        return;
+    }
+    TZorvDevScheduler* s = m_ui->ZorvDevScheduler_MA;
+    TZorvDevSchedulerItem* item = s->FindTermin(m_list.fieldByName(QStringLiteral("Termin_ID")).asString(),
+                                                m_list.fieldByName(QStringLiteral("SeriePos")).asInteger());
+    if (!item || item->Locked()) {
+        ShowPlain(kNoDeleteRight);
+        return;
+    }
+    // The scheduler runs the delete flow, which checks the right.
+    s->DeleteTermin(item);
 }

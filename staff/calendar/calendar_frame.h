@@ -8,6 +8,7 @@
 
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
+#include "staff/record/calendar_record.h"
 
 class CalendarTree;
 class QAction;
@@ -37,8 +38,9 @@ public:
 
 // "Terminverwaltung": the appointments of the chosen staff calendars in the scheduler and in the
 // list below it. The calendars are chosen in the main window's tree "Termine", which the frame
-// fills and whose page gets the frame's toolbar. New, edit, move, resize and delete are not
-// offered here.
+// fills and whose page gets the frame's toolbar. Appointments are moved, stretched and deleted
+// here under the rights of their calendar and the lock of the appointment; new and edit are not
+// offered yet.
 class TFRAME_Kalender_MA : public TFRAME_DEFAULT_FORM_ZorvDevCtrl {
     Q_OBJECT
 public:
@@ -67,6 +69,18 @@ public:
     int CourseLocationID() const { return m_courseLocationId; }
     QString LastEmployeeID() const { return m_lastEmployeeId; }
     QString ListCaption() const;
+
+    // The move flow: a move or stretch starts only with the right Bearbeiten on an appointment no
+    // one has locked; afterwards the item's new day and times are saved.
+    bool MayMoveTermin(TZorvDevSchedulerItem* item);
+    void SaveMovedItem(TZorvDevSchedulerItem* item);
+    // The delete flow: the scheduler asks before it removes an item and reports after.
+    bool BeforeDeleteTermin(TZorvDevSchedulerItem* item);
+    void AfterDeleteTermin(const QString& terminId);
+    // Deletes the list's current appointment through the scheduler.
+    void DeleteListTermin();
+    // 2 plain delete, 6 only this occurrence, 7 end the series.
+    int DeleteAnswer() const { return m_deleteAnswer; }
 
     CalendarTree* Tree() const { return m_tree.get(); }
     TZorvDevScheduler* ZorvDevScheduler_MA() const;
@@ -110,4 +124,6 @@ private:
     bool m_locating = false;
     int m_allRows = 0;
     QString m_lastEmployeeId;
+    PendingDelete m_pendingDelete;
+    int m_deleteAnswer = 2;
 };

@@ -3,6 +3,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
+#include "data/session/helper_class.h"
 #include "shell/session/session_context.h"
 
 namespace {
@@ -90,4 +91,435 @@ bool DeleteCalendar(DbConnection& db, const QString& kalenderId, CalendarDeleteM
     db.execute(QStringLiteral("DELETE FROM tab_mitarbeiter_kalender WHERE Kalender_ID=") + sqlfString(kalenderId));
     transaction.commit();
     return true;
+}
+
+namespace {
+
+const QString kTermineTable = QStringLiteral("tab_termine");
+const QString kSerienTable = QStringLiteral("tab_termine_serien");
+
+QString terminIdIs(const QString& column, const QString& terminId)
+{
+    return QStringLiteral(" WHERE ") + column + QLatin1Char('=') + sqlfString(terminId);
+}
+
+QString reminderLiteral(const QDateTime& nextRemember)
+{
+    return nextRemember.isValid() ? sqlfDateTime(true, nextRemember) : QStringLiteral("NULL");
+}
+
+// The day, times and reminder of tab_termine (Prioritaet is always 0).
+QString terminTimesSet(const QString& sourceId, const QDate& datum, const QTime& start, const QTime& ende,
+                       const QDateTime& nextRemember)
+{
+    return QStringLiteral("Source_ID=") + sqlfString(sourceId) + QStringLiteral(",Datum=") + sqlfDate(true, datum) +
+           QStringLiteral(",Zeit_Start=") + sqlfInteger(TerminMinutes(start)) + QStringLiteral(",Zeit_Ende=") +
+           sqlfInteger(TerminMinutes(ende)) + QStringLiteral(",Prioritaet=0,NextRemember=") +
+           reminderLiteral(nextRemember);
+}
+
+// An id (none for an empty prefix) drawn before a flow's transaction (its lock row must be seen by other desks at once)
+// and given back after it, whether the flow wrote it or not.
+class ReservedId {
+public:
+    ReservedId(const SessionContext& context, const QString& table, const QString& prefix)
+        : m_context(context), m_table(table), m_id(prefix.isEmpty() ? QString() : context.nextRecordId(table, prefix))
+    {
+    }
+    ~ReservedId() { m_context.releaseRecordId(m_table, m_id); }
+    ReservedId(const ReservedId&) = delete;
+    ReservedId& operator=(const ReservedId&) = delete;
+    const QString& id() const { return m_id; }
+
+private:
+    const SessionContext& m_context;
+    QString m_table;
+    QString m_id;
+};
+
+// Both rows of a new appointment under an id already reserved; the second only after the first.
+bool insertTerminRows(DbConnection& db, const QString& terminId, const TerminValues& values)
+{
+    const qint64 written =
+        db.execute(QStringLiteral("INSERT INTO tab_termine "
+                                  "(Termin_ID,Source_ID,Datum,Zeit_Start,Zeit_Ende,Prioritaet,NextRemember) VALUES (") +
+                   sqlfString(terminId) + QLatin1Char(',') + sqlfString(values.sourceId) + QLatin1Char(',') +
+                   sqlfDate(true, values.datum) + QLatin1Char(',') + sqlfInteger(TerminMinutes(values.start)) +
+                   QLatin1Char(',') + sqlfInteger(TerminMinutes(values.ende)) + QStringLiteral(",0,") +
+                   reminderLiteral(values.nextRemember) + QLatin1Char(')'));
+    if (written != 1)
+        return false;
+    return db.execute(QStringLiteral("INSERT INTO tab_kalender_termine"
+                                     "(Termin_ID,Kalender_ID,Bezeichnung,Beschreibung,Ort) VALUES (") +
+                      sqlfString(terminId) + QLatin1Char(',') + sqlfString(values.kalenderId) + QLatin1Char(',') +
+                      sqlfString(values.bezeichnung) + QLatin1Char(',') + sqlfStringOrNull(values.beschreibung) +
+                      QLatin1Char(',') + sqlfStringOrNull(values.ort) + QLatin1Char(')')) == 1;
+}
+
+// Calendar, title, description and place of an appointment's own calendar row.
+void readCalendarRow(DbConnection& db, const QString& terminId, TerminValues& values)
+{
+    const SqlRows rows = db.select(QStringLiteral("SELECT Kalender_ID,Bezeichnung,Beschreibung,Ort "
+                                                  "FROM tab_kalender_termine") +
+                                   terminIdIs(QStringLiteral("Termin_ID"), terminId));
+    if (rows.isEmpty())
+        return;
+    values.kalenderId = rows.value(0, QStringLiteral("Kalender_ID")).toString();
+    values.bezeichnung = rows.value(0, QStringLiteral("Bezeichnung")).toString();
+    values.beschreibung = rows.value(0, QStringLiteral("Beschreibung")).toString();
+    values.ort = rows.value(0, QStringLiteral("Ort")).toString();
+}
+
+bool insertSegmentRow(DbConnection& db, const QString& serienId, const QString& masterTerminId, const QDate& gueltigAb,
+                      const QDate& gueltigBis, int serieIntervall)
+{
+    return db.execute(QStringLiteral("INSERT INTO tab_termine_serien "
+                                     "(Serien_ID,Termin_ID,GueltigAb,GueltigBis,SerieIntervall) VALUES (") +
+                      sqlfString(serienId) + QLatin1Char(',') + sqlfString(masterTerminId) + QLatin1Char(',') +
+                      sqlfDate(true, gueltigAb) + QLatin1Char(',') + sqlfDate(true, gueltigBis) + QLatin1Char(',') +
+                      sqlfInteger(serieIntervall) + QLatin1Char(')')) == 1;
+}
+
+// A replacing appointment goes, its exception row stays as the removal marker of its position.
+bool replaceByMarker(DbConnection& db, const QString& replacementId)
+{
+    if (!DeleteSingleTermin(db, replacementId))
+        return false;
+    return db.execute(QStringLiteral("UPDATE tab_termine_serienex SET Termin_ID=") +
+                      sqlfString(SerieRemovalMarker(replacementId)) +
+                      terminIdIs(QStringLiteral("Termin_ID"), replacementId)) == 1;
+}
+
+} // namespace
+
+int TerminMinutes(const QTime& time)
+{
+    return time.isValid() ? time.hour() * 60 + time.minute() : 0;
+}
+
+QString InsertTermin(const SessionContext& context, const TerminValues& values)
+{
+    const ReservedId terminId(context, kTermineTable, QStringLiteral("TM"));
+    if (terminId.id().isEmpty())
+        return {};
+    Transaction transaction(context.connection());
+    if (!insertTerminRows(context.connection(), terminId.id(), values))
+        return {};
+    transaction.commit();
+    return terminId.id();
+}
+
+void UpdateTermin(DbConnection& db, const QString& terminId, const TerminValues& values)
+{
+    Transaction transaction(db);
+    db.execute(QStringLiteral("UPDATE tab_termine SET ") +
+               terminTimesSet(values.sourceId, values.datum, values.start, values.ende, values.nextRemember) +
+               terminIdIs(QStringLiteral("Termin_ID"), terminId));
+    db.execute(QStringLiteral("UPDATE tab_kalender_termine SET Kalender_ID=") + sqlfString(values.kalenderId) +
+               QStringLiteral(",Bezeichnung=") + sqlfString(values.bezeichnung) + QStringLiteral(",Beschreibung=") +
+               sqlfStringOrNull(values.beschreibung) + QStringLiteral(",Ort=") + sqlfStringOrNull(values.ort) +
+               terminIdIs(QStringLiteral("Termin_ID"), terminId));
+    transaction.commit();
+}
+
+QString SaveTerminRecord(const SessionContext& context, const QString& terminId, const TerminValues& values)
+{
+    if (terminId.isEmpty())
+        return InsertTermin(context, values);
+    UpdateTermin(context.connection(), terminId, values);
+    return terminId;
+}
+
+MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTermin& item)
+{
+    DbConnection& db = context.connection();
+    MovedTerminResult result;
+    result.terminId = item.terminId;
+    if (item.serie.serienId.isEmpty()) {
+        result.singleUpdated =
+            db.execute(QStringLiteral("UPDATE tab_termine SET ") +
+                       terminTimesSet(item.sourceId, item.datum, item.start, item.ende, item.nextRemember) +
+                       terminIdIs(QStringLiteral("Termin_ID"), item.terminId)) == 1;
+        return result;
+    }
+    if (!FindSerieException(db, item.serie).isEmpty()) {
+        // A replacement: only its day and times change, its calendar row is its own already.
+        db.execute(QStringLiteral("UPDATE tab_termine SET ") +
+                   terminTimesSet(item.sourceId, item.datum, item.start, item.ende, item.nextRemember) +
+                   terminIdIs(QStringLiteral("Termin_ID"), item.terminId));
+        result.isSerieEx = true;
+        return result;
+    }
+    // A generated occurrence becomes a replacing appointment with the master's calendar row.
+    TerminValues values;
+    readCalendarRow(db, item.serie.serieTerminId, values);
+    values.sourceId = item.sourceId.isEmpty() ? QStringLiteral("ST") : item.sourceId;
+    values.datum = item.datum;
+    values.start = item.start;
+    values.ende = item.ende;
+    values.nextRemember = item.nextRemember;
+    const ReservedId terminId(context, kTermineTable, QStringLiteral("TM"));
+    if (terminId.id().isEmpty())
+        return result;
+    Transaction transaction(db);
+    if (!insertTerminRows(db, terminId.id(), values) || !SaveSerieException(db, terminId.id(), item.serie))
+        return result;
+    transaction.commit();
+    result.terminId = terminId.id();
+    result.isSerieEx = true;
+    return result;
+}
+
+bool DeleteSingleTermin(DbConnection& db, const QString& terminId)
+{
+    const QString id = terminId.trimmed();
+    if (id.isEmpty())
+        return false;
+    db.execute(QStringLiteral("DELETE tt, kt FROM tab_termine tt "
+                              "LEFT JOIN tab_kalender_termine kt ON(tt.Termin_ID=kt.Termin_ID)") +
+               terminIdIs(QStringLiteral("tt.Termin_ID"), id));
+    return true;
+}
+
+bool DeleteSerie(DbConnection& db, const QString& serienId)
+{
+    if (serienId.isEmpty())
+        return false;
+    db.execute(JoinSqlLines(
+        {QStringLiteral("DELETE tt, kt, ts, ex FROM tab_termine tt"),
+         QStringLiteral("LEFT JOIN tab_kalender_termine kt ON(tt.Termin_ID=kt.Termin_ID)"),
+         QStringLiteral("LEFT JOIN tab_termine_serien ts ON(tt.Termin_ID=ts.Termin_ID)"),
+         QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(tt.Termin_ID=ex.Termin_ID OR ts.Serien_ID=ex.Serien_ID)"),
+         QStringLiteral("WHERE ts.Serien_ID=") + sqlfString(serienId) + QStringLiteral(" OR ex.Serien_ID=") +
+             sqlfString(serienId)}));
+    return true;
+}
+
+bool CutSerie(DbConnection& db, const QString& serienId, const QDate& cutDay)
+{
+    if (serienId.isEmpty())
+        return false;
+    const QString s = sqlfString(serienId);
+    const QString x = sqlfDate(true, cutDay);
+    Transaction transaction(db);
+    // Replacements moved onto or past the cut whose own position lies before it: their occurrence
+    // stays removed.
+    const SqlRows moved = db.select(JoinSqlLines(
+        {QStringLiteral("SELECT ex.Termin_ID,ex.SeriePos,ts.GueltigAb,ts.SerieIntervall FROM tab_termine_serienex ex"),
+         QStringLiteral("INNER JOIN tab_termine tt ON(tt.Termin_ID=ex.Termin_ID)"),
+         QStringLiteral("INNER JOIN tab_termine_serien ts ON(ts.Termin_ID=ex.SerieTermin_ID)"),
+         QStringLiteral("WHERE ex.Serien_ID=") + s + QStringLiteral(" AND tt.Datum>=") + x +
+             QStringLiteral(" AND ts.GueltigAb<") + x}));
+    for (size_t row = 0; row < moved.rows.size(); ++row) {
+        const QDate own = SerieOccurrenceDay(moved.value(row, QStringLiteral("GueltigAb")).toDate(),
+                                             moved.value(row, QStringLiteral("SerieIntervall")).toInt(),
+                                             moved.value(row, QStringLiteral("SeriePos")).toInt());
+        if (own.isValid() && own < cutDay)
+            replaceByMarker(db, moved.value(row, QStringLiteral("Termin_ID")).toString());
+    }
+    db.execute(JoinSqlLines({QStringLiteral("DELETE tt, kt, ts, ex FROM tab_termine tt"),
+                             QStringLiteral("LEFT JOIN tab_kalender_termine kt ON(tt.Termin_ID=kt.Termin_ID)"),
+                             QStringLiteral("LEFT JOIN tab_termine_serien ts ON(tt.Termin_ID=ts.Termin_ID)"),
+                             QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(tt.Termin_ID=ex.Termin_ID OR "
+                                            "ts.Termin_ID=ex.SerieTermin_ID)"),
+                             QStringLiteral("WHERE (ex.Serien_ID=") + s + QStringLiteral(" AND tt.Datum>=") + x +
+                                 QStringLiteral(") OR (ts.Serien_ID=") + s + QStringLiteral(" AND ts.GueltigAb>=") + x +
+                                 QStringLiteral(" AND (ts.GueltigBis>=") + x +
+                                 QStringLiteral(" OR ts.GueltigBis IS NULL))")}));
+    db.execute(QStringLiteral("DELETE FROM tab_termine_serien WHERE Serien_ID=") + s +
+               QStringLiteral(" AND GueltigAb>=") + x);
+    db.execute(QStringLiteral("UPDATE tab_termine_serien SET GueltigBis=") + sqlfDate(true, cutDay.addDays(-1)) +
+               QStringLiteral(" WHERE Serien_ID=") + s + QStringLiteral(" AND (GueltigBis>=") + x +
+               QStringLiteral(" OR GueltigBis IS NULL)"));
+    transaction.commit();
+    return true;
+}
+
+QString FindSerieException(DbConnection& db, const SerieLink& link)
+{
+    if (link.serienId.isEmpty())
+        return {};
+    return db
+        .scalar(QStringLiteral("SELECT Termin_ID FROM tab_termine_serienex WHERE Serien_ID=") +
+                sqlfString(link.serienId) + QStringLiteral(" AND SeriePos=") + sqlfInteger(link.seriePos) +
+                QStringLiteral(" AND SerieTermin_ID=") + sqlfString(link.serieTerminId) + QStringLiteral(" LIMIT 1"))
+        .toString();
+}
+
+bool SaveSerieException(DbConnection& db, const QString& terminId, const SerieLink& link)
+{
+    if (terminId.isEmpty() || link.serienId.isEmpty() || link.serieTerminId.isEmpty())
+        return false;
+    const QString values = sqlfString(terminId) + QLatin1Char(',') + sqlfString(link.serienId) + QLatin1Char(',') +
+                           sqlfInteger(link.seriePos) + QLatin1Char(',') + sqlfString(link.serieTerminId);
+    db.execute(QStringLiteral("INSERT INTO tab_termine_serienex (Termin_ID,Serien_ID,SeriePos,SerieTermin_ID) "
+                              "SELECT ") +
+               values +
+               QStringLiteral(" FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM tab_termine_serienex WHERE Termin_ID=") +
+               sqlfString(terminId) + QStringLiteral(" AND Serien_ID=") + sqlfString(link.serienId) +
+               QStringLiteral(" AND SeriePos=") + sqlfInteger(link.seriePos) + QStringLiteral(" AND SerieTermin_ID=") +
+               sqlfString(link.serieTerminId) + QLatin1Char(')'));
+    return true;
+}
+
+bool SaveSerie(const SessionContext& context, const QString& masterTerminId, int serieIntervall, const QDate& gueltigAb,
+               const QDate& gueltigBis)
+{
+    if (masterTerminId.isEmpty())
+        return false;
+    DbConnection& db = context.connection();
+    if (TerminExistsIn(db, TerminTable::Serien, masterTerminId)) {
+        return db.execute(QStringLiteral("UPDATE tab_termine_serien SET GueltigAb=") + sqlfDate(true, gueltigAb) +
+                          QStringLiteral(",GueltigBis=") + sqlfDate(true, gueltigBis) +
+                          QStringLiteral(",SerieIntervall=") + sqlfInteger(serieIntervall) +
+                          terminIdIs(QStringLiteral("Termin_ID"), masterTerminId)) == 1;
+    }
+    const ReservedId serienId(context, kSerienTable, QStringLiteral("ST"));
+    return !serienId.id().isEmpty() &&
+           insertSegmentRow(db, serienId.id(), masterTerminId, gueltigAb, gueltigBis, serieIntervall);
+}
+
+bool InsertSerieSegment(DbConnection& db, const QString& serienId, const QString& masterTerminId,
+                        const QDate& gueltigAb, const QDate& gueltigBis, int serieIntervall)
+{
+    if (serienId.isEmpty() || masterTerminId.isEmpty() || serieIntervall == 0)
+        return false;
+    return insertSegmentRow(db, serienId, masterTerminId, gueltigAb, gueltigBis, serieIntervall);
+}
+
+QString SerieRemovalMarker(const QString& terminId)
+{
+    if (terminId.size() < 10)
+        return QString(10, QLatin1Char('X'));
+    return QStringLiteral("XX") + terminId.mid(2, 8);
+}
+
+bool DeleteSerieOccurrence(DbConnection& db, const QString& terminId, const PendingDelete& pending)
+{
+    if (pending.serie.serienId.isEmpty())
+        return false;
+    const bool replacement =
+        !db.select(QStringLiteral("SELECT ex.Termin_ID FROM tab_termine_serienex ex") +
+                   terminIdIs(QStringLiteral("ex.Termin_ID"), terminId) + QStringLiteral(" LIMIT 1"))
+             .isEmpty();
+    if (!replacement) {
+        return db.execute(QStringLiteral("INSERT INTO tab_termine_serienex (Termin_ID,Serien_ID,SeriePos,"
+                                         "SerieTermin_ID) VALUES (") +
+                          sqlfString(SerieRemovalMarker(terminId)) + QLatin1Char(',') +
+                          sqlfString(pending.serie.serienId) + QLatin1Char(',') + sqlfInteger(pending.serie.seriePos) +
+                          QLatin1Char(',') + sqlfString(pending.serie.serieTerminId) + QLatin1Char(')')) == 1;
+    }
+    Transaction transaction(db);
+    if (!replaceByMarker(db, terminId))
+        return false;
+    transaction.commit();
+    return true;
+}
+
+QDate GetSerieEnd(DbConnection& db, const QString& serienId)
+{
+    return db
+        .scalar(QStringLiteral("SELECT IF(SUM(GueltigBis IS NULL)>0,NULL,MAX(GueltigBis)) FROM tab_termine_serien "
+                               "WHERE Serien_ID=") +
+                sqlfString(serienId))
+        .toDate();
+}
+
+QDate SerieOccurrenceDay(const QDate& gueltigAb, int serieIntervall, int seriePos)
+{
+    switch (serieIntervall) {
+    case 1:
+        return gueltigAb.addDays(seriePos);
+    case 2:
+        return gueltigAb.addDays(7LL * seriePos);
+    case 3:
+        return gueltigAb.addDays(14LL * seriePos);
+    case 4:
+        return gueltigAb.addDays(28LL * seriePos);
+    case 5: {
+        const QDate month = gueltigAb.addMonths(seriePos);
+        return QDate(month.year(), month.month(), gueltigAb.day());
+    }
+    default:
+        return gueltigAb;
+    }
+}
+
+bool TerminExistsIn(DbConnection& db, TerminTable table, const QString& terminId)
+{
+    if (terminId.isEmpty())
+        return false;
+    const QString from = table == TerminTable::Serien     ? kSerienTable
+                         : table == TerminTable::SerienEx ? QStringLiteral("tab_termine_serienex")
+                                                          : kTermineTable;
+    return !db.scalar(QStringLiteral("SELECT Termin_ID FROM ") + from +
+                      terminIdIs(QStringLiteral("Termin_ID"), terminId))
+                .toString()
+                .isEmpty();
+}
+
+bool LockTermin(const SessionContext& context, const QString& terminId)
+{
+    if (terminId.isEmpty())
+        return false;
+    return context.ids().LockRecord(kTermineTable, terminId, true, context.benutzerId);
+}
+
+void UnlockTermin(const SessionContext& context, const QString& terminId)
+{
+    if (!terminId.isEmpty())
+        context.releaseRecordId(kTermineTable, terminId);
+}
+
+bool TerminLocked(const SessionContext& context, const QString& terminId)
+{
+    return !terminId.isEmpty() && context.ids().CheckRecordLock(kTermineTable, terminId, true) != 1;
+}
+
+QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
+{
+    DbConnection& db = context.connection();
+    const bool seriesRow = !edit.isNew && edit.sourceId == QLatin1String("ST");
+    const bool newRow = edit.isNew || edit.terminId.isEmpty() || (seriesRow && edit.isSerie);
+    const ReservedId terminId(context, kTermineTable, newRow ? QStringLiteral("TM") : QString());
+    const bool newSerie = !seriesRow && edit.isSerie;
+    const ReservedId serienId(context, kSerienTable, newSerie ? QStringLiteral("ST") : QString());
+    TerminValues values = edit.values;
+    const auto post = [&](const QString& id) {
+        if (!id.isEmpty()) {
+            UpdateTermin(db, id, values);
+            return id;
+        }
+        return !terminId.id().isEmpty() && insertTerminRows(db, terminId.id(), values) ? terminId.id() : QString();
+    };
+    Transaction transaction(db);
+    QString saved;
+    if (!seriesRow) {
+        values.sourceId = edit.isSerie ? QStringLiteral("ST") : edit.sourceId;
+        saved = post(edit.isNew ? QString() : edit.terminId);
+        if (edit.isSerie && !saved.isEmpty()) {
+            if (TerminExistsIn(db, TerminTable::Serien, saved))
+                (void)SaveSerie(context, saved, edit.serieIntervall, values.datum, edit.gueltigBis);
+            else
+                (void)insertSegmentRow(db, serienId.id(), saved, values.datum, edit.gueltigBis, edit.serieIntervall);
+        }
+    } else if (!edit.isSerie) {
+        // Repetition switched off: the whole series goes, the row just saved with it.
+        values.sourceId = QStringLiteral("KA");
+        saved = post(edit.terminId);
+        DeleteSerie(db, edit.serie.serienId);
+    } else if (edit.choice == SerieChoice::ThisOccurrence) {
+        values.sourceId = QStringLiteral("ST");
+        saved = post(FindSerieException(db, edit.serie));
+        (void)SaveSerieException(db, saved, edit.serie);
+    } else if (edit.choice == SerieChoice::ChangeSeries) {
+        values.sourceId = QStringLiteral("ST");
+        CutSerie(db, edit.serie.serienId, values.datum);
+        saved = post({});
+        (void)InsertSerieSegment(db, edit.serie.serienId, saved, values.datum, edit.gueltigBis, edit.serieIntervall);
+    } else {
+        return {};
+    }
+    transaction.commit();
+    return saved;
 }

@@ -17,6 +17,7 @@
 #include "components/grid/db_grid.h"
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"
+#include "data/core/db_connection.h"
 #include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_tree.h"
 #include "support/qstring_print.h"
@@ -164,22 +165,90 @@ TEST_F(CalendarFrameTest, SearchFiltersListAndScheduler)
     EXPECT_EQ(frame->ADOQueryTerminListe().fieldByName(S("Datum")).value().toDate(), D("2024-06-14"));
 }
 
-TEST_F(CalendarFrameTest, ChangesAreRefusedUntilTheyCanBeSaved)
+TEST_F(CalendarFrameTest, AReaderIsRefusedEveryChange)
+{
+    click(node("Clever, Carl", "Carl"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    TZorvDevSchedulerItem* item = scheduler.FindTermin(S("TM00000004"), 0);
+    ASSERT_TRUE(item);
+    const struct {
+        const char* name;
+        TZorvDevScheduler::TerminVeto veto;
+        const char* message;
+    } cases[] = {{"move", scheduler.OnTerminBeforeDrag, "Keine Rechte zum Bearbeiten des Termins!"},
+                 {"stretch", scheduler.OnTerminBeforeResize, "Keine Rechte zum Bearbeiten des Termins!"},
+                 {"delete", scheduler.OnBeforeDeleteTermin, "Keine Rechte zum Löschen des Termins!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        bool allow = true;
+        ASSERT_TRUE(c.veto);
+        c.veto(item, allow);
+        EXPECT_FALSE(allow);
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{S(c.message)});
+    }
+    dialogs.clear();
+    ASSERT_TRUE(frame->LocateListRow(item));
+    frame->PopupMenu_TerminListe()->actions().at(2)->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Keine Rechte zum Löschen des Termins!")});
+    EXPECT_TRUE(scheduler.FindTermin(S("TM00000004"), 0));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine WHERE Termin_ID='TM00000004'")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+    // New and edit come with the appointment dialog.
+    EXPECT_FALSE(frame->ToolButton_New()->isEnabled());
+    EXPECT_FALSE(frame->PopupMenu_TerminListe()->actions().at(0)->isEnabled());
+    EXPECT_FALSE(frame->PopupMenu_TerminListe()->actions().at(1)->isEnabled());
+}
+
+TEST_F(CalendarFrameTest, AMovedAppointmentIsSavedAndListed)
 {
     click(node("Arbeit, Anna", "Team"));
     TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
     TZorvDevSchedulerItem* item = scheduler.FindTermin(S("TM00000001"), 0);
     ASSERT_TRUE(item);
-    for (const auto& veto :
-         {scheduler.OnTerminBeforeDrag, scheduler.OnTerminBeforeResize, scheduler.OnBeforeDeleteTermin}) {
-        bool allow = true;
-        ASSERT_TRUE(veto);
-        veto(item, allow);
-        EXPECT_FALSE(allow);
-    }
-    EXPECT_FALSE(frame->ToolButton_New()->isEnabled());
-    for (QAction* entry : frame->PopupMenu_TerminListe()->actions())
-        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+    bool allow = false;
+    const qint64 before = DbConnection::statementCount();
+    scheduler.OnTerminBeforeDrag(item, allow);
+    ASSERT_TRUE(allow);
+    item->TerminData()->Datum = D("2024-06-13");
+    item->TerminData()->ZeitStart = QTime(14, 0);
+    item->TerminData()->ZeitEnde = QTime(15, 30);
+    scheduler.OnTerminAfterDrag(item);
+    EXPECT_LE(DbConnection::statementCount() - before, 3) << "rights, lock check and the update";
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT(Datum,' ',Zeit_Start,' ',Zeit_Ende) FROM tab_termine "
+                            "WHERE Termin_ID='TM00000001'"))
+                  .toString(),
+              S("2024-06-13 840 930"));
+    ASSERT_TRUE(frame->LocateListRow(item));
+    EXPECT_EQ(frame->ADOQueryTerminListe().fieldByName(S("Datum")).value().toDate(), D("2024-06-13"));
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(CalendarFrameTest, TheSeriesQuestionDecidesWhatIsDeleted)
+{
+    click(node("Arbeit, Anna", "Team"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    // "Abbrechen" keeps everything, "Diesen Termin" removes the occurrence alone.
+    dialogs.answer(DlgButton::Cancel);
+    scheduler.DeleteTermin(scheduler.FindTermin(S("TM00000002"), 1));
+    EXPECT_TRUE(scheduler.FindTermin(S("TM00000002"), 1));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serienex")), 0);
+    dialogs.answer(DlgButton::Yes);
+    scheduler.DeleteTermin(scheduler.FindTermin(S("TM00000002"), 1));
+    EXPECT_EQ(frame->DeleteAnswer(), 6);
+    EXPECT_FALSE(scheduler.FindTermin(S("TM00000002"), 1));
+    EXPECT_TRUE(scheduler.FindTermin(S("TM00000002"), 0));
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT(Termin_ID,'#',SeriePos) FROM tab_termine_serienex")).toString(),
+              S("XX00000002#1"));
+    // A single appointment asks for a confirmation naming it.
+    dialogs.answer(DlgButton::Yes);
+    scheduler.DeleteTermin(scheduler.FindTermin(S("TM00000001"), 0));
+    EXPECT_TRUE(dialogs.wasShown(S("Folgender Termin wird entfernt:\n\n\"Teambesprechung\"\nDienstag, 11. Juni 2024\n"
+                                   "Uhrzeit: 10:00 - 11:00 Uhr\n\nSind Sie sicher")));
+    EXPECT_FALSE(scheduler.FindTermin(S("TM00000001"), 0));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine WHERE Termin_ID='TM00000001'")), 0);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
 TEST_F(CalendarFrameTest, CourseTimesShowWhileTickedAndNeverInTheMonth)
