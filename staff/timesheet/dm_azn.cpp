@@ -243,6 +243,16 @@ void TDM_AZN::AnzeigenAZN()
     Einrichten(azn);
 }
 
+TFRAME_AZN_HF* TDM_AZN::Frame() const
+{
+    return m_frame;
+}
+
+void TDM_AZN::SetFrame(TFRAME_AZN_HF* frame)
+{
+    m_frame = frame;
+}
+
 void TDM_AZN::Einrichten(TFRAME_AZN_HF* frame)
 {
     m_frame = frame;

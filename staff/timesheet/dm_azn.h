@@ -68,8 +68,9 @@ public:
     void AnzeigenAZN();
     // Sets up a frame that was created without the module's help.
     void Einrichten(TFRAME_AZN_HF* frame);
-    TFRAME_AZN_HF* Frame() const { return m_frame; }
-    void SetFrame(TFRAME_AZN_HF* frame) { m_frame = frame; }
+    // Out of line: the frame's class is only declared here.
+    TFRAME_AZN_HF* Frame() const;
+    void SetFrame(TFRAME_AZN_HF* frame);
     // Opens the pick lists and loads the first page (once per module).
     void SetAZNConnection();
     // Reads the customer list and its copy for the frame's filter, once, when a screen needs them.
