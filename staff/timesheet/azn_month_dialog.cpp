@@ -171,6 +171,7 @@ TFORM_AZN_Monatsuebersicht::TFORM_AZN_Monatsuebersicht(TDM_AZN& dm, const QStrin
     oben->addStretch();
 
     m_gitter = new AznMonatsGitter(this);
+    m_gitter->setMinimumSize(m_gitter->sizeHint()); // the grid's three columns are wider than 807
     column->addWidget(m_gitter);
 
     auto* unten = new QHBoxLayout;
