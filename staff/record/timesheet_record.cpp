@@ -47,6 +47,26 @@ QList<std::pair<int, int>> AznAndereZeiten(DbConnection& db, const QString& mita
     return spans;
 }
 
+QList<AznMonatsEintrag> AznMonatsEintraege(DbConnection& db, const QString& mitarbeiterId, int year, int month)
+{
+    const auto [erster, letzter] = AznMonatsSpanne(year, month);
+    QList<AznMonatsEintrag> eintraege;
+    for (const QVariantList& row : db.select(AznMonatSql(mitarbeiterId, erster, letzter)).rows)
+        eintraege.append({row.value(3).toInt(),
+                          {row.value(0).toInt(), row.value(1).toInt(), row.value(4).toInt() == 1},
+                          row.value(2).toString()});
+    return eintraege;
+}
+
+QList<AznStatistikZeile> AznMonatsLeistungen(DbConnection& db, const QString& mitarbeiterId, int year, int month)
+{
+    const auto [erster, letzter] = AznMonatsSpanne(year, month);
+    QList<AznStatistikZeile> zeilen;
+    for (const QVariantList& row : db.select(AznMonatStatistikSql(mitarbeiterId, erster, letzter)).rows)
+        zeilen.append({row.value(0).toInt(), row.value(1).toString(), row.value(2).toInt()});
+    return zeilen;
+}
+
 void AznEintragSpeichern(DbConnection& db, Dataset& eintrag, const AznSpeicherAuftrag& auftrag)
 {
     Field& standortFeld = eintrag.fieldByName(QStringLiteral("Standort_ID"));

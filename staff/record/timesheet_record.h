@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+struct AznMonatsEintrag;
+struct AznStatistikZeile;
 class Dataset;
 class DbConnection;
 
@@ -35,6 +37,10 @@ void VerlaufSchreiben(DbConnection& db, const AznVerlaufZeile& zeile);
 // Start and end (HHMM) of the employee's other entries that day (see AznAndereZeitenSql).
 QList<std::pair<int, int>> AznAndereZeiten(DbConnection& db, const QString& mitarbeiterId, const QDate& datum,
                                            int aznId, int standort);
+
+// The month overview's reads of an employee's month (entries of every location).
+QList<AznMonatsEintrag> AznMonatsEintraege(DbConnection& db, const QString& mitarbeiterId, int year, int month);
+QList<AznStatistikZeile> AznMonatsLeistungen(DbConnection& db, const QString& mitarbeiterId, int year, int month);
 
 // How an entry in insert or edit state of its dataset is saved.
 struct AznSpeicherAuftrag {

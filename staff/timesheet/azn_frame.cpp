@@ -21,6 +21,7 @@
 #include "data/dataset/dataset_model.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
+#include "staff/timesheet/azn_month_dialog.h"
 #include "staff/timesheet/azn_pick.h"
 #include "staff/timesheet/dm_azn.h"
 
@@ -142,11 +143,10 @@ void TFRAME_AZN_HF::buildToolbar(QWidget* client)
     bound("ToolButton_Config_Benutzer", "Action_Anzeigen_Config_Benutzer");
     bound("ToolButton_Geraete", "Action_Anzeigen_Geraete");
     bound("ToolButton_BeLePr", "Action_Anzeigen_BeLePr");
-    // The month overview comes with its dialog.
     QToolButton* monat = aznButton(m_toolbar, "ToolButton_Monat", QStringLiteral("Monat"));
     monat->setToolTip(QStringLiteral("Monatsübersicht"));
-    monat->setVisible(false);
     row->addWidget(monat);
+    connect(monat, &QToolButton::clicked, this, [this] { MonatsuebersichtZeigen(); });
     row->addStretch();
 
     buildFilterPanel();
@@ -744,4 +744,20 @@ bool TFRAME_AZN_HF::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TFRAME_DEFAULT_FORM::eventFilter(watched, event);
+}
+
+void TFRAME_AZN_HF::MonatsuebersichtZeigen()
+{
+    if (!m_dm)
+        return;
+    RunAtScreenBoundary([this] {
+        m_dm->BenutzerRechteLaden();
+        QString mitarbeiterId = AznPickKey(m_mitarbeiter, "Mitarbeiter_ID");
+        if (mitarbeiterId.isEmpty())
+            mitarbeiterId = m_dm->EigeneMitarbeiterId();
+        TFORM_AZN_Monatsuebersicht dialog(*m_dm, mitarbeiterId, this);
+        const QDate heute = QDate::currentDate();
+        dialog.SetMonat(heute.year(), heute.month());
+        RunModal(dialog);
+    });
 }

@@ -58,6 +58,8 @@ public:
     void SeiteVor();
     void SeiteZurueck();
     void EintragOeffnen();
+    // "Monat": the month overview of the filter's employee, else of the user's own, this month.
+    void MonatsuebersichtZeigen();
     // The period presets ("Zeitraum").
     void ZeitraumSetzen(AznZeitraum zeitraum);
     // The grid's context menu "Filtern nach ..." for one item by its caption; "Alle

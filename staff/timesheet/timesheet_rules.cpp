@@ -2,6 +2,10 @@
 
 #include <QBitArray>
 
+#include <algorithm>
+#include <array>
+
+#include "components/calendar/calendar_dates.h"
 #include "components/calendar/german_dates.h"
 #include "data/core/db_error.h"
 #include "data/domain/visit_week.h"
@@ -187,4 +191,90 @@ QString AznFehlendeAngaben(const AznEingabe& eingabe)
     if (ende < beginn)
         add(" Endzeit liegt vor Startzeit");
     return liste;
+}
+
+AznTagesBilanz AznTagesMinuten(const QList<AznTagesEintrag>& eintraege)
+{
+    std::array<signed char, kMinutesOfDay> marken{}; // 0 free, 1 counted, -1 cleared
+    AznTagesBilanz bilanz;
+    for (const AznTagesEintrag& e : eintraege) {
+        bool kollision = false;
+        const int bis = std::min(ZeitInMinuten(e.ende), kMinutesOfDay);
+        for (int m = std::max(ZeitInMinuten(e.beginn), 0); m < bis; ++m) {
+            kollision = kollision || marken[m] == 1;
+            marken[m] = e.gezaehlt ? 1 : -1;
+        }
+        bilanz.kollision.append(kollision);
+    }
+    bilanz.minuten = int(std::count(marken.begin(), marken.end(), 1));
+    return bilanz;
+}
+
+QString AznTagesText(int minuten)
+{
+    return minuten == 0 ? QStringLiteral("---") : MinutenAlsText(minuten);
+}
+
+QString AznTagesKopf(const QDate& date)
+{
+    static const QString tage = QStringLiteral("SOMODIMIDOFRSA");
+    return QStringLiteral("%1. ").arg(date.day(), 2, 10, QLatin1Char('0')) + tage.mid(date.dayOfWeek() % 7 * 2, 2);
+}
+
+std::pair<QDate, QDate> AznMonatsSpanne(int year, int month)
+{
+    return {QDate(year, month, 1), QDate(year, month, DaysOfMonth(year, month))};
+}
+
+AznMonatsBild AznMonatsGrafik(int year, int month, const QList<AznMonatsEintrag>& eintraege, bool kollisionen)
+{
+    const auto [erster, letzter] = AznMonatsSpanne(year, month);
+    AznMonatsBild bild;
+    bild.zeilen.append({QStringLiteral("Datum"), QString(), QStringLiteral("Zeit")});
+    int gesamt = 0;
+    for (QDate tag = erster; tag <= letzter; tag = tag.addDays(1)) {
+        QList<AznTagesEintrag> zeiten;
+        QList<const AznMonatsEintrag*> desTages;
+        for (const AznMonatsEintrag& e : eintraege)
+            if (e.tag == tag.day()) {
+                zeiten.append(e.zeit);
+                desTages.append(&e);
+            }
+        const AznTagesBilanz bilanz = AznTagesMinuten(zeiten);
+        for (qsizetype i = 0; i < desTages.size(); ++i) {
+            const AznTagesEintrag& z = desTages[i]->zeit;
+            const int beginn = ZeitInMinuten(z.beginn);
+            const AznBalkenFarbe farbe = kollisionen && bilanz.kollision[i] ? AznBalkenFarbe::Kollision
+                                         : z.gezaehlt                       ? AznBalkenFarbe::Gezaehlt
+                                                                            : AznBalkenFarbe::NichtGezaehlt;
+            bild.balken.append(
+                {tag.day(), beginn / 2, (ZeitInMinuten(z.ende) - beginn) / 2, farbe, desTages[i]->taetigkeit});
+        }
+        bild.zeilen.append({AznTagesKopf(tag), QString(), AznTagesText(bilanz.minuten)});
+        gesamt += bilanz.minuten;
+    }
+    bild.gesamt = MinutenAlsText(gesamt);
+    return bild;
+}
+
+AznMonatsBild AznMonatsStatistik(const QList<AznStatistikZeile>& leistungen, int rows)
+{
+    AznMonatsBild bild;
+    bild.zeilen.append({QString(), QString(), QString()});
+    int anzahl = 0;
+    int summe = 0;
+    for (const AznStatistikZeile& l : leistungen) {
+        if (bild.zeilen.size() > rows - 3)
+            break;
+        bild.zeilen.append(
+            {QString::number(l.anzahl) + QStringLiteral(" X"), u' ' + l.leistung, MinutenAlsText(l.summe)});
+        anzahl += l.anzahl;
+        summe += l.summe;
+    }
+    bild.zeilen.append({QString(), QString(), QStringLiteral("--------")});
+    bild.zeilen.append({QString(),
+                        QStringLiteral(" Summe aller ") + QString::number(anzahl) +
+                            QStringLiteral(" Einträge inkl. Überschneidungen und Pausen"),
+                        MinutenAlsText(summe)});
+    return bild;
 }

@@ -67,6 +67,57 @@ bool AznSucheTrifft(const AznSuche& suche, const QString& wert);
 enum class AznZeitraum { AktuellerMonat, LetzterMonat, AktuellesJahr, LetztesJahr };
 std::pair<QDate, QDate> AznZeitraumVon(AznZeitraum zeitraum, const QDate& heute);
 
+// ---- month overview: one bar per entry on a line of 720 pixels for the day's 1440 minutes.
+struct AznTagesEintrag {
+    int beginn = 0; // HHMM
+    int ende = 0;
+    bool gezaehlt = false; // the service's Abzurechnen is 1
+};
+struct AznTagesBilanz {
+    int minuten = 0;       // minutes marked as counted
+    QList<bool> kollision; // per entry: it met a minute already counted
+};
+// Entries in the order given (counted first): every minute of an entry takes its counted value, so a
+// break after a counted entry clears those minutes, and overlapping counted minutes count once.
+AznTagesBilanz AznTagesMinuten(const QList<AznTagesEintrag>& eintraege);
+// The day's time column: "---" for no counted minute.
+QString AznTagesText(int minuten);
+// "03. MI": the day with two digits and its weekday's two capitals, whatever the locale says.
+QString AznTagesKopf(const QDate& date);
+// The first and the real last day of the month (30.04., 29.02. in a leap year).
+std::pair<QDate, QDate> AznMonatsSpanne(int year, int month);
+
+struct AznMonatsEintrag {
+    int tag = 0; // day of the month
+    AznTagesEintrag zeit;
+    QString taetigkeit;
+};
+enum class AznBalkenFarbe { Gezaehlt, NichtGezaehlt, Kollision };
+struct AznBalken {
+    int zeile = 0; // grid row, the day
+    int links = 0; // pixels into the day's line: one per two minutes
+    int breite = 0;
+    AznBalkenFarbe farbe = AznBalkenFarbe::Gezaehlt;
+    QString taetigkeit;
+};
+// What the overview shows: the grid's rows (head row first, three cells each), the bars and the
+// month total ("Monatsarbeitszeit:"; empty in statistics mode).
+struct AznMonatsBild {
+    QList<QStringList> zeilen;
+    QList<AznBalken> balken;
+    QString gesamt;
+};
+// The graphic of a month from its entries (counted first).
+AznMonatsBild AznMonatsGrafik(int year, int month, const QList<AznMonatsEintrag>& eintraege, bool kollisionen);
+struct AznStatistikZeile {
+    int anzahl = 0;
+    QString leistung;
+    int summe = 0; // minutes
+};
+// The statistics in rows rows: one per service while rows are left (at most rows - 3), then
+// "--------" and the sum of every entry including overlaps and breaks.
+AznMonatsBild AznMonatsStatistik(const QList<AznStatistikZeile>& leistungen, int rows);
+
 // The lines "Die Angaben sind unvollständig" lists (each followed by a line break).
 struct AznEingabe {
     bool mitarbeiter = false;

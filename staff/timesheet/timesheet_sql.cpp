@@ -220,3 +220,33 @@ const QStringList& AznSpalten()
                                      QStringLiteral("Erfass_Datum")};
     return columns;
 }
+
+namespace {
+QString aznMonatBedingung(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter)
+{
+    return QStringLiteral("WHERE a.Mitarbeiter_ID = ") + sqlfString(mitarbeiterId) +
+           QStringLiteral(" AND a.Datum BETWEEN ") + sqlfDate(true, erster) + QStringLiteral(" AND ") +
+           sqlfDate(true, letzter);
+}
+} // namespace
+
+QString AznMonatSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter)
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT a.Zeit_Beginn, a.Zeit_Ende, a.Taetigkeit, DAYOFMONTH(a.Datum) AS Tag, "
+                        "l.Abzurechnen"),
+         QStringLiteral("FROM tab_azn a LEFT JOIN tab_azn_leistungen l ON l.Leistungs_ID = a.Leistungs_ID"),
+         aznMonatBedingung(mitarbeiterId, erster, letzter),
+         QStringLiteral("ORDER BY Abzurechnen DESC, a.Datum, a.Zeit_Beginn")});
+}
+
+QString AznMonatStatistikSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter)
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT COUNT(*) AS Anz, MAX(l.Leistungs_Bezeichnung) AS Leistungs_Bezeichnung,"),
+         QStringLiteral("SUM((a.Zeit_Ende DIV 100) * 60 + a.Zeit_Ende MOD 100 - (a.Zeit_Beginn DIV 100) * 60 - "
+                        "a.Zeit_Beginn MOD 100) AS Summe"),
+         QStringLiteral("FROM tab_azn a LEFT JOIN tab_azn_leistungen l ON l.Leistungs_ID = a.Leistungs_ID"),
+         aznMonatBedingung(mitarbeiterId, erster, letzter), QStringLiteral("GROUP BY a.Leistungs_ID"),
+         QStringLiteral("ORDER BY Summe DESC")});
+}

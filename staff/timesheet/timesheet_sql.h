@@ -58,3 +58,8 @@ QString AznAndereZeitenSql(const QString& mitarbeiterId, const QDate& datum, int
 QString AznVerlaufUmschluesselnSql(const QString& alteId, int alterStandort, const QString& neueId, int neuerStandort);
 // The columns of tab_azn the editor writes.
 const QStringList& AznSpalten();
+
+// The month overview: the employee's entries of first..last with the service's Abzurechnen (counted
+// first), and per service the count and the minutes, largest sum first.
+QString AznMonatSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);
+QString AznMonatStatistikSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);

@@ -15,6 +15,7 @@
 #include "staff/timesheet/azn_editor_dialog.h"
 #include "staff/timesheet/azn_extra_filter_dialog.h"
 #include "staff/timesheet/azn_frame.h"
+#include "staff/timesheet/azn_month_dialog.h"
 #include "staff/timesheet/azn_user_config_dialog.h"
 #include "staff/timesheet/dm_azn.h"
 #include "staff_test_support.h"
@@ -151,6 +152,51 @@ TEST_F(TimesheetDialogsTest, TheOwnSearchLooksIntoOneTextOnce)
     EXPECT_EQ(e.fieldByName(S("AZN_ID")).asInteger(), 1);
     frame->GridAktualisieren();
     EXPECT_EQ(e.recordCount(), 2) << "the next load leaves the text out";
+}
+
+TEST_F(TimesheetDialogsTest, TheMonthEndsOnItsRealLastDay)
+{
+    db().execute(S("UPDATE tab_azn_leistungen SET Abzurechnen = 1"));
+    Rows(db())
+        .row("tab_azn_leistungen")
+        .set({{"Leistungs_ID", S("LE00000002")}, {"Leistungs_Bezeichnung", S("Pause")}, {"Abzurechnen", 0}})
+        .insert();
+    entry(1, 1, "2024-02-29", 800, 1000).insert();
+    entry(2, 1, "2024-02-29", 900, 1100).insert();
+    entry(1, 2, "2024-02-29", 1000, 1030).set("Leistungs_ID", S("LE00000002")).insert();
+    entry(1, 3, "2024-03-01", 800, 900).insert();
+    entry(1, 4, "2024-02-29", 800, 1200, "MA00000002").insert();
+    entry(1, 5, "2025-04-30", 800, 900).insert();
+    entry(1, 6, "2025-05-01", 800, 900).insert();
+    open();
+    bool shown = false;
+    PresetModal<TFORM_AZN_Monatsuebersicht>([&shown](TFORM_AZN_Monatsuebersicht& dialog) {
+        shown = true;
+        // Without an employee filter the user's own entries, of every location.
+        const struct {
+            int year;
+            int month;
+            const char* total;
+        } months[] = {{2024, 2, "02:30"}, {2025, 4, "01:00"}, {2024, 3, "01:00"}, {2024, 6, "00:00"}};
+        for (const auto& m : months) {
+            dialog.SetMonat(m.year, m.month);
+            dialog.Anzeigen();
+            EXPECT_EQ(dialog.Label_Monatsarbeitszeit()->text(), S(m.total)) << m.year << '-' << m.month;
+        }
+        dialog.SetMonat(2024, 2);
+        dialog.Button_Modus()->click();
+        EXPECT_EQ(dialog.Button_Modus()->text(), S("Grafik"));
+        const QList<QStringList> expected = {
+            {{}, {}, {}},
+            {S("2 X"), S(" Gruppe"), S("04:00")},
+            {S("1 X"), S(" Pause"), S("00:30")},
+            {{}, {}, S("--------")},
+            {{}, S(" Summe aller 3 Einträge inkl. Überschneidungen und Pausen"), S("04:30")}};
+        EXPECT_EQ(dialog.Bild().zeilen, expected);
+        return int(QDialog::Rejected);
+    });
+    frame->findChild<QToolButton*>(S("ToolButton_Monat"))->click();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

@@ -144,4 +144,52 @@ TEST(TimesheetCompleteness, ListsWhatIsMissing)
     EXPECT_EQ(AznFehlendeAngaben(elsewhere), QString());
 }
 
+TEST(TimesheetMonth, DayMinutesAndTheMonthsRealLastDay)
+{
+    // Counted entries come first; a break clears the counted minutes it lies on.
+    const struct {
+        QList<AznTagesEintrag> day;
+        const char* text;
+        QList<bool> collisions;
+    } days[] = {
+        {{}, "---", {}},
+        {{{800, 1000, true}, {900, 1100, true}}, "03:00", {false, true}},
+        {{{800, 1200, true}, {1000, 1030, false}}, "03:30", {false, true}},
+        {{{1000, 1030, false}}, "---", {false}},
+        {{{800, 900, true}, {900, 1000, true}}, "02:00", {false, false}},
+    };
+    for (const auto& c : days) {
+        const AznTagesBilanz bilanz = AznTagesMinuten(c.day);
+        EXPECT_EQ(AznTagesText(bilanz.minuten), S(c.text)) << c.text;
+        EXPECT_EQ(bilanz.kollision, c.collisions) << c.text;
+    }
+
+    const struct {
+        int year;
+        int month;
+        int days;
+        const char* last;
+    } months[] = {{2025, 4, 30, "30. MI"}, {2024, 2, 29, "29. DO"}, {2025, 2, 28, "28. FR"}, {2024, 12, 31, "31. DI"}};
+    for (const auto& m : months) {
+        const AznMonatsBild bild = AznMonatsGrafik(m.year, m.month, {{m.days, {800, 900, true}, {}}}, false);
+        ASSERT_EQ(bild.zeilen.size(), m.days + 1) << m.year << '-' << m.month;
+        EXPECT_EQ(bild.zeilen.last().value(0), S(m.last));
+        EXPECT_EQ(bild.zeilen.last().value(2), S("01:00"));
+        EXPECT_EQ(bild.gesamt, S("01:00"));
+    }
+    EXPECT_EQ(AznMonatsGrafik(2025, 4, {}, false).gesamt, S("00:00"));
+
+    // The second of two overlapping bars is red only when collisions are highlighted; a bar lies
+    // at one pixel per two minutes.
+    const QList<AznMonatsEintrag> overlap = {{3, {800, 1000, true}, {}}, {3, {900, 1100, true}, {}}};
+    const AznMonatsBild plain = AznMonatsGrafik(2025, 4, overlap, false);
+    const AznMonatsBild marked = AznMonatsGrafik(2025, 4, overlap, true);
+    ASSERT_EQ(marked.balken.size(), 2);
+    EXPECT_EQ(plain.balken[1].farbe, AznBalkenFarbe::Gezaehlt);
+    EXPECT_EQ(marked.balken[1].farbe, AznBalkenFarbe::Kollision);
+    EXPECT_EQ(marked.balken[1].zeile, 3);
+    EXPECT_EQ(marked.balken[1].links, 270);
+    EXPECT_EQ(marked.balken[1].breite, 60);
+}
+
 } // namespace

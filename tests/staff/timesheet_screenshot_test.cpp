@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "staff/timesheet/azn_editor_dialog.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/azn_history_dialog.h"
+#include "staff/timesheet/azn_month_dialog.h"
 #include "staff/timesheet/azn_user_config_dialog.h"
 #include "staff/timesheet/dm_azn.h"
 #include "support/preset_dialogs.h"
@@ -93,6 +95,21 @@ TEST_F(TimesheetScreenshots, FrameEditorAndHistory)
     });
     dm.Action_Anzeigen_Config_Benutzer()->trigger();
     EXPECT_FALSE(bereich.isEmpty()) << "the demo administrator has a default area";
+
+    // The month of the first listed employee, as bars and as statistics.
+    list.first();
+    frame->SetMitarbeiterFilter(list.fieldByName(S("Mitarbeiter_ID")).asString());
+    QString total;
+    PresetModal<TFORM_AZN_Monatsuebersicht>([&](TFORM_AZN_Monatsuebersicht& dialog) {
+        dialog.Anzeigen();
+        total = dialog.Label_Monatsarbeitszeit()->text();
+        keep(withDialog(dialog), "timesheet-month.png");
+        dialog.Button_Modus()->click();
+        keep(withDialog(dialog), "timesheet-month-statistics.png");
+        return 0;
+    });
+    frame->findChild<QToolButton*>(S("ToolButton_Monat"))->click();
+    EXPECT_NE(total, S("00:00")) << "the demo employee worked this month";
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "staff/timesheet/azn_dialog.h"
+#include "staff/timesheet/timesheet_rules.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TDM_AZN;
+
+// The month's grid: 3 columns (42, 720, 120 pixels) of rows 15 high, painted from the picture it
+// is given; in graphic mode the bars lie on column 1, one pixel per two minutes.
+class AznMonatsGitter : public QWidget {
+public:
+    explicit AznMonatsGitter(QWidget* parent = nullptr);
+    void Zeigen(const AznMonatsBild& bild, bool grafik, int wochentagDesErsten);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AznMonatsBild m_bild;
+    bool m_grafik = true;
+    int m_wochentag = 1; // Monday 1 ... Sunday 7
+};
+
+// "Monatsübersicht": one employee's working time of a month as bars per day with the minutes
+// that count, or as count and time per service.
+class TFORM_AZN_Monatsuebersicht : public AznDialog {
+    Q_OBJECT
+public:
+    TFORM_AZN_Monatsuebersicht(TDM_AZN& dm, const QString& mitarbeiterId, QWidget* parent = nullptr);
+
+    void SetMonat(int year, int month);
+    // Draws the current mode; run after every change of employee, month, year, box or mode.
+    void Anzeigen();
+    void GrafikZeigen();
+    void StatistikZeigen();
+
+    const AznMonatsBild& Bild() const { return m_bild; }
+    bool Grafik() const { return m_grafik; }
+    QComboBox* ComboBox_Mitarbeiter() const { return m_mitarbeiter; }
+    QComboBox* ComboBox_Monat() const { return m_monat; }
+    QComboBox* ComboBox_Jahr() const { return m_jahr; }
+    QCheckBox* CheckBox_Kollisionen() const { return m_kollisionen; }
+    QPushButton* Button_Modus() const { return m_modus; }
+    QPushButton* Button_Zwischenablage() const { return m_ablage; }
+    QLabel* Label_Monatsarbeitszeit() const { return m_gesamt; }
+    QWidget* Panel_Legende() const { return m_legende; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int jahr() const;
+    int monat() const;
+
+    TDM_AZN& m_dm;
+    QString m_mitarbeiterId;
+    AznMonatsBild m_bild;
+    bool m_grafik = true;
+    bool m_zeichnet = false; // keeps a redraw from running twice at once
+    AznMonatsGitter* m_gitter;
+    QComboBox* m_mitarbeiter;
+    QComboBox* m_monat;
+    QComboBox* m_jahr;
+    QCheckBox* m_kollisionen;
+    QPushButton* m_modus;
+    QPushButton* m_ablage;
+    QLabel* m_gesamt;
+    QWidget* m_legende;
+};
