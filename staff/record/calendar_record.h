@@ -139,7 +139,8 @@ bool DeleteSingleTermin(DbConnection& db, const QString& terminId);
 bool DeleteSerie(DbConnection& db, const QString& serienId);
 // Ends the series on the day before cutDay: segments from that day on go, the running one ends.
 // A replacement dated on or after the cut goes with it; when its position lies before the cut its
-// exception row stays as a removal marker, so the original occurrence does not come back.
+// exception row stays as a removal marker, so the series does not show its generated
+// occurrence at that position again.
 bool CutSerie(DbConnection& db, const QString& serienId, const QDate& cutDay);
 
 // The Termin_ID of the exception row of the position, empty when none.
