@@ -30,7 +30,6 @@ public:
     int Code() const { return m_code; }
     QString Argument() const { return m_argument; }
     int Severity() const { return CheckArErrorSeverity(m_code); }
-    bool Ignored() const { return m_ignored; }
     void SetIgnored(bool ignored) { m_ignored = ignored; }
     // Open: counts against OK (a severity, a code and not ignored).
     bool Open() const { return Severity() != 0 && m_code != 0 && !m_ignored; }

@@ -28,7 +28,6 @@ public:
     int CountOpenErrors() const { return m_errors.CountOpenErrors(); }
     const TCheckArErrorList& Errors() const { return m_errors; }
     void SetGridCaption(const QString& caption) { m_gridCaption = caption; }
-    QString GridCaption() const { return m_gridCaption; }
 
     // True at once when nothing is open; otherwise shows the list modally and answers whether
     // it was closed with OK.

@@ -128,8 +128,9 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
         window->SetDigitalSignaturesOn(true);
     BillingRunData data = m_data;
     data.exportFolder = ExportFolder();
-    DbConnection* connection = m_connection;
-    if (!connection && DbConnection::main()) {
+    // The run works on a connection of its own, opened with the main one's parameters.
+    DbConnection* connection = nullptr;
+    if (DbConnection::main()) {
         try {
             m_ownConnection = OpenRunConnection();
             connection = m_ownConnection.get();

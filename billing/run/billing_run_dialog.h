@@ -46,11 +46,8 @@ public:
     void SetCaseList(std::vector<BillingCase> cases) { m_data.cases = std::move(cases); }
     void SetExportFolder(const QString& folder);
     QString ExportFolder() const;
-    // The run's connection; a new connection of the main one's parameters when not set.
-    void SetConnection(DbConnection* connection) { m_connection = connection; }
 
     int CaseIndex() const { return m_run ? m_run->CaseIndex : -1; }
-    bool AbortRequested() const { return m_abortRequested; }
 
     // The parts of the run, as the channels call them.
     void StepProgress();
@@ -86,7 +83,6 @@ private:
 
     std::unique_ptr<Ui::TForm_Abrechnung_GKV> m_ui;
     BillingRunData m_data;
-    DbConnection* m_connection = nullptr;
     std::unique_ptr<DbConnection> m_ownConnection;
     std::unique_ptr<BillingRun> m_run;
     QString m_caption;
