@@ -75,6 +75,7 @@ TFRAME_AZN_HF::~TFRAME_AZN_HF() = default;
 void TFRAME_AZN_HF::AfterConstruction()
 {
     TFRAME_DEFAULT_FORM::AfterConstruction();
+    berichteEinrichten();
     m_dm = TDM_AZN::Instance();
     if (!m_dm) {
         // Opened without the module (a favourite, a restored frame): the frame brings its own.

@@ -34,6 +34,15 @@ public:
     void AfterConstruction() override;
     bool CanCloseFrame() override;
 
+    // ---- reports: the entry list is the report dataset "Arbeitszeitnachweis"; a report prints every
+    // matching row and the page size comes back afterwards.
+    bool CanPrint() override;
+    bool GetReportParams(ZorvDevReport& report) override;
+    void ReportFinished() override;
+    // Asks when the report needs a filter that is not set, or when it would print more than 200
+    // rows; false when the user says no.
+    bool ReportFilterPruefen(ZorvDevReport& report);
+
     TDM_AZN* Module() const { return m_dm; }
 
     // ---- what the module reads and sets
@@ -110,6 +119,10 @@ private:
     void kundenBereitstellen();
     void pageSizeChanged();
     void reload(bool fromStart);
+    // Adds the built-in reports to the frame's list.
+    void berichteEinrichten();
+    // Chooses a page size and loads from the first row without the box's own reload.
+    void seitenGroesseSetzen(int index);
 
     QPointer<TDM_AZN> m_dm;
     QWidget* m_toolbar = nullptr;
@@ -140,5 +153,7 @@ private:
     QString m_zusatzTaetigkeit;
     QString m_zusatzBemerkung;
     int m_lastPageSize = 1;
+    // The page size a running report replaced; -1 while none runs.
+    int m_reportPageSize = -1;
     bool m_ownsModule = false;
 };
