@@ -195,22 +195,10 @@ bool TFORM_AZN_GERAETE::Speichern()
             ShowWarning(QStringLiteral("Die Angaben sind unvollständig!\n\rBitte überprüfen:\n\r\n\r") + fehlt);
             return false;
         }
-        const SessionContext session = Session();
-        QString reserviert;
-        if (geraete.state() == DatasetState::Insert) {
+        if (geraete.state() == DatasetState::Insert)
             geraete.fieldByName(QStringLiteral("Bezug_ID")).setValue(QString::number(m_dm.Standort()));
-            reserviert = session.ids().NextRecordId(kGeraeteTabelle, QStringLiteral("GE"), 1, session.benutzerId);
-            geraete.fieldByName(QStringLiteral("Geraete_ID")).setValue(reserviert);
-        }
-        // The id is given back once the row is stored, or when storing failed.
-        const ScopeGuard freigeben([&] {
-            if (reserviert.isEmpty())
-                return;
-            Session().releaseRecordId(kGeraeteTabelle, reserviert, -1);
-            if (geraete.state() == DatasetState::Insert)
-                geraete.fieldByName(QStringLiteral("Geraete_ID")).clear();
-        });
-        geraete.post();
+        AznMitReservierterId(geraete, kGeraeteTabelle, QStringLiteral("GE"), "Geraete_ID",
+                             [&geraete] { geraete.post(); });
     }
     zustand(false);
     return true;

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 
+#include "data/core/db_error.h"
+#include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
+#include "data/session/helper_class.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "staff/timesheet/dm_azn.h"
 
 void AznDialog::keyPressEvent(QKeyEvent* event)
@@ -64,4 +68,25 @@ void AznNavigator(QWidget* parent, QHBoxLayout* bar, Dataset& dataset)
         });
         bar->addWidget(button);
     }
+}
+
+void AznMitReservierterId(Dataset& liste, const QString& tabelle, const QString& praefix, const char* schluessel,
+                          const std::function<void()>& speichern)
+{
+    QString reserviert;
+    if (liste.state() == DatasetState::Insert) {
+        const SessionContext session = Session();
+        reserviert = session.ids().NextRecordId(tabelle, praefix, 1, session.benutzerId);
+        if (reserviert.isEmpty())
+            throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden."));
+        liste.fieldByName(QLatin1String(schluessel)).setValue(reserviert);
+    }
+    const ScopeGuard freigeben([&] {
+        if (reserviert.isEmpty())
+            return;
+        Session().releaseRecordId(tabelle, reserviert, -1);
+        if (liste.state() == DatasetState::Insert)
+            liste.fieldByName(QLatin1String(schluessel)).clear();
+    });
+    speichern();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <initializer_list>
 
 class Dataset;
@@ -48,5 +49,10 @@ protected:
 QPushButton* AznDialogButton(QWidget* parent, QHBoxLayout* bar, const char* name, const char* caption);
 // The record navigator (first, prior, next, last) of a dialog's list.
 void AznNavigator(QWidget* parent, QHBoxLayout* bar, Dataset& dataset);
+// Stores a row of a master-data list: a new row first takes a reserved id (prefix + 8 digits, shared
+// numbering) into its key field; the reservation is given back once `speichern` stored the row or
+// failed, and a new row that was not stored forgets the id.
+void AznMitReservierterId(Dataset& liste, const QString& tabelle, const QString& praefix, const char* schluessel,
+                          const std::function<void()>& speichern);
 // True when every field of the row being edited holds the value it was read with.
 bool AznUnveraendert(const Dataset& dataset, std::initializer_list<const char*> fields);

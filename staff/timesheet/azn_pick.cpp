@@ -3,6 +3,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 
+#include <memory>
+#include <optional>
+
 #include "data/dataset/dataset_model.h"
 
 void AznPickComboBox::showPopup()
@@ -34,6 +37,14 @@ void AznPickList(QComboBox* box, Dataset& list, const char* display)
     model->setColumns({QLatin1String(display)});
     box->setModel(model);
     box->setCurrentIndex(-1);
+    // A list read again resets the model, and the box would choose its first row: a filter nobody
+    // chose. It keeps what was chosen (by its text), or nothing.
+    auto chosen = std::make_shared<std::optional<QString>>();
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, box, [box, chosen] {
+        *chosen = box->currentIndex() >= 0 ? std::optional<QString>(box->currentText()) : std::nullopt;
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, box,
+                     [box, chosen] { box->setCurrentIndex(*chosen ? box->findText(**chosen) : -1); });
 }
 
 Dataset* AznPickDataset(const QComboBox* box)

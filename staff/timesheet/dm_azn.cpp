@@ -19,11 +19,13 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 #include "staff/record/timesheet_record.h"
+#include "staff/timesheet/azn_areas_dialog.h"
 #include "staff/timesheet/azn_devices_dialog.h"
 #include "staff/timesheet/azn_editor_dialog.h"
 #include "staff/timesheet/azn_extra_filter_dialog.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/azn_history_dialog.h"
+#include "staff/timesheet/azn_pick.h"
 #include "staff/timesheet/azn_user_config_dialog.h"
 #include "staff/timesheet/timesheet_rules.h"
 
@@ -124,6 +126,7 @@ TDM_AZN::TDM_AZN(QObject* owner)
     connect(m_suche, &QAction::triggered, this,
             [this] { RunAtScreenBoundary([this] { Suche(m_zusatzTaetigkeit, m_zusatzBemerkung); }); });
     connect(m_geraete, &QAction::triggered, this, [this] { dialogZeigen<TFORM_AZN_GERAETE>(); });
+    connect(m_beLePr, &QAction::triggered, this, [this] { dialogZeigen<TFORM_AZN_BEREICHLEISTUNGPROJEKT>(); });
     connect(m_configBenutzer, &QAction::triggered, this, [this] { dialogZeigen<TFORM_AZN_CONFIG_USER>(); });
     connect(m_anzeigenSuche, &QAction::triggered, this, [this] {
         m_zusatzTaetigkeit.clear();
@@ -131,10 +134,9 @@ TDM_AZN::TDM_AZN(QObject* owner)
         dialogZeigen<TFORM_AZN_ZUSATZFILTER>();
     });
     m_bearbeiten->setEnabled(false);
-    m_geraete->setEnabled(false); // administrators only (BenutzerRechteLaden)
-    // The areas' dialog comes with the master data of areas and services; until then it stays hidden.
+    // Administrators only (BenutzerRechteLaden).
+    m_geraete->setEnabled(false);
     m_beLePr->setEnabled(false);
-    m_beLePr->setVisible(false);
 }
 
 TDM_AZN::~TDM_AZN()
@@ -283,6 +285,10 @@ void TDM_AZN::SetAZNConnection()
     m_geraeteListe->setUpdateMode(UpdateMode::Immediate);
     m_konfig->setUpdateTable(QStringLiteral("tab_azn_configuser"), QStringLiteral("Benutzer_ID"));
     m_konfig->setUpdateMode(UpdateMode::Immediate);
+    m_bereiche->setUpdateTable(QStringLiteral("tab_azn_bereiche"), QStringLiteral("Bereich_ID"));
+    m_bereiche->setUpdateMode(UpdateMode::Immediate);
+    m_leistungen->setUpdateTable(QStringLiteral("tab_azn_leistungen"), QStringLiteral("Leistungs_ID"));
+    m_leistungen->setUpdateMode(UpdateMode::Immediate);
     // The customers (100,000 at a large provider) are read on first use (KundenLaden).
     for (Dataset* list :
          {static_cast<Dataset*>(m_benutzer), static_cast<Dataset*>(m_bereiche), static_cast<Dataset*>(m_geraeteListe),
@@ -467,6 +473,7 @@ void TDM_AZN::BenutzerRechteLaden()
                                                 : QVariant();
     m_istAdmin = admin.toInt() == 1;
     m_geraete->setEnabled(m_istAdmin);
+    m_beLePr->setEnabled(m_istAdmin);
     if (m_frame)
         m_frame->SetExportEnabled(m_istAdmin);
     if (m_konfig->active())
@@ -486,6 +493,28 @@ void TDM_AZN::BereichAuswahlLaden(const QString& bereichId)
     }
     reopen(*m_bereichLeistungen, AznBereichLeistungenSql(bereichId));
     reopen(*m_bereichProjekte, AznBereichProjekteSql(bereichId, m_standort));
+}
+
+void TDM_AZN::VerknuepfungenLaden()
+{
+    for (Dataset* list : {static_cast<Dataset*>(m_bereichLeistungen), static_cast<Dataset*>(m_bereichProjekte)}) {
+        list->setFiltered(false);
+        list->setFilterText({});
+    }
+    reopen(*m_bereichLeistungen, AznAlleBereichLeistungenSql());
+    reopen(*m_bereichProjekte, AznAlleBereichProjekteSql());
+}
+
+void TDM_AZN::bereicheUebernehmen(const AznBereichAenderungen& aenderungen, const QString& bereichFilter,
+                                  const QString& leistungFilter)
+{
+    if (!aenderungen.irgendwas() || !m_frame)
+        return;
+    if (aenderungen.bereiche)
+        m_bereicheClone->cloneCursor(*m_bereiche);
+    AznPickSelect(m_frame->ComboBox_Bereich(), "Bereich_ID", bereichFilter);
+    AznPickSelect(m_frame->ComboBox_Leistung(), "Leistungs_ID", leistungFilter);
+    m_frame->GridAktualisieren();
 }
 
 void TDM_AZN::Suche(const QString& taetigkeit, const QString& bemerkung)
@@ -570,8 +599,17 @@ template <class Dialog> void TDM_AZN::dialogZeigen()
         } else {
             BenutzerRechteLaden();
         }
-        Dialog dialog(*this, m_frame);
-        RunModal(dialog);
+        if constexpr (std::is_same_v<Dialog, TFORM_AZN_BEREICHLEISTUNGPROJEKT>) {
+            // The dialog reads the lists the frame's pick lists show: their choices are kept.
+            const QString bereich = m_frame ? AznPickKey(m_frame->ComboBox_Bereich(), "Bereich_ID") : QString();
+            const QString leistung = m_frame ? AznPickKey(m_frame->ComboBox_Leistung(), "Leistungs_ID") : QString();
+            Dialog dialog(*this, m_frame);
+            RunModal(dialog);
+            bereicheUebernehmen(dialog.Aenderungen(), bereich, leistung);
+        } else {
+            Dialog dialog(*this, m_frame);
+            RunModal(dialog);
+        }
     });
 }
 

@@ -13,6 +13,7 @@
 #include "staff/timesheet/timesheet_sql.h"
 
 class QAction;
+struct AznBereichAenderungen;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -97,6 +98,9 @@ public:
     void BenutzerKonfigLaden();
     // The services and courses of one area.
     void BereichAuswahlLaden(const QString& bereichId);
+    // The links of every area (courses: of every location) into the same two lists, for the
+    // areas' dialog.
+    void VerknuepfungenLaden();
     // The texts of the extra-filter dialog that Action_Suche searches with.
     void SetZusatzTexte(const QString& taetigkeit, const QString& bemerkung)
     {
@@ -148,6 +152,9 @@ private:
     void verlaufZeigen();
     // Opens one of the small dialogs under the busy flag.
     template <class Dialog> void dialogZeigen();
+    // After the areas' dialog: the frame's area copy and lists read again, choices kept.
+    void bereicheUebernehmen(const AznBereichAenderungen& aenderungen, const QString& bereichFilter,
+                             const QString& leistungFilter);
     void closeAll();
     // The folded texts of a read-only list's field for its type-ahead.
     std::shared_ptr<AznSuchTexte> suchTexte(const Dataset& dataset, int field) const;

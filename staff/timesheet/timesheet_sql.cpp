@@ -72,28 +72,78 @@ QString AznBenutzerKonfigSql(int benutzerId)
     return QStringLiteral("SELECT * FROM tab_azn_configuser WHERE Benutzer_ID = ") + sqlfInteger(benutzerId);
 }
 
-QString AznBereichLeistungenSql(const QString& bereichId)
+namespace {
+// The services of areas: one area's, or with an empty condition every area's.
+QString aznBereichLeistungenSql(const QString& bedingung)
 {
     return JoinSqlLines({QStringLiteral("SELECT b.Bereich_ID, b.Bereich_Bezeichnung, l.Leistungs_ID, "
                                         "l.Leistungs_Bezeichnung, l.MatchCode, l.AnzTN_Default1"),
                          QStringLiteral("FROM tab_azn_bereiche b"),
                          QStringLiteral("LEFT JOIN tab_azn_bereichleistungen bl ON bl.Bereich_ID = b.Bereich_ID"),
                          QStringLiteral("LEFT JOIN tab_azn_leistungen l ON l.Leistungs_ID = bl.Leistungs_ID"),
-                         QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId),
-                         QStringLiteral("ORDER BY l.Leistungs_Bezeichnung")});
+                         bedingung, QStringLiteral("ORDER BY l.Leistungs_Bezeichnung")});
+}
+
+// The courses of areas with the location of each link.
+QString aznBereichProjekteSql(const QString& bedingung)
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT b.Bereich_ID, b.Bereich_Bezeichnung, k.Kurs_ID AS Projekt_ID, k.Kursbezeichnung AS "
+                        "Projekt_Bezeichnung, 1 - k.IstArchiv AS istAktiv, '' AS Matchcode, bp.Standort_ID"),
+         QStringLiteral("FROM tab_azn_bereiche b"),
+         QStringLiteral("LEFT JOIN tab_azn_bereichprojekte bp ON bp.Bereich_ID = b.Bereich_ID"),
+         QStringLiteral("LEFT JOIN tab_kursliste k ON bp.Projekt_ID = k.Kurs_ID AND bp.Standort_ID = k.StandortID"),
+         bedingung, QStringLiteral("ORDER BY k.Kursbezeichnung")});
+}
+} // namespace
+
+QString AznBereichLeistungenSql(const QString& bereichId)
+{
+    return aznBereichLeistungenSql(QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId));
 }
 
 QString AznBereichProjekteSql(const QString& bereichId, int standort)
 {
-    return JoinSqlLines(
-        {QStringLiteral("SELECT b.Bereich_ID, b.Bereich_Bezeichnung, k.Kurs_ID AS Projekt_ID, k.Kursbezeichnung AS "
-                        "Projekt_Bezeichnung, 1 - k.IstArchiv AS istAktiv, '' AS Matchcode"),
-         QStringLiteral("FROM tab_azn_bereiche b"),
-         QStringLiteral("LEFT JOIN tab_azn_bereichprojekte bp ON bp.Bereich_ID = b.Bereich_ID"),
-         QStringLiteral("LEFT JOIN tab_kursliste k ON bp.Projekt_ID = k.Kurs_ID AND bp.Standort_ID = k.StandortID"),
-         QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId) + QStringLiteral(" AND bp.Standort_ID = ") +
-             sqlfInteger(standort),
-         QStringLiteral("ORDER BY k.Kursbezeichnung")});
+    return aznBereichProjekteSql(QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId) +
+                                 QStringLiteral(" AND bp.Standort_ID = ") + sqlfInteger(standort));
+}
+
+QString AznAlleBereichLeistungenSql()
+{
+    return aznBereichLeistungenSql({});
+}
+
+QString AznAlleBereichProjekteSql()
+{
+    return aznBereichProjekteSql({});
+}
+
+QString AznBereichLeistungVerknuepfenSql()
+{
+    return QStringLiteral("INSERT IGNORE INTO tab_azn_bereichleistungen (Bereich_ID, Leistungs_ID) VALUES (?, ?)");
+}
+
+QString AznBereichLeistungLoesenSql()
+{
+    return QStringLiteral("DELETE FROM tab_azn_bereichleistungen WHERE Bereich_ID = ? AND Leistungs_ID = ?");
+}
+
+QString AznStandardLeistungenVerknuepfenSql()
+{
+    return QStringLiteral("INSERT IGNORE INTO tab_azn_bereichleistungen (Bereich_ID, Leistungs_ID) "
+                          "SELECT ?, Leistungs_ID FROM tab_azn_leistungen WHERE StandardLeistung=1");
+}
+
+QString AznBereichProjektVerknuepfenSql()
+{
+    return QStringLiteral(
+        "INSERT IGNORE INTO tab_azn_bereichprojekte (Bereich_ID, Projekt_ID, Standort_ID) VALUES (?, ?, ?)");
+}
+
+QString AznBereichProjektLoesenSql()
+{
+    return QStringLiteral(
+        "DELETE FROM tab_azn_bereichprojekte WHERE Bereich_ID = ? AND Projekt_ID = ? AND Standort_ID = ?");
 }
 
 QString AznVerlaufSql(int aznId, int standort)

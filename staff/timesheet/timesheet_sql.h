@@ -21,6 +21,16 @@ QString AznStandorteSql();
 QString AznBenutzerKonfigSql(int benutzerId);
 QString AznBereichLeistungenSql(const QString& bereichId);
 QString AznBereichProjekteSql(const QString& bereichId, int standort);
+// The links of every area (courses: of every location, with the link's Standort_ID).
+QString AznAlleBereichLeistungenSql();
+QString AznAlleBereichProjekteSql();
+// Links of areas, values bound in order: area and service; area, course and location. A link that
+// exists already is kept. The standard services of a new area take the area.
+QString AznBereichLeistungVerknuepfenSql();
+QString AznBereichLeistungLoesenSql();
+QString AznStandardLeistungenVerknuepfenSql();
+QString AznBereichProjektVerknuepfenSql();
+QString AznBereichProjektLoesenSql();
 // The history of one entry, newest change first.
 QString AznVerlaufSql(int aznId, int standort);
 // No row; the columns of tab_azn for the frame's filter pick lists.

@@ -1,8 +1,10 @@
 // The working-time records on the demo provider in the main window: the way in through the main
 // menu and the favourite, the list of both locations, the editor and the history. With
-// MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/timesheet.md shows them).
+// MOVANTA_WRITE_SCREENSHOTS=1 each picture and the printed sheet are kept in docs/ (docs/timesheet.md
+// shows them).
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,6 +14,10 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "reports/engine/report_output.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/zorv_dev_report.h"
+#include "staff/timesheet/azn_areas_dialog.h"
 #include "staff/timesheet/azn_devices_dialog.h"
 #include "staff/timesheet/azn_editor_dialog.h"
 #include "staff/timesheet/azn_frame.h"
@@ -22,6 +28,7 @@
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/shell/desk_window.h"
+#include "support/test_environment.h"
 #include "support/text.h"
 
 namespace {
@@ -87,6 +94,19 @@ TEST_F(TimesheetScreenshots, FrameEditorAndHistory)
     ASSERT_TRUE(dm.Action_Anzeigen_Geraete()->isEnabled());
     dm.Action_Anzeigen_Geraete()->trigger();
     EXPECT_GE(devices, 1);
+    QStringList services;
+    PresetModal<TFORM_AZN_BEREICHLEISTUNGPROJEKT>([&](TFORM_AZN_BEREICHLEISTUNGPROJEKT& dialog) {
+        const QListWidget* list = dialog.CheckListBox_Leistungen();
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked)
+                services << list->item(i)->text();
+        }
+        keep(withDialog(dialog), "timesheet-areas.png");
+        return 0;
+    });
+    ASSERT_TRUE(dm.Action_Anzeigen_BeLePr()->isEnabled());
+    dm.Action_Anzeigen_BeLePr()->trigger();
+    EXPECT_FALSE(services.isEmpty()) << "the first demo area offers services";
     QString bereich;
     PresetModal<TFORM_AZN_CONFIG_USER>([&](TFORM_AZN_CONFIG_USER& dialog) {
         bereich = dialog.Label_Bereich()->text();
@@ -110,6 +130,26 @@ TEST_F(TimesheetScreenshots, FrameEditorAndHistory)
     });
     frame->findChild<QToolButton*>(S("ToolButton_Monat"))->click();
     EXPECT_NE(total, S("00:00")) << "the demo employee worked this month";
+
+    // Ctrl+P lists the printed sheet; that employee's month as a PDF (docs/timesheet-arbeitszeitnachweis.pdf).
+    frame->SetFilterPanelShown(true);
+    frame->GridAktualisierenAnfangSetzen();
+    ASSERT_TRUE(frame->CanPrint());
+    ZorvDevReport* sheet = nullptr;
+    for (ZorvDevReport* report : frame->Reports().Reports()) {
+        if (report && report->ReportName == S("Arbeitszeitnachweis"))
+            sheet = report;
+    }
+    ASSERT_TRUE(sheet);
+    int pages = 0;
+    ZorvDevReport::SetPreviewHandler([&pages](ZorvDevReport&, const PreparedReport& prepared) {
+        pages = prepared.pageCount();
+        if (WritingScreenshots())
+            WriteReportPdf(prepared, SourceDir() + S("/docs/timesheet-arbeitszeitnachweis.pdf"));
+    });
+    EXPECT_TRUE(sheet->Execute(ZorvDevReport::Preview));
+    ZorvDevReport::SetPreviewHandler({});
+    EXPECT_EQ(pages, 1);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
 }
 

@@ -1,0 +1,27 @@
+#include "staff/record/timesheet_links_record.h"
+
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
+#include "staff/timesheet/timesheet_sql.h"
+
+void AznBereichLeistungSetzen(DbConnection& db, const QString& bereichId, const QString& leistungsId, bool verknuepft)
+{
+    db.execute(verknuepft ? AznBereichLeistungVerknuepfenSql() : AznBereichLeistungLoesenSql(),
+               {bereichId, leistungsId});
+}
+
+void AznBereichProjektSetzen(DbConnection& db, const QString& bereichId, const QString& projektId, int standort,
+                             bool verknuepft)
+{
+    db.execute(verknuepft ? AznBereichProjektVerknuepfenSql() : AznBereichProjektLoesenSql(),
+               {bereichId, projektId, standort});
+}
+
+void AznBereichAnlegen(DbConnection& db, Dataset& bereiche)
+{
+    const QString bereichId = bereiche.fieldByName(QStringLiteral("Bereich_ID")).asString();
+    Transaction transaction(db);
+    bereiche.post();
+    db.execute(AznStandardLeistungenVerknuepfenSql(), {bereichId});
+    transaction.commit();
+}
