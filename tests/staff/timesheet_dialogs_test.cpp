@@ -1,7 +1,10 @@
 // The small dialogs of the working-time records on the real server: devices per location with
 // reserved ids, the user's defaults for new entries, and the search in the user's own entries.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +196,15 @@ TEST_F(TimesheetDialogsTest, TheMonthEndsOnItsRealLastDay)
             {{}, {}, S("--------")},
             {{}, S(" Summe aller 3 Einträge inkl. Überschneidungen und Pausen"), S("04:30")}};
         EXPECT_EQ(dialog.Bild().zeilen, expected);
+        // "In die Zwischenablage": the dialog as shown, without that button.
+        QApplication::clipboard()->clear();
+        dialog.Button_Zwischenablage()->click();
+        const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        dialog.Button_Zwischenablage()->hide();
+        const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        dialog.Button_Zwischenablage()->show();
+        EXPECT_FALSE(copied.isNull());
+        EXPECT_TRUE(copied == shown);
         return int(QDialog::Rejected);
     });
     frame->findChild<QToolButton*>(S("ToolButton_Monat"))->click();
