@@ -4,6 +4,7 @@
 // docs/performance.md).
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -14,9 +15,13 @@
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
+#include "staff/record/timesheet_record.h"
 #include "staff/staff_library.h"
 #include "staff/timesheet/azn_frame.h"
+#include "staff/timesheet/azn_month_dialog.h"
 #include "staff/timesheet/dm_azn.h"
+#include "staff/timesheet/timesheet_rules.h"
 #include "support/bench_main.h"
 #include "support/large_provider.h"
 #include "support/plain_query.h"
@@ -131,6 +136,67 @@ void BM_TypeAheadKeystroke(benchmark::State& state)
     state.counters["matches"] = frame->Module()->ZorvDevADODataSet_KundeClone().recordCount();
 }
 BENCHMARK(BM_TypeAheadKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One employee's year as the printed sheet reads it: the list with "Alle anzeigen" (every row's
+// lookups and calculated fields read), then the counted minutes of each of its twelve months as the
+// month overview computes them. Argument 0: "Aktuelles Jahr" up to the provider's day (12 June),
+// 1: "Letztes Jahr", a whole year.
+void BM_YearListAndMonthMinutes(benchmark::State& state)
+{
+    const bool letztes = state.range(0) == 1;
+    std::unique_ptr<TFRAME_AZN_HF> frame = openFrame();
+    frame->ComboBox_Anzahl()->setCurrentIndex(0);
+    frame->SetFilterPanelShown(true);
+    const int year = LargeProvider::Day().year() - (letztes ? 1 : 0);
+    frame->SetZeitraum(QDate(year, 1, 1), QDate(year, 12, 31));
+    const QString mitarbeiter = QStringLiteral("MA00001007");
+    frame->SetMitarbeiterFilter(mitarbeiter);
+    Dataset& list = frame->Module()->ZorvDevADODataSet_AZN();
+    const QStringList shown = {QStringLiteral("Kunde_Calc"),  QStringLiteral("Leistung"),
+                               QStringLiteral("Mitarbeiter"), QStringLiteral("Beginn"),
+                               QStringLiteral("Ende"),        QStringLiteral("Dauer"),
+                               QStringLiteral("Wochentag"),   QStringLiteral("LeistungUndTN")};
+    StatementFloor floor(state);
+    QString gesamt;
+    for (auto _ : state) {
+        floor.run([&] {
+            frame->GridAktualisierenAnfangSetzen();
+            for (int row = 0; row < list.recordCount(); ++row) {
+                for (const QString& name : shown)
+                    benchmark::DoNotOptimize(list.rowDisplayText(row, list.fieldByName(name)));
+            }
+            for (int month = 1; month <= 12; ++month)
+                gesamt = AznMonatsGrafik(year, month,
+                                         AznMonatsEintraege(Session().connection(), mitarbeiter, year, month), false)
+                             .gesamt;
+        });
+    }
+    benchmark::DoNotOptimize(gesamt);
+    state.counters["rows"] = list.recordCount();
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_YearListAndMonthMinutes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One month of the month overview drawn: its entries read, the bars computed and the dialog
+// painted into an image.
+void BM_OneMonthDrawn(benchmark::State& state)
+{
+    std::unique_ptr<TFRAME_AZN_HF> frame = openFrame();
+    TFORM_AZN_Monatsuebersicht dialog(*frame->Module(), QStringLiteral("MA00001007"));
+    const QDate day = LargeProvider::Day().addMonths(-1);
+    dialog.SetMonat(day.year(), day.month());
+    QImage image(dialog.size(), QImage::Format_ARGB32_Premultiplied);
+    StatementFloor floor(state);
+    for (auto _ : state) {
+        floor.run([&] {
+            dialog.Anzeigen();
+            dialog.render(&image);
+        });
+    }
+    state.counters["entries"] = dialog.Bild().balken.size();
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_OneMonthDrawn)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
