@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <array>
 #include <tuple>
 
 #include "components/grid/db_grid.h"
@@ -139,12 +140,9 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildBereiche(QWidget* panel)
     AznNavigator(panel, navigator, m_dm.Bereiche());
     navigator->addStretch();
     rows->addLayout(navigator);
-    auto* bar = new QHBoxLayout;
-    m_bereichNeu = AznDialogButton(panel, bar, "Button_BereichNeu", "Neu");
-    m_bereichBearbeiten = AznDialogButton(panel, bar, "Button_BereichBearbeiten", "Bearbeiten");
-    m_bereichSpeichern = AznDialogButton(panel, bar, "Button_BereichSpeichern", "Speichern");
-    m_bereichAbbrechen = AznDialogButton(panel, bar, "Button_BereichAbbrechen", "Abbrechen");
-    rows->addLayout(bar);
+    knoepfe(panel, "Bereich", {&m_bereichNeu, &m_bereichBearbeiten, &m_bereichSpeichern, &m_bereichAbbrechen},
+            {&TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichNeu, &TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichBearbeiten,
+             &TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichSpeichern, &TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichAbbrechen});
     m_bereichFelder = new QWidget(panel);
     auto* felder = new QGridLayout(m_bereichFelder);
     felder->setContentsMargins(0, 0, 0, 0);
@@ -160,13 +158,6 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildBereiche(QWidget* panel)
         if (!m_dm.Bereiche().isEmpty())
             RunAtScreenBoundary([this] { BereichBearbeiten(); });
     });
-    connect(m_bereichNeu, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { BereichNeu(); }); });
-    connect(m_bereichBearbeiten, &QPushButton::clicked, this,
-            [this] { RunAtScreenBoundary([this] { BereichBearbeiten(); }); });
-    connect(m_bereichSpeichern, &QPushButton::clicked, this,
-            [this] { RunAtScreenBoundary([this] { (void)BereichSpeichern(); }); });
-    connect(m_bereichAbbrechen, &QPushButton::clicked, this,
-            [this] { RunAtScreenBoundary([this] { BereichAbbrechen(); }); });
 }
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildLeistungen(QWidget* panel)
@@ -175,12 +166,10 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildLeistungen(QWidget* panel)
     m_leistungenListe = new QListWidget(panel);
     m_leistungenListe->setObjectName(QStringLiteral("CheckListBox_Leistungen"));
     rows->addWidget(m_leistungenListe, 1);
-    auto* bar = new QHBoxLayout;
-    m_leistungNeu = AznDialogButton(panel, bar, "Button_LeistungNeu", "Neu");
-    m_leistungBearbeiten = AznDialogButton(panel, bar, "Button_LeistungBearbeiten", "Bearbeiten");
-    m_leistungSpeichern = AznDialogButton(panel, bar, "Button_LeistungSpeichern", "Speichern");
-    m_leistungAbbrechen = AznDialogButton(panel, bar, "Button_LeistungAbbrechen", "Abbrechen");
-    rows->addLayout(bar);
+    knoepfe(panel, "Leistung", {&m_leistungNeu, &m_leistungBearbeiten, &m_leistungSpeichern, &m_leistungAbbrechen},
+            {&TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungNeu, &TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungBearbeiten,
+             &TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern,
+             &TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungAbbrechen});
     m_leistungFelder = new QWidget(panel);
     auto* felder = new QGridLayout(m_leistungFelder);
     felder->setContentsMargins(0, 0, 0, 0);
@@ -215,13 +204,6 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildLeistungen(QWidget* panel)
         if (!m_dm.Leistungen().isEmpty())
             RunAtScreenBoundary([this] { LeistungBearbeiten(); });
     });
-    connect(m_leistungNeu, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { LeistungNeu(); }); });
-    connect(m_leistungBearbeiten, &QPushButton::clicked, this,
-            [this] { RunAtScreenBoundary([this] { LeistungBearbeiten(); }); });
-    connect(m_leistungSpeichern, &QPushButton::clicked, this,
-            [this] { RunAtScreenBoundary([this] { (void)LeistungSpeichern(); }); });
-    connect(m_leistungAbbrechen, &QPushButton::clicked, this,
-            [this] { RunAtScreenBoundary([this] { LeistungAbbrechen(); }); });
 }
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildKurse(QWidget* panel)
@@ -250,8 +232,45 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildKurse(QWidget* panel)
 
     connect(m_kurseListe, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { RunAtScreenBoundary([this, item] { haken(item); }); });
-    connect(m_kurseListe, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* item) { kursWaehlen(item); });
+    connect(m_kurseListe, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { kursWaehlen(item); });
+}
+
+void TFORM_AZN_BEREICHLEISTUNGPROJEKT::knoepfe(QWidget* panel, const char* teil,
+                                               const std::array<QPushButton**, 4>& buttons,
+                                               const Handlungen& handlungen)
+{
+    auto* bar = new QHBoxLayout;
+    const char* captions[] = {"Neu", "Bearbeiten", "Speichern", "Abbrechen"};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const QByteArray name = QByteArray("Button_") + teil + captions[i];
+        *buttons[i] = AznDialogButton(panel, bar, name.constData(), captions[i]);
+    }
+    static_cast<QVBoxLayout*>(panel->layout())->addLayout(bar);
+    const auto run = [this](auto handlung) { RunAtScreenBoundary([this, handlung] { (void)(this->*handlung)(); }); };
+    connect(*buttons[0], &QPushButton::clicked, this, [run, h = handlungen.neu] { run(h); });
+    connect(*buttons[1], &QPushButton::clicked, this, [run, h = handlungen.bearbeiten] { run(h); });
+    connect(*buttons[2], &QPushButton::clicked, this, [run, h = handlungen.speichern] { run(h); });
+    connect(*buttons[3], &QPushButton::clicked, this, [run, h = handlungen.abbrechen] { run(h); });
+}
+
+void TFORM_AZN_BEREICHLEISTUNGPROJEKT::bearbeiten(Dataset& list, QWidget* panel, QLineEdit* name)
+{
+    if (list.isEmpty())
+        return;
+    zustand(panel);
+    list.edit();
+    name->setFocus();
+}
+
+void TFORM_AZN_BEREICHLEISTUNGPROJEKT::abbrechen(Dataset& list, const char* key, const QString& vorher)
+{
+    const bool neu = list.state() == DatasetState::Insert;
+    if (IsEditing(list))
+        list.cancel();
+    if (neu && !vorher.isEmpty())
+        list.locate(QLatin1String(key), vorher);
+    zustand(nullptr);
+    anzeigen();
 }
 
 // ---------------------------------------------------------------- lists and ticks
@@ -305,9 +324,9 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::HakenSetzen()
         const QSignalBlocker still(widget);
         for (int i = 0; i < widget->count(); ++i) {
             QListWidgetItem* item = widget->item(i);
-            const bool ticked = !bereich.isEmpty() &&
-                                aznVerknuepfungen(*links, bereich, idField, item->data(Qt::UserRole).toString(),
-                                                  standort) == 1;
+            const bool ticked =
+                !bereich.isEmpty() &&
+                aznVerknuepfungen(*links, bereich, idField, item->data(Qt::UserRole).toString(), standort) == 1;
             item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         }
     }
@@ -439,12 +458,7 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichNeu()
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichBearbeiten()
 {
-    Dataset& bereiche = m_dm.Bereiche();
-    if (bereiche.isEmpty())
-        return;
-    zustand(m_bereichePanel);
-    bereiche.edit();
-    m_bereichName->setFocus();
+    bearbeiten(m_dm.Bereiche(), m_bereichePanel, m_bereichName);
 }
 
 bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichSpeichern()
@@ -476,14 +490,7 @@ bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichSpeichern()
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichAbbrechen()
 {
-    Dataset& bereiche = m_dm.Bereiche();
-    const bool neu = bereiche.state() == DatasetState::Insert;
-    if (IsEditing(bereiche))
-        bereiche.cancel();
-    if (neu && !m_vorherBereich.isEmpty())
-        bereiche.locate(QStringLiteral("Bereich_ID"), m_vorherBereich);
-    zustand(nullptr);
-    anzeigen();
+    abbrechen(m_dm.Bereiche(), "Bereich_ID", m_vorherBereich);
 }
 
 // ---------------------------------------------------------------- services
@@ -510,12 +517,7 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungNeu()
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungBearbeiten()
 {
-    Dataset& leistungen = m_dm.Leistungen();
-    if (leistungen.isEmpty())
-        return;
-    zustand(m_leistungenPanel);
-    leistungen.edit();
-    m_leistungName->setFocus();
+    bearbeiten(m_dm.Leistungen(), m_leistungenPanel, m_leistungName);
 }
 
 bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern()
@@ -526,8 +528,8 @@ bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern()
     bool nameGeaendert = false;
     if (leistungen.state() == DatasetState::Edit) {
         nameGeaendert = text != name.oldValue().toString();
-        if (!nameGeaendert && AznUnveraendert(leistungen, {"MatchCode", "StandardLeistung", "Abzurechnen",
-                                                           "AnzTN_Default1"}))
+        if (!nameGeaendert &&
+            AznUnveraendert(leistungen, {"MatchCode", "StandardLeistung", "Abzurechnen", "AnzTN_Default1"}))
             leistungen.cancel();
     }
     if (IsEditing(leistungen)) {
@@ -537,8 +539,8 @@ bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern()
         }
         name.setValue(text);
         if (leistungen.state() == DatasetState::Insert) {
-            AznMitReservierterId(leistungen, QStringLiteral("tab_azn_leistungen"), QStringLiteral("LE"),
-                                 "Leistungs_ID", [&leistungen] { leistungen.post(); });
+            AznMitReservierterId(leistungen, QStringLiteral("tab_azn_leistungen"), QStringLiteral("LE"), "Leistungs_ID",
+                                 [&leistungen] { leistungen.post(); });
         } else {
             leistungen.post();
             m_dm.VerknuepfungenLaden();
@@ -562,14 +564,7 @@ bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern()
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungAbbrechen()
 {
-    Dataset& leistungen = m_dm.Leistungen();
-    const bool neu = leistungen.state() == DatasetState::Insert;
-    if (IsEditing(leistungen))
-        leistungen.cancel();
-    if (neu && !m_vorherLeistung.isEmpty())
-        leistungen.locate(QStringLiteral("Leistungs_ID"), m_vorherLeistung);
-    zustand(nullptr);
-    anzeigen();
+    abbrechen(m_dm.Leistungen(), "Leistungs_ID", m_vorherLeistung);
 }
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::done(int result)

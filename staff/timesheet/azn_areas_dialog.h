@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include "staff/timesheet/azn_dialog.h"
 
 class Dataset;
@@ -81,6 +83,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What a panel's four buttons run.
+    struct Handlungen {
+        void (TFORM_AZN_BEREICHLEISTUNGPROJEKT::*neu)();
+        void (TFORM_AZN_BEREICHLEISTUNGPROJEKT::*bearbeiten)();
+        bool (TFORM_AZN_BEREICHLEISTUNGPROJEKT::*speichern)();
+        void (TFORM_AZN_BEREICHLEISTUNGPROJEKT::*abbrechen)();
+    };
+    // "Neu", "Bearbeiten", "Speichern", "Abbrechen" of a panel (objectNames "Button_" + part + caption).
+    void knoepfe(QWidget* panel, const char* teil, const std::array<QPushButton**, 4>& buttons,
+                 const Handlungen& handlungen);
+    void bearbeiten(Dataset& list, QWidget* panel, QLineEdit* name);
+    // Cancels the panel's edit; after a cancelled new row the row current before comes back.
+    void abbrechen(Dataset& list, const char* key, const QString& vorher);
     void buildBereiche(QWidget* panel);
     void buildLeistungen(QWidget* panel);
     void buildKurse(QWidget* panel);

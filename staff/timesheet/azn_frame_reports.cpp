@@ -64,9 +64,9 @@ bool TFRAME_AZN_HF::ReportFilterPruefen(ZorvDevReport& report)
         if (definiertVariable(report, QString::fromUtf8(name)) && (!panel || box->currentIndex() < 0))
             fehlt << QString::fromUtf8(name);
     }
-    if (!fehlt.isEmpty() && !jaGewaehlt(QStringLiteral("Der Report ergibt ohne einen Filter auf ") +
-                                        fehlt.join(QStringLiteral(", ")) +
-                                        QStringLiteral(" keinen Sinn. Trotzdem Öffnen?")))
+    if (!fehlt.isEmpty() &&
+        !jaGewaehlt(QStringLiteral("Der Report ergibt ohne einen Filter auf ") + fehlt.join(QStringLiteral(", ")) +
+                    QStringLiteral(" keinen Sinn. Trotzdem Öffnen?")))
         return false;
     // The rows the report will print, not the page on screen.
     const Dataset& e = m_dm->ZorvDevADODataSet_AZN();
@@ -111,7 +111,8 @@ bool TFRAME_AZN_HF::GetReportParams(ZorvDevReport& report)
     report.SetVariable(QStringLiteral("Mitarbeiter"), mitarbeiter);
     const QString format = QStringLiteral("dd.MM.yyyy");
     report.SetVariable(QStringLiteral("Zeitraum"),
-                       von.isValid() ? von.toString(format) + QStringLiteral(" bis ") + bis.toString(format) : QString());
+                       von.isValid() ? von.toString(format) + QStringLiteral(" bis ") + bis.toString(format)
+                                     : QString());
     return true;
 }
 

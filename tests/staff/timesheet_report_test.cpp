@@ -35,9 +35,8 @@ protected:
     void SetUp() override
     {
         TimesheetTest::SetUp();
-        ZorvDevReport::SetPreviewHandler([this](ZorvDevReport&, const PreparedReport& prepared) {
-            WriteReportPdf(prepared, pdf());
-        });
+        ZorvDevReport::SetPreviewHandler(
+            [this](ZorvDevReport&, const PreparedReport& prepared) { WriteReportPdf(prepared, pdf()); });
     }
     void TearDown() override
     {
@@ -143,7 +142,8 @@ TEST_F(TimesheetReportTest, AsksBeforeAReportWithoutItsFilterOrOfManyRows)
           "</variables><page name=\"Seite1\"/></MovantaReport>"));
     ASSERT_TRUE(azn && fixture);
     const QString ohne = S("Der Report ergibt ohne einen Filter auf %1 keinen Sinn. Trotzdem Öffnen?");
-    const QString viele = S("Es sind mehr als 200 Datensätze ausgewählt, der Report wird evt. sehr lang.\n\nFortsetzen?");
+    const QString viele =
+        S("Es sind mehr als 200 Datensätze ausgewählt, der Report wird evt. sehr lang.\n\nFortsetzen?");
     const struct {
         ZorvDevReport* report;
         bool filter; // Anna's entries of 2024 in the filter
