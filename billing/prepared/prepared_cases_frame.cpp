@@ -170,7 +170,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::SetupGrid()
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     grid->BeginLoad();
     grid->SetDesigner(ZorvDevDbGridDesigner_Global());
-    TZorvDevColumn* sel = grid->Columns().Add(QStringLiteral("SEL"), QString(), 22);
+    TZorvDevColumn* sel = grid->Columns().Add(QStringLiteral("SEL"), QStringLiteral("X"), 22);
     sel->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
     sel->SetValueChecked(QStringLiteral("1"));
     sel->SetValueUnchecked(QStringLiteral("0"));
