@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/details/billing_details_dialog.h"
+#include "billing/run/signatures/billing_signature_dialog.h"
 #include "billing_run_fixture.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
@@ -322,6 +324,38 @@ TEST_F(PreparedCasesFrame, TheRunGetsTheSelectedCasesOnlyWithBothSignatures)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(window->user.ExportFolderGKV, S("/tmp/gkv"));
     EXPECT_EQ(locks("260000011"), 0);
+}
+
+TEST_F(PreparedCasesFrame, TheCourseLeaderSignsTheSelectedCases)
+{
+    window->signaturesOn = true;
+    truncate({S("tab_mitarbeiter")});
+    Rows(db()).staff(S("MA00000001"), S("Petra"), S("Zander")).set("KursleiterFlag", 1).insert();
+    chooseIk(1);
+    frame->ADOQuery_RezepteAR().first();
+    frame->ToggleRow(); // RR00000001 left out
+    db().execute(S("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS) VALUES ('UL00000009', 'MVSIG1\nend\n')"));
+    PresetModal<TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB>([this](TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), S("Bestätigung der Übungsveranstaltungen durch den Übungsleiter"));
+        EXPECT_EQ(dialog.ZorvDevDbGrid1()->rowCount(), 2);
+        // The pad's capture as the main window stores it.
+        window->PendingSignature().Signatur_ID = S("UL00000009");
+        dialog.DBLookupComboBox_MA_Kursleiter()->setCurrentIndex(0);
+        dialog.StartSignatureClick();
+        window->PendingSignature().Signatur_ID = S("UL00000009");
+        dialog.SaveClick();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    frame->StartDigitalSignature(1);
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Rezept_ID ORDER BY Rezept_ID) FROM tab_rezepte_ar "
+                            "WHERE Signatur_ID_UEL='UL00000009'"))
+                  .toString(),
+              S("RR00000002,RR00000003"));
+
+    frame->ComboBoxRA()->setCurrentIndex(0);
+    frame->EndDateChosen(QDate(2024, 5, 1));
+    frame->StartDigitalSignature(2);
+    EXPECT_TRUE(dialogs.wasShown(S("Keine Abrechnungsfälle vorhanden")));
 }
 
 TEST_F(PreparedCasesFrame, OpenersKeepToTheCurrentLocationAndWithdrawingRefreshes)
