@@ -57,6 +57,19 @@ std::unique_ptr<Office> setUp()
     office->frame = std::make_unique<TAutoBereitstellungAR>(nullptr);
     office->frame->resize(1300, 800);
     office->frame->AfterConstruction();
+    // The 10,000 provisions all lie at West: a fifth stays with its rehabilitation-sport IK, the
+    // others go to the functional-training IK while the benchmarks run.
+    office->window->dm->connection().execute(
+        QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=IF(MOD(CAST(RIGHT(Rezept_ID,8) AS UNSIGNED),50)=5,1,2) "
+                       "WHERE Stufe='bereitTA'"));
+    office->window->dm->connection().execute(
+        QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf'"));
+    // The fee of the rehabilitation-sport position in two periods, for the details.
+    office->window->dm->connection().execute(
+        QStringLiteral("INSERT IGNORE INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
+                       "WertInCent) VALUES (1, '604503', '2020-01-01', 'Rehasport', 750), (1, '604503', %1 - "
+                       "INTERVAL 60 DAY, 'Rehasport', 790)")
+            .arg(QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate))));
     office->prepared = std::make_unique<TFRAME_Verordnungsabrechnungen_Liste>(nullptr);
     office->prepared->resize(1300, 800);
     office->prepared->AfterConstruction();
@@ -149,29 +162,27 @@ void BM_CheckOf200Visits(benchmark::State& state)
 }
 BENCHMARK(BM_CheckOf200Visits)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The IK of Mitte chosen: its lock, the list of its 2,000 provided cases over the visits of the
-// provider, and its description.
+// The IK of West chosen (and locked once): the list of its 2,000 provided cases over the visits of
+// the provider, and its description.
 void BM_PreparedListOfOneIk(benchmark::State& state)
 {
     TFRAME_Verordnungsabrechnungen_Liste& frame = *g_office->prepared;
+    frame.ComboBoxIK()->setCurrentIndex(frame.ComboBoxIK()->findText(QStringLiteral("260000051")));
+    frame.IkChosen();
     StatementFloor floor(state);
-    for (auto _ : state) {
-        floor.run([&frame] {
-            frame.ComboBoxIK()->setCurrentIndex(frame.ComboBoxIK()->findText(QStringLiteral("260000011")));
-            frame.IkChosen();
-        });
-    }
+    for (auto _ : state)
+        floor.run([&frame] { frame.Refresh(true); });
     state.counters["rows"] = frame.ADOQuery_RezepteAR().recordCount();
     state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_PreparedListOfOneIk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The prepared cases of Mitte (id, location).
-std::vector<std::pair<QString, int>> PreparedCasesOfMitte()
+// The prepared cases of that IK (id, location).
+std::vector<std::pair<QString, int>> PreparedCasesOfOneIk()
 {
     std::vector<std::pair<QString, int>> cases;
-    const SqlRows rows = g_office->window->dm->connection().select(
-        QStringLiteral("SELECT Rezept_ID, Standort_ID FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND Standort_ID=1"));
+    const SqlRows rows = g_office->window->dm->connection().select(QStringLiteral(
+        "SELECT Rezept_ID, Standort_ID FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND Standort_ID=5 AND IK_lfd=1"));
     for (const QVariantList& row : rows.rows)
         cases.emplace_back(row.value(0).toString(), row.value(1).toInt());
     return cases;
@@ -180,7 +191,7 @@ std::vector<std::pair<QString, int>> PreparedCasesOfMitte()
 // The details of those cases: the visits per case and fee period, summed.
 void BM_DetailsOf2000Cases(benchmark::State& state)
 {
-    const auto cases = PreparedCasesOfMitte();
+    const auto cases = PreparedCasesOfOneIk();
     DbConnection& db = g_office->window->dm->connection();
     StatementFloor floor(state);
     size_t rows = 0;
@@ -195,7 +206,7 @@ BENCHMARK(BM_DetailsOf2000Cases)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The course leader's signature attached to those cases, 50 per statement; taken back behind.
 void BM_SignatureOf2000Cases(benchmark::State& state)
 {
-    const auto cases = PreparedCasesOfMitte();
+    const auto cases = PreparedCasesOfOneIk();
     DbConnection& db = g_office->window->dm->connection();
     StatementFloor floor(state);
     const auto takeBack = [&db] {
@@ -233,8 +244,13 @@ int main(int argc, char** argv)
             g_office = nullptr;
             if (office && office->frame)
                 office->frame.reset();
-            if (office)
+            if (office) {
                 office->prepared.reset();
+                office->window->dm->connection().execute(
+                    QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=1 WHERE Stufe='bereitTA'"));
+                office->window->dm->connection().execute(
+                    QStringLiteral("DELETE FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr='604503'"));
+            }
             SetMainWindow(nullptr);
             office.reset();
         });

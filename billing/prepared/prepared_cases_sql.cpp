@@ -66,8 +66,9 @@ QString BuildListSql(const PreparedCasesQuery& query)
         QStringLiteral("  AND (UPPER(d.Bezeichnung) LIKE \"VERORDNUNG%\" OR UPPER(d.Bezeichnung) LIKE \"VO%\" OR "
                        "d.DocType=2) AND UPPER(d.Dateiname) LIKE \"%PDF\") VOUpload"),
         QStringLiteral(",x.Standort"),
-        QStringLiteral("FROM (SELECT r.RezeptArtID, r.Rezept_ID, r.Kunden_ID, r.StandortID, ik.IK_Nummer IK, "
-                       "r.Ausstellungsdatum, r.AbgebrochenAm"),
+        // From the few stages, not from the open prescriptions of the IK's location.
+        QStringLiteral("FROM (SELECT STRAIGHT_JOIN r.RezeptArtID, r.Rezept_ID, r.Kunden_ID, r.StandortID, "
+                       "ik.IK_Nummer IK, r.Ausstellungsdatum, r.AbgebrochenAm"),
         QStringLiteral(" ,(SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
                        "a.Standort_ID=r.StandortID AND a.Stufe NOT IN(\"storno\",\"sysstorno\",\"inv\")) AR"),
         QStringLiteral(" ,IFNULL((SELECT MAX(a.AR_Bis) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "

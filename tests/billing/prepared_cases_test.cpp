@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
