@@ -18,6 +18,7 @@
 #include "billing/run/signatures/billing_signature_dialog.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
+#include "components/grid/grid_sort_text.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -599,6 +600,8 @@ void TFRAME_Verordnungsabrechnungen_Liste::StartBillingRun()
 {
     if (!HasRows())
         return;
+    // The cases go to the run in the list's own order; its first row gives kind and IK mode.
+    ApplyGridSortText(m_cases, QString());
     m_cases.setFiltered(false);
     const ScopeGuard refresh([this] { RunAtScreenBoundary([this] { Refresh(false); }); });
     TForm_Abrechnung_GKV dialog(this);

@@ -99,9 +99,10 @@ INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeit
 -- since the last billing are signed on the pad and fall into two fee periods of the heart group
 -- position (the fee rose at the start of the month before last). Ids from 6211 on.
 
+-- The provider's address for the DMRZ file is filed globally: Nord itself does not sign digitally.
 INSERT INTO systab_global_values (name, value, Standort_ID) VALUES
     ('TARIFBEREICH', '01', 2),
-    ('SIG_IK260000022', 'Movanta Reha- und Gesundheitssport Nord, Schönhauser Allee 80, 10439 Berlin', 2);
+    ('SIG_IK260000022', 'Movanta Reha- und Gesundheitssport Nord, Schönhauser Allee 80, 10439 Berlin', 0);
 
 INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, Wert, WertInCent, TK) VALUES
     (1, 604506, '2024-01-01', 'Rehabilitationssport Herzgruppe', 'Demo-Vergütung Berlin', 11.2000, 1120, '00001'),
