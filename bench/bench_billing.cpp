@@ -1,7 +1,9 @@
 // Billing on the large provider of support/large_provider.h: the candidates of the automatic
-// provision with a payer hidden, providing 500 of them, and the check before billing of a
-// prescription with 200 visits. Each benchmark's floor is its own statements run alone
+// provision with a payer hidden, providing 500 of them, the check before billing of a
+// prescription with 200 visits, and the 2,000 prepared cases of one IK: their list, their
+// details and a signature attached to all of them. Each benchmark's floor is its own statements run alone
 // (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -10,7 +12,10 @@
 #include <memory>
 
 #include "billing/check/prebilling_check.h"
+#include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
+#include "billing/run/details/billing_details.h"
+#include "billing/run/signatures/billing_signature_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/domain/check_ar.h"
@@ -28,6 +33,7 @@ struct Office {
     std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
     std::unique_ptr<TAutoBereitstellungAR> frame;
+    std::unique_ptr<TFRAME_Verordnungsabrechnungen_Liste> prepared;
 };
 Office* g_office = nullptr;
 
@@ -51,6 +57,23 @@ std::unique_ptr<Office> setUp()
     office->frame = std::make_unique<TAutoBereitstellungAR>(nullptr);
     office->frame->resize(1300, 800);
     office->frame->AfterConstruction();
+    // The 10,000 provisions all lie at West: a fifth stays with its rehabilitation-sport IK, the
+    // others go to the functional-training IK while the benchmarks run.
+    office->window->dm->connection().execute(
+        QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=IF(MOD(CAST(RIGHT(Rezept_ID,8) AS UNSIGNED),50)=5,1,2) "
+                       "WHERE Stufe='bereitTA'"));
+    office->window->dm->connection().execute(
+        QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf'"));
+    // The fee of the rehabilitation-sport position in two periods, for the details.
+    office->window->dm->connection().execute(
+        QStringLiteral("INSERT IGNORE INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
+                       "WertInCent) VALUES (1, '604503', '2020-01-01', 'Rehasport', 750), (1, '604503', %1 - "
+                       "INTERVAL 60 DAY, 'Rehasport', 790)")
+            .arg(QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate))));
+    office->prepared = std::make_unique<TFRAME_Verordnungsabrechnungen_Liste>(nullptr);
+    office->prepared->resize(1300, 800);
+    office->prepared->AfterConstruction();
+    office->prepared->OpenList(1);
     return office;
 }
 
@@ -139,6 +162,73 @@ void BM_CheckOf200Visits(benchmark::State& state)
 }
 BENCHMARK(BM_CheckOf200Visits)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The IK of West chosen (and locked once): the list of its 2,000 provided cases over the visits of
+// the provider, and its description.
+void BM_PreparedListOfOneIk(benchmark::State& state)
+{
+    TFRAME_Verordnungsabrechnungen_Liste& frame = *g_office->prepared;
+    frame.ComboBoxIK()->setCurrentIndex(frame.ComboBoxIK()->findText(QStringLiteral("260000051")));
+    frame.IkChosen();
+    StatementFloor floor(state);
+    for (auto _ : state)
+        floor.run([&frame] { frame.Refresh(true); });
+    state.counters["rows"] = frame.ADOQuery_RezepteAR().recordCount();
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_PreparedListOfOneIk)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The prepared cases of that IK (id, location).
+std::vector<std::pair<QString, int>> PreparedCasesOfOneIk()
+{
+    std::vector<std::pair<QString, int>> cases;
+    const SqlRows rows = g_office->window->dm->connection().select(QStringLiteral(
+        "SELECT Rezept_ID, Standort_ID FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND Standort_ID=5 AND IK_lfd=1"));
+    for (const QVariantList& row : rows.rows)
+        cases.emplace_back(row.value(0).toString(), row.value(1).toInt());
+    return cases;
+}
+
+// The details of those cases: the visits per case and fee period, summed.
+void BM_DetailsOf2000Cases(benchmark::State& state)
+{
+    const auto cases = PreparedCasesOfOneIk();
+    DbConnection& db = g_office->window->dm->connection();
+    StatementFloor floor(state);
+    size_t rows = 0;
+    for (auto _ : state)
+        floor.run([&] { rows = LoadBillingDetails(db, cases).size(); });
+    state.counters["cases"] = static_cast<double>(cases.size());
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_DetailsOf2000Cases)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The course leader's signature attached to those cases, 50 per statement; taken back behind.
+void BM_SignatureOf2000Cases(benchmark::State& state)
+{
+    const auto cases = PreparedCasesOfOneIk();
+    DbConnection& db = g_office->window->dm->connection();
+    StatementFloor floor(state);
+    const auto takeBack = [&db] {
+        db.execute(QStringLiteral("UPDATE tab_rezepte_ar SET Signatur_ID_UEL=NULL WHERE Signatur_ID_UEL='UL00999999'"));
+    };
+    for (auto _ : state) {
+        {
+            const auto recording = floor.record();
+            for (const QString& statement :
+                 AttachSignatureSql(QStringLiteral("Signatur_ID_UEL"), QStringLiteral("UL00999999"), cases))
+                db.execute(statement);
+        }
+        state.PauseTiming();
+        takeBack();
+        state.ResumeTiming();
+        floor.measure(takeBack);
+    }
+    state.counters["cases"] = static_cast<double>(cases.size());
+    state.counters["statements"] = floor.statements();
+}
+BENCHMARK(BM_SignatureOf2000Cases)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,6 +244,13 @@ int main(int argc, char** argv)
             g_office = nullptr;
             if (office && office->frame)
                 office->frame.reset();
+            if (office) {
+                office->prepared.reset();
+                office->window->dm->connection().execute(
+                    QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=1 WHERE Stufe='bereitTA'"));
+                office->window->dm->connection().execute(
+                    QStringLiteral("DELETE FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr='604503'"));
+            }
             SetMainWindow(nullptr);
             office.reset();
         });

@@ -1,6 +1,7 @@
 #include "billing/billing_library.h"
 
 #include "billing/check/prebilling_check.h"
+#include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
 #include "shell/frames/frame_registry.h"
 
@@ -10,4 +11,6 @@ void RegisterBillingLibrary()
     PrescriptionBillingCheck::Install(&PreBillingCheck());
     // "Automatische Bereitstellung" of the navigation.
     RegisterFrameClass<TAutoBereitstellungAR>();
+    // "Abrechnung von Verordnungen" of the navigation.
+    RegisterFrameClass<TFRAME_Verordnungsabrechnungen_Liste>();
 }

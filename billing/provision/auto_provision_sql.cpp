@@ -9,15 +9,21 @@ namespace {
 // The day a stage row of no billing stands for.
 const QString kNoBilling = QStringLiteral("DATE'1899-12-31'");
 
-// The chosen location and, for non-administrators, the allowed ones, on the location column.
 QString LocationCondition(const AutoProvisionQuery& query, const QString& column)
 {
+    return UserLocationCondition(query.standort, query.admin, query.erlaubteStandorte, column);
+}
+
+} // namespace
+
+QString UserLocationCondition(int standort, bool admin, const QStringList& allowed, const QString& column)
+{
     QString condition;
-    if (query.standort > 0)
-        condition += QStringLiteral(" AND ") + column + QLatin1Char('=') + sqlfInteger(query.standort);
-    if (!query.admin) {
+    if (standort > 0)
+        condition += QStringLiteral(" AND ") + column + QLatin1Char('=') + sqlfInteger(standort);
+    if (!admin) {
         QStringList locations;
-        for (const QString& location : query.erlaubteStandorte) {
+        for (const QString& location : allowed) {
             bool ok = false;
             const int number = location.trimmed().toInt(&ok);
             if (ok)
@@ -28,8 +34,6 @@ QString LocationCondition(const AutoProvisionQuery& query, const QString& column
     }
     return condition;
 }
-
-} // namespace
 
 QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
 {

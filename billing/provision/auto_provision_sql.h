@@ -15,6 +15,10 @@ struct AutoProvisionQuery {
     bool sixMonthRule = true;
 };
 
+// " AND column=<standort>" for a chosen location (above 0) and, for non-administrators, " AND column
+// IN(<allowed>)" (IN(NULL) without any).
+QString UserLocationCondition(int standort, bool admin, const QStringList& allowed, const QString& column);
+
 // One row per prescription that may be billed now and whose visits since the last billing are
 // all signed: SEL, Kunden_ID, Name_1, Name_2, Kunde, Rezept_ID, Standort_ID, LTND, LARD,
 // GueltigAb, GueltigBis, Ausstellungsdatum, Anzahl, IK_lfd, KK_IK, DSCOUNT, ANZNT, ATN, VRE,

@@ -38,6 +38,7 @@ struct BillingRunData {
     std::vector<BillingCase> cases;
     QString exportFolder;
     int benutzerId = 0;
+    int scannedCaseCount = 0; // cases with a scanned prescription (PDF)
 };
 // The first 9 characters of the trimmed text.
 QString BillingIkOf(const QString& text);

@@ -44,6 +44,9 @@ public:
     void SetBillingDate(const QDate& date) { m_data.billingDate = date; }
     void SetBenutzerId(int benutzerId) { m_data.benutzerId = benutzerId; }
     void SetCaseList(std::vector<BillingCase> cases) { m_data.cases = std::move(cases); }
+    void SetScannedCaseCount(int count) { m_data.scannedCaseCount = count; }
+    int ScannedCaseCount() const { return m_data.scannedCaseCount; }
+    const std::vector<BillingCase>& CaseList() const { return m_data.cases; }
     void SetExportFolder(const QString& folder);
     QString ExportFolder() const;
 

@@ -91,3 +91,84 @@ INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeit
     JOIN tab_kunden k ON k.Kunden_ID = r.Kunden_ID AND k.StandortID = r.StandortID
     WHERE v.RKV_ID LIKE 'RR000062%' AND v.StandortID = 1 AND v.Verlauf_ID <> 'BV00620299'
       AND v.Datum > CURDATE() - INTERVAL 200 DAY + INTERVAL 1 DAY;
+
+-- ---------------------------------------------------------------- provided cases at Nord
+-- Rehabilitation-sport prescriptions at Nord (IK 260000022) provided for billing, for the list of
+-- prepared cases and a DMRZ run: Lorenz for a partial billing and Wendt, who broke off three weeks
+-- ago, for the final one, both never billed; Schulze billed once already. Their weekly visits
+-- since the last billing are signed on the pad and fall into two fee periods of the heart group
+-- position (the fee rose at the start of the month before last). Ids from 6211 on.
+
+-- The provider's address for the DMRZ file is filed globally: Nord itself does not sign digitally.
+INSERT INTO systab_global_values (name, value, Standort_ID) VALUES
+    ('TARIFBEREICH', '01', 2),
+    ('SIG_IK260000022', 'Movanta Reha- und Gesundheitssport Nord, Schönhauser Allee 80, 10439 Berlin', 0);
+
+INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, Wert, WertInCent, TK) VALUES
+    (1, 604506, '2024-01-01', 'Rehabilitationssport Herzgruppe', 'Demo-Vergütung Berlin', 11.2000, 1120, '00001'),
+    (1, 604506, DATE_FORMAT(CURDATE() - INTERVAL 2 MONTH, '%Y-%m-01'), 'Rehabilitationssport Herzgruppe',
+     'Demo-Vergütung Berlin', 11.9000, 1190, '00001');
+
+INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID, Geburtsdatum,
+                        Bearb_ID, Bearb_Datum) VALUES
+    (2, 'KN00006211', 'Brigitte', 'Lorenz', 'Schönhauser Allee 101', 100003, 1, 2, '1956-02-14', 1, CURDATE() - INTERVAL 160 DAY),
+    (2, 'KN00006212', 'Klaus', 'Wendt', 'Pappelallee 22', 100003, 1, 1, '1951-10-03', 1, CURDATE() - INTERVAL 160 DAY),
+    (2, 'KN00006213', 'Monika', 'Schulze', 'Greifenhagener Straße 9', 100003, 1, 2, '1959-06-27', 1, CURDATE() - INTERVAL 300 DAY);
+
+INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum)
+    SELECT StandortID, Kunden_ID, 0, 1, Bearb_Datum FROM tab_kunden WHERE Kunden_ID LIKE 'KN0000621%';
+
+INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bearb_Datum, KK_Nummer, VKNR, VersichertenNr,
+                                 Familienname, Vorname, Strasse, Ortsname, PLZ, Geburtsdatum, Versichertenstatus,
+                                 Statusergaenzung, Gueltigkeit, WohnsitzlaenderCode, istArchiv) VALUES
+    ('KV00006211', 2, 'KN00006211', 1, CURDATE() - INTERVAL 160 DAY, '1000001', '72100', 'L621100017', 'Lorenz', 'Brigitte',
+     'Schönhauser Allee 101', 'Berlin', '10439', '14021956', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+    ('KV00006212', 2, 'KN00006212', 1, CURDATE() - INTERVAL 160 DAY, '1000001', '72100', 'W621200028', 'Wendt', 'Klaus',
+     'Pappelallee 22', 'Berlin', '10437', '03101951', '3', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+    ('KV00006213', 2, 'KN00006213', 1, CURDATE() - INTERVAL 300 DAY, '2000002', '72100', 'S621300039', 'Schulze', 'Monika',
+     'Greifenhagener Straße 9', 'Berlin', '10437', '27061959', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0);
+
+INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
+                         Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl,
+                         DurchfuehrungProWoche, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, istFertig,
+                         AbgebrochenAm, istAbgebrochenAm) VALUES
+    ('RR00006211', 2, 'KN00006211', 1, 2, CURDATE() - INTERVAL 158 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 160 DAY,
+     'MD00000001', '721234500', 'KV00006211', 1, 'Koronare Herzkrankheit', 1, 1, 90, 0,
+     CURDATE() - INTERVAL 150 DAY, CURDATE() + INTERVAL 390 DAY, CURDATE() - INTERVAL 153 DAY, 1, '604506', 0, NULL, 0),
+    ('RR00006212', 2, 'KN00006212', 1, 2, CURDATE() - INTERVAL 158 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 160 DAY,
+     'MD00000002', '726543200', 'KV00006212', 1, 'Zustand nach Bypass-Operation', 1, 1, 90, 0,
+     CURDATE() - INTERVAL 150 DAY, CURDATE() + INTERVAL 390 DAY, CURDATE() - INTERVAL 153 DAY, 1, '604506', 0,
+     CURDATE() - INTERVAL 21 DAY, 1),
+    ('RR00006213', 2, 'KN00006213', 1, 2, CURDATE() - INTERVAL 298 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 300 DAY,
+     'MD00000001', '721234500', 'KV00006213', 1, 'Herzinsuffizienz', 1, 1, 90, 0,
+     CURDATE() - INTERVAL 290 DAY, CURDATE() + INTERVAL 250 DAY, CURDATE() - INTERVAL 293 DAY, 1, '604506', 0, NULL, 0);
+
+-- Weekly visits at 18:00 up to a week ago; Wendt's end with his break-off.
+INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
+    SELECT CONCAT('BV00', p.n * 100 + seq), 2, CONCAT('RR0000', p.n),
+           CURDATE() - INTERVAL (p.first - 7 * seq) DAY + INTERVAL 18 HOUR, 2
+    FROM seq_0_to_40 JOIN (SELECT 6211 n, 147 first, 7 last UNION ALL SELECT 6212, 147, 21
+                           UNION ALL SELECT 6213, 287, 7) p
+    WHERE 7 * seq <= p.first - p.last;
+
+-- Schulze's first partial billing of the visits up to 120 days ago; the provisions up to three days ago.
+INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
+    ('RR00006213', 2, CURDATE() - INTERVAL 120 DAY, 'TA', CURDATE() - INTERVAL 117 DAY + INTERVAL 9 HOUR, 1, 1,
+     '02000004', 'R-6213-01', 1120, 24),
+    ('RR00006211', 2, '2999-12-31', 'bereitTA', CURDATE() - INTERVAL 3 DAY + INTERVAL 12 HOUR, 1, 1, NULL, NULL, 0, 0),
+    ('RR00006212', 2, '2999-12-31', 'bereitEA', CURDATE() - INTERVAL 3 DAY + INTERVAL 12 HOUR, 1, 1, NULL, NULL, 0, 0),
+    ('RR00006213', 2, '2999-12-31', 'bereitTA', CURDATE() - INTERVAL 3 DAY + INTERVAL 12 HOUR, 1, 1, NULL, NULL, 0, 0);
+
+-- The signatures of the visits at Nord since their last billing, as the pad stores them.
+INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeitpunkt)
+    SELECT v.Verlauf_ID, 2,
+           CONCAT('MVSIG1\narea=800,480\nwho=', k.Name_1, ' ', k.Name_2, '\nwhy=Teilnahmebestätigung Rehasport\nwhen=',
+                  DATE_FORMAT(v.Datum, '%Y-%m-%dT%H:%i:%s'),
+                  '\nstroke=60,280,500,0;92,240,540,40;124,300,580,80;156,230,620,120;188,290,660,160;',
+                  '220,250,700,200\nstroke=400,300,800,600;440,250,830,650;480,220,860,700;520,260,890,750\nend\n'),
+           v.Datum + INTERVAL 1 MINUTE
+    FROM tab_besuchsverlauf v
+    JOIN tab_rezepte r ON r.Rezept_ID = v.RKV_ID AND r.StandortID = v.StandortID
+    JOIN tab_kunden k ON k.Kunden_ID = r.Kunden_ID AND k.StandortID = r.StandortID
+    WHERE v.RKV_ID LIKE 'RR0000621%' AND v.StandortID = 2
+      AND (v.RKV_ID <> 'RR00006213' OR v.Datum > CURDATE() - INTERVAL 120 DAY + INTERVAL 1 DAY);

@@ -1,5 +1,7 @@
 // The billing screens on the demo provider, drawn offscreen. With MOVANTA_WRITE_SCREENSHOTS=1 the
 // pictures are kept as docs/billing-<name>.png.
+#include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 
 #include "billing/check/errors_dialog.h"
 #include "billing/check/prebilling_check.h"
+#include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
@@ -95,6 +98,33 @@ TEST_F(BillingDemo, AutomaticProvisionListsTheSignedPrescriptions)
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-automatische-bereitstellung.png"), QSize(1280, 720)));
 }
 
+// The provided cases of Nord under their IK: all selected, every visit since the last billing
+// signed, the course leader's and the provider's signatures still missing.
+TEST_F(BillingDemo, PreparedCasesOfNord)
+{
+    TFRAME_Verordnungsabrechnungen_Liste frame;
+    frame.AfterConstruction();
+    frame.OpenList(1);
+    // Shown first: coming to the front refreshes, which lets an IK go.
+    frame.resize(1280, 720);
+    frame.show();
+    const int nord = frame.ComboBoxIK()->findText(S("260000022"));
+    ASSERT_GT(nord, 0);
+    frame.ComboBoxIK()->setCurrentIndex(nord);
+    frame.IkChosen();
+    Dataset& rows = frame.ADOQuery_RezepteAR();
+    QStringList cases;
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const auto value = [&](const char* name) { return rows.rowValue(row, rows.fieldByName(S(name))).toString(); };
+        cases << value("Rezept_ID") + u' ' + value("AR_Label") + u' ' + value("CountAR") + u' ' + value("DS_Display") +
+                     value("UEL_Display") + value("SEL");
+    }
+    EXPECT_EQ(cases, (QStringList{S("RR00006211 1.AR 21 11"), S("RR00006212 1EAR 19 11"), S("RR00006213 2.AR 17 11")}));
+    EXPECT_TRUE(frame.Action_Abrechnungslauf()->isEnabled());
+    EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-verordnungsabrechnung.png"), QSize(1280, 720)));
+    EXPECT_TRUE(frame.CanCloseFrame());
+}
+
 // A DMRZ run of the demo's provided case at Mitte: its receipt number follows the demo's numbers
 // of the year under IK_ID 1, which four demo IKs share.
 TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
@@ -104,7 +134,7 @@ TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
     const qint64 highest =
         connection
             .scalar(S("SELECT IFNULL(MAX(CAST(BN AS UNSIGNED)),1000000) FROM tab_rezepte_ar WHERE BN REGEXP "
-                      "'^[0-9]{8}$' AND YEAR(AR_Datum)=YEAR(NOW())"))
+                      "'^[0-9]{8}$' AND BN LIKE '01%' AND YEAR(AR_Datum)=YEAR(NOW())"))
             .toLongLong();
     QTemporaryDir folder;
     BillingRunData data;

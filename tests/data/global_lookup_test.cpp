@@ -59,7 +59,7 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
     EXPECT_EQ(lookup.ADOQuery_Rezeptarten().recordCount(), 5);
     EXPECT_EQ(lookup.ADOQuery_Titel().recordCount(), 6);
     EXPECT_EQ(lookup.ADOQuery_intervalle_bez().recordCount(), 5);
-    EXPECT_EQ(lookup.ADOQuery_HMK_Rehakatalog().recordCount(), 10);
+    EXPECT_EQ(lookup.ADOQuery_HMK_Rehakatalog().recordCount(), 12);
     EXPECT_EQ(lookup.ADOQuery_Kassen().recordCount(), 8) << "archived insurers are left out";
     EXPECT_EQ(lookup.ADOQuery_ETK_Kategorien().recordCount(),
               db().scalar(S("SELECT COUNT(*) FROM tab_etk_kategorien")).toInt());
@@ -92,8 +92,9 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
     const QStringList iks = rowsOf(lookup.ADOQuery_IK_Nummern(), {S("IK_lfd"), S("IK_Nummer"), S("Beschreibung")});
     ASSERT_EQ(iks.size(), 8);
     EXPECT_EQ(iks[0], S("0|| --- keine IK-Nummer zugewiesen --- "));
-    EXPECT_EQ(rowsOf(lookup.ADOQuery_HMK_Rehakatalog(), {S("RehaPosNrLEFT")}),
-              QStringList({S("6"), S("6"), S("7"), S("7"), S("6"), S("6"), S("6"), S("6"), S("7"), S("7")}));
+    EXPECT_EQ(
+        rowsOf(lookup.ADOQuery_HMK_Rehakatalog(), {S("RehaPosNrLEFT")}),
+        QStringList({S("6"), S("6"), S("6"), S("6"), S("7"), S("7"), S("6"), S("6"), S("6"), S("6"), S("7"), S("7")}));
 
     Dataset& bounds = lookup.ADOQuery_ValueBounds();
     EXPECT_EQ(bounds.fieldByName(S("MinLookupDate")).asDateTime(), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));

@@ -1,0 +1,107 @@
+// The prepared cases on the real main window with the scripted pad: the course leader signs the
+// cases of Nord once, and that signature is attached to all of them.
+#include <QComboBox>
+#include <QPointF>
+#include <QTableWidget>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "billing/prepared/prepared_cases_frame.h"
+#include "billing/run/signatures/billing_signature_dialog.h"
+#include "components/signature/scripted_signature_pad.h"
+#include "components/signature/signature_request.h"
+#include "components/signature/signature_view.h"
+#include "components/signature/zorv_dev_signature.h"
+#include "data/core/db_connection.h"
+#include "support/demo_database.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+#include "support/shell/desk_window.h"
+#include "support/text.h"
+
+class BillingDesk : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        desk = std::make_unique<MasterdataDesk>(databaseName());
+        ASSERT_TRUE(desk->logIn(S("admin")));
+        window = &desk->window();
+        window->SetDigitalSignaturesOn(true);
+        window->ZorvDevSignature()->SetPadFactory([this](TZorvDevSigPadType type) {
+            auto created = std::make_unique<ScriptedSignaturePad>(type);
+            pad = created.get();
+            return created;
+        });
+        dialogs = std::make_unique<PresetDialogs>();
+    }
+    void TearDown() override
+    {
+        dialogs.reset();
+        window = nullptr;
+        desk.reset();
+        DbConnection::setMain(&db());
+    }
+    // The signer writes a wave and a line and presses "Ok"; answers the id the window kept.
+    QString sign(TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB& dialog, double height)
+    {
+        dialog.StartSignatureClick();
+        if (!pad)
+            return {};
+        QList<QPointF> wave;
+        for (int x = 120; x <= 640; x += 8)
+            wave << QPointF(x, 300 - height * std::sin((x - 120) / 40.0));
+        pad->drawStroke(wave);
+        pad->drawStroke({QPointF(140, 380), QPointF(620, 384)});
+        pad->press(S("Ok"));
+        return window->PendingSignature().Signatur_ID;
+    }
+    static QStringList signedWith(const QString& id)
+    {
+        QStringList cases;
+        for (const QVariantList& row :
+             db().select(S("SELECT Rezept_ID FROM tab_rezepte_ar WHERE Signatur_ID_UEL=? ORDER BY Rezept_ID"), {id})
+                 .rows)
+            cases << row.value(0).toString();
+        return cases;
+    }
+
+    std::unique_ptr<MasterdataDesk> desk;
+    TFORM_HF* window = nullptr;
+    ScriptedSignaturePad* pad = nullptr;
+    std::unique_ptr<PresetDialogs> dialogs;
+};
+
+TEST_F(BillingDesk, TheCourseLeaderSignsTheCasesOfNordOnThePad)
+{
+    TFRAME_Verordnungsabrechnungen_Liste frame;
+    frame.AfterConstruction();
+    frame.OpenList(1);
+    frame.ComboBoxIK()->setCurrentIndex(frame.ComboBoxIK()->findText(S("260000022")));
+    frame.IkChosen();
+    QString first;
+    QString second;
+    PresetModal<TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB>([&](TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB& dialog) {
+        EXPECT_EQ(dialog.ZorvDevDbGrid1()->rowCount(), 3);
+        dialog.DBLookupComboBox_MA_Kursleiter()->setCurrentIndex(0);
+        // Nothing is written before a capture.
+        dialog.SaveClick();
+        first = sign(dialog, 60);
+        EXPECT_TRUE(dialog.SignatureDisplay()->isVisibleTo(&dialog));
+        // A second capture replaces the first.
+        second = sign(dialog, 30);
+        dialog.SaveClick();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    frame.StartDigitalSignature(1);
+    EXPECT_TRUE(first.startsWith(S("UL"))) << first.toStdString();
+    EXPECT_TRUE(second.startsWith(S("UL"))) << second.toStdString();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(signedWith(first), QStringList());
+    EXPECT_EQ(signedWith(second), (QStringList{S("RR00006211"), S("RR00006212"), S("RR00006213")}));
+    EXPECT_EQ(
+        db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar_dsig WHERE Signatur_ID IN (?,?)"), {first, second}).toInt(),
+        2);
+    db().execute(S("UPDATE tab_rezepte_ar SET Signatur_ID_UEL=NULL WHERE Signatur_ID_UEL=?"), {second});
+    EXPECT_TRUE(frame.CanCloseFrame());
+}
