@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include "staff/calendar/calendar_sql.h"
+
+class QLineEdit;
 #include "staff_test_support.h"
 
 // Rows of the staff calendar: calendars, grants, appointments and series, one call each.
@@ -45,3 +47,6 @@ protected:
 
     CalendarRows rows{db()};
 };
+
+// Types the text into the edit as the user does (field links take edits, not programmatic texts).
+void TypeInto(QLineEdit* edit, const QString& text);
