@@ -1,5 +1,3 @@
-#include "staff/calendar/calendar_frame.h"
-
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -16,6 +14,7 @@
 #include "data/core/scope_guard.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
+#include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_rights.h"
 #include "staff/calendar/termin_dialog.h"
 
@@ -239,7 +238,8 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
     });
     TerminEdit edit;
     {
-        TFORM_DLG_Termin dialog(this, editMode ? TFORM_DLG_Termin::ModeEdit : TFORM_DLG_Termin::ModeNew, data, m_termin);
+        TFORM_DLG_Termin dialog(this, editMode ? TFORM_DLG_Termin::ModeEdit : TFORM_DLG_Termin::ModeNew, data,
+                                m_termin);
         if (RunModal(dialog) != QDialog::Accepted ||
             (m_termin.state() != DatasetState::Edit && m_termin.state() != DatasetState::Insert))
             return;

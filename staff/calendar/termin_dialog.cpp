@@ -233,7 +233,7 @@ QString TFORM_DLG_Termin::SelectedCalendar() const
         return {};
     const int row = chosen.front()->row();
     return row >= 0 && row < static_cast<int>(m_calendars.size()) ? m_calendars[static_cast<size_t>(row)].id
-                                                                   : QString();
+                                                                  : QString();
 }
 
 bool TFORM_DLG_Termin::LoadTermin(const TZorvDevTerminData& data)
@@ -273,7 +273,8 @@ bool TFORM_DLG_Termin::LoadTermin(const TZorvDevTerminData& data)
                 field("Datum").setValue(data.Datum);
                 field("Zeit_Start").setValue(data.ZeitStart);
                 field("Zeit_Ende").setValue(data.ZeitEnde);
-                const QDate end = data.SerienID.isEmpty() ? QDate() : GetSerieEnd(Session().connection(), data.SerienID);
+                const QDate end =
+                    data.SerienID.isEmpty() ? QDate() : GetSerieEnd(Session().connection(), data.SerienID);
                 field("GueltigBis").setValue(end.isValid() ? QVariant(end) : QVariant());
             } else {
                 field("GueltigAb").setValue(field("Datum").value());
@@ -315,7 +316,8 @@ void TFORM_DLG_Termin::updateCaption()
         return;
     }
     QString caption = QStringLiteral("Termin bearbeiten...");
-    if (m_termin.active() && !m_termin.isEmpty() && !m_termin.fieldByName(QStringLiteral("Serien_ID")).asString().isEmpty())
+    if (m_termin.active() && !m_termin.isEmpty() &&
+        !m_termin.fieldByName(QStringLiteral("Serien_ID")).asString().isEmpty())
         caption += m_termin.fieldByName(QStringLiteral("SeriePos")).asInteger() != 0
                        ? QStringLiteral(" (Dieser Termin ist Teil einer Serie)")
                        : QStringLiteral(" (Serientermin)");
@@ -333,9 +335,8 @@ void TFORM_DLG_Termin::descriptionChanged()
     }
     QLabel* label = m_ui->Label_Zeichen;
     label->setVisible(text.size() > 204);
-    label->setText(text.size() < kDescriptionMax
-                       ? QStringLiteral("Noch %1 Zeichen!").arg(kDescriptionMax - text.size())
-                       : QStringLiteral("Maximale Textlänge erreicht!"));
+    label->setText(text.size() < kDescriptionMax ? QStringLiteral("Noch %1 Zeichen!").arg(kDescriptionMax - text.size())
+                                                 : QStringLiteral("Maximale Textlänge erreicht!"));
 }
 
 void TFORM_DLG_Termin::repetitionToggled(bool on)
@@ -358,15 +359,16 @@ void TFORM_DLG_Termin::repetitionToggled(bool on)
 void TFORM_DLG_Termin::followRepetition()
 {
     const bool on = m_ui->CheckBox_Wiederholung->isChecked();
-    for (QWidget* control : {static_cast<QWidget*>(m_ui->Label_Intervall), static_cast<QWidget*>(m_ui->ComboBox_Intervall),
-                             static_cast<QWidget*>(m_ui->Label_GueltigBis),
-                             static_cast<QWidget*>(m_ui->DBDateTimePicker_GueltigBis)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_ui->Label_Intervall), static_cast<QWidget*>(m_ui->ComboBox_Intervall),
+          static_cast<QWidget*>(m_ui->Label_GueltigBis), static_cast<QWidget*>(m_ui->DBDateTimePicker_GueltigBis)})
         control->setEnabled(on);
 }
 
 void TFORM_DLG_Termin::showChosenDate()
 {
-    m_ui->Label_Datum->setText(FormatGermanDate(m_ui->DBMonthCalendar_Datum->CalDate(), QStringLiteral("dd. mmmm yyyy")));
+    m_ui->Label_Datum->setText(
+        FormatGermanDate(m_ui->DBMonthCalendar_Datum->CalDate(), QStringLiteral("dd. mmmm yyyy")));
 }
 
 void TFORM_DLG_Termin::ApplyReminder()
@@ -424,26 +426,61 @@ bool TFORM_DLG_Termin::Save()
     if (!ValidateTermin())
         return false;
     if (editing())
-        m_termin.fieldByName(QStringLiteral("SerieIntervall"))
-            .setValue(m_ui->ComboBox_Intervall->currentIndex() + 1);
+        m_termin.fieldByName(QStringLiteral("SerieIntervall")).setValue(m_ui->ComboBox_Intervall->currentIndex() + 1);
     m_isSerie = m_ui->CheckBox_Wiederholung->isChecked();
     accept();
     return true;
 }
 
-QComboBox* TFORM_DLG_Termin::ComboBox_Mitarbeiter() const { return m_ui->ComboBox_Mitarbeiter; }
-QTableWidget* TFORM_DLG_Termin::DBGrid_Kalender() const { return m_ui->DBGrid_Kalender; }
-QLineEdit* TFORM_DLG_Termin::Edit_Bezeichnung() const { return m_ui->Edit_Bezeichnung; }
-QPlainTextEdit* TFORM_DLG_Termin::Memo_Beschreibung() const { return m_ui->Memo_Beschreibung; }
-QLabel* TFORM_DLG_Termin::Label_Zeichen() const { return m_ui->Label_Zeichen; }
-QLabel* TFORM_DLG_Termin::Label_Datum() const { return m_ui->Label_Datum; }
-TZorvDevDBMonthCalendar* TFORM_DLG_Termin::DBMonthCalendar_Datum() const { return m_ui->DBMonthCalendar_Datum; }
-TZorvDevDbDateTimePicker* TFORM_DLG_Termin::DBDateTimePicker_Von() const { return m_ui->DBDateTimePicker_Von; }
-TZorvDevDbDateTimePicker* TFORM_DLG_Termin::DBDateTimePicker_Bis() const { return m_ui->DBDateTimePicker_Bis; }
+QComboBox* TFORM_DLG_Termin::ComboBox_Mitarbeiter() const
+{
+    return m_ui->ComboBox_Mitarbeiter;
+}
+QTableWidget* TFORM_DLG_Termin::DBGrid_Kalender() const
+{
+    return m_ui->DBGrid_Kalender;
+}
+QLineEdit* TFORM_DLG_Termin::Edit_Bezeichnung() const
+{
+    return m_ui->Edit_Bezeichnung;
+}
+QPlainTextEdit* TFORM_DLG_Termin::Memo_Beschreibung() const
+{
+    return m_ui->Memo_Beschreibung;
+}
+QLabel* TFORM_DLG_Termin::Label_Zeichen() const
+{
+    return m_ui->Label_Zeichen;
+}
+QLabel* TFORM_DLG_Termin::Label_Datum() const
+{
+    return m_ui->Label_Datum;
+}
+TZorvDevDBMonthCalendar* TFORM_DLG_Termin::DBMonthCalendar_Datum() const
+{
+    return m_ui->DBMonthCalendar_Datum;
+}
+TZorvDevDbDateTimePicker* TFORM_DLG_Termin::DBDateTimePicker_Von() const
+{
+    return m_ui->DBDateTimePicker_Von;
+}
+TZorvDevDbDateTimePicker* TFORM_DLG_Termin::DBDateTimePicker_Bis() const
+{
+    return m_ui->DBDateTimePicker_Bis;
+}
 TZorvDevDbDateTimePicker* TFORM_DLG_Termin::DBDateTimePicker_GueltigBis() const
 {
     return m_ui->DBDateTimePicker_GueltigBis;
 }
-QListWidget* TFORM_DLG_Termin::ListBox_Erinnerung() const { return m_ui->ListBox_Erinnerung; }
-QCheckBox* TFORM_DLG_Termin::CheckBox_Wiederholung() const { return m_ui->CheckBox_Wiederholung; }
-QComboBox* TFORM_DLG_Termin::ComboBox_Intervall() const { return m_ui->ComboBox_Intervall; }
+QListWidget* TFORM_DLG_Termin::ListBox_Erinnerung() const
+{
+    return m_ui->ListBox_Erinnerung;
+}
+QCheckBox* TFORM_DLG_Termin::CheckBox_Wiederholung() const
+{
+    return m_ui->CheckBox_Wiederholung;
+}
+QComboBox* TFORM_DLG_Termin::ComboBox_Intervall() const
+{
+    return m_ui->ComboBox_Intervall;
+}

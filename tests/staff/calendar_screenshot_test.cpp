@@ -113,8 +113,8 @@ TEST_F(CalendarScreenshots, TheAppointmentDialogAndTheSeriesQuestion)
     ASSERT_TRUE(occurrence);
     frame->ZorvDevScheduler_MA()->OnTerminDblClick(occurrence);
     PresetModal<TFORM_DLG_Termin>({});
-    EXPECT_EQ(captions, (QStringList{S("Neuer Termin..."),
-                                     S("Termin bearbeiten... (Dieser Termin ist Teil einer Serie)")}));
+    EXPECT_EQ(captions,
+              (QStringList{S("Neuer Termin..."), S("Termin bearbeiten... (Dieser Termin ist Teil einer Serie)")}));
     EXPECT_TRUE(dialogs.texts().empty());
 
     SerienTerminBox question(0, &desk->window());

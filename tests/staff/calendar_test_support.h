@@ -50,3 +50,12 @@ protected:
 
 // Types the text into the edit as the user does (field links take edits, not programmatic texts).
 void TypeInto(QLineEdit* edit, const QString& text);
+
+// The ids of a list of choices (employees, calendars) in their order.
+template <class Choices> QStringList IdsOf(const Choices& choices)
+{
+    QStringList ids;
+    for (const auto& choice : choices)
+        ids << choice.id;
+    return ids;
+}

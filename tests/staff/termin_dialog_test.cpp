@@ -22,14 +22,6 @@
 
 namespace {
 
-QStringList choiceIds(const std::vector<TFORM_DLG_Termin::Choice>& choices)
-{
-    QStringList ids;
-    for (const auto& choice : choices)
-        ids << choice.id;
-    return ids;
-}
-
 class TerminDialogTest : public CalendarDbTest {
 protected:
     void SetUp() override
@@ -123,10 +115,10 @@ TEST_F(TerminDialogTest, EmployeesAndCalendarsFollowGrantAndMode)
             asAdministrator();
         TFORM_DLG_Termin dialog(nullptr, c.mode, single(S(c.terminId), D("2024-06-14"), QTime(10, 0), QTime(11, 0)),
                                 termin);
-        EXPECT_EQ(choiceIds(dialog.Employees()), c.employees);
+        EXPECT_EQ(IdsOf(dialog.Employees()), c.employees);
         if (c.owner)
             dialog.SelectEmployee(S(c.owner));
-        EXPECT_EQ(choiceIds(dialog.Calendars()), c.calendars);
+        EXPECT_EQ(IdsOf(dialog.Calendars()), c.calendars);
         EXPECT_EQ(dialog.SelectedCalendar(), S(c.selected));
     }
     EXPECT_TRUE(dialogs.texts().empty());
@@ -138,7 +130,7 @@ TEST_F(TerminDialogTest, WithoutACalendarNothingCanBeSaved)
     db().execute(S("DELETE FROM tab_mitarbeiter_kalender WHERE Mitarbeiter_ID='MA00000001'"));
     TFORM_DLG_Termin dialog(nullptr, TFORM_DLG_Termin::ModeNew, single({}, D("2024-06-15"), QTime(9, 0), QTime(10, 0)),
                             termin);
-    EXPECT_EQ(choiceIds(dialog.Employees()), QStringList{S("-1")});
+    EXPECT_EQ(IdsOf(dialog.Employees()), QStringList{S("-1")});
     EXPECT_TRUE(dialog.Calendars().empty());
     EXPECT_FALSE(dialog.Save());
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Es ist kein Kalender vorhanden!")});
