@@ -258,6 +258,25 @@ TEST_F(CalendarFrameTest, NewAndEditSaveWhatTheDialogAccepted)
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+TEST_F(CalendarFrameTest, EnterEditsAndDeleteDeletesInTheList)
+{
+    click(node("Arbeit, Anna", "Team"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    ASSERT_TRUE(frame->LocateListRow(scheduler.FindTermin(S("TM00000001"), 0)));
+    QStringList opened;
+    PresetModal<TFORM_DLG_Termin>([&](TFORM_DLG_Termin& dialog) {
+        opened << dialog.Edit_Bezeichnung()->text();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(frame->ZorvDevDbGrid_TerminListe(), Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{S("Teambesprechung")});
+    dialogs.answer(DlgButton::Yes);
+    QTest::keyClick(frame->ZorvDevDbGrid_TerminListe(), Qt::Key_Delete);
+    EXPECT_FALSE(scheduler.FindTermin(S("TM00000001"), 0));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine WHERE Termin_ID='TM00000001'")), 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
 TEST_F(CalendarFrameTest, EditingASeriesMemberAsksWhatToChange)
 {
     click(node("Arbeit, Anna", "Team"));
