@@ -41,6 +41,7 @@
 #include "staff/calendar/calendar_settings_dialog.h"
 #include "staff/calendar/calendar_sql.h"
 #include "staff/calendar/calendar_tree.h"
+#include "staff/calendar/termin_fields.h"
 #include "ui_calendar_frame.h"
 
 namespace {
@@ -63,17 +64,20 @@ TFRAME_Kalender_MA::TFRAME_Kalender_MA(QObject* owner)
     m_ui->setupUi(content);
     PutOnPage(ZorvDevPCPanel_Default(), content);
     SetFrameTitle(QStringLiteral("Terminverwaltung"));
-    // New appointments come with the appointment dialog; until then the button is not offered.
     ToolButton_New()->setText(QStringLiteral("Neuer Termin"));
-    ToolButton_New()->setEnabled(false);
     for (QToolButton* button : {ToolButton_Save(), ToolButton_Cancel(), ToolButton_Delete()})
         button->hide();
 
     m_list.setObjectName(QStringLiteral("ADOQueryTerminListe"));
     m_list.setParent(this);
     m_list.setUpdateMode(UpdateMode::None);
+    m_termin.setObjectName(QStringLiteral("ADOQuery_Termin"));
+    m_termin.setParent(this);
+    m_termin.setUpdateMode(UpdateMode::None);
+    AddTerminFields(m_termin, TerminDialogColumns());
     setUpScheduler();
     setUpList();
+    setUpEditFlows();
 
     m_viewButtons = new QButtonGroup(this);
     m_viewButtons->setObjectName(QStringLiteral("ButtonGroup_ViewMode"));
@@ -194,41 +198,7 @@ void TFRAME_Kalender_MA::setUpScheduler()
 
 void TFRAME_Kalender_MA::setUpList()
 {
-    // The list's columns as the statement yields them; the driver hands times of day over as
-    // text, which the fields turn back into times.
-    struct Column {
-        const char* name;
-        FieldType type;
-        int size;
-    };
-    const Column columns[] = {
-        {"Termin_ID", FieldType::String, 10},
-        {"Kalender_ID", FieldType::String, 10},
-        {"Bezeichnung", FieldType::String, 100},
-        {"Beschreibung", FieldType::String, 255},
-        {"Ort", FieldType::String, 255},
-        {"Source_ID", FieldType::String, 2},
-        {"Datum", FieldType::Date, 0},
-        {"Zeit_Start", FieldType::Time, 0},
-        {"Zeit_Ende", FieldType::Time, 0},
-        {"NextRemember", FieldType::DateTime, 0},
-        {"Serien_ID", FieldType::String, 10},
-        {"SerienEx_ID", FieldType::String, 10},
-        {"SerieIntervall", FieldType::Integer, 0},
-        {"SeriePos", FieldType::Integer, 0},
-        {"SerieTermin_ID", FieldType::String, 10},
-        {"GueltigAb", FieldType::Date, 0},
-        {"GueltigBis", FieldType::Date, 0},
-        {"Titel", FieldType::String, 50},
-        {"Farbe", FieldType::LargeInt, 0},
-        {"Mitarbeiter_ID", FieldType::String, 10},
-        {"Mitarbeiter", FieldType::String, 110},
-    };
-    for (const Column& column : columns) {
-        Field& field = m_list.addField(QLatin1String(column.name), column.type, column.size);
-        if (column.type == FieldType::Time)
-            field.setDisplayFormat(QStringLiteral("hh:nn"));
-    }
+    AddTerminFields(m_list, TerminListColumns());
     TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_TerminListe;
     SetUpListGrid(grid, &m_list,
                   {{QStringLiteral("Farbe"), QStringLiteral(" "), 16},
@@ -268,9 +238,8 @@ void TFRAME_Kalender_MA::setUpList()
 
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("PopupMenu_TerminListe"));
-    // New and edit come with the appointment dialog; until then they stay disabled.
-    for (const QString& text : {QStringLiteral("&Neuer Termin..."), QStringLiteral("Termin &bearbeiten...")})
-        m_listMenu->addAction(text)->setEnabled(false);
+    m_listMenu->addAction(QStringLiteral("&Neuer Termin..."));
+    m_listMenu->addAction(QStringLiteral("Termin &bearbeiten..."));
     connect(m_listMenu->addAction(QStringLiteral("Termin &löschen")), &QAction::triggered, this,
             [this] { RunAtScreenBoundary([this] { DeleteListTermin(); }); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -616,126 +585,4 @@ void TFRAME_Kalender_MA::openSettings()
         return;
     ExtRefreshExecute();
     LoadTermine();
-}
-
-namespace {
-
-const QString kNoEditRight = QStringLiteral("Keine Rechte zum Bearbeiten des Termins!");
-const QString kNoDeleteRight = QStringLiteral("Keine Rechte zum Löschen des Termins!");
-
-} // namespace
-
-bool TFRAME_Kalender_MA::MayMoveTermin(TZorvDevSchedulerItem* item)
-{
-    if (!item || !item->TerminData() || item->Locked() || item->TerminData()->TerminID.isEmpty())
-        return false;
-    const SessionContext context = Session();
-    const QString terminId = item->TerminData()->TerminID;
-    if (!HasTerminRight(context, TerminRight::Bearbeiten, terminId)) {
-        ShowPlain(kNoEditRight);
-        return false;
-    }
-    // Another desk's lock names its user; a lock of this user (an open dialog) refuses silently.
-    return !TerminLocked(context, terminId);
-}
-
-void TFRAME_Kalender_MA::SaveMovedItem(TZorvDevSchedulerItem* item)
-{
-    if (!item || !item->TerminData())
-        return;
-    TZorvDevTerminData& data = *item->TerminData();
-    const MovedTerminResult result = SaveMovedTermin(Session(), {data.TerminID,
-                                                                 data.SourceID,
-                                                                 {data.SerienID, data.SeriePos, data.SerieTerminID},
-                                                                 data.Datum,
-                                                                 data.ZeitStart,
-                                                                 data.ZeitEnde,
-                                                                 data.NextRemember});
-    if (result.isSerieEx) {
-        // The replacement is listed with its own values after the next load.
-        data.TerminID = result.terminId;
-        item->SetIsSerieEx(true);
-        item->update();
-        return;
-    }
-    if (!result.singleUpdated || !LocateListRow(item))
-        return;
-    try {
-        m_list.edit();
-        m_list.fieldByName(QStringLiteral("Datum")).setValue(data.Datum);
-        m_list.fieldByName(QStringLiteral("Zeit_Start")).setValue(data.ZeitStart);
-        m_list.fieldByName(QStringLiteral("Zeit_Ende")).setValue(data.ZeitEnde);
-        m_list.post();
-    } catch (const DataError&) {
-        ShowPlain(QStringLiteral("Fehler beim Aktualisieren der Terminliste!"));
-    }
-}
-
-bool TFRAME_Kalender_MA::BeforeDeleteTermin(TZorvDevSchedulerItem* item)
-{
-    m_deleteAnswer = 2;
-    if (!item || !item->TerminData())
-        return false;
-    const TZorvDevTerminData& data = *item->TerminData();
-    if (data.TerminID.isEmpty())
-        return false;
-    const SessionContext context = Session();
-    if (!HasTerminRight(context, TerminRight::Loeschen, data.TerminID)) {
-        ShowPlain(kNoDeleteRight);
-        return false;
-    }
-    if (!LockTermin(context, data.TerminID))
-        return false;
-    const ScopeGuard unlock([&] { UnlockTermin(context, data.TerminID); });
-    m_pendingDelete = {data.TerminID, data.SourceID, {data.SerienID, data.SeriePos, data.SerieTerminID}, data.Datum};
-    if (data.SourceID == QLatin1String("ST") ||
-        TerminExistsIn(context.connection(), TerminTable::SerienEx, data.TerminID)) {
-        m_deleteAnswer = SerienTerminDialog(1);
-        return m_deleteAnswer != 2;
-    }
-    QStringList lines{QStringLiteral("Folgender Termin wird entfernt:"), QString()};
-    if (!data.Bezeichnung.trimmed().isEmpty())
-        lines << QLatin1Char('"') + data.Bezeichnung + QLatin1Char('"');
-    lines << QLocale(QLocale::German).toString(data.Datum, QStringLiteral("dddd, dd. MMMM yyyy"))
-          << QStringLiteral("Uhrzeit: ") + data.ZeitStart.toString(QStringLiteral("hh:mm")) + QStringLiteral(" - ") +
-                 data.ZeitEnde.toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr")
-          << QString() << QStringLiteral("Sind Sie sicher, dass dieser Termin gelöscht werden soll?");
-    return AskYesNo(lines.join(QLatin1Char('\n')));
-}
-
-void TFRAME_Kalender_MA::AfterDeleteTermin(const QString& terminId)
-{
-    const PendingDelete pending = m_pendingDelete;
-    const bool written = RunAtScreenBoundary([&] {
-        DbConnection& db = Session().connection();
-        if (m_deleteAnswer == 6 && pending.sourceId == QLatin1String("ST"))
-            (void)DeleteSerieOccurrence(db, terminId, pending);
-        else if (m_deleteAnswer == 7 && pending.sourceId == QLatin1String("ST"))
-            (void)CutSerie(db, pending.serie.serienId, pending.datum);
-        else
-            (void)DeleteSingleTermin(db, terminId);
-    });
-    if (!written && m_deleteAnswer == 7)
-        ShowPlain(QStringLiteral("Fehler beim Ändern der Terminserie!"));
-    // Also after a failed write: the scheduler has removed the item already.
-    RunAtScreenBoundary([this] { LoadTermine(); });
-}
-
-void TFRAME_Kalender_MA::DeleteListTermin()
-{
-    if (!m_list.active() || m_list.isEmpty())
-        return;
-    if (m_list.fieldByName(QStringLiteral("Kalender_ID")).asString() == QLatin1String("KURSE")) {
-        ShowPlain(QStringLiteral("Das Löschen von Kursterminen ist nur über die Kursverwaltung möglich!"));
-        return;
-    }
-    TZorvDevScheduler* s = m_ui->ZorvDevScheduler_MA;
-    TZorvDevSchedulerItem* item = s->FindTermin(m_list.fieldByName(QStringLiteral("Termin_ID")).asString(),
-                                                m_list.fieldByName(QStringLiteral("SeriePos")).asInteger());
-    if (!item || item->Locked()) {
-        ShowPlain(kNoDeleteRight);
-        return;
-    }
-    // The scheduler runs the delete flow, which checks the right.
-    s->DeleteTermin(item);
 }

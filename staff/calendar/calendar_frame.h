@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "components/scheduler/scheduler_data.h"
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
 #include "staff/record/calendar_record.h"
@@ -38,9 +39,8 @@ public:
 
 // "Terminverwaltung": the appointments of the chosen staff calendars in the scheduler and in the
 // list below it. The calendars are chosen in the main window's tree "Termine", which the frame
-// fills and whose page gets the frame's toolbar. Appointments are moved, stretched and deleted
-// here under the rights of their calendar and the lock of the appointment; new and edit are not
-// offered yet.
+// fills and whose page gets the frame's toolbar. Appointments are created, edited, moved,
+// stretched and deleted here under the rights of their calendar and the lock of the appointment.
 class TFRAME_Kalender_MA : public TFRAME_DEFAULT_FORM_ZorvDevCtrl {
     Q_OBJECT
 public:
@@ -77,6 +77,15 @@ public:
     // The delete flow: the scheduler asks before it removes an item and reports after.
     bool BeforeDeleteTermin(TZorvDevSchedulerItem* item);
     void AfterDeleteTermin(const QString& terminId);
+    // The new and edit flow: an item is edited under its lock in the appointment dialog; without
+    // one a new appointment starts with the defaults, or with the scheduler's chosen slot. Saves
+    // what the dialog accepted (asking for a series member what to change) and reloads.
+    void EditTermin(TZorvDevSchedulerItem* item, bool fromSelection = false);
+    // The defaults of a new appointment: today, the next five minutes, one hour.
+    TZorvDevTerminData InitNewTerminData() const;
+    // Edits the list's current appointment with the right Bearbeiten, and stands on it again.
+    void EditListTermin();
+    QString LastSavedTerminID() const { return m_lastSavedTerminId; }
     // Deletes the list's current appointment through the scheduler.
     void DeleteListTermin();
     // 2 plain delete, 6 only this occurrence, 7 end the series.
@@ -95,14 +104,20 @@ public:
     QAction* Action_Kalender_Einstellungen() const { return m_settings; }
     QMenu* PopupMenu_TerminListe() const { return m_listMenu; }
     TZorvDevADODataSet& ADOQueryTerminListe() { return m_list; }
+    TZorvDevADODataSet& ADOQuery_Termin() { return m_termin; }
 
 protected:
     void ExtRefreshExecute() override;
+    // Enter and Delete in the appointment list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUpScheduler();
     void setUpList();
     void setUpToolBar();
+    void setUpEditFlows();
+    // Edits the item with the right Bearbeiten, else names the missing right.
+    void editItem(TZorvDevSchedulerItem* item);
     void LoadLocations();
     void locationChosen();
     void addItems();
@@ -113,6 +128,7 @@ private:
     std::unique_ptr<Ui::TFRAME_Kalender_MA> m_ui;
     std::unique_ptr<CalendarTree> m_tree;
     TZorvDevADODataSet m_list;
+    TZorvDevADODataSet m_termin;
     QButtonGroup* m_viewButtons = nullptr;
     QPointer<QToolBar> m_toolBar;
     QMenu* m_listMenu = nullptr;
@@ -124,6 +140,7 @@ private:
     bool m_locating = false;
     int m_allRows = 0;
     QString m_lastEmployeeId;
+    QString m_lastSavedTerminId;
     PendingDelete m_pendingDelete;
     int m_deleteAnswer = 2;
 };

@@ -291,3 +291,97 @@ QString ExistingTablesSql(const QStringList& tables)
                           "TABLE_NAME IN (") +
            quotedList(tables) + QLatin1Char(')');
 }
+
+namespace {
+
+// The grant bits an appointment's owner list and calendar list accept for a user who is not the
+// owner: Erstellen anywhere, Bearbeiten on the edited appointment's calendar.
+QString terminGrantCondition(const QString& editKalenderId)
+{
+    QString condition = QStringLiteral("(kb.Berechtigungen & 4)=4");
+    if (!editKalenderId.isEmpty())
+        condition = QStringLiteral("(") + condition + QStringLiteral(" OR (mk.Kalender_ID=") +
+                    sqlfString(editKalenderId) + QStringLiteral(" AND (kb.Berechtigungen & 2)=2))");
+    return condition;
+}
+
+QString terminGrantJoin(const QString& mitarbeiterId)
+{
+    return QStringLiteral("LEFT JOIN tab_mitarbeiter_kalender_berechtigungen kb ON(kb.Kalender_ID=mk.Kalender_ID "
+                          "AND kb.Berechtigter_Mitarbeiter=") +
+           sqlfString(mitarbeiterId) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString TerminEmployeesSql(bool administrator, const QString& mitarbeiterId, const QString& editKalenderId)
+{
+    QStringList l{QStringLiteral("SELECT \"- Auswahl -\" Mitarbeiter,\"-1\" Mitarbeiter_ID"),
+                  QStringLiteral("UNION"),
+                  QStringLiteral("SELECT DISTINCT ") + kDisplayName + QStringLiteral(" Mitarbeiter,mk.Mitarbeiter_ID"),
+                  QStringLiteral("FROM tab_mitarbeiter_kalender mk"),
+                  terminGrantJoin(mitarbeiterId),
+                  QStringLiteral("LEFT JOIN tab_mitarbeiter tm ON(tm.Mitarbeiter_ID=mk.Mitarbeiter_ID)"),
+                  QStringLiteral("WHERE IFNULL(mk.Mitarbeiter_ID,\"\")<>\"\"")};
+    if (!administrator)
+        l << QStringLiteral("AND (mk.Mitarbeiter_ID=") + sqlfString(mitarbeiterId) + QStringLiteral(" OR ") +
+                 terminGrantCondition(editKalenderId) + QLatin1Char(')');
+    l << QStringLiteral("ORDER BY Mitarbeiter ASC");
+    return JoinSqlLines(l);
+}
+
+QString TerminCalendarsSql(bool administrator, const QString& mitarbeiterId, const QString& ownerId,
+                           const QString& editKalenderId)
+{
+    QStringList l{QStringLiteral("SELECT DISTINCT mk.Kalender_ID,mk.Mitarbeiter_ID,mk.Titel,mk.Farbe,") + kDisplayName +
+                      QStringLiteral(" Mitarbeiter"),
+                  QStringLiteral("FROM tab_mitarbeiter_kalender mk"), terminGrantJoin(mitarbeiterId),
+                  QStringLiteral("LEFT JOIN tab_mitarbeiter tm ON(tm.Mitarbeiter_ID=mk.Mitarbeiter_ID)"),
+                  QStringLiteral("WHERE mk.Mitarbeiter_ID=") + sqlfString(ownerId)};
+    if (!administrator && ownerId != mitarbeiterId)
+        l << QStringLiteral("AND ") + terminGrantCondition(editKalenderId);
+    l << QStringLiteral("ORDER BY mk.Titel");
+    return JoinSqlLines(l);
+}
+
+QString TerminDialogSql(const TerminDialogKey& key)
+{
+    return JoinSqlLines(
+        {QStringLiteral("SELECT DISTINCT tt.Termin_ID,CAST(") + sqlfString(key.sourceId) +
+             QStringLiteral(" AS CHAR(2)) Source_ID,tt.Datum"),
+         QLatin1Char(',') +
+             timeOfDay(QStringLiteral("tt.Zeit_Start"), QStringLiteral("tt.Datum"), QStringLiteral("Zeit_Start")),
+         QLatin1Char(',') +
+             timeOfDay(QStringLiteral("tt.Zeit_Ende"), QStringLiteral("tt.Datum"), QStringLiteral("Zeit_Ende")),
+         QStringLiteral(",tt.Prioritaet,tt.NextRemember,") + sqlfStringOrNull(key.serienId) +
+             QStringLiteral(" Serien_ID,NULL SerienEx_ID,") + sqlfInteger(key.seriePos) + QStringLiteral(" SeriePos,") +
+             sqlfStringOrNull(key.serieTerminId) + QStringLiteral(" SerieTermin_ID"),
+         QStringLiteral(",ts.GueltigAb,ts.GueltigBis,ts.SerieIntervall,kt.Kalender_ID,kt.Bezeichnung,kt.Beschreibung,"
+                        "kt.Ort,mk.Mitarbeiter_ID"),
+         QStringLiteral("FROM tab_termine tt"),
+         QStringLiteral("LEFT JOIN tab_kalender_termine kt ON(kt.Termin_ID=tt.Termin_ID)"),
+         QStringLiteral("LEFT JOIN tab_mitarbeiter_kalender mk ON(mk.Kalender_ID=kt.Kalender_ID)"),
+         QStringLiteral("LEFT JOIN tab_termine_serienex sx ON(sx.Termin_ID=tt.Termin_ID)"),
+         QStringLiteral(
+             "LEFT JOIN tab_termine_serien ts ON(ts.Termin_ID=sx.SerieTermin_ID OR ts.Termin_ID=tt.Termin_ID)"),
+         key.terminId.isEmpty() ? QStringLiteral("WHERE 0")
+                                : QStringLiteral("WHERE tt.Termin_ID=") + sqlfString(key.terminId)});
+}
+
+QString TerminCalendarSql(const QString& terminId)
+{
+    return QStringLiteral("SELECT Kalender_ID FROM tab_kalender_termine WHERE Termin_ID=") + sqlfString(terminId);
+}
+
+const QStringList& TerminDialogColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("Termin_ID"),     QStringLiteral("Source_ID"),      QStringLiteral("Datum"),
+        QStringLiteral("Zeit_Start"),    QStringLiteral("Zeit_Ende"),      QStringLiteral("Prioritaet"),
+        QStringLiteral("NextRemember"),  QStringLiteral("Serien_ID"),      QStringLiteral("SerienEx_ID"),
+        QStringLiteral("SeriePos"),      QStringLiteral("SerieTermin_ID"), QStringLiteral("GueltigAb"),
+        QStringLiteral("GueltigBis"),    QStringLiteral("SerieIntervall"), QStringLiteral("Kalender_ID"),
+        QStringLiteral("Bezeichnung"),   QStringLiteral("Beschreibung"),   QStringLiteral("Ort"),
+        QStringLiteral("Mitarbeiter_ID")};
+    return columns;
+}

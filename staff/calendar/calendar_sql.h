@@ -55,3 +55,27 @@ QString CourseLocationsSql();
 const QStringList& TerminTables();
 // Which of the tables exist in the database ("TABLE_NAME").
 QString ExistingTablesSql(const QStringList& tables);
+
+// ---- appointment dialog
+// The owners whose calendars the user may put an appointment into, after "- Auswahl -" (id -1):
+// an administrator every owner; anyone else himself, the owners of calendars he holds Erstellen
+// on and, when editing (editKalenderId given), the owner of the appointment's calendar when he
+// holds Bearbeiten on it.
+QString TerminEmployeesSql(bool administrator, const QString& mitarbeiterId, const QString& editKalenderId);
+// The calendars of the owner by the same rule; the user's own are all his.
+QString TerminCalendarsSql(bool administrator, const QString& mitarbeiterId, const QString& ownerId,
+                           const QString& editKalenderId);
+// The appointment as the dialog edits it, with the occurrence's place in its series given; no row
+// for a new one (empty terminId).
+struct TerminDialogKey {
+    QString terminId;
+    QString sourceId;
+    QString serienId;
+    int seriePos = 0;
+    QString serieTerminId;
+};
+QString TerminDialogSql(const TerminDialogKey& key);
+// The calendar an appointment stands in.
+QString TerminCalendarSql(const QString& terminId);
+// The 19 columns of the dialog's row, in their order.
+const QStringList& TerminDialogColumns();

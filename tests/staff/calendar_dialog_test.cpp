@@ -16,14 +16,6 @@
 
 namespace {
 
-QStringList ids(const std::vector<TFORM_KALENDER_EDIT::Employee>& employees)
-{
-    QStringList out;
-    for (const auto& employee : employees)
-        out << employee.id;
-    return out;
-}
-
 class CalendarDialogTest : public CalendarDbTest {
 protected:
     void SetUp() override
@@ -42,16 +34,16 @@ TEST_F(CalendarDialogTest, ListsFollowTheRole)
 {
     {
         TFORM_KALENDER_EDIT dialog;
-        EXPECT_EQ(ids(dialog.Owners()), QStringList{S("MA00000001")});
-        EXPECT_EQ(ids(dialog.Grantees()), (QStringList{S("#"), S("MA00000002"), S("MA00000003")}))
+        EXPECT_EQ(IdsOf(dialog.Owners()), QStringList{S("MA00000001")});
+        EXPECT_EQ(IdsOf(dialog.Grantees()), (QStringList{S("#"), S("MA00000002"), S("MA00000003")}))
             << "no grant for oneself";
         ASSERT_EQ(dialog.Calendars().size(), 2u);
         EXPECT_EQ(dialog.Grants().size(), 1u) << "Team is listed first, with Carl's grant";
     }
     asAdministrator();
     TFORM_KALENDER_EDIT dialog;
-    EXPECT_EQ(ids(dialog.Owners()), (QStringList{S("#"), S("MA00000001"), S("MA00000002"), S("MA00000003")}));
-    EXPECT_EQ(ids(dialog.Grantees()), ids(dialog.Owners()));
+    EXPECT_EQ(IdsOf(dialog.Owners()), (QStringList{S("#"), S("MA00000001"), S("MA00000002"), S("MA00000003")}));
+    EXPECT_EQ(IdsOf(dialog.Grantees()), IdsOf(dialog.Owners()));
     EXPECT_EQ(dialog.ComboBox_Mitarbeiter()->currentData().toString(), S("MA00000002"));
     EXPECT_TRUE(dialog.Calendars().empty());
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,12 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "calendar_test_support.h"
+#include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"
 #include "data/core/db_connection.h"
 #include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_tree.h"
+#include "staff/calendar/termin_dialog.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
 
@@ -194,10 +197,161 @@ TEST_F(CalendarFrameTest, AReaderIsRefusedEveryChange)
     EXPECT_TRUE(scheduler.FindTermin(S("TM00000004"), 0));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine WHERE Termin_ID='TM00000004'")), 1);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
-    // New and edit come with the appointment dialog.
-    EXPECT_FALSE(frame->ToolButton_New()->isEnabled());
-    EXPECT_FALSE(frame->PopupMenu_TerminListe()->actions().at(0)->isEnabled());
-    EXPECT_FALSE(frame->PopupMenu_TerminListe()->actions().at(1)->isEnabled());
+    // Editing by double click, by the scheduler's popup and from the list never opens the dialog.
+    PresetModal<TFORM_DLG_Termin>([](TFORM_DLG_Termin&) {
+        ADD_FAILURE() << "the dialog opened";
+        return int(QDialog::Rejected);
+    });
+    dialogs.clear();
+    scheduler.OnTerminDblClick(item);
+    scheduler.OnPopupMenuTerminEdit(item);
+    frame->PopupMenu_TerminListe()->actions().at(1)->trigger();
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>(3, S("Keine Rechte zum Bearbeiten des Termins!")));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+}
+
+TEST_F(CalendarFrameTest, NewAndEditSaveWhatTheDialogAccepted)
+{
+    click(node("Arbeit, Anna", "Team"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    int locks = -1;
+    const auto accept = [&](const char* titel) {
+        PresetModal<TFORM_DLG_Termin>([&, titel](TFORM_DLG_Termin& dialog) {
+            locks = count(S("SELECT COUNT(*) FROM systab_sperrtabelle"));
+            dialog.DBDateTimePicker_Von()->setTime(QTime(9, 0));
+            dialog.DBDateTimePicker_Bis()->setTime(QTime(9, 45));
+            TypeInto(dialog.Edit_Bezeichnung(), S(titel));
+            dialog.SelectCalendar(S("KA00000001"));
+            return dialog.Save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    };
+    accept("Zahnarzt");
+    frame->ToolButton_New()->click();
+    EXPECT_EQ(locks, 0) << "a new appointment is not locked";
+    const QString id = frame->LastSavedTerminID();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT(kt.Kalender_ID,' ',kt.Bezeichnung,' ',tt.Datum,' ',tt.Zeit_Start,'-',"
+                            "tt.Zeit_Ende) FROM tab_termine tt JOIN tab_kalender_termine kt USING(Termin_ID) "
+                            "WHERE Termin_ID='%1'")
+                              .arg(id))
+                  .toString(),
+              S("KA00000001 Zahnarzt 2024-06-15 540-585"));
+    EXPECT_TRUE(scheduler.FindTermin(id, 0)) << "reloaded";
+
+    accept("Teamrunde");
+    scheduler.OnTerminDblClick(scheduler.FindTermin(S("TM00000001"), 0));
+    EXPECT_EQ(locks, 1) << "locked while the dialog is open";
+    EXPECT_EQ(db().scalar(S("SELECT Bezeichnung FROM tab_kalender_termine WHERE Termin_ID='TM00000001'")).toString(),
+              S("Teamrunde"));
+
+    // Cancelled: nothing written, the lock gone.
+    PresetModal<TFORM_DLG_Termin>([](TFORM_DLG_Termin& dialog) {
+        TypeInto(dialog.Edit_Bezeichnung(), S("Verworfen"));
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(frame->LocateListRow(scheduler.FindTermin(S("TM00000001"), 0)));
+    frame->EditListTermin();
+    EXPECT_EQ(db().scalar(S("SELECT Bezeichnung FROM tab_kalender_termine WHERE Termin_ID='TM00000001'")).toString(),
+              S("Teamrunde"));
+    EXPECT_EQ(frame->ADOQueryTerminListe().fieldByName(S("Termin_ID")).asString(), S("TM00000001"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(CalendarFrameTest, EnterEditsAndDeleteDeletesInTheList)
+{
+    click(node("Arbeit, Anna", "Team"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    ASSERT_TRUE(frame->LocateListRow(scheduler.FindTermin(S("TM00000001"), 0)));
+    QStringList opened;
+    PresetModal<TFORM_DLG_Termin>([&](TFORM_DLG_Termin& dialog) {
+        opened << dialog.Edit_Bezeichnung()->text();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(frame->ZorvDevDbGrid_TerminListe(), Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{S("Teambesprechung")});
+    dialogs.answer(DlgButton::Yes);
+    QTest::keyClick(frame->ZorvDevDbGrid_TerminListe(), Qt::Key_Delete);
+    EXPECT_FALSE(scheduler.FindTermin(S("TM00000001"), 0));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine WHERE Termin_ID='TM00000001'")), 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(CalendarFrameTest, EditingASeriesMemberAsksWhatToChange)
+{
+    click(node("Arbeit, Anna", "Team"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    PresetModal<TFORM_DLG_Termin>([](TFORM_DLG_Termin& dialog) {
+        TypeInto(dialog.Edit_Bezeichnung(), S("Abenddienst"));
+        return dialog.Save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    const auto rowsNow = [this] {
+        return db()
+            .scalar(S("SELECT CONCAT((SELECT COUNT(*) FROM tab_termine),'/',(SELECT COUNT(*) FROM "
+                      "tab_termine_serien),'/',(SELECT COUNT(*) FROM tab_termine_serienex))"))
+            .toString();
+    };
+    const QString before = rowsNow();
+    // "Abbrechen" changes nothing.
+    dialogs.answer(DlgButton::Cancel);
+    scheduler.OnTerminDblClick(scheduler.FindTermin(S("TM00000002"), 1));
+    EXPECT_EQ(rowsNow(), before);
+    // "Diesen Termin" twice: one replacement, one exception row.
+    dialogs.answer(DlgButton::Yes);
+    scheduler.OnTerminDblClick(scheduler.FindTermin(S("TM00000002"), 1));
+    const QString replacement = frame->LastSavedTerminID();
+    ASSERT_TRUE(scheduler.FindTermin(replacement, 1));
+    dialogs.answer(DlgButton::Yes);
+    scheduler.OnTerminDblClick(scheduler.FindTermin(replacement, 1));
+    EXPECT_EQ(frame->LastSavedTerminID(), replacement);
+    EXPECT_EQ(
+        count(S("SELECT COUNT(*) FROM tab_termine_serienex WHERE Termin_ID='%1' AND SeriePos=1").arg(replacement)), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine")), 5 + 1);
+    // "Serie ändern" from the first day, after its warning: a new master under the same series.
+    dialogs.answer(DlgButton::No).answer(DlgButton::Yes);
+    scheduler.OnTerminDblClick(scheduler.FindTermin(S("TM00000002"), 0));
+    EXPECT_TRUE(dialogs.wasShown(S("Wenn Sie fortfahren, gehen alle Änderungen dieser Serie ab dem gewählten "
+                                   "Zeitpunkt verloren!")));
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT(Serien_ID,' ',GueltigAb,' ',IFNULL(GueltigBis,'offen'),' ',Termin_ID) "
+                            "FROM tab_termine_serien"))
+                  .toString(),
+              S("ST00000001 2024-06-13 2024-06-14 ") + frame->LastSavedTerminID());
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serienex")), 0);
+    EXPECT_EQ(shown().filter(S("Abenddienst")).size(), 2);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(CalendarFrameTest, AMovedSeriesMemberKeepsItsOwnRows)
+{
+    click(node("Arbeit, Anna", "Team"));
+    click(node("Arbeit, Anna", "Privat"));
+    TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
+    TZorvDevSchedulerItem* item = scheduler.FindTermin(S("TM00000002"), 1);
+    ASSERT_TRUE(item);
+    const auto move = [&](QTime start) {
+        bool allow = false;
+        scheduler.OnTerminBeforeDrag(item, allow);
+        ASSERT_TRUE(allow);
+        item->TerminData()->ZeitStart = start;
+        item->TerminData()->ZeitEnde = start.addSecs(1800);
+        scheduler.OnTerminAfterDrag(item);
+    };
+    move(QTime(9, 0));
+    const QString replacement = item->TerminData()->TerminID;
+    ASSERT_NE(replacement, S("TM00000002"));
+    // The list stands on an appointment of another calendar while the item is moved again.
+    ASSERT_TRUE(frame->LocateListRow(scheduler.FindTermin(S("TM00000003"), 0)));
+    move(QTime(10, 0));
+    EXPECT_EQ(item->TerminData()->TerminID, replacement);
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT(kt.Kalender_ID,' ',kt.Bezeichnung,' ',tt.Datum,' ',tt.Zeit_Start) "
+                            "FROM tab_termine tt JOIN tab_kalender_termine kt USING(Termin_ID) WHERE Termin_ID='%1'")
+                              .arg(replacement))
+                  .toString(),
+              S("KA00000001 Frühdienst 2024-06-14 600"));
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serienex")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine")), 6);
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST_F(CalendarFrameTest, AMovedAppointmentIsSavedAndListed)

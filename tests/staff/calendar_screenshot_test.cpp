@@ -1,7 +1,7 @@
 // The staff calendar on the demo provider in the main window: the page "Termine" lists the demo
 // calendars, and ticked they show single appointments, series and their exceptions. With
-// MOVANTA_WRITE_SCREENSHOTS=1 the pictures (week, month and the settings) are kept in docs/ (docs/staff-calendar.md
-// shows them).
+// MOVANTA_WRITE_SCREENSHOTS=1 the pictures (week, month, the settings, the appointment dialog and the
+// series question) are kept in docs/ (docs/staff-calendar.md shows them).
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "components/calendar/db_date_time_picker.h"
 #include "components/panels/drop_down_panel.h"
 #include "components/scheduler/scheduler.h"
+#include "components/scheduler/scheduler_dialogs.h"
 #include "components/scheduler/scheduler_item.h"
 #include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_settings_dialog.h"
 #include "staff/calendar/calendar_tree.h"
+#include "staff/calendar/termin_dialog.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/shell/desk_window.h"
@@ -24,16 +27,23 @@ namespace {
 
 class CalendarScreenshots : public MasterdataScreenshotTest {
 protected:
+    // The frame as the workplace page "Termine" opens it.
+    TFRAME_Kalender_MA* openCalendar()
+    {
+        auto* termine = desk->window().findChild<QPushButton*>(S("Button_Termine"));
+        if (!termine)
+            return nullptr;
+        desk->window().ShowWorkplaceTasks();
+        termine->click();
+        return qobject_cast<TFRAME_Kalender_MA*>(desk->manager().FindFrame(S("FRAME_Termine_MA")));
+    }
+
     PresetDialogs dialogs;
 };
 
 TEST_F(CalendarScreenshots, WeekAndMonthOfTheDemoCalendars)
 {
-    auto* termine = desk->window().findChild<QPushButton*>(S("Button_Termine"));
-    ASSERT_TRUE(termine);
-    desk->window().ShowWorkplaceTasks();
-    termine->click();
-    auto* frame = qobject_cast<TFRAME_Kalender_MA*>(desk->manager().FindFrame(S("FRAME_Termine_MA")));
+    TFRAME_Kalender_MA* frame = openCalendar();
     ASSERT_TRUE(frame);
     QTreeWidget* tree = desk->window().TreeView_Arbeitsplatz_Termine();
     EXPECT_GE(tree->topLevelItemCount(), 5) << "owners of the demo calendars";
@@ -72,6 +82,43 @@ TEST_F(CalendarScreenshots, WeekAndMonthOfTheDemoCalendars)
     frame->Action_Kalender_Einstellungen()->trigger();
     PresetModal<TFORM_KALENDER_EDIT>({});
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CalendarScreenshots, TheAppointmentDialogAndTheSeriesQuestion)
+{
+    TFRAME_Kalender_MA* frame = openCalendar();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->SetAllCalendarsChecked(true));
+    frame->ZorvDevScheduler_MA()->ScrollToHour(8);
+    QStringList captions;
+    PresetModal<TFORM_DLG_Termin>([&](TFORM_DLG_Termin& dialog) {
+        captions << dialog.windowTitle();
+        if (captions.size() == 1 && dialog.Employees().size() > 1) {
+            // The administrator has no calendar of his own: he picks an employee's.
+            dialog.SelectEmployee(dialog.Employees().at(1).id);
+            dialog.DBDateTimePicker_Von()->setTime(QTime(9, 0));
+            dialog.DBDateTimePicker_Bis()->setTime(QTime(10, 0));
+        }
+        keep(withDialog(dialog), captions.size() == 1 ? "staff-calendar-new.png" : "staff-calendar-occurrence.png");
+        return int(QDialog::Rejected);
+    });
+    frame->ToolButton_New()->click();
+    // A later occurrence of a series that was not changed.
+    TZorvDevSchedulerItem* occurrence = nullptr;
+    for (TZorvDevSchedulerItem* item : frame->ZorvDevScheduler_MA()->Termine()) {
+        const TZorvDevTerminData& data = *item->TerminData();
+        if (!occurrence && data.SourceID == S("ST") && data.SeriePos > 0 && !item->IsSerieEx())
+            occurrence = item;
+    }
+    ASSERT_TRUE(occurrence);
+    frame->ZorvDevScheduler_MA()->OnTerminDblClick(occurrence);
+    PresetModal<TFORM_DLG_Termin>({});
+    EXPECT_EQ(captions,
+              (QStringList{S("Neuer Termin..."), S("Termin bearbeiten... (Dieser Termin ist Teil einer Serie)")}));
+    EXPECT_TRUE(dialogs.texts().empty());
+
+    SerienTerminBox question(0, &desk->window());
+    keep(withDialog(question), "staff-calendar-series-question.png");
 }
 
 } // namespace

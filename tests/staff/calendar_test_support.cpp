@@ -1,5 +1,8 @@
 #include "calendar_test_support.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "data/core/db_connection.h"
 #include "support/text.h"
 
@@ -130,4 +133,11 @@ QStringList CalendarDbTest::listed(const QStringList& calendars, const QDate& fi
     request.last = last;
     request.calendarIds = calendars;
     return listed(request);
+}
+
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
 }

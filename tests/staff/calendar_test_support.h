@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include "staff/calendar/calendar_sql.h"
+
+class QLineEdit;
 #include "staff_test_support.h"
 
 // Rows of the staff calendar: calendars, grants, appointments and series, one call each.
@@ -45,3 +47,15 @@ protected:
 
     CalendarRows rows{db()};
 };
+
+// Types the text into the edit as the user does (field links take edits, not programmatic texts).
+void TypeInto(QLineEdit* edit, const QString& text);
+
+// The ids of a list of choices (employees, calendars) in their order.
+template <class Choices> QStringList IdsOf(const Choices& choices)
+{
+    QStringList ids;
+    for (const auto& choice : choices)
+        ids << choice.id;
+    return ids;
+}
