@@ -1,12 +1,15 @@
 #include "contracts/invoices/debit_export.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSaveFile>
+#include <QSet>
 
 #include <limits>
 
 #include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_values.h"
+#include "contracts/invoices/invoices_sql.h"
 #include "contracts/record/invoice_record.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
@@ -36,6 +39,32 @@ void RemoveFiles(const QStringList& files)
 {
     for (const QString& file : files)
         QFile::remove(file);
+}
+
+QString KundenSchluessel(int standort, const QString& kundenId)
+{
+    return QString::number(standort) + u'/' + kundenId;
+}
+
+// The customers of the selected rows who were debited before (or have an invoice to be debited),
+// read in one statement for the whole export.
+QSet<QString> KundenMitLastschrift(DbConnection& db, Dataset& liste)
+{
+    QMap<int, QStringList> kunden;
+    for (liste.first(); !liste.eof(); liste.next()) {
+        if (liste.fieldByName(QStringLiteral("FSEL")).asInteger() != fsAusgewaehlt)
+            continue;
+        QStringList& ids = kunden[liste.fieldByName(QStringLiteral("Standort_ID")).asInteger()];
+        const QString id = ListText(liste, "Kunden_ID");
+        if (!ids.contains(id))
+            ids << id;
+    }
+    QSet<QString> bekannt;
+    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden));
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        bekannt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
+                                        rows.value(i, QStringLiteral("Kunden_ID")).toString()));
+    return bekannt;
 }
 
 void SaveBytes(const QString& fileName, const QByteArray& bytes)
@@ -196,6 +225,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
     }
 
     return runExport([&](QStringList& written) {
+        QSet<QString> debitiert = KundenMitLastschrift(m_db, m_liste);
         walkSelected([&] {
             TZorvDevSepaDatensatz record;
             FillSepaDatensatz(m_liste, record);
@@ -204,10 +234,12 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
                 refuse(QStringLiteral("SEPA-Fehler:"), grund);
                 return;
             }
-            // Asked before this row is stored: a customer's second debit of the run is recurring.
-            const bool first = IsErstlastschrift(m_db, m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
-                                                 ListText(m_liste, "Kunden_ID"));
+            // A customer's second debit of the run is recurring.
+            const QString kunde = KundenSchluessel(m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
+                                                   ListText(m_liste, "Kunden_ID"));
+            const bool first = !debitiert.contains(kunde);
             storePaid();
+            debitiert.insert(kunde);
             (first ? erst : folge).AddDatensatz() = record;
         });
         for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {

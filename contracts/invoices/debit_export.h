@@ -55,13 +55,14 @@ public:
     QStringList ExportDTA(const QString& fileName, const QDate& workstationToday);
 
     int bezahlt() const { return m_bezahlt; }
+    // Makes the first selected row current (its account is the export's); DataError without one.
+    void goToFirstSelected();
 
 private:
     template <class AddRow> void walkSelected(AddRow&& add);
     template <class Work> QStringList runExport(Work&& work);
     void refuse(const QString& prefix, const QString& reason) const;
     void storePaid();
-    void goToFirstSelected();
 
     DbConnection& m_db;
     Dataset& m_liste;

@@ -123,6 +123,15 @@ void DefineRechnungsListe(Dataset& liste)
     liste.clearFields();
     for (const ListenSpalte& spalte : kListenSpalten)
         liste.addField(QLatin1String(spalte.name), spalte.type, spalte.size);
+    liste.addField(QStringLiteral("StatusText"), FieldType::String, 12, FieldKind::Calculated);
+    liste.addField(QStringLiteral("ZahlungWie"), FieldType::String, 2, FieldKind::Calculated);
+    liste.fieldByName(QStringLiteral("ZahlungsBetrag")).setDisplayFormat(QStringLiteral("#0.00 EUR"));
+    liste.OnCalcFields = [](Dataset& d) {
+        d.fieldByName(QStringLiteral("StatusText"))
+            .setValue(StatusText(d.fieldByName(QStringLiteral("Status")).asInteger()));
+        d.fieldByName(QStringLiteral("ZahlungWie"))
+            .setValue(ZahlungWie(d.fieldByName(QStringLiteral("ZahlungsArt")).asInteger()));
+    };
     liste.setUpdateMode(UpdateMode::None);
     liste.createDataSet();
 }
