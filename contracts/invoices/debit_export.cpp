@@ -150,14 +150,17 @@ template <class Work> QStringList VertragLastschriftExport::runExport(Work&& wor
     QStringList written;
     try {
         Transaction transaction(m_db);
+        m_bezahlen.clear();
         work(written);
+        storePaid();
         // Committed once the files are saved: a failure before leaves every invoice as it was.
         transaction.commit();
     } catch (...) {
         RemoveFiles(written);
-        m_bezahlt = 0;
+        m_bezahlen.clear();
         throw;
     }
+    m_bezahlt = static_cast<int>(m_bezahlen.size());
     return written;
 }
 
@@ -168,14 +171,16 @@ void VertragLastschriftExport::refuse(const QString& prefix, const QString& reas
                 QStringLiteral("Die Abrechnung wird nicht in die Lastschrifterstellung übernommen."));
 }
 
+void VertragLastschriftExport::notePaid()
+{
+    m_bezahlen.append({RechnungAusListe(m_liste), m_liste.fieldByName(QStringLiteral("Status")).asInteger()});
+}
+
 void VertragLastschriftExport::storePaid()
 {
-    const VertragRechnung rechnung = RechnungAusListe(m_liste);
-    if (!RechnungLastschriftBezahlt(m_db, rechnung, m_liste.fieldByName(QStringLiteral("Status")).asInteger(), m_datum))
-        throw DataError(QStringLiteral("Die Abrechnung von %1 (Vertrag %2) wurde inzwischen an einem anderen "
-                                       "Arbeitsplatz geändert. Bitte aktualisieren Sie die Liste.")
-                            .arg(ListText(m_liste, "Kunde"), ListText(m_liste, "VertragNr")));
-    ++m_bezahlt;
+    if (!RechnungenLastschriftBezahlt(m_db, m_bezahlen, m_datum))
+        throw DataError(QStringLiteral("Abrechnungen der Lastschrift wurden inzwischen an einem anderen Arbeitsplatz "
+                                       "geändert. Bitte aktualisieren Sie die Liste."));
 }
 
 void VertragLastschriftExport::goToFirstSelected()
@@ -238,7 +243,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
             const QString kunde = KundenSchluessel(m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
                                                    ListText(m_liste, "Kunden_ID"));
             const bool first = !debitiert.contains(kunde);
-            storePaid();
+            notePaid();
             debitiert.insert(kunde);
             (first ? erst : folge).AddDatensatz() = record;
         });
@@ -278,7 +283,7 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
                 refuse(QStringLiteral("DTA-Fehler:"), dta.LastError());
                 return;
             }
-            storePaid();
+            notePaid();
         });
         if (!dta.Finish())
             throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "contracts/record/invoice_record.h"
+
 class Dataset;
 class DbConnection;
 struct TZorvDevSepaDatensatz;
@@ -62,10 +64,13 @@ private:
     template <class AddRow> void walkSelected(AddRow&& add);
     template <class Work> QStringList runExport(Work&& work);
     void refuse(const QString& prefix, const QString& reason) const;
+    // The rows that enter the files; their statuses are written together behind the walk.
+    void notePaid();
     void storePaid();
 
     DbConnection& m_db;
     Dataset& m_liste;
     QDate m_datum;
     int m_bezahlt = 0;
+    QList<GezeigteRechnung> m_bezahlen;
 };
