@@ -615,7 +615,9 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::ExtSelectAllExecute()
 
 void TFRAME_VERTRAEGE_RECHNUNGEN::EditRechnung()
 {
-    if (!m_liste.active() || m_liste.isEmpty() || !Action("Action_Rechnung_Edit")->isEnabled())
+    // A right that hides the action holds for Enter too.
+    if (!m_liste.active() || m_liste.isEmpty() || !Action("Action_Rechnung_Edit")->isEnabled() ||
+        !Action("Action_Rechnung_Edit")->isVisible())
         return;
     (void)EditRechnungStatus(m_liste, DienstleisterName(), GetAbrechnungsDatum(), this);
     RefreshVertraegeRechnungen();
@@ -623,7 +625,8 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::EditRechnung()
 
 void TFRAME_VERTRAEGE_RECHNUNGEN::KundeAnzeigen(bool vertrag)
 {
-    if (!m_liste.active() || m_liste.isEmpty() || !Action("Action_KundeAnzeigen")->isEnabled())
+    if (!m_liste.active() || m_liste.isEmpty() || !Action("Action_KundeAnzeigen")->isEnabled() ||
+        !Action("Action_KundeAnzeigen")->isVisible())
         return;
     const QString vertragId = ListenText(m_liste, "Vertrag_ID");
     const int standort = m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger();

@@ -21,6 +21,7 @@
 #include "contracts_desk_test.h"
 #include "data/core/dialogs.h"
 #include "data/domain/iban.h"
+#include "data/session/login_check.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
@@ -322,6 +323,38 @@ TEST_F(InvoicesFrameTest, ExportDialogWritesTheFilesOrResetsOnFailure)
     }
     // The refresh shows the paid debits no more.
     EXPECT_EQ(frame->ADOQuery_Vertraege_Rechnungen().recordCount(), 0);
+}
+
+TEST_F(InvoicesFrameTest, TheExportButtonFollowsTheRightOfTheDtaExport)
+{
+    // A user of the group "Empfang" whose definition hides editing and disables the export.
+    db().execute(S("DELETE FROM systab_benutzergruppe_rechte"));
+    Rows(db())
+        .row("systab_benutzergruppe_rechte")
+        .set("Benutzergruppe_ID", 2)
+        .set("Rootobject", "TFRAME_VERTRAEGE_RECHNUNGEN")
+        .set("Definition", S("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TFRAME_VERTRAEGE_RECHNUNGEN>"
+                             "<Action_ExportDTA Enabled=\"False\"/><Action_Rechnung_Edit Visible=\"False\"/>"
+                             "</TFRAME_VERTRAEGE_RECHNUNGEN>"))
+        .insert();
+    TZorvBenutzerClass& user = desk->window().currentUser();
+    user.IstAdmin = false;
+    user.Benutzergruppen_ID = 2;
+    user.StandortListe = {S("1")};
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = openFrame();
+    ASSERT_TRUE(frame);
+    onlyDebits(*frame);
+    ASSERT_EQ(frame->AnzahlAusgewaehlt(), 2);
+    EXPECT_FALSE(frame->ToolButtonExportDTA()->isHidden());
+    EXPECT_FALSE(frame->ToolButtonExportDTA()->isEnabled());
+    EXPECT_FALSE(frame->Action("Action_ExportDTA")->isEnabled());
+    EXPECT_TRUE(frame->findChild<QToolButton*>(S("ToolButtonEditRechnung"))->isHidden());
+    PresetAnyModal([](QDialog&) {
+        ADD_FAILURE() << "a dialog was shown";
+        return int(QDialog::Rejected);
+    });
+    frame->Action("Action_ExportSEPA")->trigger();
+    frame->Action("Action_ExportDTA")->trigger();
 }
 
 } // namespace
