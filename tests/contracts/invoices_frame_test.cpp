@@ -250,6 +250,17 @@ TEST_F(InvoicesFrameTest, ExportRuleAndSelection)
     EXPECT_TRUE(boxes.wasShown(S("Es wurden keine als Lastschrift exportierbaren Abrechnungen ausgewählt.")));
 }
 
+TEST_F(InvoicesFrameTest, AnEndedContractIsNotOpened)
+{
+    db().execute(S("UPDATE tab_vertraege SET istFertig = 1 WHERE Rezept_ID = 'VG00000953'"));
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = openFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->ADOQuery_Vertraege_Rechnungen().fieldByName(S("Vertrag_ID")).asString(), S("VG00000953"));
+    PresetDialogs boxes;
+    frame->KundeAnzeigen(true);
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{S("Der Vertrag ist fertig und kann nicht mehr geöffnet werden!")});
+}
+
 TEST_F(InvoicesFrameTest, ClosingTheExportDialogBeforeStartStoresNothing)
 {
     TFRAME_VERTRAEGE_RECHNUNGEN* frame = openFrame();
