@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -165,6 +166,11 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::setupFilterPanel()
         });
     };
     connect(m_datum, &QDateEdit::editingFinished, this, datumGewaehlt);
+    // A day picked in the drop-down calendar counts at once; typed digits wait for the edit's end.
+    connect(m_datum, &QDateEdit::dateChanged, this, [this, datumGewaehlt] {
+        if (m_datum->calendarWidget() && m_datum->calendarWidget()->isVisible())
+            datumGewaehlt();
+    });
     add(datumGroup);
 
     for (const auto& [name, title, boxes] :
