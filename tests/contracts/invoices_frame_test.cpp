@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -334,6 +335,33 @@ TEST_F(InvoicesFrameTest, ExportDialogWritesTheFilesOrResetsOnFailure)
     }
     // The refresh shows the paid debits no more.
     EXPECT_EQ(frame->ADOQuery_Vertraege_Rechnungen().recordCount(), 0);
+}
+
+TEST_F(InvoicesFrameTest, DtausFileThroughTheDialog)
+{
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = openFrame();
+    ASSERT_TRUE(frame);
+    onlyDebits(*frame);
+    QTemporaryDir folder;
+    PresetDialogs boxes;
+    boxes.answerFile(folder.filePath(S("l.DTA")));
+    PresetModal<TFORM_DLG_VERTRAG_RECHNUNG_DTA>([](TFORM_DLG_VERTRAG_RECHNUNG_DTA& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), S("Vertragsabrechnung - Lastschrift-Datei (DTA) erstellen"));
+        EXPECT_EQ(dialog.findChild<QLabel*>(S("LabelGID"))->text(), QString());
+        EXPECT_EQ(dialog.findChild<QLabel*>(S("LabelKIH"))->text(), S("Reha Nord GmbH"));
+        dialog.findChild<QToolButton*>(S("ButtonFile"))->click();
+        dialog.findChild<QPushButton*>(S("ButtonExport"))->click();
+        EXPECT_EQ(dialog.findChild<QGroupBox*>(S("GroupBoxProgress"))->title(),
+                  S(" Lastschrift-Datei wurde erstellt "));
+        EXPECT_EQ(dialog.ProgressBar()->value(), 2);
+        dialog.findChild<QPushButton*>(S("ButtonClose"))->click();
+        return dialog.result();
+    });
+    frame->Action("Action_ExportDTA")->trigger();
+    // A, two C records and E.
+    EXPECT_EQ(QFileInfo(folder.filePath(S("l.DTA"))).size(), 128 + 2 * 256 + 128);
+    EXPECT_EQ(paid(), 3);
+    EXPECT_FALSE(boxes.wasShown(S("Fehler")));
 }
 
 TEST_F(InvoicesFrameTest, TheExportButtonFollowsTheRightOfTheDtaExport)
