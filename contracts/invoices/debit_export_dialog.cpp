@@ -8,6 +8,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/export_folder.h"
+#include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"
 #include "shell/session/session_context.h"
@@ -107,6 +108,9 @@ void TFORM_DLG_VERTRAG_RECHNUNG_DTA::closeEvent(QCloseEvent* event)
 bool RunLastschriftExport(Dataset& liste, const QDate& abrechnungsDatum, int& msgIdZaehler, bool sepa, QWidget* parent)
 {
     const SessionContext session = Session();
+    // The walks over the list move its row; the screen's details need not follow each move.
+    liste.disableControls();
+    ScopeGuard enable([&liste] { liste.enableControls(); });
     VertragLastschriftExport run(session.connection(), liste, abrechnungsDatum);
     int anzahl = 0;
     for (liste.first(); !liste.eof(); liste.next())
