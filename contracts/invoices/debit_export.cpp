@@ -1,12 +1,15 @@
 #include "contracts/invoices/debit_export.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSaveFile>
+#include <QSet>
 
 #include <limits>
 
 #include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_values.h"
+#include "contracts/invoices/invoices_sql.h"
 #include "contracts/record/invoice_record.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
@@ -36,6 +39,32 @@ void RemoveFiles(const QStringList& files)
 {
     for (const QString& file : files)
         QFile::remove(file);
+}
+
+QString KundenSchluessel(int standort, const QString& kundenId)
+{
+    return QString::number(standort) + u'/' + kundenId;
+}
+
+// The customers of the selected rows who were debited before (or have an invoice to be debited),
+// read in one statement for the whole export.
+QSet<QString> KundenMitLastschrift(DbConnection& db, Dataset& liste)
+{
+    QMap<int, QStringList> kunden;
+    for (liste.first(); !liste.eof(); liste.next()) {
+        if (liste.fieldByName(QStringLiteral("FSEL")).asInteger() != fsAusgewaehlt)
+            continue;
+        QStringList& ids = kunden[liste.fieldByName(QStringLiteral("Standort_ID")).asInteger()];
+        const QString id = ListText(liste, "Kunden_ID");
+        if (!ids.contains(id))
+            ids << id;
+    }
+    QSet<QString> bekannt;
+    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden));
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        bekannt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
+                                        rows.value(i, QStringLiteral("Kunden_ID")).toString()));
+    return bekannt;
 }
 
 void SaveBytes(const QString& fileName, const QByteArray& bytes)
@@ -121,14 +150,17 @@ template <class Work> QStringList VertragLastschriftExport::runExport(Work&& wor
     QStringList written;
     try {
         Transaction transaction(m_db);
+        m_bezahlen.clear();
         work(written);
+        storePaid();
         // Committed once the files are saved: a failure before leaves every invoice as it was.
         transaction.commit();
     } catch (...) {
         RemoveFiles(written);
-        m_bezahlt = 0;
+        m_bezahlen.clear();
         throw;
     }
+    m_bezahlt = static_cast<int>(m_bezahlen.size());
     return written;
 }
 
@@ -139,14 +171,16 @@ void VertragLastschriftExport::refuse(const QString& prefix, const QString& reas
                 QStringLiteral("Die Abrechnung wird nicht in die Lastschrifterstellung übernommen."));
 }
 
+void VertragLastschriftExport::notePaid()
+{
+    m_bezahlen.append({RechnungAusListe(m_liste), m_liste.fieldByName(QStringLiteral("Status")).asInteger()});
+}
+
 void VertragLastschriftExport::storePaid()
 {
-    const VertragRechnung rechnung = RechnungAusListe(m_liste);
-    if (!RechnungLastschriftBezahlt(m_db, rechnung, m_liste.fieldByName(QStringLiteral("Status")).asInteger(), m_datum))
-        throw DataError(QStringLiteral("Die Abrechnung von %1 (Vertrag %2) wurde inzwischen an einem anderen "
-                                       "Arbeitsplatz geändert. Bitte aktualisieren Sie die Liste.")
-                            .arg(ListText(m_liste, "Kunde"), ListText(m_liste, "VertragNr")));
-    ++m_bezahlt;
+    if (!RechnungenLastschriftBezahlt(m_db, m_bezahlen, m_datum))
+        throw DataError(QStringLiteral("Abrechnungen der Lastschrift wurden inzwischen an einem anderen Arbeitsplatz "
+                                       "geändert. Bitte aktualisieren Sie die Liste."));
 }
 
 void VertragLastschriftExport::goToFirstSelected()
@@ -196,6 +230,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
     }
 
     return runExport([&](QStringList& written) {
+        QSet<QString> debitiert = KundenMitLastschrift(m_db, m_liste);
         walkSelected([&] {
             TZorvDevSepaDatensatz record;
             FillSepaDatensatz(m_liste, record);
@@ -204,10 +239,12 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
                 refuse(QStringLiteral("SEPA-Fehler:"), grund);
                 return;
             }
-            // Asked before this row is stored: a customer's second debit of the run is recurring.
-            const bool first = IsErstlastschrift(m_db, m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
-                                                 ListText(m_liste, "Kunden_ID"));
-            storePaid();
+            // A customer's second debit of the run is recurring.
+            const QString kunde = KundenSchluessel(m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
+                                                   ListText(m_liste, "Kunden_ID"));
+            const bool first = !debitiert.contains(kunde);
+            notePaid();
+            debitiert.insert(kunde);
             (first ? erst : folge).AddDatensatz() = record;
         });
         for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {
@@ -246,7 +283,7 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
                 refuse(QStringLiteral("DTA-Fehler:"), dta.LastError());
                 return;
             }
-            storePaid();
+            notePaid();
         });
         if (!dta.Finish())
             throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "contracts/record/invoice_record.h"
+
 class Dataset;
 class DbConnection;
 struct TZorvDevSepaDatensatz;
@@ -55,16 +57,20 @@ public:
     QStringList ExportDTA(const QString& fileName, const QDate& workstationToday);
 
     int bezahlt() const { return m_bezahlt; }
+    // Makes the first selected row current (its account is the export's); DataError without one.
+    void goToFirstSelected();
 
 private:
     template <class AddRow> void walkSelected(AddRow&& add);
     template <class Work> QStringList runExport(Work&& work);
     void refuse(const QString& prefix, const QString& reason) const;
+    // The rows that enter the files; their statuses are written together behind the walk.
+    void notePaid();
     void storePaid();
-    void goToFirstSelected();
 
     DbConnection& m_db;
     Dataset& m_liste;
     QDate m_datum;
     int m_bezahlt = 0;
+    QList<GezeigteRechnung> m_bezahlen;
 };

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 #include "contracts/invoices/invoice_values.h"
 #include "contracts/record/contract_costs.h"
 #include "contracts/record/contract_values.h"
@@ -123,6 +126,15 @@ void DefineRechnungsListe(Dataset& liste)
     liste.clearFields();
     for (const ListenSpalte& spalte : kListenSpalten)
         liste.addField(QLatin1String(spalte.name), spalte.type, spalte.size);
+    liste.addField(QStringLiteral("StatusText"), FieldType::String, 12, FieldKind::Calculated);
+    liste.addField(QStringLiteral("ZahlungWie"), FieldType::String, 2, FieldKind::Calculated);
+    liste.fieldByName(QStringLiteral("ZahlungsBetrag")).setDisplayFormat(QStringLiteral("#0.00 EUR"));
+    liste.OnCalcFields = [](Dataset& d) {
+        d.fieldByName(QStringLiteral("StatusText"))
+            .setValue(StatusText(d.fieldByName(QStringLiteral("Status")).asInteger()));
+        d.fieldByName(QStringLiteral("ZahlungWie"))
+            .setValue(ZahlungWie(d.fieldByName(QStringLiteral("ZahlungsArt")).asInteger()));
+    };
     liste.setUpdateMode(UpdateMode::None);
     liste.createDataSet();
 }
@@ -195,7 +207,18 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
     const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, faellige, datum);
 
     liste.disableControls();
-    ScopeGuard enable([&liste] { liste.enableControls(); });
+    // The list's calculated fields follow every value set; a due row computes them once, with its
+    // status, which is set last.
+    const Dataset::Hook calc = liste.OnCalcFields;
+    liste.OnCalcFields = nullptr;
+    ScopeGuard enable([&liste, &calc] {
+        liste.OnCalcFields = calc;
+        liste.enableControls();
+    });
+    // Each row copies the same columns: their fields are looked up once.
+    std::vector<std::pair<Field*, const Field*>> kopien;
+    for (const char* spalte : kVertragsSpalten)
+        kopien.emplace_back(&liste.fieldByName(QLatin1String(spalte)), &faellige.fieldByName(QLatin1String(spalte)));
     auto value = [&faellige](const char* name) { return faellige.fieldByName(QLatin1String(name)).value(); };
     int angelegt = 0;
     int i = 0;
@@ -230,8 +253,8 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         const FaelligeZahlung art = FaelligeZahlungsArt(zahlung, datum);
 
         liste.append();
-        for (const char* spalte : kVertragsSpalten)
-            liste.fieldByName(QLatin1String(spalte)).setValue(value(spalte));
+        for (const auto& [ziel, quelle] : kopien)
+            ziel->setValue(quelle->value());
         liste.fieldByName(QStringLiteral("BKID_Kunde")).setValue(zahlung.bkKunde.trimmed());
         liste.fieldByName(QStringLiteral("BKID_Dienstleister")).setValue(zahlung.bkDienstleister.trimmed());
         liste.fieldByName(QStringLiteral("FSEL")).setValue(art.fsel);
@@ -239,7 +262,9 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         liste.fieldByName(QStringLiteral("IntervallBeginn")).setValue(von);
         liste.fieldByName(QStringLiteral("IntervallEnde")).setValue(bis);
         liste.fieldByName(QStringLiteral("ZahlungsBetrag")).setMoney(betrag);
+        liste.OnCalcFields = calc;
         liste.fieldByName(QStringLiteral("Status")).setValue(int(rsFaellig));
+        liste.OnCalcFields = nullptr;
         liste.post();
         ++angelegt;
     }

@@ -67,8 +67,36 @@ QString KontoBedingungSql(const RechnungsAuswahl& auswahl)
     return u'(' + parts.join(QStringLiteral(" OR ")) + u')';
 }
 
+QString DienstleisterListeSql()
+{
+    return QStringLiteral("SELECT CAST('##########' AS CHAR(10)) AS Dienstleister_ID, "
+                          "CAST('(bitte auswählen)' AS CHAR(100)) AS Dienstleister, CAST('' AS CHAR(10)) AS BK1_ID, "
+                          "CAST('' AS CHAR(10)) AS BK2_ID, CAST('' AS CHAR(10)) AS BK3_ID UNION ALL "
+                          "SELECT Dienstleister_ID, CONCAT(IFNULL(Name_1, ''), ' ', IFNULL(Name_2, '')), "
+                          "IFNULL(BK1_ID, ''), IFNULL(BK2_ID, ''), IFNULL(BK3_ID, '') FROM tab_vertrag_dienstleister");
+}
+
+QString BankverbindungSql(const QString& bkId, int standort)
+{
+    return QStringLiteral("SELECT BLZ, Kontonummer, Kontoinhaber FROM tab_bankverbindungen WHERE BK_ID = ") +
+           sqlfString(bkId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort);
+}
+
+QString LaufendeVertraegeSql(const QString& vertragId, int standort)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM tab_vertraege WHERE Rezept_ID = ") + sqlfString(vertragId) +
+           QStringLiteral(" AND StandortID = ") + sqlfInteger(standort) + QStringLiteral(" AND istFertig = 0");
+}
+
 QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
 {
+    // Without paid invoices only the contracts with open ones are read; their periods still
+    // need every earlier invoice.
+    const QString offen = auswahl.bezahlte ? QString() : QStringLiteral(" AND r.Status <> 4");
+    const QString nurOffene =
+        auswahl.bezahlte ? QString()
+                         : QStringLiteral(" WHERE (Vertrag_ID, Standort_ID) IN (SELECT Vertrag_ID, Standort_ID "
+                                          "FROM tab_vertraege_rechnungen WHERE Status <> 4)");
     // The period begins the day after the contract's previous invoice: one window over the
     // invoices instead of a subquery per row.
     return QStringLiteral("SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, "
@@ -78,9 +106,10 @@ QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
                           "TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ") +
            kVertragSpalten +
            QStringLiteral(" FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, Standort_ID "
-                          "ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen) r "
-                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
-           kVertragJoins + QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl) +
+                          "ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen") +
+           nurOffene +
+           QStringLiteral(") r JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
+           kVertragJoins + QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl) + offen +
            QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
 }
 
@@ -96,6 +125,24 @@ QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
            datum + QStringLiteral(" AND ") + VertragsAuswahl(auswahl) +
            QStringLiteral(" AND (l.EndOfLastIntervall IS NULL OR l.EndOfLastIntervall < ") + datum +
            QStringLiteral(") ORDER BY l.EndOfLastIntervall, Kunde, v.Rezept_ID, v.StandortID");
+}
+
+QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort)
+{
+    QStringList bedingungen;
+    for (auto it = kundenJeStandort.cbegin(); it != kundenJeStandort.cend(); ++it) {
+        QStringList ids;
+        for (const QString& id : it.value())
+            ids << sqlfString(id);
+        bedingungen << QStringLiteral("(v.StandortID = ") + sqlfInteger(it.key()) +
+                           QStringLiteral(" AND v.Kunden_ID IN (") + ids.join(u',') + QStringLiteral("))");
+    }
+    if (bedingungen.isEmpty())
+        bedingungen << QStringLiteral("0");
+    return QStringLiteral("SELECT DISTINCT v.StandortID, v.Kunden_ID FROM tab_vertraege_rechnungen r "
+                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID "
+                          "WHERE r.ZahlungsArt = 2 AND (") +
+           bedingungen.join(QStringLiteral(" OR ")) + u')';
 }
 
 QString VertragsKostenSql(const QString& vertragBedingung, const QDate& abrechnungsDatum)

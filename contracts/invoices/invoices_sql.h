@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // The statements of the contract invoices list: the stored invoices, the contracts due at a
@@ -21,11 +22,22 @@ struct RechnungsAuswahl {
     // The user's locations; empty for administrators and supervisors (every location).
     QList<int> standorte;
     QDate abrechnungsDatum;
+    // Paid invoices too; without them only open ones are read (years of paid invoices would
+    // make every refresh slow).
+    bool bezahlte = true;
 };
 
 // A contract (alias v) belongs to the selection when its provider account is empty, or is a
 // checked one of the three, or, with "andere Kontoarten", none of them.
 QString KontoBedingungSql(const RechnungsAuswahl& auswahl);
+
+// The provider drop-down: "##########" "(bitte auswählen)" first, then every provider with its
+// three accounts.
+QString DienstleisterListeSql();
+// Bank code, account number and holder of an account at a location.
+QString BankverbindungSql(const QString& bkId, int standort);
+// How many rows of a contract are running (istFertig 0).
+QString LaufendeVertraegeSql(const QString& vertragId, int standort);
 
 // Every stored invoice of the selected contracts with the list's columns (FSEL 2), ordered by
 // IntervallEnde and Kunde.
@@ -33,5 +45,8 @@ QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl);
 // The contracts due at the billing date (never billed, or billed to a day before it), ordered by
 // EndOfLastIntervall and Kunde; the location comes a second time as Standort_ID.
 QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl);
+// The customers (StandortID, Kunden_ID) among the given ones, by location, that have an invoice
+// paid or to be paid by direct debit at their location: the others' next debit is their first.
+QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort);
 // The cost rows that count at the billing date for the contracts the condition names.
 QString VertragsKostenSql(const QString& vertragBedingung, const QDate& abrechnungsDatum);

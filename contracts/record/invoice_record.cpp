@@ -1,5 +1,8 @@
 #include "contracts/record/invoice_record.h"
 
+#include <QMap>
+#include <QStringList>
+
 #include "contracts/invoices/invoice_values.h"
 #include "contracts/record/contract_values.h"
 #include "data/core/db_connection.h"
@@ -8,6 +11,10 @@
 namespace {
 
 const QString kRechnungKey = QStringLiteral(" WHERE Vertrag_ID = ? AND Standort_ID = ? AND IntervallEnde = ?");
+const QString kRechnungInsert =
+    QStringLiteral("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, ZahlungsIntervall, "
+                   "ZahlungsBetrag, ZahlungsArt, Status, StatusDatum, RechnungsDatum, BKID_Kunde, BKID_Dienstleister) "
+                   "VALUES ");
 
 QVariantList RechnungKeyBinds(const VertragRechnung& rechnung)
 {
@@ -30,9 +37,7 @@ QVariant TextOrNull(const QString& text)
 void InsertRechnung(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,
                     const QDate& abrechnungsDatum)
 {
-    db.execute(QStringLiteral("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, "
-                              "ZahlungsIntervall, ZahlungsBetrag, ZahlungsArt, Status, StatusDatum, RechnungsDatum, "
-                              "BKID_Kunde, BKID_Dienstleister) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    db.execute(kRechnungInsert + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {rechnung.vertragId, rechnung.standort, rechnung.intervallEnde, rechnung.zahlungsIntervall,
                 rechnung.betrag.toDecimalText(), zahlungsArt, status, abrechnungsDatum,
                 DateOrNull(status == rsBezahlt, abrechnungsDatum), TextOrNull(rechnung.bkKunde),
@@ -80,21 +85,55 @@ bool StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int 
 bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus,
                                 const QDate& abrechnungsDatum)
 {
-    if (listenStatus == rsFaellig) {
-        try {
-            InsertRechnung(db, rechnung, rsBezahlt, zaLastschrift, abrechnungsDatum);
-        } catch (const DbError& e) {
-            if (e.nativeCode() == kServerDuplicateKey)
+    return RechnungenLastschriftBezahlt(db, {{rechnung, listenStatus}}, abrechnungsDatum);
+}
+
+bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
+                                  const QDate& abrechnungsDatum)
+{
+    constexpr qsizetype kJeAnweisung = 500;
+    // Due invoices are inserted (a period stored meanwhile is a duplicate key), stored ones
+    // updated while they have the status shown: every row must be written.
+    QMap<int, QList<VertragRechnung>> nachStatus;
+    for (const GezeigteRechnung& r : rechnungen)
+        nachStatus[r.listenStatus] << r.rechnung;
+    for (auto it = nachStatus.cbegin(); it != nachStatus.cend(); ++it) {
+        for (qsizetype von = 0; von < it.value().size(); von += kJeAnweisung) {
+            const QList<VertragRechnung> teil = it.value().mid(von, kJeAnweisung);
+            QStringList zeilen;
+            QVariantList binds;
+            if (it.key() == rsFaellig) {
+                for (const VertragRechnung& r : teil) {
+                    zeilen << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                    binds << r.vertragId << r.standort << r.intervallEnde << r.zahlungsIntervall
+                          << r.betrag.toDecimalText() << int(zaLastschrift) << int(rsBezahlt) << abrechnungsDatum
+                          << abrechnungsDatum << TextOrNull(r.bkKunde) << TextOrNull(r.bkDienstleister);
+                }
+                try {
+                    db.execute(kRechnungInsert + zeilen.join(QStringLiteral(", ")), binds);
+                } catch (const DbError& e) {
+                    if (e.nativeCode() == kServerDuplicateKey)
+                        return false;
+                    throw;
+                }
+                continue;
+            }
+            binds << int(zaLastschrift) << int(rsBezahlt) << abrechnungsDatum << abrechnungsDatum << it.key();
+            for (const VertragRechnung& r : teil) {
+                zeilen << QStringLiteral("(?, ?, ?)");
+                binds << RechnungKeyBinds(r);
+            }
+            const qint64 geaendert = db.execute(
+                QStringLiteral(
+                    "UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?, "
+                    "RechnungsDatum = ? WHERE Status = ? AND (Vertrag_ID, Standort_ID, IntervallEnde) IN (") +
+                    zeilen.join(QStringLiteral(", ")) + u')',
+                binds);
+            if (geaendert != teil.size())
                 return false;
-            throw;
         }
-        return true;
     }
-    return db.execute(QStringLiteral("UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, "
-                                     "StatusDatum = ?, RechnungsDatum = ?") +
-                          kRechnungKey + QStringLiteral(" AND Status = ?"),
-                      QVariantList{int(zaLastschrift), int(rsBezahlt), abrechnungsDatum, abrechnungsDatum} +
-                          RechnungKeyBinds(rechnung) + QVariantList{listenStatus}) == 1;
+    return true;
 }
 
 bool IsErstlastschrift(DbConnection& db, int standort, const QString& kundenId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "data/core/money.h"
@@ -41,6 +42,14 @@ bool StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int 
 // status the list showed (1: not stored yet); false when another desk changed or stored it.
 [[nodiscard]] bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus,
                                               const QDate& abrechnungsDatum);
+// The same for the invoices of one export, a statement for up to 500 of them; false when another
+// desk changed or stored any (the caller's transaction takes back what was written).
+struct GezeigteRechnung {
+    VertragRechnung rechnung;
+    int listenStatus = 0;
+};
+[[nodiscard]] bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
+                                                const QDate& abrechnungsDatum);
 
 // No invoice by direct debit is stored for any contract of the customer at the location.
 bool IsErstlastschrift(DbConnection& db, int standort, const QString& kundenId);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "components/panels/tabs_control.h"
+#include "contracts/invoices/debit_export_dialog.h"
+#include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/contract_models_frame.h"
 #include "contracts_desk_test.h"
+#include "data/domain/iban.h"
 #include "support/text.h"
 
 namespace {
@@ -28,6 +31,24 @@ TEST_F(ContractsScreenshotTest, ModelsListAndDialogPages)
         tabs->SetTabIndex(page);
         keep(withDialog(dialog), pictures[page]);
     }
+}
+
+TEST_F(ContractsScreenshotTest, InvoicesAndTheExportDialog)
+{
+    auto* frame = desk->open<TFRAME_VERTRAEGE_RECHNUNGEN>(S("FRAME_Vertraege_Rechnungen"));
+    ASSERT_TRUE(frame);
+    frame->SelectDienstleister(S("DL00000001"));
+    frame->CheckBox(S("CheckBox_Konto1"))->click();
+    // The demo's stored and due invoices of this month.
+    EXPECT_GE(frame->ADOQuery_Vertraege_Rechnungen().recordCount(), 6);
+    keep(window(), "contracts-invoices.png");
+
+    TFORM_DLG_VERTRAG_RECHNUNG_DTA dialog(&desk->window());
+    dialog.Load(true,
+                {S("Movanta Gesundheitsstudio"), S("1234567890"), S("10010010"), S("DE98ZZZ09999999999"),
+                 MakeIban(S("10010010"), S("1234567890"))},
+                S("/home/praxis/Desktop/20250310093000_10010010_1234567890.xml"), 3);
+    keep(withDialog(dialog), "contracts-invoice-export.png");
 }
 
 } // namespace
