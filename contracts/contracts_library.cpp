@@ -2,6 +2,7 @@
 
 #include "contracts/models/contract_models_frame.h"
 #include "contracts/terms/daily_contract_checks.h"
+#include "contracts/terms/term_service.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterContractsLibrary()
@@ -10,4 +11,6 @@ void RegisterContractsLibrary()
     RegisterFrameClass<TFRAME_Vertragsmodelle_ZorvDevCtrl>();
     // The daily checks of the first login of a day.
     SetContractMaintenance(&TPruefeVertraege::instance());
+    // "Laufzeit" of the customer card, the services overview and the contracts overview.
+    ContractTermService::Install(&TVertragLaufzeitService::instance());
 }

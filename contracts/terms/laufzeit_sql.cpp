@@ -152,3 +152,26 @@ QString EndetMitVOLeistungenSql(const QString& vertragId, int standortId, const 
            contractOf(QStringLiteral("Rezept_ID"), QStringLiteral("Standort_ID"), vertragId, standortId) +
            QStringLiteral(" AND (GueltigBis IS NULL OR GueltigBis>") + sqlfDate(true, heute) + QLatin1Char(')');
 }
+
+QString LaufzeitDialogSql(const QString& vertragId, int standortId)
+{
+    return JoinSqlLines({
+        QStringLiteral("SELECT v.GueltigAb,v.GueltigBis,v.istFertig,v.FertigDatum,l.Laufzeit_ID,"
+                       "l.KuendigungIntervall AS Laufzeit_KI,l.VerlaengerungIntervall AS Laufzeit_VI,"
+                       "l.PauseBeginn AS Laufzeit_PB,l.PauseEnde AS Laufzeit_PE,l.PauseGrund AS Laufzeit_PG,"
+                       "IFNULL(l.PauseModus,\"0\") AS Laufzeit_PM,l.PauseKommentar AS Laufzeit_PK"),
+        QStringLiteral("FROM tab_vertraege v LEFT JOIN tab_vertraege_laufzeit l ON l.Vertrag_ID=v.Rezept_ID AND "
+                       "l.Standort_ID=v.StandortID AND l.Laufzeit_ID=(SELECT MAX(x.Laufzeit_ID) FROM "
+                       "tab_vertraege_laufzeit x WHERE x.Vertrag_ID=v.Rezept_ID AND x.Standort_ID=v.StandortID AND "
+                       "x.") +
+            kCurrentLaufzeitCondition + QLatin1Char(')'),
+        QStringLiteral("WHERE ") +
+            contractOf(QStringLiteral("v.Rezept_ID"), QStringLiteral("v.StandortID"), vertragId, standortId),
+    });
+}
+
+QString AbgerechnetBisSql(const QString& vertragId, int standortId)
+{
+    return QStringLiteral("SELECT DATE(MAX(IntervallEnde)) AS Abgerechnet_Bis FROM tab_vertraege_rechnungen WHERE ") +
+           laufzeitOf(vertragId, standortId);
+}

@@ -33,3 +33,9 @@ QString EndetMitVOKandidatenSql();
 QString EndetMitVOVertragSql(const QString& vertragId, int standortId, const QDate& ende, bool beendet);
 QString EndetMitVOLaufzeitSql(const QString& vertragId, int standortId, const QDate& ende, bool beendet);
 QString EndetMitVOLeistungenSql(const QString& vertragId, int standortId, const QDate& ende, const QDate& heute);
+
+// The term dialog's row of a stored contract: its dates and state with its current run-time row
+// (GueltigAb, GueltigBis, istFertig, FertigDatum, Laufzeit_ID, Laufzeit_KI ... Laufzeit_PK).
+QString LaufzeitDialogSql(const QString& vertragId, int standortId);
+// Abgerechnet_Bis: the end of the contract's last invoice period (NULL without an invoice).
+QString AbgerechnetBisSql(const QString& vertragId, int standortId);
