@@ -137,7 +137,7 @@ void TFORM_DLG_VERTRAG_LAUFZEIT::InitLaufzeit(const QString& vertragId, int stan
     m_bis = m_row.fieldByName(kFieldBis).asDate();
 }
 
-int TFORM_DLG_VERTRAG_LAUFZEIT::ShowModal()
+void TFORM_DLG_VERTRAG_LAUFZEIT::PrepareShow()
 {
     {
         const ScopedValue<bool> quiet(m_busy, true);
@@ -150,6 +150,11 @@ int TFORM_DLG_VERTRAG_LAUFZEIT::ShowModal()
     }
     ShowStatus();
     m_changed = false;
+}
+
+int TFORM_DLG_VERTRAG_LAUFZEIT::ShowModal()
+{
+    PrepareShow();
     return RunModal(*this);
 }
 

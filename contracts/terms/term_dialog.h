@@ -28,7 +28,9 @@ public:
     // On: InitLaufzeit reads the stored contract; off: it opens the empty template.
     void SetLoadStored(bool on) { m_loadStored = on; }
     void InitLaufzeit(const QString& vertragId, int standortId, const QDate& abgerechnetBis);
-    // Sets up the interval boxes and the state, forgets earlier changes and shows the dialog.
+    // Sets up the interval boxes and the state and forgets earlier changes.
+    void PrepareShow();
+    // PrepareShow, then shows the dialog.
     int ShowModal();
 
     // The dialog's row (ADOQueryLaufzeit) and its values.

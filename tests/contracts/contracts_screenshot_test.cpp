@@ -5,7 +5,10 @@
 #include "components/panels/tabs_control.h"
 #include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/contract_models_frame.h"
+#include "contracts/terms/daily_contract_checks.h"
+#include "contracts/terms/term_dialog.h"
 #include "contracts_desk_test.h"
+#include "data/core/db_connection.h"
 #include "support/text.h"
 
 namespace {
@@ -28,6 +31,32 @@ TEST_F(ContractsScreenshotTest, ModelsListAndDialogPages)
         tabs->SetTabIndex(page);
         keep(withDialog(dialog), pictures[page]);
     }
+}
+
+// The demo's terms after the first login of the day: a pause begins, a pause ends and prolongs
+// its contract, a notice deadline prolongs another, an end passed ends one, and a contract bound to a
+// cancelled prescription ends with it.
+TEST_F(ContractsScreenshotTest, TermDialogAfterTheDailyChecks)
+{
+    TPruefeVertraege& checks = TPruefeVertraege::instance();
+    ASSERT_TRUE(checks.CheckVertraegeEndetMitVO({}));
+    ASSERT_TRUE(checks.CheckVertraegeLaufzeit({}));
+    const SqlRows rows =
+        db().select(S("SELECT Rezept_ID,istFertig,DATEDIFF(GueltigBis,CURDATE()) FROM tab_vertraege WHERE Rezept_ID IN "
+                      "('VG00000671','VG00000672','VG00000673','VG00000674','VG00000675') ORDER BY Rezept_ID"));
+    QStringList got;
+    for (const QVariantList& row : rows.rows)
+        got << row.value(0).toString() + u' ' + row.value(1).toString() + u' ' + row.value(2).toString();
+    const int nextYear = QDate::currentDate().daysTo(QDate::currentDate().addDays(20).addYears(1));
+    EXPECT_EQ(got,
+              (QStringList{S("VG00000671 2 165"), S("VG00000672 0 265"), S("VG00000673 0 ") + QString::number(nextYear),
+                           S("VG00000674 1 -3"), S("VG00000675 1 -5")}));
+
+    TFORM_DLG_VERTRAG_LAUFZEIT dialog(&desk->window());
+    dialog.SetLoadStored(true);
+    dialog.InitLaufzeit(S("VG00000671"), 1, {});
+    dialog.PrepareShow();
+    keep(withDialog(dialog), "contracts-term-dialog.png");
 }
 
 } // namespace
