@@ -3,14 +3,12 @@
 // pass) and 3,000 bound to a prescription, 50 of them cancelled. Needs the server of
 // scripts/db-server (see docs/performance.md).
 #include <benchmark/benchmark.h>
-#include <memory>
 
 #include "contracts/terms/laufzeit_checks.h"
 #include "data/core/db_connection.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
 #include "support/server_clock.h"
-#include "support/test_database.h"
 
 namespace {
 
@@ -105,20 +103,9 @@ BENCHMARK(BM_DailyContractChecks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<DbConnection> db;
-    return RunBenchmarks(
-        argc, argv,
-        [&db] {
-            EnsureBenchDatabase(Database, Version, Fill);
-            db = std::make_unique<DbConnection>(QStringLiteral("bench_contract_terms"));
-            db->open(TestServerParams(Database));
-            DbConnection::setMain(db.get());
+    return RunBenchmarksOnDatabase(argc, argv, Database, Version, Fill, [](DbConnection* db) {
+        if (db)
             SetServerClock(*db, QDateTime(CheckDay, QTime(7, 30)));
-            g_db = db.get();
-        },
-        [&db] {
-            DbConnection::setMain(nullptr);
-            g_db = nullptr;
-            db.reset();
-        });
+        g_db = db;
+    });
 }
