@@ -1,5 +1,6 @@
 #include "contracts/contracts_library.h"
 
+#include "contracts/controlling/controlling_frame.h"
 #include "contracts/models/contract_models_frame.h"
 #include "contracts/terms/daily_contract_checks.h"
 #include "contracts/terms/term_service.h"
@@ -13,4 +14,6 @@ void RegisterContractsLibrary()
     SetContractMaintenance(&TPruefeVertraege::instance());
     // "Laufzeit" of the customer card, the services overview and the contracts overview.
     ContractTermService::Install(&TVertragLaufzeitService::instance());
+    // "Übersicht Controlling" of the main menu.
+    RegisterFrameClass<TFRAME_CONTROLLING>();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/panels/tabs_control.h"
+#include "contracts/controlling/controlling_frame.h"
 #include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/contract_models_frame.h"
 #include "contracts/terms/daily_contract_checks.h"
@@ -57,6 +58,16 @@ TEST_F(ContractsScreenshotTest, TermDialogAfterTheDailyChecks)
     dialog.InitLaufzeit(S("VG00000671"), 1, {});
     dialog.PrepareShow();
     keep(withDialog(dialog), "contracts-term-dialog.png");
+}
+
+TEST_F(ContractsScreenshotTest, ControllingIncomeOfContracts)
+{
+    auto* frame = desk->open<TFRAME_CONTROLLING>(S("FRAME_CONTROLLING"));
+    ASSERT_TRUE(frame);
+    frame->SetZeitraum(QDate::currentDate().addYears(-1), QDate::currentDate());
+    frame->ChooseAbfrage(ControllingAbfrage::Einnahmen);
+    ASSERT_GT(frame->ADOQuery_Controlling().recordCount(), 0);
+    keep(window(), "contracts-controlling.png");
 }
 
 } // namespace
