@@ -1,7 +1,10 @@
 #include "contracts/contracts_library.h"
 
+#include "contracts/controlling/controlling_frame.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_models_frame.h"
+#include "contracts/terms/daily_contract_checks.h"
+#include "contracts/terms/term_service.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterContractsLibrary()
@@ -10,4 +13,10 @@ void RegisterContractsLibrary()
     RegisterFrameClass<TFRAME_Vertragsmodelle_ZorvDevCtrl>();
     // "Verträge abrechnen" of the navigation.
     RegisterFrameClass<TFRAME_VERTRAEGE_RECHNUNGEN>();
+    // The daily checks of the first login of a day.
+    SetContractMaintenance(&TPruefeVertraege::instance());
+    // "Laufzeit" of the customer card, the services overview and the contracts overview.
+    ContractTermService::Install(&TVertragLaufzeitService::instance());
+    // "Übersicht Controlling" of the main menu.
+    RegisterFrameClass<TFRAME_CONTROLLING>();
 }

@@ -1,6 +1,7 @@
 #include "support/bench_main.h"
 
 #include <QApplication>
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,10 @@
 #include <exception>
 #include <memory>
 #include <numeric>
+
+#include "data/core/db_connection.h"
+#include "support/bench_database.h"
+#include "support/test_database.h"
 
 namespace {
 const char* const FloorCounter = "floor_ms";
@@ -108,4 +113,25 @@ void Floor::reportAgainstMedian(double figureMs)
     m_state.counters[FloorCounter] = median;
     m_state.counters[RatioCounter] = figureMs / median;
     m_reported = true;
+}
+
+int RunBenchmarksOnDatabase(int argc, char** argv, const QString& database, int version,
+                            const std::function<void(DbConnection&)>& fill,
+                            const std::function<void(DbConnection*)>& opened)
+{
+    std::unique_ptr<DbConnection> db;
+    return RunBenchmarks(
+        argc, argv,
+        [&] {
+            EnsureBenchDatabase(database, version, fill);
+            db = std::make_unique<DbConnection>(database);
+            db->open(TestServerParams(database));
+            DbConnection::setMain(db.get());
+            opened(db.get());
+        },
+        [&] {
+            DbConnection::setMain(nullptr);
+            opened(nullptr);
+            db.reset();
+        });
 }

@@ -36,3 +36,12 @@ private:
     std::vector<double> m_ms;
     bool m_reported = false;
 };
+
+class DbConnection;
+class QString;
+
+// The main of a benchmark on a generated database of its own (EnsureBenchDatabase): opens it as
+// the program's main connection, hands it to `opened` before the benchmarks and closes it after.
+int RunBenchmarksOnDatabase(int argc, char** argv, const QString& database, int version,
+                            const std::function<void(DbConnection&)>& fill,
+                            const std::function<void(DbConnection*)>& opened);

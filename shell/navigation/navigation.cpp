@@ -175,6 +175,8 @@ void TNavigation::createActions()
         main->insertMenu(m_window.action("Action_ShowFormSettings"), hmk);
         // The working-time records have no tree node: the main menu is their way in.
         main->insertAction(m_window.action("Action_ShowFormSettings"), m_window.action("Action_Show_FRAME_AZN"));
+        // The controlling queries have no tree node either; they stand beside the catalogue.
+        main->insertAction(m_window.action("Action_ShowFormSettings"), m_window.action("Action_ShowFrameControlling"));
     }
 
     connect(m_window.action("Action_ShowItem_Rechte"), &QAction::toggled, this, &TNavigation::UpdateRightsActions);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "components/panels/tabs_control.h"
+#include "contracts/controlling/controlling_frame.h"
 #include "contracts/invoices/debit_export_dialog.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/contract_models_frame.h"
+#include "contracts/terms/daily_contract_checks.h"
+#include "contracts/terms/term_dialog.h"
 #include "contracts_desk_test.h"
+#include "data/core/db_connection.h"
 #include "data/domain/iban.h"
 #include "support/text.h"
 
@@ -49,6 +53,40 @@ TEST_F(ContractsScreenshotTest, InvoicesAndTheExportDialog)
                  MakeIban(S("10010010"), S("1234567890"))},
                 S("/home/praxis/Desktop/20250310093000_10010010_1234567890.xml"), 3);
     keep(withDialog(dialog), "contracts-invoice-export.png");
+// The demo's terms after the first login of the day: a pause begins, a pause ends and prolongs
+// its contract, a notice deadline prolongs another, an end passed ends one, and a contract bound to a
+// cancelled prescription ends with it.
+TEST_F(ContractsScreenshotTest, TermDialogAfterTheDailyChecks)
+{
+    TPruefeVertraege& checks = TPruefeVertraege::instance();
+    ASSERT_TRUE(checks.CheckVertraegeEndetMitVO({}));
+    ASSERT_TRUE(checks.CheckVertraegeLaufzeit({}));
+    const SqlRows rows =
+        db().select(S("SELECT Rezept_ID,istFertig,DATEDIFF(GueltigBis,CURDATE()) FROM tab_vertraege WHERE Rezept_ID IN "
+                      "('VG00000671','VG00000672','VG00000673','VG00000674','VG00000675') ORDER BY Rezept_ID"));
+    QStringList got;
+    for (const QVariantList& row : rows.rows)
+        got << row.value(0).toString() + u' ' + row.value(1).toString() + u' ' + row.value(2).toString();
+    const int nextYear = QDate::currentDate().daysTo(QDate::currentDate().addDays(20).addYears(1));
+    EXPECT_EQ(got,
+              (QStringList{S("VG00000671 2 165"), S("VG00000672 0 265"), S("VG00000673 0 ") + QString::number(nextYear),
+                           S("VG00000674 1 -3"), S("VG00000675 1 -5")}));
+
+    TFORM_DLG_VERTRAG_LAUFZEIT dialog(&desk->window());
+    dialog.SetLoadStored(true);
+    dialog.InitLaufzeit(S("VG00000671"), 1, {});
+    dialog.PrepareShow();
+    keep(withDialog(dialog), "contracts-term-dialog.png");
+}
+
+TEST_F(ContractsScreenshotTest, ControllingIncomeOfContracts)
+{
+    auto* frame = desk->open<TFRAME_CONTROLLING>(S("FRAME_CONTROLLING"));
+    ASSERT_TRUE(frame);
+    frame->SetZeitraum(QDate::currentDate().addYears(-1), QDate::currentDate());
+    frame->ChooseAbfrage(ControllingAbfrage::Einnahmen);
+    ASSERT_GT(frame->ADOQuery_Controlling().recordCount(), 0);
+    keep(window(), "contracts-controlling.png");
 }
 
 } // namespace

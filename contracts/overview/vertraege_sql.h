@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <Qt>
+
+#include <utility>
+
+// The statements and the mode set-up of the contracts overview ("Übersicht der Verträge").
+
+// ComboBox_Selektion, in its order.
+enum class VertraegeModus { Abschluss, Alle, Beendet, Leistungen, Modelle, OffenePosten, Zeitraum };
+// "Abschluss", "Alle", "Beendet", "Leistungen", "Modelle", "Offene Posten", "Zeitraum".
+QString VertraegeModusText(VertraegeModus modus);
+
+// How a mode shows its flexible column, its filter and its period.
+struct VertraegeFlexSpalte {
+    QString caption;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool visible = false;
+    QString filterLabel; // empty: no filter on the column
+    QString periodHint;  // empty: "- keine Angaben nötig -"
+    bool period = false; // the period pickers are enabled
+};
+VertraegeFlexSpalte SetupFlexColumn(VertraegeModus modus);
+
+// "1" for a supervisor, else the column "=" the one location or " IN(" the allowed ones ")",
+// "0" without any.
+QString StandortCondition(const QString& column, bool supervisor, const QList<int>& erlaubt);
+
+struct VertraegeAuswahl {
+    VertraegeModus modus = VertraegeModus::Abschluss;
+    int standort = 0; // 0: "alle Standorte"
+    bool supervisor = false;
+    QList<int> erlaubt;
+    QDate von;
+    QDate bis;
+    QString flex; // Edit_Flex, while it is enabled
+    QString name; // the customer-name search
+};
+// The contracts of the choice: SEL, Anrede_ID, Kunde, Standort_ID, Vertrag_ID, Kunden_ID,
+// istFertig, Vertragsabschluss, GueltigAb, GueltigBis, VM_ID, Verlaengerung and flx. Typed text
+// enters only as literals (LIKE patterns in which a backslash is a backslash).
+QString VertraegeSql(const VertraegeAuswahl& auswahl);
+
+// The details of the selected contract's customer: Ort_ID, Strasse, Kontakt (the contact lines)
+// and OP (the open items of all the customer's contracts, NULL without any).
+QString VertragDetailsSql(const QString& kundenId, int standort);
+
+// The period of a shortcut of Panel_DateRange's menu: 0 "aktueller Monat", 1 "letzter Monat",
+// 2 "aktuelles Jahr", 3 "letztes Jahr".
+std::pair<QDate, QDate> VertraegeZeitraum(int shortcut, const QDate& heute);

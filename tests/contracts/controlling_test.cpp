@@ -1,0 +1,131 @@
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "contracts/controlling/controlling_sql.h"
+#include "data/core/db_connection.h"
+#include "support/qstring_print.h"
+#include "support/rows.h"
+#include "support/test_database.h"
+#include "support/text.h"
+
+namespace {
+
+// March 2026 at "Standort Mitte": Anna Müller (Frau) with a contract of the model "Fit" and an
+// account, Bert Becker (Herr) with a contract without model and account.
+class ControllingTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        truncate({S("tab_vertraege"), S("tab_vertraege_rechnungen"), S("tab_vertragsmodelle"), S("tab_kunden"),
+                  S("tab_orte"), S("tab_standorte"), S("tab_bankverbindungen"), S("tab_kontakte"), S("tab_rezepte"),
+                  S("tab_besuchsverlauf"), S("tab_hmk_rehakatalog")});
+        Rows rows(db());
+        rows.location(1, S("Mitte"), S("Standort Mitte")).insert();
+        rows.place(1, S("12345"), S("Altstadt")).insert();
+        rows.customer(S("KN00000001"), S("Anna"), S("Müller"))
+            .set({{"Anrede_ID", 2}, {"Ort_ID", 1}, {"Strasse", S("Hauptstraße 1")}})
+            .insert();
+        rows.customer(S("KN00000002"), S("Bert"), S("Becker")).set({{"Anrede_ID", 1}, {"Ort_ID", 1}}).insert();
+        rows.contractModel(S("VM00000001"), S("Fit"))
+            .set({{"Dienstleister_ID", S("DL00000001")}, {"Beschreibung", S("Gerätetraining")}})
+            .insert();
+        rows.contract(S("VG00000001"), S("KN00000001"))
+            .model(S("VM00000001"))
+            .provider(S("DL00000001"))
+            .valid(D("2026-03-01"))
+            .set("BK_ID", S("BK00000001"))
+            .insert();
+        rows.contract(S("VG00000002"), S("KN00000002")).valid(D("2026-03-31")).insert();
+        rows.bankAccount(S("BK00000001"), S("KN00000001"))
+            .set({{"BLZ", 37040044}, {"Kontonummer", S("532013000")}, {"Kontoinhaber", S("Anna Müller")}})
+            .insert();
+        rows.contact(S("KO00000002"), S("KN00000001"), 1, S("030 2")).insert();
+        rows.contact(S("KO00000001"), S("KN00000001"), 1, S("030 1")).insert();
+        rows.contact(S("KO00000003"), S("KN00000001"), 3, S("anna@example.org")).insert();
+    }
+
+    // The rows of the evaluation over March, the named columns joined by "|".
+    static QStringList result(ControllingAbfrage abfrage, const QStringList& columns)
+    {
+        QStringList out;
+        const SqlRows rows = db().select(ControllingSql(abfrage, D("2026-03-01"), D("2026-03-31")));
+        for (size_t i = 0; i < rows.rows.size(); ++i) {
+            QStringList cells;
+            for (const QString& c : columns) {
+                const QVariant v = rows.value(i, c);
+                cells << (v.isNull() ? QString() : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST_F(ControllingTest, PaidInvoicesByDayOfPaymentThenName)
+{
+    const struct {
+        const char* vertrag;
+        const char* ende;
+        const char* betrag;
+        int status;
+        const char* bezahlt;
+    } invoices[] = {{"VG00000001", "2026-02-28", "39.90", 4, "2026-03-10 09:00:00"},
+                    {"VG00000001", "2026-01-31", "39.90", 4, "2026-03-05 09:00:00"},
+                    {"VG00000002", "2026-02-28", "12.35", 4, "2026-03-05 18:00:00"},
+                    {"VG00000002", "2026-03-31", "12.35", 2, "2026-03-06 09:00:00"},
+                    {"VG00000002", "2026-01-31", "12.35", 4, "2026-02-27 09:00:00"}};
+    for (const auto& i : invoices)
+        Rows(db())
+            .invoice(S(i.vertrag), D(i.ende))
+            .set({{"ZahlungsBetrag", S(i.betrag)},
+                  {"Status", i.status},
+                  {"StatusDatum", S(i.bezahlt)},
+                  {"RechnungsDatum", D(i.ende)}})
+            .insert();
+    EXPECT_EQ(result(ControllingAbfrage::Einnahmen, {S("Zahlungseingang"), S("Nachname"), S("Betrag"), S("Vertragsart"),
+                                                     S("PLZ"), S("Standort"), S("SID"), S("Vertragsbeschreibung")}),
+              (QStringList{S("2026-03-05|Becker|12.35||12345|Standort Mitte|1|"),
+                           S("2026-03-05|Müller|39.9|Fit|12345|Standort Mitte|1|Gerätetraining"),
+                           S("2026-03-10|Müller|39.9|Fit|12345|Standort Mitte|1|Gerätetraining")}));
+}
+
+TEST_F(ControllingTest, DebtorsWithTheirAccountAndFirstContacts)
+{
+    QStringList rows = result(ControllingAbfrage::Debitoren, {S("Vertragsnummer"), S("Anrede"), S("Nachname"), S("BLZ"),
+                                                              S("Kontonummer"), S("Telefon"), S("Mobil"), S("EMail")});
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{S("VG00000001|Frau|Müller|37040044|532013000|030 1||anna@example.org"),
+                                 S("VG00000002|Herr|Becker|||||")}));
+    EXPECT_EQ(ControllingIban(S("37040044"), S("532013000")), S("DE89370400440532013000"));
+    EXPECT_EQ(ControllingIban({}, {}), QString()) << "no account, no IBAN";
+}
+
+TEST_F(ControllingTest, PrescriptionVisitsAtTheFeeOfTheirDay)
+{
+    Rows rows(db());
+    rows.rehaFee(1, 604503, D("2026-01-01")).worth(S("12.50"), 1250).insert();
+    rows.rehaFee(1, 604503, D("2026-03-15")).worth(S("13.10"), 1310).insert();
+    rows.rehaFee(1, 604504, D("2026-03-25")).worth(S("20.00"), 2000).insert();
+    rows.prescription(S("RR00000001"), S("KN00000001")).set({{"RehaKatNr", 1}, {"RehaPosNr", S("604503")}}).insert();
+    rows.prescription(S("RR00000002"), S("KN00000002")).set({{"RehaKatNr", 1}, {"RehaPosNr", S("604504")}}).insert();
+    const struct {
+        const char* id;
+        const char* rkv;
+        const char* datum;
+        int leistung;
+    } visits[] = {{"BV00000001", "RR00000001", "2026-03-10 10:00:00", 2},
+                  {"BV00000002", "RR00000001", "2026-03-20 10:00:00", 2},
+                  // An absence is a visit row too: the evaluation prices every row.
+                  {"BV00000003", "RR00000001", "2026-03-21 10:00:00", 1},
+                  {"BV00000004", "RR00000001", "2026-02-27 10:00:00", 2},
+                  // No fee of its position is valid yet on the day: left out.
+                  {"BV00000005", "RR00000002", "2026-03-20 10:00:00", 2}};
+    for (const auto& v : visits)
+        rows.visit(S(v.id), S(v.rkv), S(v.datum)).leistung(v.leistung).insert();
+    EXPECT_EQ(
+        result(ControllingAbfrage::Umsaetze, {S("Kundennummer"), S("Nachname"), S("Rezept_ID"), S("Betrag"), S("ATN")}),
+        QStringList{S("KN00000001|Müller|RR00000001|38.7|3")});
+}
+
+} // namespace
