@@ -53,6 +53,8 @@ TEST_F(ContractsScreenshotTest, InvoicesAndTheExportDialog)
                  MakeIban(S("10010010"), S("1234567890"))},
                 S("/home/praxis/Desktop/20250310093000_10010010_1234567890.xml"), 3);
     keep(withDialog(dialog), "contracts-invoice-export.png");
+}
+
 // The demo's terms after the first login of the day: a pause begins, a pause ends and prolongs
 // its contract, a notice deadline prolongs another, an end passed ends one, and a contract bound to a
 // cancelled prescription ends with it.

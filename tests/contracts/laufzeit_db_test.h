@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "contracts/terms/laufzeit_checks.h"
 #include "data/core/db_connection.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
