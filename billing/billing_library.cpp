@@ -2,6 +2,7 @@
 
 #include "billing/check/prebilling_check.h"
 #include "billing/provision/auto_provision_frame.h"
+#include "billing/runs/runs_list_frame.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterBillingLibrary()
@@ -10,4 +11,6 @@ void RegisterBillingLibrary()
     PrescriptionBillingCheck::Install(&PreBillingCheck());
     // "Automatische Bereitstellung" of the navigation.
     RegisterFrameClass<TAutoBereitstellungAR>();
+    // "Bisherige Abrechnungen" of the navigation.
+    RegisterFrameClass<TFRAME_VerordnungenRechnungsnummern_Liste>();
 }

@@ -4,13 +4,14 @@
 #include "prescriptions/services/billing_check.h"
 #include "shell/frames/frame_registry.h"
 
-// The navigation's "Automatische Bereitstellung" opens this class; the editor's "Abrechnung"
-// runs the installed check.
+// The navigation's "Automatische Bereitstellung" and "Bisherige Abrechnungen" open these classes;
+// the editor's "Abrechnung" runs the installed check.
 TEST(BillingLibrary, RegistersTheAutomaticProvisionAndInstallsTheCheck)
 {
     PrescriptionBillingCheck::Install(nullptr);
     RegisterBillingLibrary();
     EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TAutoBereitstellungAR")));
+    EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TFRAME_VerordnungenRechnungsnummern_Liste")));
     EXPECT_NE(PrescriptionBillingCheck::Installed(), nullptr);
     PrescriptionBillingCheck::Install(nullptr);
 }
