@@ -299,10 +299,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupMenu()
     m_menu->setObjectName(QStringLiteral("PopupMenu_ListItem"));
     connect(AddMenuAction("Action_ListItemEdit", QStringLiteral("&Rechnungsnummern bearbeiten")), &QAction::triggered,
             this, [this] { RunAtScreenBoundary([this] { EditInvoiceNumber(); }); });
-    AddMenuAction("Action_ListItemUndoRecord", QStringLiteral("Einzelnen Abrechnungsfall s&tornieren"))
-        ->setEnabled(false);
-    AddMenuAction("Action_Mehrfachstornierung", QStringLiteral("Ausgewählte Abrechnungsfälle stornieren"))
-        ->setEnabled(false);
+    AddMenuAction("Action_ListItemUndoRecord", QStringLiteral("Einzelnen Abrechnungsfall s&tornieren"));
+    AddMenuAction("Action_Mehrfachstornierung", QStringLiteral("Ausgewählte Abrechnungsfälle stornieren"));
     connect(AddMenuAction("Action_CallCustomer", QStringLiteral("&Kundendaten anzeigen")), &QAction::triggered, this,
             [this] { RunAtScreenBoundary([this] { CallCustomer(false); }); });
     AddMenuAction("Action_Belegnummerndruck", QStringLiteral("Belegnummerndruck"))->setEnabled(false);
@@ -310,7 +308,10 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupMenu()
     AddMenuAction("Action_QRCodeBegleitzettel", QStringLiteral("QRCode Begleitzettel drucken"))->setEnabled(false);
     AddMenuAction("Action_Forderungsmanagement", QStringLiteral("Forderungsmanagment Kostenträger"))->setEnabled(false);
     AddMenuAction("Action_ResetEA", QStringLiteral("EA Status Zurücksetzen"))->setVisible(false);
-    AddMenuAction("Action_ResetRun", QStringLiteral("Abrechnungslauf zurücksetzen"))->setVisible(false);
+    AddMenuAction("Action_ResetRun", QStringLiteral("Abrechnungslauf zurücksetzen"))
+        ->setToolTip(QStringLiteral("Abrechnungslauf zurücksetzen, VO's in die Bereitstellung"));
+    MenuAction(QStringLiteral("Action_ResetRun"))->setVisible(false);
+    ConnectCorrections();
     m_casesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_casesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!m_cases.active() || m_cases.isEmpty())
@@ -328,7 +329,15 @@ QAction* TFRAME_VerordnungenRechnungsnummern_Liste::MenuAction(const QString& na
 void TFRAME_VerordnungenRechnungsnummern_Liste::UpdateMenu()
 {
     const bool external = IsExternalRun();
+    const bool hasCases = m_cases.active() && !m_cases.isEmpty();
     MenuAction(QStringLiteral("Action_ListItemEdit"))->setEnabled(!external);
+    // Cancelling needs "vorhandene Belegdaten ändern"; an external case also its invoice number.
+    const bool cancel = m_changeRn->isChecked() && (!hasCases || !CaseIsExternalWithoutRn());
+    MenuAction(QStringLiteral("Action_ListItemUndoRecord"))->setEnabled(cancel);
+    MenuAction(QStringLiteral("Action_Mehrfachstornierung"))->setEnabled(cancel);
+    const bool reset = Session().may(Right::ResetBillingRuns);
+    MenuAction(QStringLiteral("Action_ResetRun"))->setVisible(reset && m_runs.active() && !m_runs.isEmpty());
+    MenuAction(QStringLiteral("Action_ResetEA"))->setVisible(reset && hasCases);
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::ApplyDetailsLayout()
@@ -474,6 +483,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ListItemChange()
     }
     if (m_cases.active() && !IsExternalRun()) {
         m_editable = true;
+        MenuAction(QStringLiteral("Action_ReExportDMRZ"))->setEnabled(true);
         m_header->setText(m_runs.fieldByName(QStringLiteral("IKB")).asString() + QStringLiteral(" - ") +
                           m_runs.fieldByName(QStringLiteral("Standort")).asString() + QStringLiteral("\nAbrechnung vom ") +
                           RunTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
@@ -577,6 +587,14 @@ bool TFRAME_VerordnungenRechnungsnummern_Liste::eventFilter(QObject* watched, QE
     if (enter) {
         const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
         RunAtScreenBoundary([this, ctrl] { ctrl ? CallCustomer(true) : EditInvoiceNumber(); });
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
+        // Rows are never deleted here: Ctrl+Del cancels the case.
+        RunAtScreenBoundary([this] {
+            if (CancelCase())
+                RefreshList();
+        });
         return true;
     }
     if (key->key() == Qt::Key_Escape) {

@@ -62,6 +62,19 @@ public:
     // Enables and shows the context-menu entries for the current run and case.
     void UpdateMenu();
 
+    // Corrections of the shown run. Cancels the current case's latest billing after the checks
+    // and the question; true when it was cancelled.
+    bool CancelCase();
+    // The single cancellation for every ticked case in list order, then the runs again.
+    void CancelSelectedCases();
+    // Puts every listed case back into the provided state (after the question); refused while one
+    // of them is provided again.
+    void ResetRun();
+    // The current case's final stage of this run becomes a partial one.
+    void ResetFinalStage();
+    // The run dialog offering only the DMRZ file again, with the listed cases.
+    void ReExportRun();
+
     TZorvDevADODataSet& ADOQuery_Liste() { return m_runs; }
     TZorvDevADODataSet& ADOQuery_ListItem() { return m_cases; }
     TZorvDevDbGrid* ZorvDevDbGrid_ListItem() const { return m_casesGrid; }
@@ -96,6 +109,8 @@ private:
     void SetupToolBar();
     void SetupGrids();
     void SetupMenu();
+    void ConnectCorrections();
+    bool CaseIsExternalWithoutRn() const;
     QAction* AddMenuAction(const char* name, const QString& text);
     void ApplyDetailsLayout();
     void ApplyRights();

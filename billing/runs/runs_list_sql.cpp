@@ -92,3 +92,33 @@ QString ClearCorrectedSql(const QString& rezeptId, int standort)
     return QStringLiteral("UPDATE tab_rezepte SET korrigiert=0 WHERE Rezept_ID=") + sqlfString(rezeptId) +
            QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
 }
+
+namespace {
+QString RunStageOf(const QString& rezeptId, int standort, const QDateTime& runTime)
+{
+    return QStringLiteral(" WHERE Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND Standort_ID=") +
+           sqlfInteger(standort) + QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, runTime) +
+           QStringLiteral(" AND ");
+}
+} // namespace
+
+QString ResetRunStageSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool final)
+{
+    // Assigned left to right: AR_Datum takes AR_Bis before AR_Bis is opened again.
+    return QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=") +
+           sqlfString(final ? QStringLiteral("bereitEA") : QStringLiteral("bereitTA")) +
+           QStringLiteral(",AR_Datum=AR_Bis,AR_Bis=\"2999-12-31\",ATN=NULL,EP=NULL,BN=NULL,RN=NULL") +
+           RunStageOf(rezeptId, standort, runTime) + SqlStageIsBilled(QStringLiteral("tab_rezepte_ar"));
+}
+
+QString ResetFinalStageSql(const QString& rezeptId, int standort, const QDateTime& runTime)
+{
+    return QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=\"TA\"") + RunStageOf(rezeptId, standort, runTime) +
+           QStringLiteral("Stufe=\"EA\"");
+}
+
+QString ReopenPrescriptionSql(const QString& rezeptId, int standort)
+{
+    return QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE Rezept_ID=") + sqlfString(rezeptId) +
+           QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
+}

@@ -23,3 +23,11 @@ QString BuildRunsSql(const RunsListQuery& query);
 QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool anyRn);
 // Clears the "corrected" mark of a prescription once its invoice number is stored.
 QString ClearCorrectedSql(const QString& rezeptId, int standort);
+
+// The billed stage of the run back to provided: "bereitTA" for a partial, "bereitEA" for a final
+// billing, its AR_Bis becoming AR_Datum again and the billing values cleared.
+QString ResetRunStageSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool final);
+// The final stage of the run becomes a partial one.
+QString ResetFinalStageSql(const QString& rezeptId, int standort, const QDateTime& runTime);
+// The prescription is no longer finished.
+QString ReopenPrescriptionSql(const QString& rezeptId, int standort);
