@@ -148,8 +148,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetRun()
         return;
     }
     const QDateTime runTime = RunTime();
-    if (!AskYesNo(QStringLiteral("Soll der Abrechnungslauf ") + runTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
-                  QStringLiteral(" zurückgesetzt werden?")))
+    if (!AskYesNo(QStringLiteral("Soll der Abrechnungslauf ") +
+                  runTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(" zurückgesetzt werden?")))
         return;
     DbConnection& db = session.connection();
     for (const ListedCase& c : cases) {
@@ -159,7 +159,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetRun()
             db.execute(ReopenPrescriptionSql(c.rezeptId, c.standort));
         TCheckAr checkAr(c.standort, c.rezeptId, session.benutzerId);
         if (!checkAr.UpdatePrescriptionTotals())
-            throw DataError(QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(c.rezeptId));
+            throw DataError(
+                QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(c.rezeptId));
     }
     RefreshList();
     m_runs.first();
@@ -176,7 +177,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetFinalStage()
         session.connection().execute(ResetFinalStageSql(rezeptId, standort, RunTime()));
         TCheckAr checkAr(standort, rezeptId, session.benutzerId);
         if (!checkAr.UpdatePrescriptionTotals())
-            throw DataError(QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(rezeptId));
+            throw DataError(
+                QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(rezeptId));
     }
     RefreshList();
 }

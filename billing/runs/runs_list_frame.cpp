@@ -49,7 +49,8 @@ TFRAME_VerordnungenRechnungsnummern_Liste::TFRAME_VerordnungenRechnungsnummern_L
     m_cases.setLockType(LockType::Optimistic);
     m_cases.AfterOpen = [](Dataset& cases) {
         for (Field* field : cases.fields())
-            field->setReadOnly(field->fieldName() != QLatin1String("SEL") && field->fieldName() != QLatin1String("QRN"));
+            field->setReadOnly(field->fieldName() != QLatin1String("SEL") &&
+                               field->fieldName() != QLatin1String("QRN"));
         if (Field* issued = cases.findField(QStringLiteral("QAD")))
             issued->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
         if (Field* paidOn = cases.findField(QStringLiteral("Zahlung_Am")))
@@ -210,10 +211,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupGrids()
     runs->ExportOptions().ExportDialogTitle = QStringLiteral("Bisherige Abrechnungen - Datenexport");
 
     // The runs above, the header and the cases of the chosen run below.
-    QWidget* container = Panel_MasterGridContainer();
-    auto* splitter = new QSplitter(Qt::Vertical, container);
+    auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("Splitter_ListItem"));
-    container->layout()->replaceWidget(runs, splitter);
+    Splitter_Filterpanel()->insertWidget(0, splitter);
     splitter->addWidget(runs);
     auto* lower = new QWidget(splitter);
     auto* lowerLayout = new QVBoxLayout(lower);
@@ -227,11 +227,13 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupGrids()
     splitter->addWidget(lower);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
+    Splitter_Filterpanel()->setStretchFactor(0, 1);
+    Splitter_Filterpanel()->setStretchFactor(1, 0);
 
     TZorvDevDbGrid* grid = m_casesGrid;
     grid->BeginLoad();
     grid->SetDesigner(ZorvDevDbGridDesigner_Global());
-    grid->Columns().Add(QStringLiteral("SEL"), QString(), 22);
+    grid->Columns().Add(QStringLiteral("SEL"), QStringLiteral(" "), 22);
     grid->Columns().Add(QStringLiteral("QRN"), QStringLiteral("Rechungsnummer"), 150);
     grid->Columns().Add(QStringLiteral("QBN"), QStringLiteral("Beleg Nr."), 80);
     grid->Columns().Add(QStringLiteral("Kunde"), QStringLiteral("Kunde"), 125);
@@ -421,6 +423,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::RefreshList()
         return;
     ApplyDetailsLayout();
     ApplyRights();
+    if (TZorvDevColumn* ext = ZorvDevDbGrid_Masterdata()->Columns().FindByField(QStringLiteral("EXT")))
+        ext->SetVisible(m_anyRn->isChecked());
     if (SaveChanges() == InvoiceSaveOutcome::Cancelled)
         return;
     UnlockRun();
@@ -485,7 +489,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ListItemChange()
         m_editable = true;
         MenuAction(QStringLiteral("Action_ReExportDMRZ"))->setEnabled(true);
         m_header->setText(m_runs.fieldByName(QStringLiteral("IKB")).asString() + QStringLiteral(" - ") +
-                          m_runs.fieldByName(QStringLiteral("Standort")).asString() + QStringLiteral("\nAbrechnung vom ") +
+                          m_runs.fieldByName(QStringLiteral("Standort")).asString() +
+                          QStringLiteral("\nAbrechnung vom ") +
                           RunTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     } else {
         m_header->setStyleSheet(QStringLiteral("color: maroon;"));

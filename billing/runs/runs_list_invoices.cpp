@@ -34,8 +34,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::EditInvoiceNumber()
         static_cast<QAbstractItemView*>(m_casesGrid)->edit(m_casesGrid->currentIndex());
         return;
     }
-    const std::optional<QString> text = Dialogs().inputText(
-        QStringLiteral("Rechnungsnummer bearbeiten"), QStringLiteral("Bitte geben Sie eine neue Rechnungsnummer ein:"), {});
+    const std::optional<QString> text =
+        Dialogs().inputText(QStringLiteral("Rechnungsnummer bearbeiten"),
+                            QStringLiteral("Bitte geben Sie eine neue Rechnungsnummer ein:"), {});
     if (text)
         SetCaseInvoiceNumber(*text);
 }
@@ -64,10 +65,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::BeforeCasePost()
         return;
     }
     const QString bn = m_cases.fieldByName(QStringLiteral("QBN")).asString();
-    const DlgButton answer =
-        Dialogs().message(DlgType::Error, {},
-                          QStringLiteral("Beleg Nr. %1: Verändern der Rechnungsnummer nicht erlaubt!").arg(bn),
-                          DlgButton::Ok | DlgButton::Cancel);
+    const DlgButton answer = Dialogs().message(
+        DlgType::Error, {}, QStringLiteral("Beleg Nr. %1: Verändern der Rechnungsnummer nicht erlaubt!").arg(bn),
+        DlgButton::Ok | DlgButton::Cancel);
     rn.setValue(m_oldRn.isEmpty() ? QVariant() : QVariant(m_oldRn));
     if (answer != DlgButton::Ok)
         Abort();

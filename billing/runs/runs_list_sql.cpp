@@ -7,9 +7,9 @@
 
 namespace {
 // The stages `a` of the runs with their IK entry `i` and prescription `r`.
-const QString kRunStagesFrom = QStringLiteral(
-    " FROM tab_rezepte_ar a JOIN tab_iknummern i ON i.IK_lfd=a.IK_lfd AND i.Standort_ID=a.Standort_ID "
-    "JOIN tab_rezepte r ON r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID ");
+const QString kRunStagesFrom =
+    QStringLiteral(" FROM tab_rezepte_ar a JOIN tab_iknummern i ON i.IK_lfd=a.IK_lfd AND i.Standort_ID=a.Standort_ID "
+                   "JOIN tab_rezepte r ON r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID ");
 
 QString BilledWithReceipt()
 {
@@ -40,8 +40,7 @@ QString BuildRunsSql(const RunsListQuery& query)
     QString sql = QStringLiteral("SELECT i.IK_Nummer IKZ,MIN(i.IK_Modus) IKM,MIN(i.Beschreibung) IKB,a.AR_Datum ARD,"
                                  "MIN(r.RezeptArtID) RID,MIN(s.Bezeichnung) Standort,COUNT(*) BNC,"
                                  "IF(MIN(i.IK_Modus)&1,\"X\",\"\") EXT") +
-                  kRunStagesFrom +
-                  QStringLiteral("LEFT JOIN tab_standorte s ON s.Standort_ID=a.Standort_ID WHERE ") +
+                  kRunStagesFrom + QStringLiteral("LEFT JOIN tab_standorte s ON s.Standort_ID=a.Standort_ID WHERE ") +
                   BilledWithReceipt() + QStringLiteral(" AND a.AR_Datum>=") + sqlfDayStart(true, query.from) +
                   QStringLiteral(" AND a.AR_Datum<=") + sqlfDayEnd(true, query.to);
     if (!query.anyRn)

@@ -1,5 +1,6 @@
 // The billing screens on the demo provider, drawn offscreen. With MOVANTA_WRITE_SCREENSHOTS=1 the
 // pictures are kept as docs/billing-<name>.png.
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/runs/runs_list_frame.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
@@ -93,6 +95,23 @@ TEST_F(BillingDemo, AutomaticProvisionListsTheSignedPrescriptions)
     EXPECT_FALSE(ids.contains(S("RR00006202"))) << "an unsigned visit";
     EXPECT_TRUE(frame.ClientDataSet_KostentragerFilter().locate(S("KK_IK"), S("5830016")));
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-automatische-bereitstellung.png"), QSize(1280, 720)));
+}
+
+// The runs so far with last week's run open: its two cases still wait for their invoice number.
+TEST_F(BillingDemo, RunsListShowsTheDemoRuns)
+{
+    TFRAME_VerordnungenRechnungsnummern_Liste frame;
+    frame.AfterConstruction();
+    frame.CheckBoxListItemWithDetails()->setChecked(true);
+    frame.RefreshList();
+    Dataset& runs = frame.ADOQuery_Liste();
+    EXPECT_GE(runs.recordCount(), 6);
+    Dataset& cases = frame.ADOQuery_ListItem();
+    ASSERT_TRUE(cases.active());
+    EXPECT_EQ(cases.recordCount(), 2);
+    EXPECT_TRUE(cases.fieldByName(S("QRN")).isNull());
+    EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-bisherige-abrechnungen.png"), QSize(1280, 720)));
+    EXPECT_TRUE(frame.CanCloseFrame());
 }
 
 // A DMRZ run of the demo's provided case at Mitte: its receipt number follows the demo's numbers

@@ -22,10 +22,10 @@ protected:
     QString stages(const char* rezeptId)
     {
         QStringList parts;
-        const SqlRows rows = db().select(
-            S("SELECT Stufe,IFNULL(DATE_FORMAT(AR_Datum,'%Y-%m-%d %H:%i'),'-'),AR_Bis,IFNULL(BN,'-') FROM "
-              "tab_rezepte_ar WHERE Rezept_ID='%1' ORDER BY AR_ID")
-                .arg(S(rezeptId)));
+        const SqlRows rows =
+            db().select(S("SELECT Stufe,IFNULL(DATE_FORMAT(AR_Datum,'%Y-%m-%d %H:%i'),'-'),AR_Bis,IFNULL(BN,'-') FROM "
+                          "tab_rezepte_ar WHERE Rezept_ID='%1' ORDER BY AR_ID")
+                            .arg(S(rezeptId)));
         for (const QVariantList& row : rows.rows)
             parts << row.value(0).toString() + u' ' + row.value(1).toString() + u' ' +
                          row.value(2).toDate().toString(Qt::ISODate) + u' ' + row.value(3).toString();
@@ -92,7 +92,8 @@ TEST_F(RunsCorrections, ACancellationIsRefusedAndNothingChanges)
     frame->EditInvoiceNumber();
     dialogs->clear();
     EXPECT_FALSE(frame->CancelCase());
-    EXPECT_EQ(dialogs->texts(), std::vector<QString>{S("Die vorhergehenden Änderungen müssen erst gespeichert werden.")});
+    EXPECT_EQ(dialogs->texts(),
+              std::vector<QString>{S("Die vorhergehenden Änderungen müssen erst gespeichert werden.")});
     dialogs->answer(DlgButton::No);
     frame->ADOQuery_Liste().last();
     frame->CheckBoxListItemAnyRn()->click();
@@ -109,8 +110,9 @@ TEST_F(RunsCorrections, AnExternalCaseIsCancelledAfterTheHint)
     frame->ADOQuery_ListItem().locate(S("QBN"), S("05000002"));
     dialogs->answer(DlgButton::Yes);
     EXPECT_TRUE(frame->CancelCase());
-    EXPECT_TRUE(dialogs->wasShown(S("Hinweis: Stornieren Sie externe Abrechnungen\r\nnur in Abstimmung mit der "
-                                    "Abrechnungsstelle.\r\n\r\nSoll der ausgewählte Abrechnungfall storniert werden?")));
+    EXPECT_TRUE(
+        dialogs->wasShown(S("Hinweis: Stornieren Sie externe Abrechnungen\r\nnur in Abstimmung mit der "
+                            "Abrechnungsstelle.\r\n\r\nSoll der ausgewählte Abrechnungfall storniert werden?")));
     EXPECT_EQ(stages("RR00000002"), S("storno 2024-06-14 09:30 2024-05-31 05000002"));
 }
 
@@ -133,7 +135,8 @@ TEST_F(RunsCorrections, OnlyAdministratorsHoldingTheRightSeeTheResets)
 
 TEST_F(RunsCorrections, AResetPutsTheCasesBackUnlessOneIsProvidedAgain)
 {
-    db().execute(S("INSERT INTO systab_global_values (name,value,Standort_ID) VALUES ('opt_FixLegacyARFields','-1',0)"));
+    db().execute(
+        S("INSERT INTO systab_global_values (name,value,Standort_ID) VALUES ('opt_FixLegacyARFields','-1',0)"));
     db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
     db().execute(S("UPDATE tab_rezepte SET istFertig=1,BN1='05000001' WHERE Rezept_ID IN('RR00000001','RR00000003')"));
     grantReset(true);
@@ -154,9 +157,8 @@ TEST_F(RunsCorrections, AResetPutsTheCasesBackUnlessOneIsProvidedAgain)
     EXPECT_EQ(stages("RR00000003"), S("bereitEA 2024-05-31 00:00 2999-12-31 -"));
     // The older run is not touched; the totals follow the stages.
     EXPECT_EQ(stages("RR00000004"), S("TA 2024-05-02 08:00 2024-04-18 05000004"));
-    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_rezepte WHERE BN1 IS NOT NULL AND Rezept_ID<'RR00000004'"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db().scalar(S("SELECT COUNT(*) FROM tab_rezepte WHERE BN1 IS NOT NULL AND Rezept_ID<'RR00000004'")).toInt(), 0);
     EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000003'")).toInt(), 0);
     EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000001'")).toInt(), 1);
 }

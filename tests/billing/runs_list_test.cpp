@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "billing/runs/runs_list_frame.h"
-#include "runs_list_fixture.h"
+#include "data/session/record_locks.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "reports/run/zorv_dev_report.h"
-#include "data/session/record_locks.h"
+#include "runs_list_fixture.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
@@ -56,7 +56,6 @@ const bool g_runLockDesks = RegisterWorkstationRole("runs-list-lock", [](const W
 });
 } // namespace
 
-
 TEST_F(RunsList, RightsDecideTheBoxesAndWhatIsListed)
 {
     struct Case {
@@ -68,9 +67,17 @@ TEST_F(RunsList, RightsDecideTheBoxesAndWhatIsListed)
         QStringList cases;
     };
     const Case cases[] = {
-        {"administrator", true, false, true, {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
+        {"administrator",
+         true,
+         false,
+         true,
+         {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
          {S("05000001"), S("05000002"), S("05000003")}},
-        {"change right 1", false, true, true, {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
+        {"change right 1",
+         false,
+         true,
+         true,
+         {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
          {S("05000001"), S("05000002"), S("05000003")}},
         {"neither", false, false, false, {S("2024-06-14 09:30:15")}, {S("05000001"), S("05000003")}},
     };
@@ -86,7 +93,8 @@ TEST_F(RunsList, RightsDecideTheBoxesAndWhatIsListed)
         EXPECT_EQ(column(frame->ADOQuery_ListItem(), "QBN"), c.cases);
         EXPECT_EQ(frame->LockedIk(), S("260000011"));
         EXPECT_TRUE(frame->RunEditable());
-        EXPECT_EQ(frame->Label_ListItemHeader()->text(), S("Reha-Sport Köln - Mitte\nAbrechnung vom 14.06.2024 09:30:15"));
+        EXPECT_EQ(frame->Label_ListItemHeader()->text(),
+                  S("Reha-Sport Köln - Mitte\nAbrechnung vom 14.06.2024 09:30:15"));
     }
 }
 
@@ -217,7 +225,7 @@ TEST_F(RunsList, ARunLockedElsewhereStaysClosed)
     const auto runs =
         RunWorkstationProcesses(S("runs-list-lock"), 2, {databaseName(), QDir(folder.path()).filePath(S("done"))});
     ASSERT_TRUE(AllWorkstationsSucceeded(runs));
-    EXPECT_EQ(runs[1].lines, (QStringList{S("cases closed"),
-                                          S("(die gewählte Abrechnung kann jetzt nicht bearbeitet werden)"),
-                                          S("color: maroon;")}));
+    EXPECT_EQ(runs[1].lines,
+              (QStringList{S("cases closed"), S("(die gewählte Abrechnung kann jetzt nicht bearbeitet werden)"),
+                           S("color: maroon;")}));
 }
