@@ -95,8 +95,8 @@ INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeit
 -- The runs list: a run of last week whose invoice numbers have not come in yet (two cases), the
 -- payments of earlier invoices (Albrecht's with a reduction of 3,00 €) and a remark on it.
 INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
-    ('RR00003106', 1, CURDATE() - INTERVAL 12 DAY, 'TA', CURDATE() - INTERVAL 9 DAY + INTERVAL 9 HOUR, 1, 1,
-     '01000016', NULL, 750, 10),
+    ('RR00003104', 1, CURDATE() - INTERVAL 12 DAY, 'TA', CURDATE() - INTERVAL 9 DAY + INTERVAL 9 HOUR, 1, 1,
+     '01000016', NULL, 750, 1),
     ('RR00003107', 1, CURDATE() - INTERVAL 12 DAY, 'TA', CURDATE() - INTERVAL 9 DAY + INTERVAL 9 HOUR, 1, 1,
      '01000017', NULL, 750, 10);
 UPDATE tab_rezepte_ar SET Zahlung_Am = CURDATE() - INTERVAL 90 DAY, Zahlung_Betrag = 7200
