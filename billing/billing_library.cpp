@@ -3,6 +3,7 @@
 #include "billing/check/prebilling_check.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
+#include "billing/runs/runs_list_frame.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterBillingLibrary()
@@ -13,4 +14,6 @@ void RegisterBillingLibrary()
     RegisterFrameClass<TAutoBereitstellungAR>();
     // "Abrechnung von Verordnungen" of the navigation.
     RegisterFrameClass<TFRAME_Verordnungsabrechnungen_Liste>();
+    // "Bisherige Abrechnungen" of the navigation.
+    RegisterFrameClass<TFRAME_VerordnungenRechnungsnummern_Liste>();
 }

@@ -97,6 +97,7 @@ int CheckUserLogin(const QString& userName, const QString& password, int standor
     const qint64 aender = value("Aenderrechte").toLongLong();
     user.AendForderungsmanagement = IsBitSet(aender, 0);
     user.AendAbrechnungsmanagement = IsBitSet(aender, 1);
+    user.BillingResetRight = IsBitSet(aender, kBillingResetBit);
 
     upgradeStoredPassword(db, user.Benutzer_ID, typed, stored);
     return LoginOk;

@@ -35,10 +35,15 @@ public:
     bool LoeschKurszuordnungen = false;
     bool AendForderungsmanagement = false;
     bool AendAbrechnungsmanagement = false;
+    // With the administrator flag: may reset billing runs and final stages (change bit 2).
+    bool BillingResetRight = false;
 
     // The location list as comma text ("1,2" or "-1"), for IN (...) lists.
     QString StandortListeText() const { return StandortListe.join(u','); }
 };
+
+// The bit of Aenderrechte that grants BillingResetRight; it counts for administrators too.
+constexpr int kBillingResetBit = 2;
 
 // Result codes of CheckUserLogin.
 enum LoginResult {

@@ -172,3 +172,21 @@ INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeit
     JOIN tab_kunden k ON k.Kunden_ID = r.Kunden_ID AND k.StandortID = r.StandortID
     WHERE v.RKV_ID LIKE 'RR0000621%' AND v.StandortID = 2
       AND (v.RKV_ID <> 'RR00006213' OR v.Datum > CURDATE() - INTERVAL 120 DAY + INTERVAL 1 DAY);
+
+-- The runs list: a run of last week whose invoice numbers have not come in yet (two cases), the
+-- payments of earlier invoices (Albrecht's with a reduction of 3,00 €) and a remark on it.
+INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
+    ('RR00003104', 1, CURDATE() - INTERVAL 12 DAY, 'TA', CURDATE() - INTERVAL 9 DAY + INTERVAL 9 HOUR, 1, 1,
+     '01000016', NULL, 750, 1),
+    ('RR00003107', 1, CURDATE() - INTERVAL 12 DAY, 'TA', CURDATE() - INTERVAL 9 DAY + INTERVAL 9 HOUR, 1, 1,
+     '01000017', NULL, 750, 10);
+UPDATE tab_rezepte_ar SET Zahlung_Am = CURDATE() - INTERVAL 90 DAY, Zahlung_Betrag = 7200
+    WHERE Rezept_ID = 'RR00003101' AND Stufe = 'TA';
+UPDATE tab_rezepte_ar SET Zahlung_Am = CURDATE() - INTERVAL 110 DAY, Zahlung_Betrag = 32800
+    WHERE Rezept_ID = 'FR00003105' AND Stufe = 'TA';
+INSERT INTO tab_rezepte_ar_bemerkungen (Rezept_ID, Standort_ID, AR_Bis, Stufe, Bemerkung, Benutzer_ID)
+    SELECT Rezept_ID, Standort_ID, AR_Bis, Stufe, 'Kürzung: eine Teilnahme ohne Unterschrift', 1
+    FROM tab_rezepte_ar WHERE Rezept_ID = 'RR00003101' AND Stufe = 'TA';
+
+-- The demo administrator may reset billing runs.
+UPDATE systab_benutzer SET Aenderrechte = Aenderrechte | 4 WHERE Benutzer_ID = 1;

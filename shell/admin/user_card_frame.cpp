@@ -22,6 +22,7 @@
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
+#include "data/session/login_check.h"
 #include "data/session/password_hash.h"
 #include "data/session/standorte.h"
 #include "shell/admin/admin_page.h"
@@ -204,7 +205,8 @@ const QStringList& TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::LoeschrechteLabels()
 const QStringList& TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::AenderrechteLabels()
 {
     static const QStringList labels{QStringLiteral("Forderungsmanagment Kostenträger"),
-                                    QStringLiteral("Abrechnungsmanagment")};
+                                    QStringLiteral("Abrechnungsmanagment"),
+                                    QStringLiteral("Abrechnungsläufe zurücksetzen")};
     return labels;
 }
 
@@ -310,6 +312,7 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::FillRightsGrid()
     };
     fill(m_loeschrechte.get(), LoeschrechteLabels(), "Loeschrechte");
     fill(m_aenderrechte.get(), AenderrechteLabels(), "Aenderrechte");
+    UpdateVisibility();
 }
 
 // ---------------------------------------------------------------- the user row
@@ -533,7 +536,11 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UpdateVisibility()
     palette.setColor(QPalette::WindowText, blocked ? QColor(Qt::red) : QColor(Qt::black));
     m_ui->DBCheckBox_Gesperrt->setPalette(palette);
     m_ui->PanelStandorte->setVisible(intValue(m_user, "Supervisor") != 1);
-    m_ui->GroupBoxLoeschrechte->setVisible(intValue(m_user, "IstAdmin") == 0);
+    // Administrators hold every other special right; resetting billing runs they hold only with its bit.
+    const bool admin = intValue(m_user, "IstAdmin") != 0;
+    m_ui->ZorvDevDbGridLoeschrechte->setVisible(!admin);
+    for (int bit = 0; bit < kBillingResetBit; ++bit)
+        m_ui->ZorvDevDbGridAenderrechte->setRowHidden(bit, admin);
 }
 
 bool TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::eventFilter(QObject* watched, QEvent* event)

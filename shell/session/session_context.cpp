@@ -110,6 +110,8 @@ bool SessionContext::may(Right right) const
         return user->AendForderungsmanagement;
     case Right::ChangeBilling:
         return user->AendAbrechnungsmanagement;
+    case Right::ResetBillingRuns:
+        return user->IstAdmin && user->BillingResetRight;
     }
     return false;
 }

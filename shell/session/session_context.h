@@ -21,6 +21,7 @@ enum class Right {
     DeleteCourseAssignments, // delete bit 4
     ChangeReceivables,       // change bit 0
     ChangeBilling,           // change bit 1
+    ResetBillingRuns,        // change bit 2, and only for administrators
 };
 // The delete right of a bit as the refusal texts number them (0 visits … 4 course assignments).
 Right DeleteRight(int bit);

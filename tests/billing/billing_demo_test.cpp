@@ -1,6 +1,7 @@
 // The billing screens on the demo provider, drawn offscreen. With MOVANTA_WRITE_SCREENSHOTS=1 the
 // pictures are kept as docs/billing-<name>.png.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/runs/runs_list_frame.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
@@ -122,6 +124,23 @@ TEST_F(BillingDemo, PreparedCasesOfNord)
     EXPECT_EQ(cases, (QStringList{S("RR00006211 1.AR 21 11"), S("RR00006212 1EAR 19 11"), S("RR00006213 2.AR 17 11")}));
     EXPECT_TRUE(frame.Action_Abrechnungslauf()->isEnabled());
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-verordnungsabrechnung.png"), QSize(1280, 720)));
+    EXPECT_TRUE(frame.CanCloseFrame());
+}
+
+// The runs so far with last week's run open: its two cases still wait for their invoice number.
+TEST_F(BillingDemo, RunsListShowsTheDemoRuns)
+{
+    TFRAME_VerordnungenRechnungsnummern_Liste frame;
+    frame.AfterConstruction();
+    frame.CheckBoxListItemWithDetails()->setChecked(true);
+    frame.RefreshList();
+    Dataset& runs = frame.ADOQuery_Liste();
+    EXPECT_GE(runs.recordCount(), 6);
+    Dataset& cases = frame.ADOQuery_ListItem();
+    ASSERT_TRUE(cases.active());
+    EXPECT_EQ(cases.recordCount(), 2);
+    EXPECT_TRUE(cases.fieldByName(S("QRN")).isNull());
+    EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-bisherige-abrechnungen.png"), QSize(1280, 720)));
     EXPECT_TRUE(frame.CanCloseFrame());
 }
 

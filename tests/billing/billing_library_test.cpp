@@ -4,14 +4,15 @@
 #include "prescriptions/services/billing_check.h"
 #include "shell/frames/frame_registry.h"
 
-// The navigation's "Automatische Bereitstellung" and "Abrechnung von Verordnungen" open these
-// classes; the editor's "Abrechnung" runs the installed check.
+// The navigation's "Automatische Bereitstellung", "Abrechnung von Verordnungen" and "Bisherige
+// Abrechnungen" open these classes; the editor's "Abrechnung" runs the installed check.
 TEST(BillingLibrary, RegistersItsFramesAndInstallsTheCheck)
 {
     PrescriptionBillingCheck::Install(nullptr);
     RegisterBillingLibrary();
     EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TAutoBereitstellungAR")));
     EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TFRAME_Verordnungsabrechnungen_Liste")));
+    EXPECT_TRUE(FrameRegistry::instance().contains(QStringLiteral("TFRAME_VerordnungenRechnungsnummern_Liste")));
     EXPECT_NE(PrescriptionBillingCheck::Installed(), nullptr);
     PrescriptionBillingCheck::Install(nullptr);
 }

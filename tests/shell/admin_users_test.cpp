@@ -288,9 +288,20 @@ TEST_F(AdminUsersTest, SpecialRightsMasksRoundTrip)
     EXPECT_FALSE(who.LoeschKontakte || who.LoeschVertraege || who.LoeschKurszuordnungen ||
                  who.AendForderungsmanagement);
 
-    // Administrators have every right; the special rights are not offered to them.
+    // Administrators have every other right; of the special rights only the reset of billing runs
+    // is offered to them, and it is read at the login.
     set(c, "IstAdmin", 1);
-    EXPECT_FALSE(c->GroupBoxLoeschrechte()->isVisibleTo(c));
+    EXPECT_TRUE(c->GroupBoxLoeschrechte()->isVisibleTo(c));
+    EXPECT_FALSE(c->ZorvDevDbGridLoeschrechte()->isVisibleTo(c));
+    TZorvDevDbGrid* change = c->ZorvDevDbGridAenderrechte();
+    EXPECT_EQ((QList<bool>{change->isRowHidden(0), change->isRowHidden(1), change->isRowHidden(2)}),
+              (QList<bool>{true, true, false}));
+    c->ClientDataSetAenderrechte()->setRecNo(3);
+    QTest::keyClick(change, Qt::Key_Space);
+    ASSERT_TRUE(c->SaveUser());
+    EXPECT_EQ(column(id, "Aenderrechte").toInt(), 6);
+    ASSERT_EQ(CheckUserLogin(S("rechte"), TestPassword(), 1, who), LoginOk);
+    EXPECT_TRUE(who.IstAdmin && who.BillingResetRight);
 }
 
 TEST_F(AdminUsersTest, AUserWithoutGroupIsSavedAfterTheWarningButCannotLogIn)

@@ -1,0 +1,219 @@
+// Corrections from the runs list: cancellations and their refusals, the reset of a run and of a
+// final stage, and who is offered them.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "billing/run/billing_run_dialog.h"
+#include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/dmrz/dmrz_lines.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
+#include "runs_list_fixture.h"
+#include "support/qstring_print.h"
+
+class RunsCorrections : public RunsList {
+protected:
+    QString stages(const char* rezeptId)
+    {
+        QStringList parts;
+        const SqlRows rows =
+            db().select(S("SELECT Stufe,IFNULL(DATE_FORMAT(AR_Datum,'%Y-%m-%d %H:%i'),'-'),AR_Bis,IFNULL(BN,'-') FROM "
+                          "tab_rezepte_ar WHERE Rezept_ID='%1' ORDER BY AR_ID")
+                            .arg(S(rezeptId)));
+        for (const QVariantList& row : rows.rows)
+            parts << row.value(0).toString() + u' ' + row.value(1).toString() + u' ' +
+                         row.value(2).toDate().toString(Qt::ISODate) + u' ' + row.value(3).toString();
+        return parts.join(S(" | "));
+    }
+    void grantReset(bool granted) { window->user.BillingResetRight = granted; }
+};
+
+TEST_F(RunsCorrections, ACancellationIsRefusedAndNothingChanges)
+{
+    struct Case {
+        const char* why;
+        const char* setUp;
+        const char* undo;
+        const char* bn;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"unknown kind", "UPDATE tab_rezepte SET RezeptArtID=3 WHERE Rezept_ID='RR00000001'",
+         "UPDATE tab_rezepte SET RezeptArtID=1", "05000001", "Unbekannte Rezeptart"},
+        {"external without RN", "UPDATE tab_iknummern SET IK_Modus=1", "UPDATE tab_iknummern SET IK_Modus=0",
+         "05000001", "Nicht abgeschlossene externe Abrechnungen können hier nicht zurückgesetzt werden."},
+        {"pending provision",
+         "INSERT INTO tab_rezepte_ar (Rezept_ID,Standort_ID,Stufe,AR_Datum,IK_lfd) VALUES "
+         "('RR00000001',1,'bereitTA','2024-06-13 00:00:00',1)",
+         "DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA'", "05000001",
+         "Die Verordnung steht zur nächsten Abrechnung bereit!\n\rStornierung erst nach Rücknahme der Bereitstellung "
+         "möglich!"},
+        {"later billing without RN",
+         "INSERT INTO tab_rezepte_ar (Rezept_ID,Standort_ID,Stufe,AR_Bis,AR_Datum,IK_lfd,BN) VALUES "
+         "('RR00000001',1,'TA','2024-06-12','2024-06-14 09:45:00',1,'05000009')",
+         "DELETE FROM tab_rezepte_ar WHERE BN='05000009'", "05000001",
+         "Die Verordnung wurde bereits mehrfach abgerechnet. Die letzte Abrechnung muss zuerst storniert werden."},
+        {"later billing with RN",
+         "INSERT INTO tab_rezepte_ar (Rezept_ID,Standort_ID,Stufe,AR_Bis,AR_Datum,IK_lfd,BN,RN) VALUES "
+         "('RR00000001',1,'TA','2024-06-12','2024-06-14 09:45:00',1,'05000009','R-5')",
+         "DELETE FROM tab_rezepte_ar WHERE BN='05000009'", "05000001",
+         "Die Verordnung wurde bereits mehrfach abgerechnet. Die letzte Abrechnung muss zuerst storniert werden."},
+    };
+    const QString before = stages("RR00000001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        db().execute(S(c.setUp));
+        const QString prepared = stages("RR00000001");
+        const auto frame = openList();
+        ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("ARD"), kRunTime));
+        ASSERT_TRUE(selectCase(*frame, c.bn));
+        dialogs->clear();
+        try {
+            EXPECT_FALSE(frame->CancelCase());
+            EXPECT_EQ(dialogs->texts(), std::vector<QString>{S(c.text)});
+        } catch (const DataError& error) {
+            EXPECT_EQ(error.message(), S(c.text));
+        }
+        EXPECT_EQ(stages("RR00000001"), prepared);
+        db().execute(S(c.undo));
+        frame->CanCloseFrame();
+    }
+    EXPECT_EQ(stages("RR00000001"), before);
+
+    // No cases listed, and typed numbers not saved yet.
+    const auto frame = openList();
+    dialogs->answerInput(S("RE-1"));
+    frame->EditInvoiceNumber();
+    dialogs->clear();
+    EXPECT_FALSE(frame->CancelCase());
+    EXPECT_EQ(dialogs->texts(),
+              std::vector<QString>{S("Die vorhergehenden Änderungen müssen erst gespeichert werden.")});
+    dialogs->answer(DlgButton::No);
+    frame->ADOQuery_Liste().last();
+    frame->CheckBoxListItemAnyRn()->click();
+    dialogs->clear();
+    EXPECT_FALSE(frame->CancelCase());
+    EXPECT_EQ(dialogs->texts(), std::vector<QString>{S("Keine Datensätze vorhanden.")});
+}
+
+TEST_F(RunsCorrections, AnExternalCaseIsCancelledAfterTheHint)
+{
+    db().execute(S("UPDATE tab_iknummern SET IK_Modus=1"));
+    const auto frame = openList();
+    ASSERT_TRUE(frame->IsExternalRun());
+    frame->ADOQuery_ListItem().locate(S("QBN"), S("05000002"));
+    dialogs->answer(DlgButton::Yes);
+    EXPECT_TRUE(frame->CancelCase());
+    EXPECT_TRUE(
+        dialogs->wasShown(S("Hinweis: Stornieren Sie externe Abrechnungen\r\nnur in Abstimmung mit der "
+                            "Abrechnungsstelle.\r\n\r\nSoll der ausgewählte Abrechnungfall storniert werden?")));
+    EXPECT_EQ(stages("RR00000002"), S("storno 2024-06-14 09:30 2024-05-31 05000002"));
+}
+
+TEST_F(RunsCorrections, OnlyAdministratorsHoldingTheRightSeeTheResets)
+{
+    struct Case {
+        bool admin;
+        bool right;
+        bool shown;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        grantReset(c.right);
+        const auto frame = openList(c.admin);
+        frame->UpdateMenu();
+        EXPECT_EQ(frame->MenuAction(S("Action_ResetRun"))->isVisible(), c.shown);
+        EXPECT_EQ(frame->MenuAction(S("Action_ResetEA"))->isVisible(), c.shown);
+        frame->CanCloseFrame();
+    }
+}
+
+TEST_F(RunsCorrections, AResetPutsTheCasesBackUnlessOneIsProvidedAgain)
+{
+    db().execute(
+        S("INSERT INTO systab_global_values (name,value,Standort_ID) VALUES ('opt_FixLegacyARFields','-1',0)"));
+    db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
+    db().execute(S("UPDATE tab_rezepte SET istFertig=1,BN1='05000001' WHERE Rezept_ID IN('RR00000001','RR00000003')"));
+    grantReset(true);
+    const auto frame = openList();
+
+    // Provided again meanwhile: refused, naming it, nothing written.
+    db().execute(S("INSERT INTO tab_rezepte_ar (Rezept_ID,Standort_ID,Stufe,AR_Datum,IK_lfd) VALUES "
+                   "('RR00000002',1,'bereitTA','2024-06-13 00:00:00',1)"));
+    frame->ResetRun();
+    EXPECT_TRUE(dialogs->wasShown(S("nächsten Abrechnung bereitstehen:\r\nRR00000002")));
+    EXPECT_EQ(stages("RR00000001"), S("TA 2024-06-14 09:30 2024-05-31 05000001"));
+    db().execute(S("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA'"));
+
+    dialogs->answer(DlgButton::Yes);
+    frame->ResetRun();
+    EXPECT_TRUE(dialogs->wasShown(S("Soll der Abrechnungslauf 14.06.2024 09:30:15 zurückgesetzt werden?")));
+    EXPECT_EQ(stages("RR00000001"), S("bereitTA 2024-05-31 00:00 2999-12-31 -"));
+    EXPECT_EQ(stages("RR00000003"), S("bereitEA 2024-05-31 00:00 2999-12-31 -"));
+    // The older run is not touched; the totals follow the stages.
+    EXPECT_EQ(stages("RR00000004"), S("TA 2024-05-02 08:00 2024-04-18 05000004"));
+    EXPECT_EQ(
+        db().scalar(S("SELECT COUNT(*) FROM tab_rezepte WHERE BN1 IS NOT NULL AND Rezept_ID<'RR00000004'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000003'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000001'")).toInt(), 1);
+}
+
+TEST_F(RunsCorrections, TheFinalStageResetLeavesPartialBillingsAlone)
+{
+    db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
+    grantReset(true);
+    const auto frame = openList();
+    for (const char* bn : {"05000001", "05000003"}) {
+        ASSERT_TRUE(selectCase(*frame, bn));
+        frame->ResetFinalStage();
+    }
+    EXPECT_EQ(stages("RR00000001"), S("TA 2024-06-14 09:30 2024-05-31 05000001"));
+    EXPECT_EQ(stages("RR00000003"), S("TA 2024-06-14 09:30 2024-05-31 05000003"));
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(RunsCorrections, TheReExportWritesTheFirstFileAgain)
+{
+    db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID='RR00000001'"));
+    provide("RR00000001", "2024-05-31 16:00:00");
+    QTemporaryDir first;
+    QTemporaryDir again;
+    ASSERT_TRUE(first.isValid() && again.isValid());
+    const QDateTime runTime(QDate(2024, 6, 14), QTime(9, 50));
+    BillingRunData data;
+    data.billingIk = S("260000011");
+    data.runKind = 1;
+    data.runTime = runTime;
+    data.billingDate = QDate(2024, 6, 13);
+    data.cases = {{S("RR00000001"), 1, 0}};
+    data.exportFolder = first.path();
+    BillingRun run(db(), data);
+    run.CaseIndex = 0;
+    ExportDmrzCsv(run);
+
+    const auto frame = openList();
+    ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("ARD"), runTime));
+    PresetModal<TForm_Abrechnung_GKV>([&again](TForm_Abrechnung_GKV& dialog) {
+        dialog.show();
+        // Only the file again is offered.
+        EXPECT_EQ(dialog.ComboBoxFormat()->count(), 1);
+        EXPECT_EQ(dialog.ComboBoxFormat()->currentText(), kChannelDmrzAgain);
+        dialog.SetExportFolder(again.path());
+        dialog.ButtonStartClick();
+        return 0;
+    });
+    frame->ReExportRun();
+    const QString name = DmrzFileName(S("260000011"), runTime);
+    QFile a(QDir(first.path()).filePath(name));
+    QFile b(QDir(again.path()).filePath(name));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray written = a.readAll();
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_EQ(b.readAll(), written);
+    EXPECT_EQ(window->user.ExportFolderGKV, again.path());
+}

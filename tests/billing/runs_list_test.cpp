@@ -1,0 +1,231 @@
+// The list of past billing runs: rights, invoice numbers, saving and the run lock.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "billing/runs/runs_list_frame.h"
+#include "data/session/record_locks.h"
+#include "prescriptions/prescriptions_test_support.h"
+#include "reports/run/zorv_dev_report.h"
+#include "runs_list_fixture.h"
+#include "shell/mainwindow/main_window_services.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+#include "support/shell/test_main_window.h"
+#include "support/waiting.h"
+#include "support/workstation_processes.h"
+
+namespace {
+// A second workstation: desk 0 holds the run lock of the IK until desk 1 has opened the list
+// and reported what it shows. Arguments: the database and the file that ends the hold.
+const bool g_runLockDesks = RegisterWorkstationRole("runs-list-lock", [](const WorkstationContext& context) {
+    TestMainWindow window(context.index == 0 ? 7 : 5, context.index == 0 ? S("nord") : S("empfang"));
+    window.connectTo(context.arguments.value(0));
+    SetServerClock(window.dm->connection(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
+    window.user.IstAdmin = true;
+    SetMainWindow(&window);
+    const QString done = context.arguments.value(1);
+    if (context.index == 0) {
+        if (!window.ZorvHelper().LockRecord(S("VerordnungenRechnungsnummern"), S("260000011"), false, 7,
+                                            GlobalLockLocationId))
+            return 2;
+        context.ready();
+        const bool ended = WaitUntil([&] { return QFile::exists(done); }, 60000);
+        SetMainWindow(nullptr);
+        return ended ? 0 : 3;
+    }
+    context.ready();
+    int code = 0;
+    {
+        PresetDialogs dialogs;
+        TFRAME_VerordnungenRechnungsnummern_Liste frame;
+        frame.AfterConstruction();
+        frame.RefreshList();
+        context.report(frame.ADOQuery_ListItem().active() ? S("cases open") : S("cases closed"));
+        context.report(frame.Label_ListItemHeader()->text());
+        context.report(frame.Label_ListItemHeader()->styleSheet());
+        code = frame.LockedIk().isEmpty() ? 0 : 4;
+    }
+    QFile(done).open(QIODevice::WriteOnly);
+    SetMainWindow(nullptr);
+    return code;
+});
+} // namespace
+
+TEST_F(RunsList, RightsDecideTheBoxesAndWhatIsListed)
+{
+    struct Case {
+        const char* who;
+        bool admin;
+        bool changeRight;
+        bool boxes;
+        QStringList runs;
+        QStringList cases;
+    };
+    const Case cases[] = {
+        {"administrator",
+         true,
+         false,
+         true,
+         {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
+         {S("05000001"), S("05000002"), S("05000003")}},
+        {"change right 1",
+         false,
+         true,
+         true,
+         {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
+         {S("05000001"), S("05000002"), S("05000003")}},
+        {"neither", false, false, false, {S("2024-06-14 09:30:15")}, {S("05000001"), S("05000003")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        window->user.AendAbrechnungsmanagement = c.changeRight;
+        const auto frame = openList(c.admin);
+        for (QCheckBox* box :
+             {frame->CheckBoxListAnyRn(), frame->CheckBoxListItemAnyRn(), frame->CheckBoxListItemChangeRn()})
+            EXPECT_EQ(box->isEnabled(), c.boxes) << qPrintable(box->objectName());
+        EXPECT_EQ(frame->CheckBoxListAnyRn()->isChecked(), c.boxes);
+        EXPECT_EQ(column(frame->ADOQuery_Liste(), "ARD"), c.runs);
+        EXPECT_EQ(column(frame->ADOQuery_ListItem(), "QBN"), c.cases);
+        EXPECT_EQ(frame->LockedIk(), S("260000011"));
+        EXPECT_TRUE(frame->RunEditable());
+        EXPECT_EQ(frame->Label_ListItemHeader()->text(),
+                  S("Reha-Sport Köln - Mitte\nAbrechnung vom 14.06.2024 09:30:15"));
+    }
+}
+
+TEST_F(RunsList, ARiskyBoxAsksBeforeItIsTicked)
+{
+    const auto frame = openList();
+    QCheckBox* change = frame->CheckBoxListItemChangeRn();
+    dialogs->answer(DlgButton::No);
+    change->click();
+    EXPECT_FALSE(change->isChecked());
+    dialogs->answer(DlgButton::Yes);
+    change->click();
+    EXPECT_TRUE(change->isChecked());
+    EXPECT_TRUE(dialogs->wasShown(S("Sollen vorhandene Belegdaten geändert werden?")));
+    dialogs->clear();
+    change->click();
+    EXPECT_FALSE(change->isChecked());
+    EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(RunsList, CasesShowTheirValueAndTheRunTotal)
+{
+    const auto frame = openList();
+    Dataset& cases = frame->ADOQuery_ListItem();
+    EXPECT_EQ(column(cases, "Kunde"), (QStringList{S("Müller, Anna"), S("Albers, Bernd"), S("Zander, Clara")}));
+    EXPECT_EQ(column(cases, "AbrechnungsArt"), (QStringList{S("1. TA"), S("1. TA"), S("1. TA")}));
+    EXPECT_EQ(column(cases, "RezeptArt"), (QStringList{S("Reha"), S("Reha"), S("Reha")}));
+    // 8,50 € before April and 8,51 € from then on, each on its own visit day.
+    EXPECT_EQ(column(cases, "Rezeptwert"), (QStringList{S("17,01"), S(""), S("8,51")}));
+    EXPECT_EQ(frame->Label_ARSumme()->text(), S("Abrechnungssumme: 25,52 EUR"));
+
+    // The invoice of the run lists its cases under their invoice number, with the sum.
+    db().execute(S("UPDATE tab_rezepte_ar SET RN='RE-7' WHERE AR_Datum='2024-06-14 09:30:15'"));
+    frame->RefreshList();
+    ASSERT_TRUE(frame->CanPrint());
+    ZorvDevReport* invoice = nullptr;
+    for (ZorvDevReport* report : frame->Reports().Reports()) {
+        if (report && report->ReportName == S("Rechnung"))
+            invoice = report;
+    }
+    ASSERT_NE(invoice, nullptr);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("rechnung.pdf"));
+    invoice->ExportPdf(pdf);
+    const QString text = PdfText(pdf).simplified();
+    for (const char* part : {"Rechnungsnummer: RE-7", "05000001 Müller, Anna 10.01.2024 Reha 1. TA 17,01 €",
+                             "05000002 Albers, Bernd", "05000003 Zander, Clara", "3 Belege", "Summe: 25,52 €"})
+        EXPECT_TRUE(text.contains(S(part))) << part << "\n" << qPrintable(text);
+}
+
+TEST_F(RunsList, InvoiceNumbersAreCutRefusedOfferedAndSaved)
+{
+    const auto frame = openList();
+    Dataset& cases = frame->ADOQuery_ListItem();
+
+    // Typed through the input box: trimmed and cut to 21 characters.
+    ASSERT_TRUE(selectCase(*frame, "05000001"));
+    dialogs->answerInput(S("  RE-2024-0000000000012345  "));
+    frame->EditInvoiceNumber();
+    EXPECT_EQ(cases.fieldByName(S("QRN")).asString(), S("RE-2024-0000000000012"));
+    EXPECT_FALSE(frame->Saved());
+
+    // An existing number stays unless "vorhandene Belegdaten ändern" is ticked; Cancel as well.
+    for (const DlgButton answer : {DlgButton::Ok, DlgButton::Cancel}) {
+        ASSERT_TRUE(selectCase(*frame, "05000002"));
+        dialogs->answer(answer);
+        try {
+            frame->SetCaseInvoiceNumber(S("R-9"));
+        } catch (const AbortOperation&) {
+            cases.cancel();
+        }
+        EXPECT_EQ(cases.fieldByName(S("QRN")).asString(), S("R-1"));
+    }
+    EXPECT_TRUE(dialogs->wasShown(S("Beleg Nr. 05000002: Verändern der Rechnungsnummer nicht erlaubt!")));
+
+    // Three ticked: the first edited, No for the second, Yes for the third.
+    dialogs->answer(DlgButton::Yes);
+    frame->CheckBoxListItemChangeRn()->click();
+    for (const char* bn : {"05000001", "05000002", "05000003"}) {
+        ASSERT_TRUE(selectCase(*frame, bn));
+        tick(cases);
+    }
+    ASSERT_TRUE(selectCase(*frame, "05000001"));
+    dialogs->answer(DlgButton::No).answer(DlgButton::Yes);
+    frame->SetCaseInvoiceNumber(S("RE-7"));
+    EXPECT_EQ(column(cases, "QRN"), (QStringList{S("RE-7"), S("R-1"), S("RE-7")}));
+    EXPECT_EQ(column(cases, "SEL"), (QStringList{S("0"), S("1"), S("0")}));
+
+    // Saving writes every case of the run and clears the correction mark of each.
+    dialogs->answer(DlgButton::Yes);
+    EXPECT_EQ(frame->SaveChanges(), InvoiceSaveOutcome::Saved);
+    EXPECT_EQ(storedInvoiceNumbers(), (QStringList{S("05000001=RE-7"), S("05000002=R-1"), S("05000003=RE-7")}));
+    EXPECT_EQ(db().scalar(S("SELECT SUM(korrigiert) FROM tab_rezepte WHERE Rezept_ID<>'RR00000004'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(S("SELECT korrigiert FROM tab_rezepte WHERE Rezept_ID='RR00000004'")).toInt(), 1);
+    EXPECT_TRUE(frame->Saved());
+    EXPECT_TRUE(dialogs->allAnswersUsed());
+}
+
+TEST_F(RunsList, LeavingARunWithUnsavedNumbersAsks)
+{
+    const auto frame = openList();
+    ASSERT_TRUE(selectCase(*frame, "05000001"));
+    dialogs->answerInput(S("RE-1"));
+    frame->EditInvoiceNumber();
+
+    // Cancel keeps the run and its typed number.
+    dialogs->answer(DlgButton::Cancel);
+    EXPECT_THROW(frame->ADOQuery_Liste().next(), AbortOperation);
+    EXPECT_EQ(frame->ADOQuery_Liste().recNo(), 1);
+    EXPECT_EQ(frame->ADOQuery_ListItem().fieldByName(S("QRN")).asString(), S("RE-1"));
+    EXPECT_FALSE(frame->Saved());
+    EXPECT_TRUE(dialogs->wasShown(S("Belegdaten der aktuellen Abrechnung wurden geändert.")));
+
+    // No drops it: nothing is written, the other run is shown.
+    dialogs->answer(DlgButton::No);
+    frame->ADOQuery_Liste().next();
+    EXPECT_EQ(frame->ADOQuery_Liste().recNo(), 2);
+    EXPECT_EQ(column(frame->ADOQuery_ListItem(), "QBN"), QStringList{S("05000004")});
+    EXPECT_EQ(storedInvoiceNumbers(), (QStringList{S("05000001=-"), S("05000002=R-1"), S("05000003=-")}));
+    EXPECT_TRUE(frame->CanCloseFrame());
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_sperrtabelle")).toInt(), 0);
+}
+
+TEST_F(RunsList, ARunLockedElsewhereStaysClosed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto runs =
+        RunWorkstationProcesses(S("runs-list-lock"), 2, {databaseName(), QDir(folder.path()).filePath(S("done"))});
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    EXPECT_EQ(runs[1].lines,
+              (QStringList{S("cases closed"), S("(die gewählte Abrechnung kann jetzt nicht bearbeitet werden)"),
+                           S("color: maroon;")}));
+}
