@@ -38,13 +38,22 @@ void AznPickList(QComboBox* box, Dataset& list, const char* display)
     box->setModel(model);
     box->setCurrentIndex(-1);
     // A list read again resets the model, and the box would choose its first row: a filter nobody
-    // chose. It keeps what was chosen (by its text), or nothing.
-    auto chosen = std::make_shared<std::optional<QString>>();
-    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, box, [box, chosen] {
-        *chosen = box->currentIndex() >= 0 ? std::optional<QString>(box->currentText()) : std::nullopt;
+    // chose. It keeps what was chosen (by its text), or nothing. The choice is noted when it
+    // changes, not when the reset begins: by then the list's rows may already be gone.
+    struct Choice {
+        std::optional<QString> text;
+        bool resetting = false;
+    };
+    auto choice = std::make_shared<Choice>();
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box, choice](int index) {
+        if (!choice->resetting)
+            choice->text = index >= 0 ? std::optional<QString>(box->itemText(index)) : std::nullopt;
     });
-    QObject::connect(model, &QAbstractItemModel::modelReset, box,
-                     [box, chosen] { box->setCurrentIndex(*chosen ? box->findText(**chosen) : -1); });
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, box, [choice] { choice->resetting = true; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, box, [box, choice] {
+        choice->resetting = false;
+        box->setCurrentIndex(choice->text ? box->findText(*choice->text) : -1);
+    });
 }
 
 Dataset* AznPickDataset(const QComboBox* box)
