@@ -3,6 +3,7 @@
 #include "contracts/controlling/controlling_frame.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_models_frame.h"
+#include "contracts/overview/vertraege_frame.h"
 #include "contracts/terms/daily_contract_checks.h"
 #include "contracts/terms/term_service.h"
 #include "shell/frames/frame_registry.h"
@@ -19,4 +20,6 @@ void RegisterContractsLibrary()
     ContractTermService::Install(&TVertragLaufzeitService::instance());
     // "Übersicht Controlling" of the main menu.
     RegisterFrameClass<TFRAME_CONTROLLING>();
+    // "Übersicht der Verträge" of the navigation.
+    RegisterFrameClass<TFRAME_Vertraege>();
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "data/core/conversions.h"
 #include "data/core/sql_literals.h"
 
 QString VertraegeModusText(VertraegeModus modus)
@@ -183,4 +184,14 @@ std::pair<QDate, QDate> VertraegeZeitraum(int shortcut, const QDate& heute)
     }
     const int jahr = heute.year() - (shortcut == 3 ? 1 : 0);
     return {QDate(jahr, 1, 1), QDate(jahr, 12, 31)};
+}
+
+VertraegeFlexWert VertraegeFlex(VertraegeModus modus, const QVariant& flx)
+{
+    if (modus != VertraegeModus::OffenePosten)
+        return {flx.toString(), 0};
+    if (!flx.isValid() || flx.isNull())
+        return {};
+    const qint64 cents = flx.toLongLong();
+    return {CentsToValue(cents).format(QStringLiteral("0.00")) + QStringLiteral(" EUR"), cents};
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <Qt>
 
 #include <utility>
@@ -51,3 +52,11 @@ QString VertragDetailsSql(const QString& kundenId, int standort);
 // The period of a shortcut of Panel_DateRange's menu: 0 "aktueller Monat", 1 "letzter Monat",
 // 2 "aktuelles Jahr", 3 "letztes Jahr".
 std::pair<QDate, QDate> VertraegeZeitraum(int shortcut, const QDate& heute);
+
+// What the list shows of flx: in "Offene Posten" flx holds cents ("0.00 EUR" and the cents as
+// flexInt, NULL gives "" and 0); in the other modes flx itself and 0.
+struct VertraegeFlexWert {
+    QString flex;
+    qint64 flexInt = 0;
+};
+VertraegeFlexWert VertraegeFlex(VertraegeModus modus, const QVariant& flx);

@@ -2,12 +2,14 @@
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/contracts.md shows them).
 #include <gtest/gtest.h>
 
+#include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
 #include "contracts/controlling/controlling_frame.h"
 #include "contracts/invoices/debit_export_dialog.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/contract_models_frame.h"
+#include "contracts/overview/vertraege_frame.h"
 #include "contracts/terms/daily_contract_checks.h"
 #include "contracts/terms/term_dialog.h"
 #include "contracts_desk_test.h"
@@ -89,6 +91,17 @@ TEST_F(ContractsScreenshotTest, ControllingIncomeOfContracts)
     frame->ChooseAbfrage(ControllingAbfrage::Einnahmen);
     ASSERT_GT(frame->ADOQuery_Controlling().recordCount(), 0);
     keep(window(), "contracts-controlling.png");
+}
+
+TEST_F(ContractsScreenshotTest, OverviewOfOpenItems)
+{
+    auto* frame = desk->open<TFRAME_Vertraege>(S("FRAME_VERTRAEGE"));
+    ASSERT_TRUE(frame);
+    frame->ChooseModus(VertraegeModus::OffenePosten);
+    ASSERT_GT(frame->ClientDataSet_VG().recordCount(), 0);
+    frame->ZorvDevChevronPanel_Details()->SetExpanded(true);
+    frame->LoadDetails();
+    keep(window(), "contracts-overview.png");
 }
 
 } // namespace
