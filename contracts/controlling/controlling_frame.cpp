@@ -8,21 +8,13 @@
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
+#include "contracts/date_picker.h"
 #include "data/core/db_connection.h"
 #include "data/core/questions.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 
 namespace {
-QDateEdit* periodPicker(QWidget* parent, const char* name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return picker;
-}
-
 struct ControllingSpalte {
     ControllingAbfrage abfrage;
     const char* field;
@@ -65,8 +57,8 @@ TFRAME_CONTROLLING::TFRAME_CONTROLLING(QObject* owner) : TFRAME_DEFAULT_LIST_Zor
     m_filterbar->setObjectName(QStringLiteral("Panel_Filterbar"));
     auto* filter = new QHBoxLayout(m_filterbar);
     filter->setContentsMargins(0, 0, 0, 0);
-    m_von = periodPicker(m_filterbar, "DateTimePicker_Von");
-    m_bis = periodPicker(m_filterbar, "DateTimePicker_Bis");
+    m_von = ContractsDatePicker(m_filterbar, "DateTimePicker_Von");
+    m_bis = ContractsDatePicker(m_filterbar, "DateTimePicker_Bis");
     filter->addWidget(new QLabel(QStringLiteral("Filter: "), m_filterbar));
     filter->addWidget(m_von);
     filter->addWidget(new QLabel(QStringLiteral(" bis "), m_filterbar));

@@ -17,6 +17,7 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
+#include "contracts/date_picker.h"
 #include "contracts/invoices/debit_export_dialog.h"
 #include "contracts/invoices/invoice_run.h"
 #include "contracts/invoices/invoice_status_dialog.h"
@@ -154,10 +155,7 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::setupFilterPanel()
     add(m_providerGroup);
 
     auto* datumGroup = FilterGroup(panel, "GroupBox_Buchungsdatum", QStringLiteral(" Buchungsdatum "));
-    m_datum = new QDateEdit(datumGroup);
-    m_datum->setObjectName(QStringLiteral("DateTimePicker_AbrechnungsDatum"));
-    m_datum->setCalendarPopup(true);
-    m_datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_datum = ContractsDatePicker(datumGroup, "DateTimePicker_AbrechnungsDatum");
     datumGroup->layout()->addWidget(m_datum);
     const auto datumGewaehlt = [this] {
         RunAtScreenBoundary([this] {

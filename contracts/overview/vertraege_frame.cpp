@@ -19,6 +19,7 @@
 #include "components/grid/grid_column.h"
 #include "components/grid/grid_sort_text.h"
 #include "components/panels/chevron_panel.h"
+#include "contracts/date_picker.h"
 #include "customers/interfaces/contracts.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
@@ -44,15 +45,6 @@ namespace {
 
 const QString kVertragBeendet = QStringLiteral("Der Vertrag ist beendet und kann nicht angezeigt werden.\n\r"
                                                "Reaktivieren Sie den Vertrag gegebenenfalls über den Dialog Laufzeit.");
-
-QDateEdit* overviewDatePicker(QWidget* parent, const char* name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return picker;
-}
 
 FieldDef overviewLookup(const char* name, int size, Dataset* list, const char* key, const char* result)
 {
@@ -126,8 +118,8 @@ void TFRAME_Vertraege::setupSearchBar()
     m_dateRange->setObjectName(QStringLiteral("Panel_DateRange"));
     auto* range = new QHBoxLayout(m_dateRange);
     range->setContentsMargins(0, 0, 0, 0);
-    m_von = overviewDatePicker(m_dateRange, "DateTimePickerVon");
-    m_bis = overviewDatePicker(m_dateRange, "DateTimePickerBis");
+    m_von = ContractsDatePicker(m_dateRange, "DateTimePickerVon");
+    m_bis = ContractsDatePicker(m_dateRange, "DateTimePickerBis");
     m_periodHint = new QLabel(m_dateRange);
     m_periodHint->setObjectName(QStringLiteral("Label_DateRange"));
     range->addWidget(m_periodHint);
