@@ -18,9 +18,11 @@
 #include "contracts/overview/vertraege_frame.h"
 #include "contracts_desk_test.h"
 #include "data/core/db_connection.h"
+#include "data/session/login_check.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/rows.h"
 #include "support/text.h"
 
 namespace {
@@ -202,6 +204,38 @@ TEST_F(VertraegeFrameTest, LaufzeitKeepsThePositionAndEndedContractsAreRefused)
     EXPECT_EQ(report.Variable(S("ZeitraumVonAsDate")).toDate(), D("2020-01-01"));
     EXPECT_EQ(report.Variable(S("Standort")).toString(), S("Mitte")) << "the current location is chosen at the start";
     ASSERT_TRUE(frame->CanPrint());
+}
+
+// A user who is neither supervisor nor administrator and may see "Mitte" and "Nord" sees the
+// contracts of both; of a contract at "Nord" only the term dialog opens from the menu.
+TEST_F(VertraegeFrameTest, TwoLocationsOfAnOrdinaryUser)
+{
+    Rows rows(db());
+    rows.customer(S("KN00009901"), S("Nora"), S("Nordmann")).at(2).insert();
+    rows.contract(S("VG00009901"), S("KN00009901")).at(2).signedOn(QDate::currentDate()).insert();
+    TZorvBenutzerClass& user = desk->window().currentUser();
+    user.IstAdmin = false;
+    user.Supervisor = false;
+    user.StandortListe = {S("1"), S("2")};
+    frame->LoadStandorte();
+    EXPECT_EQ(frame->ComboBox_Standorte()->count(), 3);
+    frame->ChooseStandort(0);
+    frame->ChooseModus(VertraegeModus::Alle);
+    Dataset& vg = frame->ClientDataSet_VG();
+    QSet<int> standorte;
+    for (vg.first(); !vg.eof(); vg.next())
+        standorte << vg.fieldByName(S("Standort_ID")).asInteger();
+    EXPECT_EQ(standorte, (QSet<int>{1, 2}));
+    EXPECT_TRUE(frame->ZorvDevDbGrid_Masterdata()->Columns().FindByField(S("Standort"))->Visible());
+
+    ASSERT_TRUE(vg.locate(S("Vertrag_ID"), S("VG00009901")));
+    EXPECT_EQ(vg.fieldByName(S("Standort")).asString(), S("Nord"));
+    for (const char* name : {"Action_Kundenformular", "Action_Vertrag", "Action_Bemerkungen"})
+        EXPECT_FALSE(frame->Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(frame->Action("Action_Laufzeit")->isEnabled());
+    vg.first();
+    EXPECT_EQ(vg.fieldByName(S("Standort_ID")).asInteger(), 1);
+    EXPECT_TRUE(frame->Action("Action_Kundenformular")->isEnabled());
 }
 
 } // namespace
