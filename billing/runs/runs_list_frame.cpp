@@ -308,7 +308,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupMenu()
     AddMenuAction("Action_Belegnummerndruck", QStringLiteral("Belegnummerndruck"))->setEnabled(false);
     // The QR-code sheets are not part of this program yet.
     AddMenuAction("Action_QRCodeBegleitzettel", QStringLiteral("QRCode Begleitzettel drucken"))->setEnabled(false);
-    AddMenuAction("Action_Forderungsmanagement", QStringLiteral("Forderungsmanagment Kostenträger"))->setEnabled(false);
+    connect(AddMenuAction("Action_Forderungsmanagement", QStringLiteral("Forderungsmanagment Kostenträger")),
+            &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { OpenPayments(); }); });
     AddMenuAction("Action_ResetEA", QStringLiteral("EA Status Zurücksetzen"))->setVisible(false);
     AddMenuAction("Action_ResetRun", QStringLiteral("Abrechnungslauf zurücksetzen"))
         ->setToolTip(QStringLiteral("Abrechnungslauf zurücksetzen, VO's in die Bereitstellung"));
@@ -337,6 +338,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::UpdateMenu()
     const bool cancel = m_changeRn->isChecked() && (!hasCases || !CaseIsExternalWithoutRn());
     MenuAction(QStringLiteral("Action_ListItemUndoRecord"))->setEnabled(cancel);
     MenuAction(QStringLiteral("Action_Mehrfachstornierung"))->setEnabled(cancel);
+    MenuAction(QStringLiteral("Action_Forderungsmanagement"))
+        ->setEnabled(hasCases && Session().may(Right::ChangeReceivables) &&
+                     !m_cases.fieldByName(QStringLiteral("QRN")).asString().trimmed().isEmpty());
     const bool reset = Session().may(Right::ResetBillingRuns);
     MenuAction(QStringLiteral("Action_ResetRun"))->setVisible(reset && m_runs.active() && !m_runs.isEmpty());
     MenuAction(QStringLiteral("Action_ResetEA"))->setVisible(reset && hasCases);

@@ -74,6 +74,9 @@ public:
     void ResetFinalStage();
     // The run dialog offering only the DMRZ file again, with the listed cases.
     void ReExportRun();
+    // "Forderungsmanagment Kostenträger": the payments of the current case's invoice, then the
+    // cases again; refused while invoice numbers are unsaved.
+    void OpenPayments();
 
     TZorvDevADODataSet& ADOQuery_Liste() { return m_runs; }
     TZorvDevADODataSet& ADOQuery_ListItem() { return m_cases; }

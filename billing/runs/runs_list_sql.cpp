@@ -18,9 +18,14 @@ QString BilledWithReceipt()
 
 const QString kWithoutInvoiceNumber = QStringLiteral(" AND IFNULL(a.RN,\"\")=\"\"");
 
-// The sum in cents of the fees of the visits with a used unit after the previous billed period
-// (any earlier visit when there is none) up to the end of the stage's AR_Bis.
-QString StageValueInCents()
+} // namespace
+
+QString SqlRunStagesFrom()
+{
+    return kRunStagesFrom;
+}
+
+QString SqlStageValueInCents()
 {
     return QStringLiteral("(SELECT SUM(h.WertInCent) FROM tab_besuchsverlauf v JOIN tab_hmk_rehakatalog h ON "
                           "h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
@@ -33,7 +38,6 @@ QString StageValueInCents()
            QStringLiteral(" AND p.AR_Bis<a.AR_Bis),\"1899-12-31\"),\" 23:59:59\") AND "
                           "v.Datum<=CONCAT(a.AR_Bis,\" 23:59:59\"))");
 }
-} // namespace
 
 QString BuildRunsSql(const RunsListQuery& query)
 {
@@ -68,7 +72,8 @@ QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool an
                        "r.Ausstellungsdatum QAD,(SELECT COUNT(*) FROM tab_rezepte_ar c WHERE c.Rezept_ID=a.Rezept_ID "
                        "AND c.Standort_ID=a.Standort_ID AND ") +
         SqlStageIsBilled(QStringLiteral("c")) +
-        QStringLiteral(" AND c.AR_Datum<=a.AR_Datum) QAR,a.Stufe,r.RezeptArtID QRA,a.AR_Bis,") + StageValueInCents() +
+        QStringLiteral(" AND c.AR_Datum<=a.AR_Datum) QAR,a.Stufe,r.RezeptArtID QRA,a.AR_Bis,") +
+        SqlStageValueInCents() +
         QStringLiteral(" QRWCent,a.EP/100 Einzelpreis,a.Zahlung_Am,a.Zahlung_Betrag/100 Zahlung_Betrag,"
                        "a.Zahlung_Betrag ZahlungCent,IF(a.Zahlung_Betrag IS NULL,1,0) isEmptyZahlungBetrag") +
         kRunStagesFrom +

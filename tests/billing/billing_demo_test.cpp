@@ -15,6 +15,7 @@
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/runs/payments_dialog.h"
 #include "billing/runs/runs_list_frame.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
@@ -142,6 +143,25 @@ TEST_F(BillingDemo, RunsListShowsTheDemoRuns)
     EXPECT_TRUE(cases.fieldByName(S("QRN")).isNull());
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-bisherige-abrechnungen.png"), QSize(1280, 720)));
     EXPECT_TRUE(frame.CanCloseFrame());
+}
+
+// The payments of an earlier invoice: paid less than billed, with the remark on the reduction.
+TEST_F(BillingDemo, PaymentsOfAnInvoice)
+{
+    window->user.AendForderungsmanagement = true;
+    const SqlRows run = DbConnection::mainOrThrow().select(
+        S("SELECT i.IK_Nummer,a.AR_Datum FROM tab_rezepte_ar a JOIN tab_iknummern i ON i.IK_lfd=a.IK_lfd AND "
+          "i.Standort_ID=a.Standort_ID WHERE a.RN='R-3101-01'"));
+    ASSERT_EQ(run.rows.size(), 1U);
+    const auto dialog = TFORM_Dlg_AR_Kuerzungen::Create(nullptr, run.rows[0].value(0).toString(),
+                                                        run.rows[0].value(1).toDateTime(), S("R-3101-01"));
+    ASSERT_TRUE(dialog);
+    Dataset& rows = dialog->ADOQueryListe();
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.fieldByName(S("Zahlung_Betrag")).displayText(), S("72,00"));
+    EXPECT_TRUE(rows.fieldByName(S("Zahlung_Diff")).asMoney().isNegative());
+    EXPECT_EQ(rows.fieldByName(S("Bemerkung")).asString(), S("Kürzung: eine Teilnahme ohne Unterschrift"));
+    EXPECT_TRUE(KeepWidgetPicture(*dialog, S("billing-zahlungen.png"), QSize(900, 420)));
 }
 
 // A DMRZ run of the demo's provided case at Mitte: its receipt number follows the demo's numbers

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One billed stage in the payments of an invoice.
+struct BilledStageKey {
+    QString rezeptId;
+    int standort = 0;
+    QDate arBis;
+    QString stufe;
+};
+
+// The billed stages of one invoice of a run, with their value AR_Wert (euros), payment, remark and
+// key, and the payment and remark as read (the *_Alt columns) to tell what changed.
+QString BuildPaymentsSql(const QString& ikNummer, const QDateTime& runTime, const QString& rn);
+
+// The stage's remark: written new (an existing blank row takes the text), changed or removed.
+QString InsertStageRemarkSql(const BilledStageKey& key, const QString& text, int benutzerId);
+QString UpdateStageRemarkSql(const BilledStageKey& key, const QString& text, int benutzerId);
+QString DeleteStageRemarkSql(const BilledStageKey& key);
+
+// "Zahlung_Am=..." and "Zahlung_Betrag=..." (in cents); an invalid date or no amount writes NULL.
+QString PaymentDateAssignment(const QDate& paidOn);
+QString PaymentAmountAssignment(const std::optional<qint64>& cents);
+// The payment columns of the stage set by the assignments above.
+QString UpdateStagePaymentSql(const BilledStageKey& key, const QStringList& assignments);
