@@ -133,8 +133,7 @@ TFORM_Dlg_AR_Kuerzungen::TFORM_Dlg_AR_Kuerzungen(QWidget* owner, const QString& 
     connect(m_ui->Edit_Suche, &QLineEdit::textChanged, this,
             [this](const QString& text) { RunAtScreenBoundary([this, text] { SetSearch(text); }); });
     connect(m_ui->Button_Verbuchen, &QPushButton::clicked, this, atBoundary(&TFORM_Dlg_AR_Kuerzungen::BookPayments));
-    connect(m_ui->Button_Uebernehmen, &QPushButton::clicked, this,
-            atBoundary(&TFORM_Dlg_AR_Kuerzungen::ApplyChanges));
+    connect(m_ui->Button_Uebernehmen, &QPushButton::clicked, this, atBoundary(&TFORM_Dlg_AR_Kuerzungen::ApplyChanges));
     connect(m_ui->Button_Verwerfen, &QPushButton::clicked, this, atBoundary(&TFORM_Dlg_AR_Kuerzungen::Discard));
     connect(m_ui->Button_Schliessen, &QPushButton::clicked, this, atBoundary(&TFORM_Dlg_AR_Kuerzungen::CloseClicked));
     connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
@@ -160,10 +159,9 @@ void TFORM_Dlg_AR_Kuerzungen::SetUpGrid()
     tick->SetAlignment(Qt::AlignCenter);
     grid->Columns().Add(QStringLiteral("Kunde"), QStringLiteral("Kunde"), 180);
     grid->Columns().Add(QStringLiteral("BN"), QStringLiteral("BelegNr"), 80);
-    for (const auto& [field, caption] : {std::pair{kValue, QStringLiteral("AR Wert")},
-                                         std::pair{kPaidOn, QStringLiteral("Zahlung Am")},
-                                         std::pair{kPaid, QStringLiteral("gezahlt")},
-                                         std::pair{kDiff, QStringLiteral("Differenz")}}) {
+    for (const auto& [field, caption] :
+         {std::pair{kValue, QStringLiteral("AR Wert")}, std::pair{kPaidOn, QStringLiteral("Zahlung Am")},
+          std::pair{kPaid, QStringLiteral("gezahlt")}, std::pair{kDiff, QStringLiteral("Differenz")}}) {
         TZorvDevColumn* column = grid->Columns().Add(field, caption, 80);
         if (field != kPaidOn)
             column->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -265,8 +263,8 @@ void TFORM_Dlg_AR_Kuerzungen::OpenList()
 {
     {
         RowPass pass(*this);
-        const QVariant current = m_list->active() && !m_list->isEmpty() ? m_list->fieldByName(QStringLiteral("BN")).value()
-                                                                          : QVariant();
+        const QVariant current =
+            m_list->active() && !m_list->isEmpty() ? m_list->fieldByName(QStringLiteral("BN")).value() : QVariant();
         m_list->close();
         m_list->setFiltered(false);
         m_list->setCommandText(BuildPaymentsSql(m_ikNummer, m_runTime, m_rn));
@@ -509,9 +507,8 @@ bool TFORM_Dlg_AR_Kuerzungen::IsRecordModified() const
 
 void TFORM_Dlg_AR_Kuerzungen::CloseClicked()
 {
-    if (IsRecordModified() &&
-        Dialogs().message(DlgType::Warning, {}, QStringLiteral("Die Änderungen gehen verloren"),
-                          DlgButton::Ok | DlgButton::Abort) != DlgButton::Ok)
+    if (IsRecordModified() && Dialogs().message(DlgType::Warning, {}, QStringLiteral("Die Änderungen gehen verloren"),
+                                                DlgButton::Ok | DlgButton::Abort) != DlgButton::Ok)
         return;
     m_list->cancel();
     accept();

@@ -31,7 +31,7 @@ public:
     // Only for users holding the receivables right (change right 0); others are told so and get
     // no dialog (nullptr). Opens the list of the run's stages with that invoice number.
     static std::unique_ptr<TFORM_Dlg_AR_Kuerzungen> Create(QWidget* owner, const QString& ikNummer,
-                                                          const QDateTime& runTime, const QString& rn);
+                                                           const QDateTime& runTime, const QString& rn);
 
     // Reads the stages again (local changes are gone), keeps the search, shows count and sums.
     void OpenList();

@@ -1,8 +1,8 @@
 #include "billing/runs/payments_sql.h"
 
+#include "billing/run/case_data_sql.h"
 #include "billing/runs/runs_list_sql.h"
 #include "data/core/sql_literals.h"
-#include "billing/run/case_data_sql.h"
 
 namespace {
 QString StageRemarkKey(const BilledStageKey& key)
@@ -64,6 +64,5 @@ QString PaymentAmountAssignment(const std::optional<qint64>& cents)
 
 QString UpdateStagePaymentSql(const BilledStageKey& key, const QStringList& assignments)
 {
-    return QStringLiteral("UPDATE tab_rezepte_ar SET ") + assignments.join(QStringLiteral(", ")) +
-           StageRemarkKey(key);
+    return QStringLiteral("UPDATE tab_rezepte_ar SET ") + assignments.join(QStringLiteral(", ")) + StageRemarkKey(key);
 }

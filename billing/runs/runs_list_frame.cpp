@@ -305,7 +305,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupMenu()
     AddMenuAction("Action_Mehrfachstornierung", QStringLiteral("Ausgewählte Abrechnungsfälle stornieren"));
     connect(AddMenuAction("Action_CallCustomer", QStringLiteral("&Kundendaten anzeigen")), &QAction::triggered, this,
             [this] { RunAtScreenBoundary([this] { CallCustomer(false); }); });
-    AddMenuAction("Action_Belegnummerndruck", QStringLiteral("Belegnummerndruck"))->setEnabled(false);
+    connect(AddMenuAction("Action_Belegnummerndruck", QStringLiteral("Belegnummerndruck")), &QAction::triggered, this,
+            [this] { RunAtScreenBoundary([this] { PrintReceipts(); }); });
     // The QR-code sheets are not part of this program yet.
     AddMenuAction("Action_QRCodeBegleitzettel", QStringLiteral("QRCode Begleitzettel drucken"))->setEnabled(false);
     connect(AddMenuAction("Action_Forderungsmanagement", QStringLiteral("Forderungsmanagment Kostenträger")),

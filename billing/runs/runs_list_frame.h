@@ -77,6 +77,8 @@ public:
     // "Forderungsmanagment Kostenträger": the payments of the current case's invoice, then the
     // cases again; refused while invoice numbers are unsaved.
     void OpenPayments();
+    // "Belegnummerndruck": the receipt numbers of the run's cases, by customer, to print.
+    void PrintReceipts();
 
     TZorvDevADODataSet& ADOQuery_Liste() { return m_runs; }
     TZorvDevADODataSet& ADOQuery_ListItem() { return m_cases; }

@@ -1,7 +1,9 @@
-// The dialogs the runs list opens for the shown run: payments of an invoice.
+// The dialogs the runs list opens for the shown run: payments of an invoice, receipt numbers.
 #include "billing/runs/payments_dialog.h"
+#include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
 #include "data/core/dialogs.h"
+#include "data/domain/receipt_number.h"
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::OpenPayments()
 {
@@ -21,4 +23,24 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::OpenPayments()
     RunModal(*dialog);
     dialog.reset();
     ReloadCases();
+}
+
+void TFRAME_VerordnungenRechnungsnummern_Liste::PrintReceipts()
+{
+    if (!m_cases.active() || m_cases.isEmpty()) {
+        ShowInfo(QStringLiteral("Keine Daten für Belegnummerndruck vorhanden"));
+        return;
+    }
+    const QString ik = m_runs.fieldByName(QStringLiteral("IKZ")).asString();
+    TFORM_DLG_BELEGNUMMERNDRUCK dialog(m_casesGrid);
+    const auto text = [this](int row, const char* field) {
+        return m_cases.rowValue(row, m_cases.fieldByName(QLatin1String(field))).toString();
+    };
+    for (int row = 0; row < m_cases.recordCount(); ++row) {
+        dialog.AddReceipt(BuildBelegnummer(ik, text(row, "QRI"), text(row, "QSI").toInt()), text(row, "Kunde"),
+                          m_cases.rowValue(row, m_cases.fieldByName(QStringLiteral("QAD"))).toDate(),
+                          text(row, "RezeptArt").left(1));
+    }
+    dialog.ClientDataSet_Belegnummerndruck().setIndexFieldNames(QStringLiteral("Kunde"));
+    RunModal(dialog);
 }

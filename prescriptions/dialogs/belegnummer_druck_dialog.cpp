@@ -90,19 +90,24 @@ void TFORM_DLG_BELEGNUMMER_DRUCK::LoadRezept(const QString& rezeptId, int locati
     m_ui->Label_Belegnummer->setText(m_belegnummer);
 }
 
+void TFORM_DLG_BELEGNUMMER_DRUCK::PlaceBelegnummer(ReportObject& memo, const QString& mode)
+{
+    if (mode == QLatin1String("VO")) {
+        memo.left = 310;
+        memo.top = 160;
+    } else if (mode == QLatin1String("TN")) {
+        memo.left = 515;
+        memo.top = 80;
+    }
+}
+
 void TFORM_DLG_BELEGNUMMER_DRUCK::PrintBelegnummer(const QString& mode)
 {
     ReportObject* memo = m_report->Definition().findObject(QStringLiteral("Memo_Belegnummer"));
     if (!memo || m_belegnummer.isEmpty())
         return;
     memo->text = m_belegnummer;
-    if (mode == QLatin1String("VO")) {
-        memo->left = 310;
-        memo->top = 160;
-    } else if (mode == QLatin1String("TN")) {
-        memo->left = 515;
-        memo->top = 80;
-    }
+    PlaceBelegnummer(*memo, mode);
     // Prepared anew for every print; the engine asks for the printer.
     (void)m_report->PrintPrepared(m_report->Prepare());
 }

@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 class ZorvDevReport;
+struct ReportObject;
 namespace Ui {
 class TFORM_DLG_BELEGNUMMER_DRUCK;
 }
@@ -40,6 +41,8 @@ public:
     // The built-in report (its definition in our report format).
     ZorvDevReport& frxReport_Belegnummerndruck() const { return *m_report; }
     static QString DefinitionText();
+    // Moves the number's memo where the form of the mode ("VO", "TN") wants it.
+    static void PlaceBelegnummer(ReportObject& memo, const QString& mode);
 
 private:
     std::unique_ptr<Ui::TFORM_DLG_BELEGNUMMER_DRUCK> m_ui;

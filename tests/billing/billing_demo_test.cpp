@@ -16,6 +16,7 @@
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/runs/payments_dialog.h"
+#include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
@@ -162,6 +163,25 @@ TEST_F(BillingDemo, PaymentsOfAnInvoice)
     EXPECT_TRUE(rows.fieldByName(S("Zahlung_Diff")).asMoney().isNegative());
     EXPECT_EQ(rows.fieldByName(S("Bemerkung")).asString(), S("Kürzung: eine Teilnahme ohne Unterschrift"));
     EXPECT_TRUE(KeepWidgetPicture(*dialog, S("billing-zahlungen.png"), QSize(900, 420)));
+}
+
+// The receipt numbers of last week's run, ready to print on the prescription forms.
+TEST_F(BillingDemo, ReceiptPrintOfLastWeeksRun)
+{
+    TFRAME_VerordnungenRechnungsnummern_Liste frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    int rows = 0;
+    bool kept = false;
+    PresetModal<TFORM_DLG_BELEGNUMMERNDRUCK>([&](TFORM_DLG_BELEGNUMMERNDRUCK& dialog) {
+        rows = dialog.ClientDataSet_Belegnummerndruck().recordCount();
+        kept = KeepWidgetPicture(dialog, S("billing-belegnummerndruck.png"), QSize(760, 360));
+        return 0;
+    });
+    frame.PrintReceipts();
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(frame.CanCloseFrame());
 }
 
 // A DMRZ run of the demo's provided case at Mitte: its receipt number follows the demo's numbers

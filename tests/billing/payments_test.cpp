@@ -96,8 +96,8 @@ TEST_F(Payments, BookingLoweringAndClearingReachTheStages)
     locate(*dialog, "Zander, Clara");
     setField(*dialog, "Bemerkung", S("   "));
     dialog->ApplyChanges();
-    EXPECT_EQ(stored(), (QStringList{S("RR00000001 - - -"), S("RR00000002 2024-06-10 0 -"),
-                                     S("RR00000003 2024-06-10 851 -")}));
+    EXPECT_EQ(stored(),
+              (QStringList{S("RR00000001 - - -"), S("RR00000002 2024-06-10 0 -"), S("RR00000003 2024-06-10 851 -")}));
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar_bemerkungen")).toInt(), 0);
 }
 
@@ -108,7 +108,9 @@ TEST_F(Payments, SearchSelectionAndDiscard)
     const struct {
         const char* text;
         const char* count;
-    } searches[] = {{"zan", "1 von 3 Datensätzen"}, {"0500000", "3 Datensätze"}, {"05000002", "1 von 3 Datensätzen"},
+    } searches[] = {{"zan", "1 von 3 Datensätzen"},
+                    {"0500000", "3 Datensätze"},
+                    {"05000002", "1 von 3 Datensätzen"},
                     {"", "3 Datensätze"}};
     for (const auto& search : searches) {
         dialog->SetSearch(S(search.text));
