@@ -197,8 +197,9 @@ TEST_F(BillingDemo, ExternalProvisionOfThePankowCase)
     run.CaseIndex = 0;
     ProvideExternal(run);
     EXPECT_EQ(hints, S("Die Abrechnungsdaten wurden zur externen Abrechnung bereitgestellt."));
-    EXPECT_EQ(connection.scalar(S("SELECT GROUP_CONCAT(DISTINCT BN ORDER BY BN) FROM tab_rezepte_ar WHERE IK_lfd=3 AND "
-                                  "Standort_ID=2 AND Stufe='TA'"))
+    EXPECT_EQ(connection
+                  .scalar(S("SELECT GROUP_CONCAT(DISTINCT BN ORDER BY BN) FROM tab_rezepte_ar WHERE IK_lfd=3 AND "
+                            "Standort_ID=2 AND Stufe='TA'"))
                   .toString(),
               S("00000003"));
     EXPECT_EQ(connection.scalar(S("SELECT COUNT(*) FROM tab_ars_leistungen WHERE Mandant_ID='MV00012345'")).toInt(),

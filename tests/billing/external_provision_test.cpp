@@ -17,7 +17,10 @@ protected:
         const Rows rows(db());
         db().execute(S("UPDATE tab_iknummern SET IK_Modus=1"));
         db().execute(S("UPDATE tab_hmk_rehakatalog SET TK='12345' WHERE RehaPosNr=56"));
-        rows.rehaFee(1, 57, "2023-01-01", "Funktions-\ttraining \r\n  im Wasser").worth("12.50", 1250).set("TK", "1234").insert();
+        rows.rehaFee(1, 57, "2023-01-01", "Funktions-\ttraining \r\n  im Wasser")
+            .worth("12.50", 1250)
+            .set("TK", "1234")
+            .insert();
         mandantId(S("MV12345678"));
         rows.visits({{"BV00000001", "RR00000001", "2024-01-09 10:00:00"},
                      {"BV00000002", "RR00000001", "2024-01-10 08:00:00"},
@@ -29,8 +32,8 @@ protected:
         prescription("RR00000002", "KN00000002", "KV00000002").fee(1, "57").insert();
         billed("RR00000002", "2024-03-31", "2024-04-02 09:00:00", "4711");
         provide("RR00000002", "2024-05-31 16:00:00");
-        rows.visits({{"BV00000011", "RR00000002", "2024-03-20 10:00:00"},
-                     {"BV00000012", "RR00000002", "2024-04-02 10:00:00"}});
+        rows.visits(
+            {{"BV00000011", "RR00000002", "2024-03-20 10:00:00"}, {"BV00000012", "RR00000002", "2024-04-02 10:00:00"}});
     }
     static void mandantId(const QString& value)
     {
@@ -86,8 +89,9 @@ protected:
     }
     static qint64 arsRows()
     {
-        return db().scalar(S("SELECT (SELECT COUNT(*) FROM tab_ars_verordnungen)+"
-                             "(SELECT COUNT(*) FROM tab_ars_leistungen)"))
+        return db()
+            .scalar(S("SELECT (SELECT COUNT(*) FROM tab_ars_verordnungen)+"
+                      "(SELECT COUNT(*) FROM tab_ars_leistungen)"))
             .toLongLong();
     }
     void TearDown() override
@@ -170,7 +174,8 @@ TEST_F(ExternalProvision, AFailingVisitRowLeavesItsCaseUntouched)
     bool failed = false;
     const QString hints = runChannel(&failed);
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(hints.startsWith(S("vorher\r\nFehler bei der Bearbeitung (in RR000000020011):\r\n\r\n"))) << hints.toStdString();
+    EXPECT_TRUE(hints.startsWith(S("vorher\r\nFehler bei der Bearbeitung (in RR000000020011):\r\n\r\n")))
+        << hints.toStdString();
     EXPECT_TRUE(hints.contains(S("kein Besuch"))) << hints.toStdString();
     EXPECT_EQ(jingles, 0);
     // The first case stays provided and closed; the failing one has no row and stays prepared.
