@@ -13,9 +13,9 @@ QString ArsKeyValues(const ArsKey& key)
 
 QString ArsPrescriptionInsertSql(const ArsKey& key, const ArsPrescription& row)
 {
-    QStringList texts{row.billingIk, row.receiptNumber, row.verordnetAm, row.genehmigtAm, row.genehmigtAm, QString(),
-                      row.lastName,  row.firstName,     row.birthDate,  row.street,      row.postalCode, row.city,
-                      row.insuranceNo, row.status,      row.insurerIk,  row.doctorNo,    row.bsnr};
+    QStringList texts{row.billingIk,   row.receiptNumber, row.verordnetAm, row.genehmigtAm, row.genehmigtAm, QString(),
+                      row.lastName,    row.firstName,     row.birthDate,   row.street,      row.postalCode,  row.city,
+                      row.insuranceNo, row.status,        row.insurerIk,   row.doctorNo,    row.bsnr};
     QString values;
     for (const QString& text : texts)
         values += QLatin1Char(',') + sqlfString(text);
@@ -34,9 +34,8 @@ QString ArsVisitInsertSql(const ArsKey& key, const ArsVisit& row)
     return QStringLiteral("INSERT INTO tab_ars_leistungen (Mandant_ID,Rezept_ID,Standort_ID,Bereitstellung_Datum,"
                           "LfdNr,Leistung_Datum,Leistung_PosNr,Bezeichnung,Menge,EinzelPreis) VALUES (") +
            ArsKeyValues(key) + QLatin1Char(',') + sqlfInteger(row.lfdNr) + QLatin1Char(',') +
-           sqlfString(row.day.toString(Qt::ISODate)) + QLatin1Char(',') + sqlfString(row.position) +
-           QLatin1Char(',') + sqlfString(row.description) + QStringLiteral(",\"1.00\",") + sqlfString(row.price) +
-           QLatin1Char(')');
+           sqlfString(row.day.toString(Qt::ISODate)) + QLatin1Char(',') + sqlfString(row.position) + QLatin1Char(',') +
+           sqlfString(row.description) + QStringLiteral(",\"1.00\",") + sqlfString(row.price) + QLatin1Char(')');
 }
 
 QString ExternalVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to)
