@@ -4,6 +4,7 @@
 #include "billing/run/case_data.h"
 #include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/dmrz/dmrz_sql.h"
 #include "billing/run/external/external_provision_sql.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
@@ -79,7 +80,7 @@ void ProvideExternalCase(ExternalProvision& provision)
         caseDescription = CollapseBlanks(entry.value(catalogue.columnIndex(QStringLiteral("Bezeichnung"))).toString());
     }
     const SqlRows visits =
-        db.select(ExternalVisitsSql(taken.rezeptId, taken.standort, lowerBound.addDays(1), providedAt.date()));
+        db.select(DmrzVisitsSql(taken.rezeptId, taken.standort, lowerBound.addDays(1), providedAt.date(), true));
     if (visits.isEmpty())
         throw DataError(QStringLiteral("Keine Einträge im Besuchsverlauf gefunden"));
 

@@ -1,7 +1,6 @@
 #include "billing/run/external/external_provision_sql.h"
 
 #include "data/core/sql_literals.h"
-#include "data/domain/rehab_fees.h"
 
 namespace {
 QString ArsKeyValues(const ArsKey& key)
@@ -36,16 +35,4 @@ QString ArsVisitInsertSql(const ArsKey& key, const ArsVisit& row)
            ArsKeyValues(key) + QLatin1Char(',') + sqlfInteger(row.lfdNr) + QLatin1Char(',') +
            sqlfString(row.day.toString(Qt::ISODate)) + QLatin1Char(',') + sqlfString(row.position) + QLatin1Char(',') +
            sqlfString(row.description) + QStringLiteral(",\"1.00\",") + sqlfString(row.price) + QLatin1Char(')');
-}
-
-QString ExternalVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to)
-{
-    // A visit without a fee valid on its day still counts; the case's catalogue entry prices it.
-    return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung FROM tab_besuchsverlauf v JOIN tab_rezepte r "
-                          "ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID LEFT JOIN tab_hmk_rehakatalog h ON "
-                          "h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
-           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) +
-           QStringLiteral(" WHERE v.RKV_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND v.StandortID=") +
-           sqlfInteger(standort) + QStringLiteral(" AND (v.Leistung&2)<>0 AND v.Datum BETWEEN ") +
-           sqlfDateRange(from, to) + QStringLiteral(" ORDER BY v.Datum,v.Verlauf_ID");
 }

@@ -45,8 +45,3 @@ struct ArsVisit {
     QString price; // "12.50"
 };
 QString ArsVisitInsertSql(const ArsKey& key, const ArsVisit& row);
-
-// The visits with a used unit (Leistung bit 2) of the prescription at its location from the day
-// `from` to the whole of the day `to`, in date order: Datum, and WertInCent and Bezeichnung of the
-// fee valid on the visit's day (NULL when none is).
-QString ExternalVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to);
