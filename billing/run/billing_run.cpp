@@ -52,3 +52,15 @@ void BillingRun::AddHint(const QString& text) const
     if (addHint)
         addHint(text);
 }
+
+void BillingRun::AddFailureHint(const DataError& failure, const QString& caseKey) const
+{
+    SetSubCaption({});
+    if (dynamic_cast<const RunAborted*>(&failure)) {
+        AddHint(failure.message() + QStringLiteral("\r\n\r\n"));
+        return;
+    }
+    AddHint(QStringLiteral("Fehler bei der Bearbeitung") +
+            (caseKey.isEmpty() ? QString() : QStringLiteral(" (in ") + caseKey + QLatin1Char(')')) +
+            QStringLiteral(":\r\n\r\n") + failure.message() + QStringLiteral("\r\n\r\n"));
+}

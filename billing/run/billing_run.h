@@ -75,12 +75,17 @@ public:
     std::function<void(const QString&)> setSubCaption;
     // A text for the hint memo.
     std::function<void(const QString&)> addHint;
+    // Empties the hint memo.
+    std::function<void()> clearHints;
     // The sound of a finished file.
     std::function<void()> jingle;
 
     void StepProgress() const;
     void SetSubCaption(const QString& text) const;
     void AddHint(const QString& text) const;
+    // A channel's failure: clears the sub-caption and adds the abort's text, or "Fehler bei der
+    // Bearbeitung" with the key of the case being worked on (if any) and the failure's text.
+    void AddFailureHint(const DataError& failure, const QString& caseKey) const;
 
 private:
     DbConnection* m_db;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/external/external_provision.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -15,7 +16,7 @@
 #include "ui_billing_run_dialog.h"
 
 namespace {
-// The melody of a finished DMRZ file.
+// The melody of a finished DMRZ file or provision.
 const QString kDmrzJingle = QStringLiteral("I10,D200,71,D150,67");
 
 // A connection of its own for the run, so that its statements and locks stay apart from the
@@ -81,13 +82,18 @@ void TForm_Abrechnung_GKV::FormShow()
     QComboBox* box = m_ui->ComboBoxFormat;
     const QSignalBlocker quiet(box);
     box->clear();
+    const bool external = m_data.ikModus >= 0 && (m_data.ikModus & 1) != 0;
     if (m_data.ikModus < 0) {
         box->addItem(kChannelDmrzAgain);
-    } else if ((m_data.ikModus & 1) == 0) {
+    } else if (external) {
+        box->addItem(kChannelExternal);
+    } else {
         box->addItem(kChannelPlaceholder);
         box->addItem(kChannelDmrz);
     }
-    // IK_Modus bit 0 (the external provision) offers no channel until that one is built.
+    // The external service needs no folder.
+    m_ui->LabelExportFolder->setEnabled(!external);
+    m_ui->ButtonFolder->setEnabled(!external);
     box->setCurrentIndex(0);
     ComboBoxFormatChange();
 }
@@ -101,7 +107,8 @@ void TForm_Abrechnung_GKV::ComboBoxFormatChange()
         m_ui->ButtonStart->setText(QStringLiteral("Abrechnung durchführen"));
         m_ui->ButtonStart->setFixedWidth(160);
     }
-    m_ui->GroupBoxExportFolder->setVisible(entry == kChannelDmrz || entry == kChannelDmrzAgain);
+    m_ui->GroupBoxExportFolder->setVisible(entry == kChannelDmrz || entry == kChannelDmrzAgain ||
+                                           entry == kChannelExternal);
 }
 
 void TForm_Abrechnung_GKV::ButtonExportFolderClick()
@@ -143,6 +150,7 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
     m_run->stepProgress = [this] { StepProgress(); };
     m_run->setSubCaption = [this](const QString& text) { SetSubCaption(text); };
     m_run->addHint = [this](const QString& text) { AddHint(text); };
+    m_run->clearHints = [this] { m_ui->MemoHints->clear(); };
     m_run->jingle = [] {
         if (MainWindowServices* window = MainWindow(); window && window->Jingle())
             (void)window->Jingle()->Play(kDmrzJingle);
@@ -163,14 +171,17 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
         ShowRunProgress(-1);
         QApplication::beep();
     };
-    if (entry != kChannelDmrz && entry != kChannelDmrzAgain) {
+    if (entry != kChannelDmrz && entry != kChannelDmrzAgain && entry != kChannelExternal) {
         refuse(QStringLiteral("Unbekanntes Exportformat"));
     } else if (!connection || !m_run->HasValidData()) {
         refuse(QStringLiteral("Ungültige Verordnungsdaten"));
     } else {
         AddHint(QStringLiteral("Verordnungen werden bearbeitet ...\r\n"));
         try {
-            entry == kChannelDmrz ? ExportDmrzCsv(*m_run) : ReExportDmrzCsv(*m_run);
+            if (entry == kChannelExternal)
+                ProvideExternal(*m_run);
+            else
+                entry == kChannelDmrz ? ExportDmrzCsv(*m_run) : ReExportDmrzCsv(*m_run);
             ShowRunProgress(100);
         } catch (const RunAborted&) {
             ShowRunProgress(-1);

@@ -190,3 +190,77 @@ INSERT INTO tab_rezepte_ar_bemerkungen (Rezept_ID, Standort_ID, AR_Bis, Stufe, B
 
 -- The demo administrator may reset billing runs.
 UPDATE systab_benutzer SET Aenderrechte = Aenderrechte | 4 WHERE Benutzer_ID = 1;
+
+-- ---------------------------------------------------------------- external billing service at Nord
+-- Nord bills the heart group of its Pankow rooms through an outside billing service (bit 0 of
+-- IK_Modus): a run provides the cases in tab_ars_verordnungen and tab_ars_leistungen under the
+-- client id "Mandant_ID" and closes them with the placeholder receipt number of IK_ID 3. Krüger's
+-- case was provided two weeks ago; Vogel's waits in the prepared cases. Ids from 6221 on.
+INSERT INTO systab_global_values (name, value, Standort_ID) VALUES ('Mandant_ID', 'MV00012345', 0);
+
+INSERT INTO tab_iknummern (IK_lfd, Standort_ID, RezeptArtID, IK_Nummer, IK_ID, IK_Modus, Beschreibung, AnzeigeRE, istAktiv) VALUES
+    (3, 2, 1, '260000077', 3, 1, 'Rehasport Pankow (Abrechnungsdienst)', 'Movanta Reha- und Gesundheitssport Nord', 1);
+
+INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID, Geburtsdatum,
+                        Bearb_ID, Bearb_Datum) VALUES
+    (2, 'KN00006221', 'Helga', 'Krüger', 'Florastraße 17', 100003, 1, 2, '1949-09-30', 1, CURDATE() - INTERVAL 110 DAY),
+    (2, 'KN00006222', 'Dieter', 'Vogel', 'Wollankstraße 4', 100003, 1, 1, '1955-04-11', 1, CURDATE() - INTERVAL 70 DAY);
+
+INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum)
+    SELECT StandortID, Kunden_ID, 0, 1, Bearb_Datum FROM tab_kunden WHERE Kunden_ID IN ('KN00006221', 'KN00006222');
+
+INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bearb_Datum, KK_Nummer, VKNR, VersichertenNr,
+                                 Familienname, Vorname, Strasse, Ortsname, PLZ, Geburtsdatum, Versichertenstatus,
+                                 Statusergaenzung, Gueltigkeit, WohnsitzlaenderCode, istArchiv) VALUES
+    ('KV00006221', 2, 'KN00006221', 1, CURDATE() - INTERVAL 110 DAY, '1000001', '72100', 'K622100014', 'Krüger', 'Helga',
+     'Florastraße 17', 'Berlin', '13187', '30091949', '3', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0),
+    ('KV00006222', 2, 'KN00006222', 1, CURDATE() - INTERVAL 70 DAY, '2000002', '72100', 'V622200025', 'Vogel', 'Dieter',
+     'Wollankstraße 4', 'Berlin', '13187', '11041955', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'), 'D', 0);
+
+INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
+                         Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl,
+                         DurchfuehrungProWoche, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, istFertig,
+                         AbgebrochenAm, istAbgebrochenAm) VALUES
+    ('RR00006221', 2, 'KN00006221', 1, 2, CURDATE() - INTERVAL 108 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 110 DAY,
+     'MD00000001', '721234500', 'KV00006221', 3, 'Koronare Herzkrankheit', 1, 1, 90, 0,
+     CURDATE() - INTERVAL 100 DAY, CURDATE() + INTERVAL 440 DAY, CURDATE() - INTERVAL 103 DAY, 1, '604506', 0, NULL, 0),
+    ('RR00006222', 2, 'KN00006222', 1, 2, CURDATE() - INTERVAL 68 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 70 DAY,
+     'MD00000002', '726543200', 'KV00006222', 3, 'Zustand nach Herzinfarkt', 1, 1, 90, 0,
+     CURDATE() - INTERVAL 65 DAY, CURDATE() + INTERVAL 480 DAY, CURDATE() - INTERVAL 66 DAY, 1, '604506', 0, NULL, 0);
+
+-- Weekly visits at 18:00: Krüger's up to the provision two weeks ago, Vogel's up to a week ago.
+INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
+    SELECT CONCAT('BV00', p.n * 100 + seq), 2, CONCAT('RR0000', p.n),
+           CURDATE() - INTERVAL (p.first - 7 * seq) DAY + INTERVAL 18 HOUR, 2
+    FROM seq_0_to_20 JOIN (SELECT 6221 n, 98 first, 14 last UNION ALL SELECT 6222, 63, 7) p
+    WHERE 7 * seq <= p.first - p.last;
+
+-- Krüger's case as the run left it: closed with the placeholder, the rows for the service waiting
+-- for its invoice number; Vogel's provided.
+INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
+    ('RR00006221', 2, CURDATE() - INTERVAL 14 DAY, 'TA', CURDATE() - INTERVAL 14 DAY + INTERVAL 10 HOUR, 3, 1,
+     '00000003', NULL, 1160, 13),
+    ('RR00006222', 2, '2999-12-31', 'bereitTA', CURDATE() - INTERVAL 2 DAY + INTERVAL 12 HOUR, 3, 1, NULL, NULL, 0, 0);
+
+INSERT INTO tab_ars_verordnungen (Mandant_ID, Rezept_ID, Standort_ID, Bereitstellung_Datum, Abrechnung_IK, Abrechnung_BN,
+                                  VerordnetAm, GenehmigtAM, GenehmigtAZ, GenehmigtAP, Nachname, Vorname, GebDatum, Strasse,
+                                  PLZ, Ort, VersNr, VersStatus, VersKasse, ArztNr, ArztBSNR, TarifKennzeichen,
+                                  RezeptGebuehr, Status, Status_Datum)
+    SELECT 'MV00012345', r.Rezept_ID, 2, CURDATE() - INTERVAL 14 DAY + INTERVAL 10 HOUR, '260000077', '3000000',
+           DATE_FORMAT(r.Ausstellungsdatum, '%Y-%m-%d'), DATE_FORMAT(r.GueltigAb, '%Y-%m-%d'),
+           DATE_FORMAT(r.GueltigAb, '%Y-%m-%d'), '', 'Krüger', 'Helga', '1949-09-30', 'Florastraße 17', '13187', 'Berlin',
+           'K622100014', '30001', '101000001', d.VertragsArztNr, r.BSNR, '', 0.0, 1,
+           DATE_FORMAT(CURDATE() - INTERVAL 14 DAY, '%Y-%m-%d')
+    FROM tab_rezepte r JOIN tab_aerzte d ON d.Arzt_ID = r.Arzt_ID
+    WHERE r.Rezept_ID = 'RR00006221' AND r.StandortID = 2;
+
+INSERT INTO tab_ars_leistungen (Mandant_ID, Rezept_ID, Standort_ID, Bereitstellung_Datum, LfdNr, Leistung_Datum,
+                                Leistung_PosNr, Bezeichnung, Menge, EinzelPreis)
+    SELECT 'MV00012345', v.RKV_ID, 2, CURDATE() - INTERVAL 14 DAY + INTERVAL 10 HOUR,
+           ROW_NUMBER() OVER (ORDER BY v.Datum), DATE_FORMAT(v.Datum, '%Y-%m-%d'), '604506', h.Bezeichnung, '1.00',
+           CAST(h.WertInCent / 100 AS DECIMAL(10, 2))
+    FROM tab_besuchsverlauf v
+    JOIN tab_hmk_rehakatalog h ON h.RehaKatNr = 1 AND h.RehaPosNr = 604506
+     AND h.GueltigAb = (SELECT MAX(c.GueltigAb) FROM tab_hmk_rehakatalog c
+                        WHERE c.RehaKatNr = 1 AND c.RehaPosNr = 604506 AND c.GueltigAb <= DATE(v.Datum))
+    WHERE v.RKV_ID = 'RR00006221' AND v.StandortID = 2;

@@ -15,6 +15,7 @@
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/external/external_provision.h"
 #include "billing/runs/payments_dialog.h"
 #include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
@@ -216,6 +217,33 @@ TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
                                    {runTime})
                            .toString();
     EXPECT_EQ(bn, QStringLiteral("%1").arg(highest + 1, 8, 10, QLatin1Char('0')));
+}
+
+// Vogel's case at Nord goes to the outside billing service beside Krüger's of two weeks ago, with
+// the placeholder receipt number of IK_ID 3.
+TEST_F(BillingDemo, ExternalProvisionOfThePankowCase)
+{
+    DbConnection& connection = DbConnection::mainOrThrow();
+    BillingRunData data;
+    data.billingIk = S("260000077");
+    data.runKind = 1;
+    data.ikModus = 1;
+    data.runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
+    data.billingDate = data.runTime.date().addDays(-1);
+    data.cases = {{S("RR00006222"), 2, 0}};
+    BillingRun run(connection, data);
+    QString hints;
+    run.addHint = [&hints](const QString& text) { hints += text; };
+    run.CaseIndex = 0;
+    ProvideExternal(run);
+    EXPECT_EQ(hints, S("Die Abrechnungsdaten wurden zur externen Abrechnung bereitgestellt."));
+    EXPECT_EQ(connection
+                  .scalar(S("SELECT GROUP_CONCAT(DISTINCT BN ORDER BY BN) FROM tab_rezepte_ar WHERE IK_lfd=3 AND "
+                            "Standort_ID=2 AND Stufe='TA'"))
+                  .toString(),
+              S("00000003"));
+    EXPECT_EQ(connection.scalar(S("SELECT COUNT(*) FROM tab_ars_leistungen WHERE Mandant_ID='MV00012345'")).toInt(),
+              13 + 9);
 }
 
 } // namespace

@@ -1,16 +1,19 @@
 // The billing-run dialog offscreen: channels, the start rule, stopping a run and the switch.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "billing/run/billing_run_dialog.h"
+#include "billing/run/external/external_provision.h"
 #include "billing_run_fixture.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
@@ -76,7 +79,8 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
         {-1, {kChannelDmrzAgain}, true},
         {0, {kChannelPlaceholder, kChannelDmrz}, false},
         {2, {kChannelPlaceholder, kChannelDmrz}, false},
-        {1, {}, false}, // the external provision is no channel of this program yet
+        {1, {kChannelExternal}, true},
+        {3, {kChannelExternal}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ikModus);
@@ -84,8 +88,10 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
         prepare(dialog, c.ikModus);
         EXPECT_EQ(Entries(dialog.ComboBoxFormat()), c.entries);
         EXPECT_EQ(dialog.ButtonStart()->isEnabled(), c.startEnabled);
-        EXPECT_EQ(dialog.GroupBoxExportFolder()->isVisible(), c.ikModus == -1);
-        if (c.ikModus >= 0 && !c.entries.isEmpty()) {
+        EXPECT_EQ(dialog.GroupBoxExportFolder()->isVisible(), c.startEnabled);
+        // The external service needs no folder.
+        EXPECT_EQ(dialog.ButtonFolder()->isEnabled(), c.entries != QStringList{kChannelExternal});
+        if (c.entries.size() > 1) {
             dialog.ComboBoxFormat()->setCurrentIndex(1);
             EXPECT_TRUE(dialog.ButtonStart()->isEnabled());
             EXPECT_TRUE(dialog.GroupBoxExportFolder()->isVisible());
@@ -141,4 +147,21 @@ TEST_F(BillingRunDialog, EscDuringARunAsksAndStopsOnlyOnYes)
         dialog.close();
         EXPECT_FALSE(window.signaturesOn) << "closing reads the switch from the settings again";
     }
+}
+
+TEST_F(BillingRunDialog, TheExternalProvisionClosesTheCasesWithoutAFile)
+{
+    Rows(db()).globalValue(S("Mandant_ID"), S("MV00004711")).insert();
+    TForm_Abrechnung_GKV dialog;
+    prepare(dialog, 1);
+    dialog.ButtonStartClick();
+    db().execute(S("DELETE FROM systab_global_values WHERE name='Mandant_ID'"));
+    EXPECT_EQ(dialog.MemoHints()->toPlainText(),
+              S("Die Abrechnungsdaten wurden zur externen Abrechnung bereitgestellt."));
+    EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(" Abrechnungsdaten wurden exportiert (100%) "));
+    EXPECT_EQ(billed(), 2);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_ars_verordnungen WHERE Mandant_ID='MV00004711'")).toInt(), 2);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    db().execute(S("DELETE FROM tab_ars_verordnungen"));
+    db().execute(S("DELETE FROM tab_ars_leistungen"));
 }

@@ -90,7 +90,7 @@ TEST_F(GlobalLookup, LoadAllFillsEveryList)
                            S("BK00000642|Movanta|BLZ 12030000 / KTO 6420064200")}))
         << "the provider's three accounts";
     const QStringList iks = rowsOf(lookup.ADOQuery_IK_Nummern(), {S("IK_lfd"), S("IK_Nummer"), S("Beschreibung")});
-    ASSERT_EQ(iks.size(), 8);
+    ASSERT_EQ(iks.size(), 9);
     EXPECT_EQ(iks[0], S("0|| --- keine IK-Nummer zugewiesen --- "));
     EXPECT_EQ(
         rowsOf(lookup.ADOQuery_HMK_Rehakatalog(), {S("RehaPosNrLEFT")}),

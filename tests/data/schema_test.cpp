@@ -131,7 +131,7 @@ TEST_F(Schema, UniqueKeysRejectASecondRow)
         {"tab_etk_kategorien", "Kat_ID, Kategorie", "'KT90000001', 'Kategorie'", "'KT90000002', 'Kategorie'"},
         {"systab_benutzergruppe_rechte", "Benutzergruppe_ID, Rootobject", "9, 'TFORM_HF'", "9, 'TFRAME_X'"},
         {"systab_ini", "Standort_ID, Terminal_ID", "9, 0", "9, 2"},
-        {"systab_global_values", "name, value, Standort_ID", "'Mandant_ID', 'a', 0", "'Mandant_ID', 'a', 1"},
+        {"systab_global_values", "name, value, Standort_ID", "'Test_Wert', 'a', 0", "'Test_Wert', 'a', 1"},
         {"systab_benutzer_fav", "Benutzer_ID, Fav_Data", "9, '<UserFav/>'", "10, '<UserFav/>'"},
         {"tab_iknummern", "IK_lfd, Standort_ID, RezeptArtID", "9, 1, 1", "9, 2, 1"},
         {"systab_sperrtabelle", "Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID",

@@ -73,15 +73,8 @@ void RunDmrzChannel(BillingRun& run, bool again)
                 throw;
             }
         }
-    } catch (const RunAborted& e) {
-        run.SetSubCaption({});
-        run.AddHint(e.message() + QStringLiteral("\r\n\r\n"));
-        throw;
     } catch (const DataError& e) {
-        run.SetSubCaption({});
-        run.AddHint(QStringLiteral("Fehler bei der Bearbeitung") +
-                    (caseKey.isEmpty() ? QString() : QStringLiteral(" (in ") + caseKey + QLatin1Char(')')) +
-                    QStringLiteral(":\r\n\r\n") + e.message() + QStringLiteral("\r\n\r\n"));
+        run.AddFailureHint(e, caseKey);
         throw;
     }
     run.CaseIndex = -1;

@@ -29,11 +29,12 @@ QString DmrzCaseSql(const QString& rezeptId, int standort, const QDateTime& runT
                           "c.RehaPosNr=r.RehaPosNr) LIMIT 1");
 }
 
-QString DmrzVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to)
+QString DmrzVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to, bool keepWithoutFee)
 {
     return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung FROM tab_besuchsverlauf v JOIN tab_rezepte r ON "
-                          "r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID JOIN tab_hmk_rehakatalog h ON "
-                          "h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
+                          "r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID ") +
+           (keepWithoutFee ? QStringLiteral("LEFT ") : QString()) +
+           QStringLiteral("JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
            SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) +
            QStringLiteral(" WHERE v.RKV_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND v.StandortID=") +
            sqlfInteger(standort) + QStringLiteral(" AND (v.Leistung&2)<>0 AND v.Datum BETWEEN ") +

@@ -40,7 +40,12 @@ void RaiseInvalidKind()
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, qint64 n,
                       const QString& rn, int benutzerId, const QDateTime& providedAt)
 {
-    const QString bn = FormatReceiptNumber(n);
+    CloseBillingCase(db, standort, rezeptId, runTime, FormatReceiptNumber(n), rn, benutzerId, providedAt);
+}
+
+void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
+                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt)
+{
     Transaction transaction(db);
     const QDate prevEnd = db.scalar(LastBilledUntilSql(rezeptId, standort)).toDate();
     qint64 closed = 0;

@@ -37,6 +37,9 @@ private:
 // stage was closed (no provided stage any more, or another provision) or the totals failed.
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, qint64 n,
                       const QString& rn, int benutzerId, const QDateTime& providedAt = {});
+// The same with the receipt number as it is stored (a placeholder that is no running number).
+void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
+                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt = {});
 // The message of a failed closing.
 [[noreturn]] void RaiseUpdateFailed();
 // "Ungültige Rezeptart".

@@ -1,0 +1,190 @@
+#include "billing/run/external/external_provision.h"
+
+#include "billing/run/billing_run.h"
+#include "billing/run/case_data.h"
+#include "billing/run/case_data_sql.h"
+#include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/dmrz/dmrz_sql.h"
+#include "billing/run/external/external_provision_sql.h"
+#include "billing/run/record/billing_case_record.h"
+#include "data/core/db_connection.h"
+#include "data/core/server_lock.h"
+#include "data/domain/check_ar.h"
+#include "data/session/global_db_values.h"
+
+namespace {
+// What the cases of one provision share.
+struct ExternalProvision {
+    BillingRun& run;
+    QString mandantId;
+    qint64 receiptBase = 0;
+    FeeCatalogue catalogue;
+};
+
+QString IsoDateOf(const QVariant& value)
+{
+    const QDate day = value.toDate();
+    return day.isValid() ? day.toString(Qt::ISODate) : QString();
+}
+
+void RaiseExportDataFailed()
+{
+    throw DataError(QStringLiteral("Fehler bei Erstellen der Exportdaten"));
+}
+
+void InsertArsLeistung(DbConnection& db, const ArsKey& key, const ArsVisit& visit)
+{
+    if (db.execute(ArsVisitInsertSql(key, visit)) != 1)
+        RaiseExportDataFailed();
+}
+
+void ProvideExternalCase(ExternalProvision& provision)
+{
+    BillingRun& run = provision.run;
+    const BillingRunData& data = run.data();
+    DbConnection& db = run.connection();
+    if (data.runKind != 1 && data.runKind != 2)
+        RaiseInvalidKind();
+    const BillingRun::TakenCase taken = run.NextCase();
+    const SqlRows stage = db.select(PreparedStageSql(taken.rezeptId, taken.standort));
+    if (stage.isEmpty())
+        throw DataError(QStringLiteral("Verordnungsdaten nicht gefunden"));
+    auto value = [&stage](const char* column) { return stage.value(0, QLatin1String(column)); };
+    if (value("RezeptArtID").toInt() != data.runKind)
+        RaiseInvalidKind();
+    if (value("IK").toString() != data.billingIk)
+        throw DataError(QStringLiteral("Institutionskennzeichen fehlerhaft"));
+    const QDateTime providedAt = value("AR_Datum").toDateTime();
+    bool numeric = false;
+    int position = value("RehaPosNr").toString().trimmed().toInt(&numeric);
+    if (!numeric)
+        position = 0;
+    const QString rehaKatNr = value("RehaKatNr").isNull() ? QStringLiteral("0") : value("RehaKatNr").toString();
+
+    // After the day before the issue date, or after the last billed period when that ends later.
+    QDate lowerBound = value("Ausstellungsdatum").toDate().addDays(-1);
+    const QDate billedUntil = TCheckAr(taken.standort, taken.rezeptId, data.benutzerId, &db).LastBilledUntil().date();
+    if (billedUntil.isValid() && (!lowerBound.isValid() || billedUntil > lowerBound))
+        lowerBound = billedUntil;
+    if (!lowerBound.isValid())
+        lowerBound = QDate(1899, 12, 30);
+
+    const InsuredPerson person = CheckInsuredData(db, value("KVK_ID").toString(), taken.standort);
+    const SqlRows& catalogue = provision.catalogue.rows();
+    const QVariantList& entry = provision.catalogue.LocateCatalogEntry(rehaKatNr, position);
+    const QString tariffCode = entry.value(catalogue.columnIndex(QStringLiteral("TK"))).toString();
+    Money casePrice;
+    QString caseDescription;
+    if (position > 0) {
+        casePrice = Money::fromCents(entry.value(catalogue.columnIndex(QStringLiteral("WertInCent"))).toLongLong());
+        caseDescription = CollapseBlanks(entry.value(catalogue.columnIndex(QStringLiteral("Bezeichnung"))).toString());
+    }
+    const SqlRows visits =
+        db.select(DmrzVisitsSql(taken.rezeptId, taken.standort, lowerBound.addDays(1), providedAt.date(), true));
+    if (visits.isEmpty())
+        throw DataError(QStringLiteral("Keine Einträge im Besuchsverlauf gefunden"));
+
+    const ArsKey key{provision.mandantId, taken.rezeptId, taken.standort, data.runTime};
+    ArsPrescription row;
+    row.billingIk = data.billingIk;
+    row.receiptNumber = QString::number(provision.receiptBase / 1000000) + QStringLiteral("000000");
+    row.verordnetAm = IsoDateOf(value("Ausstellungsdatum"));
+    row.genehmigtAm = IsoDateOf(value("GueltigAb"));
+    row.lastName = person.lastName;
+    row.firstName = person.firstName;
+    row.birthDate = person.birthDate;
+    row.street = person.street;
+    row.postalCode = person.postalCode;
+    row.city = person.city;
+    row.insuranceNo = person.insuranceNo;
+    row.status = person.status;
+    row.insurerIk = person.insurerIk;
+    row.doctorNo = value("VertragsarztNr").toString();
+    row.bsnr = value("BSNR").toString();
+    row.tariffCode = tariffCode.size() == 5 ? tariffCode : QString();
+
+    // The service reads the rows of a case only together with its closing.
+    Transaction transaction(db);
+    if (db.execute(ArsPrescriptionInsertSql(key, row)) != 1)
+        RaiseExportDataFailed();
+    if (position != 0) {
+        int lfdNr = 0;
+        for (const QVariantList& visit : visits.rows) {
+            // A visit without a fee valid on its day takes the case's catalogue entry.
+            const QVariant cents = visit.value(1);
+            const QVariant description = visit.value(2);
+            InsertArsLeistung(db, key,
+                              {++lfdNr, visit.value(0).toDate(), QString::number(position),
+                               description.isNull() ? caseDescription : CollapseBlanks(description.toString()),
+                               MoneyText(false, cents.isNull() ? casePrice : Money::fromCents(cents.toLongLong()))});
+        }
+    }
+    CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime,
+                     ExternalPlaceholderReceipt(provision.receiptBase), {}, data.benutzerId, providedAt);
+    transaction.commit();
+}
+} // namespace
+
+bool IsValidMandantId(const QString& mandantId)
+{
+    if (mandantId.size() != 10 || !mandantId.startsWith(QLatin1String("MV")))
+        return false;
+    for (const QChar c : mandantId.mid(2)) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+QString CollapseBlanks(const QString& text)
+{
+    QString collapsed;
+    collapsed.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (c.unicode() <= 32) {
+            if (!blank)
+                collapsed += QLatin1Char(' ');
+            blank = true;
+        } else {
+            collapsed += c;
+            blank = false;
+        }
+    }
+    return collapsed.left(255);
+}
+
+QString ExternalPlaceholderReceipt(qint64 receiptNumberBase)
+{
+    return QStringLiteral("%1").arg(receiptNumberBase / 1000000, 8, 10, QLatin1Char('0'));
+}
+
+void ProvideExternal(BillingRun& run)
+{
+    DbConnection& db = run.connection();
+    const BillingRunData& data = run.data();
+    try {
+        run.SetSubCaption(kChannelExternal);
+        const QString mandantId = TGlobalDbValues(&db).GetMandantId();
+        if (!IsValidMandantId(mandantId))
+            throw DataError(QStringLiteral("Ungültige Mandant_ID"));
+        ServerLock runLock(db, QStringLiteral("Abrechnungslauf") + data.billingIk, 0);
+        if (!runLock.acquired())
+            throw DataError(QString::fromUtf8(kBillingRunLockedText));
+        const ReceiptNumbers numbers(db, data.billingIk, data.runTime);
+        ExternalProvision provision{run, mandantId, numbers.base(), FeeCatalogue(db)};
+        while (run.CaseIndex < run.caseCount()) {
+            ProvideExternalCase(provision);
+            run.StepProgress();
+        }
+    } catch (const DataError& e) {
+        run.AddFailureHint(e, run.LastCaseKey());
+        throw;
+    }
+    run.CaseIndex = -1;
+    if (run.clearHints)
+        run.clearHints();
+    run.AddHint(QStringLiteral("Die Abrechnungsdaten wurden zur externen Abrechnung bereitgestellt."));
+    if (run.jingle)
+        run.jingle();
+}
