@@ -9,6 +9,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/domain/check_ar.h"
+#include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 
