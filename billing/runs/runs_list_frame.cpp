@@ -468,9 +468,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::UnlockRun()
 {
     if (m_lockedIk.isEmpty())
         return;
-    const SessionContext session = Session();
-    const QString ik = std::exchange(m_lockedIk, QString());
-    (void)session.ids().UnlockRecord(kRunLockTable, ik, false, session.benutzerId, GlobalLockLocationId);
+    // Also called while closing: a failed release must not end the program.
+    Session().releaseRecordId(kRunLockTable, std::exchange(m_lockedIk, QString()), GlobalLockLocationId);
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::ListItemChange()
