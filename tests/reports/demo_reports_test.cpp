@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
@@ -39,6 +40,9 @@ TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
         db().select(S("SELECT Report_ID, Reportname, FrameClassname, Standort_ID FROM systab_reports "
                       "ORDER BY Report_ID"));
     ASSERT_GE(stored.rows.size(), 18u);
+    // The demo's diabetes group meets on the weekday before the day the demo was loaded.
+    const QString groupDay =
+        QLocale(QLocale::German).dayName(db().scalar(S("SELECT CURDATE() - INTERVAL 1 DAY")).toDate().dayOfWeek());
     // A line each report must print from the demo data at location 1.
     const QHash<QString, QString> printed{
         {S("Mitarbeiterliste"), S("Schulz, Markus")},
@@ -53,7 +57,7 @@ TEST_F(DemoReports, EveryStoredReportRunsForItsFrame)
          S("gültig ab 01.01.2025, Tarifkennzeichen 16071, Nachfolger von AOK Nordost Physiotherapie 2024")},
         {S("Heilmittel-Preisliste"), S("55,09 €")},
         {S("Vergütungen Rehasport und Funktionstraining"), S("12,12 €")},
-        {S("Kursbesuche je Termin"), S("jeden Montag - Diabetes-Sport Gruppe 1")},
+        {S("Kursbesuche je Termin"), S("jeden %1 - Diabetes-Sport Gruppe 1").arg(groupDay)},
     };
     CapturedOutput output;
     PresetDialogs dialogs;
