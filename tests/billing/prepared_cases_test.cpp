@@ -20,9 +20,7 @@
 #include "components/signature/signature_marks.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "grid_cells.h"
-#include "prescriptions/prescriptions_test_support.h"
-#include "reports/run/zorv_dev_report.h"
+#include "frame_output.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/raised.h"
@@ -412,16 +410,7 @@ TEST_F(PreparedCasesFrame, SignatureColumnsShowTheMarks)
 TEST_F(PreparedCasesFrame, TheListReportPrintsTheCasesAndTotals)
 {
     ASSERT_TRUE(frame->CanPrint());
-    ZorvDevReport* list = nullptr;
-    for (ZorvDevReport* report : frame->Reports().Reports()) {
-        if (report && report->ReportName == S("Abrechnung GKV"))
-            list = report;
-    }
-    ASSERT_NE(list, nullptr);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(S("abrechnung_gkv.pdf"));
-    list->ExportPdf(pdf);
-    const QString text = PdfText(pdf).simplified();
+    const QString text = BuiltInReportText(frame->Reports(), S("Abrechnung GKV"));
     for (const char* part : {"Abrechnung - Verordnungen GKV",
                              "1 260000011 Müller, Anna AV00000001 AOK Rheinland R 1.AR 10.01.2024 31.05.2024 2",
                              "2 260000011 Meier, Jo AV00000002 AOK Rheinland R 2EAR 10.01.2024 31.05.2024 3",

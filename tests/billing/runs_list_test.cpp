@@ -11,9 +11,7 @@
 #include "billing/runs/runs_list_frame.h"
 #include "components/grid/db_grid.h"
 #include "data/session/record_locks.h"
-#include "grid_cells.h"
-#include "prescriptions/prescriptions_test_support.h"
-#include "reports/run/zorv_dev_report.h"
+#include "frame_output.h"
 #include "runs_list_fixture.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "support/preset_dialogs.h"
@@ -133,16 +131,7 @@ TEST_F(RunsList, CasesShowTheirValueAndTheRunTotal)
     db().execute(S("UPDATE tab_rezepte_ar SET RN='RE-7' WHERE AR_Datum='2024-06-14 09:30:15'"));
     frame->RefreshList();
     ASSERT_TRUE(frame->CanPrint());
-    ZorvDevReport* invoice = nullptr;
-    for (ZorvDevReport* report : frame->Reports().Reports()) {
-        if (report && report->ReportName == S("Rechnung"))
-            invoice = report;
-    }
-    ASSERT_NE(invoice, nullptr);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(S("rechnung.pdf"));
-    invoice->ExportPdf(pdf);
-    const QString text = PdfText(pdf).simplified();
+    const QString text = BuiltInReportText(frame->Reports(), S("Rechnung"));
     for (const char* part : {"Rechnungsnummer: RE-7", "05000001 Müller, Anna 10.01.2024 Reha 1. TA 17,01 €",
                              "05000002 Albers, Bernd", "05000003 Zander, Clara", "3 Belege", "Summe: 25,52 €"})
         EXPECT_TRUE(text.contains(S(part))) << part << "\n" << qPrintable(text);

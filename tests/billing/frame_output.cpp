@@ -1,8 +1,13 @@
-#include "grid_cells.h"
+#include "frame_output.h"
+
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
 #include "components/grid/db_grid.h"
+#include "prescriptions/prescriptions_test_support.h"
+#include "reports/run/frame_reports.h"
+#include "reports/run/zorv_dev_report.h"
 
 int CellPixelsNear(const TZorvDevDbGrid& grid, const QImage& shot, int row, const char* field, const QColor& colour,
                    int tolerance)
@@ -23,4 +28,17 @@ int CellPixelsNear(const TZorvDevDbGrid& grid, const QImage& shot, int row, cons
         }
     }
     return near;
+}
+
+QString BuiltInReportText(const FrameReports& reports, const QString& name)
+{
+    for (ZorvDevReport* report : reports.Reports()) {
+        if (!report || report->ReportName != name)
+            continue;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        report->ExportPdf(pdf);
+        return PdfText(pdf).simplified();
+    }
+    return {};
 }
