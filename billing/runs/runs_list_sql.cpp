@@ -41,9 +41,12 @@ QString SqlStageValueInCents()
 
 QString BuildRunsSql(const RunsListQuery& query)
 {
-    QString sql = QStringLiteral("SELECT i.IK_Nummer IKZ,MIN(i.IK_Modus) IKM,MIN(i.Beschreibung) IKB,a.AR_Datum ARD,"
-                                 "MIN(r.RezeptArtID) RID,MIN(s.Bezeichnung) Standort,COUNT(*) BNC,"
-                                 "IF(MIN(i.IK_Modus)&1,\"X\",\"\") EXT") +
+    // From the stages (STRAIGHT_JOIN): left to itself the server went from the IKs through every
+    // prescription of their locations to its stages.
+    QString sql = QStringLiteral(
+                      "SELECT STRAIGHT_JOIN i.IK_Nummer IKZ,MIN(i.IK_Modus) IKM,MIN(i.Beschreibung) IKB,a.AR_Datum ARD,"
+                      "MIN(r.RezeptArtID) RID,MIN(s.Bezeichnung) Standort,COUNT(*) BNC,"
+                      "IF(MIN(i.IK_Modus)&1,\"X\",\"\") EXT") +
                   kRunStagesFrom + QStringLiteral("LEFT JOIN tab_standorte s ON s.Standort_ID=a.Standort_ID WHERE ") +
                   BilledWithReceipt() + QStringLiteral(" AND a.AR_Datum>=") + sqlfDayStart(true, query.from) +
                   QStringLiteral(" AND a.AR_Datum<=") + sqlfDayEnd(true, query.to);
