@@ -19,6 +19,8 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "components/grid/grid_sort_text.h"
+#include "components/panels/panel_image_list.h"
+#include "components/signature/signature_marks.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -205,6 +207,13 @@ void TFRAME_Verordnungsabrechnungen_Liste::SetupGrid()
         added->SetVisible(column.visible);
         if (column.width <= 30)
             added->SetAlignment(Qt::AlignCenter);
+    }
+    // The marks are list indices: 1 signed, 2 (visits) signed in part.
+    PanelImageList* marks = NewSignatureMarkImages(this);
+    for (const char* field : {"DS_Display", "UEL_Display", "LEB_Display"}) {
+        TZorvDevColumn* column = grid->Columns().FindByField(QLatin1String(field));
+        column->SetDrawStyle(TZorvColumnDrawStyle::cdsListImage);
+        column->SetImageList(marks);
     }
     grid->SetOptions(grid->Options() & ~TDBGridOptions(TDBGridOption::dgEditing));
     grid->SetDataSource(&m_cases);

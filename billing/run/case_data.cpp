@@ -44,8 +44,12 @@ QDate BirthDateOfCard(const QString& ddmmyyyy)
 
 InsuredPerson CheckInsuredData(DbConnection& db, const QString& kvkId, int standort)
 {
-    const SqlRows rows = db.select(InsuranceCardSql(kvkId, standort));
-    if (rows.isEmpty())
+    return InsuredPersonOf(db.select(InsuranceCardSql(kvkId, standort)));
+}
+
+InsuredPerson InsuredPersonOf(const SqlRows& rows)
+{
+    if (rows.isEmpty() || rows.value(0, QStringLiteral("KVK_ID")).isNull())
         throw DataError(QStringLiteral("Versichertendaten nicht gefunden"));
     auto text = [&rows](const char* column) { return rows.value(0, QLatin1String(column)).toString(); };
     // A required text: cut to its length, empty is the failure.

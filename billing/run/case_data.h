@@ -46,6 +46,9 @@ struct InsuredPerson {
 // "Strasse fehlt", "Postleitzahl fehlt", "Ortsname fehlt", "Geburtsdatum fehlt",
 // "Geburtsdatum ungültig".
 InsuredPerson CheckInsuredData(DbConnection& db, const QString& kvkId, int standort);
+// The same checks on the first row of a statement that carries InsuranceCardColumns (KVK_ID NULL:
+// no card).
+InsuredPerson InsuredPersonOf(const SqlRows& rows);
 // "DDMMYYYY" as a date; invalid when it names no calendar day.
 QDate BirthDateOfCard(const QString& ddmmyyyy);
 

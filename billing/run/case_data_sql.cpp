@@ -1,5 +1,7 @@
 #include "billing/run/case_data_sql.h"
 
+#include <QStringList>
+
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
@@ -115,11 +117,20 @@ QString PreparedStageSql(const QString& rezeptId, int standort)
            PreparedCaseCondition(rezeptId, standort);
 }
 
+QString InsuranceCardColumns(const QString& alias)
+{
+    QStringList columns;
+    for (const char* column : {"KVK_ID", "KK_Nummer", "VersichertenNr", "Versichertenstatus", "Statusergaenzung",
+                               "Familienname", "Vorname", "Strasse", "PLZ", "Ortsname", "Geburtsdatum"})
+        columns << alias + QLatin1Char('.') + QLatin1String(column);
+    return columns.join(u',');
+}
+
 QString InsuranceCardSql(const QString& kvkId, int standort)
 {
-    return QStringLiteral("SELECT KK_Nummer,VersichertenNr,Versichertenstatus,Statusergaenzung,Familienname,"
-                          "Vorname,Strasse,PLZ,Ortsname,Geburtsdatum FROM tab_kundendaten_kvk WHERE KVK_ID=") +
-           sqlfString(kvkId) + QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
+    return QStringLiteral("SELECT ") + InsuranceCardColumns(QStringLiteral("k")) +
+           QStringLiteral(" FROM tab_kundendaten_kvk k WHERE k.KVK_ID=") + sqlfString(kvkId) +
+           QStringLiteral(" AND k.StandortID=") + sqlfInteger(standort);
 }
 
 QString CertifiedOffersSql(int standort, const QString& rezeptId)

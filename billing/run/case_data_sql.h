@@ -25,6 +25,8 @@ QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort)
 QString InsuredDataSql(const QString& rezeptId, int standort);
 // The prepared stage with AR, Stufe, AR_Datum, IK and every column of the prescription.
 QString PreparedStageSql(const QString& rezeptId, int standort);
+// The columns of the card row (alias.KVK_ID ...) that InsuredPersonOf checks.
+QString InsuranceCardColumns(const QString& alias);
 // The card row CheckInsuredData checks.
 QString InsuranceCardSql(const QString& kvkId, int standort);
 // "zertAngNr - zertAngebot" of the certified courses among the billable visits, one per number.

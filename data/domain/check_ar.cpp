@@ -247,8 +247,17 @@ bool TCheckAr::SetInvoiceNumber(const QString& rn, const QDateTime& arDatum)
 bool TCheckAr::UpdatePrescriptionTotals()
 {
     try {
-        if (!TGlobalDbValues(&connection()).FixLegacyARFields())
-            return true;
+        return UpdatePrescriptionTotals(TGlobalDbValues(&connection()).FixLegacyARFields());
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
+bool TCheckAr::UpdatePrescriptionTotals(bool legacyTotalsOn)
+{
+    if (!legacyTotalsOn)
+        return true;
+    try {
         const SqlRows rows = connection().select(
             QStringLiteral("SELECT EP, ATN, AR_Datum, AR_Bis, BN, RN, Stufe FROM tab_rezepte_ar WHERE ") +
             kBilledStages + QLatin1Char(' ') + KeyCondition(false, false) + QStringLiteral(" ORDER BY AR_Datum"));

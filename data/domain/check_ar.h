@@ -88,6 +88,8 @@ public:
     // Copies the billed stages back into the prescription row (older parts read them); only
     // while "opt_FixLegacyARFields" is "-1", true at once otherwise.
     [[nodiscard]] bool UpdatePrescriptionTotals();
+    // The same with the flag already read (a run reads it once, not per case).
+    [[nodiscard]] bool UpdatePrescriptionTotals(bool legacyTotalsOn);
     // The end (23:59:59.999) of the greatest AR_Bis of the TA/EA stages; invalid for none.
     QDateTime LastBilledUntil();
     // The greatest AR_Datum of the TA/EA stages; invalid for none.

@@ -162,6 +162,8 @@ TEST_F(BillingRunDialog, TheExternalProvisionClosesTheCasesWithoutAFile)
     EXPECT_EQ(billed(), 2);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_ars_verordnungen WHERE Mandant_ID='MV00004711'")).toInt(), 2);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    dialog.resize(620, 460);
+    KeepScreenshot(dialog.grab().toImage(), S("billing-bereitstellung-extern.png"));
     db().execute(S("DELETE FROM tab_ars_verordnungen"));
     db().execute(S("DELETE FROM tab_ars_leistungen"));
 }

@@ -1,6 +1,8 @@
 // The provision for an external billing service: the rows its service reads, the placeholder
 // receipt number of the closed cases and what a failing case leaves.
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "billing/run/billing_run.h"
 #include "billing/run/external/external_provision.h"
@@ -50,13 +52,14 @@ protected:
         data.ikModus = 1;
         data.runTime = kRunTime;
         data.billingDate = QDate(2024, 6, 13);
-        data.cases = {{S("RR00000001"), 1, 0}, {S("RR00000002"), 1, 1}};
+        data.cases = cases;
         data.benutzerId = 3;
         BillingRun run(db(), data);
         QString hints = S("vorher\r\n");
         run.addHint = [&hints](const QString& text) { hints += text; };
         run.clearHints = [&hints] { hints.clear(); };
         run.jingle = [this] { ++jingles; };
+        run.stepProgress = stepProgress;
         run.CaseIndex = 0;
         bool raised = false;
         try {
@@ -103,6 +106,8 @@ protected:
     }
 
     int jingles = 0;
+    std::vector<BillingCase> cases{{S("RR00000001"), 1, 0}, {S("RR00000002"), 1, 1}};
+    std::function<void()> stepProgress;
 };
 
 TEST_F(ExternalProvision, RowsForTheServiceAndCasesClosedWithThePlaceholder)
@@ -184,6 +189,42 @@ TEST_F(ExternalProvision, AFailingVisitRowLeavesItsCaseUntouched)
               QStringList({S("RR00000001"), S("RR00000001")}));
     EXPECT_EQ(stages(), QStringList({S("RR00000001|TA|2024-05-31|2024-06-14T09:30:15.000|00000005|NULL"),
                                      S("RR00000002|bereitTA|2999-12-31|2024-05-31T16:00:00.000|NULL|NULL")}));
+}
+
+// A case costs its one read, the transaction, the prescription row, a row per visit and the
+// closing; the legacy totals add their read and write. The first case carries the run's reads too.
+TEST_F(ExternalProvision, ACaseCostsFiveStatementsAndOnePerVisit)
+{
+    const struct {
+        const char* legacyFlag;
+        std::vector<qint64> laterCases; // RR00000002 with one visit, RR00000003 with four
+    } runs[] = {{"0", {5 + 1, 5 + 4}}, {"-1", {7 + 1, 7 + 4}}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.legacyFlag);
+        SetUp();
+        person("KN00000003", "KV00000003", "Eva", "Schulz");
+        prescription("RR00000003", "KN00000003", "KV00000003").insert();
+        provide("RR00000003", "2024-05-31 16:00:00");
+        Rows(db()).visits({{"BV00000021", "RR00000003", "2024-02-01 10:00:00"},
+                           {"BV00000022", "RR00000003", "2024-02-08 10:00:00"},
+                           {"BV00000023", "RR00000003", "2024-02-15 10:00:00"},
+                           {"BV00000024", "RR00000003", "2024-02-22 10:00:00"}});
+        cases.push_back({S("RR00000003"), 1, 0});
+        Rows(db()).globalValue(S("opt_FixLegacyARFields"), S(r.legacyFlag)).insert();
+        std::vector<qint64> perCase;
+        qint64 before = DbConnection::statementCount();
+        stepProgress = [&] {
+            perCase.push_back(DbConnection::statementCount() - before);
+            before = DbConnection::statementCount();
+        };
+        runChannel();
+        ASSERT_EQ(perCase.size(), 3U);
+        EXPECT_EQ(std::vector<qint64>(perCase.begin() + 1, perCase.end()), r.laterCases);
+        EXPECT_EQ(arsRows(), 3 + 8);
+        db().execute(S("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'"));
+        cases.pop_back();
+        TearDown();
+    }
 }
 
 TEST(CollapseBlanks, RunsOfControlCharactersBecomeOneBlank)

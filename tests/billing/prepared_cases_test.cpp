@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -16,8 +17,10 @@
 #include "billing/run/signatures/billing_signature_dialog.h"
 #include "billing_run_fixture.h"
 #include "components/grid/db_grid.h"
+#include "components/signature/signature_marks.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "frame_output.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/raised.h"
@@ -374,6 +377,46 @@ TEST_F(PreparedCasesFrame, OpenersKeepToTheCurrentLocationAndWithdrawingRefreshe
                   .toInt(),
               0);
     EXPECT_EQ(ListedCases(frame->ADOQuery_RezepteAR()).size(), 2);
+}
+
+// The signature columns draw the marks, not the list's "1" and "2": DS in part (RR00000001), none
+// (RR00000002) and whole (RR00000003); ÜL and LE for the stages that carry a signature id.
+TEST_F(PreparedCasesFrame, SignatureColumnsShowTheMarks)
+{
+    db().execute(S("UPDATE tab_rezepte_ar SET Signatur_ID_UEL='UL00000001' WHERE Rezept_ID='RR00000001'"));
+    db().execute(S("UPDATE tab_rezepte_ar SET Signatur_ID_UEL=' ', Signatur_ID_LEB='LB00000001' WHERE "
+                   "Rezept_ID='RR00000003'"));
+    frame->Refresh(false);
+    TZorvDevDbGrid* grid = frame->ZorvDevDbGrid_Masterdata();
+    frame->resize(1200, 600);
+    frame->show();
+    const QImage shot = grid->grab().toImage();
+    // The marks a cell shows: "-" none, "S" signed, "P" in part.
+    const auto mark = [&](int row, const char* field) {
+        QString found;
+        if (CellPixelsNear(*grid, shot, row, field, SignatureMarkInk(smSigned)) >= 4)
+            found += u'S';
+        if (CellPixelsNear(*grid, shot, row, field, SignatureMarkInk(smPartlySigned)) >= 4)
+            found += u'P';
+        return found.isEmpty() ? S("-") : found;
+    };
+    QStringList rows;
+    for (int row = 0; row < 3; ++row)
+        rows << mark(row, "DS_Display") + mark(row, "UEL_Display") + mark(row, "LEB_Display");
+    EXPECT_EQ(rows, (QStringList{S("PS-"), S("---"), S("S-S")}));
+}
+
+// The built-in list report prints every listed case and the totals through the report engine.
+TEST_F(PreparedCasesFrame, TheListReportPrintsTheCasesAndTotals)
+{
+    ASSERT_TRUE(frame->CanPrint());
+    const QString text = BuiltInReportText(frame->Reports(), S("Abrechnung GKV"));
+    for (const char* part : {"Abrechnung - Verordnungen GKV",
+                             "1 260000011 Müller, Anna AV00000001 AOK Rheinland R 1.AR 10.01.2024 31.05.2024 2",
+                             "2 260000011 Meier, Jo AV00000002 AOK Rheinland R 2EAR 10.01.2024 31.05.2024 3",
+                             "3 260000011 Albers, Uwe AV00000004 AOK Rheinland R 1.AR 10.01.2024 31.05.2024 2",
+                             "Verordnungen: 3", "Teilnahmen: 7"})
+        EXPECT_TRUE(text.contains(S(part))) << part << "\n" << qPrintable(text);
 }
 
 // Two users at two locations choose the same IK: the second is refused and falls back.

@@ -2,15 +2,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "billing/runs/runs_list_frame.h"
+#include "components/grid/db_grid.h"
 #include "data/session/record_locks.h"
-#include "prescriptions/prescriptions_test_support.h"
-#include "reports/run/zorv_dev_report.h"
+#include "frame_output.h"
 #include "runs_list_fixture.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "support/preset_dialogs.h"
@@ -130,19 +131,31 @@ TEST_F(RunsList, CasesShowTheirValueAndTheRunTotal)
     db().execute(S("UPDATE tab_rezepte_ar SET RN='RE-7' WHERE AR_Datum='2024-06-14 09:30:15'"));
     frame->RefreshList();
     ASSERT_TRUE(frame->CanPrint());
-    ZorvDevReport* invoice = nullptr;
-    for (ZorvDevReport* report : frame->Reports().Reports()) {
-        if (report && report->ReportName == S("Rechnung"))
-            invoice = report;
-    }
-    ASSERT_NE(invoice, nullptr);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(S("rechnung.pdf"));
-    invoice->ExportPdf(pdf);
-    const QString text = PdfText(pdf).simplified();
+    const QString text = BuiltInReportText(frame->Reports(), S("Rechnung"));
     for (const char* part : {"Rechnungsnummer: RE-7", "05000001 Müller, Anna 10.01.2024 Reha 1. TA 17,01 €",
                              "05000002 Albers, Bernd", "05000003 Zander, Clara", "3 Belege", "Summe: 25,52 €"})
         EXPECT_TRUE(text.contains(S(part))) << part << "\n" << qPrintable(text);
+}
+
+// With the extended details a payment other than the case's value is drawn in red; an equal one
+// and none are not.
+TEST_F(RunsList, APaidAmountThatDiffersIsRed)
+{
+    db().execute(S("UPDATE tab_rezepte_ar SET Zahlung_Am='2024-06-20',Zahlung_Betrag=IF(BN='05000001',1701,800) "
+                   "WHERE BN IN('05000001','05000003')"));
+    const auto frame = openList();
+    frame->CheckBoxListItemWithDetails()->click();
+    EXPECT_EQ(column(frame->ADOQuery_ListItem(), "ShowZahlungBetrag"), (QStringList{S("17,01"), S(""), S("8,00")}));
+    TZorvDevDbGrid* grid = frame->ZorvDevDbGrid_ListItem();
+    frame->resize(1200, 700);
+    frame->show();
+    const QImage shot = grid->grab().toImage();
+    QList<bool> red;
+    for (int row = 0; row < 3; ++row)
+        red << (CellPixelsNear(*grid, shot, row, "ShowZahlungBetrag", Qt::red, 90) >= 4);
+    EXPECT_EQ(red, (QList<bool>{false, false, true}));
+    // The value column beside it is never red.
+    EXPECT_LT(CellPixelsNear(*grid, shot, 2, "Rezeptwert", Qt::red, 90), 4);
 }
 
 TEST_F(RunsList, InvoiceNumbersAreCutRefusedOfferedAndSaved)

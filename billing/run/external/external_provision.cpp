@@ -4,12 +4,10 @@
 #include "billing/run/case_data.h"
 #include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
-#include "billing/run/dmrz/dmrz_sql.h"
 #include "billing/run/external/external_provision_sql.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
 #include "data/core/server_lock.h"
-#include "data/domain/check_ar.h"
 #include "data/session/global_db_values.h"
 
 namespace {
@@ -19,6 +17,7 @@ struct ExternalProvision {
     QString mandantId;
     qint64 receiptBase = 0;
     FeeCatalogue catalogue;
+    bool legacyTotals = false;
 };
 
 QString IsoDateOf(const QVariant& value)
@@ -46,7 +45,8 @@ void ProvideExternalCase(ExternalProvision& provision)
     if (data.runKind != 1 && data.runKind != 2)
         RaiseInvalidKind();
     const BillingRun::TakenCase taken = run.NextCase();
-    const SqlRows stage = db.select(PreparedStageSql(taken.rezeptId, taken.standort));
+    // One statement reads the stage, the card, the billed period and the visits.
+    const SqlRows stage = db.select(ExternalCaseSql(taken.rezeptId, taken.standort));
     if (stage.isEmpty())
         throw DataError(QStringLiteral("Verordnungsdaten nicht gefunden"));
     auto value = [&stage](const char* column) { return stage.value(0, QLatin1String(column)); };
@@ -61,15 +61,7 @@ void ProvideExternalCase(ExternalProvision& provision)
         position = 0;
     const QString rehaKatNr = value("RehaKatNr").isNull() ? QStringLiteral("0") : value("RehaKatNr").toString();
 
-    // After the day before the issue date, or after the last billed period when that ends later.
-    QDate lowerBound = value("Ausstellungsdatum").toDate().addDays(-1);
-    const QDate billedUntil = TCheckAr(taken.standort, taken.rezeptId, data.benutzerId, &db).LastBilledUntil().date();
-    if (billedUntil.isValid() && (!lowerBound.isValid() || billedUntil > lowerBound))
-        lowerBound = billedUntil;
-    if (!lowerBound.isValid())
-        lowerBound = QDate(1899, 12, 30);
-
-    const InsuredPerson person = CheckInsuredData(db, value("KVK_ID").toString(), taken.standort);
+    const InsuredPerson person = InsuredPersonOf(stage);
     const SqlRows& catalogue = provision.catalogue.rows();
     const QVariantList& entry = provision.catalogue.LocateCatalogEntry(rehaKatNr, position);
     const QString tariffCode = entry.value(catalogue.columnIndex(QStringLiteral("TK"))).toString();
@@ -79,9 +71,8 @@ void ProvideExternalCase(ExternalProvision& provision)
         casePrice = Money::fromCents(entry.value(catalogue.columnIndex(QStringLiteral("WertInCent"))).toLongLong());
         caseDescription = CollapseBlanks(entry.value(catalogue.columnIndex(QStringLiteral("Bezeichnung"))).toString());
     }
-    const SqlRows visits =
-        db.select(DmrzVisitsSql(taken.rezeptId, taken.standort, lowerBound.addDays(1), providedAt.date(), true));
-    if (visits.isEmpty())
+    const int visitDay = stage.columnIndex(QStringLiteral("VisitDay"));
+    if (stage.rows[0].value(visitDay).isNull())
         throw DataError(QStringLiteral("Keine Einträge im Besuchsverlauf gefunden"));
 
     const ArsKey key{provision.mandantId, taken.rezeptId, taken.standort, data.runTime};
@@ -109,18 +100,19 @@ void ProvideExternalCase(ExternalProvision& provision)
         RaiseExportDataFailed();
     if (position != 0) {
         int lfdNr = 0;
-        for (const QVariantList& visit : visits.rows) {
+        for (const QVariantList& visit : stage.rows) {
             // A visit without a fee valid on its day takes the case's catalogue entry.
-            const QVariant cents = visit.value(1);
-            const QVariant description = visit.value(2);
+            const QVariant cents = visit.value(visitDay + 1);
+            const QVariant description = visit.value(visitDay + 2);
             InsertArsLeistung(db, key,
-                              {++lfdNr, visit.value(0).toDate(), QString::number(position),
+                              {++lfdNr, visit.value(visitDay).toDate(), QString::number(position),
                                description.isNull() ? caseDescription : CollapseBlanks(description.toString()),
                                MoneyText(false, cents.isNull() ? casePrice : Money::fromCents(cents.toLongLong()))});
         }
     }
     CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime,
-                     ExternalPlaceholderReceipt(provision.receiptBase), {}, data.benutzerId, providedAt);
+                     ExternalPlaceholderReceipt(provision.receiptBase), {}, data.benutzerId, providedAt,
+                     {value("BilledUntil").toDate(), provision.legacyTotals});
     transaction.commit();
 }
 } // namespace
@@ -165,14 +157,15 @@ void ProvideExternal(BillingRun& run)
     const BillingRunData& data = run.data();
     try {
         run.SetSubCaption(kChannelExternal);
-        const QString mandantId = TGlobalDbValues(&db).GetMandantId();
+        TGlobalDbValues globals(&db);
+        const QString mandantId = globals.GetMandantId();
         if (!IsValidMandantId(mandantId))
             throw DataError(QStringLiteral("Ungültige Mandant_ID"));
         ServerLock runLock(db, QStringLiteral("Abrechnungslauf") + data.billingIk, 0);
         if (!runLock.acquired())
             throw DataError(QString::fromUtf8(kBillingRunLockedText));
         const ReceiptNumbers numbers(db, data.billingIk, data.runTime);
-        ExternalProvision provision{run, mandantId, numbers.base(), FeeCatalogue(db)};
+        ExternalProvision provision{run, mandantId, numbers.base(), FeeCatalogue(db), globals.FixLegacyARFields()};
         while (run.CaseIndex < run.caseCount()) {
             ProvideExternalCase(provision);
             run.StepProgress();

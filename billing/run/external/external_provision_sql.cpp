@@ -1,6 +1,8 @@
 #include "billing/run/external/external_provision_sql.h"
 
+#include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/rehab_fees.h"
 
 namespace {
 QString ArsKeyValues(const ArsKey& key)
@@ -9,6 +11,32 @@ QString ArsKeyValues(const ArsKey& key)
            sqlfInteger(key.standort) + QLatin1Char(',') + sqlfDateTime(true, key.providedAt);
 }
 } // namespace
+
+QString ExternalCaseSql(const QString& rezeptId, int standort)
+{
+    const QString dayAfterBilled = QStringLiteral("x.BilledUntil+INTERVAL 1 DAY");
+    const QString firstDay = QStringLiteral("COALESCE(GREATEST(r.Ausstellungsdatum,%1),r.Ausstellungsdatum,%1,"
+                                            "DATE\"1899-12-31\")")
+                                 .arg(dayAfterBilled);
+    return QStringLiteral("SELECT a.AR_Datum,r.RezeptArtID,r.Ausstellungsdatum,r.GueltigAb,r.RehaPosNr,r.RehaKatNr,"
+                          "r.BSNR,i.IK_Nummer IK,d.VertragsArztNr VertragsarztNr,") +
+           InsuranceCardColumns(QStringLiteral("k")) +
+           QStringLiteral(",x.BilledUntil,v.Datum VisitDay,h.WertInCent,h.Bezeichnung FROM tab_rezepte_ar a JOIN "
+                          "tab_rezepte r ON r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID LEFT JOIN "
+                          "tab_aerzte d ON d.Arzt_ID=r.Arzt_ID LEFT JOIN tab_iknummern i ON i.IK_lfd=r.IK_lfd AND "
+                          "i.Standort_ID=r.StandortID LEFT JOIN tab_kundendaten_kvk k ON k.KVK_ID=r.KVK_ID AND "
+                          "k.StandortID=a.Standort_ID JOIN (SELECT MAX(b.AR_Bis) BilledUntil FROM tab_rezepte_ar b "
+                          "WHERE b.Rezept_ID=") +
+           sqlfString(rezeptId) + QStringLiteral(" AND b.Standort_ID=") + sqlfInteger(standort) +
+           QStringLiteral(" AND ") + SqlStageIsBilled(QStringLiteral("b")) +
+           QStringLiteral(") x LEFT JOIN tab_besuchsverlauf v ON v.RKV_ID=a.Rezept_ID AND v.StandortID=a.Standort_ID "
+                          "AND (v.Leistung&2)<>0 AND v.Datum>=") +
+           firstDay +
+           QStringLiteral(" AND v.Datum<=CONCAT(DATE(a.AR_Datum),\" 23:59:59\") LEFT JOIN tab_hmk_rehakatalog h ON "
+                          "h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
+           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) +
+           PreparedCaseCondition(rezeptId, standort) + QStringLiteral(" ORDER BY v.Datum,v.Verlauf_ID");
+}
 
 QString ArsPrescriptionInsertSql(const ArsKey& key, const ArsPrescription& row)
 {

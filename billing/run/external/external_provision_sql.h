@@ -7,6 +7,14 @@
 // The statements of the provision for an external billing service: the rows its service reads
 // from tab_ars_verordnungen and tab_ars_leistungen. Every value enters as an SQL literal.
 
+// The provided stage of a case in one statement, a row per visit to provide (left joined: one row
+// with VisitDay NULL when there is none): AR_Datum, RezeptArtID, Ausstellungsdatum, GueltigAb,
+// RehaPosNr, RehaKatNr, BSNR, IK, VertragsarztNr, the card (InsuranceCardColumns), BilledUntil
+// (the last billed AR_Bis) and VisitDay, WertInCent, Bezeichnung (of the fee valid that day). The
+// visits: with a used unit from the issue day, or the day after the billed period when that is
+// later, to the end of the provision's day.
+QString ExternalCaseSql(const QString& rezeptId, int standort);
+
 // The key the two tables share.
 struct ArsKey {
     QString mandantId;

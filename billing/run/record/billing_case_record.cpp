@@ -1,5 +1,7 @@
 #include "billing/run/record/billing_case_record.h"
 
+#include <optional>
+
 #include "billing/run/billing_run_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/server_lock.h"
@@ -43,11 +45,13 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
     CloseBillingCase(db, standort, rezeptId, runTime, FormatReceiptNumber(n), rn, benutzerId, providedAt);
 }
 
-void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
-                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt)
+namespace {
+// legacyTotals unset: read the flag.
+void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, const QString& bn,
+               const QString& rn, int benutzerId, const QDateTime& providedAt, const QDate& prevEnd,
+               std::optional<bool> legacyTotals)
 {
     Transaction transaction(db);
-    const QDate prevEnd = db.scalar(LastBilledUntilSql(rezeptId, standort)).toDate();
     qint64 closed = 0;
     try {
         closed = db.execute(CloseBillingCaseSql(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt));
@@ -59,7 +63,24 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
     if (closed != 1)
         RaiseUpdateFailed();
     TCheckAr check(standort, rezeptId, benutzerId, &db);
-    if (!check.UpdatePrescriptionTotals())
+    if (!(legacyTotals ? check.UpdatePrescriptionTotals(*legacyTotals) : check.UpdatePrescriptionTotals()))
         RaiseUpdateFailed();
     transaction.commit();
+}
+} // namespace
+
+void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
+                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt)
+{
+    Transaction transaction(db);
+    const QDate prevEnd = db.scalar(LastBilledUntilSql(rezeptId, standort)).toDate();
+    CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, prevEnd, std::nullopt);
+    transaction.commit();
+}
+
+void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
+                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt,
+                      const CaseClosingReads& reads)
+{
+    CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, reads.billedUntil, reads.legacyTotals);
 }

@@ -40,6 +40,15 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
 // The same with the receipt number as it is stored (a placeholder that is no running number).
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
                       const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt = {});
+// What a run already read of a case, so that closing it costs one statement (and the totals while
+// the legacy flag is on).
+struct CaseClosingReads {
+    QDate billedUntil;         // the greatest AR_Bis of the billed stages; invalid for none
+    bool legacyTotals = false; // "opt_FixLegacyARFields", read once per run
+};
+void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
+                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt,
+                      const CaseClosingReads& reads);
 // The message of a failed closing.
 [[noreturn]] void RaiseUpdateFailed();
 // "Ungültige Rezeptart".
