@@ -323,20 +323,19 @@ void BM_SaveInvoiceNumbers(benchmark::State& state)
 }
 BENCHMARK(BM_SaveInvoiceNumbers)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The runs' files go with their folder; the main window last.
+void tearDown(std::unique_ptr<Office>& office)
+{
+    g_office = nullptr;
+    SetMainWindow(nullptr);
+    office.reset();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<Office> office;
+    static std::unique_ptr<Office> office;
     return RunBenchmarks(
-        argc, argv,
-        [&office] {
-            office = setUp();
-            g_office = office.get();
-        },
-        [&office] {
-            g_office = nullptr;
-            SetMainWindow(nullptr);
-            office.reset();
-        });
+        argc, argv, [] { g_office = (office = setUp()).get(); }, [] { tearDown(office); });
 }

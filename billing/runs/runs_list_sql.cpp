@@ -1,5 +1,7 @@
 #include "billing/runs/runs_list_sql.h"
 
+#include <algorithm>
+
 #include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
@@ -94,10 +96,18 @@ QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool an
            sql + QStringLiteral(") q ORDER BY q.QBN,q.QNN,q.QVN");
 }
 
-QString ClearCorrectedSql(const QString& rezeptId, int standort)
+QStringList ClearCorrectedSql(const std::vector<std::pair<QString, int>>& prescriptions)
 {
-    return QStringLiteral("UPDATE tab_rezepte SET korrigiert=0 WHERE Rezept_ID=") + sqlfString(rezeptId) +
-           QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
+    constexpr size_t batch = 50;
+    QStringList statements;
+    for (size_t first = 0; first < prescriptions.size(); first += batch) {
+        QStringList keys;
+        for (size_t i = first; i < std::min(prescriptions.size(), first + batch); ++i)
+            keys << QStringLiteral("(Rezept_ID=") + sqlfString(prescriptions[i].first) +
+                        QStringLiteral(" AND StandortID=") + sqlfInteger(prescriptions[i].second) + QLatin1Char(')');
+        statements << QStringLiteral("UPDATE tab_rezepte SET korrigiert=0 WHERE ") + keys.join(QStringLiteral(" OR "));
+    }
+    return statements;
 }
 
 namespace {
