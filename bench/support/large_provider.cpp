@@ -12,7 +12,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 5; // a changed generator makes new rows
+constexpr int Version = 6; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -118,6 +118,74 @@ void fillCalendars(DbConnection& db)
     run(QStringLiteral("INSERT INTO tab_termine_serienex (Termin_ID, Serien_ID, SeriePos, SerieTermin_ID) SELECT "
                        "CONCAT('XX',RIGHT(ts.Termin_ID,8)), ts.Serien_ID, p.seq*3, ts.Termin_ID FROM "
                        "tab_termine_serien ts CROSS JOIN seq_1_to_5 p"));
+}
+
+// Billing runs (version 6). Three years of runs: 36,000 billed stages of the finished
+// rehabilitation-sport prescriptions (number divisible by 4) under the IK of their location,
+// with receipt numbers, invoice numbers and payments: a run of 2,000 cases at Mitte a month
+// before Day() with the invoice number "R-2025-0001" and no payment yet, and 175 runs of 194 or
+// 195 cases at every location monthly in the 35 months before it. Then 6,000 more finished
+// prescriptions (RR00200001 on) of position 604510 (its fee in two periods) with 12 weekly visits
+// each before Day() and the card data the billing files need, provided up to the day before
+// Day() with the course leader's and the provider's signatures: 5,000 at Nord for a DMRZ run and
+// 1,000 at Ost for the external provision.
+void fillBillingRuns(DbConnection& db)
+{
+    const auto run = [&db](const QString& sql) { db.execute(sql); };
+    const QString day = QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate));
+    // Stage s: 1 to 2,000 the big run (i = s-1 at Mitte, month 1); then run r = (s-2001) mod 175
+    // at location 1 + r mod 5 in month 2 + r div 5, its i-th case ((s-2001) div 175, shifted by
+    // the month so that the prescriptions change). Location l holds the numbers 20i+20-4(l mod 5).
+    const QString stages = QStringLiteral(
+        "SELECT seq s, IF(seq<=2000,1,1+MOD(seq-2001,175) MOD 5) l, IF(seq<=2000,1,2+MOD(seq-2001,175) DIV 5) m, "
+        "IF(seq<=2000,seq-1,MOD((seq-2001) DIV 175+195*(2+MOD(seq-2001,175) DIV 5),5000)) i FROM seq_1_to_36000");
+    run(QStringLiteral(
+            "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, "
+            "Benutzer_ID, BN, RN, EP, ATN, Zahlung_Am, Zahlung_Betrag) SELECT %1, l, "
+            "%2 - INTERVAL m MONTH - INTERVAL 3 DAY, 'TA', TIMESTAMP(%2 - INTERVAL m MONTH, '09:00:00'), "
+            "1, 1, CONCAT(LPAD(l,2,'0'),LPAD(s,6,'0')), IF(m=1,'R-2025-0001',CONCAT('R-',m,'-',l)), 750, 8, "
+            "IF(m=1,NULL,%2 - INTERVAL m MONTH + INTERVAL 40 DAY), IF(m=1,NULL,6000-MOD(s,7)*750) FROM (%3) t")
+            .arg(id("RR", QStringLiteral("20*i+20-4*MOD(l,5)")), day, stages));
+
+    // The prescriptions of the provided cases: customer 5(j-1)+2 at Nord for j up to 5,000, then
+    // 5(j-5001)+4 at Ost.
+    const QString customer = QStringLiteral("IF(seq<=5000,5*(seq-1)+2,5*(seq-5001)+4)");
+    run(QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, KVK_ID, IK_lfd, "
+                       "Anzahl, EmpfAnzProWoche, DurchfuehrungProWoche, GueltigAb, GueltigBis, istFertig, Arzt_ID, "
+                       "BSNR, RehaKatNr, RehaPosNr, Ausstellungsdatum, GKZ) SELECT %1, IF(seq<=5000,2,4), %2, 1, %3, "
+                       "1, 12, 1, 0, '2024-01-01', '2026-12-31', 1, 'MD00000001', '721234500', 1, '604510', "
+                       "'2024-12-20', 'K1' FROM seq_1_to_6000")
+            .arg(id("RR", QStringLiteral("200000+seq")), id("KN", customer), id("KV", customer)));
+    run(QStringLiteral("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Wert, "
+                       "WertInCent) VALUES (1, 604510, '2020-01-01', 'Rehasport Gruppe', 7.5, 750), (1, 604510, "
+                       "%1 - INTERVAL 40 DAY, 'Rehasport Gruppe', 7.9, 790)")
+            .arg(day));
+    run(QStringLiteral("UPDATE tab_kundendaten_kvk k JOIN tab_rezepte r ON r.KVK_ID=k.KVK_ID AND "
+                       "r.StandortID=k.StandortID SET k.Familienname=CONCAT('Name-',RIGHT(r.Rezept_ID,5)), "
+                       "k.Vorname='Vorname', k.Strasse='Hauptstraße 1', k.PLZ='50667', k.Ortsname='Köln', "
+                       "k.Geburtsdatum=CONCAT(LPAD(1+MOD(RIGHT(r.Rezept_ID,5),28),2,'0'),'041958'), "
+                       "k.Versichertenstatus='1000', k.Statusergaenzung='1' WHERE r.Rezept_ID>='RR00200001'"));
+    run(QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) SELECT %1, "
+                       "r.StandortID, r.Rezept_ID, TIMESTAMP(%2 - INTERVAL (k.seq*7+MOD(j,7)+1) DAY, "
+                       "MAKETIME(8+MOD(j,10),MOD(j,4)*15,0)), 2 FROM (SELECT Rezept_ID, StandortID, "
+                       "CAST(RIGHT(Rezept_ID,8) AS UNSIGNED)-200000 j FROM tab_rezepte WHERE Rezept_ID>='RR00200001') "
+                       "r CROSS JOIN seq_1_to_12 k")
+            .arg(id("BV", QStringLiteral("3100000+(j-1)*12+k.seq")), day));
+    run(QStringLiteral("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS, Erfassungszeitpunkt) SELECT "
+                       "CONCAT(p.t,LPAD(l.seq,8,'0')), 'MVSIG1\nend\n', TIMESTAMP(%1 - INTERVAL 1 DAY, '15:00:00') "
+                       "FROM (SELECT 'UL' t UNION ALL SELECT 'LB') p CROSS JOIN seq_2_to_4_step_2 l")
+            .arg(day));
+    run(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, "
+                       "Signatur_ID_UEL, Signatur_ID_LEB) SELECT Rezept_ID, StandortID, '2999-12-31', 'bereitTA', "
+                       "TIMESTAMP(%1 - INTERVAL 1 DAY, '16:00:00'), 1, %2, %3 FROM tab_rezepte WHERE "
+                       "Rezept_ID>='RR00200001'")
+            .arg(day, id("UL", QStringLiteral("StandortID")), id("LB", QStringLiteral("StandortID"))));
+    for (const int standort : {2, 4}) {
+        QStringList ids;
+        for (int j = standort == 2 ? 1 : 5001; j <= (standort == 2 ? 5000 : 6000); ++j)
+            ids << QStringLiteral("RR%1").arg(200000 + j, 8, 10, QLatin1Char('0'));
+        RefreshVisitSummaries(db, standort, ids);
+    }
 }
 
 void fill(DbConnection& db)
@@ -269,6 +337,7 @@ void fill(DbConnection& db)
     fillBilling(run, day);
     fillStaff(db);
     fillCalendars(db);
+    fillBillingRuns(db);
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
     run(QStringLiteral("INSERT INTO bench_provider_version VALUES (%1)").arg(Version));

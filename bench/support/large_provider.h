@@ -19,13 +19,21 @@
 //   all visits before the day of the even-numbered ones; 30 employees (MA00001001 to MA00001030,
 //   six per location) with four working-time entries each on every day of the five years up to
 //   Day() (225,000 entries), a calendar each with 90,000 single appointments over three years
-//   around Day() and 150 series of two segments with 1,500 removed positions.
+//   around Day() and 150 series of two segments with 1,500 removed positions. For billing runs:
+//   three years of runs with 36,000 billed stages (one of 2,000 cases at Mitte a month before
+//   Day() with one invoice number), and 6,000 more prescriptions with 12 visits each, provided
+//   and signed: 5,000 at Nord (IK 260000021) and 1,000 at Ost (IK 260000041).
 namespace LargeProvider {
 
 inline constexpr int Locations = 5;
 inline constexpr int Customers = 100000;
 inline constexpr int DayVisits = 400;
 inline constexpr int TimesheetEntries = 225000;
+inline constexpr int BilledStages = 36000;
+// The provided cases of the billing runs: prescriptions RR00200001 on, 12 visits each.
+inline constexpr int DmrzCases = 5000;     // at Nord
+inline constexpr int ExternalCases = 1000; // at Ost, after them
+inline constexpr int VisitsPerProvidedCase = 12;
 
 // The day with the 400 visits (a Thursday).
 QDate Day();

@@ -42,8 +42,9 @@ public:
     void UnlockRun();
     // Bit 0 of the current run's IK_Modus: billed through an external service.
     bool IsExternalRun() const;
-    // Writes the current case's invoice number and clears the prescription's correction mark.
-    [[nodiscard]] bool SaveInvoiceNumber();
+    // Writes the current case's invoice number (legacyTotalsOn: "opt_FixLegacyARFields" as read
+    // once for all cases); the caller clears the prescription's correction mark.
+    [[nodiscard]] bool SaveInvoiceNumber(bool legacyTotalsOn);
     // "Abrechnungssumme: <sum> EUR" of the cases' billing values.
     void ShowRunTotal();
     // Asks about unsaved invoice numbers (Yes/No/Cancel) and saves or drops them.

@@ -1,6 +1,9 @@
 // Invoice numbers of the runs list: typed in, offered to the selected cases, saved per case.
 #include <QCheckBox>
 
+#include <utility>
+#include <vector>
+
 #include "billing/runs/runs_list_frame.h"
 #include "billing/runs/runs_list_sql.h"
 #include "components/grid/db_grid.h"
@@ -9,6 +12,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/domain/check_ar.h"
+#include "data/session/global_db_values.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -141,30 +145,33 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::WriteAllInvoiceNumbers()
 {
     if (!m_cases.active())
         return;
+    const SessionContext session = Session();
+    const bool legacyTotalsOn = TGlobalDbValues(&session.connection()).FixLegacyARFields();
     QStringList failed;
+    std::vector<std::pair<QString, int>> saved;
     const Bookmark here = m_cases.bookmark();
     for (m_cases.first(); !m_cases.eof(); m_cases.next()) {
-        if (!SaveInvoiceNumber())
+        if (SaveInvoiceNumber(legacyTotalsOn))
+            saved.emplace_back(m_cases.fieldByName(QStringLiteral("QRI")).asString(),
+                               m_cases.fieldByName(QStringLiteral("QSI")).asInteger());
+        else
             failed << m_cases.fieldByName(QStringLiteral("QBN")).asString();
     }
     m_cases.gotoBookmark(here);
+    for (const QString& statement : ClearCorrectedSql(saved))
+        session.connection().execute(statement);
     // A failure is never passed over as saved.
     if (!failed.isEmpty())
         throw DataError(QStringLiteral("Die Rechnungsnummer konnte nicht gespeichert werden (Beleg Nr. %1).")
                             .arg(failed.join(QStringLiteral(", "))));
 }
 
-bool TFRAME_VerordnungenRechnungsnummern_Liste::SaveInvoiceNumber()
+bool TFRAME_VerordnungenRechnungsnummern_Liste::SaveInvoiceNumber(bool legacyTotalsOn)
 {
-    const SessionContext session = Session();
-    const QString rezeptId = m_cases.fieldByName(QStringLiteral("QRI")).asString();
-    const int standort = m_cases.fieldByName(QStringLiteral("QSI")).asInteger();
-    TCheckAr checkAr(standort, rezeptId, session.benutzerId);
-    if (!checkAr.SetInvoiceNumber(InvoiceNumberOf(m_cases.fieldByName(QStringLiteral("QRN")).asString()),
-                                  m_runs.fieldByName(QStringLiteral("ARD")).asDateTime()))
-        return false;
-    session.connection().execute(ClearCorrectedSql(rezeptId, standort));
-    return true;
+    TCheckAr checkAr(m_cases.fieldByName(QStringLiteral("QSI")).asInteger(),
+                     m_cases.fieldByName(QStringLiteral("QRI")).asString(), Session().benutzerId);
+    return checkAr.SetInvoiceNumber(InvoiceNumberOf(m_cases.fieldByName(QStringLiteral("QRN")).asString()),
+                                    m_runs.fieldByName(QStringLiteral("ARD")).asDateTime(), legacyTotalsOn);
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::CallCustomer(bool withPrescription)

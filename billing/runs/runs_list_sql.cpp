@@ -1,5 +1,7 @@
 #include "billing/runs/runs_list_sql.h"
 
+#include <algorithm>
+
 #include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
@@ -41,9 +43,12 @@ QString SqlStageValueInCents()
 
 QString BuildRunsSql(const RunsListQuery& query)
 {
-    QString sql = QStringLiteral("SELECT i.IK_Nummer IKZ,MIN(i.IK_Modus) IKM,MIN(i.Beschreibung) IKB,a.AR_Datum ARD,"
-                                 "MIN(r.RezeptArtID) RID,MIN(s.Bezeichnung) Standort,COUNT(*) BNC,"
-                                 "IF(MIN(i.IK_Modus)&1,\"X\",\"\") EXT") +
+    // From the stages (STRAIGHT_JOIN): left to itself the server went from the IKs through every
+    // prescription of their locations to its stages.
+    QString sql = QStringLiteral(
+                      "SELECT STRAIGHT_JOIN i.IK_Nummer IKZ,MIN(i.IK_Modus) IKM,MIN(i.Beschreibung) IKB,a.AR_Datum ARD,"
+                      "MIN(r.RezeptArtID) RID,MIN(s.Bezeichnung) Standort,COUNT(*) BNC,"
+                      "IF(MIN(i.IK_Modus)&1,\"X\",\"\") EXT") +
                   kRunStagesFrom + QStringLiteral("LEFT JOIN tab_standorte s ON s.Standort_ID=a.Standort_ID WHERE ") +
                   BilledWithReceipt() + QStringLiteral(" AND a.AR_Datum>=") + sqlfDayStart(true, query.from) +
                   QStringLiteral(" AND a.AR_Datum<=") + sqlfDayEnd(true, query.to);
@@ -91,10 +96,18 @@ QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool an
            sql + QStringLiteral(") q ORDER BY q.QBN,q.QNN,q.QVN");
 }
 
-QString ClearCorrectedSql(const QString& rezeptId, int standort)
+QStringList ClearCorrectedSql(const std::vector<std::pair<QString, int>>& prescriptions)
 {
-    return QStringLiteral("UPDATE tab_rezepte SET korrigiert=0 WHERE Rezept_ID=") + sqlfString(rezeptId) +
-           QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
+    constexpr size_t batch = 50;
+    QStringList statements;
+    for (size_t first = 0; first < prescriptions.size(); first += batch) {
+        QStringList keys;
+        for (size_t i = first; i < std::min(prescriptions.size(), first + batch); ++i)
+            keys << QStringLiteral("(Rezept_ID=") + sqlfString(prescriptions[i].first) +
+                        QStringLiteral(" AND StandortID=") + sqlfInteger(prescriptions[i].second) + QLatin1Char(')');
+        statements << QStringLiteral("UPDATE tab_rezepte SET korrigiert=0 WHERE ") + keys.join(QStringLiteral(" OR "));
+    }
+    return statements;
 }
 
 namespace {

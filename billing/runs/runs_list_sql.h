@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 // What the runs list of past billing runs shows.
 struct RunsListQuery {
     QDate from;
@@ -27,8 +30,9 @@ QString BuildRunsSql(const RunsListQuery& query);
 // The billed stages of one run of the IK, with their billing value QRW (the fee valid on each
 // visit's day, summed in cents as QRWCent) and payments; anyRn: also those with an invoice number.
 QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool anyRn);
-// Clears the "corrected" mark of a prescription once its invoice number is stored.
-QString ClearCorrectedSql(const QString& rezeptId, int standort);
+// Clears the "corrected" mark of the prescriptions (id, location) once their invoice numbers are
+// stored, 50 per statement.
+QStringList ClearCorrectedSql(const std::vector<std::pair<QString, int>>& prescriptions);
 
 // The billed stage of the run back to provided: "bereitTA" for a partial, "bereitEA" for a final
 // billing, its AR_Bis becoming AR_Datum again and the billing values cleared.

@@ -234,14 +234,22 @@ bool TCheckAr::CancelLastBilling()
     });
 }
 
-bool TCheckAr::SetInvoiceNumber(const QString& rn, const QDateTime& arDatum)
+bool TCheckAr::SetInvoiceNumber(const QString& rn, const QDateTime& arDatum, std::optional<bool> legacyTotalsOn)
 {
-    return WriteWithTotals([&] {
+    const auto write = [&] {
         connection().execute(QStringLiteral("UPDATE tab_rezepte_ar r SET r.RN=") + sqlfStringOrNull(rn) +
                              QStringLiteral(" WHERE AR_Datum=") + sqlfDateTime(true, arDatum) + QLatin1Char(' ') +
                              KeyCondition(true, false));
         return true;
-    });
+    };
+    if (legacyTotalsOn != false)
+        return WriteWithTotals(write);
+    // Without the copy-back the one statement is the whole write: no transaction around it.
+    try {
+        return write();
+    } catch (const DataError&) {
+        return false;
+    }
 }
 
 bool TCheckAr::UpdatePrescriptionTotals()

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class Dataset;
 class DbConnection;
@@ -84,7 +85,9 @@ public:
     // (then nothing is written).
     [[nodiscard]] bool CancelLastBilling();
     // Sets RN (empty: NULL) on the rows of the billing run at arDatum, then the totals.
-    [[nodiscard]] bool SetInvoiceNumber(const QString& rn, const QDateTime& arDatum);
+    // legacyTotalsOn: the flag as the caller read it once for many cases (unset: read here).
+    [[nodiscard]] bool SetInvoiceNumber(const QString& rn, const QDateTime& arDatum,
+                                        std::optional<bool> legacyTotalsOn = {});
     // Copies the billed stages back into the prescription row (older parts read them); only
     // while "opt_FixLegacyARFields" is "-1", true at once otherwise.
     [[nodiscard]] bool UpdatePrescriptionTotals();

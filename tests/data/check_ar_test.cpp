@@ -277,6 +277,24 @@ TEST_F(CheckArTotals, BillingsAreCopiedBackIntoThePrescriptionWhileTheOptionIsOn
     EXPECT_EQ(totals().at(10), S("-"));
 }
 
+// A caller saving many numbers reads the option once and hands it on: the flag given decides.
+TEST_F(CheckArTotals, InvoiceNumberFollowsTheOptionAsTheCallerReadIt)
+{
+    fixLegacyFields(true);
+    TCheckAr checkAr(1, S("RR00000001"), 5);
+    const QDateTime run(QDate(2024, 4, 2), QTime(9, 0));
+    // Given as off: the update alone, without a transaction or the copy-back.
+    const QStringList untouched = totals();
+    const qint64 before = DbConnection::statementCount();
+    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-3"), run, false));
+    EXPECT_EQ(DbConnection::statementCount() - before, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN='R-3'"), 1);
+    EXPECT_EQ(totals(), untouched);
+    // Given as on: the totals follow.
+    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-5"), run, true));
+    EXPECT_EQ(totals().at(10), S("R-5"));
+}
+
 TEST_F(CheckArTotals, CancellingTheLastBillingKeepsOneStornoRowPerPeriodEnd)
 {
     fixLegacyFields(true);
