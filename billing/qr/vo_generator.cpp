@@ -84,6 +84,16 @@ private:
     QStringList m_open;
 };
 
+// The element `name` with the children `children` writes.
+template <typename Children> QString actElement(const QString& name, Children children)
+{
+    ActElementWriter w;
+    w.open(name);
+    children(w);
+    w.close();
+    return w.result();
+}
+
 [[noreturn]] void brokenRule(const char* text)
 {
     throw DataError(QString::fromUtf8(text));
@@ -141,31 +151,27 @@ std::unique_ptr<TVOGenerator> createActDocument(qint16 actType, const QString& r
 
 QString TAddress::ToXml() const
 {
-    ActElementWriter w;
-    w.open(QStringLiteral("Address"));
-    w.text(QStringLiteral("Street"), Street);
-    w.text(QStringLiteral("City"), City);
-    w.text(QStringLiteral("PostalCode"), PostalCode);
-    w.close();
-    return w.result();
+    return actElement(QStringLiteral("Address"), [this](ActElementWriter& w) {
+        w.text(QStringLiteral("Street"), Street);
+        w.text(QStringLiteral("City"), City);
+        w.text(QStringLiteral("PostalCode"), PostalCode);
+    });
 }
 
 QString TCustomer::ToXml() const
 {
-    ActElementWriter w;
-    w.open(QStringLiteral("Customer"));
-    w.item(Address.get());
-    w.textUnlessBlank(QStringLiteral("Code"), Code);
-    w.text(QStringLiteral("FullName"), FullName);
-    w.date(QStringLiteral("BirthDate"), BirthDate);
-    if (Status != 0)
-        w.integer(QStringLiteral("Status"), Status);
-    if (RegionalStatus != 0)
-        w.integer(QStringLiteral("RegionalStatus"), RegionalStatus);
-    w.date(QStringLiteral("FreedFrom"), FreedFrom);
-    w.date(QStringLiteral("FreedUntil"), FreedUntil);
-    w.close();
-    return w.result();
+    return actElement(QStringLiteral("Customer"), [this](ActElementWriter& w) {
+        w.item(Address.get());
+        w.textUnlessBlank(QStringLiteral("Code"), Code);
+        w.text(QStringLiteral("FullName"), FullName);
+        w.date(QStringLiteral("BirthDate"), BirthDate);
+        if (Status != 0)
+            w.integer(QStringLiteral("Status"), Status);
+        if (RegionalStatus != 0)
+            w.integer(QStringLiteral("RegionalStatus"), RegionalStatus);
+        w.date(QStringLiteral("FreedFrom"), FreedFrom);
+        w.date(QStringLiteral("FreedUntil"), FreedUntil);
+    });
 }
 
 void TCustomer::Validate(const TCustomer* customer, int actType)
@@ -186,14 +192,12 @@ void TCustomer::Validate(const TCustomer* customer, int actType)
 
 QString TDoctor::ToXml() const
 {
-    ActElementWriter w;
-    w.open(QStringLiteral("Doctor"));
-    w.item(Item.get());
-    w.text(QStringLiteral("Code"), Code);
-    w.text(QStringLiteral("WorkingPlaceNumber"), WorkingPlaceNumber);
-    w.textUnlessBlank(QStringLiteral("FullName"), FullName);
-    w.close();
-    return w.result();
+    return actElement(QStringLiteral("Doctor"), [this](ActElementWriter& w) {
+        w.item(Item.get());
+        w.text(QStringLiteral("Code"), Code);
+        w.text(QStringLiteral("WorkingPlaceNumber"), WorkingPlaceNumber);
+        w.textUnlessBlank(QStringLiteral("FullName"), FullName);
+    });
 }
 
 void TDoctor::Validate(const TDoctor* doctor)
@@ -224,22 +228,18 @@ QString TOptions::ToXml() const
                    {u"Splint", Splint},
                    {u"Consulting", Consulting},
                    {u"MedicalExam", MedicalExam}};
-    ActElementWriter w;
-    w.open(QStringLiteral("Options"));
-    for (const auto& option : written)
-        w.boolean(QString::fromUtf16(option.name), (Flags & option.flag) != 0);
-    w.close();
-    return w.result();
+    return actElement(QStringLiteral("Options"), [this](ActElementWriter& w) {
+        for (const auto& option : written)
+            w.boolean(QString::fromUtf16(option.name), (Flags & option.flag) != 0);
+    });
 }
 
 QString TTherapy::ToXml() const
 {
-    ActElementWriter w;
-    w.open(QStringLiteral("Therapy"));
-    w.dateTime(QStringLiteral("Start"), Start);
-    w.textUnlessBlank(QStringLiteral("Therapist"), Therapist);
-    w.close();
-    return w.result();
+    return actElement(QStringLiteral("Therapy"), [this](ActElementWriter& w) {
+        w.dateTime(QStringLiteral("Start"), Start);
+        w.textUnlessBlank(QStringLiteral("Therapist"), Therapist);
+    });
 }
 
 void TPrescriptionItem::AddTherapy(std::unique_ptr<TTherapy> therapy)
@@ -249,19 +249,17 @@ void TPrescriptionItem::AddTherapy(std::unique_ptr<TTherapy> therapy)
 
 QString TPrescriptionItem::ToXml() const
 {
-    ActElementWriter w;
-    w.open(QStringLiteral("PrescriptionItem"));
-    w.integer(QStringLiteral("PrescriptionItemType"), ItemType);
-    w.text(QStringLiteral("RemedyType"), RemedyType);
-    w.text(QStringLiteral("RemedyPosition"), RemedyPosition);
-    w.integer(QStringLiteral("NumberOfTherapies"), NumberOfTherapies);
-    if (MinTherapiesPerWeek > 0)
-        w.integer(QStringLiteral("NumberOfTherapiesPerWeek"), MinTherapiesPerWeek);
-    if (Amount > Money())
-        w.decimal(QStringLiteral("Amount"), Amount);
-    w.list(QStringLiteral("Therapies"), Therapies);
-    w.close();
-    return w.result();
+    return actElement(QStringLiteral("PrescriptionItem"), [this](ActElementWriter& w) {
+        w.integer(QStringLiteral("PrescriptionItemType"), ItemType);
+        w.text(QStringLiteral("RemedyType"), RemedyType);
+        w.text(QStringLiteral("RemedyPosition"), RemedyPosition);
+        w.integer(QStringLiteral("NumberOfTherapies"), NumberOfTherapies);
+        if (MinTherapiesPerWeek > 0)
+            w.integer(QStringLiteral("NumberOfTherapiesPerWeek"), MinTherapiesPerWeek);
+        if (Amount > Money())
+            w.decimal(QStringLiteral("Amount"), Amount);
+        w.list(QStringLiteral("Therapies"), Therapies);
+    });
 }
 
 void TPrescriptionItem::Validate(const TPrescriptionItem* item)
@@ -276,17 +274,15 @@ void TPrescriptionItem::Validate(const TPrescriptionItem* item)
 
 QString TPraxis::ToXml() const
 {
-    ActElementWriter w;
-    w.open(QStringLiteral("Praxis"));
-    w.textUnlessBlank(QStringLiteral("Id"), Id);
-    w.text(QStringLiteral("IK"), IK);
-    w.integer(QStringLiteral("Profession"), Profession);
-    // One-digit regions keep the leading zero of their code ("07"); 0 stays "0".
-    w.text(QStringLiteral("Region"),
-           Region > 0 && Region < 10 ? QStringLiteral("0%1").arg(Region) : QString::number(Region));
-    w.item(Address.get());
-    w.close();
-    return w.result();
+    return actElement(QStringLiteral("Praxis"), [this](ActElementWriter& w) {
+        w.textUnlessBlank(QStringLiteral("Id"), Id);
+        w.text(QStringLiteral("IK"), IK);
+        w.integer(QStringLiteral("Profession"), Profession);
+        // One-digit regions keep the leading zero of their code ("07"); 0 stays "0".
+        w.text(QStringLiteral("Region"),
+               Region > 0 && Region < 10 ? QStringLiteral("0%1").arg(Region) : QString::number(Region));
+        w.item(Address.get());
+    });
 }
 
 void TVOGenerator::AddPrescriptionItem(std::unique_ptr<TPrescriptionItem> item)

@@ -2,8 +2,6 @@
 // the element order, and the document's rules.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include "support/raised.h"
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "support/xml_schema.h"
 
 namespace {
 
@@ -49,21 +48,13 @@ std::unique_ptr<TVOGenerator> FilledFunktionstrainingAct()
     return act;
 }
 
-// xmllint's verdict on the text against the schema: empty when it is valid.
+// xmllint's verdict on the text against the schema written from the element order: empty when
+// it is valid.
 QString ActSchemaErrors(const QString& xml)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(S("act.xml"));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(xml.toUtf8());
-    file.close();
-    QProcess xmllint;
-    xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(S("xmllint"),
-                  {S("--noout"), S("--schema"), QDir(SourceDir()).filePath(S("tests/billing/golden/act.xsd")), path});
-    EXPECT_TRUE(xmllint.waitForFinished(30000));
-    return xmllint.exitCode() == 0 ? QString() : QString::fromUtf8(xmllint.readAll());
+    const XmlSchemaVerdict verdict =
+        CheckXmlSchema(xml.toUtf8(), QDir(SourceDir()).filePath(S("tests/billing/golden/act.xsd")));
+    return verdict.exitCode == 0 ? QString() : verdict.output;
 }
 
 // Between the tags of the element, or null when the text has none.
