@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <map>
+#include <utility>
+
 #include "billing/qr/qr_code_print_sql.h"
 #include "billing/qr/vo_generator.h"
 #include "components/grid/db_grid.h"
@@ -137,6 +140,7 @@ void TForm_DLG_QRCodePrint::SetBillingRun(const QString& billingDateTime, const 
     if (m_list->isEmpty())
         return;
     m_billingDateTime = billingDateTime;
+    m_runTime = runTime;
     m_ik = ik;
     m_ikDescription = ikDescription;
 }
@@ -155,6 +159,29 @@ TForm_DLG_QRCodePrint::BilledVisits TForm_DLG_QRCodePrint::OpenBilledVisits(cons
     }
     return visits;
 }
+
+namespace {
+using RunVisits = std::map<std::pair<QString, int>, TForm_DLG_QRCodePrint::BilledVisits>;
+
+// The visits of every billed stage of the run in one statement, by prescription and location.
+RunVisits OpenBilledVisitsOfRun(const QString& ik, const QDateTime& runTime)
+{
+    TZorvDevADODataSet query;
+    query.setCommandText(BilledVisitsOfRunSql(ik, runTime));
+    query.open();
+    RunVisits visits;
+    const Field& rezeptId = query.fieldByName(QStringLiteral("Rezept_ID"));
+    const Field& standort = query.fieldByName(QStringLiteral("Standort_ID"));
+    const Field& datum = query.fieldByName(QStringLiteral("Datum"));
+    const Field& wert = query.fieldByName(QStringLiteral("WertInCent"));
+    for (query.first(); !query.eof(); query.next()) {
+        TForm_DLG_QRCodePrint::BilledVisits& stage = visits[{rezeptId.asString(), standort.asInteger()}];
+        stage.dates << datum.asDateTime();
+        stage.sum += Money::fromCents(wert.asLargeInt());
+    }
+    return visits;
+}
+} // namespace
 
 void TForm_DLG_QRCodePrint::ZorvDevDbGrid_QRCode_PrintTitleClick(const QString& fieldName)
 {
@@ -201,6 +228,7 @@ void TForm_DLG_QRCodePrint::PrintCodes()
                 m_list->gotoBookmark(current);
             m_list->enableControls();
         });
+        const RunVisits visits = OpenBilledVisitsOfRun(m_ik, m_runTime);
         int printed = 0;
         for (int row = 1; row <= m_list->recordCount(); ++row) {
             m_list->setRecNo(row);
@@ -209,7 +237,10 @@ void TForm_DLG_QRCodePrint::PrintCodes()
             const int place = printed % kPlacesPerPage + 1;
             if (place == 1)
                 m_print->append();
-            fillPlace(place, row, printed / kPlacesPerPage + 1, pages);
+            const auto stage = visits.find({m_list->fieldByName(QStringLiteral("Rezept_ID")).asString(),
+                                            m_list->fieldByName(QStringLiteral("Standort_ID")).asInteger()});
+            fillPlace(place, row, printed / kPlacesPerPage + 1, pages,
+                      stage == visits.end() ? BilledVisits() : stage->second);
             ++printed;
             if (place == kPlacesPerPage || printed == ticked)
                 m_print->post();
@@ -221,15 +252,12 @@ void TForm_DLG_QRCodePrint::PrintCodes()
     m_report->ShowPrepared(m_report->Prepare());
 }
 
-void TForm_DLG_QRCodePrint::fillPlace(int place, int runningNumber, int page, int pages)
+void TForm_DLG_QRCodePrint::fillPlace(int place, int runningNumber, int page, int pages, const BilledVisits& visits)
 {
     const auto text = [this](const char* field) { return m_list->fieldByName(QLatin1String(field)).asString(); };
     const auto date = [this](const char* field) { return m_list->fieldByName(QLatin1String(field)).asDate(); };
     const QString kunde = text("Kunde");
     const QString position = text("RehaPosNr").trimmed();
-    const BilledVisits visits =
-        OpenBilledVisits(text("Rezept_ID"), m_list->fieldByName(QStringLiteral("Standort_ID")).asInteger(),
-                         date("AR_Bis"), m_list->fieldByName(QStringLiteral("AR_Datum")).asDateTime());
     const auto create =
         position.startsWith(QLatin1String("70")) ? &TVOXml::CreateFunktionstrainingVO : &TVOXml::CreateRehasportVO;
     std::unique_ptr<TVOGenerator> act =

@@ -60,13 +60,14 @@ public:
     static QString DefinitionText();
 
 private:
-    void fillPlace(int place, int runningNumber, int page, int pages);
+    void fillPlace(int place, int runningNumber, int page, int pages, const BilledVisits& visits);
 
     std::unique_ptr<Ui::TForm_DLG_QRCodePrint> m_ui;
     TZorvDevADODataSet* m_list;
     Dataset* m_print;
     ZorvDevReport* m_report;
     QString m_billingDateTime;
+    QDateTime m_runTime;
     QString m_ik;
     QString m_ikDescription;
 };

@@ -12,3 +12,6 @@
 QString QRCodePrintListSql(const QString& ik, const QDateTime& runTime);
 // The visits of one billed stage in date order: Datum and the fee WertInCent valid on its day.
 QString BilledVisitsSql(const QString& rezeptId, int standort, const QDate& arBis, const QDateTime& arDatum);
+// The same for every billed stage of the run at once: Rezept_ID, Standort_ID, Datum, WertInCent,
+// by prescription and date.
+QString BilledVisitsOfRunSql(const QString& ik, const QDateTime& runTime);

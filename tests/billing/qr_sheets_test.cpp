@@ -276,6 +276,12 @@ TEST_F(QrSheets, UntickedRowsKeepTheirNumbersAndSixCodesFillOnePage)
     EXPECT_EQ(print.fieldByName(S("AB_5")).asMoney(), Money::fromCents(2500));
     EXPECT_EQ(print.fieldByName(S("HM_6")).asInteger(), 704505);
     EXPECT_EQ(print.fieldByName(S("AD_1")).asDate(), QDate(2024, 1, 10));
+    // One stage alone: Müller's two visits of the period and their fees.
+    const TForm_DLG_QRCodePrint::BilledVisits mueller =
+        TForm_DLG_QRCodePrint::OpenBilledVisits(S("RR00000001"), 1, QDate(2024, 5, 31), kRunTime);
+    EXPECT_EQ(mueller.dates, (QList<QDateTime>{QDateTime(QDate(2024, 3, 5), QTime(10, 0)),
+                                               QDateTime(QDate(2024, 5, 10), QTime(10, 30))}));
+    EXPECT_EQ(mueller.sum, Money::fromCents(2500));
 }
 
 TEST_F(QrSheets, APrintStopsWithTheMessageOfWhatCannotBeCoded)
