@@ -80,6 +80,8 @@ public:
     void OpenPayments();
     // "Belegnummerndruck": the receipt numbers of the run's cases, by customer, to print.
     void PrintReceipts();
+    // "QRCode Begleitzettel drucken": the QR sheets of the shown run.
+    void PrintQRCodes();
 
     TZorvDevADODataSet& ADOQuery_Liste() { return m_runs; }
     TZorvDevADODataSet& ADOQuery_ListItem() { return m_cases; }

@@ -1,4 +1,6 @@
-// The dialogs the runs list opens for the shown run: payments of an invoice, receipt numbers.
+// The dialogs the runs list opens for the shown run: payments of an invoice, receipt numbers, QR
+// sheets.
+#include "billing/qr/qr_code_print_dialog.h"
 #include "billing/runs/payments_dialog.h"
 #include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
@@ -42,5 +44,16 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::PrintReceipts()
                           text(row, "RezeptArt").left(1));
     }
     dialog.ClientDataSet_Belegnummerndruck().setIndexFieldNames(QStringLiteral("Kunde"));
+    RunModal(dialog);
+}
+
+void TFRAME_VerordnungenRechnungsnummern_Liste::PrintQRCodes()
+{
+    if (!m_runs.active() || m_runs.isEmpty())
+        return;
+    TForm_DLG_QRCodePrint dialog(m_casesGrid);
+    dialog.SetBillingRun(RunTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                         m_runs.fieldByName(QStringLiteral("IKZ")).asString(),
+                         m_runs.fieldByName(QStringLiteral("IKB")).asString());
     RunModal(dialog);
 }

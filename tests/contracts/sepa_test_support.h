@@ -13,6 +13,7 @@
 
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "support/xml_schema.h"
 
 // Reading back SEPA messages: the schema check and what the schema cannot check.
 
@@ -32,22 +33,11 @@ inline int IbanRemainder(const QString& iban)
 }
 
 // Exit code of xmllint checking a message against pain.008.001.02.
-inline int ValidatePain008(const QByteArray& xml, const QString& name = S("message.xml"))
+inline int ValidatePain008(const QByteArray& xml)
 {
-    QTemporaryDir temp;
-    const QString path = QDir(temp.path()).filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(xml);
-    file.close();
-    QProcess xmllint;
-    xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(S("xmllint"),
-                  {S("--noout"), S("--schema"), SourceDir() + S("/tests/contracts/pain.008.001.02.xsd"), path});
-    EXPECT_TRUE(xmllint.waitForFinished(30000));
-    const int code = xmllint.exitCode();
-    EXPECT_EQ(code, 0) << xmllint.readAll().toStdString();
-    return code;
+    const XmlSchemaVerdict verdict = CheckXmlSchema(xml, SourceDir() + S("/tests/contracts/pain.008.001.02.xsd"));
+    EXPECT_EQ(verdict.exitCode, 0) << verdict.output.toStdString();
+    return verdict.exitCode;
 }
 
 // Every element's text by its path below the root ("CstmrDrctDbtInitn/GrpHdr/NbOfTxs"), in

@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
 #include "support/test_environment.h"
+#include "support/xml_schema.h"
 
 namespace {
 
@@ -108,20 +108,12 @@ protected:
         });
     }
     // Exit code of xmllint checking the text against the export's schema.
-    int validate(const QString& xml)
+    static int validate(const QString& xml)
     {
-        const QString path = QDir(temp.path()).filePath(S("export.xml"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(xml.toUtf8());
-        file.close();
-        QProcess xmllint;
-        xmllint.setProcessChannelMode(QProcess::MergedChannels);
-        xmllint.start(S("xmllint"), {S("--noout"), S("--schema"),
-                                     SourceDir() + S("/customers/export/movanta_kunde_export.xsd"), path});
-        EXPECT_TRUE(xmllint.waitForFinished(30000));
-        EXPECT_EQ(xmllint.exitStatus(), QProcess::NormalExit) << xmllint.readAll().toStdString();
-        return xmllint.exitCode();
+        const XmlSchemaVerdict verdict =
+            CheckXmlSchema(xml.toUtf8(), SourceDir() + S("/customers/export/movanta_kunde_export.xsd"));
+        EXPECT_EQ(verdict.exitCode, 0) << verdict.output.toStdString();
+        return verdict.exitCode;
     }
 
     QTemporaryDir temp;
