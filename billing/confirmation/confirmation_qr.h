@@ -37,9 +37,9 @@ public:
     virtual QImage Make(const ConfirmationQrInput& input, QString& failure) const = 0;
 };
 
-// The encoder the program installs at start-up; nullptr while none is.
+// The codes of the confirmations: the program's QR encoder unless another is installed.
 ConfirmationQr* InstalledConfirmationQr();
-// nullptr removes it (tests).
+// nullptr puts the program's encoder back (tests install their own).
 void InstallConfirmationQr(ConfirmationQr* qr);
 
 // The message of a case without a QR code.

@@ -307,8 +307,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupMenu()
             [this] { RunAtScreenBoundary([this] { CallCustomer(false); }); });
     connect(AddMenuAction("Action_Belegnummerndruck", QStringLiteral("Belegnummerndruck")), &QAction::triggered, this,
             [this] { RunAtScreenBoundary([this] { PrintReceipts(); }); });
-    // The QR-code sheets are not part of this program yet.
-    AddMenuAction("Action_QRCodeBegleitzettel", QStringLiteral("QRCode Begleitzettel drucken"))->setEnabled(false);
+    connect(AddMenuAction("Action_QRCodeBegleitzettel", QStringLiteral("QRCode Begleitzettel drucken")),
+            &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { PrintQRCodes(); }); });
     connect(AddMenuAction("Action_Forderungsmanagement", QStringLiteral("Forderungsmanagment Kostenträger")),
             &QAction::triggered, this, [this] { RunAtScreenBoundary([this] { OpenPayments(); }); });
     AddMenuAction("Action_ResetEA", QStringLiteral("EA Status Zurücksetzen"))->setVisible(false);

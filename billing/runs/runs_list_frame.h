@@ -83,6 +83,8 @@ public:
     // without their questions (the refresh applies the rights again, so a user without them sees
     // only what he may), and the list on the run.
     void ShowRunForInvoicePrint(const QDateTime& runTime);
+    // "QRCode Begleitzettel drucken": the QR sheets of the shown run.
+    void PrintQRCodes();
 
     TZorvDevADODataSet& ADOQuery_Liste() { return m_runs; }
     TZorvDevADODataSet& ADOQuery_ListItem() { return m_cases; }

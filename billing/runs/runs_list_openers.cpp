@@ -1,9 +1,10 @@
-// The dialogs the runs list opens for the shown run (payments of an invoice, receipt numbers) and
-// the jump of an invoice-printing run.
+// The dialogs the runs list opens for the shown run (payments of an invoice, receipt numbers, QR
+// sheets) and the jump of an invoice-printing run.
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 
+#include "billing/qr/qr_code_print_dialog.h"
 #include "billing/runs/payments_dialog.h"
 #include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
@@ -91,4 +92,15 @@ void ShowInvoicePrint(const QDateTime& runTime)
     ProcessMessages();
     if (QAction* preview = windowObject->findChild<QAction*>(QStringLiteral("Action_Print_Preview")))
         preview->trigger();
+}
+
+void TFRAME_VerordnungenRechnungsnummern_Liste::PrintQRCodes()
+{
+    if (!m_runs.active() || m_runs.isEmpty())
+        return;
+    TForm_DLG_QRCodePrint dialog(m_casesGrid);
+    dialog.SetBillingRun(RunTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                         m_runs.fieldByName(QStringLiteral("IKZ")).asString(),
+                         m_runs.fieldByName(QStringLiteral("IKB")).asString());
+    RunModal(dialog);
 }

@@ -25,18 +25,28 @@ QString SqlRunStagesFrom()
     return kRunStagesFrom;
 }
 
-QString SqlStageValueInCents()
+QString SqlStageVisitsJoin()
 {
-    return QStringLiteral("(SELECT SUM(h.WertInCent) FROM tab_besuchsverlauf v JOIN tab_hmk_rehakatalog h ON "
-                          "h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
-           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) +
-           QStringLiteral(" WHERE v.RKV_ID=a.Rezept_ID AND v.StandortID=a.Standort_ID AND ") +
+    return QStringLiteral("tab_besuchsverlauf v JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
+                          "h.RehaPosNr=r.RehaPosNr AND ") +
+           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)"));
+}
+
+QString SqlStageVisitsCondition()
+{
+    return QStringLiteral("v.RKV_ID=a.Rezept_ID AND v.StandortID=a.Standort_ID AND ") +
            SqlUsedUnit(QStringLiteral("v")) +
            QStringLiteral(" AND v.Datum>CONCAT(IFNULL((SELECT MAX(p.AR_Bis) FROM tab_rezepte_ar p WHERE "
                           "p.Rezept_ID=a.Rezept_ID AND p.Standort_ID=a.Standort_ID AND ") +
            SqlStageIsBilled(QStringLiteral("p")) +
            QStringLiteral(" AND p.AR_Bis<a.AR_Bis),\"1899-12-31\"),\" 23:59:59\") AND "
-                          "v.Datum<=CONCAT(a.AR_Bis,\" 23:59:59\"))");
+                          "v.Datum<=CONCAT(a.AR_Bis,\" 23:59:59\")");
+}
+
+QString SqlStageValueInCents()
+{
+    return QStringLiteral("(SELECT SUM(h.WertInCent) FROM ") + SqlStageVisitsJoin() + QStringLiteral(" WHERE ") +
+           SqlStageVisitsCondition() + QLatin1Char(')');
 }
 
 QString BuildRunsSql(const RunsListQuery& query)

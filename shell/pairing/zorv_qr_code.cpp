@@ -4,16 +4,13 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <qrencode.h>
 
 #include <cmath>
-#include <memory>
+#include <functional>
 
-#include "data/core/db_error.h"
+#include "components/qr/qr_encoder.h"
 
 namespace {
-constexpr int kQuietZone = 4;
-
 QByteArray jsonString(const QString& value)
 {
     QByteArray out;
@@ -80,25 +77,6 @@ QString HexText(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
-QImage EncodeQRCode(const QString& text)
-{
-    const QByteArray input = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString(input.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), &QRcode_free);
-    if (!code)
-        throw DataError(QStringLiteral("Der QR-Code kann nicht erzeugt werden."));
-    const int size = code->width + 2 * kQuietZone;
-    QImage bitmap(size, size, QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    for (int y = 0; y < code->width; ++y) {
-        for (int x = 0; x < code->width; ++x) {
-            if (code->data[y * code->width + x] & 1)
-                bitmap.setPixel(x + kQuietZone, y + kQuietZone, qRgb(0, 0, 0));
-        }
-    }
-    return bitmap;
-}
-
 ZorvQRCode::ZorvQRCode(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ZorvQRCode"));
@@ -126,7 +104,7 @@ QString ZorvQRCode::CodeInput() const
 void ZorvQRCode::RenderCode()
 {
     m_memoLines << m_codeText;
-    m_bitmap = EncodeQRCode(CodeInput());
+    m_bitmap = EncodeQRCode(CodeInput(), QrLevel::L);
     m_paintBox->update();
 }
 

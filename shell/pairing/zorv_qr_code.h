@@ -18,10 +18,6 @@ QByteArray AppPairingPayload(const QString& userName, const QString& password, c
 QByteArray ScrambleAppPairingPayload(const QByteArray& payload, quint64& key1, quint64 key2, quint64 key3);
 // Two upper-case hexadecimal digits per byte, high half first.
 QString HexText(const QByteArray& bytes);
-// The QR code of the text (automatic mode selection, error correction level L) with a quiet zone
-// of 4 modules: one pixel per module, dark modules black, light ones white. Throws DataError when
-// the text cannot be encoded.
-QImage EncodeQRCode(const QString& text);
 
 // The control that builds and shows the pairing code.
 class ZorvQRCode : public QWidget {

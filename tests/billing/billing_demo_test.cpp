@@ -16,6 +16,7 @@
 #include "billing/check/prebilling_check.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
+#include "billing/qr/qr_code_print_dialog.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/case_data.h"
 #include "billing/run/case_data_sql.h"
@@ -31,6 +32,9 @@
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
 #include "prescriptions/prescriptions_test_support.h"
+#include "reports/engine/report_output.h"
+#include "reports/run/zorv_dev_report.h"
+#include "support/preset_dialogs.h"
 #include "support/test_environment.h"
 
 namespace {
@@ -193,6 +197,32 @@ TEST_F(BillingDemo, ReceiptPrintOfLastWeeksRun)
     frame.PrintReceipts();
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(kept);
+    EXPECT_TRUE(frame.CanCloseFrame());
+}
+
+// The QR sheets of last week's run from the runs list's menu: both codes on one page.
+TEST_F(BillingDemo, QrSheetsOfLastWeeksRun)
+{
+    TFRAME_VerordnungenRechnungsnummern_Liste frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    const PresetDialogs messages;
+    int pages = 0;
+    QStringList texts;
+    ZorvDevReport::SetPreviewHandler([&](ZorvDevReport&, const PreparedReport& prepared) {
+        pages = prepared.pageCount();
+        texts = prepared.pageTexts(0);
+        KeepScreenshot(RenderReportPage(prepared.pages.front(), 1.0), S("billing-qrcode-begleitzettel.png"));
+    });
+    PresetModal<TForm_DLG_QRCodePrint>([](TForm_DLG_QRCodePrint& dialog) {
+        dialog.PrintCodes();
+        return 0;
+    });
+    frame.findChild<QAction*>(S("Action_QRCodeBegleitzettel"))->trigger();
+    ZorvDevReport::SetPreviewHandler({});
+    EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(texts.contains(S("Seite 1 von 1"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(frame.CanCloseFrame());
 }
 

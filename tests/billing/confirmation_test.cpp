@@ -196,6 +196,13 @@ TEST_F(Confirmation, QrCodeOfTheCaseOrNoneAtAll)
     EXPECT_EQ(Pictures(second, S("ADHQRCode")), 0);
     EXPECT_TRUE(failure.startsWith(kConfirmationQrFailedText)) << failure.toStdString();
     EXPECT_TRUE(failure.contains(S("Meier, Anna"))) << "the message names the case";
+
+    // The same with the program's encoder: 604514 is on the form but no rehabilitation-sport act.
+    failure.clear();
+    EXPECT_EQ(Pictures(fill("RR00000011", InstalledConfirmationQr(), &failure)->Prepare(), S("ADHQRCode")), 1);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(Pictures(fill("RR00000012", InstalledConfirmationQr(), &failure)->Prepare(), S("ADHQRCode")), 0);
+    EXPECT_TRUE(failure.startsWith(kConfirmationQrFailedText)) << failure.toStdString();
 }
 
 TEST_F(Confirmation, MemoValuesArePrintedAsTheyStand)

@@ -10,7 +10,9 @@
 #include "billing/run/edl/edl_document.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/edl/edl_work_folder.h"
+#include "components/qr/qr_encoder.h"
 #include "data/core/db_connection.h"
+#include "data/core/scope_guard.h"
 #include "data/domain/receipt_number.h"
 #include "edl_fixture.h"
 #include "support/preset_dialogs.h"
@@ -204,6 +206,8 @@ TEST_F(EdlRun, AdhMakesANewRunFolderWithCodes)
 TEST_F(EdlRun, AdhWithoutQrEncoderStopsBeforeAnyCase)
 {
     InstallConfirmationQr(nullptr);
+    QRCodeEncoder().SetUsable(false);
+    const ScopeGuard usable([] { QRCodeEncoder().SetUsable(true); });
     bool failed = false;
     const QString hints = run(kEdlAdh, &failed);
     EXPECT_TRUE(failed);

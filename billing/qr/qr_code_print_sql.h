@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The statements of the QR-code sheets of a billing run. Both read; none writes.
+
+// One row per billed prescription of the IK's run at `runTime`, ticked (SEL 1), ordered by
+// "Kunde" (Name_2, Name_1): the stage, the prescription's dates and position, the customer, the
+// insurance card, the doctor's number, the BSNR and the insurer's name "Kostentraeger".
+QString QRCodePrintListSql(const QString& ik, const QDateTime& runTime);
+// The visits of one billed stage in date order: Datum and the fee WertInCent valid on its day.
+QString BilledVisitsSql(const QString& rezeptId, int standort, const QDate& arBis, const QDateTime& arDatum);
