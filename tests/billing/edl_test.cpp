@@ -2,6 +2,7 @@
 // for the attribute order), amounts, the run folders and what a failure or an abort leaves.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
