@@ -79,6 +79,8 @@ void StagedOutput::putInPlace()
         if (name.startsWith(kReplacedPrefix))
             continue;
         const QString placed = target.filePath(name);
+        // Confirmations hold health data: readable by the owner only, also in a shared folder.
+        QFile::setPermissions(pathOf(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // A file of the same name (a confirmation of an earlier billing) waits in the staging
         // folder until the run is through.
         const bool replacing = QFileInfo::exists(placed);

@@ -183,6 +183,9 @@ TEST_F(EdlRun, AzhWritesItsFileAndConfirmationsIntoTheExportFolder)
     const QString file = S("AZH-IK260000011-240614093015.xml");
     EXPECT_EQ(files(), (QStringList{file, S("ZRW_") + receipt("RR00000011") + S(".PDF")}));
     ExpectGolden(QDir(folder.path()).filePath(file), "edl-azh.xml");
+    EXPECT_EQ(QFile::permissions(QDir(folder.path()).filePath(S("ZRW_") + receipt("RR00000011") + S(".PDF"))) & 0x0077,
+              0)
+        << "health data readable by the owner only";
     EXPECT_EQ(invoiceNumbers(), (QStringList{S("RR00000011 TA AZH20240614101234567"), S("RR00000012 TA AZH20240614")}));
     EXPECT_TRUE(qr.made.empty()) << "only the ADH confirmations carry a code";
 }
