@@ -2,9 +2,9 @@
 // pictures are kept as docs/billing-<name>.png.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPainter>
-#include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "billing/check/errors_dialog.h"
-#include "billing/confirmation/attendance_confirmation.h"
 #include "billing/check/prebilling_check.h"
+#include "billing/confirmation/attendance_confirmation.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/qr/qr_code_print_dialog.h"
@@ -28,16 +28,28 @@
 #include "billing/runs/runs_list_frame.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
-#include "reports/engine/prepared_report.h"
-#include "reports/engine/report_output.h"
-#include "reports/run/zorv_dev_report.h"
 #include "prescriptions/prescriptions_test_support.h"
+#include "reports/engine/prepared_report.h"
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
 
 namespace {
+
+// A run of demo cases at the server's time, the billing date the day before.
+BillingRunData DemoRun(const char* ik, std::vector<BillingCase> cases, const QString& folder = {}, int ikModus = 0)
+{
+    BillingRunData data;
+    data.billingIk = S(ik);
+    data.runKind = 1;
+    data.ikModus = ikModus;
+    data.runTime = DbConnection::mainOrThrow().scalar(S("SELECT NOW()")).toDateTime();
+    data.billingDate = data.runTime.date().addDays(-1);
+    data.cases = std::move(cases);
+    data.exportFolder = folder;
+    return data;
+}
 
 // The demo's billing rows are dated from the real day: the screens see that day too.
 class BillingDemo : public PrescriptionDemoTest {
@@ -231,20 +243,14 @@ TEST_F(BillingDemo, QrSheetsOfLastWeeksRun)
 TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
 {
     DbConnection& connection = DbConnection::mainOrThrow();
-    const QDateTime runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
     const qint64 highest =
         connection
             .scalar(S("SELECT IFNULL(MAX(CAST(BN AS UNSIGNED)),1000000) FROM tab_rezepte_ar WHERE BN REGEXP "
                       "'^[0-9]{8}$' AND BN LIKE '01%' AND YEAR(AR_Datum)=YEAR(NOW())"))
             .toLongLong();
     QTemporaryDir folder;
-    BillingRunData data;
-    data.billingIk = S("260000011");
-    data.runKind = 1;
-    data.runTime = runTime;
-    data.billingDate = runTime.date().addDays(-1);
-    data.cases = {{S("RR00003101"), 1, 1}};
-    data.exportFolder = folder.path();
+    const BillingRunData data = DemoRun("260000011", {{S("RR00003101"), 1, 1}}, folder.path());
+    const QDateTime runTime = data.runTime;
     BillingRun run(connection, data);
     QString hints;
     run.addHint = [&hints](const QString& text) { hints += text; };
@@ -265,14 +271,7 @@ TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
 TEST_F(BillingDemo, ExternalProvisionOfThePankowCase)
 {
     DbConnection& connection = DbConnection::mainOrThrow();
-    BillingRunData data;
-    data.billingIk = S("260000077");
-    data.runKind = 1;
-    data.ikModus = 1;
-    data.runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
-    data.billingDate = data.runTime.date().addDays(-1);
-    data.cases = {{S("RR00006222"), 2, 0}};
-    BillingRun run(connection, data);
+    BillingRun run(connection, DemoRun("260000077", {{S("RR00006222"), 2, 0}}, {}, 1));
     QString hints;
     run.addHint = [&hints](const QString& text) { hints += text; };
     run.CaseIndex = 0;
@@ -321,21 +320,14 @@ TEST_F(BillingDemo, AttendanceConfirmationsAndAzhRunOfNord)
     EXPECT_TRUE(prepared("FR00006231").pageTexts(0).join(u' ').contains(S("Teilnahmebestätigung Funktionstraining")));
 
     QTemporaryDir folder;
-    BillingRunData data;
-    data.billingIk = S("260000022");
-    data.runKind = 1;
-    data.runTime = runTime;
-    data.billingDate = runTime.date().addDays(-1);
-    data.cases = {{S("RR00006211"), 2, 0}, {S("RR00006212"), 2, 0}};
-    data.exportFolder = folder.path();
-    BillingRun run(connection, data);
+    BillingRun run(connection, DemoRun("260000022", {{S("RR00006211"), 2, 0}, {S("RR00006212"), 2, 0}}, folder.path()));
     QString hints;
     run.addHint = [&hints](const QString& text) { hints += text; };
     run.CaseIndex = 0;
     ExportXmlChannel(run, kEdlAzh);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3) << hints.toStdString();
-    EXPECT_EQ(connection.scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Standort_ID=2 AND RN LIKE 'AZH%'")).toInt(),
-              2);
+    EXPECT_EQ(
+        connection.scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Standort_ID=2 AND RN LIKE 'AZH%'")).toInt(), 2);
 }
 
 } // namespace

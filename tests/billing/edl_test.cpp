@@ -140,25 +140,9 @@ protected:
     QString run(int channel, bool* failed = nullptr, std::function<void(BillingRun&)> step = {})
     {
         BillingRun billingRun(db(), runData({{S("RR00000011"), 1, 0}, {S("RR00000012"), 1, 0}}));
-        QString hints;
-        billingRun.addHint = [&hints](const QString& text) { hints += text; };
-        billingRun.stepProgress = [&billingRun, step] {
-            if (step)
-                step(billingRun);
-        };
         billingRun.showInvoicePrint = [this](const QDateTime& runTime) { jumpedTo = runTime; };
-        billingRun.CaseIndex = 0;
-        bool raised = false;
-        try {
-            ExportXmlChannel(billingRun, channel);
-        } catch (const DataError&) {
-            raised = true;
-        }
-        if (failed)
-            *failed = raised;
-        else
-            EXPECT_FALSE(raised) << hints.toStdString();
-        return hints;
+        return RunChannel(
+            billingRun, [channel](BillingRun& r) { ExportXmlChannel(r, channel); }, failed, step);
     }
     static QStringList invoiceNumbers()
     {
