@@ -269,7 +269,7 @@ INSERT INTO tab_ars_leistungen (Mandant_ID, Rezept_ID, Standort_ID, Bereitstellu
 -- For the XML channels: the course leader's and the provider's signatures on Nord's provided
 -- stages, Lorenz's visits in a certified heart group, additional information for the insurer
 -- (two for Lorenz, so his confirmation continues on a page of its own, one for Wendt), and a
--- functional-training case (Brandt, dry gymnastics) provided under Nord's functional-training IK.
+-- functional-training case (Brandt, 704505) provided under Nord's functional-training IK.
 -- Ids from 6231 on.
 INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS, Erfassungszeitpunkt) VALUES
     ('SU00006231', CONCAT('MVSIG1\narea=800,480\nwho=Sabine Kranz\nwhy=Bestätigung Übungsleitung\nwhen=',
@@ -317,15 +317,13 @@ INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bear
     ('KV00006231', 2, 'KN00006231', 1, CURDATE() - INTERVAL 120 DAY, '1000001', '72100', 'B623100017', 'Brandt', 'Monika',
      'Stargarder Straße 60', 'Berlin', '10437', '21051958', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'),
      'D', 0);
-INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, Wert, WertInCent, TK) VALUES
-    (1, 704506, '2024-01-01', 'Funktionstraining Trockengymnastik', 'Demo-Vergütung Berlin', 8.2000, 820, '00001');
 INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
                          Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl,
                          DurchfuehrungProWoche, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, istFertig)
     VALUES
     ('FR00006231', 2, 'KN00006231', 2, 2, CURDATE() - INTERVAL 118 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 120 DAY,
      'MD00000001', '', 'KV00006231', 2, 'Rheumatoide Arthritis', 1, 1, 60, 0,
-     CURDATE() - INTERVAL 110 DAY, CURDATE() + INTERVAL 250 DAY, CURDATE() - INTERVAL 112 DAY, 1, '704506', 0);
+     CURDATE() - INTERVAL 110 DAY, CURDATE() + INTERVAL 250 DAY, CURDATE() - INTERVAL 112 DAY, 1, '704505', 0);
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
     SELECT CONCAT('BV00', 6231 * 100 + seq), 2, 'FR00006231', CURDATE() - INTERVAL (105 - 7 * seq) DAY + INTERVAL 10 HOUR, 2
     FROM seq_0_to_20 WHERE 7 * seq <= 98;

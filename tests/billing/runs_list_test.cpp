@@ -126,6 +126,7 @@ TEST_F(RunsList, InvoicePrintingJumpTicksWhatTheRightsAllow)
         for (QCheckBox* box : {frame->CheckBoxListAnyRn(), frame->CheckBoxListItemAnyRn()})
             if (box->isChecked())
                 box->click();
+        dialogs->clear();
         frame->ShowRunForInvoicePrint(kOlderRun);
         EXPECT_EQ(frame->CheckBoxListAnyRn()->isChecked(), admin);
         EXPECT_EQ(frame->CheckBoxListItemAnyRn()->isChecked(), admin);
