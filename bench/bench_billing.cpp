@@ -4,18 +4,29 @@
 // details and a signature attached to all of them. Each benchmark's floor is its own statements run alone
 // (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QDirIterator>
 #include <QTimer>
+
+#include <cmath>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 #include "billing/check/prebilling_check.h"
+#include "billing/confirmation/confirmation_qr.h"
+#include "billing/run/billing_run.h"
+#include "billing/run/edl/edl_export.h"
+#include "billing/run/edl/edl_work_folder.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/run/details/billing_details.h"
 #include "billing/run/signatures/billing_signature_sql.h"
+#include "components/signature/signature_data.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/domain/check_ar.h"
@@ -228,6 +239,146 @@ void BM_SignatureOf2000Cases(benchmark::State& state)
     state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_SignatureOf2000Cases)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A signature as the pad stores it: three strokes of 60 samples.
+QString PadSignature()
+{
+    SignatureData signature;
+    signature.setArea(QSize(800, 200));
+    for (int s = 0; s < 3; ++s) {
+        SignatureStroke stroke;
+        for (int i = 0; i < 60; ++i)
+            stroke.push_back({40.0 + s * 250 + i * 3.5, 100 + 60 * std::sin(i / 6.0 + s), 0.5, i * 8});
+        signature.addStroke(stroke);
+    }
+    signature.setWhen(QDateTime(LargeProvider::Day(), QTime(17, 0)));
+    return signature.toText();
+}
+
+// Stands in for the QR encoder where none is installed: a code-sized picture.
+class BenchQr : public ConfirmationQr {
+public:
+    bool Usable() const override { return true; }
+    QImage Make(const ConfirmationQrInput&, QString&) const override
+    {
+        QImage image(177, 177, QImage::Format_Mono);
+        image.fill(0);
+        return image;
+    }
+};
+
+// One XML run over the cases, inside a transaction rolled back behind it, so each iteration
+// finds the cases provided again. The window's longest gap is measured by a 10 ms timer.
+void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::pair<QString, int>>& cases,
+                   const std::function<void(DbConnection&)>& prepare)
+{
+    DbConnection& db = g_office->window->dm->connection();
+    QTemporaryDir folder;
+    (void)SetBillingWorkFolder(folder.path());
+    BenchQr standIn;
+    const bool ownQr = !InstalledConfirmationQr();
+    if (ownQr)
+        InstallConfirmationQr(&standIn);
+    double longestGapMs = 0;
+    int files = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Transaction takenBack(db);
+            prepare(db);
+            BillingRunData data;
+            data.billingIk = QStringLiteral("260000051");
+            data.runKind = 1;
+            data.runTime = QDateTime(LargeProvider::Day().addDays(1), QTime(8, 0));
+            data.billingDate = LargeProvider::Day();
+            data.exportFolder = folder.path();
+            data.benutzerId = 1;
+            for (const auto& [id, standort] : cases)
+                data.cases.push_back({id, standort, 0});
+            BillingRun run(db, data);
+            run.CaseIndex = 0;
+            QElapsedTimer gap;
+            QTimer tick;
+            tick.setInterval(10);
+            QObject::connect(&tick, &QTimer::timeout,
+                             [&gap, &longestGapMs] { longestGapMs = std::max(longestGapMs, gap.restart() - 10.0); });
+            run.stepProgress = [] { QCoreApplication::processEvents(); };
+            g_office->dialogs->answer(DlgButton::No);
+            state.ResumeTiming();
+            gap.start();
+            tick.start();
+            ExportXmlChannel(run, channel);
+            tick.stop();
+            state.PauseTiming();
+        }
+        files = 0;
+        QDirIterator it(folder.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++files;
+        }
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        state.ResumeTiming();
+    }
+    if (ownQr)
+        InstallConfirmationQr(nullptr);
+    state.counters["cases"] = static_cast<double>(cases.size());
+    state.counters["files"] = files;
+    state.counters["longest_gap_ms"] = longestGapMs;
+}
+
+// An AZH run of 5,000 provided cases without signed visits: the XML file only.
+void BM_AzhRunOf5000Cases(benchmark::State& state)
+{
+    std::vector<std::pair<QString, int>> cases;
+    const SqlRows rows = g_office->window->dm->connection().select(
+        QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID FROM tab_rezepte_ar a WHERE a.Stufe='bereitTA' AND "
+                       "a.Rezept_ID LIKE 'RR%' AND MOD(CAST(RIGHT(a.Rezept_ID,8) AS UNSIGNED),2)=1 ORDER BY "
+                       "a.Rezept_ID LIMIT 5000"));
+    for (const QVariantList& row : rows.rows)
+        cases.emplace_back(row.value(0).toString(), row.value(1).toInt());
+    RunXmlChannel(state, kEdlAzh, cases, [](DbConnection&) {});
+}
+BENCHMARK(BM_AzhRunOf5000Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// An ADH run of 200 cases whose visits carry signatures (and the course leader's and provider's):
+// a two-page confirmation with its pictures and QR code each.
+void BM_AdhRunOf200Cases(benchmark::State& state)
+{
+    std::vector<std::pair<QString, int>> cases;
+    const SqlRows rows = g_office->window->dm->connection().select(
+        QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID FROM tab_rezepte_ar a WHERE a.Stufe='bereitTA' AND "
+                       "a.Rezept_ID LIKE 'RR%' ORDER BY a.Rezept_ID DESC LIMIT 200"));
+    for (const QVariantList& row : rows.rows)
+        cases.emplace_back(row.value(0).toString(), row.value(1).toInt());
+    QStringList ids;
+    for (const auto& c : cases)
+        ids << QLatin1Char('\'') + c.first + QLatin1Char('\'');
+    const QString signature = PadSignature();
+    int signedVisits = 0;
+    RunXmlChannel(state, kEdlAdh, cases, [&](DbConnection& db) {
+        // Every visit of these cases signed on the pad.
+        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID,Standort_ID,DS) SELECT "
+                                  "Verlauf_ID,StandortID,? FROM tab_besuchsverlauf WHERE RKV_ID IN(%1) ON DUPLICATE "
+                                  "KEY UPDATE DS=VALUES(DS)")
+                       .arg(ids.join(u',')),
+                   {signature});
+        db.execute(QStringLiteral("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID,DS) VALUES ('SU00999998',?),"
+                                  "('SL00999998',?)"),
+                   {signature, signature});
+        db.execute(QStringLiteral("UPDATE tab_rezepte_ar SET Signatur_ID_UEL='SU00999998',"
+                                  "Signatur_ID_LEB='SL00999998' WHERE Stufe='bereitTA' AND Rezept_ID IN(%1)")
+                       .arg(ids.join(u',')));
+        signedVisits = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig d JOIN "
+                                                "tab_besuchsverlauf v ON v.Verlauf_ID=d.Verlauf_ID WHERE "
+                                                "v.RKV_ID IN(%1)")
+                                     .arg(ids.join(u',')))
+                           .toInt();
+    });
+    state.counters["signed_visits_per_case"] = cases.empty() ? 0.0 : double(signedVisits) / double(cases.size());
+}
+BENCHMARK(BM_AdhRunOf200Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -79,6 +79,8 @@ public:
     std::function<void()> clearHints;
     // The sound of a finished file.
     std::function<void()> jingle;
+    // After an invoice-printing run: the runs list on this run with its preview.
+    std::function<void(const QDateTime&)> showInvoicePrint;
 
     void StepProgress() const;
     void SetSubCaption(const QString& text) const;

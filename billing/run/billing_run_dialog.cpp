@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/edl/edl_export.h"
 #include "billing/run/external/external_provision.h"
+#include "billing/runs/runs_list_frame.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -89,7 +91,10 @@ void TForm_Abrechnung_GKV::FormShow()
         box->addItem(kChannelExternal);
     } else {
         box->addItem(kChannelPlaceholder);
+        box->addItem(kChannelAdh);
+        box->addItem(kChannelAzh);
         box->addItem(kChannelDmrz);
+        box->addItem(kChannelInvoicePrint);
     }
     // The external service needs no folder.
     m_ui->LabelExportFolder->setEnabled(!external);
@@ -107,8 +112,8 @@ void TForm_Abrechnung_GKV::ComboBoxFormatChange()
         m_ui->ButtonStart->setText(QStringLiteral("Abrechnung durchführen"));
         m_ui->ButtonStart->setFixedWidth(160);
     }
-    m_ui->GroupBoxExportFolder->setVisible(entry == kChannelDmrz || entry == kChannelDmrzAgain ||
-                                           entry == kChannelExternal);
+    m_ui->GroupBoxExportFolder->setVisible(entry == kChannelDmrz || entry == kChannelAzh ||
+                                           entry == kChannelDmrzAgain || entry == kChannelExternal);
 }
 
 void TForm_Abrechnung_GKV::ButtonExportFolderClick()
@@ -155,6 +160,7 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
         if (MainWindowServices* window = MainWindow(); window && window->Jingle())
             (void)window->Jingle()->Play(kDmrzJingle);
     };
+    m_run->showInvoicePrint = [](const QDateTime& runTime) { ShowInvoicePrint(runTime); };
     m_abortRequested = false;
     for (QWidget* control : {static_cast<QWidget*>(m_ui->ComboBoxFormat), static_cast<QWidget*>(m_ui->ButtonFolder),
                              static_cast<QWidget*>(m_ui->LabelExportFolder), static_cast<QWidget*>(m_ui->ButtonStart)})
@@ -171,14 +177,20 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
         ShowRunProgress(-1);
         QApplication::beep();
     };
-    if (entry != kChannelDmrz && entry != kChannelDmrzAgain && entry != kChannelExternal) {
+    const int xmlChannel = entry == kChannelAdh            ? kEdlAdh
+                           : entry == kChannelAzh          ? kEdlAzh
+                           : entry == kChannelInvoicePrint ? kEdlRbp
+                                                           : -1;
+    if (xmlChannel < 0 && entry != kChannelDmrz && entry != kChannelDmrzAgain && entry != kChannelExternal) {
         refuse(QStringLiteral("Unbekanntes Exportformat"));
     } else if (!connection || !m_run->HasValidData()) {
         refuse(QStringLiteral("Ungültige Verordnungsdaten"));
     } else {
         AddHint(QStringLiteral("Verordnungen werden bearbeitet ...\r\n"));
         try {
-            if (entry == kChannelExternal)
+            if (xmlChannel >= 0)
+                ExportXmlChannel(*m_run, xmlChannel);
+            else if (entry == kChannelExternal)
                 ProvideExternal(*m_run);
             else
                 entry == kChannelDmrz ? ExportDmrzCsv(*m_run) : ReExportDmrzCsv(*m_run);

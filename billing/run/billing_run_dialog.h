@@ -23,6 +23,11 @@ class TForm_Abrechnung_GKV;
 // The channels of a run this program delivers; an entry is listed once its channel is built.
 inline const QString kChannelPlaceholder = QStringLiteral("(bitte Abrechnungsmethode auswählen)");
 inline const QString kChannelDmrz = QStringLiteral("DMRZ - Export als CSV-Datei zur Übertragung an das DMRZ");
+inline const QString kChannelAdh =
+    QStringLiteral("ADH-Papenburg -  Erstellung digitaler Teilnahmebestätigungen mit QRCode für die ADH");
+inline const QString kChannelAzh = QStringLiteral("AZH - Export als XML-Datei für die azh Direkt Schnittstelle");
+inline const QString kChannelInvoicePrint =
+    QStringLiteral("Rentenversicherung, Berufsgenossenschaft oder Privatversicherte mit Rechnungsdruck");
 inline const QString kChannelDmrzAgain = QStringLiteral("Erneuter Export als CSV-Datei zur Übertragung an das DMRZ");
 
 // The billing run of the prepared cases of one IK (or a past run exported again): the user picks

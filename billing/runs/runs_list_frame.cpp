@@ -400,7 +400,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::RiskyBoxClicked(QCheckBox* box, 
     if (!box->isChecked())
         return;
     box->setChecked(false);
-    if (AskYesNo(question))
+    if (m_quietRiskyBoxes || AskYesNo(question))
         box->setChecked(true);
 }
 

@@ -80,6 +80,10 @@ public:
     void OpenPayments();
     // "Belegnummerndruck": the receipt numbers of the run's cases, by customer, to print.
     void PrintReceipts();
+    // After an invoice-printing run: both "any invoice number" boxes ticked as a user ticks them,
+    // without their questions (the refresh applies the rights again, so a user without them sees
+    // only what he may), and the list on the run.
+    void ShowRunForInvoicePrint(const QDateTime& runTime);
     // "QRCode Begleitzettel drucken": the QR sheets of the shown run.
     void PrintQRCodes();
 
@@ -159,4 +163,9 @@ private:
     // The post under way changed the invoice number and kept it.
     bool m_rnKept = false;
     bool m_refreshing = false;
+    bool m_quietRiskyBoxes = false;
 };
+
+// The jump of an invoice-printing run: the runs list through its navigation action (so the rights
+// decide), on the run, and the main window's print preview.
+void ShowInvoicePrint(const QDateTime& runTime);

@@ -1,11 +1,19 @@
-// The dialogs the runs list opens for the shown run: payments of an invoice, receipt numbers, QR
-// sheets.
+// The dialogs the runs list opens for the shown run (payments of an invoice, receipt numbers, QR
+// sheets) and the jump of an invoice-printing run.
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+
 #include "billing/qr/qr_code_print_dialog.h"
 #include "billing/runs/payments_dialog.h"
 #include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
 #include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
+#include "data/core/widget_helpers.h"
 #include "data/domain/receipt_number.h"
+#include "shell/frames/frame_manager.h"
+#include "shell/mainwindow/main_window_services.h"
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::OpenPayments()
 {
@@ -45,6 +53,45 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::PrintReceipts()
     }
     dialog.ClientDataSet_Belegnummerndruck().setIndexFieldNames(QStringLiteral("Kunde"));
     RunModal(dialog);
+}
+
+void TFRAME_VerordnungenRechnungsnummern_Liste::ShowRunForInvoicePrint(const QDateTime& runTime)
+{
+    m_quietRiskyBoxes = true;
+    const ScopeGuard loud([this] { m_quietRiskyBoxes = false; });
+    if (runTime.date() < m_from->date())
+        m_from->setDate(runTime.date());
+    if (runTime.date() > m_to->date())
+        m_to->setDate(runTime.date());
+    RefreshList();
+    for (QCheckBox* box : {m_anyRn, m_itemAnyRn}) {
+        if (!box->isChecked())
+            box->click();
+    }
+    if (m_runs.active())
+        (void)m_runs.locate(QStringLiteral("ARD"), runTime);
+}
+
+void ShowInvoicePrint(const QDateTime& runTime)
+{
+    MainWindowServices* window = MainWindow();
+    auto* windowObject = dynamic_cast<QObject*>(window);
+    if (!windowObject)
+        return;
+    QAction* open = windowObject->findChild<QAction*>(QStringLiteral("Action_Load_Frame_VerordnungenRechnungsnummern"));
+    if (!open || !open->isEnabled())
+        return;
+    open->trigger();
+    TZorvDevFrameManager* manager = window->CurrentFrameManager();
+    auto* frame = manager ? dynamic_cast<TFRAME_VerordnungenRechnungsnummern_Liste*>(
+                                manager->FindFrame(QStringLiteral("FRAME_VerordnungenRechnungsnummern")))
+                          : nullptr;
+    if (!frame)
+        return;
+    frame->ShowRunForInvoicePrint(runTime);
+    ProcessMessages();
+    if (QAction* preview = windowObject->findChild<QAction*>(QStringLiteral("Action_Print_Preview")))
+        preview->trigger();
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::PrintQRCodes()

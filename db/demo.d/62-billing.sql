@@ -264,3 +264,78 @@ INSERT INTO tab_ars_leistungen (Mandant_ID, Rezept_ID, Standort_ID, Bereitstellu
      AND h.GueltigAb = (SELECT MAX(c.GueltigAb) FROM tab_hmk_rehakatalog c
                         WHERE c.RehaKatNr = 1 AND c.RehaPosNr = 604506 AND c.GueltigAb <= DATE(v.Datum))
     WHERE v.RKV_ID = 'RR00006221' AND v.StandortID = 2;
+
+-- ---------------------------------------------------------------- attendance confirmations at Nord
+-- For the XML channels: the course leader's and the provider's signatures on Nord's provided
+-- stages, Lorenz's visits in a certified heart group, additional information for the insurer
+-- (two for Lorenz, so his confirmation continues on a page of its own, one for Wendt), and a
+-- functional-training case (Brandt, 704505) provided under Nord's functional-training IK.
+-- Ids from 6231 on.
+INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS, Erfassungszeitpunkt) VALUES
+    ('SU00006231', CONCAT('MVSIG1\narea=800,480\nwho=Sabine Kranz\nwhy=Bestätigung Übungsleitung\nwhen=',
+                          DATE_FORMAT(CURDATE() - INTERVAL 3 DAY + INTERVAL 11 HOUR, '%Y-%m-%dT%H:%i:%s'),
+                          '\nstroke=50,300,500,0;90,230,540,40;130,320,580,80;170,210,620,120;210,300,660,160;',
+                          '250,260,700,200;290,240,740,240\nstroke=360,310,800,600;410,220,840,650;460,300,880,700',
+                          '\nend\n'),
+     CURDATE() - INTERVAL 3 DAY + INTERVAL 11 HOUR),
+    ('SL00006231', CONCAT('MVSIG1\narea=800,480\nwho=Tobias Brenner\nwhy=Bestätigung Leistungserbringer\nwhen=',
+                          DATE_FORMAT(CURDATE() - INTERVAL 3 DAY + INTERVAL 11 HOUR, '%Y-%m-%dT%H:%i:%s'),
+                          '\nstroke=40,250,500,0;100,320,540,40;160,200,580,80;220,330,620,120;280,220,660,160',
+                          '\nstroke=340,260,800,600;400,300,840,650;460,210,880,700;520,280,920,750\nend\n'),
+     CURDATE() - INTERVAL 3 DAY + INTERVAL 11 HOUR);
+UPDATE tab_rezepte_ar SET Signatur_ID_UEL = 'SU00006231', Signatur_ID_LEB = 'SL00006231'
+    WHERE Standort_ID = 2 AND Stufe IN ('bereitTA', 'bereitEA') AND Rezept_ID IN ('RR00006211', 'RR00006212',
+                                                                                  'RR00006213', 'FR00006231');
+
+INSERT INTO tab_kurse (Kurs_ID, Standort_ID, Bezeichnung, Beschreibung, GueltigAb, GueltigBis, istAktiv, MaxTeilnehmer,
+                       KoronarFlag, KursArzt_ID, zertKurs, zertAngNr, zertAngebot) VALUES
+    ('KL00006231', 2, 'Herzgruppe Nord', 'Ambulante Herzgruppe, zertifiziert', CURDATE() - INTERVAL 400 DAY, NULL, 1, 20,
+     1, 'MD00000002', 1, 'KU-DEMO-0623', 'Herzsport in der Gruppe (zertifiziert)');
+INSERT INTO tab_kurs_serien (Serien_ID, Kurs_ID, Standort_ID, GueltigAb, GueltigBis, Zeit_Start, Zeit_Ende,
+                             SerieIntervall, Bezeichnung, Kursort_ID, Kursleiter_ID) VALUES
+    ('TM00006231', 'KL00006231', 2, CURDATE() - INTERVAL 400 DAY, NULL, 1080, 1140, 2, NULL, NULL, NULL);
+INSERT INTO tab_besuchsverlauf_details (Verlauf_ID, Standort_ID, Serien_ID)
+    SELECT Verlauf_ID, 2, 'TM00006231' FROM tab_besuchsverlauf WHERE RKV_ID = 'RR00006211' AND StandortID = 2;
+
+INSERT INTO tab_rezepte_ar_zusatzinfos (Info_ID, Standort_ID, Zusatzinfo, GueltigAb, GueltigBis, RK_ID, GlobaleInfo) VALUES
+    ('ZI00006231', 2, 'Herzgruppe unter ständiger ärztlicher Aufsicht (Dr. Berg).', CURDATE() - INTERVAL 150 DAY, NULL,
+     'RR00006211', 0),
+    ('ZI00006232', 2, 'Zwei Übungseinheiten wurden wegen Urlaubs der Übungsleitung nachgeholt.',
+     CURDATE() - INTERVAL 150 DAY, NULL, 'RR00006211', 0),
+    ('ZI00006233', 2, 'Abbruch der Maßnahme auf Wunsch des Versicherten.', CURDATE() - INTERVAL 30 DAY, NULL,
+     'RR00006212', 0);
+
+INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID, Geburtsdatum,
+                        Bearb_ID, Bearb_Datum) VALUES
+    (2, 'KN00006231', 'Monika', 'Brandt', 'Stargarder Straße 60', 100003, 1, 2, '1958-05-21', 1,
+     CURDATE() - INTERVAL 120 DAY);
+INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, Bearb_Datum) VALUES
+    (2, 'KN00006231', 0, 1, CURDATE() - INTERVAL 120 DAY);
+INSERT INTO tab_kundendaten_kvk (KVK_ID, StandortID, PatientenNr, Bearb_ID, Bearb_Datum, KK_Nummer, VKNR, VersichertenNr,
+                                 Familienname, Vorname, Strasse, Ortsname, PLZ, Geburtsdatum, Versichertenstatus,
+                                 Statusergaenzung, Gueltigkeit, WohnsitzlaenderCode, istArchiv) VALUES
+    ('KV00006231', 2, 'KN00006231', 1, CURDATE() - INTERVAL 120 DAY, '1000001', '72100', 'B623100017', 'Brandt', 'Monika',
+     'Stargarder Straße 60', 'Berlin', '10437', '21051958', '1', '1', DATE_FORMAT(CURDATE() + INTERVAL 2 YEAR, '%m%y'),
+     'D', 0);
+INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVersion, Erfassungdatum, Ausstellungsdatum,
+                         Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl,
+                         DurchfuehrungProWoche, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, istFertig)
+    VALUES
+    ('FR00006231', 2, 'KN00006231', 2, 2, CURDATE() - INTERVAL 118 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 120 DAY,
+     'MD00000001', '', 'KV00006231', 2, 'Rheumatoide Arthritis', 1, 1, 60, 0,
+     CURDATE() - INTERVAL 110 DAY, CURDATE() + INTERVAL 250 DAY, CURDATE() - INTERVAL 112 DAY, 1, '704505', 0);
+INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
+    SELECT CONCAT('BV00', 6231 * 100 + seq), 2, 'FR00006231', CURDATE() - INTERVAL (105 - 7 * seq) DAY + INTERVAL 10 HOUR, 2
+    FROM seq_0_to_20 WHERE 7 * seq <= 98;
+INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeitpunkt)
+    SELECT v.Verlauf_ID, 2,
+           CONCAT('MVSIG1\narea=800,480\nwho=Monika Brandt\nwhy=Teilnahmebestätigung Funktionstraining\nwhen=',
+                  DATE_FORMAT(v.Datum, '%Y-%m-%dT%H:%i:%s'),
+                  '\nstroke=70,290,500,0;110,230,540,40;150,310,580,80;190,240,620,120;230,300,660,160',
+                  '\nstroke=420,280,800,600;470,230,840,650;520,300,880,700\nend\n'),
+           v.Datum + INTERVAL 1 MINUTE
+    FROM tab_besuchsverlauf v WHERE v.RKV_ID = 'FR00006231' AND v.StandortID = 2;
+INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN,
+                            Signatur_ID_UEL, Signatur_ID_LEB) VALUES
+    ('FR00006231', 2, '2999-12-31', 'bereitTA', CURDATE() - INTERVAL 3 DAY + INTERVAL 12 HOUR, 2, 1, NULL, NULL, 0, 0,
+     'SU00006231', 'SL00006231');

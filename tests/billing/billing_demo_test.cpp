@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,11 +13,15 @@
 
 #include "billing/check/errors_dialog.h"
 #include "billing/check/prebilling_check.h"
+#include "billing/confirmation/attendance_confirmation.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/qr/qr_code_print_dialog.h"
 #include "billing/run/billing_run.h"
+#include "billing/run/case_data.h"
+#include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/edl/edl_export.h"
 #include "billing/run/external/external_provision.h"
 #include "billing/runs/payments_dialog.h"
 #include "billing/runs/receipt_print_dialog.h"
@@ -23,12 +29,27 @@
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
+#include "reports/engine/prepared_report.h"
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
 
 namespace {
+
+// A run of demo cases at the server's time, the billing date the day before.
+BillingRunData DemoRun(const char* ik, std::vector<BillingCase> cases, const QString& folder = {}, int ikModus = 0)
+{
+    BillingRunData data;
+    data.billingIk = S(ik);
+    data.runKind = 1;
+    data.ikModus = ikModus;
+    data.runTime = DbConnection::mainOrThrow().scalar(S("SELECT NOW()")).toDateTime();
+    data.billingDate = data.runTime.date().addDays(-1);
+    data.cases = std::move(cases);
+    data.exportFolder = folder;
+    return data;
+}
 
 // The demo's billing rows are dated from the real day: the screens see that day too.
 class BillingDemo : public PrescriptionDemoTest {
@@ -128,7 +149,9 @@ TEST_F(BillingDemo, PreparedCasesOfNord)
         cases << value("Rezept_ID") + u' ' + value("AR_Label") + u' ' + value("CountAR") + u' ' + value("DS_Display") +
                      value("UEL_Display") + value("SEL");
     }
-    EXPECT_EQ(cases, (QStringList{S("RR00006211 1.AR 21 11"), S("RR00006212 1EAR 19 11"), S("RR00006213 2.AR 17 11")}));
+    // Signed by the participants and, since the demo's confirmations, by the course leader.
+    EXPECT_EQ(cases,
+              (QStringList{S("RR00006211 1.AR 21 111"), S("RR00006212 1EAR 19 111"), S("RR00006213 2.AR 17 111")}));
     EXPECT_TRUE(frame.Action_Abrechnungslauf()->isEnabled());
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-verordnungsabrechnung.png"), QSize(1280, 720)));
     EXPECT_TRUE(frame.CanCloseFrame());
@@ -220,20 +243,14 @@ TEST_F(BillingDemo, QrSheetsOfLastWeeksRun)
 TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
 {
     DbConnection& connection = DbConnection::mainOrThrow();
-    const QDateTime runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
     const qint64 highest =
         connection
             .scalar(S("SELECT IFNULL(MAX(CAST(BN AS UNSIGNED)),1000000) FROM tab_rezepte_ar WHERE BN REGEXP "
                       "'^[0-9]{8}$' AND BN LIKE '01%' AND YEAR(AR_Datum)=YEAR(NOW())"))
             .toLongLong();
     QTemporaryDir folder;
-    BillingRunData data;
-    data.billingIk = S("260000011");
-    data.runKind = 1;
-    data.runTime = runTime;
-    data.billingDate = runTime.date().addDays(-1);
-    data.cases = {{S("RR00003101"), 1, 1}};
-    data.exportFolder = folder.path();
+    const BillingRunData data = DemoRun("260000011", {{S("RR00003101"), 1, 1}}, folder.path());
+    const QDateTime runTime = data.runTime;
     BillingRun run(connection, data);
     QString hints;
     run.addHint = [&hints](const QString& text) { hints += text; };
@@ -254,14 +271,7 @@ TEST_F(BillingDemo, DmrzRunOfTheProvidedCase)
 TEST_F(BillingDemo, ExternalProvisionOfThePankowCase)
 {
     DbConnection& connection = DbConnection::mainOrThrow();
-    BillingRunData data;
-    data.billingIk = S("260000077");
-    data.runKind = 1;
-    data.ikModus = 1;
-    data.runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
-    data.billingDate = data.runTime.date().addDays(-1);
-    data.cases = {{S("RR00006222"), 2, 0}};
-    BillingRun run(connection, data);
+    BillingRun run(connection, DemoRun("260000077", {{S("RR00006222"), 2, 0}}, {}, 1));
     QString hints;
     run.addHint = [&hints](const QString& text) { hints += text; };
     run.CaseIndex = 0;
@@ -274,6 +284,50 @@ TEST_F(BillingDemo, ExternalProvisionOfThePankowCase)
               S("00000003"));
     EXPECT_EQ(connection.scalar(S("SELECT COUNT(*) FROM tab_ars_leistungen WHERE Mandant_ID='MV00012345'")).toInt(),
               13 + 9);
+}
+
+// The confirmations of Nord's provided cases: Wendt's two pages pictured, Lorenz's with his two
+// notes for the insurer on a page of their own, Brandt's for functional training; then an AZH run
+// of the rehabilitation-sport cases writes its file and the confirmations into the export folder.
+TEST_F(BillingDemo, AttendanceConfirmationsAndAzhRunOfNord)
+{
+    DbConnection& connection = DbConnection::mainOrThrow();
+    const QDateTime runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
+    const AttendanceConfirmation confirmation(connection, nullptr);
+    const auto prepared = [&](const char* rezeptId) {
+        const SqlRows insured = connection.select(InsuredDataSql(S(rezeptId), 2));
+        const CaseVisits visits = ARTeilnahmenQuery(connection, S(rezeptId), 2, true);
+        const std::unique_ptr<ZorvDevReport> report =
+            confirmation.Fill({S("260000022"), S(rezeptId), 2, runTime, &insured, &visits}, nullptr);
+        return report ? report->Prepare() : PreparedReport();
+    };
+    const PreparedReport wendt = prepared("RR00006212");
+    ASSERT_EQ(wendt.pageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        const QSizeF size = wendt.pages[size_t(page)].size;
+        QImage image(size.toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintReportPage(painter, wendt.pages[size_t(page)]);
+        painter.end();
+        KeepScreenshot(image, QStringLiteral("billing-teilnahmebestaetigung-%1.png").arg(page + 1));
+    }
+    EXPECT_TRUE(wendt.pageTexts(0).join(u' ').contains(S("Abbruch der Maßnahme auf Wunsch des Versicherten.")));
+    const PreparedReport lorenz = prepared("RR00006211");
+    ASSERT_EQ(lorenz.pageCount(), 3);
+    EXPECT_TRUE(lorenz.pageTexts(1).join(u' ').contains(S("Zwei Übungseinheiten wurden")));
+    EXPECT_TRUE(lorenz.pageTexts(1).join(u' ').contains(S("KU-DEMO-0623")));
+    EXPECT_TRUE(prepared("FR00006231").pageTexts(0).join(u' ').contains(S("Teilnahmebestätigung Funktionstraining")));
+
+    QTemporaryDir folder;
+    BillingRun run(connection, DemoRun("260000022", {{S("RR00006211"), 2, 0}, {S("RR00006212"), 2, 0}}, folder.path()));
+    QString hints;
+    run.addHint = [&hints](const QString& text) { hints += text; };
+    run.CaseIndex = 0;
+    ExportXmlChannel(run, kEdlAzh);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3) << hints.toStdString();
+    EXPECT_EQ(
+        connection.scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Standort_ID=2 AND RN LIKE 'AZH%'")).toInt(), 2);
 }
 
 } // namespace

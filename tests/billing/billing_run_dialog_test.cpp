@@ -77,8 +77,8 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
         bool startEnabled;
     } cases[] = {
         {-1, {kChannelDmrzAgain}, true},
-        {0, {kChannelPlaceholder, kChannelDmrz}, false},
-        {2, {kChannelPlaceholder, kChannelDmrz}, false},
+        {0, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint}, false},
+        {2, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint}, false},
         {1, {kChannelExternal}, true},
         {3, {kChannelExternal}, true},
     };
@@ -92,9 +92,14 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
         // The external service needs no folder.
         EXPECT_EQ(dialog.ButtonFolder()->isEnabled(), c.entries != QStringList{kChannelExternal});
         if (c.entries.size() > 1) {
-            dialog.ComboBoxFormat()->setCurrentIndex(1);
-            EXPECT_TRUE(dialog.ButtonStart()->isEnabled());
-            EXPECT_TRUE(dialog.GroupBoxExportFolder()->isVisible());
+            // Only the channels that write into the export folder show it.
+            for (int i = 1; i < c.entries.size(); ++i) {
+                dialog.ComboBoxFormat()->setCurrentIndex(i);
+                EXPECT_TRUE(dialog.ButtonStart()->isEnabled());
+                EXPECT_EQ(dialog.GroupBoxExportFolder()->isVisible(),
+                          c.entries[i] == kChannelAzh || c.entries[i] == kChannelDmrz)
+                    << c.entries[i].toStdString();
+            }
             dialog.ComboBoxFormat()->setCurrentIndex(0);
             EXPECT_FALSE(dialog.ButtonStart()->isEnabled());
         }
@@ -106,7 +111,7 @@ TEST_F(BillingRunDialog, InvalidRunDataWritesNothing)
     TForm_Abrechnung_GKV dialog;
     prepare(dialog, 0);
     dialog.SetRunKind(3);
-    dialog.ComboBoxFormat()->setCurrentIndex(1);
+    dialog.ComboBoxFormat()->setCurrentIndex(dialog.ComboBoxFormat()->findText(kChannelDmrz));
     dialog.ButtonStartClick();
     EXPECT_EQ(dialog.MemoHints()->toPlainText(), S("Ungültige Verordnungsdaten"));
     EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(" Abrechnungsdaten wurden nicht exportiert "));
@@ -124,7 +129,7 @@ TEST_F(BillingRunDialog, EscDuringARunAsksAndStopsOnlyOnYes)
         window.storedSignaturesOn = false;
         TForm_Abrechnung_GKV dialog;
         prepare(dialog, 0);
-        dialog.ComboBoxFormat()->setCurrentIndex(1);
+        dialog.ComboBoxFormat()->setCurrentIndex(dialog.ComboBoxFormat()->findText(kChannelDmrz));
         dialogs.answer(answer);
         // The key arrives while the first case is worked on.
         QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

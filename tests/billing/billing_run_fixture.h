@@ -1,9 +1,38 @@
 #pragma once
 
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "billing/run/billing_run.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
+
+// Runs a channel routine with `step` after each case; the hints it left. `failed` says whether it
+// raised; without it a raise fails the test.
+inline QString RunChannel(BillingRun& billingRun, const std::function<void(BillingRun&)>& channel,
+                          bool* failed = nullptr, std::function<void(BillingRun&)> step = {})
+{
+    QString hints;
+    billingRun.addHint = [&hints](const QString& text) { hints += text; };
+    billingRun.stepProgress = [&billingRun, step] {
+        if (step)
+            step(billingRun);
+    };
+    billingRun.CaseIndex = 0;
+    bool raised = false;
+    try {
+        channel(billingRun);
+    } catch (const DataError&) {
+        raised = true;
+    }
+    if (failed)
+        *failed = raised;
+    else
+        EXPECT_FALSE(raised) << hints.toStdString();
+    return hints;
+}
 
 // The billing time of the runs of the tests.
 inline const QDateTime kRunTime(QDate(2024, 6, 14), QTime(9, 30, 15));

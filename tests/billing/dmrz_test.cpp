@@ -108,24 +108,8 @@ protected:
                 DbConnection* connection = nullptr) const
     {
         BillingRun billingRun(connection ? *connection : db(), runData(again ? -1 : 0));
-        QString hints;
-        billingRun.addHint = [&hints](const QString& text) { hints += text; };
-        billingRun.stepProgress = [&billingRun, step] {
-            if (step)
-                step(billingRun);
-        };
-        billingRun.CaseIndex = 0;
-        bool raised = false;
-        try {
-            again ? ReExportDmrzCsv(billingRun) : ExportDmrzCsv(billingRun);
-        } catch (const DataError&) {
-            raised = true;
-        }
-        if (failed)
-            *failed = raised;
-        else
-            EXPECT_FALSE(raised) << hints.toStdString();
-        return hints;
+        return RunChannel(
+            billingRun, [again](BillingRun& r) { again ? ReExportDmrzCsv(r) : ExportDmrzCsv(r); }, failed, step);
     }
     QString filePath() const { return QDir(m_folder.path()).filePath(S("DMRZ-IK260000011-240614093015.csv")); }
     QStringList folderFiles() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }

@@ -116,6 +116,36 @@ TEST_F(RunsList, ARiskyBoxAsksBeforeItIsTicked)
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
+// After an invoice-printing run: both "any invoice number" boxes ticked without their questions
+// where the rights allow them, and the list on the run.
+TEST_F(RunsList, InvoicePrintingJumpTicksWhatTheRightsAllow)
+{
+    for (const bool admin : {true, false}) {
+        SCOPED_TRACE(admin);
+        const auto frame = openList(admin);
+        // Unticked as a user leaves them (unticking asks nothing).
+        for (QCheckBox* box : {frame->CheckBoxListAnyRn(), frame->CheckBoxListItemAnyRn()})
+            if (box->isChecked())
+                box->click();
+        dialogs->clear();
+        frame->ShowRunForInvoicePrint(kOlderRun);
+        EXPECT_EQ(frame->CheckBoxListAnyRn()->isChecked(), admin);
+        EXPECT_EQ(frame->CheckBoxListItemAnyRn()->isChecked(), admin);
+        EXPECT_TRUE(dialogs->shown().empty());
+        // A user without the rights sees only the run still waiting for invoice numbers.
+        EXPECT_EQ(column(frame->ADOQuery_Liste(), "ARD").size(), admin ? 2 : 1);
+        EXPECT_EQ(frame->ADOQuery_Liste().fieldByName(S("ARD")).asDateTime(), admin ? kOlderRun : kRunTime);
+        if (admin) {
+            // The questions are back for the user.
+            frame->CheckBoxListAnyRn()->click();
+            dialogs->answer(DlgButton::No);
+            frame->CheckBoxListAnyRn()->click();
+            EXPECT_FALSE(frame->CheckBoxListAnyRn()->isChecked());
+            EXPECT_TRUE(dialogs->wasShown(S("Sollen solche Abrechnungen angezeigt werden?")));
+        }
+    }
+}
+
 TEST_F(RunsList, CasesShowTheirValueAndTheRunTotal)
 {
     const auto frame = openList();

@@ -389,8 +389,9 @@ TEST_F(DevicesTest, TheBillingConfirmationsGetIdsOfTheirOwn)
         TZorvDevSigPadGUI layout;
         const char* who;
         const char* id;
-    } cases[] = {{TZorvDevSigPadGUI::spsUEL, "Julia Hoffmann", "UL00000001"},
-                 {TZorvDevSigPadGUI::spsLEB, "Thomas Becker", "LB00000002"}};
+    } cases[] = {// The numbers go on after the demo's signatures of the billing stages (6231).
+                 {TZorvDevSigPadGUI::spsUEL, "Julia Hoffmann", "UL00006232"},
+                 {TZorvDevSigPadGUI::spsLEB, "Thomas Becker", "LB00006233"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(window->StartSignaturePad(c.layout));
         EXPECT_TRUE(pad->calls().contains(S("text|who|right|1000|") + S(c.who)));

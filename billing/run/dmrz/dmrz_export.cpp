@@ -4,92 +4,91 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <optional>
+#include <memory>
 
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_lines.h"
-#include "billing/run/record/billing_case_record.h"
+#include "billing/run/new_run.h"
 #include "data/core/db_connection.h"
-#include "data/core/server_lock.h"
 #include "data/domain/billing_receipts.h"
 
 namespace {
-void RunDmrzChannel(BillingRun& run, bool again)
+std::unique_ptr<QSaveFile> OpenDmrzFile(const QString& path)
 {
-    DbConnection& db = run.connection();
-    const BillingRunData& data = run.data();
-    const QString fileName = DmrzFileName(data.billingIk, data.runTime);
-    const QString path = QDir(data.exportFolder).filePath(fileName);
-    run.SetSubCaption(fileName);
-    QString caseKey; // of the case being worked on, for the failure text
-    try {
-        std::optional<ServerLock> runLock;
-        std::optional<ReceiptNumbers> numbers;
-        if (!again) {
-            runLock.emplace(db, QStringLiteral("Abrechnungslauf") + data.billingIk, 0);
-            if (!runLock->acquired())
-                throw DataError(QString::fromUtf8(kBillingRunLockedText));
-            numbers.emplace(db, data.billingIk, data.runTime);
-        }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
-        std::vector<QDateTime> providedAt;
-        std::vector<QStringList> lines;
-        while (run.CaseIndex < run.caseCount()) {
-            const BillingRun::TakenCase taken = run.NextCase();
-            caseKey = run.LastCaseKey();
-            const QString bn = again ? QString() : FormatReceiptNumber(numbers->base() + run.CaseIndex);
-            QString errorText;
-            QDateTime provided;
-            if (!BuildDmrzLines(db, lines, {taken.rezeptId, taken.standort, taken.code10, data.runTime, bn}, errorText,
-                                true, &provided))
-                throw DataError(errorText);
-            for (const QStringList& line : lines) {
-                if (file.write(DmrzLineBytes(line)) < 0)
-                    throw DataError(file.errorString());
-            }
-            providedAt.push_back(provided);
-            run.StepProgress();
-        }
-        if (again) {
-            if (!file.commit())
-                throw DataError(file.errorString());
-        } else {
-            // No question shows from here on: the transaction stays short.
-            Transaction transaction(db);
-            for (size_t i = 0; i < data.cases.size(); ++i) {
-                caseKey = BillingCaseKey(data.cases[i]);
-                CloseBillingCase(db, data.cases[i].standort, data.cases[i].rezeptId, data.runTime,
-                                 numbers->base() + qint64(i) + 1, {}, data.benutzerId, providedAt[i]);
-            }
-            if (!file.commit())
-                throw DataError(file.errorString());
-            try {
-                transaction.commit();
-            } catch (...) {
-                QFile::remove(path);
-                throw;
-            }
-        }
-    } catch (const DataError& e) {
-        run.AddFailureHint(e, caseKey);
-        throw;
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
+                            .arg(QDir::toNativeSeparators(path), file->errorString()));
+    return file;
+}
+
+// The lines of the case into the file; the provided stage's AR_Datum of a new run.
+QDateTime WriteDmrzCase(BillingRun& run, QSaveFile& file, const BillingRun::TakenCase& taken, const QString& bn)
+{
+    std::vector<QStringList> lines;
+    QString errorText;
+    QDateTime provided;
+    if (!BuildDmrzLines(run.connection(), lines, {taken.rezeptId, taken.standort, taken.code10, run.data().runTime, bn},
+                        errorText, true, &provided))
+        throw DataError(errorText);
+    for (const QStringList& line : lines) {
+        if (file.write(DmrzLineBytes(line)) < 0)
+            throw DataError(file.errorString());
     }
+    return provided;
+}
+
+void CommitDmrzFile(QSaveFile& file)
+{
+    if (!file.commit())
+        throw DataError(file.errorString());
+}
+
+void FinishDmrzChannel(BillingRun& run, bool again, const QString& path)
+{
     run.CaseIndex = -1;
     run.AddHint(DmrzDoneMessage(again, QDir::toNativeSeparators(path)));
     if (run.jingle)
         run.jingle();
 }
+
+QString DmrzPath(const BillingRun& run)
+{
+    const QString fileName = DmrzFileName(run.data().billingIk, run.data().runTime);
+    run.SetSubCaption(fileName);
+    return QDir(run.data().exportFolder).filePath(fileName);
+}
 } // namespace
 
 void ExportDmrzCsv(BillingRun& run)
 {
-    RunDmrzChannel(run, false);
+    const QString path = DmrzPath(run);
+    std::unique_ptr<QSaveFile> file;
+    NewRunSteps steps;
+    steps.begin = [&] { file = OpenDmrzFile(path); };
+    steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64 n) {
+        return PreparedClosing{{}, WriteDmrzCase(run, *file, taken, FormatReceiptNumber(n))};
+    };
+    steps.putInPlace = [&] { CommitDmrzFile(*file); };
+    steps.withdraw = [&] { QFile::remove(path); };
+    BillNewRun(run, steps);
+    FinishDmrzChannel(run, false, path);
 }
 
 void ReExportDmrzCsv(BillingRun& run)
 {
-    RunDmrzChannel(run, true);
+    const QString path = DmrzPath(run);
+    try {
+        std::unique_ptr<QSaveFile> file = OpenDmrzFile(path);
+        while (run.CaseIndex < run.caseCount()) {
+            const BillingRun::TakenCase taken = run.NextCase();
+            (void)WriteDmrzCase(run, *file, taken, {});
+            run.StepProgress();
+        }
+        CommitDmrzFile(*file);
+    } catch (const DataError& e) {
+        run.AddFailureHint(e, run.LastCaseKey());
+        throw;
+    }
+    FinishDmrzChannel(run, true, path);
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+#include "reports/engine/report_definition.h"
+
+class ConfirmationQr;
+class DbConnection;
+class ZorvDevReport;
+struct CaseVisits;
+struct SqlRows;
+
+// The attendance confirmation ("Teilnahmebestätigung") of a case billed through an XML channel:
+// a two-page PDF with the signed visits and their signature pictures, the course leader's and the
+// provider's signatures, the prescription, the certified course offers, additional information
+// and, for the ADH channel, the prescription's QR code. Pictures go into the report as PNG bytes:
+// no picture file of health data is written.
+
+// One case as the channel has read it; the case's provided stage is still open.
+struct ConfirmationCase {
+    QString billingIk;
+    QString rezeptId;
+    int standort = 0;
+    QDateTime runTime;
+    const SqlRows* insured = nullptr;   // InsuredDataSql of the case
+    const CaseVisits* visits = nullptr; // the billable visits with the signature columns
+};
+
+// "ZRW_" + receipt number + ".PDF".
+QString ConfirmationFileName(const QString& receiptNumber);
+
+// Sets the memo's text to the value when the value is not Null and the report has a text object
+// of that name. The value is data: brackets in it are printed as they stand.
+void SetReportMemoText(ZorvDevReport& report, const QString& name, const QVariant& value);
+// Sets the check box's state when the report has one of that name.
+void SetReportCheckBox(ZorvDevReport& report, const QString& name, bool checked);
+
+class AttendanceConfirmation {
+public:
+    // qr: the maker of the ADH channel's codes; nullptr for a confirmation without a code.
+    AttendanceConfirmation(DbConnection& db, const ConfirmationQr* qr);
+    ~AttendanceConfirmation();
+
+    // The report of the case, filled; nullptr when none of its visits was signed. qrFailure gets
+    // the message (naming the case) when its code could not be made: it then has none.
+    std::unique_ptr<ZorvDevReport> Fill(const ConfirmationCase& confirmationCase, QString* qrFailure) const;
+    // Writes the confirmation as ConfirmationFileName into the folder; false when the case gets
+    // none. Throws ReportError or DataError when the PDF cannot be made.
+    bool Make(const ConfirmationCase& confirmationCase, const QString& folder, QString* qrFailure) const;
+
+private:
+    DbConnection& m_db;
+    const ConfirmationQr* m_qr;
+    ReportDefinition m_template;
+};
+
+// The signature pictures of a case, held only while the case is worked on.
+struct SignaturePictures {
+    QByteArray courseLeader;
+    QByteArray provider;
+};
+// Forgets the pictures once the PDF is written.
+void DeleteSignaturePictures(SignaturePictures& pictures);

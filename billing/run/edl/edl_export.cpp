@@ -1,0 +1,193 @@
+#include "billing/run/edl/edl_export.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+#include <optional>
+
+#include "billing/confirmation/attendance_confirmation.h"
+#include "billing/confirmation/confirmation_qr.h"
+#include "billing/run/billing_run.h"
+#include "billing/run/case_data.h"
+#include "billing/run/case_data_sql.h"
+#include "billing/run/edl/edl_document.h"
+#include "billing/run/edl/edl_work_folder.h"
+#include "billing/run/new_run.h"
+#include "billing/run/staged_output.h"
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/widget_helpers.h"
+#include "data/domain/receipt_number.h"
+
+namespace {
+const QString kAdhCentre = QStringLiteral("ADH-Papenburg");
+
+// The output of one XML channel while the run prepares it.
+struct EdlRunOutput {
+    std::unique_ptr<StagedOutput> staged;
+    std::unique_ptr<EdlDocument> document;
+    std::unique_ptr<AttendanceConfirmation> confirmation;
+    QString prefix;
+};
+
+// One case: its element and its attendance confirmation; gives its invoice number.
+QString AddEdlPrescription(BillingRun& run, const BillingRun::TakenCase& taken, EdlRunOutput& out)
+{
+    DbConnection& db = run.connection();
+    const SqlRows insured = db.select(InsuredDataSql(taken.rezeptId, taken.standort));
+    const bool found = insured.rows.size() == 1;
+    const auto value = [&insured](const char* column) { return insured.value(0, QLatin1String(column)); };
+    EdlPrescription element;
+    element.receiptNumber = BuildBelegnummer(run.data().billingIk, taken.rezeptId, taken.standort);
+    element.insuredFound = found;
+    if (found) {
+        element.insuranceNo = value("VersichertenNr").toString();
+        element.lastName = value("Nachname").toString();
+        element.firstName = value("Vorname").toString();
+        element.status =
+            QString(value("Versichertenstatus").toString() + value("Statusergaenzung").toString()).trimmed();
+        element.street = value("Strasse").toString();
+        element.postalCode = value("PLZ").toString();
+        element.city = value("Ortsname").toString();
+        element.birthDate = value("Geburtsdatum").toDate();
+        element.bsnr = value("BSNR").toString();
+        element.doctorNo = value("VertragsarztNr").toString();
+        element.insurerIk = value("KK_IK").toString();
+        element.issued = value("Ausstellungsdatum").toDate();
+        element.positionNumber = value("RehaPosNr").toString();
+    }
+    // A run treats signatures as on.
+    const CaseVisits visits = ARTeilnahmenQuery(db, taken.rezeptId, taken.standort, true);
+    element.grossTotal = visits.grossTotal;
+    element.tariffArea = visits.tariffArea;
+    const int dateColumn = visits.rows.columnIndex(QStringLiteral("Datum"));
+    const int centsColumn = visits.rows.columnIndex(QStringLiteral("WertInCent"));
+    const int signedColumn = visits.rows.columnIndex(QStringLiteral("DSExist"));
+    for (const QVariantList& row : visits.rows.rows)
+        element.visits.push_back({row.value(dateColumn).toDate(), Money::fromCents(row.value(centsColumn).toLongLong()),
+                                  row.value(signedColumn).toInt() == 1});
+    out.document->add(element);
+
+    QString qrFailure;
+    (void)out.confirmation->Make(
+        {run.data().billingIk, taken.rezeptId, taken.standort, run.data().runTime, &insured, &visits},
+        out.staged->pathOf({}), &qrFailure);
+    if (!qrFailure.isEmpty())
+        run.AddHint(qrFailure + QStringLiteral("\r\n"));
+    return found ? out.prefix + element.insurerIk : out.prefix;
+}
+
+void WriteEdlFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+} // namespace
+
+QString EdlFileName(int channel, const QString& billingIk, const QDateTime& runTime)
+{
+    const QString pattern = channel == kEdlAdh                                   ? QStringLiteral("ADH-IK%1-%2.xml")
+                            : channel == kEdlAzh                                 ? QStringLiteral("AZH-IK%1-%2.xml")
+                            : channel == kEdlAsBremen || channel == kEdlAsBerlin ? QStringLiteral("ASB-IK%1-%2.xml")
+                            : channel == kEdlArni                                ? QStringLiteral("ARNI-IK%1-%2.xml")
+                                                                                 : QString();
+    return pattern.isEmpty() ? QString() : pattern.arg(billingIk, runTime.toString(QStringLiteral("yyMMddHHmmss")));
+}
+
+QString EdlInvoicePrefix(int channel, const QDateTime& runTime)
+{
+    const QString day = runTime.toString(QStringLiteral("yyyyMMdd"));
+    switch (channel) {
+    case kEdlAdh:
+        return QStringLiteral("ADH") + day;
+    case kEdlAzh:
+        return QStringLiteral("AZH") + day;
+    case kEdlRbp:
+        return QStringLiteral("RBP") + runTime.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    case kEdlArni:
+        return QStringLiteral("ARNI") + day;
+    default:
+        return QStringLiteral("ASB") + day;
+    }
+}
+
+QString EdlFolderStamp(const QDateTime& serverNow)
+{
+    return serverNow.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+}
+
+void ExportXmlChannel(BillingRun& run, int channel)
+{
+    if (channel != kEdlAdh && channel != kEdlAzh && channel != kEdlRbp) {
+        const DataError unknown(QStringLiteral("Unbekanntes Exportformat"));
+        run.AddFailureHint(unknown, {});
+        throw unknown;
+    }
+    const BillingRunData& data = run.data();
+    const ConfirmationQr* qr = nullptr;
+    if (channel == kEdlAdh) {
+        qr = InstalledConfirmationQr();
+        if (!qr || !qr->Usable()) {
+            ShowError(kQrLibraryMissingText);
+            const DataError missing(kQrLibraryMissingText);
+            run.AddFailureHint(missing, {});
+            throw missing;
+        }
+    }
+    const QString fileName = EdlFileName(channel, data.billingIk, data.runTime);
+    QString target; // the run folder (ADH) or the export folder (AZH)
+    if (channel == kEdlAdh) {
+        const QDateTime now = run.connection().scalar(QStringLiteral("SELECT NOW()")).toDateTime();
+        target = QDir(BillingWorkFolder()).filePath(kAdhCentre + QLatin1Char('/') + EdlFolderStamp(now));
+    } else if (channel == kEdlAzh) {
+        target = data.exportFolder;
+    }
+    run.SetSubCaption(fileName);
+    ProcessMessages();
+
+    EdlRunOutput out;
+    out.prefix = EdlInvoicePrefix(channel, data.runTime);
+    NewRunSteps steps;
+    steps.begin = [&] {
+        if (channel == kEdlRbp)
+            return;
+        if (channel == kEdlAdh)
+            MakeOwnerOnlyFolder(BillingWorkFolder());
+        out.staged = std::make_unique<StagedOutput>(target, channel == kEdlAdh);
+        out.document = std::make_unique<EdlDocument>(false);
+        out.confirmation = std::make_unique<AttendanceConfirmation>(run.connection(), qr);
+    };
+    steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64) {
+        ProcessMessages();
+        return PreparedClosing{channel == kEdlRbp ? out.prefix : AddEdlPrescription(run, taken, out), {}};
+    };
+    steps.finish = [&] {
+        if (out.staged)
+            WriteEdlFile(out.staged->pathOf(fileName), out.document->finish());
+    };
+    steps.putInPlace = [&] {
+        if (out.staged)
+            out.staged->putInPlace();
+    };
+    steps.withdraw = [&] {
+        if (out.staged)
+            out.staged->withdraw();
+    };
+    BillNewRun(run, steps);
+    run.CaseIndex = -1;
+    if (channel == kEdlRbp) {
+        run.AddHint(
+            QStringLiteral("Die Verordnungen wurden mit der Rechnungsnummer \"%1\" abgerechnet.\r\n").arg(out.prefix));
+        if (Dialogs().message(DlgType::Confirmation, QString(),
+                              QStringLiteral("Wollen Sie zum Rechnungsdruck wechseln?"),
+                              DlgButton::Yes | DlgButton::No) == DlgButton::Yes &&
+            run.showInvoicePrint)
+            run.showInvoicePrint(data.runTime);
+        return;
+    }
+    run.AddHint(QStringLiteral("Die Abrechnungsdaten wurden erstellt:\r\n\r\n \"%1\"\r\n")
+                    .arg(QDir::toNativeSeparators(QDir(target).filePath(fileName))));
+}

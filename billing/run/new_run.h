@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+#include "billing/run/billing_run.h"
+
+// What closing one prepared case needs.
+struct PreparedClosing {
+    QString rn;           // invoice number; empty: none
+    QDateTime providedAt; // the stage's AR_Datum as read when the case was prepared (invalid: any)
+};
+
+// The steps of a new run that closes its cases.
+struct NewRunSteps {
+    // After the run lock and the receipt numbers are taken, before the first case.
+    std::function<void()> begin;
+    // Makes the whole output of the case taken (receipt number n); nothing is in place yet.
+    std::function<PreparedClosing(const BillingRun::TakenCase& taken, qint64 n)> prepareCase;
+    // After the last case, before any is closed.
+    std::function<void()> finish;
+    // Puts the prepared files in place (inside the closing transaction); throws DataError.
+    std::function<void()> putInPlace;
+    // Takes them back when the transaction fails after all.
+    std::function<void()> withdraw;
+};
+
+// A new run as every channel that closes cases makes it: under the run's server lock of the IK and
+// with its receipt numbers, the output is prepared completely case by case, then every case is
+// closed in one short transaction in which no question shows, and the files are put in place.
+// A failure or an abort closes nothing and leaves no file. The failure text (with the key of the
+// case) goes to the run's hints, and the exception is raised again.
+void BillNewRun(BillingRun& run, const NewRunSteps& steps);

@@ -1,0 +1,262 @@
+// The eDl channels of a billing run: the file (golden texts checked against a schema and read back
+// for the attribute order), amounts, the run folders and what a failure or an abort leaves.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include "billing/confirmation/confirmation_qr.h"
+#include "billing/run/edl/edl_document.h"
+#include "billing/run/edl/edl_export.h"
+#include "billing/run/edl/edl_work_folder.h"
+#include "components/qr/qr_encoder.h"
+#include "data/core/db_connection.h"
+#include "data/core/scope_guard.h"
+#include "data/domain/receipt_number.h"
+#include "edl_fixture.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+
+namespace {
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+QString Golden(const char* name)
+{
+    return QDir(SourceDir()).filePath(S("tests/billing/golden/") + S(name));
+}
+
+// Passes the file through xmllint against the schema written from the format's tables.
+void ExpectSchemaValid(const QString& path)
+{
+    int exitCode = 0;
+    ToolOutput(S("xmllint"), {S("--noout"), S("--schema"), Golden("edl.xsd"), path}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << path.toStdString();
+}
+
+// The attribute names of every element in document order, "Element: a b c".
+QStringList AttributeOrder(const QByteArray& xml)
+{
+    QStringList out;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        QStringList names;
+        for (const QXmlStreamAttribute& a : reader.attributes())
+            names << a.name().toString();
+        const QString line = reader.name().toString() + S(": ") + names.join(u' ');
+        if (!out.contains(line))
+            out << line;
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return out;
+}
+
+void ExpectGolden(const QString& path, const char* golden)
+{
+    const QByteArray written = ReadAll(path);
+    // MOVANTA_WRITE_GOLDEN=1 writes a changed format back for review.
+    if (qEnvironmentVariableIntValue("MOVANTA_WRITE_GOLDEN") == 1) {
+        QFile out(Golden(golden));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(written);
+    }
+    EXPECT_EQ(QString::fromUtf8(written), QString::fromUtf8(ReadAll(Golden(golden))));
+    ExpectSchemaValid(path);
+}
+} // namespace
+
+TEST(EdlDocumentTest, AmountsFromCents)
+{
+    const struct {
+        qint64 cents;
+        const char* fixed;
+        const char* shortForm;
+    } cases[] = {{12340, "123.40", "123.4"}, {1250, "12.50", "12.5"}, {1200, "12.00", "12"},
+                 {0, "0.00", "0"},           {7, "0.07", "0.07"},     {-1250, "-12.50", "-12.5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(EdlAmountFixed(Money::fromCents(c.cents)), S(c.fixed));
+        EXPECT_EQ(EdlAmountShort(Money::fromCents(c.cents)), S(c.shortForm));
+    }
+}
+
+TEST(EdlDocumentTest, DataCentreAttributesOnlyWhereAsked)
+{
+    EdlPrescription p;
+    p.receiptNumber = S("260000011 12 6100000001001");
+    p.lastName = S("Müller & Söhne <GmbH>");
+    p.grossTotal = Money::fromCents(12340);
+    p.tariffArea = 2;
+    p.gkz = S("K1");
+    p.visits = {{QDate(2024, 3, 5), Money::fromCents(1250), true}, {QDate(2024, 3, 6), Money::fromCents(1200), false}};
+    for (const bool dataCentre : {false, true}) {
+        SCOPED_TRACE(dataCentre);
+        EdlDocument document(dataCentre);
+        document.add(p);
+        const QByteArray xml = document.finish();
+        EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eDl>\n    <Rezept "));
+        EXPECT_TRUE(xml.contains("Name=\"Müller &amp; Söhne &lt;GmbH&gt;\""));
+        EXPECT_TRUE(xml.contains("Gesamtbrutto=\"123.40\""));
+        for (const char* attribute :
+             {"GKZ=\"K1\"", "VO=\"0\"", "TK=\"2000\"", "Betrag=\"12.5\"", "Betrag=\"12\"", "eTNB=\"1\"", "eTNB=\"0\""})
+            EXPECT_EQ(xml.contains(attribute), dataCentre) << attribute;
+        const QString person = S("Rezept: Zuzahlung Rezept-ID Versichertennummer Name Vorname Versichertenstatus "
+                                 "Strasse PLZ Ort Geburtsdatum BSNR LANR KVK-IK Ausstelldatum ");
+        EXPECT_EQ(AttributeOrder(xml),
+                  (QStringList{S("eDl: "),
+                               person + (dataCentre ? S("GKZ Genehmigungsdatum VO TK ") : QString()) +
+                                   S("Gesamtbrutto Therapiebericht"),
+                               S("Position: Positionsnummer Faktor"),
+                               dataCentre ? S("Behandlungsmassnahme: Behandlungsdatum Betrag eTNB")
+                                          : S("Behandlungsmassnahme: Behandlungsdatum")}));
+    }
+}
+
+class EdlRun : public EdlRunDb {
+protected:
+    void SetUp() override
+    {
+        EdlRunDb::SetUp();
+        signedCase("RR00000011", "KN00000011", 604503, {S("2024-03-05"), S("2024-03-12T"), S("2024-04-02")}, 2);
+        // A card whose insurer is unknown: the insured data are not found.
+        signedCase("RR00000012", "KN00000012", 604509, {S("2024-04-09")}, 0, "Meier");
+        db().execute(S("UPDATE tab_kundendaten_kvk SET KK_Nummer='7654321' WHERE KVK_ID='KV00000012'"));
+        ASSERT_TRUE(SetBillingWorkFolder(QDir(folder.path()).filePath(S("work"))));
+        InstallConfirmationQr(&qr);
+    }
+    void TearDown() override
+    {
+        InstallConfirmationQr(nullptr);
+        EdlRunDb::TearDown();
+    }
+    // Runs the channel over the two cases; the hints. `failed` says whether it raised.
+    QString run(int channel, bool* failed = nullptr, std::function<void(BillingRun&)> step = {})
+    {
+        BillingRun billingRun(db(), runData({{S("RR00000011"), 1, 0}, {S("RR00000012"), 1, 0}}));
+        billingRun.showInvoicePrint = [this](const QDateTime& runTime) { jumpedTo = runTime; };
+        return RunChannel(
+            billingRun, [channel](BillingRun& r) { ExportXmlChannel(r, channel); }, failed, step);
+    }
+    static QStringList invoiceNumbers()
+    {
+        QStringList rns;
+        for (const QVariantList& row :
+             db().select(S("SELECT Rezept_ID,Stufe,IFNULL(RN,'') FROM tab_rezepte_ar WHERE Rezept_ID>'RR00000010' "
+                           "ORDER BY Rezept_ID"))
+                 .rows)
+            rns << row.value(0).toString() + u' ' + row.value(1).toString() + u' ' + row.value(2).toString();
+        return rns;
+    }
+    QString receipt(const char* rezeptId) const { return BuildBelegnummer(S("260000011"), S(rezeptId), 1); }
+
+    SquareQr qr;
+    PresetDialogs dialogs;
+    QDateTime jumpedTo;
+};
+
+TEST_F(EdlRun, AzhWritesItsFileAndConfirmationsIntoTheExportFolder)
+{
+    run(kEdlAzh);
+    const QString file = S("AZH-IK260000011-240614093015.xml");
+    EXPECT_EQ(files(), (QStringList{file, S("ZRW_") + receipt("RR00000011") + S(".PDF")}));
+    ExpectGolden(QDir(folder.path()).filePath(file), "edl-azh.xml");
+    EXPECT_EQ(QFile::permissions(QDir(folder.path()).filePath(S("ZRW_") + receipt("RR00000011") + S(".PDF"))) & 0x0077,
+              0)
+        << "health data readable by the owner only";
+    EXPECT_EQ(invoiceNumbers(), (QStringList{S("RR00000011 TA AZH20240614101234567"), S("RR00000012 TA AZH20240614")}));
+    EXPECT_TRUE(qr.made.empty()) << "only the ADH confirmations carry a code";
+}
+
+TEST_F(EdlRun, AdhMakesANewRunFolderWithCodes)
+{
+    const QString hints = run(kEdlAdh);
+    const QDir centre(QDir(folder.path()).filePath(S("work/ADH-Papenburg")));
+    const QStringList runs = centre.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(runs.size(), 1) << runs.join(u' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(S("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$")).match(runs[0]).hasMatch());
+    const QString runFolder = centre.filePath(runs[0]);
+    EXPECT_EQ(files(runFolder),
+              (QStringList{S("ADH-IK260000011-240614093015.xml"), S("ZRW_") + receipt("RR00000011") + S(".PDF")}));
+    ExpectGolden(QDir(runFolder).filePath(S("ADH-IK260000011-240614093015.xml")), "edl-adh.xml");
+    EXPECT_EQ(QFile::permissions(QDir(folder.path()).filePath(S("work"))) & 0x0077, 0) << "owner-only";
+    EXPECT_EQ(qr.made.size(), 1u);
+    EXPECT_EQ(invoiceNumbers(), (QStringList{S("RR00000011 TA ADH20240614101234567"), S("RR00000012 TA ADH20240614")}));
+    EXPECT_TRUE(hints.contains(S("ADH-IK260000011-240614093015.xml")));
+}
+
+TEST_F(EdlRun, AdhWithoutQrEncoderStopsBeforeAnyCase)
+{
+    InstallConfirmationQr(nullptr);
+    QRCodeEncoder().SetUsable(false);
+    const ScopeGuard usable([] { QRCodeEncoder().SetUsable(true); });
+    bool failed = false;
+    const QString hints = run(kEdlAdh, &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(dialogs.wasShown(kQrLibraryMissingText));
+    EXPECT_TRUE(hints.contains(kQrLibraryMissingText));
+    EXPECT_EQ(invoiceNumbers(), (QStringList{S("RR00000011 bereitTA "), S("RR00000012 bereitTA ")}));
+}
+
+TEST_F(EdlRun, InvoicePrintingClosesWithoutFileAndOffersTheJump)
+{
+    for (const DlgButton answer : {DlgButton::No, DlgButton::Yes}) {
+        SCOPED_TRACE(answer == DlgButton::Yes ? "Yes" : "No");
+        TearDown();
+        SetUp();
+        jumpedTo = {};
+        dialogs.answer(answer);
+        run(kEdlRbp);
+        EXPECT_TRUE(files().filter(S(".xml")).isEmpty());
+        EXPECT_TRUE(dialogs.wasShown(S("Wollen Sie zum Rechnungsdruck wechseln?")));
+        EXPECT_EQ(invoiceNumbers(),
+                  (QStringList{S("RR00000011 TA RBP20240614-093015"), S("RR00000012 TA RBP20240614-093015")}));
+        EXPECT_EQ(jumpedTo, answer == DlgButton::Yes ? kRunTime : QDateTime());
+    }
+}
+
+TEST_F(EdlRun, FailureOrAbortClosesNothingAndLeavesNoFile)
+{
+    const struct {
+        const char* what;
+        int channel;
+        std::function<void(BillingRun&)> step;
+    } cases[] = {
+        {"abort ADH", kEdlAdh, [](BillingRun&) { throw RunAborted(); }},
+        {"abort AZH", kEdlAzh, [](BillingRun&) { throw RunAborted(); }},
+        // The second case's stage is billed by someone else meanwhile: its closing fails.
+        {"closing fails", kEdlAzh,
+         [](BillingRun& r) {
+             if (r.CaseIndex == 1)
+                 db().execute(S("UPDATE tab_rezepte_ar SET Stufe='TA' WHERE Rezept_ID='RR00000012'"));
+         }},
+        {"closing fails RBP", kEdlRbp,
+         [](BillingRun& r) {
+             if (r.CaseIndex == 1)
+                 db().execute(S("UPDATE tab_rezepte_ar SET Stufe='TA' WHERE Rezept_ID='RR00000012'"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        bool failed = false;
+        run(c.channel, &failed, c.step);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(
+            db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Rezept_ID='RR00000011' AND Stufe='TA'")).toInt(),
+            0)
+            << "no case closed";
+        EXPECT_TRUE(files().filter(S("AZH")).isEmpty() && files().filter(S("ZRW")).isEmpty() &&
+                    files().filter(S(".part")).isEmpty())
+            << files().join(u' ').toStdString();
+        EXPECT_TRUE(files(QDir(folder.path()).filePath(S("work/ADH-Papenburg"))).isEmpty()) << "no run folder";
+        EXPECT_TRUE(dialogs.shown().empty() || !dialogs.wasShown(S("Rechnungsdruck")));
+    }
+}
