@@ -68,7 +68,7 @@ TFORM_DLG_NEW_VERTRAG::TFORM_DLG_NEW_VERTRAG(QWidget* owner)
     grid->SetDesigner(ZorvDevDbGridDesigner_Global());
     grid->SetReadOnly(true);
     grid->SetOptions(grid->Options() | TDBGridOption::dgRowSelect);
-    TZorvDevColumn* sel = grid->Columns().Add(QStringLiteral("SEL"), QString(), 24);
+    TZorvDevColumn* sel = grid->Columns().Add(QStringLiteral("SEL"), QStringLiteral(" "), 24);
     sel->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
     sel->SetValueChecked(QStringLiteral("1"));
     sel->SetValueUnchecked(QStringLiteral("0"));

@@ -45,22 +45,32 @@ QString InsertNewVertragSql(const NewVertragValues& v)
            u')';
 }
 
+namespace {
+// INSERT … SELECT of a model's rows into the contract's table: the contract's key first, then
+// what each row takes from the model.
+QString copyFromModel(const QString& target, const QString& columns, const QString& values, const QString& source,
+                      const QString& vmId, const QString& vertragId, int standort)
+{
+    return QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + columns + QStringLiteral(") SELECT ") +
+           sqlfString(vertragId) + u',' + sqlfInteger(standort) + u',' + values + QStringLiteral(" FROM ") + source +
+           QStringLiteral(" WHERE VM_ID=") + sqlfString(vmId);
+}
+} // namespace
+
 QString CopyModellLeistungenSql(const QString& vmId, const QString& vertragId, int standort)
 {
-    return QStringLiteral("INSERT INTO tab_vertrag_leistungen (Rezept_ID,Standort_ID,Dienstleistung_ID,Leistung_ID,DPZ,"
-                          "DPZ_Art,Wochentage,Typ) SELECT ") +
-           sqlfString(vertragId) + u',' + sqlfInteger(standort) +
-           QStringLiteral(",Dienstleistung_ID,ROW_NUMBER() OVER (ORDER BY Dienstleistung_ID),DPZ,DPZ_Art,Wochentage,2"
-                          " FROM tab_vm_dienstleistungen WHERE VM_ID=") +
-           sqlfString(vmId);
+    return copyFromModel(
+        QStringLiteral("tab_vertrag_leistungen"),
+        QStringLiteral("Rezept_ID,Standort_ID,Dienstleistung_ID,Leistung_ID,DPZ,DPZ_Art,Wochentage,Typ"),
+        QStringLiteral("Dienstleistung_ID,ROW_NUMBER() OVER (ORDER BY Dienstleistung_ID),DPZ,DPZ_Art,Wochentage,2"),
+        QStringLiteral("tab_vm_dienstleistungen"), vmId, vertragId, standort);
 }
 
 QString CopyModellKostenSql(const QString& vmId, const QString& vertragId, int standort)
 {
-    return QStringLiteral("INSERT INTO tab_vertraege_kosten (Vertrag_ID,Standort_ID,Kosten_LFN,Kosten_Betrag,"
-                          "Kosten_Intervall,Kosten_Bezeichnung,Kosten_Grund) SELECT ") +
-           sqlfString(vertragId) + u',' + sqlfInteger(standort) +
-           QStringLiteral(",Kosten_LFN,Kosten_Betrag,Kosten_Intervall,Kosten_Bezeichnung,Kosten_Grund"
-                          " FROM tab_vertragsmodelle_kosten WHERE VM_ID=") +
-           sqlfString(vmId) + QStringLiteral(" ORDER BY Kosten_LFN");
+    return copyFromModel(QStringLiteral("tab_vertraege_kosten"),
+                         QStringLiteral("Vertrag_ID,Standort_ID,Kosten_LFN,Kosten_Betrag,Kosten_Intervall,"
+                                        "Kosten_Bezeichnung,Kosten_Grund"),
+                         QStringLiteral("Kosten_LFN,Kosten_Betrag,Kosten_Intervall,Kosten_Bezeichnung,Kosten_Grund"),
+                         QStringLiteral("tab_vertragsmodelle_kosten"), vmId, vertragId, standort);
 }

@@ -124,6 +124,7 @@ TEST_F(ContractsScreenshotTest, NewContractAndTheServiceCounters)
     dialog.SelectVertragsmodell();
     keep(withDialog(dialog), "contracts-new-contract.png");
 
+    // The card places the counters under its list of current contracts.
     desk->window().ShowKunde(S("KN00000003"));
     auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
     ASSERT_TRUE(card);
@@ -134,7 +135,11 @@ TEST_F(ContractsScreenshotTest, NewContractAndTheServiceCounters)
     auto* details = card->findChild<TFrame_Vertrag_Details*>();
     ASSERT_TRUE(details);
     EXPECT_EQ(details->ADOQuery_Vertrag_Details().recordCount(), 5);
-    keep(window(), "contracts-counters.png");
+
+    TFrame_Vertrag_Details frame;
+    frame.resize(460, 150);
+    frame.LoadLeistungen(S("VG00000681"), 1);
+    keep(frame.grab().toImage(), "contracts-counters.png");
 }
 
 } // namespace
