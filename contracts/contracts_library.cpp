@@ -1,8 +1,10 @@
 #include "contracts/contracts_library.h"
 
 #include "contracts/controlling/controlling_frame.h"
+#include "contracts/details/contract_details_frame.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_models_frame.h"
+#include "contracts/newcontract/new_contract_dialog.h"
 #include "contracts/overview/vertraege_frame.h"
 #include "contracts/terms/daily_contract_checks.h"
 #include "contracts/terms/term_service.h"
@@ -22,4 +24,8 @@ void RegisterContractsLibrary()
     RegisterFrameClass<TFRAME_CONTROLLING>();
     // "Übersicht der Verträge" of the navigation.
     RegisterFrameClass<TFRAME_Vertraege>();
+    // "Neuen Vertrag erfassen" of the customer card; enabled once contracts open as tabs too.
+    NewContractDialog::Install(&TNewVertragService::instance());
+    // The services with their counters under the card's list of current contracts.
+    ContractDetailsService::Install(&TVertragDetailsService::instance());
 }

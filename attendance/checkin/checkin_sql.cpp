@@ -1,6 +1,7 @@
 #include "attendance/checkin/checkin_sql.h"
 
 #include "data/core/sql_literals.h"
+#include "data/domain/service_period.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_week.h"
 
@@ -66,21 +67,14 @@ QString todays(const QString& condition)
 
 QString contractServices(const QString& kundenId, int standort, const QDate& day)
 {
-    const QString year = QStringLiteral("YEAR(v.Datum)=") + sqlfInteger(day.year());
-    const QString week = SqlSameVisitWeek(QStringLiteral("v.Datum"), sqlfDate(true, day));
-    const QString period = QStringLiteral("CASE vl.DPZ_Art WHEN \"Einheiten\" THEN 1 WHEN \"Tag\" THEN ") + year +
-                           QStringLiteral(" AND DAYOFYEAR(v.Datum)=") + sqlfInteger(day.dayOfYear()) +
-                           QStringLiteral(" WHEN \"Woche\" THEN ") + week + QStringLiteral(" WHEN \"Monat\" THEN ") +
-                           year + QStringLiteral(" AND MONTH(v.Datum)=") + sqlfInteger(day.month()) +
-                           QStringLiteral(" ELSE 0 END");
+    const QString period = SqlVisitInServicePeriod(QStringLiteral("v"), QStringLiteral("vl"), sqlfDate(true, day));
     return QStringLiteral("SELECT vl.Leistung_ID,0 VM,vl.DPZ,vl.DPZ_Art,0 RezeptArtID,IFNULL(r.Verordnung_ID,\"\") "
                           "Verordnung_ID,IF(vl.Leistung_ID=1,") +
            courseAssignments() + QStringLiteral(",NULL) kuzu,") +
            visitsOf(QStringLiteral("COUNT(*)"), SqlVisitOfToday(QStringLiteral("v"))) +
            QStringLiteral(" AnzHeute,IFNULL(vm.Modellname,\"\") Modellname,IFNULL(vl.GueltigAb,r.GueltigAb) GueltigAb,"
                           "IFNULL(vl.GueltigBis,r.GueltigBis) GueltigBis,vl.Wochentage,r.Rezept_ID,") +
-           visitsOf(QStringLiteral("COUNT(*)"), QStringLiteral("(v.Leistung>>vl.Leistung_ID)&1 AND ") + period) +
-           QStringLiteral(" Z,IFNULL(dl.Bezeichnung,\"\") HM,0 TNZ,") +
+           visitsOf(QStringLiteral("COUNT(*)"), period) + QStringLiteral(" Z,IFNULL(dl.Bezeichnung,\"\") HM,0 TNZ,") +
            visitsOf(QStringLiteral("IFNULL(BIT_OR(v.Leistung),0)"), todays(kAbsence)) +
            QStringLiteral(" aw,0 noCIO"
                           " FROM tab_vertraege r"

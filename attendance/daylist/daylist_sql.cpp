@@ -2,6 +2,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/service_period.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_week.h"
 
@@ -279,12 +280,9 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
     l << QStringLiteral("SELECT 0 RezeptArtID,r.Rezept_ID,0 VRE,dl.Bezeichnung Leistungen,CAST(vl.DPZ_Art AS CHAR) "
                         "DPZ_Art,vl.DPZ,")
       << QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID AND "
-                        "v.StandortID=r.StandortID AND (v.Leistung>>vl.Leistung_ID)&1 AND CASE vl.DPZ_Art")
-      << QStringLiteral("WHEN \"Woche\" THEN ") +
-             SqlSameVisitWeek(QStringLiteral("v.Datum"), QStringLiteral("CURDATE()")) +
-             QStringLiteral(" WHEN \"Einheiten\" THEN 1 "
-                            "WHEN \"Monat\" THEN YEAR(v.Datum)=YEAR(CURDATE()) AND MONTH(v.Datum)=MONTH(CURDATE()) "
-                            "WHEN \"Tag\" THEN DATE(v.Datum)=CURDATE() ELSE 0 END) Zaehler,")
+                        "v.StandortID=r.StandortID AND ") +
+             SqlVisitInServicePeriod(QStringLiteral("v"), QStringLiteral("vl"), QStringLiteral("CURDATE()")) +
+             QStringLiteral(") Zaehler,")
       << QStringLiteral("999999 RestTotal,IFNULL(vl.GueltigBis,r.GueltigBis) GueltigBis")
       << QStringLiteral("FROM tab_vertraege r RIGHT JOIN tab_vertrag_leistungen vl ON vl.Rezept_ID=r.Rezept_ID AND "
                         "r.StandortID=vl.Standort_ID")

@@ -1,20 +1,27 @@
 // The contract model screens on the demo database, in the main window. With
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/contracts.md shows them).
+#include <QTabWidget>
+
 #include <gtest/gtest.h>
 
 #include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
 #include "contracts/controlling/controlling_frame.h"
+#include "contracts/details/contract_details_frame.h"
 #include "contracts/invoices/debit_export_dialog.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/contract_models_frame.h"
+#include "contracts/newcontract/new_contract_dialog.h"
 #include "contracts/overview/vertraege_frame.h"
 #include "contracts/terms/daily_contract_checks.h"
 #include "contracts/terms/term_dialog.h"
 #include "contracts_desk_test.h"
+#include "customers/card/customer_card.h"
 #include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
 #include "data/domain/iban.h"
+#include "shell/frames/frame_manager.h"
 #include "support/text.h"
 
 namespace {
@@ -102,6 +109,37 @@ TEST_F(ContractsScreenshotTest, OverviewOfOpenItems)
     frame->ZorvDevChevronPanel_Details()->SetExpanded(true);
     frame->LoadDetails();
     keep(window(), "contracts-overview.png");
+}
+
+// "Neuen Vertrag anlegen" with a model ticked, and the new contract's counters under Lena
+// Fischer's contract list.
+TEST_F(ContractsScreenshotTest, NewContractAndTheServiceCounters)
+{
+    TFORM_DLG_NEW_VERTRAG dialog(&desk->window());
+    dialog.InitNewVertrag(S("KN00000003"), S("1"));
+    dialog.SetKundeTexte(S("Frau Lena Fischer, geb. 21.07.1985"), S("Müllerstraße 101, 13353 Berlin"));
+    dialog.ClientDataSet_Vertrag_Neu().fieldByName(S("Dienstleister_ID")).setValue(S("DL00000001"));
+    dialog.LoadVertragsmodelle();
+    ASSERT_TRUE(dialog.ClientDataSet_Vertrag_Neu_Vertragsmodelle().locate(S("VM_ID"), S("VM00000701")));
+    dialog.SelectVertragsmodell();
+    keep(withDialog(dialog), "contracts-new-contract.png");
+
+    // The card places the counters under its list of current contracts.
+    desk->window().ShowKunde(S("KN00000003"));
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(card);
+    card->findChild<QTabWidget*>(S("PageControl_Kunde"))
+        ->setCurrentWidget(card->findChild<QWidget*>(S("TabSheet_Vertraege")));
+    auto* current = card->findChild<Dataset*>(S("ClientDataSet_Vertraege_Aktuell"));
+    ASSERT_TRUE(current && current->locate(S("Rezept_ID"), S("VG00000681")));
+    auto* details = card->findChild<TFrame_Vertrag_Details*>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->ADOQuery_Vertrag_Details().recordCount(), 5);
+
+    TFrame_Vertrag_Details frame;
+    frame.resize(460, 150);
+    frame.LoadLeistungen(S("VG00000681"), 1);
+    keep(frame.grab().toImage(), "contracts-counters.png");
 }
 
 } // namespace

@@ -414,6 +414,18 @@ TEST_F(ContractDelete, DeletesEverythingOfTheContractAtItsLocation)
     EXPECT_EQ(count(S("tab_besuchsverlauf WHERE StandortID=2")), 1);
 }
 
+TEST_F(ContractDelete, DeletingAContractRemovesItsVisitsSignatureRows)
+{
+    // A left signature would become the signature of the next visit that takes the id.
+    for (int standort : {1, 2})
+        Rows(db()).visitSignature(S("BV00000001"), S("signiert")).at(standort).insert();
+    PresetDialogs dialogs;
+    dialogs.answer(DlgButton::Yes).answerInputWith(typeShownCode);
+    ASSERT_TRUE(DeleteContract(S("VG00000001"), 1, true));
+    EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Standort_ID=1")), 0);
+    EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Standort_ID=2")), 1) << "the other location's visit keeps its own";
+}
+
 TEST_F(ContractDelete, NothingGoesWithoutBothConfirmations)
 {
     {

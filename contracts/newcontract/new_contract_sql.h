@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The statements of the new-contract dialog ("Neuen Vertrag anlegen").
+
+// The pick-list entry that stands for no choice; never stored.
+inline const QString kAuswahl = QStringLiteral("Auswahl");
+
+// "--- Anbieter auswählen ---", then every provider (Dienstleister_ID, Dienstleister).
+QString NewVertragAnbieterSql();
+// "--- Vermittler auswählen ---", then every staff member (Mitarbeiter_ID, Mitarbeiter).
+QString NewVertragMitarbeiterSql();
+// SEL 0 and the models of the provider active on the server's date, by name.
+QString NewVertragModelleSql(const QString& dienstleisterId);
+
+// What the contract row takes from the dialog and from the chosen model.
+struct NewVertragValues {
+    QString vertragId;
+    int standort = 0;
+    QString kundenId;
+    QString vmId;
+    QDate vertragsabschluss;
+    QString dienstleisterId;
+    QString erfassId; // empty when nobody was chosen
+    QDateTime bearbDatum;
+    QString bkIdDienstleister; // NULL when empty
+    int zahlungsIntervall = 0;
+    int zahlungsArt = 0;
+    int abrechnungAm = 0;
+};
+QString InsertNewVertragSql(const NewVertragValues& values);
+// The model's services as the contract's, numbered 1, 2, 3 … as read (Typ 2).
+QString CopyModellLeistungenSql(const QString& vmId, const QString& vertragId, int standort);
+// The model's cost rows with their running numbers, without validity dates.
+QString CopyModellKostenSql(const QString& vmId, const QString& vertragId, int standort);
