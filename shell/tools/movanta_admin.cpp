@@ -180,14 +180,10 @@ int writeSftpCentre(const QStringList& args)
     SftpCentre centre{};
     if (args.size() != 7 || !SftpCentreOfName(args[2], centre))
         return usage();
-    SftpCentreSettings settings;
-    settings.Host = args[3];
-    settings.Port = portOf(args[4]);
-    if (settings.Port == 0)
+    const int port = portOf(args[4]);
+    if (port == 0)
         return fail(QStringLiteral("Ungültiger Port."));
-    settings.HostKey = args[5];
-    settings.UserName = args[6];
-    settings.Password = readSecret("Passwort des Kontos");
+    const SftpCentreSettings settings{args[3], port, args[5], args[6], readSecret("Passwort des Kontos")};
     return WriteSftpCentreSettings(centre, settings) ? 0 : 1;
 }
 
@@ -199,15 +195,15 @@ int writeSrzh(const QStringList& args)
     if (!options.parse(args) || options.positionalArguments().size() != 3)
         return usage();
     const QStringList values = options.positionalArguments();
-    SrzhConnectionSettings settings;
-    settings.Host = values[0];
-    settings.Port = portOf(values[1]);
-    if (settings.Port == 0)
+    const int port = portOf(values[1]);
+    if (port == 0)
         return fail(QStringLiteral("Ungültiger Port."));
-    settings.Database = values[2];
-    settings.ClientCertificateFile = options.value(QStringLiteral("cert"));
-    settings.CaFile = options.value(QStringLiteral("ca"));
-    settings.ClientKey = readSecret("Client-Schlüssel (Base64)").trimmed();
+    const SrzhConnectionSettings settings{values[0],
+                                          port,
+                                          values[2],
+                                          readSecret("Client-Schlüssel (Base64)").trimmed(),
+                                          options.value(QStringLiteral("cert")),
+                                          options.value(QStringLiteral("ca"))};
     if (QByteArray::fromBase64(settings.ClientKey.toLatin1(), QByteArray::AbortOnBase64DecodingErrors).isEmpty())
         return fail(QStringLiteral("Der Client-Schlüssel ist kein Base64-Text."));
     return WriteSrzhConnectionSettings(settings) ? 0 : 1;

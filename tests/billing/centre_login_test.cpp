@@ -2,6 +2,7 @@
 // TLS to a real server (a second MariaDB instance with certificates made by the test).
 #include <QCheckBox>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "billing/centres/centre_login.h"
 #include "billing/centres/centre_login_dialog.h"
 #include "billing/centres/centre_settings.h"
 #include "data/core/db_connection.h"
@@ -68,6 +70,48 @@ TEST(CentreLoginDialog, ShowsEachCentreItsLabelsAndContact)
             dialog.Login();
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         }
+    }
+}
+
+TEST(CentreLoginDialog, ComparesTheTypedDataWithTheLoginFile)
+{
+    QDomDocument loginData;
+    ASSERT_TRUE(loginData.setContent(
+        QByteArray("<Zugangsdaten><Mandant IK=\"260000011\"><Zugang Name=\"K-1001\" Passwort=\"abc\"/></Mandant>"
+                   "<Mandant IK=\"260000011\"><Zugang Name=\"K 2\" Passwort=\"def\"/></Mandant></Zugangsdaten>")));
+    const struct {
+        const char* name;
+        bool withFile;
+        int answer;
+        const char* customer;
+        const char* code;
+        int scanned;
+        CentreLoginResult expected;
+        bool dialogShown;
+    } cases[] = {
+        {"match", true, QDialog::Accepted, " K-1001 ", " abc", 2, {true, S("K-1001"), true}, true},
+        {"no scans", true, QDialog::Accepted, "K-1001", "abc", 0, {true, S("K-1001"), false}, true},
+        {"wrong code", true, QDialog::Accepted, "K-1001", "abd", 1, {false, {}, true}, true},
+        {"not a folder name", true, QDialog::Accepted, "K 2", "def", 0, {false, {}, false}, true},
+        {"cancelled", true, QDialog::Rejected, "K-1001", "abc", 0, {false, {}, false}, true},
+        {"no login file", false, QDialog::Accepted, "K-1001", "abc", 0, {false, {}, false}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        PresetModal<TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN>([&](TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN& dialog) {
+            shown = true;
+            EXPECT_EQ(dialog.windowTitle(), S("Anmeldedaten für die AS-Bremen"));
+            Type(dialog, S(c.customer), S(c.code));
+            return c.answer;
+        });
+        const CentreLoginResult result = CheckCentreLogin(nullptr, c.withFile ? &loginData : nullptr,
+                                                          SftpCentre::AsBerlin, S("260000011"), c.scanned);
+        PresetModal<TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN>({});
+        EXPECT_EQ(shown, c.dialogShown);
+        EXPECT_EQ(result.ok, c.expected.ok);
+        EXPECT_EQ(result.customerNo, c.expected.customerNo);
+        EXPECT_EQ(result.transferPrescriptions, c.expected.transferPrescriptions);
     }
 }
 

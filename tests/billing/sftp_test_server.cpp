@@ -10,6 +10,7 @@
 
 #include "support/text.h"
 #include "support/waiting.h"
+#include "tool_runs.h"
 
 namespace {
 QString randomText(const QString& alphabet, int length)
@@ -36,22 +37,7 @@ SftpTestServer::SftpTestServer()
 bool SftpTestServer::run(const QString& program, const QStringList& arguments, const QByteArray& input,
                          QByteArray* output)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted()) {
-        m_problem = program + S(" fehlt (Paket aus scripts/setup)");
-        return false;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_problem = program + S(": ") + QString::fromLocal8Bit(process.readAllStandardError());
-        return false;
-    }
-    return true;
+    return RunTool(program, arguments, {input, output, {}, {}}, m_problem);
 }
 
 bool SftpTestServer::start()

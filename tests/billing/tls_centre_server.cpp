@@ -1,11 +1,11 @@
 #include "tls_centre_server.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTcpServer>
 
 #include "support/test_environment.h"
 #include "support/text.h"
+#include "tool_runs.h"
 
 TlsCentreServer::TlsCentreServer()
 {
@@ -27,25 +27,9 @@ QString TlsCentreServer::file(const QString& name) const
 bool TlsCentreServer::run(const QString& program, const QStringList& arguments, const QProcessEnvironment* environment,
                           QByteArray* output, const QByteArray& input)
 {
-    QProcess process;
-    if (environment)
-        process.setProcessEnvironment(*environment);
-    process.setWorkingDirectory(m_dir.filePath(S("tls")));
-    process.start(program, arguments);
-    if (!process.waitForStarted()) {
-        m_problem = program + S(" fehlt (Paket aus scripts/setup)");
-        return false;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(180000);
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_problem = program + S(": ") + QString::fromLocal8Bit(process.readAllStandardError());
-        return false;
-    }
-    return true;
+    return RunTool(program, arguments,
+                   {input, output, m_dir.filePath(S("tls")), environment ? *environment : QProcessEnvironment()},
+                   m_problem);
 }
 
 bool TlsCentreServer::start()
