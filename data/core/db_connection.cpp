@@ -107,6 +107,16 @@ void DbConnection::open(const ConnectionParams& params)
     QString options = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=10");
     if (!params.unixSocket.isEmpty())
         options += QStringLiteral(";UNIX_SOCKET=") + params.unixSocket;
+    const std::pair<const char*, QString> tls[] = {
+        {"SSL_KEY", params.sslKey}, {"SSL_CERT", params.sslCert}, {"SSL_CA", params.sslCa}};
+    for (const auto& [option, file] : tls) {
+        if (file.isEmpty())
+            continue;
+        // The driver splits its options at ";": a path must not add one of its own.
+        if (file.contains(QLatin1Char(';')))
+            throw DbError(QStringLiteral("Verbindung zur Datenbank fehlgeschlagen: ungültiger Dateiname ") + file, 0);
+        options += QLatin1Char(';') + QLatin1String(option) + QLatin1Char('=') + file;
+    }
     db.setConnectOptions(options);
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!db.open()) {

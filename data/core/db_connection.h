@@ -19,6 +19,10 @@ struct ConnectionParams {
     QString password;
     QString unixSocket; // empty: connect over TCP
     QString driver = QStringLiteral("QMYSQL");
+    // TLS (PEM files): the client's key and certificate and the CA that signed the server's certificate.
+    QString sslKey;
+    QString sslCert;
+    QString sslCa;
 };
 
 // Notified around every statement (the main data module shows the wait cursor).

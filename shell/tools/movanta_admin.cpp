@@ -4,6 +4,9 @@
 //   movanta-admin write-profile NAME HOST PORT DATABASE USER [--default]   (password on stdin)
 //   movanta-admin hash-password                                            (password on stdin)
 //   movanta-admin write-setting SUBKEY NAME VALUE                          (workstation setting)
+//   movanta-admin write-sftp-centre CENTRE HOST PORT HOSTKEY ACCOUNT       (password on stdin)
+//   movanta-admin write-srzh HOST PORT DATABASE [--cert FILE] [--ca FILE]  (client key on stdin)
+//   movanta-admin write-centre-contact CENTRE PHONE WEBSITE EMAIL
 //   movanta-admin first-setup CONNECTION LOCATION ADMINISTRATOR            (see usage())
 //   movanta-admin upgrade CONNECTION [--steps DIR]                         (see usage())
 
@@ -16,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "billing/centres/centre_settings.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/registry.h"
@@ -57,6 +61,9 @@ int usage()
     std::fprintf(stderr, "Aufruf: movanta-admin write-profile NAME HOST PORT DATENBANK BENUTZER [--default]\n"
                          "        movanta-admin hash-password\n"
                          "        movanta-admin write-setting SCHLUESSEL NAME WERT\n"
+                         "        movanta-admin write-sftp-centre AS-Bremen|AS-Berlin|ARNI HOST PORT HOSTKEY KONTO\n"
+                         "        movanta-admin write-srzh HOST PORT DATENBANK [--cert DATEI] [--ca DATEI]\n"
+                         "        movanta-admin write-centre-contact SRZH|AS-Bremen|ARNI TELEFON WEBSEITE EMAIL\n"
                          "        movanta-admin first-setup (--profile PROFIL | --host HOST [--port PORT]\n"
                          "                                   [--socket DATEI] --database DATENBANK --user BENUTZER)\n"
                          "                                  --standort KURZNAME [--bezeichnung TEXT]\n"
@@ -64,7 +71,8 @@ int usage()
                          "        movanta-admin upgrade (--profile PROFIL | --host HOST [--port PORT]\n"
                          "                               [--socket DATEI] --database DATENBANK --user BENUTZER)\n"
                          "                              [--steps VERZEICHNIS]\n"
-                         "Das Passwort wird jeweils von der Standardeingabe gelesen. first-setup legt in einer neuen\n"
+                         "Das Passwort (bei write-srzh der Client-Schlüssel als Base64-DER) wird jeweils von der\n"
+                         "Standardeingabe gelesen. first-setup legt in einer neuen\n"
                          "Datenbank den ersten Standort und seinen Administrator an und liest ohne --profile zuerst\n"
                          "das Datenbankpasswort, dann das Passwort des Administrators. upgrade bringt eine\n"
                          "bestehende Datenbank auf die Version dieses Programms (mit den eingebauten Schritten\n"
@@ -159,6 +167,56 @@ int firstSetup(const QStringList& args)
     return 0;
 }
 
+// A port of 1 to 65535; 0 for anything else.
+int portOf(const QString& text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : 0;
+}
+
+int writeSftpCentre(const QStringList& args)
+{
+    SftpCentre centre{};
+    if (args.size() != 7 || !SftpCentreOfName(args[2], centre))
+        return usage();
+    const int port = portOf(args[4]);
+    if (port == 0)
+        return fail(QStringLiteral("Ungültiger Port."));
+    const SftpCentreSettings settings{args[3], port, args[5], args[6], readSecret("Passwort des Kontos")};
+    return WriteSftpCentreSettings(centre, settings) ? 0 : 1;
+}
+
+int writeSrzh(const QStringList& args)
+{
+    QCommandLineParser options;
+    options.addOption(QCommandLineOption(QStringLiteral("cert"), QString(), QStringLiteral("datei")));
+    options.addOption(QCommandLineOption(QStringLiteral("ca"), QString(), QStringLiteral("datei")));
+    if (!options.parse(args) || options.positionalArguments().size() != 3)
+        return usage();
+    const QStringList values = options.positionalArguments();
+    const int port = portOf(values[1]);
+    if (port == 0)
+        return fail(QStringLiteral("Ungültiger Port."));
+    const SrzhConnectionSettings settings{values[0],
+                                          port,
+                                          values[2],
+                                          readSecret("Client-Schlüssel (Base64)").trimmed(),
+                                          options.value(QStringLiteral("cert")),
+                                          options.value(QStringLiteral("ca"))};
+    if (QByteArray::fromBase64(settings.ClientKey.toLatin1(), QByteArray::AbortOnBase64DecodingErrors).isEmpty())
+        return fail(QStringLiteral("Der Client-Schlüssel ist kein Base64-Text."));
+    return WriteSrzhConnectionSettings(settings) ? 0 : 1;
+}
+
+int writeCentreContact(const QStringList& args)
+{
+    CentreKind kind{};
+    if (args.size() != 6 || !CentreKindOfName(args[2], kind))
+        return usage();
+    return WriteCentreContactSettings(kind, {args[3], args[4], args[5]}) ? 0 : 1;
+}
+
 int upgrade(const QStringList& args)
 {
     QCommandLineParser options;
@@ -205,8 +263,20 @@ int main(int argc, char* argv[])
         std::printf("%s\n", HashPassword(readSecret()).toUtf8().constData());
         return 0;
     }
-    if (args.size() == 5 && args[1] == QLatin1String("write-setting"))
+    if (args.size() == 5 && args[1] == QLatin1String("write-setting")) {
+        if (IsCentreSecret(args[2], args[3]))
+            return fail(QStringLiteral("Geheime Werte werden nicht auf der Befehlszeile übergeben."));
         return WriteRegKey(args[2], args[3], args[4]) ? 0 : 1;
+    }
+    if (args.size() >= 2 && args[1] == QLatin1String("write-sftp-centre"))
+        return writeSftpCentre(args);
+    if (args.size() >= 2 && args[1] == QLatin1String("write-srzh")) {
+        QStringList rest = args;
+        rest.removeAt(1);
+        return writeSrzh(rest);
+    }
+    if (args.size() >= 2 && args[1] == QLatin1String("write-centre-contact"))
+        return writeCentreContact(args);
     if (args.size() >= 7 && args[1] == QLatin1String("write-profile")) {
         const bool isDefault = args.contains(QStringLiteral("--default"));
         TDBConnectionDataArray profiles;
