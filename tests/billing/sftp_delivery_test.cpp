@@ -16,7 +16,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<fehlt>");
@@ -50,7 +50,7 @@ public:
     }
     ~CommandLines() { qputenv("PATH", m_oldPath); }
     QString log() const { return m_dir.filePath(S("commands.log")); }
-    QByteArray lines() const { return ReadAll(log()); }
+    QByteArray lines() const { return FileBytes(log()); }
 
 private:
     QTemporaryDir m_dir;
@@ -112,7 +112,7 @@ TEST_F(SftpDelivery, UploadsTheRunIntoTheCustomerFolderItCreatesFirst)
     arrived.sort();
     EXPECT_EQ(arrived, (QStringList{S("ZRW_0000000001.PDF"), S("ZRW_0000000002.PDF"), S("abrechnung.xml")}));
     for (const QString& f : {S("ZRW_0000000001.PDF"), S("ZRW_0000000002.PDF"), S("abrechnung.xml")})
-        EXPECT_EQ(ReadAll(remote + f), ReadAll(run + u'/' + f)) << f.toStdString();
+        EXPECT_EQ(FileBytes(remote + f), FileBytes(run + u'/' + f)) << f.toStdString();
     // The XML last: an interrupted upload never leaves it without its confirmations.
     const std::vector<std::tuple<int, int, QString>> expected{
         {1, 3, S("ZRW_0000000001.PDF")}, {2, 3, S("ZRW_0000000002.PDF")}, {3, 3, S("abrechnung.xml")}};
