@@ -1,6 +1,7 @@
 #include "contracts/contracts_library.h"
 
 #include "contracts/controlling/controlling_frame.h"
+#include "contracts/editor/contract_editor_frame.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_models_frame.h"
 #include "contracts/overview/vertraege_frame.h"
@@ -18,6 +19,8 @@ void RegisterContractsLibrary()
     SetContractMaintenance(&TPruefeVertraege::instance());
     // "Laufzeit" of the customer card, the services overview and the contracts overview.
     ContractTermService::Install(&TVertragLaufzeitService::instance());
+    // The contract tabs of the customer card.
+    ContractFrameFactory::Install(&VertragFrameFactory::instance());
     // "Übersicht Controlling" of the main menu.
     RegisterFrameClass<TFRAME_CONTROLLING>();
     // "Übersicht der Verträge" of the navigation.
