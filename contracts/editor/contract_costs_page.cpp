@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,7 +61,7 @@ private:
 
 QWidget* TFRAME_Vertrag_Default::buildKostenPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("TabSheet_Kalkulation"));
     auto* layout = new QVBoxLayout(page);
     auto* group = new QGroupBox(QStringLiteral(" Vertragskosten "), page);
@@ -82,7 +83,7 @@ QWidget* TFRAME_Vertrag_Default::buildKostenPage()
     m_intervallKosten->setObjectName(QStringLiteral("ToolButton_Intervallkosten"));
     m_intervallKosten->setText(QStringLiteral("Intervallkosten"));
     m_intervallKosten->setToolTip(QStringLiteral("Gesamtkosten pro Zahlungsintervall"));
-    for (QToolButton* button : {neu, m_kostenLoeschen, m_intervallKosten})
+    for (QToolButton* button : std::initializer_list<QToolButton*>{neu, m_kostenLoeschen, m_intervallKosten})
         buttons->addWidget(button);
     buttons->addStretch();
     groupLayout->addLayout(buttons);

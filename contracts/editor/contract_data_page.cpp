@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "components/calendar/db_date_time_picker.h"
@@ -65,7 +66,7 @@ QString rezeptArtText(const QVariant& id, const QVariant& art)
 
 QWidget* TFRAME_Vertrag_Default::buildVerwaltungPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("TabSheet_Verwaltung"));
     auto* outer = new QVBoxLayout(page);
     auto* vertrag = new QGroupBox(QStringLiteral(" Vertrag "), page);

@@ -332,7 +332,15 @@ bool TFRAME_Vertrag_Default::writeVertragRow(Dataset& row)
         if (field->isDataField() && !kLaufzeitFelder.contains(field->fieldName()))
             fields << field->fieldName();
     }
-    const QString update = BuildUpdateSql(kVertraege, &row, fields);
+    QString update = BuildUpdateSql(kVertraege, &row, fields);
+    // The builder writes an empty text for NULL; a cleared pick (no provider, no prescription)
+    // is stored as NULL unless the column requires a text.
+    for (Field* field : row.fields()) {
+        if (field->isDataField() && field->dataType() == FieldType::String && field->isNull() && !field->required())
+            update.replace(QStringLiteral("\r\n") + field->fieldName() + QStringLiteral(" =") +
+                               sqlfValue(*field, QVariant()) + QStringLiteral(" \r\n"),
+                           QStringLiteral("\r\n") + field->fieldName() + QStringLiteral(" =NULL \r\n"));
+    }
     if (!update.isEmpty())
         Session().connection().execute(update + BuildKeyWhere(kwStandortID | kwRezept_ID, &row));
     return true;

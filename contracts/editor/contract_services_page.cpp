@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "components/calendar/db_date_time_picker.h"
@@ -39,7 +40,7 @@ const QString kVertragLeistungen = QStringLiteral("tab_vertrag_leistungen");
 
 QWidget* TFRAME_Vertrag_Default::buildLeistungenPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("TabSheet_Basisdaten"));
     auto* layout = new QVBoxLayout(page);
 

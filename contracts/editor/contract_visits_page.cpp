@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
@@ -56,7 +57,7 @@ private:
 
 QWidget* TFRAME_Vertrag_Default::buildBesuchePage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("TabSheet_Besuchsverlauf"));
     auto* layout = new QHBoxLayout(page);
     auto* liste = new QGroupBox(QStringLiteral(" Besuche auf diesen Vertrag "), page);
