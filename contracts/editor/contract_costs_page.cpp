@@ -206,15 +206,7 @@ bool TFRAME_Vertrag_Default::LoadVertragsKosten(const QString& vertragId, const 
                                                            : QString());
     m_kosten.close();
     m_kosten.clearFields();
-    if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
-        m_kosten.addField(ModelLookupField(QStringLiteral("Kosten_Grund_Bezeichnung"),
-                                           &lookup->ADOQuery_Vertrag_KostenGruende(), QStringLiteral("Kosten_Grund"),
-                                           QStringLiteral("Kosten_Grund"), QStringLiteral("Bezeichnung")));
-        m_kosten.addField(ModelLookupField(QStringLiteral("Kosten_Intervall_Label"),
-                                           &lookup->ClientDataSet_Vertrag_Zahlungsintervall(),
-                                           QStringLiteral("Kosten_IntervallArt"), QStringLiteral("IntervallWertJetzt"),
-                                           QStringLiteral("IntervallBez")));
-    }
+    AddKostenLookupFields(m_kosten, QStringLiteral("Kosten_IntervallArt"));
     m_kosten.setConnection(&db);
     m_kosten.setCommandText(VertragsKostenSql(vertragId, standort.toInt()));
     m_kosten.open();

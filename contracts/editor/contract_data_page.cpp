@@ -49,18 +49,7 @@ QString rezeptArtText(const QVariant& id, const QVariant& art)
     const QString key = id.toString().trimmed();
     if (key.isEmpty() || key == QLatin1String("Auswahl"))
         return QStringLiteral("--- mit keiner Verordnung verknüpft ---");
-    switch (art.toInt()) {
-    case 1:
-        return QStringLiteral("Rehabilitationssport");
-    case 2:
-        return QStringLiteral("Funktionstraining");
-    case 3:
-        return QStringLiteral("Physiotherapie");
-    case 5:
-        return QStringLiteral("Ergotherapie");
-    default:
-        return {};
-    }
+    return TDM_GlobalLookup::ServiceKindName(art.toInt());
 }
 } // namespace
 
@@ -380,7 +369,9 @@ bool TFRAME_Vertrag_Default::EditLaufzeit()
 
 void TFRAME_Vertrag_Default::UpdateAktuelleForderungen()
 {
-    if (!m_forderungMsg || !m_vertrag.active() || m_vertrag.isEmpty())
+    // Only the shown page needs the server's date.
+    if (!m_forderungMsg || !m_vertrag.active() || m_vertrag.isEmpty() ||
+        m_pages->currentWidget()->objectName() != QLatin1String("TabSheet_Verwaltung"))
         return;
     const QDate gueltigAb = m_vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate();
     const QDate gueltigBis = m_vertrag.fieldByName(QStringLiteral("GueltigBis")).asDate();

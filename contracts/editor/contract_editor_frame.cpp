@@ -1,11 +1,13 @@
 #include "contracts/editor/contract_editor_frame.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "components/panels/tabs_control.h"
 #include "contracts/editor/contract_editor_sql.h"
+#include "contracts/models/model_fields.h"
 #include "contracts/record/contract_values.h"
 #include "contracts/terms/laufzeit_checks.h"
 #include "contracts/terms/laufzeit_rules.h"
@@ -38,15 +40,9 @@ const QStringList kLaufzeitAenderung = {QStringLiteral("istFertig"),   QStringLi
 FieldDef lookupField(const QString& name, FieldType type, Dataset* list, const QString& keyField,
                      const QString& listKey, const QString& result)
 {
-    FieldDef def;
-    def.name = name;
+    FieldDef def = ModelLookupField(name, list, keyField, listKey, result);
     def.type = type;
     def.size = type == FieldType::String ? 100 : 0;
-    def.kind = FieldKind::Lookup;
-    def.lookupDataset = list;
-    def.keyFields = keyField;
-    def.lookupKeyFields = listKey;
-    def.lookupResultField = result;
     return def;
 }
 
@@ -373,6 +369,7 @@ void TFRAME_Vertrag_Default::writeLaufzeitRow(Dataset& row)
     zeile.pauseModus = text(row, "Laufzeit_PM");
     zeile.pauseKommentar = text(row, "Laufzeit_PK");
     InsertVertragLaufzeit(db, zeile, heute, session.benutzerId);
+    m_laufzeitNeu = true;
 }
 
 void TFRAME_Vertrag_Default::showLookupDefaults()
@@ -393,7 +390,11 @@ void TFRAME_Vertrag_Default::loadDienstleisterKonten()
 {
     if (!m_vertrag.active() || m_vertrag.isEmpty())
         return;
-    openList(m_dlKonten, DienstleisterBankverbindungenSql(text(m_vertrag, "Dienstleister_ID")));
+    const QString dienstleister = text(m_vertrag, "Dienstleister_ID");
+    if (m_dlKonten.active() && dienstleister == m_dlKontenVon)
+        return;
+    openList(m_dlKonten, DienstleisterBankverbindungenSql(dienstleister));
+    m_dlKontenVon = dienstleister;
 }
 
 void TFRAME_Vertrag_Default::UpdateTabCaption()
@@ -435,7 +436,6 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
 
     const SessionContext session = Session();
     const bool neuerBesuch = m_besucheEdit.active() && m_besucheEdit.changeCount() > 0;
-    const bool vertragGeaendert = m_vertrag.changeCount() > 0;
     // The id of a new visit is reserved before the transaction and given back after it.
     const ScopeGuard release([this, session] {
         if (!m_reservedVisitId.isEmpty())
@@ -453,6 +453,7 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
         m_besucheEdit.fieldByName(QStringLiteral("Verlauf_ID")).setValue(m_reservedVisitId);
         m_besucheEdit.post();
     }
+    m_laufzeitNeu = false;
     try {
         Transaction transaction(session.connection());
         m_leistungen.applyUpdates();
@@ -469,10 +470,9 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
     try {
         if (neuerBesuch)
             (void)LoadBesuche(m_vertragId, QString::number(m_standortId));
-        if (vertragGeaendert) {
+        if (m_laufzeitNeu)
             (void)openVertrag();
-            UpdateTabCaption();
-        }
+        UpdateTabCaption();
     } catch (const DataError& e) {
         ShowError(e.message());
     }
@@ -580,6 +580,21 @@ void TFRAME_Vertrag_Default::ShowPage(const QString& caption)
     const int index = static_cast<int>(m_pageCaptions.indexOf(caption));
     if (index >= 0 && index != m_pages->currentIndex())
         m_tabs->SetTabIndex(index);
+}
+
+// The resources of a static library are registered by hand, outside any namespace.
+static void InitContractEditorReports()
+{
+    Q_INIT_RESOURCE(contract_editor_reports);
+}
+
+std::vector<PrescriptionReportText> TFRAME_Vertrag_Default::BuiltInReports() const
+{
+    InitContractEditorReports();
+    QFile file(QStringLiteral(":/contracts/editor/vertragsblatt.xml"));
+    const QString definition = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return {
+        {QStringLiteral("Vertragsblatt"), QStringLiteral("Daten des Vertrags mit Leistungen und Kosten"), definition}};
 }
 
 // ---------------------------------------------------------------- factory

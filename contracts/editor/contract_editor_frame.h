@@ -45,6 +45,8 @@ public:
     Dataset& Vertragsdaten() override { return m_vertrag; }
     Dataset& Vertragsleistungen() override { return m_leistungen; }
     Dataset& Vertragskosten() override { return m_kosten; }
+    // The built-in contract sheet "Vertragsblatt".
+    std::vector<PrescriptionReportText> BuiltInReports() const override;
 
     // The answer of ReloadVertrag (false when a list could not be read again).
     bool ReloadVertragResult() { return reload(); }
@@ -136,6 +138,10 @@ private:
     QDate m_abgerechnetBis;
     bool m_loading = false;
     bool m_filling = false;
+    // A save wrote a run-time row: the contract is read again for its new current row.
+    bool m_laufzeitNeu = false;
+    // The provider whose accounts m_dlKonten holds.
+    QString m_dlKontenVon;
     int m_beeps = 0;
     // The visit id reserved for the new visit being saved.
     QString m_reservedVisitId;

@@ -16,6 +16,7 @@
 #include "contracts/editor/contract_editor_sql.h"
 #include "contracts/editor/editor_pickers.h"
 #include "contracts/record/contract_values.h"
+#include "contracts/service_controls.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
@@ -285,30 +286,13 @@ void TFRAME_Vertrag_Default::ToggleLeistungGueltigkeit()
 
 void TFRAME_Vertrag_Default::updateWochentage()
 {
-    if (!m_leistungen.active() || m_leistungen.isEmpty())
-        return;
-    const int days = m_leistungen.fieldByName(QStringLiteral("Wochentage")).asInteger();
-    BindBitCheckBoxes(this, days, 1, kNutzungstage);
-    for (FieldLink* link : m_wochentagLinks)
-        link->refresh();
-    for (int i = 1; i < kNutzungstage.size(); ++i)
-        findChild<QCheckBox*>(kNutzungstage[i])->setEnabled(days != 0);
+    // The day boxes serve while any day bit is set.
+    ShowWochentage(this, m_leistungen, kNutzungstage, m_wochentagLinks, ~0);
 }
 
 void TFRAME_Vertrag_Default::applyDpzRule()
 {
-    if (!m_leistungen.active() || m_leistungen.isEmpty())
-        return;
-    const bool flatrate =
-        m_leistungen.fieldByName(QStringLiteral("DPZ_Art")).asString().toUpper() == QLatin1String("FLATRATE");
-    Field& dpz = m_leistungen.fieldByName(QStringLiteral("DPZ"));
-    if (IsEditing(m_leistungen)) {
-        if (flatrate)
-            dpz.setValue(0);
-        else if (dpz.asInteger() == 0)
-            dpz.setValue(1);
-    }
-    m_dpz->setEnabled(!flatrate);
+    ApplyDpzRule(m_leistungen, m_dpz);
 }
 
 bool TFRAME_Vertrag_Default::writeLeistungRow(Dataset& rows, UpdateKind kind)

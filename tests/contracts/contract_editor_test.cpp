@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "contract_test_card.h"
 #include "contracts/editor/contract_editor_frame.h"
 #include "contracts/editor/cost_row_rules.h"
 #include "contracts/editor/interval_costs_dialog.h"
@@ -25,22 +26,6 @@ namespace {
 
 const QString kKunde = QStringLiteral("KN00099001");
 const QString kVertrag = QStringLiteral("VG00099001");
-
-// The card's side of a contract tab.
-class TestCard : public QWidget, public ContractFrameOwner {
-public:
-    bool KundeDataChanged() const override { return changed; }
-    void SetDataChangedSubframe() override { changed = true; }
-    void SetVertragTabCaption(QWidget*, const QString& text) override { caption = text; }
-    QString KundeControlText(const QString& name) const override
-    {
-        return name == QLatin1String("DBEdit_Nachname") ? QStringLiteral("Editor") : QString();
-    }
-    Dataset* KontaktListe(const QString&) override { return nullptr; }
-
-    bool changed = false;
-    QString caption;
-};
 
 class ContractEditorTest : public ContractsDeskTest {
 protected:
@@ -147,6 +132,12 @@ TEST_F(ContractEditorTest, OpensAlignedWithItsCurrentTermAndCaptionsItsTab)
     EXPECT_EQ(card->caption, S("Fitness vom 01.01.2026"));
     EXPECT_EQ(vertrag().fieldByName(S("Laufzeit_Text")).asString(), S("Vertrag ist aktiv"));
     EXPECT_EQ(vertrag().fieldByName(S("Nachname_Kunde")).asString(), S("Editor"));
+    // The card's report list gets the contract sheet over the three report datasets.
+    const std::vector<PrescriptionReportText> reports = frame->BuiltInReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].name, S("Vertragsblatt"));
+    for (const char* dataset : {"\"Vertragsdaten\"", "\"Vertragsleistungen\"", "\"Vertragskosten\""})
+        EXPECT_TRUE(reports[0].definition.contains(QLatin1String(dataset))) << dataset;
 }
 
 TEST_F(ContractEditorTest, SaveWritesTheChangedFieldsAndARunTimeRowOnlyForTermChanges)
