@@ -9,9 +9,11 @@
 #include "contracts/editor/contract_editor_frame.h"
 #include "data/core/db_connection.h"
 #include "data/session/global_lookup.h"
+#include "data/session/main_data_module.h"
 #include "shell/session/session_context.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/test_database.h"
 
 namespace {
 
@@ -34,12 +36,10 @@ public:
     Dataset* KontaktListe(const QString&) override { return nullptr; }
 };
 
-// One customer with one contract of six services, 500 visits and 30 cost rows, among 2,000 other
+// One customer with one contract of the six services of the catalogue, 500 visits and 30 cost rows, among 2,000 other
 // contracts of other customers with their visits, so that the statements find theirs by key.
 void Fill(DbConnection& db)
 {
-    db.execute(QStringLiteral("INSERT INTO tab_vertrag_dienstleistungen (Dienstleistung_ID, Bezeichnung, Typ) "
-                              "SELECT seq, CONCAT('Leistung ', seq), 0 FROM seq_1_to_20"));
     db.execute(QStringLiteral("INSERT INTO tab_kunden (Kunden_ID, StandortID, Name_1, Name_2) SELECT "
                               "CONCAT('KN', LPAD(seq, 8, '0')), 1, 'Vorname', CONCAT('Name', seq) FROM seq_1_to_2000"));
     db.execute(QStringLiteral("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, GueltigAb, GueltigBis, "
@@ -123,6 +123,8 @@ void BM_SaveChangedRows(benchmark::State& state)
 BENCHMARK(BM_SaveChangedRows)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 std::unique_ptr<TDM_GlobalLookup> g_lookup;
+// The main data module answers the units of a service (the column's enum values).
+std::unique_ptr<TDM> g_dm;
 
 } // namespace
 
@@ -132,12 +134,15 @@ int main(int argc, char** argv)
         g_db = db;
         if (db) {
             SetSessionSource([] { return SessionContext{g_db, 1, 1, nullptr}; });
+            g_dm = std::make_unique<TDM>(nullptr, true);
+            g_dm->connectTo(TestServerParams(Database));
             g_lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
             (void)g_lookup->LoadZahlungsintervalle();
             (void)g_lookup->LoadAbrechnenAm();
             (void)g_lookup->LoadKostenGruende();
         } else {
             g_lookup.reset();
+            g_dm.reset();
             SetSessionSource({});
         }
     });
