@@ -2,6 +2,7 @@
 
 #include "contracts/controlling/controlling_frame.h"
 #include "contracts/details/contract_details_frame.h"
+#include "contracts/editor/contract_editor_frame.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_models_frame.h"
 #include "contracts/newcontract/new_contract_dialog.h"
@@ -20,6 +21,8 @@ void RegisterContractsLibrary()
     SetContractMaintenance(&TPruefeVertraege::instance());
     // "Laufzeit" of the customer card, the services overview and the contracts overview.
     ContractTermService::Install(&TVertragLaufzeitService::instance());
+    // The contract tabs of the customer card.
+    ContractFrameFactory::Install(&VertragFrameFactory::instance());
     // "Übersicht Controlling" of the main menu.
     RegisterFrameClass<TFRAME_CONTROLLING>();
     // "Übersicht der Verträge" of the navigation.

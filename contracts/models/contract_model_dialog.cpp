@@ -15,6 +15,7 @@
 #include "contracts/models/model_fields.h"
 #include "contracts/record/contract_costs.h"
 #include "contracts/record/contract_values.h"
+#include "contracts/service_controls.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
@@ -320,14 +321,7 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::openCostRows(const QString& vmId)
 {
     m_kosten.close();
     m_kosten.clearFields();
-    if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
-        m_kosten.addField(ModelLookupField(QStringLiteral("Kosten_Grund_Bezeichnung"),
-                                           &lookup->ADOQuery_Vertrag_KostenGruende(), QStringLiteral("Kosten_Grund"),
-                                           QStringLiteral("Kosten_Grund"), QStringLiteral("Bezeichnung")));
-        m_kosten.addField(ModelLookupField(
-            QStringLiteral("Kosten_Intervall_Label"), &lookup->ClientDataSet_Vertrag_Zahlungsintervall(),
-            QStringLiteral("Kosten_Intervall"), QStringLiteral("IntervallWertJetzt"), QStringLiteral("IntervallBez")));
-    }
+    AddKostenLookupFields(m_kosten, QStringLiteral("Kosten_Intervall"));
     m_kosten.setCommandText(ModelCostRowsSql(vmId));
     m_kosten.open();
     lockCostFlags();
@@ -446,28 +440,12 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::updateAvailability()
 
 void TFORM_DLG_NEW_VERTRAGSMODELL::updateWochentage()
 {
-    if (!m_leistungen.active() || m_leistungen.isEmpty())
-        return;
-    const int days = m_leistungen.fieldByName(QStringLiteral("Wochentage")).asInteger();
-    BindBitCheckBoxes(this, days, 1, kWeekdayBoxes);
-    for (FieldLink* link : m_weekdayLinks)
-        link->refresh();
-    for (int i = 1; i < kWeekdayBoxes.size(); ++i)
-        findChild<QCheckBox*>(kWeekdayBoxes[i])->setEnabled((days & kWochentageAn) != 0);
+    ShowWochentage(this, m_leistungen, kWeekdayBoxes, m_weekdayLinks, kWochentageAn);
 }
 
 void TFORM_DLG_NEW_VERTRAGSMODELL::applyDpzRule()
 {
-    const bool flatrate =
-        m_leistungen.fieldByName(QStringLiteral("DPZ_Art")).asString().toUpper() == QLatin1String("FLATRATE");
-    Field& dpz = m_leistungen.fieldByName(QStringLiteral("DPZ"));
-    if (IsEditing(m_leistungen)) {
-        if (flatrate)
-            dpz.setValue(0);
-        else if (dpz.asInteger() == 0)
-            dpz.setValue(1);
-    }
-    m_ui->DBEdit_DPZ->setEnabled(!flatrate);
+    ApplyDpzRule(m_leistungen, m_ui->DBEdit_DPZ);
 }
 
 bool TFORM_DLG_NEW_VERTRAGSMODELL::writeServiceRow(Dataset& rows, UpdateKind kind)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/dataset/dataset.h"
 #include "data/dataset/field.h"
+#include "data/session/global_lookup.h"
 
 class Dataset;
 
@@ -18,4 +20,19 @@ inline FieldDef ModelLookupField(const QString& name, Dataset* list, const QStri
     def.lookupKeyFields = listKey;
     def.lookupResultField = result;
     return def;
+}
+
+// The two lookups of a cost grid: the reason's name and the interval's text, by the row's
+// interval field `intervallFeld`; none without the lookup module.
+inline void AddKostenLookupFields(Dataset& kosten, const QString& intervallFeld)
+{
+    TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance();
+    if (!lookup)
+        return;
+    kosten.addField(ModelLookupField(QStringLiteral("Kosten_Grund_Bezeichnung"),
+                                     &lookup->ADOQuery_Vertrag_KostenGruende(), QStringLiteral("Kosten_Grund"),
+                                     QStringLiteral("Kosten_Grund"), QStringLiteral("Bezeichnung")));
+    kosten.addField(ModelLookupField(QStringLiteral("Kosten_Intervall_Label"),
+                                     &lookup->ClientDataSet_Vertrag_Zahlungsintervall(), intervallFeld,
+                                     QStringLiteral("IntervallWertJetzt"), QStringLiteral("IntervallBez")));
 }

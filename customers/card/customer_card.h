@@ -237,6 +237,7 @@ private:
     // The prescription of the id as a tab, its kind by prefix and its form version read.
     bool OpenRezeptById(const QString& rezeptId);
     void AddServiceTabReports();
+    void addBuiltInReports(const std::vector<PrescriptionReportText>& reports);
     void UpdateServiceTabActions();
     void BuildMenus();
 

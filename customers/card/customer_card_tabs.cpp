@@ -444,16 +444,22 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::AddServiceTabReports()
             }
             AddReportDataSet(QStringLiteral("Besuchsverlauf"), &frame->ClientDataSet_Rezeptverlauf());
         }
-        for (const PrescriptionReportText& report : frame->BuiltInReports()) {
-            // The reports of a kind are added once, with the first of its tabs printed.
-            if (!findChild<ZorvDevReport*>(QStringLiteral("Report_") + report.name, Qt::FindDirectChildrenOnly))
-                (void)AddBuiltInReportText(*this, report.name, report.definition);
-        }
+        addBuiltInReports(frame->BuiltInReports());
     }
     if (ContractFrame* frame = ActiveVertragFrame()) {
         AddReportDataSet(QStringLiteral("Vertragsdaten"), &frame->Vertragsdaten());
         AddReportDataSet(QStringLiteral("Vertragsleistungen"), &frame->Vertragsleistungen());
         AddReportDataSet(QStringLiteral("Vertragskosten"), &frame->Vertragskosten());
+        addBuiltInReports(frame->BuiltInReports());
+    }
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::addBuiltInReports(const std::vector<PrescriptionReportText>& reports)
+{
+    for (const PrescriptionReportText& report : reports) {
+        // The reports of a kind are added once, with the first of its tabs printed.
+        if (!findChild<ZorvDevReport*>(QStringLiteral("Report_") + report.name, Qt::FindDirectChildrenOnly))
+            (void)AddBuiltInReportText(*this, report.name, report.definition);
     }
 }
 

@@ -3,6 +3,10 @@
 #include <QColor>
 #include <QString>
 
+#include <vector>
+
+#include "customers/interfaces/prescription_tabs.h"
+
 class Dataset;
 class QWidget;
 
@@ -57,6 +61,8 @@ public:
     virtual Dataset& Vertragsdaten() = 0;
     virtual Dataset& Vertragsleistungen() = 0;
     virtual Dataset& Vertragskosten() = 0;
+    // The reports the frame brings along for the card's report list (the contract sheet).
+    virtual std::vector<PrescriptionReportText> BuiltInReports() const { return {}; }
 };
 
 // ---- the factory and the new-contract dialog the card calls

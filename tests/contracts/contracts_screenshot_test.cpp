@@ -1,13 +1,17 @@
 // The contract model screens on the demo database, in the main window. With
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/contracts.md shows them).
+#include <QDateEdit>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
+#include "contract_test_card.h"
 #include "contracts/controlling/controlling_frame.h"
 #include "contracts/details/contract_details_frame.h"
+#include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/interval_costs_dialog.h"
 #include "contracts/invoices/debit_export_dialog.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts/models/contract_model_dialog.h"
@@ -25,6 +29,31 @@
 #include "support/text.h"
 
 namespace {
+
+// The editor of the studio contract as a card tab: its four pages and the interval costs.
+TEST_F(ContractsScreenshotTest, ContractEditorPagesAndIntervalCosts)
+{
+    TestCard card;
+    card.resize(1000, 640);
+    auto* frame = dynamic_cast<TFRAME_Vertrag_Default*>(VertragFrameFactory::instance().CreateVertragFrame(&card));
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->LoadVertrag(S("KN00000003"), S("1"), S("VG00000001")));
+    frame->resize(card.size());
+    card.show();
+    const char* pages[][2] = {{"Basisdaten", "contracts-editor-services.png"},
+                              {"Besuchsverlauf", "contracts-editor-visits.png"},
+                              {"Verwaltung", "contracts-editor-data.png"},
+                              {"Kalkulation", "contracts-editor-costs.png"}};
+    for (const auto& [page, picture] : pages) {
+        frame->ShowPage(QString::fromUtf8(page));
+        keep(card.grab().toImage(), picture);
+    }
+    TFORM_DLG_IntervallKosten dialog(ReadKostenZeilen(frame->ClientDataSet_Vertrag_Kosten()),
+                                     frame->ADOQuery_Vertrag().fieldByName(S("GueltigAb")).asDate(), &desk->window());
+    dialog.DateTimePickerBezugsDatum()->setDate(QDate(2025, 2, 15));
+    EXPECT_GE(dialog.ADOQuery_GesamtKosten().recordCount(), 2);
+    keep(withDialog(dialog), "contracts-interval-costs.png");
+}
 
 TEST_F(ContractsScreenshotTest, ModelsListAndDialogPages)
 {

@@ -1,0 +1,398 @@
+// The page "Kalkulation": the contract's cost rows, protected once invoices cover them.
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "components/grid/db_grid.h"
+#include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/contract_editor_sql.h"
+#include "contracts/editor/cost_row_rules.h"
+#include "contracts/editor/interval_costs_dialog.h"
+#include "contracts/models/lookup_cell_delegate.h"
+#include "contracts/models/model_cost_rules.h"
+#include "contracts/models/model_fields.h"
+#include "contracts/terms/laufzeit_sql.h"
+#include "data/core/conversions.h"
+#include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
+#include "data/core/scope_guard.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/dataset/dataset_model.h"
+#include "data/dataset/statement_builders.h"
+#include "data/session/global_lookup.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
+
+namespace {
+const QString kVertraegeKosten = QStringLiteral("tab_vertraege_kosten");
+// Written columns: the stored code, never its split parts.
+const QStringList kKostenSpalten = {
+    QStringLiteral("Vertrag_ID"),   QStringLiteral("Standort_ID"),        QStringLiteral("Kosten_LFN"),
+    QStringLiteral("Kosten_Grund"), QStringLiteral("Kosten_Bezeichnung"), QStringLiteral("Kosten_Betrag"),
+    QStringLiteral("Kosten_Von"),   QStringLiteral("Kosten_Bis"),         QStringLiteral("Kosten_Intervall")};
+
+// Insert, Ctrl+Delete and Space in the cost grid.
+class KostenKeys : public QObject {
+public:
+    KostenKeys(QObject* parent, std::function<bool(int key, bool ctrl)> handler)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (m_handler(key->key(), key->modifiers() & Qt::ControlModifier))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(int, bool)> m_handler;
+};
+} // namespace
+
+QWidget* TFRAME_Vertrag_Default::buildKostenPage()
+{
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("TabSheet_Kalkulation"));
+    auto* layout = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral(" Vertragskosten "), page);
+    auto* groupLayout = new QVBoxLayout(group);
+    m_kostenGrid = new TZorvDevDbGrid(group);
+    m_kostenGrid->setObjectName(QStringLiteral("DBGrid_Vertragskosten"));
+    groupLayout->addWidget(m_kostenGrid, 1);
+    m_abgerechnetLabel = new QLabel(group);
+    m_abgerechnetLabel->setObjectName(QStringLiteral("Label_AbgerechnetBis"));
+    groupLayout->addWidget(m_abgerechnetLabel);
+    auto* buttons = new QHBoxLayout;
+    auto* neu = new QToolButton(group);
+    neu->setObjectName(QStringLiteral("ToolButton_NeuerEintrag"));
+    neu->setText(QStringLiteral("Neuer Eintrag "));
+    m_kostenLoeschen = new QToolButton(group);
+    m_kostenLoeschen->setObjectName(QStringLiteral("ToolButton_EintragLoeschen"));
+    m_kostenLoeschen->setText(QStringLiteral("Eintrag löschen "));
+    m_intervallKosten = new QToolButton(group);
+    m_intervallKosten->setObjectName(QStringLiteral("ToolButton_Intervallkosten"));
+    m_intervallKosten->setText(QStringLiteral("Intervallkosten"));
+    m_intervallKosten->setToolTip(QStringLiteral("Gesamtkosten pro Zahlungsintervall"));
+    for (QToolButton* button : std::initializer_list<QToolButton*>{neu, m_kostenLoeschen, m_intervallKosten})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    groupLayout->addLayout(buttons);
+    layout->addWidget(group);
+
+    setUpKosten();
+    connect(neu, &QToolButton::clicked, this, [this] { RunAtScreenBoundary([this] { NewKostenItem(); }); });
+    connect(m_kostenLoeschen, &QToolButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { DeleteKostenItem(); }); });
+    connect(m_intervallKosten, &QToolButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { ShowIntervallKostenDialog(); }); });
+    return page;
+}
+
+void TFRAME_Vertrag_Default::setUpKosten()
+{
+    m_kosten.setObjectName(QStringLiteral("ClientDataSet_Vertrag_Kosten"));
+    m_kosten.setParent(this);
+    m_kosten.setUpdateMode(UpdateMode::Cached);
+    m_kosten.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind kind) { return writeKostenRow(rows, kind); };
+    m_kosten.BeforePost = [this](Dataset& row) { checkKostenRow(row); };
+    // Rows come only through "Neuer Eintrag" (or Insert), never from the grid moving past the end.
+    m_kosten.BeforeInsert = [](Dataset& rows) {
+        if (!rows.controlsDisabled())
+            Abort();
+    };
+    m_kosten.AfterEdit = [this](Dataset&) { markChanged(); };
+    m_kosten.AfterInsert = [this](Dataset&) { markChanged(); };
+    m_kosten.AfterDelete = [this](Dataset&) {
+        markChanged();
+        updateKostenButtons();
+    };
+    m_kosten.AfterScroll = [this](Dataset&) { UpdateKostenGridEditing(); };
+    connect(&m_kosten, &Dataset::fieldChanged, this, [this](Field* field) {
+        if (!field || m_filling || !IsEditing(m_kosten))
+            return;
+        if (field->fieldName() == QLatin1String("Kosten_IntervallArt"))
+            kostenIntervallArtChanged();
+        else if (field->fieldName() == QLatin1String("Kosten_Betrag") && field->isNull())
+            field->setMoney(Money());
+        if (field->fieldName() == QLatin1String("Kosten_Von") || field->fieldName() == QLatin1String("Kosten_Bis"))
+            UpdateKostenGridEditing();
+    });
+
+    TZorvDevDbGrid* grid = m_kostenGrid;
+    grid->Columns().Add(QStringLiteral("Kosten_Grund"), QStringLiteral("Kostenart"), 140)->SetAlignment(Qt::AlignLeft);
+    grid->Columns().Add(QStringLiteral("Kosten_Bezeichnung"), QStringLiteral("Beschreibung"), 170)->SetAutoWidth(true);
+    grid->Columns().Add(QStringLiteral("Kosten_Betrag"), QStringLiteral("Betrag (EUR)"), 90);
+    grid->Columns().Add(QStringLiteral("Kosten_Von"), QStringLiteral("gültig von"), 85);
+    grid->Columns().Add(QStringLiteral("Kosten_Bis"), QStringLiteral("gültig bis"), 85);
+    grid->Columns()
+        .Add(QStringLiteral("Kosten_IntervallArt"), QStringLiteral("Intervall"), 110)
+        ->SetAlignment(Qt::AlignLeft);
+    const std::tuple<const char*, const char*, const char*, const char*> flags[] = {
+        {"Kosten_ImVoraus", "IV", "1", "Kosten im Voraus"},
+        {"Kosten_ImGanzen", "IG", "2", "Kosten in ganzen Intervallen"}};
+    for (const auto& [field, caption, checked, hint] : flags) {
+        TZorvDevColumn* column = grid->Columns().Add(QLatin1String(field), QLatin1String(caption), 30);
+        column->SetDrawStyle(TZorvColumnDrawStyle::cdsCheckBox);
+        column->SetValueChecked(QLatin1String(checked));
+        column->SetValueUnchecked(QStringLiteral("0"));
+        column->SetDescription(QString::fromUtf8(hint));
+        column->SetReadOnly(true);
+    }
+    grid->SetDataSource(&m_kosten);
+    if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
+        auto* gruende = new DatasetModel(&lookup->ADOQuery_Vertrag_KostenGruende(), this);
+        gruende->setColumns({QStringLiteral("Kosten_Grund"), QStringLiteral("Bezeichnung")});
+        auto* intervalle = new DatasetModel(&lookup->ClientDataSet_Vertrag_Zahlungsintervall(), this);
+        intervalle->setColumns({QStringLiteral("IntervallWertJetzt"), QStringLiteral("IntervallBez")});
+        grid->setItemDelegateForColumn(
+            0, new LookupCellDelegate(&m_kosten, QStringLiteral("Kosten_Grund"), gruende, 0, 1, grid));
+        grid->setItemDelegateForColumn(
+            5, new LookupCellDelegate(&m_kosten, QStringLiteral("Kosten_IntervallArt"), intervalle, 0, 1, grid));
+    }
+    grid->OnDrawColumnCell = [this, grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
+                                          TGridDrawState state) {
+        const QString name = column ? column->FieldName() : QString();
+        const QDate von = grid->DrawingValue(QStringLiteral("Kosten_Von")).toDate();
+        const QDate bis = grid->DrawingValue(QStringLiteral("Kosten_Bis")).toDate();
+        const int art = grid->DrawingValue(QStringLiteral("Kosten_IntervallArt")).toInt();
+        const bool flag = name == QLatin1String("Kosten_ImVoraus") || name == QLatin1String("Kosten_ImGanzen");
+        const bool grau =
+            (KostenZeileAbgerechnet(von, m_abgerechnetBis) &&
+             !(name == QLatin1String("Kosten_Bis") && KostenZelleEditierbar(name, von, bis, m_abgerechnetBis))) ||
+            (flag && (art < 11 || art > 18));
+        TGridCanvas& canvas = grid->Canvas();
+        if (grau) {
+            canvas.FontColor = MixColors(canvas.FontColor, Qt::white);
+            canvas.Brush = MixColors(canvas.Brush, Qt::white);
+        }
+        grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+    };
+    grid->OnCellClick = [this](TZorvDevColumn*) { RunAtScreenBoundary([this] { (void)ToggleKostenFlag(); }); };
+    grid->installEventFilter(new KostenKeys(grid, [this](int key, bool ctrl) {
+        bool handled = false;
+        RunAtScreenBoundary([&] {
+            if (key == Qt::Key_Insert) {
+                NewKostenItem();
+                handled = true;
+            } else if (key == Qt::Key_Delete && ctrl) {
+                DeleteKostenItem();
+                handled = true;
+            } else if (key == Qt::Key_Space) {
+                handled = ToggleKostenFlag();
+            }
+        });
+        return handled;
+    }));
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateKostenGridEditing(); });
+}
+
+bool TFRAME_Vertrag_Default::LoadVertragsKosten(const QString& vertragId, const QString& standort)
+{
+    const ScopedValue filling(m_filling, true);
+    DbConnection& db = Session().connection();
+    m_abgerechnetBis = db.scalar(AbgerechnetBisSql(vertragId, standort.toInt())).toDate();
+    m_abgerechnetLabel->setText(m_abgerechnetBis.isValid() ? QStringLiteral("Abgerechnet bis einschl. ") +
+                                                                 m_abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))
+                                                           : QString());
+    m_kosten.close();
+    m_kosten.clearFields();
+    AddKostenLookupFields(m_kosten, QStringLiteral("Kosten_IntervallArt"));
+    m_kosten.setConnection(&db);
+    m_kosten.setCommandText(VertragsKostenSql(vertragId, standort.toInt()));
+    m_kosten.open();
+    for (const char* name : {"Kosten_Von", "Kosten_Bis"})
+        m_kosten.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+    m_kosten.fieldByName(QStringLiteral("Kosten_Betrag")).setDisplayFormat(QStringLiteral(",#0.00"));
+    updateKostenButtons();
+    UpdateKostenGridEditing();
+    return m_kosten.active();
+}
+
+bool TFRAME_Vertrag_Default::kostenZeileAbgerechnet() const
+{
+    return m_kosten.active() && !m_kosten.isEmpty() &&
+           KostenZeileAbgerechnet(m_kosten.fieldByName(QStringLiteral("Kosten_Von")).asDate(), m_abgerechnetBis);
+}
+
+void TFRAME_Vertrag_Default::NewKostenItem()
+{
+    if (!m_kosten.active())
+        return;
+    m_kosten.disableControls();
+    {
+        const ScopeGuard enable([this] { m_kosten.enableControls(); });
+        m_kosten.append();
+    }
+    m_kosten.fieldByName(QStringLiteral("Kosten_Grund")).setValue(0);
+    m_kosten.fieldByName(QStringLiteral("Kosten_Betrag")).setMoney(Money());
+    m_kosten.fieldByName(QStringLiteral("Kosten_Intervall")).setValue(kIntervallEinmalig);
+    {
+        const ScopedValue filling(m_filling, true);
+        m_kosten.fieldByName(QStringLiteral("Kosten_IntervallArt")).setValue(kIntervallEinmalig);
+    }
+    m_kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).setValue(kKostenNichtAnwendbar);
+    m_kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(kKostenNichtAnwendbar);
+    m_kosten.fieldByName(QStringLiteral("Kosten_Bezeichnung")).clear();
+    m_kosten.fieldByName(QStringLiteral("Kosten_Bis")).clear();
+    Field& von = m_kosten.fieldByName(QStringLiteral("Kosten_Von"));
+    m_abgerechnetBis.isValid() ? von.setValue(m_abgerechnetBis.addDays(1)) : von.clear();
+    UpdateKostenGridEditing();
+    m_kostenGrid->setFocus();
+    m_kostenGrid->SetSelectedIndex(0);
+}
+
+void TFRAME_Vertrag_Default::DeleteKostenItem()
+{
+    if (!m_kosten.active() || m_kosten.isEmpty()) {
+        beep();
+        return;
+    }
+    if (kostenZeileAbgerechnet()) {
+        ShowInfo(QStringLiteral("Der Kosteneintrag wurde bereits in Abrechnungen berücksichtigt und kann nicht "
+                                "gelöscht werden."));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("Kosteneintrag löschen?")))
+        return;
+    m_kosten.deleteRecord();
+}
+
+bool TFRAME_Vertrag_Default::ToggleKostenFlag()
+{
+    if (!m_kosten.active() || m_kosten.isEmpty() || kostenZeileAbgerechnet())
+        return false;
+    TZorvDevColumn* column = m_kostenGrid->SelectedColumn();
+    if (!column)
+        return false;
+    const QString name = column->FieldName();
+    const int an = name == QLatin1String("Kosten_ImVoraus")   ? kKostenIV
+                   : name == QLatin1String("Kosten_ImGanzen") ? kKostenIG
+                                                              : 0;
+    if (an == 0)
+        return false;
+    int flag = m_kosten.fieldByName(name).asInteger();
+    if (!KostenFlagUmschalten(flag, an))
+        return false;
+    if (!IsEditing(m_kosten))
+        m_kosten.edit();
+    m_kosten.fieldByName(name).setValue(flag);
+    return true;
+}
+
+void TFRAME_Vertrag_Default::kostenIntervallArtChanged()
+{
+    int iv = m_kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).asInteger();
+    int ig = m_kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).asInteger();
+    KostenIntervallArtGewaehlt(m_kosten.fieldByName(QStringLiteral("Kosten_IntervallArt")).asInteger(), iv, ig);
+    m_kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).setValue(iv);
+    m_kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(ig);
+}
+
+void TFRAME_Vertrag_Default::UpdateKostenGridEditing()
+{
+    const bool zeile = m_kosten.active() && (!m_kosten.isEmpty() || m_kosten.state() == DatasetState::Insert);
+    const QDate von = zeile ? m_kosten.fieldByName(QStringLiteral("Kosten_Von")).asDate() : QDate();
+    const QDate bis = zeile ? m_kosten.fieldByName(QStringLiteral("Kosten_Bis")).asDate() : QDate();
+    TZorvDevDbGridColumns& columns = m_kostenGrid->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        TZorvDevColumn* column = columns.Items(i);
+        const bool insert = m_kosten.active() && m_kosten.state() == DatasetState::Insert;
+        column->SetReadOnly(!zeile ||
+                            !(insert ? KostenZelleEditierbar(column->FieldName(), {}, {}, {})
+                                     : KostenZelleEditierbar(column->FieldName(), von, bis, m_abgerechnetBis)));
+    }
+}
+
+void TFRAME_Vertrag_Default::updateKostenButtons()
+{
+    const bool rows = m_kosten.active() && !m_kosten.isEmpty();
+    m_kostenLoeschen->setEnabled(rows);
+    m_intervallKosten->setEnabled(rows);
+}
+
+void TFRAME_Vertrag_Default::checkKostenRow(Dataset& row)
+{
+    row.fieldByName(QStringLiteral("Vertrag_ID")).setValue(m_vertragId);
+    row.fieldByName(QStringLiteral("Standort_ID")).setValue(m_standortId);
+    Field& text = row.fieldByName(QStringLiteral("Kosten_Bezeichnung"));
+    if (!text.isNull())
+        text.setValue(text.asString().trimmed());
+    Field& von = row.fieldByName(QStringLiteral("Kosten_Von"));
+    Field& bis = row.fieldByName(QStringLiteral("Kosten_Bis"));
+    const bool neu = row.state() == DatasetState::Insert;
+    const bool vonGeaendert =
+        neu ? !von.isNull() && von.asDate() != m_abgerechnetBis.addDays(1) : von.oldValue().toDate() != von.asDate();
+    const KostenZeilenWerte werte{row.fieldByName(QStringLiteral("Kosten_Betrag")).asMoney(),
+                                  von.asDate(),
+                                  bis.asDate(),
+                                  row.fieldByName(QStringLiteral("Kosten_IntervallArt")).asInteger(),
+                                  row.fieldByName(QStringLiteral("Kosten_ImVoraus")).asInteger(),
+                                  row.fieldByName(QStringLiteral("Kosten_ImGanzen")).asInteger()};
+    const KostenZeilenPruefung pruefung = PruefeKostenZeile(werte, vonGeaendert, m_abgerechnetBis);
+    if (!pruefung.fehler.isEmpty()) {
+        ShowError(pruefung.fehler);
+        const ScopedValue filling(m_filling, true);
+        auto zurueck = [neu, this](Field& field) {
+            if (neu && &field == &m_kosten.fieldByName(QStringLiteral("Kosten_Von")) && m_abgerechnetBis.isValid())
+                field.setValue(m_abgerechnetBis.addDays(1));
+            else
+                field.setValue(neu ? QVariant() : field.oldValue());
+        };
+        if (pruefung.zurueck == KostenZurueck::Von || pruefung.zurueck == KostenZurueck::VonUndBis)
+            zurueck(von);
+        if (pruefung.zurueck == KostenZurueck::Bis || pruefung.zurueck == KostenZurueck::VonUndBis)
+            zurueck(bis);
+        Abort();
+    }
+    if (werte.intervallArt == kIntervallEinmalig) {
+        row.fieldByName(QStringLiteral("Kosten_ImVoraus")).setValue(kKostenNichtAnwendbar);
+        row.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(kKostenNichtAnwendbar);
+    }
+    row.fieldByName(QStringLiteral("Kosten_Intervall")).setValue(pruefung.intervall);
+}
+
+bool TFRAME_Vertrag_Default::writeKostenRow(Dataset& rows, UpdateKind kind)
+{
+    DbConnection& db = Session().connection();
+    const int lfn = rows.fieldByName(QStringLiteral("Kosten_LFN")).oldValue().toInt();
+    switch (kind) {
+    case UpdateKind::Modify: {
+        const QString update = BuildUpdateSql(kVertraegeKosten, &rows, kKostenSpalten);
+        if (!update.isEmpty())
+            db.execute(update + KostenWhere(m_vertragId, m_standortId, lfn));
+        break;
+    }
+    case UpdateKind::Insert:
+        db.execute(InsertKostenSql(m_vertragId, m_standortId,
+                                   {rows.fieldByName(QStringLiteral("Kosten_Grund")).asInteger(),
+                                    rows.fieldByName(QStringLiteral("Kosten_Bezeichnung")).asString(),
+                                    rows.fieldByName(QStringLiteral("Kosten_Betrag")).asMoney(),
+                                    rows.fieldByName(QStringLiteral("Kosten_Von")).asDate(),
+                                    rows.fieldByName(QStringLiteral("Kosten_Bis")).asDate(),
+                                    rows.fieldByName(QStringLiteral("Kosten_Intervall")).asInteger()}));
+        break;
+    case UpdateKind::Delete:
+        db.execute(DeleteKostenSql(m_vertragId, m_standortId, lfn));
+        break;
+    }
+    return true;
+}
+
+void TFRAME_Vertrag_Default::ShowIntervallKostenDialog()
+{
+    if (!m_kosten.active() || m_kosten.isEmpty())
+        return;
+    m_kosten.checkBrowseMode();
+    ShowIntervallKosten(
+        m_kosten, m_vertrag.active() ? m_vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate() : QDate(), this);
+}

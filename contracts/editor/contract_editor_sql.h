@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "data/core/money.h"
+
+// The statements of the contract editor: the contract with its current run-time row, the lists
+// its boxes choose from, its services, cost rows and visits, and the writes of those rows.
+
+// Every column of the contract with its current run-time row under the names Laufzeit_ID,
+// Laufzeit_ST ... Laufzeit_ED; without such a row the state and dates fall back to the contract's.
+QString VertragSql(const QString& kundenId, const QString& vertragId, int standortId);
+QString VertragsmodelleSql();
+// The providers and the staff, each after a pseudo row keyed "Auswahl".
+QString VertragAnbieterSql();
+QString VertragMitarbeiterSql();
+// The customer's prescriptions at the location after the pseudo row, with VRE and DPW.
+QString VertragVerordnungenSql(const QString& kundenId, int standortId);
+QString KundeBankverbindungenSql(const QString& kundenId, int standortId);
+QString DienstleisterBankverbindungenSql(const QString& dienstleisterId);
+// The services a contract may be given (Typ 0), by name.
+QString VertragstypleistungenSql();
+QString VertragsleistungenSql(const QString& vertragId, int standortId);
+// The cost rows with Kosten_IntervallArt, Kosten_ImVoraus and Kosten_ImGanzen split off the code.
+QString VertragsKostenSql(const QString& vertragId, int standortId);
+QString VertragsBesucheSql(const QString& vertragId, int standortId);
+
+// "WHERE 1", the contract, the location and the row's number, one line each.
+QString KostenWhere(const QString& vertragId, int standortId, int kostenLfn);
+// A new cost row numbered 1 + the highest Kosten_LFN of the contract (1 for the first), in one statement.
+struct VertragKostenWerte {
+    int grund = 0;
+    QString bezeichnung; // empty: NULL
+    Money betrag;
+    QDate von;
+    QDate bis;
+    int intervall = 10;
+};
+QString InsertKostenSql(const QString& vertragId, int standortId, const VertragKostenWerte& werte);
+QString DeleteKostenSql(const QString& vertragId, int standortId, int kostenLfn);
+
+class QDateTime;
+
+QString UpdateBesuchSql(const QString& verlaufId, int standortId, const QString& bemerkung, int leistung,
+                        const QDateTime& datum);
+QString InsertBesuchSql(const QString& verlaufId, const QString& vertragId, int standortId, const QDateTime& datum,
+                        const QString& bemerkung, int leistung);

@@ -1,0 +1,250 @@
+// The page "Besuchsverlauf": the visits charged to the contract.
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "components/grid/db_grid.h"
+#include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/contract_editor_sql.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
+#include "data/core/questions.h"
+#include "data/core/scope_guard.h"
+#include "data/dataset/check_box_links.h"
+#include "data/dataset/dataset_helpers.h"
+#include "data/dataset/field_link.h"
+#include "data/domain/domain_records.h"
+#include "data/domain/visit_writers.h"
+#include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
+
+namespace {
+const QStringList kBesuchLeistungBoxen = {
+    QStringLiteral("DBCheckBox_BvLeistung1"), QStringLiteral("DBCheckBox_BvLeistung2"),
+    QStringLiteral("DBCheckBox_BvLeistung3"), QStringLiteral("DBCheckBox_BvLeistung4"),
+    QStringLiteral("DBCheckBox_BvLeistung5"), QStringLiteral("DBCheckBox_BvLeistung6")};
+
+// Ctrl+Delete in the visit list.
+class BesuchKeys : public QObject {
+public:
+    BesuchKeys(QObject* parent, std::function<void()> loeschen) : QObject(parent), m_loeschen(std::move(loeschen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+                m_loeschen();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_loeschen;
+};
+} // namespace
+
+QWidget* TFRAME_Vertrag_Default::buildBesuchePage()
+{
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("TabSheet_Besuchsverlauf"));
+    auto* layout = new QHBoxLayout(page);
+    auto* liste = new QGroupBox(QStringLiteral(" Besuche auf diesen Vertrag "), page);
+    auto* listeLayout = new QVBoxLayout(liste);
+    m_besucheGrid = new TZorvDevDbGrid(liste);
+    m_besucheGrid->setObjectName(QStringLiteral("DBGrid_Besuchsverlauf"));
+    listeLayout->addWidget(m_besucheGrid, 1);
+    m_teilnahmen = new QLabel(liste);
+    m_teilnahmen->setObjectName(QStringLiteral("Label_Teilnahmen"));
+    listeLayout->addWidget(m_teilnahmen);
+    m_neuerBesuch = new QPushButton(QStringLiteral("Verlaufseintrag hinzufügen"), liste);
+    m_neuerBesuch->setObjectName(QStringLiteral("Button_NeuerBesuch"));
+    listeLayout->addWidget(m_neuerBesuch);
+    layout->addWidget(liste, 1);
+
+    auto* panel = new QGroupBox(QStringLiteral(" ---- Infopanel Besuchsverlaufeintrag  ---- "), page);
+    panel->setObjectName(QStringLiteral("ChevronPanel_Besuch"));
+    m_besuchPanel = panel;
+    auto* panelLayout = new QVBoxLayout(panel);
+    auto* datumZeile = new QHBoxLayout;
+    datumZeile->addWidget(new QLabel(QStringLiteral("Datum"), panel));
+    auto* datum = new QDateTimeEdit(panel);
+    datum->setObjectName(QStringLiteral("DBDateTimePicker_BvDatum"));
+    datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    datum->setCalendarPopup(true);
+    datumZeile->addWidget(datum, 1);
+    panelLayout->addLayout(datumZeile);
+    panelLayout->addWidget(new QLabel(QStringLiteral("Bemerkung"), panel));
+    auto* bemerkung = new QPlainTextEdit(panel);
+    bemerkung->setObjectName(QStringLiteral("DBMemo_BvBemerkung"));
+    m_bemerkung = bemerkung;
+    panelLayout->addWidget(bemerkung, 1);
+    auto* leistungen = new QGroupBox(QStringLiteral("Einzelleistungen am ausgewählten Datum"), panel);
+    auto* leistungenLayout = new QVBoxLayout(leistungen);
+    for (const QString& name : kBesuchLeistungBoxen) {
+        auto* box = new QCheckBox(leistungen);
+        box->setObjectName(name);
+        leistungenLayout->addWidget(box);
+        m_leistungBoxen.push_back(box);
+    }
+    panelLayout->addWidget(leistungen);
+    layout->addWidget(panel, 1);
+
+    setUpBesuche();
+    new FieldLink(datum, &m_besucheEdit, QStringLiteral("Datum"), this);
+    new FieldLink(bemerkung, &m_besucheEdit, QStringLiteral("Bemerkung"), this);
+    for (QCheckBox* box : m_leistungBoxen)
+        m_leistungBoxLinks.push_back(new FieldLink(box, &m_besucheEdit, QStringLiteral("Leistung"), this));
+    connect(m_neuerBesuch, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { NewBesuch(); }); });
+    m_besucheGrid->installEventFilter(
+        new BesuchKeys(m_besucheGrid, [this] { RunAtScreenBoundary([this] { DeleteBesuch(); }); }));
+    return page;
+}
+
+void TFRAME_Vertrag_Default::setUpBesuche()
+{
+    m_besucheEdit.setObjectName(QStringLiteral("ClientDataSet_Vertrag_Besuchsverlauf_Edit"));
+    m_besucheEdit.setParent(this);
+    m_besucheShow.setObjectName(QStringLiteral("ClientDataSet_Vertrag_Besuchsverlauf_Show"));
+    m_besucheEdit.setUpdateMode(UpdateMode::Cached);
+    m_besucheEdit.addField(QStringLiteral("Verlauf_ID"), FieldType::String, 10);
+    m_besucheEdit.addField(QStringLiteral("Datum"), FieldType::DateTime);
+    m_besucheEdit.addField(QStringLiteral("Leistung"), FieldType::Integer);
+    m_besucheEdit.addField(QStringLiteral("Bemerkung"), FieldType::String, 255);
+    m_besucheEdit.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind kind) { return writeBesuchRow(rows, kind); };
+    m_besucheEdit.AfterEdit = [this](Dataset&) { markChanged(); };
+    m_besucheEdit.AfterInsert = [this](Dataset&) { markChanged(); };
+    connect(&m_besucheEdit, &Dataset::stateChanged, this, [this] { updateBesuchEditing(); });
+    connect(&m_besucheEdit, &Dataset::fieldChanged, this, [this](Field* field) {
+        if (field && field->fieldName() == QLatin1String("Leistung"))
+            UpdateLeistungsBoxen();
+    });
+    m_besucheShow.AfterScroll = [this](Dataset& show) {
+        if (IsEditing(m_besucheEdit) || !m_besucheEdit.active() || show.isEmpty())
+            return;
+        m_besucheEdit.locate(QStringLiteral("Verlauf_ID"), show.fieldByName(QStringLiteral("Verlauf_ID")).value());
+        UpdateLeistungsBoxen();
+    };
+    m_besucheGrid->Columns().Add(QStringLiteral("Datum"), QStringLiteral("Datum"), 90);
+    m_besucheGrid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 200)->SetAutoWidth(true);
+    m_besucheGrid->SetOptions((m_besucheGrid->Options() | TDBGridOption::dgRowSelect) &
+                              ~TDBGridOptions(TDBGridOption::dgEditing));
+    m_besucheGrid->SetDataSource(&m_besucheShow);
+}
+
+bool TFRAME_Vertrag_Default::LoadBesuche(const QString& vertragId, const QString& standort)
+{
+    const ScopedValue filling(m_filling, true);
+    m_besucheShow.close();
+    m_besucheEdit.close();
+    m_besucheEdit.setConnection(&Session().connection());
+    m_besucheEdit.setCommandText(VertragsBesucheSql(vertragId, standort.toInt()));
+    m_besucheEdit.open();
+    m_besucheShow.cloneCursor(m_besucheEdit);
+    m_besucheShow.fieldByName(QStringLiteral("Datum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+    const bool open = m_besucheEdit.active() && m_besucheShow.active();
+    if (open)
+        m_besucheShow.last();
+    m_teilnahmen->setText(QStringLiteral("Teilnahmen: %1").arg(m_besucheShow.recordCount()));
+    updateBesuchEditing();
+    UpdateLeistungsBoxen();
+    return open;
+}
+
+void TFRAME_Vertrag_Default::NewBesuch()
+{
+    if (!m_besucheEdit.active() || IsEditing(m_besucheEdit))
+        return;
+    m_besucheEdit.append();
+    m_besucheEdit.fieldByName(QStringLiteral("Datum")).setValue(Session().serverNow());
+    m_besucheEdit.fieldByName(QStringLiteral("Leistung")).setValue(0);
+    m_bemerkung->setFocus();
+}
+
+bool TFRAME_Vertrag_Default::checkBesuch()
+{
+    if (!m_besucheEdit.active() || !IsEditing(m_besucheEdit))
+        return true;
+    m_besucheEdit.updateRecord();
+    if (!CheckVisitHasService(&m_besucheEdit, false)) {
+        ShowPage(QStringLiteral("Besuchsverlauf"));
+        ShowError(QStringLiteral("Es wurde keine Leistung ausgewählt, Besuch kann nicht gespeichert werden!"));
+        return false;
+    }
+    m_besucheEdit.post();
+    return true;
+}
+
+bool TFRAME_Vertrag_Default::writeBesuchRow(Dataset& rows, UpdateKind kind)
+{
+    DbConnection& db = Session().connection();
+    const QString bemerkung = rows.fieldByName(QStringLiteral("Bemerkung")).asString();
+    const int leistung = rows.fieldByName(QStringLiteral("Leistung")).asInteger();
+    const QDateTime datum = rows.fieldByName(QStringLiteral("Datum")).asDateTime();
+    if (kind == UpdateKind::Modify)
+        db.execute(UpdateBesuchSql(rows.fieldByName(QStringLiteral("Verlauf_ID")).oldValue().toString(), m_standortId,
+                                   bemerkung, leistung, datum));
+    else if (kind == UpdateKind::Insert)
+        db.execute(InsertBesuchSql(rows.fieldByName(QStringLiteral("Verlauf_ID")).asString(), m_vertragId, m_standortId,
+                                   datum, bemerkung, leistung));
+    return true;
+}
+
+void TFRAME_Vertrag_Default::updateBesuchEditing()
+{
+    const bool editing = m_besucheEdit.active() && IsEditing(m_besucheEdit);
+    m_neuerBesuch->setEnabled(!editing);
+    m_besucheGrid->setEnabled(!editing);
+    m_besuchPanel->setEnabled(editing || (m_besucheEdit.active() && !m_besucheEdit.isEmpty()));
+}
+
+void TFRAME_Vertrag_Default::UpdateLeistungsBoxen()
+{
+    const bool besuche = m_besucheEdit.active() && (!m_besucheEdit.isEmpty() || IsEditing(m_besucheEdit));
+    const int leistung = besuche ? m_besucheEdit.fieldByName(QStringLiteral("Leistung")).asInteger() : 0;
+    if (besuche)
+        BindBitCheckBoxes(this, leistung, 2, kBesuchLeistungBoxen);
+    for (int n = 1; n <= static_cast<int>(m_leistungBoxen.size()); ++n) {
+        QCheckBox* box = m_leistungBoxen[n - 1];
+        const QVariant dienstleistung = m_leistungen.active() ? m_leistungen.lookup(QStringLiteral("Leistung_ID"), {n},
+                                                                                    QStringLiteral("Dienstleistung_ID"))
+                                                              : QVariant();
+        if (dienstleistung.isNull()) {
+            box->setVisible(false);
+            box->setEnabled(false);
+            continue;
+        }
+        box->setText(
+            m_katalog.lookup(QStringLiteral("Dienstleistung_ID"), {dienstleistung}, QStringLiteral("Bezeichnung"))
+                .toString());
+        box->setEnabled(true);
+        box->setVisible(besuche);
+        m_leistungBoxLinks[n - 1]->refresh();
+    }
+}
+
+void TFRAME_Vertrag_Default::DeleteBesuch()
+{
+    if (!m_besucheShow.active() || m_besucheShow.isEmpty() || IsEditing(m_besucheEdit)) {
+        beep();
+        return;
+    }
+    const SessionContext session = Session();
+    if (!ConfirmDelete(0, session.isAdmin() || session.may(DeleteRight(0))))
+        return;
+    // The visit goes at once, with its day-list, detail and signature rows.
+    if (!DeleteVisits(m_besucheShow.fieldByName(QStringLiteral("Verlauf_ID")).asString(), m_standortId, dvVerlaufId))
+        return;
+    (void)LoadBesuche(m_vertragId, QString::number(m_standortId));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include "contracts/record/contract_costs.h"
+#include "data/dataset/dataset.h"
+
+class QDateEdit;
+class TZorvDevDbGrid;
+
+// One row of "Laufende Kosten pro Bezugszeitraum": an interval kind with the period that holds
+// the reference date and what the cost rows amount to over it.
+struct IntervallKostenZeile {
+    int code = 0;
+    QString text;     // DTXT
+    QString zeitraum; // DTVB
+    QString summe;    // DSUM, "#,##0.00 EUR"
+    bool operator==(const IntervallKostenZeile&) const = default;
+};
+// The rows for the reference date; kinds whose sum is 0 are left out. Contract years and two-
+// and four-week steps count from the contract begin (a year before the date without one).
+QList<IntervallKostenZeile> IntervallKosten(const QList<KostenZeile>& kosten, const QDate& bezugsBeginn,
+                                            const QDate& bezugsDatum);
+
+// "Laufende Kosten pro Bezugszeitraum": works on the cost rows the editor holds, reads nothing.
+class TFORM_DLG_IntervallKosten : public QDialog {
+    Q_OBJECT
+public:
+    TFORM_DLG_IntervallKosten(const QList<KostenZeile>& kosten, const QDate& gueltigAb, QWidget* owner = nullptr);
+
+    void FillKosten();
+    QDateEdit* DateTimePickerBezugsDatum() const { return m_datum; }
+    Dataset& ADOQuery_GesamtKosten() { return m_gesamt; }
+
+private:
+    QList<KostenZeile> m_kosten;
+    QDate m_bezugsBeginn;
+    Dataset m_gesamt;
+    QDateEdit* m_datum = nullptr;
+    TZorvDevDbGrid* m_grid = nullptr;
+};
+
+// Shows the dialog modally for the cost rows (Kosten_Betrag, Kosten_Von, Kosten_Bis,
+// Kosten_Intervall) and the contract's begin.
+void ShowIntervallKosten(Dataset& kosten, const QDate& gueltigAb, QWidget* owner = nullptr);

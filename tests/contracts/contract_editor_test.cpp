@@ -1,0 +1,441 @@
+// The contract editor on the demo database, owned by a stand-in card: loading and aligning the
+// term, what a save writes (all of it or nothing), the rules of its four pages and the interval
+// costs dialog.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "contract_test_card.h"
+#include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/cost_row_rules.h"
+#include "contracts/editor/interval_costs_dialog.h"
+#include "contracts/terms/term_dialog.h"
+#include "contracts_desk_test.h"
+#include "data/core/db_connection.h"
+#include "data/dataset/dataset_helpers.h"
+#include "shell/session/session_context.h"
+#include "support/preset_dialogs.h"
+#include "support/qstring_print.h"
+#include "support/rows.h"
+#include "support/server_clock.h"
+#include "support/text.h"
+
+namespace {
+
+const QString kKunde = QStringLiteral("KN00099001");
+const QString kVertrag = QStringLiteral("VG00099001");
+
+class ContractEditorTest : public ContractsDeskTest {
+protected:
+    void SetUp() override
+    {
+        ContractsDeskTest::SetUp();
+        for (const char* sql : {"DELETE FROM tab_vertraege WHERE Rezept_ID LIKE 'VG00099%'",
+                                "DELETE FROM tab_vertrag_leistungen WHERE Rezept_ID LIKE 'VG00099%'",
+                                "DELETE FROM tab_vertraege_laufzeit WHERE Vertrag_ID LIKE 'VG00099%'",
+                                "DELETE FROM tab_vertraege_kosten WHERE Vertrag_ID LIKE 'VG00099%'",
+                                "DELETE FROM tab_vertraege_rechnungen WHERE Vertrag_ID LIKE 'VG00099%'"})
+            db().execute(QString::fromUtf8(sql));
+        db().execute(S("DELETE FROM tab_besuchsverlauf WHERE RKV_ID LIKE 'VG00099%'"));
+        db().execute(S("DELETE FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID LIKE 'BV00099%'"));
+        db().execute(S("DELETE FROM tab_kunden WHERE Kunden_ID=?"), {kKunde});
+        db().execute(S("DELETE FROM tab_vertragsmodelle WHERE VM_ID='VM00099001'"));
+        standort = Session().standort;
+        const Rows rows(db());
+        rows.customer(kKunde, S("Eva"), S("Editor")).at(standort).insert();
+        rows.contractModel(S("VM00099001"), S("Fitness Komplett")).set("AnzeigeTagesliste", S("Fitness")).insert();
+        rows.contract(kVertrag, kKunde)
+            .at(standort)
+            .model(S("VM00099001"))
+            .set("Modellname", S("Fitness Komplett"))
+            .set("ZahlungsIntervall", 12)
+            .valid(D("2026-01-01"), D("2026-12-31"))
+            .insert();
+        term(1, "2026-01-01", "2026-12-31").insert();
+        // Two services of the catalogue: the first two of tab_vertrag_dienstleistungen with Typ 0.
+        const SqlRows katalog =
+            db().select(S("SELECT Dienstleistung_ID FROM tab_vertrag_dienstleistungen WHERE Typ=0 ORDER BY "
+                          "Bezeichnung LIMIT 3"));
+        ASSERT_GE(katalog.rows.size(), 3u);
+        for (const QVariantList& row : katalog.rows)
+            services << row.value(0).toInt();
+        rows.contractService(kVertrag, 1).at(standort).service(services[0]).insert();
+        rows.contractService(kVertrag, 2).at(standort).service(services[1]).insert();
+        SetWorkstationClock([] { return QDateTime(D("2026-06-10"), QTime(9, 0)); });
+        SetServerClock(db(), QDateTime(D("2026-06-10"), QTime(9, 0)));
+    }
+    void TearDown() override
+    {
+        frame = nullptr;
+        card.reset();
+        SetWorkstationClock({});
+        SetServerClock(db(), {});
+        ResetModalPresets();
+        ContractsDeskTest::TearDown();
+    }
+
+    PlainRow term(int id, const char* ab, const char* bis, const char* status = "0") const
+    {
+        return Rows(db())
+            .contractTerm(kVertrag, id)
+            .at(standort)
+            .set({{"LaufzeitStatus", S(status)}, {"VertragGueltigAb", D(ab)}, {"VertragGueltigBis", D(bis)}});
+    }
+    void open()
+    {
+        card = std::make_unique<TestCard>();
+        frame = dynamic_cast<TFRAME_Vertrag_Default*>(VertragFrameFactory::instance().CreateVertragFrame(card.get()));
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->LoadVertrag(kKunde, QString::number(standort), kVertrag));
+    }
+    Dataset& vertrag() { return frame->ADOQuery_Vertrag(); }
+    void set(Dataset& row, const char* field, const QVariant& value)
+    {
+        if (!IsEditing(row))
+            row.edit();
+        row.fieldByName(S(field)).setValue(value);
+    }
+    QString value(const char* sql) const { return db().scalar(S(sql), {kVertrag}).toString(); }
+    int count(const char* sql) const { return db().scalar(S(sql), {kVertrag}).toInt(); }
+    QStringList termRows() const
+    {
+        QStringList out;
+        const SqlRows r = db().select(S("SELECT Laufzeit_ID,LaufzeitStatus,VertragGueltigBis,IFNULL(PauseEnde,'-') "
+                                        "FROM tab_vertraege_laufzeit WHERE Vertrag_ID=? ORDER BY Laufzeit_ID"),
+                                      {kVertrag});
+        for (const QVariantList& row : r.rows)
+            out << row.value(0).toString() + u' ' + row.value(1).toString() + u' ' + row.value(2).toString() + u' ' +
+                       row.value(3).toString();
+        return out;
+    }
+
+public:
+    int standort = 1;
+    QList<int> services;
+    std::unique_ptr<TestCard> card;
+    TFRAME_Vertrag_Default* frame = nullptr;
+};
+
+TEST_F(ContractEditorTest, OpensAlignedWithItsCurrentTermAndCaptionsItsTab)
+{
+    // The current row ends the contract in September; the contract still says December.
+    term(2, "2026-01-01", "2026-09-30").insert();
+    PresetDialogs dialogs;
+    open();
+    EXPECT_TRUE(dialogs.wasShown(S("Die Laufzeitdaten wurden angepasst.\r\n")));
+    EXPECT_EQ(value("SELECT GueltigBis FROM tab_vertraege WHERE Rezept_ID=?"), S("2026-09-30"));
+    EXPECT_EQ(termRows().size(), 2); // no run-time row for the alignment
+    EXPECT_FALSE(card->changed);
+    frame->UpdateTabCaption();
+    EXPECT_EQ(card->caption, S("Fitness vom 01.01.2026"));
+    EXPECT_EQ(vertrag().fieldByName(S("Laufzeit_Text")).asString(), S("Vertrag ist aktiv"));
+    EXPECT_EQ(vertrag().fieldByName(S("Nachname_Kunde")).asString(), S("Editor"));
+    // The card's report list gets the contract sheet over the three report datasets.
+    const std::vector<PrescriptionReportText> reports = frame->BuiltInReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].name, S("Vertragsblatt"));
+    for (const char* dataset : {"\"Vertragsdaten\"", "\"Vertragsleistungen\"", "\"Vertragskosten\""})
+        EXPECT_TRUE(reports[0].definition.contains(QLatin1String(dataset))) << dataset;
+}
+
+TEST_F(ContractEditorTest, SaveWritesTheChangedFieldsAndARunTimeRowOnlyForTermChanges)
+{
+    PresetDialogs dialogs;
+    open();
+    // Only the payment kind: one UPDATE, no run-time row.
+    set(vertrag(), "ZahlungsArt", 2);
+    EXPECT_TRUE(card->changed);
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(count("SELECT ZahlungsArt FROM tab_vertraege WHERE Rezept_ID=?"), 2);
+    EXPECT_EQ(termRows(), QStringList{S("1 0 2026-12-31 -")});
+
+    // An unselected provider and staff member are stored as NULL, never as the pseudo key.
+    set(vertrag(), "Dienstleister_ID", S("Auswahl"));
+    set(vertrag(), "Erfass_ID", S("Auswahl"));
+    set(vertrag(), "Abrechnung_Am", 15);
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege WHERE Rezept_ID=? AND Dienstleister_ID IS NULL AND "
+                    "Erfass_ID IS NULL AND Abrechnung_Am=15"),
+              1);
+
+    // A paused contract's term change: the pause ends today on the old row, then the new row.
+    db().execute(S("UPDATE tab_vertraege SET istFertig=2 WHERE Rezept_ID=?"), {kVertrag});
+    db().execute(S("UPDATE tab_vertraege_laufzeit SET LaufzeitStatus='2',PauseBeginn='2026-05-01' WHERE "
+                   "Vertrag_ID=?"),
+                 {kVertrag});
+    open();
+    set(vertrag(), "GueltigBis", D("2027-03-31"));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(termRows(), (QStringList{S("1 2 2026-12-31 2026-06-10"), S("2 2 2027-03-31 -")}));
+    EXPECT_EQ(value("SELECT GueltigBis FROM tab_vertraege WHERE Rezept_ID=?"), S("2027-03-31"));
+}
+
+TEST_F(ContractEditorTest, AFailingRowWritesNothingAndKeepsEveryChangePending)
+{
+    const struct {
+        const char* table;
+        std::function<void(ContractEditorTest&)> change;
+    } cases[] = {
+        {"tab_vertrag_leistungen",
+         [](ContractEditorTest& t) {
+             ASSERT_TRUE(
+                 t.frame->ADOQuery_Vertrag_Vertragstypleistungen().locate(S("Dienstleistung_ID"), t.services[2]));
+             EXPECT_TRUE(t.frame->AddLeistung(false));
+         }},
+        {"tab_vertraege_kosten",
+         [](ContractEditorTest& t) {
+             t.frame->NewKostenItem();
+             t.frame->ClientDataSet_Vertrag_Kosten().fieldByName(S("Kosten_Betrag")).setMoney(Money::fromEuros(30));
+             t.frame->ClientDataSet_Vertrag_Kosten().post();
+         }},
+        {"tab_besuchsverlauf",
+         [](ContractEditorTest& t) {
+             t.frame->NewBesuch();
+             t.frame->ClientDataSet_Vertrag_Besuchsverlauf_Edit().fieldByName(S("Leistung")).setValue(2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        PresetDialogs dialogs;
+        open();
+        set(vertrag(), "ZahlungsArt", 3);
+        c.change(*this);
+        db().execute(S("CREATE TRIGGER editor_gesperrt BEFORE INSERT ON ") + QLatin1String(c.table) +
+                     S(" FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='gesperrt'"));
+        const bool saved = frame->SaveVertrag();
+        db().execute(S("DROP TRIGGER editor_gesperrt"));
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(dialogs.wasShown(S("gesperrt")));
+        EXPECT_EQ(count("SELECT ZahlungsArt FROM tab_vertraege WHERE Rezept_ID=?"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertrag_leistungen WHERE Rezept_ID=?"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=?"), 0);
+        // Still pending: the next save writes all of it.
+        ASSERT_TRUE(frame->SaveVertrag());
+        EXPECT_EQ(count("SELECT ZahlungsArt FROM tab_vertraege WHERE Rezept_ID=?"), 3);
+        db().execute(S("DELETE FROM tab_besuchsverlauf WHERE RKV_ID=?"), {kVertrag});
+        db().execute(S("DELETE FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), {kVertrag});
+        db().execute(S("DELETE FROM tab_vertrag_leistungen WHERE Rezept_ID=? AND Leistung_ID>2"), {kVertrag});
+        db().execute(S("UPDATE tab_vertraege SET ZahlungsArt=0 WHERE Rezept_ID=?"), {kVertrag});
+    }
+}
+
+TEST(ContractCostRules, ChecksAndProtectionOfBilledRows)
+{
+    const QDate billed = D("2026-01-31");
+    const struct {
+        const char* what;
+        KostenZeilenWerte row;
+        bool vonGeaendert;
+        const char* fehler;
+        int intervall;
+    } cases[] = {
+        {"monthly in advance", {Money::fromEuros(30), D("2026-02-01"), {}, 12, 1, 0}, true, "", 22},
+        {"monthly whole", {Money::fromEuros(30), D("2026-02-01"), {}, 12, 0, 2}, true, "", 32},
+        {"one-off", {Money::fromEuros(30), D("2026-02-01"), {}, 10, 1, 2}, true, "", 10},
+        {"million", {Money::fromEuros(1000000), {}, {}, 10, -1, -1}, false, "", 10},
+        {"above a million", {Money::fromCents(100000001), {}, {}, 10, -1, -1}, false, "Kostenbetrag ungültig", 0},
+        {"begin in the billed time", {Money(), D("2026-01-15"), {}, 12, 0, 0}, true, "Beginn des Kostenzeitraums", 0},
+        {"billed row ends 31 March", {Money(), D("2025-12-01"), D("2026-03-31"), 12, 0, 0}, false, "", 12},
+        {"billed row ends 15 January",
+         {Money(), D("2025-12-01"), D("2026-01-15"), 12, 0, 0},
+         false,
+         "Ende des Kostenzeitraums",
+         0},
+        {"end before begin", {Money(), D("2026-05-01"), D("2026-04-01"), 12, 0, 0}, true, "Kostenzeitraum ungültig", 0},
+        {"no interval", {Money(), D("2026-05-01"), {}, 0, 0, 0}, true, "Kosten-Intervall ungültig", 0},
+    };
+    for (const auto& c : cases) {
+        const KostenZeilenPruefung p = PruefeKostenZeile(c.row, c.vonGeaendert, billed);
+        EXPECT_TRUE(c.fehler[0] ? p.fehler.contains(QString::fromUtf8(c.fehler)) : p.fehler.isEmpty())
+            << c.what << ": " << p.fehler.toStdString();
+        if (!c.fehler[0]) {
+            EXPECT_EQ(p.intervall, c.intervall) << c.what;
+        }
+    }
+    // A billed row: only its end stays editable, and only while not before the billed-until date.
+    EXPECT_TRUE(KostenZeileAbgerechnet(D("2025-12-01"), billed));
+    EXPECT_TRUE(KostenZeileAbgerechnet({}, billed));
+    EXPECT_FALSE(KostenZeileAbgerechnet(D("2026-02-01"), billed));
+    EXPECT_FALSE(KostenZelleEditierbar(S("Kosten_Betrag"), D("2025-12-01"), {}, billed));
+    EXPECT_TRUE(KostenZelleEditierbar(S("Kosten_Bis"), D("2025-12-01"), {}, billed));
+    EXPECT_FALSE(KostenZelleEditierbar(S("Kosten_Bis"), D("2025-12-01"), D("2026-01-15"), billed));
+    EXPECT_FALSE(KostenZelleEditierbar(S("Kosten_ImVoraus"), D("2026-02-01"), {}, billed));
+    // Picking a kind: one-off greys both flags, a running kind keeps only set flags.
+    int iv = 1, ig = 2;
+    KostenIntervallArtGewaehlt(10, iv, ig);
+    EXPECT_EQ(std::pair(iv, ig), std::pair(-1, -1));
+    KostenIntervallArtGewaehlt(12, iv, ig);
+    EXPECT_EQ(std::pair(iv, ig), std::pair(0, 0));
+    EXPECT_FALSE(KostenFlagUmschalten(ig = -1, 2));
+    EXPECT_TRUE(KostenFlagUmschalten(iv = 0, 1));
+    EXPECT_EQ(iv, 1);
+}
+
+TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
+{
+    Rows(db()).invoice(kVertrag, D("2026-01-31")).at(standort).insert();
+    Rows(db())
+        .contractCost(kVertrag, 1)
+        .at(standort)
+        .set({{"Kosten_Betrag", S("30.00")}, {"Kosten_Von", D("2025-12-01")}, {"Kosten_Intervall", 12}})
+        .insert();
+    PresetDialogs dialogs;
+    open();
+    EXPECT_EQ(frame->AbgerechnetBis(), D("2026-01-31"));
+    Dataset& kosten = frame->ClientDataSet_Vertrag_Kosten();
+    // The billed row cannot be deleted.
+    frame->DeleteKostenItem();
+    EXPECT_TRUE(dialogs.wasShown(S("bereits in Abrechnungen berücksichtigt")));
+    // A new row starts the day after the billed time; a monthly one with IV ticked is stored as 22.
+    frame->NewKostenItem();
+    EXPECT_EQ(kosten.fieldByName(S("Kosten_Von")).asDate(), D("2026-02-01"));
+    kosten.fieldByName(S("Kosten_Betrag")).setMoney(Money::fromEuros(20));
+    kosten.fieldByName(S("Kosten_IntervallArt")).setValue(12);
+    EXPECT_EQ(kosten.fieldByName(S("Kosten_ImVoraus")).asInteger(), 0);
+    EXPECT_TRUE(frame->ClientDataSet_Vertrag_Kosten().fieldByName(S("Kosten_ImGanzen")).asInteger() == 0);
+    kosten.fieldByName(S("Kosten_ImVoraus")).setValue(1);
+    kosten.post();
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(count("SELECT Kosten_Intervall FROM tab_vertraege_kosten WHERE Vertrag_ID=? AND Kosten_LFN=2"), 22);
+    card->changed = true;
+    ASSERT_TRUE(frame->ReloadVertragResult());
+    ASSERT_TRUE(kosten.locate(S("Kosten_LFN"), 2));
+    EXPECT_EQ(kosten.fieldByName(S("Kosten_IntervallArt")).asInteger(), 12);
+    EXPECT_EQ(kosten.fieldByName(S("Kosten_ImVoraus")).asInteger(), 1);
+    EXPECT_EQ(kosten.fieldByName(S("Kosten_ImGanzen")).asInteger(), 0);
+    // An unbilled row is deleted after the question, with the card's save.
+    dialogs.answer(DlgButton::Yes);
+    frame->DeleteKostenItem();
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 1);
+}
+
+TEST_F(ContractEditorTest, ServicesPageAssignsReplacesAndKeepsWeekDayBits)
+{
+    PresetDialogs dialogs;
+    open();
+    Dataset& leistungen = frame->ClientDataSet_Vertrag_Vertragsleistungen();
+    Dataset& katalog = frame->ADOQuery_Vertrag_Vertragstypleistungen();
+    // Assigning an assigned service does nothing.
+    ASSERT_TRUE(katalog.locate(S("Dienstleistung_ID"), services[0]));
+    EXPECT_TRUE(frame->AddLeistung(false));
+    EXPECT_EQ(leistungen.recordCount(), 2);
+    // Replacing the second keeps its Leistung_ID.
+    ASSERT_TRUE(leistungen.locate(S("Leistung_ID"), 2));
+    ASSERT_TRUE(katalog.locate(S("Dienstleistung_ID"), services[2]));
+    dialogs.answer(DlgButton::Yes);
+    EXPECT_TRUE(frame->AddLeistung(true));
+    // 255 minus Monday.
+    set(leistungen, "Wochentage", 255);
+    QCheckBox* mo = frame->findChild<QCheckBox*>(S("Mo"));
+    ASSERT_NE(mo, nullptr);
+    mo->click();
+    EXPECT_EQ(leistungen.fieldByName(S("Wochentage")).asInteger(), 251);
+    leistungen.post();
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT CONCAT(Dienstleistung_ID,'/',Wochentage) FROM tab_vertrag_leistungen WHERE Rezept_ID=? "
+                    "AND Leistung_ID=2"),
+              QString::number(services[2]) + S("/251"));
+}
+
+TEST_F(ContractEditorTest, VisitsNeedAServiceAndDeletingOneTakesItsSignature)
+{
+    Rows(db())
+        .visit(S("BV00099001"), kVertrag, QDateTime(D("2026-06-01"), QTime(10, 0)))
+        .at(standort)
+        .leistung(2)
+        .insert();
+    Rows(db()).visitSignature(S("BV00099001"), S("sig")).at(standort).insert();
+    PresetDialogs dialogs;
+    open();
+    Dataset& besuch = frame->ClientDataSet_Vertrag_Besuchsverlauf_Edit();
+    frame->NewBesuch();
+    EXPECT_LE(std::abs(besuch.fieldByName(S("Datum")).asDateTime().secsTo(Session().serverNow())), 60);
+    EXPECT_FALSE(frame->SaveVertrag());
+    EXPECT_TRUE(dialogs.wasShown(S("Es wurde keine Leistung ausgewählt")));
+    EXPECT_TRUE(IsEditing(besuch));
+    // Boxes 1 and 3 give Leistung 10 (only two services: box 3 stands for a bit of its own).
+    besuch.fieldByName(S("Leistung")).setValue(2 | 8);
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=? AND Leistung=10"), 1);
+    EXPECT_EQ(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().recordCount(), 2);
+    // Deleting the first visit takes its signature too.
+    ASSERT_TRUE(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().locate(S("Verlauf_ID"), S("BV00099001")));
+    dialogs.answer(DlgButton::Yes);
+    frame->DeleteBesuch();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=?"), 1);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID='BV00099001'")).toInt(), 0);
+}
+
+TEST_F(ContractEditorTest, DataPageEndsMandatesAndPrescriptionLinks)
+{
+    db().execute(S("UPDATE tab_vertraege SET EndetMitVO=32,Verordnung_ID='RR00099001' WHERE Rezept_ID=?"), {kVertrag});
+    PresetDialogs dialogs;
+    open();
+    EXPECT_FALSE(frame->findChild<QCheckBox*>(S("DBCheckBox_Sofort"))->isChecked());
+    EXPECT_EQ(frame->findChild<QComboBox*>(S("DBLookupComboBox_EndetMitVO"))->currentText(), S(" 31."));
+    // Removing the link while editing clears the end with the prescription.
+    set(vertrag(), "Verordnung_ID", S("Auswahl"));
+    EXPECT_EQ(vertrag().fieldByName(S("EndetMitVO")).asInteger(), 0);
+    // The mandate starts with the contract.
+    frame->ToggleLastschrift();
+    EXPECT_EQ(vertrag().fieldByName(S("LastschriftVon")).asDate(), D("2026-01-01"));
+    // An end yesterday, confirmed, ends the contract today.
+    dialogs.answer(DlgButton::Ok);
+    set(vertrag(), "GueltigBis", D("2026-06-09"));
+    frame->CheckGueltigBis();
+    EXPECT_EQ(vertrag().fieldByName(S("istFertig")).asInteger(), 1);
+    EXPECT_EQ(vertrag().fieldByName(S("FertigDatum")).asDate(), D("2026-06-10"));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(termRows().last(), S("2 1 2026-06-09 -"));
+    EXPECT_EQ(value("SELECT CONCAT_WS(' ',IFNULL(Verordnung_ID,'-'),EndetMitVO,LastschriftErteilt,LastschriftVon) "
+                    "FROM tab_vertraege WHERE Rezept_ID=?"),
+              S("- 0 1 2026-01-01"));
+}
+
+TEST_F(ContractEditorTest, CurrentChargesOfAContractYearHoldToday)
+{
+    db().execute(S("UPDATE tab_vertraege SET GueltigAb='2024-03-15',GueltigBis=NULL,ZahlungsIntervall=16 WHERE "
+                   "Rezept_ID=?"),
+                 {kVertrag});
+    db().execute(S("UPDATE tab_vertraege_laufzeit SET VertragGueltigAb='2024-03-15',VertragGueltigBis=NULL WHERE "
+                   "Vertrag_ID=?"),
+                 {kVertrag});
+    Rows(db())
+        .contractCost(kVertrag, 1)
+        .at(standort)
+        .set({{"Kosten_Betrag", S("360.00")}, {"Kosten_Intervall", 15}})
+        .insert();
+    open();
+    frame->ShowPage(S("Verwaltung"));
+    EXPECT_EQ(frame->findChild<QLabel*>(S("LabelIntervallKostenAb"))->text(), S("15.03.2024"));
+    EXPECT_EQ(frame->findChild<QLabel*>(S("LabelIntervallKostenBis"))->text(), S("14.03.2027"));
+}
+
+TEST(IntervalCosts, RowsPerKindForTheReferenceDate)
+{
+    const QList<KostenZeile> monatlich = {{12, Money::fromEuros(30), {}, {}}};
+    const QList<IntervallKostenZeile> rows = IntervallKosten(monatlich, D("2024-03-15"), D("2026-05-31"));
+    auto row = [&rows](int code) -> QString {
+        for (const IntervallKostenZeile& r : rows)
+            if (r.code == code)
+                return r.zeitraum + S(" | ") + r.summe;
+        return S("-");
+    };
+    EXPECT_EQ(row(12), S("01.05.2026 - 31.05.2026 | 30,00 EUR"));
+    EXPECT_EQ(row(15), S("01.01.2026 - 31.12.2026 | 360,00 EUR"));
+    EXPECT_EQ(row(10), S("am 31.05.2026 | 0,97 EUR"));
+    EXPECT_EQ(row(13), S("01.04.2026 - 30.06.2026 | 90,00 EUR"));
+    EXPECT_EQ(row(16), S("15.03.2026 - 14.03.2027 | 360,00 EUR"));
+    EXPECT_EQ(rows.first().text, S("  einmalig"));
+    // A one-off cost shows only on its day; no cost rows, no rows.
+    const QList<KostenZeile> einmal = {{10, Money::fromEuros(50), D("2026-05-31"), D("2026-05-31")}};
+    EXPECT_EQ(IntervallKosten(einmal, D("2024-03-15"), D("2026-05-31")).first().zeitraum, S("am 31.05.2026"));
+    EXPECT_NE(IntervallKosten(einmal, D("2024-03-15"), D("2026-05-30")).first().code, 10);
+    EXPECT_TRUE(IntervallKosten({}, D("2024-03-15"), D("2026-05-31")).isEmpty());
+}
+
+} // namespace
