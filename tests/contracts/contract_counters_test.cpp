@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kKunde = QStringLiteral("KN00000951");
-const QString kVertrag = QStringLiteral("VG00000951");
+const QString kCountedKunde = QStringLiteral("KN00000951");
+const QString kCountedVertrag = QStringLiteral("VG00000951");
 
 class ContractCounters : public ContractsDeskTest {
 protected:
@@ -29,8 +29,8 @@ protected:
         if (db().scalar(S("SELECT COUNT(*) FROM tab_vertraege WHERE Rezept_ID='VG00000951'")).toInt() > 0)
             return;
         const Rows rows(db());
-        rows.customer(kKunde, S("Zähler"), S("Zora")).at(1).insert();
-        rows.contract(kVertrag, kKunde).at(1).valid(S("2024-01-01")).insert();
+        rows.customer(kCountedKunde, S("Zähler"), S("Zora")).at(1).insert();
+        rows.contract(kCountedVertrag, kCountedKunde).at(1).valid(S("2024-01-01")).insert();
         // Position, service (Gerätetraining … Sauna), uses and period.
         const struct {
             int leistung;
@@ -40,7 +40,11 @@ protected:
         } services[] = {
             {1, 1, 2, "Woche"}, {2, 2, 1, "Tag"}, {3, 3, 4, "Monat"}, {4, 4, 0, "Flatrate"}, {5, 5, 10, "Einheiten"}};
         for (const auto& s : services)
-            rows.contractService(kVertrag, s.leistung).at(1).service(s.dienstleistung).quota(s.dpz, S(s.art)).insert();
+            rows.contractService(kCountedVertrag, s.leistung)
+                .at(1)
+                .service(s.dienstleistung)
+                .quota(s.dpz, S(s.art))
+                .insert();
         // Bit n of Leistung: the visit used position n.
         const struct {
             const char* id;
@@ -55,7 +59,7 @@ protected:
             {"BV00000956", "2026-01-01 11:00:00", 2 | 8},  // week 1 of 2026 in 2026
         };
         for (const auto& v : visits)
-            rows.visit(S(v.id), kVertrag, S(v.datum)).at(1).leistung(v.leistung).insert();
+            rows.visit(S(v.id), kCountedVertrag, S(v.datum)).at(1).leistung(v.leistung).insert();
     }
 
     void pin(const QDateTime& moment) { SetServerClock(desk->connection(), moment); }
@@ -64,7 +68,7 @@ protected:
     QMap<QString, int> details()
     {
         QMap<QString, int> counts;
-        const SqlRows rows = desk->connection().select(VertragLeistungenZaehlerSql(kVertrag, 1));
+        const SqlRows rows = desk->connection().select(VertragLeistungenZaehlerSql(kCountedVertrag, 1));
         for (size_t i = 0; i < rows.rows.size(); ++i)
             counts[rows.value(i, S("Dienstleistung")).toString()] = rows.value(i, S("Zaehler")).toInt();
         return counts;
@@ -72,9 +76,9 @@ protected:
     QMap<QString, int> dayList()
     {
         QMap<QString, int> counts;
-        const SqlRows rows = desk->connection().select(SqlCustomerServices(kKunde, 1));
+        const SqlRows rows = desk->connection().select(SqlCustomerServices(kCountedKunde, 1));
         for (size_t i = 0; i < rows.rows.size(); ++i) {
-            if (rows.value(i, S("Rezept_ID")).toString() == kVertrag)
+            if (rows.value(i, S("Rezept_ID")).toString() == kCountedVertrag)
                 counts[rows.value(i, S("Leistungen")).toString()] = rows.value(i, S("Zaehler")).toInt();
         }
         return counts;
@@ -82,9 +86,9 @@ protected:
     QMap<QString, int> checkIn(const QDateTime& moment)
     {
         QMap<QString, int> counts;
-        const SqlRows rows = desk->connection().select(SqlCheckInServices(kKunde, 1, moment, false));
+        const SqlRows rows = desk->connection().select(SqlCheckInServices(kCountedKunde, 1, moment, false));
         for (size_t i = 0; i < rows.rows.size(); ++i) {
-            if (rows.value(i, S("Rezept_ID")).toString() == kVertrag)
+            if (rows.value(i, S("Rezept_ID")).toString() == kCountedVertrag)
                 counts[rows.value(i, S("HM")).toString()] = rows.value(i, S("Z")).toInt();
         }
         return counts;
@@ -122,7 +126,7 @@ TEST_F(ContractCounters, EachPeriodCountsAroundNewYearAlikeInEveryScreen)
     for (const auto& day : days) {
         SCOPED_TRACE(day.now.toString(Qt::ISODate).toStdString());
         pin(day.now);
-        frame.LoadLeistungen(kVertrag, 1);
+        frame.LoadLeistungen(kCountedVertrag, 1);
         EXPECT_EQ(shown(frame), day.shown);
         const QMap<QString, int> counted = details();
         EXPECT_EQ(dayList(), counted);
@@ -138,7 +142,7 @@ TEST_F(ContractCounters, APeriodWithoutItsTextShowsRed)
     pin(QDateTime(QDate(2025, 12, 30), QTime(15, 0)));
     db().execute(S("DELETE FROM tab_intervalle_bez WHERE Intervall_Art='Monat'"));
     TFrame_Vertrag_Details frame;
-    frame.LoadLeistungen(kVertrag, 1);
+    frame.LoadLeistungen(kCountedVertrag, 1);
     db().execute(S("INSERT INTO tab_intervalle_bez (Intervall_Art, Uebrig) VALUES ('Monat', ' in diesem Monat')"));
     ASSERT_TRUE(frame.ADOQuery_Vertrag_Details().locate(S("Dienstleistung"), S("Rückenschule")));
     EXPECT_EQ(frame.ADOQuery_Vertrag_Details().fieldByName(S("Durchfuehrungen")).asString(),

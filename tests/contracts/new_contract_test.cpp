@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kKunde = QStringLiteral("KN00000961");
+const QString kNewKunde = QStringLiteral("KN00000961");
 
 class NewContract : public ContractsDeskTest {
 protected:
@@ -28,7 +28,7 @@ protected:
         if (count("tab_vertrag_dienstleister WHERE Dienstleister_ID='DL00000961'") > 0)
             return;
         const Rows rows(db());
-        rows.customer(kKunde, S("Neumann"), S("Nina")).at(1).insert();
+        rows.customer(kNewKunde, S("Neumann"), S("Nina")).at(1).insert();
         rows.provider(S("DL00000961"), S("Vital"), S("Zentrum")).insert();
         // Name, active from, active until.
         const struct {
@@ -92,7 +92,7 @@ TEST_F(NewContract, TheModelsServicesAndCostsComeWithTheContract)
         press(dialog);
         return dialog.result();
     });
-    const QString id = TNewVertragService::instance().NewVertrag(&desk->window(), kKunde, S("1"), S("Nina Neumann"),
+    const QString id = TNewVertragService::instance().NewVertrag(&desk->window(), kNewKunde, S("1"), S("Nina Neumann"),
                                                                  S("Hauptstraße 1"));
     ASSERT_TRUE(id.startsWith(S("VG"))) << id.toStdString();
     EXPECT_TRUE(dialogs.shown().empty());
@@ -126,7 +126,7 @@ TEST_F(NewContract, ProviderAndOneTickedModelAreRequired)
 {
     PresetDialogs dialogs;
     TFORM_DLG_NEW_VERTRAG dialog(&desk->window());
-    dialog.InitNewVertrag(kKunde, S("1"));
+    dialog.InitNewVertrag(kNewKunde, S("1"));
     const int contracts = count("tab_vertraege");
 
     const auto missing = [&]() -> QString {
@@ -174,7 +174,7 @@ TEST_F(NewContract, TheUsersStaffMemberIsPresetWhenListed)
     for (const auto& u : users) {
         ASSERT_TRUE(desk->logIn(S(u.user)));
         TFORM_DLG_NEW_VERTRAG dialog(&desk->window());
-        dialog.InitNewVertrag(kKunde, S("1"));
+        dialog.InitNewVertrag(kNewKunde, S("1"));
         EXPECT_EQ(dialog.ClientDataSet_Vertrag_Neu().fieldByName(S("Erfass_ID")).asString(), S(u.erfassId));
         EXPECT_EQ(dialog.findChild<QComboBox*>(S("DBLookupComboBox_Mitarbeiter"))->currentText(), S(u.shown));
         EXPECT_EQ(dialog.findChild<QComboBox*>(S("DBLookupComboBox_Anbieter"))->currentText(),
@@ -188,7 +188,7 @@ TEST_F(NewContract, AFailingServiceRowWritesNoContractAndTheDialogStaysOpen)
                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Leistung gesperrt'"));
     PresetDialogs dialogs;
     TFORM_DLG_NEW_VERTRAG dialog(&desk->window());
-    dialog.InitNewVertrag(kKunde, S("1"));
+    dialog.InitNewVertrag(kNewKunde, S("1"));
     choose(dialog, "DL00000961");
     tick(dialog, "Kombi 12 Monate");
     const int contracts = count("tab_vertraege");
