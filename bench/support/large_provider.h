@@ -20,6 +20,13 @@
 //   six per location) with four working-time entries each on every day of the five years up to
 //   Day() (225,000 entries), a calendar each with 90,000 single appointments over three years
 //   around Day() and 150 series of two segments with 1,500 removed positions.
+// For the contracts (version 6): the provider's account, an account and a direct-debit mandate
+// per contract, two cost rows each, their invoices of up to three years paid to the end of May
+// 2025, run-time rows with notices, prolongations and pauses, 600 ended contracts and 3,000 bound
+// to a functional-training prescription; the login's maintenance at Day() changes 350 of them
+// (see ResetContractTerms).
+class DbConnection;
+
 namespace LargeProvider {
 
 inline constexpr int Locations = 5;
@@ -33,5 +40,11 @@ QDate Day();
 // Creates the database when missing or made by another generator version; answers its name.
 // Throws DataError when the server cannot be reached.
 QString Ensure();
+
+// Sets the contracts the login's maintenance at Day() changes back to how they were made: 100
+// pauses begin on the day (VG00001001 to VG00001100), 100 notice deadlines have passed
+// (VG00001101 to VG00001200, prolonged to 30 June of the next year), 100 ends have passed
+// (VG00001201 to VG00001300), and the prescriptions of VG00012001 to VG00012050 were cancelled.
+void ResetContractTerms(DbConnection& db);
 
 } // namespace LargeProvider
