@@ -199,7 +199,7 @@ void BM_Export5000Debits(benchmark::State& state)
     int zaehler = 0;
     StatementFloor floor(state);
     const auto takeBack = [] {
-        g_db->execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen WHERE IntervallEnde = '2025-06-30'"));
+        g_db->execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen WHERE IntervallEnde > '2025-05-31'"));
     };
     for (auto _ : state) {
         state.PauseTiming();

@@ -199,6 +199,10 @@ void fillContracts(DbConnection& db)
                        "'Rehasport', 1250), (1, 704505, '2024-01-01', 'Funktionstraining', 2100), (1, 704505, "
                        "'2025-05-01', 'Funktionstraining', 2200)"));
     LargeProvider::ResetContractTerms(db);
+    // Fresh statistics, as a working server has them: right after the bulk inserts the optimizer
+    // took the visits of a location for one row and joined them per customer.
+    db.select(QStringLiteral("ANALYZE TABLE tab_besuchsverlauf, tab_kunden, tab_rezepte, tab_vertraege, "
+                             "tab_vertraege_rechnungen, tab_vertraege_laufzeit, tab_hmk_rehakatalog"));
 }
 
 void fill(DbConnection& db)

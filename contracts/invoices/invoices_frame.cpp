@@ -596,9 +596,10 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::setExportEnabled(bool allowed)
     Action("Action_ToggleSelection")->setEnabled(allowed);
     Action("Action_ExportDTA")->setEnabled(allowed && m_exportRechtAktiv);
     // The button runs the SEPA export, which stays enabled; the rights of the DTA action hold for it.
+    // The image first: a changed action hands its own state to the button again.
+    m_exportButton->defaultAction()->setIcon(allowed ? m_exportErlaubt : m_exportGesperrt);
     m_exportButton->setVisible(m_exportRechtSichtbar);
     m_exportButton->setEnabled(m_exportRechtAktiv);
-    m_exportButton->defaultAction()->setIcon(allowed ? m_exportErlaubt : m_exportGesperrt);
     m_anzahlAusgewaehlt = SelectForExport(m_liste, allowed);
 }
 
