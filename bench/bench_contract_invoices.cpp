@@ -1,6 +1,7 @@
-// Contract invoices of a large provider: the refresh computing a month's due invoices of 15,000
-// contracts, the invoices screen opening on the open and due invoices, a SEPA file of 10,000
-// debits, and the export of 5,000 debits with their status writes. The floors are the statements
+// Contract invoices of the large provider (support/large_provider.h: 15,000 contracts paying
+// monthly by direct debit, their invoices of up to three years): the refresh computing a month's
+// due invoices of all contracts, the invoices screen opening on the open and due invoices, a SEPA
+// file of 10,000 debits, and the export of 5,000 debits with their status writes. The floors are the statements
 // run alone (support/plain_query.h) and, for the file, the same elements written by a bare XML
 // writer. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/large_provider.h"
 #include "support/plain_query.h"
 #include "support/preset_dialogs.h"
 #include "support/shell/test_main_window.h"
@@ -32,60 +34,18 @@
 
 namespace {
 
-const QString Database = QStringLiteral("movanta_bench_contract_invoices");
-constexpr int Version = 1;
-constexpr int Contracts = 15000;
-// Billed monthly to the end of May 2025 for three years; June is due.
-const QDate BillingDay(2025, 6, 10);
+// Every contract of the large provider but the 600 ended ones is due for June 2025.
+constexpr int Running = 14400;
+// Billed monthly to the end of May 2025; June is due.
+const QDate BillingDay = LargeProvider::Day();
 
 DbConnection* g_db = nullptr;
-
-// Provider DL00000001 with its account, 15,000 customers at five locations with an account and
-// a direct-debit contract each (monthly, two cost rows), and 36 paid invoices per contract.
-void Fill(DbConnection& db)
-{
-    db.execute(QStringLiteral("INSERT INTO tab_vertrag_dienstleister (Dienstleister_ID, Name_1, BK1_ID) VALUES "
-                              "('DL00000001', 'Fitness Süd GmbH', 'BK00000001')"));
-    db.execute(QStringLiteral("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, "
-                              "Kontoinhaber) VALUES ('BK00000001', 1, 'DL00000001', 37040044, '532013000', "
-                              "'Fitness Sued GmbH')"));
-    db.execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES "
-                              "('GID_DL00000001_BK00000001', 'DE98ZZZ09999999999')"));
-    const QString id = QStringLiteral("CONCAT('%1', LPAD(seq, 8, '0'))");
-    const QString location = QStringLiteral("(MOD(seq, 5) + 1)");
-    db.execute(QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) SELECT %1, %2, "
-                              "CONCAT('Vorname', seq), CONCAT('Nachname', seq) FROM seq_1_to_%3")
-                   .arg(location, id.arg(QStringLiteral("KN")))
-                   .arg(Contracts));
-    db.execute(QStringLiteral("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, "
-                              "Kontoinhaber) SELECT %1, %2, %3, 50010517, LPAD(seq, 9, '6'), "
-                              "CONCAT('Vorname', seq, ' Nachname') FROM seq_1_to_%4")
-                   .arg(id.arg(QStringLiteral("BK")), location, id.arg(QStringLiteral("KN")))
-                   .arg(Contracts));
-    db.execute(
-        QStringLiteral("INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, Dienstleister_ID, "
-                       "BK_ID_Dienstleister, ZahlungsIntervall, ZahlungsArt, Abrechnung_Am, BK_ID, "
-                       "LastschriftErteilt, LastschriftVon, GueltigAb) SELECT %1, %2, %3, 'DL00000001', "
-                       "'BK00000001', 12, 2, 1, %4, 1, '2022-06-01', '2022-06-01' FROM seq_1_to_%5")
-            .arg(id.arg(QStringLiteral("VG")), location, id.arg(QStringLiteral("KN")), id.arg(QStringLiteral("BK")))
-            .arg(Contracts));
-    db.execute(
-        QStringLiteral("INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN, Kosten_Betrag, "
-                       "Kosten_Intervall, Kosten_Von) SELECT Rezept_ID, StandortID, s.seq, "
-                       "IF(s.seq = 1, 39.90, 4.99), 12, '2022-06-01' FROM tab_vertraege CROSS JOIN seq_1_to_2 s"));
-    db.execute(QStringLiteral("INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, "
-                              "ZahlungsIntervall, ZahlungsBetrag, ZahlungsArt, Status, StatusDatum, RechnungsDatum, "
-                              "BKID_Kunde, BKID_Dienstleister) SELECT Rezept_ID, StandortID, "
-                              "LAST_DAY('2022-06-01' + INTERVAL (s.seq - 1) MONTH), 12, 44.89, 2, 4, "
-                              "'2022-06-01' + INTERVAL (s.seq - 1) MONTH, '2022-06-01' + INTERVAL (s.seq - 1) MONTH, "
-                              "BK_ID, 'BK00000001' FROM tab_vertraege CROSS JOIN seq_1_to_36 s"));
-}
 
 RechnungsAuswahl Auswahl()
 {
     RechnungsAuswahl auswahl;
     auswahl.dienstleisterId = QStringLiteral("DL00000001");
-    auswahl.bk1 = QStringLiteral("BK00000001");
+    auswahl.bk1 = QStringLiteral("BK09000001");
     auswahl.abrechnungsDatum = BillingDay;
     return auswahl;
 }
@@ -101,7 +61,7 @@ void BM_DueInvoicesRefresh(benchmark::State& state)
         state.counters["statements"] = floor.statements();
         state.counters["due"] = due;
         state.counters["rows"] = liste.recordCount();
-        if (due != Contracts)
+        if (due != Running)
             state.SkipWithError("not every contract is due");
     }
 }
@@ -126,7 +86,7 @@ void BM_InvoicesScreenRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_InvoicesScreenRefresh)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stored invoices of the provider (540,000 rows) as the list reads them with "bezahlt".
+// The stored invoices of the provider (about 280,000 rows) as the list reads them with "bezahlt".
 void BM_StoredInvoicesList(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -239,7 +199,7 @@ void BM_Export5000Debits(benchmark::State& state)
     int zaehler = 0;
     StatementFloor floor(state);
     const auto takeBack = [] {
-        g_db->execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen WHERE IntervallEnde = '2025-06-30'"));
+        g_db->execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen WHERE IntervallEnde > '2025-05-31'"));
     };
     for (auto _ : state) {
         state.PauseTiming();
@@ -282,11 +242,11 @@ int main(int argc, char** argv)
     return RunBenchmarks(
         argc, argv,
         [&window, &dialogs] {
-            EnsureBenchDatabase(Database, Version, Fill);
+            const QString database = LargeProvider::Ensure();
             // An administrator's workstation: the screen sees every location.
             window = std::make_unique<TestMainWindow>(1, QStringLiteral("admin"));
             window->user.IstAdmin = true;
-            window->connectTo(Database);
+            window->connectTo(database);
             SetMainWindow(window.get());
             dialogs = std::make_unique<PresetDialogs>();
             g_db = &window->dm->connection();

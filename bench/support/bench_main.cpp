@@ -12,6 +12,7 @@
 
 #include "data/core/db_connection.h"
 #include "support/bench_database.h"
+#include "support/large_provider.h"
 #include "support/test_database.h"
 
 namespace {
@@ -115,15 +116,15 @@ void Floor::reportAgainstMedian(double figureMs)
     m_reported = true;
 }
 
-int RunBenchmarksOnDatabase(int argc, char** argv, const QString& database, int version,
-                            const std::function<void(DbConnection&)>& fill,
-                            const std::function<void(DbConnection*)>& opened)
+namespace {
+int runOnDatabase(int argc, char** argv, const std::function<QString()>& ensure,
+                  const std::function<void(DbConnection*)>& opened)
 {
     std::unique_ptr<DbConnection> db;
     return RunBenchmarks(
         argc, argv,
         [&] {
-            EnsureBenchDatabase(database, version, fill);
+            const QString database = ensure();
             db = std::make_unique<DbConnection>(database);
             db->open(TestServerParams(database));
             DbConnection::setMain(db.get());
@@ -134,4 +135,23 @@ int RunBenchmarksOnDatabase(int argc, char** argv, const QString& database, int 
             opened(nullptr);
             db.reset();
         });
+}
+} // namespace
+
+int RunBenchmarksOnDatabase(int argc, char** argv, const QString& database, int version,
+                            const std::function<void(DbConnection&)>& fill,
+                            const std::function<void(DbConnection*)>& opened)
+{
+    return runOnDatabase(
+        argc, argv,
+        [&] {
+            EnsureBenchDatabase(database, version, fill);
+            return database;
+        },
+        opened);
+}
+
+int RunBenchmarksOnLargeProvider(int argc, char** argv, const std::function<void(DbConnection*)>& opened)
+{
+    return runOnDatabase(argc, argv, &LargeProvider::Ensure, opened);
 }

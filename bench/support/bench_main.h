@@ -45,3 +45,6 @@ class QString;
 int RunBenchmarksOnDatabase(int argc, char** argv, const QString& database, int version,
                             const std::function<void(DbConnection&)>& fill,
                             const std::function<void(DbConnection*)>& opened);
+
+// The same on the large provider of support/large_provider.h.
+int RunBenchmarksOnLargeProvider(int argc, char** argv, const std::function<void(DbConnection*)>& opened);

@@ -12,7 +12,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 6; // a changed generator makes new rows
+constexpr int Version = 7; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -188,6 +188,91 @@ void fillBillingRuns(DbConnection& db)
     }
 }
 
+// Contract invoices and terms (version 6) ------------------------------------------------------
+
+// The number n of a contract VG n.
+const QString ContractNumber = QStringLiteral("CAST(RIGHT(Rezept_ID,8) AS UNSIGNED)");
+
+// Contracts 1,001 to 1,300 and 12,001 to 12,050: the login's maintenance at Day() changes them.
+const QString ChangedContracts = QStringLiteral("(%1 BETWEEN 'VG00001001' AND 'VG00001300' OR %1 BETWEEN "
+                                                "'VG00012001' AND 'VG00012050')");
+
+// Accounts, mandates, cost rows, invoices and run-time rows of the 15,000 contracts. Provider
+// DL00000001 collects on its account BK09000001 (with its creditor identifier). Contract n begins
+// on the first of month n mod 37 from June 2022 (up to June 2025; concluded in the month before,
+// by employee 1 + n mod 30), pays 39.90 + 4.99 a month by direct debit under a mandate from its customer's
+// account BK(1,000,000 + n) and has its invoices paid up to the end of May 2025 (three years for
+// the oldest); the last one of every tenth (n mod 10 = 1) is requested or reminded. So June is
+// due for every running contract. Contracts 11,001 to 11,600 ended before June 2025. Run-time row
+// 1 holds a contract's period; every fifth prolongs itself yearly with a month's notice, every
+// fiftieth had a pause in August 2024 (row 1, row 2 after it). Contracts 12,001 to 15,000 end
+// with a functional-training prescription of their location (FR 115,001 on: 20 of 24 visits).
+// Services are valid from the contract's begin; the prescriptions' fee positions change in May
+// 2025. The 300 term changes and 50 prescription ends of the login's maintenance come from
+// LargeProvider::ResetContractTerms.
+void fillContracts(DbConnection& db)
+{
+    const auto run = [&db](const QString& sql) { db.execute(sql); };
+    const QString n = ContractNumber;
+    run(QStringLiteral("UPDATE tab_vertrag_dienstleister SET BK1_ID='BK09000001' WHERE Dienstleister_ID='DL00000001'"));
+    run(QStringLiteral("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber) "
+                       "VALUES ('BK09000001', 1, 'DL00000001', 37040044, '532013000', 'Movanta Studio GmbH')"));
+    run(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES ('GID_DL00000001_BK09000001', "
+                       "'DE98ZZZ09999999999')"));
+    run(QStringLiteral("UPDATE tab_vertraege SET GueltigAb='2022-06-01' + INTERVAL MOD(%1,IF(%1 BETWEEN 11001 AND "
+                       "11600,36,37)) MONTH, Vertragsabschluss=GueltigAb - INTERVAL 1+MOD(%1,28) DAY, Erfass_ID=%2, "
+                       "BK_ID_Dienstleister='BK09000001', ZahlungsIntervall=12, ZahlungsArt=2, Abrechnung_Am=1, "
+                       "BK_ID=%3, LastschriftErteilt=1, LastschriftVon=Vertragsabschluss, "
+                       "EndetMitVO=IF(%1>12000,1,0), Verordnung_ID=IF(%1>12000,%4,NULL)")
+            .arg(n, id("MA", QStringLiteral("1001+MOD(%1,30)").arg(n)), id("BK", QStringLiteral("1000000+%1").arg(n)),
+                 id("FR", QStringLiteral("115000+5*(%1-12001)+IF(MOD(2*(%1+1),5)=0,5,MOD(2*(%1+1),5))").arg(n))));
+    run(QStringLiteral("UPDATE tab_vertraege SET GueltigBis='2025-05-31' - INTERVAL MOD(%1*37,DATEDIFF('2025-05-31',"
+                       "GueltigAb)) DAY, istFertig=1, FertigDatum=TIMESTAMP(GueltigBis,'18:00:00') WHERE %1 BETWEEN "
+                       "11001 AND 11600")
+            .arg(n));
+    run(QStringLiteral("INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber) "
+                       "SELECT v.BK_ID, v.StandortID, v.Kunden_ID, 50010517, LPAD(CAST(RIGHT(v.Rezept_ID,8) AS "
+                       "UNSIGNED),9,'6'), LEFT(CONCAT(k.Name_1,' ',k.Name_2),27) FROM tab_vertraege v JOIN tab_kunden "
+                       "k ON k.Kunden_ID=v.Kunden_ID AND k.StandortID=v.StandortID"));
+    run(QStringLiteral("INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN, Kosten_Bezeichnung, "
+                       "Kosten_Betrag, Kosten_Intervall, Kosten_Von) SELECT Rezept_ID, StandortID, s.seq, "
+                       "IF(s.seq=1,'Beitrag','Getränke'), IF(s.seq=1,39.90,4.99), 12, GueltigAb FROM tab_vertraege "
+                       "CROSS JOIN seq_1_to_2 s"));
+    run(QStringLiteral(
+            "INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, ZahlungsIntervall, "
+            "ZahlungsBetrag, ZahlungsArt, Status, StatusDatum, RechnungsDatum, BKID_Kunde, BKID_Dienstleister) SELECT "
+            "Rezept_ID, StandortID, LAST_DAY(m), 12, 44.89, 2, IF(m='2025-05-01' AND MOD(n,10)=1,2+MOD(n DIV 10,2),4), "
+            "TIMESTAMP(m + INTERVAL 3 DAY,'09:00:00'), IF(m='2025-05-01' AND MOD(n,10)=1,NULL,TIMESTAMP(m + INTERVAL "
+            "3 DAY,'09:00:00')), BK_ID, BK_ID_Dienstleister FROM (SELECT v.*, %1 n, '2022-06-01' + INTERVAL (s.seq-1) "
+            "MONTH m FROM tab_vertraege v CROSS JOIN seq_1_to_36 s) i WHERE m>=GueltigAb AND m<=GueltigBis")
+            .arg(QStringLiteral("CAST(RIGHT(v.Rezept_ID,8) AS UNSIGNED)")));
+    run(QStringLiteral("UPDATE tab_vertrag_leistungen l JOIN tab_vertraege v ON v.Rezept_ID=l.Rezept_ID AND "
+                       "v.StandortID=l.Standort_ID SET l.GueltigAb=v.GueltigAb, l.GueltigBis=IF(v.istFertig=1,"
+                       "v.GueltigBis,NULL)"));
+    run(QStringLiteral("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID, LaufzeitStatus, "
+                       "VertragGueltigAb, VertragGueltigBis, KuendigungIntervall, VerlaengerungIntervall, PauseBeginn, "
+                       "PauseEnde, PauseGrund, Erfass_Datum) SELECT Rezept_ID, StandortID, 1, IF(istFertig=1,'1',"
+                       "IF(MOD(%1,50)=7,'2','0')), GueltigAb, GueltigBis, IF(MOD(%1,5)=0 AND istFertig=0,'0012',NULL), "
+                       "IF(MOD(%1,5)=0 AND istFertig=0,'0013',NULL), IF(MOD(%1,50)=7 AND istFertig=0,'2024-08-01',"
+                       "NULL), IF(MOD(%1,50)=7 AND istFertig=0,'2024-08-31',NULL), IF(MOD(%1,50)=7 AND istFertig=0,"
+                       "'1',NULL), Vertragsabschluss FROM tab_vertraege")
+            .arg(n));
+    run(QStringLiteral("INSERT INTO tab_vertraege_laufzeit (Vertrag_ID, Standort_ID, Laufzeit_ID, LaufzeitStatus, "
+                       "VertragGueltigAb, VertragGueltigBis, KuendigungIntervall, VerlaengerungIntervall, "
+                       "Erfass_Datum) SELECT Vertrag_ID, Standort_ID, 2, '0', VertragGueltigAb, VertragGueltigBis, "
+                       "KuendigungIntervall, VerlaengerungIntervall, PauseEnde + INTERVAL 1 DAY FROM "
+                       "tab_vertraege_laufzeit WHERE LaufzeitStatus='2'"));
+    run(QStringLiteral("INSERT IGNORE INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
+                       "WertInCent) VALUES (1, 604503, '2024-01-01', 'Rehasport', 1200), (1, 604503, '2025-05-01', "
+                       "'Rehasport', 1250), (1, 704505, '2024-01-01', 'Funktionstraining', 2100), (1, 704505, "
+                       "'2025-05-01', 'Funktionstraining', 2200)"));
+    LargeProvider::ResetContractTerms(db);
+    // Fresh statistics, as a working server has them: right after the bulk inserts the optimizer
+    // took the visits of a location for one row and joined them per customer.
+    db.select(QStringLiteral("ANALYZE TABLE tab_besuchsverlauf, tab_kunden, tab_rezepte, tab_vertraege, "
+                             "tab_vertraege_rechnungen, tab_vertraege_laufzeit, tab_hmk_rehakatalog"));
+}
+
 void fill(DbConnection& db)
 {
     for (const char* script : {"schema.sql", "reference.sql"})
@@ -338,6 +423,7 @@ void fill(DbConnection& db)
     fillStaff(db);
     fillCalendars(db);
     fillBillingRuns(db);
+    fillContracts(db);
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
     run(QStringLiteral("INSERT INTO bench_provider_version VALUES (%1)").arg(Version));
@@ -350,6 +436,37 @@ namespace LargeProvider {
 QDate Day()
 {
     return QDate(2025, 6, 12);
+}
+
+void ResetContractTerms(DbConnection& db)
+{
+    const auto run = [&db](const QString& sql) { db.execute(sql); };
+    const QString n = QStringLiteral("CAST(RIGHT(Vertrag_ID,8) AS UNSIGNED)");
+    const QString day = QStringLiteral("'%1'").arg(Day().toString(Qt::ISODate));
+    const QString laufzeiten = ChangedContracts.arg(QStringLiteral("Vertrag_ID"));
+    run(QStringLiteral("DELETE FROM tab_vertraege_laufzeit WHERE Laufzeit_ID>1 AND ") + laufzeiten);
+    // 100 pauses begin on the day, 100 notice deadlines have passed (end 30 June), 100 ends have
+    // passed; the bound ones keep their row as made.
+    run(QStringLiteral("UPDATE tab_vertraege_laufzeit SET LaufzeitStatus='0', PauseBeginn=IF(%1<=1100,%2,NULL), "
+                       "PauseEnde=IF(%1<=1100,%2 + INTERVAL 20 DAY,NULL), PauseGrund=IF(%1<=1100,'1',NULL), "
+                       "PauseModus=NULL, KuendigungIntervall=IF(%1 BETWEEN 1101 AND 1200 OR (%1>12000 AND "
+                       "MOD(%1,5)=0),'0012',NULL), VerlaengerungIntervall=IF(%1 BETWEEN 1101 AND 1200 OR (%1>12000 "
+                       "AND MOD(%1,5)=0),'0013',NULL), VertragGueltigBis=CASE WHEN %1<=1100 OR %1>12000 THEN "
+                       "'2026-12-31' WHEN %1<=1200 THEN LAST_DAY(%2) ELSE %2 - INTERVAL 1 DAY END WHERE Laufzeit_ID=1 "
+                       "AND ")
+            .arg(n, day) +
+        laufzeiten);
+    run(QStringLiteral("UPDATE tab_vertraege v JOIN tab_vertraege_laufzeit l ON l.Vertrag_ID=v.Rezept_ID AND "
+                       "l.Standort_ID=v.StandortID AND l.Laufzeit_ID=1 SET v.istFertig=0, v.FertigDatum=NULL, "
+                       "v.GueltigBis=l.VertragGueltigBis WHERE ") +
+        ChangedContracts.arg(QStringLiteral("v.Rezept_ID")));
+    run(QStringLiteral("UPDATE tab_vertrag_leistungen SET GueltigBis=NULL WHERE Rezept_ID BETWEEN 'VG00012001' AND "
+                       "'VG00012050'"));
+    // The prescriptions of contracts 12,001 to 12,050 were cancelled a week before the day.
+    run(QStringLiteral("UPDATE tab_rezepte r JOIN tab_vertraege v ON v.Verordnung_ID=r.Rezept_ID AND "
+                       "v.StandortID=r.StandortID SET r.AbgebrochenAm=%1 - INTERVAL 7 DAY WHERE v.Rezept_ID BETWEEN "
+                       "'VG00012001' AND 'VG00012050'")
+            .arg(day));
 }
 
 QString Ensure()

@@ -23,6 +23,13 @@
 //   three years of runs with 36,000 billed stages (one of 2,000 cases at Mitte a month before
 //   Day() with one invoice number), and 6,000 more prescriptions with 12 visits each, provided
 //   and signed: 5,000 at Nord (IK 260000021) and 1,000 at Ost (IK 260000041).
+// For the contracts: the provider's account, an account and a direct-debit mandate
+// per contract, two cost rows each, their invoices of up to three years paid to the end of May
+// 2025, run-time rows with notices, prolongations and pauses, 600 ended contracts and 3,000 bound
+// to a functional-training prescription; the login's maintenance at Day() changes 350 of them
+// (see ResetContractTerms).
+class DbConnection;
+
 namespace LargeProvider {
 
 inline constexpr int Locations = 5;
@@ -41,5 +48,11 @@ QDate Day();
 // Creates the database when missing or made by another generator version; answers its name.
 // Throws DataError when the server cannot be reached.
 QString Ensure();
+
+// Sets the contracts the login's maintenance at Day() changes back to how they were made: 100
+// pauses begin on the day (VG00001001 to VG00001100), 100 notice deadlines have passed
+// (VG00001101 to VG00001200, prolonged to 30 June of the next year), 100 ends have passed
+// (VG00001201 to VG00001300), and the prescriptions of VG00012001 to VG00012050 were cancelled.
+void ResetContractTerms(DbConnection& db);
 
 } // namespace LargeProvider

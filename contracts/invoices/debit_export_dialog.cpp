@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QProgressBar>
 
 #include "contracts/invoices/debit_export.h"
@@ -64,8 +65,10 @@ void TFORM_DLG_VERTRAG_RECHNUNG_DTA::browse()
 {
     const QString chosen = Dialogs().saveFileName(QStringLiteral(" Speicherort der Lastschrift-Datei "), FileName(),
                                                   QStringLiteral("DTA-Dateien (*.xml);;alle Dateien (*)"));
-    if (!chosen.isEmpty())
-        m_ui->LabelFile->setText(chosen);
+    if (chosen.isEmpty())
+        return;
+    // The dialog's default extension, for a name typed without one.
+    m_ui->LabelFile->setText(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".xml") : chosen);
 }
 
 void TFORM_DLG_VERTRAG_RECHNUNG_DTA::start()

@@ -177,7 +177,7 @@ QString GetAbrechnungText(const Dataset& liste)
 {
     if (liste.isEmpty())
         return {};
-    QString text = liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney().format() + QStringLiteral(", ") +
+    QString text = liste.fieldByName(QStringLiteral("ZahlungsBetrag")).displayText() + QStringLiteral(", ") +
                    GermanDate(ListDate(liste, "IntervallBeginn")) + QStringLiteral(" - ") +
                    GermanDate(ListDate(liste, "IntervallEnde"));
     switch (ListInt(liste, "ZahlungsArt")) {

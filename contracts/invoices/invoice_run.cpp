@@ -129,6 +129,7 @@ void DefineRechnungsListe(Dataset& liste)
     liste.addField(QStringLiteral("StatusText"), FieldType::String, 12, FieldKind::Calculated);
     liste.addField(QStringLiteral("ZahlungWie"), FieldType::String, 2, FieldKind::Calculated);
     liste.fieldByName(QStringLiteral("ZahlungsBetrag")).setDisplayFormat(QStringLiteral("#0.00 EUR"));
+    liste.fieldByName(QStringLiteral("Abrechnung_Am")).setDisplayFormat(QStringLiteral("00'.';00'.';''"));
     liste.OnCalcFields = [](Dataset& d) {
         d.fieldByName(QStringLiteral("StatusText"))
             .setValue(StatusText(d.fieldByName(QStringLiteral("Status")).asInteger()));

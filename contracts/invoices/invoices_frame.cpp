@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include "components/common/kept_icons.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
 #include "contracts/date_picker.h"
@@ -308,9 +309,16 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::setupActions()
     m_exportButton = buttons->findChild<QToolButton*>(QStringLiteral("ToolButtonExportDTA"));
     m_exportButton->setToolTip(QStringLiteral("DTA-Export starten"));
     exportSepa->setText(QStringLiteral("DTA-Export starten"));
-    AddToolAction(buttons, "Action_Rechnung_Edit", "ToolButtonEditRechnung",
-                  QStringLiteral("Abrechnungsstatus bearbeiten"), [this] { EditRechnung(); });
+    // Images, the text as the hint; the export's image tells whether the filters allow it.
+    m_exportErlaubt = KeptIcon(QStyle::SP_DialogSaveButton, QStringLiteral("document-send"));
+    m_exportGesperrt = QIcon(m_exportErlaubt.pixmap(QSize(16, 16), QIcon::Disabled));
+    exportSepa->setIcon(m_exportGesperrt);
+    QAction* edit = AddToolAction(buttons, "Action_Rechnung_Edit", "ToolButtonEditRechnung",
+                                  QStringLiteral("Abrechnungsstatus bearbeiten"), [this] { EditRechnung(); });
+    edit->setIcon(KeptIcon(QStyle::SP_FileDialogDetailedView, QStringLiteral("document-edit")));
     m_editButton = buttons->findChild<QToolButton*>(QStringLiteral("ToolButtonEditRechnung"));
+    for (QToolButton* button : {m_exportButton, m_editButton})
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     KeepButtonRowAtBottom(buttons, ZorvDevPanelControl_Default());
 
     const auto action = [this](const char* name, const QString& text, const std::function<void()>& run) {
@@ -588,6 +596,8 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::setExportEnabled(bool allowed)
     Action("Action_ToggleSelection")->setEnabled(allowed);
     Action("Action_ExportDTA")->setEnabled(allowed && m_exportRechtAktiv);
     // The button runs the SEPA export, which stays enabled; the rights of the DTA action hold for it.
+    // The image first: a changed action hands its own state to the button again.
+    m_exportButton->defaultAction()->setIcon(allowed ? m_exportErlaubt : m_exportGesperrt);
     m_exportButton->setVisible(m_exportRechtSichtbar);
     m_exportButton->setEnabled(m_exportRechtAktiv);
     m_anzahlAusgewaehlt = SelectForExport(m_liste, allowed);

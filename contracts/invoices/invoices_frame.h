@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QIcon>
 #include <QStringList>
 
 #include "contracts/invoices/invoice_list_rules.h"
@@ -106,6 +107,9 @@ private:
     QLabel* m_kunde = nullptr;
     QToolButton* m_exportButton = nullptr;
     QToolButton* m_editButton = nullptr;
+    // The export button's images: the export allowed by the list's filters, or not.
+    QIcon m_exportErlaubt;
+    QIcon m_exportGesperrt;
     QStringList m_konten{QString(), QString(), QString()};
     QDate m_geladenAm;
     bool m_bezahlteGeladen = false;

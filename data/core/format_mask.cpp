@@ -1,5 +1,7 @@
 #include "data/core/format_mask.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -14,14 +16,59 @@ struct NumberMask {
     int maxFrac = 0;
 };
 
+bool isQuote(QChar c)
+{
+    return c == u'\'' || c == u'"';
+}
+
+// The mask's text with its quoted parts ('x' or "x") taken literally, quotes removed.
+QString literalText(const QString& text)
+{
+    QString result;
+    QChar quote;
+    for (const QChar c : text) {
+        if (quote.isNull() && isQuote(c))
+            quote = c;
+        else if (c == quote)
+            quote = QChar();
+        else
+            result += c;
+    }
+    return result;
+}
+
+// The sections of a mask at the semicolons outside quotes: positive; negative; zero.
+QStringList maskSections(const QString& mask)
+{
+    QStringList sections{QString()};
+    QChar quote;
+    for (const QChar c : mask) {
+        if (quote.isNull() && c == u';') {
+            sections.append(QString());
+            continue;
+        }
+        if (quote.isNull() && isQuote(c))
+            quote = c;
+        else if (c == quote)
+            quote = QChar();
+        sections.last() += c;
+    }
+    return sections;
+}
+
 NumberMask parseNumberMask(const QString& mask)
 {
     // Split the mask into prefix, integer part, fraction part and suffix.
     NumberMask m;
     qsizetype first = -1, last = -1;
+    QChar quote;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i];
-        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
+        if (!quote.isNull() || isQuote(c)) {
+            quote = c == quote ? QChar() : (quote.isNull() ? c : quote);
+            if (first >= 0)
+                break;
+        } else if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
             if (first < 0)
                 first = i;
             last = i;
@@ -32,8 +79,8 @@ NumberMask parseNumberMask(const QString& mask)
     if (first < 0)
         return m;
     m.valid = true;
-    m.prefix = mask.left(first);
-    m.suffix = mask.mid(last + 1);
+    m.prefix = literalText(mask.left(first));
+    m.suffix = literalText(mask.mid(last + 1));
     const QString body = mask.mid(first, last - first + 1);
     const qsizetype point = body.indexOf(u'.');
     const QString intMask = point < 0 ? body : body.left(point);
@@ -100,33 +147,65 @@ QString applyNumberMask(const NumberMask& m, bool negative, const QString& digit
         result.prepend(u'-');
     return m.prefix + result + m.suffix;
 }
+
+// The section of a mask for a value: the negative one shows the value without its sign, the zero
+// one a value that is zero at the positive section's places; an empty section falls back to the
+// positive one.
+QString sectionFor(const QString& mask, bool negative, bool zero, bool* signShown)
+{
+    const QStringList sections = maskSections(mask);
+    *signShown = true;
+    if (sections.size() >= 3 && zero && !sections[2].isEmpty())
+        return sections[2];
+    if (sections.size() >= 2 && negative && !zero && !sections[1].isEmpty()) {
+        *signShown = false;
+        return sections[1];
+    }
+    return sections[0];
+}
+
+bool isZeroAt(const QString& digits)
+{
+    for (const QChar c : digits)
+        if (c.isDigit() && c != u'0')
+            return false;
+    return true;
+}
 } // namespace
 
 QString FormatFloatMask(double value, const QString& mask, QChar decimalSeparator, QChar thousandSeparator)
 {
-    const NumberMask m = parseNumberMask(mask);
+    if (std::isnan(value) || std::isinf(value)) {
+        const NumberMask m = parseNumberMask(maskSections(mask).constFirst());
+        return m.valid ? m.prefix + QStringLiteral("NAN") + m.suffix : literalText(mask);
+    }
+    const int places = parseNumberMask(maskSections(mask).constFirst()).maxFrac;
+    bool signShown = true;
+    const QString section =
+        sectionFor(mask, value < 0, isZeroAt(QString::number(std::fabs(value), 'f', places)), &signShown);
+    const NumberMask m = parseNumberMask(section);
     if (!m.valid)
-        return mask;
-    if (std::isnan(value) || std::isinf(value))
-        return m.prefix + QStringLiteral("NAN") + m.suffix;
-    return applyNumberMask(m, value < 0, QString::number(std::fabs(value), 'f', m.maxFrac), decimalSeparator,
-                           thousandSeparator);
+        return literalText(section);
+    return applyNumberMask(m, signShown && value < 0, QString::number(std::fabs(value), 'f', m.maxFrac),
+                           decimalSeparator, thousandSeparator);
 }
 
 QString FormatDecimalMask(const QString& decimalText, const QString& mask, QChar decimalSeparator,
                           QChar thousandSeparator)
 {
-    const NumberMask m = parseNumberMask(mask);
-    if (!m.valid)
-        return mask;
     const bool negative = decimalText.startsWith(u'-');
-    return applyNumberMask(m, negative, negative ? decimalText.mid(1) : decimalText, decimalSeparator,
-                           thousandSeparator);
+    const QString digits = negative ? decimalText.mid(1) : decimalText;
+    bool signShown = true;
+    const QString section = sectionFor(mask, negative, isZeroAt(digits), &signShown);
+    const NumberMask m = parseNumberMask(section);
+    if (!m.valid)
+        return literalText(section);
+    return applyNumberMask(m, signShown && negative, digits, decimalSeparator, thousandSeparator);
 }
 
 int FloatMaskDecimals(const QString& mask)
 {
-    return parseNumberMask(mask).maxFrac;
+    return parseNumberMask(maskSections(mask).constFirst()).maxFrac;
 }
 
 QString FormatDateTimeMask(const QDateTime& value, const QString& mask)

@@ -168,7 +168,13 @@ TEST(InvoiceListRules, DetailTextsAndStatusDialog)
     EXPECT_EQ(GetVertragText(liste), S("Nr. 0100000001,  Fitness Basis,  ab 01.01.2025"));
     EXPECT_EQ(GetKundeText(liste), S("Müller, Anna / IBAN: DE89370400440532013000"));
     EXPECT_EQ(GetDienstleisterText(S("Movanta"), liste), S("Movanta"));
-    EXPECT_EQ(GetAbrechnungText(liste), S("39,90 €, 01.03.2025 - 31.03.2025, Lastschrift (monatlich zum 1.), Fällig"));
+    EXPECT_EQ(GetAbrechnungText(liste),
+              S("39,90 EUR, 01.03.2025 - 31.03.2025, Lastschrift (monatlich zum 1.), Fällig"));
+    // The payment day as the "ZT" column shows it: two digits and a point, nothing for none.
+    const Field& tag = liste.fieldByName(S("Abrechnung_Am"));
+    EXPECT_EQ(tag.displayText(), S("01."));
+    EXPECT_EQ(tag.displayTextOf(15), S("15."));
+    EXPECT_EQ(tag.displayTextOf(0), QString());
     EXPECT_EQ(AngeboteneZahlungsarten(liste, D("2025-03-10")), (QList<int>{1, 2, 3, 4}));
     EXPECT_FALSE(StornoMoeglich(liste)); // due
 

@@ -132,7 +132,7 @@ TEST_F(InvoiceRunTest, CostRowsOfAllDueContractsInOneStatement)
     };
     const qint64 few = statementsFor(10);
     EXPECT_LE(few, 2);
-    EXPECT_EQ(statementsFor(250), few); // three packages of contract ids, still one query
+    EXPECT_EQ(statementsFor(500), few); // five packages of contract ids, still one query
 }
 
 TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)

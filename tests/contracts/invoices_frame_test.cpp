@@ -227,8 +227,16 @@ TEST_F(InvoicesFrameTest, ExportRuleAndSelection)
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame->Action("Action_ExportDTA")->isEnabled());
     EXPECT_EQ(frame->AnzahlAusgewaehlt(), 0);
+    // The tool buttons show images; the export's tells whether the filters allow it.
+    for (const char* name : {"ToolButtonExportDTA", "ToolButtonEditRechnung"}) {
+        const auto* button = frame->findChild<QToolButton*>(QLatin1String(name));
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+    }
+    const qint64 gesperrt = frame->ToolButtonExportDTA()->icon().cacheKey();
     onlyDebits(*frame);
     EXPECT_TRUE(frame->Action("Action_ExportDTA")->isEnabled());
+    EXPECT_NE(frame->ToolButtonExportDTA()->icon().cacheKey(), gesperrt);
     EXPECT_EQ(shown(*frame), (QStringList{S("VG00000952 Fällig LS 1"), S("VG00000951 Fällig LS 1")}));
     EXPECT_EQ(frame->AnzahlAusgewaehlt(), 2);
 
@@ -245,6 +253,7 @@ TEST_F(InvoicesFrameTest, ExportRuleAndSelection)
     // Paid invoices shown: no export, no selected row.
     click(*frame, "CheckBox_Bezahlt");
     EXPECT_FALSE(frame->Action("Action_ExportDTA")->isEnabled());
+    EXPECT_EQ(frame->ToolButtonExportDTA()->icon().cacheKey(), gesperrt);
     EXPECT_EQ(frame->AnzahlAusgewaehlt(), 0);
     PresetDialogs boxes;
     frame->ToolButtonExportDTA()->click();
@@ -311,7 +320,8 @@ TEST_F(InvoicesFrameTest, ExportDialogWritesTheFilesOrResetsOnFailure)
         int files;
     } cases[] = {
         {"into a missing folder", folder.filePath(S("fehlt/l.xml")), " Lastschrifterstellung fehlgeschlagen ", 1, 0},
-        {"into the folder", folder.filePath(S("l.xml")), " Lastschrift-Datei wurde erstellt ", 3, 2},
+        // A name without an extension gets the dialog's default one.
+        {"into the folder", folder.filePath(S("l")), " Lastschrift-Datei wurde erstellt ", 3, 2},
     };
     for (const auto& c : cases) {
         PresetDialogs boxes;
@@ -321,6 +331,8 @@ TEST_F(InvoicesFrameTest, ExportDialogWritesTheFilesOrResetsOnFailure)
             EXPECT_EQ(dialog.windowTitle(), S("Vertragsabrechnung - Lastschrift-Datei (S€PA) erstellen"));
             EXPECT_EQ(dialog.findChild<QLabel*>(S("LabelIBAN"))->text(), S("DE89370400440532013000"));
             dialog.findChild<QToolButton*>(S("ButtonFile"))->click();
+            EXPECT_EQ(dialog.findChild<QLabel*>(S("LabelFile"))->text(),
+                      c.file.endsWith(S(".xml")) ? c.file : c.file + S(".xml"));
             dialog.findChild<QPushButton*>(S("ButtonExport"))->click();
             caption = dialog.findChild<QGroupBox*>(S("GroupBoxProgress"))->title();
             EXPECT_TRUE(dialog.findChild<QPushButton*>(S("ButtonClose"))->isEnabled());

@@ -155,6 +155,13 @@ TEST_P(MoneyLocale, GermanTextFormatsAndParsesBack)
         {-40, "0", "0"},
         {1225, "0.0", "12,2"},
         {-5, "#,##0.00 €", "-0,05 €"},
+        // Quoted text and the sections positive;negative;zero of the class library's masks.
+        {100, "00'.';00'.';''", "01."},
+        {0, "00'.';00'.';''", ""},
+        {-250, "0.00;(0.00);'null'", "(2,50)"},
+        {-40, "0;(0);'null'", "null"},   // zero at the mask's places
+        {-250, "0.00;;'null'", "-2,50"}, // an empty section is the first one
+        {123456, "'Nr. 0' 0", "Nr. 0 1235"},
     };
     for (const auto& m : masks)
         EXPECT_EQ(cents(m.cents).format(S(m.mask)), S(m.shown)) << m.mask;
