@@ -37,7 +37,8 @@ SrzhCentreCase SampleCase(const QString& belegnummer)
     c.positionsnummer = S("604503");
     c.bezeichnung = SrzhPositionName(c.positionsnummer);
     c.visits = {{D("2024-03-01"), Money::fromCents(850), true}, {D("2024-04-02"), Money::fromCents(851), false}};
-    c.dokument = QByteArray("%PDF-1.4\n\x00\xff bytes", 19);
+    static constexpr char document[] = "%PDF-1.4\n\x00\xff bytes";
+    c.dokument = QByteArray(document, sizeof document - 1); // with the zero byte inside
     return c;
 }
 
