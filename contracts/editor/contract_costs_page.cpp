@@ -310,7 +310,8 @@ bool TFRAME_Vertrag_Default::kostenNaechsteSpalte()
     const int next = (grid->SelectedIndex() + 1) % grid->Columns().Count();
     if (editorOffen) {
         // The delegate commits and closes its editor by a queued call; move after that.
-        QMetaObject::invokeMethod(grid, [grid, next] { grid->SetSelectedIndex(next); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            grid, [grid, next] { grid->SetSelectedIndex(next); }, Qt::QueuedConnection);
     } else {
         grid->SetSelectedIndex(next);
     }

@@ -351,7 +351,8 @@ TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrA
         QCoreApplication::processEvents();
         EXPECT_EQ(grid->SelectedIndex(), c.expected);
         if (c.typed) {
-            EXPECT_EQ(frame->ClientDataSet_Vertrag_Kosten().fieldByName(S("Kosten_Bezeichnung")).asString(), S(c.typed));
+            EXPECT_EQ(frame->ClientDataSet_Vertrag_Kosten().fieldByName(S("Kosten_Bezeichnung")).asString(),
+                      S(c.typed));
             EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
         }
     }
