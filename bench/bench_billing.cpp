@@ -6,25 +6,24 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
-
-#include <cmath>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 
 #include "billing/check/prebilling_check.h"
 #include "billing/confirmation/confirmation_qr.h"
-#include "billing/run/billing_run.h"
-#include "billing/run/edl/edl_export.h"
-#include "billing/run/edl/edl_work_folder.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
+#include "billing/run/billing_run.h"
 #include "billing/run/details/billing_details.h"
+#include "billing/run/edl/edl_export.h"
+#include "billing/run/edl/edl_work_folder.h"
 #include "billing/run/signatures/billing_signature_sql.h"
 #include "components/signature/signature_data.h"
 #include "data/core/db_connection.h"

@@ -26,9 +26,9 @@ public:
             act->Customer = VOXml.CreateCustomer(person, input.insuranceNo, input.birthDate, 1, 8, nullptr);
             act->Doctor = VOXml.CreateDoctor(input.doctorNo, input.bsnr, QStringLiteral("-"), nullptr);
             act->Price = input.grossTotal;
-            act->Praxis = VOXml.CreatePraxis(input.billingIk, 12, 61, {},
-                                             VOXml.CreateAddress(QStringLiteral("-"), QStringLiteral("-"),
-                                                                 QStringLiteral("-")));
+            act->Praxis =
+                VOXml.CreatePraxis(input.billingIk, 12, 61, {},
+                                   VOXml.CreateAddress(QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")));
             act->Reference = input.actId;
             act->Application = QStringLiteral("Movanta®");
             return QRCodeEncoder().Encode(act->GetXml(), person);
