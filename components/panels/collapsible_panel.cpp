@@ -126,10 +126,11 @@ void CollapsiblePanel::ShowChildren(bool show)
 void CollapsiblePanel::ApplyConstraints(bool expanded)
 {
     // Qt clamps every resize to these, which gives the size rules of the panel: never narrower
-    // than MinWidth, never lower than the title, and collapsed exactly the title.
+    // than MinWidth, never lower than the title (expanded: than its own layout needs), and collapsed
+    // exactly the title.
     setMinimumWidth(m_minWidth);
     if (expanded) {
-        setMinimumHeight(m_titleHeight);
+        setMinimumHeight(std::max(m_titleHeight, LayoutHeight(&QLayout::totalMinimumSize)));
         setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
         setFixedHeight(m_titleHeight);
@@ -177,7 +178,13 @@ void CollapsiblePanel::InvalidateTitle()
 QSize CollapsiblePanel::sizeHint() const
 {
     const int w = std::max(m_minWidth, layout() ? layout()->sizeHint().width() : m_defaultWidth);
-    return QSize(w, m_expanded ? m_expandHeight : m_titleHeight);
+    // A parent layout that once squeezed the panel does not keep it below what its own layout needs.
+    return QSize(w, m_expanded ? std::max(m_expandHeight, LayoutHeight(&QLayout::totalSizeHint)) : m_titleHeight);
+}
+
+int CollapsiblePanel::LayoutHeight(QSize (QLayout::*measure)() const) const
+{
+    return layout() ? (layout()->*measure)().height() : 0;
 }
 
 QSize CollapsiblePanel::minimumSizeHint() const
@@ -206,6 +213,15 @@ void CollapsiblePanel::resizeEvent(QResizeEvent* event)
     // An expanded panel keeps the height it is given (by a layout, a splitter, the user) for the next expand.
     if (m_expanded && event->size() != event->oldSize() && height() != m_expandHeight && height() >= m_titleHeight)
         m_expandHeight = height();
+}
+
+bool CollapsiblePanel::event(QEvent* event)
+{
+    const bool done = QWidget::event(event);
+    // The own layout has just been re-measured (children shown, added or resized).
+    if (event->type() == QEvent::LayoutRequest && m_expanded)
+        ApplyConstraints(true);
+    return done;
 }
 
 void CollapsiblePanel::changeEvent(QEvent* event)

@@ -7,6 +7,7 @@
 #include "components/panels/panel_events.h"
 
 class CaptionAccelerator;
+class QLayout;
 
 // What the chevron and the drop-down panel share: a title bar on top of the children; collapsed
 // the panel is only as high as its title and hides its children, expanded it takes ExpandHeight
@@ -77,6 +78,7 @@ protected:
     bool SymbolHovered() const { return m_symbolHover; }
     bool SymbolPressed() const { return m_symbolPressed; }
 
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -92,6 +94,8 @@ private:
     void ApplyExpanded();
     void ApplyConstraints(bool expanded);
     void ShowChildren(bool show);
+    // A height of the own layout (0 without one): its minimum or its hint.
+    int LayoutHeight(QSize (QLayout::*measure)() const) const;
 
     const int m_defaultWidth;
     QString m_caption;

@@ -35,7 +35,8 @@ const QStringList kKostenSpalten = {
     QStringLiteral("Kosten_Grund"), QStringLiteral("Kosten_Bezeichnung"), QStringLiteral("Kosten_Betrag"),
     QStringLiteral("Kosten_Von"),   QStringLiteral("Kosten_Bis"),         QStringLiteral("Kosten_Intervall")};
 
-// Insert, Ctrl+Delete and Space in the cost grid.
+// Enter, Insert, Ctrl+Delete and Space in the cost grid. An open cell editor ignores Enter, so
+// the key reaches the grid's filter while the editor is still open.
 class KostenKeys : public QObject {
 public:
     KostenKeys(QObject* parent, std::function<bool(int key, bool ctrl)> handler)
@@ -189,6 +190,8 @@ void TFRAME_Vertrag_Default::setUpKosten()
                 handled = true;
             } else if (key == Qt::Key_Space) {
                 handled = ToggleKostenFlag();
+            } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                handled = kostenNaechsteSpalte();
             }
         });
         return handled;
@@ -298,6 +301,23 @@ void TFRAME_Vertrag_Default::kostenIntervallArtChanged()
     m_kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(ig);
 }
 
+bool TFRAME_Vertrag_Default::kostenNaechsteSpalte()
+{
+    TZorvDevDbGrid* grid = m_kostenGrid;
+    const bool editorOffen = grid->indexWidget(grid->currentIndex()) != nullptr;
+    if (!grid->SelectedField() || !(editorOffen || grid->ReadOnly()))
+        return false;
+    const int next = (grid->SelectedIndex() + 1) % grid->Columns().Count();
+    if (editorOffen) {
+        // The delegate commits and closes its editor by a queued call; move after that.
+        QMetaObject::invokeMethod(
+            grid, [grid, next] { grid->SetSelectedIndex(next); }, Qt::QueuedConnection);
+    } else {
+        grid->SetSelectedIndex(next);
+    }
+    return true;
+}
+
 void TFRAME_Vertrag_Default::UpdateKostenGridEditing()
 {
     const bool zeile = m_kosten.active() && (!m_kosten.isEmpty() || m_kosten.state() == DatasetState::Insert);
@@ -311,6 +331,8 @@ void TFRAME_Vertrag_Default::UpdateKostenGridEditing()
                             !(insert ? KostenZelleEditierbar(column->FieldName(), {}, {}, {})
                                      : KostenZelleEditierbar(column->FieldName(), von, bis, m_abgerechnetBis)));
     }
+    const TZorvDevColumn* selected = m_kostenGrid->SelectedColumn();
+    m_kostenGrid->SetReadOnly(!selected || selected->ReadOnly());
 }
 
 void TFRAME_Vertrag_Default::updateKostenButtons()

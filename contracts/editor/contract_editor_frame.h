@@ -126,6 +126,7 @@ private:
     void kostenIntervallArtChanged();
     void updateKostenButtons();
     bool kostenZeileAbgerechnet() const;
+    bool kostenNaechsteSpalte();
     void refreshVerwaltung();
     void updateVerordnungGroup();
     void updateLaufzeitControls();

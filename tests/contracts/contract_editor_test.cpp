@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "components/grid/db_grid.h"
 #include "contract_test_card.h"
 #include "contracts/editor/contract_editor_frame.h"
 #include "contracts/editor/cost_row_rules.h"
@@ -311,6 +313,49 @@ TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
     frame->DeleteKostenItem();
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 1);
+}
+
+TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrAnOpenEditor)
+{
+    Rows(db()).invoice(kVertrag, D("2026-01-31")).at(standort).insert();
+    Rows(db()).contractCost(kVertrag, 1).at(standort).set({{"Kosten_Von", D("2025-12-01")}}).insert();
+    open();
+    auto* grid = frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        const char* name;
+        bool newRow;
+        int column;
+        const char* typed; // opens the cell editor first and types this
+        int expected;
+    } cases[] = {
+        {"billed row, read-only amount", false, 2, nullptr, 3},
+        {"last column wraps to the first", false, 7, nullptr, 0},
+        {"editable cell without an editor", true, 1, nullptr, 1},
+        {"open editor", true, 1, "Miete", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newRow)
+            frame->NewKostenItem();
+        grid->SetSelectedIndex(c.column);
+        if (c.typed) {
+            QTest::keyClick(grid, Qt::Key_F2);
+            QWidget* editor = grid->indexWidget(grid->currentIndex());
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, S(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            QTest::keyClick(grid, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->SelectedIndex(), c.expected);
+        if (c.typed) {
+            EXPECT_EQ(frame->ClientDataSet_Vertrag_Kosten().fieldByName(S("Kosten_Bezeichnung")).asString(),
+                      S(c.typed));
+            EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+        }
+    }
 }
 
 TEST_F(ContractEditorTest, ServicesPageAssignsReplacesAndKeepsWeekDayBits)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
 #include "contract_test_card.h"
@@ -164,11 +165,13 @@ TEST_F(ContractsScreenshotTest, NewContractAndTheServiceCounters)
     auto* details = card->findChild<TFrame_Vertrag_Details*>();
     ASSERT_TRUE(details);
     EXPECT_EQ(details->ADOQuery_Vertrag_Details().recordCount(), 5);
-
-    TFrame_Vertrag_Details frame;
-    frame.resize(460, 150);
-    frame.LoadLeistungen(S("VG00000681"), 1);
-    keep(frame.grab().toImage(), "contracts-counters.png");
+    const QImage shown = window();
+    auto* counters = details->findChild<TZorvDevDbGrid*>();
+    ASSERT_TRUE(counters);
+    // The part of the viewport left visible inside the panel, which clips what its layout overflows.
+    const int visible = counters->viewport()->visibleRegion().boundingRect().height();
+    EXPECT_GE(visible, 5 * counters->DefaultRowHeight());
+    keep(shown, "contracts-counters.png");
 }
 
 } // namespace
