@@ -2,10 +2,13 @@
 
 #include <optional>
 
+#include "billing/run/billing_run_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
 #include "data/core/server_lock.h"
+#include "data/domain/billing_receipts.h"
+#include "data/session/global_db_values.h"
 
 void BillNewRun(BillingRun& run, const NewRunSteps& steps)
 {
@@ -29,12 +32,18 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
         }
         if (steps.finish)
             steps.finish();
+        // Read once for the run, not once per case inside the closing transaction.
+        const bool legacyTotals = TGlobalDbValues(&db).FixLegacyARFields();
         // No question shows from here on: the transaction stays short.
         Transaction transaction(db);
         for (size_t i = 0; i < data.cases.size(); ++i) {
-            caseKey = BillingCaseKey(data.cases[i]);
-            CloseBillingCase(db, data.cases[i].standort, data.cases[i].rezeptId, data.runTime,
-                             numbers.base() + qint64(i) + 1, closings[i].rn, data.benutzerId, closings[i].providedAt);
+            const BillingCase& billed = data.cases[i];
+            caseKey = BillingCaseKey(billed);
+            const CaseClosingReads reads{db.scalar(LastBilledUntilSql(billed.rezeptId, billed.standort)).toDate(),
+                                         legacyTotals};
+            CloseBillingCase(db, billed.standort, billed.rezeptId, data.runTime,
+                             FormatReceiptNumber(numbers.base() + qint64(i) + 1), closings[i].rn, data.benutzerId,
+                             closings[i].providedAt, reads);
         }
         steps.putInPlace();
         try {

@@ -199,7 +199,8 @@ TEST_F(DmrzFile, ThreeCasesFieldByField)
     EXPECT_EQ(billedCases(), 3);
 }
 
-TEST_F(DmrzFile, AtMostSixStatementsPerCase)
+// The stage, its visits, the last billed day and the closing; the legacy flag once per run.
+TEST_F(DmrzFile, FourStatementsPerCase)
 {
     auto statementsOfRun = [this](size_t cases) {
         SetUp();
@@ -213,7 +214,7 @@ TEST_F(DmrzFile, AtMostSixStatementsPerCase)
     };
     const qint64 one = statementsOfRun(1);
     const qint64 three = statementsOfRun(3);
-    EXPECT_LE(three - one, 2 * 6) << one << " for one case";
+    EXPECT_EQ(three - one, 2 * 4) << one << " for one case";
 }
 
 TEST_F(DmrzFile, AFailingCaseLeavesNoFileAndClosesNothing)
