@@ -1,10 +1,10 @@
-// The contracts overview and the controlling's prescription turnover on the large provider
-// (support/large_provider.h): 15,000 contracts at five locations concluded over three years, 600
-// ended, two services and up to 36 monthly invoices each (about 1,500 requested or reminded), the
-// customers' contacts, and 150,000 prescriptions with their 3 million visits, 130,000 of the
-// prescriptions at two fee positions whose fee changes in May 2025. Measures every mode of the
-// overview over May 2025 with "alle Standorte" for a supervisor, the details of one row, and the
-// turnover of that month. Needs the server of scripts/db-server (see docs/performance.md).
+// The contracts overview and the controlling on the large provider (support/large_provider.h):
+// 15,000 contracts at five locations concluded over three years, 600 ended, two services and up to
+// 36 monthly invoices each (about 1,500 requested or reminded), the customers' contacts, and
+// 150,000 prescriptions with their 3 million visits, 130,000 of the prescriptions at two fee
+// positions whose fee changes in May 2025. Measures every mode of the overview over May 2025 with
+// "alle Standorte" for a supervisor, the details of one row, and the three evaluations of the
+// controlling over that month. Needs the server of scripts/db-server (see docs/performance.md).
 #include <benchmark/benchmark.h>
 
 #include "contracts/controlling/controlling_sql.h"
@@ -45,15 +45,29 @@ void BM_OverviewDetails(benchmark::State& state)
 }
 BENCHMARK(BM_OverviewDetails)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ControllingTurnoverOfAMonth(benchmark::State& state)
+void measureControlling(benchmark::State& state, ControllingAbfrage abfrage)
 {
-    const QString sql = ControllingSql(ControllingAbfrage::Umsaetze, Von, Bis);
+    const QString sql = ControllingSql(abfrage, Von, Bis);
     for (auto _ : state) {
         const SqlRows rows = g_db->select(sql);
         state.counters["rows"] = static_cast<double>(rows.rows.size());
     }
 }
+
+void BM_ControllingTurnoverOfAMonth(benchmark::State& state)
+{
+    measureControlling(state, ControllingAbfrage::Umsaetze);
+}
 BENCHMARK(BM_ControllingTurnoverOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The income and the debtors of the month, beside the turnover.
+void BM_ControllingOfAMonth(benchmark::State& state)
+{
+    const auto abfrage = static_cast<ControllingAbfrage>(state.range(0));
+    measureControlling(state, abfrage);
+    state.SetLabel(ControllingAbfrageText(abfrage).toStdString());
+}
+BENCHMARK(BM_ControllingOfAMonth)->DenseRange(1, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

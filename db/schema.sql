@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (11, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (12, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -775,7 +775,8 @@ CREATE TABLE tab_besuchsverlauf (
     PRIMARY KEY (Verlauf_ID, StandortID),
     KEY LeistungDatum (RKV_ID, StandortID, Leistung, Datum),
     KEY StandortVerlauf (StandortID, Verlauf_ID),
-    KEY StandortDatum (StandortID, Datum)
+    KEY StandortDatum (StandortID, Datum),
+    KEY Datum (Datum, RKV_ID, StandortID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- At most one row per visit: the detail insert relies on ON DUPLICATE KEY.

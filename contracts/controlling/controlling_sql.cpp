@@ -60,18 +60,25 @@ QString ControllingSql(ControllingAbfrage abfrage, const QDate& von, const QDate
             QStringLiteral("WHERE v.GueltigAb") + range,
         });
     case ControllingAbfrage::Umsaetze:
-        // Every visit row is priced, whatever its Leistung, at the fee valid on its day.
+        // Every visit row is priced, whatever its Leistung, at the fee valid on its day: each fee of a
+        // prescription's position holds until the next one. STRAIGHT_JOIN keeps the period's visits
+        // first (index Datum); left alone the optimizer starts from the prescriptions and reads every
+        // visit they ever had. The customer is read once per prescription.
         return JoinSqlLines({
-            QStringLiteral("SELECT k.Kunden_ID Kundennummer,k.Name_2 Nachname,k.Name_1 Vorname,r.Rezept_ID,"
-                           "SUM(TRUNCATE(h.WertInCent/100,2)) Betrag,COUNT(*) ATN"),
-            QStringLiteral("FROM tab_besuchsverlauf b JOIN tab_rezepte r ON r.Rezept_ID=b.RKV_ID AND "
-                           "r.StandortID=b.StandortID"),
-            QStringLiteral("JOIN tab_kunden k ON k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID"),
-            QStringLiteral("JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND "
-                           "h.GueltigAb=(SELECT MAX(h2.GueltigAb) FROM tab_hmk_rehakatalog h2 WHERE "
-                           "h2.RehaKatNr=r.RehaKatNr AND h2.RehaPosNr=r.RehaPosNr AND h2.GueltigAb<=DATE(b.Datum))"),
+            QStringLiteral("SELECT k.Kunden_ID Kundennummer,k.Name_2 Nachname,k.Name_1 Vorname,u.Rezept_ID,u.Betrag,"
+                           "u.ATN"),
+            QStringLiteral("FROM (SELECT p.Rezept_ID,p.StandortID,p.Kunden_ID,SUM(TRUNCATE(p.WertInCent/100,2)) Betrag,"
+                           "COUNT(*) ATN"),
+            QStringLiteral("FROM tab_besuchsverlauf b STRAIGHT_JOIN (SELECT r.Rezept_ID,r.StandortID,r.Kunden_ID,"
+                           "h.GueltigAb,LEAD(h.GueltigAb) OVER (PARTITION BY r.Rezept_ID,r.StandortID ORDER BY "
+                           "h.GueltigAb) GueltigBis,h.WertInCent"),
+            QStringLiteral("FROM tab_rezepte r JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
+                           "h.RehaPosNr=r.RehaPosNr) p"),
+            QStringLiteral("ON p.Rezept_ID=b.RKV_ID AND p.StandortID=b.StandortID AND p.GueltigAb<=DATE(b.Datum) AND "
+                           "(p.GueltigBis IS NULL OR DATE(b.Datum)<p.GueltigBis)"),
             QStringLiteral("WHERE b.Datum") + range,
-            QStringLiteral("GROUP BY r.Rezept_ID,r.StandortID"),
+            QStringLiteral("GROUP BY p.Rezept_ID,p.StandortID) u"),
+            QStringLiteral("STRAIGHT_JOIN tab_kunden k ON k.Kunden_ID=u.Kunden_ID AND k.StandortID=u.StandortID"),
             QStringLiteral("ORDER BY Nachname"),
         });
     default:

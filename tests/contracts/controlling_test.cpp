@@ -144,8 +144,8 @@ TEST_F(ControllingTest, TurnoverOfAMonthAcrossFeeChangesAndLocations)
         const char* kunde;
         int standort;
         QVariant position;
-    } prescriptions[] = {{"RR00000001", "KN00000001", 1, 604503}, {"FR00000003", "KN00000001", 1, 604504},
-                         {"RR00000002", "KN00000002", 1, 604503}, {"RR00000001", "KN00000003", 2, 604504},
+    } prescriptions[] = {{"RR00000001", "KN00000001", 1, 604503},     {"FR00000003", "KN00000001", 1, 604504},
+                         {"RR00000002", "KN00000002", 1, 604503},     {"RR00000001", "KN00000003", 2, 604504},
                          {"RR00000004", "KN00000002", 1, QVariant()}, {"RR00000005", "KN00000099", 1, 604503}};
     for (const auto& p : prescriptions)
         rows.prescription(S(p.id), S(p.kunde))
@@ -154,19 +154,19 @@ TEST_F(ControllingTest, TurnoverOfAMonthAcrossFeeChangesAndLocations)
                   {"RehaPosNr", p.position.isNull() ? QVariant() : QVariant(p.position.toString())}})
             .insert();
     rows.visits({
-        {"BV00000001", "RR00000001", S("2026-02-28 23:59:59")}, // the day before the month
-        {"BV00000002", "RR00000001", S("2026-03-01 00:00:00")}, // 12.50
-        {"BV00000003", "RR00000001", S("2026-03-14 23:59:59")}, // 12.50
-        {"BV00000004", "RR00000001", S("2026-03-15 00:00:00")}, // 13.10
-        {"BV00000005", "RR00000001", S("2026-03-31 23:59:59"), 1}, // an absence, 13.10
-        {"BV00000006", "RR00000001", S("2026-04-01 00:00:00")}, // the day after
-        {"BV00000007", "FR00000003", S("2026-03-24 23:59:59")}, // no fee yet
-        {"BV00000008", "FR00000003", S("2026-03-25 00:00:00")}, // 20.00
-        {"BV00000009", "RR00000002", S("2026-03-15 08:00:00")}, // 13.10
+        {"BV00000001", "RR00000001", S("2026-02-28 23:59:59")},       // the day before the month
+        {"BV00000002", "RR00000001", S("2026-03-01 00:00:00")},       // 12.50
+        {"BV00000003", "RR00000001", S("2026-03-14 23:59:59")},       // 12.50
+        {"BV00000004", "RR00000001", S("2026-03-15 00:00:00")},       // 13.10
+        {"BV00000005", "RR00000001", S("2026-03-31 23:59:59"), 1},    // an absence, 13.10
+        {"BV00000006", "RR00000001", S("2026-04-01 00:00:00")},       // the day after
+        {"BV00000007", "FR00000003", S("2026-03-24 23:59:59")},       // no fee yet
+        {"BV00000008", "FR00000003", S("2026-03-25 00:00:00")},       // 20.00
+        {"BV00000009", "RR00000002", S("2026-03-15 08:00:00")},       // 13.10
         {"BV00000010", "RR00000001", S("2026-03-31 12:00:00"), 2, 2}, // 20.00 at "Nord"
-        {"BV00000011", "RR00000004", S("2026-03-10 10:00:00")}, // no fee position
-        {"BV00000012", "RR00000005", S("2026-03-10 10:00:00")}, // no customer
-        {"BV00000013", "VG00000001", S("2026-03-10 10:00:00")}, // a contract's visit
+        {"BV00000011", "RR00000004", S("2026-03-10 10:00:00")},       // no fee position
+        {"BV00000012", "RR00000005", S("2026-03-10 10:00:00")},       // no customer
+        {"BV00000013", "VG00000001", S("2026-03-10 10:00:00")},       // a contract's visit
         {"BV00000014", "RR00000002", S("2026-03-10 10:00:00"), 2, 2}, // no such prescription at "Nord"
     });
     QStringList turnover = result(ControllingAbfrage::Umsaetze, {S("Nachname"), S("Kundennummer"), S("Vorname"),
@@ -176,10 +176,10 @@ TEST_F(ControllingTest, TurnoverOfAMonthAcrossFeeChangesAndLocations)
         names << row.section(u'|', 0, 0);
     EXPECT_EQ(names, (QStringList{S("Becker"), S("Müller"), S("Müller"), S("Zander")})) << "ordered by name";
     turnover.sort();
-    EXPECT_EQ(turnover, (QStringList{S("Becker|KN00000002|Bert|RR00000002|13.1|1"),
-                                     S("Müller|KN00000001|Anna|FR00000003|20|1"),
-                                     S("Müller|KN00000001|Anna|RR00000001|51.2|4"),
-                                     S("Zander|KN00000003|Clara|RR00000001|20|1")}));
+    EXPECT_EQ(
+        turnover,
+        (QStringList{S("Becker|KN00000002|Bert|RR00000002|13.1|1"), S("Müller|KN00000001|Anna|FR00000003|20|1"),
+                     S("Müller|KN00000001|Anna|RR00000001|51.2|4"), S("Zander|KN00000003|Clara|RR00000001|20|1")}));
 }
 
 } // namespace
