@@ -1,13 +1,16 @@
 // The page "Kalkulation": the contract's cost rows, protected once invoices cover them.
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
+#include "components/panels/panel_painting.h"
 #include "contracts/editor/contract_editor_frame.h"
 #include "contracts/editor/contract_editor_sql.h"
 #include "contracts/editor/cost_row_rules.h"
@@ -28,6 +31,27 @@
 #include "shell/session/session_context.h"
 
 namespace {
+// The drop-down columns edit through their list but are drawn by the grid, like every other cell
+// (greyed in billed rows, highlighted when selected).
+class KostenLookupDelegate : public LookupCellDelegate {
+public:
+    using LookupCellDelegate::LookupCellDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        static_cast<QAbstractItemView*>(parent())->itemDelegate()->paint(painter, option, index);
+    }
+};
+
+// The lookup field whose text a drop-down column shows.
+QString KostenLookupText(const QString& keyField)
+{
+    if (keyField == QLatin1String("Kosten_Grund"))
+        return QStringLiteral("Kosten_Grund_Bezeichnung");
+    if (keyField == QLatin1String("Kosten_IntervallArt"))
+        return QStringLiteral("Kosten_Intervall_Label");
+    return {};
+}
+
 const QString kVertraegeKosten = QStringLiteral("tab_vertraege_kosten");
 // Written columns: the stored code, never its split parts.
 const QStringList kKostenSpalten = {
@@ -156,9 +180,9 @@ void TFRAME_Vertrag_Default::setUpKosten()
         auto* intervalle = new DatasetModel(&lookup->ClientDataSet_Vertrag_Zahlungsintervall(), this);
         intervalle->setColumns({QStringLiteral("IntervallWertJetzt"), QStringLiteral("IntervallBez")});
         grid->setItemDelegateForColumn(
-            0, new LookupCellDelegate(&m_kosten, QStringLiteral("Kosten_Grund"), gruende, 0, 1, grid));
+            0, new KostenLookupDelegate(&m_kosten, QStringLiteral("Kosten_Grund"), gruende, 0, 1, grid));
         grid->setItemDelegateForColumn(
-            5, new LookupCellDelegate(&m_kosten, QStringLiteral("Kosten_IntervallArt"), intervalle, 0, 1, grid));
+            5, new KostenLookupDelegate(&m_kosten, QStringLiteral("Kosten_IntervallArt"), intervalle, 0, 1, grid));
     }
     grid->OnDrawColumnCell = [this, grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
                                           TGridDrawState state) {
@@ -175,6 +199,13 @@ void TFRAME_Vertrag_Default::setUpKosten()
         if (grau) {
             canvas.FontColor = MixColors(canvas.FontColor, Qt::white);
             canvas.Brush = MixColors(canvas.Brush, Qt::white);
+        }
+        if (const QString lookup = KostenLookupText(name); !lookup.isEmpty() && canvas.Painter) {
+            canvas.Painter->fillRect(rect, canvas.Brush);
+            canvas.Painter->setFont(canvas.Font);
+            DrawTextLine(*canvas.Painter, rect.adjusted(2, 2, -1, -1), grid->DrawingValue(lookup).toString(),
+                         column->Alignment(), column->TextEllipsis(), canvas.FontColor, false);
+            return;
         }
         grid->DefaultDrawColumnCell(rect, dataCol, column, state);
     };
@@ -265,7 +296,7 @@ void TFRAME_Vertrag_Default::DeleteKostenItem()
                                 "gelöscht werden."));
         return;
     }
-    if (!AskYesNo(QStringLiteral("Kosteneintrag löschen?")))
+    if (!AskYesNo(QStringLiteral("Kosteneintrag löschen?"), {}, DlgButton::No))
         return;
     m_kosten.deleteRecord();
 }

@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class TZorvDevChevronPanel;
 class TZorvDevDbDateTimePicker;
 class TZorvDevDbGrid;
 class TZorvDevTabsControl;
@@ -180,7 +181,7 @@ private:
     TZorvDevDbGrid* m_besucheGrid = nullptr;
     QLabel* m_teilnahmen = nullptr;
     QPushButton* m_neuerBesuch = nullptr;
-    QWidget* m_besuchPanel = nullptr;
+    TZorvDevChevronPanel* m_besuchPanel = nullptr;
     QWidget* m_bemerkung = nullptr;
     std::vector<QCheckBox*> m_leistungBoxen;
     std::vector<FieldLink*> m_leistungBoxLinks;

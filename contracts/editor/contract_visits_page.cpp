@@ -1,6 +1,5 @@
 // The page "Besuchsverlauf": the visits charged to the contract.
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
+#include "components/panels/chevron_panel.h"
 #include "contracts/editor/contract_editor_frame.h"
 #include "contracts/editor/contract_editor_sql.h"
+#include "contracts/editor/editor_pickers.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -73,17 +74,25 @@ QWidget* TFRAME_Vertrag_Default::buildBesuchePage()
     listeLayout->addWidget(m_neuerBesuch);
     layout->addWidget(liste, 1);
 
-    auto* panel = new QGroupBox(QStringLiteral(" ---- Infopanel Besuchsverlaufeintrag  ---- "), page);
+    auto* panel = new TZorvDevChevronPanel(page);
     panel->setObjectName(QStringLiteral("ChevronPanel_Besuch"));
+    panel->SetCaption(QStringLiteral(" ---- Infopanel Besuchsverlaufeintrag  ----"));
+    panel->SetExpanded(true);
     m_besuchPanel = panel;
     auto* panelLayout = new QVBoxLayout(panel);
     auto* datumZeile = new QHBoxLayout;
     datumZeile->addWidget(new QLabel(QStringLiteral("Datum"), panel));
-    auto* datum = new QDateTimeEdit(panel);
-    datum->setObjectName(QStringLiteral("DBDateTimePicker_BvDatum"));
-    datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    // Date and time are two pickers on the one field: each keeps the other's part.
+    auto* datum = new TZorvDevDbDateTimePicker(panel);
+    SetUpEditorDatePicker(datum, &m_besucheEdit, "Datum", "DBDateTimePicker_BvDatum");
+    datum->SetNullAllowed(false);
     datum->setCalendarPopup(true);
     datumZeile->addWidget(datum, 1);
+    auto* zeit = new TZorvDevDbDateTimePicker(panel);
+    SetUpEditorDatePicker(zeit, &m_besucheEdit, "Datum", "DBDateTimePicker_BvZeit");
+    zeit->SetFormat(QStringLiteral("HH:mm"));
+    zeit->SetNullAllowed(false);
+    datumZeile->addWidget(zeit);
     panelLayout->addLayout(datumZeile);
     panelLayout->addWidget(new QLabel(QStringLiteral("Bemerkung"), panel));
     auto* bemerkung = new QPlainTextEdit(panel);
@@ -99,10 +108,12 @@ QWidget* TFRAME_Vertrag_Default::buildBesuchePage()
         m_leistungBoxen.push_back(box);
     }
     panelLayout->addWidget(leistungen);
-    layout->addWidget(panel, 1);
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(panel, 1);
+    rechts->addStretch(0); // the height a collapsed panel leaves
+    layout->addLayout(rechts, 1);
 
     setUpBesuche();
-    new FieldLink(datum, &m_besucheEdit, QStringLiteral("Datum"), this);
     new FieldLink(bemerkung, &m_besucheEdit, QStringLiteral("Bemerkung"), this);
     for (QCheckBox* box : m_leistungBoxen)
         m_leistungBoxLinks.push_back(new FieldLink(box, &m_besucheEdit, QStringLiteral("Leistung"), this));
@@ -206,6 +217,8 @@ void TFRAME_Vertrag_Default::updateBesuchEditing()
     const bool editing = m_besucheEdit.active() && IsEditing(m_besucheEdit);
     m_neuerBesuch->setEnabled(!editing);
     m_besucheGrid->setEnabled(!editing);
+    if (editing && !m_besuchPanel->Expanded())
+        m_besuchPanel->SetExpanded(true);
     m_besuchPanel->setEnabled(editing || (m_besucheEdit.active() && !m_besucheEdit.isEmpty()));
 }
 

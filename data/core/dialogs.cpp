@@ -30,7 +30,7 @@ QString defaultCaption(DlgType type)
 class WidgetDialogService : public DialogService {
 public:
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
-                      const DlgButtonLabels& labels) override
+                      const DlgButtonLabels& labels, DlgButton defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption.isEmpty() ? defaultCaption(type) : caption);
@@ -75,6 +75,8 @@ public:
                 continue;
             QPushButton* b = box.addButton(labels.value(e.button, QString::fromUtf8(e.text)), e.role);
             map.insert(b, e.button);
+            if (e.button == defaultButton)
+                box.setDefaultButton(b);
             if (e.role == QMessageBox::RejectRole || e.button == DlgButton::No)
                 escapeAnswer = e.button;
         }
@@ -156,9 +158,10 @@ void ShowError(const QString& text, const QString& caption)
     Dialogs().message(DlgType::Error, caption, text, DlgButton::Ok);
 }
 
-bool AskYesNo(const QString& text, const QString& caption)
+bool AskYesNo(const QString& text, const QString& caption, DlgButton defaultButton)
 {
-    return Dialogs().message(DlgType::Confirmation, caption, text, DlgButton::Yes | DlgButton::No) == DlgButton::Yes;
+    return Dialogs().message(DlgType::Confirmation, caption, text, DlgButton::Yes | DlgButton::No, {}, defaultButton) ==
+           DlgButton::Yes;
 }
 
 namespace {

@@ -35,9 +35,10 @@ using DlgButtonLabels = QHash<DlgButton, QString>;
 class DialogService {
 public:
     virtual ~DialogService() = default;
-    // Answers the button pressed; closing the box answers Cancel (or the only button).
+    // Answers the button pressed; closing the box answers Cancel (or the only button). Enter
+    // presses `defaultButton` when the box has it (None: the box's own choice).
     virtual DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
-                              const DlgButtonLabels& labels = {}) = 0;
+                              const DlgButtonLabels& labels = {}, DlgButton defaultButton = DlgButton::None) = 0;
     // A question in a box of the caller's own making (a layout of its own): the box ends with
     // done(int(DlgButton)), and closing it answers Cancel. Tests answer it as a message box
     // with the box's title, `text`, `buttons` and `labels`.
@@ -62,7 +63,8 @@ void ShowPlain(const QString& text);
 void ShowInfo(const QString& text, const QString& caption = {});
 void ShowWarning(const QString& text, const QString& caption = {});
 void ShowError(const QString& text, const QString& caption = {});
-bool AskYesNo(const QString& text, const QString& caption = {});
+// A question whose careless Enter must not confirm passes No as `defaultButton`.
+bool AskYesNo(const QString& text, const QString& caption = {}, DlgButton defaultButton = DlgButton::None);
 
 // Every modal dialog of the screens is shown through here. Tests preset what a dialog answers:
 // the reply may work the dialog first and answers its result. Without a preset the dialog runs.

@@ -1,22 +1,33 @@
-// The contract editor on the demo database, owned by a stand-in card: loading and aligning the
-// term, what a save writes (all of it or nothing), the rules of its four pages and the interval
-// costs dialog.
+// The contract editor on the demo database, as a tab of the customer card: loading and aligning
+// the term, what a save writes (all of it or nothing), the rules of its four pages and the
+// interval costs dialog.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
-#include "contract_test_card.h"
+#include "components/panels/chevron_panel.h"
+#include "components/panels/tabs_control.h"
 #include "contracts/editor/contract_editor_frame.h"
 #include "contracts/editor/cost_row_rules.h"
 #include "contracts/editor/interval_costs_dialog.h"
 #include "contracts/terms/term_dialog.h"
 #include "contracts_desk_test.h"
+#include "customers/card/card_tab_host.h"
+#include "customers/card/customer_card.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset_helpers.h"
+#include "shell/frames/frame_manager.h"
 #include "shell/session/session_context.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
@@ -71,7 +82,8 @@ protected:
     void TearDown() override
     {
         frame = nullptr;
-        card.reset();
+        card = nullptr;
+        host.reset();
         SetWorkstationClock({});
         SetServerClock(db(), {});
         ResetModalPresets();
@@ -85,13 +97,21 @@ protected:
             .at(standort)
             .set({{"LaufzeitStatus", S(status)}, {"VertragGueltigAb", D(ab)}, {"VertragGueltigBis", D(bis)}});
     }
+    // The customer's card, freshly loaded as the card's own tests open it, with the contract as a tab.
     void open()
     {
-        card = std::make_unique<TestCard>();
-        frame = dynamic_cast<TFRAME_Vertrag_Default*>(VertragFrameFactory::instance().CreateVertragFrame(card.get()));
+        frame = nullptr;
+        card = nullptr;
+        host.reset();
+        host = std::make_unique<CardHost>();
+        host->manager.SetDefaultParent(&host->area);
+        ASSERT_TRUE(host->manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_") + kKunde, nullptr, true));
+        ASSERT_TRUE(card->LoadKunde(kKunde));
+        ASSERT_TRUE(card->OpenVertragFrame(kKunde, kVertrag));
+        frame = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(kVertrag));
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(frame->LoadVertrag(kKunde, QString::number(standort), kVertrag));
     }
+    QString tabCaption() const { return card->VertragTabs().Caption(card->VertragTabs().IndexOf(frame)); }
     Dataset& vertrag() { return frame->ADOQuery_Vertrag(); }
     void set(Dataset& row, const char* field, const QVariant& value)
     {
@@ -114,9 +134,14 @@ protected:
     }
 
 public:
+    struct CardHost {
+        QWidget area;
+        TZorvDevFrameManager manager;
+    };
     int standort = 1;
     QList<int> services;
-    std::unique_ptr<TestCard> card;
+    std::unique_ptr<CardHost> host;
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
     TFRAME_Vertrag_Default* frame = nullptr;
 };
 
@@ -129,9 +154,8 @@ TEST_F(ContractEditorTest, OpensAlignedWithItsCurrentTermAndCaptionsItsTab)
     EXPECT_TRUE(dialogs.wasShown(S("Die Laufzeitdaten wurden angepasst.\r\n")));
     EXPECT_EQ(value("SELECT GueltigBis FROM tab_vertraege WHERE Rezept_ID=?"), S("2026-09-30"));
     EXPECT_EQ(termRows().size(), 2); // no run-time row for the alignment
-    EXPECT_FALSE(card->changed);
-    frame->UpdateTabCaption();
-    EXPECT_EQ(card->caption, S("Fitness vom 01.01.2026"));
+    EXPECT_FALSE(card->KundeDataChanged());
+    EXPECT_EQ(tabCaption(), S("Fitness vom 01.01.2026"));
     EXPECT_EQ(vertrag().fieldByName(S("Laufzeit_Text")).asString(), S("Vertrag ist aktiv"));
     EXPECT_EQ(vertrag().fieldByName(S("Nachname_Kunde")).asString(), S("Editor"));
     // The card's report list gets the contract sheet over the three report datasets.
@@ -148,7 +172,7 @@ TEST_F(ContractEditorTest, SaveWritesTheChangedFieldsAndARunTimeRowOnlyForTermCh
     open();
     // Only the payment kind: one UPDATE, no run-time row.
     set(vertrag(), "ZahlungsArt", 2);
-    EXPECT_TRUE(card->changed);
+    EXPECT_TRUE(card->KundeDataChanged());
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(count("SELECT ZahlungsArt FROM tab_vertraege WHERE Rezept_ID=?"), 2);
     EXPECT_EQ(termRows(), QStringList{S("1 0 2026-12-31 -")});
@@ -206,16 +230,18 @@ TEST_F(ContractEditorTest, AFailingRowWritesNothingAndKeepsEveryChangePending)
         c.change(*this);
         db().execute(S("CREATE TRIGGER editor_gesperrt BEFORE INSERT ON ") + QLatin1String(c.table) +
                      S(" FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='gesperrt'"));
-        const bool saved = frame->SaveVertrag();
+        // The card's own save reports no success and keeps its changes.
+        const bool saved = card->SaveKundeMasterDetailData();
         db().execute(S("DROP TRIGGER editor_gesperrt"));
         EXPECT_FALSE(saved);
+        EXPECT_TRUE(card->KundeDataChanged());
         EXPECT_TRUE(dialogs.wasShown(S("gesperrt")));
         EXPECT_EQ(count("SELECT ZahlungsArt FROM tab_vertraege WHERE Rezept_ID=?"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertrag_leistungen WHERE Rezept_ID=?"), 2);
         EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=?"), 0);
         // Still pending: the next save writes all of it.
-        ASSERT_TRUE(frame->SaveVertrag());
+        ASSERT_TRUE(card->SaveKundeMasterDetailData());
         EXPECT_EQ(count("SELECT ZahlungsArt FROM tab_vertraege WHERE Rezept_ID=?"), 3);
         db().execute(S("DELETE FROM tab_besuchsverlauf WHERE RKV_ID=?"), {kVertrag});
         db().execute(S("DELETE FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), {kVertrag});
@@ -302,12 +328,21 @@ TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
     kosten.post();
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(count("SELECT Kosten_Intervall FROM tab_vertraege_kosten WHERE Vertrag_ID=? AND Kosten_LFN=2"), 22);
-    card->changed = true;
+    card->SetDataChangedSubframe();
     ASSERT_TRUE(frame->ReloadVertragResult());
     ASSERT_TRUE(kosten.locate(S("Kosten_LFN"), 2));
     EXPECT_EQ(kosten.fieldByName(S("Kosten_IntervallArt")).asInteger(), 12);
     EXPECT_EQ(kosten.fieldByName(S("Kosten_ImVoraus")).asInteger(), 1);
     EXPECT_EQ(kosten.fieldByName(S("Kosten_ImGanzen")).asInteger(), 0);
+    // Enter in the question keeps the row: No is its default button.
+    SetDialogService(nullptr);
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    frame->DeleteKostenItem();
+    SetDialogService(&dialogs);
+    EXPECT_EQ(kosten.recordCount(), 2);
     // An unbilled row is deleted after the question, with the card's save.
     dialogs.answer(DlgButton::Yes);
     frame->DeleteKostenItem();
@@ -397,15 +432,30 @@ TEST_F(ContractEditorTest, VisitsNeedAServiceAndDeletingOneTakesItsSignature)
     PresetDialogs dialogs;
     open();
     Dataset& besuch = frame->ClientDataSet_Vertrag_Besuchsverlauf_Edit();
+    auto* panel = frame->findChild<TZorvDevChevronPanel*>(S("ChevronPanel_Besuch"));
+    auto* tag = frame->findChild<TZorvDevDbDateTimePicker*>(S("DBDateTimePicker_BvDatum"));
+    auto* zeit = frame->findChild<TZorvDevDbDateTimePicker*>(S("DBDateTimePicker_BvZeit"));
+    ASSERT_TRUE(panel && tag && zeit);
+    panel->SetExpanded(false);
+    // A new visit opens the panel, at the server's now.
     frame->NewBesuch();
-    EXPECT_LE(std::abs(besuch.fieldByName(S("Datum")).asDateTime().secsTo(Session().serverNow())), 60);
+    EXPECT_TRUE(panel->Expanded());
+    const QDateTime neu = besuch.fieldByName(S("Datum")).asDateTime();
+    EXPECT_LE(std::abs(neu.secsTo(Session().serverNow())), 60);
+    EXPECT_EQ(tag->text() + u' ' + zeit->text(), neu.toString(S("dd.MM.yyyy HH:mm")));
+    // Date and time are two pickers on the one field: each keeps the other's part.
+    zeit->setTime(QTime(17, 30));
+    tag->setDate(D("2026-06-08"));
+    EXPECT_EQ(besuch.fieldByName(S("Datum")).asDateTime(), QDateTime(D("2026-06-08"), QTime(17, 30)));
     EXPECT_FALSE(frame->SaveVertrag());
     EXPECT_TRUE(dialogs.wasShown(S("Es wurde keine Leistung ausgewählt")));
     EXPECT_TRUE(IsEditing(besuch));
     // Boxes 1 and 3 give Leistung 10 (only two services: box 3 stands for a bit of its own).
     besuch.fieldByName(S("Leistung")).setValue(2 | 8);
     ASSERT_TRUE(frame->SaveVertrag());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=? AND Leistung=10"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=? AND Leistung=10 AND "
+                    "Datum='2026-06-08 17:30:00'"),
+              1);
     EXPECT_EQ(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().recordCount(), 2);
     // Deleting the first visit takes its signature too.
     ASSERT_TRUE(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().locate(S("Verlauf_ID"), S("BV00099001")));
@@ -458,6 +508,102 @@ TEST_F(ContractEditorTest, CurrentChargesOfAContractYearHoldToday)
     frame->ShowPage(S("Verwaltung"));
     EXPECT_EQ(frame->findChild<QLabel*>(S("LabelIntervallKostenAb"))->text(), S("15.03.2024"));
     EXPECT_EQ(frame->findChild<QLabel*>(S("LabelIntervallKostenBis"))->text(), S("14.03.2027"));
+}
+
+// A user's round through the demo's studio contract in the program's own card: the contract list
+// opens it as a tab, each page shows, a service is replaced with Ctrl, a visit and a cost row are
+// added, the card saves, and its reload shows what was written.
+TEST_F(ContractEditorTest, AUserEditsTheStudioContractInTheCard)
+{
+    SetWorkstationClock({});
+    SetServerClock(db(), {});
+    const QString studio = S("VG00000001");
+    PresetDialogs dialogs;
+    desk->window().show();
+    desk->window().ShowKunde(S("KN00000003"));
+    auto* karte = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(karte);
+    auto* seiten = karte->findChild<QTabWidget*>(S("PageControl_Kunde"));
+    seiten->setCurrentWidget(karte->findChild<QWidget*>(S("TabSheet_Vertraege")));
+    auto* aktuell = karte->findChild<Dataset*>(S("ClientDataSet_Vertraege_Aktuell"));
+    ASSERT_TRUE(aktuell && aktuell->locate(S("Rezept_ID"), studio));
+    karte->findChild<QAction*>(S("Action_Load_Kunde_Vertrag"))->trigger();
+    auto* editor = dynamic_cast<TFRAME_Vertrag_Default*>(karte->VertragFrame(studio));
+    ASSERT_TRUE(editor);
+    const char* pages[][2] = {{"Basisdaten", "TabSheet_Basisdaten"},
+                              {"Besuchsverlauf", "TabSheet_Besuchsverlauf"},
+                              {"Verwaltung", "TabSheet_Verwaltung"},
+                              {"Kalkulation", "TabSheet_Kalkulation"}};
+    for (int index = 0; index < 4; ++index) {
+        editor->TabSet_Vertrag_Default()->SetTabIndex(index);
+        EXPECT_TRUE(editor->findChild<QWidget*>(S(pages[index][1]))->isVisibleTo(editor)) << pages[index][0];
+    }
+    const int besuche = editor->ClientDataSet_Vertrag_Besuchsverlauf_Show().recordCount();
+    const int kostenZeilen = editor->ClientDataSet_Vertrag_Kosten().recordCount();
+    EXPECT_GE(besuche, 10);
+    EXPECT_EQ(editor->AbgerechnetBis(), D("2025-12-31"));
+
+    // Sauna (position 2) gives way to aqua fitness: Ctrl with "<".
+    editor->ShowPage(S("Basisdaten"));
+    ASSERT_TRUE(editor->ClientDataSet_Vertrag_Vertragsleistungen().locate(S("Leistung_ID"), 2));
+    ASSERT_TRUE(editor->ADOQuery_Vertrag_Vertragstypleistungen().locate(S("Bezeichnung"), S("Aquafitness")));
+    dialogs.answer(DlgButton::Yes);
+    QTest::mouseClick(editor->findChild<QPushButton*>(S("Button_LeistungHinzu")), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.wasShown(S("ersetzt werden?")));
+    // Back school comes on top: "<" without Ctrl.
+    ASSERT_TRUE(editor->ADOQuery_Vertrag_Vertragstypleistungen().locate(S("Bezeichnung"), S("Rückenschule")));
+    QTest::mouseClick(editor->findChild<QPushButton*>(S("Button_LeistungHinzu")), Qt::LeftButton);
+
+    // A visit with the first service and a remark.
+    editor->ShowPage(S("Besuchsverlauf"));
+    QTest::mouseClick(editor->findChild<QPushButton*>(S("Button_NeuerBesuch")), Qt::LeftButton);
+    editor->findChild<QCheckBox*>(S("DBCheckBox_BvLeistung1"))->click();
+    QTest::keyClicks(editor->findChild<QPlainTextEdit*>(S("DBMemo_BvBemerkung")), S("Probetraining Aqua"));
+
+    // A cost row typed into the grid.
+    editor->ShowPage(S("Kalkulation"));
+    editor->findChild<QAbstractButton*>(S("ToolButton_NeuerEintrag"))->click();
+    auto* grid = editor->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
+    for (const auto& [column, text] : {std::pair{1, "Handtuchservice"}, std::pair{2, "4,50"}}) {
+        grid->SetSelectedIndex(column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* cell = grid->indexWidget(grid->currentIndex());
+        ASSERT_NE(cell, nullptr) << column;
+        QTest::keyClicks(cell, S(text));
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits by a queued call
+    }
+
+    EXPECT_TRUE(karte->KundeDataChanged());
+    karte->findChild<QAction*>(S("Action_Save_Kunde_MasterDetailData"))->trigger();
+    const std::vector<QString> shown = dialogs.texts();
+    EXPECT_FALSE(karte->KundeDataChanged()) << QStringList(shown.begin(), shown.end()).join(u'|').toStdString();
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Dienstleistung_ID ORDER BY Leistung_ID) FROM tab_vertrag_leistungen "
+                            "WHERE Rezept_ID=?"),
+                          {studio})
+                  .toString(),
+              S("1,4,2,3"));
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=? AND Leistung=2 AND "
+                            "Bemerkung='Probetraining Aqua'"),
+                          {studio})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db().scalar(S("SELECT Kosten_Betrag FROM tab_vertraege_kosten WHERE Vertrag_ID=? AND "
+                            "Kosten_Bezeichnung='Handtuchservice'"),
+                          {studio})
+                  .toDouble(),
+              4.5);
+
+    // The card's refresh shows what was written.
+    karte->ExtRefresh()->trigger();
+    editor = dynamic_cast<TFRAME_Vertrag_Default*>(karte->VertragFrame(studio));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->ClientDataSet_Vertrag_Besuchsverlauf_Show().recordCount(), besuche + 1);
+    EXPECT_EQ(editor->ClientDataSet_Vertrag_Kosten().recordCount(), kostenZeilen + 1);
+    ASSERT_TRUE(editor->ClientDataSet_Vertrag_Vertragsleistungen().locate(S("Leistung_ID"), 2));
+    EXPECT_EQ(editor->ClientDataSet_Vertrag_Vertragsleistungen().fieldByName(S("Bezeichnung")).asString(),
+              S("Aquafitness"));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
 TEST(IntervalCosts, RowsPerKindForTheReferenceDate)

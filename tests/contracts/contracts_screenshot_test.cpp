@@ -8,7 +8,6 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
-#include "contract_test_card.h"
 #include "contracts/controlling/controlling_frame.h"
 #include "contracts/details/contract_details_frame.h"
 #include "contracts/editor/contract_editor_frame.h"
@@ -31,27 +30,27 @@
 
 namespace {
 
-// The editor of the studio contract as a card tab: its four pages and the interval costs.
+// The editor of the studio contract as a tab of Lena Fischer's card: its four pages and the
+// interval costs.
 TEST_F(ContractsScreenshotTest, ContractEditorPagesAndIntervalCosts)
 {
-    TestCard card;
-    card.resize(1000, 640);
-    auto* frame = dynamic_cast<TFRAME_Vertrag_Default*>(VertragFrameFactory::instance().CreateVertragFrame(&card));
+    desk->window().ShowKunde(S("KN00000003"));
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->OpenVertragFrame(S("KN00000003"), S("VG00000001")));
+    auto* frame = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(S("VG00000001")));
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(frame->LoadVertrag(S("KN00000003"), S("1"), S("VG00000001")));
-    frame->resize(card.size());
-    card.show();
     const char* pages[][2] = {{"Basisdaten", "contracts-editor-services.png"},
                               {"Besuchsverlauf", "contracts-editor-visits.png"},
                               {"Verwaltung", "contracts-editor-data.png"},
                               {"Kalkulation", "contracts-editor-costs.png"}};
     for (const auto& [page, picture] : pages) {
         frame->ShowPage(QString::fromUtf8(page));
-        keep(card.grab().toImage(), picture);
+        keep(window(), picture);
     }
     TFORM_DLG_IntervallKosten dialog(ReadKostenZeilen(frame->ClientDataSet_Vertrag_Kosten()),
                                      frame->ADOQuery_Vertrag().fieldByName(S("GueltigAb")).asDate(), &desk->window());
-    dialog.DateTimePickerBezugsDatum()->setDate(QDate(2025, 2, 15));
+    dialog.DateTimePickerBezugsDatum()->setDate(QDate(2026, 1, 15));
     EXPECT_GE(dialog.ADOQuery_GesamtKosten().recordCount(), 2);
     keep(withDialog(dialog), "contracts-interval-costs.png");
 }

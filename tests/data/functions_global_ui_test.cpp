@@ -11,11 +11,13 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "data/core/dialogs.h"
 #include "data/core/files.h"
 #include "data/core/questions.h"
 #include "data/core/widget_helpers.h"
@@ -222,6 +224,22 @@ TEST(FunctionsGlobalUi, KeyStateAndDisplay)
     PresetDialogs dialogs;
     EXPECT_TRUE(CheckDisplayDpi()); // the offscreen screen runs at 96 DPI
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The widget boxes themselves: Enter presses the default button the caller asked for.
+TEST(FunctionsGlobalUi, EnterAnswersTheDefaultButtonOfAQuestion)
+{
+    const struct {
+        DlgButton defaultButton;
+        bool yes;
+    } cases[] = {{DlgButton::No, false}, {DlgButton::Yes, true}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(AskYesNo(S("Eintrag löschen?"), {}, c.defaultButton), c.yes);
+    }
 }
 
 TEST(FunctionsGlobalUi, ShowStatusTextAndReveal)

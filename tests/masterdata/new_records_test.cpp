@@ -17,11 +17,11 @@ class FrontDialogs : public PresetDialogs {
 public:
     explicit FrontDialogs(TZorvDevFrameManager& manager) : m_manager(manager) {}
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
-                      const DlgButtonLabels& labels = {}) override
+                      const DlgButtonLabels& labels = {}, DlgButton defaultButton = DlgButton::None) override
     {
         const TFRAME_DEFAULT* front = m_manager.CurrentFrame();
         inFront << (front ? front->objectName() : QString());
-        return PresetDialogs::message(type, caption, text, buttons, labels);
+        return PresetDialogs::message(type, caption, text, buttons, labels, defaultButton);
     }
 
     QStringList inFront;

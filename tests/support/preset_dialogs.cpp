@@ -56,9 +56,9 @@ bool PresetDialogs::wasShown(const QString& textPart) const
 }
 
 DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
-                                 const DlgButtonLabels& labels)
+                                 const DlgButtonLabels& labels, DlgButton defaultButton)
 {
-    m_shown.push_back({type, caption, text, buttons, labels, QString()});
+    m_shown.push_back({type, caption, text, buttons, labels, QString(), defaultButton});
     const bool question = buttons != DlgButtons(DlgButton::Ok) && buttons != DlgButtons();
     if (!question)
         return DlgButton::Ok;
@@ -78,7 +78,7 @@ DlgButton PresetDialogs::question(QDialog& box, const QString& text, DlgButtons 
 
 std::optional<QString> PresetDialogs::inputText(const QString& caption, const QString& prompt, const QString&)
 {
-    m_shown.push_back({DlgType::Plain, caption, prompt, DlgButton::Ok | DlgButton::Cancel, {}, QString()});
+    m_shown.push_back({DlgType::Plain, caption, prompt, DlgButton::Ok | DlgButton::Cancel, {}, QString(), {}});
     if (m_inputs.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
         return std::nullopt;

@@ -19,6 +19,7 @@ public:
         DlgButtons buttons;
         DlgButtonLabels labels;
         QString filter; // a save dialog: the filter it preselected
+        DlgButton defaultButton = DlgButton::None;
     };
 
     PresetDialogs();
@@ -41,7 +42,7 @@ public:
     bool allAnswersUsed() const { return m_buttons.empty() && m_inputs.empty() && m_files.empty(); }
 
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
-                      const DlgButtonLabels& labels = {}) override;
+                      const DlgButtonLabels& labels = {}, DlgButton defaultButton = DlgButton::None) override;
     DlgButton question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
