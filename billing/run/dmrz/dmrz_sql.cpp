@@ -1,5 +1,7 @@
 #include "billing/run/dmrz/dmrz_sql.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 #include "billing/run/billing_run_sql.h"
@@ -34,13 +36,12 @@ QString DmrzStagesSql(const QString& cases, const QDateTime& runTime, bool newRu
                           "c.RehaPosNr=r.RehaPosNr)");
 }
 
-// The visits `v` meeting `condition` with bit 1 of Leistung: Datum, WertInCent and Bezeichnung of
-// the fee valid on the visit's day, then `more`.
-QString DmrzVisitRowsSql(const QString& more, const QString& condition, bool keepWithoutFee)
+// The visits `v` (read from `visits`) meeting `condition` with bit 1 of Leistung: Datum, WertInCent
+// and Bezeichnung of the fee valid on the visit's day, then `more`.
+QString DmrzVisitRowsSql(const QString& more, const QString& visits, const QString& condition, bool keepWithoutFee)
 {
-    return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung") + more +
-           QStringLiteral(" FROM tab_besuchsverlauf v JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND "
-                          "r.StandortID=v.StandortID ") +
+    return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung") + more + QStringLiteral(" FROM ") + visits +
+           QStringLiteral(" JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID ") +
            (keepWithoutFee ? QStringLiteral("LEFT ") : QString()) +
            QStringLiteral("JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
            SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) + QStringLiteral(" WHERE ") +
@@ -71,21 +72,33 @@ QString DmrzCasesSql(std::span<const BillingCase> cases, const QDateTime& runTim
 
 QString DmrzVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to, bool keepWithoutFee)
 {
-    return DmrzVisitRowsSql({}, VisitsOfCaseBetween(rezeptId, standort, from, to), keepWithoutFee) +
+    return DmrzVisitRowsSql({}, QStringLiteral("tab_besuchsverlauf v"),
+                            VisitsOfCaseBetween(rezeptId, standort, from, to), keepWithoutFee) +
            QStringLiteral(" ORDER BY v.Datum,v.Verlauf_ID");
 }
 
 QString DmrzVisitsOfCasesSql(std::span<const DmrzVisitWindow> windows)
 {
+    // The windows as a table joined to the visits: a condition per case, or a union of rows, costs
+    // the optimiser more than the reading.
     QStringList ids;
-    QStringList each;
+    QJsonArray rows;
+    auto dateTime = [](const QDateTime& value) {
+        return value.isValid() ? QJsonValue(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QJsonValue();
+    };
     for (const DmrzVisitWindow& w : windows) {
         ids << sqlfString(w.rezeptId);
-        each << QLatin1Char('(') + VisitsOfCaseBetween(w.rezeptId, w.standort, w.from, w.to) + QLatin1Char(')');
+        rows.append(QJsonArray{w.rezeptId, w.standort, dateTime(QDateTime(w.from, QTime(0, 0))),
+                               dateTime(QDateTime(w.to, QTime(23, 59, 59)))});
     }
-    return DmrzVisitRowsSql(QStringLiteral(",v.RKV_ID,v.StandortID"),
-                            QStringLiteral("v.RKV_ID IN(") + ids.join(QLatin1Char(',')) + QStringLiteral(") AND (") +
-                                each.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
-                            false) +
+    return DmrzVisitRowsSql(
+               QStringLiteral(",v.RKV_ID,v.StandortID"),
+               QStringLiteral("JSON_TABLE(") +
+                   sqlfString(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))) +
+                   QStringLiteral(",'$[*]' COLUMNS(Rezept_ID VARCHAR(10) PATH '$[0]',Standort_ID INT PATH '$[1]',Von "
+                                  "DATETIME PATH '$[2]',Bis DATETIME PATH '$[3]')) w JOIN tab_besuchsverlauf v ON "
+                                  "v.RKV_ID=w.Rezept_ID AND v.StandortID=w.Standort_ID AND v.Datum BETWEEN w.Von AND "
+                                  "w.Bis"),
+               QStringLiteral("v.RKV_ID IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')'), false) +
            QStringLiteral(" ORDER BY v.RKV_ID,v.StandortID,v.Datum,v.Verlauf_ID");
 }
