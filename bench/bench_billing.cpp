@@ -280,6 +280,7 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
         InstallConfirmationQr(&standIn);
     double longestGapMs = 0;
     int files = 0;
+    qint64 statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -306,7 +307,9 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
             state.ResumeTiming();
             gap.start();
             tick.start();
+            const qint64 before = DbConnection::statementCount();
             ExportXmlChannel(run, channel);
+            statements = DbConnection::statementCount() - before;
             tick.stop();
             state.PauseTiming();
         }
@@ -325,6 +328,7 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
     state.counters["cases"] = static_cast<double>(cases.size());
     state.counters["files"] = files;
     state.counters["longest_gap_ms"] = longestGapMs;
+    state.counters["statements_per_case"] = cases.empty() ? 0.0 : double(statements) / double(cases.size());
 }
 
 // An AZH run of 5,000 provided cases without signed visits: the XML file only.

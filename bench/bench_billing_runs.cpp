@@ -83,6 +83,7 @@ std::unique_ptr<Office> setUp()
     db.execute(
         QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES ('Mandant_ID', '%1')").arg(kMandantId));
     db.execute(QStringLiteral("DELETE FROM systab_sperrtabelle"));
+    LargeProvider::ProvideRunCases(db);
     return office;
 }
 

@@ -175,11 +175,7 @@ void fillBillingRuns(DbConnection& db)
                        "CONCAT(p.t,LPAD(l.seq,8,'0')), 'MVSIG1\nend\n', TIMESTAMP(%1 - INTERVAL 1 DAY, '15:00:00') "
                        "FROM (SELECT 'UL' t UNION ALL SELECT 'LB') p CROSS JOIN seq_2_to_4_step_2 l")
             .arg(day));
-    run(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, "
-                       "Signatur_ID_UEL, Signatur_ID_LEB) SELECT Rezept_ID, StandortID, '2999-12-31', 'bereitTA', "
-                       "TIMESTAMP(%1 - INTERVAL 1 DAY, '16:00:00'), 1, %2, %3 FROM tab_rezepte WHERE "
-                       "Rezept_ID>='RR00200001'")
-            .arg(day, id("UL", QStringLiteral("StandortID")), id("LB", QStringLiteral("StandortID"))));
+    LargeProvider::ProvideRunCases(db);
     for (const int standort : {2, 4}) {
         QStringList ids;
         for (int j = standort == 2 ? 1 : 5001; j <= (standort == 2 ? 5000 : 6000); ++j)
@@ -489,6 +485,17 @@ QString Ensure()
         fill(filler);
     }
     return Database;
+}
+
+void ProvideRunCases(DbConnection& db)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, "
+                              "Signatur_ID_UEL, Signatur_ID_LEB) SELECT r.Rezept_ID, r.StandortID, '2999-12-31', "
+                              "'bereitTA', TIMESTAMP('%1' - INTERVAL 1 DAY, '16:00:00'), 1, %2, %3 FROM tab_rezepte r "
+                              "WHERE r.Rezept_ID>='RR00200001' AND NOT EXISTS(SELECT 1 FROM tab_rezepte_ar a WHERE "
+                              "a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID)")
+                   .arg(Day().toString(Qt::ISODate), id("UL", QStringLiteral("r.StandortID")),
+                        id("LB", QStringLiteral("r.StandortID"))));
 }
 
 } // namespace LargeProvider

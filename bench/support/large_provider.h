@@ -55,4 +55,8 @@ QString Ensure();
 // (VG00001201 to VG00001300), and the prescriptions of VG00012001 to VG00012050 were cancelled.
 void ResetContractTerms(DbConnection& db);
 
+// Provides the cases of the billing runs again where their provided stage is missing (another
+// benchmark's clean-up of provisions took it), as the generator made it.
+void ProvideRunCases(DbConnection& db);
+
 } // namespace LargeProvider

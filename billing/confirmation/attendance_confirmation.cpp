@@ -6,6 +6,7 @@
 
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/run/case_data.h"
+#include "billing/run/case_data_sql.h"
 #include "components/signature/signature_data.h"
 #include "components/signature/signature_renderer.h"
 #include "data/core/db_connection.h"
@@ -161,7 +162,7 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     report->Definition() = m_template;
 
     const QString insurerIk = value("KK_IK").toString();
-    const QVariant insurerName = InsurerNameOfIK(m_db, insurerIk);
+    const QVariant insurerName = InsurerName(insurerIk);
     const QVariant person =
         found ? QVariant(value("Nachname").toString() + QStringLiteral(", ") + value("Vorname").toString())
               : QVariant();
@@ -169,7 +170,10 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     const QVariant insuranceNo = value("VersichertenNr");
     const QString from = GermanDate(value("GueltigAb"));
     const QString to = GermanDate(value("GueltigBis"));
-    const ProviderNameAndAddress provider = GetProviderNameAndAddress(m_db, c.billingIk, c.rezeptId, c.standort);
+    const ProviderNameAndAddress provider =
+        c.reads ? ProviderNameAndAddress{c.reads->providerName, ProviderAddress(c.billingIk)}
+                : ProviderNameAndAddress{m_db.scalar(ProviderNameSql(c.rezeptId, c.standort)).toString(),
+                                         ProviderAddress(c.billingIk)};
     const std::vector<std::pair<QString, QVariant>> memos = {
         {QStringLiteral("Memo_Kostentraeger"), insurerName},
         {QStringLiteral("Memo_Kostentraeger_2"), insurerName},
@@ -236,9 +240,9 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     const int leaderColumn = visits.rows.columnIndex(QStringLiteral("Signatur_ID_UEL"));
     const int providerColumn = visits.rows.columnIndex(QStringLiteral("Signatur_ID_LEB"));
     stagePictures.courseLeader =
-        SignaturePicture(LoadBillingSignatureData(m_db, lastSigned->value(leaderColumn).toString()), &leaderSigned);
+        SignaturePicture(StageSignature(lastSigned->value(leaderColumn).toString()), &leaderSigned);
     stagePictures.provider =
-        SignaturePicture(LoadBillingSignatureData(m_db, lastSigned->value(providerColumn).toString()), &providerSigned);
+        SignaturePicture(StageSignature(lastSigned->value(providerColumn).toString()), &providerSigned);
     SetReportMemoText(*report, QStringLiteral("Datum_DS_UEL"), GermanDate(leaderSigned.date()));
     SetReportMemoText(*report, QStringLiteral("Datum_DS_LEB"), GermanDate(providerSigned.date()));
 
@@ -272,7 +276,10 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     }
 
     QString offers;
-    CertifiedOffersText(m_db, c.standort, c.rezeptId, offers);
+    if (c.reads)
+        offers = c.reads->offers;
+    else
+        CertifiedOffersText(m_db, c.standort, c.rezeptId, offers);
     SetReportMemoText(*report, QStringLiteral("Memo_ZertAngData"), offers);
     const AdditionalInfo info = ARZusatzinfosQuery(m_db, c.rezeptId, value("Kunden_ID").toString(), c.standort);
     if (ReportBand* band = report->Definition().findBand(QStringLiteral("Child_Zusatzinfo"))) {
@@ -289,6 +296,30 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     report->AddDataSource(std::move(visitRows));
     DeleteSignaturePictures(stagePictures);
     return report;
+}
+
+QString AttendanceConfirmation::InsurerName(const QString& insurerIk) const
+{
+    const auto [it, added] = m_insurerNames.try_emplace(insurerIk);
+    if (added)
+        it->second = InsurerNameOfIK(m_db, insurerIk);
+    return it->second;
+}
+
+QString AttendanceConfirmation::ProviderAddress(const QString& billingIk) const
+{
+    const auto [it, added] = m_providerAddresses.try_emplace(billingIk);
+    if (added)
+        it->second = m_db.scalar(ProviderAddressSql(billingIk)).toString();
+    return it->second;
+}
+
+QString AttendanceConfirmation::StageSignature(const QString& signaturId) const
+{
+    const auto [it, added] = m_stageSignatures.try_emplace(signaturId);
+    if (added)
+        it->second = LoadBillingSignatureData(m_db, signaturId);
+    return it->second;
 }
 
 bool AttendanceConfirmation::Make(const ConfirmationCase& c, const QString& folder, QString* qrFailure) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 
 #include "reports/engine/report_definition.h"
@@ -21,6 +22,12 @@ struct SqlRows;
 // and, for the ADH channel, the prescription's QR code. Pictures go into the report as PNG bytes:
 // no picture file of health data is written.
 
+// What the confirmation reads of its case itself unless the channel read it for many cases at once.
+struct ConfirmationReads {
+    QString providerName; // ProviderNameSql
+    QString offers;       // CertifiedOffersText
+};
+
 // One case as the channel has read it; the case's provided stage is still open.
 struct ConfirmationCase {
     QString billingIk;
@@ -29,6 +36,7 @@ struct ConfirmationCase {
     QDateTime runTime;
     const SqlRows* insured = nullptr;   // InsuredDataSql of the case
     const CaseVisits* visits = nullptr; // the billable visits with the signature columns
+    const ConfirmationReads* reads = nullptr;
 };
 
 // "ZRW_" + receipt number + ".PDF".
@@ -54,9 +62,17 @@ public:
     bool Make(const ConfirmationCase& confirmationCase, const QString& folder, QString* qrFailure) const;
 
 private:
+    // Read once for the run: the same for many of its cases.
+    QString InsurerName(const QString& insurerIk) const;
+    QString ProviderAddress(const QString& billingIk) const;
+    QString StageSignature(const QString& signaturId) const;
+
     DbConnection& m_db;
     const ConfirmationQr* m_qr;
     ReportDefinition m_template;
+    mutable std::map<QString, QString> m_insurerNames;
+    mutable std::map<QString, QString> m_providerAddresses;
+    mutable std::map<QString, QString> m_stageSignatures;
 };
 
 // The signature pictures of a case, held only while the case is worked on.

@@ -1,5 +1,8 @@
 #include "billing/run/billing_run_sql.h"
 
+#include <QStringList>
+
+#include "billing/run/billing_run.h"
 #include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/billing_receipts.h"
@@ -29,26 +32,44 @@ QString LastBilledUntilSql(const QString& rezeptId, int standort)
            SqlStageIsBilled(QStringLiteral("a"));
 }
 
+namespace {
+// EP and ATN (each behind `target`) over the visits of the case (columns rezeptColumn,
+// standortColumn) with a used unit after `after` and before `before`. EP: the average price
+// rounded half up to whole cents, exactly in integers.
+QString StageTotalsAssignments(const QString& target, const QString& rezeptColumn, const QString& standortColumn,
+                               const QString& after, const QString& before)
+{
+    const QString visitsOfCase = QStringLiteral(" WHERE v.RKV_ID=") + rezeptColumn +
+                                 QStringLiteral(" AND v.StandortID=") + standortColumn + QStringLiteral(" AND ") +
+                                 SqlUsedUnit(QStringLiteral("v")) + QStringLiteral(" AND v.Datum>") + after +
+                                 QStringLiteral(" AND v.Datum<") + before;
+    return target +
+           QStringLiteral("EP=(SELECT (2*SUM(h.WertInCent)+COUNT(*)) DIV NULLIF(2*COUNT(*),0) FROM "
+                          "tab_besuchsverlauf v JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND "
+                          "r.StandortID=v.StandortID JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
+                          "h.RehaPosNr=r.RehaPosNr AND ") +
+           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) + visitsOfCase +
+           QStringLiteral("),") + target + QStringLiteral("ATN=(SELECT COUNT(*) FROM tab_besuchsverlauf v") +
+           visitsOfCase + QLatin1Char(')');
+}
+
+QString LastBilledDayEnd(const QDate& prevEnd)
+{
+    return sqlfDayEnd(true, prevEnd.isValid() ? prevEnd : QDate(1899, 12, 31));
+}
+} // namespace
+
 QString CloseBillingCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
                             const QString& rn, const QDate& prevEnd, const QDateTime& providedAt)
 {
-    // The case's visits with a used unit after the last billed day up to the whole of the new AR_Bis.
-    const QString visitsOfCase =
-        QStringLiteral(" WHERE v.RKV_ID=tab_rezepte_ar.Rezept_ID AND v.StandortID=tab_rezepte_ar.Standort_ID AND ") +
-        SqlUsedUnit(QStringLiteral("v")) + QStringLiteral(" AND v.Datum>") +
-        sqlfDayEnd(true, prevEnd.isValid() ? prevEnd : QDate(1899, 12, 31)) +
-        QStringLiteral(" AND v.Datum<tab_rezepte_ar.AR_Bis+INTERVAL 1 DAY");
-    // EP: the average price rounded half up to whole cents, exactly in integers.
+    // The case's visits after the last billed day up to the whole of the new AR_Bis.
     QString sql = QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=IF(Stufe=\"bereitTA\",\"TA\",\"EA\"),"
                                  "AR_Bis=DATE(AR_Datum),AR_Datum=") +
-                  sqlfDateTime(true, runTime) +
-                  QStringLiteral(",EP=(SELECT (2*SUM(h.WertInCent)+COUNT(*)) DIV NULLIF(2*COUNT(*),0) FROM "
-                                 "tab_besuchsverlauf v JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND "
-                                 "r.StandortID=v.StandortID JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
-                                 "h.RehaPosNr=r.RehaPosNr AND ") +
-                  SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) + visitsOfCase +
-                  QStringLiteral("),BN=") + sqlfString(bn) +
-                  QStringLiteral(",ATN=(SELECT COUNT(*) FROM tab_besuchsverlauf v") + visitsOfCase + QLatin1Char(')');
+                  sqlfDateTime(true, runTime) + QLatin1Char(',') +
+                  StageTotalsAssignments({}, QStringLiteral("tab_rezepte_ar.Rezept_ID"),
+                                         QStringLiteral("tab_rezepte_ar.Standort_ID"), LastBilledDayEnd(prevEnd),
+                                         QStringLiteral("tab_rezepte_ar.AR_Bis+INTERVAL 1 DAY")) +
+                  QStringLiteral(",BN=") + sqlfString(bn);
     if (!rn.isEmpty())
         sql += QStringLiteral(",RN=") + sqlfString(rn);
     sql += QStringLiteral(" WHERE Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND Standort_ID=") +
@@ -57,4 +78,52 @@ QString CloseBillingCaseSql(const QString& rezeptId, int standort, const QDateTi
     if (providedAt.isValid())
         sql += QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, providedAt);
     return sql;
+}
+
+QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, std::span<const BillingCase> cases)
+{
+    QStringList ids;
+    QStringList keys;
+    for (const BillingCase& c : cases) {
+        ids << sqlfString(c.rezeptId);
+        keys << QLatin1Char('(') + sqlfString(c.rezeptId) + QLatin1Char(',') + sqlfInteger(c.standort) +
+                    QLatin1Char(')');
+    }
+    return rezeptColumn + QStringLiteral(" IN(") + ids.join(QLatin1Char(',')) + QStringLiteral(") AND (") +
+           rezeptColumn + QLatin1Char(',') + standortColumn + QStringLiteral(") IN(") + keys.join(QLatin1Char(',')) +
+           QLatin1Char(')');
+}
+
+QString ProvidedStagesToCloseSql(std::span<const BillingCase> cases)
+{
+    return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.AR_Datum,") + SqlLastBilledUntil(QStringLiteral("a")) +
+           QStringLiteral(" FROM tab_rezepte_ar a WHERE ") +
+           SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases) +
+           QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("a")) +
+           QStringLiteral(" AND a.AR_Bis=\"2999-12-31\" FOR UPDATE");
+}
+
+QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTime& runTime)
+{
+    QStringList rows;
+    for (const StageToClose& s : stages) {
+        rows << QStringLiteral("SELECT ") + sqlfString(s.rezeptId) + QStringLiteral(" Rezept_ID,") +
+                    sqlfInteger(s.standort) + QStringLiteral(" Standort_ID,CAST(") + sqlfDateTime(true, s.providedAt) +
+                    QStringLiteral(" AS DATETIME) ProvidedAt,CAST(") + LastBilledDayEnd(s.prevEnd) +
+                    QStringLiteral(" AS DATETIME) After,") + sqlfString(s.bn) + QStringLiteral(" BN,") +
+                    sqlfStringOrNull(s.rn) + QStringLiteral(" RN");
+    }
+    // The new AR_Bis is the provided day: the visits up to its end.
+    return QStringLiteral("UPDATE tab_rezepte_ar JOIN (") + rows.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") c ON c.Rezept_ID=tab_rezepte_ar.Rezept_ID AND c.Standort_ID=tab_rezepte_ar.Standort_ID "
+                          "AND c.ProvidedAt<=>tab_rezepte_ar.AR_Datum SET "
+                          "tab_rezepte_ar.Stufe=IF(tab_rezepte_ar.Stufe=\"bereitTA\",\"TA\",\"EA\"),"
+                          "tab_rezepte_ar.AR_Bis=DATE(c.ProvidedAt),tab_rezepte_ar.AR_Datum=") +
+           sqlfDateTime(true, runTime) + QLatin1Char(',') +
+           StageTotalsAssignments(QStringLiteral("tab_rezepte_ar."), QStringLiteral("c.Rezept_ID"),
+                                  QStringLiteral("c.Standort_ID"), QStringLiteral("c.After"),
+                                  QStringLiteral("DATE(c.ProvidedAt)+INTERVAL 1 DAY")) +
+           QStringLiteral(",tab_rezepte_ar.BN=c.BN,tab_rezepte_ar.RN=IFNULL(c.RN,tab_rezepte_ar.RN) WHERE ") +
+           SqlStageIsProvided(QStringLiteral("tab_rezepte_ar")) +
+           QStringLiteral(" AND tab_rezepte_ar.AR_Bis=\"2999-12-31\"");
 }

@@ -4,6 +4,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <span>
+
+struct BillingCase;
+
 // The statements of a billing run that number and close its cases.
 
 // IK_ID of the first IK entry with the number.
@@ -18,3 +22,22 @@ QString LastBilledUntilSql(const QString& rezeptId, int standort);
 // read when the run prepared the case (invalid: any).
 QString CloseBillingCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
                             const QString& rn, const QDate& prevEnd, const QDateTime& providedAt);
+
+// The cases as a condition on the columns of the prescription id and location (the id alone first,
+// so that its index serves).
+QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, std::span<const BillingCase> cases);
+// The provided stages of the cases, locked for the transaction: Rezept_ID, Standort_ID, AR_Datum
+// and the last billed day (NULL for none).
+QString ProvidedStagesToCloseSql(std::span<const BillingCase> cases);
+// One case of CloseBillingCasesSql, with its provided stage's AR_Datum as read and locked.
+struct StageToClose {
+    QString rezeptId;
+    int standort = 0;
+    QDateTime providedAt;
+    QDate prevEnd; // the last billed day; invalid for none
+    QString bn;
+    QString rn; // empty: kept
+};
+// Closes the provided stages of several cases in one statement as CloseBillingCaseSql closes
+// one; no assignment reads a column another one sets, since a multi-table UPDATE keeps no order.
+QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTime& runTime);

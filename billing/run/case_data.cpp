@@ -1,12 +1,19 @@
 #include "billing/run/case_data.h"
 
+#include <utility>
+
 #include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
 
 CaseVisits ARTeilnahmenQuery(DbConnection& db, const QString& rezeptId, int standort, bool signaturesOn)
 {
+    return CaseVisitsOf(db.select(CaseVisitsSql(rezeptId, standort, signaturesOn)));
+}
+
+CaseVisits CaseVisitsOf(SqlRows rows)
+{
     CaseVisits visits;
-    visits.rows = db.select(CaseVisitsSql(rezeptId, standort, signaturesOn));
+    visits.rows = std::move(rows);
     visits.count = static_cast<int>(visits.rows.rows.size());
     const int cents = visits.rows.columnIndex(QStringLiteral("WertInCent"));
     const int signedColumn = visits.rows.columnIndex(QStringLiteral("DSExist"));
@@ -97,11 +104,16 @@ const QVariantList& FeeCatalogue::LocateCatalogEntry(const QString& rehaKatNr, i
 void CertifiedOffersText(DbConnection& db, int standort, const QString& rezeptId, QString& text)
 {
     const SqlRows rows = db.select(CertifiedOffersSql(standort, rezeptId));
-    if (rows.isEmpty())
-        return;
-    text.clear();
+    if (!rows.isEmpty())
+        text = CertifiedOffersTextOf(rows);
+}
+
+QString CertifiedOffersTextOf(const SqlRows& rows)
+{
+    QString text;
     for (const QVariantList& row : rows.rows)
         text += row.value(0).toString() + QStringLiteral(" - ") + row.value(1).toString() + QStringLiteral("\n\r");
+    return text;
 }
 
 QString InsurerNameOfIK(DbConnection& db, const QString& insurerIk)

@@ -21,6 +21,8 @@ struct CaseVisits {
     int signedCount = 0;           // visits with a stored signature (0 without signatures)
 };
 CaseVisits ARTeilnahmenQuery(DbConnection& db, const QString& rezeptId, int standort, bool signaturesOn);
+// The counts and sums of the visit rows of one case.
+CaseVisits CaseVisitsOf(SqlRows rows);
 
 // Additional information: each trimmed entry followed by LF and CR.
 struct AdditionalInfo {
@@ -67,6 +69,8 @@ private:
 
 // "zertAngNr - zertAngebot" and LF CR per certified offer; `text` unchanged when there is none.
 void CertifiedOffersText(DbConnection& db, int standort, const QString& rezeptId, QString& text);
+// The text of the rows of CertifiedOffersSql.
+QString CertifiedOffersTextOf(const SqlRows& rows);
 // KK_Name of the insurer of the IK; empty when none.
 QString InsurerNameOfIK(DbConnection& db, const QString& insurerIk);
 struct ProviderNameAndAddress {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // The statements that read a case of a billing run: one prescription with a provided stage
 // ("bereitTA", "bereitEA") at one location. All of them read; none writes.
 
@@ -18,11 +21,20 @@ QString PreparedCaseCondition(const QString& rezeptId, int standort);
 // Tarifbereich and, with signatures, Signatur_ID_UEL, Signatur_ID_LEB, DS, DSImage, DSImageUEL,
 // DSImageLEB and DSExist.
 QString CaseVisitsSql(const QString& rezeptId, int standort, bool signaturesOn);
+// The same for several cases at once, each row ending with the case's key (CaseRezeptID,
+// CaseStandortID), ordered by key and date.
+QString CaseVisitsOfCasesSql(const std::vector<std::pair<QString, int>>& cases, bool signaturesOn);
+// The keys of the cases (id, location) as a derived table of Rezept_ID and StandortID for a
+// statement to start from: thousands of OR-ed keys would be tested on every row instead.
+QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases);
 // Additional information for the insurer attached to id1 or id2 (prescription, customer) or
 // global, valid today.
 QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort);
 // The insured person, prescription and doctor of a case in the column order the outputs read.
 QString InsuredDataSql(const QString& rezeptId, int standort);
+// The same for several cases at once, each row ending with the case's key (CaseRezeptID,
+// CaseStandortID).
+QString InsuredDataOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
 // The prepared stage with AR, Stufe, AR_Datum, IK and every column of the prescription.
 QString PreparedStageSql(const QString& rezeptId, int standort);
 // The columns of the card row (alias.KVK_ID ...) that InsuredPersonOf checks.
@@ -31,10 +43,14 @@ QString InsuranceCardColumns(const QString& alias);
 QString InsuranceCardSql(const QString& kvkId, int standort);
 // "zertAngNr - zertAngebot" of the certified courses among the billable visits, one per number.
 QString CertifiedOffersSql(int standort, const QString& rezeptId);
+// The same for several cases at once, each row ending with the case's key.
+QString CertifiedOffersOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
 // KK_Name of the insurer whose KassenNr is, as a number, characters 2 to 9 of the IK.
 QString InsurerNameSql(const QString& insurerIk);
 // AnzeigeRE of the prescription's IK entry.
 QString ProviderNameSql(const QString& rezeptId, int standort);
+// The same for several cases at once, each row ending with the case's key.
+QString ProviderNamesOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
 // The address stored as "SIG_IK" + IK (any location).
 QString ProviderAddressSql(const QString& billingIk);
 // DS of a course-leader or provider signature.

@@ -1,8 +1,7 @@
 #include "billing/run/new_run.h"
 
-#include <optional>
+#include <algorithm>
 
-#include "billing/run/billing_run_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
@@ -13,6 +12,7 @@
 void BillNewRun(BillingRun& run, const NewRunSteps& steps)
 {
     DbConnection& db = run.connection();
+    const size_t batchSize = std::max<size_t>(steps.batchSize, 1);
     const BillingRunData& data = run.data();
     QString caseKey; // of the case being worked on, for the failure text
     try {
@@ -24,7 +24,13 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
             steps.begin();
         std::vector<PreparedClosing> closings;
         closings.reserve(data.cases.size());
+        const std::span<const BillingCase> cases(data.cases);
         while (run.CaseIndex < run.caseCount()) {
+            const auto index = static_cast<size_t>(run.CaseIndex);
+            if (steps.prepareBatch && index % batchSize == 0) {
+                caseKey = BillingCaseKey(cases[index]);
+                steps.prepareBatch(cases.subspan(index, std::min(batchSize, cases.size() - index)));
+            }
             const BillingRun::TakenCase taken = run.NextCase();
             caseKey = run.LastCaseKey();
             closings.push_back(steps.prepareCase(taken, numbers.base() + run.CaseIndex));
@@ -36,14 +42,20 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
         const bool legacyTotals = TGlobalDbValues(&db).FixLegacyARFields();
         // No question shows from here on: the transaction stays short.
         Transaction transaction(db);
-        for (size_t i = 0; i < data.cases.size(); ++i) {
-            const BillingCase& billed = data.cases[i];
-            caseKey = BillingCaseKey(billed);
-            const CaseClosingReads reads{db.scalar(LastBilledUntilSql(billed.rezeptId, billed.standort)).toDate(),
-                                         legacyTotals};
-            CloseBillingCase(db, billed.standort, billed.rezeptId, data.runTime,
-                             FormatReceiptNumber(numbers.base() + qint64(i) + 1), closings[i].rn, data.benutzerId,
-                             closings[i].providedAt, reads);
+        std::vector<CaseClosing> batch;
+        for (size_t first = 0; first < cases.size(); first += batchSize) {
+            batch.clear();
+            for (size_t i = first; i < std::min(first + batchSize, cases.size()); ++i)
+                batch.push_back({cases[i].rezeptId, cases[i].standort,
+                                 FormatReceiptNumber(numbers.base() + qint64(i) + 1), closings[i].rn,
+                                 closings[i].providedAt});
+            size_t current = 0;
+            try {
+                CloseBillingCases(db, batch, data.runTime, data.benutzerId, legacyTotals, current);
+            } catch (const DataError&) {
+                caseKey = BillingCaseKey(cases[first + current]);
+                throw;
+            }
         }
         steps.putInPlace();
         try {

@@ -5,6 +5,7 @@
 #include "billing/run/record/billing_case_record.h"
 #include "billing_run_fixture.h"
 #include "data/core/db_connection.h"
+#include "data/domain/billing_receipts.h"
 #include "support/qstring_print.h"
 
 namespace {
@@ -25,6 +26,20 @@ QStringList Stages(const char* rezeptId)
         stages << values.join(QLatin1Char('|'));
     }
     return stages;
+}
+
+// Closes RR00000001 at location 1 with receipt number n alone or as one case of a batch.
+void CloseFirstCase(bool batched, qint64 n, const QString& rn = {}, const QDateTime& providedAt = {})
+{
+    DbConnection& db = DbConnection::mainOrThrow();
+    if (!batched) {
+        CloseBillingCase(db, 1, S("RR00000001"), kRunTime, n, rn, 3, providedAt);
+        return;
+    }
+    const CaseClosing closing{S("RR00000001"), 1, FormatReceiptNumber(n), rn, providedAt};
+    size_t current = 9;
+    CloseBillingCases(db, std::span(&closing, 1), kRunTime, 3, false, current);
+    EXPECT_EQ(current, 0U);
 }
 } // namespace
 
@@ -131,36 +146,41 @@ TEST_F(BillingRunRecord, CloseBillingCaseCountsTheVisitsUpToTheProvisionDay)
          {S("TA|2024-05-31|2024-06-14T09:30:15|05000007|-|-|0")}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        for (const VisitLine& visit : c.visits)
-            rows.visit(S(visit.verlaufId), S(visit.rkvId), visit.datum).leistung(visit.leistung).insert();
-        if (c.billedBefore)
-            billed("RR00000001", "2024-03-31", "2024-04-02 09:00:00", "05000001");
-        CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000007, S(c.rn), 3);
-        EXPECT_EQ(Stages("RR00000001"), c.stages);
+        for (const bool batched : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (batched ? " (batch)" : ""));
+            SetUp();
+            for (const VisitLine& visit : c.visits)
+                rows.visit(S(visit.verlaufId), S(visit.rkvId), visit.datum).leistung(visit.leistung).insert();
+            if (c.billedBefore)
+                billed("RR00000001", "2024-03-31", "2024-04-02 09:00:00", "05000001");
+            CloseFirstCase(batched, 5000007, S(c.rn));
+            EXPECT_EQ(Stages("RR00000001"), c.stages);
+        }
     }
 }
 
 TEST_F(BillingRunRecord, CloseBillingCaseRefusesACaseWithoutItsProvision)
 {
-    db().execute(S("UPDATE tab_rezepte_ar SET Stufe='bereitEA'"));
-    // The provision the run read was replaced meanwhile.
-    try {
-        CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000001, {}, 3,
-                         QDateTime(QDate(2024, 5, 30), QTime(16, 0)));
-        ADD_FAILURE() << "closed another provision";
-    } catch (const DataError& e) {
-        EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batch" : "alone");
+        SetUp();
+        db().execute(S("UPDATE tab_rezepte_ar SET Stufe='bereitEA'"));
+        // The provision the run read was replaced meanwhile.
+        try {
+            CloseFirstCase(batched, 5000001, {}, QDateTime(QDate(2024, 5, 30), QTime(16, 0)));
+            ADD_FAILURE() << "closed another provision";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
+        }
+        CloseFirstCase(batched, 5000001, {}, QDateTime(QDate(2024, 5, 31), QTime(16, 0)));
+        EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
+        // Withdrawn (or closed already): nothing to close, an error and not a billed case.
+        try {
+            CloseFirstCase(batched, 5000002);
+            ADD_FAILURE() << "a case without provision counted as closed";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
+        }
+        EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
     }
-    CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000001, {}, 3, QDateTime(QDate(2024, 5, 31), QTime(16, 0)));
-    EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
-    // Withdrawn (or closed already): nothing to close, an error and not a billed case.
-    try {
-        CloseBillingCase(db(), 1, S("RR00000001"), kRunTime, 5000002, {}, 3);
-        ADD_FAILURE() << "a case without provision counted as closed";
-    } catch (const DataError& e) {
-        EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
-    }
-    EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
 }

@@ -9,6 +9,7 @@
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/dmrz/dmrz_lines.h"
+#include "billing/run/new_run.h"
 #include "billing_run_fixture.h"
 #include "data/core/server_lock.h"
 #include "data/core/windows1252.h"
@@ -199,8 +200,9 @@ TEST_F(DmrzFile, ThreeCasesFieldByField)
     EXPECT_EQ(billedCases(), 3);
 }
 
-// The stage, its visits, the last billed day and the closing; the legacy flag once per run.
-TEST_F(DmrzFile, FourStatementsPerCase)
+// The stages and the visits of a batch of cases in one statement each, their closing in two: a run
+// of three cases costs what a run of one does.
+TEST_F(DmrzFile, StatementsPerBatchNotPerCase)
 {
     auto statementsOfRun = [this](size_t cases) {
         SetUp();
@@ -213,8 +215,65 @@ TEST_F(DmrzFile, FourStatementsPerCase)
         return DbConnection::statementCount() - before;
     };
     const qint64 one = statementsOfRun(1);
-    const qint64 three = statementsOfRun(3);
-    EXPECT_EQ(three - one, 2 * 4) << one << " for one case";
+    EXPECT_EQ(statementsOfRun(3), one);
+    EXPECT_EQ(one, 13) << "locks, receipt numbers, legacy flag, stages, visits, closing";
+}
+
+// Batches of two over three cases: the run hands each batch over in run order, numbers the cases
+// across them, and a case provided again while the run prepares is named (in either batch) and
+// nothing is closed.
+TEST_F(DmrzFile, ANewRunReadsAndClosesItsCasesInBatches)
+{
+    const struct {
+        const char* providedAgain;
+        const char* key;
+    } runs[] = {{nullptr, nullptr}, {"RR00000002", "RR000000020011"}, {"RR00000003", "RR000000030020"}};
+    for (const auto& c : runs) {
+        SCOPED_TRACE(c.providedAgain ? c.providedAgain : "all closed");
+        const bool provideAgain = c.providedAgain != nullptr;
+        SetUp();
+        std::vector<QStringList> batches;
+        NewRunSteps steps;
+        steps.batchSize = 2;
+        steps.prepareBatch = [&batches](std::span<const BillingCase> batch) {
+            batches.emplace_back();
+            for (const BillingCase& billingCase : batch)
+                batches.back() << billingCase.rezeptId;
+        };
+        steps.prepareCase = [](const BillingRun::TakenCase& taken, qint64) {
+            return PreparedClosing{{},
+                                   db().scalar(S("SELECT AR_Datum FROM tab_rezepte_ar WHERE Rezept_ID=? AND "
+                                                 "AR_Bis='2999-12-31'"),
+                                               {taken.rezeptId})
+                                       .toDateTime()};
+        };
+        steps.putInPlace = [] {};
+        BillingRun billingRun(db(), runData());
+        bool failed = false;
+        const QString hints = RunChannel(
+            billingRun, [&steps](BillingRun& r) { BillNewRun(r, steps); }, &failed,
+            [&c](BillingRun& r) {
+                if (c.providedAgain && r.CaseIndex == 3)
+                    db().execute(S("UPDATE tab_rezepte_ar SET AR_Datum=AR_Datum+INTERVAL 1 HOUR WHERE Rezept_ID=? AND "
+                                   "AR_Bis='2999-12-31'"),
+                                 {S(c.providedAgain)});
+            });
+        EXPECT_EQ(batches, (std::vector<QStringList>{{S("RR00000001"), S("RR00000002")}, {S("RR00000003")}}));
+        EXPECT_EQ(failed, provideAgain);
+        const SqlRows closed = db().select(
+            S("SELECT CONCAT(Rezept_ID,' ',BN) FROM tab_rezepte_ar WHERE AR_Datum='2024-06-14 09:30:15' ORDER BY 1"));
+        QStringList numbers;
+        for (const QVariantList& row : closed.rows)
+            numbers << row.value(0).toString();
+        if (provideAgain) {
+            EXPECT_EQ(hints, S("Fehler bei der Bearbeitung (in ") + S(c.key) +
+                                 S("):\r\n\r\nDie Verordnung konnte nicht aktualisiert werden\r\n\r\n"));
+            EXPECT_EQ(numbers, QStringList());
+        } else {
+            EXPECT_EQ(numbers,
+                      (QStringList{S("RR00000001 05000001"), S("RR00000002 05000002"), S("RR00000003 05000003")}));
+        }
+    }
 }
 
 TEST_F(DmrzFile, AFailingCaseLeavesNoFileAndClosesNothing)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "billing/confirmation/confirmation_qr.h"
+#include "billing/run/case_data_sql.h"
+#include "billing/run/edl/edl_case_reads.h"
 #include "billing/run/edl/edl_document.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/edl/edl_work_folder.h"
@@ -259,4 +261,77 @@ TEST_F(EdlRun, FailureOrAbortClosesNothingAndLeavesNoFile)
         EXPECT_TRUE(files(QDir(folder.path()).filePath(S("work/ADH-Papenburg"))).isEmpty()) << "no run folder";
         EXPECT_TRUE(dialogs.shown().empty() || !dialogs.wasShown(S("Rechnungsdruck")));
     }
+}
+
+// The channel reads its cases many to a statement: each case's reads are those of its own
+// statements, across the batches' borders and for a case listed twice.
+TEST_F(EdlRun, CasesReadInBatchesAsEachAlone)
+{
+    // A signed case with a certified course, and a case without billable visits.
+    signedCase("RR00000013", "KN00000013", 604514, {S("2024-03-07"), S("2024-03-14")}, 1);
+    const Rows rows(db());
+    rows.course("KU00000001", "Rücken fit", "2024-01-01")
+        .set({{"zertKurs", 1}, {"zertAngNr", "KU-123"}, {"zertAngebot", "Rücken fit zertifiziert"}})
+        .insert();
+    rows.series("KS00000001", "KU00000001", "2024-01-01").insert();
+    rows.visitSeries("BV00001300", "KS00000001").insert();
+    signedCase("RR00000014", "KN00000014", 604503, {}, 0);
+    std::vector<BillingCase> cases;
+    for (const char* id : {"RR00000011", "RR00000012", "RR00000013", "RR00000011", "RR00000014"})
+        cases.push_back({S(id), 1, 0});
+
+    EdlCaseReads reads(db(), cases, true, 2);
+    qint64 readStatements = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString id = cases[i].rezeptId;
+        SCOPED_TRACE(id.toStdString());
+        const qint64 before = DbConnection::statementCount();
+        const EdlCaseReads::Case& read = reads.at(i);
+        readStatements += DbConnection::statementCount() - before;
+
+        const SqlRows insured = db().select(InsuredDataSql(id, 1));
+        EXPECT_EQ(read.insured.columns, insured.columns);
+        EXPECT_TRUE(read.insured.rows == insured.rows);
+        const CaseVisits visits = ARTeilnahmenQuery(db(), id, 1, true);
+        EXPECT_EQ(read.visits.rows.columns, visits.rows.columns);
+        EXPECT_TRUE(read.visits.rows.rows == visits.rows.rows);
+        EXPECT_EQ(read.visits.count, visits.count);
+        EXPECT_EQ(read.visits.signedCount, visits.signedCount);
+        EXPECT_EQ(read.visits.grossTotal, visits.grossTotal);
+        EXPECT_EQ(read.visits.tariffArea, visits.tariffArea);
+        // What the confirmation reads, for the cases that get one.
+        QString offers;
+        if (visits.signedCount > 0)
+            CertifiedOffersText(db(), 1, id, offers);
+        EXPECT_EQ(read.confirmation.offers, offers);
+        EXPECT_EQ(read.confirmation.providerName,
+                  visits.signedCount > 0 ? db().scalar(ProviderNameSql(id, 1)).toString() : QString());
+    }
+    EXPECT_EQ(reads.at(2).confirmation.offers, S("KU-123 - Rücken fit zertifiziert\n\r"));
+    EXPECT_TRUE(reads.at(4).visits.rows.rows.empty());
+    // Three batches of two statements, two more for each with a signed case.
+    EXPECT_EQ(readStatements, 3 * 2 + 2 * 2);
+}
+
+// An AZH run's statements for two numbers of cases within one batch.
+TEST_F(EdlRun, AzhRunStatementsPerCase)
+{
+    std::vector<qint64> statements;
+    for (const int count : {3, 9}) {
+        TearDown();
+        SetUp();
+        std::vector<BillingCase> cases;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray id = QStringLiteral("RR%1").arg(20 + i, 8, 10, QChar(u'0')).toUtf8();
+            const QByteArray kunde = QStringLiteral("KN%1").arg(20 + i, 8, 10, QChar(u'0')).toUtf8();
+            signedCase(id.constData(), kunde.constData(), 604503, {S("2024-03-05"), S("2024-03-12")}, 0);
+            cases.push_back({QString::fromUtf8(id), 1, 0});
+        }
+        BillingRun billingRun(db(), runData(cases));
+        const qint64 before = DbConnection::statementCount();
+        RunChannel(billingRun, [](BillingRun& r) { ExportXmlChannel(r, kEdlAzh); });
+        statements.push_back(DbConnection::statementCount() - before);
+    }
+    // Reading, writing and closing take the same statements for both: none per case.
+    EXPECT_EQ(statements[0], statements[1]);
 }

@@ -1,25 +1,18 @@
 #include "billing/run/details/billing_details_sql.h"
 
 #include "billing/run/case_data_sql.h"
-#include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 
 QString BillingDetailsSql(const std::vector<std::pair<QString, int>>& cases)
 {
-    // The selected keys as a table the statement starts from: thousands of OR-ed keys would be
-    // tested on every stage row instead.
-    QStringList selected;
-    for (const auto& [rezeptId, standort] : cases)
-        selected << QStringLiteral("SELECT ") + sqlfString(rezeptId) + QStringLiteral(" Rezept_ID,") +
-                        sqlfInteger(standort) + QStringLiteral(" StandortID");
     return QStringLiteral(
                "SELECT STRAIGHT_JOIN r.Rezept_ID,r.StandortID,r.Kunden_ID,r.Ausstellungsdatum,h.GueltigAb gueltigAb,"
                "CONCAT(k.Name_2,\", \",k.Name_1) Kunde,s.Bezeichnung Standort,h.WertInCent,COUNT(*) TN,"
                "IF(a.Stufe=\"bereitEA\",\"EA\",CONCAT((SELECT COUNT(*) FROM tab_rezepte_ar c WHERE "
                "c.Rezept_ID=r.Rezept_ID AND c.Standort_ID=r.StandortID AND c.Stufe IN(\"bereitTA\",\"bereitEA\","
                "\"TA\",\"EA\")),\".AR\")) AR FROM (") +
-           selected.join(QStringLiteral(" UNION ")) +
+           SelectedCasesTable(cases) +
            QStringLiteral(
                ") sel JOIN tab_rezepte r ON r.Rezept_ID=sel.Rezept_ID AND r.StandortID=sel.StandortID JOIN "
                "tab_rezepte_ar a ON a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID LEFT JOIN tab_kunden k ON "

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <optional>
 
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_lines.h"
@@ -22,14 +23,17 @@ std::unique_ptr<QSaveFile> OpenDmrzFile(const QString& path)
     return file;
 }
 
-// The lines of the case into the file; the provided stage's AR_Datum of a new run.
-QDateTime WriteDmrzCase(BillingRun& run, QSaveFile& file, const BillingRun::TakenCase& taken, const QString& bn)
+// The lines of the case into the file, read with the batch of a new run (else alone); the provided
+// stage's AR_Datum of a new run.
+QDateTime WriteDmrzCase(BillingRun& run, QSaveFile& file, const BillingRun::TakenCase& taken, const QString& bn,
+                        const DmrzBatch* batch)
 {
     std::vector<QStringList> lines;
     QString errorText;
     QDateTime provided;
-    if (!BuildDmrzLines(run.connection(), lines, {taken.rezeptId, taken.standort, taken.code10, run.data().runTime, bn},
-                        errorText, true, &provided))
+    const DmrzCaseInput input{taken.rezeptId, taken.standort, taken.code10, run.data().runTime, bn};
+    if (!(batch ? batch->lines(lines, input, errorText, &provided)
+                : BuildDmrzLines(run.connection(), lines, input, errorText, true, &provided)))
         throw DataError(errorText);
     for (const QStringList& line : lines) {
         if (file.write(DmrzLineBytes(line)) < 0)
@@ -64,10 +68,15 @@ void ExportDmrzCsv(BillingRun& run)
 {
     const QString path = DmrzPath(run);
     std::unique_ptr<QSaveFile> file;
+    std::optional<DmrzBatch> batch;
     NewRunSteps steps;
     steps.begin = [&] { file = OpenDmrzFile(path); };
+    steps.prepareBatch = [&](std::span<const BillingCase> cases) {
+        batch.reset();
+        batch.emplace(run.connection(), cases, run.data().runTime);
+    };
     steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64 n) {
-        return PreparedClosing{{}, WriteDmrzCase(run, *file, taken, FormatReceiptNumber(n))};
+        return PreparedClosing{{}, WriteDmrzCase(run, *file, taken, FormatReceiptNumber(n), &*batch)};
     };
     steps.putInPlace = [&] { CommitDmrzFile(*file); };
     steps.withdraw = [&] { QFile::remove(path); };
@@ -82,7 +91,7 @@ void ReExportDmrzCsv(BillingRun& run)
         std::unique_ptr<QSaveFile> file = OpenDmrzFile(path);
         while (run.CaseIndex < run.caseCount()) {
             const BillingRun::TakenCase taken = run.NextCase();
-            (void)WriteDmrzCase(run, *file, taken, {});
+            (void)WriteDmrzCase(run, *file, taken, {}, nullptr);
             run.StepProgress();
         }
         CommitDmrzFile(*file);

@@ -52,18 +52,24 @@ QString DmrzDateText(const QDate& date)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
-                    bool clearFirst, QDateTime* providedAt)
+namespace {
+// The visits the lines of the stage in `row` cover: after AR_Von up to AR_Bis or the earlier
+// cancellation day.
+DmrzVisitWindow VisitWindowOf(const SqlRows& stage, size_t row, const QString& rezeptId, int standort)
 {
-    if (clearFirst)
-        lines.clear();
-    const bool newRun = !input.plannedBn.isEmpty();
-    const SqlRows stage = db.select(DmrzCaseSql(input.rezeptId, input.standort, input.runTime, newRun));
-    if (stage.isEmpty()) {
-        errorText = QStringLiteral("Verordnung nicht gefunden!");
-        return false;
-    }
-    auto value = [&stage](const char* column) { return stage.value(0, QLatin1String(column)); };
+    const QDate arBis = stage.value(row, QStringLiteral("AR_Bis")).toDate();
+    QDate end = arBis;
+    const QDate cancelled = stage.value(row, QStringLiteral("AbgebrochenAm")).toDate();
+    if (cancelled.isValid() && cancelled < arBis)
+        end = cancelled;
+    return {rezeptId, standort, stage.value(row, QStringLiteral("AR_Von")).toDate().addDays(1), end};
+}
+
+// The fields the lines of the stage in `row` share, after its checks; false with errorText.
+bool SharedFields(const SqlRows& stage, size_t row, const DmrzCaseInput& input, QStringList& fields, QString& errorText,
+                  QDateTime* providedAt)
+{
+    auto value = [&stage, row](const char* column) { return stage.value(row, QLatin1String(column)); };
     auto text = [&value](const char* column) { return value(column).toString(); };
     if (providedAt)
         *providedAt = value("ProvidedAt").toDateTime();
@@ -80,15 +86,10 @@ bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const Dmr
         errorText = QStringLiteral("ungültige Kassennummer");
         return false;
     }
-    const QDate arBis = value("AR_Bis").toDate();
-    QDate end = arBis;
-    const QDate cancelled = value("AbgebrochenAm").toDate();
-    if (cancelled.isValid() && cancelled < arBis)
-        end = cancelled;
-    const QString bn = newRun ? input.plannedBn : text("BN");
+    const QString bn = input.plannedBn.isEmpty() ? text("BN") : input.plannedBn;
     const QString position = QString::number(text("RehaPosNr").trimmed().toInt());
 
-    QStringList fields(kDmrzFieldCount);
+    fields = QStringList(kDmrzFieldCount);
     auto set = [&fields](int field, const QString& v) { fields[field - 1] = v; };
     set(fBelegnummer, bn);
     set(fBelegdatum, DmrzDateText(input.runTime.date()));
@@ -117,17 +118,24 @@ bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const Dmr
     set(fBsnr, text("BSNR"));
     set(fLeIk, text("IK_LE"));
     set(fSchluss, QStringLiteral("0"));
+    return true;
+}
 
-    const SqlRows visits =
-        db.select(DmrzVisitsSql(input.rezeptId, input.standort, value("AR_Von").toDate().addDays(1), end));
+// One line per visit (Datum, WertInCent, Bezeichnung first), numbered from the receipt number in
+// the shared fields; false with errorText when there is none.
+bool AppendVisitLines(std::vector<QStringList>& lines, QStringList fields, std::span<const QVariantList* const> visits,
+                      QString& errorText)
+{
+    auto set = [&fields](int field, const QString& v) { fields[field - 1] = v; };
+    const QString bn = fields[fBelegnummer - 1];
     int n = 0;
-    for (const QVariantList& visit : visits.rows) {
-        const QString day = DmrzDateText(visit.value(0).toDate());
+    for (const QVariantList* visit : visits) {
+        const QString day = DmrzDateText(visit->value(0).toDate());
         set(fZeilenBeleg, LineReceiptNumber(bn, ++n));
         for (const int dateField : {fDatum1, fDatum2, fDatum3})
             set(dateField, day);
-        set(fPreis, CentsText(visit.value(1).toLongLong()));
-        set(fLeistung, visit.value(2).toString());
+        set(fPreis, CentsText(visit->value(1).toLongLong()));
+        set(fLeistung, visit->value(2).toString());
         lines.push_back(fields);
     }
     if (n == 0) {
@@ -135,6 +143,76 @@ bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const Dmr
         return false;
     }
     return true;
+}
+
+QString CaseHashKey(const QString& rezeptId, int standort)
+{
+    return rezeptId + QLatin1Char('/') + QString::number(standort);
+}
+} // namespace
+
+bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
+                    bool clearFirst, QDateTime* providedAt)
+{
+    if (clearFirst)
+        lines.clear();
+    const SqlRows stage =
+        db.select(DmrzCaseSql(input.rezeptId, input.standort, input.runTime, !input.plannedBn.isEmpty()));
+    if (stage.isEmpty()) {
+        errorText = QStringLiteral("Verordnung nicht gefunden!");
+        return false;
+    }
+    QStringList fields;
+    if (!SharedFields(stage, 0, input, fields, errorText, providedAt))
+        return false;
+    const DmrzVisitWindow window = VisitWindowOf(stage, 0, input.rezeptId, input.standort);
+    const SqlRows visits = db.select(DmrzVisitsSql(input.rezeptId, input.standort, window.from, window.to));
+    std::vector<const QVariantList*> rows;
+    rows.reserve(visits.rows.size());
+    for (const QVariantList& visit : visits.rows)
+        rows.push_back(&visit);
+    return AppendVisitLines(lines, fields, rows, errorText);
+}
+
+DmrzBatch::DmrzBatch(DbConnection& db, std::span<const BillingCase> cases, const QDateTime& runTime)
+    : m_stages(db.select(DmrzCasesSql(cases, runTime, true)))
+{
+    std::vector<DmrzVisitWindow> windows;
+    for (size_t row = 0; row < m_stages.rows.size(); ++row) {
+        const QString rezeptId = m_stages.rows[row].value(0).toString();
+        const int standort = m_stages.rows[row].value(1).toInt();
+        const QString key = CaseHashKey(rezeptId, standort);
+        // The first stage of a case, as the single read takes it.
+        if (m_stageOfCase.contains(key))
+            continue;
+        m_stageOfCase.insert(key, row);
+        windows.push_back(VisitWindowOf(m_stages, row, rezeptId, standort));
+    }
+    if (windows.empty())
+        return;
+    m_visits = db.select(DmrzVisitsOfCasesSql(windows));
+    for (const QVariantList& visit : m_visits.rows)
+        m_visitsOfCase[CaseHashKey(visit.value(3).toString(), visit.value(4).toInt())].push_back(&visit);
+}
+
+bool DmrzBatch::lines(std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
+                      QDateTime* providedAt) const
+{
+    lines.clear();
+    const QString key = CaseHashKey(input.rezeptId, input.standort);
+    const auto stage = m_stageOfCase.constFind(key);
+    if (stage == m_stageOfCase.cend()) {
+        errorText = QStringLiteral("Verordnung nicht gefunden!");
+        return false;
+    }
+    QStringList fields;
+    if (!SharedFields(m_stages, *stage, input, fields, errorText, providedAt))
+        return false;
+    const auto visits = m_visitsOfCase.constFind(key);
+    return AppendVisitLines(lines, fields,
+                            visits == m_visitsOfCase.cend() ? std::span<const QVariantList* const>()
+                                                            : std::span<const QVariantList* const>(*visits),
+                            errorText);
 }
 
 QString QuoteField(const QString& value, int maxLength)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
-class DbConnection;
+#include "data/core/db_connection.h"
+
+struct BillingCase;
 
 // The lines of the DMRZ file: one per billed visit, 68 fields each, every field in double quotes
 // with inner quotes doubled, separated by ";", each line ending with CR LF.
@@ -27,6 +31,24 @@ struct DmrzCaseInput {
 // lines. providedAt (when given) gets the provided stage's AR_Datum of a new run.
 [[nodiscard]] bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const DmrzCaseInput& input,
                                   QString& errorText, bool clearFirst, QDateTime* providedAt = nullptr);
+
+// What the lines of a batch of cases of a new run read, in two statements (the stages, then their
+// visits) instead of two per case.
+class DmrzBatch {
+public:
+    DmrzBatch(DbConnection& db, std::span<const BillingCase> cases, const QDateTime& runTime);
+    DmrzBatch(const DmrzBatch&) = delete; // the visits point into its rows
+    DmrzBatch& operator=(const DmrzBatch&) = delete;
+    // BuildDmrzLines (emptying `lines`) for one case of the batch, with its plannedBn.
+    [[nodiscard]] bool lines(std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
+                             QDateTime* providedAt) const;
+
+private:
+    SqlRows m_stages;
+    SqlRows m_visits;
+    QHash<QString, size_t> m_stageOfCase;
+    QHash<QString, std::vector<const QVariantList*>> m_visitsOfCase;
+};
 
 // Value in double quotes, inner quotes doubled; cut to maxLength first unless it is 0.
 QString QuoteField(const QString& value, int maxLength);

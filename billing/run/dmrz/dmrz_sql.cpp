@@ -1,13 +1,21 @@
 #include "billing/run/dmrz/dmrz_sql.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include "billing/run/billing_run_sql.h"
 #include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
 
-QString DmrzCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool newRun)
+namespace {
+// The stages `a` meeting `cases` (a condition on a.Rezept_ID and a.Standort_ID) as DmrzCaseSql
+// reads one.
+QString DmrzStagesSql(const QString& cases, const QDateTime& runTime, bool newRun)
 {
     const QString arBis = newRun ? QStringLiteral("DATE(a.AR_Datum)") : QStringLiteral("a.AR_Bis");
-    return QStringLiteral("SELECT a.BN,") + arBis +
+    return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.BN,") + arBis +
            QStringLiteral(
                " AR_Bis,a.AR_Datum ProvidedAt,r.Ausstellungsdatum,r.GueltigAb,r.GKZ,r.RehaPosNr,r.BSNR,"
                "r.AbgebrochenAm,k.Vorname,k.Familienname,k.Strasse,k.PLZ,k.Ortsname,k.Geburtsdatum,k.VersichertenNr,"
@@ -19,25 +27,78 @@ QString DmrzCaseSql(const QString& rezeptId, int standort, const QDateTime& runT
            QStringLiteral("),r.Ausstellungsdatum-INTERVAL 1 DAY) AR_Von FROM tab_rezepte_ar a JOIN tab_rezepte r ON "
                           "r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID LEFT JOIN tab_kundendaten_kvk k ON "
                           "k.KVK_ID=r.KVK_ID AND k.StandortID=r.StandortID LEFT JOIN tab_krankenkassen_daten kk ON "
-                          "kk.KassenNr=k.KK_Nummer LEFT JOIN tab_aerzte d ON d.Arzt_ID=r.Arzt_ID WHERE a.Rezept_ID=") +
-           sqlfString(rezeptId) + QStringLiteral(" AND a.Standort_ID=") + sqlfInteger(standort) +
-           QStringLiteral(" AND ") +
+                          "kk.KassenNr=k.KK_Nummer LEFT JOIN tab_aerzte d ON d.Arzt_ID=r.Arzt_ID WHERE ") +
+           cases + QStringLiteral(" AND ") +
            (newRun ? QString(SqlStageIsProvided(QStringLiteral("a")) + QStringLiteral(" AND a.AR_Bis=\"2999-12-31\""))
                    : QString(SqlStageIsBilled(QStringLiteral("a")) + QStringLiteral(" AND a.AR_Datum=") +
                              sqlfDateTime(true, runTime))) +
            QStringLiteral(" AND EXISTS(SELECT 1 FROM tab_hmk_rehakatalog c WHERE c.RehaKatNr=r.RehaKatNr AND "
-                          "c.RehaPosNr=r.RehaPosNr) LIMIT 1");
+                          "c.RehaPosNr=r.RehaPosNr)");
+}
+
+// The visits `v` (read from `visits`) meeting `condition` with bit 1 of Leistung: Datum, WertInCent
+// and Bezeichnung of the fee valid on the visit's day, then `more`.
+QString DmrzVisitRowsSql(const QString& more, const QString& visits, const QString& condition, bool keepWithoutFee)
+{
+    return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung") + more + QStringLiteral(" FROM ") + visits +
+           QStringLiteral(" JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID ") +
+           (keepWithoutFee ? QStringLiteral("LEFT ") : QString()) +
+           QStringLiteral("JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
+           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) + QStringLiteral(" WHERE ") +
+           condition + QStringLiteral(" AND (v.Leistung&2)<>0");
+}
+
+QString VisitsOfCaseBetween(const QString& rezeptId, int standort, const QDate& from, const QDate& to)
+{
+    return QStringLiteral("v.RKV_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND v.StandortID=") +
+           sqlfInteger(standort) + QStringLiteral(" AND v.Datum BETWEEN ") + sqlfDayStart(true, from) +
+           QStringLiteral(" AND ") + sqlfDayEnd(true, to);
+}
+} // namespace
+
+QString DmrzCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool newRun)
+{
+    return DmrzStagesSql(QStringLiteral("a.Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND a.Standort_ID=") +
+                             sqlfInteger(standort),
+                         runTime, newRun) +
+           QStringLiteral(" LIMIT 1");
+}
+
+QString DmrzCasesSql(std::span<const BillingCase> cases, const QDateTime& runTime, bool newRun)
+{
+    return DmrzStagesSql(SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases), runTime,
+                         newRun);
 }
 
 QString DmrzVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to, bool keepWithoutFee)
 {
-    return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung FROM tab_besuchsverlauf v JOIN tab_rezepte r ON "
-                          "r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID ") +
-           (keepWithoutFee ? QStringLiteral("LEFT ") : QString()) +
-           QStringLiteral("JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
-           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) +
-           QStringLiteral(" WHERE v.RKV_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND v.StandortID=") +
-           sqlfInteger(standort) + QStringLiteral(" AND (v.Leistung&2)<>0 AND v.Datum BETWEEN ") +
-           sqlfDayStart(true, from) + QStringLiteral(" AND ") + sqlfDayEnd(true, to) +
+    return DmrzVisitRowsSql({}, QStringLiteral("tab_besuchsverlauf v"),
+                            VisitsOfCaseBetween(rezeptId, standort, from, to), keepWithoutFee) +
            QStringLiteral(" ORDER BY v.Datum,v.Verlauf_ID");
+}
+
+QString DmrzVisitsOfCasesSql(std::span<const DmrzVisitWindow> windows)
+{
+    // The windows as a table joined to the visits: a condition per case, or a union of rows, costs
+    // the optimiser more than the reading.
+    QStringList ids;
+    QJsonArray rows;
+    auto dateTime = [](const QDateTime& value) {
+        return value.isValid() ? QJsonValue(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QJsonValue();
+    };
+    for (const DmrzVisitWindow& w : windows) {
+        ids << sqlfString(w.rezeptId);
+        rows.append(QJsonArray{w.rezeptId, w.standort, dateTime(QDateTime(w.from, QTime(0, 0))),
+                               dateTime(QDateTime(w.to, QTime(23, 59, 59)))});
+    }
+    return DmrzVisitRowsSql(
+               QStringLiteral(",v.RKV_ID,v.StandortID"),
+               QStringLiteral("JSON_TABLE(") +
+                   sqlfString(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))) +
+                   QStringLiteral(",'$[*]' COLUMNS(Rezept_ID VARCHAR(10) PATH '$[0]',Standort_ID INT PATH '$[1]',Von "
+                                  "DATETIME PATH '$[2]',Bis DATETIME PATH '$[3]')) w JOIN tab_besuchsverlauf v ON "
+                                  "v.RKV_ID=w.Rezept_ID AND v.StandortID=w.Standort_ID AND v.Datum BETWEEN w.Von AND "
+                                  "w.Bis"),
+               QStringLiteral("v.RKV_ID IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')'), false) +
+           QStringLiteral(" ORDER BY v.RKV_ID,v.StandortID,v.Datum,v.Verlauf_ID");
 }

@@ -10,7 +10,7 @@
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/case_data.h"
-#include "billing/run/case_data_sql.h"
+#include "billing/run/edl/edl_case_reads.h"
 #include "billing/run/edl/edl_document.h"
 #include "billing/run/edl/edl_work_folder.h"
 #include "billing/run/new_run.h"
@@ -28,14 +28,15 @@ struct EdlRunOutput {
     std::unique_ptr<StagedOutput> staged;
     std::unique_ptr<EdlDocument> document;
     std::unique_ptr<AttendanceConfirmation> confirmation;
+    std::unique_ptr<EdlCaseReads> reads;
     QString prefix;
 };
 
 // One case: its element and its attendance confirmation; gives its invoice number.
 QString AddEdlPrescription(BillingRun& run, const BillingRun::TakenCase& taken, EdlRunOutput& out)
 {
-    DbConnection& db = run.connection();
-    const SqlRows insured = db.select(InsuredDataSql(taken.rezeptId, taken.standort));
+    const EdlCaseReads::Case& read = out.reads->at(static_cast<size_t>(run.CaseIndex - 1));
+    const SqlRows& insured = read.insured;
     const bool found = insured.rows.size() == 1;
     const auto value = [&insured](const char* column) { return insured.value(0, QLatin1String(column)); };
     EdlPrescription element;
@@ -57,8 +58,7 @@ QString AddEdlPrescription(BillingRun& run, const BillingRun::TakenCase& taken, 
         element.issued = value("Ausstellungsdatum").toDate();
         element.positionNumber = value("RehaPosNr").toString();
     }
-    // A run treats signatures as on.
-    const CaseVisits visits = ARTeilnahmenQuery(db, taken.rezeptId, taken.standort, true);
+    const CaseVisits& visits = read.visits;
     element.grossTotal = visits.grossTotal;
     element.tariffArea = visits.tariffArea;
     const int dateColumn = visits.rows.columnIndex(QStringLiteral("Datum"));
@@ -70,9 +70,9 @@ QString AddEdlPrescription(BillingRun& run, const BillingRun::TakenCase& taken, 
     out.document->add(element);
 
     QString qrFailure;
-    (void)out.confirmation->Make(
-        {run.data().billingIk, taken.rezeptId, taken.standort, run.data().runTime, &insured, &visits},
-        out.staged->pathOf({}), &qrFailure);
+    (void)out.confirmation->Make({run.data().billingIk, taken.rezeptId, taken.standort, run.data().runTime, &insured,
+                                  &visits, &read.confirmation},
+                                 out.staged->pathOf({}), &qrFailure);
     if (!qrFailure.isEmpty())
         run.AddHint(qrFailure + QStringLiteral("\r\n"));
     return found ? out.prefix + element.insurerIk : out.prefix;
@@ -159,6 +159,8 @@ void ExportXmlChannel(BillingRun& run, int channel)
         out.staged = std::make_unique<StagedOutput>(target, channel == kEdlAdh);
         out.document = std::make_unique<EdlDocument>(false);
         out.confirmation = std::make_unique<AttendanceConfirmation>(run.connection(), qr);
+        // A run treats signatures as on.
+        out.reads = std::make_unique<EdlCaseReads>(run.connection(), data.cases, true);
     };
     steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64) {
         ProcessMessages();

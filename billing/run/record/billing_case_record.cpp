@@ -1,7 +1,10 @@
 #include "billing/run/record/billing_case_record.h"
 
+#include <QMultiHash>
+
 #include <optional>
 
+#include "billing/run/billing_run.h"
 #include "billing/run/billing_run_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/server_lock.h"
@@ -83,4 +86,55 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
                       const CaseClosingReads& reads)
 {
     CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, reads.billedUntil, reads.legacyTotals);
+}
+
+void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime, int benutzerId,
+                       bool legacyTotals, size_t& current)
+{
+    if (cases.empty())
+        return;
+    std::vector<BillingCase> keys;
+    keys.reserve(cases.size());
+    for (const CaseClosing& c : cases)
+        keys.push_back({c.rezeptId, c.standort, 0});
+    const SqlRows provided = db.select(ProvidedStagesToCloseSql(keys));
+    QMultiHash<QString, const QVariantList*> stagesOfId;
+    for (const QVariantList& row : provided.rows)
+        stagesOfId.insert(row.value(0).toString(), &row);
+    // Exactly one provided stage per case, and the one the run read when it was given.
+    std::vector<StageToClose> stages;
+    stages.reserve(cases.size());
+    for (current = 0; current < cases.size(); ++current) {
+        const CaseClosing& c = cases[current];
+        int found = 0;
+        for (auto it = stagesOfId.constFind(c.rezeptId); it != stagesOfId.cend() && it.key() == c.rezeptId; ++it) {
+            const QVariantList& row = **it;
+            if (row.value(1).toInt() != c.standort)
+                continue;
+            const QDateTime at = row.value(2).toDateTime();
+            if (c.providedAt.isValid() && at != c.providedAt)
+                continue;
+            if (++found == 1)
+                stages.push_back({c.rezeptId, c.standort, at, row.value(3).toDate(), c.bn, c.rn});
+        }
+        if (found != 1)
+            RaiseUpdateFailed();
+    }
+    current = 0;
+    qint64 closed = 0;
+    try {
+        closed = db.execute(CloseBillingCasesSql(stages, runTime));
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        RaiseUpdateFailed();
+    }
+    if (closed != qint64(stages.size()))
+        RaiseUpdateFailed();
+    if (!legacyTotals)
+        return;
+    for (current = 0; current < cases.size(); ++current) {
+        if (!TCheckAr(cases[current].standort, cases[current].rezeptId, benutzerId, &db).UpdatePrescriptionTotals(true))
+            RaiseUpdateFailed();
+    }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 class DbConnection;
 class ServerLock;
@@ -49,6 +50,19 @@ struct CaseClosingReads {
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
                       const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt,
                       const CaseClosingReads& reads);
+// One case of CloseBillingCases.
+struct CaseClosing {
+    QString rezeptId;
+    int standort = 0;
+    QString bn;
+    QString rn;           // empty: none
+    QDateTime providedAt; // as the run read it; invalid: any
+};
+// Closes the cases as CloseBillingCase closes each, inside the caller's transaction, in two
+// statements (and the totals of each case while the legacy flag is on). `current` follows the case
+// being worked on, so that the failure names it.
+void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime, int benutzerId,
+                       bool legacyTotals, size_t& current);
 // The message of a failed closing.
 [[noreturn]] void RaiseUpdateFailed();
 // "Ungültige Rezeptart".
