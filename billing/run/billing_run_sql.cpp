@@ -1,5 +1,6 @@
 #include "billing/run/billing_run_sql.h"
 
+#include <QJsonDocument>
 #include <QStringList>
 
 #include "billing/run/billing_run.h"
@@ -103,27 +104,45 @@ QString ProvidedStagesToCloseSql(std::span<const BillingCase> cases)
            QStringLiteral(" AND a.AR_Bis=\"2999-12-31\" FOR UPDATE");
 }
 
+QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns)
+{
+    QStringList paths;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        paths << columns[i] + QStringLiteral(" PATH '$[%1]'").arg(i);
+    return QStringLiteral("JSON_TABLE(") +
+           sqlfString(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))) +
+           QStringLiteral(",'$[*]' COLUMNS(") + paths.join(QLatin1Char(',')) + QStringLiteral("))");
+}
+
+QJsonValue SqlJsonDateTime(const QDateTime& value)
+{
+    return value.isValid() ? QJsonValue(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QJsonValue();
+}
+
 QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTime& runTime)
 {
-    QStringList rows;
+    QJsonArray rows;
     for (const StageToClose& s : stages) {
-        rows << QStringLiteral("SELECT ") + sqlfString(s.rezeptId) + QStringLiteral(" Rezept_ID,") +
-                    sqlfInteger(s.standort) + QStringLiteral(" Standort_ID,CAST(") + sqlfDateTime(true, s.providedAt) +
-                    QStringLiteral(" AS DATETIME) ProvidedAt,CAST(") + LastBilledDayEnd(s.prevEnd) +
-                    QStringLiteral(" AS DATETIME) After,") + sqlfString(s.bn) + QStringLiteral(" BN,") +
-                    sqlfStringOrNull(s.rn) + QStringLiteral(" RN");
+        const QDate after = s.prevEnd.isValid() ? s.prevEnd : QDate(1899, 12, 31);
+        rows.append(QJsonArray{s.rezeptId, s.standort, SqlJsonDateTime(s.providedAt),
+                               SqlJsonDateTime(QDateTime(after, QTime(23, 59, 59))), s.bn,
+                               s.rn.isEmpty() ? QJsonValue() : QJsonValue(s.rn)});
     }
-    // The new AR_Bis is the provided day: the visits up to its end.
-    return QStringLiteral("UPDATE tab_rezepte_ar JOIN (") + rows.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") c ON c.Rezept_ID=tab_rezepte_ar.Rezept_ID AND c.Standort_ID=tab_rezepte_ar.Standort_ID "
-                          "AND c.ProvidedAt<=>tab_rezepte_ar.AR_Datum SET "
+    // The new AR_Bis is the provided day: the visits up to its end. Wide columns, so that a value
+    // too long fails in the update as it would alone.
+    return QStringLiteral("UPDATE tab_rezepte_ar JOIN ") +
+           SqlJsonRows(rows, {QStringLiteral("Rezept_ID VARCHAR(255)"), QStringLiteral("Standort_ID INT"),
+                              QStringLiteral("ProvidedAt DATETIME"), QStringLiteral("After DATETIME"),
+                              QStringLiteral("BN VARCHAR(255)"), QStringLiteral("RN VARCHAR(255)")}) +
+           QStringLiteral(" cl ON cl.Rezept_ID=tab_rezepte_ar.Rezept_ID AND cl.Standort_ID=tab_rezepte_ar.Standort_ID "
+                          "AND cl.ProvidedAt<=>tab_rezepte_ar.AR_Datum SET "
                           "tab_rezepte_ar.Stufe=IF(tab_rezepte_ar.Stufe=\"bereitTA\",\"TA\",\"EA\"),"
-                          "tab_rezepte_ar.AR_Bis=DATE(c.ProvidedAt),tab_rezepte_ar.AR_Datum=") +
+                          "tab_rezepte_ar.AR_Bis=DATE(cl.ProvidedAt),tab_rezepte_ar.AR_Datum=") +
            sqlfDateTime(true, runTime) + QLatin1Char(',') +
-           StageTotalsAssignments(QStringLiteral("tab_rezepte_ar."), QStringLiteral("c.Rezept_ID"),
-                                  QStringLiteral("c.Standort_ID"), QStringLiteral("c.After"),
-                                  QStringLiteral("DATE(c.ProvidedAt)+INTERVAL 1 DAY")) +
-           QStringLiteral(",tab_rezepte_ar.BN=c.BN,tab_rezepte_ar.RN=IFNULL(c.RN,tab_rezepte_ar.RN) WHERE ") +
+           StageTotalsAssignments(QStringLiteral("tab_rezepte_ar."), QStringLiteral("cl.Rezept_ID"),
+                                  QStringLiteral("cl.Standort_ID"), QStringLiteral("cl.After"),
+                                  QStringLiteral("DATE(cl.ProvidedAt)+INTERVAL 1 DAY")) +
+           QStringLiteral(",tab_rezepte_ar.BN=cl.BN,tab_rezepte_ar.RN=IFNULL(cl.RN,tab_rezepte_ar.RN) WHERE ") +
            SqlStageIsProvided(QStringLiteral("tab_rezepte_ar")) +
            QStringLiteral(" AND tab_rezepte_ar.AR_Bis=\"2999-12-31\"");
 }

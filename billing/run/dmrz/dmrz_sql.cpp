@@ -1,7 +1,5 @@
 #include "billing/run/dmrz/dmrz_sql.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringList>
 
 #include "billing/run/billing_run_sql.h"
@@ -79,26 +77,19 @@ QString DmrzVisitsSql(const QString& rezeptId, int standort, const QDate& from, 
 
 QString DmrzVisitsOfCasesSql(std::span<const DmrzVisitWindow> windows)
 {
-    // The windows as a table joined to the visits: a condition per case, or a union of rows, costs
-    // the optimiser more than the reading.
     QStringList ids;
     QJsonArray rows;
-    auto dateTime = [](const QDateTime& value) {
-        return value.isValid() ? QJsonValue(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QJsonValue();
-    };
     for (const DmrzVisitWindow& w : windows) {
         ids << sqlfString(w.rezeptId);
-        rows.append(QJsonArray{w.rezeptId, w.standort, dateTime(QDateTime(w.from, QTime(0, 0))),
-                               dateTime(QDateTime(w.to, QTime(23, 59, 59)))});
+        rows.append(QJsonArray{w.rezeptId, w.standort, SqlJsonDateTime(QDateTime(w.from, QTime(0, 0))),
+                               SqlJsonDateTime(QDateTime(w.to, QTime(23, 59, 59)))});
     }
     return DmrzVisitRowsSql(
                QStringLiteral(",v.RKV_ID,v.StandortID"),
-               QStringLiteral("JSON_TABLE(") +
-                   sqlfString(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))) +
-                   QStringLiteral(",'$[*]' COLUMNS(Rezept_ID VARCHAR(10) PATH '$[0]',Standort_ID INT PATH '$[1]',Von "
-                                  "DATETIME PATH '$[2]',Bis DATETIME PATH '$[3]')) w JOIN tab_besuchsverlauf v ON "
-                                  "v.RKV_ID=w.Rezept_ID AND v.StandortID=w.Standort_ID AND v.Datum BETWEEN w.Von AND "
-                                  "w.Bis"),
+               SqlJsonRows(rows, {QStringLiteral("Rezept_ID VARCHAR(255)"), QStringLiteral("Standort_ID INT"),
+                                  QStringLiteral("Von DATETIME"), QStringLiteral("Bis DATETIME")}) +
+                   QStringLiteral(" w JOIN tab_besuchsverlauf v ON v.RKV_ID=w.Rezept_ID AND "
+                                  "v.StandortID=w.Standort_ID AND v.Datum BETWEEN w.Von AND w.Bis"),
                QStringLiteral("v.RKV_ID IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')'), false) +
            QStringLiteral(" ORDER BY v.RKV_ID,v.StandortID,v.Datum,v.Verlauf_ID");
 }
