@@ -70,7 +70,7 @@ private:
 };
 
 // The whole result is read at once (the program reads its results to the end anyway), so a
-// result outlives neither its connection's next statement nor its close.
+// result stays readable after the connection's next statement or its close.
 class VerifiedTlsResult : public QSqlResult {
 public:
     explicit VerifiedTlsResult(const VerifiedTlsDriver* driver) : QSqlResult(driver), m_driver(driver) {}
@@ -79,7 +79,7 @@ protected:
     bool reset(const QString& query) override;
     bool exec() override;
     QVariant data(int column) override;
-    bool isNull(int column) override { return !cell(column).has_value(); }
+    bool isNull(int column) override { return !hasCell(column) || !cell(column).has_value(); }
     bool fetch(int row) override
     {
         if (row < 0 || row >= static_cast<int>(m_rows.size()))
@@ -96,6 +96,11 @@ protected:
     QVariant handle() const override { return {}; }
 
 private:
+    bool hasCell(int column) const
+    {
+        return at() >= 0 && at() < static_cast<int>(m_rows.size()) && column >= 0 &&
+               column < static_cast<int>(m_fieldTypes.size());
+    }
     const std::optional<QByteArray>& cell(int column) const { return m_rows[at()][column]; }
     bool fail(const QString& what, const QString& why, QSqlError::ErrorType type)
     {
@@ -224,8 +229,8 @@ bool VerifiedTlsDriver::open(const QString& db, const QString& user, const QStri
     unsigned long flags = 0;
     QByteArray socket;
     QByteArray tls[3]; // key, certificate, CA
-    const auto refuse = [this](const QString& why) {
-        setLastError(QSqlError(QStringLiteral("Verbindung fehlgeschlagen"), why, QSqlError::ConnectionError));
+    const auto refuse = [this](const QSqlError& error) {
+        setLastError(error);
         mysql_close(m_mysql);
         m_mysql = nullptr;
         setOpenError(true);
@@ -249,7 +254,9 @@ bool VerifiedTlsDriver::open(const QString& db, const QString& user, const QStri
         } else if (name == QLatin1String("SSL_CA")) {
             tls[2] = value.toLocal8Bit();
         } else {
-            return refuse(QStringLiteral("Unbekannte Verbindungsoption ") + name);
+            return refuse(QSqlError(QStringLiteral("Verbindung fehlgeschlagen"),
+                                    QStringLiteral("Unbekannte Verbindungsoption ") + name,
+                                    QSqlError::ConnectionError));
         }
     }
     const mysql_option tlsOptions[] = {MYSQL_OPT_SSL_KEY, MYSQL_OPT_SSL_CERT, MYSQL_OPT_SSL_CA};
@@ -269,13 +276,8 @@ bool VerifiedTlsDriver::open(const QString& db, const QString& user, const QStri
                            static_cast<unsigned int>(port > 0 ? port : 0),
                            socket.isEmpty() ? nullptr : socket.constData(), flags) != nullptr;
     secret.fill('\0');
-    if (!connected) {
-        setLastError(TlsDriverError(m_mysql, QStringLiteral("Verbindung fehlgeschlagen"), QSqlError::ConnectionError));
-        mysql_close(m_mysql);
-        m_mysql = nullptr;
-        setOpenError(true);
-        return false;
-    }
+    if (!connected)
+        return refuse(TlsDriverError(m_mysql, QStringLiteral("Verbindung fehlgeschlagen"), QSqlError::ConnectionError));
     setOpen(true);
     setOpenError(false);
     return true;
@@ -433,8 +435,7 @@ bool VerifiedTlsResult::exec()
 
 QVariant VerifiedTlsResult::data(int column)
 {
-    if (at() < 0 || at() >= static_cast<int>(m_rows.size()) || column < 0 ||
-        column >= static_cast<int>(m_fieldTypes.size()))
+    if (!hasCell(column))
         return {};
     const std::optional<QByteArray>& value = cell(column);
     if (!value)
