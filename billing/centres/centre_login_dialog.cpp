@@ -13,6 +13,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/core/verified_tls_driver.h"
 #include "ui_centre_login_dialog.h"
 
 namespace {
@@ -118,6 +119,8 @@ bool TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN::OpenCentreConnection()
     params.sslKey = key.fileName();
     params.sslCert = settings.ClientCertificateFile;
     params.sslCa = settings.CaFile.isEmpty() ? kSystemCaFile : settings.CaFile;
+    // Checks the server's host name too, not only that a trusted CA signed its certificate.
+    params.driver = kVerifiedTlsDriver;
     try {
         m_connection->open(params);
     } catch (const DbError& e) {

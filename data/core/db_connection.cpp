@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "data/core/scope_guard.h"
+#include "data/core/verified_tls_driver.h"
 
 namespace {
 std::atomic<qint64> g_statementCount{0};
@@ -95,6 +96,8 @@ QSqlDatabase DbConnection::database() const
 void DbConnection::open(const ConnectionParams& params)
 {
     m_params = params;
+    if (params.driver == kVerifiedTlsDriver)
+        RegisterVerifiedTlsDriver();
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase(params.driver, m_name);
     db.close();

@@ -18,6 +18,7 @@ struct ConnectionParams {
     QString user;
     QString password;
     QString unixSocket; // empty: connect over TCP
+    // QMYSQL, or kVerifiedTlsDriver (data/core/verified_tls_driver.h) where the host name must be checked.
     QString driver = QStringLiteral("QMYSQL");
     // TLS (PEM files): the client's key and certificate and the CA that signed the server's certificate.
     QString sslKey;

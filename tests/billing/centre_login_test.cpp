@@ -177,6 +177,29 @@ TEST_F(SrzhCentre, RefusesWrongCodesAndForeignCertificates)
     EXPECT_TRUE(LoginToSrzh(m_connection, m_settings, S("K1001"), S("Z-7;x\"1")));
 }
 
+TEST_F(SrzhCentre, RefusesACertificateOfTheTrustedCaForAnotherHost)
+{
+    // Both certificates come from the CA the settings trust: only the name they give tells them apart.
+    const struct {
+        const char* served;
+        bool opens;
+    } cases[] = {{"elsewhere", false}, {"host", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.served);
+        ASSERT_TRUE(s_server->serveCertificate(S(c.served))) << s_server->problem().toStdString();
+        std::vector<QString> boxes;
+        EXPECT_EQ(LoginToSrzh(m_connection, m_settings, S("K1001"), S("Z-7;x\"1"), &boxes), c.opens);
+        EXPECT_EQ(m_connection.isOpen(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(m_connection.scalar(S("SELECT CURRENT_USER()")).toString(), S("K1001@%"));
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].startsWith(S("Fehler beim Verbindungsaufbau\n"))) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(S("certificate"), Qt::CaseInsensitive)) << boxes[0].toStdString();
+    }
+}
+
 TEST(CentreKeys, PemOfTheDerKeyForms)
 {
     EXPECT_EQ(PrivateKeyPem(QByteArray::fromHex("3003020100")), QByteArray());

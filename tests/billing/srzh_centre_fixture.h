@@ -7,6 +7,7 @@
 
 #include "billing/centres/centre_settings.h"
 #include "data/core/db_connection.h"
+#include "data/core/verified_tls_driver.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 #include "tls_centre_server.h"
@@ -55,6 +56,7 @@ protected:
         params.sslKey = s_server->file(S("client-key.pem"));
         params.sslCert = s_server->file(S("client-cert.pem"));
         params.sslCa = s_server->file(S("ca.pem"));
+        params.driver = kVerifiedTlsDriver;
         m_connection.open(params);
     }
 

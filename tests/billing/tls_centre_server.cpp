@@ -1,6 +1,7 @@
 #include "tls_centre_server.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 
 #include "support/test_environment.h"
@@ -36,13 +37,26 @@ bool TlsCentreServer::start()
 {
     if (!m_dir.isValid() || !QDir(m_dir.path()).mkdir(S("tls")))
         return false;
-    const auto certificate = [this](const QString& name, const QString& commonName, const QString& ca) {
-        return run(S("openssl"),
-                   {S("req"), S("-new"), S("-newkey"), S("rsa:2048"), S("-nodes"), S("-keyout"), name + S("-key.pem"),
-                    S("-subj"), S("/CN=") + commonName, S("-out"), name + S(".csr")}) &&
-               run(S("openssl"),
-                   {S("x509"), S("-req"), S("-in"), name + S(".csr"), S("-CA"), ca + S(".pem"), S("-CAkey"),
-                    ca + S("-key.pem"), S("-CAcreateserial"), S("-days"), S("2"), S("-out"), name + S("-cert.pem")});
+    // A server certificate names its host in subjectAltName, as clients that check the name expect.
+    const auto certificate = [this](const QString& name, const QString& commonName, const QString& ca,
+                                    const QString& altNames = {}) {
+        QStringList request{S("req"),
+                            S("-new"),
+                            S("-newkey"),
+                            S("rsa:2048"),
+                            S("-nodes"),
+                            S("-keyout"),
+                            name + S("-key.pem"),
+                            S("-subj"),
+                            S("/CN=") + commonName,
+                            S("-out"),
+                            name + S(".csr")};
+        if (!altNames.isEmpty())
+            request << S("-addext") << S("subjectAltName=") + altNames;
+        return run(S("openssl"), request) &&
+               run(S("openssl"), {S("x509"), S("-req"), S("-in"), name + S(".csr"), S("-CA"), ca + S(".pem"),
+                                  S("-CAkey"), ca + S("-key.pem"), S("-CAcreateserial"), S("-copy_extensions"),
+                                  S("copy"), S("-days"), S("2"), S("-out"), name + S("-cert.pem")});
     };
     for (const char* ca : {"ca", "other-ca"}) {
         if (!run(S("openssl"),
@@ -51,8 +65,10 @@ bool TlsCentreServer::start()
             return false;
     }
     // The client key as the centre hands it out: RSA in DER form.
-    if (!certificate(S("server"), S("127.0.0.1"), S("ca")) || !certificate(S("client"), S("K1001"), S("ca")) ||
-        !certificate(S("rogue"), S("127.0.0.1"), S("other-ca")) ||
+    if (!certificate(S("host"), S("127.0.0.1"), S("ca"), S("IP:127.0.0.1,DNS:localhost")) ||
+        !certificate(S("elsewhere"), S("other.example"), S("ca"), S("DNS:other.example")) ||
+        !certificate(S("client"), S("K1001"), S("ca")) ||
+        !certificate(S("rogue"), S("127.0.0.1"), S("other-ca"), S("IP:127.0.0.1")) || !copyServed(S("host")) ||
         !run(S("openssl"), {S("rsa"), S("-in"), S("client-key.pem"), S("-outform"), S("DER"), S("-traditional"),
                             S("-out"), S("client-key.der")}))
         return false;
@@ -68,6 +84,24 @@ bool TlsCentreServer::start()
     environment.remove(S("MOVANTA_DB_NO_TCP"));
     m_started = true;
     return run(SourceDir() + S("/scripts/db-server"), {S("start"), m_dir.filePath(S("db"))}, &environment);
+}
+
+bool TlsCentreServer::copyServed(const QString& name)
+{
+    QDir tls(m_dir.filePath(S("tls")));
+    for (const char* part : {"-cert.pem", "-key.pem"}) {
+        (void)tls.remove(S("server") + part);
+        if (!QFile::copy(tls.filePath(name + part), tls.filePath(S("server") + part))) {
+            m_problem = S("Zertifikat ") + name + S(" nicht kopiert");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TlsCentreServer::serveCertificate(const QString& name)
+{
+    return copyServed(name) && sql(S("FLUSH SSL"));
 }
 
 bool TlsCentreServer::sql(const QString& statements, const QString& database)

@@ -7,8 +7,9 @@
 #include <memory>
 
 // A second MariaDB server on 127.0.0.1 with TLS, as a data centre runs it (scripts/db-server with
-// certificates this harness makes with openssl): a CA with the server's certificate, a client key
-// and certificate, and a second CA with a certificate for the same address that must be refused.
+// certificates this harness makes with openssl): a CA with the server's certificate for 127.0.0.1
+// ("host"), one of the same CA for another host ("elsewhere"), a client key and certificate, and a
+// second CA with a certificate for the same address ("rogue"); the last two must be refused.
 class TlsCentreServer {
 public:
     TlsCentreServer();
@@ -21,6 +22,8 @@ public:
     int port() const { return m_port; }
     // Files in the certificate folder: "ca.pem", "other-ca.pem", "client-cert.pem", "client-key.der" …
     QString file(const QString& name) const;
+    // The server hands out the certificate "<name>-cert.pem" from now on (FLUSH SSL).
+    bool serveCertificate(const QString& name);
     // Runs SQL as the server's root; false (and problem()) when it failed.
     bool sql(const QString& statements, const QString& database = {});
     // The output of a query as root, tab-separated without headers.
@@ -28,6 +31,7 @@ public:
 
 private:
     bool start();
+    bool copyServed(const QString& name);
     bool run(const QString& program, const QStringList& arguments, const QProcessEnvironment* environment = nullptr,
              QByteArray* output = nullptr, const QByteArray& input = {});
 
