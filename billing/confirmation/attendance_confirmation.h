@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,7 @@ struct ConfirmationCase {
     QDateTime runTime;
     const SqlRows* insured = nullptr;   // InsuredDataSql of the case
     const CaseVisits* visits = nullptr; // the billable visits with the signature columns
+    QSize visitPicture{400, 100};       // the participant's signature of each visit row
 };
 
 // "ZRW_" + receipt number + ".PDF".
