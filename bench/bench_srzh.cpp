@@ -4,10 +4,8 @@
 // statements per case (at most 6) and the longest time the window did not answer (a 10 ms timer).
 // Needs the server of scripts/db-server and openssl (see docs/performance.md).
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -127,7 +125,7 @@ void BM_SrzhTransfer500(benchmark::State& state)
             if (&connection == &centre)
                 ++centreStatements;
         });
-    double longestGapMs = 0;
+    EventLoopGaps gaps;
     int closed = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -136,16 +134,10 @@ void BM_SrzhTransfer500(benchmark::State& state)
         BillingRun run(db, data);
         run.CaseIndex = 0;
         run.stepProgress = [] { ProcessMessages(); };
-        QElapsedTimer gap;
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout,
-                         [&gap, &longestGapMs] { longestGapMs = std::max(longestGapMs, gap.restart() - 10.0); });
         state.ResumeTiming();
-        gap.start();
-        tick.start();
+        gaps.start();
         TransferSrzhCases(run, centre, QStringLiteral("K1001"));
-        tick.stop();
+        gaps.stop();
         state.PauseTiming();
         closed = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN LIKE 'SRZH%'")).toInt();
         state.ResumeTiming();
@@ -156,7 +148,7 @@ void BM_SrzhTransfer500(benchmark::State& state)
     state.counters["cases"] = Cases;
     state.counters["closed"] = closed;
     state.counters["centre_per_case"] = perCase;
-    state.counters["longest_gap_ms"] = longestGapMs;
+    state.counters["longest_gap_ms"] = gaps.longestMs();
     if (closed != Cases)
         state.SkipWithError("nicht jeder Fall übertragen");
     else if (perCase > 6)

@@ -43,6 +43,21 @@ inline SrzhConnectionSettings SrzhCentreSettings(const TlsCentreServer& server)
             server.file(S("ca.pem"))};
 }
 
+// The centre connection as the login opens it.
+inline ConnectionParams SrzhCentreParams(const TlsCentreServer& server)
+{
+    ConnectionParams params;
+    params.host = S("127.0.0.1");
+    params.port = server.port();
+    params.database = S("srzh");
+    params.user = kSrzhCustomer;
+    params.password = kSrzhCode;
+    params.sslKey = server.file(S("client-key.pem"));
+    params.sslCert = server.file(S("client-cert.pem"));
+    params.sslCa = server.file(S("ca.pem"));
+    return params;
+}
+
 class SrzhCentre : public ::testing::Test {
 public:
     static void SetUpTestSuite() { s_server = StartSrzhCentre(); }
@@ -55,20 +70,7 @@ protected:
         m_settings = SrzhCentreSettings(*s_server);
     }
 
-    // The centre connection as the login opens it.
-    void openCentre()
-    {
-        ConnectionParams params;
-        params.host = S("127.0.0.1");
-        params.port = s_server->port();
-        params.database = S("srzh");
-        params.user = kSrzhCustomer;
-        params.password = kSrzhCode;
-        params.sslKey = s_server->file(S("client-key.pem"));
-        params.sslCert = s_server->file(S("client-cert.pem"));
-        params.sslCa = s_server->file(S("ca.pem"));
-        m_connection.open(params);
-    }
+    void openCentre() { m_connection.open(SrzhCentreParams(*s_server)); }
 
     static inline std::unique_ptr<TlsCentreServer> s_server;
     SrzhConnectionSettings m_settings;

@@ -138,83 +138,14 @@ TEST_F(SrzhRun, WritesEveryValueClosesTheCasesAndOffersTheReceiptPrint)
                                           .arg(orEmpty.join(u','), transfer))
                                  .split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
-    // Column by column, in the order above.
-    const QStringList expected[] = {
-        {S("?"),
-         receipt("RR00000011"),
-         S("Müller"),
-         S("Anna"),
-         S("50667"),
-         S("Köln"),
-         S("Lindenweg 3"),
-         S("1958-03-07"),
-         S("A123456789"),
-         S("-"),
-         S("-"),
-         S("K1"),
-         S("011234500"),
-         S("123456701"),
-         S("101234567"),
-         S("61"),
-         S("D"),
-         S("37.50"),
-         S("10001"),
-         S("1"),
-         S("2"),
-         S("1"),
-         S("5"),
-         S("1"),
-         S("1")},
-        {S("?"),
-         receipt("RR00000012"),
-         S("Meier"),
-         S("Anna"),
-         S("50667"),
-         S("Köln"),
-         S("Lindenweg 3"),
-         S("1958-03-07"),
-         S("A123456789"),
-         S("2024-01-10"),
-         S("-"),
-         S("K1"),
-         S("011234500"),
-         S("123456701"),
-         S("101234567"),
-         S("61"),
-         S("D"),
-         S("50.00"),
-         S("10001"),
-         S("1"),
-         S("1"),
-         S("1"),
-         S("5"),
-         S("3"),
-         S("2")},
-        {S("?"),
-         receipt("FR00000013"),
-         S("Schulz"),
-         S("Anna"),
-         S("50667"),
-         S("Köln"),
-         S("Lindenweg 3"),
-         S("1958-03-07"),
-         S("A123456789"),
-         S("2024-01-10"),
-         S("-"),
-         S("K1"),
-         S("011234500"),
-         S("123456701"),
-         S("101234567"),
-         S("62"),
-         S("D"),
-         S("12.50"),
-         S("10001"),
-         S("1"),
-         S("1"),
-         S("1"),
-         S("5"),
-         S("2"),
-         S("1")},
+    // Column by column, in the order above, behind the receipt number.
+    const QString expected[] = {
+        receipt("RR00000011") + S("|Müller|Anna|50667|Köln|Lindenweg 3|1958-03-07|A123456789|-|-|K1|011234500|"
+                                  "123456701|101234567|61|D|37.50|10001|1|2|1|5|1|1"),
+        receipt("RR00000012") + S("|Meier|Anna|50667|Köln|Lindenweg 3|1958-03-07|A123456789|2024-01-10|-|K1|"
+                                  "011234500|123456701|101234567|61|D|50.00|10001|1|1|1|5|3|2"),
+        receipt("FR00000013") + S("|Schulz|Anna|50667|Köln|Lindenweg 3|1958-03-07|A123456789|2024-01-10|-|K1|"
+                                  "011234500|123456701|101234567|62|D|12.50|10001|1|1|1|5|2|1"),
     };
     const char* ids[] = {"RR00000011", "RR00000012", "FR00000013"};
     for (int r = 0; r < 3; ++r) {
@@ -224,7 +155,7 @@ TEST_F(SrzhRun, WritesEveryValueClosesTheCasesAndOffersTheReceiptPrint)
         const QString closed = stage(ids[r]);
         EXPECT_EQ(closed, S("TA %1 SRZH14062024093015").arg(actual[0].toLongLong(), 8, 10, QChar(u'0')));
         for (int c = 1; c < names.size(); ++c)
-            EXPECT_EQ(actual[c], expected[r][c]) << ids[r] << ' ' << names[c].toStdString();
+            EXPECT_EQ(actual[c], expected[r].split(u'|').value(c - 1)) << ids[r] << ' ' << names[c].toStdString();
     }
     EXPECT_EQ(atCentre(S("SELECT GROUP_CONCAT(CONCAT_WS('|', h.positionsnummer, h.gesamtpreis, h.anzahl, "
                          "IFNULL(h.bezeichnung,'-')) ORDER BY h.id SEPARATOR ';') FROM abrechnung_verordnungheilmittel "
@@ -246,16 +177,7 @@ TEST_F(SrzhRun, WritesEveryValueClosesTheCasesAndOffersTheReceiptPrint)
                                                     S("ZRW_") + receipt("RR00000012") + S(".PDF")}));
     const SqlRows blobs = [&] {
         DbConnection reader(S("srzh-reader"));
-        ConnectionParams params;
-        params.host = S("127.0.0.1");
-        params.port = s_centre->port();
-        params.database = S("srzh");
-        params.user = kSrzhCustomer;
-        params.password = kSrzhCode;
-        params.sslKey = s_centre->file(S("client-key.pem"));
-        params.sslCert = s_centre->file(S("client-cert.pem"));
-        params.sslCa = s_centre->file(S("ca.pem"));
-        reader.open(params);
+        reader.open(SrzhCentreParams(*s_centre));
         return reader.select(S("SELECT v.belegnummerdruck, d.dokument, d.lfd_dokNr FROM abrechnung_verordnungdokument "
                                "d JOIN abrechnung_verordnung v ON v.id=d.id_verordnung WHERE v.id_transfernummer=? "
                                "ORDER BY d.id"),
