@@ -50,11 +50,7 @@ void Fill(DbConnection& db)
                               "'Mitte', 'Reha Mitte')"));
     db.execute(QStringLiteral("INSERT INTO systab_global_values (Standort_ID, name, value) VALUES (1, "
                               "'TARIFBEREICH', '5')"));
-    db.execute(QStringLiteral("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, IK_Nummer, Beschreibung) VALUES "
-                              "(1, 1, '260000011', 'Reha-Sport Köln')"));
-    db.execute(QStringLiteral("INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name) VALUES ('1234567', "
-                              "'AOK Rheinland')"));
-    db.execute(QStringLiteral("INSERT INTO tab_aerzte (Arzt_ID, VertragsArztNr) VALUES ('AR00000001', '123456701')"));
+    InsertBenchBillingParties(db);
     db.execute(QStringLiteral("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
                               "WertInCent) VALUES (1, '604503', '2020-01-01', 'Rehasport', 750)"));
     db.execute(QStringLiteral("INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2) SELECT 1, %1, "
