@@ -110,7 +110,7 @@ void BM_Provide500(benchmark::State& state)
 {
     TAutoBereitstellungAR& frame = *g_office->frame;
     DbConnection& db = g_office->window->dm->connection();
-    double longestGapMs = 0;
+    EventLoopGaps gaps;
     int provided = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -125,16 +125,10 @@ void BM_Provide500(benchmark::State& state)
             rows.post();
         }
         g_office->dialogs->answer(DlgButton::Yes);
-        QElapsedTimer gap;
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout,
-                         [&gap, &longestGapMs] { longestGapMs = std::max(longestGapMs, gap.restart() - 10.0); });
         state.ResumeTiming();
-        gap.start();
-        tick.start();
+        gaps.start();
         frame.ProvideSelected();
-        tick.stop();
+        gaps.stop();
         state.PauseTiming();
         provided = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND "
                                             "AR_Datum<>'%1'")
@@ -145,7 +139,7 @@ void BM_Provide500(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["provided"] = provided;
-    state.counters["longest_gap_ms"] = longestGapMs;
+    state.counters["longest_gap_ms"] = gaps.longestMs();
 }
 BENCHMARK(BM_Provide500)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -23,11 +23,7 @@ const QString RunTime = QStringLiteral("2026-03-03 10:00:00");
 void Fill(DbConnection& db)
 {
     const QString id = QStringLiteral("CONCAT('%1', LPAD(seq, 8, '0'))");
-    db.execute(QStringLiteral("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, IK_Nummer, Beschreibung) VALUES "
-                              "(1, 1, '260000011', 'Reha-Sport Köln')"));
-    db.execute(QStringLiteral("INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name) VALUES ('1234567', "
-                              "'AOK Rheinland')"));
-    db.execute(QStringLiteral("INSERT INTO tab_aerzte (Arzt_ID, VertragsArztNr) VALUES ('AR00000001', '123456701')"));
+    InsertBenchBillingParties(db);
     db.execute(QStringLiteral("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
                               "WertInCent) VALUES (1, '604503', '2020-01-01', 'Rehasport', 750), (1, '704505', "
                               "'2020-01-01', 'Funktionstraining', 1540)"));

@@ -155,3 +155,23 @@ int RunBenchmarksOnLargeProvider(int argc, char** argv, const std::function<void
 {
     return runOnDatabase(argc, argv, &LargeProvider::Ensure, opened);
 }
+
+EventLoopGaps::EventLoopGaps() : m_tick(std::make_unique<QTimer>())
+{
+    m_tick->setInterval(10);
+    QObject::connect(m_tick.get(), &QTimer::timeout,
+                     [this] { m_longestMs = std::max(m_longestMs, m_gap.restart() - 10.0); });
+}
+
+EventLoopGaps::~EventLoopGaps() = default;
+
+void EventLoopGaps::start()
+{
+    m_gap.start();
+    m_tick->start();
+}
+
+void EventLoopGaps::stop()
+{
+    m_tick->stop();
+}

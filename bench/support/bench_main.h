@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The main of a benchmark: an offscreen Qt application (unless QT_QPA_PLATFORM says otherwise),
@@ -35,6 +39,24 @@ private:
     benchmark::State& m_state;
     std::vector<double> m_ms;
     bool m_reported = false;
+};
+
+// The longest time the event loop did not answer between start and stop: a 10 ms timer notes how
+// far each of its ticks came late. Kept over several runs (the longest of all).
+class EventLoopGaps {
+public:
+    EventLoopGaps();
+    ~EventLoopGaps();
+    EventLoopGaps(const EventLoopGaps&) = delete;
+    EventLoopGaps& operator=(const EventLoopGaps&) = delete;
+    void start();
+    void stop();
+    double longestMs() const { return m_longestMs; }
+
+private:
+    std::unique_ptr<QTimer> m_tick;
+    QElapsedTimer m_gap;
+    double m_longestMs = 0;
 };
 
 class DbConnection;

@@ -39,15 +39,19 @@ QString GermanDate(const QVariant& value)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-// A stored signature as a 400 x 100 PNG in black on white; empty when it cannot be rendered.
-QByteArray SignaturePicture(const QString& stored, QDateTime* signedAt = nullptr)
+// A stored signature as a PNG (400 x 100 unless told) in black on white; empty when it cannot be
+// rendered.
+QByteArray SignaturePicture(const QString& stored, QDateTime* signedAt = nullptr, QSize size = {400, 100})
 {
     const std::optional<SignatureData> signature = SignatureData::fromText(stored);
     if (!signature || !signature->hasInk())
         return {};
     if (signedAt)
         *signedAt = signature->when();
-    return SignaturePng(*signature, SignatureRenderOptions{});
+    SignatureRenderOptions options;
+    options.width = size.width();
+    options.height = size.height();
+    return SignaturePng(*signature, options);
 }
 
 QByteArray PngBytes(const QImage& image)
@@ -232,7 +236,8 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
         therapyDates.push_back(day);
         const QString dayText = day.toString(QStringLiteral("dd.MM.yyyy")) +
                                 (row.value(teleColumn).toInt() == 1 ? QStringLiteral(" T") : QString());
-        visitRows->addRow({c.rezeptId, dayText, SignaturePicture(row.value(dsColumn).toString())});
+        visitRows->addRow(
+            {c.rezeptId, dayText, SignaturePicture(row.value(dsColumn).toString(), nullptr, c.visitPicture)});
     }
     SignaturePictures stagePictures;
     QDateTime leaderSigned;

@@ -81,6 +81,8 @@ public:
     std::function<void()> jingle;
     // After an invoice-printing run: the runs list on this run with its preview.
     std::function<void(const QDateTime&)> showInvoicePrint;
+    // After a data-centre transfer: the runs list on this run with its receipt-number print.
+    std::function<void(const QDateTime&)> showReceiptPrint;
 
     void StepProgress() const;
     void SetSubCaption(const QString& text) const;

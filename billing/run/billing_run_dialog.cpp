@@ -8,6 +8,7 @@
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/external/external_provision.h"
+#include "billing/run/srzh/srzh_transfer.h"
 #include "billing/runs/runs_list_frame.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/db_connection.h"
@@ -95,6 +96,7 @@ void TForm_Abrechnung_GKV::FormShow()
         box->addItem(kChannelAzh);
         box->addItem(kChannelDmrz);
         box->addItem(kChannelInvoicePrint);
+        box->addItem(kChannelSrzh);
     }
     // The external service needs no folder.
     m_ui->LabelExportFolder->setEnabled(!external);
@@ -161,6 +163,7 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
             (void)window->Jingle()->Play(kDmrzJingle);
     };
     m_run->showInvoicePrint = [](const QDateTime& runTime) { ShowInvoicePrint(runTime); };
+    m_run->showReceiptPrint = [](const QDateTime& runTime) { ShowReceiptPrint(runTime); };
     m_abortRequested = false;
     for (QWidget* control : {static_cast<QWidget*>(m_ui->ComboBoxFormat), static_cast<QWidget*>(m_ui->ButtonFolder),
                              static_cast<QWidget*>(m_ui->LabelExportFolder), static_cast<QWidget*>(m_ui->ButtonStart)})
@@ -181,7 +184,9 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
                            : entry == kChannelAzh          ? kEdlAzh
                            : entry == kChannelInvoicePrint ? kEdlRbp
                                                            : -1;
-    if (xmlChannel < 0 && entry != kChannelDmrz && entry != kChannelDmrzAgain && entry != kChannelExternal) {
+    bool closeAfterwards = false;
+    if (xmlChannel < 0 && entry != kChannelDmrz && entry != kChannelDmrzAgain && entry != kChannelExternal &&
+        entry != kChannelSrzh) {
         refuse(QStringLiteral("Unbekanntes Exportformat"));
     } else if (!connection || !m_run->HasValidData()) {
         refuse(QStringLiteral("Ungültige Verordnungsdaten"));
@@ -192,9 +197,11 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
                 ExportXmlChannel(*m_run, xmlChannel);
             else if (entry == kChannelExternal)
                 ProvideExternal(*m_run);
+            else if (entry == kChannelSrzh)
+                closeAfterwards = TransferSrzh(*m_run, CentreConnection(), this);
             else
                 entry == kChannelDmrz ? ExportDmrzCsv(*m_run) : ReExportDmrzCsv(*m_run);
-            ShowRunProgress(100);
+            ShowRunProgress(entry == kChannelSrzh && !closeAfterwards ? -1 : 100);
         } catch (const RunAborted&) {
             ShowRunProgress(-1);
         } catch (const DataError&) {
@@ -207,6 +214,16 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
     m_ui->ButtonExit->setText(QStringLiteral("&Schließen"));
     if (m_ui->ButtonExit->isVisible())
         m_ui->ButtonExit->setFocus();
+    // A finished transfer to a data centre ends the dialog.
+    if (closeAfterwards)
+        accept();
+}
+
+DbConnection& TForm_Abrechnung_GKV::CentreConnection()
+{
+    if (!m_centreConnection)
+        m_centreConnection = std::make_unique<DbConnection>(QStringLiteral("ADOConnection_Abrechnungszentrum"));
+    return *m_centreConnection;
 }
 
 void TForm_Abrechnung_GKV::StepProgress()

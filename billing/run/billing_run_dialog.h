@@ -28,6 +28,8 @@ inline const QString kChannelAdh =
 inline const QString kChannelAzh = QStringLiteral("AZH - Export als XML-Datei für die azh Direkt Schnittstelle");
 inline const QString kChannelInvoicePrint =
     QStringLiteral("Rentenversicherung, Berufsgenossenschaft oder Privatversicherte mit Rechnungsdruck");
+inline const QString kChannelSrzh =
+    QStringLiteral("SRZH - direkte Übermittlung an die NOVENTI HealthCare GmbH Geschäftsbereich SRZH");
 inline const QString kChannelDmrzAgain = QStringLiteral("Erneuter Export als CSV-Datei zur Übertragung an das DMRZ");
 
 // The billing run of the prepared cases of one IK (or a past run exported again): the user picks
@@ -77,6 +79,8 @@ public:
     QProgressBar* ProgressBar() const;
     QPushButton* ButtonStart() const;
     QPushButton* ButtonExit() const;
+    // The second connection of the run, to a data centre's database; opened by the centre's login.
+    DbConnection& CentreConnection();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<Ui::TForm_Abrechnung_GKV> m_ui;
     BillingRunData m_data;
     std::unique_ptr<DbConnection> m_ownConnection;
+    std::unique_ptr<DbConnection> m_centreConnection;
     std::unique_ptr<BillingRun> m_run;
     QString m_caption;
     QString m_subCaption;

@@ -18,12 +18,15 @@ const QString kReplacedPrefix = QStringLiteral(".replaced-");
 
 void MakeOwnerOnlyFolder(const QString& folder)
 {
-    QDir dir(folder);
+    // QDir::cdUp cannot step out of a folder that does not exist: the parents go by their paths.
+    QString path = QDir(folder).absolutePath();
     QStringList missing;
-    while (!dir.exists()) {
-        missing.prepend(dir.absolutePath());
-        if (!dir.cdUp())
+    while (!QFileInfo::exists(path)) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
             break;
+        path = parent;
     }
     for (const QString& path : missing) {
         if (!QDir().mkdir(path) && !QFileInfo(path).isDir())

@@ -169,3 +169,6 @@ private:
 // The jump of an invoice-printing run: the runs list through its navigation action (so the rights
 // decide), on the run, and the main window's print preview.
 void ShowInvoicePrint(const QDateTime& runTime);
+// The jump of a data-centre transfer: the runs list on the run (every invoice number shown) and its
+// receipt-number print.
+void ShowReceiptPrint(const QDateTime& runTime);

@@ -1,5 +1,5 @@
 // The dialogs the runs list opens for the shown run (payments of an invoice, receipt numbers, QR
-// sheets) and the jump of an invoice-printing run.
+// sheets) and the jumps of an invoice-printing run and of a data-centre transfer.
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -72,26 +72,45 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ShowRunForInvoicePrint(const QDa
         (void)m_runs.locate(QStringLiteral("ARD"), runTime);
 }
 
-void ShowInvoicePrint(const QDateTime& runTime)
+namespace {
+// The runs list through its navigation action (so the rights decide), on the run; nullptr when the
+// user may not open it.
+TFRAME_VerordnungenRechnungsnummern_Liste* OpenRunsListOn(const QDateTime& runTime, QObject*& windowObject)
 {
     MainWindowServices* window = MainWindow();
-    auto* windowObject = dynamic_cast<QObject*>(window);
+    windowObject = dynamic_cast<QObject*>(window);
     if (!windowObject)
-        return;
+        return nullptr;
     QAction* open = windowObject->findChild<QAction*>(QStringLiteral("Action_Load_Frame_VerordnungenRechnungsnummern"));
     if (!open || !open->isEnabled())
-        return;
+        return nullptr;
     open->trigger();
     TZorvDevFrameManager* manager = window->CurrentFrameManager();
     auto* frame = manager ? dynamic_cast<TFRAME_VerordnungenRechnungsnummern_Liste*>(
                                 manager->FindFrame(QStringLiteral("FRAME_VerordnungenRechnungsnummern")))
                           : nullptr;
     if (!frame)
-        return;
+        return nullptr;
     frame->ShowRunForInvoicePrint(runTime);
     ProcessMessages();
+    return frame;
+}
+} // namespace
+
+void ShowInvoicePrint(const QDateTime& runTime)
+{
+    QObject* windowObject = nullptr;
+    if (!OpenRunsListOn(runTime, windowObject))
+        return;
     if (QAction* preview = windowObject->findChild<QAction*>(QStringLiteral("Action_Print_Preview")))
         preview->trigger();
+}
+
+void ShowReceiptPrint(const QDateTime& runTime)
+{
+    QObject* windowObject = nullptr;
+    if (TFRAME_VerordnungenRechnungsnummern_Liste* frame = OpenRunsListOn(runTime, windowObject))
+        frame->PrintReceipts();
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::PrintQRCodes()

@@ -77,8 +77,8 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
         bool startEnabled;
     } cases[] = {
         {-1, {kChannelDmrzAgain}, true},
-        {0, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint}, false},
-        {2, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint}, false},
+        {0, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint, kChannelSrzh}, false},
+        {2, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint, kChannelSrzh}, false},
         {1, {kChannelExternal}, true},
         {3, {kChannelExternal}, true},
     };

@@ -48,3 +48,12 @@ void InsertBenchRows(DbConnection& db, const QString& head, int count, const std
         }
     }
 }
+
+void InsertBenchBillingParties(DbConnection& db)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_iknummern (IK_lfd, Standort_ID, IK_Nummer, Beschreibung) VALUES "
+                              "(1, 1, '260000011', 'Reha-Sport Köln')"));
+    db.execute(QStringLiteral("INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name) VALUES ('1234567', "
+                              "'AOK Rheinland')"));
+    db.execute(QStringLiteral("INSERT INTO tab_aerzte (Arzt_ID, VertragsArztNr) VALUES ('AR00000001', '123456701')"));
+}

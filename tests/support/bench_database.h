@@ -20,3 +20,7 @@ QString BenchId(const char* prefix, int number);
 // Inserts `count` rows in statements of 1,000: `head` is "INSERT INTO ... VALUES ", `row(i)` the
 // values of row i (1..count) in parentheses.
 void InsertBenchRows(DbConnection& db, const QString& head, int count, const std::function<QString(int)>& row);
+
+// What the billing benchmarks' cases name: the provider's IK 260000011 (IK_lfd 1 at location 1),
+// the insurer 1234567 "AOK Rheinland" and the doctor AR00000001.
+void InsertBenchBillingParties(DbConnection& db);

@@ -1,11 +1,29 @@
 #include "billing/run/srzh/srzh_transfer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
 #include <algorithm>
 #include <set>
 
+#include "billing/centres/centre_login_dialog.h"
+#include "billing/confirmation/attendance_confirmation.h"
+#include "billing/run/billing_run_sql.h"
+#include "billing/run/case_data.h"
+#include "billing/run/case_data_sql.h"
+#include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/edl/edl_work_folder.h"
+#include "billing/run/record/billing_case_record.h"
+#include "billing/run/srzh/record/srzh_centre_record.h"
 #include "billing/run/srzh/srzh_sql.h"
+#include "billing/run/staged_output.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/core/server_lock.h"
+#include "data/domain/billing_receipts.h"
+#include "data/domain/receipt_number.h"
+#include "data/session/global_db_values.h"
 
 QStringList LocationsWithoutTariffArea(DbConnection& db, const std::vector<BillingCase>& cases)
 {
@@ -34,4 +52,172 @@ bool CheckTariffAreas(DbConnection& db, const std::vector<BillingCase>& cases)
         return true;
     ShowError(QStringLiteral("Ergänzen Sie den Tarifbereich für:\n\n") + missing.join(QLatin1Char('\n')));
     return false;
+}
+
+QString SrzhInvoiceNumber(const QDateTime& runTime)
+{
+    return QStringLiteral("SRZH") + runTime.toString(QStringLiteral("ddMMyyyyHHmmss"));
+}
+
+QString SrzhDocumentFolder(const QDateTime& runTime)
+{
+    return QDir(BillingWorkFolder())
+        .filePath(QStringLiteral("SRZH/") + runTime.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")));
+}
+
+SrzhCentreCase SrzhCaseOf(const BillingRun& run, const BillingRun::TakenCase& taken, qint64 receiptNumber,
+                          const SqlRows& caseData, const CaseVisits& visits)
+{
+    const auto value = [&caseData](const char* column) { return caseData.value(0, QLatin1String(column)); };
+    SrzhCentreCase c;
+    c.belegnummer = QString::number(receiptNumber);
+    c.belegnummerdruck = BuildBelegnummer(run.data().billingIk, taken.rezeptId, taken.standort);
+    c.name = value("Nachname").toString();
+    c.vorname = value("Vorname").toString();
+    c.plz = value("PLZ").toString();
+    c.ort = value("Ortsname").toString();
+    c.strasse = value("Strasse").toString();
+    c.geburtsdatum = value("Geburtsdatum").toDate();
+    c.versnr = value("VersichertenNr").toString();
+    c.verschreibungsdatum = value("Ausstellungsdatum").toDate();
+    c.genehmigungsdatum = value("Genehmigungsdatum").toDate();
+    c.genehmigungskennzeichen = value("GKZ").toString();
+    c.betriebsstaettennummer = value("BSNR").toString();
+    c.lebenslangearztnummer = value("VertragsarztNr").toString();
+    c.kassenik = value("KK_IK").toString();
+    c.abrechnungscode = taken.rezeptId.startsWith(QLatin1String("RR")) ? QStringLiteral("61") : QStringLiteral("62");
+    c.bruttogesamt = visits.grossTotal;
+    c.status = value("Versichertenstatus").toString().trimmed() + value("Statusergaenzung").toString().trimmed();
+    c.verordnungsart = value("Erstteilnahme").isNull() ? 1 : 2;
+    c.bundesland = visits.tariffArea ? QString::number(*visits.tariffArea) : QString();
+    c.ideinlieferungsart = visits.signedCount == 0 ? 2 : visits.signedCount == visits.count ? 1 : 3;
+    c.idabrechnungsart = value("SRZHARCOUNT").toInt() > 0 ? 2 : 1;
+    c.positionsnummer = value("RehaPosNr").toString();
+    c.bezeichnung = SrzhPositionName(c.positionsnummer);
+    const int dateColumn = visits.rows.columnIndex(QStringLiteral("Datum"));
+    const int centsColumn = visits.rows.columnIndex(QStringLiteral("WertInCent"));
+    const int signedColumn = visits.rows.columnIndex(QStringLiteral("DSExist"));
+    for (const QVariantList& row : visits.rows.rows)
+        c.visits.push_back({row.value(dateColumn).toDate(), Money::fromCents(row.value(centsColumn).toLongLong()),
+                            signedColumn >= 0 && row.value(signedColumn).toInt() == 1});
+    return c;
+}
+
+bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& context)
+{
+    DbConnection& db = run.connection();
+    const BillingRunData& data = run.data();
+    const BillingRun::TakenCase taken = run.NextCase();
+    const qint64 receiptNumber = context.receiptBase + run.CaseIndex;
+    // A run treats signatures as on.
+    const CaseVisits visits = ARTeilnahmenQuery(db, taken.rezeptId, taken.standort, true);
+    const SqlRows caseData = db.select(InsuredDataSql(taken.rezeptId, taken.standort));
+    if (caseData.rows.size() != 1) {
+        run.AddHint(QStringLiteral("Keine Falldaten zu %1 - nicht übertragen\r\n").arg(run.LastCaseKey()));
+        return false;
+    }
+    SrzhCentreCase centreCase = SrzhCaseOf(run, taken, receiptNumber, caseData, visits);
+    if (context.confirmation && !taken.rezeptId.isEmpty() && taken.standort != 0 && visits.signedCount > 0) {
+        const ConfirmationCase confirmationCase{data.billingIk, taken.rezeptId, taken.standort, data.runTime,
+                                                &caseData,      &visits,        QSize(440, 110)};
+        if (context.confirmation->Make(confirmationCase, context.documentFolder, nullptr)) {
+            QFile pdf(QDir(context.documentFolder).filePath(ConfirmationFileName(centreCase.belegnummerdruck)));
+            if (!pdf.open(QIODevice::ReadOnly))
+                throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                    .arg(QDir::toNativeSeparators(pdf.fileName()), pdf.errorString()));
+            centreCase.dokument = pdf.readAll();
+        }
+    }
+    // The closing runs inside the centre's transaction: a case this database refuses leaves nothing
+    // at the centre, and the centre's rows commit just before the case is closed here.
+    Transaction closing(db);
+    bool closingFailed = false;
+    bool written = false;
+    try {
+        written = WriteSrzhCase(*context.centre, context.transfer, centreCase, [&] {
+            closingFailed = true;
+            const CaseClosingReads reads{db.scalar(LastBilledUntilSql(taken.rezeptId, taken.standort)).toDate(),
+                                         context.legacyTotals};
+            CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime, FormatReceiptNumber(receiptNumber),
+                             SrzhInvoiceNumber(data.runTime), data.benutzerId, {}, reads);
+            closingFailed = false;
+        });
+    } catch (const DbError& e) {
+        if (closingFailed || e.isConnectionLost())
+            throw;
+        // The centre refused a row of this case: it stays open and the next case goes on.
+        run.AddHint(QStringLiteral("%1 wurde nicht übertragen:\r\n%2\r\n").arg(run.LastCaseKey(), e.message()));
+        return false;
+    }
+    if (!written)
+        return false;
+    closing.commit();
+    return true;
+}
+
+void TransferSrzhCases(BillingRun& run, DbConnection& centre, const QString& customerNo)
+{
+    DbConnection& db = run.connection();
+    const BillingRunData& data = run.data();
+    QString caseKey; // of the case being worked on, for the failure text
+    try {
+        const ServerLock runLock(db, QStringLiteral("Abrechnungslauf") + data.billingIk, 0);
+        if (!runLock.acquired())
+            throw DataError(QString::fromUtf8(kBillingRunLockedText));
+        const ReceiptNumbers numbers(db, data.billingIk, data.runTime);
+        SrzhTransferContext context;
+        context.centre = &centre;
+        context.receiptBase = numbers.base();
+        context.documentFolder = SrzhDocumentFolder(data.runTime);
+        context.legacyTotals = TGlobalDbValues(&db).FixLegacyARFields();
+        try {
+            MakeOwnerOnlyFolder(context.documentFolder);
+        } catch (const DataError&) {
+            const QString text = QStringLiteral("Das Abrechnungsverzeichnis kann nicht erstellt werden!");
+            ShowError(text);
+            throw DataError(text);
+        }
+        const AttendanceConfirmation confirmation(db, nullptr);
+        context.confirmation = &confirmation;
+        run.AddHint(QStringLiteral("Datentransfer an das Rechenzentrum der SRZH GmbH wird vorbereitet...\r\n"));
+        context.transfer = InsertSrzhTransfer(centre, data.billingIk, customerNo);
+        run.AddHint(QStringLiteral("Datenübertragung an die SRZH GmbH läuft - bitte warten...\r\n"));
+        while (run.CaseIndex < run.caseCount()) {
+            caseKey = BillingCaseKey(data.cases.at(size_t(run.CaseIndex)));
+            (void)TransferSrzhPrescription(run, context);
+            // Also after a case that stayed open: the window stays responsive and an abort is heard.
+            run.StepProgress();
+        }
+    } catch (const DataError& e) {
+        run.AddFailureHint(e, caseKey);
+        throw;
+    }
+}
+
+bool TransferSrzh(BillingRun& run, DbConnection& centre, QWidget* runDialog)
+{
+    DbConnection& db = run.connection();
+    const BillingRunData& data = run.data();
+    centre.close();
+    if (!CheckTariffAreas(db, data.cases))
+        return false;
+    // The login shows over the run dialog: hiding a dialog that runs modally would end it.
+    TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN login(runDialog);
+    login.SetCentre(CentreKind::Srzh);
+    login.SetCentreConnection(&centre);
+    const int answer = RunModal(login);
+    if (answer != QDialog::Accepted || !centre.isOpen()) {
+        run.AddHint(QStringLiteral("Übertragung an die SRZH GmbH abgebrochen...\r\n"));
+        return false;
+    }
+    TransferSrzhCases(run, centre, login.UserName());
+    run.CaseIndex = -1;
+    run.AddHint(QStringLiteral("Datenübertragung an die SRZH GmbH abgeschlossen...\r\n"));
+    if (Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Zum Belegnummerdruck wechseln?"),
+                          DlgButton::Yes | DlgButton::No) == DlgButton::Yes) {
+        run.AddHint(QStringLiteral("Belegnummerndruck wird initialisert...\r\n"));
+        if (run.showReceiptPrint)
+            run.showReceiptPrint(data.runTime);
+    }
+    return true;
 }

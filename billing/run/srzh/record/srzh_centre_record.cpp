@@ -25,7 +25,8 @@ qint64 InsertSrzhTransfer(DbConnection& centre, const QString& billingIk, const 
     return centre.lastInsertId().toLongLong();
 }
 
-bool WriteSrzhCase(DbConnection& centre, qint64 transfer, const SrzhCentreCase& c)
+bool WriteSrzhCase(DbConnection& centre, qint64 transfer, const SrzhCentreCase& c,
+                   const std::function<void()>& beforeCommit)
 {
     if (c.visits.empty())
         return false;
@@ -64,6 +65,8 @@ bool WriteSrzhCase(DbConnection& centre, qint64 transfer, const SrzhCentreCase& 
         return false; // the guard rolls the case back
     if (!c.dokument.isEmpty())
         centre.execute(SrzhDocumentInsertSql(), {prescription, c.dokument});
+    if (beforeCommit)
+        beforeCommit();
     transaction.commit();
     return true;
 }
@@ -82,5 +85,6 @@ QString SrzhPositionName(const QString& positionsnummer)
         if (positionsnummer == QLatin1String(number))
             return QString::fromUtf8(name);
     }
-    return {};
+    // Empty text, not NULL: the centre's column is left empty.
+    return QString(QLatin1String(""));
 }

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "data/core/money.h"
@@ -50,8 +51,10 @@ qint64 InsertSrzhTransfer(DbConnection& centre, const QString& billingIk, const 
 
 // Writes the case's rows at the centre in one transaction of the centre connection: prescription,
 // position, every visit and the document. A case without visits writes nothing; any failure rolls
-// back the whole case and raises. Answers false for a case that was not written.
-[[nodiscard]] bool WriteSrzhCase(DbConnection& centre, qint64 transfer, const SrzhCentreCase& c);
+// back the whole case and raises. Answers false for a case that was not written. beforeCommit runs
+// once every row is written, just before the commit; what it raises rolls the case back as well.
+[[nodiscard]] bool WriteSrzhCase(DbConnection& centre, qint64 transfer, const SrzhCentreCase& c,
+                                 const std::function<void()>& beforeCommit = {});
 
 // "Rehabilitationssport", … for the positions the centre names; empty for any other.
 QString SrzhPositionName(const QString& positionsnummer);
