@@ -38,7 +38,7 @@ struct ConfirmationCase {
     const SqlRows* insured = nullptr;   // InsuredDataSql of the case
     const CaseVisits* visits = nullptr; // the billable visits with the signature columns
     const ConfirmationReads* reads = nullptr;
-    QSize visitPicture{400, 100};       // the participant's signature of each visit row
+    QSize visitPicture{400, 100}; // the participant's signature of each visit row
 };
 
 // "ZRW_" + receipt number + ".PDF".

@@ -119,7 +119,7 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
     SrzhCentreCase centreCase = SrzhCaseOf(run, taken, receiptNumber, caseData, visits);
     if (context.confirmation && !taken.rezeptId.isEmpty() && taken.standort != 0 && visits.signedCount > 0) {
         const ConfirmationCase confirmationCase{data.billingIk, taken.rezeptId, taken.standort, data.runTime,
-                                                &caseData,      &visits,        QSize(440, 110)};
+                                                &caseData,      &visits,        nullptr,        QSize(440, 110)};
         if (context.confirmation->Make(confirmationCase, context.documentFolder, nullptr)) {
             QFile pdf(QDir(context.documentFolder).filePath(ConfirmationFileName(centreCase.belegnummerdruck)));
             if (!pdf.open(QIODevice::ReadOnly))
