@@ -139,18 +139,22 @@ bool TSFTPTrans::UploadFolder(QWidget* parent)
     if (files.isEmpty() || !runBatch({batchLine(QStringLiteral("cd"), {target})}))
         return false;
 
+    // One batch for every file (a process per file costs more than the file): sftp stops at the
+    // first failing put and echoes each command as it starts it, which moves the progress on.
+    QStringList puts;
+    for (const QString& file : files)
+        puts << batchLine(QStringLiteral("put"), {file, target + QLatin1Char('/')});
     TForm_UploadProgress progress(parent);
     progress.show();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString line = batchLine(QStringLiteral("put"), {files[i], target + QLatin1Char('/')});
-        if (line.isEmpty())
-            return false;
-        ShowUploadProgress(progress, int(files.size()), i + 1, files[i]);
-        Q_EMIT uploadProgress(i + 1, int(files.size()), files[i]);
-        if (!runBatch({line}, LocalFolder))
-            return false;
-    }
-    return true;
+    int started = 0;
+    const auto onLine = [&](const QByteArray& line) {
+        if (!line.startsWith("sftp> put ") || started >= files.size())
+            return;
+        ++started;
+        ShowUploadProgress(progress, int(files.size()), started, files[started - 1]);
+        Q_EMIT uploadProgress(started, int(files.size()), files[started - 1]);
+    };
+    return runBatch(puts, LocalFolder, onLine);
 }
 
 bool TSFTPTrans::checkHostKey()
@@ -216,7 +220,8 @@ QStringList TSFTPTrans::sshOptions() const
     return options;
 }
 
-bool TSFTPTrans::runBatch(const QStringList& lines, const QString& workingFolder)
+bool TSFTPTrans::runBatch(const QStringList& lines, const QString& workingFolder,
+                          const std::function<void(const QByteArray&)>& onLine)
 {
     if (!m_work->isValid() || m_askpassPipe < 0 || lines.contains(QString()) || !checkHostKey() || !refillAskpassPipe())
         return false;
@@ -229,7 +234,8 @@ bool TSFTPTrans::runBatch(const QStringList& lines, const QString& workingFolder
                           QStringLiteral("-P"), QString::number(Port)};
     arguments << sshOptions() << QStringLiteral("--") << Host;
     m_connected = true;
-    return runTool(QStringLiteral("sftp"), arguments, workingFolder.isEmpty() ? m_work->path() : workingFolder);
+    return runTool(QStringLiteral("sftp"), arguments, workingFolder.isEmpty() ? m_work->path() : workingFolder, nullptr,
+                   onLine);
 }
 
 bool TSFTPTrans::refillAskpassPipe()
@@ -247,7 +253,7 @@ bool TSFTPTrans::refillAskpassPipe()
 }
 
 bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                         QByteArray* output)
+                         QByteArray* output, const std::function<void(const QByteArray&)>& onLine)
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty())
@@ -264,9 +270,16 @@ bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, c
     process.start(path, arguments);
     if (!process.waitForStarted())
         return false;
+    const auto passLines = [&] {
+        while (onLine && process.canReadLine())
+            onLine(process.readLine());
+    };
     // The window stays responsive while the tool works.
-    while (process.state() != QProcess::NotRunning && !process.waitForFinished(50))
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(50)) {
+        passLines();
         QCoreApplication::processEvents();
+    }
+    passLines();
     if (output)
         *output = process.readAllStandardOutput();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;

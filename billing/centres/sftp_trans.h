@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QDomDocument;
@@ -51,9 +52,11 @@ Q_SIGNALS:
 
 private:
     bool checkHostKey();
-    bool runBatch(const QStringList& lines, const QString& workingFolder = {});
+    // onLine: each line the tool writes, while it runs.
+    bool runBatch(const QStringList& lines, const QString& workingFolder = {},
+                  const std::function<void(const QByteArray&)>& onLine = {});
     bool runTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                 QByteArray* output = nullptr);
+                 QByteArray* output = nullptr, const std::function<void(const QByteArray&)>& onLine = {});
     bool refillAskpassPipe();
     QStringList sshOptions() const;
     void closeSharedConnection();

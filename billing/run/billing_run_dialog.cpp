@@ -93,6 +93,9 @@ void TForm_Abrechnung_GKV::FormShow()
     } else {
         box->addItem(kChannelPlaceholder);
         box->addItem(kChannelAdh);
+        box->addItem(kChannelArni);
+        box->addItem(kChannelAsBerlin);
+        box->addItem(kChannelAsBremen);
         box->addItem(kChannelAzh);
         box->addItem(kChannelDmrz);
         box->addItem(kChannelInvoicePrint);
@@ -111,8 +114,10 @@ void TForm_Abrechnung_GKV::ComboBoxFormatChange()
     const bool chosen = !entry.isEmpty() && entry != kChannelPlaceholder;
     m_ui->ButtonStart->setEnabled(chosen && !m_run);
     if (chosen) {
-        m_ui->ButtonStart->setText(QStringLiteral("Abrechnung durchführen"));
-        m_ui->ButtonStart->setFixedWidth(160);
+        // The login follows for these.
+        const bool login = entry == kChannelAsBremen;
+        m_ui->ButtonStart->setText(login ? QStringLiteral("Weiter") : QStringLiteral("Abrechnung durchführen"));
+        m_ui->ButtonStart->setFixedWidth(login ? 80 : 160);
     }
     m_ui->GroupBoxExportFolder->setVisible(entry == kChannelDmrz || entry == kChannelAzh ||
                                            entry == kChannelDmrzAgain || entry == kChannelExternal);
@@ -182,6 +187,9 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
     };
     const int xmlChannel = entry == kChannelAdh            ? kEdlAdh
                            : entry == kChannelAzh          ? kEdlAzh
+                           : entry == kChannelAsBremen     ? kEdlAsBremen
+                           : entry == kChannelAsBerlin     ? kEdlAsBerlin
+                           : entry == kChannelArni         ? kEdlArni
                            : entry == kChannelInvoicePrint ? kEdlRbp
                                                            : -1;
     bool closeAfterwards = false;

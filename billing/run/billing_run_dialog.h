@@ -25,6 +25,11 @@ inline const QString kChannelPlaceholder = QStringLiteral("(bitte Abrechnungsmet
 inline const QString kChannelDmrz = QStringLiteral("DMRZ - Export als CSV-Datei zur Übertragung an das DMRZ");
 inline const QString kChannelAdh =
     QStringLiteral("ADH-Papenburg -  Erstellung digitaler Teilnahmebestätigungen mit QRCode für die ADH");
+inline const QString kChannelArni = QStringLiteral("ARNI - direkte Übermittlung der Abrechnung an die ARNI GmbH");
+inline const QString kChannelAsBerlin =
+    QStringLiteral("AS-Berlin - direkte Übermittlung der Abrechnung an die AS-Berlin");
+inline const QString kChannelAsBremen =
+    QStringLiteral("AS-Bremen - direkte Übermittlung der Abrechnung an die AS-Bremen AG");
 inline const QString kChannelAzh = QStringLiteral("AZH - Export als XML-Datei für die azh Direkt Schnittstelle");
 inline const QString kChannelInvoicePrint =
     QStringLiteral("Rentenversicherung, Berufsgenossenschaft oder Privatversicherte mit Rechnungsdruck");

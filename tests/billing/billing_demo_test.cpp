@@ -149,9 +149,10 @@ TEST_F(BillingDemo, PreparedCasesOfNord)
         cases << value("Rezept_ID") + u' ' + value("AR_Label") + u' ' + value("CountAR") + u' ' + value("DS_Display") +
                      value("UEL_Display") + value("SEL");
     }
-    // Signed by the participants and, since the demo's confirmations, by the course leader.
-    EXPECT_EQ(cases,
-              (QStringList{S("RR00006211 1.AR 21 111"), S("RR00006212 1EAR 19 111"), S("RR00006213 2.AR 17 111")}));
+    // Signed by the participants and, since the demo's confirmations, by the course leader; Berger and
+    // Hartmann wait for a data centre's run.
+    EXPECT_EQ(cases, (QStringList{S("RR00006242 1.AR 11 111"), S("RR00006241 1.AR 11 111"), S("RR00006211 1.AR 21 111"),
+                                  S("RR00006212 1EAR 19 111"), S("RR00006213 2.AR 17 111")}));
     EXPECT_TRUE(frame.Action_Abrechnungslauf()->isEnabled());
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-verordnungsabrechnung.png"), QSize(1280, 720)));
     EXPECT_TRUE(frame.CanCloseFrame());

@@ -82,7 +82,8 @@ TEST_F(BillingDesk, TheCourseLeaderSignsTheCasesOfNordOnThePad)
     QString first;
     QString second;
     PresetModal<TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB>([&](TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB& dialog) {
-        EXPECT_EQ(dialog.ZorvDevDbGrid1()->rowCount(), 3);
+        // Nord's provided cases, Hartmann's and Berger's among them.
+        EXPECT_EQ(dialog.ZorvDevDbGrid1()->rowCount(), 5);
         dialog.DBLookupComboBox_MA_Kursleiter()->setCurrentIndex(0);
         // Nothing is written before a capture.
         dialog.SaveClick();
@@ -98,7 +99,8 @@ TEST_F(BillingDesk, TheCourseLeaderSignsTheCasesOfNordOnThePad)
     EXPECT_TRUE(second.startsWith(S("UL"))) << second.toStdString();
     EXPECT_NE(first, second);
     EXPECT_EQ(signedWith(first), QStringList());
-    EXPECT_EQ(signedWith(second), (QStringList{S("RR00006211"), S("RR00006212"), S("RR00006213")}));
+    EXPECT_EQ(signedWith(second),
+              (QStringList{S("RR00006211"), S("RR00006212"), S("RR00006213"), S("RR00006241"), S("RR00006242")}));
     EXPECT_EQ(
         db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar_dsig WHERE Signatur_ID IN (?,?)"), {first, second}).toInt(),
         2);

@@ -71,15 +71,17 @@ protected:
 
 TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
 {
+    const QStringList kOwnChannels{kChannelPlaceholder, kChannelAdh,          kChannelArni,
+                                   kChannelAsBerlin,    kChannelAsBremen,     kChannelAzh,
+                                   kChannelDmrz,        kChannelInvoicePrint, kChannelSrzh};
     const struct {
         int ikModus;
         QStringList entries;
         bool startEnabled;
     } cases[] = {
-        {-1, {kChannelDmrzAgain}, true},
-        {0, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint, kChannelSrzh}, false},
-        {2, {kChannelPlaceholder, kChannelAdh, kChannelAzh, kChannelDmrz, kChannelInvoicePrint, kChannelSrzh}, false},
-        {1, {kChannelExternal}, true},
+        {-1, {kChannelDmrzAgain}, true}, // a re-export
+        {0, kOwnChannels, false},        {2, kOwnChannels, false},
+        {1, {kChannelExternal}, true}, // billed by an outside service
         {3, {kChannelExternal}, true},
     };
     for (const auto& c : cases) {
@@ -96,6 +98,9 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
             for (int i = 1; i < c.entries.size(); ++i) {
                 dialog.ComboBoxFormat()->setCurrentIndex(i);
                 EXPECT_TRUE(dialog.ButtonStart()->isEnabled());
+                // The login follows the AS-Bremen entry.
+                EXPECT_EQ(dialog.ButtonStart()->text(),
+                          c.entries[i] == kChannelAsBremen ? S("Weiter") : S("Abrechnung durchführen"));
                 EXPECT_EQ(dialog.GroupBoxExportFolder()->isVisible(),
                           c.entries[i] == kChannelAzh || c.entries[i] == kChannelDmrz)
                     << c.entries[i].toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -54,6 +55,27 @@ inline QString ToolOutput(const QString& program, const QStringList& arguments, 
     else
         EXPECT_EQ(tool.exitCode(), 0) << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
     return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+inline QString Golden(const char* name)
+{
+    return QDir(SourceDir()).filePath(QStringLiteral("tests/billing/golden/") + QString::fromUtf8(name));
+}
+
+// Passes the file through xmllint against the schema written from the format's tables.
+inline void ExpectSchemaValid(const QString& path, const char* schema = "edl.xsd")
+{
+    int exitCode = 0;
+    ToolOutput(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), Golden(schema), path},
+               &exitCode);
+    EXPECT_EQ(exitCode, 0) << path.toStdString() << " " << schema;
 }
 
 // Billing-run cases with signed visits, course-leader and provider signatures and fees for the

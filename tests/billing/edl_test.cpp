@@ -22,26 +22,6 @@
 #include "support/qstring_print.h"
 
 namespace {
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-QString Golden(const char* name)
-{
-    return QDir(SourceDir()).filePath(S("tests/billing/golden/") + S(name));
-}
-
-// Passes the file through xmllint against the schema written from the format's tables.
-void ExpectSchemaValid(const QString& path)
-{
-    int exitCode = 0;
-    ToolOutput(S("xmllint"), {S("--noout"), S("--schema"), Golden("edl.xsd"), path}, &exitCode);
-    EXPECT_EQ(exitCode, 0) << path.toStdString();
-}
-
 // The attribute names of every element in document order, "Element: a b c".
 QStringList AttributeOrder(const QByteArray& xml)
 {

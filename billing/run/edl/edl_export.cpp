@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include "billing/centres/prescription_pdfs.h"
 #include "billing/confirmation/attendance_confirmation.h"
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/case_data.h"
 #include "billing/run/edl/edl_case_reads.h"
 #include "billing/run/edl/edl_document.h"
+#include "billing/run/edl/edl_sftp_delivery.h"
 #include "billing/run/edl/edl_work_folder.h"
 #include "billing/run/new_run.h"
 #include "billing/run/staged_output.h"
@@ -30,6 +32,8 @@ struct EdlRunOutput {
     std::unique_ptr<AttendanceConfirmation> confirmation;
     std::unique_ptr<EdlCaseReads> reads;
     QString prefix;
+    // The data centre takes the scanned prescriptions along.
+    bool prescriptionsAlong = false;
 };
 
 // One case: its element and its attendance confirmation; gives its invoice number.
@@ -57,6 +61,9 @@ QString AddEdlPrescription(BillingRun& run, const BillingRun::TakenCase& taken, 
         element.insurerIk = value("KK_IK").toString();
         element.issued = value("Ausstellungsdatum").toDate();
         element.positionNumber = value("RehaPosNr").toString();
+        element.gkz = value("GKZ").toString();
+        element.approved = value("Genehmigungsdatum").toDate();
+        element.prescriptionUploads = out.prescriptionsAlong ? value("VOUpload").toInt() : 0;
     }
     const CaseVisits& visits = read.visits;
     element.grossTotal = visits.grossTotal;
@@ -86,6 +93,20 @@ void WriteEdlFile(const QString& path, const QByteArray& bytes)
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 } // namespace
+
+std::optional<SftpCentre> SftpCentreOfChannel(int channel)
+{
+    switch (channel) {
+    case kEdlAsBremen:
+        return SftpCentre::AsBremen;
+    case kEdlAsBerlin:
+        return SftpCentre::AsBerlin;
+    case kEdlArni:
+        return SftpCentre::Arni;
+    default:
+        return std::nullopt;
+    }
+}
 
 QString EdlFileName(int channel, const QString& billingIk, const QDateTime& runTime)
 {
@@ -121,7 +142,8 @@ QString EdlFolderStamp(const QDateTime& serverNow)
 
 void ExportXmlChannel(BillingRun& run, int channel)
 {
-    if (channel != kEdlAdh && channel != kEdlAzh && channel != kEdlRbp) {
+    const std::optional<SftpCentre> centre = SftpCentreOfChannel(channel);
+    if (channel != kEdlAdh && channel != kEdlAzh && channel != kEdlRbp && !centre) {
         const DataError unknown(QStringLiteral("Unbekanntes Exportformat"));
         run.AddFailureHint(unknown, {});
         throw unknown;
@@ -137,11 +159,27 @@ void ExportXmlChannel(BillingRun& run, int channel)
             throw missing;
         }
     }
+    // The data centres: connection, login and the run folder on the server before any case.
+    std::unique_ptr<EdlSftpDelivery> sftp;
+    if (centre) {
+        sftp = std::make_unique<EdlSftpDelivery>(run, *centre);
+        if (!sftp->Connect()) {
+            // Retry: the channel once more from its beginning, and this attempt ends here.
+            sftp.reset();
+            ExportXmlChannel(run, channel);
+            return;
+        }
+    }
+    const bool ownRunFolder = channel == kEdlAdh || centre;
     const QString fileName = EdlFileName(channel, data.billingIk, data.runTime);
-    QString target; // the run folder (ADH) or the export folder (AZH)
-    if (channel == kEdlAdh) {
+    QString target; // the run folder (ADH, data centres) or the export folder (AZH)
+    if (ownRunFolder) {
         const QDateTime now = run.connection().scalar(QStringLiteral("SELECT NOW()")).toDateTime();
-        target = QDir(BillingWorkFolder()).filePath(kAdhCentre + QLatin1Char('/') + EdlFolderStamp(now));
+        target =
+            QDir(BillingWorkFolder())
+                .filePath((centre ? SftpCentreName(*centre) : kAdhCentre) + QLatin1Char('/') + EdlFolderStamp(now));
+        if (sftp)
+            sftp->CreateRunFolder(target);
     } else if (channel == kEdlAzh) {
         target = data.exportFolder;
     }
@@ -154,10 +192,11 @@ void ExportXmlChannel(BillingRun& run, int channel)
     steps.begin = [&] {
         if (channel == kEdlRbp)
             return;
-        if (channel == kEdlAdh)
+        if (ownRunFolder)
             MakeOwnerOnlyFolder(BillingWorkFolder());
-        out.staged = std::make_unique<StagedOutput>(target, channel == kEdlAdh);
-        out.document = std::make_unique<EdlDocument>(false);
+        out.staged = std::make_unique<StagedOutput>(target, ownRunFolder);
+        out.document = std::make_unique<EdlDocument>(sftp != nullptr);
+        out.prescriptionsAlong = sftp && sftp->TransferPrescriptions();
         out.confirmation = std::make_unique<AttendanceConfirmation>(run.connection(), qr);
         // A run treats signatures as on.
         out.reads = std::make_unique<EdlCaseReads>(run.connection(), data.cases, true);
@@ -169,6 +208,14 @@ void ExportXmlChannel(BillingRun& run, int channel)
     steps.finish = [&] {
         if (out.staged)
             WriteEdlFile(out.staged->pathOf(fileName), out.document->finish());
+        if (out.prescriptionsAlong) {
+            const QString folder = out.staged->pathOf(kEdlPrescriptionFolder);
+            MakeOwnerOnlyFolder(folder);
+            if (!ExportPrescriptionPdfs(run.connection(), data.cases, data.billingIk, folder,
+                                        [&run](const QString& text) { run.AddHint(text + QStringLiteral("\r\n")); }))
+                throw DataError(QStringLiteral("Die Verordnungen können nicht nach \"%1\" geschrieben werden")
+                                    .arg(QDir::toNativeSeparators(QDir(target).filePath(kEdlPrescriptionFolder))));
+        }
     };
     steps.putInPlace = [&] {
         if (out.staged)
@@ -179,6 +226,12 @@ void ExportXmlChannel(BillingRun& run, int channel)
             out.staged->withdraw();
     };
     BillNewRun(run, steps);
+    if (sftp) {
+        // From here on a failure leaves a closed run, which the runs list can reset.
+        sftp->Upload(target, fileName);
+        run.CaseIndex = -1;
+        return;
+    }
     run.CaseIndex = -1;
     if (channel == kEdlRbp) {
         run.AddHint(

@@ -1,0 +1,115 @@
+#include "billing/run/edl/edl_sftp_delivery.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+
+#include "billing/centres/centre_login.h"
+#include "billing/centres/sftp_trans.h"
+#include "billing/run/billing_run.h"
+#include "data/core/dialogs.h"
+
+namespace {
+QString CentreText(const char* text, SftpCentre centre)
+{
+    return QString::fromUtf8(text) + SftpCentreName(centre);
+}
+} // namespace
+
+EdlSftpDelivery::EdlSftpDelivery(BillingRun& run, SftpCentre centre) : m_run(run), m_centre(centre)
+{
+    const SftpCentreSettings settings = ReadSftpCentreSettings(centre);
+    m_sftp = std::make_unique<TSFTPTrans>(settings.Host, settings.UserName, settings.Password, settings.Port,
+                                          settings.HostKey);
+}
+
+// The private work folder goes with the transfer object.
+EdlSftpDelivery::~EdlSftpDelivery() = default;
+
+void EdlSftpDelivery::fail(const QString& text)
+{
+    const DataError failure(text);
+    m_run.AddFailureHint(failure, {});
+    throw failure;
+}
+
+bool EdlSftpDelivery::Connect()
+{
+    if (!m_sftp->TestConnection()) {
+        const DlgButton answer = Dialogs().message(
+            DlgType::Error, QString(), CentreText("Keine Verbindung zum Server der ", m_centre) + QLatin1Char('!'),
+            DlgButton::Abort | DlgButton::Retry);
+        if (answer == DlgButton::Retry)
+            return false;
+        const QString text = QStringLiteral("Abrechnungsdaten wurden nicht übertragen!");
+        ShowInfo(text);
+        m_run.AddHint(text + QStringLiteral("\r\n"));
+        const RunAborted aborted;
+        m_run.AddFailureHint(aborted, {});
+        throw aborted;
+    }
+    const std::unique_ptr<QDomDocument> loginData = m_sftp->FetchLoginData();
+    const CentreLoginResult login = CheckCentreLogin(QApplication::activeWindow(), loginData.get(), m_centre,
+                                                     m_run.data().billingIk, m_run.data().scannedCaseCount);
+    if (!login.ok) {
+        const QString text = CentreText("Anmeldung war nicht erfolgreich - kontaktieren Sie bitte die ", m_centre);
+        ShowError(text);
+        fail(text);
+    }
+    m_customerNo = login.customerNo;
+    m_transferPrescriptions = login.transferPrescriptions;
+    m_sftp->RemoteFolder = m_customerNo;
+    m_sftp->BillingIK = m_run.data().billingIk;
+    return true;
+}
+
+void EdlSftpDelivery::CreateRunFolder(const QString& localRunFolder)
+{
+    m_sftp->LocalFolder = localRunFolder;
+    if (!m_sftp->CreateRemoteFolder()) {
+        const QString text = QStringLiteral("Abrechnungsordner auf dem Server konnte nicht erstellt werden!");
+        ShowError(text);
+        fail(text);
+    }
+}
+
+void EdlSftpDelivery::Upload(const QString& runFolder, const QString& xmlFile)
+{
+    const auto hint = [this](const QString& text) { m_run.AddHint(text + QStringLiteral("\r\n")); };
+    const auto failWithBox = [this](const QString& text) {
+        ShowError(text);
+        fail(text);
+    };
+    if (m_run.clearHints)
+        m_run.clearHints();
+    hint(CentreText("Dateitransfer zur ", m_centre) + QStringLiteral(" wird gestartet, bitte warten..."));
+    QWidget* window = QApplication::activeWindow();
+    const QString stamp = QDir(runFolder).dirName();
+    const QString prescriptions = QDir(runFolder).filePath(kEdlPrescriptionFolder);
+    // The prescriptions before the XML, which names them: an interrupted upload never leaves an XML
+    // whose files are missing.
+    if (m_transferPrescriptions) {
+        hint(QStringLiteral("Transfer der Verordnungen wird gestartet, bitte warten..."));
+        m_sftp->RemoteFolder = m_customerNo + QLatin1Char('/') + stamp;
+        m_sftp->LocalFolder = prescriptions;
+        if (!m_sftp->CreateRemoteFolder())
+            failWithBox(QStringLiteral("Uplaodordner für Verordnungen auf dem Server konnte nicht erstellt werden!"));
+        // A run without scanned prescriptions has nothing to send.
+        if (!QDir(prescriptions).isEmpty(QDir::Files) && !m_sftp->UploadFolder(window))
+            failWithBox(QStringLiteral("Übertragung der Verordnungen ist fehlgeschlagen"));
+        hint(QStringLiteral("Transfer der Verordnungen erfolgreich"));
+        hint(QStringLiteral("Temporäre Dateien werden gelöscht, bitte warten..."));
+        QDir(prescriptions).removeRecursively();
+    }
+    m_sftp->RemoteFolder = m_customerNo;
+    m_sftp->LocalFolder = runFolder;
+    if (!m_sftp->UploadFolder(window))
+        failWithBox(QStringLiteral("Übertragung der Abrechnung ist fehlgeschlagen"));
+    // The confirmations stay in the run folder.
+    QFile::remove(QDir(runFolder).filePath(xmlFile));
+    QDir(prescriptions).removeRecursively();
+    m_sftp.reset();
+    hint(CentreText("Dateitransfer zur ", m_centre) + QStringLiteral(" beendet..."));
+    ShowInfo(QStringLiteral("Abrechnung erfolgreich übertragen!"));
+}
