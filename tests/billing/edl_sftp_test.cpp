@@ -50,11 +50,11 @@ QByteArray ScanOf(const char* id)
 class CentreDialogs : public PresetDialogs {
 public:
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
-                      const DlgButtonLabels& labels = {}) override
+                      const DlgButtonLabels& labels = {}, DlgButton defaultButton = DlgButton::None) override
     {
         if (onBox)
             onBox(text);
-        return PresetDialogs::message(type, caption, text, buttons, labels);
+        return PresetDialogs::message(type, caption, text, buttons, labels, defaultButton);
     }
     std::function<void(const QString&)> onBox;
 };
