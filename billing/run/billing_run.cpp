@@ -64,3 +64,10 @@ void BillingRun::AddFailureHint(const DataError& failure, const QString& caseKey
             (caseKey.isEmpty() ? QString() : QStringLiteral(" (in ") + caseKey + QLatin1Char(')')) +
             QStringLiteral(":\r\n\r\n") + failure.message() + QStringLiteral("\r\n\r\n"));
 }
+
+BillingRunLock::BillingRunLock(DbConnection& db, const QString& billingIk)
+    : m_lock(db, QStringLiteral("Abrechnungslauf") + billingIk, 0)
+{
+    if (!m_lock.acquired())
+        throw DataError(QString::fromUtf8(kBillingRunLockedText));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/core/db_error.h"
+#include "data/core/server_lock.h"
 
 class DbConnection;
 
@@ -94,4 +95,17 @@ public:
 private:
     DbConnection* m_db;
     BillingRunData m_data;
+};
+
+// The run lock's refusal.
+inline constexpr const char* kBillingRunLockedText = "Für das gewählte IK kann zur Zeit nicht abgerechnet werden.";
+
+// The server lock of an IK's billing for the whole run; refused with kBillingRunLockedText while
+// another workstation bills the IK.
+class BillingRunLock {
+public:
+    BillingRunLock(DbConnection& db, const QString& billingIk);
+
+private:
+    ServerLock m_lock;
 };

@@ -5,7 +5,6 @@
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
-#include "data/core/server_lock.h"
 #include "data/domain/billing_receipts.h"
 #include "data/session/global_db_values.h"
 
@@ -16,9 +15,7 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
     const BillingRunData& data = run.data();
     QString caseKey; // of the case being worked on, for the failure text
     try {
-        const ServerLock runLock(db, QStringLiteral("Abrechnungslauf") + data.billingIk, 0);
-        if (!runLock.acquired())
-            throw DataError(QString::fromUtf8(kBillingRunLockedText));
+        const BillingRunLock runLock(db, data.billingIk);
         const ReceiptNumbers numbers(db, data.billingIk, data.runTime);
         if (steps.begin)
             steps.begin();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billing/run/billing_run.h" // kBillingRunLockedText
+
 class BillingRun;
 
 // The two DMRZ channels of a billing run. Both write the file under a temporary name and put it
@@ -13,6 +15,3 @@ void ExportDmrzCsv(BillingRun& run);
 // The file of a past run again (the run's time is its AR_Datum): reads the billed stages with the
 // receipt numbers stored then and writes nothing into the database.
 void ReExportDmrzCsv(BillingRun& run);
-
-// The run lock's refusal.
-inline constexpr const char* kBillingRunLockedText = "Für das gewählte IK kann zur Zeit nicht abgerechnet werden.";

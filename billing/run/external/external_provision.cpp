@@ -7,7 +7,6 @@
 #include "billing/run/external/external_provision_sql.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
-#include "data/core/server_lock.h"
 #include "data/session/global_db_values.h"
 
 namespace {
@@ -161,9 +160,7 @@ void ProvideExternal(BillingRun& run)
         const QString mandantId = globals.GetMandantId();
         if (!IsValidMandantId(mandantId))
             throw DataError(QStringLiteral("Ungültige Mandant_ID"));
-        ServerLock runLock(db, QStringLiteral("Abrechnungslauf") + data.billingIk, 0);
-        if (!runLock.acquired())
-            throw DataError(QString::fromUtf8(kBillingRunLockedText));
+        const BillingRunLock runLock(db, data.billingIk);
         const ReceiptNumbers numbers(db, data.billingIk, data.runTime);
         ExternalProvision provision{run, mandantId, numbers.base(), FeeCatalogue(db), globals.FixLegacyARFields()};
         while (run.CaseIndex < run.caseCount()) {

@@ -20,7 +20,6 @@
 #include "billing/run/staged_output.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/server_lock.h"
 #include "data/domain/billing_receipts.h"
 #include "data/domain/receipt_number.h"
 #include "data/session/global_db_values.h"
@@ -161,9 +160,7 @@ void TransferSrzhCases(BillingRun& run, DbConnection& centre, const QString& cus
     const BillingRunData& data = run.data();
     QString caseKey; // of the case being worked on, for the failure text
     try {
-        const ServerLock runLock(db, QStringLiteral("Abrechnungslauf") + data.billingIk, 0);
-        if (!runLock.acquired())
-            throw DataError(QString::fromUtf8(kBillingRunLockedText));
+        const BillingRunLock runLock(db, data.billingIk);
         const ReceiptNumbers numbers(db, data.billingIk, data.runTime);
         SrzhTransferContext context;
         context.centre = &centre;
