@@ -236,8 +236,19 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
         therapyDates.push_back(day);
         const QString dayText = day.toString(QStringLiteral("dd.MM.yyyy")) +
                                 (row.value(teleColumn).toInt() == 1 ? QStringLiteral(" T") : QString());
-        visitRows->addRow(
-            {c.rezeptId, dayText, SignaturePicture(row.value(dsColumn).toString(), nullptr, c.visitPicture)});
+        const QString stored = row.value(dsColumn).toString();
+        QByteArray picture = SignaturePicture(stored, nullptr, c.visitPicture);
+        if (picture.isEmpty() && c.refuseUnreadableSignatures && !stored.isEmpty()) {
+            const std::optional<SignatureData> signature = SignatureData::fromText(stored);
+            if (!signature || signature->hasInk())
+                throw UnreadableSignature(
+                    QStringLiteral("Fehler bei der Verarbeitung der digitalen Unterschrift:\nvon ") +
+                    value("Vorname").toString() + QLatin1Char(' ') + value("Nachname").toString() +
+                    QStringLiteral(" vom ") + day.toString(QStringLiteral("dd.MM.yyyy")) +
+                    QStringLiteral("\nNehmen sie die Bereitstellung für diesen "
+                                   "Abrechnungsfall zurück."));
+        }
+        visitRows->addRow({c.rezeptId, dayText, picture});
     }
     SignaturePictures stagePictures;
     QDateTime leaderSigned;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "data/core/db_error.h"
 #include "reports/engine/report_definition.h"
 
 class ConfirmationQr;
@@ -39,6 +40,15 @@ struct ConfirmationCase {
     const CaseVisits* visits = nullptr; // the billable visits with the signature columns
     const ConfirmationReads* reads = nullptr;
     QSize visitPicture{400, 100}; // the participant's signature of each visit row
+    // A signed visit whose stored signature cannot be rendered raises UnreadableSignature instead
+    // of leaving its picture empty.
+    bool refuseUnreadableSignatures = false;
+};
+
+// A signed visit's stored signature that cannot be rendered, with the text for the user.
+class UnreadableSignature : public DataError {
+public:
+    using DataError::DataError;
 };
 
 // "ZRW_" + receipt number + ".PDF".

@@ -62,7 +62,7 @@ protected:
 
     // Runs the channel over the cases with this access code; the hints.
     QString transfer(const std::vector<QString>& rezeptIds, const QString& code = kSrzhCode,
-                     bool* transferred = nullptr)
+                     bool* transferred = nullptr, bool* failed = nullptr)
     {
         std::vector<BillingCase> cases;
         for (const QString& id : rezeptIds)
@@ -71,7 +71,8 @@ protected:
         billingRun.showReceiptPrint = [this](const QDateTime& runTime) { printedRun = runTime; };
         presetLogin(code);
         bool done = false;
-        const QString hints = RunChannel(billingRun, [&done, this](BillingRun& r) { done = TransferSrzh(r, centre); });
+        const QString hints = RunChannel(
+            billingRun, [&done, this](BillingRun& r) { done = TransferSrzh(r, centre); }, failed);
         PresetModal<TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN>({});
         if (transferred)
             *transferred = done;
@@ -259,6 +260,24 @@ TEST_F(SrzhRun, TheRunDialogTransfersAndClosesAfterwards)
     EXPECT_TRUE(stage("RR00000012").endsWith(S(" SRZH14062024093015")));
     EXPECT_TRUE(KeepWidgetPicture(dialog, S("billing-srzh-uebertragung.png"), dialog.size()));
     SetMainWindow(nullptr);
+}
+
+TEST_F(SrzhRun, AnUnreadableVisitSignatureStopsTheTransferBeforeTheCaseIsWritten)
+{
+    db().execute(S("UPDATE tab_besuchsverlauf_dsig SET DS='kaputt' WHERE Verlauf_ID='BV00001201'"));
+    bool failed = false;
+    const QString hints = transfer({S("RR00000011"), S("RR00000012"), S("FR00000013")}, kSrzhCode, nullptr, &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(dialogs.wasShown(S("Fehler bei der Verarbeitung der digitalen Unterschrift:\nvon Anna Meier vom "
+                                   "10.04.2024\nNehmen sie die Bereitstellung für diesen Abrechnungsfall zurück.")));
+    EXPECT_FALSE(hints.contains(S("abgeschlossen"))) << hints.toStdString();
+    // The case before stays closed and transferred; the broken one and the rest are neither.
+    EXPECT_EQ(atCentre(S("SELECT GROUP_CONCAT(belegnummerdruck) FROM abrechnung_verordnung WHERE id_transfernummer=") +
+                       lastTransfer()),
+              receipt("RR00000011"));
+    EXPECT_TRUE(stage("RR00000011").endsWith(S(" SRZH14062024093015")));
+    for (const char* open : {"RR00000012", "FR00000013"})
+        EXPECT_EQ(stage(open), S("bereitTA  ")) << open;
 }
 
 TEST_F(SrzhRun, StopsBeforeWritingWithoutTariffAreaOrLogin)

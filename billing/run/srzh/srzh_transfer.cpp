@@ -117,9 +117,18 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
     }
     SrzhCentreCase centreCase = SrzhCaseOf(run, taken, receiptNumber, caseData, visits);
     if (context.confirmation && !taken.rezeptId.isEmpty() && taken.standort != 0 && visits.signedCount > 0) {
-        const ConfirmationCase confirmationCase{data.billingIk, taken.rezeptId, taken.standort, data.runTime,
-                                                &caseData,      &visits,        nullptr,        QSize(440, 110)};
-        if (context.confirmation->Make(confirmationCase, context.documentFolder, nullptr)) {
+        ConfirmationCase confirmationCase{data.billingIk, taken.rezeptId, taken.standort, data.runTime,
+                                          &caseData,      &visits,        nullptr,        QSize(440, 110)};
+        confirmationCase.refuseUnreadableSignatures = true;
+        bool made = false;
+        try {
+            made = context.confirmation->Make(confirmationCase, context.documentFolder, nullptr);
+        } catch (const UnreadableSignature& e) {
+            // Nothing of the case is at the centre yet; the transfer stops here.
+            ShowError(e.message());
+            throw;
+        }
+        if (made) {
             QFile pdf(QDir(context.documentFolder).filePath(ConfirmationFileName(centreCase.belegnummerdruck)));
             if (!pdf.open(QIODevice::ReadOnly))
                 throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
