@@ -184,6 +184,8 @@ void TFRAME_Vertrag_Default::setUpKosten()
         grid->setItemDelegateForColumn(
             5, new KostenLookupDelegate(&m_kosten, QStringLiteral("Kosten_IntervallArt"), intervalle, 0, 1, grid));
     }
+    // The cells draw themselves so that a greyed cell shows no focus frame.
+    grid->SetDefaultDrawing(false);
     grid->OnDrawColumnCell = [this, grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
                                           TGridDrawState state) {
         const QString name = column ? column->FieldName() : QString();
@@ -205,9 +207,11 @@ void TFRAME_Vertrag_Default::setUpKosten()
             canvas.Painter->setFont(canvas.Font);
             DrawTextLine(*canvas.Painter, rect.adjusted(2, 2, -1, -1), grid->DrawingValue(lookup).toString(),
                          column->Alignment(), column->TextEllipsis(), canvas.FontColor, false);
-            return;
+        } else {
+            grid->DefaultDrawColumnCell(rect, dataCol, column, state);
         }
-        grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+        if (!grau && state.testFlag(TGridDrawStateFlag::gdFocused) && canvas.Painter)
+            DrawFocusRect(*canvas.Painter, rect);
     };
     grid->OnCellClick = [this](TZorvDevColumn*) { RunAtScreenBoundary([this] { (void)ToggleKostenFlag(); }); };
     grid->installEventFilter(new KostenKeys(grid, [this](int key, bool ctrl) {
