@@ -1,7 +1,9 @@
 #include "billing/run/case_data_sql.h"
 
+#include <QJsonArray>
 #include <QStringList>
 
+#include "billing/run/billing_run_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
@@ -109,11 +111,14 @@ QString CaseVisitsOfCasesSql(const std::vector<std::pair<QString, int>>& cases, 
 
 QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases)
 {
-    QStringList selected;
+    // As the closing hands its cases over: a union of constant rows costs the server more to plan
+    // than to run.
+    QJsonArray rows;
     for (const auto& [rezeptId, standort] : cases)
-        selected << QStringLiteral("SELECT ") + sqlfString(rezeptId) + QStringLiteral(" Rezept_ID,") +
-                        sqlfInteger(standort) + QStringLiteral(" StandortID");
-    return selected.join(QStringLiteral(" UNION "));
+        rows.append(QJsonArray{rezeptId, standort});
+    return QStringLiteral("SELECT * FROM ") +
+           SqlJsonRows(rows, {QStringLiteral("Rezept_ID VARCHAR(255)"), QStringLiteral("StandortID INT")}) +
+           QStringLiteral(" j");
 }
 
 QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort)

@@ -13,6 +13,7 @@
 #include "billing/run/case_data.h"
 #include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
+#include "billing/run/edl/edl_case_reads.h"
 #include "billing/run/edl/edl_work_folder.h"
 #include "billing/run/record/billing_case_record.h"
 #include "billing/run/srzh/record/srzh_centre_record.h"
@@ -108,17 +109,17 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
     const BillingRunData& data = run.data();
     const BillingRun::TakenCase taken = run.NextCase();
     const qint64 receiptNumber = context.receiptBase + run.CaseIndex;
-    // A run treats signatures as on.
-    const CaseVisits visits = ARTeilnahmenQuery(db, taken.rezeptId, taken.standort, true);
-    const SqlRows caseData = db.select(InsuredDataSql(taken.rezeptId, taken.standort));
+    const EdlCaseReads::Case& read = context.reads->at(static_cast<size_t>(run.CaseIndex - 1));
+    const CaseVisits& visits = read.visits;
+    const SqlRows& caseData = read.insured;
     if (caseData.rows.size() != 1) {
         run.AddHint(QStringLiteral("Keine Falldaten zu %1 - nicht übertragen\r\n").arg(run.LastCaseKey()));
         return false;
     }
     SrzhCentreCase centreCase = SrzhCaseOf(run, taken, receiptNumber, caseData, visits);
     if (context.confirmation && !taken.rezeptId.isEmpty() && taken.standort != 0 && visits.signedCount > 0) {
-        ConfirmationCase confirmationCase{data.billingIk, taken.rezeptId, taken.standort, data.runTime,
-                                          &caseData,      &visits,        nullptr,        QSize(440, 110)};
+        ConfirmationCase confirmationCase{data.billingIk, taken.rezeptId, taken.standort,     data.runTime,
+                                          &caseData,      &visits,        &read.confirmation, QSize(440, 110)};
         confirmationCase.refuseUnreadableSignatures = true;
         bool made = false;
         try {
@@ -185,6 +186,9 @@ void TransferSrzhCases(BillingRun& run, DbConnection& centre, const QString& cus
         }
         const AttendanceConfirmation confirmation(db, nullptr);
         context.confirmation = &confirmation;
+        // A run treats signatures as on.
+        EdlCaseReads reads(db, data.cases, true);
+        context.reads = &reads;
         run.AddHint(QStringLiteral("Datentransfer an das Rechenzentrum der SRZH GmbH wird vorbereitet...\r\n"));
         context.transfer = InsertSrzhTransfer(centre, data.billingIk, customerNo);
         run.AddHint(QStringLiteral("Datenübertragung an die SRZH GmbH läuft - bitte warten...\r\n"));

@@ -9,6 +9,7 @@
 #include "billing/run/billing_run.h"
 
 class AttendanceConfirmation;
+class EdlCaseReads;
 class DbConnection;
 class QWidget;
 struct CaseVisits;
@@ -40,6 +41,7 @@ struct SrzhTransferContext {
     QString documentFolder;    // SrzhDocumentFolder
     bool legacyTotals = false; // "opt_FixLegacyARFields", read once per transfer
     const AttendanceConfirmation* confirmation = nullptr;
+    EdlCaseReads* reads = nullptr; // the cases' insured data and visits, read in batches
 };
 
 // Transfers the case at CaseIndex (advancing it): its rows go to the centre in one transaction that
