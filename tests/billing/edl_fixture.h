@@ -7,6 +7,7 @@
 
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/run/billing_run.h"
+#include "billing/run/billing_run_dialog.h"
 #include "billing_run_fixture.h"
 #include "components/signature/signature_data.h"
 #include "support/test_environment.h"
@@ -136,6 +137,19 @@ protected:
         data.exportFolder = folder.path();
         data.benutzerId = 3;
         return data;
+    }
+    // The run dialog as the prepared-cases list opens it for the cases of runData.
+    static void prepareRunDialog(TForm_Abrechnung_GKV& dialog, std::vector<BillingCase> cases, int scannedCases = 0)
+    {
+        dialog.SetCaption(S("Abrechnung IK 260000011"));
+        dialog.SetBillingIK(S("260000011"));
+        dialog.SetRunKind(1);
+        dialog.SetIkModus(0);
+        dialog.SetRunTime(kRunTime);
+        dialog.SetBillingDate(QDate(2024, 6, 13));
+        dialog.SetBenutzerId(3);
+        dialog.SetScannedCaseCount(scannedCases);
+        dialog.SetCaseList(std::move(cases));
     }
     QStringList files(const QString& path = {}) const
     {

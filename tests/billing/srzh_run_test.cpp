@@ -241,14 +241,7 @@ TEST_F(SrzhRun, TheRunDialogTransfersAndClosesAfterwards)
     TestMainWindow window;
     SetMainWindow(&window);
     TForm_Abrechnung_GKV dialog;
-    dialog.SetCaption(S("Abrechnung IK 260000011"));
-    dialog.SetBillingIK(S("260000011"));
-    dialog.SetRunKind(1);
-    dialog.SetIkModus(0);
-    dialog.SetRunTime(kRunTime);
-    dialog.SetBillingDate(QDate(2024, 6, 13));
-    dialog.SetBenutzerId(3);
-    dialog.SetCaseList({{S("RR00000011"), 1, 0}, {S("RR00000012"), 1, 0}});
+    prepareRunDialog(dialog, {{S("RR00000011"), 1, 0}, {S("RR00000012"), 1, 0}});
     dialog.show();
     dialog.ComboBoxFormat()->setCurrentIndex(dialog.ComboBoxFormat()->findText(kChannelSrzh));
     presetLogin(kSrzhCode);
