@@ -39,19 +39,24 @@ QString GermanDate(const QVariant& value)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-// A stored signature as a PNG (400 x 100 unless told) in black on white; empty when it cannot be
-// rendered.
-QByteArray SignaturePicture(const QString& stored, QDateTime* signedAt = nullptr, QSize size = {400, 100})
+// A stored signature as a PNG (400 x 100 unless told) in black on white; empty when there is none
+// or it cannot be rendered, which `unreadable` tells apart.
+QByteArray SignaturePicture(const QString& stored, QDateTime* signedAt = nullptr, QSize size = {400, 100},
+                            bool* unreadable = nullptr)
 {
     const std::optional<SignatureData> signature = SignatureData::fromText(stored);
-    if (!signature || !signature->hasInk())
-        return {};
-    if (signedAt)
-        *signedAt = signature->when();
-    SignatureRenderOptions options;
-    options.width = size.width();
-    options.height = size.height();
-    return SignaturePng(*signature, options);
+    QByteArray png;
+    if (signature && signature->hasInk()) {
+        if (signedAt)
+            *signedAt = signature->when();
+        SignatureRenderOptions options;
+        options.width = size.width();
+        options.height = size.height();
+        png = SignaturePng(*signature, options);
+    }
+    if (unreadable)
+        *unreadable = png.isEmpty() && !stored.isEmpty() && (!signature || signature->hasInk());
+    return png;
 }
 
 QByteArray PngBytes(const QImage& image)
@@ -237,17 +242,14 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
         const QString dayText = day.toString(QStringLiteral("dd.MM.yyyy")) +
                                 (row.value(teleColumn).toInt() == 1 ? QStringLiteral(" T") : QString());
         const QString stored = row.value(dsColumn).toString();
-        QByteArray picture = SignaturePicture(stored, nullptr, c.visitPicture);
-        if (picture.isEmpty() && c.refuseUnreadableSignatures && !stored.isEmpty()) {
-            const std::optional<SignatureData> signature = SignatureData::fromText(stored);
-            if (!signature || signature->hasInk())
-                throw UnreadableSignature(
-                    QStringLiteral("Fehler bei der Verarbeitung der digitalen Unterschrift:\nvon ") +
-                    value("Vorname").toString() + QLatin1Char(' ') + value("Nachname").toString() +
-                    QStringLiteral(" vom ") + day.toString(QStringLiteral("dd.MM.yyyy")) +
-                    QStringLiteral("\nNehmen sie die Bereitstellung für diesen "
-                                   "Abrechnungsfall zurück."));
-        }
+        bool unreadable = false;
+        QByteArray picture = SignaturePicture(row.value(dsColumn).toString(), nullptr, c.visitPicture, &unreadable);
+        if (unreadable && c.refuseUnreadableSignatures)
+            throw UnreadableSignature(
+                QStringLiteral("Fehler bei der Verarbeitung der digitalen Unterschrift:\nvon ") +
+                value("Vorname").toString() + QLatin1Char(' ') + value("Nachname").toString() +
+                QStringLiteral(" vom ") + day.toString(QStringLiteral("dd.MM.yyyy")) +
+                QStringLiteral("\nNehmen sie die Bereitstellung für diesen Abrechnungsfall zurück."));
         visitRows->addRow({c.rezeptId, dayText, picture});
     }
     SignaturePictures stagePictures;
