@@ -115,7 +115,7 @@ void TForm_Abrechnung_GKV::ComboBoxFormatChange()
     m_ui->ButtonStart->setEnabled(chosen && !m_run);
     if (chosen) {
         // The login follows for these.
-        const bool login = entry == kChannelAsBremen;
+        const bool login = entry == kChannelAsBremen || entry == kChannelSrzh;
         m_ui->ButtonStart->setText(login ? QStringLiteral("Weiter") : QStringLiteral("Abrechnung durchführen"));
         m_ui->ButtonStart->setFixedWidth(login ? 80 : 160);
     }

@@ -98,9 +98,10 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
             for (int i = 1; i < c.entries.size(); ++i) {
                 dialog.ComboBoxFormat()->setCurrentIndex(i);
                 EXPECT_TRUE(dialog.ButtonStart()->isEnabled());
-                // The login follows the AS-Bremen entry.
-                EXPECT_EQ(dialog.ButtonStart()->text(),
-                          c.entries[i] == kChannelAsBremen ? S("Weiter") : S("Abrechnung durchführen"));
+                // A login follows the AS-Bremen and the SRZH entries.
+                const bool login = c.entries[i] == kChannelAsBremen || c.entries[i] == kChannelSrzh;
+                EXPECT_EQ(dialog.ButtonStart()->text(), login ? S("Weiter") : S("Abrechnung durchführen"));
+                EXPECT_EQ(dialog.ButtonStart()->width(), login ? 80 : 160);
                 EXPECT_EQ(dialog.GroupBoxExportFolder()->isVisible(),
                           c.entries[i] == kChannelAzh || c.entries[i] == kChannelDmrz)
                     << c.entries[i].toStdString();
