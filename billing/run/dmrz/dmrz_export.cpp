@@ -51,6 +51,7 @@ void CommitDmrzFile(QSaveFile& file)
 void FinishDmrzChannel(BillingRun& run, bool again, const QString& path)
 {
     run.CaseIndex = -1;
+    run.MarkAllCasesDone();
     run.AddHint(DmrzDoneMessage(again, QDir::toNativeSeparators(path)));
     if (run.jingle)
         run.jingle();
