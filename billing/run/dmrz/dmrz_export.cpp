@@ -17,7 +17,8 @@ namespace {
 std::unique_ptr<QSaveFile> OpenDmrzFile(const QString& path)
 {
     auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    // Insured persons' data: readable by the owner only, set before the first byte is written.
+    if (!file->open(QIODevice::WriteOnly) || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
                             .arg(QDir::toNativeSeparators(path), file->errorString()));
     return file;
