@@ -190,6 +190,24 @@ bool replaceByMarker(DbConnection& db, const QString& replacementId)
                       terminIdIs(QStringLiteral("Termin_ID"), replacementId)) == 1;
 }
 
+// A replacing appointment with its calendar and exception rows.
+void deleteReplacement(DbConnection& db, const QString& replacementId)
+{
+    db.execute(JoinSqlLines({QStringLiteral("DELETE tt, kt, ex FROM tab_termine tt"),
+                             QStringLiteral("LEFT JOIN tab_kalender_termine kt ON(tt.Termin_ID=kt.Termin_ID)"),
+                             QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(tt.Termin_ID=ex.Termin_ID)"),
+                             QStringLiteral("WHERE tt.Termin_ID=") + sqlfString(replacementId)}));
+}
+
+// The series rows the condition names, held until the transaction ends: a cut and a save of one of
+// its occurrences at another desk wait for each other instead of crossing.
+SqlRows lockSegments(DbConnection& db, const QString& condition)
+{
+    return db.select(QStringLiteral("SELECT Termin_ID,GueltigAb,GueltigBis,SerieIntervall FROM tab_termine_serien "
+                                    "WHERE ") +
+                     condition + QStringLiteral(" FOR UPDATE"));
+}
+
 } // namespace
 
 int TerminMinutes(const QTime& time)
@@ -302,32 +320,27 @@ bool CutSerie(DbConnection& db, const QString& serienId, const QDate& cutDay)
     const QString s = sqlfString(serienId);
     const QString x = sqlfDate(true, cutDay);
     Transaction transaction(db);
-    // Replacements moved onto or past the cut whose own position lies before it: their occurrence
-    // stays removed.
-    const SqlRows moved = db.select(JoinSqlLines(
+    (void)lockSegments(db, QStringLiteral("Serien_ID=") + s);
+    // A replacement belongs where its occurrence lies in the series, whatever day it was moved to:
+    // one of an occurrence on or after the cut goes with its exception row, the others stay.
+    const SqlRows replacements = db.select(JoinSqlLines(
         {QStringLiteral("SELECT ex.Termin_ID,ex.SeriePos,ts.GueltigAb,ts.SerieIntervall FROM tab_termine_serienex ex"),
          QStringLiteral("INNER JOIN tab_termine tt ON(tt.Termin_ID=ex.Termin_ID)"),
          QStringLiteral("INNER JOIN tab_termine_serien ts ON(ts.Termin_ID=ex.SerieTermin_ID)"),
-         QStringLiteral("WHERE ex.Serien_ID=") + s + QStringLiteral(" AND tt.Datum>=") + x +
-             QStringLiteral(" AND ts.GueltigAb<") + x}));
-    for (size_t row = 0; row < moved.rows.size(); ++row) {
-        const QDate own = SerieOccurrenceDay(moved.value(row, QStringLiteral("GueltigAb")).toDate(),
-                                             moved.value(row, QStringLiteral("SerieIntervall")).toInt(),
-                                             moved.value(row, QStringLiteral("SeriePos")).toInt());
-        if (own.isValid() && own < cutDay)
-            replaceByMarker(db, moved.value(row, QStringLiteral("Termin_ID")).toString());
+         QStringLiteral("WHERE ex.Serien_ID=") + s}));
+    for (size_t row = 0; row < replacements.rows.size(); ++row) {
+        const QDate place = SerieOccurrenceDay(replacements.value(row, QStringLiteral("GueltigAb")).toDate(),
+                                               replacements.value(row, QStringLiteral("SerieIntervall")).toInt(),
+                                               replacements.value(row, QStringLiteral("SeriePos")).toInt());
+        if (!place.isValid() || place >= cutDay)
+            deleteReplacement(db, replacements.value(row, QStringLiteral("Termin_ID")).toString());
     }
+    // Segments from the cut on go whole: master, calendar row, series row and their exception rows.
     db.execute(JoinSqlLines({QStringLiteral("DELETE tt, kt, ts, ex FROM tab_termine tt"),
                              QStringLiteral("LEFT JOIN tab_kalender_termine kt ON(tt.Termin_ID=kt.Termin_ID)"),
-                             QStringLiteral("LEFT JOIN tab_termine_serien ts ON(tt.Termin_ID=ts.Termin_ID)"),
-                             QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(tt.Termin_ID=ex.Termin_ID OR "
-                                            "ts.Termin_ID=ex.SerieTermin_ID)"),
-                             QStringLiteral("WHERE (ex.Serien_ID=") + s + QStringLiteral(" AND tt.Datum>=") + x +
-                                 QStringLiteral(") OR (ts.Serien_ID=") + s + QStringLiteral(" AND ts.GueltigAb>=") + x +
-                                 QStringLiteral(" AND (ts.GueltigBis>=") + x +
-                                 QStringLiteral(" OR ts.GueltigBis IS NULL))")}));
-    db.execute(QStringLiteral("DELETE FROM tab_termine_serien WHERE Serien_ID=") + s +
-               QStringLiteral(" AND GueltigAb>=") + x);
+                             QStringLiteral("INNER JOIN tab_termine_serien ts ON(tt.Termin_ID=ts.Termin_ID)"),
+                             QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(ts.Termin_ID=ex.SerieTermin_ID)"),
+                             QStringLiteral("WHERE ts.Serien_ID=") + s + QStringLiteral(" AND ts.GueltigAb>=") + x}));
     db.execute(QStringLiteral("UPDATE tab_termine_serien SET GueltigBis=") + sqlfDate(true, cutDay.addDays(-1)) +
                QStringLiteral(" WHERE Serien_ID=") + s + QStringLiteral(" AND (GueltigBis>=") + x +
                QStringLiteral(" OR GueltigBis IS NULL)"));

@@ -138,9 +138,8 @@ bool DeleteSingleTermin(DbConnection& db, const QString& terminId);
 // Every segment of the series with its masters, replacements and exceptions.
 bool DeleteSerie(DbConnection& db, const QString& serienId);
 // Ends the series on the day before cutDay: segments from that day on go, the running one ends.
-// A replacement dated on or after the cut goes with it; when its position lies before the cut its
-// exception row stays as a removal marker, so the series does not show its generated
-// occurrence at that position again.
+// Replacements go or stay by the day of the occurrence they replace, not by the day they were moved
+// to, so that no occurrence shows twice or vanishes with a new segment.
 bool CutSerie(DbConnection& db, const QString& serienId, const QDate& cutDay);
 
 // The Termin_ID of the exception row of the position, empty when none.

@@ -133,21 +133,38 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          {S("05.03. 10:00 #0"), S("12.03. 10:00 #1")},
          1,
          0},
-        {"a replacement moved past the cut goes and its occurrence stays removed",
+        // Replacements go or stay with the day of their occurrence, not the day they were moved to.
+        {"a replacement moved past the cut stays with its occurrence before it",
          [this] {
              (void)moveOccurrence(1, "2025-03-20", 10);
              EXPECT_TRUE(CutSerie(db(), kTeamSerie, D("2025-03-19")));
          },
-         {S("05.03. 10:00 #0")},
-         1,
+         {S("05.03. 10:00 #0"), S("20.03. 10:00 #1")},
+         2,
          1},
-        {"a replacement moved before the cut stays with its position",
+        {"a replacement moved before the cut goes with its occurrence after it",
          [this] {
              (void)moveOccurrence(2, "2025-03-11", 10);
              EXPECT_TRUE(CutSerie(db(), kTeamSerie, D("2025-03-19")));
          },
-         {S("05.03. 10:00 #0"), S("11.03. 10:00 #2"), S("12.03. 10:00 #1")},
+         {S("05.03. 10:00 #0"), S("12.03. 10:00 #1")},
+         1,
+         0},
+        {"the series changed before a replacement moved before the change shows it once",
+         [this] {
+             (void)moveOccurrence(2, "2025-03-11", 10);
+             (void)SaveTerminEdit(context, occurrenceEdit(1, "2025-03-12", 12, true, SerieChoice::ChangeSeries));
+         },
+         {S("05.03. 10:00 #0"), S("12.03. 12:00 #0"), S("19.03. 12:00 #1"), S("26.03. 12:00 #2")},
          2,
+         0},
+        {"the series changed after a replacement moved past the change keeps it",
+         [this] {
+             (void)moveOccurrence(1, "2025-03-20", 10);
+             (void)SaveTerminEdit(context, occurrenceEdit(2, "2025-03-19", 12, true, SerieChoice::ChangeSeries));
+         },
+         {S("05.03. 10:00 #0"), S("19.03. 12:00 #0"), S("20.03. 10:00 #1"), S("26.03. 12:00 #1")},
+         3,
          1},
         {"one occurrence edited becomes its replacement",
          [this] {
