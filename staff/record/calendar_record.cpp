@@ -9,50 +9,109 @@
 namespace {
 
 const QString kCalendarTable = QStringLiteral("tab_mitarbeiter_kalender");
+const QString kGrantsTable = QStringLiteral("tab_mitarbeiter_kalender_berechtigungen");
 
-void writeGrants(DbConnection& db, const QString& kalenderId, const std::vector<CalendarGrant>& grants)
+// Only the changed columns, and only while the row still holds them as shown (letter case counts).
+// The row is held until the transaction ends, so the grants are written under it as well.
+bool updateCalendarRow(DbConnection& db, const CalendarRecord& shown, const CalendarRecord& calendar)
 {
-    db.execute(QStringLiteral("DELETE FROM tab_mitarbeiter_kalender_berechtigungen WHERE Kalender_ID=") +
-               sqlfString(kalenderId));
-    for (const CalendarGrant& grant : grants) {
-        db.execute(QStringLiteral("INSERT INTO tab_mitarbeiter_kalender_berechtigungen "
-                                  "(Kalender_ID,Berechtigter_Mitarbeiter,Berechtigungen) VALUES (") +
-                   sqlfString(kalenderId) + QLatin1Char(',') + sqlfString(grant.berechtigterMitarbeiter) +
-                   QLatin1Char(',') + sqlfInteger(grant.berechtigungen) + QLatin1Char(')'));
+    const QString key = QStringLiteral(" WHERE Kalender_ID=") + sqlfString(shown.kalenderId);
+    if (db.select(QStringLiteral("SELECT Kalender_ID FROM ") + kCalendarTable + key + QStringLiteral(" FOR UPDATE"))
+            .isEmpty())
+        return false;
+    QStringList sets;
+    QStringList held;
+    const auto text = [&](const QString& column, const QString& before, const QString& after, const QString& value) {
+        if (before == after)
+            return;
+        sets << column + QLatin1Char('=') + value;
+        held << QStringLiteral("BINARY IFNULL(") + column + QStringLiteral(",'')=") + sqlfString(before);
+    };
+    text(QStringLiteral("Mitarbeiter_ID"), shown.mitarbeiterId, calendar.mitarbeiterId,
+         sqlfString(calendar.mitarbeiterId));
+    text(QStringLiteral("Titel"), shown.titel, calendar.titel, sqlfString(calendar.titel));
+    text(QStringLiteral("Beschreibung"), shown.beschreibung, calendar.beschreibung,
+         sqlfStringOrNull(calendar.beschreibung));
+    if (shown.farbe != calendar.farbe) {
+        sets << QStringLiteral("Farbe=") + sqlfInteger(calendar.farbe);
+        held << QStringLiteral("Farbe=") + sqlfInteger(shown.farbe);
     }
+    if (sets.isEmpty())
+        return true;
+    return db.execute(QStringLiteral("UPDATE ") + kCalendarTable + QStringLiteral(" SET ") + sets.join(u',') + key +
+                      QStringLiteral(" AND ") + held.join(QStringLiteral(" AND "))) == 1;
+}
+
+const CalendarGrant* grantOf(const std::vector<CalendarGrant>& grants, const QString& mitarbeiterId)
+{
+    for (const CalendarGrant& grant : grants) {
+        if (grant.berechtigterMitarbeiter == mitarbeiterId)
+            return &grant;
+    }
+    return nullptr;
+}
+
+// The grants added, changed or removed, each only while the table holds what was shown of that
+// employee.
+bool writeGrantChanges(DbConnection& db, const QString& kalenderId, const std::vector<CalendarGrant>& shown,
+                       const std::vector<CalendarGrant>& grants)
+{
+    const auto grantee = [&](const QString& mitarbeiterId) -> QString {
+        return QStringLiteral(" WHERE Kalender_ID=") + sqlfString(kalenderId) +
+               QStringLiteral(" AND Berechtigter_Mitarbeiter=") + sqlfString(mitarbeiterId);
+    };
+    for (const CalendarGrant& before : shown) {
+        const CalendarGrant* after = grantOf(grants, before.berechtigterMitarbeiter);
+        if (after && after->berechtigungen == before.berechtigungen)
+            continue;
+        const QString where = grantee(before.berechtigterMitarbeiter) + QStringLiteral(" AND Berechtigungen=") +
+                              sqlfInteger(before.berechtigungen);
+        const QString sql =
+            after ? QString(QStringLiteral("UPDATE ") + kGrantsTable + QStringLiteral(" SET Berechtigungen=") +
+                            sqlfInteger(after->berechtigungen) + where)
+                  : QString(QStringLiteral("DELETE FROM ") + kGrantsTable + where);
+        if (db.execute(sql) != 1)
+            return false;
+    }
+    for (const CalendarGrant& after : grants) {
+        if (grantOf(shown, after.berechtigterMitarbeiter))
+            continue;
+        if (db.execute(QStringLiteral("INSERT INTO ") + kGrantsTable +
+                       QStringLiteral(" (Kalender_ID,Berechtigter_Mitarbeiter,Berechtigungen) SELECT ") +
+                       sqlfString(kalenderId) + QLatin1Char(',') + sqlfString(after.berechtigterMitarbeiter) +
+                       QLatin1Char(',') + sqlfInteger(after.berechtigungen) +
+                       QStringLiteral(" FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ") + kGrantsTable +
+                       grantee(after.berechtigterMitarbeiter) + QLatin1Char(')')) != 1)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-QString SaveCalendar(const SessionContext& context, CalendarRecord calendar,
-                     const std::optional<std::vector<CalendarGrant>>& grants)
+QString SaveCalendar(const SessionContext& context, const CalendarChange& change)
 {
     DbConnection& db = context.connection();
-    const bool isNew = calendar.kalenderId.isEmpty();
+    CalendarRecord calendar = change.calendar;
+    const bool isNew = change.shown.kalenderId.isEmpty();
     QString reserved;
-    if (isNew) {
+    if (isNew)
         reserved = context.nextRecordId(kCalendarTable, QStringLiteral("KA"));
-        calendar.kalenderId = reserved;
-    }
+    calendar.kalenderId = isNew ? reserved : change.shown.kalenderId;
     // The reservation stays until the row is in the table, so that no other desk draws the id.
     const ScopeGuard release([&] { context.releaseRecordId(kCalendarTable, reserved); });
     Transaction transaction(db);
-    const QString values = sqlfString(calendar.mitarbeiterId) + QLatin1Char(',') + sqlfString(calendar.titel) +
-                           QLatin1Char(',') + sqlfInteger(calendar.farbe) + QLatin1Char(',') +
-                           sqlfStringOrNull(calendar.beschreibung);
     if (isNew) {
         db.execute(QStringLiteral("INSERT INTO tab_mitarbeiter_kalender (Kalender_ID,Mitarbeiter_ID,Titel,Farbe,"
                                   "Beschreibung) VALUES (") +
-                   sqlfString(calendar.kalenderId) + QLatin1Char(',') + values + QLatin1Char(')'));
-    } else {
-        db.execute(QStringLiteral("UPDATE tab_mitarbeiter_kalender SET Mitarbeiter_ID=") +
-                   sqlfString(calendar.mitarbeiterId) + QStringLiteral(",Titel=") + sqlfString(calendar.titel) +
-                   QStringLiteral(",Farbe=") + sqlfInteger(calendar.farbe) + QStringLiteral(",Beschreibung=") +
-                   sqlfStringOrNull(calendar.beschreibung) + QStringLiteral(" WHERE Kalender_ID=") +
-                   sqlfString(calendar.kalenderId));
+                   sqlfString(calendar.kalenderId) + QLatin1Char(',') + sqlfString(calendar.mitarbeiterId) +
+                   QLatin1Char(',') + sqlfString(calendar.titel) + QLatin1Char(',') + sqlfInteger(calendar.farbe) +
+                   QLatin1Char(',') + sqlfStringOrNull(calendar.beschreibung) + QLatin1Char(')'));
+    } else if (!updateCalendarRow(db, change.shown, calendar)) {
+        return {};
     }
-    if (grants)
-        writeGrants(db, calendar.kalenderId, *grants);
+    if (!writeGrantChanges(db, calendar.kalenderId, change.shownGrants, change.grants))
+        return {};
     transaction.commit();
     return calendar.kalenderId;
 }

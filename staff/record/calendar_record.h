@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTime>
 
-#include <optional>
 #include <vector>
 
 class DbConnection;
@@ -27,11 +26,21 @@ struct CalendarGrant {
     int berechtigungen = 1;
 };
 
-// Stores the calendar and, when given, makes its grants exactly the list. A new calendar gets a
-// "KA" id reserved before the transaction (the lock row must be seen by other desks at once) and
-// released after it, whether the post succeeded or not. Answers the calendar's id.
-QString SaveCalendar(const SessionContext& context, CalendarRecord calendar,
-                     const std::optional<std::vector<CalendarGrant>>& grants);
+// A calendar with its grants as the settings showed them and as they are to be saved.
+struct CalendarChange {
+    CalendarRecord shown; // empty kalenderId: a new calendar
+    CalendarRecord calendar;
+    std::vector<CalendarGrant> shownGrants;
+    std::vector<CalendarGrant> grants;
+};
+
+// Writes what the settings changed: a new calendar, or only the changed columns of the calendar,
+// and only the grants added, changed or removed, each while its row still holds what the settings
+// showed (another desk's grants of other employees stay). A new calendar gets a "KA" id reserved
+// before the transaction (the lock row must be seen by other desks at once) and released after it,
+// whether the post succeeded or not. Answers the calendar's id; empty when another desk changed or
+// deleted a row the settings showed, and then nothing is written.
+[[nodiscard]] QString SaveCalendar(const SessionContext& context, const CalendarChange& change);
 
 // The appointments of the calendar, their series and exceptions, and its grants, in one statement.
 void DeleteCalendarTermine(DbConnection& db, const QString& kalenderId);
