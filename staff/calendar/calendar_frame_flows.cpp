@@ -26,6 +26,9 @@ namespace {
 
 const QString kNoEditRight = QStringLiteral("Keine Rechte zum Bearbeiten des Termins!");
 const QString kNoDeleteRight = QStringLiteral("Keine Rechte zum Löschen des Termins!");
+const QString kTerminGone = QStringLiteral("Der Termin wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert "
+                                           "oder gelöscht.\nIhre Änderung wurde nicht gespeichert, die Terminansicht "
+                                           "ist aktualisiert.");
 
 } // namespace
 
@@ -241,6 +244,11 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
     {
         TFORM_DLG_Termin dialog(this, editMode ? TFORM_DLG_Termin::ModeEdit : TFORM_DLG_Termin::ModeNew, data,
                                 m_termin);
+        // Another desk may have deleted it: the loading error has been shown, the view is stale.
+        if (editMode && !dialog.Loaded()) {
+            LoadTermine();
+            return;
+        }
         if (RunModal(dialog) != QDialog::Accepted ||
             (m_termin.state() != DatasetState::Edit && m_termin.state() != DatasetState::Insert))
             return;
@@ -288,8 +296,11 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
             return;
         }
     }
-    m_lastSavedTerminId = SaveTerminEdit(context, edit);
+    const TerminEditResult saved = SaveTerminEdit(context, edit);
+    m_lastSavedTerminId = saved.terminId;
     LoadTermine();
+    if (saved.gone)
+        ShowWarning(kTerminGone);
 }
 
 void TFRAME_Kalender_MA::EditListTermin()

@@ -267,6 +267,34 @@ SqlRows lockSegments(DbConnection& db, const QString& condition)
                      condition + QStringLiteral(" FOR UPDATE"));
 }
 
+// The edited appointment is still there; its row is held until the transaction ends.
+bool terminStands(DbConnection& db, const QString& terminId)
+{
+    return !db.select(QStringLiteral("SELECT Termin_ID FROM tab_termine WHERE Termin_ID=") + sqlfString(terminId) +
+                      QStringLiteral(" FOR UPDATE"))
+                .isEmpty();
+}
+
+// The occurrence as the dialog showed it: its day still inside its segment, and its exception row
+// still the one it had (none for a generated occurrence, whose id is its master's; else its
+// replacement).
+bool occurrenceStands(DbConnection& db, const QString& terminId, const SerieLink& link)
+{
+    const SqlRows segments = lockSegments(db, QStringLiteral("Serien_ID=") + sqlfString(link.serienId));
+    for (size_t row = 0; row < segments.rows.size(); ++row) {
+        if (segments.value(row, QStringLiteral("Termin_ID")).toString() != link.serieTerminId)
+            continue;
+        const QDate from = segments.value(row, QStringLiteral("GueltigAb")).toDate();
+        const QDate to = segments.value(row, QStringLiteral("GueltigBis")).toDate();
+        const QDate day =
+            SerieOccurrenceDay(from, segments.value(row, QStringLiteral("SerieIntervall")).toInt(), link.seriePos);
+        if (!day.isValid() || day < from || (to.isValid() && day > to))
+            return false;
+        return FindSerieException(db, link) == (terminId == link.serieTerminId ? QString() : terminId);
+    }
+    return false;
+}
+
 } // namespace
 
 int TerminMinutes(const QTime& time)
@@ -548,10 +576,12 @@ bool TerminLocked(const SessionContext& context, const QString& terminId)
     return !terminId.isEmpty() && context.ids().CheckRecordLock(kTermineTable, terminId, true) != 1;
 }
 
-QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
+TerminEditResult SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
 {
     DbConnection& db = context.connection();
     const bool seriesRow = !edit.isNew && edit.sourceId == QLatin1String("ST");
+    if (seriesRow && edit.isSerie && edit.choice == SerieChoice::Cancel)
+        return {};
     const bool newRow = edit.isNew || edit.terminId.isEmpty() || (seriesRow && edit.isSerie);
     const ReservedId terminId(context, kTermineTable, newRow ? QStringLiteral("TM") : QString());
     const bool newSerie = !seriesRow && edit.isSerie;
@@ -565,7 +595,14 @@ QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
         return !terminId.id().isEmpty() && insertTerminRows(db, terminId.id(), values) ? terminId.id() : QString();
     };
     Transaction transaction(db);
-    QString saved;
+    TerminEditResult result;
+    // The series first, as a cut takes it: two desks then wait for each other instead of crossing.
+    if ((seriesRow && edit.isSerie && !occurrenceStands(db, edit.terminId, edit.serie)) ||
+        (!edit.isNew && !edit.terminId.isEmpty() && !terminStands(db, edit.terminId))) {
+        result.gone = true;
+        return result;
+    }
+    QString& saved = result.terminId;
     if (!seriesRow) {
         values.sourceId = edit.isSerie ? QStringLiteral("ST") : edit.sourceId;
         saved = post(edit.isNew ? QString() : edit.terminId);
@@ -584,14 +621,12 @@ QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
         values.sourceId = QStringLiteral("ST");
         saved = post(FindSerieException(db, edit.serie));
         (void)SaveSerieException(db, saved, edit.serie);
-    } else if (edit.choice == SerieChoice::ChangeSeries) {
+    } else {
         values.sourceId = QStringLiteral("ST");
         CutSerie(db, edit.serie.serienId, values.datum);
         saved = post({});
         (void)InsertSerieSegment(db, edit.serie.serienId, saved, values.datum, edit.gueltigBis, edit.serieIntervall);
-    } else {
-        return {};
     }
     transaction.commit();
-    return saved;
+    return result;
 }

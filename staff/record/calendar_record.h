@@ -137,11 +137,19 @@ struct TerminEdit {
     SerieChoice choice = SerieChoice::Cancel; // only asked for a series member with repetition on
 };
 
+// What a save of the dialog's row came to.
+struct TerminEditResult {
+    QString terminId;  // the saved id, empty when nothing was saved
+    bool gone = false; // the appointment or occurrence the dialog showed is gone: nothing was written
+};
+
 // Saves the dialog's row as the new and edit flow does, in one transaction: a new or single
 // appointment (made a series when repetition is on); one occurrence as its replacement; the series
 // changed from the occurrence's day on as a new segment; or, repetition switched off, the row and
-// then the whole series deleted. Answers the saved id, empty when nothing was saved.
-QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit);
+// then the whole series deleted. An edited row must still be there, and an occurrence still where
+// the dialog found it (its day inside its segment, its replacement the same): another desk may have
+// ended the series or deleted the appointment meanwhile.
+[[nodiscard]] TerminEditResult SaveTerminEdit(const SessionContext& context, const TerminEdit& edit);
 
 bool DeleteSingleTermin(DbConnection& db, const QString& terminId);
 // Every segment of the series with its masters, replacements and exceptions.

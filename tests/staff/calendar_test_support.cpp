@@ -195,6 +195,10 @@ const bool g_calendarOtherDesk = RegisterWorkstationRole("calendar-other-desk", 
     desk.ready();
     const QString action = desk.arguments.value(1);
     const QString id = desk.arguments.value(2);
+    if (action == S("cut"))
+        return CutSerie(dm.connection(), id, QDate::fromString(desk.arguments.value(3), Qt::ISODate)) ? 0 : 1;
+    if (action == S("delete"))
+        return DeleteSingleTermin(dm.connection(), id) ? 0 : 1;
     if (action == S("settings"))
         return saveOtherDeskSettings(session, id, desk.arguments.mid(3));
     return 2;

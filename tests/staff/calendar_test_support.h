@@ -45,8 +45,9 @@ protected:
     QStringList listed(const TerminListRequest& request) const;
     QStringList listed(const QStringList& calendars, const QDate& first, const QDate& last) const;
     // Another desk, a process of its own, writes as its screens do and has finished on return:
-    // {"settings", Kalender_ID, "Beschreibung=text", "MA00000004=1", ...} saves the calendar's
-    // settings with that description and those grants (bits 0 removes the grant).
+    // {"cut", Serien_ID, "yyyy-MM-dd"} ends the series before the day, {"delete", Termin_ID} deletes
+    // a single appointment, {"settings", Kalender_ID, "Beschreibung=text", "MA00000004=1", ...} saves
+    // the calendar's settings with that description and those grants (bits 0 removes the grant).
     void runOtherDesk(const QStringList& arguments) const;
 
     CalendarRows rows{db()};

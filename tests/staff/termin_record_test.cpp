@@ -169,7 +169,8 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
         {"one occurrence edited becomes its replacement",
          [this] {
              const QString id =
-                 SaveTerminEdit(context, occurrenceEdit(2, "2025-03-19", 11, true, SerieChoice::ThisOccurrence));
+                 SaveTerminEdit(context, occurrenceEdit(2, "2025-03-19", 11, true, SerieChoice::ThisOccurrence))
+                     .terminId;
              EXPECT_EQ(SaveTerminEdit(context, {false,
                                                 id,
                                                 S("ST"),
@@ -178,7 +179,8 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
                                                 true,
                                                 2,
                                                 {},
-                                                SerieChoice::ThisOccurrence}),
+                                                SerieChoice::ThisOccurrence})
+                           .terminId,
                        id);
          },
          {S("05.03. 10:00 #0"), S("12.03. 10:00 #1"), S("19.03. 12:00 #2"), S("26.03. 10:00 #3")},
@@ -200,8 +202,8 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          0},
         {"the series question cancelled saves nothing",
          [this] {
-             EXPECT_TRUE(
-                 SaveTerminEdit(context, occurrenceEdit(1, "2025-03-12", 8, true, SerieChoice::Cancel)).isEmpty());
+             EXPECT_TRUE(SaveTerminEdit(context, occurrenceEdit(1, "2025-03-12", 8, true, SerieChoice::Cancel))
+                             .terminId.isEmpty());
          },
          {S("05.03. 10:00 #0"), S("12.03. 10:00 #1"), S("19.03. 10:00 #2"), S("26.03. 10:00 #3")},
          1,
@@ -210,7 +212,7 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          [this] {
              TerminEdit edit{true, {}, S("KA"), {}, teamAt("2025-03-03", 8), true, 2, D("2025-03-17"), {}};
              edit.values.sourceId = S("KA");
-             EXPECT_FALSE(SaveTerminEdit(context, edit).isEmpty());
+             EXPECT_FALSE(SaveTerminEdit(context, edit).terminId.isEmpty());
          },
          {S("03.03. 08:00 #0"), S("05.03. 10:00 #0"), S("10.03. 08:00 #1"), S("12.03. 10:00 #1"), S("17.03. 08:00 #2"),
           S("19.03. 10:00 #2"), S("26.03. 10:00 #3")},
