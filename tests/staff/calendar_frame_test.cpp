@@ -173,8 +173,8 @@ TEST_F(CalendarFrameTest, SearchFiltersListAndScheduler)
     QTest::keyClicks(frame->Edit_TermineSearch(), S("team"));
     EXPECT_EQ(shown(), (QStringList{S("11.06. Teambesprechung"), S("12.06. Teamabend")}));
     EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (2 von 5) gefiltert"));
-    // Wildcards and quotes are refused, typed or pasted.
-    QTest::keyClicks(frame->Edit_TermineSearch(), S("%_*'"));
+    // Wildcards are refused, typed or pasted.
+    QTest::keyClicks(frame->Edit_TermineSearch(), S("%_*"));
     frame->Edit_TermineSearch()->insert(S("a%b"));
     EXPECT_EQ(frame->Edit_TermineSearch()->text(), S("team"));
     frame->Edit_TermineSearch()->clear();
@@ -184,6 +184,12 @@ TEST_F(CalendarFrameTest, SearchFiltersListAndScheduler)
     const TZorvDevSchedulerItem* item = frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000002"), 1);
     ASSERT_TRUE(frame->LocateListRow(item));
     EXPECT_EQ(frame->ADOQueryTerminListe().fieldByName(S("Datum")).value().toDate(), D("2024-06-14"));
+    // An apostrophe is searched for as typed.
+    rows.termin(S("TM00000006"), S("KA00000001"), D("2024-06-14"), 900, 930, S("Rückruf Frau O'Neill"));
+    QTest::keyClicks(frame->Edit_TermineSearch(), S("o'n"));
+    EXPECT_EQ(shown(), QStringList{S("14.06. Rückruf Frau O'Neill")});
+    EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (1 von 6) gefiltert"));
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST_F(CalendarFrameTest, AReaderIsRefusedEveryChange)
