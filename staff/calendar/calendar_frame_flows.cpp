@@ -58,6 +58,11 @@ void TFRAME_Kalender_MA::SaveMovedItem(TZorvDevSchedulerItem* item)
                                                                  data.ZeitStart,
                                                                  data.ZeitEnde,
                                                                  data.NextRemember});
+    if (result.gone) {
+        LoadTermine();
+        ShowWarning(kTerminGone);
+        return;
+    }
     if (result.isSerieEx) {
         // The replacement is listed with its own values after the next load.
         data.TerminID = result.terminId;

@@ -347,11 +347,23 @@ MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTerm
                        terminIdIs(QStringLiteral("Termin_ID"), item.terminId)) == 1;
         return result;
     }
-    if (!FindSerieException(db, item.serie).isEmpty()) {
-        // A replacement: only its day and times change, its calendar row is its own already.
+    // A generated occurrence carries its master's id; a replacement its own.
+    const bool replacement = item.terminId != item.serie.serieTerminId;
+    const ReservedId terminId(context, kTermineTable, replacement ? QString() : QStringLiteral("TM"));
+    if (!replacement && terminId.id().isEmpty())
+        return result;
+    Transaction transaction(db);
+    // Another desk may have ended the series before it, or moved or removed it meanwhile.
+    if (!occurrenceStands(db, item.terminId, item.serie)) {
+        result.gone = true;
+        return result;
+    }
+    if (replacement) {
+        // Only its day and times change, its calendar row is its own already.
         db.execute(QStringLiteral("UPDATE tab_termine SET ") +
                    terminTimesSet(item.sourceId, item.datum, item.start, item.ende, item.nextRemember) +
                    terminIdIs(QStringLiteral("Termin_ID"), item.terminId));
+        transaction.commit();
         result.isSerieEx = true;
         return result;
     }
@@ -363,10 +375,6 @@ MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTerm
     values.start = item.start;
     values.ende = item.ende;
     values.nextRemember = item.nextRemember;
-    const ReservedId terminId(context, kTermineTable, QStringLiteral("TM"));
-    if (terminId.id().isEmpty())
-        return result;
-    Transaction transaction(db);
     if (!insertTerminRows(db, terminId.id(), values) || !SaveSerieException(db, terminId.id(), item.serie))
         return result;
     transaction.commit();

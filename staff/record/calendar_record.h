@@ -107,6 +107,7 @@ struct MovedTerminResult {
     bool singleUpdated = false;
     QString terminId; // the item's id afterwards (a new replacement's id)
     bool isSerieEx = false;
+    bool gone = false; // the occurrence is no longer where the scheduler showed it: nothing was written
 };
 
 int TerminMinutes(const QTime& time);
@@ -118,7 +119,8 @@ void UpdateTermin(DbConnection& db, const QString& terminId, const TerminValues&
 // A new (empty terminId) or changed appointment; answers its id.
 QString SaveTerminRecord(const SessionContext& context, const QString& terminId, const TerminValues& values);
 // Moves or stretches the item. A series member keeps the calendar, title, description and place of
-// its own rows: a replacement's, or for a generated occurrence its master's.
+// its own rows: a replacement's, or for a generated occurrence its master's; it is written only
+// while the occurrence is still where the scheduler showed it.
 MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTermin& item);
 
 // The answer of the series question when a series member was edited.

@@ -88,20 +88,37 @@ protected:
         return titles;
     }
 
-    // Double-clicks the appointment on the scheduler shown, as the user does.
-    void doubleClick(const TZorvDevSchedulerItem* item)
+    // The scheduler shown with the appointment in sight.
+    void showAt(const TZorvDevSchedulerItem* item)
     {
         ASSERT_TRUE(item);
         area.resize(1400, 900);
         frame->resize(area.size());
         ASSERT_TRUE(ShowSettled(area));
-        TZorvDevScheduler& scheduler = *frame->ZorvDevScheduler_MA();
-        scheduler.ScrollToTime(item->TerminData()->ZeitStart);
+        frame->ZorvDevScheduler_MA()->ScrollToTime(item->TerminData()->ZeitStart);
         QCoreApplication::processEvents();
         ASSERT_FALSE(item->isHidden());
+    }
+    // Double-clicks the appointment on the scheduler shown, as the user does.
+    void doubleClick(const TZorvDevSchedulerItem* item)
+    {
+        ASSERT_NO_FATAL_FAILURE(showAt(item));
+        QWidget* page = frame->ZorvDevScheduler_MA()->Page();
         const QPoint at = item->geometry().center();
-        QTest::mouseClick(scheduler.Page(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(scheduler.Page(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(page, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // Drags the appointment by the offset on the scheduler shown, as the user does.
+    void drag(const TZorvDevSchedulerItem* item, QPoint by)
+    {
+        ASSERT_NO_FATAL_FAILURE(showAt(item));
+        QWidget* page = frame->ZorvDevScheduler_MA()->Page();
+        const QPoint from = item->geometry().center();
+        QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(page, from + by / 2);
+        QTest::mouseMove(page, from + by);
+        QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, from + by);
     }
 
     TFRAME_Kalender_MA* frame = nullptr;
@@ -489,15 +506,18 @@ TEST_F(CalendarFrameTest, AnAppointmentAnotherDeskDeletedIsNotOpened)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
 }
 
-TEST_F(CalendarFrameTest, AnOccurrenceGoneAtAnotherDeskIsNotSavedAgain)
+TEST_F(CalendarFrameTest, AnOccurrenceGoneAtAnotherDeskIsNotWrittenAgain)
 {
     // Daily from Monday 10.06. at 07:00; Friday's occurrence (position 4) is open when another desk
-    // ends the series before Wednesday. Open are the generated occurrence or its replacement, moved
-    // to Saturday.
+    // ends the series before Wednesday: the generated occurrence or its replacement, moved to
+    // Saturday. Or the generated occurrence is dragged after that.
     const struct {
         const char* name;
         bool moved;
-    } cases[] = {{"generated occurrence", false}, {"replacement", true}};
+        bool dragged;
+    } cases[] = {{"generated occurrence saved", false, false},
+                 {"replacement saved", true, false},
+                 {"generated occurrence dragged", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         truncate({S("tab_termine_serienex")});
@@ -515,17 +535,25 @@ TEST_F(CalendarFrameTest, AnOccurrenceGoneAtAnotherDeskIsNotSavedAgain)
         click(node("Arbeit, Anna", "Team"));
         TZorvDevSchedulerItem* item = frame->ZorvDevScheduler_MA()->FindTermin(open, 4);
         ASSERT_TRUE(item);
-        PresetModal<TFORM_DLG_Termin>([this](TFORM_DLG_Termin& dialog) {
-            runOtherDesk({S("cut"), S("ST00000002"), S("2024-06-12")});
-            TypeInto(dialog.Edit_Bezeichnung(), S("Rufbereitschaft neu"));
-            return dialog.Save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        });
         dialogs.clear();
-        dialogs.answer(DlgButton::Yes); // "Diesen Termin"
-        doubleClick(item);
+        if (c.dragged) {
+            runOtherDesk({S("cut"), S("ST00000002"), S("2024-06-12")});
+            drag(item, QPoint(0, 80)); // an hour later
+        } else {
+            PresetModal<TFORM_DLG_Termin>([this](TFORM_DLG_Termin& dialog) {
+                runOtherDesk({S("cut"), S("ST00000002"), S("2024-06-12")});
+                TypeInto(dialog.Edit_Bezeichnung(), S("Rufbereitschaft neu"));
+                return dialog.Save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            dialogs.answer(DlgButton::Yes); // "Diesen Termin"
+            doubleClick(item);
+        }
         EXPECT_TRUE(dialogs.wasShown(S("Der Termin wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert oder "
                                        "gelöscht.\nIhre Änderung wurde nicht gespeichert")));
-        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kalender_termine WHERE Bezeichnung='Rufbereitschaft neu'")), 0);
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine JOIN tab_kalender_termine USING(Termin_ID) WHERE "
+                          "Bezeichnung LIKE 'Rufbereitschaft%' AND Datum>='2024-06-12'")),
+                  0)
+            << "nothing after the series' end";
         EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serienex")), 0);
         EXPECT_EQ(shown().filter(S("Rufbereitschaft")),
                   (QStringList{S("10.06. Rufbereitschaft"), S("11.06. Rufbereitschaft")}))
