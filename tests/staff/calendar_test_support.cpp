@@ -4,9 +4,6 @@
 #include <QTest>
 
 #include "data/core/db_connection.h"
-#include "data/session/helper_class.h"
-#include "data/session/main_data_module.h"
-#include "shell/session/session_context.h"
 #include "staff/record/calendar_record.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -186,25 +183,30 @@ int saveOtherDeskSettings(const SessionContext& session, const QString& kalender
 
 // Another desk (user 8) writes as its screens do (CalendarDbTest::runOtherDesk).
 const bool g_calendarOtherDesk = RegisterWorkstationRole("calendar-other-desk", [](const WorkstationContext& desk) {
-    TDM dm{nullptr, false};
-    dm.connectTo(TestServerParams(desk.arguments.value(0)));
-    TZorvHelperClass helper{&dm};
-    helper.setCurrentUser(8);
-    helper.setStandortSource([] { return 1; });
-    const SessionContext session{&dm.connection(), 1, 8, &helper};
+    const OtherDeskSession other(desk.arguments.value(0));
+    const SessionContext& session = other.session();
+    DbConnection& db = other.db();
     desk.ready();
     const QString action = desk.arguments.value(1);
     const QString id = desk.arguments.value(2);
     if (action == S("cut"))
-        return CutSerie(dm.connection(), id, QDate::fromString(desk.arguments.value(3), Qt::ISODate)) ? 0 : 1;
+        return CutSerie(db, id, QDate::fromString(desk.arguments.value(3), Qt::ISODate)) ? 0 : 1;
     if (action == S("delete"))
-        return DeleteSingleTermin(dm.connection(), id) ? 0 : 1;
+        return DeleteSingleTermin(db, id) ? 0 : 1;
     if (action == S("settings"))
         return saveOtherDeskSettings(session, id, desk.arguments.mid(3));
     return 2;
 });
 
 } // namespace
+
+OtherDeskSession::OtherDeskSession(const QString& database)
+{
+    m_dm.connectTo(TestServerParams(database));
+    m_helper.setCurrentUser(8);
+    m_helper.setStandortSource([] { return 1; });
+    m_session = {&m_dm.connection(), 1, 8, &m_helper};
+}
 
 void CalendarDbTest::runOtherDesk(const QStringList& arguments) const
 {

@@ -7,8 +7,6 @@
 #include "calendar_test_support.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
-#include "data/session/helper_class.h"
-#include "data/session/main_data_module.h"
 #include "staff/record/calendar_record.h"
 #include "support/qstring_print.h"
 #include "support/test_database.h"
@@ -349,12 +347,8 @@ TEST(SerieOccurrenceDayTest, PositionsGiveTheirDays)
 // Another desk tries the appointment the test holds: it reports whether a move may start, whether
 // it got the lock for editing, and the messages it saw.
 const bool g_otherDesk = RegisterWorkstationRole("termin-other-desk", [](const WorkstationContext& desk) {
-    TDM dm{nullptr, false};
-    dm.connectTo(TestServerParams(desk.arguments.value(0)));
-    TZorvHelperClass helper{&dm};
-    helper.setCurrentUser(8);
-    helper.setStandortSource([] { return 1; });
-    const SessionContext session{&dm.connection(), 1, 8, &helper};
+    const OtherDeskSession other(desk.arguments.value(0));
+    const SessionContext& session = other.session();
     PresetDialogs dialogs;
     desk.ready();
     desk.report(TerminLocked(session, kTeamMaster) ? S("move refused") : S("move free"));
