@@ -3,8 +3,6 @@
 #include <QWidget>
 
 #include "data/session/login_check.h"
-// The manager's inline members hand out frames, which they need whole.
-#include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
