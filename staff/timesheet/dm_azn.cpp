@@ -349,7 +349,7 @@ QString TDM_AZN::NaechsteID(const QString& table, const QString& keyColumn, cons
     return ::NaechsteID(Session().connection(), table, keyColumn, prefix, standort);
 }
 
-bool TDM_AZN::UeberschneidungPruefen(const QTime& beginn, const QTime& ende) const
+bool TDM_AZN::UeberschneidungPruefen(int beginn, int ende) const
 {
     const Dataset& e = *m_eintraege;
     const bool neu = e.state() == DatasetState::Insert;
@@ -358,7 +358,7 @@ bool TDM_AZN::UeberschneidungPruefen(const QTime& beginn, const QTime& ende) con
     const int aznId = neu ? 0 : e.fieldByName(QStringLiteral("AZN_ID")).oldValue().toInt();
     const auto andere = AznAndereZeiten(Session().connection(), aznText(e, "Mitarbeiter_ID"),
                                         e.fieldByName(QStringLiteral("Datum")).value().toDate(), aznId, standort);
-    return AznOhneUeberschneidung(andere, UhrzeitAlsZeit(beginn), UhrzeitAlsZeit(ende));
+    return AznOhneUeberschneidung(andere, beginn, ende);
 }
 
 QString TDM_AZN::ListenSqlErstellen(int offset, bool zusatzFilter) const
