@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
@@ -271,10 +270,10 @@ TEST_F(InvoicesFrameTest, NothingClosesOrReplacesTheFrameWhileItsListLoads)
         SCOPED_TRACE(request.name);
         click(*frame, "CheckBox_Konto1");
         ASSERT_TRUE(shown(*frame).isEmpty());
-        // The request waits in the event loop while the user's click on the filter's box loads.
+        // The request waits in the event loop while the filter's box loads the list. The box is
+        // clicked by its signal: a mouse press held by the test would take the queued click.
         request.ask();
-        QCheckBox* box = frame->CheckBox(S("CheckBox_Konto1"));
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        click(*frame, "CheckBox_Konto1");
         QCoreApplication::processEvents();
         FreeClosedMasterdataFrames();
         ASSERT_TRUE(alive);
