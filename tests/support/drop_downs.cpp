@@ -1,0 +1,80 @@
+#include "support/drop_downs.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+
+#include "support/waiting.h"
+
+namespace {
+// The column the list draws: the box reads another one when its view ignored the box's column.
+int drawnColumn(const QComboBox* box)
+{
+    const auto* list = qobject_cast<const QListView*>(box->view());
+    return list ? list->modelColumn() : box->modelColumn();
+}
+
+QModelIndex drawnIndex(const QComboBox* box, int row)
+{
+    return box->model()->index(row, drawnColumn(box), box->rootModelIndex());
+}
+
+bool openByArrow(QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    return WaitUntil([box] { return box->view()->isVisible(); }, 2000);
+}
+} // namespace
+
+DropDownRows OpenDropDown(QComboBox* box)
+{
+    DropDownRows result;
+    result.opened = openByArrow(box);
+    if (!result.opened)
+        return result;
+    QAbstractItemView* view = box->view();
+    const QRect room = view->viewport()->rect();
+    for (int row = 0; row < box->model()->rowCount(box->rootModelIndex()); ++row) {
+        const QModelIndex index = drawnIndex(box, row);
+        const QRect rect = view->visualRect(index);
+        if (rect.isEmpty())
+            continue;
+        result.rows << index.data(Qt::DisplayRole).toString();
+        // Whole rows count; a long text may run past the list's right edge.
+        if (rect.top() >= room.top() && rect.bottom() <= room.bottom())
+            ++result.shownRows;
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    WaitUntil([view] { return !view->isVisible(); }, 2000);
+    return result;
+}
+
+bool PickFromDropDown(QComboBox* box, const QString& text)
+{
+    if (!openByArrow(box))
+        return false;
+    QAbstractItemView* view = box->view();
+    for (int row = 0; row < box->model()->rowCount(box->rootModelIndex()); ++row) {
+        const QModelIndex index = drawnIndex(box, row);
+        if (index.data(Qt::DisplayRole).toString() != text)
+            continue;
+        view->scrollTo(index);
+        const QRect rect = view->visualRect(index).intersected(view->viewport()->rect());
+        if (rect.height() < 2)
+            break;
+        // The list takes a click only from a mouse that moved on from the click that opened it.
+        QTest::mouseMove(view->viewport(), QPoint(rect.left() + 2, rect.center().y()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        return WaitUntil([view] { return !view->isVisible(); }, 2000);
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    return false;
+}

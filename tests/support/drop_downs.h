@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+// A combo box's drop-down list as the mouse user meets it.
+struct DropDownRows {
+    // The click on the arrow opened the list.
+    bool opened = false;
+    // The texts of the rows the list draws, top to bottom (scrolled to or not).
+    QStringList rows;
+    // How many rows the open list has room for: a strip a few pixels high has room for none.
+    int shownRows = 0;
+};
+
+// Clicks the box's arrow, reads the open list and closes it with Esc.
+DropDownRows OpenDropDown(QComboBox* box);
+// Clicks the box's arrow, moves the mouse onto the row that shows `text` and clicks it; false when
+// the list does not open or shows no such row.
+bool PickFromDropDown(QComboBox* box, const QString& text);
