@@ -29,11 +29,13 @@
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/session/session_context.h"
+#include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -489,6 +491,29 @@ TEST_F(ContractEditorTest, DataPageEndsMandatesAndPrescriptionLinks)
     EXPECT_EQ(value("SELECT CONCAT_WS(' ',IFNULL(Verordnung_ID,'-'),EndetMitVO,LastschriftErteilt,LastschriftVon) "
                     "FROM tab_vertraege WHERE Rezept_ID=?"),
               S("- 0 1 2026-01-01"));
+}
+
+// A mouse user picks every value of the page "Verwaltung" from its list: a click on each arrow
+// opens the list's entries, with room for them.
+TEST_F(ContractEditorTest, EveryListOfTheDataPageOpensWithItsEntries)
+{
+    const Rows rows(db());
+    rows.bankAccount(S("BK00099001"), kKunde)
+        .at(standort)
+        .set({{"BLZ", S("37040044")}, {"Kontonummer", S("532013000")}})
+        .insert();
+    rows.prescription(S("RR00099001"), kKunde).at(standort).insert();
+    db().execute(S("UPDATE tab_vertraege SET Dienstleister_ID='DL00000001',Verordnung_ID='RR00099001',EndetMitVO=0 "
+                   "WHERE Rezept_ID=?"),
+                 {kVertrag});
+    open();
+    host->area.resize(1200, 800);
+    ASSERT_TRUE(ShowSettled(host->area));
+    frame->ShowPage(S("Verwaltung"));
+    ExpectDropDownsOpen(frame, {"DBLookupComboBox_Dienstleister", "DBLookupComboBox_Mitarbeiter",
+                                "DBLookupComboBox_DienstleisterKonto", "DBLookupComboBox_Verordnung",
+                                "DBLookupComboBox_EndetMitVO", "DBLookupComboBox_Zahlweise", "DBLookupComboBox_Konto",
+                                "DBLookupComboBox_AbrechnenAm"});
 }
 
 TEST_F(ContractEditorTest, CurrentChargesOfAContractYearHoldToday)

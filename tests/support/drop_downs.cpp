@@ -7,6 +7,9 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include <algorithm>
+#include <gtest/gtest.h>
+
 #include "support/waiting.h"
 
 namespace {
@@ -77,4 +80,23 @@ bool PickFromDropDown(QComboBox* box, const QString& text)
     }
     QTest::keyClick(view, Qt::Key_Escape);
     return false;
+}
+
+void ExpectDropDownsOpen(QWidget* screen, std::initializer_list<const char*> boxNames)
+{
+    for (const char* name : boxNames) {
+        auto* box = screen->findChild<QComboBox*>(QLatin1String(name));
+        if (!box) {
+            ADD_FAILURE() << "no drop-down " << name;
+            continue;
+        }
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        const DropDownRows opened = OpenDropDown(box);
+        EXPECT_TRUE(opened.opened) << name;
+        EXPECT_FALSE(entries.isEmpty()) << name;
+        EXPECT_EQ(opened.rows, entries) << name << ": " << opened.rows.join(u'|').toStdString();
+        EXPECT_GE(opened.shownRows, std::min(static_cast<int>(entries.size()), box->maxVisibleItems())) << name;
+    }
 }

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QComboBox;
+class QWidget;
 
 // A combo box's drop-down list as the mouse user meets it.
 struct DropDownRows {
@@ -20,3 +23,6 @@ DropDownRows OpenDropDown(QComboBox* box);
 // Clicks the box's arrow, moves the mouse onto the row that shows `text` and clicks it; false when
 // the list does not open or shows no such row.
 bool PickFromDropDown(QComboBox* box, const QString& text);
+// Opens each named drop-down of the shown screen by its arrow: the list shows every entry the box
+// reads, in its order, with room for at least as many rows as the box promises to show at once.
+void ExpectDropDownsOpen(QWidget* screen, std::initializer_list<const char*> boxNames);
