@@ -348,17 +348,12 @@ bool TFRAME_Vertrag_Default::EditLaufzeit()
     dialog.setWindowTitle(m_laufzeitButton->toolTip());
     dialog.SetLoadStored(false);
     dialog.InitLaufzeit(m_vertragId, m_standortId, m_abgerechnetBis);
-    Dataset& row = dialog.ADOQueryLaufzeit();
-    row.edit();
-    for (const char* name : kLaufzeitDialogFelder) {
-        if (Field* field = row.findField(QLatin1String(name)))
-            field->setValue(m_vertrag.fieldByName(QLatin1String(name)).value());
-    }
-    row.post();
+    dialog.TakeValues(m_vertrag);
     if (dialog.ShowModal() != QDialog::Accepted)
         return false;
     if (!IsEditing(m_vertrag))
         m_vertrag.edit();
+    const Dataset& row = dialog.ADOQueryLaufzeit();
     for (const char* name : kLaufzeitDialogFelder) {
         if (const Field* field = row.findField(QLatin1String(name)))
             m_vertrag.fieldByName(QLatin1String(name)).setValue(field->value());

@@ -493,6 +493,39 @@ TEST_F(ContractEditorTest, DataPageEndsMandatesAndPrescriptionLinks)
               S("- 0 1 2026-01-01"));
 }
 
+// "Laufzeiteinstellungen bearbeiten" opens the term dialog on the unsaved term; what it confirms
+// comes back into the contract and is written with the card's save.
+TEST_F(ContractEditorTest, TheTermButtonOpensTheDialogOnTheUnsavedTerm)
+{
+    PresetDialogs dialogs;
+    open();
+    set(vertrag(), "GueltigBis", D("2026-10-31"));
+    LaufzeitWerte shown;
+    PresetModal<TFORM_DLG_VERTRAG_LAUFZEIT>([&shown](TFORM_DLG_VERTRAG_LAUFZEIT& dialog) {
+        shown = dialog.Werte();
+        // A begin after the end is refused and returns to the begin the dialog was given.
+        Dataset& row = dialog.ADOQueryLaufzeit();
+        row.edit();
+        row.fieldByName(S("GueltigAb")).setValue(D("2026-11-15"));
+        QTest::mouseClick(dialog.findChild<QCheckBox*>(S("CheckBox_Kuendigung")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(S("Button_Ok")), Qt::LeftButton);
+        return dialog.result();
+    });
+    frame->ShowPage(S("Verwaltung"));
+    QTest::mouseClick(frame->findChild<QPushButton*>(S("Button_Laufzeit")), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.wasShown(S("Der Vertragsbeginn kann nicht nach dem Vertragsende liegen.")));
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().back().toStdString();
+    EXPECT_EQ(shown.gueltigAb, D("2026-01-01"));
+    EXPECT_EQ(shown.gueltigBis, D("2026-10-31"));
+    EXPECT_EQ(shown.laufzeitId, 1);
+    EXPECT_EQ(vertrag().fieldByName(S("GueltigAb")).asDate(), D("2026-01-01"));
+    EXPECT_EQ(vertrag().fieldByName(S("Laufzeit_KI")).asString(), S("0032"));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT CONCAT_WS(' ',VertragGueltigAb,VertragGueltigBis,KuendigungIntervall) FROM "
+                    "tab_vertraege_laufzeit WHERE Vertrag_ID=? AND Laufzeit_ID=2"),
+              S("2026-01-01 2026-10-31 0032"));
+}
+
 // A mouse user picks every value of the page "Verwaltung" from its list: a click on each arrow
 // opens the list's entries, with room for them.
 TEST_F(ContractEditorTest, EveryListOfTheDataPageOpensWithItsEntries)
