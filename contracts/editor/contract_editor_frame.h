@@ -140,8 +140,6 @@ private:
     QDate m_abgerechnetBis;
     bool m_loading = false;
     bool m_filling = false;
-    // A save wrote a run-time row: the contract is read again for its new current row.
-    bool m_laufzeitNeu = false;
     // The provider whose accounts m_dlKonten holds.
     QString m_dlKontenVon;
     int m_beeps = 0;

@@ -34,8 +34,10 @@
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/test_database.h"
 #include "support/text.h"
 #include "support/waiting.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -198,6 +200,32 @@ TEST_F(ContractEditorTest, SaveWritesTheChangedFieldsAndARunTimeRowOnlyForTermCh
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(termRows(), (QStringList{S("1 2 2026-12-31 2026-06-10"), S("2 2 2027-03-31 -")}));
     EXPECT_EQ(value("SELECT GueltigBis FROM tab_vertraege WHERE Rezept_ID=?"), S("2027-03-31"));
+}
+
+// Another desk sets the billing day of the contract while this one has it open.
+const bool g_otherDesk = RegisterWorkstationRole("contract-editor-other-desk", [](const WorkstationContext& context) {
+    DbConnection db(S("mvt_contract_other_desk"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    context.ready();
+    db.execute(S("UPDATE tab_vertraege SET Abrechnung_Am=20 WHERE Rezept_ID=?"), {kVertrag});
+    return 0;
+});
+
+// After its save the editor shows the contract as stored, with what another desk saved meanwhile.
+TEST_F(ContractEditorTest, ASaveShowsTheContractAsStored)
+{
+    PresetDialogs dialogs;
+    open();
+    frame->ShowPage(S("Verwaltung"));
+    auto* abrechnenAm = frame->findChild<QComboBox*>(S("DBLookupComboBox_AbrechnenAm"));
+    EXPECT_EQ(abrechnenAm->currentText(), S(" ---"));
+    frame->findChild<QCheckBox*>(S("DBCheckBox_Rechnung"))->click();
+    ASSERT_TRUE(
+        AllWorkstationsSucceeded(RunWorkstationProcesses(S("contract-editor-other-desk"), 1, {databaseName()})));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT CONCAT(ZahlungsArt,'/',Abrechnung_Am) FROM tab_vertraege WHERE Rezept_ID=?"), S("3/20"));
+    EXPECT_EQ(vertrag().fieldByName(S("Abrechnung_Am")).asInteger(), 20);
+    EXPECT_EQ(abrechnenAm->currentText(), S(" 20."));
 }
 
 TEST_F(ContractEditorTest, AFailingRowWritesNothingAndKeepsEveryChangePending)
