@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,41 @@ TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
     frame->DeleteKostenItem();
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 1);
+}
+
+// "Eintrag löschen" and "Intervallkosten" serve while the contract has cost rows, the first new
+// one included.
+TEST_F(ContractEditorTest, TheCostButtonsFollowTheRows)
+{
+    PresetDialogs dialogs;
+    open();
+    frame->ShowPage(S("Kalkulation"));
+    auto* loeschen = frame->findChild<QToolButton*>(S("ToolButton_EintragLoeschen"));
+    auto* intervallKosten = frame->findChild<QToolButton*>(S("ToolButton_Intervallkosten"));
+    const auto enabled = [&] { return std::pair(loeschen->isEnabled(), intervallKosten->isEnabled()); };
+    EXPECT_EQ(enabled(), std::pair(false, false));
+
+    QTest::mouseClick(frame->findChild<QToolButton*>(S("ToolButton_NeuerEintrag")), Qt::LeftButton);
+    EXPECT_EQ(enabled(), std::pair(true, true)) << "the new row";
+    int shown = 0;
+    PresetModal<TFORM_DLG_IntervallKosten>([&shown](TFORM_DLG_IntervallKosten&) {
+        ++shown;
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(intervallKosten, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(frame->ClientDataSet_Vertrag_Kosten().state(), DatasetState::Browse) << "posted first";
+    EXPECT_EQ(enabled(), std::pair(true, true));
+
+    dialogs.answer(DlgButton::Yes);
+    QTest::mouseClick(loeschen, Qt::LeftButton);
+    EXPECT_TRUE(frame->ClientDataSet_Vertrag_Kosten().isEmpty());
+    EXPECT_EQ(enabled(), std::pair(false, false));
+
+    // A new row given up leaves none.
+    QTest::mouseClick(frame->findChild<QToolButton*>(S("ToolButton_NeuerEintrag")), Qt::LeftButton);
+    frame->ClientDataSet_Vertrag_Kosten().cancel();
+    EXPECT_EQ(enabled(), std::pair(false, false));
 }
 
 TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrAnOpenEditor)
