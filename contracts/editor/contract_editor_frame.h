@@ -193,6 +193,7 @@ private:
     TZorvDevDbDateTimePicker* m_lastschriftBis = nullptr;
     QCheckBox* m_lastschriftErteilt = nullptr;
     QPushButton* m_laufzeitButton = nullptr;
+    QWidget* m_forderungWerte = nullptr;
     QLabel* m_forderungAb = nullptr;
     QLabel* m_forderungBis = nullptr;
     QLabel* m_forderungBetrag = nullptr;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -611,6 +612,56 @@ TEST_F(ContractEditorTest, EveryListOfTheDataPageOpensWithItsEntries)
                                 "DBLookupComboBox_DienstleisterKonto", "DBLookupComboBox_Verordnung",
                                 "DBLookupComboBox_EndetMitVO", "DBLookupComboBox_Zahlweise", "DBLookupComboBox_Konto",
                                 "DBLookupComboBox_AbrechnenAm"});
+}
+
+// Under "aktuelle Forderungen" a message takes the place of the period and amount: no two texts
+// are drawn over each other.
+TEST_F(ContractEditorTest, TheCurrentChargesShowTheirTextsApart)
+{
+    Rows(db())
+        .contractCost(kVertrag, 1)
+        .at(standort)
+        .set({{"Kosten_Betrag", S("30.00")}, {"Kosten_Intervall", 12}})
+        .insert();
+    const struct {
+        const char* state;
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"not active", "UPDATE tab_vertraege SET GueltigAb=NULL,GueltigBis=NULL,ZahlungsIntervall=12 WHERE Rezept_ID=?",
+         "Der Vertrag ist\r\nnicht aktiv"},
+        {"no payment interval", "UPDATE tab_vertraege SET GueltigAb='2026-01-01',ZahlungsIntervall=0 WHERE Rezept_ID=?",
+         "Bitte eine\r\nZahlweise auswählen"},
+        {"charges", "UPDATE tab_vertraege SET GueltigAb='2026-01-01',ZahlungsIntervall=12 WHERE Rezept_ID=?", nullptr},
+    };
+    db().execute(S("DELETE FROM tab_vertraege_laufzeit WHERE Vertrag_ID=?"), {kVertrag});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        db().execute(S(c.sql), {kVertrag});
+        open();
+        host->area.resize(1200, 800);
+        ASSERT_TRUE(ShowSettled(host->area));
+        frame->ShowPage(S("Verwaltung"));
+        QGroupBox* group = nullptr;
+        for (QGroupBox* box : frame->findChildren<QGroupBox*>())
+            group = box->title() == S("aktuelle Forderungen") ? box : group;
+        ASSERT_NE(group, nullptr);
+        QList<QLabel*> shown;
+        for (QLabel* label : group->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(group) && !label->text().isEmpty())
+                shown << label;
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->text().toStdString() << " | " << shown[j]->text().toStdString();
+        const auto* message = group->findChild<QLabel*>(S("LabelIntervallKostenMSG"));
+        EXPECT_EQ(message->isVisibleTo(group), c.message != nullptr);
+        if (c.message)
+            EXPECT_EQ(message->text(), S(c.message));
+        else
+            EXPECT_TRUE(group->findChild<QLabel*>(S("LabelIntervallKosten"))->text().endsWith(S(",00 EUR")));
+    }
 }
 
 TEST_F(ContractEditorTest, CurrentChargesOfAContractYearHoldToday)
