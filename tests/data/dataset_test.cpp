@@ -496,6 +496,34 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
     EXPECT_FALSE(box.isChecked());
 }
 
+// Text typed into an editor that its field cannot take is refused at the post with a German
+// message that names the value, the kind of value and the field.
+TEST(FieldLink, TypedTextTheFieldCannotTakeIsNamed)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"Geburt", "31.02.2024", "'31.02.2024' ist kein gültiges Datum für das Feld 'Geburt'."},
+        {"ID", "zwölf", "'zwölf' ist kein gültiger Integerwert für das Feld 'ID'."},
+    };
+    for (const auto& c : cases) {
+        Dataset ds;
+        makePeople(ds);
+        QLineEdit edit;
+        FieldLink link(&edit, &ds, S(c.field));
+        RetypeText(&edit, S(c.typed));
+        try {
+            ds.post();
+            ADD_FAILURE() << c.typed << " was taken";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.message(), S(c.message)) << e.message().toStdString();
+        }
+        EXPECT_EQ(edit.text(), S(c.typed)) << "the input stays";
+    }
+}
+
 // The box picks a first row of a list that fills by itself; that is no choice of the user.
 TEST(FieldLink, AListReadAgainChangesNothing)
 {
