@@ -1,10 +1,13 @@
 #include "support/drop_downs.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QListView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -25,14 +28,20 @@ QModelIndex drawnIndex(const QComboBox* box, int row)
     return box->model()->index(row, drawnColumn(box), box->rootModelIndex());
 }
 
-bool openByArrow(QComboBox* box)
+// A combo box and a date picker with a calendar draw their arrow alike.
+void clickArrow(QWidget* widget, bool editable)
 {
     QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = box->isEditable();
+    option.initFrom(widget);
+    option.editable = editable;
     option.subControls = QStyle::SC_All;
-    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    const QRect arrow = widget->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, widget);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, arrow.center());
+}
+
+bool openByArrow(QComboBox* box)
+{
+    clickArrow(box, box->isEditable());
     return WaitUntil([box] { return box->view()->isVisible(); }, 2000);
 }
 } // namespace
@@ -99,4 +108,18 @@ void ExpectDropDownsOpen(QWidget* screen, std::initializer_list<const char*> box
         EXPECT_EQ(opened.rows, entries) << name << ": " << opened.rows.join(u'|').toStdString();
         EXPECT_GE(opened.shownRows, std::min(static_cast<int>(entries.size()), box->maxVisibleItems())) << name;
     }
+}
+
+bool PickShownDay(QDateTimeEdit* picker)
+{
+    clickArrow(picker, true);
+    QCalendarWidget* calendar = picker->calendarWidget();
+    if (!calendar || !WaitUntil([calendar] { return calendar->isVisible(); }, 2000))
+        return false;
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!days)
+        return false;
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      days->visualRect(days->currentIndex()).center());
+    return WaitUntil([calendar] { return !calendar->isVisible(); }, 2000);
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QDateTimeEdit;
 class QWidget;
 
 // A combo box's drop-down list as the mouse user meets it.
@@ -26,3 +27,6 @@ bool PickFromDropDown(QComboBox* box, const QString& text);
 // Opens each named drop-down of the shown screen by its arrow: the list shows every entry the box
 // reads, in its order, with room for at least as many rows as the box promises to show at once.
 void ExpectDropDownsOpen(QWidget* screen, std::initializer_list<const char*> boxNames);
+// Clicks the arrow of a date picker with a drop-down calendar and then the day the calendar opens
+// at (the picker's date: today while it is empty); false when the calendar did not open or close.
+bool PickShownDay(QDateTimeEdit* picker);
