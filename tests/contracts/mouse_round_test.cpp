@@ -43,26 +43,6 @@ namespace {
 
 const QString kKunde = QStringLiteral("KN00000013");
 
-// Acts once a window of type W is up as the active popup or modal window. The click that opens it
-// comes next and returns only when the window has closed again.
-template <class W> std::unique_ptr<QTimer> WhenUp(std::function<void(W&)> act)
-{
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(10);
-    QTimer* poll = timer.get();
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        auto* up = qobject_cast<W*>(QApplication::activePopupWidget());
-        if (!up)
-            up = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!up || !up->isVisible())
-            return;
-        poll->stop();
-        act(*up);
-    });
-    timer->start();
-    return timer;
-}
-
 // A file dialog of the export: the file in the test's folder, or the folder itself.
 class ExportFolderDialogs : public PresetDialogs {
 public:
