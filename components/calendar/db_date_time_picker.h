@@ -5,10 +5,10 @@
 
 #include <functional>
 
-class QCalendarWidget;
-
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_data_link.h"
+
+class QCalendarWidget;
 
 // Stored with the form only; the picker's behaviour does not depend on it.
 enum class TDateTimeNullDefault { ndf_Null, ndf_Min, ndf_Max, ndf_Now, ndf_NowDB };
