@@ -31,15 +31,6 @@ void AznPickComboBox::setDropDownWidth(int width)
     view()->setMinimumWidth(width);
 }
 
-AznPickComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth)
-{
-    auto* box = new AznPickComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    if (dropDownWidth > 0)
-        box->setDropDownWidth(dropDownWidth);
-    return box;
-}
-
 void AznPickList(QComboBox* box, Dataset& list, const char* display)
 {
     auto* model = new DatasetModel(&list, box);

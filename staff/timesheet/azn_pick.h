@@ -21,8 +21,6 @@ public:
     void setDropDownWidth(int width);
 };
 
-AznPickComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth);
-
 // Shows the list's field `display`; nothing is chosen afterwards.
 void AznPickList(QComboBox* box, Dataset& list, const char* display);
 Dataset* AznPickDataset(const QComboBox* box);
