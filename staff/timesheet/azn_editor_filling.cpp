@@ -1,3 +1,4 @@
+// The entry editor's filling: an entry opened or begun, and what its controls show of it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

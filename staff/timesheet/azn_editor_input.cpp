@@ -1,3 +1,4 @@
+// The entry editor's input: quick entries, picks, the location and the memos.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// The entry editor's checks and its save.
 #include <QLineEdit>
 #include <QListView>
 #include <QStringList>
