@@ -15,6 +15,7 @@
 #include "components/qr/qr_encoder.h"
 #include "data/domain/receipt_number.h"
 #include "edl_fixture.h"
+#include "pdf_codes.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/qstring_print.h"
@@ -75,21 +76,6 @@ bool HoldsItsText(const ReportPrimitive& p)
     return needed.width() <= p.rect.width() - 4 && needed.height() <= p.rect.height() - 4;
 }
 
-// What zbarimg reads from the pages of the PDF rendered at 300 dots per inch, one entry per code.
-QList<QByteArray> CodesAt300Dpi(const QString& pdf)
-{
-    const QTemporaryDir pages;
-    ToolOutput(S("pdftoppm"), {S("-r"), S("300"), S("-gray"), S("-png"), pdf, QDir(pages.path()).filePath(S("page"))});
-    QList<QByteArray> codes;
-    for (const QString& file : QDir(pages.path()).entryList({S("page*.png")}, QDir::Files, QDir::Name)) {
-        int exitCode = 0; // 4: no code on the page
-        const QString read =
-            ToolOutput(S("zbarimg"), {S("--raw"), S("-q"), QDir(pages.path()).filePath(file)}, &exitCode);
-        if (!read.isEmpty())
-            codes << read.toUtf8().chopped(1); // zbarimg's line end after the symbol
-    }
-    return codes;
-}
 } // namespace
 
 class Confirmation : public EdlRunDb {
@@ -256,7 +242,7 @@ TEST_F(Confirmation, QrCodesReadBackAt300Dpi)
         signedCase(id.constData(), QStringLiteral("KN000000%1").arg(30 + count).toUtf8().constData(), 604503, days,
                    count);
         ASSERT_TRUE(make(id.constData(), InstalledConfirmationQr()));
-        const QList<QByteArray> codes = CodesAt300Dpi(pdfOf(id.constData()));
+        const QList<QByteArray> codes = QrCodesOfPdf(pdfOf(id.constData()));
         ASSERT_EQ(codes.size(), 1);
         const QString code = QString::fromUtf8(codes.front());
         EXPECT_EQ(QrEncoder::CodeBytes(code), codes.front()) << "the whole document";
