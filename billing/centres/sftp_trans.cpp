@@ -172,10 +172,13 @@ bool TSFTPTrans::checkHostKey()
     if (!runTool(QStringLiteral("ssh-keyscan"), scan << QStringLiteral("--") << Host, m_work->path(), &keys))
         return false;
     const QString candidate = m_work->filePath(QStringLiteral("candidate_host"));
+    bool offered = false;
     for (const QByteArray& line : keys.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (line.startsWith('#') || fields.size() < 3 ||
-            !writePrivateFile(candidate, line + '\n', QFile::ReadOwner | QFile::WriteOwner))
+        if (line.startsWith('#') || fields.size() < 3)
+            continue;
+        offered = true;
+        if (!writePrivateFile(candidate, line + '\n', QFile::ReadOwner | QFile::WriteOwner))
             continue;
         QByteArray print;
         const QStringList keygen{QStringLiteral("-l"), QStringLiteral("-E"),
@@ -191,6 +194,8 @@ bool TSFTPTrans::checkHostKey()
         }
     }
     QFile::remove(candidate);
+    if (offered)
+        m_hostKeyState = kHostKeyMismatch;
     return false;
 }
 
