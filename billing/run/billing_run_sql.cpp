@@ -201,6 +201,7 @@ QString PrescriptionTotalsSql(std::span<const CaseTotals> cases)
                                  QStringLiteral("AR3_Datum DATETIME"),
                                  QStringLiteral("Rezeptwert DECIMAL(20,2)"),
                                  QStringLiteral("Final INT")};
+    // Every column between the key and the mark of a final billing is copied as it stands.
     QStringList assignments;
     for (qsizetype i = 2; i + 1 < columns.size(); ++i) {
         const QString name = columns[i].section(QLatin1Char(' '), 0, 0);
