@@ -2,8 +2,9 @@
 // cases at Nord (60,000 lines) numbered, closed and written, with its statements per case and the
 // growth of its peak memory at two case counts, and the same run started in the run dialog; the
 // external provision of the 1,000 cases at Ost; the runs of three years, the 2,000 cases of the
-// latest run with their values, the payments of its invoice and saving its invoice numbers. Each benchmark's floor is its own statements run
-// alone (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
+// latest run with their values, the payments of its invoice and saving its invoice numbers. Each benchmark's floor is
+// its own statements run alone (support/plain_query.h). Needs the server of scripts/db-server (see
+// docs/performance.md).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
