@@ -13,6 +13,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
+#include "data/core/widget_helpers.h"
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
@@ -259,7 +260,7 @@ void TDM_AZN::Einrichten(TFRAME_AZN_HF* frame)
 {
     m_frame = frame;
     frame->SetFilterPanelShown(false);
-    QCoreApplication::processEvents();
+    ProcessMessages();
     if (m_verbinden->isEnabled())
         SetAZNConnection();
     const auto [von, bis] = AznZeitraumVon(AznZeitraum::AktuellerMonat, Session().serverDate());
@@ -375,7 +376,7 @@ QString TDM_AZN::ListenSqlErstellen(int offset, bool zusatzFilter) const
 
 void TDM_AZN::ListeLaden(int offset, bool zusatzFilter)
 {
-    QCoreApplication::processEvents();
+    ProcessMessages();
     Dataset& e = *m_eintraege;
     m_offset = offset;
     reopen(e, ListenSqlErstellen(offset, zusatzFilter));
