@@ -142,7 +142,8 @@ void ReportScript::startWorker()
     // Its messages (console.log of a script) go where the program's go; its output is ours to read.
     m_worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString path = workerPath();
-    m_worker->start(path, {});
+    // Dates and numbers a script formats itself (toLocaleString) follow the program's language.
+    m_worker->start(path, {QLocale().name()});
     if (!m_worker->waitForStarted())
         endWorker(QStringLiteral("Report_Error: Das Reportskript kann nicht ausgeführt werden: \"%1\" fehlt oder lässt "
                                  "sich nicht starten.")

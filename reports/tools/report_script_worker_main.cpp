@@ -2,6 +2,8 @@
 // to it over standard input and output and ends it at the run's time limit. A script that
 // allocates without bound ends this process, never the program.
 #include <QCoreApplication>
+#include <QLocale>
+#include <QString>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -32,6 +34,9 @@ int main(int argc, char** argv)
         return 3;
 #endif
     QCoreApplication app(argc, argv);
+    // The program's language, which it gives as the only argument.
+    if (argc > 1)
+        QLocale::setDefault(QLocale(QString::fromUtf8(argv[1])));
     ReportScriptWorker worker(STDIN_FILENO, STDOUT_FILENO);
     return worker.run();
 }

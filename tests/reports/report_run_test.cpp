@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -387,4 +388,18 @@ TEST(ReportCounters, ScriptCodeSeesLinePageAndTotalPages)
     ASSERT_EQ(prepared.pageCount(), 2);
     EXPECT_EQ(prepared.pageTexts(0).mid(0, 3), (QStringList{S("10 1/2"), S("20 1/2"), S("40 1/2")}));
     EXPECT_EQ(prepared.pageTexts(1).last(), S("1190 2/2"));
+}
+
+// Dates and numbers a script formats itself follow the program's language, wherever the engine runs.
+TEST(ReportScriptLocale, ScriptsFormatInTheProgramsLanguage)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScopeGuard restore([previous] { QLocale::setDefault(previous); });
+    ZorvDevReport report;
+    ASSERT_TRUE(report.LoadDefinition(
+        S("<MovantaReport version=\"1\" name=\"Datum\"><page name=\"S\"><band type=\"ReportTitle\" name=\"T\" "
+          "height=\"20\"><text name=\"Memo_Datum\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
+          "[new Date(2024, 0, 31).toLocaleDateString()]</text></band></page></MovantaReport>")));
+    EXPECT_EQ(report.Prepare().pageTexts(0), QStringList({S("31.01.24")}));
 }
