@@ -247,6 +247,9 @@ void ReportScript::serve(const ScriptFrame& frame)
     default:
         endWorker(endedMessage());
     }
+    // A function may have run the engine into its end (and kept the message for later).
+    if (m_failure)
+        throw ReportError(*m_failure);
     m_worker->write(m_outbox);
     m_outbox.clear();
 }
