@@ -17,6 +17,7 @@
 #include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_rights.h"
 #include "staff/calendar/termin_dialog.h"
+#include "ui_calendar_frame.h"
 
 // The appointment flows of the frame: new and edit with the appointment dialog, move and stretch,
 // and delete, each under the rights of the appointment's calendar and its lock.
@@ -25,6 +26,9 @@ namespace {
 
 const QString kNoEditRight = QStringLiteral("Keine Rechte zum Bearbeiten des Termins!");
 const QString kNoDeleteRight = QStringLiteral("Keine Rechte zum Löschen des Termins!");
+const QString kTerminGone = QStringLiteral("Der Termin wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert "
+                                           "oder gelöscht.\nIhre Änderung wurde nicht gespeichert, die Terminansicht "
+                                           "ist aktualisiert.");
 
 } // namespace
 
@@ -54,6 +58,11 @@ void TFRAME_Kalender_MA::SaveMovedItem(TZorvDevSchedulerItem* item)
                                                                  data.ZeitStart,
                                                                  data.ZeitEnde,
                                                                  data.NextRemember});
+    if (result.gone) {
+        LoadTermine();
+        ShowWarning(kTerminGone);
+        return;
+    }
     if (result.isSerieEx) {
         // The replacement is listed with its own values after the next load.
         data.TerminID = result.terminId;
@@ -240,6 +249,11 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
     {
         TFORM_DLG_Termin dialog(this, editMode ? TFORM_DLG_Termin::ModeEdit : TFORM_DLG_Termin::ModeNew, data,
                                 m_termin);
+        // Another desk may have deleted it: the loading error has been shown, the view is stale.
+        if (editMode && !dialog.Loaded()) {
+            LoadTermine();
+            return;
+        }
         if (RunModal(dialog) != QDialog::Accepted ||
             (m_termin.state() != DatasetState::Edit && m_termin.state() != DatasetState::Insert))
             return;
@@ -287,8 +301,11 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
             return;
         }
     }
-    m_lastSavedTerminId = SaveTerminEdit(context, edit);
+    const TerminEditResult saved = SaveTerminEdit(context, edit);
+    m_lastSavedTerminId = saved.terminId;
     LoadTermine();
+    if (saved.gone)
+        ShowWarning(kTerminGone);
 }
 
 void TFRAME_Kalender_MA::EditListTermin()

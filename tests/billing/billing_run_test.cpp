@@ -107,7 +107,8 @@ TEST_F(BillingRunRecord, ASecondRunOfTheSameIkIdIsRefused)
         const ReceiptNumbers second(*other, S("260000011"), kRunTime);
         ADD_FAILURE() << "two runs share one series";
     } catch (const DataError& e) {
-        EXPECT_EQ(e.message(), S("Fehler bei Erstellung der Belegnummer"));
+        EXPECT_EQ(e.message(), S("Zur Zeit läuft eine andere Abrechnung dieses IK (IK-ID 5). Bitte versuchen Sie es "
+                                 "später noch einmal."));
     }
 }
 

@@ -2,9 +2,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
@@ -334,6 +336,25 @@ TEST_F(DmrzFile, ReExportWritesTheSameBytesAndNothingElse)
     EXPECT_TRUE(hints.startsWith(S("Die Abrechnungsdaten wurden erneut zur Übertragung")));
     EXPECT_EQ(ReadFile(filePath()), first);
     EXPECT_EQ(stageRows(), stages);
+}
+
+// The file holds insured persons' data: readable by the user only, new or written over a file
+// others could read, whatever the process's umask.
+TEST_F(DmrzFile, TheFileIsReadableByTheUserOnly)
+{
+    const mode_t oldMask = umask(0);
+    const auto restore = qScopeGuard([oldMask] { umask(oldMask); });
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "re-export over a readable file" : "new run");
+        if (again) {
+            ASSERT_TRUE(QFile::setPermissions(filePath(), QFile::permissions(filePath()) | others));
+        }
+        run(again);
+        EXPECT_EQ(QFile::permissions(filePath()) & others, QFileDevice::Permissions());
+        EXPECT_TRUE(QFile::permissions(filePath()).testFlag(QFileDevice::ReadOwner));
+    }
 }
 
 TEST_F(DmrzFile, ASecondRunOfTheIkIsRefused)

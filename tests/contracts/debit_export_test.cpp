@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/invoices/debit_export.h"
+#include "contracts/record/contract_values.h"
 #include "data/domain/sepa_writer.h"
 #include "invoice_db_test.h"
 #include "sepa_test_support.h"

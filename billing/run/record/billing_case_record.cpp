@@ -23,8 +23,11 @@ ReceiptNumbers::ReceiptNumbers(DbConnection& db, const QString& billingIk, const
     if (!ok || m_ikId < 0 || m_ikId > 99)
         throw DataError(QStringLiteral("Fehler bei Erstellung der Belegnummer"));
     m_lock = std::make_unique<ServerLock>(db, QStringLiteral("Belegnummern%1").arg(m_ikId), 0);
+    // Held by a run of another IK with the same IK_ID: that run, not a fault, keeps this one out.
     if (!m_lock->acquired())
-        throw DataError(QStringLiteral("Fehler bei Erstellung der Belegnummer"));
+        throw DataError(QStringLiteral("Zur Zeit läuft eine andere Abrechnung dieses IK (IK-ID %1). Bitte versuchen "
+                                       "Sie es später noch einmal.")
+                            .arg(m_ikId));
     const qint64 candidate = qint64(m_ikId) * 1000000;
     const qint64 highest = db.scalar(HighestReceiptNumberSql(m_ikId, runTime.date().year())).toLongLong();
     m_base = std::max(candidate, highest);

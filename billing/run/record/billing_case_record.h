@@ -16,9 +16,9 @@ class ServerLock;
 // IK_ID for as long as it lives, because several IKs may share one IK_ID and so one series.
 class ReceiptNumbers {
 public:
-    // Throws DataError "IK-ID nicht gefunden" for an IK missing from tab_iknummern and
-    // "Fehler bei Erstellung der Belegnummer" for an IK_ID outside 0..99 or a series taken by
-    // another run. An IK_ID NULL is 0.
+    // Throws DataError "IK-ID nicht gefunden" for an IK missing from tab_iknummern,
+    // "Fehler bei Erstellung der Belegnummer" for an IK_ID outside 0..99, and a text naming the
+    // other billing run when another run holds the series. An IK_ID NULL is 0.
     ReceiptNumbers(DbConnection& db, const QString& billingIk, const QDateTime& runTime);
     ~ReceiptNumbers();
 
