@@ -12,11 +12,12 @@
 #include <QPainter>
 
 #include "attendance/common/attendance_grid.h"
-#include "attendance/courses/assignment_at_date.h"
 #include "attendance/courses/course_move_dialog.h"
 #include "attendance/courses/participant_list_dialog.h"
 #include "attendance/daylist/daylist_courses.h"
 #include "attendance/daylist/daylist_frame.h"
+#include "attendance/daylist/daylist_sql.h"
+#include "attendance/record/course_assignments.h"
 #include "components/grid/db_grid.h"
 #include "components/snapline/snap_line.h"
 #include "data/core/db_connection.h"
