@@ -6,6 +6,7 @@
 #include "attendance/checkin/checkin_texts.h"
 #include "attendance/checkin/message_list_frame.h"
 #include "attendance/daylist/daylist_frame.h"
+#include "attendance/daylist/daylist_sql.h"
 #include "attendance/remarks/remarks_service.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/conversions.h"
@@ -70,8 +71,7 @@ void TCheckInOut::loadLookups()
         return;
     try {
         if (!m_lookups.rehaCatalog) {
-            const SqlRows rows =
-                db().select(QStringLiteral("SELECT RehaPosNr,Bezeichnung FROM tab_hmk_rehakatalog WHERE RehaKatNr=1"));
+            const SqlRows rows = db().select(SqlRehaCatalogNames());
             QHash<QString, QString> catalog;
             for (const QVariantList& row : rows.rows) {
                 const QString position = row.at(0).toString();
@@ -81,7 +81,7 @@ void TCheckInOut::loadLookups()
             m_lookups.rehaCatalog = std::move(catalog);
         }
         if (m_lookups.intervalWords.isEmpty()) {
-            const SqlRows rows = db().select(QStringLiteral("SELECT * FROM tab_intervalle_bez"));
+            const SqlRows rows = db().select(SqlIntervalWords());
             const int kind = rows.columnIndex(QStringLiteral("Intervall_Art"));
             const int word = rows.columnIndex(QStringLiteral("Uebrig"));
             for (const QVariantList& row : rows.rows)
