@@ -154,11 +154,11 @@ void DayListCoursePanel::Close()
     m_rows->close();
 }
 
-void DayListCoursePanel::LoadCourseDates()
+void DayListCoursePanel::LoadCourseDates(const QDateTime& serverNow)
 {
     const QString remembered = m_selected;
     const QDate day = m_frame.ShownDay();
-    const QDateTime now = Session().serverNow();
+    const QDateTime now = serverNow.isValid() ? serverNow : Session().serverNow();
     m_rows->close();
     if (TZorvDevColumn* column = m_grid->Columns().FindByField(QStringLiteral("txt")))
         column->SetTitleCaption(day == now.date() ? QStringLiteral("Kurstermine heute")
