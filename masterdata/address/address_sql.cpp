@@ -24,6 +24,14 @@ QString SqlCountries()
     return countriesWhere(QStringLiteral("1"));
 }
 
+QString SqlJoinCurrentAddress(const QString& ownerTable, const QString& addressLocation)
+{
+    return QStringLiteral("LEFT JOIN tab_adressen ON (tab_adressen.Adress_ID = ") + ownerTable +
+           QStringLiteral(".Adress_ID AND tab_adressen.StandortID = ") + addressLocation +
+           QStringLiteral(
+               " AND tab_adressen.istArchiv = 0)\r\nLEFT JOIN tab_orte ON (tab_orte.Ort_ID = tab_adressen.Ort_ID)");
+}
+
 QString SqlCountryOfState(int staatId)
 {
     return countriesWhere(staatId != 0 ? QStringLiteral("Land_ID = ") + sqlfInteger(staatId)

@@ -10,3 +10,6 @@ QString SqlCurrentAddress(const QString& adressId, int standort);
 QString SqlCountries();
 // The country of a state (Staat_ID of a place); 0 stands for Germany.
 QString SqlCountryOfState(int staatId);
+// Joins the current row of the owner table's address (kept at the location the expression gives)
+// and its place to a list of owners.
+QString SqlJoinCurrentAddress(const QString& ownerTable, const QString& addressLocation);

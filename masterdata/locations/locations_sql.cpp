@@ -1,6 +1,7 @@
 #include "masterdata/locations/locations_sql.h"
 
 #include "data/core/sql_literals.h"
+#include "masterdata/address/address_sql.h"
 #include "shell/lists/dyn_frame_sql.h"
 
 QStringList LocationListFields()
@@ -13,11 +14,9 @@ QStringList LocationListFields()
 QString SqlLocationList(TZorvDevDynFrameSQL& builder, const QStringList& searchFields, const QString& text)
 {
     // The current address of each location, kept at the location itself.
-    const QString joins =
-        QStringLiteral("LEFT JOIN tab_adressen ON (tab_adressen.Adress_ID = tab_standorte.Adress_ID"
-                       " AND tab_adressen.StandortID = tab_standorte.Standort_ID AND tab_adressen.istArchiv = 0)\r\n"
-                       "LEFT JOIN tab_orte ON (tab_orte.Ort_ID = tab_adressen.Ort_ID)");
-    return builder.BuildSelectSQL(&searchFields, text, QStringLiteral("tab_standorte"), joins, true) +
+    const QString locations = QStringLiteral("tab_standorte");
+    return builder.BuildSelectSQL(&searchFields, text, locations,
+                                  SqlJoinCurrentAddress(locations, QStringLiteral("tab_standorte.Standort_ID")), true) +
            QStringLiteral("\r\nORDER BY Standort_ID");
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/catalogues/insurers/insurers_sql.h"
 
 #include "data/core/sql_literals.h"
+#include "masterdata/address/address_sql.h"
 #include "shell/lists/dyn_frame_sql.h"
 
 QStringList InsurerListFields()
@@ -18,11 +19,9 @@ QStringList InsurerListFields()
 
 QString SqlInsurerList(TZorvDevDynFrameSQL& builder, const QStringList& searchFields, const QString& text)
 {
-    const QString joins =
-        QStringLiteral("LEFT JOIN tab_adressen ON (tab_adressen.Adress_ID = tab_krankenkassen_daten.Adress_ID"
-                       " AND tab_adressen.StandortID = 60000 AND tab_adressen.istArchiv = 0)\r\n"
-                       "LEFT JOIN tab_orte ON (tab_orte.Ort_ID = tab_adressen.Ort_ID)");
-    return builder.BuildSelectSQL(&searchFields, text, QStringLiteral("tab_krankenkassen_daten"), joins, true);
+    const QString insurers = QStringLiteral("tab_krankenkassen_daten");
+    return builder.BuildSelectSQL(&searchFields, text, insurers,
+                                  SqlJoinCurrentAddress(insurers, QStringLiteral("60000")), true);
 }
 
 QString SqlContactKinds()
