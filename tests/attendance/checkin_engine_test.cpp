@@ -264,23 +264,23 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     ASSERT_TRUE(list->CoursePanel()->Expanded());
     list->LoadDayList(true);
 
-    // Refused after the services were judged: the decision alone.
+    // Refused after the services were judged: the decision alone, status and services in one read.
     qint64 before = DbConnection::statementCount();
     checkIn(S("KN00000003"));
-    EXPECT_EQ(DbConnection::statementCount() - before, 2);
+    EXPECT_EQ(DbConnection::statementCount() - before, 1);
 
     before = DbConnection::statementCount();
     checkIn(S("KN00000001"));
     const qint64 direct = DbConnection::statementCount() - before;
-    // The decision (2); numbering lock, transaction, visit, course, commit, visit summary and the
+    // The decision (1); numbering lock, transaction, visit, course, commit, visit summary and the
     // lock's release (7); the list's new rows, their write, the courses of the day and the
     // customer's details (4). The course panel takes the server's time the status has just read.
-    EXPECT_LE(direct, 13);
+    EXPECT_LE(direct, 12);
 
     before = DbConnection::statementCount();
     checkIn(S("KN00000002"));
     const qint64 merged = DbConnection::statementCount() - before;
-    EXPECT_LE(merged, 15);
+    EXPECT_LE(merged, 14);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
                                      S("VG00000002|10:00:00|2|")}));
