@@ -74,6 +74,32 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
     }
 }
 
+// The visit and, for a series id of 10 characters, its detail row, while the caller holds the
+// numbering lock.
+bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                          const QString& serienId, const QString& bemerkung)
+{
+    const QString location = QString::number(standort);
+    const bool withDetail = serienId.size() == 10;
+    // Visit and detail row are one operation: neither stays without the other.
+    std::optional<Transaction> transaction;
+    if (withDetail)
+        transaction.emplace(db);
+
+    const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
+    if (inserted != 1)
+        return false;
+    RefreshVisitSummaries(db, standort, {rkvId});
+    if (!withDetail)
+        return true;
+
+    const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
+    if (affected != 1 && affected != 2)
+        return false;
+    transaction->commit();
+    return true;
+}
+
 QStringList FirstColumn(const SqlRows& rows)
 {
     QStringList values;
@@ -107,40 +133,17 @@ bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDate
 bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                    const QString& serienId, const QString& bemerkung)
 {
-    const QString location = QString::number(standort);
-    const bool withDetail = serienId.size() == 10;
-
     const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db);
-    // Visit and detail row are one operation: neither stays without the other.
-    std::optional<Transaction> transaction;
-    if (withDetail)
-        transaction.emplace(db);
-
-    const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
-    if (inserted != 1)
-        return false;
-    RefreshVisitSummaries(db, standort, {rkvId});
-    if (!withDetail)
-        return true;
-
-    const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
-    if (affected != 1 && affected != 2)
-        return false;
-    transaction->commit();
-    return true;
+    return InsertVisitUnderLock(db, rkvId, standort, leistung, datum, serienId, bemerkung);
 }
-
 VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db), m_numbering(TakeNumberingLock(db)) {}
 
 VisitInsertBatch::~VisitInsertBatch() = default;
 
 bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                              const QString& bemerkung)
+                              const QString& bemerkung, const QString& serienId)
 {
-    if (InsertNumberedVisit(m_db, insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung)) != 1)
-        return false;
-    RefreshVisitSummaries(m_db, standort, {rkvId});
-    return true;
+    return InsertVisitUnderLock(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
 }
 
 bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,

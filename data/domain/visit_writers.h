@@ -21,9 +21,9 @@ class ServerLock;
 [[nodiscard]] bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung,
                                  const QDateTime& datum, const QString& serienId, const QString& bemerkung);
 
-// Several visits of one operation (past attendances entered afterwards): the numbering lock is
-// taken once for all of them, so each visit costs one statement. Other workstations wait for the
-// numbering while a batch lives: keep it short and show no message meanwhile.
+// Several visits of one operation (past attendances entered afterwards, the visits of one
+// arrival): the numbering lock is taken once for all of them, so each visit costs one statement. Other workstations
+// wait for the numbering while a batch lives: keep it short and show no message meanwhile.
 class VisitInsertBatch {
 public:
     // Throws DataError when the numbering stays busy.
@@ -32,10 +32,10 @@ public:
     VisitInsertBatch(const VisitInsertBatch&) = delete;
     VisitInsertBatch& operator=(const VisitInsertBatch&) = delete;
 
-    // Inserts one visit (no series) numbered as DbInsertVisit does; true when the row was
-    // written. A server error is raised as DbError.
+    // Inserts one visit numbered as DbInsertVisit does, with its detail row for a series id of
+    // 10 characters; true when the rows were written. A server error is raised as DbError.
     [[nodiscard]] bool Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                              const QString& bemerkung);
+                              const QString& bemerkung, const QString& serienId = {});
 
 private:
     DbConnection& m_db;

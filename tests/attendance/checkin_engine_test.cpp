@@ -280,7 +280,8 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     before = DbConnection::statementCount();
     checkIn(S("KN00000002"));
     const qint64 merged = DbConnection::statementCount() - before;
-    EXPECT_LE(merged, 14);
+    // The prescription's and the contract's visit under one hold of the numbering lock.
+    EXPECT_LE(merged, 13);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
                                      S("VG00000002|10:00:00|2|")}));
