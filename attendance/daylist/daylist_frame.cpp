@@ -462,6 +462,8 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
     params.incremental = !full;
     params.shownVisits = m_shownVisits;
     params.provider = chosenProvider();
+    // Rows appended to those shown bring their customer's details: the list then ends on one of them.
+    params.appending = !full && m_rows->active();
     m_courseNumbers.clear();
     if (params.provider)
         m_courseNumbers = CourseNumbersOfProvider(m_courseProviderMap, *params.provider);
@@ -502,6 +504,7 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             }
         };
         try {
+            m_query->close();
             if (full) {
                 m_shownVisits.clear();
                 m_rows->close();
@@ -512,11 +515,9 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
                 m_rows->setCommandText(sql);
                 m_rows->open();
             } else {
-                m_query->close();
                 m_query->setCommandText(sql);
                 m_query->open();
                 appendRows(*m_query, failures);
-                m_query->close();
             }
             collectShownVisits();
             m_ui->ZorvDevDbGrid_Tagesliste->SetReadOnly(true);
@@ -529,12 +530,15 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             else
                 m_coursePanel->Close();
         } catch (const DataError& e) {
+            m_query->close();
             finish();
             throw DataError(QStringLiteral("LD_TL Fehler:\r\n") + e.message());
         }
         finish();
     }
     LoadCustomerDetails();
+    // The details the new rows brought are for this showing only; a later one reads them anew.
+    m_query->close();
     updateActions();
     if (!failures.isEmpty()) {
         // A day-list row that could not be written is read again as it stands.

@@ -180,6 +180,9 @@ private:
     // daylist_details.cpp
     void setUpDetails();
     void clearDetails();
+    // Opens the details of the customer (from the rows just appended or by their own read);
+    // false when there is no such customer.
+    bool openDetails(const QString& kundenId);
     QString intervalWords(const QString& dpzArt);
 
     std::unique_ptr<Ui::Panel_Tagesliste> m_ui;

@@ -99,6 +99,18 @@ QString contractBranch(const DayListSqlParams& p)
            visitCondition(p) + providerFilter(p);
 }
 
+// The details of the customer k: Strasse, Ort_ID, VKGueltig, Heute, AnzBem, AnzRez.
+QString customerDetailColumns()
+{
+    return QStringLiteral("Strasse,Ort_ID,(SELECT GueltigKeit FROM tab_kundendaten_kvk kv WHERE "
+                          "PatientenNR=k.Kunden_ID AND kv.StandortID=k.StandortID AND istArchiv=0 LIMIT 1) VKGueltig,"
+                          "CURDATE() Heute,(SELECT COUNT(*) FROM tab_kunden_bemerkungen bm WHERE ") +
+           SqlJoinBemerkungKunde() + QStringLiteral(" AND erledigt IN(0,2)) AnzBem") +
+           QStringLiteral(",(SELECT COUNT(*) FROM tab_rezepte r") + QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() +
+           QStringLiteral(" AND istFertig=0)") + QStringLiteral("+(SELECT COUNT(*) FROM tab_rezepte_pt r") +
+           QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() + QStringLiteral(" AND istFertig=0) AnzRez");
+}
+
 } // namespace
 
 QString BuildDayListSql(const DayListSqlParams& p)
@@ -131,7 +143,13 @@ QString BuildDayListSql(const DayListSqlParams& p)
     l << QStringLiteral("LEFT JOIN tab_kunden k ON k.Kunden_ID=b.Kunden_ID AND k.StandortID=") + number(p.standort);
     l << QStringLiteral("GROUP BY TIME(b.md),b.Kunden_ID ORDER BY NULL") << QStringLiteral(") m")
       << QStringLiteral("GROUP BY Kunden_ID,Ende");
-    return l.join(kSqlLineBreak);
+    if (!p.appending)
+        return l.join(kSqlLineBreak);
+    // Each row with its customer's details, so that the details of a row just read need no read of their own.
+    return QStringLiteral("SELECT t.*,k.Kunden_ID DetailsOf,") + customerDetailColumns() + QStringLiteral(" FROM (") +
+           l.join(kSqlLineBreak) +
+           QStringLiteral(") t LEFT JOIN tab_kunden k ON k.Kunden_ID=t.Kunden_ID AND k.StandortID=") +
+           number(p.standort);
 }
 
 std::optional<QString> SqlWriteDayListRow(const QStringList& verlaufIds, int standort, const QString& umkleideId,
@@ -225,15 +243,9 @@ QString SqlCourseProviderMap(int standort)
 
 QString SqlCustomerDetails(const QString& kundenId, int standort)
 {
-    return QStringLiteral("SELECT Strasse,Ort_ID,(SELECT GueltigKeit FROM tab_kundendaten_kvk kv WHERE "
-                          "PatientenNR=k.Kunden_ID AND kv.StandortID=k.StandortID AND istArchiv=0 LIMIT 1) VKGueltig,"
-                          "CURDATE() Heute,(SELECT COUNT(*) FROM tab_kunden_bemerkungen bm WHERE ") +
-           SqlJoinBemerkungKunde() + QStringLiteral(" AND erledigt IN(0,2)) AnzBem") +
-           QStringLiteral(",(SELECT COUNT(*) FROM tab_rezepte r") + QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() +
-           QStringLiteral(" AND istFertig=0)") + QStringLiteral("+(SELECT COUNT(*) FROM tab_rezepte_pt r") +
-           QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() + QStringLiteral(" AND istFertig=0) AnzRez") +
-           QStringLiteral(" FROM tab_kunden k") + QStringLiteral(" WHERE k.StandortID=") + number(standort) +
-           QStringLiteral(" AND Kunden_ID=") + sqlfString(kundenId, true);
+    return QStringLiteral("SELECT ") + customerDetailColumns() + QStringLiteral(" FROM tab_kunden k") +
+           QStringLiteral(" WHERE k.StandortID=") + number(standort) + QStringLiteral(" AND Kunden_ID=") +
+           sqlfString(kundenId, true);
 }
 
 QString SqlCustomerOpenRemarks(const QString& kundenId, int standort)

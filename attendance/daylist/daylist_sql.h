@@ -20,6 +20,10 @@ struct DayListSqlParams {
     // The provider filter: only visits of prescriptions (IK_lfd) or contracts (negative
     // provider number) of this provider.
     std::optional<int> provider;
+    // The rows go below those shown: each also carries the details of its customer (the columns
+    // of SqlCustomerDetails) and DetailsOf, the customer they belong to (NULL without a customer
+    // row).
+    bool appending = false;
 };
 
 // One row per customer and check-out state: Kunden_ID, Anrede_ID, Kunde, Beginn (earliest

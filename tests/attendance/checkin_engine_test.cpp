@@ -273,15 +273,15 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     checkIn(S("KN00000001"));
     const qint64 direct = DbConnection::statementCount() - before;
     // The decision (1); numbering lock, transaction, visit, course, commit, visit summary and the
-    // lock's release (7); the list's new rows, their write, the courses of the day and the
-    // customer's details (4). The course panel takes the server's time the status has just read.
-    EXPECT_LE(direct, 12);
+    // lock's release (7); the list's new rows with the customer's details, their write and the
+    // courses of the day (3). The course panel takes the server's time the status has just read.
+    EXPECT_LE(direct, 11);
 
     before = DbConnection::statementCount();
     checkIn(S("KN00000002"));
     const qint64 merged = DbConnection::statementCount() - before;
     // The prescription's and the contract's visit under one hold of the numbering lock.
-    EXPECT_LE(merged, 13);
+    EXPECT_LE(merged, 12);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
                                      S("VG00000002|10:00:00|2|")}));

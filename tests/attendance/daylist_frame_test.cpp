@@ -96,6 +96,37 @@ TEST_F(DayList, ACheckInReadsOnlyTheNewVisitsAndWritesTheirRows)
                      S("Fischer, Lena|PT (5,0)|09:50"), S("Schmidt, Peter|Fkt (21)|"), S("Fischer, Lena|PT (4,0)|")}));
 }
 
+// The rows a check-in appends bring their customer's details; those serve the showing that read
+// them only, and a row that does not end the list has its details read as before.
+TEST_F(DayList, NewRowsBringTheDetailsOfTheirCustomerForThatShowingOnly)
+{
+    exec(S("UPDATE tab_kunden SET Strasse = 'Lindenweg 3', Ort_ID = 100001 WHERE Kunden_ID = 'KN00000003'"));
+    auto list = open();
+    visit(S("BV00000020"), S("PR00000003"), S("09:55:00"), 2);
+    qint64 before = DbConnection::statementCount();
+    list->NotifyCheckIn(S("KN00000003"), 1);
+    EXPECT_EQ(DbConnection::statementCount() - before, 2) << "the new row with the details, its day-list row";
+    EXPECT_EQ(list->ZorvDevChevronPanel_Details()->Caption(), S("Frau Fischer, Lena"));
+    const QString brought = list->DetailsText();
+    EXPECT_TRUE(brought.endsWith(S("|Lindenweg 3|10115 Berlin"))) << brought.toStdString();
+    list->LoadCustomerDetails();
+    EXPECT_EQ(list->DetailsText(), brought) << "as read on their own";
+
+    // Changed meanwhile: the next showing reads them again.
+    exec(S("UPDATE tab_kunden SET Strasse = 'Birkenweg 5' WHERE Kunden_ID = 'KN00000003'"));
+    list->LoadCustomerDetails();
+    EXPECT_TRUE(list->DetailsText().endsWith(S("|Birkenweg 5|10115 Berlin"))) << list->DetailsText().toStdString();
+
+    // Anna's new row sorts before Lena's, whose details the list then shows.
+    visit(S("BV00000021"), S("RR00000001"), S("09:30:00"), 2);
+    exec(S("UPDATE tab_kunden SET Strasse = 'Ahornring 1' WHERE Kunden_ID = 'KN00000003'"));
+    before = DbConnection::statementCount();
+    list->NotifyCheckIn(S("KN00000001"), 1);
+    EXPECT_EQ(DbConnection::statementCount() - before, 3);
+    EXPECT_EQ(list->ZorvDevChevronPanel_Details()->Caption(), S("Frau Fischer, Lena"));
+    EXPECT_TRUE(list->DetailsText().endsWith(S("|Ahornring 1|10115 Berlin"))) << list->DetailsText().toStdString();
+}
+
 TEST_F(DayList, ARefreshWaitsForTheSearchAndTheChoiceOfALocker)
 {
     auto list = open();
