@@ -173,7 +173,8 @@ void VertragLastschriftExport::refuse(const QString& prefix, const QString& reas
 
 void VertragLastschriftExport::notePaid()
 {
-    m_bezahlen.append({RechnungAusListe(m_liste), m_liste.fieldByName(QStringLiteral("Status")).asInteger()});
+    m_bezahlen.append({RechnungAusListe(m_liste), m_liste.fieldByName(QStringLiteral("Status")).asInteger(),
+                       m_liste.fieldByName(QStringLiteral("ZahlungsArt")).asInteger()});
 }
 
 void VertragLastschriftExport::storePaid()
