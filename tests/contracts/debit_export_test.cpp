@@ -306,6 +306,88 @@ TEST_F(DebitExportTest, TwoDesksNeverDebitTwice)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
+// Names beyond the character sets of the banks: other Latin letters lose their marks, any other
+// character is replaced, and a name with nothing left is refused. The SEPA files pass the schema
+// and hold only letters, digits, blanks and / - ? : ( ) . , ' +.
+TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
+{
+    const struct {
+        const char* vorname;
+        const char* nachname;
+        const char* sepa; // nullptr: refused
+        const char* dta;
+    } names[] = {
+        {"René", "Lefèvre", "Rene Lefevre", "RENE LEFEVRE"},
+        {"Paweł", "Łukasz", "Pawel Lukasz", "PAWEL LUKASZ"},
+        {"Anna", "<Test>", "Anna Test", "ANNA  TEST"},
+        {"Jo", "\"Jojo\" Meier", "Jo Jojo Meier", "JO  JOJO  MEIER"},
+        {"Lea 😀", "Kühn", "Lea Kuehn", "LEA   K]HN"},
+        {"Иван", "Петров", nullptr, nullptr},
+        {"Γιώργος", "Παπάς", nullptr, nullptr},
+    };
+    int n = 2;
+    for (const auto& c : names) {
+        const QByteArray kunde = RecordId("KN", n).toUtf8();
+        const QByteArray bk = RecordId("BK", n + 10).toUtf8();
+        customer(kunde.constData(), c.vorname, c.nachname, bk.constData(), 50010517, "648489890");
+        contract(RecordId("VG", n).toUtf8().constData(), "2025-03-01", 12, "30.00", 12, nullptr, kunde.constData(),
+                 bk.constData());
+        ++n;
+    }
+    QSet<QString> sepaNames;
+    QSet<QString> dtaNames;
+    for (const auto& c : names) {
+        if (c.sepa)
+            sepaNames << QString::fromUtf8(c.sepa);
+        if (c.dta)
+            dtaNames << QString::fromUtf8(c.dta);
+    }
+
+    selectDue("2025-03-10");
+    VertragLastschriftExport sepa = exporter();
+    const QStringList files = sepa.ExportSEPA(folder.filePath(S("l.xml")));
+    ASSERT_FALSE(files.isEmpty());
+    QSet<QString> written;
+    const QString allowed = S("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 /-?:().,'+ÄÖÜäöüß");
+    for (const QString& file : files) {
+        const QByteArray xml = FileBytes(file);
+        ValidatePain008(xml);
+        for (const auto& [path, text] : ReadElements(xml)) {
+            if (path.endsWith(S("/Nm")) || path.endsWith(S("/Ustrd"))) {
+                for (const QChar ch : text)
+                    EXPECT_TRUE(allowed.contains(ch)) << path.toStdString() << ": " << text.toStdString();
+            }
+            if (path.endsWith(S("Dbtr/Nm")))
+                written << text;
+        }
+    }
+    EXPECT_EQ(written, sepaNames);
+    EXPECT_EQ(sepa.bezahlt(), sepaNames.size());
+    ASSERT_EQ(sepa.abgewiesen().size(), 2);
+    for (const AbgewieseneLastschrift& a : sepa.abgewiesen())
+        EXPECT_EQ(a.grund, S("Kein Name des Zahlungspflichtigen"));
+
+    // DTAUS: the same names within its own set, a refused one stays due.
+    db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+    meldungen.clear();
+    selectDue("2025-03-10");
+    VertragLastschriftExport dta = exporter();
+    const QString dtaFile = folder.filePath(S("l.DTA"));
+    ASSERT_EQ(dta.ExportDTA(dtaFile, D("2025-03-10")), QStringList{dtaFile});
+    const QByteArray bytes = FileBytes(dtaFile);
+    const QByteArray dtaSet(" $%&*+,-./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]~");
+    for (const char ch : bytes)
+        EXPECT_TRUE(dtaSet.contains(ch)) << ch;
+    QSet<QString> booked;
+    for (qsizetype at = 128; at + 256 + 128 <= bytes.size(); at += 256)
+        booked << QString::fromLatin1(bytes.mid(at + 93, 27)).trimmed();
+    EXPECT_EQ(booked, dtaNames);
+    ASSERT_EQ(meldungen.size(), 2);
+    for (const QString& meldung : meldungen)
+        EXPECT_TRUE(meldung.contains(S("Ungültiger Name"))) << meldung.toStdString();
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen")).toInt(), dtaNames.size());
+}
+
 // A file of the proposed name, another export's, stays as it is: the export takes the next free
 // name, writes its file readable by the user only and, when it fails afterwards, removes only
 // its own.
