@@ -1,9 +1,11 @@
 # Shared helpers for the per-folder libraries and test executables.
 
 # Every unit parses about 110,000 lines of Qt and standard headers for a few hundred of its own:
-# compiled sixteen to a batch, a clean build takes less than half the time. Off by default so that
-# a changed source recompiles alone; scripts/test and CI turn it on.
-option(MOVANTA_UNITY "Compile the sources of each library and test executable in batches" OFF)
+# compiled sixteen to a batch, a clean build takes less than half the time. On by default, so that
+# scripts/build, scripts/run, scripts/test and CI build the same way; -DMOVANTA_UNITY=OFF compiles
+# file by file (a changed source then recompiles alone). scripts/check-includes finds a source that
+# compiles only inside its batch.
+option(MOVANTA_UNITY "Compile the sources of each library and test executable in batches" ON)
 
 # movanta_unity(<target>): batches of sixteen sources when MOVANTA_UNITY is on. File-local names
 # must then be unique across the target (see the style guide). CMake keeps the generated moc, uic

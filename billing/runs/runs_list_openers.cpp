@@ -8,6 +8,7 @@
 #include "billing/runs/payments_dialog.h"
 #include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
+#include "components/grid/db_grid.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"

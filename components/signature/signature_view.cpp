@@ -10,6 +10,11 @@ SignatureView::SignatureView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
+SignatureControl* SignatureView::signatureControl() const
+{
+    return m_control;
+}
+
 void SignatureView::setSignatureControl(SignatureControl* control)
 {
     if (m_control)

@@ -16,7 +16,7 @@ public:
     explicit SignatureView(QWidget* parent = nullptr);
 
     void setSignatureControl(SignatureControl* control);
-    SignatureControl* signatureControl() const { return m_control; }
+    SignatureControl* signatureControl() const;
     void setSignature(const SignatureData& signature);
     // Loads a stored form; false when it is unreadable (the view is then empty).
     bool loadText(const QString& text);

@@ -1,10 +1,12 @@
 #include "contracts/editor/contract_editor_frame.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
 #include "contracts/editor/contract_editor_sql.h"
 #include "contracts/models/model_fields.h"

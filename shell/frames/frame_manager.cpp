@@ -127,6 +127,11 @@ QList<TFRAME_DEFAULT*> TZorvDevFrameManager::Frames() const
     return LivePointers(m_frames);
 }
 
+TFRAME_DEFAULT* TZorvDevFrameManager::CurrentFrame() const
+{
+    return m_current;
+}
+
 TFRAME_DEFAULT* TZorvDevFrameManager::FindFrame(const QString& name) const
 {
     if (name.isEmpty())

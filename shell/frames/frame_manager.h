@@ -67,7 +67,7 @@ public:
     // The frames in opening order.
     QList<TFRAME_DEFAULT*> Frames() const;
     int FrameCount() const { return static_cast<int>(m_frames.size()); }
-    TFRAME_DEFAULT* CurrentFrame() const { return m_current; }
+    TFRAME_DEFAULT* CurrentFrame() const;
     // A frame of this manager by name (closed frames have lost theirs); nullptr for none.
     TFRAME_DEFAULT* FindFrame(const QString& name) const;
     bool Opening() const { return m_opening; }

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "data/core/questions.h"
@@ -13,6 +16,7 @@
 #include "reports/consent/consent_declaration_report.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
+#include "shell/startup/login_check.h"
 #include "shell/startup/single_instance.h"
 #include "shell/updater/updater.h"
 
@@ -26,15 +30,23 @@ int StartMovanta(QApplication& app)
     app.setOrganizationName(QStringLiteral("ZorvDevelop"));
     app.setApplicationVersion(QStringLiteral(MOVANTA_VERSION));
 
+    // scripts/run --check: the login as a user makes it, up to the shown main window.
+    std::optional<LoginCheck> check;
+    if (auto request = LoginCheck::FromArguments(app.arguments()))
+        check.emplace(std::move(*request));
+
     if (!CheckDisplayDpi())
-        return 0;
+        return check ? check->finish(1) : 0;
     // A second start brings the running program to the front and ends.
     SingleInstance instance;
     // Started again by an update: the predecessor is still ending.
     const bool restarted = qEnvironmentVariableIsSet(kRestartedAfterUpdate);
     qunsetenv(kRestartedAfterUpdate);
-    if (!instance.claim(restarted ? kRestartWaitMs : 0))
-        return 0;
+    if (!instance.claim(restarted ? kRestartWaitMs : 0)) {
+        if (check)
+            check->fail(QStringLiteral("Movanta läuft für diesen Benutzer bereits."));
+        return check ? check->finish(1) : 0;
+    }
 
     // The data module prints consent declarations through it; it outlives the main window.
     ConsentDeclarationReport consentReport;
@@ -50,7 +62,9 @@ int StartMovanta(QApplication& app)
         TFORM_LOGIN login(&mainWindow);
         mainWindow.SetLoginDialog(&login);
         login.Timer_ConnectDB().start();
-        loggedIn = login.exec() == QDialog::Accepted;
+        if (check)
+            check->start(login, mainWindow);
+        loggedIn = login.exec() == QDialog::Accepted && !(check && check->failed());
     }
     int code = 0;
     if (loggedIn) {
@@ -68,5 +82,5 @@ int StartMovanta(QApplication& app)
     SetConsentPrinter(nullptr);
     SetMainWindow(nullptr);
     SetLoginServices(nullptr);
-    return code;
+    return check ? check->finish(code) : code;
 }

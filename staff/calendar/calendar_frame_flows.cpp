@@ -17,6 +17,7 @@
 #include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_rights.h"
 #include "staff/calendar/termin_dialog.h"
+#include "ui_calendar_frame.h"
 
 // The appointment flows of the frame: new and edit with the appointment dialog, move and stretch,
 // and delete, each under the rights of the appointment's calendar and its lock.

@@ -72,6 +72,11 @@ TFRAME_AZN_HF::TFRAME_AZN_HF(QObject* owner) : TFRAME_DEFAULT_FORM(owner)
 
 TFRAME_AZN_HF::~TFRAME_AZN_HF() = default;
 
+TDM_AZN* TFRAME_AZN_HF::Module() const
+{
+    return m_dm;
+}
+
 void TFRAME_AZN_HF::AfterConstruction()
 {
     TFRAME_DEFAULT_FORM::AfterConstruction();

@@ -43,7 +43,7 @@ public:
     // rows; false when the user says no.
     bool ReportFilterPruefen(ZorvDevReport& report);
 
-    TDM_AZN* Module() const { return m_dm; }
+    TDM_AZN* Module() const;
 
     // ---- what the module reads and sets
     AznListenFilter ListenFilter() const;

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 // The contract model screens on the demo database, in the main window. With
 // MOVANTA_WRITE_SCREENSHOTS=1 each picture is kept in docs/ (docs/contracts.md shows them).
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QTabWidget>
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "contracts/invoices/debit_export.h"
+#include "contracts/record/contract_values.h"
 #include "data/domain/sepa_writer.h"
 #include "invoice_db_test.h"
 #include "sepa_test_support.h"

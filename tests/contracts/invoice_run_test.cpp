@@ -3,6 +3,7 @@
 
 #include "contracts/invoices/invoice_run.h"
 #include "contracts/invoices/invoice_values.h"
+#include "contracts/record/contract_values.h"
 #include "contracts/record/invoice_record.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"

@@ -17,6 +17,7 @@
 #include "components/panels/chevron_panel.h"
 #include "contracts/overview/vertraege_frame.h"
 #include "contracts_desk_test.h"
+#include "customers/interfaces/contracts.h"
 #include "data/core/db_connection.h"
 #include "data/session/login_check.h"
 #include "reports/run/zorv_dev_report.h"
