@@ -11,6 +11,7 @@
 #include "contracts/invoices/debit_export.h"
 #include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_status_dialog.h"
+#include "contracts/record/contract_values.h"
 #include "data/core/dialogs.h"
 #include "invoice_db_test.h"
 #include "support/preset_dialogs.h"
