@@ -201,13 +201,29 @@ FaelligeZahlung FaelligeZahlungsArt(const VertragZahlung& vertrag, const QDate& 
 int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste,
                           const InvoiceRunProgress& progress)
 {
-    Dataset faellige;
-    faellige.setConnection(&db);
-    faellige.setCommandText(FaelligeVertraegeSql(auswahl));
-    faellige.open();
-    const int anzahl = faellige.recordCount();
+    // The contracts as plain rows (the run reads each value once); their keys as a dataset for the
+    // packages of the cost statement.
+    const SqlRows faellige = db.select(FaelligeVertraegeSql(auswahl));
+    const int anzahl = static_cast<int>(faellige.rows.size());
     if (anzahl == 0)
         return 0;
+    const auto quelle = [&faellige](const char* name) {
+        const int c = faellige.columnIndex(QLatin1String(name));
+        if (c < 0)
+            throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
+        return c;
+    };
+    const int vertragQuelle = quelle("Vertrag_ID");
+    const int standortQuelle = quelle("Standort_ID");
+    Dataset schluessel;
+    schluessel.addField(QStringLiteral("Vertrag_ID"), FieldType::String, 10);
+    schluessel.addField(QStringLiteral("Standort_ID"), FieldType::Integer);
+    schluessel.createDataSet();
+    std::vector<QVariantList> schluesselZeilen;
+    schluesselZeilen.reserve(faellige.rows.size());
+    for (const QVariantList& row : faellige.rows)
+        schluesselZeilen.push_back({row.value(vertragQuelle), row.value(standortQuelle)});
+    schluessel.appendReadRows(schluesselZeilen);
     const QDate datum = auswahl.abrechnungsDatum;
     if (progress)
         progress(anzahl, 0, QStringLiteral("Daten werden verarbeitet..."));
@@ -216,7 +232,7 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         if (progress)
             progress(anzahl, anzahl, {});
     });
-    const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, faellige, datum);
+    const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, schluessel, datum);
 
     // The list's columns of a due row: copied from the contract or computed below.
     constexpr int kSpalten = static_cast<int>(std::size(kListenSpalten));
@@ -227,55 +243,49 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         }
         throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
     };
-    std::vector<std::pair<int, const Field*>> kopien;
+    std::vector<std::pair<int, int>> kopien;
     for (const char* name : kVertragsSpalten)
-        kopien.emplace_back(spalte(name), &faellige.fieldByName(QLatin1String(name)));
+        kopien.emplace_back(spalte(name), quelle(name));
     const int fselSpalte = spalte("FSEL");
     const int artSpalte = spalte("ZahlungsArt");
     const int beginnSpalte = spalte("IntervallBeginn");
     const int endeSpalte = spalte("IntervallEnde");
     const int betragSpalte = spalte("ZahlungsBetrag");
     const int statusSpalte = spalte("Status");
-    // The fields each contract is read by, looked up once.
-    const auto quelle = [&faellige](const char* name) -> const Field& {
-        return faellige.fieldByName(QLatin1String(name));
-    };
-    const Field& gueltigAbFeld = quelle("GueltigAb");
-    const Field& gueltigBisFeld = quelle("GueltigBis");
-    const Field& letztesEndeFeld = quelle("EndOfLastIntervall");
-    const Field& intervallFeld = quelle("ZahlungsIntervall");
-    const Field& vertragFeld = quelle("Vertrag_ID");
-    const Field& standortFeld = quelle("Standort_ID");
-    const Field& artFeld = quelle("ZahlungsArt");
-    const Field& bkKundeFeld = quelle("BKID_Kunde");
-    const Field& bkDienstleisterFeld = quelle("BKID_Dienstleister");
-    const Field& erteiltFeld = quelle("LastschriftErteilt");
-    const Field& mandatVonFeld = quelle("LastschriftVon");
-    const Field& mandatBisFeld = quelle("LastschriftBis");
+    const int gueltigAbQuelle = quelle("GueltigAb");
+    const int gueltigBisQuelle = quelle("GueltigBis");
+    const int letztesEndeQuelle = quelle("EndOfLastIntervall");
+    const int intervallQuelle = quelle("ZahlungsIntervall");
+    const int artQuelle = quelle("ZahlungsArt");
+    const int bkKundeQuelle = quelle("BKID_Kunde");
+    const int bkDienstleisterQuelle = quelle("BKID_Dienstleister");
+    const int erteiltQuelle = quelle("LastschriftErteilt");
+    const int mandatVonQuelle = quelle("LastschriftVon");
+    const int mandatBisQuelle = quelle("LastschriftBis");
     std::vector<QVariantList> zeilen;
     zeilen.reserve(static_cast<size_t>(anzahl));
     int i = 0;
     // The bar moves ten times a second: each step draws the progress window anew.
     QElapsedTimer seitSchritt;
     seitSchritt.start();
-    for (faellige.first(); !faellige.eof(); faellige.next(), ++i) {
+    for (const QVariantList& vertrag : faellige.rows) {
         if (progress && seitSchritt.elapsed() >= 100) {
             progress(anzahl, i, QStringLiteral("%1 Datensätze von %2 Datensätzen bearbeitet...").arg(i).arg(anzahl));
             seitSchritt.restart();
         }
-        // The columns hold dates: read as such, not through a local date-time.
-        const QDate gueltigAb = gueltigAbFeld.value().toDate();
-        const QDate gueltigBis = gueltigBisFeld.value().toDate();
-        const QDate letztesEnde = letztesEndeFeld.value().toDate();
+        ++i;
+        const QDate gueltigAb = vertrag.value(gueltigAbQuelle).toDate();
+        const QDate gueltigBis = vertrag.value(gueltigBisQuelle).toDate();
+        const QDate letztesEnde = vertrag.value(letztesEndeQuelle).toDate();
         QDate von = letztesEnde.isValid() ? letztesEnde.addDays(1) : gueltigAb;
         if (von < gueltigAb)
             von = gueltigAb;
         if (gueltigBis.isValid() && gueltigBis < von)
             continue;
-        const int intervall = intervallFeld.asInteger();
+        const int intervall = vertrag.value(intervallQuelle).toInt();
         QDate bis = RechnungsBis(intervall, gueltigAb, von, datum);
-        const QString vertragId = vertragFeld.asString();
-        const int standort = standortFeld.asInteger();
+        const QString vertragId = vertrag.value(vertragQuelle).toString();
+        const int standort = vertrag.value(standortQuelle).toInt();
         // The exact sum of the period, rounded once: list, sum, file and booking agree.
         const Money betrag =
             CalcVertragsKosten(kosten.value(VertragsSchluessel(vertragId, standort)), von, bis, gueltigAb, gueltigBis)
@@ -283,18 +293,18 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         if (betrag.cents() <= 0)
             continue;
         VertragZahlung zahlung;
-        zahlung.zahlungsArt = artFeld.asInteger();
+        zahlung.zahlungsArt = vertrag.value(artQuelle).toInt();
         // The statement trims both accounts.
-        zahlung.bkKunde = bkKundeFeld.asString();
-        zahlung.bkDienstleister = bkDienstleisterFeld.asString();
-        zahlung.lastschriftErteilt = erteiltFeld.asInteger() == 1;
-        zahlung.lastschriftVon = mandatVonFeld.value().toDate();
-        zahlung.lastschriftBis = mandatBisFeld.value().toDate();
+        zahlung.bkKunde = vertrag.value(bkKundeQuelle).toString();
+        zahlung.bkDienstleister = vertrag.value(bkDienstleisterQuelle).toString();
+        zahlung.lastschriftErteilt = vertrag.value(erteiltQuelle).toInt() == 1;
+        zahlung.lastschriftVon = vertrag.value(mandatVonQuelle).toDate();
+        zahlung.lastschriftBis = vertrag.value(mandatBisQuelle).toDate();
         const FaelligeZahlung art = FaelligeZahlungsArt(zahlung, datum);
 
         QVariantList zeile(kSpalten);
-        for (const auto& [nach, feld] : kopien)
-            zeile[nach] = feld->value();
+        for (const auto& [nach, aus] : kopien)
+            zeile[nach] = vertrag.value(aus);
         zeile[fselSpalte] = art.fsel;
         zeile[artSpalte] = art.zahlungsArt;
         zeile[beginnSpalte] = von;
