@@ -154,9 +154,14 @@ bool WriteSrzhConnectionSettings(const SrzhConnectionSettings& settings)
 
 bool IsCentreSecret(const QString& subKeyPath, const QString& valueName)
 {
-    // The settings file's keys do not tell case apart.
-    if (!subKeyPath.startsWith(kCentresKey, Qt::CaseInsensitive))
+    // Compared as the settings layer stores the key: "/" and "\\" both separate, empty parts count
+    // for nothing, and a value name may carry sub-keys of its own.
+    QStringList parts = QString(subKeyPath + u'\\' + valueName).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+    if (parts.size() < 2)
         return false;
-    return valueName.compare(kPassword, Qt::CaseInsensitive) == 0 ||
-           valueName.compare(kClientKey, Qt::CaseInsensitive) == 0;
+    const QString name = parts.takeLast();
+    // The settings file's keys do not tell case apart.
+    if (!parts.join(u'\\').startsWith(kCentresKey, Qt::CaseInsensitive))
+        return false;
+    return name.compare(kPassword, Qt::CaseInsensitive) == 0 || name.compare(kClientKey, Qt::CaseInsensitive) == 0;
 }

@@ -1,6 +1,5 @@
 #include "billing/centres/sftp_trans.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -16,6 +15,7 @@
 
 #include "billing/centres/sftp_rules.h"
 #include "billing/centres/upload_progress_form.h"
+#include "data/core/widget_helpers.h"
 
 namespace {
 const QString kUpload = QStringLiteral("upload");
@@ -172,10 +172,13 @@ bool TSFTPTrans::checkHostKey()
     if (!runTool(QStringLiteral("ssh-keyscan"), scan << QStringLiteral("--") << Host, m_work->path(), &keys))
         return false;
     const QString candidate = m_work->filePath(QStringLiteral("candidate_host"));
+    bool offered = false;
     for (const QByteArray& line : keys.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (line.startsWith('#') || fields.size() < 3 ||
-            !writePrivateFile(candidate, line + '\n', QFile::ReadOwner | QFile::WriteOwner))
+        if (line.startsWith('#') || fields.size() < 3)
+            continue;
+        offered = true;
+        if (!writePrivateFile(candidate, line + '\n', QFile::ReadOwner | QFile::WriteOwner))
             continue;
         QByteArray print;
         const QStringList keygen{QStringLiteral("-l"), QStringLiteral("-E"),
@@ -191,6 +194,8 @@ bool TSFTPTrans::checkHostKey()
         }
     }
     QFile::remove(candidate);
+    if (offered)
+        m_hostKeyState = kHostKeyMismatch;
     return false;
 }
 
@@ -277,7 +282,7 @@ bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, c
     // The window stays responsive while the tool works.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(50)) {
         passLines();
-        QCoreApplication::processEvents();
+        ProcessMessages();
     }
     passLines();
     if (output)

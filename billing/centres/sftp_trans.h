@@ -46,6 +46,8 @@ public:
     QString WorkFolder() const;
     // False once the server's key did not match the setting (nothing was sent).
     bool HostKeyRefused() const { return m_hostKeyState < 0; }
+    // The server answered with keys, but none matches the setting: not a connection problem.
+    bool HostKeyMismatch() const { return m_hostKeyState == kHostKeyMismatch; }
 
 Q_SIGNALS:
     void uploadProgress(int position, int maximum, const QString& fileName);
@@ -64,7 +66,8 @@ private:
     QString m_password;
     std::unique_ptr<QTemporaryDir> m_work;
     int m_askpassPipe = -1;
-    int m_hostKeyState = 0; // 0 unchecked, 1 matched, -1 refused
+    static constexpr int kHostKeyMismatch = -2;
+    int m_hostKeyState = 0; // 0 unchecked, 1 matched, -1 refused, kHostKeyMismatch
     QString m_hostKeyAlgorithms;
     bool m_connected = false;
 };

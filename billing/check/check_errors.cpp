@@ -13,7 +13,7 @@ struct ErrorDefinition {
 constexpr std::array<ErrorDefinition, 33> kErrorDefinitions = {{
     {0, "<none>"},
     {3, "Keine aktiven Versichertendaten hinterlegt"},
-    {0, ""},
+    {3, "Der Patientenname enthält Zeichen, die die DMRZ-Datei (Windows-1252) nicht aufnehmen kann: %s"},
     {3, "Der Kostenträger wurde nicht gefunden"},
     {1, "Die Versichertendaten sind abgelaufen %s"},
     {3, "Der Versichertenstatus ist ungültig"},

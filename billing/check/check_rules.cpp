@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "data/core/windows1252.h"
+
 namespace {
 
 bool IsWholeNumber(const QString& text, qint64* value = nullptr)
@@ -61,6 +63,20 @@ bool HasValidNameCharacters(const QString& name)
             return true;
     }
     return false;
+}
+
+QString CharactersOutsideWindows1252(const QString& text)
+{
+    QString foreign;
+    QString rest = text;
+    qsizetype bad = 0;
+    while (!EncodeWindows1252Strict(rest, &bad)) {
+        const QString character = rest.mid(bad, rest.at(bad).isHighSurrogate() ? 2 : 1);
+        if (!foreign.contains(character))
+            foreign += character;
+        rest = rest.mid(bad + character.size());
+    }
+    return foreign;
 }
 
 bool IsValidInsuranceNumber(const QString& number)

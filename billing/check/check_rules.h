@@ -13,6 +13,8 @@ bool IsNDigitNumber(const QString& text, int n);
 // Upper-cased, only blank, "-", digits, A-Z and the accented capitals of German names; a name
 // with "DIPL.", "DR." or "MED." passes as it is.
 bool HasValidNameCharacters(const QString& name);
+// Each character of the text that Windows-1252 cannot hold, once, in the order met; empty: none.
+QString CharactersOutsideWindows1252(const QString& text);
 // A whole number, or a letter followed by one (the number of the health card); empty fails.
 bool IsValidInsuranceNumber(const QString& number);
 // The insurer's billing number: 7 or 9 characters, a whole number from 1 to 999999999.

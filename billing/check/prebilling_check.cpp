@@ -182,6 +182,9 @@ void TPreBillingCheck::CheckInsured(const QDate& today, const QDateTime& now)
         AddError(ccInsured, 8);
     if (!HasValidNameCharacters(m_data.Vorname) || !HasValidNameCharacters(m_data.Familienname))
         AddError(ccInsured, 9);
+    // The DMRZ file would stop at such a name only during the run.
+    if (const QString foreign = CharactersOutsideWindows1252(m_data.Vorname + m_data.Familienname); !foreign.isEmpty())
+        AddError(ccInsured, 2, foreign);
     if (!IsValidInsuranceNumber(m_data.VersichertenNr))
         AddError(ccInsured, 7);
     bool statusOk = false;

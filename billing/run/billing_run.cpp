@@ -1,5 +1,7 @@
 #include "billing/run/billing_run.h"
 
+#include <algorithm>
+
 #include "data/domain/billing_receipts.h"
 
 QString BillingCaseKey(const BillingCase& billingCase)
@@ -13,7 +15,10 @@ QString BillingIkOf(const QString& text)
     return text.trimmed().left(9);
 }
 
-BillingRun::BillingRun(DbConnection& db, BillingRunData data) : m_db(&db), m_data(std::move(data)) {}
+BillingRun::BillingRun(DbConnection& db, BillingRunData data)
+    : m_db(&db), m_data(std::move(data)), m_done(m_data.cases.size(), false)
+{
+}
 
 bool BillingRun::HasValidData() const
 {
@@ -33,6 +38,32 @@ QString BillingRun::LastCaseKey() const
     if (CaseIndex <= 0)
         return {};
     return BillingCaseKey(m_data.cases.at(static_cast<size_t>(CaseIndex - 1)));
+}
+
+void BillingRun::MarkLastCaseDone()
+{
+    if (CaseIndex > 0)
+        m_done.at(static_cast<size_t>(CaseIndex - 1)) = true;
+}
+
+void BillingRun::MarkAllCasesDone()
+{
+    m_done.assign(m_done.size(), true);
+}
+
+int BillingRun::DoneCount() const
+{
+    return static_cast<int>(std::count(m_done.begin(), m_done.end(), true));
+}
+
+QStringList BillingRun::CasesNotDone() const
+{
+    QStringList keys;
+    for (size_t i = 0; i < m_done.size(); ++i) {
+        if (!m_done[i])
+            keys << BillingCaseKey(m_data.cases[i]);
+    }
+    return keys;
 }
 
 void BillingRun::StepProgress() const

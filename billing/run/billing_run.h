@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -69,6 +70,14 @@ public:
     // The key of the last case taken; empty before the first.
     QString LastCaseKey() const;
 
+    // Cases that reached their output (billed, or written again by a re-export): the end of the
+    // run shows how many went and which did not.
+    void MarkLastCaseDone();
+    void MarkAllCasesDone();
+    int DoneCount() const;
+    // The keys of the cases that did not go, in run order.
+    QStringList CasesNotDone() const;
+
     // After each case: the dialog shows the progress, lets events run and asks about an abort
     // requested meanwhile (throwing RunAborted on Yes).
     std::function<void()> stepProgress;
@@ -95,6 +104,7 @@ public:
 private:
     DbConnection* m_db;
     BillingRunData m_data;
+    std::vector<bool> m_done;
 };
 
 // The run lock's refusal.

@@ -115,7 +115,7 @@ void TForm_Abrechnung_GKV::ComboBoxFormatChange()
     m_ui->ButtonStart->setEnabled(chosen && !m_run);
     if (chosen) {
         // The login follows for these.
-        const bool login = entry == kChannelAsBremen;
+        const bool login = entry == kChannelAsBremen || entry == kChannelSrzh;
         m_ui->ButtonStart->setText(login ? QStringLiteral("Weiter") : QStringLiteral("Abrechnung durchführen"));
         m_ui->ButtonStart->setFixedWidth(login ? 80 : 160);
     }
@@ -209,12 +209,12 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
                 closeAfterwards = TransferSrzh(*m_run, CentreConnection(), this);
             else
                 entry == kChannelDmrz ? ExportDmrzCsv(*m_run) : ReExportDmrzCsv(*m_run);
-            ShowRunProgress(entry == kChannelSrzh && !closeAfterwards ? -1 : 100);
+            ShowRunEnd();
         } catch (const RunAborted&) {
-            ShowRunProgress(-1);
+            ShowRunEnd();
         } catch (const DataError&) {
             // The channel put its failure text into the hints.
-            ShowRunProgress(-1);
+            ShowRunEnd();
             QApplication::beep();
         }
     }
@@ -276,6 +276,33 @@ void TForm_Abrechnung_GKV::ShowRunProgress(int value)
     QPalette palette = m_ui->GroupBoxProgress->palette();
     palette.setColor(QPalette::WindowText, colour);
     m_ui->GroupBoxProgress->setPalette(palette);
+}
+
+void TForm_Abrechnung_GKV::ShowRunEnd()
+{
+    const int total = m_run->caseCount();
+    const int done = m_run->DoneCount();
+    if (done == total) {
+        ShowRunProgress(100);
+        return;
+    }
+    if (done == 0) {
+        ShowRunProgress(-1);
+        // A channel that went through its cases refused each; a failure has said why already.
+        if (m_run->CaseIndex < 0)
+            AddHint(QStringLiteral("Keiner der %1 Fälle wurde exportiert.\r\n").arg(total));
+        return;
+    }
+    m_ui->ProgressBar->setValue(done * 100 / total);
+    m_ui->GroupBoxProgress->setTitle(
+        QStringLiteral(" Abrechnungsdaten wurden nur teilweise exportiert (%1 von %2 Fällen) ").arg(done).arg(total));
+    QPalette palette = m_ui->GroupBoxProgress->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    m_ui->GroupBoxProgress->setPalette(palette);
+    AddHint(QStringLiteral("%1 von %2 Fällen wurden exportiert. Nicht exportiert:\r\n%3\r\n")
+                .arg(done)
+                .arg(total)
+                .arg(m_run->CasesNotDone().join(QStringLiteral("\r\n"))));
 }
 
 void TForm_Abrechnung_GKV::ButtonCancelCloseClick()

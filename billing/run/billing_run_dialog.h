@@ -69,6 +69,9 @@ public:
     void ConfirmAbort();
     // Below 0: failed; 100 and more: done; otherwise the percentage.
     void ShowRunProgress(int value);
+    // The end of a channel: done when every case went, failed when none did, otherwise how many
+    // went and which did not.
+    void ShowRunEnd();
 
     void ComboBoxFormatChange();
     void ButtonStartClick();

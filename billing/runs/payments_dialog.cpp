@@ -1,5 +1,6 @@
 #include "billing/runs/payments_dialog.h"
 
+#include <QAbstractItemDelegate>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -170,6 +171,7 @@ void TFORM_Dlg_AR_Kuerzungen::SetUpGrid()
     for (int i = 0; i < grid->Columns().Count(); ++i)
         grid->Columns().Items(i)->SetReadOnly(grid->Columns().Items(i)->FieldName() != kPaid);
     grid->SetOptions(grid->Options() | TDBGridOption::dgEditing);
+    grid->SetReadOnly(false);
     grid->SetDataSource(m_list);
     grid->EndLoad();
     grid->horizontalHeader()->setStretchLastSection(true);
@@ -203,6 +205,12 @@ void TFORM_Dlg_AR_Kuerzungen::SetUpGrid()
     };
     grid->OnTitlesClick = [this](QObject*) { RunAtScreenBoundary([this] { ToggleAll(); }); };
     connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] { UpdateEditing(); });
+    // Return in a cell stores the row at once; the cell is committed just before.
+    connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && m_list->state() == DatasetState::Edit)
+                    RunAtScreenBoundary([this] { m_list->post(); });
+            });
     grid->installEventFilter(this);
 }
 

@@ -1,5 +1,6 @@
 #include "billing/runs/runs_list_frame.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -160,10 +161,8 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupFilterPanel()
     });
     connect(m_withDetails, &QCheckBox::clicked, this, [this] { ApplyDetailsLayout(); });
     connect(m_editInList, &QCheckBox::clicked, this, [this] {
-        const bool editing = m_editInList->isChecked() && m_editable;
-        m_casesGrid->SetOptions(editing ? m_casesGrid->Options() | TDBGridOption::dgEditing
-                                        : m_casesGrid->Options() & ~TDBGridOptions(TDBGridOption::dgEditing));
-        if (editing)
+        ApplyEditInList();
+        if (m_casesGrid->HasOption(TDBGridOption::dgEditing))
             m_casesGrid->SetSelectedIndex(1);
     });
 }
@@ -249,14 +248,21 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupGrids()
         sel->SetValueUnchecked(QStringLiteral("0"));
         sel->SetAlignment(Qt::AlignCenter);
     }
-    for (int i = 2; i < grid->Columns().Count(); ++i)
-        grid->Columns().Items(i)->SetReadOnly(true);
+    // Only the invoice number is typed in; the tick follows the click on it.
+    for (int i = 0; i < grid->Columns().Count(); ++i)
+        grid->Columns().Items(i)->SetReadOnly(i != 1);
     grid->SetOptions(grid->Options() & ~TDBGridOptions(TDBGridOption::dgEditing));
     grid->SetDataSource(&m_cases);
     grid->EndLoad();
     grid->ExportOptions().ExportDialogTitle = QStringLiteral("Belege der Abrechnung - Datenexport");
     grid->OnDrawColumnCell = [this](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
                                     TGridDrawState state) { DrawCaseCell(rect, dataCol, column, state); };
+    // Return in the invoice number's cell stores the row, which offers the number to the ticked cases.
+    connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && m_cases.state() == DatasetState::Edit)
+                    RunAtScreenBoundary([this] { m_cases.post(); });
+            });
     grid->OnCellClick = [this](TZorvDevColumn* column) {
         if (!IsCaseColumn(column, "SEL") || !m_cases.active() || m_cases.isEmpty())
             return;
@@ -500,8 +506,15 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ListItemChange()
         m_header->setStyleSheet(QStringLiteral("color: maroon;"));
         m_header->setText(kRunLockedText);
     }
-    if (m_editInList->isChecked() && !m_editable)
-        m_casesGrid->SetOptions(m_casesGrid->Options() & ~TDBGridOptions(TDBGridOption::dgEditing));
+    ApplyEditInList();
+}
+
+void TFRAME_VerordnungenRechnungsnummern_Liste::ApplyEditInList()
+{
+    const bool editing = m_editInList->isChecked() && m_editable;
+    m_casesGrid->SetOptions(editing ? m_casesGrid->Options() | TDBGridOption::dgEditing
+                                    : m_casesGrid->Options() & ~TDBGridOptions(TDBGridOption::dgEditing));
+    m_casesGrid->SetReadOnly(!editing);
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::ReloadCases()
@@ -593,6 +606,9 @@ bool TFRAME_VerordnungenRechnungsnummern_Liste::eventFilter(QObject* watched, QE
     // An open cell editor has the keys; here only the grid's own arrive.
     if (watched != m_casesGrid)
         return TFRAME_DEFAULT_LIST_ZorvDevCtrl::eventFilter(watched, event);
+    // Return in the cell editor reaches the grid too; the editor's own commit stores the row.
+    if (enter && m_casesGrid->indexWidget(m_casesGrid->currentIndex()))
+        return true;
     if (enter) {
         const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
         RunAtScreenBoundary([this, ctrl] { ctrl ? CallCustomer(true) : EditInvoiceNumber(); });

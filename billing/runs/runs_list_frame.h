@@ -129,6 +129,8 @@ private:
     bool MayChangeBilling() const;
     void RiskyBoxClicked(QCheckBox* box, const QString& question);
     void ListItemChange();
+    // "direkt in der Liste bearbeiten" makes the invoice number cell writable on an editable run.
+    void ApplyEditInList();
     void ReloadCases();
     void SetSaved(bool saved);
     void WriteAllInvoiceNumbers();

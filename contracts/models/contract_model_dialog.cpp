@@ -246,6 +246,8 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::setUpCosts()
         column->SetValueUnchecked(QStringLiteral("0"));
         column->SetDescription(QString::fromUtf8(hint));
     }
+    // The grid is read-only until told otherwise; the costs are typed into it.
+    grid->SetReadOnly(false);
     grid->SetDataSource(&m_kosten);
     if (m_reasonList)
         grid->setItemDelegateForColumn(

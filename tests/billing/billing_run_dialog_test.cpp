@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -98,9 +99,10 @@ TEST_F(BillingRunDialog, ChannelsByIkModusAndTheStartRule)
             for (int i = 1; i < c.entries.size(); ++i) {
                 dialog.ComboBoxFormat()->setCurrentIndex(i);
                 EXPECT_TRUE(dialog.ButtonStart()->isEnabled());
-                // The login follows the AS-Bremen entry.
-                EXPECT_EQ(dialog.ButtonStart()->text(),
-                          c.entries[i] == kChannelAsBremen ? S("Weiter") : S("Abrechnung durchführen"));
+                // A login follows the AS-Bremen and the SRZH entries.
+                const bool login = c.entries[i] == kChannelAsBremen || c.entries[i] == kChannelSrzh;
+                EXPECT_EQ(dialog.ButtonStart()->text(), login ? S("Weiter") : S("Abrechnung durchführen"));
+                EXPECT_EQ(dialog.ButtonStart()->width(), login ? 80 : 160);
                 EXPECT_EQ(dialog.GroupBoxExportFolder()->isVisible(),
                           c.entries[i] == kChannelAzh || c.entries[i] == kChannelDmrz)
                     << c.entries[i].toStdString();
@@ -174,6 +176,31 @@ TEST_F(BillingRunDialog, TheExternalProvisionClosesTheCasesWithoutAFile)
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
     dialog.resize(620, 460);
     KeepScreenshot(dialog.grab().toImage(), S("billing-bereitstellung-extern.png"));
+    db().execute(S("DELETE FROM tab_ars_verordnungen"));
+    db().execute(S("DELETE FROM tab_ars_leistungen"));
+}
+
+// A provision that fails at the second case keeps the first closed: the end says how many went
+// and which did not, never done.
+TEST_F(BillingRunDialog, AFailureAfterSomeCasesShowsHowManyWent)
+{
+    Rows(db()).globalValue(S("Mandant_ID"), S("MV00004711")).insert();
+    db().execute(S("CREATE TRIGGER test_no_visit BEFORE INSERT ON tab_ars_leistungen FOR EACH ROW BEGIN "
+                   "IF NEW.Rezept_ID='RR00000002' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='kein Besuch'; "
+                   "END IF; END"));
+    TForm_Abrechnung_GKV dialog;
+    prepare(dialog, 1);
+    dialog.ButtonStartClick();
+    db().execute(S("DROP TRIGGER test_no_visit"));
+    db().execute(S("DELETE FROM systab_global_values WHERE name='Mandant_ID'"));
+    EXPECT_EQ(dialog.GroupBoxProgress()->title(),
+              S(" Abrechnungsdaten wurden nur teilweise exportiert (1 von 2 Fällen) "));
+    EXPECT_EQ(dialog.ProgressBar()->value(), 50);
+    const QString hints = dialog.MemoHints()->toPlainText();
+    EXPECT_TRUE(hints.contains(S("kein Besuch"))) << hints.toStdString();
+    EXPECT_TRUE(hints.endsWith(S("1 von 2 Fällen wurden exportiert. Nicht exportiert:\nRR000000020010\n")))
+        << hints.toStdString();
+    EXPECT_EQ(billed(), 1);
     db().execute(S("DELETE FROM tab_ars_verordnungen"));
     db().execute(S("DELETE FROM tab_ars_leistungen"));
 }

@@ -38,7 +38,7 @@ void CloseFirstCase(bool batched, qint64 n, const QString& rn = {}, const QDateT
     }
     const CaseClosing closing{S("RR00000001"), 1, FormatReceiptNumber(n), rn, providedAt};
     size_t current = 9;
-    CloseBillingCases(db, std::span(&closing, 1), kRunTime, 3, false, current);
+    CloseBillingCases(db, std::span(&closing, 1), kRunTime, false, current);
     EXPECT_EQ(current, 0U);
 }
 } // namespace
@@ -107,7 +107,8 @@ TEST_F(BillingRunRecord, ASecondRunOfTheSameIkIdIsRefused)
         const ReceiptNumbers second(*other, S("260000011"), kRunTime);
         ADD_FAILURE() << "two runs share one series";
     } catch (const DataError& e) {
-        EXPECT_EQ(e.message(), S("Fehler bei Erstellung der Belegnummer"));
+        EXPECT_EQ(e.message(), S("Zur Zeit läuft eine andere Abrechnung dieses IK (IK-ID 5). Bitte versuchen Sie es "
+                                 "später noch einmal."));
     }
 }
 

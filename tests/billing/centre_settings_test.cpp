@@ -64,6 +64,10 @@ TEST(CentreSettings, AdminTakesSecretsFromStandardInputOnly)
     } refused[] = {
         {{S("write-setting"), S("Abrechnung\\Rechenzentren\\ARNI"), S("Passwort"), S("auf-der-Befehlszeile")}, {}},
         {{S("write-setting"), S("Abrechnung\\Rechenzentren\\SRZH"), S("ClientKey"), S("AAAA")}, {}},
+        // Spelled otherwise, the settings layer finds the same keys.
+        {{S("write-setting"), S("Abrechnung/Rechenzentren/ARNI"), S("Passwort"), S("auf-der-Befehlszeile")}, {}},
+        {{S("write-setting"), S("\\Abrechnung\\\\Rechenzentren\\ARNI\\"), S("passwort"), S("x")}, {}},
+        {{S("write-setting"), S("Abrechnung"), S("Rechenzentren/SRZH/ClientKey"), S("AAAA")}, {}},
         {{S("write-srzh"), S("srzh.example"), S("3307"), S("srzh")}, "kein Base64!\n"},
         {{S("write-sftp-centre"), S("AS-Hamburg"), S("h"), S("22"), md5, S("K")}, "pw\n"},
         {{S("write-sftp-centre"), S("ARNI"), S("h"), S("0"), md5, S("K")}, "pw\n"},

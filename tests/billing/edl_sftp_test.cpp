@@ -254,6 +254,12 @@ TEST_F(EdlSftpRun, ARefusedFileAfterTheClosingIsNoSuccess)
     EXPECT_TRUE(dialogs.wasShown(S("Übertragung der Abrechnung ist fehlgeschlagen")));
     EXPECT_FALSE(dialogs.wasShown(kUploadedText));
     EXPECT_FALSE(hints.contains(S("beendet"))) << hints.toStdString();
+    // The box says the cases are closed, how to bill them again and what stays on the server.
+    ASSERT_EQ(remoteRuns().size(), 1);
+    EXPECT_TRUE(dialogs.wasShown(S("Die Verordnungen dieser Abrechnung sind abgeschlossen. Um sie erneut "
+                                   "abzurechnen, setzen Sie den Abrechnungslauf unter \"Bisherige Abrechnungen\" "
+                                   "zurück.\nAuf dem Server der AS-Bremen bleibt der Ordner \"upload/K-4711/") +
+                                 remoteRuns()[0] + S("\" unvollständig oder leer zurück.")));
     // A closed run that was not delivered, for the runs list to reset; the XML stays here.
     EXPECT_EQ(closedCases(), 2);
     EXPECT_TRUE(QFileInfo::exists(localRun(kEdlAsBremen) + S("/ASB-IK260000011-240614093015.xml")));
@@ -286,6 +292,43 @@ TEST_F(EdlSftpRun, RetryRunsTheChannelOnceMoreAndAbortSendsNothing)
         EXPECT_EQ(closedCases(), answer == DlgButton::Retry ? 2 : 0);
         EXPECT_EQ(remoteRuns().size(), answer == DlgButton::Retry ? 1 : 0);
         EXPECT_EQ(FilesBelow(customerFolder()).filter(S(".xml")).size(), answer == DlgButton::Retry ? 1 : 0);
+    }
+}
+
+// A cause that a new attempt cannot mend is named, without Retry, before anything is written.
+TEST_F(EdlSftpRun, NamesMissingSettingsAndAForeignServerKey)
+{
+    const struct {
+        const char* what;
+        std::function<void(SftpCentreSettings&)> change;
+        const char* box;
+    } cases[] = {
+        {"no host and no key",
+         [](SftpCentreSettings& s) {
+             s.Host.clear();
+             s.HostKey.clear();
+         },
+         "Die Einstellungen für den Server der AS-Berlin sind unvollständig. Es fehlt: Server, Fingerabdruck des "
+         "Serverschlüssels."},
+        {"another server key",
+         [](SftpCentreSettings& s) { s.HostKey[s.HostKey.size() - 1] = s.HostKey.endsWith(u'0') ? u'1' : u'0'; },
+         "Der Schlüssel des Servers der AS-Berlin stimmt nicht mit dem hinterlegten Fingerabdruck überein. Es wurden "
+         "keine Daten übertragen. Prüfen Sie den Fingerabdruck in den Einstellungen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        SftpCentreSettings settings = server().settings();
+        c.change(settings);
+        ASSERT_TRUE(WriteSftpCentreSettings(SftpCentre::AsBerlin, settings));
+        bool failed = false;
+        const QString hints = run(kEdlAsBerlin, &failed);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{S(c.box)});
+        EXPECT_TRUE(hints.contains(S(c.box))) << hints.toStdString();
+        EXPECT_EQ(closedCases(), 0);
+        EXPECT_EQ(FilesBelow(customerFolder()), QStringList());
     }
 }
 

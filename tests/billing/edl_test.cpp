@@ -15,6 +15,7 @@
 #include "billing/run/edl/edl_work_folder.h"
 #include "components/qr/qr_encoder.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
 #include "data/domain/receipt_number.h"
 #include "edl_fixture.h"
@@ -98,6 +99,47 @@ TEST(EdlDocumentTest, DataCentreAttributesOnlyWhereAsked)
                                S("Position: Positionsnummer Faktor"),
                                dataCentre ? S("Behandlungsmassnahme: Behandlungsdatum Betrag eTNB")
                                           : S("Behandlungsmassnahme: Behandlungsdatum")}));
+    }
+}
+
+// A value XML cannot hold refuses the case by name; what it can hold is read back as written.
+TEST(EdlDocumentTest, RefusesACaseWithACharacterTheFileCannotHold)
+{
+    const struct {
+        const char* what;
+        QString lastName;
+        const char* refusal; // empty: written
+    } cases[] = {
+        {"bell", S("Mül\aler"), "\"Name\" enthält ein unzulässiges Zeichen (U+0007)."},
+        {"lone surrogate", S("Ay") + QChar(0xD800) + S("e"), "\"Name\" enthält ein unzulässiges Zeichen (U+D800)."},
+        {"non-character", S("Ay") + QChar(0xFFFF), "\"Name\" enthält ein unzulässiges Zeichen (U+FFFF)."},
+        {"umlauts, tab and a character outside the basic plane", S("Ayşe\tÖz ") + QString::fromUcs4(U"\U0001F600"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EdlPrescription p;
+        p.receiptNumber = S("260000011 12 6100000001001");
+        p.lastName = c.lastName;
+        p.firstName = S("Anna");
+        EdlDocument document(true);
+        if (*c.refusal) {
+            try {
+                document.add(p);
+                ADD_FAILURE() << "written";
+            } catch (const DataError& e) {
+                EXPECT_TRUE(e.message().startsWith(S("Der Fall von ") + c.lastName +
+                                                   S(", Anna (Beleg 260000011 12 6100000001001) kann nicht")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().endsWith(S(c.refusal))) << e.message().toStdString();
+            }
+            continue;
+        }
+        document.add(p);
+        QXmlStreamReader reader(document.finish());
+        while (!reader.atEnd() && reader.name() != S("Rezept"))
+            reader.readNext();
+        EXPECT_EQ(reader.attributes().value(S("Name")).toString(), c.lastName);
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     }
 }
 

@@ -3,10 +3,12 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "billing/runs/payments_dialog.h"
+#include "components/grid/db_grid.h"
 #include "data/core/db_error.h"
 #include "data/dataset/ado_components.h"
 #include "runs_list_fixture.h"
@@ -99,6 +101,56 @@ TEST_F(Payments, BookingLoweringAndClearingReachTheStages)
     EXPECT_EQ(stored(),
               (QStringList{S("RR00000001 - - -"), S("RR00000002 2024-06-10 0 -"), S("RR00000003 2024-06-10 851 -")}));
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar_bemerkungen")).toInt(), 0);
+}
+
+// The user's way: a click into the cell, F2, the digits, Return. Return stores the row being
+// edited and books nothing, although other rows are ticked; only the button books.
+TEST_F(Payments, AReductionTypedIntoTheCellIsStoredAndReturnBooksNothing)
+{
+    db().execute(S("UPDATE tab_rezepte_ar SET Zahlung_Am='2024-06-10',Zahlung_Betrag=1701 WHERE BN='05000001'"));
+    const auto dialog = open();
+    ASSERT_TRUE(dialog);
+    dialog->show();
+    TZorvDevDbGrid* grid = dialog->ZorvDevDbGrid();
+    const auto click = [grid](int row, int column) {
+        const QModelIndex cell = grid->model()->index(row, column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    };
+    const int tickColumn = 1;
+    const int paidColumn = 6;
+    // Albers and Zander ticked, as for a booking still to come.
+    for (const int row : {0, 2})
+        click(row, tickColumn);
+    ASSERT_EQ(column(dialog->ADOQueryListe(), "SEL"), (QStringList{S("1"), S("0"), S("1")}));
+
+    const struct {
+        const char* name;
+        int row;
+        bool editor; // a row without a payment date takes no amount
+    } cells[] = {{"unpaid Albers", 0, false}, {"paid Müller", 1, true}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        click(c.row, paidColumn);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_EQ(editor != nullptr, c.editor);
+        if (!editor)
+            continue;
+        editor->selectAll();
+        QTest::keyClicks(editor, S("12,50"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits by a queued call
+    }
+
+    EXPECT_EQ(dialog->ADOQueryListe().state(), DatasetState::Browse);
+    // Return once more in the grid, now browsing: still no booking.
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(dialog->ADOQueryListe(), "Zahlung_Betrag"), (QStringList{S(""), S("12,50"), S("")}));
+    EXPECT_EQ(column(dialog->ADOQueryListe(), "SEL"), (QStringList{S("1"), S("0"), S("1")}));
+    EXPECT_EQ(dialog->SumText(1), S("Differenz:    -4,51 EUR"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(S("Button_Uebernehmen")), Qt::LeftButton);
+    EXPECT_EQ(stored(), (QStringList{S("RR00000001 2024-06-10 1250 -"), S("RR00000002 - - -"), S("RR00000003 - - -")}));
 }
 
 TEST_F(Payments, SearchSelectionAndDiscard)

@@ -151,6 +151,10 @@ TEST_F(PreBillingCheckDb, EachRuleRaisesItsErrorAndSkipsWhatDependsOnIt)
          {S("19"), S("24")}},
         {"an insured person without a card", [] { sql(S("UPDATE tab_rezepte SET KVK_ID=NULL")); }, {S("1")}},
         {"an expired card is a notice", [] { sql(S("UPDATE tab_kundendaten_kvk SET Gueltigkeit='0524'")); }, {S("4")}},
+        // The DMRZ file cannot hold it: an error of the case, each character named once.
+        {"a name outside Windows-1252",
+         [] { sql(S("UPDATE tab_kundendaten_kvk SET Vorname='Ayşe', Familienname='Şahinoğlu-Ş'")); },
+         {S("9"), S("2:şŞğ")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,48 @@ TEST_F(RunsList, InvoiceNumbersAreCutRefusedOfferedAndSaved)
     EXPECT_EQ(db().scalar(S("SELECT korrigiert FROM tab_rezepte WHERE Rezept_ID='RR00000004'")).toInt(), 1);
     EXPECT_TRUE(frame->Saved());
     EXPECT_TRUE(dialogs->allAnswersUsed());
+}
+
+// Enter on a case: the input box, or with "direkt in der Liste bearbeiten" the cell itself,
+// where the typed number is stored by Return.
+TEST_F(RunsList, EnterEditsTheInvoiceNumberInTheBoxOrInTheList)
+{
+    const struct {
+        const char* name;
+        bool inList;
+        const char* bn;
+    } cases[] = {{"input box", false, "05000001"}, {"in the list", true, "05000003"}};
+    const auto frame = openList();
+    frame->resize(1200, 700);
+    frame->show();
+    TZorvDevDbGrid* grid = frame->ZorvDevDbGrid_ListItem();
+    Dataset& rows = frame->ADOQuery_ListItem();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (frame->CheckBoxListItemEditInList()->isChecked() != c.inList)
+            QTest::mouseClick(frame->CheckBoxListItemEditInList(), Qt::LeftButton);
+        ASSERT_TRUE(selectCase(*frame, c.bn));
+        grid->setFocus();
+        if (!c.inList)
+            dialogs->answerInput(S("RE-5"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_EQ(editor != nullptr, c.inList);
+        if (editor) {
+            EXPECT_EQ(grid->SelectedColumn()->FieldName(), S("QRN"));
+            QTest::keyClicks(editor, S("RE-5"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the delegate commits by a queued call
+        }
+        EXPECT_EQ(rows.state(), DatasetState::Browse);
+        EXPECT_EQ(rows.fieldByName(S("QRN")).asString(), S("RE-5"));
+        EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+    }
+    EXPECT_TRUE(dialogs->allAnswersUsed());
+    EXPECT_FALSE(frame->Saved());
+    dialogs->answer(DlgButton::Yes);
+    EXPECT_EQ(frame->SaveChanges(), InvoiceSaveOutcome::Saved);
+    EXPECT_EQ(storedInvoiceNumbers(), (QStringList{S("05000001=RE-5"), S("05000002=R-1"), S("05000003=RE-5")}));
 }
 
 TEST_F(RunsList, LeavingARunWithUnsavedNumbersAsks)

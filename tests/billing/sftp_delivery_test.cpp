@@ -136,17 +136,18 @@ TEST_F(SftpDelivery, SendsNothingUnlessTheServerKeyMatchesTheSetting)
     const struct {
         QString hostKey;
         bool sent;
+        bool mismatch; // the server offered keys, none of them the setting's
     } cases[] = {
-        {md5, true},
-        {md5.toUpper().replace(S("SSH-RSA"), S("ssh-rsa")), true},
-        {sha, true},
-        {S("ssh-rsa 2048 ") + sha, true},
-        {otherMd5, false},
-        {S("ssh-rsa 4096 ") + md5.section(u' ', 2), false},
-        {S("ssh-ed25519 256 ") + sha, false},
-        {sha.left(sha.size() - 1) + (sha.endsWith(u'A') ? u'B' : u'A'), false},
-        {S("ssh-rsa 2048"), false},
-        {QString(), false},
+        {md5, true, false},
+        {md5.toUpper().replace(S("SSH-RSA"), S("ssh-rsa")), true, false},
+        {sha, true, false},
+        {S("ssh-rsa 2048 ") + sha, true, false},
+        {otherMd5, false, true},
+        {S("ssh-rsa 4096 ") + md5.section(u' ', 2), false, true},
+        {S("ssh-ed25519 256 ") + sha, false, true},
+        {sha.left(sha.size() - 1) + (sha.endsWith(u'A') ? u'B' : u'A'), false, true},
+        {S("ssh-rsa 2048"), false, false},
+        {QString(), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hostKey.toStdString());
@@ -156,6 +157,7 @@ TEST_F(SftpDelivery, SendsNothingUnlessTheServerKeyMatchesTheSetting)
         auto sftp = Transfer(settings);
         EXPECT_EQ(sftp->TestConnection(), c.sent);
         EXPECT_EQ(sftp->HostKeyRefused(), !c.sent);
+        EXPECT_EQ(sftp->HostKeyMismatch(), c.mismatch);
         // No password offered to a server that was not proven.
         const QByteArray logins = server().log().mid(before.size());
         EXPECT_EQ(logins.contains("password for"), c.sent) << logins.constData();

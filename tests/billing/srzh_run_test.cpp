@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -252,6 +254,59 @@ TEST_F(SrzhRun, TheRunDialogTransfersAndClosesAfterwards)
     EXPECT_TRUE(dialog.MemoHints()->toPlainText().endsWith(S("Datenübertragung an die SRZH GmbH abgeschlossen...\n")));
     EXPECT_TRUE(stage("RR00000012").endsWith(S(" SRZH14062024093015")));
     EXPECT_TRUE(KeepWidgetPicture(dialog, S("billing-srzh-uebertragung.png"), dialog.size()));
+    SetMainWindow(nullptr);
+}
+
+// Refused cases keep the dialog open with how many went and which did not; the receipt print is
+// offered only when some went.
+TEST_F(SrzhRun, TheRunDialogKeepsRefusedCasesOnScreen)
+{
+    const struct {
+        const char* name;
+        const char* refused; // the visit dates the centre refuses
+        const char* caption;
+        const char* summary;
+        bool asked;
+    } cases[] = {
+        {"all refused", "behandlungsdatum IS NOT NULL", " Abrechnungsdaten wurden nicht exportiert ",
+         "Keiner der 2 Fälle wurde exportiert.\n", false},
+        {"one refused", "behandlungsdatum='2024-05-07'",
+         " Abrechnungsdaten wurden nur teilweise exportiert (1 von 2 Fällen) ",
+         "1 von 2 Fällen wurden exportiert. Nicht exportiert:\nRR000000110010\n", true},
+    };
+    TestMainWindow window;
+    SetMainWindow(&window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(s_centre->sql(S("DELIMITER //\nCREATE TRIGGER refuse_visits BEFORE INSERT ON "
+                                    "abrechnung_verordnungtermine FOR EACH ROW IF NEW.%1 THEN SIGNAL SQLSTATE '45000' "
+                                    "SET MESSAGE_TEXT='refused'; END IF//\nDELIMITER ;\n")
+                                      .arg(S(c.refused)),
+                                  S("srzh")))
+            << s_centre->problem().toStdString();
+        TForm_Abrechnung_GKV dialog;
+        prepareRunDialog(dialog, {{S("RR00000011"), 1, 0}, {S("RR00000012"), 1, 0}});
+        dialog.show();
+        dialog.ComboBoxFormat()->setCurrentIndex(dialog.ComboBoxFormat()->findText(kChannelSrzh));
+        presetLogin(kSrzhCode);
+        if (c.asked)
+            dialogs.answer(DlgButton::No);
+        dialog.ButtonStartClick();
+        PresetModal<TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN>({});
+        ASSERT_TRUE(s_centre->sql(S("DROP TRIGGER refuse_visits"), S("srzh")));
+        const QString hints = dialog.MemoHints()->toPlainText();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(c.caption));
+        EXPECT_EQ(dialog.GroupBoxProgress()->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+        EXPECT_TRUE(hints.contains(S("RR000000110010 wurde nicht übertragen:\nrefused"))) << hints.toStdString();
+        EXPECT_TRUE(hints.endsWith(S(c.summary))) << hints.toStdString();
+        EXPECT_EQ(dialogs.wasShown(S("Zum Belegnummerdruck wechseln?")), c.asked);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_EQ(dialog.ButtonExit()->text(), S("&Schließen"));
+    }
     SetMainWindow(nullptr);
 }
 

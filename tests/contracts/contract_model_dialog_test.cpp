@@ -1,12 +1,15 @@
 // The model dialog on the demo database: interval codes and amounts of cost rows, assigning
 // services, saving the model with its services and cost rows all or nothing.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "components/grid/db_grid.h"
 #include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/model_cost_rules.h"
 #include "contracts_desk_test.h"
@@ -120,6 +123,45 @@ TEST_F(ModelDialogTest, CostRowsAreStoredWithTheirCodesAndAmountsWithinTheRange)
     ASSERT_TRUE(dialog.SaveVertragsmodell());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertragsmodelle_kosten WHERE VM_ID = 'VM00000451'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertragsmodelle_kosten WHERE VM_ID = 'VM00000001'"), 3);
+}
+
+// A cost row as the user makes it: "Neuer Eintrag", then typed into the grid's cells, the interval
+// picked in its cell and "IV" ticked by a click.
+TEST_F(ModelDialogTest, ACostRowIsTypedIntoTheGrid)
+{
+    PresetDialogs dialogs;
+    TFORM_DLG_NEW_VERTRAGSMODELL dialog;
+    ASSERT_TRUE(dialog.LoadVertragsmodell(S("VM00000451"), {}, false));
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QAbstractButton*>(S("ToolButton_NeuerEintrag")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto* grid = dialog.findChild<TZorvDevDbGrid*>(S("ZorvDevDbGrid_Kosten"));
+    ASSERT_NE(grid, nullptr);
+    const auto cellEditor = [grid](int column) {
+        grid->SetSelectedIndex(column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        return grid->indexWidget(grid->currentIndex());
+    };
+    for (const auto& [column, typed] : {std::pair{1, "Handtuchservice"}, std::pair{2, "4,50"}}) {
+        QWidget* cell = cellEditor(column);
+        ASSERT_NE(cell, nullptr) << column;
+        QTest::keyClicks(cell, S(typed));
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits by a queued call
+    }
+    auto* interval = qobject_cast<QComboBox*>(cellEditor(3));
+    ASSERT_NE(interval, nullptr);
+    interval->setCurrentIndex(interval->findText(S("monatlich")));
+    QTest::keyClick(interval, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // The first click selects the check-box cell, the second ticks it.
+    const QRect iv = grid->visualRect(grid->model()->index(grid->currentIndex().row(), 4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, iv.center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, iv.center());
+    ASSERT_TRUE(dialog.SaveVertragsmodell());
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(Kosten_Betrag, ':', Kosten_Intervall)) FROM tab_vertragsmodelle_kosten "
+                   "WHERE VM_ID = 'VM00000451' AND Kosten_Bezeichnung = 'Handtuchservice'"),
+              S("4.50:22"));
 }
 
 TEST_F(ModelDialogTest, AtMostSixDifferentServicesAndTheirLimits)

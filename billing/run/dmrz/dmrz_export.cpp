@@ -17,7 +17,8 @@ namespace {
 std::unique_ptr<QSaveFile> OpenDmrzFile(const QString& path)
 {
     auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    // Insured persons' data: readable by the owner only, set before the first byte is written.
+    if (!file->open(QIODevice::WriteOnly) || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
                             .arg(QDir::toNativeSeparators(path), file->errorString()));
     return file;
@@ -51,6 +52,7 @@ void CommitDmrzFile(QSaveFile& file)
 void FinishDmrzChannel(BillingRun& run, bool again, const QString& path)
 {
     run.CaseIndex = -1;
+    run.MarkAllCasesDone();
     run.AddHint(DmrzDoneMessage(again, QDir::toNativeSeparators(path)));
     if (run.jingle)
         run.jingle();

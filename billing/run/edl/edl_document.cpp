@@ -1,9 +1,30 @@
 #include "billing/run/edl/edl_document.h"
 
+#include <utility>
+
+#include "data/core/db_error.h"
+
 namespace {
 QString IsoDate(const QDate& date)
 {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+// The first character XML 1.0 cannot hold (control characters, U+FFFE, U+FFFF, a lone
+// surrogate); none: 0.
+char32_t UnwritableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            return u;
+    }
+    return 0;
 }
 } // namespace
 
@@ -39,6 +60,37 @@ EdlDocument::EdlDocument(bool dataCentreAttributes) : m_dataCentre(dataCentreAtt
 void EdlDocument::add(const EdlPrescription& p)
 {
     // Empty personal attributes for a case whose insured data were not found once.
+    const auto personal = [&p](const QString& value) { return p.insuredFound ? value : QString(); };
+    // A value the file cannot hold refuses the case before any of it is written.
+    const std::pair<const char*, QString> texts[] = {{"Versichertennummer", personal(p.insuranceNo)},
+                                                     {"Name", personal(p.lastName)},
+                                                     {"Vorname", personal(p.firstName)},
+                                                     {"Versichertenstatus", personal(p.status)},
+                                                     {"Strasse", personal(p.street)},
+                                                     {"PLZ", personal(p.postalCode)},
+                                                     {"Ort", personal(p.city)},
+                                                     {"BSNR", personal(p.bsnr)},
+                                                     {"LANR", personal(p.doctorNo)},
+                                                     {"KVK-IK", personal(p.insurerIk)},
+                                                     {"GKZ", personal(p.gkz)},
+                                                     {"Positionsnummer", personal(p.positionNumber)},
+                                                     {"Rezept-ID", p.receiptNumber}};
+    for (const auto& [attribute, value] : texts) {
+        if (const char32_t c = UnwritableCharacter(value))
+            throw DataError(QStringLiteral("Der Fall von %1, %2 (Beleg %3) kann nicht in die Abrechnungsdatei "
+                                           "geschrieben werden: \"%4\" enthält ein unzulässiges Zeichen (U+%5).")
+                                .arg(p.lastName, p.firstName, p.receiptNumber, QLatin1String(attribute))
+                                .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+    }
+    writeCase(p);
+    if (m_xml.hasError())
+        throw DataError(QStringLiteral("Der Fall von %1, %2 (Beleg %3) konnte nicht in die Abrechnungsdatei "
+                                       "geschrieben werden.")
+                            .arg(p.lastName, p.firstName, p.receiptNumber));
+}
+
+void EdlDocument::writeCase(const EdlPrescription& p)
+{
     const auto personal = [&p](const QString& value) { return p.insuredFound ? value : QString(); };
     m_xml.writeStartElement(QStringLiteral("Rezept"));
     m_xml.writeAttribute(QStringLiteral("Zuzahlung"), QStringLiteral("0"));
@@ -87,5 +139,7 @@ QByteArray EdlDocument::finish()
 {
     m_xml.writeEndDocument();
     m_buffer.close();
+    if (m_xml.hasError())
+        throw DataError(QStringLiteral("Die Abrechnungsdatei konnte nicht geschrieben werden."));
     return m_bytes;
 }

@@ -54,11 +54,15 @@ public:
     // dataCentreAttributes: "GKZ", "Genehmigungsdatum", "VO", "TK", "Betrag" and "eTNB" as the SFTP
     // channels write them.
     explicit EdlDocument(bool dataCentreAttributes);
+    // Refuses (DataError, naming the insured person) a case with a character XML cannot hold or
+    // one the writer failed on.
     void add(const EdlPrescription& prescription);
-    // The complete document; the writer is done afterwards.
+    // The complete document; the writer is done afterwards. DataError when it could not be written.
     QByteArray finish();
 
 private:
+    void writeCase(const EdlPrescription& prescription);
+
     bool m_dataCentre;
     QByteArray m_bytes;
     QBuffer m_buffer;

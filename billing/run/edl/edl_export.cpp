@@ -230,9 +230,11 @@ void ExportXmlChannel(BillingRun& run, int channel)
         // From here on a failure leaves a closed run, which the runs list can reset.
         sftp->Upload(target, fileName);
         run.CaseIndex = -1;
+        run.MarkAllCasesDone();
         return;
     }
     run.CaseIndex = -1;
+    run.MarkAllCasesDone();
     if (channel == kEdlRbp) {
         run.AddHint(
             QStringLiteral("Die Verordnungen wurden mit der Rechnungsnummer \"%1\" abgerechnet.\r\n").arg(out.prefix));

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "billing/centres/centre_login.h"
+#include "billing/centres/sftp_rules.h"
 #include "billing/centres/sftp_trans.h"
 #include "billing/run/billing_run.h"
 #include "data/core/dialogs.h"
@@ -20,6 +21,14 @@ QString CentreText(const char* text, SftpCentre centre)
 EdlSftpDelivery::EdlSftpDelivery(BillingRun& run, SftpCentre centre) : m_run(run), m_centre(centre)
 {
     const SftpCentreSettings settings = ReadSftpCentreSettings(centre);
+    if (settings.Host.trimmed().isEmpty())
+        m_missingSettings << QStringLiteral("Server");
+    if (settings.UserName.trimmed().isEmpty())
+        m_missingSettings << QStringLiteral("Benutzer");
+    if (settings.Password.isEmpty())
+        m_missingSettings << QStringLiteral("Passwort");
+    if (!ParseHostKeyFingerprint(settings.HostKey))
+        m_missingSettings << QStringLiteral("Fingerabdruck des Serverschlüssels");
     m_sftp = std::make_unique<TSFTPTrans>(settings.Host, settings.UserName, settings.Password, settings.Port,
                                           settings.HostKey);
 }
@@ -36,7 +45,24 @@ void EdlSftpDelivery::fail(const QString& text)
 
 bool EdlSftpDelivery::Connect()
 {
-    if (!m_sftp->TestConnection()) {
+    // Causes a new attempt cannot mend are named, and the run stops before anything is written.
+    if (!m_missingSettings.isEmpty()) {
+        const QString text = CentreText("Die Einstellungen für den Server der ", m_centre) +
+                             QStringLiteral(" sind unvollständig. Es fehlt: ") +
+                             m_missingSettings.join(QStringLiteral(", ")) + QLatin1Char('.');
+        ShowError(text);
+        fail(text);
+    }
+    const bool connected = m_sftp->TestConnection();
+    if (!connected && m_sftp->HostKeyMismatch()) {
+        const QString text = CentreText("Der Schlüssel des Servers der ", m_centre) +
+                             QStringLiteral(" stimmt nicht mit dem hinterlegten Fingerabdruck überein. Es wurden "
+                                            "keine Daten übertragen. Prüfen Sie den Fingerabdruck in den "
+                                            "Einstellungen.");
+        ShowError(text);
+        fail(text);
+    }
+    if (!connected) {
         const DlgButton answer = Dialogs().message(
             DlgType::Error, QString(), CentreText("Keine Verbindung zum Server der ", m_centre) + QLatin1Char('!'),
             DlgButton::Abort | DlgButton::Retry);
@@ -77,9 +103,17 @@ void EdlSftpDelivery::CreateRunFolder(const QString& localRunFolder)
 void EdlSftpDelivery::Upload(const QString& runFolder, const QString& xmlFile)
 {
     const auto hint = [this](const QString& text) { m_run.AddHint(text + QStringLiteral("\r\n")); };
-    const auto failWithBox = [this](const QString& text) {
-        ShowError(text);
-        fail(text);
+    // The cases are closed by now: the box says so, how to bill them again, and what is left on
+    // the server.
+    const QString left = QStringLiteral("\n\nDie Verordnungen dieser Abrechnung sind abgeschlossen. Um sie erneut "
+                                        "abzurechnen, setzen Sie den Abrechnungslauf unter \"Bisherige "
+                                        "Abrechnungen\" zurück.\n") +
+                         CentreText("Auf dem Server der ", m_centre) +
+                         QStringLiteral(" bleibt der Ordner \"upload/%1/%2\" unvollständig oder leer zurück.")
+                             .arg(m_customerNo, QDir(runFolder).dirName());
+    const auto failWithBox = [this, &left](const QString& text) {
+        ShowError(text + left);
+        fail(text + left);
     };
     if (m_run.clearHints)
         m_run.clearHints();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,6 +39,7 @@ private:
     BillingRun& m_run;
     SftpCentre m_centre;
     std::unique_ptr<TSFTPTrans> m_sftp;
+    QStringList m_missingSettings;
     QString m_customerNo;
     bool m_transferPrescriptions = false;
 };

@@ -165,6 +165,7 @@ void ProvideExternal(BillingRun& run)
         ExternalProvision provision{run, mandantId, numbers.base(), FeeCatalogue(db), globals.FixLegacyARFields()};
         while (run.CaseIndex < run.caseCount()) {
             ProvideExternalCase(provision);
+            run.MarkLastCaseDone();
             run.StepProgress();
         }
     } catch (const DataError& e) {

@@ -16,9 +16,9 @@ class ServerLock;
 // IK_ID for as long as it lives, because several IKs may share one IK_ID and so one series.
 class ReceiptNumbers {
 public:
-    // Throws DataError "IK-ID nicht gefunden" for an IK missing from tab_iknummern and
-    // "Fehler bei Erstellung der Belegnummer" for an IK_ID outside 0..99 or a series taken by
-    // another run. An IK_ID NULL is 0.
+    // Throws DataError "IK-ID nicht gefunden" for an IK missing from tab_iknummern,
+    // "Fehler bei Erstellung der Belegnummer" for an IK_ID outside 0..99, and a text naming the
+    // other billing run when another run holds the series. An IK_ID NULL is 0.
     ReceiptNumbers(DbConnection& db, const QString& billingIk, const QDateTime& runTime);
     ~ReceiptNumbers();
 
@@ -59,9 +59,10 @@ struct CaseClosing {
     QDateTime providedAt; // as the run read it; invalid: any
 };
 // Closes the cases as CloseBillingCase closes each, inside the caller's transaction, in two
-// statements (and the totals of each case while the legacy flag is on). `current` follows the case
-// being worked on, so that the failure names it.
-void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime, int benutzerId,
+// statements, and copies their totals back in two more (and two for the course assignments of the
+// finished ones) while the legacy flag is on. `current` follows the case being worked on, so that
+// the failure names it; a statement of the whole batch that fails names its first case.
+void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime,
                        bool legacyTotals, size_t& current);
 // The message of a failed closing.
 [[noreturn]] void RaiseUpdateFailed();

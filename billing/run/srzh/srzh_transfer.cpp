@@ -194,7 +194,8 @@ void TransferSrzhCases(BillingRun& run, DbConnection& centre, const QString& cus
         run.AddHint(QStringLiteral("Datenübertragung an die SRZH GmbH läuft - bitte warten...\r\n"));
         while (run.CaseIndex < run.caseCount()) {
             caseKey = BillingCaseKey(data.cases.at(size_t(run.CaseIndex)));
-            (void)TransferSrzhPrescription(run, context);
+            if (TransferSrzhPrescription(run, context))
+                run.MarkLastCaseDone();
             // Also after a case that stayed open: the window stays responsive and an abort is heard.
             run.StepProgress();
         }
@@ -223,11 +224,14 @@ bool TransferSrzh(BillingRun& run, DbConnection& centre, QWidget* runDialog)
     TransferSrzhCases(run, centre, login.UserName());
     run.CaseIndex = -1;
     run.AddHint(QStringLiteral("Datenübertragung an die SRZH GmbH abgeschlossen...\r\n"));
-    if (Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Zum Belegnummerdruck wechseln?"),
+    // Receipt numbers exist only for the cases that went.
+    if (run.DoneCount() > 0 &&
+        Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Zum Belegnummerdruck wechseln?"),
                           DlgButton::Yes | DlgButton::No) == DlgButton::Yes) {
         run.AddHint(QStringLiteral("Belegnummerndruck wird initialisert...\r\n"));
         if (run.showReceiptPrint)
             run.showReceiptPrint(data.runTime);
     }
-    return true;
+    // Refused cases stay on screen until the user closes the dialog.
+    return run.DoneCount() == run.caseCount();
 }

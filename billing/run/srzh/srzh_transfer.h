@@ -56,7 +56,8 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
 void TransferSrzhCases(BillingRun& run, DbConnection& centre, const QString& customerNo);
 
 // The SRZH channel of a run: the tariff areas, the login to the centre (over the run dialog), the
-// transfer row and every case, then the offer of the receipt-number print.
-// Answers false when it stopped before anything was written (missing tariff area, login
-// cancelled). A failure of the transfer goes to the hints and raises; cases closed stay closed.
+// transfer row and every case, then the offer of the receipt-number print when any case went.
+// Answers true only when every case went; false when it stopped before anything was written
+// (missing tariff area, login cancelled) or the centre refused a case. A failure of the transfer
+// goes to the hints and raises; cases closed stay closed.
 bool TransferSrzh(BillingRun& run, DbConnection& centre, QWidget* runDialog = nullptr);
