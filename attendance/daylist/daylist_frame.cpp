@@ -511,7 +511,8 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             }
             const QString sql = BuildDayListSql(full);
             m_rows->disableControls();
-            if (!m_rows->active()) {
+            const bool appending = m_rows->active();
+            if (!appending) {
                 m_rows->setCommandText(sql);
                 m_rows->open();
             } else {
@@ -525,10 +526,13 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
                     m_ui->ZorvDevDbGrid_Tagesliste->Columns().FindByField(QStringLiteral("DS_Display")))
                 ds->SetVisible(Session().signaturesOn);
             showTitles();
-            if (m_coursePanel->Expanded())
-                LoadCourseDates();
-            else
+            // Appended rows bring what their visits add to the courses of the day, unless a
+            // provider's list leaves out visits the courses count.
+            if (!m_coursePanel->Expanded())
                 m_coursePanel->Close();
+            else if (!appending || chosenProvider() ||
+                     !m_coursePanel->CountAttendances(appendedAttendances(), m_checkInServerNow))
+                LoadCourseDates();
         } catch (const DataError& e) {
             m_query->close();
             finish();
@@ -575,6 +579,15 @@ void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
             m_rows->cancel();
         }
     }
+}
+
+QStringList TFRAME_TAGESLISTE::appendedAttendances() const
+{
+    QStringList attendances;
+    const Field* kurse = m_query->findField(QStringLiteral("Kurse"));
+    for (int row = 0; kurse && row < m_query->recordCount(); ++row)
+        attendances << m_query->rowValue(row, *kurse).toString();
+    return attendances;
 }
 
 void TFRAME_TAGESLISTE::collectShownVisits()

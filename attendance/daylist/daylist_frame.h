@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -159,6 +160,8 @@ private:
     QString dayTitle() const;
     void showTitles();
     void collectShownVisits();
+    // The course attendances of the rows just appended (their Kurse).
+    QStringList appendedAttendances() const;
     void appendRows(Dataset& query, QStringList& failures);
     void rowChanged();
     void editEnded();

@@ -21,8 +21,9 @@ struct DayListSqlParams {
     // provider number) of this provider.
     std::optional<int> provider;
     // The rows go below those shown: each also carries the details of its customer (the columns
-    // of SqlCustomerDetails) and DetailsOf, the customer they belong to (NULL without a customer
-    // row).
+    // of SqlCustomerDetails), DetailsOf, the customer they belong to (NULL without a customer
+    // row), and Kurse, what its visits add to the counters A and S of SqlCoursesOfDay (per
+    // attendance its series, "+" after it for a one-day assignment; joined by ",").
     bool appending = false;
 };
 

@@ -7,8 +7,10 @@
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "checkin_test_support.h"
+#include "components/panels/chevron_panel.h"
 #include "components/snapline/snap_line.h"
 #include "data/core/db_connection.h"
+#include "daylist_test_support.h"
 #include "support/rows.h"
 #include "support/text.h"
 
@@ -273,19 +275,30 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     checkIn(S("KN00000001"));
     const qint64 direct = DbConnection::statementCount() - before;
     // The decision (1); numbering lock, transaction, visit, course, commit, visit summary and the
-    // lock's release (7); the list's new rows with the customer's details, their write and the
-    // courses of the day (3). The course panel takes the server's time the status has just read.
-    EXPECT_LE(direct, 11);
+    // lock's release (7); the list's new rows with the customer's details and the course
+    // attendances of their visits, and their write (2). The course panel counts those
+    // attendances in, coloured by the server's time the status has just read.
+    EXPECT_LE(direct, 10);
 
     before = DbConnection::statementCount();
     checkIn(S("KN00000002"));
     const qint64 merged = DbConnection::statementCount() - before;
     // The prescription's and the contract's visit under one hold of the numbering lock.
-    EXPECT_LE(merged, 12);
+    EXPECT_LE(merged, 11);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
                                      S("VG00000002|10:00:00|2|")}));
     EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 2);
+    // The list, its details and the course panel show what reading them again shows.
+    const auto shown = [list] {
+        return DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde|BereichAnz|Beginn")) +
+               DatasetTexts(list->CoursePanel()->ClientDataSet_Kurse(), S("txt|Color")) +
+               QStringList{list->ZorvDevChevronPanel_Details()->Caption(), list->DetailsText()};
+    };
+    const QStringList afterCheckIns = shown();
+    list->LoadDayList(true);
+    EXPECT_EQ(afterCheckIns, shown());
+    EXPECT_TRUE(afterCheckIns.contains(S("Z 01 | A 01 | S 00|8911466"))) << afterCheckIns.join(u'\n').toStdString();
     RecordProperty("direct", static_cast<int>(direct));
     RecordProperty("merged", static_cast<int>(merged));
 }
