@@ -248,6 +248,40 @@ TEST_F(Engine, UnusableCardsAndInsuranceCards)
 
 // The statements of a check-in with the day list open: two for the decision, the writes, and the
 // list reading what is new.
+// The connection is lost before a card: its read fails and the desk is asked to reconnect once;
+// the card presented again checks in with the same statements.
+TEST_F(Engine, AfterALostConnectionTheCardPresentedAgainChecksIn)
+{
+    series(S("TM00000001"), Today().addDays(-7), 600);
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    assign(S("RR00000001"), S("TM00000001"));
+    TFRAME_TAGESLISTE* list = openDayList();
+    ASSERT_NE(list, nullptr);
+    DbConnection& desk = window->dm->connection();
+    int prompts = 0;
+    window->dm->setReconnectPrompt([&] {
+        ++prompts;
+        desk.open(desk.params());
+        at(QTime(10, 0));
+        return true;
+    });
+    exec(S("KILL ") + QString::number(desk.sessionId()));
+    try {
+        checkIn(S("KN00000001"));
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().startsWith(S("CheckStatus Fehler #1:"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(visits().isEmpty());
+
+    const qint64 before = DbConnection::statementCount();
+    checkIn(S("KN00000001"));
+    EXPECT_LE(DbConnection::statementCount() - before, 10);
+    EXPECT_EQ(visits(), QStringList{S("RR00000001|10:00:00|2|TM00000001")});
+    EXPECT_EQ(DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde")), QStringList{S("Müller, Anna")});
+}
+
 TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
 {
     const QDate thursday = Today();
