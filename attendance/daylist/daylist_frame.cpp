@@ -566,12 +566,15 @@ void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
         if (sortOnce)
             m_rows->setIndexFieldNames(sort);
     });
+    const Field* stored = query.findField(QStringLiteral("RowStored"));
     for (query.first(); !query.eof(); query.next()) {
         m_rows->append();
         for (Field* field : m_rows->fields()) {
             if (field->isDataField())
                 field->setValue(query.fieldByName(field->fieldName()).value());
         }
+        // A row its check-in has written already (the arrival kept) is not written again.
+        const ScopedValue alreadyStored(m_rowStored, stored && stored->asInteger() == 1);
         try {
             m_rows->post();
         } catch (const DataError& e) {

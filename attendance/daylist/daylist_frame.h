@@ -218,6 +218,7 @@ private:
     bool m_fullRefreshPending = false;
     bool m_pendingQueued = false;
     bool m_appending = false;
+    bool m_rowStored = false; // the row being appended holds in the database what it shows
     bool m_printing = false;
     bool m_openingCard = false;
     int m_suppressDetails = 0;

@@ -20,10 +20,18 @@ QString assignedOn(const QString& day)
            QStringLiteral(" OR kuz.GueltigBis IS NULL)");
 }
 
+// The room, locker and check-out time of a day-list row as the list writes them (its values
+// quoted and joined, taken byte by byte).
+QString storedAs(const QString& room, const QString& locker, const QString& end)
+{
+    return QStringLiteral("CAST(CONCAT_WS(\",\",QUOTE(") + room + QStringLiteral("),QUOTE(") + locker +
+           QStringLiteral("),QUOTE(") + end + QStringLiteral(")) AS BINARY)");
+}
+
 // The columns every branch of the row statement yields, after its own Bereich and DS. Rows to
 // append also give the course attendances of the visit v, as the course panel counts them: per
 // assignment of its record to the visit's series on the day the series, "+" after it for an
-// assignment of that day only.
+// assignment of that day only; and what its day-list row l holds (NULL without one).
 QString branchHead(const QString& recordAlias, const DayListSqlParams& p)
 {
     QString sql =
@@ -36,7 +44,9 @@ QString branchHead(const QString& recordAlias, const DayListSqlParams& p)
                            " FROM tab_kurse_zuordnungen kuz INNER JOIN tab_besuchsverlauf_details vd ON"
                            " vd.Standort_ID=v.StandortID AND vd.Verlauf_ID=v.Verlauf_ID AND vd.Serien_ID=kuz.Serien_ID"
                            " WHERE kuz.Standort_ID=v.StandortID AND kuz.RKV_ID=v.RKV_ID AND ") +
-            assignedOn(sqlfDate(true, p.day)) + QStringLiteral(") Kurse");
+            assignedOn(sqlfDate(true, p.day)) + QStringLiteral(") Kurse,IF(l.Verlauf_ID IS NULL,NULL,") +
+            storedAs(QStringLiteral("l.Umkleide_ID"), QStringLiteral("l.Schrank_ID"), QStringLiteral("l.Ende")) +
+            QStringLiteral(") stored");
     }
     return sql;
 }
@@ -150,7 +160,13 @@ QString BuildDayListSql(const DayListSqlParams& p)
     l << QStringLiteral("CAST(GROUP_CONCAT(Bereich SEPARATOR \",\") AS CHAR) Bereich,"
                         "CAST(GROUP_CONCAT(VIDs SEPARATOR \",\") AS CHAR) VIDs,") +
              outerDs + QStringLiteral(" DS") +
-             (p.appending ? QStringLiteral(",CAST(GROUP_CONCAT(Kurse) AS CHAR) Kurse") : QString());
+             (p.appending
+                  ? QStringLiteral(",CAST(GROUP_CONCAT(Kurse) AS CHAR) Kurse,IF(SUM(unstored)=0 AND "
+                                   "MIN(storedMin)=MAX(storedMax) AND MAX(storedMax)=") +
+                        storedAs(QStringLiteral("IFNULL(MAX(Umkleide_ID),\"\")"),
+                                 QStringLiteral("IFNULL(MAX(Schrank_ID),\"\")"), QStringLiteral("CAST(Ende AS TIME)")) +
+                        QStringLiteral(",1,0) RowStored")
+                  : QString());
     l << QStringLiteral("FROM (");
     l << QStringLiteral(
         "SELECT MAX(b.phys) phys,MAX(k.Anrede_ID) Anrede_ID,MAX(CONCAT_WS(\", \",k.Name_2,k.Name_1)) "
@@ -159,7 +175,9 @@ QString BuildDayListSql(const DayListSqlParams& p)
     l << QStringLiteral("LEFT(GROUP_CONCAT(b.Bereich ORDER BY b.Bereich DESC SEPARATOR \",\"),255) Bereich,"
                         "LEFT(GROUP_CONCAT(QUOTE(b.Verlauf_ID) SEPARATOR \",\"),255) VIDs,LEFT(") +
              middleDs + QStringLiteral(",13) DS") +
-             (p.appending ? QStringLiteral(",GROUP_CONCAT(b.Kurse) Kurse") : QString());
+             (p.appending ? QStringLiteral(",GROUP_CONCAT(b.Kurse) Kurse,SUM(b.stored IS NULL) unstored,"
+                                           "MIN(b.stored) storedMin,MAX(b.stored) storedMax")
+                          : QString());
     l << QStringLiteral("FROM (") << prescriptionBranch(p) << QStringLiteral("UNION ALL") << therapyBranch(p)
       << QStringLiteral("UNION ALL") << contractBranch(p) << QStringLiteral(") b");
     l << QStringLiteral("LEFT JOIN tab_kunden k ON k.Kunden_ID=b.Kunden_ID AND k.StandortID=") + number(p.standort);

@@ -22,8 +22,10 @@ struct DayListSqlParams {
     std::optional<int> provider;
     // The rows go below those shown: each also carries the details of its customer (the columns
     // of SqlCustomerDetails), DetailsOf, the customer they belong to (NULL without a customer
-    // row), and Kurse, what its visits add to the counters A and S of SqlCoursesOfDay (per
-    // attendance its series, "+" after it for a one-day assignment; joined by ",").
+    // row), Kurse, what its visits add to the counters A and S of SqlCoursesOfDay (per
+    // attendance its series, "+" after it for a one-day assignment; joined by ","), and RowStored,
+    // 1 when every visit of the row has its day-list row holding the row's room, locker (empty
+    // for none) and check-out time already, so that writing the row changes nothing.
     bool appending = false;
 };
 

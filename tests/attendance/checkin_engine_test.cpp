@@ -293,9 +293,12 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     contract(S("VG00000002"), S("KN00000002"), S("RR00000002"));
     contractService(S("VG00000002"), 1, 10, S("Einheiten"), 1);
     assign(S("RR00000002"), S("TM00000002"));
+    series(S("TM00000004"), thursday.addDays(-7), 615);
+    prescription(S("RR00000004"), S("KN00000004"), 1, 50, 2);
+    assign(S("RR00000004"), S("TM00000004"));
     TFRAME_TAGESLISTE* list = openDayList();
     ASSERT_NE(list, nullptr);
-    // The course panel is open too: it reads the courses of the day again after each check-in.
+    // The course panel is open too: a check-in counts its visit in.
     list->CoursePanel()->ZorvDevSnapLineKurstermine()->Snap();
     ASSERT_TRUE(list->CoursePanel()->Expanded());
     list->LoadDayList(true);
@@ -320,9 +323,16 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     // The prescription's and the contract's visit under one hold of the numbering lock.
     EXPECT_LE(merged, 11);
 
+    // Before its course: the visit counts from the start and its day-list row, written with it,
+    // keeps the arrival; the list does not write that row again.
+    before = DbConnection::statementCount();
+    checkIn(S("KN00000004"));
+    const qint64 early = DbConnection::statementCount() - before;
+    EXPECT_LE(early, 10);
+
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
-                                     S("VG00000002|10:00:00|2|")}));
-    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 2);
+                                     S("VG00000002|10:00:00|2|"), S("RR00000004|10:15:00|2|TM00000004")}));
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 3);
     // The list, its details and the course panel show what reading them again shows.
     const auto shown = [list] {
         return DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde|BereichAnz|Beginn")) +
@@ -335,6 +345,7 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     EXPECT_TRUE(afterCheckIns.contains(S("Z 01 | A 01 | S 00|8911466"))) << afterCheckIns.join(u'\n').toStdString();
     RecordProperty("direct", static_cast<int>(direct));
     RecordProperty("merged", static_cast<int>(merged));
+    RecordProperty("early", static_cast<int>(early));
 }
 
 } // namespace

@@ -156,7 +156,7 @@ TEST_F(CoursePanel, AppendedRowsCountTheirVisitsAsTheCoursesReadAgain)
     const QDateTime checkIn(Today(), QTime(10, 31));
     const qint64 before = DbConnection::statementCount();
     list->NotifyCheckIn(S("KN00000002"), 1, checkIn);
-    EXPECT_EQ(DbConnection::statementCount() - before, 4) << "the three new rows and their writes";
+    EXPECT_EQ(DbConnection::statementCount() - before, 1) << "the new rows, whose day-list rows are written";
     const QStringList counted = DatasetTexts(panel, S("txt|Color"));
     EXPECT_EQ(counted,
               (QStringList{S("Rückenfit|13158600"), S("09:00 - 09:45|13158600"), S("Z 04 | A 02 | S 01|13158600"),

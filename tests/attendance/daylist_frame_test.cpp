@@ -96,6 +96,28 @@ TEST_F(DayList, ACheckInReadsOnlyTheNewVisitsAndWritesTheirRows)
                      S("Fischer, Lena|PT (5,0)|09:50"), S("Schmidt, Peter|Fkt (21)|"), S("Fischer, Lena|PT (4,0)|")}));
 }
 
+// A check-in that keeps the arrival writes the visit's day-list row itself; a new row whose
+// visits all hold what the list would write is not written again, any other is.
+TEST_F(DayList, ANewRowIsWrittenUnlessItsVisitsHoldItAlready)
+{
+    auto list = open();
+    visit(S("BV00000020"), S("PR00000003"), S("09:55:00"), 2);
+    Rows(db()).dayList("BV00000020").locker("", "").insert();
+    visit(S("BV00000021"), S("FR00000002"), S("09:58:00"), 2);
+    Rows(db()).dayList("BV00000021").insert();
+    // Anna's two visits are one row: the room and locker of one of them become the other's.
+    visit(S("BV00000022"), S("RR00000001"), S("09:59:00"), 2);
+    visit(S("BV00000023"), S("VG00000004"), S("09:59:00"), 2);
+    Rows(db()).dayList("BV00000022").locker("D", "21").insert();
+    Rows(db()).dayList("BV00000023").locker("", "").insert();
+    const qint64 before = DbConnection::statementCount();
+    list->NotifyCheckIn(S("KN00000003"), 1);
+    EXPECT_EQ(DbConnection::statementCount() - before, 2) << "the new rows, Anna's write";
+    EXPECT_EQ(rows(*list, S("Kunde|Umkleide_ID|Schrank_ID")).mid(4),
+              (QStringList{S("Fischer, Lena||"), S("Schmidt, Peter|---|---"), S("Müller, Anna|D|21")}));
+    EXPECT_EQ(dayListRow("BV00000023"), S("D/21/NULL"));
+}
+
 // The rows a check-in appends bring their customer's details; those serve the showing that read
 // them only, and a row that does not end the list has its details read as before.
 TEST_F(DayList, NewRowsBringTheDetailsOfTheirCustomerForThatShowingOnly)
