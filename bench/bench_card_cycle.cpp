@@ -309,13 +309,16 @@ void BM_CheckIn(benchmark::State& state)
     dayList->LoadDayList(true);
     Settle();
     StepFigures checkIn(*desk.statements);
+    std::vector<double> statements;
     size_t turn = 0;
     for (auto _ : state) {
         const int before = dayList->ClientDataSet_Tagesliste().recordCount();
+        const qint64 counted = DbConnection::statementCount();
         checkIn.measure([&] {
             engine->CheckInByCustomerNo(customers.rows.at(turn++ % customers.rows.size()).at(0).toString(), 0, {});
             Settle();
         });
+        statements.push_back(static_cast<double>(DbConnection::statementCount() - counted));
         state.SetIterationTime(checkIn.wallMs() / 1000.0);
         if (dayList->ClientDataSet_Tagesliste().recordCount() != before + 1)
             state.SkipWithError("nicht direkt eingecheckt");
@@ -326,6 +329,8 @@ void BM_CheckIn(benchmark::State& state)
         state.ResumeTiming();
     }
     checkIn.report(state, "checkin");
+    std::sort(statements.begin(), statements.end());
+    state.counters["checkin_statements"] = statements.empty() ? 0 : statements.at(statements.size() / 2);
     db.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen WHERE Standort_ID=1 AND GueltigAb=CURDATE()"));
 }
 BENCHMARK(BM_CheckIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
