@@ -30,6 +30,11 @@ DbConnection& SessionContext::connection() const
     return db ? *db : DbConnection::mainOrThrow();
 }
 
+DbConnection* SessionContext::connectionOrNull() const
+{
+    return db ? db : DbConnection::main();
+}
+
 TZorvHelperClass& SessionContext::ids() const
 {
     if (!helper)
