@@ -8,6 +8,7 @@
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& 
 
 void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
 {
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     Transaction transaction(db);
 
     // Today leaves the record's assignments to the courses running today, last row first.
