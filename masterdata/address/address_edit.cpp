@@ -336,7 +336,7 @@ void TFrame_AddressEdit::writeAddress(const TAdressData& data, const QString& re
     const QString current = QStringLiteral("\r\nWHERE Adress_ID = ") + sqlfString(data.Adress_ID) +
                             QStringLiteral("\r\nAND StandortID = ") + sqlfInteger(m_standort) +
                             QStringLiteral("\r\nAND istArchiv = 0");
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     // The archived row and its successor are written together: never an address without a
     // current row.
     Transaction transaction(db);
@@ -377,9 +377,9 @@ bool TFrame_AddressEdit::DeleteAddress(const QString& adressId, int standort)
     ScopeGuard release([&] { Session().releaseRecordId(AddressTable, adressId, standort); });
     if (adressId == m_adressId && standort == m_standort)
         m_isLocked = false;
-    DbConnection::mainOrThrow().execute(QStringLiteral("DELETE FROM tab_adressen\r\nWHERE Adress_ID = ") +
-                                        sqlfString(adressId) + QStringLiteral("\r\nAND StandortID = ") +
-                                        sqlfInteger(standort));
+    Session().connection().execute(QStringLiteral("DELETE FROM tab_adressen\r\nWHERE Adress_ID = ") +
+                                   sqlfString(adressId) + QStringLiteral("\r\nAND StandortID = ") +
+                                   sqlfInteger(standort));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "shell/session/session_context.h"
 
 PlaceBox::PlaceBox(QComboBox* box, Dataset* record, const QString& fieldName)
     : QObject(box), m_box(box), m_record(record), m_fieldName(fieldName), m_model(&m_places)
@@ -111,7 +112,8 @@ bool PlaceBox::SetRecordPlace(const QVariant& ortId)
 
 QString PlaceBox::PostcodeOf(int ortId)
 {
-    return DbConnection::mainOrThrow()
+    return Session()
+        .connection()
         .scalar(QStringLiteral("SELECT PLZ FROM tab_orte WHERE Ort_ID = ") + sqlfInteger(ortId))
         .toString();
 }

@@ -188,7 +188,7 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::SaveArzt()
     m_arzt.updateRecord();
     const QString lanr = m_arzt.fieldByName(Lanr).asString();
     if (!lanr.isEmpty()) {
-        const SqlRows others = DbConnection::mainOrThrow().select(
+        const SqlRows others = Session().connection().select(
             QStringLiteral("SELECT Name_1 FROM tab_aerzte\r\nWHERE VertragsArztNr = ") + sqlfString(lanr) +
             QStringLiteral("\r\nAND Arzt_ID <> ") + sqlfString(ArztID()) + QStringLiteral("\r\nORDER BY Name_1"));
         QStringList names;

@@ -11,6 +11,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/field_link.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_places_dialog.h"
 
 namespace {
@@ -143,7 +144,7 @@ bool TForm_DLG_Orteverwaltung::SaveOrt()
         ShowError(missing.join(u'\n'));
         return false;
     }
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     int id = m_ort.fieldByName(PlaceOrtId).asInteger();
     if (id == 0) {
         id = db.scalar(QStringLiteral("SELECT IFNULL(MAX(Ort_ID), 100000) + 1 FROM tab_orte")).toInt();

@@ -16,6 +16,7 @@
 #include "masterdata/catalogues/fees/fee_rules.h"
 #include "masterdata/common/record_query.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_fee_dialog.h"
 
 namespace {
@@ -83,7 +84,7 @@ void TForm_DLG_HMK_Reha_Fkt::fillCatalogues()
     box->addItem(QStringLiteral("--- Bitte auswählen ---"), kChoose);
     box->addItem(QStringLiteral("--- neuen Katalog erstellen ---"), kNewCatalogue);
     // A catalogue by the name its latest rows carry.
-    const SqlRows rows = DbConnection::mainOrThrow().select(
+    const SqlRows rows = Session().connection().select(
         QStringLiteral("SELECT r.RehaKatNr, MAX(r.Kategorie) AS Katalog\r\nFROM tab_hmk_rehakatalog r\r\n"
                        "WHERE r.GueltigAb = (SELECT MAX(x.GueltigAb) FROM tab_hmk_rehakatalog x "
                        "WHERE x.RehaKatNr = r.RehaKatNr AND x.RehaPosNr = r.RehaPosNr)\r\n"
@@ -164,7 +165,7 @@ bool TForm_DLG_HMK_Reha_Fkt::SaveEntry()
         ShowError(QStringLiteral("Die Angaben sind unvollständig!"));
         return false;
     }
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     // Two desks creating catalogues at once must not draw the same number.
     std::optional<ServerLock> numbering;
     if (newCatalogue) {

@@ -173,7 +173,7 @@ bool TFRAME_KKListe::DeleteContactPerson()
         return false;
     }
     ScopeGuard releasePerson([&] { Session().releaseRecordId(InsurerPersonTable, id, standort); });
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     const QString ofPerson =
         QStringLiteral("\r\nWHERE KAM_ID = ") + sqlfString(id) + QStringLiteral("\r\nAND StandortID = 60000");
     const SqlRows contacts = db.select(QStringLiteral("SELECT Kontakt_ID FROM tab_kontakte") + ofPerson +
@@ -333,7 +333,7 @@ void TFRAME_KKListe::Button_Delete_SubDetailsClick()
     if (!session.ids().LockRecord(ContactTable, id, true, session.benutzerId, SharedLocationId))
         return;
     ScopeGuard release([&] { Session().releaseRecordId(ContactTable, id, SharedLocationId); });
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     const QString where =
         QStringLiteral("\r\nWHERE Kontakt_ID = ") + sqlfString(id) + QStringLiteral("\r\nAND StandortID = 60000");
     const int count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_kontakte") + where).toInt();

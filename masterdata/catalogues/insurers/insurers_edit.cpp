@@ -107,7 +107,8 @@ bool TFRAME_KKListe::ValidateInsurer()
     const bool nameMissing = m_ui->Edit_KKName->text().trimmed().isEmpty();
     bool taken = false;
     if (!number.isEmpty() && m_isNewInsurer)
-        taken = DbConnection::mainOrThrow()
+        taken = Session()
+                    .connection()
                     .scalar(QStringLiteral("SELECT COUNT(*) FROM tab_krankenkassen_daten WHERE KassenNr = ") +
                             sqlfString(number))
                     .toInt() > 0;
@@ -122,7 +123,7 @@ bool TFRAME_KKListe::WriteMasterRecord()
 {
     const QString number = m_ui->Edit_KKNummer->text().trimmed();
     const QString name = m_ui->Edit_KKName->text();
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     if (m_isNewInsurer || number != m_editedNumber) {
         const QString adressId = m_address ? m_address->AdressID() : QString();
         db.execute(QStringLiteral("INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name, Adress_ID)\r\nVALUES (") +

@@ -14,6 +14,7 @@
 #include "data/dataset/field_link.h"
 #include "masterdata/common/record_query.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_position_dialog.h"
 
 namespace {
@@ -129,7 +130,7 @@ void TForm_Heilmittelkatalog_Edit_Kategorie_Leistung::DeletePosition()
     const QString akId = m_position.fieldByName(QStringLiteral("Abrechnungskategorie_ID")).asString();
     const int number = m_position.fieldByName(QStringLiteral("Positionsnummer")).asInteger();
     m_position.cancel();
-    DbConnection::mainOrThrow().execute(
+    Session().connection().execute(
         QStringLiteral("DELETE FROM tab_hmk_abrechnungskatalog\r\nWHERE Abrechnungskategorie_ID = ") +
         sqlfString(akId) + QStringLiteral("\r\nAND Positionsnummer = ") + sqlfInteger(number));
     accept();

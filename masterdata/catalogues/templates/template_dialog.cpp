@@ -106,7 +106,8 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::checkTemplate()
 {
     const QString number = m_edit.fieldByName(QStringLiteral("Positionsnummer")).asString();
     const QString id = m_edit.fieldByName(TemplateKeyField).asString();
-    const int others = DbConnection::mainOrThrow()
+    const int others = Session()
+                           .connection()
                            .scalar(QStringLiteral("SELECT COUNT(*) FROM tab_hmk_vorlage WHERE Positionsnummer = ") +
                                    sqlfString(number) + QStringLiteral(" AND HML_ID <> ") + sqlfString(id))
                            .toInt();
@@ -164,7 +165,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
 
 bool TForm_Heilmittelkatalog_Edit_Leistung::writeTemplate(Dataset& row, UpdateKind kind)
 {
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     QList<int> groups;
     bool groupsChanged = false;
     for (int group = 1; group <= kHmkGroupCount; ++group) {
