@@ -150,7 +150,7 @@ void TForm_DLG_AR_Zusatzinfos::LoadDetail()
     m_ui->CheckBox_Kunde->setChecked(false);
     if (!m_liste->active() || m_liste->isEmpty())
         return;
-    const SqlRows note = DbConnection::mainOrThrow().select(JoinSqlLines(
+    const SqlRows note = Session().connection().select(JoinSqlLines(
         {QStringLiteral("SELECT Info_ID, Standort_ID, Zusatzinfo, GueltigAb, GueltigBis, RK_ID, GlobaleInfo"),
          QStringLiteral("FROM tab_rezepte_ar_zusatzinfos"), QStringLiteral("WHERE 1"),
          QStringLiteral("AND Info_ID = ") +
@@ -234,18 +234,18 @@ bool TForm_DLG_AR_Zusatzinfos::SaveInfo()
             sqlfString(field("Zusatzinfo").asString(), true), sqlfDate(true, field("GueltigAb").asDate()),
             sqlfDate(true, field("GueltigBis").asDate()), sqlfStringOrNull(rkId), sqlfInteger(global ? 1 : 0)};
         if (isNew) {
-            DbConnection::mainOrThrow().execute(
+            Session().connection().execute(
                 QStringLiteral("INSERT INTO tab_rezepte_ar_zusatzinfos (Info_ID, Standort_ID, Zusatzinfo, GueltigAb, "
                                "GueltigBis, RK_ID, GlobaleInfo) VALUES (") +
                 sqlfString(infoId, true) + QLatin1Char(',') + sqlfInteger(standort) + QLatin1Char(',') +
                 QStringList(std::begin(values), std::end(values)).join(u',') + QLatin1Char(')'));
         } else {
-            DbConnection::mainOrThrow().execute(
-                QStringLiteral("UPDATE tab_rezepte_ar_zusatzinfos SET Zusatzinfo=") + values[0] +
-                QStringLiteral(", GueltigAb=") + values[1] + QStringLiteral(", GueltigBis=") + values[2] +
-                QStringLiteral(", RK_ID=") + values[3] + QStringLiteral(", GlobaleInfo=") + values[4] +
-                QStringLiteral(" WHERE Info_ID=") + sqlfString(infoId, true) + QStringLiteral(" AND Standort_ID=") +
-                sqlfInteger(standort));
+            Session().connection().execute(QStringLiteral("UPDATE tab_rezepte_ar_zusatzinfos SET Zusatzinfo=") +
+                                           values[0] + QStringLiteral(", GueltigAb=") + values[1] +
+                                           QStringLiteral(", GueltigBis=") + values[2] + QStringLiteral(", RK_ID=") +
+                                           values[3] + QStringLiteral(", GlobaleInfo=") + values[4] +
+                                           QStringLiteral(" WHERE Info_ID=") + sqlfString(infoId, true) +
+                                           QStringLiteral(" AND Standort_ID=") + sqlfInteger(standort));
         }
         field("Info_ID").setValue(infoId);
         field("RK_ID").setValue(rkId.isEmpty() ? QVariant() : QVariant(rkId));
@@ -266,10 +266,10 @@ void TForm_DLG_AR_Zusatzinfos::DeleteInfo()
         return;
     if (!AskYesNo(QStringLiteral("Aktuellen Eintrag löschen?")))
         return;
-    DbConnection::mainOrThrow().execute(QStringLiteral("DELETE FROM tab_rezepte_ar_zusatzinfos WHERE Info_ID=") +
-                                        sqlfString(m_info->fieldByName(QStringLiteral("Info_ID")).asString(), true) +
-                                        QStringLiteral(" AND Standort_ID=") +
-                                        sqlfInteger(m_info->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
+    Session().connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar_zusatzinfos WHERE Info_ID=") +
+                                   sqlfString(m_info->fieldByName(QStringLiteral("Info_ID")).asString(), true) +
+                                   QStringLiteral(" AND Standort_ID=") +
+                                   sqlfInteger(m_info->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
     LoadList();
 }
 

@@ -14,6 +14,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/visit_records.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
 {
     if (m_rezeptId.isEmpty())
         return false;
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     const QString key = QStringLiteral("WHERE r.Rezept_ID=") + sqlfString(m_rezeptId, true) +
                         QStringLiteral(" AND r.StandortID=") + sqlfInteger(m_standort);
     const QString visits = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf h FORCE INDEX(LeistungDatum) "

@@ -87,7 +87,7 @@ void TFORM_Dlg_VO_Bereitstellung::UpdateCounts()
 
     const QString rezeptId = info.fieldByName(QStringLiteral("Rezept_ID")).asString();
     const int standort = info.fieldByName(QStringLiteral("Standort_ID")).asInteger();
-    const SqlRows counted = DbConnection::mainOrThrow().select(
+    const SqlRows counted = Session().connection().select(
         QStringLiteral("SELECT COUNT(*) c, MAX(Datum) LTN FROM tab_besuchsverlauf v WHERE v.RKV_ID=") +
         sqlfString(rezeptId, true) + QStringLiteral(" AND v.StandortID=") + sqlfInteger(standort) +
         QStringLiteral(" AND ") + SqlUsedUnit() +

@@ -177,9 +177,9 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
         values << sqlfString(bsnr);
     }
     try {
-        const qint64 inserted = DbConnection::mainOrThrow().execute(
-            QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(u',') +
-            QStringLiteral(") VALUES (") + values.join(u',') + u')');
+        const qint64 inserted = Session().connection().execute(QStringLiteral("INSERT INTO ") + table +
+                                                               QStringLiteral(" (") + columns.join(u',') +
+                                                               QStringLiteral(") VALUES (") + values.join(u',') + u')');
         if (inserted != 1)
             return false;
     } catch (const DataError& e) {
@@ -194,7 +194,7 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
 
 int GetDefaultIKlfd(int rezeptArtId, int location)
 {
-    const SqlRows rows = DbConnection::mainOrThrow().select(
+    const SqlRows rows = Session().connection().select(
         QStringLiteral("SELECT IK_lfd FROM tab_iknummern WHERE 1 AND istAktiv = 1 AND RezeptArtID = ") +
         sqlfInteger(rezeptArtId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(location));
     return rows.rows.size() == 1 ? rows.value(0, QStringLiteral("IK_lfd")).toInt() : 0;
@@ -202,7 +202,7 @@ int GetDefaultIKlfd(int rezeptArtId, int location)
 
 QString GetArztBSNR(const QString& arztId)
 {
-    const SqlRows rows = DbConnection::mainOrThrow().select(
+    const SqlRows rows = Session().connection().select(
         QStringLiteral("SELECT BSNR FROM tab_aerzte_bts WHERE 1 AND Arzt_ID = ") + sqlfString(arztId));
     return rows.rows.size() == 1 ? rows.value(0, QStringLiteral("BSNR")).toString() : QString();
 }

@@ -133,7 +133,7 @@ void TFORM_DLG_REHAVERLAUF_EDIT::Prepare(const Limits& limits)
     m_limits = limits;
     if (limits.rezeptId.startsWith(QLatin1String("FR"))) {
         // Functional training: as many units as the approval period has whole weeks.
-        const SqlRows rows = DbConnection::mainOrThrow().select(
+        const SqlRows rows = Session().connection().select(
             QStringLiteral("SELECT DurchfuehrungProWoche, GueltigAb, GueltigBis FROM tab_rezepte WHERE Rezept_ID = ") +
             sqlfString(limits.rezeptId, true) + QStringLiteral(" AND StandortID = ") + sqlfInteger(limits.standort));
         if (rows.rows.size() == 1) {

@@ -146,9 +146,9 @@ bool TFORM_DLG_Rezeptduplikation::InsertCopy()
     }
     qint64 inserted = 0;
     try {
-        inserted = DbConnection::mainOrThrow().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                                       columns.join(u',') + QStringLiteral(") VALUES (") +
-                                                       values.join(u',') + u')');
+        inserted = Session().connection().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                                  columns.join(u',') + QStringLiteral(") VALUES (") +
+                                                  values.join(u',') + u')');
     } catch (const DataError& e) {
         ShowError(QStringLiteral("Die Verordnung konnte nicht angelegt werden:\n") + e.message());
         return false;
@@ -161,7 +161,8 @@ bool TFORM_DLG_Rezeptduplikation::InsertCopy()
 
 int UsedVisits(const QString& rezeptId, int location)
 {
-    return DbConnection::mainOrThrow()
+    return Session()
+        .connection()
         .scalar(QStringLiteral("SELECT COUNT(*) AS TN FROM tab_besuchsverlauf bv WHERE 1 AND StandortID = ") +
                 sqlfInteger(location) + QStringLiteral(" AND RKV_ID = ") + sqlfString(rezeptId) +
                 QStringLiteral(" AND ") + SqlUsedUnit())

@@ -150,7 +150,7 @@ bool TFORM_DLG_SIMULVERLAUF::LoadPrescription(const QString& location, const QSt
                        "Rezept_ID = r.Rezept_ID AND Standort_ID = r.StandortID) Bereitgestellt"),
         QStringLiteral("FROM tab_rezepte r"), QStringLiteral("WHERE 1"), QStringLiteral("AND StandortID = ") + standort,
         QStringLiteral("AND Rezept_ID = ") + id};
-    const SqlRows rows = DbConnection::mainOrThrow().select(sql.join(QStringLiteral("\r\n")));
+    const SqlRows rows = Session().connection().select(sql.join(QStringLiteral("\r\n")));
     if (rows.rows.size() != 1)
         return false;
     auto date = [&rows](const char* column) { return rows.value(0, QString::fromLatin1(column)).toDate(); };
