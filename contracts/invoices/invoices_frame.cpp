@@ -376,8 +376,8 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::applyRights()
     TZorvDevSecureObjects* rights = SecObjList();
     const SessionContext session = Session();
     QAction* exportDta = Action("Action_ExportDTA");
-    if (rights && session.user && DbConnection::main())
-        (void)rights->Apply(*DbConnection::main(), session.user->Benutzergruppen_ID, session.isAdmin());
+    if (DbConnection* db = session.connectionOrNull(); rights && session.user && db)
+        (void)rights->Apply(*db, session.user->Benutzergruppen_ID, session.isAdmin());
     m_exportRechtSichtbar = exportDta->isVisible();
     m_exportRechtAktiv = exportDta->isEnabled();
     m_exportButton->setVisible(m_exportRechtSichtbar);
