@@ -151,7 +151,7 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
     // The reservation ends whether the row was written or not.
     ScopeGuard release([&] { Session().releaseRecordId(table, id, -1); });
 
-    const QString now = session.ids().ServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString now = session.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const int ikLfd = GetDefaultIKlfd(kind, standort);
     const QString bsnr = GetArztBSNR(arztId);
     QStringList columns{QStringLiteral("Rezept_ID"),        QStringLiteral("StandortID"), QStringLiteral("RezeptArtID"),

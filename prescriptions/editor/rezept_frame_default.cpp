@@ -92,11 +92,7 @@ void TFRAME_Rezept_DEFAULT::InitRezeptFrame(PrescriptionFrameOwner& owner, int r
 {
     m_owner = &owner;
     m_rezeptArtId = rezeptArtId;
-    try {
-        m_newVisitDatum = Session().serverNow();
-    } catch (const DataError&) {
-        m_newVisitDatum = QDateTime::currentDateTime();
-    }
+    m_newVisitDatum = Session().now();
     SetColors(QColor(Qt::black), QApplication::palette().color(QPalette::Button));
     const bool reha = IsRehaKind(rezeptArtId);
     m_ui->ToolButton_Schnellerfassung->setVisible(reha);
