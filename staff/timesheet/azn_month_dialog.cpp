@@ -147,7 +147,7 @@ TFORM_AZN_Monatsuebersicht::TFORM_AZN_Monatsuebersicht(TDM_AZN& dm, const QStrin
     m_jahr = new QComboBox(this);
     m_jahr->setObjectName(QStringLiteral("ComboBox_Jahr"));
     m_jahr->setToolTip(QStringLiteral("Jahr auswählen"));
-    const QDate heute = QDate::currentDate();
+    const QDate heute = Session().workstationDate();
     for (int y = 2007; y <= heute.year() + 1; ++y)
         m_jahr->addItem(QString::number(y));
     m_jahr->setCurrentText(QString::number(heute.year()));
