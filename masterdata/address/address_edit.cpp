@@ -328,7 +328,7 @@ void TFrame_AddressEdit::writeAddress(const TAdressData& data, const QString& re
     const QString values = sqlfString(data.Strasse) + QStringLiteral(", ") + sqlfInteger(data.Ort_ID.toInt()) +
                            QStringLiteral(", ") + sqlfInteger(data.Land_ID.toInt()) + QStringLiteral(", ") +
                            sqlfInteger(session.benutzerId) + QStringLiteral(", ") +
-                           sqlfDateTime(true, session.ids().ServerNow());
+                           sqlfDateTime(true, session.serverNow());
     const QString insert = QStringLiteral("INSERT INTO tab_adressen (Adress_ID, StandortID, Strasse, Ort_ID, Land_ID, "
                                           "Bearb_ID, Bearb_Datum)\r\nVALUES (") +
                            sqlfString(data.Adress_ID) + QStringLiteral(", ") + sqlfInteger(data.StandortID) +
@@ -350,7 +350,7 @@ void TFrame_AddressEdit::writeAddress(const TAdressData& data, const QString& re
                    QStringLiteral(", Ort_ID = ") + sqlfInteger(data.Ort_ID.toInt()) + QStringLiteral(", Land_ID = ") +
                    sqlfInteger(data.Land_ID.toInt()) + QStringLiteral(", Bearb_ID = ") +
                    sqlfInteger(session.benutzerId) + QStringLiteral(", Bearb_Datum = ") +
-                   sqlfDateTime(true, session.ids().ServerNow()) + QStringLiteral(", StandortID = ") +
+                   sqlfDateTime(true, session.serverNow()) + QStringLiteral(", StandortID = ") +
                    sqlfInteger(data.StandortID) + current);
     }
     transaction.commit();

@@ -135,7 +135,7 @@ void TFRAME_HMK_REHA_FKT_UDF::Action_SearchExecute()
 
 void TFRAME_HMK_REHA_FKT_UDF::SearchEntries(const QString& text)
 {
-    const QDate today = Session().ids().ServerDate();
+    const QDate today = Session().serverDate();
     QStringList sql{QStringLiteral("SELECT hmk.RehaKatNr, hmk.RehaPosNr, hmk.GueltigAb, hmk.Bezeichnung, "
                                    "hmk.Kategorie, CAST(hmk.Wert AS CHAR) AS Wert, hmk.WertInCent, hmk.TK"),
                     QStringLiteral("FROM tab_hmk_rehakatalog hmk"), QStringLiteral("WHERE 1")};
