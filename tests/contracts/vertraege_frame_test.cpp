@@ -207,6 +207,42 @@ TEST_F(VertraegeFrameTest, LaufzeitKeepsThePositionAndEndedContractsAreRefused)
     ASSERT_TRUE(frame->CanPrint());
 }
 
+// "alle Standorte" covers every location for a supervisor only; an administrator, like any other
+// user, sees his own locations, and a user without any sees none.
+TEST_F(VertraegeFrameTest, OnlySupervisorsSeeEveryLocation)
+{
+    Rows rows(db());
+    rows.customer(S("KN00009902"), S("Nele"), S("Nordhoff")).at(2).insert();
+    rows.contract(S("VG00009902"), S("KN00009902")).at(2).signedOn(QDate::currentDate()).insert();
+    const struct {
+        bool admin;
+        bool supervisor;
+        QStringList standorte;
+        int choices; // with "alle Standorte"
+        QSet<int> listed;
+    } cases[] = {
+        {true, false, {S("1")}, 2, {1}},
+        {false, true, {S("-1")}, 3, {1, 2}},
+        {false, false, {S("2")}, 2, {2}},
+        {false, false, {S("-1")}, 1, {}},
+    };
+    TZorvBenutzerClass& user = desk->window().currentUser();
+    for (const auto& c : cases) {
+        user.IstAdmin = c.admin;
+        user.Supervisor = c.supervisor;
+        user.StandortListe = c.standorte;
+        frame->LoadStandorte();
+        EXPECT_EQ(frame->ComboBox_Standorte()->count(), c.choices) << c.standorte.join(u',').toStdString();
+        frame->ChooseStandort(0);
+        frame->ChooseModus(VertraegeModus::Alle);
+        Dataset& vg = frame->ClientDataSet_VG();
+        QSet<int> listed;
+        for (vg.first(); !vg.eof(); vg.next())
+            listed << vg.fieldByName(S("Standort_ID")).asInteger();
+        EXPECT_EQ(listed, c.listed) << "admin " << c.admin << ", supervisor " << c.supervisor;
+    }
+}
+
 // A user who is neither supervisor nor administrator and may see "Mitte" and "Nord" sees the
 // contracts of both; of a contract at "Nord" only the term dialog opens from the menu.
 TEST_F(VertraegeFrameTest, TwoLocationsOfAnOrdinaryUser)
