@@ -17,6 +17,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
+#include "data/domain/user_locations.h"
 #include "data/session/global_lookup.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
@@ -250,8 +251,7 @@ RezepteStatistikQuery TFRAME_Rezepte_Statistik::CurrentQuery() const
     const QVariant standort = m_standort->currentData();
     query.standort = standort.isValid() ? standort.toInt() : session.standort;
     query.alleStandorte = m_alleStandorte->isChecked();
-    query.erlaubteStandorte = user.StandortListe;
-    query.supervisorAdmin = user.Supervisor && user.IstAdmin;
+    query.standorte = LocationsSeen(&user, EveryLocationFor::SupervisingAdministrators);
     query.search = Edit_Suchen()->text();
     return query;
 }
