@@ -14,10 +14,10 @@
 #include "data/dataset/ado_components.h"
 #include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
-#include "data/session/standorte.h"
 #include "shell/admin/object_rights.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_object_rights_dialog.h"
 
 namespace {
@@ -149,8 +149,7 @@ void TFORM_DLG_OBJEKTRECHTE::LoadObjects(QWidget* owner)
 
 void TFORM_DLG_OBJEKTRECHTE::LoadGroups(bool global)
 {
-    MainWindowServices* window = MainWindow();
-    const int standort = window ? window->ZorvDevStandorte().CurrentStandortID() : 0;
+    const int standort = Session().standort;
     QStringList sql{QStringLiteral("SELECT * FROM systab_benutzergruppen"), QStringLiteral("WHERE 1"),
                     QStringLiteral("AND Standort_ID = ") + QString::number(standort)};
     if (global)

@@ -22,8 +22,6 @@ class TZorvDevCardReader;
 class TZorvDevFrameManager;
 class TZorvDevJingle;
 class TZorvDevSignature;
-class TZorvDevStandorte;
-class TZorvHelperClass;
 struct CheckInCustomerHint;
 struct DokumentAddContext;
 struct TCheckInSettings;
@@ -36,17 +34,11 @@ class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
 
-    // ---- who works where
-    // The logged-in user's Benutzer_ID: the user of locks and the editor of changed rows.
-    virtual int GetBenutzerID() const = 0;
+    // ---- who works where (a screen asks Session())
     // The current user (refilled by the login and the user switch).
     virtual TZorvBenutzerClass& Benutzer() = 0;
-    // The opened locations; the current one gives the location id and its frame manager.
-    virtual TZorvDevStandorte& ZorvDevStandorte() = 0;
     // The current location's frame manager; nullptr before a location is open.
     virtual TZorvDevFrameManager* CurrentFrameManager() const = 0;
-    // Server clock, record ids and locks.
-    virtual TZorvHelperClass& ZorvHelper() = 0;
 
     // ---- frames
     // 500 ms; a frame in front that animates something keeps it running (ActiveFrameTick).

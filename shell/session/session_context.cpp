@@ -6,6 +6,7 @@
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_host.h"
 
 Right DeleteRight(int bit)
 {
@@ -157,19 +158,25 @@ void SetSessionSource(std::function<SessionContext()> source)
     sessionSource() = std::move(source);
 }
 
+SessionHost* RunningSessionHost()
+{
+    return dynamic_cast<SessionHost*>(MainWindow());
+}
+
 SessionContext Session()
 {
     if (sessionSource())
         return sessionSource()();
     SessionContext session;
     session.db = DbConnection::main();
-    if (MainWindowServices* window = MainWindow()) {
-        TZorvDevStandorte& standorte = window->ZorvDevStandorte();
+    MainWindowServices* window = MainWindow();
+    if (SessionHost* host = RunningSessionHost(); window && host) {
+        TZorvDevStandorte& standorte = host->ZorvDevStandorte();
         session.standort = standorte.CurrentStandortID();
         const auto opened = standorte.Standorte();
         session.loginStandort = opened.empty() ? 0 : opened.front()->StandortID();
-        session.benutzerId = window->GetBenutzerID();
-        session.helper = &window->ZorvHelper();
+        session.benutzerId = host->GetBenutzerID();
+        session.helper = &host->ZorvHelper();
         session.user = &window->Benutzer();
         session.exportFolderGKV = &window->Benutzer().ExportFolderGKV;
         session.signaturesOn = window->DigitalSignaturesOn();
