@@ -128,8 +128,7 @@ QString TFRAME_TAGESLISTE::intervalWords(const QString& dpzArt)
 {
     // The unit words are read once and kept.
     if (m_intervalWords.isEmpty()) {
-        const SqlRows rows =
-            Session().connection().select(QStringLiteral("SELECT Intervall_Art,Uebrig FROM tab_intervalle_bez"));
+        const SqlRows rows = Session().connection().select(SqlIntervalWords());
         for (const QVariantList& row : rows.rows)
             m_intervalWords.insert(row.value(0).toString(), row.value(1).toString());
         if (m_intervalWords.isEmpty())

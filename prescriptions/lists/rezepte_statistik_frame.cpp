@@ -188,8 +188,7 @@ void TFRAME_Rezepte_Statistik::AfterConstruction()
 void TFRAME_Rezepte_Statistik::LoadDoctors()
 {
     const QString chosen = m_arzt->currentData().toString();
-    const SqlRows doctors = Session().connection().select(
-        QStringLiteral("SELECT Arzt_ID, VertragsarztNr, Name_2, Name_1 FROM tab_aerzte ORDER BY Name_1"));
+    const SqlRows doctors = Session().connection().select(SqlStatisticsDoctors());
     m_arzt->clear();
     for (const QVariantList& doctor : doctors.rows) {
         QStringList parts;
@@ -207,8 +206,7 @@ void TFRAME_Rezepte_Statistik::LoadDoctors()
 
 void TFRAME_Rezepte_Statistik::LoadKinds()
 {
-    const SqlRows kinds =
-        Session().connection().select(QStringLiteral("SELECT * FROM tab_rezeptarten WHERE RezeptArtID IN (1,2)"));
+    const SqlRows kinds = Session().connection().select(SqlStatisticsKinds());
     m_art->clear();
     for (size_t row = 0; row < kinds.rows.size(); ++row)
         m_art->addItem(kinds.value(row, QStringLiteral("RezeptArt")).toString(),
