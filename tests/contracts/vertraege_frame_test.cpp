@@ -71,6 +71,17 @@ protected:
         ASSERT_TRUE(frame);
         frame->SetZeitraum(D("2020-01-01"), QDate::currentDate().addYears(1));
     }
+    // The locations of the contracts "alle Standorte" lists in the mode "Alle".
+    QSet<int> listedLocations()
+    {
+        frame->ChooseStandort(0);
+        frame->ChooseModus(VertraegeModus::Alle);
+        Dataset& vg = frame->ClientDataSet_VG();
+        QSet<int> standorte;
+        for (vg.first(); !vg.eof(); vg.next())
+            standorte << vg.fieldByName(S("Standort_ID")).asInteger();
+        return standorte;
+    }
     TFRAME_Vertraege* frame = nullptr;
 };
 
@@ -233,13 +244,7 @@ TEST_F(VertraegeFrameTest, OnlySupervisorsSeeEveryLocation)
         user.StandortListe = c.standorte;
         frame->LoadStandorte();
         EXPECT_EQ(frame->ComboBox_Standorte()->count(), c.choices) << c.standorte.join(u',').toStdString();
-        frame->ChooseStandort(0);
-        frame->ChooseModus(VertraegeModus::Alle);
-        Dataset& vg = frame->ClientDataSet_VG();
-        QSet<int> listed;
-        for (vg.first(); !vg.eof(); vg.next())
-            listed << vg.fieldByName(S("Standort_ID")).asInteger();
-        EXPECT_EQ(listed, c.listed) << "admin " << c.admin << ", supervisor " << c.supervisor;
+        EXPECT_EQ(listedLocations(), c.listed) << "admin " << c.admin << ", supervisor " << c.supervisor;
     }
 }
 
@@ -256,13 +261,8 @@ TEST_F(VertraegeFrameTest, TwoLocationsOfAnOrdinaryUser)
     user.StandortListe = {S("1"), S("2")};
     frame->LoadStandorte();
     EXPECT_EQ(frame->ComboBox_Standorte()->count(), 3);
-    frame->ChooseStandort(0);
-    frame->ChooseModus(VertraegeModus::Alle);
+    EXPECT_EQ(listedLocations(), (QSet<int>{1, 2}));
     Dataset& vg = frame->ClientDataSet_VG();
-    QSet<int> standorte;
-    for (vg.first(); !vg.eof(); vg.next())
-        standorte << vg.fieldByName(S("Standort_ID")).asInteger();
-    EXPECT_EQ(standorte, (QSet<int>{1, 2}));
     EXPECT_TRUE(frame->ZorvDevDbGrid_Masterdata()->Columns().FindByField(S("Standort"))->Visible());
 
     ASSERT_TRUE(vg.locate(S("Vertrag_ID"), S("VG00009901")));
