@@ -1,12 +1,12 @@
 #include "billing/centres/centre_login.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDomDocument>
 
 #include "billing/centres/centre_login_dialog.h"
 #include "billing/centres/sftp_rules.h"
 #include "data/core/dialogs.h"
+#include "data/core/widget_helpers.h"
 
 CentreLoginResult CheckCentreLogin(QWidget* parent, const QDomDocument* loginData, SftpCentre centre,
                                    const QString& billingIk, int scannedCaseCount)
@@ -17,7 +17,7 @@ CentreLoginResult CheckCentreLogin(QWidget* parent, const QDomDocument* loginDat
     TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN dialog(parent);
     dialog.SetCentre(LoginKindOf(centre));
     dialog.checkBoxTransferVO()->setChecked(scannedCaseCount > 0);
-    QCoreApplication::processEvents();
+    ProcessMessages();
     if (RunModal(dialog) != QDialog::Accepted)
         return result;
     result.transferPrescriptions = dialog.TransferVO();

@@ -1,11 +1,11 @@
 #include "billing/centres/prescription_pdfs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
 #include "billing/centres/centre_sql.h"
 #include "data/core/db_connection.h"
+#include "data/core/widget_helpers.h"
 #include "data/domain/receipt_number.h"
 
 bool ExportPrescriptionPdfs(DbConnection& db, const std::vector<BillingCase>& cases, const QString& billingIk,
@@ -23,7 +23,7 @@ bool ExportPrescriptionPdfs(DbConnection& db, const std::vector<BillingCase>& ca
             if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
                 return false;
         }
-        QCoreApplication::processEvents();
+        ProcessMessages();
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #include "billing/centres/sftp_trans.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -16,6 +15,7 @@
 
 #include "billing/centres/sftp_rules.h"
 #include "billing/centres/upload_progress_form.h"
+#include "data/core/widget_helpers.h"
 
 namespace {
 const QString kUpload = QStringLiteral("upload");
@@ -282,7 +282,7 @@ bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, c
     // The window stays responsive while the tool works.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(50)) {
         passLines();
-        QCoreApplication::processEvents();
+        ProcessMessages();
     }
     passLines();
     if (output)

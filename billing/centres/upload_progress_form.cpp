@@ -1,10 +1,10 @@
 #include "billing/centres/upload_progress_form.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "data/core/widget_helpers.h"
 #include "ui_upload_progress_form.h"
 
 TForm_UploadProgress::TForm_UploadProgress(QWidget* parent)
@@ -28,10 +28,10 @@ QProgressBar* TForm_UploadProgress::progressBar() const
 
 void ShowUploadProgress(TForm_UploadProgress& form, int maximum, int position, const QString& text)
 {
-    QCoreApplication::processEvents();
+    ProcessMessages();
     form.raise();
     form.progressBar()->setMaximum(maximum);
     form.progressBar()->setValue(position);
     form.panel()->setText(text);
-    QCoreApplication::processEvents();
+    ProcessMessages();
 }

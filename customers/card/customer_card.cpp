@@ -224,10 +224,13 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
     };
     m_kunde->AfterScroll = [this](Dataset&) { UpdateCaption(); };
     for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
-        connect(d, &Dataset::stateChanged, this, [this, d] {
-            if (IsEditing(*d) && !m_saving && !m_loadingKontakte)
+        const auto changed = [this, d] {
+            if (IsEditing(*d) && !m_saving && !m_loadingKontakte && !m_loadingKunde)
                 SetDataChanged(true);
-        });
+        };
+        connect(d, &Dataset::stateChanged, this, changed);
+        // A new customer's record is in insert state from the start: its values tell.
+        connect(d, &Dataset::fieldChanged, this, changed);
     }
 }
 
@@ -374,6 +377,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
+    const ScopedValue loading(m_loadingKunde, true);
     m_newKunde = IsNewKundeId(kundenId);
     bool loaded = false;
     try {
@@ -532,8 +536,18 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateButtonImages()
     const bool changed = DataChanged();
     ToolButton_Save()->setProperty("ImageIndex", changed ? 1 : 2);
     ToolButton_Cancel()->setProperty("ImageIndex", changed ? 9 : 10);
-    Action(QStringLiteral("Action_Save_Kunde_MasterDetailData"))->setEnabled(changed);
-    Action(QStringLiteral("Action_Cancel_Kunde_MasterDetailData"))->setEnabled(changed);
+    // A new customer's typing reaches the record only when its field is left.
+    Action(QStringLiteral("Action_Save_Kunde_MasterDetailData"))->setEnabled(changed || m_newKunde);
+    Action(QStringLiteral("Action_Cancel_Kunde_MasterDetailData"))->setEnabled(changed || m_newKunde);
+}
+
+bool TFRAME_Kundenstammdaten_ZorvDevCtrl::TakePendingInput()
+{
+    for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
+        if (d->active() && IsEditing(*d))
+            d->updateRecord();
+    }
+    return DataChanged();
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CheckKundeStammdaten()
@@ -559,7 +573,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::PostKundeStammdaten()
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKundeMasterDetailData()
 {
-    if (!DataChanged())
+    if (!TakePendingInput())
         return true;
     const ScopedValue saving(m_saving, true);
     try {
@@ -619,7 +633,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanCloseFrame()
 {
-    if (!DataChanged())
+    if (!TakePendingInput())
         return true;
     if (TZorvDevFrameManager* manager = FrameManager())
         manager->BringFrameToFront(this);

@@ -225,6 +225,9 @@ private:
     void SyncPlzEdit();
     void ContextMenuOpening();
     void UpdateButtonImages();
+    // Takes what is typed but not yet in the records (a new customer's record takes no edit
+    // state on the first key) and answers DataChanged.
+    bool TakePendingInput();
     bool ReloadAll();
     void SetupAttachmentSheets();
     void ReloadAttachmentSheets();
@@ -273,6 +276,8 @@ private:
     bool m_saving = false;
     // Filling the contact lists is no change of the user's.
     bool m_loadingKontakte = false;
+    // Neither is loading the customer, the blank record of a new one included.
+    bool m_loadingKunde = false;
     bool m_kontaktEditing = false;
     AnamneseText m_anamnese;
     CustomerPrescriptionsOverview* m_rezepte = nullptr;

@@ -18,6 +18,7 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
+#include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
@@ -154,7 +155,7 @@ void TForm_DLG_Kunde_Loeschen::Pause()
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < m_pauseMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ProcessMessages();
 }
 
 void TForm_DLG_Kunde_Loeschen::Status(const QString& text)

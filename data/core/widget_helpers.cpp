@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+#include <vector>
+
 namespace {
 const QString kUpperFirstKeyName = QStringLiteral("movantaUpperFirstKey");
 
@@ -132,8 +135,60 @@ void ShowStatusText(QStatusBar* bar, int panel, const QString& text, int millise
     }
 }
 
+namespace {
+struct EventWorkState {
+    int depth = 0;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> whenFinished;
+};
+
+// Each thread lets its own events run.
+EventWorkState& eventWork()
+{
+    thread_local EventWorkState state;
+    return state;
+}
+
+void postCall(QObject* context, std::function<void()> call)
+{
+    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
+} // namespace
+
+EventWork::EventWork()
+{
+    ++eventWork().depth;
+}
+
+EventWork::~EventWork()
+{
+    EventWorkState& state = eventWork();
+    if (--state.depth > 0)
+        return;
+    // Posted, not called: the caller of the work is still on the stack.
+    for (auto& [context, call] : std::exchange(state.whenFinished, {})) {
+        if (context)
+            postCall(context, std::move(call));
+    }
+}
+
+bool EventWork::Running()
+{
+    return eventWork().depth > 0;
+}
+
+void EventWork::WhenFinished(QObject* context, std::function<void()> call)
+{
+    if (!context)
+        return;
+    if (Running())
+        eventWork().whenFinished.emplace_back(context, std::move(call));
+    else
+        postCall(context, std::move(call));
+}
+
 void ProcessMessages()
 {
+    const EventWork work;
     QCoreApplication::processEvents();
 }
 

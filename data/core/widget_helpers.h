@@ -5,9 +5,12 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QAction;
 class QDateTimeEdit;
 class QLineEdit;
+class QObject;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -18,6 +21,25 @@ class QWidget;
 // Panels are the labels placed in the bar, in the order they were added; a bar without
 // labels has its message area as panel 0.
 void ShowStatusText(QStatusBar* bar, int panel, const QString& text, int milliseconds);
+
+// Work that lets events run before it has finished (a progress, a card poll, an upload): while any
+// runs, the shell opens, closes, replaces and frees no frame, since the work may still need the
+// frame it was started from. ProcessMessages counts as such work while it runs.
+class EventWork {
+public:
+    EventWork();
+    ~EventWork();
+    EventWork(const EventWork&) = delete;
+    EventWork& operator=(const EventWork&) = delete;
+
+    // True while work of this thread lets events run.
+    static bool Running();
+    // Posts `call` as an event of its own once no work runs any more (at once when none runs);
+    // nothing happens when the context is gone by then.
+    static void WhenFinished(QObject* context, std::function<void()> call);
+};
+
+// Lets waiting events run (paints, timers, clicks) as work that holds the frames (EventWork).
 void ProcessMessages();
 void ShowWeekInDatePicker(QDateTimeEdit* picker);
 void SetControlsDisabled(bool disabled, const QList<QWidget*>& controls);

@@ -1,7 +1,8 @@
 -- ---------------------------------------------------------------- working-time records
 -- Areas, services and devices of the working-time records, the older course list they read as
 -- courses, the defaults of the reception, and entries of several employees at both locations in
--- this and the last month: an overlap, a break, a customer not yet created and a history.
+-- this and the last month: an overlap, a break, a customer not yet created, work until midnight
+-- and a history.
 
 INSERT INTO tab_azn_bereiche (Bereich_ID, Bereich_Bezeichnung, Matchcode) VALUES
     ('BE00000001', 'Rehasport', 'RS'),
@@ -73,6 +74,10 @@ INSERT INTO tab_azn (Standort_ID, AZN_ID, Datum, Zeit_Beginn, Zeit_Ende, Mitarbe
      'KL00000901', '', 'Rückenfit', 'Zwei Teilnehmer krank', '4702', '', 0, 0, 10, 1, @vormonat + INTERVAL 11 DAY),
     (1, 10, @vormonat + INTERVAL 12 DAY, 1600, 1730, 'MA00000005', 'KN00000005', 'BE00000001', 'LE00000001',
      'KL00000902', '', 'Herzsport', '', '', '', 0, 0, 8, 1, @vormonat + INTERVAL 12 DAY),
+    -- The summer party of the heart group: work until midnight ends at 24:00.
+    (1, 11, @vormonat + INTERVAL 13 DAY, 1900, 2400, 'MA00000005', NULL, 'BE00000003', 'LE00000004', '', '',
+     'Sommerfest der Herzgruppe: Aufbau, Betreuung, Abbau', '', '', '', 0, 0, 0, 1,
+     @vormonat + INTERVAL 14 DAY),
     -- Nord: functional training this and last month.
     (2, 1, @heute - INTERVAL 3 DAY, 1000, 1100, 'MA00000003', 'KN00000002', 'BE00000002', 'LE00000001', '',
      'GE00000003', 'Funktionstraining Nord', '', '', '', 0, 1, 7, 1, @heute - INTERVAL 3 DAY + INTERVAL 11 HOUR),

@@ -8,6 +8,7 @@
 #include "components/panels/panel_fonts.h"
 #include "components/panels/panel_image_list.h"
 #include "components/panels/vcl_optimizer.h"
+#include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
 #include "data/session/secure_objects.h"
 #include "data/session/standorte.h"
@@ -51,7 +52,10 @@ TFRAME_DEFAULT::TFRAME_DEFAULT(QObject* owner)
 
     // Overridden handlers may raise; the user sees the message and the frame stays as it was.
     const auto guarded = [this](void (TFRAME_DEFAULT::*handler)()) {
-        return [this, handler] { RunAtScreenBoundary([this, handler] { (this->*handler)(); }); };
+        return [this, handler] {
+            const Call call(*this);
+            RunAtScreenBoundary([this, handler] { (this->*handler)(); });
+        };
     };
     connect(m_ui->FrameManagerShowMe, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::FrameManagerShowMeExecute));
     connect(m_ui->OnNodeDblClick, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::OnNodeDblClickExecute));
@@ -76,6 +80,19 @@ void TFRAME_DEFAULT::AfterConstruction()
     // Administrators edit the frame's rights from its popup menus.
     if (MainWindowServices* window = MainWindow())
         window->AddRightsMenuItems(this);
+}
+
+TFRAME_DEFAULT::Call::Call(TFRAME_DEFAULT& frame) : m_frame(&frame)
+{
+    ++frame.m_calls;
+}
+
+TFRAME_DEFAULT::Call::~Call()
+{
+    if (!m_frame || --m_frame->m_calls > 0)
+        return;
+    if (m_frame->m_frameManager)
+        m_frame->m_frameManager->freeClosed();
 }
 
 TZorvDevFrameManager* TFRAME_DEFAULT::FrameManager() const
@@ -244,13 +261,20 @@ void TFRAME_DEFAULT::resizeEvent(QResizeEvent* event)
 
 bool TFRAME_DEFAULT::CloseFrame()
 {
+    if (m_frameManager && m_frameManager->ClosingWaits()) {
+        EventWork::WhenFinished(this, [this] {
+            // A frame closed meanwhile is not asked again.
+            if (m_frameManager && m_frameManager->Frames().contains(this))
+                CloseFrame();
+        });
+        return false;
+    }
     if (!CanCloseFrame())
         return false;
-    if (m_frameManager)
-        m_frameManager->CloseFrame(this);
+    const bool closed = m_frameManager && m_frameManager->CloseFrame(this);
     if (MainWindowServices* window = MainWindow())
         window->CountActiveFrames();
-    return m_frameManager != nullptr;
+    return closed;
 }
 
 bool TFRAME_DEFAULT::RenameNewFrame(const QString& id, bool flag)

@@ -51,6 +51,21 @@ public:
     // the construction without a message.
     virtual void AfterConstruction();
 
+    // One of the frame's own calls under way: the frame actions and the ✕ hold one, and a frame
+    // whose work may outlive a closing (a modal dialog, events let run) can hold one of its own.
+    // A closed frame is freed only after its outermost call has returned.
+    class Call {
+    public:
+        explicit Call(TFRAME_DEFAULT& frame);
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        QPointer<TFRAME_DEFAULT> m_frame;
+    };
+    bool CallRunning() const { return m_calls > 0; }
+
     TZorvDevFrameManager* FrameManager() const;
     TZorvDevSecureObjects* SecObjList() const { return m_secObjList; }
     // Set at construction and never read here; derived frames use it for their own closing.
@@ -108,7 +123,8 @@ public:
 
     // ---- close protocol, names, refresh
     // Asks CanCloseFrame; then the manager closes the frame and the main window recounts.
-    // True when the frame was handed to its manager for closing.
+    // True when the frame was handed to its manager for closing. While work lets events run
+    // (EventWork), nothing is asked now: the closing follows once the work has finished.
     bool CloseFrame();
     // After the first save of a new record: "..._0" becomes "..._" + id, unless that name is
     // taken in the manager. Answers whether the name changed.
@@ -161,6 +177,7 @@ private:
     TZorvDevSecureObjects* m_secObjList = nullptr;
     PanelImageList* m_imageList = nullptr;
     bool m_frameFlag = true;
+    int m_calls = 0;
     FrameReports m_reports{*this};
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -78,12 +79,8 @@ public:
     explicit Busy(TZorvDevFrameManager& manager) : m_manager(manager) { ++m_manager.m_busy; }
     ~Busy()
     {
-        if (--m_manager.m_busy > 0)
-            return;
-        for (const QPointer<TFRAME_DEFAULT>& frame : std::exchange(m_manager.m_closed, {})) {
-            if (frame)
-                frame->deleteLater();
-        }
+        if (--m_manager.m_busy == 0)
+            m_manager.freeClosed();
     }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
@@ -109,6 +106,23 @@ TZorvDevFrameManager::~TZorvDevFrameManager()
     m_owned.clear();
     for (const QPointer<TFRAME_DEFAULT>& frame : owned)
         delete frame.data();
+}
+
+void TZorvDevFrameManager::freeClosed()
+{
+    if (m_busy > 0)
+        return;
+    QList<QPointer<TFRAME_DEFAULT>> held;
+    for (const QPointer<TFRAME_DEFAULT>& frame : std::exchange(m_closed, {})) {
+        if (!frame)
+            continue;
+        // Its own outermost call frees it when it returns.
+        if (frame->CallRunning())
+            held.append(frame);
+        else
+            frame->deleteLater();
+    }
+    m_closed = held;
 }
 
 bool TZorvDevFrameManager::isOpen(const TFRAME_DEFAULT* frame) const
@@ -185,6 +199,8 @@ bool TZorvDevFrameManager::OpenFrame(TFRAME_DEFAULT*& frame, const QString& name
 {
     if (m_opening)
         return frame != nullptr;
+    if (EventWork::Running())
+        return false;
     const Busy busy(*this);
     const FlagGuard opening(m_opening);
     pruneDestroyed();
@@ -222,7 +238,7 @@ bool TZorvDevFrameManager::ShowFrame(TFRAME_DEFAULT*& frame, const QString& name
                                      const QString& nodeCaption, const QList<int>& imageIndexes, QTreeWidget* tree,
                                      QTreeWidgetItem* parentNode, int position, QWidget* parent, bool show)
 {
-    if (m_opening)
+    if (m_opening || EventWork::Running())
         return false;
     const Busy busy(*this);
     struct SelectAtEnd {
@@ -244,17 +260,32 @@ bool TZorvDevFrameManager::ShowFrame(TFRAME_DEFAULT*& frame, const QString& name
     return opened;
 }
 
-void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
+bool TZorvDevFrameManager::ClosingWaits() const
 {
+    return EventWork::Running() && m_busy == 0;
+}
+
+bool TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
+{
+    if (frame && ClosingWaits()) {
+        const QPointer<TZorvDevFrameManager> manager(this);
+        EventWork::WhenFinished(frame, [manager, frame] {
+            if (manager)
+                manager->CloseFrame(frame);
+        });
+        return false;
+    }
     const Busy busy(*this);
-    ProcessMessages();
+    // Lets waiting events run first. This is no work that holds the frames: the manager's own
+    // calls hold them (Busy).
+    QCoreApplication::processEvents();
     if (m_closing)
-        return;
+        return false;
     const FlagGuard closing(m_closing);
     pruneDestroyed();
     const qsizetype index = m_frames.indexOf(frame);
     if (!frame || index < 0)
-        return;
+        return false;
 
     m_frames.removeAt(index);
     // The name is free at once for a new frame of the same name.
@@ -276,12 +307,13 @@ void TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
         if (TZorvDevNavNode* navNode = NavNodeOf(neighbour))
             navNode->SelectTreeNode();
     }
+    return true;
 }
 
 void TZorvDevFrameManager::BringFrameToFront(TFRAME_DEFAULT* frame)
 {
     // A closed frame stays closed, whoever still asks for it.
-    if (m_destroying || !isOpen(frame))
+    if (m_destroying || !isOpen(frame) || EventWork::Running())
         return;
     const Busy busy(*this);
     if (BeforeBringToFront)
@@ -308,6 +340,8 @@ void TZorvDevFrameManager::HideOtherFrames(bool all)
 
 void TZorvDevFrameManager::NavigateFrame(int direction)
 {
+    if (EventWork::Running())
+        return;
     const Busy busy(*this);
     pruneDestroyed();
     if (m_frames.isEmpty())

@@ -20,7 +20,13 @@ enum class FrameAlign { None, Client };
 // order, shows one at a time, moves between them cyclically and closes them. A frame closed
 // here loses its node at once and is freed once the event that asked for the closing has been
 // handled (and not before the manager's own calls that were under way have returned: showing a
-// frame turns the event loop, where a waiting click may close a frame they still hold).
+// frame turns the event loop, where a waiting click may close a frame they still hold), nor
+// while a call of the frame itself is under way (TFRAME_DEFAULT::Call).
+//
+// While work lets events run (EventWork), nothing opens, comes to the front or is navigated to,
+// and a closing waits until the work has finished: the work may still use the frame in front.
+// Only while a call of the manager itself is under way (a frame being shown) a closing happens at
+// once, as the user asked, and the freeing waits for that call.
 class TZorvDevFrameManager : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +36,7 @@ public:
     // Finds the named frame or creates it (class from the frame registry). A name in use by a
     // frame of another class raises DataError, as does a name that is no component name.
     // Re-entrant calls do nothing. True when `frame` holds a frame afterwards; a frame closed
-    // while it was being shown is none.
+    // while it was being shown is none. Refused (false) while work lets events run.
     bool OpenFrame(TFRAME_DEFAULT*& frame, const QString& name, const QString& frameClass, QWidget* parent, bool show);
     template <class T> bool OpenFrame(T*& frame, const QString& name, QWidget* parent, bool show)
     {
@@ -48,12 +54,15 @@ public:
                    QWidget* parent, bool show);
 
     // Removes the frame and its node, shows its neighbour and frees it after the current event.
-    void CloseFrame(TFRAME_DEFAULT* frame);
-    // Only an open frame of this manager comes to the front.
+    // While work lets events run, this happens once the work has finished; false until then.
+    bool CloseFrame(TFRAME_DEFAULT* frame);
+    // A closing asked for now waits for work that lets events run.
+    bool ClosingWaits() const;
+    // Only an open frame of this manager comes to the front, and none while work lets events run.
     void BringFrameToFront(TFRAME_DEFAULT* frame);
     // Hides and disables every frame but the current one (every frame with `all`).
     void HideOtherFrames(bool all);
-    // 0 previous, 1 next; both wrap around.
+    // 0 previous, 1 next; both wrap around. Nothing while work lets events run.
     void NavigateFrame(int direction);
     void SelectCurrentNavNode();
     // Caption when not empty; image and selected image when exactly two indexes (not -1) are given.
@@ -83,12 +92,15 @@ Q_SIGNALS:
 
 private:
     class Busy;
+    friend class TFRAME_DEFAULT;
 
     bool isOpen(const TFRAME_DEFAULT* frame) const;
     void place(TFRAME_DEFAULT* frame, QWidget* parent);
     void setCurrent(TFRAME_DEFAULT* frame);
     bool activate(TFRAME_DEFAULT* frame);
     void pruneDestroyed();
+    // Frees the closed frames that no call of the manager or of their own holds any more.
+    void freeClosed();
 
     QList<QPointer<TFRAME_DEFAULT>> m_frames;
     // Every frame this manager created and has not freed yet, closed ones included.

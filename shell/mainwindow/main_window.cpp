@@ -557,6 +557,9 @@ void TFORM_HF::closeEvent(QCloseEvent* event)
 
 bool TFORM_HF::FormCloseQuery()
 {
+    // Work that lets events run still uses its frame; the program ends after it.
+    if (EventWork::Running())
+        return false;
     if (m_questCloseApp && Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Programm beenden?"),
                                              DlgButton::Yes | DlgButton::No) != DlgButton::Yes)
         return false;

@@ -355,6 +355,8 @@ void TFORM_HF::updateTabImages()
 
 bool TFORM_HF::CanCloseAllFrames()
 {
+    if (EventWork::Running())
+        return false;
     if (m_showMainForm && !isVisible())
         showMainWindow();
     // The current location first: its frames are on the screen.
@@ -384,6 +386,8 @@ bool TFORM_HF::CanCloseAllFrames()
 
 bool TFORM_HF::CloseFramesHiddenFrom(const TZorvBenutzerClass& next)
 {
+    if (EventWork::Running())
+        return false;
     const QSet<QString> hidden = m_navigation->HiddenFrameClasses(next);
     QList<QPair<TZorvDevFrameManager*, QPointer<TFRAME_DEFAULT>>> frames;
     for (TZorvDevStandort* standort : m_standorte->Standorte()) {

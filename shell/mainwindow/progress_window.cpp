@@ -24,6 +24,8 @@ TFORM_Progress::TFORM_Progress(QWidget* parent) : QDialog(parent), m_ui(std::mak
     m_ui->setupUi(this);
     setFont(FormFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    // A click on the main window would reach a frame the work is still using.
+    setWindowModality(Qt::ApplicationModal);
     auto* panel = new QLabel(m_ui->StatusBar);
     panel->setObjectName(QStringLiteral("StatusBar_Panel0"));
     m_ui->StatusBar->addWidget(panel, 1);
@@ -70,6 +72,8 @@ void ShowProgress(int startPosition, int maximum, int position, const QString& t
         g_progress->setAttribute(Qt::WA_DeleteOnClose, false);
         g_progress->ProgressBar()->setRange(0, maximum);
         g_progress->ProgressBar()->setValue(std::clamp(startPosition, 0, maximum));
+        // Up before any event runs, so that no click reaches the main window.
+        g_progress->show();
     }
     ProcessMessages();
     QProgressBar* bar = g_progress->ProgressBar();
@@ -89,6 +93,7 @@ void PauseMs(int milliseconds)
 {
     if (milliseconds <= 0)
         return;
+    const EventWork work;
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);

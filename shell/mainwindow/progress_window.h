@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "data/core/widget_helpers.h"
+
 class QProgressBar;
 class QStatusBar;
 
@@ -11,7 +13,8 @@ namespace Ui {
 class TFORM_Progress;
 }
 
-// "Bitte warten...": the one progress window of the program, for long work of every area.
+// "Bitte warten...": the one progress window of the program, for long work of every area. While it
+// is up, input to the other windows waits and the frames stay as they are (EventWork).
 class TFORM_Progress : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +35,8 @@ protected:
 
 private:
     std::unique_ptr<Ui::TFORM_Progress> m_ui;
+    // The work that shows it goes on between the calls that move the bar.
+    EventWork m_work;
 };
 
 // Created on the first call with its start position and maximum (the maximum is set only then);

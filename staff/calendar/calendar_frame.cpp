@@ -32,6 +32,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
+#include "data/domain/domain_sql.h"
 #include "data/session/login_check.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
@@ -102,9 +103,9 @@ TFRAME_Kalender_MA::TFRAME_Kalender_MA(QObject* owner)
             [this](bool on) { RunAtScreenBoundary([&] { SetShowCourseTimes(on); }); });
     connect(m_ui->ComboBox_Standorte, &QComboBox::activated, this,
             [this] { RunAtScreenBoundary([this] { locationChosen(); }); });
-    // The search is a filter text of its own: these characters would change its meaning.
+    // Wildcards of the filter cannot be typed; an apostrophe is quoted (O'Neill is found).
     m_ui->Edit_TermineSearch->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^%'*_]*")), m_ui->Edit_TermineSearch));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^%*_]*")), m_ui->Edit_TermineSearch));
     connect(m_ui->Edit_TermineSearch, &QLineEdit::textChanged, this,
             [this] { RunAtScreenBoundary([this] { SearchTermine(); }); });
 
@@ -516,7 +517,7 @@ void TFRAME_Kalender_MA::SearchTermine()
         if (text.isEmpty()) {
             m_list.setFiltered(false);
         } else {
-            m_list.setFilterText(QStringLiteral("Bezeichnung LIKE '%") + text + QStringLiteral("%'"));
+            m_list.setFilterText(FilterLikeExpr(&m_list, QStringLiteral("Bezeichnung"), text));
             m_list.setFiltered(true);
         }
         LoadTermine();

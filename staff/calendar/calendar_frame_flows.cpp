@@ -26,6 +26,9 @@ namespace {
 
 const QString kNoEditRight = QStringLiteral("Keine Rechte zum Bearbeiten des Termins!");
 const QString kNoDeleteRight = QStringLiteral("Keine Rechte zum Löschen des Termins!");
+const QString kTerminGone = QStringLiteral("Der Termin wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert "
+                                           "oder gelöscht.\nIhre Änderung wurde nicht gespeichert, die Terminansicht "
+                                           "ist aktualisiert.");
 
 } // namespace
 
@@ -55,6 +58,11 @@ void TFRAME_Kalender_MA::SaveMovedItem(TZorvDevSchedulerItem* item)
                                                                  data.ZeitStart,
                                                                  data.ZeitEnde,
                                                                  data.NextRemember});
+    if (result.gone) {
+        LoadTermine();
+        ShowWarning(kTerminGone);
+        return;
+    }
     if (result.isSerieEx) {
         // The replacement is listed with its own values after the next load.
         data.TerminID = result.terminId;
@@ -241,6 +249,11 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
     {
         TFORM_DLG_Termin dialog(this, editMode ? TFORM_DLG_Termin::ModeEdit : TFORM_DLG_Termin::ModeNew, data,
                                 m_termin);
+        // Another desk may have deleted it: the loading error has been shown, the view is stale.
+        if (editMode && !dialog.Loaded()) {
+            LoadTermine();
+            return;
+        }
         if (RunModal(dialog) != QDialog::Accepted ||
             (m_termin.state() != DatasetState::Edit && m_termin.state() != DatasetState::Insert))
             return;
@@ -288,8 +301,11 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
             return;
         }
     }
-    m_lastSavedTerminId = SaveTerminEdit(context, edit);
+    const TerminEditResult saved = SaveTerminEdit(context, edit);
+    m_lastSavedTerminId = saved.terminId;
     LoadTermine();
+    if (saved.gone)
+        ShowWarning(kTerminGone);
 }
 
 void TFRAME_Kalender_MA::EditListTermin()

@@ -238,6 +238,7 @@ void TFORM_KALENDER_EDIT::LoadCalendars()
 void TFORM_KALENDER_EDIT::LoadGrants()
 {
     m_grants.clear();
+    m_shownGrants.clear();
     m_grantsChanged = false;
     const int index = currentIndex();
     if (index >= 0 && !m_calendars[size_t(index)].kalenderId.isEmpty()) {
@@ -251,6 +252,7 @@ void TFORM_KALENDER_EDIT::LoadGrants()
             ShowError(QStringLiteral("Fehler beim Laden der Berechtigungen!"));
         }
     }
+    m_shownGrants = m_grants;
     showGrants();
 }
 
@@ -356,6 +358,7 @@ void TFORM_KALENDER_EDIT::SetEditMode(bool editing, bool isNew)
     if (m_new) {
         m_edit = {QString(), selectedOwner(), QString(), CalendarColors().front(), QString()};
         m_grants.clear();
+        m_shownGrants.clear();
         m_grantsChanged = false;
         m_ui->PageControl_Kalender->setCurrentIndex(0);
         showCurrent();
@@ -444,32 +447,51 @@ bool TFORM_KALENDER_EDIT::saveRecord()
     }
     const bool rowChanged = calendarModified();
     if (rowChanged || m_grantsChanged) {
-        std::optional<std::vector<CalendarGrant>> grants;
-        if (m_grantsChanged) {
-            grants.emplace();
-            for (const GrantRow& grant : m_grants) {
+        const auto chosen = [](const std::vector<GrantRow>& rows) {
+            std::vector<CalendarGrant> grants;
+            for (const GrantRow& grant : rows) {
                 if (grant.grantee != kNoEmployee)
-                    grants->push_back({grant.grantee, grant.rights});
+                    grants.push_back({grant.grantee, grant.rights});
             }
+            return grants;
+        };
+        CalendarChange change;
+        if (!m_new && currentIndex() >= 0)
+            change.shown = m_calendars[size_t(currentIndex())];
+        change.calendar = m_edit;
+        change.shownGrants = chosen(m_shownGrants);
+        change.grants = chosen(m_grants);
+        const QString saved = ::SaveCalendar(Session(), change);
+        if (saved.isEmpty()) {
+            // Another desk changed what this dialog showed: nothing was written.
+            reloadAt(change.shown.kalenderId);
+            ShowWarning(QStringLiteral("Der Kalender wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert "
+                                       "oder gelöscht.\nIhre Änderungen wurden nicht gespeichert, die Anzeige ist "
+                                       "aktualisiert."));
+            return false;
         }
-        m_edit.kalenderId = ::SaveCalendar(Session(), m_edit, grants);
+        m_edit.kalenderId = saved;
         m_changed = m_changed || rowChanged;
     }
     return true;
+}
+
+void TFORM_KALENDER_EDIT::reloadAt(const QString& kalenderId)
+{
+    m_editing = false;
+    m_new = false;
+    LoadCalendars();
+    for (int i = 0; i < int(m_calendars.size()); ++i) {
+        if (m_calendars[size_t(i)].kalenderId == kalenderId)
+            m_ui->ListBox_Kalender->setCurrentRow(i);
+    }
 }
 
 bool TFORM_KALENDER_EDIT::SaveCalendar()
 {
     if (!m_editing || !saveRecord())
         return false;
-    const QString saved = m_edit.kalenderId;
-    m_editing = false;
-    m_new = false;
-    LoadCalendars();
-    for (int i = 0; i < int(m_calendars.size()); ++i) {
-        if (m_calendars[size_t(i)].kalenderId == saved)
-            m_ui->ListBox_Kalender->setCurrentRow(i);
-    }
+    reloadAt(m_edit.kalenderId);
     m_ui->ListBox_Kalender->setFocus();
     return true;
 }

@@ -86,6 +86,8 @@ private:
     bool calendarModified() const;
     bool grantsModified() const { return m_grantsChanged; }
     bool saveRecord();
+    // Browsing again with the calendars as stored, standing on the calendar with the id.
+    void reloadAt(const QString& kalenderId);
     QString employeeName(const QString& id) const;
 
     std::unique_ptr<Ui::TFORM_KALENDER_EDIT> m_ui;
@@ -94,6 +96,7 @@ private:
     std::vector<CalendarRecord> m_calendars;
     CalendarRecord m_edit;
     std::vector<GrantRow> m_grants;
+    std::vector<GrantRow> m_shownGrants; // as read: a save writes only what differs from them
     bool m_editing = false;
     bool m_new = false;
     bool m_grantsChanged = false;

@@ -129,7 +129,7 @@ TFORM_DLG_Termin::TFORM_DLG_Termin(QWidget* parent, int dialogMode, const TZorvD
         }
     }
     LoadEmployees();
-    (void)LoadTermin(data);
+    m_loaded = LoadTermin(data);
     updateCaption();
 }
 

@@ -53,6 +53,8 @@ public:
     bool Save();
 
     bool IsSerie() const { return m_isSerie; }
+    // The row was read when the dialog was made (its error has been shown otherwise).
+    bool Loaded() const { return m_loaded; }
     int DialogMode() const { return m_mode; }
     const std::vector<Choice>& Employees() const { return m_employees; }
     const std::vector<Choice>& Calendars() const { return m_calendars; }
@@ -96,4 +98,5 @@ private:
     std::vector<FieldLink*> m_links;
     bool m_isSerie = false;
     bool m_loading = false;
+    bool m_loaded = false;
 };

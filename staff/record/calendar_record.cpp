@@ -9,50 +9,109 @@
 namespace {
 
 const QString kCalendarTable = QStringLiteral("tab_mitarbeiter_kalender");
+const QString kGrantsTable = QStringLiteral("tab_mitarbeiter_kalender_berechtigungen");
 
-void writeGrants(DbConnection& db, const QString& kalenderId, const std::vector<CalendarGrant>& grants)
+// Only the changed columns, and only while the row still holds them as shown (letter case counts).
+// The row is held until the transaction ends, so the grants are written under it as well.
+bool updateCalendarRow(DbConnection& db, const CalendarRecord& shown, const CalendarRecord& calendar)
 {
-    db.execute(QStringLiteral("DELETE FROM tab_mitarbeiter_kalender_berechtigungen WHERE Kalender_ID=") +
-               sqlfString(kalenderId));
-    for (const CalendarGrant& grant : grants) {
-        db.execute(QStringLiteral("INSERT INTO tab_mitarbeiter_kalender_berechtigungen "
-                                  "(Kalender_ID,Berechtigter_Mitarbeiter,Berechtigungen) VALUES (") +
-                   sqlfString(kalenderId) + QLatin1Char(',') + sqlfString(grant.berechtigterMitarbeiter) +
-                   QLatin1Char(',') + sqlfInteger(grant.berechtigungen) + QLatin1Char(')'));
+    const QString key = QStringLiteral(" WHERE Kalender_ID=") + sqlfString(shown.kalenderId);
+    if (db.select(QStringLiteral("SELECT Kalender_ID FROM ") + kCalendarTable + key + QStringLiteral(" FOR UPDATE"))
+            .isEmpty())
+        return false;
+    QStringList sets;
+    QStringList held;
+    const auto text = [&](const QString& column, const QString& before, const QString& after, const QString& value) {
+        if (before == after)
+            return;
+        sets << column + QLatin1Char('=') + value;
+        held << QStringLiteral("BINARY IFNULL(") + column + QStringLiteral(",'')=") + sqlfString(before);
+    };
+    text(QStringLiteral("Mitarbeiter_ID"), shown.mitarbeiterId, calendar.mitarbeiterId,
+         sqlfString(calendar.mitarbeiterId));
+    text(QStringLiteral("Titel"), shown.titel, calendar.titel, sqlfString(calendar.titel));
+    text(QStringLiteral("Beschreibung"), shown.beschreibung, calendar.beschreibung,
+         sqlfStringOrNull(calendar.beschreibung));
+    if (shown.farbe != calendar.farbe) {
+        sets << QStringLiteral("Farbe=") + sqlfInteger(calendar.farbe);
+        held << QStringLiteral("Farbe=") + sqlfInteger(shown.farbe);
     }
+    if (sets.isEmpty())
+        return true;
+    return db.execute(QStringLiteral("UPDATE ") + kCalendarTable + QStringLiteral(" SET ") + sets.join(u',') + key +
+                      QStringLiteral(" AND ") + held.join(QStringLiteral(" AND "))) == 1;
+}
+
+const CalendarGrant* grantOf(const std::vector<CalendarGrant>& grants, const QString& mitarbeiterId)
+{
+    for (const CalendarGrant& grant : grants) {
+        if (grant.berechtigterMitarbeiter == mitarbeiterId)
+            return &grant;
+    }
+    return nullptr;
+}
+
+// The grants added, changed or removed, each only while the table holds what was shown of that
+// employee.
+bool writeGrantChanges(DbConnection& db, const QString& kalenderId, const std::vector<CalendarGrant>& shown,
+                       const std::vector<CalendarGrant>& grants)
+{
+    const auto grantee = [&](const QString& mitarbeiterId) -> QString {
+        return QStringLiteral(" WHERE Kalender_ID=") + sqlfString(kalenderId) +
+               QStringLiteral(" AND Berechtigter_Mitarbeiter=") + sqlfString(mitarbeiterId);
+    };
+    for (const CalendarGrant& before : shown) {
+        const CalendarGrant* after = grantOf(grants, before.berechtigterMitarbeiter);
+        if (after && after->berechtigungen == before.berechtigungen)
+            continue;
+        const QString where = grantee(before.berechtigterMitarbeiter) + QStringLiteral(" AND Berechtigungen=") +
+                              sqlfInteger(before.berechtigungen);
+        const QString sql =
+            after ? QString(QStringLiteral("UPDATE ") + kGrantsTable + QStringLiteral(" SET Berechtigungen=") +
+                            sqlfInteger(after->berechtigungen) + where)
+                  : QString(QStringLiteral("DELETE FROM ") + kGrantsTable + where);
+        if (db.execute(sql) != 1)
+            return false;
+    }
+    for (const CalendarGrant& after : grants) {
+        if (grantOf(shown, after.berechtigterMitarbeiter))
+            continue;
+        if (db.execute(QStringLiteral("INSERT INTO ") + kGrantsTable +
+                       QStringLiteral(" (Kalender_ID,Berechtigter_Mitarbeiter,Berechtigungen) SELECT ") +
+                       sqlfString(kalenderId) + QLatin1Char(',') + sqlfString(after.berechtigterMitarbeiter) +
+                       QLatin1Char(',') + sqlfInteger(after.berechtigungen) +
+                       QStringLiteral(" FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ") + kGrantsTable +
+                       grantee(after.berechtigterMitarbeiter) + QLatin1Char(')')) != 1)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-QString SaveCalendar(const SessionContext& context, CalendarRecord calendar,
-                     const std::optional<std::vector<CalendarGrant>>& grants)
+QString SaveCalendar(const SessionContext& context, const CalendarChange& change)
 {
     DbConnection& db = context.connection();
-    const bool isNew = calendar.kalenderId.isEmpty();
+    CalendarRecord calendar = change.calendar;
+    const bool isNew = change.shown.kalenderId.isEmpty();
     QString reserved;
-    if (isNew) {
+    if (isNew)
         reserved = context.nextRecordId(kCalendarTable, QStringLiteral("KA"));
-        calendar.kalenderId = reserved;
-    }
+    calendar.kalenderId = isNew ? reserved : change.shown.kalenderId;
     // The reservation stays until the row is in the table, so that no other desk draws the id.
     const ScopeGuard release([&] { context.releaseRecordId(kCalendarTable, reserved); });
     Transaction transaction(db);
-    const QString values = sqlfString(calendar.mitarbeiterId) + QLatin1Char(',') + sqlfString(calendar.titel) +
-                           QLatin1Char(',') + sqlfInteger(calendar.farbe) + QLatin1Char(',') +
-                           sqlfStringOrNull(calendar.beschreibung);
     if (isNew) {
         db.execute(QStringLiteral("INSERT INTO tab_mitarbeiter_kalender (Kalender_ID,Mitarbeiter_ID,Titel,Farbe,"
                                   "Beschreibung) VALUES (") +
-                   sqlfString(calendar.kalenderId) + QLatin1Char(',') + values + QLatin1Char(')'));
-    } else {
-        db.execute(QStringLiteral("UPDATE tab_mitarbeiter_kalender SET Mitarbeiter_ID=") +
-                   sqlfString(calendar.mitarbeiterId) + QStringLiteral(",Titel=") + sqlfString(calendar.titel) +
-                   QStringLiteral(",Farbe=") + sqlfInteger(calendar.farbe) + QStringLiteral(",Beschreibung=") +
-                   sqlfStringOrNull(calendar.beschreibung) + QStringLiteral(" WHERE Kalender_ID=") +
-                   sqlfString(calendar.kalenderId));
+                   sqlfString(calendar.kalenderId) + QLatin1Char(',') + sqlfString(calendar.mitarbeiterId) +
+                   QLatin1Char(',') + sqlfString(calendar.titel) + QLatin1Char(',') + sqlfInteger(calendar.farbe) +
+                   QLatin1Char(',') + sqlfStringOrNull(calendar.beschreibung) + QLatin1Char(')'));
+    } else if (!updateCalendarRow(db, change.shown, calendar)) {
+        return {};
     }
-    if (grants)
-        writeGrants(db, calendar.kalenderId, *grants);
+    if (!writeGrantChanges(db, calendar.kalenderId, change.shownGrants, change.grants))
+        return {};
     transaction.commit();
     return calendar.kalenderId;
 }
@@ -190,6 +249,52 @@ bool replaceByMarker(DbConnection& db, const QString& replacementId)
                       terminIdIs(QStringLiteral("Termin_ID"), replacementId)) == 1;
 }
 
+// A replacing appointment with its calendar and exception rows.
+void deleteReplacement(DbConnection& db, const QString& replacementId)
+{
+    db.execute(JoinSqlLines({QStringLiteral("DELETE tt, kt, ex FROM tab_termine tt"),
+                             QStringLiteral("LEFT JOIN tab_kalender_termine kt ON(tt.Termin_ID=kt.Termin_ID)"),
+                             QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(tt.Termin_ID=ex.Termin_ID)"),
+                             QStringLiteral("WHERE tt.Termin_ID=") + sqlfString(replacementId)}));
+}
+
+// The series rows the condition names, held until the transaction ends: a cut and a save of one of
+// its occurrences at another desk wait for each other instead of crossing.
+SqlRows lockSegments(DbConnection& db, const QString& condition)
+{
+    return db.select(QStringLiteral("SELECT Termin_ID,GueltigAb,GueltigBis,SerieIntervall FROM tab_termine_serien "
+                                    "WHERE ") +
+                     condition + QStringLiteral(" FOR UPDATE"));
+}
+
+// The edited appointment is still there; its row is held until the transaction ends.
+bool terminStands(DbConnection& db, const QString& terminId)
+{
+    return !db.select(QStringLiteral("SELECT Termin_ID FROM tab_termine WHERE Termin_ID=") + sqlfString(terminId) +
+                      QStringLiteral(" FOR UPDATE"))
+                .isEmpty();
+}
+
+// The occurrence as the dialog showed it: its day still inside its segment, and its exception row
+// still the one it had (none for a generated occurrence, whose id is its master's; else its
+// replacement).
+bool occurrenceStands(DbConnection& db, const QString& terminId, const SerieLink& link)
+{
+    const SqlRows segments = lockSegments(db, QStringLiteral("Serien_ID=") + sqlfString(link.serienId));
+    for (size_t row = 0; row < segments.rows.size(); ++row) {
+        if (segments.value(row, QStringLiteral("Termin_ID")).toString() != link.serieTerminId)
+            continue;
+        const QDate from = segments.value(row, QStringLiteral("GueltigAb")).toDate();
+        const QDate to = segments.value(row, QStringLiteral("GueltigBis")).toDate();
+        const QDate day =
+            SerieOccurrenceDay(from, segments.value(row, QStringLiteral("SerieIntervall")).toInt(), link.seriePos);
+        if (!day.isValid() || day < from || (to.isValid() && day > to))
+            return false;
+        return FindSerieException(db, link) == (terminId == link.serieTerminId ? QString() : terminId);
+    }
+    return false;
+}
+
 } // namespace
 
 int TerminMinutes(const QTime& time)
@@ -242,11 +347,23 @@ MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTerm
                        terminIdIs(QStringLiteral("Termin_ID"), item.terminId)) == 1;
         return result;
     }
-    if (!FindSerieException(db, item.serie).isEmpty()) {
-        // A replacement: only its day and times change, its calendar row is its own already.
+    // A generated occurrence carries its master's id; a replacement its own.
+    const bool replacement = item.terminId != item.serie.serieTerminId;
+    const ReservedId terminId(context, kTermineTable, replacement ? QString() : QStringLiteral("TM"));
+    if (!replacement && terminId.id().isEmpty())
+        return result;
+    Transaction transaction(db);
+    // Another desk may have ended the series before it, or moved or removed it meanwhile.
+    if (!occurrenceStands(db, item.terminId, item.serie)) {
+        result.gone = true;
+        return result;
+    }
+    if (replacement) {
+        // Only its day and times change, its calendar row is its own already.
         db.execute(QStringLiteral("UPDATE tab_termine SET ") +
                    terminTimesSet(item.sourceId, item.datum, item.start, item.ende, item.nextRemember) +
                    terminIdIs(QStringLiteral("Termin_ID"), item.terminId));
+        transaction.commit();
         result.isSerieEx = true;
         return result;
     }
@@ -258,10 +375,6 @@ MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTerm
     values.start = item.start;
     values.ende = item.ende;
     values.nextRemember = item.nextRemember;
-    const ReservedId terminId(context, kTermineTable, QStringLiteral("TM"));
-    if (terminId.id().isEmpty())
-        return result;
-    Transaction transaction(db);
     if (!insertTerminRows(db, terminId.id(), values) || !SaveSerieException(db, terminId.id(), item.serie))
         return result;
     transaction.commit();
@@ -302,32 +415,27 @@ bool CutSerie(DbConnection& db, const QString& serienId, const QDate& cutDay)
     const QString s = sqlfString(serienId);
     const QString x = sqlfDate(true, cutDay);
     Transaction transaction(db);
-    // Replacements moved onto or past the cut whose own position lies before it: their occurrence
-    // stays removed.
-    const SqlRows moved = db.select(JoinSqlLines(
+    (void)lockSegments(db, QStringLiteral("Serien_ID=") + s);
+    // A replacement belongs where its occurrence lies in the series, whatever day it was moved to:
+    // one of an occurrence on or after the cut goes with its exception row, the others stay.
+    const SqlRows replacements = db.select(JoinSqlLines(
         {QStringLiteral("SELECT ex.Termin_ID,ex.SeriePos,ts.GueltigAb,ts.SerieIntervall FROM tab_termine_serienex ex"),
          QStringLiteral("INNER JOIN tab_termine tt ON(tt.Termin_ID=ex.Termin_ID)"),
          QStringLiteral("INNER JOIN tab_termine_serien ts ON(ts.Termin_ID=ex.SerieTermin_ID)"),
-         QStringLiteral("WHERE ex.Serien_ID=") + s + QStringLiteral(" AND tt.Datum>=") + x +
-             QStringLiteral(" AND ts.GueltigAb<") + x}));
-    for (size_t row = 0; row < moved.rows.size(); ++row) {
-        const QDate own = SerieOccurrenceDay(moved.value(row, QStringLiteral("GueltigAb")).toDate(),
-                                             moved.value(row, QStringLiteral("SerieIntervall")).toInt(),
-                                             moved.value(row, QStringLiteral("SeriePos")).toInt());
-        if (own.isValid() && own < cutDay)
-            replaceByMarker(db, moved.value(row, QStringLiteral("Termin_ID")).toString());
+         QStringLiteral("WHERE ex.Serien_ID=") + s}));
+    for (size_t row = 0; row < replacements.rows.size(); ++row) {
+        const QDate place = SerieOccurrenceDay(replacements.value(row, QStringLiteral("GueltigAb")).toDate(),
+                                               replacements.value(row, QStringLiteral("SerieIntervall")).toInt(),
+                                               replacements.value(row, QStringLiteral("SeriePos")).toInt());
+        if (!place.isValid() || place >= cutDay)
+            deleteReplacement(db, replacements.value(row, QStringLiteral("Termin_ID")).toString());
     }
+    // Segments from the cut on go whole: master, calendar row, series row and their exception rows.
     db.execute(JoinSqlLines({QStringLiteral("DELETE tt, kt, ts, ex FROM tab_termine tt"),
                              QStringLiteral("LEFT JOIN tab_kalender_termine kt ON(tt.Termin_ID=kt.Termin_ID)"),
-                             QStringLiteral("LEFT JOIN tab_termine_serien ts ON(tt.Termin_ID=ts.Termin_ID)"),
-                             QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(tt.Termin_ID=ex.Termin_ID OR "
-                                            "ts.Termin_ID=ex.SerieTermin_ID)"),
-                             QStringLiteral("WHERE (ex.Serien_ID=") + s + QStringLiteral(" AND tt.Datum>=") + x +
-                                 QStringLiteral(") OR (ts.Serien_ID=") + s + QStringLiteral(" AND ts.GueltigAb>=") + x +
-                                 QStringLiteral(" AND (ts.GueltigBis>=") + x +
-                                 QStringLiteral(" OR ts.GueltigBis IS NULL))")}));
-    db.execute(QStringLiteral("DELETE FROM tab_termine_serien WHERE Serien_ID=") + s +
-               QStringLiteral(" AND GueltigAb>=") + x);
+                             QStringLiteral("INNER JOIN tab_termine_serien ts ON(tt.Termin_ID=ts.Termin_ID)"),
+                             QStringLiteral("LEFT JOIN tab_termine_serienex ex ON(ts.Termin_ID=ex.SerieTermin_ID)"),
+                             QStringLiteral("WHERE ts.Serien_ID=") + s + QStringLiteral(" AND ts.GueltigAb>=") + x}));
     db.execute(QStringLiteral("UPDATE tab_termine_serien SET GueltigBis=") + sqlfDate(true, cutDay.addDays(-1)) +
                QStringLiteral(" WHERE Serien_ID=") + s + QStringLiteral(" AND (GueltigBis>=") + x +
                QStringLiteral(" OR GueltigBis IS NULL)"));
@@ -476,10 +584,12 @@ bool TerminLocked(const SessionContext& context, const QString& terminId)
     return !terminId.isEmpty() && context.ids().CheckRecordLock(kTermineTable, terminId, true) != 1;
 }
 
-QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
+TerminEditResult SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
 {
     DbConnection& db = context.connection();
     const bool seriesRow = !edit.isNew && edit.sourceId == QLatin1String("ST");
+    if (seriesRow && edit.isSerie && edit.choice == SerieChoice::Cancel)
+        return {};
     const bool newRow = edit.isNew || edit.terminId.isEmpty() || (seriesRow && edit.isSerie);
     const ReservedId terminId(context, kTermineTable, newRow ? QStringLiteral("TM") : QString());
     const bool newSerie = !seriesRow && edit.isSerie;
@@ -493,7 +603,14 @@ QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
         return !terminId.id().isEmpty() && insertTerminRows(db, terminId.id(), values) ? terminId.id() : QString();
     };
     Transaction transaction(db);
-    QString saved;
+    TerminEditResult result;
+    // The series first, as a cut takes it: two desks then wait for each other instead of crossing.
+    if ((seriesRow && edit.isSerie && !occurrenceStands(db, edit.terminId, edit.serie)) ||
+        (!edit.isNew && !edit.terminId.isEmpty() && !terminStands(db, edit.terminId))) {
+        result.gone = true;
+        return result;
+    }
+    QString& saved = result.terminId;
     if (!seriesRow) {
         values.sourceId = edit.isSerie ? QStringLiteral("ST") : edit.sourceId;
         saved = post(edit.isNew ? QString() : edit.terminId);
@@ -512,14 +629,12 @@ QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit)
         values.sourceId = QStringLiteral("ST");
         saved = post(FindSerieException(db, edit.serie));
         (void)SaveSerieException(db, saved, edit.serie);
-    } else if (edit.choice == SerieChoice::ChangeSeries) {
+    } else {
         values.sourceId = QStringLiteral("ST");
         CutSerie(db, edit.serie.serienId, values.datum);
         saved = post({});
         (void)InsertSerieSegment(db, edit.serie.serienId, saved, values.datum, edit.gueltigBis, edit.serieIntervall);
-    } else {
-        return {};
     }
     transaction.commit();
-    return saved;
+    return result;
 }

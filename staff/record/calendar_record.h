@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTime>
 
-#include <optional>
 #include <vector>
 
 class DbConnection;
@@ -27,11 +26,21 @@ struct CalendarGrant {
     int berechtigungen = 1;
 };
 
-// Stores the calendar and, when given, makes its grants exactly the list. A new calendar gets a
-// "KA" id reserved before the transaction (the lock row must be seen by other desks at once) and
-// released after it, whether the post succeeded or not. Answers the calendar's id.
-QString SaveCalendar(const SessionContext& context, CalendarRecord calendar,
-                     const std::optional<std::vector<CalendarGrant>>& grants);
+// A calendar with its grants as the settings showed them and as they are to be saved.
+struct CalendarChange {
+    CalendarRecord shown; // empty kalenderId: a new calendar
+    CalendarRecord calendar;
+    std::vector<CalendarGrant> shownGrants;
+    std::vector<CalendarGrant> grants;
+};
+
+// Writes what the settings changed: a new calendar, or only the changed columns of the calendar,
+// and only the grants added, changed or removed, each while its row still holds what the settings
+// showed (another desk's grants of other employees stay). A new calendar gets a "KA" id reserved
+// before the transaction (the lock row must be seen by other desks at once) and released after it,
+// whether the post succeeded or not. Answers the calendar's id; empty when another desk changed or
+// deleted a row the settings showed, and then nothing is written.
+[[nodiscard]] QString SaveCalendar(const SessionContext& context, const CalendarChange& change);
 
 // The appointments of the calendar, their series and exceptions, and its grants, in one statement.
 void DeleteCalendarTermine(DbConnection& db, const QString& kalenderId);
@@ -98,6 +107,7 @@ struct MovedTerminResult {
     bool singleUpdated = false;
     QString terminId; // the item's id afterwards (a new replacement's id)
     bool isSerieEx = false;
+    bool gone = false; // the occurrence is no longer where the scheduler showed it: nothing was written
 };
 
 int TerminMinutes(const QTime& time);
@@ -109,7 +119,8 @@ void UpdateTermin(DbConnection& db, const QString& terminId, const TerminValues&
 // A new (empty terminId) or changed appointment; answers its id.
 QString SaveTerminRecord(const SessionContext& context, const QString& terminId, const TerminValues& values);
 // Moves or stretches the item. A series member keeps the calendar, title, description and place of
-// its own rows: a replacement's, or for a generated occurrence its master's.
+// its own rows: a replacement's, or for a generated occurrence its master's; it is written only
+// while the occurrence is still where the scheduler showed it.
 MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTermin& item);
 
 // The answer of the series question when a series member was edited.
@@ -128,19 +139,26 @@ struct TerminEdit {
     SerieChoice choice = SerieChoice::Cancel; // only asked for a series member with repetition on
 };
 
+// What a save of the dialog's row came to.
+struct TerminEditResult {
+    QString terminId;  // the saved id, empty when nothing was saved
+    bool gone = false; // the appointment or occurrence the dialog showed is gone: nothing was written
+};
+
 // Saves the dialog's row as the new and edit flow does, in one transaction: a new or single
 // appointment (made a series when repetition is on); one occurrence as its replacement; the series
 // changed from the occurrence's day on as a new segment; or, repetition switched off, the row and
-// then the whole series deleted. Answers the saved id, empty when nothing was saved.
-QString SaveTerminEdit(const SessionContext& context, const TerminEdit& edit);
+// then the whole series deleted. An edited row must still be there, and an occurrence still where
+// the dialog found it (its day inside its segment, its replacement the same): another desk may have
+// ended the series or deleted the appointment meanwhile.
+[[nodiscard]] TerminEditResult SaveTerminEdit(const SessionContext& context, const TerminEdit& edit);
 
 bool DeleteSingleTermin(DbConnection& db, const QString& terminId);
 // Every segment of the series with its masters, replacements and exceptions.
 bool DeleteSerie(DbConnection& db, const QString& serienId);
 // Ends the series on the day before cutDay: segments from that day on go, the running one ends.
-// A replacement dated on or after the cut goes with it; when its position lies before the cut its
-// exception row stays as a removal marker, so the series does not show its generated
-// occurrence at that position again.
+// Replacements go or stay by the day of the occurrence they replace, not by the day they were moved
+// to, so that no occurrence shows twice or vanishes with a new segment.
 bool CutSerie(DbConnection& db, const QString& serienId, const QDate& cutDay);
 
 // The Termin_ID of the exception row of the position, empty when none.

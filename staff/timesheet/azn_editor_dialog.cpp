@@ -22,6 +22,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "staff/record/timesheet_record.h"
+#include "staff/timesheet/azn_end_time_edit.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/azn_pick.h"
 #include "staff/timesheet/dm_azn.h"
@@ -169,10 +170,9 @@ void TFORM_AZN::buildControls()
     auto* times = new QHBoxLayout;
     m_beginn = new QTimeEdit(m_container);
     m_beginn->setObjectName(QStringLiteral("DateTimePicker_Beginn"));
-    m_ende = new QTimeEdit(m_container);
+    m_beginn->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_ende = new AznEndzeitEdit(m_container);
     m_ende->setObjectName(QStringLiteral("DateTimePicker_Ende"));
-    for (QTimeEdit* time : {m_beginn, m_ende})
-        time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_dauer = new QLabel(QStringLiteral("00:00"), m_container);
     m_dauer->setObjectName(QStringLiteral("Label_Dauer"));
     times->addWidget(new QLabel(QStringLiteral("Beginn:"), m_container));
@@ -284,14 +284,14 @@ void TFORM_AZN::connectControls()
         setField("Datum", date);
         m_wochentag->setText(AznWochentag(date));
     });
-    for (QTimeEdit* time : {m_beginn, m_ende}) {
-        connect(time, &QTimeEdit::timeChanged, this, [this] {
-            if (m_showing)
-                return;
-            beginEdit();
-            showDuration();
-        });
-    }
+    const auto timeChanged = [this] {
+        if (m_showing)
+            return;
+        beginEdit();
+        showDuration();
+    };
+    connect(m_beginn, &QTimeEdit::timeChanged, this, timeChanged);
+    connect(m_ende, &AznEndzeitEdit::ZeitGeaendert, this, timeChanged);
     connect(m_taetigkeit, &QPlainTextEdit::textChanged, this,
             [this] { memoChanged(m_taetigkeit, "Taetigkeit", "die Tätigkeit", m_zeichenTaetigkeit); });
     connect(m_bemerkung, &QPlainTextEdit::textChanged, this,
@@ -438,7 +438,7 @@ void TFORM_AZN::showNames()
 
 void TFORM_AZN::showDuration()
 {
-    m_dauer->setText(DauerText(UhrzeitAlsZeit(m_beginn->time()), UhrzeitAlsZeit(m_ende->time())));
+    m_dauer->setText(DauerText(UhrzeitAlsZeit(m_beginn->time()), m_ende->Zeit()));
 }
 
 void TFORM_AZN::showCounters()
@@ -474,7 +474,7 @@ void TFORM_AZN::showEntry()
     m_datum->setDate(m_entry.fieldByName(QStringLiteral("Datum")).value().toDate());
     m_wochentag->setText(fieldText("Wochentag"));
     m_beginn->setTime(ZeitAlsUhrzeit(m_entry.fieldByName(QStringLiteral("Zeit_Beginn")).asInteger()));
-    m_ende->setTime(ZeitAlsUhrzeit(m_entry.fieldByName(QStringLiteral("Zeit_Ende")).asInteger()));
+    m_ende->SetZeit(m_entry.fieldByName(QStringLiteral("Zeit_Ende")).asInteger());
     m_taetigkeit->setPlainText(fieldText("Taetigkeit"));
     m_bemerkung->setPlainText(fieldText("Bemerkung"));
     m_belegNr->setText(fieldText("BelegNr"));
@@ -556,7 +556,7 @@ void TFORM_AZN::NeuerEintrag(bool reset)
         for (QLineEdit* quick : m_quick)
             quick->clear();
         m_beginn->setTime(QTime(0, 0));
-        m_ende->setTime(QTime(0, 0));
+        m_ende->SetZeit(0);
         if (konfig.active() && konfig.recordCount() == 1) {
             m_entry.fieldByName(QStringLiteral("Bereich_ID"))
                 .setValue(konfig.fieldByName(QStringLiteral("Standard_Bereich_ID")).asString());
@@ -765,6 +765,7 @@ QString TFORM_AZN::VollstaendigkeitPruefen() const
                     m_quick.value(QStringLiteral("Kunde"))->text().length() >= 5;
     eingabe.beginn = m_beginn->time();
     eingabe.ende = m_ende->time();
+    eingabe.endeMitternacht = m_ende->Zeit() >= 2400;
     return AznFehlendeAngaben(eingabe);
 }
 
@@ -777,17 +778,17 @@ QString TFORM_AZN::AenderungenErmitteln()
         const Field& f = m_entry.fieldByName(QLatin1String(field));
         return f.oldValue().toString() != f.value().toString();
     };
-    const auto minute = [this](const char* field, const QTimeEdit* picker) {
-        return UhrzeitAlsZeit(picker->time()) != m_entry.fieldByName(QLatin1String(field)).asInteger();
+    const auto minute = [this](const char* field, int zeit) {
+        return zeit != m_entry.fieldByName(QLatin1String(field)).asInteger();
     };
     const std::pair<const char*, const char*> parts[] = {{"Mitarbeiter", "Mitarbeiter_ID"}, {"Datum", "Datum"}};
     for (const auto& [name, field] : parts) {
         if (changed(field))
             changes << QString::fromUtf8(name);
     }
-    if (minute("Zeit_Beginn", m_beginn))
+    if (minute("Zeit_Beginn", UhrzeitAlsZeit(m_beginn->time())))
         changes << QStringLiteral("Beginn");
-    if (minute("Zeit_Ende", m_ende))
+    if (minute("Zeit_Ende", m_ende->Zeit()))
         changes << QStringLiteral("Ende");
     const std::pair<const char*, const char*> rest[] = {{"Bereich", "Bereich_ID"},
                                                         {"Leistung", "Leistungs_ID"},
@@ -831,7 +832,7 @@ bool TFORM_AZN::EintragSpeichern()
         ShowWarning(QStringLiteral("Die Angaben sind unvollständig oder inkorrekt!\nBitte überprüfen:\n\n") + fehlt);
         return false;
     }
-    if (!m_dm.UeberschneidungPruefen(m_beginn->time(), m_ende->time()) &&
+    if (!m_dm.UeberschneidungPruefen(UhrzeitAlsZeit(m_beginn->time()), m_ende->Zeit()) &&
         Dialogs().message(DlgType::Confirmation, QStringLiteral("Speichern bestätigen"),
                           QStringLiteral("Dieser Eintrag führt zu Überschneidungen mit anderen AZN-Einträgen für "
                                          "diesen Tag! Fortfahren?"),
@@ -840,7 +841,7 @@ bool TFORM_AZN::EintragSpeichern()
     setField("Taetigkeit", fieldText("Taetigkeit").trimmed());
     setField("Bemerkung", fieldText("Bemerkung").trimmed());
     const int beginn = UhrzeitAlsZeit(m_beginn->time());
-    const int ende = UhrzeitAlsZeit(m_ende->time());
+    const int ende = m_ende->Zeit();
     if (!bearbeitet) {
         if (beginn != 0 || ende != 0) {
             setField("Zeit_Beginn", beginn);

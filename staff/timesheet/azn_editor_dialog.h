@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AznEndzeitEdit;
 class Dataset;
 class QCheckBox;
 class QComboBox;
@@ -55,7 +56,7 @@ public:
     QLabel* NameLabel(const QString& part) const;
     QDateEdit* DateTimePicker_Datum() const { return m_datum; }
     QTimeEdit* DateTimePicker_Beginn() const { return m_beginn; }
-    QTimeEdit* DateTimePicker_Ende() const { return m_ende; }
+    AznEndzeitEdit* DateTimePicker_Ende() const { return m_ende; }
     QLabel* Label_Dauer() const { return m_dauer; }
     QPlainTextEdit* Memo_Taetigkeit() const { return m_taetigkeit; }
     QPlainTextEdit* Memo_Bemerkung() const { return m_bemerkung; }
@@ -117,7 +118,7 @@ private:
     QDateEdit* m_datum = nullptr;
     QLabel* m_wochentag = nullptr;
     QTimeEdit* m_beginn = nullptr;
-    QTimeEdit* m_ende = nullptr;
+    AznEndzeitEdit* m_ende = nullptr;
     QLabel* m_dauer = nullptr;
     QLineEdit* m_teilnehmer = nullptr;
     QLabel* m_standortNr = nullptr;

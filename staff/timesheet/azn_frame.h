@@ -155,5 +155,7 @@ private:
     int m_lastPageSize = 1;
     // The page size a running report replaced; -1 while none runs.
     int m_reportPageSize = -1;
+    // The listed entries employee by employee, for the sheets of the built-in report.
+    Dataset* m_reportJeMitarbeiter = nullptr;
     bool m_ownsModule = false;
 };

@@ -22,6 +22,9 @@ static void initTimesheetReports()
 namespace {
 // More rows than this ask before a report starts.
 constexpr int kReportZeilenHinweis = 200;
+// The report dataset of the listed entries in list order, and the same employee by employee.
+const QString kReportListe = QStringLiteral("Arbeitszeitnachweis");
+const QString kReportJeMitarbeiter = QStringLiteral("ArbeitszeitnachweisJeMitarbeiter");
 
 bool definiertVariable(const ZorvDevReport& report, const QString& name)
 {
@@ -38,6 +41,8 @@ bool jaGewaehlt(const QString& text)
 
 void TFRAME_AZN_HF::berichteEinrichten()
 {
+    m_reportJeMitarbeiter = new Dataset(this);
+    m_reportJeMitarbeiter->setObjectName(QStringLiteral("ZorvDevADODataSet_AZN_JeMitarbeiter"));
     initTimesheetReports();
     AddBuiltInReportResource(*this, QStringLiteral(":/staff/timesheet/arbeitszeitnachweis.xml"));
 }
@@ -46,7 +51,8 @@ bool TFRAME_AZN_HF::CanPrint()
 {
     if (!TFRAME_DEFAULT_FORM::CanPrint() || !m_dm)
         return false;
-    AddReportDataSet(QStringLiteral("Arbeitszeitnachweis"), &m_dm->ZorvDevADODataSet_AZN());
+    AddReportDataSet(kReportListe, &m_dm->ZorvDevADODataSet_AZN());
+    AddReportDataSet(kReportJeMitarbeiter, m_reportJeMitarbeiter);
     return true;
 }
 
@@ -108,6 +114,14 @@ bool TFRAME_AZN_HF::GetReportParams(ZorvDevReport& report)
             von = von.isValid() ? std::min(von, tag) : tag;
             bis = bis.isValid() ? std::max(bis, tag) : tag;
         }
+    }
+    // A sheet per employee: the list runs by day, so the entries are sorted by employee apart.
+    if (e.active()) {
+        m_reportJeMitarbeiter->cloneCursor(e);
+        m_reportJeMitarbeiter->setIndexFieldNames(
+            QStringLiteral("Mitarbeiter;Mitarbeiter_ID;Datum DESC;Zeit_Beginn;AZN_ID"));
+    } else {
+        m_reportJeMitarbeiter->close();
     }
     report.SetVariable(QStringLiteral("Mitarbeiter"), mitarbeiter);
     const QString format = QStringLiteral("dd.MM.yyyy");

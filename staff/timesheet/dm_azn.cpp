@@ -13,6 +13,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
+#include "data/core/widget_helpers.h"
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
@@ -259,7 +260,7 @@ void TDM_AZN::Einrichten(TFRAME_AZN_HF* frame)
 {
     m_frame = frame;
     frame->SetFilterPanelShown(false);
-    QCoreApplication::processEvents();
+    ProcessMessages();
     if (m_verbinden->isEnabled())
         SetAZNConnection();
     const auto [von, bis] = AznZeitraumVon(AznZeitraum::AktuellerMonat, Session().serverDate());
@@ -349,7 +350,7 @@ QString TDM_AZN::NaechsteID(const QString& table, const QString& keyColumn, cons
     return ::NaechsteID(Session().connection(), table, keyColumn, prefix, standort);
 }
 
-bool TDM_AZN::UeberschneidungPruefen(const QTime& beginn, const QTime& ende) const
+bool TDM_AZN::UeberschneidungPruefen(int beginn, int ende) const
 {
     const Dataset& e = *m_eintraege;
     const bool neu = e.state() == DatasetState::Insert;
@@ -358,7 +359,7 @@ bool TDM_AZN::UeberschneidungPruefen(const QTime& beginn, const QTime& ende) con
     const int aznId = neu ? 0 : e.fieldByName(QStringLiteral("AZN_ID")).oldValue().toInt();
     const auto andere = AznAndereZeiten(Session().connection(), aznText(e, "Mitarbeiter_ID"),
                                         e.fieldByName(QStringLiteral("Datum")).value().toDate(), aznId, standort);
-    return AznOhneUeberschneidung(andere, UhrzeitAlsZeit(beginn), UhrzeitAlsZeit(ende));
+    return AznOhneUeberschneidung(andere, beginn, ende);
 }
 
 QString TDM_AZN::ListenSqlErstellen(int offset, bool zusatzFilter) const
@@ -375,7 +376,7 @@ QString TDM_AZN::ListenSqlErstellen(int offset, bool zusatzFilter) const
 
 void TDM_AZN::ListeLaden(int offset, bool zusatzFilter)
 {
-    QCoreApplication::processEvents();
+    ProcessMessages();
     Dataset& e = *m_eintraege;
     m_offset = offset;
     reopen(e, ListenSqlErstellen(offset, zusatzFilter));

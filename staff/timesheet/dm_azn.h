@@ -82,8 +82,9 @@ public:
     // ---- operations
     // NaechsteID for the module's tables; tab_azn numbers within the current entry's location.
     QString NaechsteID(const QString& table, const QString& keyColumn, const QString& prefix) const;
-    // True when the times overlap no other entry of the entry's employee that day.
-    bool UeberschneidungPruefen(const QTime& beginn, const QTime& ende) const;
+    // True when the times (HHMM, an end of 2400 is midnight) overlap no other entry of the entry's
+    // employee that day.
+    bool UeberschneidungPruefen(int beginn, int ende) const;
     QString ListenSqlErstellen(int offset, bool zusatzFilter) const;
     void ListeLaden(int offset, bool zusatzFilter);
     // The type-ahead filter of a pick list (see AznSucheAus) with its fixed conditions; onlyActive applies while the

@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int kMinutesOfDay = 1440;
+constexpr int kMidnight = 2400; // HHMM of the end of the day
 constexpr int kRemarkShortLength = 200;
 
 bool isWholeNumber(const QString& text)
@@ -185,11 +186,13 @@ QString AznFehlendeAngaben(const AznEingabe& eingabe)
     if (eingabe.kundeNoetig && !eingabe.kunde)
         add(" Kunde");
     const int beginn = UhrzeitAlsZeit(eingabe.beginn);
-    const int ende = UhrzeitAlsZeit(eingabe.ende);
+    const int ende = eingabe.endeMitternacht ? kMidnight : UhrzeitAlsZeit(eingabe.ende);
     if (beginn == ende)
         add(beginn == 0 ? " Zeitangaben fehlen" : " Startzeit = Endzeit");
-    if (ende < beginn)
+    if (ende < beginn) {
         add(" Endzeit liegt vor Startzeit");
+        add(" Arbeit über Mitternacht bitte teilen: bis 24:00 und ab 00:00 am nächsten Tag");
+    }
     return liste;
 }
 

@@ -118,7 +118,8 @@ struct AznStatistikZeile {
 // "--------" and the sum of every entry including overlaps and breaks.
 AznMonatsBild AznMonatsStatistik(const QList<AznStatistikZeile>& leistungen, int rows);
 
-// The lines "Die Angaben sind unvollständig" lists (each followed by a line break).
+// The lines "Die Angaben sind unvollständig" lists (each followed by a line break). An end before
+// the start is work past midnight too: it is to be split there.
 struct AznEingabe {
     bool mitarbeiter = false;
     bool bereich = false;
@@ -127,5 +128,6 @@ struct AznEingabe {
     bool kunde = false;       // a customer chosen or at least 5 characters typed
     QTime beginn;
     QTime ende;
+    bool endeMitternacht = false; // ende is 24:00, the end of the day
 };
 QString AznFehlendeAngaben(const AznEingabe& eingabe);

@@ -3,18 +3,24 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "components/grid/db_grid.h"
@@ -25,10 +31,12 @@
 #include "data/domain/iban.h"
 #include "data/session/login_check.h"
 #include "reports/run/zorv_dev_report.h"
+#include "shell/mainwindow/progress_window.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -220,6 +228,61 @@ TEST_F(InvoicesFrameTest, StoredAndDueInvoicesWithFilterAndDetails)
     EXPECT_TRUE(page.contains(S("86,45"))) << page.toStdString();
     EXPECT_TRUE(page.contains(S("Jäger, Jan"))) << page.toStdString();
     frame->ReportFinished();
+}
+
+// Asked to go while its list loads (its ✕, the node of another frame, the end of the program), the
+// frame stays open and in front, and nothing of it is freed under the load: the progress takes the
+// clicks meant for the main window, and the frames wait for the work.
+TEST_F(InvoicesFrameTest, NothingClosesOrReplacesTheFrameWhileItsListLoads)
+{
+    TFORM_HF& window = desk->window();
+    window.resize(1280, 800);
+    ASSERT_TRUE(ShowSettled(window));
+    for (const char* entry : {"Action_Show_FRAME_Vertraege", "Action_Load_Vertraege_Rechnungen"}) {
+        QAction* action = window.findChild<QAction*>(S(entry));
+        ASSERT_NE(action, nullptr) << entry;
+        action->trigger();
+    }
+    auto* frame = qobject_cast<TFRAME_VERTRAEGE_RECHNUNGEN*>(window.CurrentFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->SetAbrechnungsDatum(kAbrechnung);
+    frame->SelectDienstleister(S("DL00000050"));
+    click(*frame, "CheckBox_Konto1");
+    const QPointer<TFRAME_VERTRAEGE_RECHNUNGEN> alive(frame);
+    const QStringList loaded = shown(*frame);
+    ASSERT_EQ(loaded.size(), 4);
+    QTreeWidget* tree = window.TreeView_AktiveVorgaenge();
+    ASSERT_EQ(window.ActiveFramesRoot()->childCount(), 2);
+
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } requests[] = {
+        {"✕", [&] { QueueClick(window, FrameClosePoint(*frame, window)); }},
+        {"node of another frame",
+         [&] {
+             const QRect node = tree->visualItemRect(window.ActiveFramesRoot()->child(0));
+             QueueClick(window, tree->viewport()->mapTo(&window, node.center()));
+         }},
+        {"end of the program", [&] { QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent); }},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.name);
+        click(*frame, "CheckBox_Konto1");
+        ASSERT_TRUE(shown(*frame).isEmpty());
+        // The request waits in the event loop while the filter's box loads the list. The box is
+        // clicked by its signal: a mouse press held by the test would take the queued click.
+        request.ask();
+        click(*frame, "CheckBox_Konto1");
+        QCoreApplication::processEvents();
+        FreeClosedMasterdataFrames();
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(shown(*frame), loaded);
+        EXPECT_EQ(window.CurrentFrame(), frame);
+        EXPECT_FALSE(frame->isHidden());
+        EXPECT_EQ(window.ActiveFramesRoot()->childCount(), 2);
+        EXPECT_TRUE(window.isVisible());
+    }
 }
 
 TEST_F(InvoicesFrameTest, ExportRuleAndSelection)

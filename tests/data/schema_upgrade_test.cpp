@@ -97,6 +97,22 @@ TEST_F(SchemaUpgrade, TheStepsLeadTheOldestSchemaToTheNewOne)
     EXPECT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), 0);
 }
 
+// MariaDB commits every change of the schema at once: a step that did its work but whose version
+// row was never written runs again from its start, and must reach the same schema.
+TEST_F(SchemaUpgrade, EveryStepRunsAgainWhenItsVersionWasNotKept)
+{
+    for (int version = 2; version <= SchemaVersionOfProgram(); ++version) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, version), 1);
+        m_old->execute(S("DELETE FROM systab_schema_version WHERE Version = %1").arg(version));
+        ASSERT_NO_THROW(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, version));
+        ASSERT_EQ(ReadSchemaVersion(*m_old), version);
+    }
+    const auto upgraded = createStatements(*m_old);
+    for (const auto& [table, statement] : createStatements(db()))
+        EXPECT_EQ(upgraded.at(table).toStdString(), statement.toStdString()) << table.toStdString();
+}
+
 // Reports stored twice under one name, frame class and location before the key: the last edited
 // stays (of two edited at once the higher id), with its definition; the others go with theirs.
 TEST_F(SchemaUpgrade, TheReportNameKeyKeepsTheNewestOfReportsOfOneName)

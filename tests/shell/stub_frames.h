@@ -1,13 +1,20 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
 
 #include "data/core/db_error.h"
+#include "data/core/widget_helpers.h"
 #include "shell/frames/frame_admin.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/frame_registry.h"
+#include "shell/mainwindow/progress_window.h"
 
 // What the stub frames went through, in order ("ask FRAME_A", "shown FRAME_A", ...).
 inline QStringList& FrameLog()
@@ -78,6 +85,50 @@ public:
     QString ClassName() const override { return StaticClassName(); }
 };
 
+// Its refresh is long work that lets events run, as the program's long work does: with the progress
+// window, or without one (card readers, uploads). It writes to itself after every step, so the
+// frame must outlive the work. Its "select all" works in a modal dialog of its own.
+class WorkingStubFrame : public StubFrame {
+    Q_OBJECT
+public:
+    enum class Work { Progress, Events };
+    static constexpr int kSteps = 5;
+
+    explicit WorkingStubFrame(QObject* owner) : StubFrame(owner) {}
+    static QString StaticClassName() { return QStringLiteral("TFRAME_WorkingStub"); }
+    QString ClassName() const override { return StaticClassName(); }
+
+    Work work = Work::Progress;
+    std::vector<int> steps;
+    // Runs while the dialog of "select all" is up, before it is closed.
+    std::function<void()> whileDialog;
+
+protected:
+    void ExtRefreshExecute() override
+    {
+        steps.clear();
+        for (int step = 1; step <= kSteps; ++step) {
+            if (work == Work::Progress)
+                ShowProgress(0, kSteps, step, QStringLiteral("Schritt %1").arg(step));
+            else
+                ProcessMessages();
+            steps.push_back(step);
+        }
+    }
+    void ExtSelectAllExecute() override
+    {
+        QDialog dialog(this);
+        QTimer::singleShot(0, &dialog, [this, &dialog] {
+            if (whileDialog)
+                whileDialog();
+            // Closed only after the dialog has handled what is waiting.
+            QTimer::singleShot(0, &dialog, &QDialog::accept);
+        });
+        dialog.exec();
+        steps.push_back(0);
+    }
+};
+
 // Its construction fails.
 class FailingStubFrame : public TFRAME_DEFAULT {
     Q_OBJECT
@@ -132,6 +183,7 @@ inline void RegisterStubFrames()
     RegisterFrameClass<FailingStubFrame>();
     RegisterFrameClass<ReentrantStubFrame>();
     RegisterFrameClass<AdminStubFrame>();
+    RegisterFrameClass<WorkingStubFrame>();
 }
 
 // Frees the frames whose closing has finished.

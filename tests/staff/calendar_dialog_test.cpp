@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "staff/calendar/calendar_settings_dialog.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -124,6 +127,82 @@ TEST_F(CalendarDialogTest, ClosingWithChangesAsksFirst)
     EXPECT_TRUE(dialog.CanClose());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT Farbe FROM tab_mitarbeiter_kalender WHERE Kalender_ID='KA00000001'"), 0x00A37FEB);
+}
+
+TEST_F(CalendarDialogTest, SavingWritesOnlyWhatThisDialogChanged)
+{
+    Rows(db()).staff(S("MA00000004"), S("Dora"), S("Dienst")).insert();
+    // This desk colours "Team", adds Bert and lets Carl edit; the other desk saves its own settings of
+    // "Team" meanwhile.
+    const struct {
+        const char* name;
+        QStringList otherDesk;
+        const char* grants; // afterwards
+        int farbe;
+        const char* beschreibung;
+        bool refused;
+    } cases[] = {
+        {"another desk's grant and description stay",
+         {S("Beschreibung=Besprechungen"), S("MA00000004=1")},
+         "MA00000002:1,MA00000003:3,MA00000004:1",
+         0x00A37FEB,
+         "Besprechungen",
+         false},
+        {"a grant both desks changed is refused", {S("MA00000003=9")}, "MA00000003:9", 0x009BAA20, "", true},
+        {"a grant the other desk removed is refused", {S("MA00000003=0")}, "", 0x009BAA20, "", true},
+    };
+    const auto button = [](QWidget& dialog, const char* name) {
+        auto* found = dialog.findChild<QPushButton*>(S(name));
+        EXPECT_TRUE(found && found->isEnabled()) << name;
+        if (found)
+            QTest::mouseClick(found, Qt::LeftButton);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(S("UPDATE tab_mitarbeiter_kalender SET Farbe=0x009BAA20,Beschreibung=NULL "
+                       "WHERE Kalender_ID='KA00000001'"));
+        db().execute(S("DELETE FROM tab_mitarbeiter_kalender_berechtigungen WHERE Kalender_ID='KA00000001'"));
+        rows.grant(S("KA00000001"), S("MA00000003"), 1);
+        TFORM_KALENDER_EDIT dialog;
+        dialog.resize(700, 500);
+        dialog.PageControl_Kalender()->setCurrentIndex(1);
+        ASSERT_TRUE(ShowSettled(dialog));
+        button(dialog, "Button_Bearbeiten");
+        dialog.PageControl_Kalender()->setCurrentIndex(0);
+        auto* farben = dialog.findChild<QListWidget*>(S("ListBox_Farben"));
+        farben->scrollToItem(farben->item(16));
+        QTest::mouseClick(farben->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          farben->visualItemRect(farben->item(16)).center());
+        dialog.PageControl_Kalender()->setCurrentIndex(1);
+        button(dialog, "Button_Hinzufuegen");
+        auto* grid = dialog.findChild<QTableWidget*>(S("Grid_Berechtigungen"));
+        ASSERT_EQ(grid->rowCount(), 2);
+        QTest::keyClicks(qobject_cast<QComboBox*>(grid->cellWidget(1, 0)), S("Boss"));
+        // Carl's "B".
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualItemRect(grid->item(0, 2)).center());
+        runOtherDesk(QStringList{S("settings"), S("KA00000001")} + c.otherDesk);
+        dialogs.clear();
+        button(dialog, "Button_Speichern");
+
+        EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(CONCAT(Berechtigter_Mitarbeiter,':',Berechtigungen) ORDER BY "
+                                "Berechtigter_Mitarbeiter) FROM tab_mitarbeiter_kalender_berechtigungen WHERE "
+                                "Kalender_ID='KA00000001'"))
+                      .toString(),
+                  S(c.grants));
+        EXPECT_EQ(count("SELECT Farbe FROM tab_mitarbeiter_kalender WHERE Kalender_ID='KA00000001'"), c.farbe);
+        EXPECT_EQ(db().scalar(S("SELECT IFNULL(Beschreibung,'') FROM tab_mitarbeiter_kalender WHERE "
+                                "Kalender_ID='KA00000001'"))
+                      .toString(),
+                  S(c.beschreibung));
+        EXPECT_EQ(dialogs.wasShown(S("Der Kalender wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert")),
+                  c.refused);
+        // Either way the dialog shows what is stored now.
+        EXPECT_FALSE(dialog.Editing());
+        EXPECT_EQ(dialog.Current().kalenderId, S("KA00000001"));
+        EXPECT_EQ(dialog.Grants().size(), size_t(QString::fromLatin1(c.grants).count(u':')));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM systab_sperrtabelle"), 0);
+    }
 }
 
 // Answers the delete question with the move chosen in its box.

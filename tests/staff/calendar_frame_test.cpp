@@ -19,12 +19,14 @@
 #include "components/grid/db_grid.h"
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_item.h"
+#include "components/scheduler/scheduler_page.h"
 #include "data/core/db_connection.h"
 #include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_tree.h"
 #include "staff/calendar/termin_dialog.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -84,6 +86,39 @@ protected:
             titles << item->TerminData()->Datum.toString(S("dd.MM.")) + u' ' + item->TerminData()->Bezeichnung;
         titles.sort();
         return titles;
+    }
+
+    // The scheduler shown with the appointment in sight.
+    void showAt(const TZorvDevSchedulerItem* item)
+    {
+        ASSERT_TRUE(item);
+        area.resize(1400, 900);
+        frame->resize(area.size());
+        ASSERT_TRUE(ShowSettled(area));
+        frame->ZorvDevScheduler_MA()->ScrollToTime(item->TerminData()->ZeitStart);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(item->isHidden());
+    }
+    // Double-clicks the appointment on the scheduler shown, as the user does.
+    void doubleClick(const TZorvDevSchedulerItem* item)
+    {
+        ASSERT_NO_FATAL_FAILURE(showAt(item));
+        QWidget* page = frame->ZorvDevScheduler_MA()->Page();
+        const QPoint at = item->geometry().center();
+        QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(page, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // Drags the appointment by the offset on the scheduler shown, as the user does.
+    void drag(const TZorvDevSchedulerItem* item, QPoint by)
+    {
+        ASSERT_NO_FATAL_FAILURE(showAt(item));
+        QWidget* page = frame->ZorvDevScheduler_MA()->Page();
+        const QPoint from = item->geometry().center();
+        QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(page, from + by / 2);
+        QTest::mouseMove(page, from + by);
+        QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, from + by);
     }
 
     TFRAME_Kalender_MA* frame = nullptr;
@@ -155,8 +190,8 @@ TEST_F(CalendarFrameTest, SearchFiltersListAndScheduler)
     QTest::keyClicks(frame->Edit_TermineSearch(), S("team"));
     EXPECT_EQ(shown(), (QStringList{S("11.06. Teambesprechung"), S("12.06. Teamabend")}));
     EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (2 von 5) gefiltert"));
-    // Wildcards and quotes are refused, typed or pasted.
-    QTest::keyClicks(frame->Edit_TermineSearch(), S("%_*'"));
+    // Wildcards are refused, typed or pasted.
+    QTest::keyClicks(frame->Edit_TermineSearch(), S("%_*"));
     frame->Edit_TermineSearch()->insert(S("a%b"));
     EXPECT_EQ(frame->Edit_TermineSearch()->text(), S("team"));
     frame->Edit_TermineSearch()->clear();
@@ -166,6 +201,12 @@ TEST_F(CalendarFrameTest, SearchFiltersListAndScheduler)
     const TZorvDevSchedulerItem* item = frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000002"), 1);
     ASSERT_TRUE(frame->LocateListRow(item));
     EXPECT_EQ(frame->ADOQueryTerminListe().fieldByName(S("Datum")).value().toDate(), D("2024-06-14"));
+    // An apostrophe is searched for as typed.
+    rows.termin(S("TM00000006"), S("KA00000001"), D("2024-06-14"), 900, 930, S("Rückruf Frau O'Neill"));
+    QTest::keyClicks(frame->Edit_TermineSearch(), S("o'n"));
+    EXPECT_EQ(shown(), QStringList{S("14.06. Rückruf Frau O'Neill")});
+    EXPECT_EQ(frame->ListCaption(), S("Termine-Übersicht (1 von 6) gefiltert"));
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST_F(CalendarFrameTest, AReaderIsRefusedEveryChange)
@@ -444,6 +485,83 @@ TEST_F(CalendarFrameTest, ClosingGivesTheTreeBack)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
     EXPECT_TRUE(window.calendarPage->findChildren<QToolBar*>().isEmpty());
+}
+
+TEST_F(CalendarFrameTest, AnAppointmentAnotherDeskDeletedIsNotOpened)
+{
+    // An administrator may edit every appointment: nothing stops the flow before the dialog loads.
+    asAdministrator();
+    click(node("Arbeit, Anna", "Team"));
+    TZorvDevSchedulerItem* item = frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000001"), 0);
+    ASSERT_TRUE(item);
+    runOtherDesk({S("delete"), S("TM00000001")});
+    PresetModal<TFORM_DLG_Termin>([](TFORM_DLG_Termin&) {
+        ADD_FAILURE() << "an empty dialog opened";
+        return int(QDialog::Rejected);
+    });
+    doubleClick(item);
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Termindialog: Fehler beim Laden der Termindaten!")});
+    EXPECT_FALSE(frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000001"), 0)) << "the view is read again";
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine WHERE Termin_ID='TM00000001'")), 0);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+}
+
+TEST_F(CalendarFrameTest, AnOccurrenceGoneAtAnotherDeskIsNotWrittenAgain)
+{
+    // Daily from Monday 10.06. at 07:00; Friday's occurrence (position 4) is open when another desk
+    // ends the series before Wednesday: the generated occurrence or its replacement, moved to
+    // Saturday. Or the generated occurrence is dragged after that.
+    const struct {
+        const char* name;
+        bool moved;
+        bool dragged;
+    } cases[] = {{"generated occurrence saved", false, false},
+                 {"replacement saved", true, false},
+                 {"generated occurrence dragged", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        truncate({S("tab_termine_serienex")});
+        db().execute(S("DELETE tt, kt, ts FROM tab_termine tt JOIN tab_kalender_termine kt USING(Termin_ID) LEFT JOIN "
+                       "tab_termine_serien ts USING(Termin_ID) WHERE tt.Termin_ID IN ('TM00000007','TM00000008')"));
+        rows.series(S("TM00000007"), S("ST00000002"), S("KA00000001"), 1, D("2024-06-10"), 420, 450, {},
+                    S("Rufbereitschaft"));
+        QString open = S("TM00000007");
+        if (c.moved) {
+            open = S("TM00000008");
+            rows.termin(open, S("KA00000001"), D("2024-06-15"), 540, 570, S("Rufbereitschaft"), S("ST"));
+            rows.exception(open, S("ST00000002"), 4, S("TM00000007"));
+        }
+        frame->LoadTermine();
+        click(node("Arbeit, Anna", "Team"));
+        TZorvDevSchedulerItem* item = frame->ZorvDevScheduler_MA()->FindTermin(open, 4);
+        ASSERT_TRUE(item);
+        dialogs.clear();
+        if (c.dragged) {
+            runOtherDesk({S("cut"), S("ST00000002"), S("2024-06-12")});
+            drag(item, QPoint(0, 80)); // an hour later
+        } else {
+            PresetModal<TFORM_DLG_Termin>([this](TFORM_DLG_Termin& dialog) {
+                runOtherDesk({S("cut"), S("ST00000002"), S("2024-06-12")});
+                TypeInto(dialog.Edit_Bezeichnung(), S("Rufbereitschaft neu"));
+                return dialog.Save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            dialogs.answer(DlgButton::Yes); // "Diesen Termin"
+            doubleClick(item);
+        }
+        EXPECT_TRUE(dialogs.wasShown(S("Der Termin wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert oder "
+                                       "gelöscht.\nIhre Änderung wurde nicht gespeichert")));
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine JOIN tab_kalender_termine USING(Termin_ID) WHERE "
+                          "Bezeichnung LIKE 'Rufbereitschaft%' AND Datum>='2024-06-12'")),
+                  0)
+            << "nothing after the series' end";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serienex")), 0);
+        EXPECT_EQ(shown().filter(S("Rufbereitschaft")),
+                  (QStringList{S("10.06. Rufbereitschaft"), S("11.06. Rufbereitschaft")}))
+            << "the view is read again";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        click(node("Arbeit, Anna", "Team"));
+    }
 }
 
 } // namespace

@@ -74,8 +74,8 @@ TEST_F(CalendarRightsTest, UsersSeeOwnAndReadableCalendarsAdministratorsEveryOwn
 
 TEST_F(CalendarRightsTest, ANewCalendarKeepsItsIdReservedUntilSavedAndLeavesNoneBehind)
 {
-    const QString id = SaveCalendar(context, {{}, S("MA00000001"), S("Team"), 0x0000A967, S("Besprechungen")},
-                                    std::vector<CalendarGrant>{{S("MA00000003"), 3}});
+    const QString id = SaveCalendar(
+        context, {{}, {{}, S("MA00000001"), S("Team"), 0x0000A967, S("Besprechungen")}, {}, {{S("MA00000003"), 3}}});
     EXPECT_EQ(id, S("KA00000005"));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
     EXPECT_EQ(db().scalar(S("SELECT Berechtigungen FROM tab_mitarbeiter_kalender_berechtigungen WHERE "
@@ -83,12 +83,16 @@ TEST_F(CalendarRightsTest, ANewCalendarKeepsItsIdReservedUntilSavedAndLeavesNone
                   .toInt(),
               3);
     // A failed post (title too long for the column) releases the reservation as well.
-    EXPECT_THROW((void)SaveCalendar(context, {{}, S("MA00000001"), QString(60, u'x'), 0, {}}, std::nullopt), DataError);
+    EXPECT_THROW((void)SaveCalendar(context, {{}, {{}, S("MA00000001"), QString(60, u'x'), 0, {}}, {}, {}}), DataError);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_mitarbeiter_kalender")), 5);
-    // A change replaces the grants as a whole.
-    (void)SaveCalendar(context, {id, S("MA00000001"), S("Team 2"), 0x0000A967, {}},
-                       std::vector<CalendarGrant>{{S("MA00000002"), 1}});
+    // A grantee replaced by another one.
+    const CalendarRecord saved{id, S("MA00000001"), S("Team"), 0x0000A967, S("Besprechungen")};
+    EXPECT_EQ(SaveCalendar(context, {saved,
+                                     {id, S("MA00000001"), S("Team 2"), 0x0000A967, {}},
+                                     {{S("MA00000003"), 3}},
+                                     {{S("MA00000002"), 1}}}),
+              id);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_mitarbeiter_kalender_berechtigungen WHERE Kalender_ID='KA00000005'")),
               1);
     EXPECT_EQ(db().scalar(S("SELECT Titel FROM tab_mitarbeiter_kalender WHERE Kalender_ID='KA00000005'")).toString(),

@@ -4,7 +4,10 @@
 #include <QTest>
 
 #include "data/core/db_connection.h"
+#include "staff/record/calendar_record.h"
+#include "support/test_database.h"
 #include "support/text.h"
+#include "support/workstation_processes.h"
 
 void CalendarRows::calendar(const QString& kalenderId, const QString& mitarbeiterId, const QString& titel,
                             int farbe) const
@@ -140,4 +143,74 @@ void TypeInto(QLineEdit* edit, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+namespace {
+
+// What the settings of the other desk show of a calendar, and save with the changes given as
+// "Beschreibung=text" and "MA00000004=1" (a grant's bits; 0 removes it).
+int saveOtherDeskSettings(const SessionContext& session, const QString& kalenderId, const QStringList& changes)
+{
+    DbConnection& db = session.connection();
+    CalendarChange change;
+    const SqlRows calendar =
+        db.select(S("SELECT Mitarbeiter_ID,Titel,Farbe,Beschreibung FROM tab_mitarbeiter_kalender WHERE Kalender_ID=?"),
+                  {kalenderId});
+    change.shown = {kalenderId, calendar.value(0, S("Mitarbeiter_ID")).toString(),
+                    calendar.value(0, S("Titel")).toString(), calendar.value(0, S("Farbe")).toInt(),
+                    calendar.value(0, S("Beschreibung")).toString()};
+    const SqlRows grants = db.select(S("SELECT Berechtigter_Mitarbeiter,Berechtigungen FROM "
+                                       "tab_mitarbeiter_kalender_berechtigungen WHERE Kalender_ID=?"),
+                                     {kalenderId});
+    for (size_t i = 0; i < grants.rows.size(); ++i)
+        change.shownGrants.push_back(
+            {grants.value(i, S("Berechtigter_Mitarbeiter")).toString(), grants.value(i, S("Berechtigungen")).toInt()});
+    change.calendar = change.shown;
+    change.grants = change.shownGrants;
+    for (const QString& item : changes) {
+        const QString name = item.section(u'=', 0, 0);
+        const QString value = item.section(u'=', 1);
+        if (name == S("Beschreibung")) {
+            change.calendar.beschreibung = value;
+            continue;
+        }
+        std::erase_if(change.grants, [&](const CalendarGrant& grant) { return grant.berechtigterMitarbeiter == name; });
+        if (value.toInt() != 0)
+            change.grants.push_back({name, value.toInt()});
+    }
+    return SaveCalendar(session, change).isEmpty() ? 1 : 0;
+}
+
+// Another desk (user 8) writes as its screens do (CalendarDbTest::runOtherDesk).
+const bool g_calendarOtherDesk = RegisterWorkstationRole("calendar-other-desk", [](const WorkstationContext& desk) {
+    const OtherDeskSession other(desk.arguments.value(0));
+    const SessionContext& session = other.session();
+    DbConnection& db = other.db();
+    desk.ready();
+    const QString action = desk.arguments.value(1);
+    const QString id = desk.arguments.value(2);
+    if (action == S("cut"))
+        return CutSerie(db, id, QDate::fromString(desk.arguments.value(3), Qt::ISODate)) ? 0 : 1;
+    if (action == S("delete"))
+        return DeleteSingleTermin(db, id) ? 0 : 1;
+    if (action == S("settings"))
+        return saveOtherDeskSettings(session, id, desk.arguments.mid(3));
+    return 2;
+});
+
+} // namespace
+
+OtherDeskSession::OtherDeskSession(const QString& database)
+{
+    m_dm.connectTo(TestServerParams(database));
+    m_helper.setCurrentUser(8);
+    m_helper.setStandortSource([] { return 1; });
+    m_session = {&m_dm.connection(), 1, 8, &m_helper};
+}
+
+void CalendarDbTest::runOtherDesk(const QStringList& arguments) const
+{
+    const std::vector<WorkstationRun> runs =
+        RunWorkstationProcesses(S("calendar-other-desk"), 1, QStringList{databaseName()} + arguments);
+    EXPECT_TRUE(AllWorkstationsSucceeded(runs)) << arguments.join(u' ').toStdString();
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/session/helper_class.h"
+#include "data/session/main_data_module.h"
+#include "shell/session/session_context.h"
 #include "staff/calendar/calendar_sql.h"
 
 class QLineEdit;
@@ -44,8 +47,29 @@ protected:
     // "dd.MM. hh:mm #pos Termin_ID" for every row of the list over the days, ordered by day and time.
     QStringList listed(const TerminListRequest& request) const;
     QStringList listed(const QStringList& calendars, const QDate& first, const QDate& last) const;
+    // Another desk, a process of its own, writes as its screens do and has finished on return:
+    // {"cut", Serien_ID, "yyyy-MM-dd"} ends the series before the day, {"delete", Termin_ID} deletes
+    // a single appointment, {"settings", Kalender_ID, "Beschreibung=text", "MA00000004=1", ...} saves
+    // the calendar's settings with that description and those grants (bits 0 removes the grant).
+    void runOtherDesk(const QStringList& arguments) const;
 
     CalendarRows rows{db()};
+};
+
+// Another desk in a workstation process: user 8 at location 1 on a connection of its own to the
+// suite's database.
+class OtherDeskSession {
+public:
+    explicit OtherDeskSession(const QString& database);
+    OtherDeskSession(const OtherDeskSession&) = delete;
+    OtherDeskSession& operator=(const OtherDeskSession&) = delete;
+    const SessionContext& session() const { return m_session; }
+    DbConnection& db() const { return m_session.connection(); }
+
+private:
+    TDM m_dm{nullptr, false};
+    TZorvHelperClass m_helper{&m_dm};
+    SessionContext m_session;
 };
 
 // Types the text into the edit as the user does (field links take edits, not programmatic texts).

@@ -7,8 +7,6 @@
 #include "calendar_test_support.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
-#include "data/session/helper_class.h"
-#include "data/session/main_data_module.h"
 #include "staff/record/calendar_record.h"
 #include "support/qstring_print.h"
 #include "support/test_database.h"
@@ -133,26 +131,44 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          {S("05.03. 10:00 #0"), S("12.03. 10:00 #1")},
          1,
          0},
-        {"a replacement moved past the cut goes and its occurrence stays removed",
+        // Replacements go or stay with the day of their occurrence, not the day they were moved to.
+        {"a replacement moved past the cut stays with its occurrence before it",
          [this] {
              (void)moveOccurrence(1, "2025-03-20", 10);
              EXPECT_TRUE(CutSerie(db(), kTeamSerie, D("2025-03-19")));
          },
-         {S("05.03. 10:00 #0")},
-         1,
+         {S("05.03. 10:00 #0"), S("20.03. 10:00 #1")},
+         2,
          1},
-        {"a replacement moved before the cut stays with its position",
+        {"a replacement moved before the cut goes with its occurrence after it",
          [this] {
              (void)moveOccurrence(2, "2025-03-11", 10);
              EXPECT_TRUE(CutSerie(db(), kTeamSerie, D("2025-03-19")));
          },
-         {S("05.03. 10:00 #0"), S("11.03. 10:00 #2"), S("12.03. 10:00 #1")},
+         {S("05.03. 10:00 #0"), S("12.03. 10:00 #1")},
+         1,
+         0},
+        {"the series changed before a replacement moved before the change shows it once",
+         [this] {
+             (void)moveOccurrence(2, "2025-03-11", 10);
+             (void)SaveTerminEdit(context, occurrenceEdit(1, "2025-03-12", 12, true, SerieChoice::ChangeSeries));
+         },
+         {S("05.03. 10:00 #0"), S("12.03. 12:00 #0"), S("19.03. 12:00 #1"), S("26.03. 12:00 #2")},
          2,
+         0},
+        {"the series changed after a replacement moved past the change keeps it",
+         [this] {
+             (void)moveOccurrence(1, "2025-03-20", 10);
+             (void)SaveTerminEdit(context, occurrenceEdit(2, "2025-03-19", 12, true, SerieChoice::ChangeSeries));
+         },
+         {S("05.03. 10:00 #0"), S("19.03. 12:00 #0"), S("20.03. 10:00 #1"), S("26.03. 12:00 #1")},
+         3,
          1},
         {"one occurrence edited becomes its replacement",
          [this] {
              const QString id =
-                 SaveTerminEdit(context, occurrenceEdit(2, "2025-03-19", 11, true, SerieChoice::ThisOccurrence));
+                 SaveTerminEdit(context, occurrenceEdit(2, "2025-03-19", 11, true, SerieChoice::ThisOccurrence))
+                     .terminId;
              EXPECT_EQ(SaveTerminEdit(context, {false,
                                                 id,
                                                 S("ST"),
@@ -161,7 +177,8 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
                                                 true,
                                                 2,
                                                 {},
-                                                SerieChoice::ThisOccurrence}),
+                                                SerieChoice::ThisOccurrence})
+                           .terminId,
                        id);
          },
          {S("05.03. 10:00 #0"), S("12.03. 10:00 #1"), S("19.03. 12:00 #2"), S("26.03. 10:00 #3")},
@@ -183,8 +200,8 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          0},
         {"the series question cancelled saves nothing",
          [this] {
-             EXPECT_TRUE(
-                 SaveTerminEdit(context, occurrenceEdit(1, "2025-03-12", 8, true, SerieChoice::Cancel)).isEmpty());
+             EXPECT_TRUE(SaveTerminEdit(context, occurrenceEdit(1, "2025-03-12", 8, true, SerieChoice::Cancel))
+                             .terminId.isEmpty());
          },
          {S("05.03. 10:00 #0"), S("12.03. 10:00 #1"), S("19.03. 10:00 #2"), S("26.03. 10:00 #3")},
          1,
@@ -193,7 +210,7 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          [this] {
              TerminEdit edit{true, {}, S("KA"), {}, teamAt("2025-03-03", 8), true, 2, D("2025-03-17"), {}};
              edit.values.sourceId = S("KA");
-             EXPECT_FALSE(SaveTerminEdit(context, edit).isEmpty());
+             EXPECT_FALSE(SaveTerminEdit(context, edit).terminId.isEmpty());
          },
          {S("03.03. 08:00 #0"), S("05.03. 10:00 #0"), S("10.03. 08:00 #1"), S("12.03. 10:00 #1"), S("17.03. 08:00 #2"),
           S("19.03. 10:00 #2"), S("26.03. 10:00 #3")},
@@ -330,12 +347,8 @@ TEST(SerieOccurrenceDayTest, PositionsGiveTheirDays)
 // Another desk tries the appointment the test holds: it reports whether a move may start, whether
 // it got the lock for editing, and the messages it saw.
 const bool g_otherDesk = RegisterWorkstationRole("termin-other-desk", [](const WorkstationContext& desk) {
-    TDM dm{nullptr, false};
-    dm.connectTo(TestServerParams(desk.arguments.value(0)));
-    TZorvHelperClass helper{&dm};
-    helper.setCurrentUser(8);
-    helper.setStandortSource([] { return 1; });
-    const SessionContext session{&dm.connection(), 1, 8, &helper};
+    const OtherDeskSession other(desk.arguments.value(0));
+    const SessionContext& session = other.session();
     PresetDialogs dialogs;
     desk.ready();
     desk.report(TerminLocked(session, kTeamMaster) ? S("move refused") : S("move free"));

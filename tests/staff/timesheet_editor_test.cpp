@@ -20,11 +20,13 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "staff/timesheet/azn_editor_dialog.h"
+#include "staff/timesheet/azn_end_time_edit.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/dm_azn.h"
 #include "staff_test_support.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -124,6 +126,53 @@ TEST_F(TimesheetEditorTest, IncompleteEntriesStayOpen)
         EXPECT_TRUE(editor.isVisible() || editor.result() == 0);
     });
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn")), 0);
+}
+
+TEST_F(TimesheetEditorTest, WorkUntilMidnightEndsAt2400AndPastItIsSplit)
+{
+    const auto typeTime = [](QTimeEdit* picker, const char* hhmm) {
+        picker->setFocus();
+        QTest::keyClicks(picker, S(hhmm));
+    };
+    const auto fill = [&](TFORM_AZN& editor, const char* beginn, const char* ende) {
+        ASSERT_TRUE(ShowSettled(editor));
+        type(editor.QuickEdit(S("Kunde")), "KN00000001");
+        type(editor.QuickEdit(S("Bereich")), "SP");
+        type(editor.QuickEdit(S("Leistung")), "GR");
+        typeTime(editor.DateTimePicker_Beginn(), beginn);
+        typeTime(editor.DateTimePicker_Ende(), ende);
+        editor.DateTimePicker_Beginn()->setFocus();
+    };
+    edit(0, [&](TFORM_AZN& editor) {
+        fill(editor, "2200", "0600");
+        editor.Button_SpeichernSchliessen()->click();
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Die Angaben sind unvollständig oder inkorrekt!\nBitte "
+                                                          "überprüfen:\n\n Endzeit liegt vor Startzeit\n Arbeit "
+                                                          "über Mitternacht bitte teilen: bis 24:00 und ab 00:00 am "
+                                                          "nächsten Tag\n")});
+        editor.Button_Abbrechen()->click();
+    });
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn")), 0);
+    edit(0, [&](TFORM_AZN& editor) {
+        fill(editor, "2200", "2400");
+        EXPECT_EQ(editor.DateTimePicker_Ende()->text(), S("24:00"));
+        EXPECT_EQ(editor.Label_Dauer()->text(), S("02:00"));
+        editor.Button_SpeichernSchliessen()->click();
+    });
+    EXPECT_EQ(column("SELECT CONCAT(Zeit_Beginn, '-', Zeit_Ende) FROM tab_azn"), S("2200-2400"));
+    const Dataset& list = dm().ZorvDevADODataSet_AZN();
+    EXPECT_EQ(list.fieldByName(S("Ende")).asString(), S("24:00"));
+    EXPECT_EQ(list.fieldByName(S("DauerInMinuten")).asInteger(), 120) << "the sums count the last minute";
+    // Opened again it shows 24:00, and saving it unchanged writes nothing.
+    edit(list.fieldByName(S("AZN_ID")).asInteger(), [](TFORM_AZN& editor) {
+        EXPECT_EQ(editor.DateTimePicker_Ende()->text(), S("24:00"));
+        EXPECT_EQ(editor.Label_Dauer()->text(), S("02:00"));
+        const qint64 before = DbConnection::statementCount();
+        EXPECT_TRUE(editor.EintragSpeichern());
+        EXPECT_EQ(DbConnection::statementCount(), before);
+        editor.Button_Abbrechen()->click();
+    });
+    EXPECT_EQ(dialogs.texts().size(), 1u) << "nothing asked after the refusal";
 }
 
 TEST_F(TimesheetEditorTest, AMovedEntryTakesItsHistoryAlong)

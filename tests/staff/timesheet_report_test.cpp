@@ -130,6 +130,61 @@ TEST_F(TimesheetReportTest, PrintsEveryMatchingRowWithItsSum)
     EXPECT_EQ(rows(), 20);
 }
 
+TEST_F(TimesheetReportTest, WithoutAnEmployeeFilterEachEmployeeGetsSheetsOfHisOwn)
+{
+    // The list runs by day, so Anna's and Bert's entries take turns in it.
+    const struct {
+        const char* mitarbeiter;
+        const char* datum;
+        int beginn, ende;
+        const char* beleg;
+    } eintraege[] = {{"MA00000001", "2024-06-03", 800, 900, "A-03"},
+                     {"MA00000002", "2024-06-04", 900, 1200, "B-04"},
+                     {"MA00000001", "2024-06-05", 800, 1030, "A-05"},
+                     {"MA00000002", "2024-06-06", 1300, 1415, "B-06"},
+                     {"MA00000001", "2024-06-07", 2200, 2400, "A-07"}};
+    int aznId = 0;
+    for (const auto& e : eintraege)
+        entry(1, ++aznId, e.datum, e.beginn, e.ende, e.mitarbeiter).receipt(S(e.beleg)).insert();
+    open();
+    ZorvDevReport* azn = report(S("Arbeitszeitnachweis"));
+    ASSERT_TRUE(azn);
+    dialogs.answer(DlgButton::Yes); // no employee filter: "Trotzdem Öffnen?"
+    ASSERT_TRUE(azn->Execute(ZorvDevReport::Preview));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+
+    const QStringList seiten =
+        toolOutput(S("pdftotext"), {S("-layout"), pdf(), S("-")}).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(seiten.size(), 2) << seiten.join(S("\n----\n")).toStdString();
+    const struct {
+        const char* name;
+        QStringList eigene;
+        QStringList fremde;
+        const char* summe;
+    } blaetter[] = {{"Anna Arbeit", {S("A-07"), S("A-05"), S("A-03")}, {S("B-04"), S("B-06")}, "Einträge: 3"},
+                    {"Bert Boss", {S("B-06"), S("B-04")}, {S("A-03"), S("A-05"), S("A-07")}, "Einträge: 2"}};
+    const QString summen[] = {S("Summe Dauer: 05:30 Std."), S("Summe Dauer: 04:15 Std.")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(blaetter[i].name);
+        const QString& seite = seiten[i];
+        EXPECT_TRUE(seite.contains(S("Arbeitszeitnachweis - ") + S(blaetter[i].name))) << seite.toStdString();
+        qsizetype at = 0;
+        for (const QString& beleg : blaetter[i].eigene) {
+            const qsizetype next = seite.indexOf(beleg, at);
+            EXPECT_GT(next, at) << beleg.toStdString() << " in list order";
+            at = next;
+        }
+        for (const QString& beleg : blaetter[i].fremde)
+            EXPECT_FALSE(seite.contains(beleg)) << beleg.toStdString();
+        EXPECT_TRUE(seite.contains(S(blaetter[i].summe)));
+        EXPECT_TRUE(seite.contains(summen[i]));
+        EXPECT_TRUE(seite.contains(S("Unterschrift Mitarbeiter/in")));
+        EXPECT_TRUE(seite.contains(S("Seite %1 von 2").arg(i + 1)));
+    }
+    EXPECT_TRUE(seiten[0].contains(QRegularExpression(S("07\\.06\\.2024 +Fr \\(23\\) +22:00 +24:00 +02:00"))))
+        << "work until midnight";
+}
+
 TEST_F(TimesheetReportTest, AsksBeforeAReportWithoutItsFilterOrOfManyRows)
 {
     for (int i = 1; i <= 201; ++i)

@@ -134,9 +134,20 @@ TEST(TimesheetCompleteness, ListsWhatIsMissing)
     EXPECT_EQ(AznFehlendeAngaben(same), S(" Startzeit = Endzeit\n"));
     AznEingabe none{false, false, false, true, false, QTime(0, 0), QTime(0, 0)};
     EXPECT_EQ(AznFehlendeAngaben(none), S(" Mitarbeiter\n Bereich\n Leistung\n Kunde\n Zeitangaben fehlen\n"));
+    // An end before the start may be work past midnight: it is split there, the day ends at 24:00.
+    const QString split =
+        S(" Endzeit liegt vor Startzeit\n Arbeit über Mitternacht bitte teilen: bis 24:00 und ab 00:00 am nächsten "
+          "Tag\n");
     AznEingabe backwards = complete;
     backwards.ende = QTime(7, 0);
-    EXPECT_EQ(AznFehlendeAngaben(backwards), S(" Endzeit liegt vor Startzeit\n"));
+    EXPECT_EQ(AznFehlendeAngaben(backwards), split);
+    AznEingabe night = complete;
+    night.beginn = QTime(22, 0);
+    night.ende = QTime(6, 0);
+    EXPECT_EQ(AznFehlendeAngaben(night), split);
+    night.ende = QTime(0, 0);
+    night.endeMitternacht = true;
+    EXPECT_EQ(AznFehlendeAngaben(night), QString());
     // An entry of another location needs no customer.
     AznEingabe elsewhere = complete;
     elsewhere.kundeNoetig = false;

@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
+#include "components/panels/panel_control.h"
 #include "data/core/db_error.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
@@ -116,4 +119,29 @@ QImage MasterdataScreenshotTest::withDialog(QWidget& dialog)
 void FreeClosedMasterdataFrames()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void QueueClick(QWidget& window, QPoint point)
+{
+    QWindow* handle = window.windowHandle();
+    if (!handle)
+        return;
+    const QPointF local(point);
+    const QPointF global(window.mapToGlobal(point));
+    QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+QPoint FrameClosePoint(TFRAME_DEFAULT& frame, QWidget& window)
+{
+    QPushButton* close = frame.Button_Close();
+    if (close->isVisible())
+        return close->mapTo(&window, close->rect().center());
+    for (auto* container : frame.findChildren<TZorvDevPanelControl*>()) {
+        if (container->isVisible() && !container->HeaderButtonRect(hbsClose).isEmpty())
+            return container->mapTo(&window, container->HeaderButtonRect(hbsClose).center());
+    }
+    return {};
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -71,3 +72,10 @@ protected:
 
 // Frees the frames whose closing has finished.
 void FreeClosedMasterdataFrames();
+
+// A left click queued at the point of the window, as the window system queues the user's clicks:
+// it lands on whatever is there when the event loop gets to it.
+void QueueClick(QWidget& window, QPoint point);
+// Where the user clicks the frame's ✕ in the window: the button of its title bar, or the one in the
+// header of the page container that takes the title bar's place; a null point when it shows none.
+QPoint FrameClosePoint(TFRAME_DEFAULT& frame, QWidget& window);
