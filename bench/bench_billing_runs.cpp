@@ -1,19 +1,24 @@
 // Billing runs on the large provider of support/large_provider.h: a DMRZ run of the 5,000 provided
 // cases at Nord (60,000 lines) numbered, closed and written, with its statements per case and the
-// growth of its peak memory at two case counts; the external provision of the 1,000 cases at Ost;
-// the runs of three years, the 2,000 cases of the latest run with their values, the payments of
-// its invoice and saving its invoice numbers. Each benchmark's floor is its own statements run
-// alone (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
+// growth of its peak memory at two case counts, and the same run started in the run dialog; the
+// external provision of the 1,000 cases at Ost; the runs of three years, the 2,000 cases of the
+// latest run with their values, the payments of its invoice and saving its invoice numbers. Each benchmark's floor is
+// its own statements run alone (support/plain_query.h). Needs the server of scripts/db-server (see
+// docs/performance.md).
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <memory>
 
 #include "billing/run/billing_run.h"
+#include "billing/run/billing_run_dialog.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/external/external_provision.h"
 #include "billing/runs/payments_dialog.h"
@@ -203,24 +208,87 @@ void MeasureRun(benchmark::State& state, const BillingRunData& data, int perCase
         state.SkipWithError("mehr Anweisungen je Fall als erlaubt");
 }
 
+// The totals copied back into the prescriptions ("opt_FixLegacyARFields") or not.
+void SetLegacyTotals(bool on)
+{
+    DbConnection& db = *g_office->runs;
+    db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'"));
+    if (on)
+        db.execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES ('opt_FixLegacyARFields', "
+                                  "'-1')"));
+}
+
 // The DMRZ run of the first `range(0)` cases at Nord, 12 visits (lines) each; with the totals
 // copied back into the prescriptions when `range(1)` is 1.
 void BM_DmrzRun(benchmark::State& state)
 {
     const bool legacy = state.range(1) != 0;
-    DbConnection& db = *g_office->runs;
-    db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'"));
-    if (legacy)
-        db.execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES ('opt_FixLegacyARFields', "
-                                  "'-1')"));
+    SetLegacyTotals(legacy);
     const BillingRunData data =
         RunData(QStringLiteral("260000021"), 0, ProvidedCases(2, static_cast<int>(state.range(0))));
     MeasureRun(state, data, legacy ? 9 : 6, ExportDmrzCsv);
     state.counters["lines"] = static_cast<double>(data.cases.size() * LargeProvider::VisitsPerProvidedCase);
-    db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'"));
+    SetLegacyTotals(false);
 }
 BENCHMARK(BM_DmrzRun)
     ->Args({1000, 0})
+    ->Args({LargeProvider::DmrzCases, 0})
+    ->Args({LargeProvider::DmrzCases, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The same run through the run dialog as a user starts it: the cases handed over as the
+// prepared-cases list hands them, the DMRZ entry chosen and the start button clicked; the dialog
+// shows its progress after every case. The dialog is made and shown untimed.
+void BM_DmrzRunDialog(benchmark::State& state)
+{
+    const bool legacy = state.range(1) != 0;
+    SetLegacyTotals(legacy);
+    const BillingRunData data =
+        RunData(QStringLiteral("260000021"), 0, ProvidedCases(2, static_cast<int>(state.range(0))));
+    StatementFloor floor(state);
+    qint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<TForm_Abrechnung_GKV>();
+        dialog->SetCaption(QStringLiteral("Abrechnung IK ") + data.billingIk);
+        dialog->SetBillingIK(data.billingIk);
+        dialog->SetRunKind(data.runKind);
+        dialog->SetIkModus(data.ikModus);
+        dialog->SetRunTime(data.runTime);
+        dialog->SetBillingDate(data.billingDate);
+        dialog->SetBenutzerId(data.benutzerId);
+        dialog->SetCaseList(data.cases);
+        dialog->SetExportFolder(data.exportFolder);
+        dialog->show();
+        QComboBox* format = dialog->ComboBoxFormat();
+        format->setCurrentIndex(format->findText(kChannelDmrz));
+        const qint64 before = DbConnection::statementCount();
+        state.ResumeTiming();
+        {
+            const auto recording = floor.record();
+            dialog->ButtonStart()->click();
+        }
+        state.PauseTiming();
+        statements = DbConnection::statementCount() - before;
+        const bool done = dialog->GroupBoxProgress()->title().contains(QStringLiteral("wurden exportiert"));
+        TakeBackRuns();
+        state.ResumeTiming();
+        // The run's statements alone on its own connection, which goes with the dialog.
+        floor.measure(TakeBackRuns);
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError("der Lauf ist nicht durchgelaufen");
+            break;
+        }
+    }
+    state.counters["cases"] = static_cast<double>(data.cases.size());
+    state.counters["statements"] = static_cast<double>(statements);
+    SetLegacyTotals(false);
+}
+BENCHMARK(BM_DmrzRunDialog)
     ->Args({LargeProvider::DmrzCases, 0})
     ->Args({LargeProvider::DmrzCases, 1})
     ->Unit(benchmark::kMillisecond)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/run/case_data.h"
 #include "billing/run/case_data_sql.h"
@@ -106,6 +108,21 @@ void RelabelForFunctionalTraining(ZorvDevReport& report, const QString& position
     }
     for (const char* hidden : {"604504", "604507", "604508", "604509", "604510", "604512", "604513", "604514"})
         HideObject(definition, QStringLiteral("LA_") + QLatin1String(hidden));
+}
+// The provider's name and IK belong to the first page: when the additional information starts a
+// page of its own, they print before it instead of after it.
+void ProviderBeforeAdditionalInfo(ReportDefinition& definition)
+{
+    for (ReportPage& page : definition.pages) {
+        const auto named = [&page](const char* name) {
+            return std::find_if(page.bands.begin(), page.bands.end(),
+                                [name](const ReportBand& band) { return band.name == QLatin1String(name); });
+        };
+        const auto info = named("Child_Zusatzinfo");
+        const auto provider = named("Child1");
+        if (info != page.bands.end() && provider != page.bands.end() && provider > info)
+            std::rotate(info, provider, provider + 1);
+    }
 }
 } // namespace
 
@@ -304,6 +321,8 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
         band->visible = info.count > 0;
         band->startNewPage = info.count > 1;
     }
+    if (info.count > 1)
+        ProviderBeforeAdditionalInfo(report->Definition());
     SetReportMemoText(*report, QStringLiteral("Memo_Zusatzinfo"), info.text);
 
     auto basic = std::make_unique<TableReportSource>(

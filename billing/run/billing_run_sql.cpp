@@ -146,3 +146,68 @@ QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTi
            SqlStageIsProvided(QStringLiteral("tab_rezepte_ar")) +
            QStringLiteral(" AND tab_rezepte_ar.AR_Bis=\"2999-12-31\"");
 }
+
+QString BilledStagesOfCasesSql(std::span<const BillingCase> cases)
+{
+    QString columns;
+    for (const QString& column : kTotalsStageColumns.split(QLatin1Char(',')))
+        columns += QStringLiteral(",a.") + column;
+    return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID") + columns +
+           QStringLiteral(" FROM tab_rezepte_ar a WHERE ") +
+           SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases) +
+           QStringLiteral(" AND ") + SqlStageIsBilled(QStringLiteral("a")) + QStringLiteral(" ORDER BY a.AR_Datum");
+}
+
+namespace {
+QJsonValue JsonTextOrNull(const QString& text)
+{
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+QJsonValue JsonDate(const QDate& value)
+{
+    return value.isValid() ? QJsonValue(value.toString(Qt::ISODate)) : QJsonValue();
+}
+} // namespace
+
+QString PrescriptionTotalsSql(std::span<const CaseTotals> cases)
+{
+    QJsonArray rows;
+    for (const CaseTotals& c : cases) {
+        const PrescriptionTotals& t = c.totals;
+        rows.append(QJsonArray{c.rezeptId, c.standort, t.ar, t.slot1.value.toDecimalText(),
+                               SqlJsonDateTime(t.slot1.arDatum), JsonDate(t.slot1.arBis), JsonTextOrNull(t.slot1.bn),
+                               JsonTextOrNull(t.slot1.rn), t.slot2.value.toDecimalText(),
+                               SqlJsonDateTime(t.slot2.arDatum), JsonDate(t.slot2.arBis), JsonTextOrNull(t.slot2.bn),
+                               JsonTextOrNull(t.slot2.rn), JsonTextOrNull(t.slot3.bn), JsonTextOrNull(t.slot3.rn),
+                               SqlJsonDateTime(t.slot3.arDatum), t.rezeptwert.toDecimalText(), t.final() ? 1 : 0});
+    }
+    // Wide columns, so that a value too long fails in the update as it would alone.
+    const QStringList columns = {QStringLiteral("Rezept_ID VARCHAR(255)"),
+                                 QStringLiteral("StandortID INT"),
+                                 QStringLiteral("AR INT"),
+                                 QStringLiteral("RezeptwertGesamt1 DECIMAL(20,2)"),
+                                 QStringLiteral("AR1_Datum DATETIME"),
+                                 QStringLiteral("AR1_BisDatum DATE"),
+                                 QStringLiteral("BN1 VARCHAR(255)"),
+                                 QStringLiteral("RN1 VARCHAR(255)"),
+                                 QStringLiteral("RezeptwertGesamt2 DECIMAL(20,2)"),
+                                 QStringLiteral("AR2_Datum DATETIME"),
+                                 QStringLiteral("AR2_BisDatum DATE"),
+                                 QStringLiteral("BN2 VARCHAR(255)"),
+                                 QStringLiteral("RN2 VARCHAR(255)"),
+                                 QStringLiteral("BN VARCHAR(255)"),
+                                 QStringLiteral("RN VARCHAR(255)"),
+                                 QStringLiteral("AR3_Datum DATETIME"),
+                                 QStringLiteral("Rezeptwert DECIMAL(20,2)"),
+                                 QStringLiteral("Final INT")};
+    // Every column between the key and the mark of a final billing is copied as it stands.
+    QStringList assignments;
+    for (qsizetype i = 2; i + 1 < columns.size(); ++i) {
+        const QString name = columns[i].section(QLatin1Char(' '), 0, 0);
+        assignments << QStringLiteral("r.") + name + QStringLiteral("=t.") + name;
+    }
+    return QStringLiteral("UPDATE tab_rezepte r JOIN ") + SqlJsonRows(rows, columns) +
+           QStringLiteral(" t ON t.Rezept_ID=r.Rezept_ID AND t.StandortID=r.StandortID SET ") +
+           assignments.join(QLatin1Char(',')) + QStringLiteral(",r.istFertig=IF(t.Final=1,1,r.istFertig)");
+}

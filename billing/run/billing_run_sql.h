@@ -8,6 +8,8 @@
 
 #include <span>
 
+#include "data/domain/check_ar.h"
+
 struct BillingCase;
 
 // The statements of a billing run that number and close its cases.
@@ -49,3 +51,16 @@ struct StageToClose {
 // Closes the provided stages of several cases in one statement as CloseBillingCaseSql closes
 // one; no assignment reads a column another one sets, since a multi-table UPDATE keeps no order.
 QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTime& runTime);
+
+// The billed stages of the cases for their totals: Rezept_ID and Standort_ID, then the columns of
+// kTotalsStageColumns, in AR_Datum order.
+QString BilledStagesOfCasesSql(std::span<const BillingCase> cases);
+// The totals of one prescription for PrescriptionTotalsSql.
+struct CaseTotals {
+    QString rezeptId;
+    int standort = 0;
+    PrescriptionTotals totals;
+};
+// Copies the totals into the prescription rows of several cases in one statement, as
+// TCheckAr::UpdatePrescriptionTotals copies those of one.
+QString PrescriptionTotalsSql(std::span<const CaseTotals> cases);

@@ -48,7 +48,7 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
                                  closings[i].providedAt});
             size_t current = 0;
             try {
-                CloseBillingCases(db, batch, data.runTime, data.benutzerId, legacyTotals, current);
+                CloseBillingCases(db, batch, data.runTime, legacyTotals, current);
             } catch (const DataError&) {
                 caseKey = BillingCaseKey(cases[first + current]);
                 throw;

@@ -38,8 +38,8 @@ struct NewRunSteps {
 
 // A new run as every channel that closes cases makes it: under the run's server lock of the IK and
 // with its receipt numbers, the output is prepared completely case by case, then every case is
-// closed in one short transaction in which no question shows (two statements per batch, and the
-// totals of each case while the legacy flag is on), and the files are put in place.
+// closed in one short transaction in which no question shows (two statements per batch, and two
+// more for the totals while the legacy flag is on), and the files are put in place.
 // A failure or an abort closes nothing and leaves no file. The failure text (with the key of the
 // case) goes to the run's hints, and the exception is raised again.
 void BillNewRun(BillingRun& run, const NewRunSteps& steps);

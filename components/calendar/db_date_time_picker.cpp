@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -242,6 +243,30 @@ void TZorvDevDbDateTimePicker::keyPressEvent(QKeyEvent* event)
             markEditing();
     }
     QDateTimeEdit::keyPressEvent(event);
+    watchCalendar();
+}
+
+void TZorvDevDbDateTimePicker::mousePressEvent(QMouseEvent* event)
+{
+    QDateTimeEdit::mousePressEvent(event);
+    watchCalendar();
+}
+
+void TZorvDevDbDateTimePicker::watchCalendar()
+{
+    // Qt makes the calendar when it first drops down.
+    auto* calendar = findChild<QCalendarWidget*>();
+    if (!calendar || calendar == m_watchedCalendar)
+        return;
+    m_watchedCalendar = calendar;
+    // The calendar of an empty box opens at today: picking that day changes no date, yet it is
+    // the user's choice.
+    const auto shownDayPicked = [this](QDate day) {
+        if (m_empty && !m_updating && day == date())
+            Change();
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, shownDayPicked);
+    connect(calendar, &QCalendarWidget::activated, this, shownDayPicked);
 }
 
 void TZorvDevDbDateTimePicker::focusInEvent(QFocusEvent* event)

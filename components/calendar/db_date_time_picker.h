@@ -8,6 +8,8 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_data_link.h"
 
+class QCalendarWidget;
+
 // Stored with the form only; the picker's behaviour does not depend on it.
 enum class TDateTimeNullDefault { ndf_Null, ndf_Min, ndf_Max, ndf_Now, ndf_NowDB };
 
@@ -65,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void controlChanged();
@@ -75,6 +78,7 @@ private:
     void showDate(const QDateTime& value, bool empty);
     bool calendarOpen() const;
     QString effectiveFormat() const;
+    void watchCalendar();
 
     FieldDataLink m_link;
     QString m_format;
@@ -85,4 +89,5 @@ private:
     TimeSource m_timeSource;
     bool m_empty = true;
     bool m_updating = false; // the picker is being set from the field
+    QPointer<QCalendarWidget> m_watchedCalendar;
 };

@@ -51,15 +51,18 @@ QrCodePtr encodeUtf8(const QByteArray& input, QrLevel level)
     return QrCodePtr(QRcode_encodeInput(data.get()), &QRcode_free);
 }
 
+// Two colours at one bit a pixel: reports draw such a picture as sharp squares, and PNG keeps it
+// as it is.
 QImage codeImage(const QRcode& code)
 {
     const int size = code.width + 2 * kQrQuietZone;
-    QImage bitmap(size, size, QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
+    QImage bitmap(size, size, QImage::Format_Mono);
+    bitmap.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    bitmap.fill(0);
     for (int y = 0; y < code.width; ++y) {
         for (int x = 0; x < code.width; ++x) {
             if (code.data[y * code.width + x] & 1)
-                bitmap.setPixel(x + kQrQuietZone, y + kQrQuietZone, qRgb(0, 0, 0));
+                bitmap.setPixel(x + kQrQuietZone, y + kQrQuietZone, 1);
         }
     }
     return bitmap;

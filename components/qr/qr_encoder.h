@@ -11,8 +11,8 @@
 enum class QrLevel { L, M, Q, H };
 
 // The QR code of the text as UTF-8 (automatic mode selection) with a quiet zone of 4 modules: one
-// pixel per module, dark modules black, light ones white. Throws DataError when the text cannot
-// be encoded.
+// pixel per module, a picture of one bit per pixel with dark modules black and light ones white.
+// Throws DataError when the text cannot be encoded.
 QImage EncodeQRCode(const QString& text, QrLevel level);
 
 // The prescription codes. A code carries the document re-indented (one element per line, its

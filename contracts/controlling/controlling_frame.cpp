@@ -3,8 +3,11 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <algorithm>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
@@ -40,6 +43,23 @@ const ControllingSpalte kSpalten[] = {
     {ControllingAbfrage::Umsaetze, "Betrag", 55, Qt::AlignRight},
     {ControllingAbfrage::Umsaetze, "Kundennummer", 80, Qt::AlignCenter},
 };
+
+// Rows whose values a column is measured by: the first screens a user reads (measuring every row of
+// a long evaluation would cost seconds).
+constexpr int kMessZeilen = 1000;
+
+// The widths above stem from another font: a column is at least as wide as its title and its values.
+int Inhaltsbreite(const TZorvDevDbGrid& grid, const TZorvDevColumn& column, const Dataset& rows)
+{
+    // Title and cell text keep a few pixels to the lines and frame of their cell.
+    int breite = QFontMetrics(grid.TitleFont()).horizontalAdvance(column.TitleCaption()) + 8;
+    if (const Field* field = rows.findField(column.FieldName())) {
+        const QFontMetrics zellen(grid.font());
+        for (int row = 0; row < std::min(rows.recordCount(), kMessZeilen); ++row)
+            breite = std::max(breite, zellen.horizontalAdvance(rows.rowDisplayText(row, *field)) + 6);
+    }
+    return breite;
+}
 } // namespace
 
 TFRAME_CONTROLLING::TFRAME_CONTROLLING(QObject* owner) : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)
@@ -167,4 +187,9 @@ void TFRAME_CONTROLLING::layoutColumns(ControllingAbfrage abfrage)
     }
     if (Field* betrag = m_query.findField(QStringLiteral("Betrag")))
         betrag->setDisplayFormat(QStringLiteral("#.00"));
+    const TZorvDevDbGrid& grid = *ZorvDevDbGrid_Masterdata();
+    for (int i = 0; i < columns.Count(); ++i) {
+        TZorvDevColumn* column = columns.Items(i);
+        column->SetWidth(std::max(column->Width(), Inhaltsbreite(grid, *column, m_query)));
+    }
 }

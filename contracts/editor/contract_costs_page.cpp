@@ -136,11 +136,17 @@ void TFRAME_Vertrag_Default::setUpKosten()
             Abort();
     };
     m_kosten.AfterEdit = [this](Dataset&) { markChanged(); };
-    m_kosten.AfterInsert = [this](Dataset&) { markChanged(); };
+    m_kosten.AfterInsert = [this](Dataset&) {
+        markChanged();
+        updateKostenButtons();
+    };
     m_kosten.AfterDelete = [this](Dataset&) {
         markChanged();
         updateKostenButtons();
     };
+    // A new row given up or kept.
+    m_kosten.AfterCancel = [this](Dataset&) { updateKostenButtons(); };
+    m_kosten.AfterPost = [this](Dataset&) { updateKostenButtons(); };
     m_kosten.AfterScroll = [this](Dataset&) { UpdateKostenGridEditing(); };
     connect(&m_kosten, &Dataset::fieldChanged, this, [this](Field* field) {
         if (!field || m_filling || !IsEditing(m_kosten))

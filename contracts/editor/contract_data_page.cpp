@@ -202,20 +202,25 @@ QWidget* TFRAME_Vertrag_Default::buildVerwaltungPage()
     // aktuelle Forderungen
     auto* forderungen = new QGroupBox(QStringLiteral("aktuelle Forderungen"), vertrag);
     auto* f = new QGridLayout(forderungen);
-    m_forderungAb = new QLabel(forderungen);
+    // The period with its amount, captions included, gives way to a message as a whole.
+    m_forderungWerte = new QWidget(forderungen);
+    auto* werte = new QGridLayout(m_forderungWerte);
+    werte->setContentsMargins(0, 0, 0, 0);
+    m_forderungAb = new QLabel(m_forderungWerte);
     m_forderungAb->setObjectName(QStringLiteral("LabelIntervallKostenAb"));
-    m_forderungBis = new QLabel(forderungen);
+    m_forderungBis = new QLabel(m_forderungWerte);
     m_forderungBis->setObjectName(QStringLiteral("LabelIntervallKostenBis"));
-    m_forderungBetrag = new QLabel(forderungen);
+    m_forderungBetrag = new QLabel(m_forderungWerte);
     m_forderungBetrag->setObjectName(QStringLiteral("LabelIntervallKosten"));
+    werte->addWidget(new QLabel(QStringLiteral("ab:"), m_forderungWerte), 0, 0);
+    werte->addWidget(m_forderungAb, 0, 1);
+    werte->addWidget(new QLabel(QStringLiteral("bis:"), m_forderungWerte), 1, 0);
+    werte->addWidget(m_forderungBis, 1, 1);
+    werte->addWidget(m_forderungBetrag, 2, 0, 1, 2);
     m_forderungMsg = new QLabel(forderungen);
     m_forderungMsg->setObjectName(QStringLiteral("LabelIntervallKostenMSG"));
-    f->addWidget(new QLabel(QStringLiteral("ab:"), forderungen), 0, 0);
-    f->addWidget(m_forderungAb, 0, 1);
-    f->addWidget(new QLabel(QStringLiteral("bis:"), forderungen), 1, 0);
-    f->addWidget(m_forderungBis, 1, 1);
-    f->addWidget(m_forderungBetrag, 2, 0, 1, 2);
-    f->addWidget(m_forderungMsg, 0, 0, 3, 2);
+    f->addWidget(m_forderungWerte, 0, 0);
+    f->addWidget(m_forderungMsg, 0, 0);
     grid->addWidget(forderungen, 2, 1);
 
     connect(m_laufzeitButton, &QPushButton::clicked, this,
@@ -348,17 +353,12 @@ bool TFRAME_Vertrag_Default::EditLaufzeit()
     dialog.setWindowTitle(m_laufzeitButton->toolTip());
     dialog.SetLoadStored(false);
     dialog.InitLaufzeit(m_vertragId, m_standortId, m_abgerechnetBis);
-    Dataset& row = dialog.ADOQueryLaufzeit();
-    row.edit();
-    for (const char* name : kLaufzeitDialogFelder) {
-        if (Field* field = row.findField(QLatin1String(name)))
-            field->setValue(m_vertrag.fieldByName(QLatin1String(name)).value());
-    }
-    row.post();
+    dialog.TakeValues(m_vertrag);
     if (dialog.ShowModal() != QDialog::Accepted)
         return false;
     if (!IsEditing(m_vertrag))
         m_vertrag.edit();
+    const Dataset& row = dialog.ADOQueryLaufzeit();
     for (const char* name : kLaufzeitDialogFelder) {
         if (const Field* field = row.findField(QLatin1String(name)))
             m_vertrag.fieldByName(QLatin1String(name)).setValue(field->value());
@@ -388,8 +388,7 @@ void TFRAME_Vertrag_Default::UpdateAktuelleForderungen()
     const bool zeigen = gueltigAb.isValid() && intervall != 0 && m_kosten.active() && !IsEditing(m_kosten);
     m_forderungMsg->setVisible(!zeigen);
     m_forderungMsg->setText(meldung);
-    for (QLabel* label : {m_forderungAb, m_forderungBis, m_forderungBetrag})
-        label->setVisible(zeigen);
+    m_forderungWerte->setVisible(zeigen);
     if (!zeigen)
         return;
     const QDate heute = Session().serverDate();
@@ -408,6 +407,7 @@ void TFRAME_Vertrag_Default::UpdateAktuelleForderungen()
     try {
         betrag = CalcVertragsKosten(m_kosten, start, ende, gueltigAb, gueltigBis).rounded();
     } catch (const DataError& e) {
+        m_forderungWerte->setVisible(false);
         m_forderungMsg->setVisible(true);
         m_forderungMsg->setText(e.message());
         return;

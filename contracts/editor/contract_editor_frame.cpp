@@ -371,7 +371,6 @@ void TFRAME_Vertrag_Default::writeLaufzeitRow(Dataset& row)
     zeile.pauseModus = text(row, "Laufzeit_PM");
     zeile.pauseKommentar = text(row, "Laufzeit_PK");
     InsertVertragLaufzeit(db, zeile, heute, session.benutzerId);
-    m_laufzeitNeu = true;
 }
 
 void TFRAME_Vertrag_Default::showLookupDefaults()
@@ -455,7 +454,6 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
         m_besucheEdit.fieldByName(QStringLiteral("Verlauf_ID")).setValue(m_reservedVisitId);
         m_besucheEdit.post();
     }
-    m_laufzeitNeu = false;
     try {
         Transaction transaction(session.connection());
         m_leistungen.applyUpdates();
@@ -472,8 +470,8 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
     try {
         if (neuerBesuch)
             (void)LoadBesuche(m_vertragId, QString::number(m_standortId));
-        if (m_laufzeitNeu)
-            (void)openVertrag();
+        // Read again: the new current run-time row, and what other desks saved meanwhile.
+        (void)openVertrag();
         UpdateTabCaption();
     } catch (const DataError& e) {
         ShowError(e.message());

@@ -140,8 +140,6 @@ private:
     QDate m_abgerechnetBis;
     bool m_loading = false;
     bool m_filling = false;
-    // A save wrote a run-time row: the contract is read again for its new current row.
-    bool m_laufzeitNeu = false;
     // The provider whose accounts m_dlKonten holds.
     QString m_dlKontenVon;
     int m_beeps = 0;
@@ -195,6 +193,7 @@ private:
     TZorvDevDbDateTimePicker* m_lastschriftBis = nullptr;
     QCheckBox* m_lastschriftErteilt = nullptr;
     QPushButton* m_laufzeitButton = nullptr;
+    QWidget* m_forderungWerte = nullptr;
     QLabel* m_forderungAb = nullptr;
     QLabel* m_forderungBis = nullptr;
     QLabel* m_forderungBetrag = nullptr;

@@ -54,6 +54,9 @@ TFRAME_Vertragsmodelle_ZorvDevCtrl::TFRAME_Vertragsmodelle_ZorvDevCtrl(QObject* 
     }
     for (Dataset* readOnly : {&m_providers, &m_models, &m_services, &m_costs})
         readOnly->setReadOnly(true);
+    // The placeholder "#" would make the column one character wide: a provider picked with the
+    // mouse must fit.
+    m_target.addField(QStringLiteral("Dienstleister_ID"), FieldType::String, 10);
     m_models.AfterScroll = [this](Dataset&) { loadDetails(); };
     m_models.AfterClose = [this](Dataset&) {
         m_services.close();

@@ -132,6 +132,25 @@ void TFORM_DLG_VERTRAG_LAUFZEIT::InitLaufzeit(const QString& vertragId, int stan
                 field->setValue(rows.value(0, field->fieldName()));
     }
     m_row.post();
+    rememberLoaded();
+}
+
+void TFORM_DLG_VERTRAG_LAUFZEIT::TakeValues(const Dataset& source)
+{
+    {
+        const ScopedValue<bool> quiet(m_busy, true);
+        m_row.edit();
+        for (Field* field : m_row.fields()) {
+            if (const Field* from = source.findField(field->fieldName()))
+                field->setValue(from->value());
+        }
+        m_row.post();
+    }
+    rememberLoaded();
+}
+
+void TFORM_DLG_VERTRAG_LAUFZEIT::rememberLoaded()
+{
     m_statusVorher = m_row.fieldByName(QStringLiteral("istFertig")).asInteger();
     m_ab = m_row.fieldByName(kFieldAb).asDate();
     m_bis = m_row.fieldByName(kFieldBis).asDate();

@@ -28,6 +28,9 @@ public:
     // On: InitLaufzeit reads the stored contract; off: it opens the empty template.
     void SetLoadStored(bool on) { m_loadStored = on; }
     void InitLaufzeit(const QString& vertragId, int standortId, const QDate& abgerechnetBis);
+    // Fills the template with the fields of the same name from `source` (the editor's unsaved
+    // contract), as loaded values: no check of a user's change runs on them.
+    void TakeValues(const Dataset& source);
     // Sets up the interval boxes and the state and forgets earlier changes.
     void PrepareShow();
     // PrepareShow, then shows the dialog.
@@ -49,6 +52,7 @@ protected:
 
 private:
     void setUpRow();
+    void rememberLoaded();
     void setWerte(const LaufzeitWerte& werte);
     void fieldChanged(Field* field);
     void checkGueltigAb();

@@ -10,27 +10,28 @@
 #include "data/dataset/dataset.h"
 
 namespace {
-QString typeName(FieldType type)
+// "kein gültiger Betrag", "kein gültiges Datum": the words agree with the kind of value.
+QString invalidValueText(FieldType type)
 {
     switch (type) {
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return QStringLiteral("Integerwert");
+        return QStringLiteral("kein gültiger Integerwert");
     case FieldType::Float:
-        return QStringLiteral("Gleitkommawert");
+        return QStringLiteral("kein gültiger Gleitkommawert");
     case FieldType::Currency:
     case FieldType::Bcd:
-        return QStringLiteral("Betrag");
+        return QStringLiteral("kein gültiger Betrag");
     case FieldType::Date:
-        return QStringLiteral("Datum");
+        return QStringLiteral("kein gültiges Datum");
     case FieldType::Time:
-        return QStringLiteral("Zeitwert");
+        return QStringLiteral("kein gültiger Zeitwert");
     case FieldType::DateTime:
-        return QStringLiteral("Datums-/Zeitwert");
+        return QStringLiteral("kein gültiger Datums-/Zeitwert");
     case FieldType::Boolean:
-        return QStringLiteral("Boolescher Wert");
+        return QStringLiteral("kein gültiger Boolescher Wert");
     default:
-        return QStringLiteral("Wert");
+        return QStringLiteral("kein gültiger Wert");
     }
 }
 
@@ -42,8 +43,8 @@ qint64 wholeEuros(const QVariant& amount)
 
 [[noreturn]] void badValue(const Field& field, const QString& text)
 {
-    throw DataError(QStringLiteral("'%1' ist kein gültiger %2 für das Feld '%3'.")
-                        .arg(text, typeName(field.dataType()), field.displayLabel()));
+    throw DataError(QStringLiteral("'%1' ist %2 für das Feld '%3'.")
+                        .arg(text, invalidValueText(field.dataType()), field.displayLabel()));
 }
 
 double parseNumber(QString text, bool* ok)

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -131,8 +132,23 @@ void FieldLink::setListSource(QAbstractItemModel* model, int keyColumn, int list
         connect(model, &QAbstractItemModel::rowsInserted, this, &FieldLink::listChanged);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &FieldLink::listChanged);
         connect(model, &QAbstractItemModel::layoutChanged, this, &FieldLink::listChanged);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &FieldLink::showListColumn);
     }
     refresh();
+}
+
+void FieldLink::showListColumn()
+{
+    // The box's list ignores a column its model does not have yet (a list read after the link):
+    // it would draw the keys in a strip with no room for a row.
+    auto* box = qobject_cast<QComboBox*>(m_editor.data());
+    if (!box || !m_listModel || m_listColumn >= m_listModel->columnCount())
+        return;
+    const auto* list = qobject_cast<const QListView*>(box->view());
+    if (list && list->modelColumn() == m_listColumn)
+        return;
+    ScopedValue updating(m_updating, true);
+    box->setModelColumn(m_listColumn);
 }
 
 void FieldLink::listChanging()
@@ -143,6 +159,7 @@ void FieldLink::listChanging()
 void FieldLink::listChanged()
 {
     m_listChanging = false;
+    showListColumn();
     refresh();
 }
 

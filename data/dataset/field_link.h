@@ -46,6 +46,7 @@ private:
     void userEdited();
     void listChanging();
     void listChanged();
+    void showListColumn();
     QVariant editorValue() const;
     void setEditorValue(const QVariant& value);
     void updateReadOnly();

@@ -182,18 +182,51 @@ bool TCheckAr::DeleteProvision()
 
 namespace {
 
-// One billed slot of the prescription row.
-struct TotalsSlot {
-    QDateTime arDatum;
-    QDate arBis;
-    QString bn;
-    QString rn;
-    Money value;
-};
-
 const QString kBilledStages = QStringLiteral("Stufe IN(\"TA\",\"EA\")");
 
 } // namespace
+
+PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> stages, int firstColumn)
+{
+    const auto column = [firstColumn](const QVariantList& row, int n) { return row.value(firstColumn + n); };
+    auto slotOf = [&](size_t i) {
+        const QVariantList& r = *stages[i];
+        return TotalsSlot{column(r, 2).toDateTime(), column(r, 3).toDate(), column(r, 4).toString(),
+                          column(r, 5).toString(), Money::fromCents(column(r, 0).toLongLong()) * column(r, 1).toInt()};
+    };
+    PrescriptionTotals totals;
+    totals.rezeptwert = stages.empty() ? Money() : Money::fromCents(column(*stages[0], 0).toLongLong());
+    int n = static_cast<int>(stages.size());
+    std::optional<size_t> finalRow;
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (ArStufeFromText(column(*stages[i], 6).toString()) == asEA)
+            finalRow = i;
+    }
+    if (finalRow) {
+        totals.ar = 3;
+        totals.slot3 = slotOf(*finalRow);
+        --n;
+    } else {
+        totals.ar = n == 1 ? 1 : 2;
+    }
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (finalRow && i == *finalRow)
+            continue;
+        const TotalsSlot slot = slotOf(i);
+        if (totals.ar == 1) {
+            totals.slot1 = slot;
+        } else if (n > 1) {
+            // Slot 1 sums the earlier partial billings under the dates of the latest of them.
+            const Money sum = totals.slot1.value + slot.value;
+            totals.slot1 = slot;
+            totals.slot1.value = sum;
+            --n;
+        } else {
+            totals.slot2 = slot;
+        }
+    }
+    return totals;
+}
 
 bool TCheckAr::WriteWithTotals(const std::function<bool()>& steps)
 {
@@ -267,61 +300,31 @@ bool TCheckAr::UpdatePrescriptionTotals(bool legacyTotalsOn)
         return true;
     try {
         const SqlRows rows = connection().select(
-            QStringLiteral("SELECT EP, ATN, AR_Datum, AR_Bis, BN, RN, Stufe FROM tab_rezepte_ar WHERE ") +
+            QStringLiteral("SELECT ") + kTotalsStageColumns + QStringLiteral(" FROM tab_rezepte_ar WHERE ") +
             kBilledStages + QLatin1Char(' ') + KeyCondition(false, false) + QStringLiteral(" ORDER BY AR_Datum"));
-        auto slotOf = [&rows](size_t row) {
-            const QVariantList& r = rows.rows[row];
-            return TotalsSlot{r.value(2).toDateTime(), r.value(3).toDate(), r.value(4).toString(),
-                              r.value(5).toString(), Money::fromCents(r.value(0).toLongLong()) * r.value(1).toInt()};
-        };
-        const Money rezeptwert = rows.isEmpty() ? Money() : Money::fromCents(rows.rows[0].value(0).toLongLong());
-        int n = static_cast<int>(rows.rows.size());
-        std::optional<size_t> finalRow;
-        for (size_t i = 0; i < rows.rows.size(); ++i) {
-            if (ArStufeFromText(rows.rows[i].value(6).toString()) == asEA)
-                finalRow = i;
-        }
-        TotalsSlot slot1, slot2, slot3;
-        QString ar;
-        if (finalRow) {
-            ar = QStringLiteral("3");
-            slot3 = slotOf(*finalRow);
-            --n;
-        } else {
-            ar = n == 1 ? QStringLiteral("1") : QStringLiteral("2");
-        }
-        for (size_t i = 0; i < rows.rows.size(); ++i) {
-            if (finalRow && i == *finalRow)
-                continue;
-            const TotalsSlot slot = slotOf(i);
-            if (ar == QLatin1String("1")) {
-                slot1 = slot;
-            } else if (n > 1) {
-                // Slot 1 sums the earlier partial billings under the dates of the latest of them.
-                const Money sum = slot1.value + slot.value;
-                slot1 = slot;
-                slot1.value = sum;
-                --n;
-            } else {
-                slot2 = slot;
-            }
-        }
-        QString sql = QStringLiteral("UPDATE tab_rezepte SET AR=") + ar + QStringLiteral(",RezeptwertGesamt1=") +
-                      sqlfMoney(slot1.value) + QStringLiteral(",AR1_Datum=") + sqlfDateTime(true, slot1.arDatum) +
-                      QStringLiteral(",AR1_BisDatum=") + sqlfDate(true, slot1.arBis) + QStringLiteral(",BN1=") +
-                      sqlfStringOrNull(slot1.bn) + QStringLiteral(",RN1=") + sqlfStringOrNull(slot1.rn) +
-                      QStringLiteral(",RezeptwertGesamt2=") + sqlfMoney(slot2.value) + QStringLiteral(",AR2_Datum=") +
-                      sqlfDateTime(true, slot2.arDatum) + QStringLiteral(",AR2_BisDatum=") +
-                      sqlfDate(true, slot2.arBis) + QStringLiteral(",BN2=") + sqlfStringOrNull(slot2.bn) +
-                      QStringLiteral(",RN2=") + sqlfStringOrNull(slot2.rn) + QStringLiteral(",BN=") +
-                      sqlfStringOrNull(slot3.bn) + QStringLiteral(",RN=") + sqlfStringOrNull(slot3.rn) +
-                      QStringLiteral(",AR3_Datum=") + sqlfDateTime(true, slot3.arDatum) +
-                      QStringLiteral(",Rezeptwert=") + sqlfMoney(rezeptwert);
-        if (finalRow)
+        std::vector<const QVariantList*> stages;
+        for (const QVariantList& row : rows.rows)
+            stages.push_back(&row);
+        const PrescriptionTotals totals = PrescriptionTotalsOf(stages);
+        const TotalsSlot& slot1 = totals.slot1;
+        const TotalsSlot& slot2 = totals.slot2;
+        const TotalsSlot& slot3 = totals.slot3;
+        QString sql = QStringLiteral("UPDATE tab_rezepte SET AR=") + sqlfInteger(totals.ar) +
+                      QStringLiteral(",RezeptwertGesamt1=") + sqlfMoney(slot1.value) + QStringLiteral(",AR1_Datum=") +
+                      sqlfDateTime(true, slot1.arDatum) + QStringLiteral(",AR1_BisDatum=") +
+                      sqlfDate(true, slot1.arBis) + QStringLiteral(",BN1=") + sqlfStringOrNull(slot1.bn) +
+                      QStringLiteral(",RN1=") + sqlfStringOrNull(slot1.rn) + QStringLiteral(",RezeptwertGesamt2=") +
+                      sqlfMoney(slot2.value) + QStringLiteral(",AR2_Datum=") + sqlfDateTime(true, slot2.arDatum) +
+                      QStringLiteral(",AR2_BisDatum=") + sqlfDate(true, slot2.arBis) + QStringLiteral(",BN2=") +
+                      sqlfStringOrNull(slot2.bn) + QStringLiteral(",RN2=") + sqlfStringOrNull(slot2.rn) +
+                      QStringLiteral(",BN=") + sqlfStringOrNull(slot3.bn) + QStringLiteral(",RN=") +
+                      sqlfStringOrNull(slot3.rn) + QStringLiteral(",AR3_Datum=") + sqlfDateTime(true, slot3.arDatum) +
+                      QStringLiteral(",Rezeptwert=") + sqlfMoney(totals.rezeptwert);
+        if (totals.final())
             sql += QStringLiteral(",istFertig=1");
         sql += QStringLiteral(" WHERE 1 ") + KeyCondition(false, true);
         connection().execute(sql);
-        if (finalRow)
+        if (totals.final())
             (void)TrimKursZuordnungen(m_rezeptId, m_standort, &connection());
         return true;
     } catch (const DataError&) {

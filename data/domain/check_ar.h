@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+
+#include "data/core/money.h"
 
 class Dataset;
 class DbConnection;
@@ -118,6 +121,31 @@ private:
     int m_rezeptArtId = 0;
     DbConnection* m_db = nullptr;
 };
+
+// The copy of its billed stages that a prescription row keeps while "opt_FixLegacyARFields" is
+// "-1" (older parts read it): slot 1 sums the earlier partial billings under the dates of the latest
+// of them, slot 2 is the latest one, and the final billing fills slot 3 (BN, RN, AR3_Datum) and
+// finishes the prescription.
+struct TotalsSlot {
+    QDateTime arDatum;
+    QDate arBis;
+    QString bn;
+    QString rn;
+    Money value;
+};
+struct PrescriptionTotals {
+    int ar = 0; // 1: one partial billing, 2: several, 3: the final billing
+    TotalsSlot slot1;
+    TotalsSlot slot2;
+    TotalsSlot slot3;
+    Money rezeptwert; // the price of the first billing
+    bool final() const { return ar == 3; }
+};
+// The columns of a billed stage that PrescriptionTotalsOf reads, in its order.
+inline const QString kTotalsStageColumns = QStringLiteral("EP,ATN,AR_Datum,AR_Bis,BN,RN,Stufe");
+// The totals of one prescription from its billed stages ("TA", "EA") in AR_Datum order, each row
+// the columns of kTotalsStageColumns from its first on.
+PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> stages, int firstColumn = 0);
 
 // How a guarded provision went.
 enum class ProvisionResult { Provided, AlreadyProvided };

@@ -1,43 +1,63 @@
 #include "data/domain/course_assignment_trim.h"
 
-#include <QDate>
+#include <QStringList>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 
+namespace {
+// An assignment (behind `alias`) that has begun and not ended before today.
+QString RunningAssignment(const QString& alias)
+{
+    return alias + QStringLiteral(".GueltigAb<CURDATE() AND (") + alias + QStringLiteral(".GueltigBis IS NULL OR ") +
+           alias + QStringLiteral(".GueltigBis>=CURDATE())");
+}
+
+// Whether the id (behind `alias`) has a visit at the location.
+QString OwnerHasVisits(const QString& alias)
+{
+    return QStringLiteral("EXISTS(SELECT 1 FROM tab_besuchsverlauf v WHERE v.RKV_ID=") + alias +
+           QStringLiteral(".RKV_ID AND v.StandortID=") + alias + QStringLiteral(".Standort_ID)");
+}
+} // namespace
+
 bool TrimKursZuordnungen(const QString& rkvId, int standort, DbConnection* db)
 {
-    if (rkvId.size() != 10)
-        return false;
-    DbConnection& connection = db ? *db : DbConnection::mainOrThrow();
-    const QString owner = QStringLiteral(" WHERE RKV_ID=") + sqlfString(rkvId, true) +
-                          QStringLiteral(" AND Standort_ID=") + sqlfInteger(standort);
-    Transaction transaction(connection);
-    const SqlRows assignments = connection.select(
-        QStringLiteral("SELECT Serien_ID, GueltigAb, GueltigBis, CURDATE() Heute FROM tab_kurse_zuordnungen") + owner);
-    for (const QVariantList& row : assignments.rows) {
-        const QDate gueltigAb = row.value(1).toDate();
-        const QDate gueltigBis = row.value(2).toDate();
-        const QDate today = row.value(3).toDate();
-        // The series belongs to the key: two series may share a start day.
-        const QString one = owner + QStringLiteral(" AND Serien_ID=") + sqlfString(row.value(0).toString(), true) +
-                            QStringLiteral(" AND GueltigAb=") + sqlfDate(true, gueltigAb);
-        if (gueltigAb >= today) {
-            connection.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen") + one);
-            continue;
-        }
-        if (gueltigBis.isValid() && gueltigBis < today)
-            continue;
-        const QVariant lastVisit =
-            connection.scalar(QStringLiteral("SELECT DATE(MAX(Datum)) FROM tab_besuchsverlauf WHERE RKV_ID=") +
-                              sqlfString(rkvId, true) + QStringLiteral(" AND StandortID=") + sqlfInteger(standort));
-        if (lastVisit.isNull()) {
-            connection.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen") + owner);
-            break;
-        }
-        connection.execute(QStringLiteral("UPDATE tab_kurse_zuordnungen SET GueltigBis=") +
-                           sqlfDate(true, lastVisit.toDate()) + one);
-    }
-    transaction.commit();
+    const std::pair<QString, int> owner{rkvId, standort};
+    TrimKursZuordnungenOf(std::span(&owner, 1), db ? *db : DbConnection::mainOrThrow());
     return false;
+}
+
+void TrimKursZuordnungenOf(std::span<const std::pair<QString, int>> owners, DbConnection& db)
+{
+    QStringList ids;
+    QStringList keys;
+    for (const auto& [rkvId, standort] : owners) {
+        if (rkvId.size() != 10)
+            continue;
+        ids << sqlfString(rkvId, true);
+        keys << QLatin1Char('(') + sqlfString(rkvId, true) + QLatin1Char(',') + sqlfInteger(standort) +
+                    QLatin1Char(')');
+    }
+    if (ids.isEmpty())
+        return;
+    const auto ofOwners = [&ids, &keys](const QString& alias) -> QString {
+        return alias + QStringLiteral(".RKV_ID IN(") + ids.join(QLatin1Char(',')) + QStringLiteral(") AND (") + alias +
+               QStringLiteral(".RKV_ID,") + alias + QStringLiteral(".Standort_ID) IN(") + keys.join(QLatin1Char(',')) +
+               QLatin1Char(')');
+    };
+    const QString z = QStringLiteral("tab_kurse_zuordnungen");
+    Transaction transaction(db);
+    // What begins today or later goes; so does everything of an id without a visit that still has a
+    // running assignment (the server picks the rows before it deletes any).
+    db.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen WHERE ") + ofOwners(z) + QStringLiteral(" AND (") + z +
+               QStringLiteral(".GueltigAb>=CURDATE() OR (NOT ") + OwnerHasVisits(z) +
+               QStringLiteral(" AND EXISTS(SELECT 1 FROM tab_kurse_zuordnungen y WHERE y.RKV_ID=") + z +
+               QStringLiteral(".RKV_ID AND y.Standort_ID=") + z + QStringLiteral(".Standort_ID AND ") +
+               RunningAssignment(QStringLiteral("y")) + QStringLiteral(")))"));
+    // The running ones left end on the day of their id's last visit.
+    db.execute(QStringLiteral("UPDATE tab_kurse_zuordnungen z SET z.GueltigBis=(SELECT DATE(MAX(v.Datum)) FROM "
+                              "tab_besuchsverlauf v WHERE v.RKV_ID=z.RKV_ID AND v.StandortID=z.Standort_ID) WHERE ") +
+               ofOwners(QStringLiteral("z")) + QStringLiteral(" AND ") + RunningAssignment(QStringLiteral("z")));
+    transaction.commit();
 }

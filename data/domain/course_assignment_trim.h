@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <span>
+#include <utility>
+
 class DbConnection;
 
 // Ends the course assignments of a prescription or contract (RKV_ID) at the location at its
@@ -11,3 +14,5 @@ class DbConnection;
 // other than 10 characters changes nothing. One transaction; server errors reach the caller.
 // Answers false in every case.
 bool TrimKursZuordnungen(const QString& rkvId, int standort, DbConnection* db = nullptr);
+// The same for several ids (RKV_ID and location) in two statements, whatever their number.
+void TrimKursZuordnungenOf(std::span<const std::pair<QString, int>> owners, DbConnection& db);

@@ -120,5 +120,5 @@ WHERE StandortID = 1 AND RKV_ID LIKE 'RR000046%' AND Leistung & 126 AND Datum >=
 
 -- Ursula Zimmermann's prescription is billed up to the date two weeks before the last one.
 INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
-    ('RR00004603', 1, @last - INTERVAL 2 WEEK, 'TA', @last - INTERVAL 10 DAY + INTERVAL 9 HOUR, 1, 1, '01000016',
+    ('RR00004603', 1, @last - INTERVAL 2 WEEK, 'TA', @last - INTERVAL 10 DAY + INTERVAL 9 HOUR, 1, 1, '01000018',
      'R-DEMO-4603', 750, 14);

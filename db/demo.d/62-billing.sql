@@ -105,8 +105,8 @@ INSERT INTO systab_global_values (name, value, Standort_ID) VALUES
     ('SIG_IK260000022', 'Movanta Reha- und Gesundheitssport Nord, Schönhauser Allee 80, 10439 Berlin', 0);
 
 INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, Wert, WertInCent, TK) VALUES
-    (1, 604506, '2024-01-01', 'Rehabilitationssport Herzgruppe', 'Demo-Vergütung Berlin', 11.2000, 1120, '00001'),
-    (1, 604506, DATE_FORMAT(CURDATE() - INTERVAL 2 MONTH, '%Y-%m-01'), 'Rehabilitationssport Herzgruppe',
+    (1, 604504, '2024-01-01', 'Rehabilitationssport Herzgruppe', 'Demo-Vergütung Berlin', 11.2000, 1120, '00001'),
+    (1, 604504, DATE_FORMAT(CURDATE() - INTERVAL 2 MONTH, '%Y-%m-01'), 'Rehabilitationssport Herzgruppe',
      'Demo-Vergütung Berlin', 11.9000, 1190, '00001');
 
 INSERT INTO tab_kunden (StandortID, Kunden_ID, Name_1, Name_2, Strasse, Ort_ID, IstAktiv, Anrede_ID, Geburtsdatum,
@@ -132,29 +132,30 @@ INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVers
                          Arzt_ID, BSNR, KVK_ID, IK_lfd, Diagnose1, EmpfAnzProWoche, EinheitenUndLaufzeit, Anzahl,
                          DurchfuehrungProWoche, GueltigAb, GueltigBis, Genehmigungsdatum, RehaKatNr, RehaPosNr, istFertig,
                          AbgebrochenAm, istAbgebrochenAm) VALUES
-    ('RR00006211', 2, 'KN00006211', 1, 2, CURDATE() - INTERVAL 158 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 160 DAY,
+    ('RR00006211', 2, 'KN00006211', 1, 2, CURDATE() - INTERVAL 98 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 100 DAY,
      'MD00000001', '721234500', 'KV00006211', 1, 'Koronare Herzkrankheit', 1, 1, 90, 0,
-     CURDATE() - INTERVAL 150 DAY, CURDATE() + INTERVAL 390 DAY, CURDATE() - INTERVAL 153 DAY, 1, '604506', 0, NULL, 0),
-    ('RR00006212', 2, 'KN00006212', 1, 2, CURDATE() - INTERVAL 158 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 160 DAY,
+     CURDATE() - INTERVAL 92 DAY, CURDATE() + INTERVAL 448 DAY, CURDATE() - INTERVAL 95 DAY, 1, '604504', 0, NULL, 0),
+    ('RR00006212', 2, 'KN00006212', 1, 2, CURDATE() - INTERVAL 108 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 110 DAY,
      'MD00000002', '726543200', 'KV00006212', 1, 'Zustand nach Bypass-Operation', 1, 1, 90, 0,
-     CURDATE() - INTERVAL 150 DAY, CURDATE() + INTERVAL 390 DAY, CURDATE() - INTERVAL 153 DAY, 1, '604506', 0,
+     CURDATE() - INTERVAL 106 DAY, CURDATE() + INTERVAL 434 DAY, CURDATE() - INTERVAL 107 DAY, 1, '604504', 0,
      CURDATE() - INTERVAL 21 DAY, 1),
     ('RR00006213', 2, 'KN00006213', 1, 2, CURDATE() - INTERVAL 298 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 300 DAY,
      'MD00000001', '721234500', 'KV00006213', 1, 'Herzinsuffizienz', 1, 1, 90, 0,
-     CURDATE() - INTERVAL 290 DAY, CURDATE() + INTERVAL 250 DAY, CURDATE() - INTERVAL 293 DAY, 1, '604506', 0, NULL, 0);
+     CURDATE() - INTERVAL 290 DAY, CURDATE() + INTERVAL 250 DAY, CURDATE() - INTERVAL 293 DAY, 1, '604504', 0, NULL, 0);
 
--- Weekly visits at 18:00 up to a week ago; Wendt's end with his break-off.
+-- Weekly visits at 18:00 up to a week ago; Wendt's end with his break-off. Thirteen in each period
+-- to bill: the QR code of a confirmation holds fifteen at most.
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
     SELECT CONCAT('BV00', p.n * 100 + seq), 2, CONCAT('RR0000', p.n),
            CURDATE() - INTERVAL (p.first - 7 * seq) DAY + INTERVAL 18 HOUR, 2
-    FROM seq_0_to_40 JOIN (SELECT 6211 n, 147 first, 7 last UNION ALL SELECT 6212, 147, 21
+    FROM seq_0_to_40 JOIN (SELECT 6211 n, 91 first, 7 last UNION ALL SELECT 6212, 105, 21
                            UNION ALL SELECT 6213, 287, 7) p
     WHERE 7 * seq <= p.first - p.last;
 
--- Schulze's first partial billing of the visits up to 120 days ago; the provisions up to three days ago.
+-- Schulze's first partial billing of the visits up to 98 days ago; the provisions up to three days ago.
 INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID, BN, RN, EP, ATN) VALUES
-    ('RR00006213', 2, CURDATE() - INTERVAL 120 DAY, 'TA', CURDATE() - INTERVAL 117 DAY + INTERVAL 9 HOUR, 1, 1,
-     '02000004', 'R-6213-01', 1120, 24),
+    ('RR00006213', 2, CURDATE() - INTERVAL 98 DAY, 'TA', CURDATE() - INTERVAL 95 DAY + INTERVAL 9 HOUR, 1, 1,
+     '02000004', 'R-6213-01', 1120, 28),
     ('RR00006211', 2, '2999-12-31', 'bereitTA', CURDATE() - INTERVAL 3 DAY + INTERVAL 12 HOUR, 1, 1, NULL, NULL, 0, 0),
     ('RR00006212', 2, '2999-12-31', 'bereitEA', CURDATE() - INTERVAL 3 DAY + INTERVAL 12 HOUR, 1, 1, NULL, NULL, 0, 0),
     ('RR00006213', 2, '2999-12-31', 'bereitTA', CURDATE() - INTERVAL 3 DAY + INTERVAL 12 HOUR, 1, 1, NULL, NULL, 0, 0);
@@ -171,7 +172,7 @@ INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeit
     JOIN tab_rezepte r ON r.Rezept_ID = v.RKV_ID AND r.StandortID = v.StandortID
     JOIN tab_kunden k ON k.Kunden_ID = r.Kunden_ID AND k.StandortID = r.StandortID
     WHERE v.RKV_ID LIKE 'RR0000621%' AND v.StandortID = 2
-      AND (v.RKV_ID <> 'RR00006213' OR v.Datum > CURDATE() - INTERVAL 120 DAY + INTERVAL 1 DAY);
+      AND (v.RKV_ID <> 'RR00006213' OR v.Datum > CURDATE() - INTERVAL 98 DAY + INTERVAL 1 DAY);
 
 -- The runs list: a run of last week whose invoice numbers have not come in yet (two cases), the
 -- payments of earlier invoices (Albrecht's with a reduction of 3,00 €) and a remark on it.
@@ -223,10 +224,10 @@ INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVers
                          AbgebrochenAm, istAbgebrochenAm) VALUES
     ('RR00006221', 2, 'KN00006221', 1, 2, CURDATE() - INTERVAL 108 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 110 DAY,
      'MD00000001', '721234500', 'KV00006221', 3, 'Koronare Herzkrankheit', 1, 1, 90, 0,
-     CURDATE() - INTERVAL 100 DAY, CURDATE() + INTERVAL 440 DAY, CURDATE() - INTERVAL 103 DAY, 1, '604506', 0, NULL, 0),
+     CURDATE() - INTERVAL 100 DAY, CURDATE() + INTERVAL 440 DAY, CURDATE() - INTERVAL 103 DAY, 1, '604504', 0, NULL, 0),
     ('RR00006222', 2, 'KN00006222', 1, 2, CURDATE() - INTERVAL 68 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 70 DAY,
      'MD00000002', '726543200', 'KV00006222', 3, 'Zustand nach Herzinfarkt', 1, 1, 90, 0,
-     CURDATE() - INTERVAL 65 DAY, CURDATE() + INTERVAL 480 DAY, CURDATE() - INTERVAL 66 DAY, 1, '604506', 0, NULL, 0);
+     CURDATE() - INTERVAL 65 DAY, CURDATE() + INTERVAL 480 DAY, CURDATE() - INTERVAL 66 DAY, 1, '604504', 0, NULL, 0);
 
 -- Weekly visits at 18:00: Krüger's up to the provision two weeks ago, Vogel's up to a week ago.
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
@@ -257,12 +258,12 @@ INSERT INTO tab_ars_verordnungen (Mandant_ID, Rezept_ID, Standort_ID, Bereitstel
 INSERT INTO tab_ars_leistungen (Mandant_ID, Rezept_ID, Standort_ID, Bereitstellung_Datum, LfdNr, Leistung_Datum,
                                 Leistung_PosNr, Bezeichnung, Menge, EinzelPreis)
     SELECT 'MV00012345', v.RKV_ID, 2, CURDATE() - INTERVAL 14 DAY + INTERVAL 10 HOUR,
-           ROW_NUMBER() OVER (ORDER BY v.Datum), DATE_FORMAT(v.Datum, '%Y-%m-%d'), '604506', h.Bezeichnung, '1.00',
+           ROW_NUMBER() OVER (ORDER BY v.Datum), DATE_FORMAT(v.Datum, '%Y-%m-%d'), '604504', h.Bezeichnung, '1.00',
            CAST(h.WertInCent / 100 AS DECIMAL(10, 2))
     FROM tab_besuchsverlauf v
-    JOIN tab_hmk_rehakatalog h ON h.RehaKatNr = 1 AND h.RehaPosNr = 604506
+    JOIN tab_hmk_rehakatalog h ON h.RehaKatNr = 1 AND h.RehaPosNr = 604504
      AND h.GueltigAb = (SELECT MAX(c.GueltigAb) FROM tab_hmk_rehakatalog c
-                        WHERE c.RehaKatNr = 1 AND c.RehaPosNr = 604506 AND c.GueltigAb <= DATE(v.Datum))
+                        WHERE c.RehaKatNr = 1 AND c.RehaPosNr = 604504 AND c.GueltigAb <= DATE(v.Datum))
     WHERE v.RKV_ID = 'RR00006221' AND v.StandortID = 2;
 
 -- ---------------------------------------------------------------- attendance confirmations at Nord
@@ -325,8 +326,8 @@ INSERT INTO tab_rezepte (Rezept_ID, StandortID, Kunden_ID, RezeptArtID, FormVers
      'MD00000001', '', 'KV00006231', 2, 'Rheumatoide Arthritis', 1, 1, 60, 0,
      CURDATE() - INTERVAL 110 DAY, CURDATE() + INTERVAL 250 DAY, CURDATE() - INTERVAL 112 DAY, 1, '704505', 0);
 INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung)
-    SELECT CONCAT('BV00', 6231 * 100 + seq), 2, 'FR00006231', CURDATE() - INTERVAL (105 - 7 * seq) DAY + INTERVAL 10 HOUR, 2
-    FROM seq_0_to_20 WHERE 7 * seq <= 98;
+    SELECT CONCAT('BV00', 6231 * 100 + seq), 2, 'FR00006231', CURDATE() - INTERVAL (84 - 7 * seq) DAY + INTERVAL 10 HOUR, 2
+    FROM seq_0_to_20 WHERE 7 * seq <= 77;
 INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID, Standort_ID, DS, Erfassungszeitpunkt)
     SELECT v.Verlauf_ID, 2,
            CONCAT('MVSIG1\narea=800,480\nwho=Monika Brandt\nwhy=Teilnahmebestätigung Funktionstraining\nwhen=',

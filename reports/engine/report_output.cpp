@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "reports/engine/prepared_report.h"
 #include "reports/engine/report_error.h"
@@ -54,6 +55,36 @@ QRectF fitted(const QSizeF& image, const QRectF& box, bool keepAspect)
                   size.width(), size.height());
 }
 
+// A picture of one bit per pixel (a QR code) is drawn as filled squares: sharp at any scale, never
+// smoothed, and lossless in a PDF, which would keep any other picture as a JPEG. The lighter colour
+// fills the box; the runs of the darker one are one path, so that no seam shows between rows.
+void paintTwoColourPicture(QPainter& painter, const QImage& image, const QRectF& box)
+{
+    const QList<QRgb> colours = image.colorTable();
+    const int dark = qGray(colours.value(1)) <= qGray(colours.value(0)) ? 1 : 0;
+    const QColor light = QColor::fromRgba(colours.value(1 - dark));
+    if (light.alpha() > 0)
+        painter.fillRect(box, light);
+    const double w = box.width() / image.width();
+    const double h = box.height() / image.height();
+    std::vector<QRectF> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width();) {
+            if (image.pixelIndex(x, y) != dark) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && image.pixelIndex(x, y) == dark)
+                ++x;
+            runs.emplace_back(box.x() + start * w, box.y() + y * h, (x - start) * w, h);
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours.value(dark)));
+    painter.drawRects(runs.data(), static_cast<int>(runs.size()));
+}
+
 QImage barsImage(const ReportPrimitive& p)
 {
     // Two dots per unit module edge keeps thin bars readable in RTF viewers.
@@ -94,7 +125,9 @@ void PaintReportPage(QPainter& painter, const PreparedPage& page)
         case PrimitiveKind::Image:
             if (p.fill.isValid())
                 painter.fillRect(p.rect, p.fill);
-            if (!p.image.isNull()) {
+            if (p.image.depth() == 1 && p.image.colorCount() == 2) {
+                paintTwoColourPicture(painter, p.image, fitted(QSizeF(p.image.size()), p.rect, p.keepAspect));
+            } else if (!p.image.isNull()) {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter.drawImage(fitted(QSizeF(p.image.size()), p.rect, p.keepAspect), p.image);
             }

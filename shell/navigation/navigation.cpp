@@ -69,6 +69,16 @@ constexpr const char* kCommandActions[] = {
     "Action_NewDokumentKunde",
 };
 
+// Screens without a node of their own that go with an entry's right. The controlling shows every
+// contract customer's bank data: it is for those who may bill contracts.
+struct FollowingAction {
+    const char* action;
+    const char* follows;
+};
+constexpr FollowingAction kFollowingActions[] = {
+    {"Action_ShowFrameControlling", "Action_Load_Vertraege_Rechnungen"},
+};
+
 bool isClosed(const TFRAME_DEFAULT* frame, const char* datasetName)
 {
     const auto* dataset = frame->findChild<Dataset*>(QLatin1String(datasetName));
@@ -263,6 +273,13 @@ void TNavigation::applyAvailability()
         action->setVisible(false);
         action->setEnabled(false);
     }
+    for (const FollowingAction& following : kFollowingActions) {
+        if (m_window.action(following.follows)->isEnabled())
+            continue;
+        QAction* action = m_window.action(following.action);
+        action->setVisible(false);
+        action->setEnabled(false);
+    }
 }
 
 void TNavigation::BuildNavigationTree()
@@ -342,6 +359,12 @@ QSet<QString> TNavigation::HiddenFrameClasses(const TZorvBenutzerClass& user) co
         const FrameOpener* opener = FindFrameOpener(entry.action);
         auto* node = rights->findChild<TZorvDevNodeObject*>(QLatin1String(entry.code), Qt::FindDirectChildrenOnly);
         if (opener && (!node || !node->Visible()))
+            hidden.insert(QLatin1String(opener->frameClass));
+    }
+    for (const FollowingAction& following : kFollowingActions) {
+        const FrameOpener* leader = FindFrameOpener(following.follows);
+        const FrameOpener* opener = FindFrameOpener(following.action);
+        if (leader && opener && hidden.contains(QLatin1String(leader->frameClass)))
             hidden.insert(QLatin1String(opener->frameClass));
     }
     return hidden;

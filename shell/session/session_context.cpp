@@ -49,6 +49,29 @@ QDate SessionContext::serverDate() const
     return serverNow().date();
 }
 
+QDateTime SessionContext::now() const
+{
+    if (helper) {
+        try {
+            return helper->ServerNow();
+        } catch (const DataError&) {
+            // A lost server: the workstation's clock stands in.
+        }
+    }
+    return workstationNow();
+}
+
+QDate SessionContext::today() const
+{
+    return now().date();
+}
+
+void SessionContext::keepExportFolder(const QString& folder) const
+{
+    if (exportFolderGKV)
+        *exportFolderGKV = folder;
+}
+
 namespace {
 std::function<QDateTime()>& workstationClock()
 {
@@ -143,7 +166,10 @@ SessionContext Session()
         session.benutzerId = window->GetBenutzerID();
         session.helper = &window->ZorvHelper();
         session.user = &window->Benutzer();
+        session.exportFolderGKV = &window->Benutzer().ExportFolderGKV;
         session.signaturesOn = window->DigitalSignaturesOn();
+        if (const TZorvDevStandort* current = standorte.Current())
+            session.standortName = current->StandortName();
     }
     return session;
 }

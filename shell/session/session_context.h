@@ -41,6 +41,11 @@ struct SessionContext {
     int loginStandort = 0;
     // Digital signatures are on at the current location.
     bool signaturesOn = false;
+    // The short name of the location shown now ("Mitte").
+    QString standortName = {};
+    // Where the user's choice of the billing export folder is kept for the rest of the session;
+    // nullptr: not kept.
+    QString* exportFolderGKV = nullptr;
 
     // The connection; the program's main connection when none is set.
     DbConnection& connection() const;
@@ -48,6 +53,13 @@ struct SessionContext {
     TZorvHelperClass& ids() const;
     QDateTime serverNow() const;
     QDate serverDate() const;
+    // The server's now, or the workstation's where there is no server clock (no main window):
+    // for defaults and views that must show something rather than fail.
+    QDateTime now() const;
+    QDate today() const;
+    // The billing export folder the user chose last, and keeping a new choice.
+    QString exportFolder() const { return exportFolderGKV ? *exportFolderGKV : QString(); }
+    void keepExportFolder(const QString& folder) const;
     // The workstation's own clock, for the few stamps taken from it rather than from the server
     // (the DTAUS file, the contract term dialog); SetWorkstationClock replaces it.
     QDateTime workstationNow() const;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "attendance/courses/course_editor_dialog.h"
+#include "components/panels/chevron_panel.h"
 #include "course_test_support.h"
 #include "data/dataset/dataset.h"
+#include "support/drop_downs.h"
 #include "support/rows.h"
 #include "support/text.h"
 
@@ -199,6 +201,17 @@ TEST_F(CourseEditor, WrongDatesAreListedAndNothingIsWritten)
     dialog->ADOQuery_Kurs().fieldByName(S("MaxTeilnehmer")).setValue(14);
     EXPECT_TRUE(dialog->SaveKurs(false));
     EXPECT_EQ(count(S("SELECT MaxTeilnehmer FROM tab_kurse")), 14);
+}
+
+TEST_F(CourseEditor, DoctorAndSeriesListsOpenAndTakeAClick)
+{
+    const auto dialog = open(false);
+    dialog->show();
+    dialog->findChild<TZorvDevChevronPanel*>(S("ZorvDevChevronPanel_Details"))->SetExpanded(true);
+    ExpectDropDownsOpen(dialog.get(), {"DBLookupComboBox_Arzt", "DBLookupComboBox_Intervall",
+                                       "DBLookupComboBox_Kursort", "DBLookupComboBox_Kursleiter"});
+    ASSERT_TRUE(PickFromDropDown(dialog->findChild<QComboBox*>(S("DBLookupComboBox_Kursleiter")), S("Adler, Bernd")));
+    EXPECT_EQ(dialog->ClientDataSet_Serien().fieldByName(S("Kursleiter")).asString(), S("Adler, Bernd"));
 }
 
 TEST_F(CourseEditor, TheDoctorGoesWithTheFlagAndEverySeriesShowsItsDay)

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include "billing/check/errors_dialog.h"
 #include "billing/check/prebilling_check.h"
 #include "billing/confirmation/attendance_confirmation.h"
+#include "billing/confirmation/confirmation_qr.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/qr/qr_code_print_dialog.h"
@@ -22,12 +24,14 @@
 #include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/edl/edl_export.h"
+#include "billing/run/edl/edl_work_folder.h"
 #include "billing/run/external/external_provision.h"
 #include "billing/runs/payments_dialog.h"
 #include "billing/runs/receipt_print_dialog.h"
 #include "billing/runs/runs_list_frame.h"
 #include "components/gridcollection/grid_collection.h"
 #include "data/domain/check_ar.h"
+#include "pdf_codes.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/engine/report_output.h"
@@ -151,8 +155,8 @@ TEST_F(BillingDemo, PreparedCasesOfNord)
     }
     // Signed by the participants and, since the demo's confirmations, by the course leader; Berger and
     // Hartmann wait for a data centre's run.
-    EXPECT_EQ(cases, (QStringList{S("RR00006242 1.AR 11 111"), S("RR00006241 1.AR 11 111"), S("RR00006211 1.AR 21 111"),
-                                  S("RR00006212 1EAR 19 111"), S("RR00006213 2.AR 17 111")}));
+    EXPECT_EQ(cases, (QStringList{S("RR00006242 1.AR 11 111"), S("RR00006241 1.AR 11 111"), S("RR00006211 1.AR 13 111"),
+                                  S("RR00006212 1EAR 13 111"), S("RR00006213 2.AR 13 111")}));
     EXPECT_TRUE(frame.Action_Abrechnungslauf()->isEnabled());
     EXPECT_TRUE(KeepWidgetPicture(frame, S("billing-verordnungsabrechnung.png"), QSize(1280, 720)));
     EXPECT_TRUE(frame.CanCloseFrame());
@@ -294,7 +298,8 @@ TEST_F(BillingDemo, AttendanceConfirmationsAndAzhRunOfNord)
 {
     DbConnection& connection = DbConnection::mainOrThrow();
     const QDateTime runTime = connection.scalar(S("SELECT NOW()")).toDateTime();
-    const AttendanceConfirmation confirmation(connection, nullptr);
+    // With the codes of the ADH channel, as the pictures show them.
+    const AttendanceConfirmation confirmation(connection, InstalledConfirmationQr());
     const auto prepared = [&](const char* rezeptId) {
         const SqlRows insured = connection.select(InsuredDataSql(S(rezeptId), 2));
         const CaseVisits visits = ARTeilnahmenQuery(connection, S(rezeptId), 2, true);
@@ -331,4 +336,69 @@ TEST_F(BillingDemo, AttendanceConfirmationsAndAzhRunOfNord)
         connection.scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Standort_ID=2 AND RN LIKE 'AZH%'")).toInt(), 2);
 }
 
+// Every receipt number of the demo's runs belongs to one run: a number of the year of an IK_ID is
+// never given twice.
+TEST_F(BillingDemo, ReceiptNumbersAreUniquePerYear)
+{
+    const SqlRows twice = DbConnection::mainOrThrow().select(
+        S("SELECT BN FROM tab_rezepte_ar WHERE BN REGEXP '^[0-9]{8}$' AND BN NOT LIKE '000000__' "
+          "GROUP BY BN, YEAR(AR_Datum) HAVING COUNT(DISTINCT Rezept_ID, AR_Datum) > 1"));
+    QStringList numbers;
+    for (const QVariantList& row : twice.rows)
+        numbers << row.value(0).toString();
+    EXPECT_EQ(numbers, QStringList());
+}
+
+// The demo's ADH run of Nord's provided heart-group cases in a database of its own: every
+// confirmation carries its prescription's code, and so does the run's QR sheet, each read back at
+// 300 dots per inch as printed.
+class BillingDemoAdhRun : public BillingDemo {};
+
+TEST_F(BillingDemoAdhRun, EveryCodeOfTheRunAndOfItsSheetReadsBack)
+{
+    DbConnection& connection = DbConnection::mainOrThrow();
+    QTemporaryDir folder;
+    ASSERT_TRUE(SetBillingWorkFolder(folder.path()));
+    const QStringList ids = {S("RR00006211"), S("RR00006212"), S("RR00006213"), S("RR00006241"), S("RR00006242")};
+    std::vector<BillingCase> cases;
+    for (const QString& id : ids)
+        cases.push_back({id, 2, 0});
+    BillingRun run(connection, DemoRun("260000022", cases));
+    QString hints;
+    run.addHint = [&hints](const QString& text) { hints += text; };
+    run.CaseIndex = 0;
+    ExportXmlChannel(run, kEdlAdh);
+    EXPECT_FALSE(hints.contains(kConfirmationQrFailedText)) << hints.toStdString();
+    // The reference of a code begins with its prescription.
+    const auto prescriptionsOf = [](const QList<QByteArray>& codes) {
+        QStringList references;
+        for (const QByteArray& code : codes)
+            references << QString::fromUtf8(code).section(S("<Reference>"), 1).left(10);
+        references.sort();
+        return references;
+    };
+    QList<QByteArray> codes;
+    QDirIterator confirmations(folder.path(), {S("ZRW_*.PDF")}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (confirmations.hasNext()) {
+        const QString pdf = confirmations.next();
+        const QList<QByteArray> read = QrCodesOfPdf(pdf);
+        EXPECT_EQ(read.size(), 1) << pdf.toStdString();
+        codes << read;
+        ++count;
+    }
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(prescriptionsOf(codes), ids);
+
+    const QString sheets = QDir(folder.path()).filePath(S("sheets.pdf"));
+    ZorvDevReport::SetPreviewHandler(
+        [&sheets](ZorvDevReport&, const PreparedReport& prepared) { WriteReportPdf(prepared, sheets); });
+    const PresetDialogs messages;
+    TForm_DLG_QRCodePrint dialog;
+    dialog.SetBillingRun(run.data().runTime.toString(S("yyyy-MM-dd hh:mm:ss")), S("260000022"), S("Nord"));
+    dialog.PrintCodes();
+    ZorvDevReport::SetPreviewHandler({});
+    EXPECT_TRUE(messages.shown().empty()) << messages.shown().front().text.toStdString();
+    EXPECT_EQ(prescriptionsOf(QrCodesOfPdf(sheets)), ids);
+}
 } // namespace

@@ -38,7 +38,7 @@ void CloseFirstCase(bool batched, qint64 n, const QString& rn = {}, const QDateT
     }
     const CaseClosing closing{S("RR00000001"), 1, FormatReceiptNumber(n), rn, providedAt};
     size_t current = 9;
-    CloseBillingCases(db, std::span(&closing, 1), kRunTime, 3, false, current);
+    CloseBillingCases(db, std::span(&closing, 1), kRunTime, false, current);
     EXPECT_EQ(current, 0U);
 }
 } // namespace

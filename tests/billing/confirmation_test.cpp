@@ -1,16 +1,21 @@
 // The attendance confirmation of a case billed through an XML channel: the PDF as the standard
 // tools read it, the position boxes, the additional information and the QR code.
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "billing/confirmation/attendance_confirmation.h"
 #include "billing/run/case_data.h"
 #include "billing/run/case_data_sql.h"
+#include "components/qr/qr_encoder.h"
 #include "data/domain/receipt_number.h"
 #include "edl_fixture.h"
+#include "pdf_codes.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/qstring_print.h"
@@ -46,6 +51,31 @@ QString AllText(const PreparedReport& prepared)
         texts << prepared.pageTexts(page);
     return texts.join(u'\n');
 }
+
+// The primitive of the object on the page; null when the page has none.
+const ReportPrimitive* Primitive(const PreparedPage& page, const char* objectName)
+{
+    for (const ReportPrimitive& p : page.primitives)
+        if (p.objectName == QLatin1String(objectName))
+            return &p;
+    return nullptr;
+}
+
+// Whether the text's box is tall enough for every line it wraps into (2 units of padding around).
+bool HoldsItsText(const ReportPrimitive& p)
+{
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(3780); // 96 dots per inch: report units
+    device.setDotsPerMeterY(3780);
+    QFont font(p.font.family);
+    font.setPointSizeF(p.font.size);
+    font.setBold(p.font.bold);
+    const QFontMetricsF metrics(font, &device);
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, p.rect.width() - 4, 1e6),
+                                               static_cast<int>(p.alignment) | Qt::TextWordWrap, p.text);
+    return needed.width() <= p.rect.width() - 4 && needed.height() <= p.rect.height() - 4;
+}
+
 } // namespace
 
 class Confirmation : public EdlRunDb {
@@ -59,12 +89,16 @@ protected:
         const AttendanceConfirmation confirmation(db(), qr);
         return confirmation.Fill({S("260000011"), S(rezeptId), 1, kRunTime, &insured, &visits}, qrFailure);
     }
-    bool make(const char* rezeptId)
+    bool make(const char* rezeptId, const ConfirmationQr* qr = nullptr)
     {
         insured = db().select(InsuredDataSql(S(rezeptId), 1));
         visits = ARTeilnahmenQuery(db(), S(rezeptId), 1, true);
-        const AttendanceConfirmation confirmation(db(), nullptr);
+        const AttendanceConfirmation confirmation(db(), qr);
         return confirmation.Make({S("260000011"), S(rezeptId), 1, kRunTime, &insured, &visits}, folder.path(), nullptr);
+    }
+    QString pdfOf(const char* rezeptId) const
+    {
+        return QDir(folder.path()).filePath(ConfirmationFileName(BuildBelegnummer(S("260000011"), S(rezeptId), 1)));
     }
     void additionalInfos(int count)
     {
@@ -169,6 +203,58 @@ TEST_F(Confirmation, AdditionalInformationOnItsOwnPageFromTwoEntries)
         const QString firstPage = prepared.pageTexts(0).join(u'\n');
         EXPECT_EQ(AllText(prepared).contains(S("Zusatzinformationen an den Kostenträger")), count > 0);
         EXPECT_EQ(firstPage.contains(S("Hinweis 1 an die Kasse")), count == 1);
+        // The provider's name and IK stay on the first page, whatever follows them.
+        for (const auto& [name, text] :
+             {std::pair{"LEB_Name", "Reha-Sport Köln"}, std::pair{"Memo_IK_LEB", "260000011"}}) {
+            const ReportPrimitive* provider = Primitive(prepared.pages.front(), name);
+            ASSERT_TRUE(provider) << name;
+            EXPECT_EQ(provider->text, S(text));
+        }
+    }
+}
+
+TEST_F(Confirmation, LongNamesPrintWholeOnBothPages)
+{
+    // 28 characters each.
+    signedCase("RR00000011", "KN00000011", 604503, kFiveDays, 3, "Lüdenscheidt-Schnarrenberger");
+    db().execute(S("UPDATE tab_kundendaten_kvk SET Vorname='Anna-Katharina Maria-Theresa'"));
+    const PreparedReport prepared = fill("RR00000011")->Prepare();
+    const ReportPrimitive* name = Primitive(prepared.pages.front(), "Memo_Versicherter");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text, S("Lüdenscheidt-Schnarrenberger, Anna-Katharina Maria-Theresa"));
+    EXPECT_TRUE(HoldsItsText(*name)) << "the box cuts the name";
+    const ReportPrimitive* copy = Primitive(prepared.pages.back(), "Memo_Versicherter_2");
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(HoldsItsText(*copy)) << "the supplement cuts the name";
+}
+
+// The program's encoder through the PDF as a printer sees it: every code read back at 300 dots per
+// inch, from the smallest (one visit) to the largest one symbol holds (fifteen), drawn with modules of
+// at least 0.25 mm.
+TEST_F(Confirmation, QrCodesReadBackAt300Dpi)
+{
+    for (const int count : {1, 15}) {
+        SCOPED_TRACE(count);
+        const QByteArray id = QStringLiteral("RR000000%1").arg(30 + count).toUtf8();
+        QStringList days;
+        for (int i = 0; i < count; ++i)
+            days << QDate(2024, 2, 6).addDays(7 * i).toString(Qt::ISODate);
+        signedCase(id.constData(), QStringLiteral("KN000000%1").arg(30 + count).toUtf8().constData(), 604503, days,
+                   count);
+        ASSERT_TRUE(make(id.constData(), InstalledConfirmationQr()));
+        const QList<QByteArray> codes = QrCodesOfPdf(pdfOf(id.constData()));
+        ASSERT_EQ(codes.size(), 1);
+        const QString code = QString::fromUtf8(codes.front());
+        EXPECT_EQ(QrEncoder::CodeBytes(code), codes.front()) << "the whole document";
+        EXPECT_TRUE(code.contains(S("<Reference>") + S(id) + S("20240614093015</Reference>")));
+        EXPECT_TRUE(code.contains(S("<FullName>Müller, Anna</FullName>")));
+        EXPECT_EQ(code.count(S("<Therapy>")), count);
+
+        const PreparedReport prepared = fill(id.constData(), InstalledConfirmationQr())->Prepare();
+        const ReportPrimitive* picture = Primitive(prepared.pages.front(), "ADHQRCode");
+        ASSERT_TRUE(picture) << "the code on the first page";
+        const double side = std::min(picture->rect.width(), picture->rect.height()) / UnitsPerMm;
+        EXPECT_GE(side / picture->image.width(), 0.25) << "mm a module";
     }
 }
 

@@ -13,8 +13,10 @@
 #include "billing/run/dmrz/dmrz_lines.h"
 #include "billing/run/new_run.h"
 #include "billing_run_fixture.h"
+#include "data/core/scope_guard.h"
 #include "data/core/server_lock.h"
 #include "data/core/windows1252.h"
+#include "data/domain/check_ar.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
 
@@ -219,6 +221,73 @@ TEST_F(DmrzFile, StatementsPerBatchNotPerCase)
     const qint64 one = statementsOfRun(1);
     EXPECT_EQ(statementsOfRun(3), one);
     EXPECT_EQ(one, 13) << "locks, receipt numbers, legacy flag, stages, visits, closing";
+}
+
+// With the legacy totals on, the run copies the billed stages back into each prescription as the
+// prescription would copy its own: Müller's first partial billing, Meier;Schulz's second, and
+// Özdemir's final billing, which finishes her prescription and ends its course assignments.
+TEST_F(DmrzFile, LegacyTotalsAsEachPrescriptionCopiesItsOwn)
+{
+    Rows(db()).globalValue(S("opt_FixLegacyARFields"), S("-1")).insert();
+    const ScopeGuard off(
+        [] { db().execute(S("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'")); });
+    db().execute(S("DELETE FROM tab_kurse_zuordnungen"));
+    Rows(db()).assignment(S("RR00000003"), S("TM00000001"), "2024-05-06").at(2).insert(); // ends at the last visit
+    Rows(db()).assignment(S("RR00000003"), S("TM00000002"), "2024-07-01").at(2).insert(); // begins later: goes
+    run(false);
+    const auto rows = [] {
+        QStringList lines;
+        for (const QVariantList& row :
+             db().select(S("SELECT CONCAT_WS('|',Rezept_ID,AR,RezeptwertGesamt1,IFNULL(AR1_Datum,'-'),"
+                           "IFNULL(AR1_BisDatum,'-'),IFNULL(BN1,'-'),IFNULL(RN1,'-'),RezeptwertGesamt2,"
+                           "IFNULL(AR2_Datum,'-'),IFNULL(AR2_BisDatum,'-'),IFNULL(BN2,'-'),IFNULL(RN2,'-'),"
+                           "IFNULL(BN,'-'),IFNULL(RN,'-'),IFNULL(AR3_Datum,'-'),Rezeptwert,istFertig) FROM "
+                           "tab_rezepte UNION ALL SELECT CONCAT_WS('|',RKV_ID,Serien_ID,IFNULL(GueltigBis,'-')) FROM "
+                           "tab_kurse_zuordnungen ORDER BY 1"))
+                 .rows)
+            lines << row.value(0).toString();
+        return lines;
+    };
+    const QStringList copied = rows();
+    // Meier;Schulz's first billing came with no price (EP 0).
+    EXPECT_EQ(copied,
+              (QStringList{S("RR00000001|1|25.53|2024-06-14 09:30:15|2024-05-31|05000001|-|0.00|-|-|-|-|-|-|-|8.51|0"),
+                           S("RR00000002|2|0.00|2024-04-02 09:00:00|2024-03-31|05000000|-|25.53|2024-06-14 09:30:15|"
+                             "2024-05-31|05000002|-|-|-|-|0.00|0"),
+                           S("RR00000003|3|0.00|-|-|-|-|0.00|-|-|-|-|05000003|-|2024-06-14 09:30:15|8.51|1"),
+                           S("RR00000003|TM00000001|2024-06-10")}));
+    for (const auto& [rezeptId, standort] : {std::pair{"RR00000001", 1}, {"RR00000002", 1}, {"RR00000003", 2}})
+        EXPECT_TRUE(TCheckAr(standort, S(rezeptId), 3, &db()).UpdatePrescriptionTotals(true));
+    EXPECT_EQ(rows(), copied);
+}
+
+// The totals cost the same statements for one case as for several: two a batch, and two more for
+// the course assignments when a final billing is among them.
+TEST_F(DmrzFile, LegacyTotalsPerBatchNotPerCase)
+{
+    auto statementsOfRun = [this](std::initializer_list<size_t> picked) {
+        SetUp();
+        db().execute(S("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'"));
+        Rows(db()).globalValue(S("opt_FixLegacyARFields"), S("-1")).insert();
+        BillingRunData data = runData();
+        std::vector<BillingCase> cases;
+        for (const size_t i : picked)
+            cases.push_back(data.cases[i]);
+        data.cases = cases;
+        BillingRun billingRun(db(), data);
+        billingRun.CaseIndex = 0;
+        const qint64 before = DbConnection::statementCount();
+        ExportDmrzCsv(billingRun);
+        return DbConnection::statementCount() - before;
+    };
+    const ScopeGuard off(
+        [] { db().execute(S("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'")); });
+    const qint64 partial = statementsOfRun({0});
+    EXPECT_EQ(statementsOfRun({0, 1}), partial);
+    EXPECT_EQ(partial, 13 + 2) << "the billed stages read and the prescriptions written once";
+    const qint64 final = statementsOfRun({2});
+    EXPECT_EQ(statementsOfRun({0, 1, 2}), final);
+    EXPECT_EQ(final, partial + 2) << "the course assignments of the finished prescriptions";
 }
 
 // Batches of two over three cases: the run hands each batch over in run order, numbers the cases

@@ -254,6 +254,42 @@ TEST_F(QrSheets, EveryCodeOfTheSheetsCarriesTheIndentedDocumentByteForByte)
     EXPECT_EQ(element(pages[1][0], "RemedyType"), S("FT"));
 }
 
+// Codes of every size read back at 300 dots per inch: from the smallest (one visit) to the largest
+// one symbol holds (fifteen).
+TEST_F(QrSheets, CodesOfOneToFifteenVisitsReadBack)
+{
+    // By customer: Albers, Berger, Fuchs, Graf, Hahn, Müller (her two visits) | Zander (her one).
+    const struct {
+        int page;
+        int place;
+        const char* reference;
+        int added; // weekly visits in the period
+        int therapies;
+    } codes[] = {{0, 0, "RR00000002", 1, 1},   {0, 1, "RR00000004", 11, 11}, {0, 2, "RR00000005", 15, 15},
+                 {0, 3, "RR00000006", 12, 12}, {0, 4, "RR00000007", 14, 14}, {0, 5, "RR00000001", 0, 2},
+                 {1, 0, "RR00000003", 0, 1}};
+    int visit = 0;
+    for (const auto& c : codes) {
+        for (int i = 0; i < c.added; ++i)
+            Rows(db())
+                .visit(S("BV2%1").arg(++visit, 7, 10, QLatin1Char('0')), S(c.reference),
+                       QDateTime(QDate(2024, 2, 6).addDays(7 * i), QTime(9, 0)))
+                .leistung(2)
+                .insert();
+    }
+    const auto dialog = openRun();
+    dialog->PrintCodes();
+    ASSERT_EQ(previews, 1);
+    const auto pages = readSheets();
+    ASSERT_EQ(pages.size(), 2U);
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.reference);
+        const QByteArray code = pages[c.page][c.place];
+        EXPECT_EQ(element(code, "Reference"), S(c.reference) + S("20240614093015"));
+        EXPECT_EQ(QString::fromUtf8(code).count(S("<Therapy>")), c.therapies);
+    }
+}
+
 TEST_F(QrSheets, UntickedRowsKeepTheirNumbersAndSixCodesFillOnePage)
 {
     const auto dialog = openRun();

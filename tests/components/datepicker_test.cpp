@@ -6,6 +6,7 @@
 #include "components/calendar/db_date_time_picker.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/server_clock.h"
 #include "support/test_database.h"
@@ -68,6 +69,22 @@ TEST_F(DatePickerTest, NullFieldShowsAnEmptyBoxStandingAtNow)
     EXPECT_EQ(dataset.state(), DatasetState::Edit);
     EXPECT_EQ(field().value().toDateTime(), QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
     EXPECT_EQ(picker->text(), QStringLiteral("01.06.2024"));
+    EXPECT_EQ(changes, 1);
+}
+
+// The calendar of an empty picker opens at today; a click on that day takes it like any other.
+TEST_F(DatePickerTest, AClickOnTheDayTheCalendarOpensAtFillsAnEmptyField)
+{
+    makeDataset(FieldType::Date, {QVariant()});
+    bind();
+    ASSERT_TRUE(PickShownDay(picker.get()));
+    EXPECT_FALSE(picker->IsEmptyDate());
+    EXPECT_EQ(dataset.state(), DatasetState::Edit);
+    EXPECT_EQ(field().asDate(), pickerNow.date());
+    EXPECT_EQ(picker->text(), QStringLiteral("10.03.2026"));
+    EXPECT_EQ(changes, 1);
+    // A filled picker takes the same day without another change.
+    ASSERT_TRUE(PickShownDay(picker.get()));
     EXPECT_EQ(changes, 1);
 }
 

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -29,11 +31,15 @@
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/session/session_context.h"
+#include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/test_database.h"
 #include "support/text.h"
+#include "support/waiting.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -198,6 +204,32 @@ TEST_F(ContractEditorTest, SaveWritesTheChangedFieldsAndARunTimeRowOnlyForTermCh
     EXPECT_EQ(value("SELECT GueltigBis FROM tab_vertraege WHERE Rezept_ID=?"), S("2027-03-31"));
 }
 
+// Another desk sets the billing day of the contract while this one has it open.
+const bool g_otherDesk = RegisterWorkstationRole("contract-editor-other-desk", [](const WorkstationContext& context) {
+    DbConnection db(S("mvt_contract_other_desk"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    context.ready();
+    db.execute(S("UPDATE tab_vertraege SET Abrechnung_Am=20 WHERE Rezept_ID=?"), {kVertrag});
+    return 0;
+});
+
+// After its save the editor shows the contract as stored, with what another desk saved meanwhile.
+TEST_F(ContractEditorTest, ASaveShowsTheContractAsStored)
+{
+    PresetDialogs dialogs;
+    open();
+    frame->ShowPage(S("Verwaltung"));
+    auto* abrechnenAm = frame->findChild<QComboBox*>(S("DBLookupComboBox_AbrechnenAm"));
+    EXPECT_EQ(abrechnenAm->currentText(), S(" ---"));
+    frame->findChild<QCheckBox*>(S("DBCheckBox_Rechnung"))->click();
+    ASSERT_TRUE(
+        AllWorkstationsSucceeded(RunWorkstationProcesses(S("contract-editor-other-desk"), 1, {databaseName()})));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT CONCAT(ZahlungsArt,'/',Abrechnung_Am) FROM tab_vertraege WHERE Rezept_ID=?"), S("3/20"));
+    EXPECT_EQ(vertrag().fieldByName(S("Abrechnung_Am")).asInteger(), 20);
+    EXPECT_EQ(abrechnenAm->currentText(), S(" 20."));
+}
+
 TEST_F(ContractEditorTest, AFailingRowWritesNothingAndKeepsEveryChangePending)
 {
     const struct {
@@ -350,6 +382,41 @@ TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 1);
 }
 
+// "Eintrag löschen" and "Intervallkosten" serve while the contract has cost rows, the first new
+// one included.
+TEST_F(ContractEditorTest, TheCostButtonsFollowTheRows)
+{
+    PresetDialogs dialogs;
+    open();
+    frame->ShowPage(S("Kalkulation"));
+    auto* loeschen = frame->findChild<QToolButton*>(S("ToolButton_EintragLoeschen"));
+    auto* intervallKosten = frame->findChild<QToolButton*>(S("ToolButton_Intervallkosten"));
+    const auto enabled = [&] { return std::pair(loeschen->isEnabled(), intervallKosten->isEnabled()); };
+    EXPECT_EQ(enabled(), std::pair(false, false));
+
+    QTest::mouseClick(frame->findChild<QToolButton*>(S("ToolButton_NeuerEintrag")), Qt::LeftButton);
+    EXPECT_EQ(enabled(), std::pair(true, true)) << "the new row";
+    int shown = 0;
+    PresetModal<TFORM_DLG_IntervallKosten>([&shown](TFORM_DLG_IntervallKosten&) {
+        ++shown;
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(intervallKosten, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(frame->ClientDataSet_Vertrag_Kosten().state(), DatasetState::Browse) << "posted first";
+    EXPECT_EQ(enabled(), std::pair(true, true));
+
+    dialogs.answer(DlgButton::Yes);
+    QTest::mouseClick(loeschen, Qt::LeftButton);
+    EXPECT_TRUE(frame->ClientDataSet_Vertrag_Kosten().isEmpty());
+    EXPECT_EQ(enabled(), std::pair(false, false));
+
+    // A new row given up leaves none.
+    QTest::mouseClick(frame->findChild<QToolButton*>(S("ToolButton_NeuerEintrag")), Qt::LeftButton);
+    frame->ClientDataSet_Vertrag_Kosten().cancel();
+    EXPECT_EQ(enabled(), std::pair(false, false));
+}
+
 TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrAnOpenEditor)
 {
     Rows(db()).invoice(kVertrag, D("2026-01-31")).at(standort).insert();
@@ -489,6 +556,112 @@ TEST_F(ContractEditorTest, DataPageEndsMandatesAndPrescriptionLinks)
     EXPECT_EQ(value("SELECT CONCAT_WS(' ',IFNULL(Verordnung_ID,'-'),EndetMitVO,LastschriftErteilt,LastschriftVon) "
                     "FROM tab_vertraege WHERE Rezept_ID=?"),
               S("- 0 1 2026-01-01"));
+}
+
+// "Laufzeiteinstellungen bearbeiten" opens the term dialog on the unsaved term; what it confirms
+// comes back into the contract and is written with the card's save.
+TEST_F(ContractEditorTest, TheTermButtonOpensTheDialogOnTheUnsavedTerm)
+{
+    PresetDialogs dialogs;
+    open();
+    set(vertrag(), "GueltigBis", D("2026-10-31"));
+    LaufzeitWerte shown;
+    PresetModal<TFORM_DLG_VERTRAG_LAUFZEIT>([&shown](TFORM_DLG_VERTRAG_LAUFZEIT& dialog) {
+        shown = dialog.Werte();
+        // A begin after the end is refused and returns to the begin the dialog was given.
+        Dataset& row = dialog.ADOQueryLaufzeit();
+        row.edit();
+        row.fieldByName(S("GueltigAb")).setValue(D("2026-11-15"));
+        QTest::mouseClick(dialog.findChild<QCheckBox*>(S("CheckBox_Kuendigung")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(S("Button_Ok")), Qt::LeftButton);
+        return dialog.result();
+    });
+    frame->ShowPage(S("Verwaltung"));
+    QTest::mouseClick(frame->findChild<QPushButton*>(S("Button_Laufzeit")), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.wasShown(S("Der Vertragsbeginn kann nicht nach dem Vertragsende liegen.")));
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().back().toStdString();
+    EXPECT_EQ(shown.gueltigAb, D("2026-01-01"));
+    EXPECT_EQ(shown.gueltigBis, D("2026-10-31"));
+    EXPECT_EQ(shown.laufzeitId, 1);
+    EXPECT_EQ(vertrag().fieldByName(S("GueltigAb")).asDate(), D("2026-01-01"));
+    EXPECT_EQ(vertrag().fieldByName(S("Laufzeit_KI")).asString(), S("0032"));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT CONCAT_WS(' ',VertragGueltigAb,VertragGueltigBis,KuendigungIntervall) FROM "
+                    "tab_vertraege_laufzeit WHERE Vertrag_ID=? AND Laufzeit_ID=2"),
+              S("2026-01-01 2026-10-31 0032"));
+}
+
+// A mouse user picks every value of the page "Verwaltung" from its list: a click on each arrow
+// opens the list's entries, with room for them.
+TEST_F(ContractEditorTest, EveryListOfTheDataPageOpensWithItsEntries)
+{
+    const Rows rows(db());
+    rows.bankAccount(S("BK00099001"), kKunde)
+        .at(standort)
+        .set({{"BLZ", S("37040044")}, {"Kontonummer", S("532013000")}})
+        .insert();
+    rows.prescription(S("RR00099001"), kKunde).at(standort).insert();
+    db().execute(S("UPDATE tab_vertraege SET Dienstleister_ID='DL00000001',Verordnung_ID='RR00099001',EndetMitVO=0 "
+                   "WHERE Rezept_ID=?"),
+                 {kVertrag});
+    open();
+    host->area.resize(1200, 800);
+    ASSERT_TRUE(ShowSettled(host->area));
+    frame->ShowPage(S("Verwaltung"));
+    ExpectDropDownsOpen(frame, {"DBLookupComboBox_Dienstleister", "DBLookupComboBox_Mitarbeiter",
+                                "DBLookupComboBox_DienstleisterKonto", "DBLookupComboBox_Verordnung",
+                                "DBLookupComboBox_EndetMitVO", "DBLookupComboBox_Zahlweise", "DBLookupComboBox_Konto",
+                                "DBLookupComboBox_AbrechnenAm"});
+}
+
+// Under "aktuelle Forderungen" a message takes the place of the period and amount: no two texts
+// are drawn over each other.
+TEST_F(ContractEditorTest, TheCurrentChargesShowTheirTextsApart)
+{
+    Rows(db())
+        .contractCost(kVertrag, 1)
+        .at(standort)
+        .set({{"Kosten_Betrag", S("30.00")}, {"Kosten_Intervall", 12}})
+        .insert();
+    const struct {
+        const char* state;
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"not active", "UPDATE tab_vertraege SET GueltigAb=NULL,GueltigBis=NULL,ZahlungsIntervall=12 WHERE Rezept_ID=?",
+         "Der Vertrag ist\r\nnicht aktiv"},
+        {"no payment interval", "UPDATE tab_vertraege SET GueltigAb='2026-01-01',ZahlungsIntervall=0 WHERE Rezept_ID=?",
+         "Bitte eine\r\nZahlweise auswählen"},
+        {"charges", "UPDATE tab_vertraege SET GueltigAb='2026-01-01',ZahlungsIntervall=12 WHERE Rezept_ID=?", nullptr},
+    };
+    db().execute(S("DELETE FROM tab_vertraege_laufzeit WHERE Vertrag_ID=?"), {kVertrag});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        db().execute(S(c.sql), {kVertrag});
+        open();
+        host->area.resize(1200, 800);
+        ASSERT_TRUE(ShowSettled(host->area));
+        frame->ShowPage(S("Verwaltung"));
+        QGroupBox* group = nullptr;
+        for (QGroupBox* box : frame->findChildren<QGroupBox*>())
+            group = box->title() == S("aktuelle Forderungen") ? box : group;
+        ASSERT_NE(group, nullptr);
+        QList<QLabel*> shown;
+        for (QLabel* label : group->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(group) && !label->text().isEmpty())
+                shown << label;
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->text().toStdString() << " | " << shown[j]->text().toStdString();
+        const auto* message = group->findChild<QLabel*>(S("LabelIntervallKostenMSG"));
+        EXPECT_EQ(message->isVisibleTo(group), c.message != nullptr);
+        if (c.message)
+            EXPECT_EQ(message->text(), S(c.message));
+        else
+            EXPECT_TRUE(group->findChild<QLabel*>(S("LabelIntervallKosten"))->text().endsWith(S(",00 EUR")));
+    }
 }
 
 TEST_F(ContractEditorTest, CurrentChargesOfAContractYearHoldToday)

@@ -2,15 +2,20 @@
 // the workstation, the column layout and the CSV text of the grid.
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QFontMetrics>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "contracts/controlling/controlling_frame.h"
+#include "contracts/controlling/controlling_sql.h"
 #include "contracts_desk_test.h"
+#include "support/drop_downs.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -58,6 +63,38 @@ TEST_F(ControllingFrameTest, EvaluationsOfTheDemo)
     EXPECT_TRUE(rows.active());
     frame->ChooseAbfrage(ControllingAbfrage::Keine);
     EXPECT_FALSE(rows.active());
+}
+
+// The columns a user reads cut neither their title nor a value: the drop-down picks each evaluation.
+TEST_F(ControllingFrameTest, NoColumnCutsItsTitleOrItsValues)
+{
+    auto* frame = desk->open<TFRAME_CONTROLLING>(S("FRAME_CONTROLLING"));
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(ShowSettled(desk->window()));
+    const QDate today = QDate::currentDate();
+    frame->SetZeitraum(today.addYears(-2), today.addYears(1));
+    TZorvDevDbGrid* grid = frame->ZorvDevDbGrid_Masterdata();
+    const QFontMetrics titles(grid->TitleFont());
+    const QFontMetrics cells(grid->font());
+    Dataset& rows = frame->ADOQuery_Controlling();
+    for (const ControllingAbfrage abfrage :
+         {ControllingAbfrage::Einnahmen, ControllingAbfrage::Debitoren, ControllingAbfrage::Umsaetze}) {
+        const QString entry = ControllingAbfrageText(abfrage);
+        ASSERT_TRUE(PickFromDropDown(frame->ComboBox_Abfrage(), entry));
+        ASSERT_GT(rows.recordCount(), 0) << entry.toStdString();
+        QStringList cut;
+        for (int i = 0; i < grid->Columns().Count(); ++i) {
+            const TZorvDevColumn* column = grid->Columns().Items(i);
+            // Title and cell text keep a few pixels to the lines and frame of their cell.
+            int needed = titles.horizontalAdvance(column->TitleCaption()) + 6;
+            const Field& field = rows.fieldByName(column->FieldName());
+            for (int row = 0; row < rows.recordCount(); ++row)
+                needed = std::max(needed, cells.horizontalAdvance(rows.rowDisplayText(row, field)) + 4);
+            if (column->Width() < needed)
+                cut << QStringLiteral("%1 %2 < %3").arg(column->FieldName()).arg(column->Width()).arg(needed);
+        }
+        EXPECT_EQ(cut, QStringList()) << entry.toStdString();
+    }
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "customer_card_fixture.h"
+#include "customer_desk.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/drop_downs.h"
 #include "support/rows.h"
 #include "support/shell/report_lookup.h"
 
@@ -164,6 +166,26 @@ TEST_F(CustomerCardTest, PlacesFollowThePostcode)
     for (card->ADOQuery_Orte().first(); !card->ADOQuery_Orte().eof(); card->ADOQuery_Orte().next())
         places << card->ADOQuery_Orte().fieldByName(S("Ort")).asString();
     EXPECT_EQ(places, (QStringList{S("Altstadt"), S("Bergdorf")}));
+}
+
+TEST_F(CustomerCardTest, SalutationTitleAndPlaceArePickedWithTheMouse)
+{
+    const std::unique_ptr<TDM_GlobalLookup> lookup = LoadedLookups();
+    ASSERT_TRUE(lookup);
+    auto* card = open(S("0"));
+    area.resize(1200, 900);
+    area.show();
+    type(card, "Edit_PlZ", "123");
+    ExpectDropDownsOpen(card, {"DBLookupComboBox_Anrede", "DBLookupComboBox_Titel", "DBLookupComboBox_Ort"});
+    const std::pair<const char*, const char*> picks[] = {
+        {"DBLookupComboBox_Anrede", "Frau"}, {"DBLookupComboBox_Titel", "Dr."}, {"DBLookupComboBox_Ort", "Bergdorf"}};
+    for (const auto& [box, text] : picks)
+        ASSERT_TRUE(PickFromDropDown(card->findChild<QComboBox*>(S(box)), S(text))) << box;
+    Dataset& kunde = card->ADOQuery_Kunde_Stammdaten();
+    EXPECT_EQ(kunde.fieldByName(S("Anrede_ID")).asInteger(), 2);
+    EXPECT_EQ(kunde.fieldByName(S("Titel_ID")).asInteger(), 1);
+    EXPECT_EQ(kunde.fieldByName(S("Ort_ID")).asInteger(),
+              db().scalar(S("SELECT Ort_ID FROM tab_orte WHERE Ort='Bergdorf'")).toInt());
 }
 
 TEST_F(CustomerCardTest, CountersGiveTheTabs)

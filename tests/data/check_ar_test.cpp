@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -183,27 +185,37 @@ TEST_F(CheckArDb, BoundContractsEndWithTheirLatestRunTimeRow)
 
 TEST_F(CheckArDb, CourseAssignmentsEndAtTheLastVisit)
 {
-    // Today is 14.06.2024.
-    const Rows data(db());
-    data.assignment("RR00000001", "TM00000001", "2024-05-06").insert();               // running: cut to the last visit
-    data.assignment("RR00000001", "TM00000002", "2024-05-06", "2024-06-07").insert(); // ended last week: stays
-    data.assignment("RR00000001", "TM00000003", "2024-06-15").insert();               // begins tomorrow: goes
-    data.assignment("RR00000001", "TM00000004", "2024-06-14", "2024-09-30").insert(); // begins today: goes
-    data.assignment("RR00000001", "TM00000001", "2024-05-06").at(2).insert();         // another location
-    data.assignment("FR00000002", "TM00000001", "2024-05-06").insert();               // no visit: all of it goes
-    data.assignment("FR00000002", "TM00000002", "2024-04-01", "2024-04-30").insert();
-    data.visit("BV00000001", "RR00000001", "2024-06-13 17:00:00").leistung(1).insert();
-    data.visit("BV00000002", "RR00000001", "2024-06-03 17:00:00").leistung(2).insert();
-    EXPECT_FALSE(TrimKursZuordnungen(S("RR00000001"), 1));
-    EXPECT_FALSE(TrimKursZuordnungen(S("FR00000002"), 1));
-    EXPECT_FALSE(TrimKursZuordnungen(S("RR0000001"), 2)) << "a 9-character id changes nothing";
-    const SqlRows rows = db().select(S("SELECT CONCAT(RKV_ID, '/', Standort_ID, '/', Serien_ID, '/', "
-                                       "IFNULL(GueltigBis, '-')) FROM tab_kurse_zuordnungen ORDER BY 1"));
-    QStringList left;
-    for (const QVariantList& row : rows.rows)
-        left << row.value(0).toString();
-    EXPECT_EQ(left, (QStringList{S("RR00000001/1/TM00000001/2024-06-13"), S("RR00000001/1/TM00000002/2024-06-07"),
-                                 S("RR00000001/2/TM00000001/-")}));
+    // Today is 14.06.2024. Each id on its own, and all of them at once as a billing run trims them.
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together);
+        SetUp();
+        const Rows data(db());
+        data.assignment("RR00000001", "TM00000001", "2024-05-06").insert(); // running: cut to the last visit
+        data.assignment("RR00000001", "TM00000002", "2024-05-06", "2024-06-07").insert(); // ended last week: stays
+        data.assignment("RR00000001", "TM00000003", "2024-06-15").insert();               // begins tomorrow: goes
+        data.assignment("RR00000001", "TM00000004", "2024-06-14", "2024-09-30").insert(); // begins today: goes
+        data.assignment("RR00000001", "TM00000001", "2024-05-06").at(2).insert();         // another location
+        data.assignment("FR00000002", "TM00000001", "2024-05-06").insert();               // no visit: all of it goes
+        data.assignment("FR00000002", "TM00000002", "2024-04-01", "2024-04-30").insert();
+        data.assignment("RR00000003", "TM00000002", "2024-04-01", "2024-04-30").insert(); // no visit, ended: stays
+        data.visit("BV00000001", "RR00000001", "2024-06-13 17:00:00").leistung(1).insert();
+        data.visit("BV00000002", "RR00000001", "2024-06-03 17:00:00").leistung(2).insert();
+        const std::vector<std::pair<QString, int>> owners = {
+            {S("RR00000001"), 1}, {S("FR00000002"), 1}, {S("RR00000003"), 1}, {S("RR0000001"), 2}};
+        if (together) {
+            TrimKursZuordnungenOf(owners, db());
+        } else {
+            for (const auto& [rkvId, standort] : owners)
+                EXPECT_FALSE(TrimKursZuordnungen(rkvId, standort)) << "a 9-character id changes nothing";
+        }
+        const SqlRows rows = db().select(S("SELECT CONCAT(RKV_ID, '/', Standort_ID, '/', Serien_ID, '/', "
+                                           "IFNULL(GueltigBis, '-')) FROM tab_kurse_zuordnungen ORDER BY 1"));
+        QStringList left;
+        for (const QVariantList& row : rows.rows)
+            left << row.value(0).toString();
+        EXPECT_EQ(left, (QStringList{S("RR00000001/1/TM00000001/2024-06-13"), S("RR00000001/1/TM00000002/2024-06-07"),
+                                     S("RR00000001/2/TM00000001/-"), S("RR00000003/1/TM00000002/2024-04-30")}));
+    }
 }
 
 // Three partial billings, one final billing; the invoice run of the third has no number yet.

@@ -17,6 +17,8 @@
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/domain_sql.h"
+#include "support/drop_downs.h"
+#include "support/qstring_print.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -494,6 +496,34 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
     EXPECT_FALSE(box.isChecked());
 }
 
+// Text typed into an editor that its field cannot take is refused at the post with a German
+// message that names the value, the kind of value and the field.
+TEST(FieldLink, TypedTextTheFieldCannotTakeIsNamed)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"Geburt", "31.02.2024", "'31.02.2024' ist kein gültiges Datum für das Feld 'Geburt'."},
+        {"ID", "zwölf", "'zwölf' ist kein gültiger Integerwert für das Feld 'ID'."},
+    };
+    for (const auto& c : cases) {
+        Dataset ds;
+        makePeople(ds);
+        QLineEdit edit;
+        FieldLink link(&edit, &ds, S(c.field));
+        RetypeText(&edit, S(c.typed));
+        try {
+            ds.post();
+            ADD_FAILURE() << c.typed << " was taken";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.message(), S(c.message)) << e.message().toStdString();
+        }
+        EXPECT_EQ(edit.text(), S(c.typed)) << "the input stays";
+    }
+}
+
 // The box picks a first row of a list that fills by itself; that is no choice of the user.
 TEST(FieldLink, AListReadAgainChangesNothing)
 {
@@ -576,6 +606,41 @@ TEST_F(DatasetDb, OpensWithTypedFields)
     times.setCommandText(S("SELECT CAST('17:45:10' AS TIME) Ende"));
     times.open();
     EXPECT_EQ(times.fieldByName(S("Ende")).asTime(), QTime(17, 45, 10));
+}
+
+// A pick list linked before its statement runs gets its columns with the rows: the open list
+// shows the texts, not an empty strip over the keys.
+TEST_F(DatasetDb, APickListReadAfterTheLinkDropsDownItsTexts)
+{
+    Dataset row;
+    row.addField(S("ID"), FieldType::Integer);
+    row.createDataSet();
+    row.append();
+    row.fieldByName(S("ID")).setValue(2);
+    row.post();
+    Dataset people;
+    DatasetModel list(&people);
+    list.setColumns({S("ID"), S("Name")});
+    QComboBox box;
+    FieldLink link(&box, &row, S("ID"));
+    link.setListSource(&list, 0, 1);
+    box.show();
+
+    people.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY ID"));
+    people.open();
+    const DropDownRows opened = OpenDropDown(&box);
+    ASSERT_TRUE(opened.opened);
+    EXPECT_EQ(opened.rows, (QStringList{S("Zander"), S("Müller")}));
+    EXPECT_EQ(opened.shownRows, 2);
+    EXPECT_EQ(box.currentText(), S("Müller"));
+
+    // Read again under another statement: still the texts, and a click on one picks its key.
+    people.close();
+    people.setCommandText(S("SELECT ID, Name FROM t_people ORDER BY Name"));
+    people.open();
+    EXPECT_EQ(OpenDropDown(&box).rows, (QStringList{S("Müller"), S("Zander")}));
+    ASSERT_TRUE(PickFromDropDown(&box, S("Zander")));
+    EXPECT_EQ(row.fieldByName(S("ID")).asInteger(), 1);
 }
 
 TEST_F(DatasetDb, CalculatedFieldsOfAStatementSeeAnOpenDataset)

@@ -8,6 +8,7 @@
 
 #include "data/session/record_locks.h"
 #include "masterdata/staff/staff_form.h"
+#include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/shell/desk_window.h"
@@ -94,6 +95,17 @@ TEST_F(StaffFormTest, TheDataSheetPrintsTheMemberWithPlaceAndContacts)
           "E-Mail / Internet", "j.hoffmann@example.org", "0171 2345678", "dienstlich"})
         EXPECT_TRUE(page.contains(S(text))) << text << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(S("Vogel"))) << "only the card's member";
+}
+
+TEST_F(StaffFormTest, SalutationAndTitleArePickedWithTheMouse)
+{
+    desk->window().show();
+    TFRAME_DEFAULT_MITARBEITER_FORM* frame = openMember(S("MA00000003"));
+    ASSERT_TRUE(frame);
+    ExpectDropDownsOpen(frame, {"DBLookupComboBox_Anrede", "DBLookupComboBox_Titel"});
+    ASSERT_TRUE(PickFromDropDown(frame->findChild<QComboBox*>(S("DBLookupComboBox_Titel")), S("Prof.")));
+    frame->Action_SaveAllDataSets()->trigger();
+    EXPECT_EQ(db().scalar(S("SELECT Titel_ID FROM tab_mitarbeiter WHERE Mitarbeiter_ID='MA00000003'")).toInt(), 3);
 }
 
 TEST_F(StaffFormTest, AnUnchangedMemberIsNotWritten)

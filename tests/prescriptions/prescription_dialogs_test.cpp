@@ -24,6 +24,7 @@
 #include "prescriptions/prescriptions_library.h"
 #include "prescriptions_test_support.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/drop_downs.h"
 #include "support/rows.h"
 #include "support/workstation_processes.h"
 
@@ -115,6 +116,20 @@ TEST_F(PrescriptionDialogsTest, NewPrescriptionFormVersionIkAndPracticeSite)
     }
     EXPECT_EQ(locks(), 0);
     EXPECT_TRUE(dialogs->shown().empty());
+}
+
+TEST_F(PrescriptionDialogsTest, TheDoctorIsPickedWithTheMouse)
+{
+    TFORM_DLG_NEW_REZEPT dialog;
+    dialog.InitNewRezept(S("KN00000001"), S("1"));
+    dialog.show();
+    ExpectDropDownsOpen(&dialog, {"DBLookupComboBox_Arzt"});
+    ASSERT_TRUE(PickFromDropDown(dialog.DBLookupComboBox_Arzt(), S("Dr. Jana")));
+    dialog.SetRezeptArt(1);
+    dialog.DBEdit_Datum()->setText(S("01.07.11"));
+    dialog.BitBtn_AnlegenClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << dialogs->texts().size();
+    EXPECT_EQ(row(dialog.NewRezeptID()).section(u'|', 5, 5), S("MD00000003"));
 }
 
 TEST_F(PrescriptionDialogsTest, NewPrescriptionRefusesMissingAndFutureInputAndReleasesAFailedId)

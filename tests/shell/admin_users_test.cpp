@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "shell/admin/user_card_frame.h"
 #include "shell/admin/user_card_opener.h"
 #include "shell/admin/user_list_frame.h"
+#include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_environment.h"
@@ -315,6 +317,20 @@ TEST_F(AdminUsersTest, AUserWithoutGroupIsSavedAfterTheWarningButCannotLogIn)
     EXPECT_TRUE(dialogs.wasShown(S("Der Benutzer muss einer Gruppe zugewiesen sein um sich anzumelden!")));
     TZorvBenutzerClass who;
     EXPECT_EQ(CheckUserLogin(S("ohnegruppe"), TestPassword(), 1, who), LoginNoGroup);
+}
+
+TEST_F(AdminUsersTest, GroupAndStaffMemberArePickedWithTheMouse)
+{
+    const int id = addUser(S("maus"));
+    window->showMainWindow();
+    TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl* c = card(QString::number(id));
+    ASSERT_TRUE(c);
+    ExpectDropDownsOpen(c, {"DBLookupComboBox_Benutzergruppen", "DBLookupComboBox_MA"});
+    ASSERT_TRUE(PickFromDropDown(c->findChild<QComboBox*>(S("DBLookupComboBox_Benutzergruppen")), S("Verwaltung")));
+    ASSERT_TRUE(PickFromDropDown(c->findChild<QComboBox*>(S("DBLookupComboBox_MA")), S("Schulz, Markus")));
+    ASSERT_TRUE(c->SaveUser());
+    EXPECT_EQ(column(id, "Benutzergruppen_ID").toInt(), 1);
+    EXPECT_EQ(column(id, "Mitarbeiter_ID").toString(), S("MA00000003"));
 }
 
 TEST_F(AdminUsersTest, UnsavedInputIsNotLostWhenTheCardClosesOrIsOpenedAgain)

@@ -22,6 +22,7 @@
 #include "support/login_test_support.h"
 #include "support/shell/desk_window.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 // The main window after a login of the demo administrator at "Mitte", on the demo database.
 class MainWindowTest : public DemoDbTest {
@@ -77,18 +78,7 @@ protected:
 // answer until the dialog has closed.
 template <class T> std::unique_ptr<QTimer> WhenModal(std::function<void(T&)> act)
 {
-    auto poll = std::make_unique<QTimer>();
-    poll->setInterval(10);
-    QTimer* timer = poll.get();
-    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        act(*dialog);
-    });
-    poll->start();
-    return poll;
+    return WhenUp<T>(std::move(act));
 }
 
 // Runs the user switch dialog as a user would, once it is up: name, password, "Anmelden".

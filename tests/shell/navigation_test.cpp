@@ -249,6 +249,32 @@ TEST_F(NavigationTest, AUserSwitchClosesTheScreensTheNewUserDoesNotSee)
     EXPECT_EQ(activeNodes(), QStringList{S("Kundenübersicht")});
 }
 
+// The controlling lists every contract customer's bank data: only those who may bill contracts
+// see it, and it closes when the next user may not.
+TEST_F(NavigationTest, TheControllingGoesWithTheBillingOfContracts)
+{
+    ScopedStubClasses classes(navigationClasses());
+    setRights(2, S("<TFORM_HF><REU Visible=\"False\"/></TFORM_HF>"));
+    window->showMainWindow();
+    QAction* controlling = window->action("Action_ShowFrameControlling");
+    EXPECT_TRUE(controlling->isVisible() && controlling->isEnabled());
+    controlling->trigger();
+    ASSERT_NE(window->CurrentFrameManager()->FindFrame(S("FRAME_CONTROLLING")), nullptr);
+
+    ASSERT_TRUE(switchUserTo(*window, S("empfang")));
+    FreeClosedFrames();
+    EXPECT_EQ(window->CurrentFrameManager()->FindFrame(S("FRAME_CONTROLLING")), nullptr);
+    EXPECT_FALSE(controlling->isVisible() || controlling->isEnabled());
+    controlling->trigger();
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 0);
+
+    // The group gets the billing back: the controlling comes with it.
+    setRights(2, S("<TFORM_HF/>"));
+    ASSERT_TRUE(switchUserTo(*window, S("admin")));
+    ASSERT_TRUE(switchUserTo(*window, S("empfang")));
+    EXPECT_TRUE(controlling->isVisible() && controlling->isEnabled());
+}
+
 TEST_F(NavigationTest, AnUnreadableDefinitionOffersNothing)
 {
     ScopedStubClasses classes(navigationClasses());

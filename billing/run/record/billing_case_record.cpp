@@ -2,7 +2,10 @@
 
 #include <QMultiHash>
 
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "billing/run/billing_run.h"
 #include "billing/run/billing_run_sql.h"
@@ -10,6 +13,7 @@
 #include "data/core/server_lock.h"
 #include "data/domain/billing_receipts.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/course_assignment_trim.h"
 
 ReceiptNumbers::ReceiptNumbers(DbConnection& db, const QString& billingIk, const QDateTime& runTime)
 {
@@ -91,7 +95,37 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
     CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, reads.billedUntil, reads.legacyTotals);
 }
 
-void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime, int benutzerId,
+namespace {
+// The totals of the closed cases copied back into their prescriptions as TCheckAr copies those of
+// one, with the same statements for any number of cases: their billed stages read together, the
+// prescription rows written together, the course assignments of the finished ones trimmed together.
+void CopyTotalsBack(DbConnection& db, std::span<const CaseClosing> cases, std::span<const BillingCase> keys)
+{
+    try {
+        const SqlRows billed = db.select(BilledStagesOfCasesSql(keys));
+        std::map<std::pair<QString, int>, std::vector<const QVariantList*>> stagesOf;
+        for (const QVariantList& row : billed.rows)
+            stagesOf[{row.value(0).toString(), row.value(1).toInt()}].push_back(&row);
+        std::vector<CaseTotals> totals;
+        std::vector<std::pair<QString, int>> finished;
+        totals.reserve(cases.size());
+        for (const CaseClosing& c : cases) {
+            const std::pair<QString, int> key{c.rezeptId, c.standort};
+            totals.push_back({c.rezeptId, c.standort, PrescriptionTotalsOf(stagesOf[key], 2)});
+            if (totals.back().totals.final())
+                finished.push_back(key);
+        }
+        db.execute(PrescriptionTotalsSql(totals));
+        TrimKursZuordnungenOf(finished, db);
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        RaiseUpdateFailed();
+    }
+}
+} // namespace
+
+void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime,
                        bool legacyTotals, size_t& current)
 {
     if (cases.empty())
@@ -134,10 +168,6 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
     }
     if (closed != qint64(stages.size()))
         RaiseUpdateFailed();
-    if (!legacyTotals)
-        return;
-    for (current = 0; current < cases.size(); ++current) {
-        if (!TCheckAr(cases[current].standort, cases[current].rezeptId, benutzerId, &db).UpdatePrescriptionTotals(true))
-            RaiseUpdateFailed();
-    }
+    if (legacyTotals)
+        CopyTotalsBack(db, cases, keys);
 }

@@ -59,9 +59,10 @@ struct CaseClosing {
     QDateTime providedAt; // as the run read it; invalid: any
 };
 // Closes the cases as CloseBillingCase closes each, inside the caller's transaction, in two
-// statements (and the totals of each case while the legacy flag is on). `current` follows the case
-// being worked on, so that the failure names it.
-void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime, int benutzerId,
+// statements, and copies their totals back in two more (and two for the course assignments of the
+// finished ones) while the legacy flag is on. `current` follows the case being worked on, so that
+// the failure names it; a statement of the whole batch that fails names its first case.
+void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime,
                        bool legacyTotals, size_t& current);
 // The message of a failed closing.
 [[noreturn]] void RaiseUpdateFailed();
