@@ -1,4 +1,4 @@
-#include "customers/kvk/kvk_rows.h"
+#include "customers/record/kvk_rows.h"
 
 #include "customers/kvk/kvk_rules.h"
 #include "customers/record/row_defaults.h"

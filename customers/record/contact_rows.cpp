@@ -1,4 +1,4 @@
-#include "customers/contacts/contact_rows.h"
+#include "customers/record/contact_rows.h"
 
 #include <QTime>
 

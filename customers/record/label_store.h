@@ -27,6 +27,8 @@ void WriteEtikettKategorie(DbConnection& db, const QString& etkId, const QString
 // A record carries a label at the location (ticked) or not.
 void WriteEtikettZuordnung(DbConnection& db, int standort, const QString& fkId, const QString& etkId, bool ticked);
 
+// The labels of the area (Etk_ID, Bezeichnung) by name.
+QString EtikettenSql(int bereichId);
 // The labels of every customer-area category with SEL 1 where the customer carries them at the
 // location, and the two empty write-back columns FK_ID_U and ETK_ID_U. A label without category
 // is not listed.

@@ -1,4 +1,4 @@
-#include "customers/erasure/customer_erasure.h"
+#include "customers/record/customer_erasure.h"
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
@@ -27,6 +27,15 @@ bool WithinRetention(const QDate& billed, const QDate& today)
 }
 
 } // namespace
+
+QString ErasureKundeSql(const QString& kundenId, int standort)
+{
+    return QStringLiteral("SELECT k.Kunden_ID, k.StandortID, k.Name_1, k.Name_2, k.Geburtsdatum,"
+                          " CONCAT_WS(\" \", o.PLZ, o.Ort, k.Strasse) Anschrift"
+                          " FROM tab_kunden k LEFT JOIN tab_orte o ON (o.Ort_ID = k.Ort_ID)"
+                          " WHERE k.StandortID = ") +
+           sqlfInteger(standort) + QStringLiteral(" AND k.Kunden_ID = ") + sqlfString(kundenId);
+}
 
 QStringList CheckUnbilledVisits(DbConnection& db, const QString& kundenId, int standort)
 {

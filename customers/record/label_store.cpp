@@ -1,4 +1,4 @@
-#include "customers/labels/label_store.h"
+#include "customers/record/label_store.h"
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -101,6 +101,12 @@ void WriteEtikettZuordnung(DbConnection& db, int standort, const QString& fkId, 
                                QStringLiteral("AND Etk_ID = ") + sqlfString(etkId)}
                        .join(QStringLiteral("\r\n")));
     }
+}
+
+QString EtikettenSql(int bereichId)
+{
+    return QStringLiteral("SELECT Etk_ID, Bezeichnung FROM tab_etk WHERE Bereich_ID = %1 ORDER BY Bezeichnung")
+        .arg(bereichId);
 }
 
 QStringList KundeEtikettenSql(const QString& kundenId, int standort)

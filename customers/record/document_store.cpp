@@ -1,4 +1,4 @@
-#include "customers/documents/document_store.h"
+#include "customers/record/document_store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +155,13 @@ QByteArray DokumentData(DbConnection& db, const QString& dokumentId, int standor
 {
     return db.scalar(QStringLiteral("SELECT Data FROM tab_kunden_dokumente_daten") + KeyWhere(dokumentId, standort))
         .toByteArray();
+}
+
+QString DokumentHeaderSql(const QString& dokumentId, int standort)
+{
+    return QStringLiteral("SELECT Bezeichnung, Dateiname, DocType, DocZuordnung FROM tab_kunden_dokumente"
+                          " WHERE Dokument_ID = ") +
+           sqlfString(dokumentId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort);
 }
 
 QStringList KundeDokumenteSql(const QString& kundenId, int standort, bool archivierte)

@@ -1,6 +1,6 @@
-#include "customers/contacts/bank_account.h"
+#include "customers/record/bank_account.h"
 
-#include "customers/contacts/contact_rows.h"
+#include "customers/record/contact_rows.h"
 #include "customers/record/row_defaults.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"

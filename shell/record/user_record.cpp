@@ -1,4 +1,4 @@
-#include "shell/admin/user_record.h"
+#include "shell/record/user_record.h"
 
 #include <QStringList>
 

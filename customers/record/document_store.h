@@ -52,6 +52,8 @@ void SetDokumentArchiviert(DbConnection& db, const QString& dokumentId, int stan
 // The stored bytes; empty when the data row is missing.
 QByteArray DokumentData(DbConnection& db, const QString& dokumentId, int standort);
 
+// Description, file name, type and link of one document.
+QString DokumentHeaderSql(const QString& dokumentId, int standort);
 // The customer's documents with their link columns Zuordnung, GueltigAb and GueltigBis,
 // archived ones only when asked, ordered by description.
 QStringList KundeDokumenteSql(const QString& kundenId, int standort, bool archivierte);

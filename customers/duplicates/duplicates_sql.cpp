@@ -1,4 +1,4 @@
-#include "customers/duplicates/duplicate_candidates.h"
+#include "customers/duplicates/duplicates_sql.h"
 
 #include "data/core/sql_literals.h"
 
