@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_data_sql.h"
 #include "billing/check/errors_dialog.h"
 #include "billing/check/prebilling_check.h"
 #include "billing/confirmation/attendance_confirmation.h"
@@ -20,8 +22,6 @@
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/qr/qr_code_print_dialog.h"
 #include "billing/run/billing_run.h"
-#include "billing/run/case_data.h"
-#include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/edl/edl_work_folder.h"

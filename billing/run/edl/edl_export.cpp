@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_reads.h"
 #include "billing/centres/prescription_pdfs.h"
 #include "billing/confirmation/attendance_confirmation.h"
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/run/billing_run.h"
-#include "billing/run/case_data.h"
-#include "billing/run/edl/edl_case_reads.h"
 #include "billing/run/edl/edl_document.h"
 #include "billing/run/edl/edl_sftp_delivery.h"
 #include "billing/run/edl/edl_work_folder.h"

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "billing/run/case_data.h"
+#include "billing/cases/case_data.h"
 #include "billing/run/signatures/billing_signature_sql.h"
 #include "components/signature/signature_control.h"
 #include "components/signature/signature_request.h"
