@@ -79,9 +79,9 @@ public:
     std::function<void()> clearHints;
     // The sound of a finished file.
     std::function<void()> jingle;
-    // After an invoice-printing run: the runs list on this run with its preview.
+    // After an invoice-printing run: where the user goes on to print (BillingRunFollowUp).
     std::function<void(const QDateTime&)> showInvoicePrint;
-    // After a data-centre transfer: the runs list on this run with its receipt-number print.
+    // After a data-centre transfer: where the user goes on to print the receipt numbers.
     std::function<void(const QDateTime&)> showReceiptPrint;
 
     void StepProgress() const;

@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QKeyEvent>
 
+#include "billing/run/billing_run_follow_up.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/external/external_provision.h"
 #include "billing/run/srzh/srzh_transfer.h"
-#include "billing/runs/runs_list_frame.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -167,8 +167,14 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
         if (MainWindowServices* window = MainWindow(); window && window->Jingle())
             (void)window->Jingle()->Play(kDmrzJingle);
     };
-    m_run->showInvoicePrint = [](const QDateTime& runTime) { ShowInvoicePrint(runTime); };
-    m_run->showReceiptPrint = [](const QDateTime& runTime) { ShowReceiptPrint(runTime); };
+    m_run->showInvoicePrint = [](const QDateTime& runTime) {
+        if (BillingRunFollowUp* followUp = BillingRunFollowUp::Installed())
+            followUp->ShowInvoicePrint(runTime);
+    };
+    m_run->showReceiptPrint = [](const QDateTime& runTime) {
+        if (BillingRunFollowUp* followUp = BillingRunFollowUp::Installed())
+            followUp->ShowReceiptPrint(runTime);
+    };
     m_abortRequested = false;
     for (QWidget* control : {static_cast<QWidget*>(m_ui->ComboBoxFormat), static_cast<QWidget*>(m_ui->ButtonFolder),
                              static_cast<QWidget*>(m_ui->LabelExportFolder), static_cast<QWidget*>(m_ui->ButtonStart)})

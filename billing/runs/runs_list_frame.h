@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "billing/run/billing_run_follow_up.h"
 #include "billing/runs/runs_list_sql.h"
 #include "components/grid/grid_types.h"
 #include "data/dataset/ado_components.h"
@@ -168,9 +169,8 @@ private:
     bool m_quietRiskyBoxes = false;
 };
 
-// The jump of an invoice-printing run: the runs list through its navigation action (so the rights
-// decide), on the run, and the main window's print preview.
-void ShowInvoicePrint(const QDateTime& runTime);
-// The jump of a data-centre transfer: the runs list on the run (every invoice number shown) and its
-// receipt-number print.
-void ShowReceiptPrint(const QDateTime& runTime);
+// The jumps after a run into this list: of an invoice-printing run through its navigation action
+// (so the rights decide), on the run, with the main window's print preview; of a data-centre
+// transfer on the run (every invoice number shown) with its receipt-number print. The billing
+// library installs it for the run dialog.
+BillingRunFollowUp& RunsListFollowUp();

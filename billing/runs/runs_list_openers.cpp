@@ -98,20 +98,30 @@ TFRAME_VerordnungenRechnungsnummern_Liste* OpenRunsListOn(const QDateTime& runTi
 }
 } // namespace
 
-void ShowInvoicePrint(const QDateTime& runTime)
-{
-    QObject* windowObject = nullptr;
-    if (!OpenRunsListOn(runTime, windowObject))
-        return;
-    if (QAction* preview = windowObject->findChild<QAction*>(QStringLiteral("Action_Print_Preview")))
-        preview->trigger();
-}
+namespace {
+class RunsListJumps : public BillingRunFollowUp {
+public:
+    void ShowInvoicePrint(const QDateTime& runTime) override
+    {
+        QObject* windowObject = nullptr;
+        if (!OpenRunsListOn(runTime, windowObject))
+            return;
+        if (QAction* preview = windowObject->findChild<QAction*>(QStringLiteral("Action_Print_Preview")))
+            preview->trigger();
+    }
+    void ShowReceiptPrint(const QDateTime& runTime) override
+    {
+        QObject* windowObject = nullptr;
+        if (TFRAME_VerordnungenRechnungsnummern_Liste* frame = OpenRunsListOn(runTime, windowObject))
+            frame->PrintReceipts();
+    }
+};
+} // namespace
 
-void ShowReceiptPrint(const QDateTime& runTime)
+BillingRunFollowUp& RunsListFollowUp()
 {
-    QObject* windowObject = nullptr;
-    if (TFRAME_VerordnungenRechnungsnummern_Liste* frame = OpenRunsListOn(runTime, windowObject))
-        frame->PrintReceipts();
+    static RunsListJumps jumps;
+    return jumps;
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::PrintQRCodes()
