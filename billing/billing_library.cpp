@@ -1,10 +1,10 @@
 #include "billing/billing_library.h"
 
 #include "billing/check/prebilling_check.h"
+#include "billing/past_runs/runs_list_frame.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
 #include "billing/run/billing_run_follow_up.h"
-#include "billing/runs/runs_list_frame.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterBillingLibrary()

@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 
+#include "billing/past_runs/payments_dialog.h"
+#include "billing/past_runs/receipt_print_dialog.h"
+#include "billing/past_runs/runs_list_frame.h"
 #include "billing/qr/qr_code_print_dialog.h"
-#include "billing/runs/payments_dialog.h"
-#include "billing/runs/receipt_print_dialog.h"
-#include "billing/runs/runs_list_frame.h"
 #include "components/grid/db_grid.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"

@@ -1,4 +1,4 @@
-#include "billing/runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_frame.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -13,7 +13,7 @@
 #include <QSplitter>
 #include <QToolButton>
 
-#include "billing/runs/runs_list_reports.h"
+#include "billing/past_runs/runs_list_reports.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "data/core/db_error.h"

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "billing/past_runs/runs_list_sql.h"
 #include "billing/run/billing_run_follow_up.h"
-#include "billing/runs/runs_list_sql.h"
 #include "components/grid/grid_types.h"
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"

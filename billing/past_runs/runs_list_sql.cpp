@@ -1,4 +1,4 @@
-#include "billing/runs/runs_list_sql.h"
+#include "billing/past_runs/runs_list_sql.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "billing/runs/payments_sql.h"
+#include "billing/past_runs/payments_sql.h"
 
 #include "billing/cases/billed_stages_sql.h"
 #include "billing/cases/case_data_sql.h"

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 
+#include "billing/past_runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_sql.h"
 #include "billing/run/billing_run_dialog.h"
-#include "billing/runs/runs_list_frame.h"
-#include "billing/runs/runs_list_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
