@@ -5,6 +5,7 @@
 
 #include "billing/past_runs/runs_list_sql.h"
 #include "billing/run/billing_run_follow_up.h"
+#include "billing/run/ik_record_lock.h"
 #include "components/grid/grid_types.h"
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
@@ -53,7 +54,7 @@ public:
     bool Saved() const { return m_saved; }
     // The run's cases may be edited (lock held, cases open, not external).
     bool RunEditable() const { return m_editable; }
-    const QString& LockedIk() const { return m_lockedIk; }
+    const QString& LockedIk() const { return m_runLock.ik(); }
 
     // Enter in the cases grid: the input box for the current case's invoice number.
     void EditInvoiceNumber();
@@ -159,7 +160,7 @@ private:
     QMenu* m_menu = nullptr;
 
     bool m_saved = true;
-    QString m_lockedIk;
+    IkRecordLock m_runLock{QStringLiteral("VerordnungenRechnungsnummern")};
     bool m_editable = false;
     QString m_oldRn;
     bool m_inRnChange = false;
