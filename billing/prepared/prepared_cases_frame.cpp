@@ -463,8 +463,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::ExtSelectAllExecute()
 
 void TFRAME_Verordnungsabrechnungen_Liste::ShowRowSignature(bool courseLeader)
 {
-    MainWindowServices* window = MainWindow();
-    if (!HasRows() || !window || !window->DigitalSignaturesOn())
+    if (!HasRows() || !Session().signaturesOn)
         return;
     const QString id = m_cases.fieldByName(courseLeader ? QStringLiteral("UEL") : QStringLiteral("LEB")).asString();
     TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer(this);
@@ -562,8 +561,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::HandOver(TForm_Abrechnung_GKV& dialog
     const SessionContext session = Session();
     dialog.SetCaption(QStringLiteral("Abrechnung GKV"));
     dialog.SetRunTime(session.serverNow());
-    if (session.user)
-        dialog.SetExportFolder(session.user->ExportFolderGKV);
+    dialog.SetExportFolder(session.exportFolder());
     dialog.SetBillingDate(EndDate());
     dialog.SetBillingIK(SelectedIK());
     dialog.SetBenutzerId(session.benutzerId);
@@ -587,10 +585,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::HandOver(TForm_Abrechnung_GKV& dialog
     dialog.SetScannedCaseCount(handOver.scannedCaseCount);
     dialog.SetCaseList(std::move(handOver.cases));
     // The folder chosen in the run is the user's next time, also when the details were cancelled.
-    const ScopeGuard keepFolder([&dialog] {
-        if (MainWindowServices* window = MainWindow())
-            window->Benutzer().ExportFolderGKV = dialog.ExportFolder();
-    });
+    const ScopeGuard keepFolder([&dialog, &session] { session.keepExportFolder(dialog.ExportFolder()); });
     if (ShowDetails())
         RunModal(dialog);
 }

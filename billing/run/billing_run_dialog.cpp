@@ -16,6 +16,7 @@
 #include "data/core/export_folder.h"
 #include "data/core/widget_helpers.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_billing_run_dialog.h"
 
 namespace {
@@ -24,11 +25,11 @@ const QString kDmrzJingle = QStringLiteral("I10,D200,71,D150,67");
 
 // A connection of its own for the run, so that its statements and locks stay apart from the
 // main window's; closed with the dialog.
-std::unique_ptr<DbConnection> OpenRunConnection()
+std::unique_ptr<DbConnection> OpenRunConnection(const DbConnection& main)
 {
     static int number = 0;
     auto connection = std::make_unique<DbConnection>(QStringLiteral("billing-run-%1").arg(++number));
-    connection->open(DbConnection::mainOrThrow().params());
+    connection->open(main.params());
     return connection;
 }
 } // namespace
@@ -148,16 +149,17 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
     BillingRunData data = m_data;
     data.exportFolder = ExportFolder();
     // The run works on a connection of its own, opened with the main one's parameters.
+    const SessionContext session = Session();
     DbConnection* connection = nullptr;
-    if (DbConnection::main()) {
+    if (session.db) {
         try {
-            m_ownConnection = OpenRunConnection();
+            m_ownConnection = OpenRunConnection(*session.db);
             connection = m_ownConnection.get();
         } catch (const DataError& e) {
             AddHint(e.message());
         }
     }
-    m_run = std::make_unique<BillingRun>(connection ? *connection : DbConnection::mainOrThrow(), data);
+    m_run = std::make_unique<BillingRun>(connection ? *connection : session.connection(), data);
     m_run->CaseIndex = 0;
     m_run->stepProgress = [this] { StepProgress(); };
     m_run->setSubCaption = [this](const QString& text) { SetSubCaption(text); };

@@ -21,6 +21,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/receipt_number.h"
+#include "shell/session/session_context.h"
 
 namespace {
 const QString kAdhCentre = QStringLiteral("ADH-Papenburg");
@@ -174,7 +175,7 @@ void ExportXmlChannel(BillingRun& run, int channel)
     const QString fileName = EdlFileName(channel, data.billingIk, data.runTime);
     QString target; // the run folder (ADH, data centres) or the export folder (AZH)
     if (ownRunFolder) {
-        const QDateTime now = run.connection().scalar(QStringLiteral("SELECT NOW()")).toDateTime();
+        const QDateTime now = Session().now();
         target =
             QDir(BillingWorkFolder())
                 .filePath((centre ? SftpCentreName(*centre) : kAdhCentre) + QLatin1Char('/') + EdlFolderStamp(now));
