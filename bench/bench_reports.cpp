@@ -1,6 +1,7 @@
 // A list report of 5,000 rows (about 100 pages, "Seite x von y" in two passes) prepared and
 // written as PDF. Goal: at most 3 s and 300 MB peak memory (docs/performance.md). The floor is the
-// same texts written into a PDF of as many pages by QPainter alone. No server needed.
+// same texts written into a PDF of as many pages by QPainter alone. No server needed. The scripted
+// variant computes one text of every row in the script engine.
 #include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
@@ -38,7 +39,7 @@ const char* Definition = R"(<MovantaReport version="1" name="Kundenliste">
     <band type="MasterData" name="Daten" dataset="Kunden" height="18">
       <text name="M1" left="0" top="0" width="240" height="18" size="9">[Line]. [Kunden.Nachname], [Kunden.Vorname]</text>
       <text name="M2" left="240" top="0" width="220" height="18" size="9">[Kunden.PLZ] [Kunden.Ort]</text>
-      <text name="M3" left="460" top="0" width="120" height="18" size="9">[Kunden.Geburtsdatum]</text>
+      <text name="M3" left="460" top="0" width="120" height="18" size="9">%1</text>
       <text name="M4" left="580" top="0" width="110" height="18" size="9" align="right" format="currency">[Kunden.Beitrag]</text>
     </band>
     <band type="ReportSummary" name="Summe" height="30">
@@ -81,10 +82,10 @@ qint64 peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
-PreparedReport prepare(benchmark::State& state, Dataset& rows)
+PreparedReport prepare(benchmark::State& state, Dataset& rows, const QString& birthDate)
 {
     ZorvDevReport report;
-    if (!report.LoadDefinition(QString::fromUtf8(Definition)))
+    if (!report.LoadDefinition(QString::fromUtf8(Definition).arg(birthDate)))
         state.SkipWithError("definition");
     report.AddDataSet(S_("Kunden"), &rows);
     return report.Prepare();
@@ -111,7 +112,7 @@ void writeTexts(const PreparedReport& prepared, const QString& fileName)
     }
 }
 
-void BM_ListReportToPdf(benchmark::State& state)
+void listReportToPdf(benchmark::State& state, const QString& birthDate)
 {
     Dataset rows;
     fill(rows);
@@ -119,7 +120,7 @@ void BM_ListReportToPdf(benchmark::State& state)
     Floor floor(state);
     int pages = 0;
     for (auto _ : state) {
-        const PreparedReport prepared = prepare(state, rows);
+        const PreparedReport prepared = prepare(state, rows, birthDate);
         pages = prepared.pageCount();
         WriteReportPdf(prepared, dir.filePath(S_("liste.pdf")));
         floor.measure([&] { writeTexts(prepared, dir.filePath(S_("texte.pdf"))); });
@@ -127,7 +128,18 @@ void BM_ListReportToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["peak_MB"] = static_cast<double>(peakMegabytes());
 }
+
+void BM_ListReportToPdf(benchmark::State& state)
+{
+    listReportToPdf(state, S_("[Kunden.Geburtsdatum]"));
+}
 BENCHMARK(BM_ListReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ScriptedListReportToPdf(benchmark::State& state)
+{
+    listReportToPdf(state, S_("[FormatDate(Kunden.Geburtsdatum, 'dd.MM.yy')]"));
+}
+BENCHMARK(BM_ScriptedListReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

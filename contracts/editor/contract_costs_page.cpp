@@ -1,13 +1,10 @@
 // The page "Kalkulation": the contract's cost rows, protected once invoices cover them.
 #include <QAbstractItemView>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_painting.h"
@@ -29,6 +26,8 @@
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
+#include "ui_contract_costs_page.h"
+#include "ui_contract_editor_frame.h"
 
 namespace {
 // The drop-down columns edit through their list but are drawn by the grid, like every other cell
@@ -86,39 +85,16 @@ private:
 
 QWidget* TFRAME_Vertrag_Default::buildKostenPage()
 {
-    auto* page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("TabSheet_Kalkulation"));
-    auto* layout = new QVBoxLayout(page);
-    auto* group = new QGroupBox(QStringLiteral(" Vertragskosten "), page);
-    auto* groupLayout = new QVBoxLayout(group);
-    m_kostenGrid = new TZorvDevDbGrid(group);
-    m_kostenGrid->setObjectName(QStringLiteral("DBGrid_Vertragskosten"));
-    groupLayout->addWidget(m_kostenGrid, 1);
-    m_abgerechnetLabel = new QLabel(group);
-    m_abgerechnetLabel->setObjectName(QStringLiteral("Label_AbgerechnetBis"));
-    groupLayout->addWidget(m_abgerechnetLabel);
-    auto* buttons = new QHBoxLayout;
-    auto* neu = new QToolButton(group);
-    neu->setObjectName(QStringLiteral("ToolButton_NeuerEintrag"));
-    neu->setText(QStringLiteral("Neuer Eintrag "));
-    m_kostenLoeschen = new QToolButton(group);
-    m_kostenLoeschen->setObjectName(QStringLiteral("ToolButton_EintragLoeschen"));
-    m_kostenLoeschen->setText(QStringLiteral("Eintrag löschen "));
-    m_intervallKosten = new QToolButton(group);
-    m_intervallKosten->setObjectName(QStringLiteral("ToolButton_Intervallkosten"));
-    m_intervallKosten->setText(QStringLiteral("Intervallkosten"));
-    m_intervallKosten->setToolTip(QStringLiteral("Gesamtkosten pro Zahlungsintervall"));
-    for (QToolButton* button : std::initializer_list<QToolButton*>{neu, m_kostenLoeschen, m_intervallKosten})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    groupLayout->addLayout(buttons);
-    layout->addWidget(group);
+    auto* page = new QWidget(m_ui->PageControl_Vertrag);
+    Ui::ContractCostsPage& ui = *m_kalkulationUi;
+    ui.setupUi(page);
 
     setUpKosten();
-    connect(neu, &QToolButton::clicked, this, [this] { RunAtScreenBoundary([this] { NewKostenItem(); }); });
-    connect(m_kostenLoeschen, &QToolButton::clicked, this,
+    connect(ui.ToolButton_NeuerEintrag, &QToolButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { NewKostenItem(); }); });
+    connect(ui.ToolButton_EintragLoeschen, &QToolButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { DeleteKostenItem(); }); });
-    connect(m_intervallKosten, &QToolButton::clicked, this,
+    connect(ui.ToolButton_Intervallkosten, &QToolButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { ShowIntervallKostenDialog(); }); });
     return page;
 }
@@ -159,7 +135,12 @@ void TFRAME_Vertrag_Default::setUpKosten()
             UpdateKostenGridEditing();
     });
 
-    TZorvDevDbGrid* grid = m_kostenGrid;
+    setUpKostenGrid();
+}
+
+void TFRAME_Vertrag_Default::setUpKostenGrid()
+{
+    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
     grid->Columns().Add(QStringLiteral("Kosten_Grund"), QStringLiteral("Kostenart"), 140)->SetAlignment(Qt::AlignLeft);
     grid->Columns().Add(QStringLiteral("Kosten_Bezeichnung"), QStringLiteral("Beschreibung"), 170)->SetAutoWidth(true);
     grid->Columns().Add(QStringLiteral("Kosten_Betrag"), QStringLiteral("Betrag (EUR)"), 90);
@@ -190,6 +171,31 @@ void TFRAME_Vertrag_Default::setUpKosten()
         grid->setItemDelegateForColumn(
             5, new KostenLookupDelegate(&m_kosten, QStringLiteral("Kosten_IntervallArt"), intervalle, 0, 1, grid));
     }
+    setUpKostenZellen();
+    grid->OnCellClick = [this](TZorvDevColumn*) { RunAtScreenBoundary([this] { (void)ToggleKostenFlag(); }); };
+    grid->installEventFilter(new KostenKeys(grid, [this](int key, bool ctrl) {
+        bool handled = false;
+        RunAtScreenBoundary([&] {
+            if (key == Qt::Key_Insert) {
+                NewKostenItem();
+                handled = true;
+            } else if (key == Qt::Key_Delete && ctrl) {
+                DeleteKostenItem();
+                handled = true;
+            } else if (key == Qt::Key_Space) {
+                handled = ToggleKostenFlag();
+            } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                handled = kostenNaechsteSpalte();
+            }
+        });
+        return handled;
+    }));
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateKostenGridEditing(); });
+}
+
+void TFRAME_Vertrag_Default::setUpKostenZellen()
+{
+    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
     // The cells draw themselves so that a greyed cell shows no focus frame.
     grid->SetDefaultDrawing(false);
     grid->OnDrawColumnCell = [this, grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
@@ -219,25 +225,6 @@ void TFRAME_Vertrag_Default::setUpKosten()
         if (!grau && state.testFlag(TGridDrawStateFlag::gdFocused) && canvas.Painter)
             DrawFocusRect(*canvas.Painter, rect);
     };
-    grid->OnCellClick = [this](TZorvDevColumn*) { RunAtScreenBoundary([this] { (void)ToggleKostenFlag(); }); };
-    grid->installEventFilter(new KostenKeys(grid, [this](int key, bool ctrl) {
-        bool handled = false;
-        RunAtScreenBoundary([&] {
-            if (key == Qt::Key_Insert) {
-                NewKostenItem();
-                handled = true;
-            } else if (key == Qt::Key_Delete && ctrl) {
-                DeleteKostenItem();
-                handled = true;
-            } else if (key == Qt::Key_Space) {
-                handled = ToggleKostenFlag();
-            } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                handled = kostenNaechsteSpalte();
-            }
-        });
-        return handled;
-    }));
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateKostenGridEditing(); });
 }
 
 bool TFRAME_Vertrag_Default::LoadVertragsKosten(const QString& vertragId, const QString& standort)
@@ -245,9 +232,10 @@ bool TFRAME_Vertrag_Default::LoadVertragsKosten(const QString& vertragId, const 
     const ScopedValue filling(m_filling, true);
     DbConnection& db = Session().connection();
     m_abgerechnetBis = db.scalar(AbgerechnetBisSql(vertragId, standort.toInt())).toDate();
-    m_abgerechnetLabel->setText(m_abgerechnetBis.isValid() ? QStringLiteral("Abgerechnet bis einschl. ") +
-                                                                 m_abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))
-                                                           : QString());
+    m_kalkulationUi->Label_AbgerechnetBis->setText(m_abgerechnetBis.isValid()
+                                                       ? QStringLiteral("Abgerechnet bis einschl. ") +
+                                                             m_abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))
+                                                       : QString());
     m_kosten.close();
     m_kosten.clearFields();
     AddKostenLookupFields(m_kosten, QStringLiteral("Kosten_IntervallArt"));
@@ -291,8 +279,8 @@ void TFRAME_Vertrag_Default::NewKostenItem()
     Field& von = m_kosten.fieldByName(QStringLiteral("Kosten_Von"));
     m_abgerechnetBis.isValid() ? von.setValue(m_abgerechnetBis.addDays(1)) : von.clear();
     UpdateKostenGridEditing();
-    m_kostenGrid->setFocus();
-    m_kostenGrid->SetSelectedIndex(0);
+    m_kalkulationUi->DBGrid_Vertragskosten->setFocus();
+    m_kalkulationUi->DBGrid_Vertragskosten->SetSelectedIndex(0);
 }
 
 void TFRAME_Vertrag_Default::DeleteKostenItem()
@@ -315,7 +303,7 @@ bool TFRAME_Vertrag_Default::ToggleKostenFlag()
 {
     if (!m_kosten.active() || m_kosten.isEmpty() || kostenZeileAbgerechnet())
         return false;
-    TZorvDevColumn* column = m_kostenGrid->SelectedColumn();
+    TZorvDevColumn* column = m_kalkulationUi->DBGrid_Vertragskosten->SelectedColumn();
     if (!column)
         return false;
     const QString name = column->FieldName();
@@ -344,7 +332,7 @@ void TFRAME_Vertrag_Default::kostenIntervallArtChanged()
 
 bool TFRAME_Vertrag_Default::kostenNaechsteSpalte()
 {
-    TZorvDevDbGrid* grid = m_kostenGrid;
+    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
     const bool editorOffen = grid->indexWidget(grid->currentIndex()) != nullptr;
     if (!grid->SelectedField() || !(editorOffen || grid->ReadOnly()))
         return false;
@@ -364,7 +352,8 @@ void TFRAME_Vertrag_Default::UpdateKostenGridEditing()
     const bool zeile = m_kosten.active() && (!m_kosten.isEmpty() || m_kosten.state() == DatasetState::Insert);
     const QDate von = zeile ? m_kosten.fieldByName(QStringLiteral("Kosten_Von")).asDate() : QDate();
     const QDate bis = zeile ? m_kosten.fieldByName(QStringLiteral("Kosten_Bis")).asDate() : QDate();
-    TZorvDevDbGridColumns& columns = m_kostenGrid->Columns();
+    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
+    TZorvDevDbGridColumns& columns = grid->Columns();
     for (int i = 0; i < columns.Count(); ++i) {
         TZorvDevColumn* column = columns.Items(i);
         const bool insert = m_kosten.active() && m_kosten.state() == DatasetState::Insert;
@@ -372,15 +361,15 @@ void TFRAME_Vertrag_Default::UpdateKostenGridEditing()
                             !(insert ? KostenZelleEditierbar(column->FieldName(), {}, {}, {})
                                      : KostenZelleEditierbar(column->FieldName(), von, bis, m_abgerechnetBis)));
     }
-    const TZorvDevColumn* selected = m_kostenGrid->SelectedColumn();
-    m_kostenGrid->SetReadOnly(!selected || selected->ReadOnly());
+    const TZorvDevColumn* selected = grid->SelectedColumn();
+    grid->SetReadOnly(!selected || selected->ReadOnly());
 }
 
 void TFRAME_Vertrag_Default::updateKostenButtons()
 {
     const bool rows = m_kosten.active() && !m_kosten.isEmpty();
-    m_kostenLoeschen->setEnabled(rows);
-    m_intervallKosten->setEnabled(rows);
+    m_kalkulationUi->ToolButton_EintragLoeschen->setEnabled(rows);
+    m_kalkulationUi->ToolButton_Intervallkosten->setEnabled(rows);
 }
 
 void TFRAME_Vertrag_Default::checkKostenRow(Dataset& row)

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
@@ -22,6 +22,11 @@
 #include "data/dataset/statement_builders.h"
 #include "data/session/global_lookup.h"
 #include "shell/session/session_context.h"
+#include "ui_contract_costs_page.h"
+#include "ui_contract_data_page.h"
+#include "ui_contract_editor_frame.h"
+#include "ui_contract_services_page.h"
+#include "ui_contract_visits_page.h"
 
 namespace {
 const QString kVertraege = QStringLiteral("tab_vertraege");
@@ -66,7 +71,11 @@ bool sameValue(const Field& field)
 } // namespace
 
 TFRAME_Vertrag_Default::TFRAME_Vertrag_Default(QWidget* owner, ContractFrameOwner* card, int tag)
-    : QFrame(owner), m_card(card), m_tag(tag)
+    : QFrame(owner), m_card(card), m_tag(tag), m_ui(std::make_unique<Ui::TFRAME_Vertrag_Default>()),
+      m_basisdatenUi(std::make_unique<Ui::ContractServicesPage>()),
+      m_besuchsverlaufUi(std::make_unique<Ui::ContractVisitsPage>()),
+      m_verwaltungUi(std::make_unique<Ui::ContractDataPage>()),
+      m_kalkulationUi(std::make_unique<Ui::ContractCostsPage>())
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -257,7 +266,7 @@ bool TFRAME_Vertrag_Default::LoadVertrag(const QString& kundenId, const QString&
             globalList(&TDM_GlobalLookup::ClientDataSet_Vertrag_Zahlungsintervall,
                        &TDM_GlobalLookup::LoadZahlungsintervalle) &&
             globalList(&TDM_GlobalLookup::ClientDataSet_Vertrag_AbrechnenAm, &TDM_GlobalLookup::LoadAbrechnenAm) &&
-            m_endetMitVo.active() && m_einheiten->count() > 0 &&
+            m_endetMitVo.active() && m_basisdatenUi->DBComboBox_Einheiten->count() > 0 &&
             openList(m_verordnungen, VertragVerordnungenSql(kundenId, m_standortId)) &&
             openList(m_konten, KundeBankverbindungenSql(kundenId, m_standortId)) &&
             LoadVertragsKosten(vertragId, standort) && LoadVertragsleistungen(vertragId, standort) &&
@@ -519,14 +528,9 @@ bool TFRAME_Vertrag_Default::reload()
 
 void TFRAME_Vertrag_Default::setUpPages()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    m_tabs = new TZorvDevTabsControl(this);
-    m_tabs->setObjectName(QStringLiteral("TabSet_Vertrag_Default"));
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl_Vertrag"));
-    layout->addWidget(m_tabs);
-    layout->addWidget(m_pages, 1);
+    m_ui->setupUi(this);
+    TZorvDevTabsControl* tabs = m_ui->TabSet_Vertrag_Default;
+    QStackedWidget* pages = m_ui->PageControl_Vertrag;
 
     m_endetMitVo.addField(QStringLiteral("Beendigung_Am"), FieldType::Integer);
     m_endetMitVo.addField(QStringLiteral("AnzeigeText"), FieldType::String, 10);
@@ -542,18 +546,18 @@ void TFRAME_Vertrag_Default::setUpPages()
     m_endetMitVo.first();
     m_endetMitVo.setReadOnly(true);
 
-    const std::pair<const char*, QWidget*> pages[] = {{"Basisdaten", buildLeistungenPage()},
-                                                      {"Besuchsverlauf", buildBesuchePage()},
-                                                      {"Verwaltung", buildVerwaltungPage()},
-                                                      {"Kalkulation", buildKostenPage()}};
-    for (const auto& [caption, page] : pages) {
+    const std::pair<const char*, QWidget*> seiten[] = {{"Basisdaten", buildLeistungenPage()},
+                                                       {"Besuchsverlauf", buildBesuchePage()},
+                                                       {"Verwaltung", buildVerwaltungPage()},
+                                                       {"Kalkulation", buildKostenPage()}};
+    for (const auto& [caption, page] : seiten) {
         m_pageCaptions << QString::fromUtf8(caption);
-        m_pages->addWidget(page);
-        m_tabs->AddTab(QString::fromUtf8(caption), true);
+        pages->addWidget(page);
+        tabs->AddTab(QString::fromUtf8(caption), true);
     }
-    m_tabs->OnBeforeChange = [this](QObject*, int index, bool& allow) { allow = index != m_pages->currentIndex(); };
-    m_tabs->OnChange = [this](QObject*, int index) {
-        m_pages->setCurrentIndex(index);
+    tabs->OnBeforeChange = [pages](QObject*, int index, bool& allow) { allow = index != pages->currentIndex(); };
+    tabs->OnChange = [this, pages](QObject*, int index) {
+        pages->setCurrentIndex(index);
         switch (index) {
         case 0:
             refreshLeistungDetails();
@@ -561,25 +565,30 @@ void TFRAME_Vertrag_Default::setUpPages()
         case 1:
             UpdateLeistungsBoxen();
             if (IsEditing(m_besucheEdit))
-                m_bemerkung->setFocus();
+                m_besuchsverlaufUi->DBMemo_BvBemerkung->setFocus();
             break;
         case 2:
             refreshVerwaltung();
             break;
         default:
             if (IsEditing(m_kosten))
-                m_kostenGrid->setFocus();
+                m_kalkulationUi->DBGrid_Vertragskosten->setFocus();
             break;
         }
     };
-    m_tabs->SetTabIndex(0);
+    tabs->SetTabIndex(0);
 }
 
 void TFRAME_Vertrag_Default::ShowPage(const QString& caption)
 {
     const int index = static_cast<int>(m_pageCaptions.indexOf(caption));
-    if (index >= 0 && index != m_pages->currentIndex())
-        m_tabs->SetTabIndex(index);
+    if (index >= 0 && index != m_ui->PageControl_Vertrag->currentIndex())
+        m_ui->TabSet_Vertrag_Default->SetTabIndex(index);
+}
+
+TZorvDevTabsControl* TFRAME_Vertrag_Default::TabSet_Vertrag_Default() const
+{
+    return m_ui->TabSet_Vertrag_Default;
 }
 
 // The resources of a static library are registered by hand, outside any namespace.

@@ -5,24 +5,23 @@
 #include <QFrame>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "customers/interfaces/contract_tabs.h"
 #include "data/dataset/dataset.h"
 
-class DatasetModel;
 class FieldLink;
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QToolButton;
-class TZorvDevChevronPanel;
-class TZorvDevDbDateTimePicker;
-class TZorvDevDbGrid;
 class TZorvDevTabsControl;
+
+namespace Ui {
+class TFRAME_Vertrag_Default;
+class ContractServicesPage;
+class ContractVisitsPage;
+class ContractDataPage;
+class ContractCostsPage;
+} // namespace Ui
 
 // The editor of one contract as a tab of the customer card, with the pages "Basisdaten",
 // "Besuchsverlauf", "Verwaltung" and "Kalkulation". It holds every change in memory until the
@@ -83,7 +82,7 @@ public:
     Dataset& ClientDataSet_Vertrag_Besuchsverlauf_Show() { return m_besucheShow; }
     Dataset& ClientDataSet_Vertrag_Besuchsverlauf_Edit() { return m_besucheEdit; }
     QDate AbgerechnetBis() const { return m_abgerechnetBis; }
-    TZorvDevTabsControl* TabSet_Vertrag_Default() const { return m_tabs; }
+    TZorvDevTabsControl* TabSet_Vertrag_Default() const;
     // Shows the page by its caption.
     void ShowPage(const QString& caption);
     // How often the frame beeped (a refused action).
@@ -115,6 +114,8 @@ private:
     void setUpLeistungen();
     void setUpBesuche();
     void setUpKosten();
+    void setUpKostenGrid();
+    void setUpKostenZellen();
     void refreshLeistungDetails();
     void updateWochentage();
     void applyDpzRule();
@@ -128,6 +129,7 @@ private:
     void updateKostenButtons();
     bool kostenZeileAbgerechnet() const;
     bool kostenNaechsteSpalte();
+    void setUpVerordnungTexte();
     void refreshVerwaltung();
     void updateVerordnungGroup();
     void updateLaufzeitControls();
@@ -160,50 +162,16 @@ private:
     Dataset m_besucheEdit;
     Dataset m_besucheShow;
 
-    TZorvDevTabsControl* m_tabs = nullptr;
-    QStackedWidget* m_pages = nullptr;
+    // The frame's tabs and the four pages, each a form of its own.
+    std::unique_ptr<Ui::TFRAME_Vertrag_Default> m_ui;
+    std::unique_ptr<Ui::ContractServicesPage> m_basisdatenUi;
+    std::unique_ptr<Ui::ContractVisitsPage> m_besuchsverlaufUi;
+    std::unique_ptr<Ui::ContractDataPage> m_verwaltungUi;
+    std::unique_ptr<Ui::ContractCostsPage> m_kalkulationUi;
     QStringList m_pageCaptions;
-
-    // Basisdaten
-    TZorvDevDbGrid* m_katalogGrid = nullptr;
-    TZorvDevDbGrid* m_leistungenGrid = nullptr;
-    QGroupBox* m_details = nullptr;
-    QLabel* m_detailName = nullptr;
-    QComboBox* m_einheiten = nullptr;
-    QWidget* m_dpz = nullptr;
-    QCheckBox* m_gueltigkeit = nullptr;
-    TZorvDevDbDateTimePicker* m_leistungVon = nullptr;
-    TZorvDevDbDateTimePicker* m_leistungBis = nullptr;
     std::vector<FieldLink*> m_wochentagLinks;
-    // Besuchsverlauf
-    TZorvDevDbGrid* m_besucheGrid = nullptr;
-    QLabel* m_teilnahmen = nullptr;
-    QPushButton* m_neuerBesuch = nullptr;
-    TZorvDevChevronPanel* m_besuchPanel = nullptr;
-    QWidget* m_bemerkung = nullptr;
     std::vector<QCheckBox*> m_leistungBoxen;
     std::vector<FieldLink*> m_leistungBoxLinks;
-    // Verwaltung
-    QLabel* m_status = nullptr;
-    QGroupBox* m_endetMitVoGroup = nullptr;
-    QComboBox* m_anbieterBox = nullptr;
-    TZorvDevDbDateTimePicker* m_gueltigAb = nullptr;
-    TZorvDevDbDateTimePicker* m_gueltigBis = nullptr;
-    TZorvDevDbDateTimePicker* m_lastschriftVon = nullptr;
-    TZorvDevDbDateTimePicker* m_lastschriftBis = nullptr;
-    QCheckBox* m_lastschriftErteilt = nullptr;
-    QPushButton* m_laufzeitButton = nullptr;
-    QWidget* m_forderungWerte = nullptr;
-    QLabel* m_forderungAb = nullptr;
-    QLabel* m_forderungBis = nullptr;
-    QLabel* m_forderungBetrag = nullptr;
-    QLabel* m_forderungMsg = nullptr;
-    std::vector<FieldLink*> m_vertragLinks;
-    // Kalkulation
-    TZorvDevDbGrid* m_kostenGrid = nullptr;
-    QLabel* m_abgerechnetLabel = nullptr;
-    QToolButton* m_kostenLoeschen = nullptr;
-    QToolButton* m_intervallKosten = nullptr;
 };
 
 // Installs the frame behind the customer card's contract tabs.

@@ -1,14 +1,11 @@
 // The page "Basisdaten": the contract's services with their quota, validity and week days.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
@@ -29,6 +26,8 @@
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
+#include "ui_contract_editor_frame.h"
+#include "ui_contract_services_page.h"
 
 namespace {
 // Bit 0 "gültig am:", bits 1 to 7 Sunday to Saturday.
@@ -41,88 +40,16 @@ const QString kVertragLeistungen = QStringLiteral("tab_vertrag_leistungen");
 
 QWidget* TFRAME_Vertrag_Default::buildLeistungenPage()
 {
-    auto* page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("TabSheet_Basisdaten"));
-    auto* layout = new QVBoxLayout(page);
-
-    auto* grunddaten = new QGroupBox(QStringLiteral("Grunddaten des Vertrages"), page);
-    auto* form = new QFormLayout(grunddaten);
-    for (auto [caption, field, name] : {std::tuple{"Modellname:", "Modellname_Anzeige", "DBText_Modellname"},
-                                        std::tuple{"Dienstleister:", "Name_Dienstleister", "DBText_Dienstleister"},
-                                        std::tuple{"gültig ab:", "GueltigAb", "DBText_GueltigAb"},
-                                        std::tuple{"gültig bis:", "GueltigBis", "DBText_GueltigBis"},
-                                        std::tuple{"Vertragsnummer:", "Rezept_ID", "DBText_Vertragsnummer"}}) {
-        auto* label = new QLabel(grunddaten);
-        label->setObjectName(QLatin1String(name));
+    auto* page = new QWidget(m_ui->PageControl_Vertrag);
+    Ui::ContractServicesPage& ui = *m_basisdatenUi;
+    ui.setupUi(page);
+    for (auto [label, field] :
+         {std::pair{ui.DBText_Modellname, "Modellname_Anzeige"},
+          std::pair{ui.DBText_Dienstleister, "Name_Dienstleister"}, std::pair{ui.DBText_GueltigAb, "GueltigAb"},
+          std::pair{ui.DBText_GueltigBis, "GueltigBis"}, std::pair{ui.DBText_Vertragsnummer, "Rezept_ID"}})
         new FieldLink(label, &m_vertrag, QLatin1String(field), this);
-        form->addRow(QString::fromUtf8(caption), label);
-    }
-    layout->addWidget(grunddaten);
-
-    auto* grids = new QHBoxLayout;
-    auto* zugewiesen = new QGroupBox(QStringLiteral("Vertragsleistungen, die im Check-In angezeigt werden"), page);
-    auto* zugewiesenLayout = new QVBoxLayout(zugewiesen);
-    m_leistungenGrid = new TZorvDevDbGrid(zugewiesen);
-    m_leistungenGrid->setObjectName(QStringLiteral("DBGrid_Zugewiesene_Leistungen"));
-    zugewiesenLayout->addWidget(m_leistungenGrid);
-    grids->addWidget(zugewiesen, 1);
-    auto* buttons = new QVBoxLayout;
-    auto* hinzu = new QPushButton(QStringLiteral("<"), page);
-    hinzu->setObjectName(QStringLiteral("Button_LeistungHinzu"));
-    auto* entfernen = new QPushButton(QStringLiteral(">"), page);
-    entfernen->setObjectName(QStringLiteral("Button_LeistungEntfernen"));
-    buttons->addStretch();
-    buttons->addWidget(hinzu);
-    buttons->addWidget(entfernen);
-    buttons->addStretch();
-    grids->addLayout(buttons);
-    auto* verfuegbar = new QGroupBox(QStringLiteral("Verfügbare Leistungen"), page);
-    auto* verfuegbarLayout = new QVBoxLayout(verfuegbar);
-    m_katalogGrid = new TZorvDevDbGrid(verfuegbar);
-    m_katalogGrid->setObjectName(QStringLiteral("DBGrid_Verfuegbare_Leistungen"));
-    verfuegbarLayout->addWidget(m_katalogGrid);
-    grids->addWidget(verfuegbar, 1);
-    layout->addLayout(grids, 1);
-
-    m_details = new QGroupBox(QStringLiteral(" Details der zugewiesenen Leistung"), page);
-    m_details->setObjectName(QStringLiteral("GroupBox_Details"));
-    auto* details = new QFormLayout(m_details);
-    m_detailName = new QLabel(m_details);
-    QFont bold = m_detailName->font();
-    bold.setBold(true);
-    m_detailName->setFont(bold);
-    details->addRow(QStringLiteral("Bezeichnung:"), m_detailName);
-    m_einheiten = new QComboBox(m_details);
-    m_einheiten->setObjectName(QStringLiteral("DBComboBox_Einheiten"));
-    details->addRow(QStringLiteral("Intervall:"), m_einheiten);
-    auto* dpz = new QLineEdit(m_details);
-    dpz->setObjectName(QStringLiteral("DBEdit_DPZ"));
-    m_dpz = dpz;
-    details->addRow(QStringLiteral("Anzahl:"), dpz);
-    auto* gueltigkeit =
-        new QGroupBox(QStringLiteral(" Angaben zur Gültigkeit / Nutzungszeit der Leistung "), m_details);
-    auto* gueltigkeitLayout = new QGridLayout(gueltigkeit);
-    m_gueltigkeit = new QCheckBox(QStringLiteral("Gültigkeitszeitraum"), gueltigkeit);
-    m_gueltigkeit->setObjectName(QStringLiteral("DBCheckBox_GueltigDatumAktiv"));
-    m_gueltigkeit->setFocusPolicy(Qt::StrongFocus);
-    m_leistungVon = new TZorvDevDbDateTimePicker(gueltigkeit);
-    m_leistungBis = new TZorvDevDbDateTimePicker(gueltigkeit);
-    gueltigkeitLayout->addWidget(m_gueltigkeit, 0, 0);
-    gueltigkeitLayout->addWidget(new QLabel(QStringLiteral("von:"), gueltigkeit), 0, 1);
-    gueltigkeitLayout->addWidget(m_leistungVon, 0, 2);
-    gueltigkeitLayout->addWidget(new QLabel(QStringLiteral("bis:"), gueltigkeit), 0, 3);
-    gueltigkeitLayout->addWidget(m_leistungBis, 0, 4);
-    const char* captions[] = {"gültig am:", "So.", "Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa."};
-    for (int bit = 0; bit < kNutzungstage.size(); ++bit) {
-        auto* box = new QCheckBox(QString::fromUtf8(captions[bit]), gueltigkeit);
-        box->setObjectName(kNutzungstage[bit]);
-        gueltigkeitLayout->addWidget(box, 1, bit);
-    }
-    details->addRow(gueltigkeit);
-    layout->addWidget(m_details);
-
     setUpLeistungen();
-    connect(hinzu, &QPushButton::pressed, this,
+    connect(ui.Button_LeistungHinzu, &QPushButton::pressed, this,
             [this] { RunAtScreenBoundary([this] { (void)AddLeistung(IsCtrlDown()); }); });
     return page;
 }
@@ -155,25 +82,26 @@ void TFRAME_Vertrag_Default::setUpLeistungen()
     m_leistungen.AfterInsert = [this](Dataset&) { markChanged(); };
     m_leistungen.AfterScroll = [this](Dataset&) { refreshLeistungDetails(); };
 
-    m_leistungenGrid->Columns()
+    Ui::ContractServicesPage& ui = *m_basisdatenUi;
+    ui.DBGrid_Zugewiesene_Leistungen->Columns()
         .Add(QStringLiteral("LNr_Bezeichnung"), QStringLiteral("Zugewiesene Leistungen"), 200)
         ->SetAutoWidth(true);
-    m_katalogGrid->Columns()
+    ui.DBGrid_Verfuegbare_Leistungen->Columns()
         .Add(QStringLiteral("Bezeichnung"), QStringLiteral("Verfügbare Leistungen"), 200)
         ->SetAutoWidth(true);
-    for (TZorvDevDbGrid* grid : {m_leistungenGrid, m_katalogGrid})
+    for (TZorvDevDbGrid* grid : {ui.DBGrid_Zugewiesene_Leistungen, ui.DBGrid_Verfuegbare_Leistungen})
         grid->SetOptions((grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
-    m_leistungenGrid->SetDataSource(&m_leistungen);
-    m_katalogGrid->SetDataSource(&m_katalog);
+    ui.DBGrid_Zugewiesene_Leistungen->SetDataSource(&m_leistungen);
+    ui.DBGrid_Verfuegbare_Leistungen->SetDataSource(&m_katalog);
 
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance())
-        m_einheiten->addItems(lookup->GetDpzArten());
-    new FieldLink(m_dpz, &m_leistungen, QStringLiteral("DPZ"), this);
+        ui.DBComboBox_Einheiten->addItems(lookup->GetDpzArten());
+    new FieldLink(ui.DBEdit_DPZ, &m_leistungen, QStringLiteral("DPZ"), this);
     for (const QString& name : kNutzungstage)
         m_wochentagLinks.push_back(
             new FieldLink(findChild<QCheckBox*>(name), &m_leistungen, QStringLiteral("Wochentage"), this));
-    SetUpEditorDatePicker(m_leistungVon, &m_leistungen, "GueltigAb", "DBDateTimePicker_LeistungVon");
-    SetUpEditorDatePicker(m_leistungBis, &m_leistungen, "GueltigBis", "DBDateTimePicker_LeistungBis");
+    SetUpEditorDatePicker(ui.DBDateTimePicker_LeistungVon, &m_leistungen, "GueltigAb");
+    SetUpEditorDatePicker(ui.DBDateTimePicker_LeistungBis, &m_leistungen, "GueltigBis");
     connect(findChild<QCheckBox*>(kNutzungstage[0]), &QCheckBox::clicked, this, [this](bool checked) {
         if (IsEditing(m_leistungen))
             m_leistungen.fieldByName(QStringLiteral("Wochentage")).setValue(checked ? kWochentageAlle : 0);
@@ -182,17 +110,18 @@ void TFRAME_Vertrag_Default::setUpLeistungen()
         if (field && field->fieldName() == QLatin1String("Wochentage"))
             updateWochentage();
     });
-    connect(m_einheiten, &QComboBox::activated, this, [this](int index) {
+    connect(ui.DBComboBox_Einheiten, &QComboBox::activated, this, [this](int index) {
         if (!m_leistungen.active() || m_leistungen.isEmpty())
             return;
         if (!IsEditing(m_leistungen))
             m_leistungen.edit();
-        m_leistungen.fieldByName(QStringLiteral("DPZ_Art")).setValue(m_einheiten->itemText(index));
+        m_leistungen.fieldByName(QStringLiteral("DPZ_Art"))
+            .setValue(m_basisdatenUi->DBComboBox_Einheiten->itemText(index));
         applyDpzRule();
     });
     // "Gültigkeitszeitraum" is read-only: a click or Space toggles it through the rule below.
-    m_gueltigkeit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    connect(m_gueltigkeit, &QCheckBox::clicked, this,
+    ui.DBCheckBox_GueltigDatumAktiv->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    connect(ui.DBCheckBox_GueltigDatumAktiv, &QCheckBox::clicked, this,
             [this] { RunAtScreenBoundary([this] { ToggleLeistungGueltigkeit(); }); });
 }
 
@@ -248,17 +177,18 @@ bool TFRAME_Vertrag_Default::AddLeistung(bool replace)
 
 void TFRAME_Vertrag_Default::refreshLeistungDetails()
 {
+    Ui::ContractServicesPage& ui = *m_basisdatenUi;
     const bool any = m_leistungen.active() && !m_leistungen.isEmpty();
-    m_details->setVisible(any);
-    m_details->setEnabled(any);
+    ui.GroupBox_Details->setVisible(any);
+    ui.GroupBox_Details->setEnabled(any);
     if (!any)
         return;
-    m_detailName->setText(m_leistungen.fieldByName(QStringLiteral("Bezeichnung")).asString());
-    m_einheiten->setCurrentText(m_leistungen.fieldByName(QStringLiteral("DPZ_Art")).asString());
+    ui.Label_Basisdaten_Leistung->setText(m_leistungen.fieldByName(QStringLiteral("Bezeichnung")).asString());
+    ui.DBComboBox_Einheiten->setCurrentText(m_leistungen.fieldByName(QStringLiteral("DPZ_Art")).asString());
     const bool aktiv = m_leistungen.fieldByName(QStringLiteral("GueltigDatumAktiv")).asBoolean();
-    SetDBCheckBoxSilently(m_gueltigkeit, aktiv);
-    m_leistungVon->setEnabled(aktiv);
-    m_leistungBis->setEnabled(aktiv);
+    SetDBCheckBoxSilently(ui.DBCheckBox_GueltigDatumAktiv, aktiv);
+    ui.DBDateTimePicker_LeistungVon->setEnabled(aktiv);
+    ui.DBDateTimePicker_LeistungBis->setEnabled(aktiv);
     updateWochentage();
     applyDpzRule();
 }
@@ -266,7 +196,7 @@ void TFRAME_Vertrag_Default::refreshLeistungDetails()
 void TFRAME_Vertrag_Default::ToggleLeistungGueltigkeit()
 {
     if (!m_leistungen.active() || m_leistungen.isEmpty()) {
-        SetDBCheckBoxSilently(m_gueltigkeit, false);
+        SetDBCheckBoxSilently(m_basisdatenUi->DBCheckBox_GueltigDatumAktiv, false);
         return;
     }
     const bool aktiv = m_leistungen.fieldByName(QStringLiteral("GueltigDatumAktiv")).asBoolean();
@@ -292,7 +222,7 @@ void TFRAME_Vertrag_Default::updateWochentage()
 
 void TFRAME_Vertrag_Default::applyDpzRule()
 {
-    ApplyDpzRule(m_leistungen, m_dpz);
+    ApplyDpzRule(m_leistungen, m_basisdatenUi->DBEdit_DPZ);
 }
 
 bool TFRAME_Vertrag_Default::writeLeistungRow(Dataset& rows, UpdateKind kind)

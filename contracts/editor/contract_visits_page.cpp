@@ -1,13 +1,10 @@
 // The page "Besuchsverlauf": the visits charged to the contract.
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
@@ -26,6 +23,8 @@
 #include "data/domain/visit_writers.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
+#include "ui_contract_editor_frame.h"
+#include "ui_contract_visits_page.h"
 
 namespace {
 const QStringList kBesuchLeistungBoxen = {
@@ -58,68 +57,28 @@ private:
 
 QWidget* TFRAME_Vertrag_Default::buildBesuchePage()
 {
-    auto* page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("TabSheet_Besuchsverlauf"));
-    auto* layout = new QHBoxLayout(page);
-    auto* liste = new QGroupBox(QStringLiteral(" Besuche auf diesen Vertrag "), page);
-    auto* listeLayout = new QVBoxLayout(liste);
-    m_besucheGrid = new TZorvDevDbGrid(liste);
-    m_besucheGrid->setObjectName(QStringLiteral("DBGrid_Besuchsverlauf"));
-    listeLayout->addWidget(m_besucheGrid, 1);
-    m_teilnahmen = new QLabel(liste);
-    m_teilnahmen->setObjectName(QStringLiteral("Label_Teilnahmen"));
-    listeLayout->addWidget(m_teilnahmen);
-    m_neuerBesuch = new QPushButton(QStringLiteral("Verlaufseintrag hinzufügen"), liste);
-    m_neuerBesuch->setObjectName(QStringLiteral("Button_NeuerBesuch"));
-    listeLayout->addWidget(m_neuerBesuch);
-    layout->addWidget(liste, 1);
-
-    auto* panel = new TZorvDevChevronPanel(page);
-    panel->setObjectName(QStringLiteral("ChevronPanel_Besuch"));
-    panel->SetCaption(QStringLiteral(" ---- Infopanel Besuchsverlaufeintrag  ----"));
-    panel->SetExpanded(true);
-    m_besuchPanel = panel;
-    auto* panelLayout = new QVBoxLayout(panel);
-    auto* datumZeile = new QHBoxLayout;
-    datumZeile->addWidget(new QLabel(QStringLiteral("Datum"), panel));
+    auto* page = new QWidget(m_ui->PageControl_Vertrag);
+    Ui::ContractVisitsPage& ui = *m_besuchsverlaufUi;
+    ui.setupUi(page);
+    ui.ChevronPanel_Besuch->SetCaption(QStringLiteral(" ---- Infopanel Besuchsverlaufeintrag  ----"));
+    ui.ChevronPanel_Besuch->SetExpanded(true);
     // Date and time are two pickers on the one field: each keeps the other's part.
-    auto* datum = new TZorvDevDbDateTimePicker(panel);
-    SetUpEditorDatePicker(datum, &m_besucheEdit, "Datum", "DBDateTimePicker_BvDatum");
-    datum->SetNullAllowed(false);
-    datum->setCalendarPopup(true);
-    datumZeile->addWidget(datum, 1);
-    auto* zeit = new TZorvDevDbDateTimePicker(panel);
-    SetUpEditorDatePicker(zeit, &m_besucheEdit, "Datum", "DBDateTimePicker_BvZeit");
-    zeit->SetFormat(QStringLiteral("HH:mm"));
-    zeit->SetNullAllowed(false);
-    datumZeile->addWidget(zeit);
-    panelLayout->addLayout(datumZeile);
-    panelLayout->addWidget(new QLabel(QStringLiteral("Bemerkung"), panel));
-    auto* bemerkung = new QPlainTextEdit(panel);
-    bemerkung->setObjectName(QStringLiteral("DBMemo_BvBemerkung"));
-    m_bemerkung = bemerkung;
-    panelLayout->addWidget(bemerkung, 1);
-    auto* leistungen = new QGroupBox(QStringLiteral("Einzelleistungen am ausgewählten Datum"), panel);
-    auto* leistungenLayout = new QVBoxLayout(leistungen);
-    for (const QString& name : kBesuchLeistungBoxen) {
-        auto* box = new QCheckBox(leistungen);
-        box->setObjectName(name);
-        leistungenLayout->addWidget(box);
-        m_leistungBoxen.push_back(box);
-    }
-    panelLayout->addWidget(leistungen);
-    auto* rechts = new QVBoxLayout;
-    rechts->addWidget(panel, 1);
-    rechts->addStretch(0); // the height a collapsed panel leaves
-    layout->addLayout(rechts, 1);
+    SetUpEditorDatePicker(ui.DBDateTimePicker_BvDatum, &m_besucheEdit, "Datum");
+    ui.DBDateTimePicker_BvDatum->SetNullAllowed(false);
+    SetUpEditorDatePicker(ui.DBDateTimePicker_BvZeit, &m_besucheEdit, "Datum");
+    ui.DBDateTimePicker_BvZeit->SetFormat(QStringLiteral("HH:mm"));
+    ui.DBDateTimePicker_BvZeit->SetNullAllowed(false);
+    m_leistungBoxen = {ui.DBCheckBox_BvLeistung1, ui.DBCheckBox_BvLeistung2, ui.DBCheckBox_BvLeistung3,
+                       ui.DBCheckBox_BvLeistung4, ui.DBCheckBox_BvLeistung5, ui.DBCheckBox_BvLeistung6};
 
     setUpBesuche();
-    new FieldLink(bemerkung, &m_besucheEdit, QStringLiteral("Bemerkung"), this);
+    new FieldLink(ui.DBMemo_BvBemerkung, &m_besucheEdit, QStringLiteral("Bemerkung"), this);
     for (QCheckBox* box : m_leistungBoxen)
         m_leistungBoxLinks.push_back(new FieldLink(box, &m_besucheEdit, QStringLiteral("Leistung"), this));
-    connect(m_neuerBesuch, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { NewBesuch(); }); });
-    m_besucheGrid->installEventFilter(
-        new BesuchKeys(m_besucheGrid, [this] { RunAtScreenBoundary([this] { DeleteBesuch(); }); }));
+    connect(ui.Button_NeuerBesuch, &QPushButton::clicked, this,
+            [this] { RunAtScreenBoundary([this] { NewBesuch(); }); });
+    ui.DBGrid_Besuchsverlauf->installEventFilter(
+        new BesuchKeys(ui.DBGrid_Besuchsverlauf, [this] { RunAtScreenBoundary([this] { DeleteBesuch(); }); }));
     return page;
 }
 
@@ -147,11 +106,11 @@ void TFRAME_Vertrag_Default::setUpBesuche()
         m_besucheEdit.locate(QStringLiteral("Verlauf_ID"), show.fieldByName(QStringLiteral("Verlauf_ID")).value());
         UpdateLeistungsBoxen();
     };
-    m_besucheGrid->Columns().Add(QStringLiteral("Datum"), QStringLiteral("Datum"), 90);
-    m_besucheGrid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 200)->SetAutoWidth(true);
-    m_besucheGrid->SetOptions((m_besucheGrid->Options() | TDBGridOption::dgRowSelect) &
-                              ~TDBGridOptions(TDBGridOption::dgEditing));
-    m_besucheGrid->SetDataSource(&m_besucheShow);
+    TZorvDevDbGrid* grid = m_besuchsverlaufUi->DBGrid_Besuchsverlauf;
+    grid->Columns().Add(QStringLiteral("Datum"), QStringLiteral("Datum"), 90);
+    grid->Columns().Add(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 200)->SetAutoWidth(true);
+    grid->SetOptions((grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
+    grid->SetDataSource(&m_besucheShow);
 }
 
 bool TFRAME_Vertrag_Default::LoadBesuche(const QString& vertragId, const QString& standort)
@@ -167,7 +126,7 @@ bool TFRAME_Vertrag_Default::LoadBesuche(const QString& vertragId, const QString
     const bool open = m_besucheEdit.active() && m_besucheShow.active();
     if (open)
         m_besucheShow.last();
-    m_teilnahmen->setText(QStringLiteral("Teilnahmen: %1").arg(m_besucheShow.recordCount()));
+    m_besuchsverlaufUi->Label_Teilnahmen->setText(QStringLiteral("Teilnahmen: %1").arg(m_besucheShow.recordCount()));
     updateBesuchEditing();
     UpdateLeistungsBoxen();
     return open;
@@ -180,7 +139,7 @@ void TFRAME_Vertrag_Default::NewBesuch()
     m_besucheEdit.append();
     m_besucheEdit.fieldByName(QStringLiteral("Datum")).setValue(Session().serverNow());
     m_besucheEdit.fieldByName(QStringLiteral("Leistung")).setValue(0);
-    m_bemerkung->setFocus();
+    m_besuchsverlaufUi->DBMemo_BvBemerkung->setFocus();
 }
 
 bool TFRAME_Vertrag_Default::checkBesuch()
@@ -214,12 +173,13 @@ bool TFRAME_Vertrag_Default::writeBesuchRow(Dataset& rows, UpdateKind kind)
 
 void TFRAME_Vertrag_Default::updateBesuchEditing()
 {
+    Ui::ContractVisitsPage& ui = *m_besuchsverlaufUi;
     const bool editing = m_besucheEdit.active() && IsEditing(m_besucheEdit);
-    m_neuerBesuch->setEnabled(!editing);
-    m_besucheGrid->setEnabled(!editing);
-    if (editing && !m_besuchPanel->Expanded())
-        m_besuchPanel->SetExpanded(true);
-    m_besuchPanel->setEnabled(editing || (m_besucheEdit.active() && !m_besucheEdit.isEmpty()));
+    ui.Button_NeuerBesuch->setEnabled(!editing);
+    ui.DBGrid_Besuchsverlauf->setEnabled(!editing);
+    if (editing && !ui.ChevronPanel_Besuch->Expanded())
+        ui.ChevronPanel_Besuch->SetExpanded(true);
+    ui.ChevronPanel_Besuch->setEnabled(editing || (m_besucheEdit.active() && !m_besucheEdit.isEmpty()));
 }
 
 void TFRAME_Vertrag_Default::UpdateLeistungsBoxen()

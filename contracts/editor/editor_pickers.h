@@ -5,10 +5,8 @@
 class Dataset;
 
 // A date picker of the contract editor on a date field, which may be empty.
-inline void SetUpEditorDatePicker(TZorvDevDbDateTimePicker* picker, Dataset* dataset, const char* field,
-                                  const char* name)
+inline void SetUpEditorDatePicker(TZorvDevDbDateTimePicker* picker, Dataset* dataset, const char* field)
 {
-    picker->setObjectName(QLatin1String(name));
     picker->SetFormat(QStringLiteral("dd.MM.yyyy"));
     picker->SetNullAllowed(true);
     picker->SetConfirmDelete(false);

@@ -1,14 +1,14 @@
 #include "contracts/editor/interval_costs_dialog.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "components/grid/db_grid.h"
 #include "data/core/dialogs.h"
 #include "shell/session/session_context.h"
+#include "ui_interval_costs_dialog.h"
 
 namespace {
 struct IntervallArtText {
@@ -69,10 +69,9 @@ QList<IntervallKostenZeile> IntervallKosten(const QList<KostenZeile>& kosten, co
 
 TFORM_DLG_IntervallKosten::TFORM_DLG_IntervallKosten(const QList<KostenZeile>& kosten, const QDate& gueltigAb,
                                                      QWidget* owner)
-    : QDialog(owner), m_kosten(kosten), m_bezugsBeginn(gueltigAb)
+    : QDialog(owner), m_ui(std::make_unique<Ui::TFORM_DLG_IntervallKosten>()), m_kosten(kosten),
+      m_bezugsBeginn(gueltigAb)
 {
-    setObjectName(QStringLiteral("FORM_DLG_IntervallKosten"));
-    setWindowTitle(QStringLiteral("Laufende Kosten pro Bezugszeitraum"));
     m_gesamt.setObjectName(QStringLiteral("ADOQuery_GesamtKosten"));
     m_gesamt.setParent(this);
     m_gesamt.addField(QStringLiteral("DINT"), FieldType::Integer);
@@ -81,46 +80,34 @@ TFORM_DLG_IntervallKosten::TFORM_DLG_IntervallKosten(const QList<KostenZeile>& k
     m_gesamt.addField(QStringLiteral("DSUM"), FieldType::String, 16);
     m_gesamt.createDataSet();
 
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("&Bezugsdatum:"), this);
-    m_datum = new QDateEdit(this);
-    m_datum->setObjectName(QStringLiteral("DateTimePickerBezugsDatum"));
-    m_datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_datum->setCalendarPopup(true);
-    label->setBuddy(m_datum);
-    top->addWidget(label);
-    top->addWidget(m_datum);
-    top->addStretch();
-    layout->addLayout(top);
-    m_grid = new TZorvDevDbGrid(this);
-    m_grid->setObjectName(QStringLiteral("GridGesamtKosten"));
-    m_grid->Columns().Add(QStringLiteral("DTXT"), QStringLiteral("  Zahlweise (Intervall)"), 140);
-    m_grid->Columns().Add(QStringLiteral("DTVB"), QStringLiteral("Bezugszeitraum"), 160)->SetAlignment(Qt::AlignCenter);
-    TZorvDevColumn* summe = m_grid->Columns().Add(QStringLiteral("DSUM"), QStringLiteral("Intervallkosten  "), 120);
+    m_ui->setupUi(this);
+    TZorvDevDbGrid* grid = m_ui->GridGesamtKosten;
+    grid->Columns().Add(QStringLiteral("DTXT"), QStringLiteral("  Zahlweise (Intervall)"), 140);
+    grid->Columns().Add(QStringLiteral("DTVB"), QStringLiteral("Bezugszeitraum"), 160)->SetAlignment(Qt::AlignCenter);
+    TZorvDevColumn* summe = grid->Columns().Add(QStringLiteral("DSUM"), QStringLiteral("Intervallkosten  "), 120);
     summe->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
     summe->SetAutoWidth(true);
-    m_grid->SetOptions((m_grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
-    m_grid->setFocusPolicy(Qt::NoFocus);
-    m_grid->SetDataSource(&m_gesamt);
-    layout->addWidget(m_grid);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Button_OK"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(ok);
-    layout->addLayout(bottom);
-    resize(460, 320);
+    grid->SetOptions((grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->SetDataSource(&m_gesamt);
+    connect(m_ui->Button_OK, &QPushButton::clicked, this, &QDialog::accept);
 
     // The picker spans 2000 to 2099, and at least a year from the contract begin.
+    QDateEdit* datum = m_ui->DateTimePickerBezugsDatum;
     const QDate beginn = m_bezugsBeginn;
     const QDate earliest = std::max(QDate(2000, 1, 1), beginn.isValid() ? beginn : QDate(2000, 1, 1));
     const QDate latest = std::max(QDate(2099, 12, 31), beginn.isValid() ? beginn.addYears(1) : QDate(2099, 12, 31));
-    m_datum->setDateRange(earliest, latest);
-    m_datum->setDate(std::clamp(Session().workstationDate(), earliest, latest));
-    connect(m_datum, &QDateEdit::dateChanged, this, [this] { FillKosten(); });
+    datum->setDateRange(earliest, latest);
+    datum->setDate(std::clamp(Session().workstationDate(), earliest, latest));
+    connect(datum, &QDateEdit::dateChanged, this, [this] { FillKosten(); });
     FillKosten();
+}
+
+TFORM_DLG_IntervallKosten::~TFORM_DLG_IntervallKosten() = default;
+
+QDateEdit* TFORM_DLG_IntervallKosten::DateTimePickerBezugsDatum() const
+{
+    return m_ui->DateTimePickerBezugsDatum;
 }
 
 void TFORM_DLG_IntervallKosten::FillKosten()
@@ -128,7 +115,8 @@ void TFORM_DLG_IntervallKosten::FillKosten()
     m_gesamt.disableControls();
     m_gesamt.close();
     m_gesamt.createDataSet();
-    for (const IntervallKostenZeile& zeile : IntervallKosten(m_kosten, m_bezugsBeginn, m_datum->date())) {
+    for (const IntervallKostenZeile& zeile :
+         IntervallKosten(m_kosten, m_bezugsBeginn, m_ui->DateTimePickerBezugsDatum->date())) {
         m_gesamt.append();
         m_gesamt.fieldByName(QStringLiteral("DINT")).setValue(zeile.code);
         m_gesamt.fieldByName(QStringLiteral("DTXT")).setValue(zeile.text);

@@ -5,11 +5,16 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 #include "contracts/record/contract_costs.h"
 #include "data/dataset/dataset.h"
 
 class QDateEdit;
-class TZorvDevDbGrid;
+
+namespace Ui {
+class TFORM_DLG_IntervallKosten;
+}
 
 // One row of "Laufende Kosten pro Bezugszeitraum": an interval kind with the period that holds
 // the reference date and what the cost rows amount to over it.
@@ -30,17 +35,17 @@ class TFORM_DLG_IntervallKosten : public QDialog {
     Q_OBJECT
 public:
     TFORM_DLG_IntervallKosten(const QList<KostenZeile>& kosten, const QDate& gueltigAb, QWidget* owner = nullptr);
+    ~TFORM_DLG_IntervallKosten() override;
 
     void FillKosten();
-    QDateEdit* DateTimePickerBezugsDatum() const { return m_datum; }
+    QDateEdit* DateTimePickerBezugsDatum() const;
     Dataset& ADOQuery_GesamtKosten() { return m_gesamt; }
 
 private:
+    std::unique_ptr<Ui::TFORM_DLG_IntervallKosten> m_ui;
     QList<KostenZeile> m_kosten;
     QDate m_bezugsBeginn;
     Dataset m_gesamt;
-    QDateEdit* m_datum = nullptr;
-    TZorvDevDbGrid* m_grid = nullptr;
 };
 
 // Shows the dialog modally for the cost rows (Kosten_Betrag, Kosten_Von, Kosten_Bis,

@@ -1,14 +1,17 @@
 #include "reports/engine/report_script.h"
 
+#include <QCoreApplication>
 #include <QDate>
-#include <QJSValueIterator>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTime>
+#include <QVariantMap>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <algorithm>
 
 #include "data/core/money.h"
 #include "reports/engine/report_data.h"
@@ -16,29 +19,6 @@
 #include "reports/engine/report_value_format.h"
 
 namespace {
-
-// What the script sees as __mv: fields, registered functions and aggregate values.
-class ScriptBridge : public QObject {
-    Q_OBJECT
-public:
-    explicit ScriptBridge(ReportScript* script) : QObject(script), m_script(script) {}
-    Q_INVOKABLE QVariant field(const QString& source, const QString& field) const
-    {
-        return m_script->fieldValue(source, field);
-    }
-    Q_INVOKABLE QVariant call(const QString& name, const QVariantList& args)
-    {
-        return m_script->callFunction(name, args);
-    }
-    Q_INVOKABLE QVariant agg(int index) const { return m_script->aggregate(index); }
-    Q_INVOKABLE QString format(const QVariant& value, const QString& format) const
-    {
-        return FormatReportValue(value, format);
-    }
-
-private:
-    ReportScript* m_script;
-};
 
 // Amounts of money reach expressions, formats and sums as numbers: the script knows no other kind.
 QVariant scriptValue(const QVariant& v)
@@ -62,71 +42,46 @@ std::chrono::milliseconds scriptTimeLimit()
     return g_scriptTimeLimitForTests.count() > 0 ? g_scriptTimeLimitForTests : ReportScriptTimeLimit;
 }
 
+// A field is handed to the worker as a whole column up to this size (pictures need not be), and a
+// row at a time beyond it.
+constexpr qint64 ColumnHandOverBytes = 4 * 1024 * 1024;
+
+qint64 approximateBytes(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return 16 + 2 * static_cast<qint64>(v.toString().size());
+    case QMetaType::QByteArray:
+        return 16 + static_cast<qint64>(v.toByteArray().size());
+    default:
+        return 16;
+    }
+}
+
+// Beside the program, else the one the build made.
+QString workerPath()
+{
+    const QString beside = QCoreApplication::instance()
+                               ? QDir(QCoreApplication::applicationDirPath()).filePath(ReportScriptWorkerName())
+                               : ReportScriptWorkerName();
+    if (QFileInfo(beside).isExecutable())
+        return QFileInfo(beside).absoluteFilePath();
+#ifdef MOVANTA_REPORT_SCRIPT_WORKER
+    const QString built = QStringLiteral(MOVANTA_REPORT_SCRIPT_WORKER);
+    if (QFileInfo(built).isExecutable())
+        return built;
+#endif
+    return QFileInfo(beside).absoluteFilePath();
+}
+
+QString endedMessage()
+{
+    return QStringLiteral("Report_Error: Das Reportskript brauchte mehr Speicher, als ein Report belegen darf (%1 MB), "
+                          "oder ist abgestürzt und wurde abgebrochen. Bitte prüfen Sie das Skript des Reports.")
+        .arg(ReportScriptMemoryLimitMB);
+}
+
 } // namespace
-
-// Interrupts the engine from a thread of its own once the deadline has passed: a script
-// without end never returns to the event loop by itself.
-class EngineWatchdog {
-public:
-    explicit EngineWatchdog(QJSEngine& engine) : m_engine(engine), m_thread([this] { watch(); }) {}
-    ~EngineWatchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
-    EngineWatchdog(const EngineWatchdog&) = delete;
-    EngineWatchdog& operator=(const EngineWatchdog&) = delete;
-
-    void arm(std::chrono::steady_clock::time_point deadline)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_deadline = deadline;
-            m_armed = true;
-        }
-        m_wake.notify_one();
-    }
-    void disarm()
-    {
-        std::lock_guard lock(m_mutex);
-        m_armed = false;
-    }
-    bool fired() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_fired;
-    }
-
-private:
-    void watch()
-    {
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            if (!m_armed) {
-                m_wake.wait(lock);
-            } else if (std::chrono::steady_clock::now() >= m_deadline) {
-                m_fired = true;
-                m_armed = false;
-                m_engine.setInterrupted(true);
-            } else {
-                m_wake.wait_until(lock, m_deadline);
-            }
-        }
-    }
-
-    QJSEngine& m_engine;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::chrono::steady_clock::time_point m_deadline;
-    bool m_armed = false;
-    bool m_fired = false;
-    bool m_stop = false;
-    std::thread m_thread; // last: starts when the rest is set
-};
 
 class ReportScript::EngineTime {
 public:
@@ -144,73 +99,205 @@ void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit)
     g_scriptTimeLimitForTests = limit;
 }
 
-ReportScript::ReportScript(QObject* parent) : QObject(parent), m_engine(std::make_unique<QJSEngine>())
-{
-    m_engine->installExtensions(QJSEngine::ConsoleExtension);
-    m_bridge = new ScriptBridge(this);
-    m_global = m_engine->globalObject();
-    m_global.setProperty(QStringLiteral("__mv"), m_engine->newQObject(m_bridge));
-    // Helpers for expressions; the engine keeps the bridge (owned by this object).
-    m_engine->evaluate(QStringLiteral(
-        "function IIF(c, a, b) { return c ? a : b; }\n"
-        "function Today() { var d = new Date(); d.setHours(0, 0, 0, 0); return d; }\n"
-        "function __agg(k) { return __mv.agg(k); }\n"
-        "function FormatDate(v, f) { return __mv.format(v, 'date:' + (f || 'dd.MM.yyyy')); }\n"
-        "function FormatDateTime(v, f) { return __mv.format(v, 'datetime:' + (f || 'dd.MM.yyyy hh:mm')); }\n"
-        "function FormatNumber(v, d) { return __mv.format(v, 'number:' + (d || 0)); }\n"
-        "function FormatCurrency(v) { return __mv.format(v, 'currency'); }\n"));
-}
+ReportScript::ReportScript(QObject* parent) : QObject(parent) {}
 
 ReportScript::~ReportScript()
 {
-    m_compiled.clear();
-    m_global = QJSValue();
-    m_watchdog.reset();
-    m_engine.reset();
+    // The worker has nothing to keep: ended, not asked to end.
+    if (m_worker && m_worker->state() != QProcess::NotRunning) {
+        m_worker->kill();
+        m_worker->waitForFinished();
+    }
 }
 
 void ReportScript::enterEngine()
 {
     if (m_entered++ > 0)
         return;
-    const auto limit = scriptTimeLimit();
-    if (!m_watchdog)
-        m_watchdog = std::make_unique<EngineWatchdog>(*m_engine);
-    if (m_engineTime >= limit) {
+    if (m_engineTime >= scriptTimeLimit()) {
         --m_entered;
-        checkInterrupted();
+        timeUp();
     }
     m_enteredAt = std::chrono::steady_clock::now();
-    m_watchdog->arm(m_enteredAt + (limit - m_engineTime));
 }
 
 void ReportScript::leaveEngine()
 {
     if (--m_entered > 0)
         return;
-    m_watchdog->disarm();
     m_engineTime += std::chrono::steady_clock::now() - m_enteredAt;
 }
 
-void ReportScript::checkInterrupted() const
+void ReportScript::timeUp()
 {
-    if (m_engineTime < scriptTimeLimit() && !(m_watchdog && m_watchdog->fired()))
-        return;
     const double seconds = std::chrono::duration<double>(scriptTimeLimit()).count();
-    throw ReportError(
-        QStringLiteral("Report_Error: Das Reportskript lief länger als %1 Sekunden und wurde abgebrochen. "
-                       "Bitte prüfen Sie das Skript des Reports auf eine Schleife ohne Ende.")
-            .arg(QLocale(QLocale::German).toString(seconds)));
+    endWorker(QStringLiteral("Report_Error: Das Reportskript lief länger als %1 Sekunden und wurde abgebrochen. "
+                             "Bitte prüfen Sie das Skript des Reports auf eine Schleife ohne Ende.")
+                  .arg(QLocale(QLocale::German).toString(seconds)));
+}
+
+void ReportScript::startWorker()
+{
+    m_worker = std::make_unique<QProcess>();
+    // Its messages (console.log of a script) go where the program's go; its output is ours to read.
+    m_worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString path = workerPath();
+    // Dates and numbers a script formats itself (toLocaleString) follow the program's language.
+    m_worker->start(path, {QLocale().name()});
+    if (!m_worker->waitForStarted())
+        endWorker(QStringLiteral("Report_Error: Das Reportskript kann nicht ausgeführt werden: \"%1\" fehlt oder lässt "
+                                 "sich nicht starten.")
+                      .arg(QDir::toNativeSeparators(path)));
+}
+
+void ReportScript::endWorker(const QString& message)
+{
+    if (m_worker && m_worker->state() != QProcess::NotRunning) {
+        m_worker->kill();
+        m_worker->waitForFinished();
+    }
+    if (!m_failure)
+        m_failure = message;
+    throw ReportError(*m_failure);
+}
+
+void ReportScript::post(ScriptMessage kind, const QVariantList& values)
+{
+    if (!m_failure)
+        AppendScriptFrame(m_outbox, kind, values);
+}
+
+std::pair<bool, QVariantList> ReportScript::ask(ScriptMessage kind, const QVariantList& values)
+{
+    if (m_failure)
+        throw ReportError(*m_failure);
+    EngineTime time(*this);
+    if (!m_worker)
+        startWorker();
+    postState();
+    post(kind, values);
+    m_worker->write(m_outbox);
+    m_outbox.clear();
+    for (;;) {
+        const ScriptFrame frame = receive();
+        if (frame.kind == ScriptMessage::Answer || frame.kind == ScriptMessage::Failure)
+            return {frame.kind == ScriptMessage::Answer, frame.values};
+        try {
+            serve(frame);
+        } catch (...) {
+            // The worker waits for an answer it will not get.
+            if (!m_failure) {
+                m_failure = QStringLiteral("Report_Error: Das Reportskript wurde abgebrochen.");
+                m_worker->kill();
+                m_worker->waitForFinished();
+            }
+            throw;
+        }
+    }
+}
+
+ScriptFrame ReportScript::receive()
+{
+    ScriptFrame frame;
+    for (;;) {
+        switch (TakeScriptFrame(m_inbox, frame)) {
+        case ScriptFrameRead::Taken:
+            return frame;
+        case ScriptFrameRead::Invalid:
+            endWorker(endedMessage());
+        case ScriptFrameRead::Incomplete:
+            break;
+        }
+        const auto left = m_enteredAt + (scriptTimeLimit() - m_engineTime) - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            timeUp();
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        if (!m_worker->waitForReadyRead(static_cast<int>(std::min<qint64>(wait, 60000)))) {
+            if (m_worker->state() == QProcess::NotRunning)
+                endWorker(endedMessage());
+            continue;
+        }
+        m_inbox.append(m_worker->readAll());
+    }
+}
+
+void ReportScript::serve(const ScriptFrame& frame)
+{
+    const QVariantList& v = frame.values;
+    switch (frame.kind) {
+    case ScriptMessage::Field:
+        post(ScriptMessage::Answer, fieldAnswer(v.value(0).toString(), v.value(1).toString(), v.value(2).toInt()));
+        break;
+    case ScriptMessage::Call: {
+        QVariant answer;
+        if (m_functions)
+            m_functions(v.value(0).toString().toUpper(), v.value(1).toList(), answer);
+        postState();
+        post(ScriptMessage::Answer, {PortableScriptValue(scriptValue(answer))});
+        break;
+    }
+    case ScriptMessage::Aggregate: {
+        const int index = v.value(0).toInt();
+        const QVariant value = index >= 0 && index < static_cast<int>(m_aggregates.size())
+                                   ? m_aggregates[static_cast<size_t>(index)]
+                                   : QVariant();
+        post(ScriptMessage::Answer, {PortableScriptValue(scriptValue(value))});
+        break;
+    }
+    default:
+        endWorker(endedMessage());
+    }
+    // A function may have run the engine into its end (and kept the message for later).
+    if (m_failure)
+        throw ReportError(*m_failure);
+    m_worker->write(m_outbox);
+    m_outbox.clear();
+}
+
+QVariantList ReportScript::fieldAnswer(const QString& sourceName, const QString& field, int row)
+{
+    ReportDataSource* s = source(sourceName);
+    const int index = s ? s->fieldIndex(field) : -1;
+    if (index < 0)
+        return {static_cast<int>(ScriptFieldAnswer::Missing)};
+    const std::pair<const ReportDataSource*, int> key{s, index};
+    if (!m_largeFields.contains(key)) {
+        QVariantList column;
+        const int rows = s->rowCount();
+        column.reserve(rows);
+        qint64 bytes = 0;
+        for (int r = 0; r < rows && bytes <= ColumnHandOverBytes; ++r) {
+            column << PortableScriptValue(scriptValue(s->value(r, index)));
+            bytes += approximateBytes(column.constLast());
+        }
+        if (bytes <= ColumnHandOverBytes)
+            return {static_cast<int>(ScriptFieldAnswer::Column), column};
+        m_largeFields.insert(key);
+    }
+    return {static_cast<int>(ScriptFieldAnswer::Single), PortableScriptValue(scriptValue(s->value(row, index)))};
+}
+
+void ReportScript::postState()
+{
+    if (!m_countersStale && m_rowsStale.isEmpty())
+        return;
+    QVariantMap rows;
+    for (const ReportDataSource* s : std::as_const(m_rowsStale)) {
+        const QString key = s->name().toLower();
+        if (m_sources.value(key) == s)
+            rows.insert(key, m_rows.value(s, -1));
+    }
+    post(ScriptMessage::Sync, {m_page, m_totalPages, m_line, rows});
+    m_countersStale = false;
+    m_rowsStale.clear();
 }
 
 void ReportScript::addSource(ReportDataSource* source)
 {
     m_sources.insert(source->name().toLower(), source);
     m_rows.insert(source, source->currentRow());
-    QJSValue make =
-        m_engine->evaluate(QStringLiteral("(function(n) { return new Proxy({}, { get: function(t, p) { "
-                                          "return typeof p === 'string' ? __mv.field(n, p) : undefined; } }); })"));
-    m_global.setProperty(source->name(), make.call({QJSValue(source->name())}));
+    m_rowsStale.insert(source);
+    post(ScriptMessage::AddSource, {source->name()});
 }
 
 ReportDataSource* ReportScript::source(const QString& name) const
@@ -220,7 +307,11 @@ ReportDataSource* ReportScript::source(const QString& name) const
 
 void ReportScript::setRow(ReportDataSource* source, int row)
 {
+    auto it = m_rows.find(source);
+    if (it != m_rows.end() && *it == row)
+        return;
     m_rows.insert(source, row);
+    m_rowsStale.insert(source);
 }
 
 int ReportScript::row(const ReportDataSource* source) const
@@ -230,36 +321,30 @@ int ReportScript::row(const ReportDataSource* source) const
 
 void ReportScript::setVariable(const QString& name, const QVariant& value)
 {
-    m_global.setProperty(name, m_engine->toScriptValue(value));
+    post(ScriptMessage::SetVariable, {name, PortableScriptValue(scriptValue(value))});
 }
 
 QVariant ReportScript::variable(const QString& name)
 {
-    syncCounters();
-    return m_global.property(name).toVariant();
+    return ask(ScriptMessage::Variable, {name}).second.value(0);
 }
 
 void ReportScript::setFunctions(const QStringList& names, FunctionHandler handler)
 {
     m_functions = std::move(handler);
-    QJSValue make = m_engine->evaluate(QStringLiteral(
-        "(function(n) { return function() { return __mv.call(n, Array.prototype.slice.call(arguments)); }; })"));
-    for (const QString& name : names) {
-        m_functionNames.insert(name.toUpper(), name);
-        m_global.setProperty(name, make.call({QJSValue(name)}));
-    }
+    post(ScriptMessage::SetFunctions, {names});
 }
 
 void ReportScript::setPage(int page)
 {
     m_page = page;
-    m_pageStale = true;
+    m_countersStale = true;
 }
 
 void ReportScript::setTotalPages(int total)
 {
     m_totalPages = total;
-    m_totalPagesStale = true;
+    m_countersStale = true;
 }
 
 void ReportScript::setLine(int line)
@@ -267,40 +352,23 @@ void ReportScript::setLine(int line)
     if (line == m_line)
         return;
     m_line = line;
-    m_lineStale = true;
+    m_countersStale = true;
 }
 
-void ReportScript::syncCounters()
+void ReportScript::raise(const QString& expression, const QString& error) const
 {
-    if (m_pageStale)
-        m_global.setProperty(QStringLiteral("Page"), m_page);
-    if (m_totalPagesStale)
-        m_global.setProperty(QStringLiteral("TotalPages"), m_totalPages);
-    if (m_lineStale)
-        m_global.setProperty(QStringLiteral("Line"), m_line);
-    m_pageStale = m_totalPagesStale = m_lineStale = false;
-}
-
-void ReportScript::raise(const QString& expression, const QJSValue& error) const
-{
-    throw ReportError(QStringLiteral("Report_Error: Fehler im Ausdruck \"%1\": %2").arg(expression, error.toString()));
+    throw ReportError(QStringLiteral("Report_Error: Fehler im Ausdruck \"%1\": %2").arg(expression, error));
 }
 
 void ReportScript::runScript(const QString& script)
 {
     if (script.trimmed().isEmpty())
         return;
-    syncCounters();
-    QJSValue result;
-    {
-        EngineTime time(*this);
-        result = m_engine->evaluate(script, QStringLiteral("Reportskript"));
-    }
-    checkInterrupted();
-    if (result.isError())
+    const auto [done, values] = ask(ScriptMessage::RunScript, {script});
+    if (!done)
         throw ReportError(QStringLiteral("Report_Error: Fehler im Reportskript (Zeile %1): %2")
-                              .arg(result.property(QStringLiteral("lineNumber")).toInt())
-                              .arg(result.toString()));
+                              .arg(values.value(1).toInt())
+                              .arg(values.value(0).toString()));
 }
 
 QVariant ReportScript::evaluate(const QString& expression)
@@ -310,45 +378,18 @@ QVariant ReportScript::evaluate(const QString& expression)
         if (ReportDataSource* s = source(m.captured(1)))
             return scriptValue(s->value(row(s), s->fieldIndex(m.captured(2))));
     }
-    syncCounters();
-    QJSValue result;
-    {
-        EngineTime time(*this);
-        auto it = m_compiled.find(expression);
-        if (it == m_compiled.end()) {
-            QJSValue fn =
-                m_engine->evaluate(QStringLiteral("(function() { return (") + expression + QStringLiteral("\n); })"));
-            if (fn.isError())
-                result = fn;
-            else
-                it = m_compiled.insert(expression, fn);
-        }
-        if (!result.isError())
-            result = it->call();
-    }
-    checkInterrupted();
-    if (result.isError())
-        raise(expression, result);
-    if (result.isUndefined() || result.isNull())
-        return {};
-    return result.toVariant();
+    const auto [done, values] = ask(ScriptMessage::Evaluate, {expression});
+    if (!done)
+        raise(expression, values.value(0).toString());
+    return values.value(0);
 }
 
 QVariant ReportScript::callScriptFunction(const QString& name)
 {
-    QJSValue fn = m_global.property(name);
-    if (!fn.isCallable())
-        return {};
-    syncCounters();
-    QJSValue result;
-    {
-        EngineTime time(*this);
-        result = fn.call();
-    }
-    checkInterrupted();
-    if (result.isError())
-        raise(name, result);
-    return result.toVariant();
+    const auto [done, values] = ask(ScriptMessage::CallFunction, {name});
+    if (!done)
+        raise(name, values.value(0).toString());
+    return values.value(0);
 }
 
 const std::vector<ReportScript::Segment>& ReportScript::segments(const QString& text)
@@ -452,27 +493,3 @@ void ReportScript::setAggregate(int index, const QVariant& value)
         m_aggregates.resize(static_cast<size_t>(index) + 1);
     m_aggregates[static_cast<size_t>(index)] = value;
 }
-
-QVariant ReportScript::aggregate(int index) const
-{
-    return index >= 0 && index < static_cast<int>(m_aggregates.size()) ? m_aggregates[static_cast<size_t>(index)]
-                                                                       : QVariant();
-}
-
-QVariant ReportScript::fieldValue(const QString& sourceName, const QString& field) const
-{
-    ReportDataSource* s = source(sourceName);
-    if (!s)
-        return {};
-    return scriptValue(s->value(row(s), s->fieldIndex(field)));
-}
-
-QVariant ReportScript::callFunction(const QString& name, const QVariantList& args)
-{
-    QVariant answer;
-    if (m_functions)
-        m_functions(name.toUpper(), args, answer);
-    return answer;
-}
-
-#include "report_script.moc"

@@ -1,23 +1,28 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
-#include <QJSEngine>
-#include <QJSValue>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
-class EngineWatchdog;
+#include "reports/engine/script_messages.h"
+
+class QProcess;
 class ReportDataSource;
 
 // The longest time the script of one report run may keep the workstation busy, summed over
 // the run: its own computing and the statements it runs (a message it shows counts too). A
-// script without end stops there; the stored reports need well under a tenth of a second.
+// script without end stops there, also inside one long call of the engine; the stored reports
+// need well under a tenth of a second.
 constexpr std::chrono::milliseconds ReportScriptTimeLimit{5000};
 // Tests lower the limit; zero restores ReportScriptTimeLimit.
 void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit);
@@ -25,6 +30,9 @@ void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit);
 // Runs report expressions and the report's script in a JavaScript engine. Dataset fields are
 // read as Dataset.Field (also "[Dataset.Field]" in texts); Page, TotalPages and Line are the
 // preparation's counters; report variables and the registered script functions are globals.
+// The engine runs in a worker process of its own (movanta-report-script), bounded in memory
+// (ReportScriptMemoryLimitMB) and ended at the time limit: a script that allocates without end or
+// hangs in one call of the engine ends the worker and the run with a message, never the program.
 class ReportScript : public QObject {
     Q_OBJECT
 public:
@@ -61,11 +69,6 @@ public:
     // Aggregates: the preparation fills the values __agg(k) answers.
     void setAggregate(int index, const QVariant& value);
 
-    // For the engine's bridge object.
-    QVariant fieldValue(const QString& source, const QString& field) const;
-    QVariant callFunction(const QString& name, const QVariantList& args);
-    QVariant aggregate(int index) const;
-
 private:
     struct Segment {
         bool expression = false;
@@ -77,36 +80,43 @@ private:
     };
     const std::vector<Segment>& segments(const QString& text);
     QVariant segmentValue(const Segment& segment);
-    void raise(const QString& expression, const QJSValue& error) const;
-    // The counters reach the engine only before script code runs: texts read them without it, and
-    // setting them on the engine for every row took most of a preparation's time.
-    void syncCounters();
+    [[noreturn]] void raise(const QString& expression, const QString& error) const;
 
     // Every run of the engine counts against the time limit (see ReportScriptTimeLimit).
     class EngineTime;
     void enterEngine();
     void leaveEngine();
-    // Throws the time-out message once the watchdog stopped the engine.
-    void checkInterrupted() const;
+    [[noreturn]] void timeUp();
 
-    std::unique_ptr<QJSEngine> m_engine;
-    QJSValue m_global;                          // kept: every globalObject() call makes the engine a new handle
-    std::unique_ptr<EngineWatchdog> m_watchdog; // started with the first run of the engine
+    // The worker: started with the script, ended with it or at the first failure.
+    void startWorker();
+    [[noreturn]] void endWorker(const QString& message);
+    void post(ScriptMessage kind, const QVariantList& values);
+    // Sends a question with what was posted before it and serves the worker's questions until
+    // the answer comes; throws ReportError when the worker ends or the time is up.
+    std::pair<bool, QVariantList> ask(ScriptMessage kind, const QVariantList& values);
+    ScriptFrame receive();
+    void serve(const ScriptFrame& frame);
+    QVariantList fieldAnswer(const QString& sourceName, const QString& field, int row);
+    // The counters and rows the worker has not seen yet.
+    void postState();
+
+    std::unique_ptr<QProcess> m_worker;
+    std::optional<QString> m_failure; // why the worker ended; every later call throws it
+    QByteArray m_outbox;
+    QByteArray m_inbox;
     std::chrono::steady_clock::duration m_engineTime{};
     std::chrono::steady_clock::time_point m_enteredAt;
     int m_entered = 0;
-    QObject* m_bridge = nullptr;
     QHash<QString, ReportDataSource*> m_sources; // lower-case name
     QHash<const ReportDataSource*, int> m_rows;
-    QHash<QString, QJSValue> m_compiled;
+    QSet<const ReportDataSource*> m_rowsStale;                   // rows the worker has not seen yet
+    QSet<std::pair<const ReportDataSource*, int>> m_largeFields; // handed over a row at a time
     QHash<QString, std::vector<Segment>> m_segments;
     FunctionHandler m_functions;
-    QHash<QString, QString> m_functionNames; // upper-case name of every registered function
     std::vector<QVariant> m_aggregates;
     int m_page = 0;
     int m_totalPages = 0;
     int m_line = 0;
-    bool m_pageStale = true;
-    bool m_totalPagesStale = true;
-    bool m_lineStale = true;
+    bool m_countersStale = true;
 };

@@ -396,6 +396,13 @@ private:
         }
         if (acceptWord("NULL") || acceptWord("TRUE") || acceptWord("FALSE"))
             return;
+        // DATE '2024-01-01', TIME '...', TIMESTAMP '...': a literal; the word alone stays a name.
+        if (!t.callParen && peek(1).kind == SqlTokenKind::String &&
+            (t.upper == QLatin1String("DATE") || t.upper == QLatin1String("TIME") ||
+             t.upper == QLatin1String("TIMESTAMP"))) {
+            m_pos += 2;
+            return;
+        }
         if (acceptWord("EXISTS")) {
             expectSymbol("(");
             query();

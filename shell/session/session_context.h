@@ -42,7 +42,7 @@ struct SessionContext {
     // Digital signatures are on at the current location.
     bool signaturesOn = false;
     // The short name of the location shown now ("Mitte").
-    QString standortName;
+    QString standortName = {};
     // Where the user's choice of the billing export folder is kept for the rest of the session;
     // nullptr: not kept.
     QString* exportFolderGKV = nullptr;

@@ -2,15 +2,11 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <array>
 #include <tuple>
@@ -24,45 +20,12 @@
 #include "shell/session/session_context.h"
 #include "staff/record/timesheet_links_record.h"
 #include "staff/timesheet/dm_azn.h"
+#include "ui_azn_areas_dialog.h"
 
 namespace {
 // The longest names and short codes the tables hold.
 constexpr int kNameLaenge = 50;
 constexpr int kMatchcodeLaenge = 5;
-constexpr int kKursNameLaenge = 100;
-
-QWidget* aznPanel(QWidget* parent, const char* name, const QString& caption, QVBoxLayout*& rows)
-{
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(4, 4, 4, 4);
-    auto* title = new QLabel(caption, panel);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    rows->addWidget(title);
-    return panel;
-}
-
-QLineEdit* aznFeld(QWidget* parent, QGridLayout* grid, int row, const char* caption, const char* name)
-{
-    grid->addWidget(new QLabel(QString::fromUtf8(caption), parent), row, 0);
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    grid->addWidget(edit, row, 1);
-    return edit;
-}
-
-QCheckBox* aznHaken(QWidget* parent, QGridLayout* grid, int row, const char* caption, const char* name,
-                    const char* hint)
-{
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    box->setToolTip(QString::fromUtf8(hint));
-    grid->addWidget(box, row, 1);
-    return box;
-}
 
 // How many links of the area the list holds for the id (courses: at the location).
 int aznVerknuepfungen(const Dataset& links, const QString& bereichId, const char* idField, const QString& id,
@@ -89,27 +52,13 @@ QString aznId(const Dataset& list, const char* field)
 } // namespace
 
 TFORM_AZN_BEREICHLEISTUNGPROJEKT::TFORM_AZN_BEREICHLEISTUNGPROJEKT(TDM_AZN& dm, QWidget* parent)
-    : AznStammDialog(parent), m_dm(dm)
+    : AznStammDialog(parent), m_ui(std::make_unique<Ui::TFORM_AZN_BEREICHLEISTUNGPROJEKT>()), m_dm(dm)
 {
-    setObjectName(QStringLiteral("FORM_AZN_BEREICHLEISTUNGPROJEKT"));
-    setWindowTitle(QStringLiteral("Bereiche, Leistungen und Projekte"));
-    auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    m_schliessen = AznDialogButton(this, toolbar, "Button_Schliessen", "&Schließen");
-    toolbar->addStretch();
-    layout->addLayout(toolbar);
-    auto* panels = new QHBoxLayout;
-    QVBoxLayout* rows = nullptr;
-    m_bereichePanel = aznPanel(this, "Panel_Bereiche", QStringLiteral("Bereiche:"), rows);
-    buildBereiche(m_bereichePanel);
-    m_leistungenPanel = aznPanel(this, "Panel_Leistungen", QStringLiteral("Leistungen:"), rows);
-    buildLeistungen(m_leistungenPanel);
-    m_kursePanel = aznPanel(this, "Panel_Kurse", QStringLiteral("Kurse:"), rows);
-    buildKurse(m_kursePanel);
-    for (QWidget* panel : {m_bereichePanel, m_leistungenPanel, m_kursePanel})
-        panels->addWidget(panel, 1);
-    layout->addLayout(panels, 1);
-    resize(900, 480);
+    m_ui->setupUi(this);
+    m_schliessen = m_ui->Button_Schliessen;
+    setUpBereiche();
+    setUpLeistungen();
+    setUpKurse();
 
     connect(&m_dm.Bereiche(), &Dataset::currentChanged, this, [this] {
         if (m_laedt)
@@ -124,133 +73,186 @@ TFORM_AZN_BEREICHLEISTUNGPROJEKT::TFORM_AZN_BEREICHLEISTUNGPROJEKT(TDM_AZN& dm, 
 
 TFORM_AZN_BEREICHLEISTUNGPROJEKT::~TFORM_AZN_BEREICHLEISTUNGPROJEKT() = default;
 
-void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildBereiche(QWidget* panel)
+TZorvDevDbGrid* TFORM_AZN_BEREICHLEISTUNGPROJEKT::ZorvDevDbGrid_Bereiche() const
 {
-    auto* rows = static_cast<QVBoxLayout*>(panel->layout());
-    m_bereicheGrid = new TZorvDevDbGrid(panel);
-    m_bereicheGrid->setObjectName(QStringLiteral("ZorvDevDbGrid_Bereiche"));
-    m_bereicheGrid->SetOptions((m_bereicheGrid->Options() | TDBGridOption::dgRowSelect) &
-                               ~TDBGridOptions(TDBGridOption::dgEditing));
-    m_bereicheGrid->SetReadOnly(true);
-    m_bereicheGrid->Columns().Add(QStringLiteral("Bereich_Bezeichnung"), QStringLiteral("Bezeichnung"), 200);
-    m_bereicheGrid->horizontalHeader()->setStretchLastSection(true);
-    m_bereicheGrid->SetDataSource(&m_dm.Bereiche());
-    rows->addWidget(m_bereicheGrid, 1);
-    auto* navigator = new QHBoxLayout;
-    AznNavigator(panel, navigator, m_dm.Bereiche());
-    navigator->addStretch();
-    rows->addLayout(navigator);
-    knoepfe(panel, "Bereich", {&m_bereichNeu, &m_bereichBearbeiten, &m_bereichSpeichern, &m_bereichAbbrechen},
+    return m_ui->ZorvDevDbGrid_Bereiche;
+}
+
+QWidget* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Panel_Bereiche() const
+{
+    return m_ui->Panel_Bereiche;
+}
+
+QWidget* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Panel_Leistungen() const
+{
+    return m_ui->Panel_Leistungen;
+}
+
+QWidget* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Panel_Kurse() const
+{
+    return m_ui->Panel_Kurse;
+}
+
+QListWidget* TFORM_AZN_BEREICHLEISTUNGPROJEKT::CheckListBox_Leistungen() const
+{
+    return m_ui->CheckListBox_Leistungen;
+}
+
+QListWidget* TFORM_AZN_BEREICHLEISTUNGPROJEKT::CheckListBox_Kurse() const
+{
+    return m_ui->CheckListBox_Kurse;
+}
+
+QLineEdit* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DBEdit_Bereich() const
+{
+    return m_ui->DBEdit_Bereich;
+}
+
+QLineEdit* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DBEdit_Leistung() const
+{
+    return m_ui->DBEdit_Leistung;
+}
+
+QLineEdit* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DBEdit_LeistungMatchcode() const
+{
+    return m_ui->DBEdit_LeistungMatchcode;
+}
+
+QCheckBox* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DBCheckBox_Standardleistung() const
+{
+    return m_ui->DBCheckBox_Standardleistung;
+}
+
+QCheckBox* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DBCheckBox_Abzurechnen() const
+{
+    return m_ui->DBCheckBox_Abzurechnen;
+}
+
+QCheckBox* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DBCheckBox_AnzTN() const
+{
+    return m_ui->DBCheckBox_AnzTN;
+}
+
+QLineEdit* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DBEdit_Kurs() const
+{
+    return m_ui->DBEdit_Kurs;
+}
+
+QDateEdit* TFORM_AZN_BEREICHLEISTUNGPROJEKT::DateTimePicker_KursStart() const
+{
+    return m_ui->DateTimePicker_KursStart;
+}
+
+QCheckBox* TFORM_AZN_BEREICHLEISTUNGPROJEKT::CheckBox_KursArchiv() const
+{
+    return m_ui->CheckBox_KursArchiv;
+}
+
+QPushButton* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Button_BereichNeu() const
+{
+    return m_ui->Button_BereichNeu;
+}
+
+QPushButton* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Button_BereichBearbeiten() const
+{
+    return m_ui->Button_BereichBearbeiten;
+}
+
+QPushButton* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Button_BereichSpeichern() const
+{
+    return m_ui->Button_BereichSpeichern;
+}
+
+QPushButton* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Button_LeistungNeu() const
+{
+    return m_ui->Button_LeistungNeu;
+}
+
+QPushButton* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Button_LeistungBearbeiten() const
+{
+    return m_ui->Button_LeistungBearbeiten;
+}
+
+QPushButton* TFORM_AZN_BEREICHLEISTUNGPROJEKT::Button_LeistungSpeichern() const
+{
+    return m_ui->Button_LeistungSpeichern;
+}
+
+void TFORM_AZN_BEREICHLEISTUNGPROJEKT::setUpBereiche()
+{
+    TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Bereiche;
+    grid->SetOptions((grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
+    grid->SetReadOnly(true);
+    grid->Columns().Add(QStringLiteral("Bereich_Bezeichnung"), QStringLiteral("Bezeichnung"), 200);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->SetDataSource(&m_dm.Bereiche());
+    AznNavigator(m_ui->Button_Erster, m_ui->Button_Voriger, m_ui->Button_Naechster, m_ui->Button_Letzter,
+                 m_dm.Bereiche());
+    knoepfe({m_ui->Button_BereichNeu, m_ui->Button_BereichBearbeiten, m_ui->Button_BereichSpeichern,
+             m_ui->Button_BereichAbbrechen},
             {&TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichNeu, &TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichBearbeiten,
              &TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichSpeichern, &TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichAbbrechen});
-    m_bereichFelder = new QWidget(panel);
-    auto* felder = new QGridLayout(m_bereichFelder);
-    felder->setContentsMargins(0, 0, 0, 0);
-    m_bereichName = aznFeld(m_bereichFelder, felder, 0, "Bezeichnung:", "DBEdit_Bereich");
-    rows->addWidget(m_bereichFelder);
 
-    connect(m_bereichName, &QLineEdit::textEdited, this, [this] {
-        TDM_AZN::TextlaengeBegrenzen(m_bereichName, kNameLaenge, QStringLiteral("Bereichbezeichnung"));
+    connect(m_ui->DBEdit_Bereich, &QLineEdit::textEdited, this, [this] {
+        TDM_AZN::TextlaengeBegrenzen(m_ui->DBEdit_Bereich, kNameLaenge, QStringLiteral("Bereichbezeichnung"));
         if (IsEditing(m_dm.Bereiche()))
-            m_dm.Bereiche().fieldByName(QStringLiteral("Bereich_Bezeichnung")).setValue(m_bereichName->text());
+            m_dm.Bereiche().fieldByName(QStringLiteral("Bereich_Bezeichnung")).setValue(m_ui->DBEdit_Bereich->text());
     });
-    connect(m_bereicheGrid, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (!m_dm.Bereiche().isEmpty())
             RunAtScreenBoundary([this] { BereichBearbeiten(); });
     });
 }
 
-void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildLeistungen(QWidget* panel)
+void TFORM_AZN_BEREICHLEISTUNGPROJEKT::setUpLeistungen()
 {
-    auto* rows = static_cast<QVBoxLayout*>(panel->layout());
-    m_leistungenListe = new QListWidget(panel);
-    m_leistungenListe->setObjectName(QStringLiteral("CheckListBox_Leistungen"));
-    rows->addWidget(m_leistungenListe, 1);
-    knoepfe(panel, "Leistung", {&m_leistungNeu, &m_leistungBearbeiten, &m_leistungSpeichern, &m_leistungAbbrechen},
+    knoepfe({m_ui->Button_LeistungNeu, m_ui->Button_LeistungBearbeiten, m_ui->Button_LeistungSpeichern,
+             m_ui->Button_LeistungAbbrechen},
             {&TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungNeu, &TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungBearbeiten,
              &TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern,
              &TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungAbbrechen});
-    m_leistungFelder = new QWidget(panel);
-    auto* felder = new QGridLayout(m_leistungFelder);
-    felder->setContentsMargins(0, 0, 0, 0);
-    m_leistungName = aznFeld(m_leistungFelder, felder, 0, "Bezeichnung:", "DBEdit_Leistung");
-    m_leistungMatchcode = aznFeld(m_leistungFelder, felder, 1, "Matchcode:", "DBEdit_LeistungMatchcode");
-    m_standard = aznHaken(m_leistungFelder, felder, 2, "Standardleistung", "DBCheckBox_Standardleistung",
-                          "Diese Leistung wird bei Neuanlage von Bereichen automatisch zugewiesen");
-    m_abzurechnen = aznHaken(m_leistungFelder, felder, 3, "Abzurechnen", "DBCheckBox_Abzurechnen",
-                             "Diese Leistung ist Teile der Arbeitszeit");
-    m_anzTN = aznHaken(m_leistungFelder, felder, 4, "Vorgabe 1 Teilnehmer", "DBCheckBox_AnzTN", "");
-    rows->addWidget(m_leistungFelder);
 
-    connect(m_leistungName, &QLineEdit::textEdited, this, [this] {
-        TDM_AZN::TextlaengeBegrenzen(m_leistungName, kNameLaenge, QStringLiteral("Leistungsbezeichnung"));
-        leistungFeld("Leistungs_Bezeichnung", m_leistungName->text());
+    connect(m_ui->DBEdit_Leistung, &QLineEdit::textEdited, this, [this] {
+        TDM_AZN::TextlaengeBegrenzen(m_ui->DBEdit_Leistung, kNameLaenge, QStringLiteral("Leistungsbezeichnung"));
+        leistungFeld("Leistungs_Bezeichnung", m_ui->DBEdit_Leistung->text());
     });
-    connect(m_leistungMatchcode, &QLineEdit::textEdited, this, [this] {
-        TDM_AZN::TextlaengeBegrenzen(m_leistungMatchcode, kMatchcodeLaenge, QStringLiteral("Matchcode"));
-        leistungFeld("MatchCode", m_leistungMatchcode->text());
+    connect(m_ui->DBEdit_LeistungMatchcode, &QLineEdit::textEdited, this, [this] {
+        TDM_AZN::TextlaengeBegrenzen(m_ui->DBEdit_LeistungMatchcode, kMatchcodeLaenge, QStringLiteral("Matchcode"));
+        leistungFeld("MatchCode", m_ui->DBEdit_LeistungMatchcode->text());
     });
-    const std::pair<QCheckBox*, const char*> flags[] = {
-        {m_standard, "StandardLeistung"}, {m_abzurechnen, "Abzurechnen"}, {m_anzTN, "AnzTN_Default1"}};
+    const std::pair<QCheckBox*, const char*> flags[] = {{m_ui->DBCheckBox_Standardleistung, "StandardLeistung"},
+                                                        {m_ui->DBCheckBox_Abzurechnen, "Abzurechnen"},
+                                                        {m_ui->DBCheckBox_AnzTN, "AnzTN_Default1"}};
     for (const auto& [box, field] : flags) {
         const char* name = field;
         connect(box, &QCheckBox::clicked, this, [this, name](bool on) { leistungFeld(name, on ? 1 : 0); });
     }
-    connect(m_leistungenListe, &QListWidget::itemChanged, this,
+    connect(m_ui->CheckListBox_Leistungen, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { RunAtScreenBoundary([this, item] { haken(item); }); });
-    connect(m_leistungenListe, &QListWidget::currentItemChanged, this,
+    connect(m_ui->CheckListBox_Leistungen, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item) { leistungWaehlen(item); });
-    connect(m_leistungenListe, &QListWidget::itemDoubleClicked, this, [this] {
+    connect(m_ui->CheckListBox_Leistungen, &QListWidget::itemDoubleClicked, this, [this] {
         if (!m_dm.Leistungen().isEmpty())
             RunAtScreenBoundary([this] { LeistungBearbeiten(); });
     });
 }
 
-void TFORM_AZN_BEREICHLEISTUNGPROJEKT::buildKurse(QWidget* panel)
+void TFORM_AZN_BEREICHLEISTUNGPROJEKT::setUpKurse()
 {
-    auto* rows = static_cast<QVBoxLayout*>(panel->layout());
-    m_kurseListe = new QListWidget(panel);
-    m_kurseListe->setObjectName(QStringLiteral("CheckListBox_Kurse"));
-    rows->addWidget(m_kurseListe, 1);
     // The courses are kept by the course list; here they are shown and linked only.
-    auto* felder = new QGridLayout;
-    m_kursName = aznFeld(panel, felder, 0, "Bezeichnung:", "DBEdit_Kurs");
-    m_kursName->setMaxLength(kKursNameLaenge);
-    felder->addWidget(new QLabel(QStringLiteral("Start:"), panel), 1, 0);
-    m_kursStart = new QDateEdit(panel);
-    m_kursStart->setObjectName(QStringLiteral("DateTimePicker_KursStart"));
-    m_kursStart->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    felder->addWidget(m_kursStart, 1, 1);
-    felder->addWidget(new QLabel(QStringLiteral("Archiv:"), panel), 2, 0);
-    m_kursArchiv = new QCheckBox(panel);
-    m_kursArchiv->setObjectName(QStringLiteral("CheckBox_KursArchiv"));
-    felder->addWidget(m_kursArchiv, 2, 1);
-    m_kursMatchcode = aznFeld(panel, felder, 3, "Matchcode:", "DBEdit_KursMatchcode");
-    for (QWidget* feld : std::initializer_list<QWidget*>{m_kursName, m_kursStart, m_kursArchiv, m_kursMatchcode})
-        feld->setEnabled(false);
-    rows->addLayout(felder);
-
-    connect(m_kurseListe, &QListWidget::itemChanged, this,
+    connect(m_ui->CheckListBox_Kurse, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { RunAtScreenBoundary([this, item] { haken(item); }); });
-    connect(m_kurseListe, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { kursWaehlen(item); });
+    connect(m_ui->CheckListBox_Kurse, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { kursWaehlen(item); });
 }
 
-void TFORM_AZN_BEREICHLEISTUNGPROJEKT::knoepfe(QWidget* panel, const char* teil,
-                                               const std::array<QPushButton**, 4>& buttons,
-                                               const Handlungen& handlungen)
+void TFORM_AZN_BEREICHLEISTUNGPROJEKT::knoepfe(const std::array<QPushButton*, 4>& buttons, const Handlungen& handlungen)
 {
-    auto* bar = new QHBoxLayout;
-    const char* captions[] = {"Neu", "Bearbeiten", "Speichern", "Abbrechen"};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const QByteArray name = QByteArray("Button_") + teil + captions[i];
-        *buttons[i] = AznDialogButton(panel, bar, name.constData(), captions[i]);
-    }
-    static_cast<QVBoxLayout*>(panel->layout())->addLayout(bar);
     const auto run = [this](auto handlung) { RunAtScreenBoundary([this, handlung] { (void)(this->*handlung)(); }); };
-    connect(*buttons[0], &QPushButton::clicked, this, [run, h = handlungen.neu] { run(h); });
-    connect(*buttons[1], &QPushButton::clicked, this, [run, h = handlungen.bearbeiten] { run(h); });
-    connect(*buttons[2], &QPushButton::clicked, this, [run, h = handlungen.speichern] { run(h); });
-    connect(*buttons[3], &QPushButton::clicked, this, [run, h = handlungen.abbrechen] { run(h); });
+    connect(buttons[0], &QPushButton::clicked, this, [run, h = handlungen.neu] { run(h); });
+    connect(buttons[1], &QPushButton::clicked, this, [run, h = handlungen.bearbeiten] { run(h); });
+    connect(buttons[2], &QPushButton::clicked, this, [run, h = handlungen.speichern] { run(h); });
+    connect(buttons[3], &QPushButton::clicked, this, [run, h = handlungen.abbrechen] { run(h); });
 }
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::bearbeiten(Dataset& list, QWidget* panel, QLineEdit* name)
@@ -295,8 +297,8 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::Laden()
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::listenFuellen()
 {
     const std::tuple<QListWidget*, Dataset*, const char*, const char*> lists[] = {
-        {m_leistungenListe, &m_dm.Leistungen(), "Leistungs_ID", "Leistungs_Bezeichnung"},
-        {m_kurseListe, &m_dm.Kurse(), "Projekt_ID", "Projekt_Bezeichnung"}};
+        {m_ui->CheckListBox_Leistungen, &m_dm.Leistungen(), "Leistungs_ID", "Leistungs_Bezeichnung"},
+        {m_ui->CheckListBox_Kurse, &m_dm.Kurse(), "Projekt_ID", "Projekt_Bezeichnung"}};
     for (const auto& [widget, list, idField, nameField] : lists) {
         const QSignalBlocker still(widget);
         widget->clear();
@@ -318,8 +320,8 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::HakenSetzen()
 {
     const QString bereich = aznId(m_dm.Bereiche(), "Bereich_ID");
     const std::tuple<QListWidget*, const Dataset*, const char*, int> lists[] = {
-        {m_leistungenListe, &m_dm.BereichLeistungen(), "Leistungs_ID", -1},
-        {m_kurseListe, &m_dm.BereichProjekte(), "Projekt_ID", m_dm.Standort()}};
+        {m_ui->CheckListBox_Leistungen, &m_dm.BereichLeistungen(), "Leistungs_ID", -1},
+        {m_ui->CheckListBox_Kurse, &m_dm.BereichProjekte(), "Projekt_ID", m_dm.Standort()}};
     for (const auto& [widget, links, idField, standort] : lists) {
         const QSignalBlocker still(widget);
         for (int i = 0; i < widget->count(); ++i) {
@@ -334,7 +336,7 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::HakenSetzen()
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::haken(QListWidgetItem* item)
 {
-    QWidget* panel = item->listWidget() == m_kurseListe ? m_kursePanel : m_leistungenPanel;
+    QWidget* panel = item->listWidget() == m_ui->CheckListBox_Kurse ? m_ui->Panel_Kurse : m_ui->Panel_Leistungen;
     panel->setEnabled(false);
     // The ticks show what is stored, also after a write that failed.
     const ScopeGuard danach([this, panel] {
@@ -347,7 +349,7 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::haken(QListWidgetItem* item)
     const QString id = item->data(Qt::UserRole).toString();
     const bool ticked = item->checkState() == Qt::Checked;
     DbConnection& db = Session().connection();
-    if (panel == m_leistungenPanel) {
+    if (panel == m_ui->Panel_Leistungen) {
         const int links = aznVerknuepfungen(m_dm.BereichLeistungen(), bereich, "Leistungs_ID", id);
         if ((ticked && links == 0) || (!ticked && links == 1))
             AznBereichLeistungSetzen(db, bereich, id, ticked);
@@ -385,19 +387,21 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::anzeigen()
     };
     const Dataset& leistungen = m_dm.Leistungen();
     const Dataset& kurse = m_dm.Kurse();
-    setText(m_bereichName, m_dm.Bereiche(), "Bereich_Bezeichnung");
-    setText(m_leistungName, leistungen, "Leistungs_Bezeichnung");
-    setText(m_leistungMatchcode, leistungen, "MatchCode");
+    setText(m_ui->DBEdit_Bereich, m_dm.Bereiche(), "Bereich_Bezeichnung");
+    setText(m_ui->DBEdit_Leistung, leistungen, "Leistungs_Bezeichnung");
+    setText(m_ui->DBEdit_LeistungMatchcode, leistungen, "MatchCode");
     const bool leistung = leistungen.active() && !leistungen.isEmpty();
-    const std::pair<QCheckBox*, const char*> flags[] = {
-        {m_standard, "StandardLeistung"}, {m_abzurechnen, "Abzurechnen"}, {m_anzTN, "AnzTN_Default1"}};
+    const std::pair<QCheckBox*, const char*> flags[] = {{m_ui->DBCheckBox_Standardleistung, "StandardLeistung"},
+                                                        {m_ui->DBCheckBox_Abzurechnen, "Abzurechnen"},
+                                                        {m_ui->DBCheckBox_AnzTN, "AnzTN_Default1"}};
     for (const auto& [box, field] : flags)
         box->setChecked(leistung && leistungen.fieldByName(QLatin1String(field)).asInteger() == 1);
-    setText(m_kursName, kurse, "Projekt_Bezeichnung");
-    setText(m_kursMatchcode, kurse, "Matchcode");
+    setText(m_ui->DBEdit_Kurs, kurse, "Projekt_Bezeichnung");
+    setText(m_ui->DBEdit_KursMatchcode, kurse, "Matchcode");
     const bool kurs = kurse.active() && !kurse.isEmpty();
-    m_kursStart->setDate(kurs ? kurse.fieldByName(QStringLiteral("Projekt_StartDatum")).value().toDate() : QDate());
-    m_kursArchiv->setChecked(kurs && kurse.fieldByName(QStringLiteral("istAktiv")).asInteger() == 0);
+    m_ui->DateTimePicker_KursStart->setDate(
+        kurs ? kurse.fieldByName(QStringLiteral("Projekt_StartDatum")).value().toDate() : QDate());
+    m_ui->CheckBox_KursArchiv->setChecked(kurs && kurse.fieldByName(QStringLiteral("istAktiv")).asInteger() == 0);
 }
 
 // ---------------------------------------------------------------- states
@@ -423,10 +427,12 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::zustand(QWidget* bearbeitet)
         QPushButton* abbrechen;
         bool neuErlaubt;
         bool zeilen;
-    } panels[] = {{m_bereichePanel, m_bereicheGrid, m_bereichFelder, m_bereichNeu, m_bereichBearbeiten,
-                   m_bereichSpeichern, m_bereichAbbrechen, true, bereiche},
-                  {m_leistungenPanel, m_leistungenListe, m_leistungFelder, m_leistungNeu, m_leistungBearbeiten,
-                   m_leistungSpeichern, m_leistungAbbrechen, bereiche, !m_dm.Leistungen().isEmpty()}};
+    } panels[] = {{m_ui->Panel_Bereiche, m_ui->ZorvDevDbGrid_Bereiche, m_ui->Panel_BereichFelder,
+                   m_ui->Button_BereichNeu, m_ui->Button_BereichBearbeiten, m_ui->Button_BereichSpeichern,
+                   m_ui->Button_BereichAbbrechen, true, bereiche},
+                  {m_ui->Panel_Leistungen, m_ui->CheckListBox_Leistungen, m_ui->Panel_LeistungFelder,
+                   m_ui->Button_LeistungNeu, m_ui->Button_LeistungBearbeiten, m_ui->Button_LeistungSpeichern,
+                   m_ui->Button_LeistungAbbrechen, bereiche, !m_dm.Leistungen().isEmpty()}};
     for (const auto& p : panels) {
         const bool eigenes = p.panel == bearbeitet;
         p.panel->setEnabled(browsing || eigenes);
@@ -439,7 +445,7 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::zustand(QWidget* bearbeitet)
             button->setEnabled(eigenes);
         }
     }
-    m_kursePanel->setEnabled(browsing);
+    m_ui->Panel_Kurse->setEnabled(browsing);
     m_schliessen->setEnabled(browsing);
 }
 
@@ -449,23 +455,23 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichNeu()
 {
     Dataset& bereiche = m_dm.Bereiche();
     m_vorherBereich = aznId(bereiche, "Bereich_ID");
-    zustand(m_bereichePanel);
+    zustand(m_ui->Panel_Bereiche);
     bereiche.append();
     bereiche.fieldByName(QStringLiteral("Matchcode")).setValue(QString());
     anzeigen();
-    m_bereichName->setFocus();
+    m_ui->DBEdit_Bereich->setFocus();
 }
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichBearbeiten()
 {
-    bearbeiten(m_dm.Bereiche(), m_bereichePanel, m_bereichName);
+    bearbeiten(m_dm.Bereiche(), m_ui->Panel_Bereiche, m_ui->DBEdit_Bereich);
 }
 
 bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::BereichSpeichern()
 {
     Dataset& bereiche = m_dm.Bereiche();
     Field& name = bereiche.fieldByName(QStringLiteral("Bereich_Bezeichnung"));
-    const QString text = m_bereichName->text().trimmed();
+    const QString text = m_ui->DBEdit_Bereich->text().trimmed();
     if (bereiche.state() == DatasetState::Edit && text == name.oldValue().toString())
         bereiche.cancel();
     if (IsEditing(bereiche)) {
@@ -506,25 +512,25 @@ void TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungNeu()
 {
     Dataset& leistungen = m_dm.Leistungen();
     m_vorherLeistung = aznId(leistungen, "Leistungs_ID");
-    zustand(m_leistungenPanel);
+    zustand(m_ui->Panel_Leistungen);
     leistungen.append();
     for (const char* field : {"StandardLeistung", "Abzurechnen", "AnzTN_Default1"})
         leistungen.fieldByName(QLatin1String(field)).setValue(0);
     leistungen.fieldByName(QStringLiteral("MatchCode")).setValue(QString());
     anzeigen();
-    m_leistungName->setFocus();
+    m_ui->DBEdit_Leistung->setFocus();
 }
 
 void TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungBearbeiten()
 {
-    bearbeiten(m_dm.Leistungen(), m_leistungenPanel, m_leistungName);
+    bearbeiten(m_dm.Leistungen(), m_ui->Panel_Leistungen, m_ui->DBEdit_Leistung);
 }
 
 bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern()
 {
     Dataset& leistungen = m_dm.Leistungen();
     Field& name = leistungen.fieldByName(QStringLiteral("Leistungs_Bezeichnung"));
-    const QString text = m_leistungName->text().trimmed();
+    const QString text = m_ui->DBEdit_Leistung->text().trimmed();
     bool nameGeaendert = false;
     if (leistungen.state() == DatasetState::Edit) {
         nameGeaendert = text != name.oldValue().toString();
@@ -551,9 +557,9 @@ bool TFORM_AZN_BEREICHLEISTUNGPROJEKT::LeistungSpeichern()
         leistungen.locate(QStringLiteral("Leistungs_ID"), gespeichert);
         zustand(nullptr);
         listenFuellen();
-        for (int i = 0; i < m_leistungenListe->count(); ++i) {
-            if (m_leistungenListe->item(i)->data(Qt::UserRole).toString() == gespeichert)
-                m_leistungenListe->setCurrentRow(i);
+        for (int i = 0; i < m_ui->CheckListBox_Leistungen->count(); ++i) {
+            if (m_ui->CheckListBox_Leistungen->item(i)->data(Qt::UserRole).toString() == gespeichert)
+                m_ui->CheckListBox_Leistungen->setCurrentRow(i);
         }
         m_aenderungen.leistungsNamen = m_aenderungen.leistungsNamen || nameGeaendert;
     }

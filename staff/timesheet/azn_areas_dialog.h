@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 #include "staff/timesheet/azn_dialog.h"
 
@@ -16,6 +17,9 @@ class QPushButton;
 class QWidget;
 class TDM_AZN;
 class TZorvDevDbGrid;
+namespace Ui {
+class TFORM_AZN_BEREICHLEISTUNGPROJEKT;
+}
 
 // What the areas' dialog changed, for the module to read again.
 struct AznBereichAenderungen {
@@ -55,27 +59,27 @@ public:
     // The panel being edited, or nullptr while all browse.
     QWidget* Bearbeitung() const { return m_bearbeitet; }
 
-    TZorvDevDbGrid* ZorvDevDbGrid_Bereiche() const { return m_bereicheGrid; }
-    QWidget* Panel_Bereiche() const { return m_bereichePanel; }
-    QWidget* Panel_Leistungen() const { return m_leistungenPanel; }
-    QWidget* Panel_Kurse() const { return m_kursePanel; }
-    QListWidget* CheckListBox_Leistungen() const { return m_leistungenListe; }
-    QListWidget* CheckListBox_Kurse() const { return m_kurseListe; }
-    QLineEdit* DBEdit_Bereich() const { return m_bereichName; }
-    QLineEdit* DBEdit_Leistung() const { return m_leistungName; }
-    QLineEdit* DBEdit_LeistungMatchcode() const { return m_leistungMatchcode; }
-    QCheckBox* DBCheckBox_Standardleistung() const { return m_standard; }
-    QCheckBox* DBCheckBox_Abzurechnen() const { return m_abzurechnen; }
-    QCheckBox* DBCheckBox_AnzTN() const { return m_anzTN; }
-    QLineEdit* DBEdit_Kurs() const { return m_kursName; }
-    QDateEdit* DateTimePicker_KursStart() const { return m_kursStart; }
-    QCheckBox* CheckBox_KursArchiv() const { return m_kursArchiv; }
-    QPushButton* Button_BereichNeu() const { return m_bereichNeu; }
-    QPushButton* Button_BereichBearbeiten() const { return m_bereichBearbeiten; }
-    QPushButton* Button_BereichSpeichern() const { return m_bereichSpeichern; }
-    QPushButton* Button_LeistungNeu() const { return m_leistungNeu; }
-    QPushButton* Button_LeistungBearbeiten() const { return m_leistungBearbeiten; }
-    QPushButton* Button_LeistungSpeichern() const { return m_leistungSpeichern; }
+    TZorvDevDbGrid* ZorvDevDbGrid_Bereiche() const;
+    QWidget* Panel_Bereiche() const;
+    QWidget* Panel_Leistungen() const;
+    QWidget* Panel_Kurse() const;
+    QListWidget* CheckListBox_Leistungen() const;
+    QListWidget* CheckListBox_Kurse() const;
+    QLineEdit* DBEdit_Bereich() const;
+    QLineEdit* DBEdit_Leistung() const;
+    QLineEdit* DBEdit_LeistungMatchcode() const;
+    QCheckBox* DBCheckBox_Standardleistung() const;
+    QCheckBox* DBCheckBox_Abzurechnen() const;
+    QCheckBox* DBCheckBox_AnzTN() const;
+    QLineEdit* DBEdit_Kurs() const;
+    QDateEdit* DateTimePicker_KursStart() const;
+    QCheckBox* CheckBox_KursArchiv() const;
+    QPushButton* Button_BereichNeu() const;
+    QPushButton* Button_BereichBearbeiten() const;
+    QPushButton* Button_BereichSpeichern() const;
+    QPushButton* Button_LeistungNeu() const;
+    QPushButton* Button_LeistungBearbeiten() const;
+    QPushButton* Button_LeistungSpeichern() const;
 
     void done(int result) override;
 
@@ -90,15 +94,14 @@ private:
         bool (TFORM_AZN_BEREICHLEISTUNGPROJEKT::*speichern)();
         void (TFORM_AZN_BEREICHLEISTUNGPROJEKT::*abbrechen)();
     };
-    // "Neu", "Bearbeiten", "Speichern", "Abbrechen" of a panel (objectNames "Button_" + part + caption).
-    void knoepfe(QWidget* panel, const char* teil, const std::array<QPushButton**, 4>& buttons,
-                 const Handlungen& handlungen);
+    // What "Neu", "Bearbeiten", "Speichern" and "Abbrechen" of a panel run.
+    void knoepfe(const std::array<QPushButton*, 4>& buttons, const Handlungen& handlungen);
     void bearbeiten(Dataset& list, QWidget* panel, QLineEdit* name);
     // Cancels the panel's edit; after a cancelled new row the row current before comes back.
     void abbrechen(Dataset& list, const char* key, const QString& vorher);
-    void buildBereiche(QWidget* panel);
-    void buildLeistungen(QWidget* panel);
-    void buildKurse(QWidget* panel);
+    void setUpBereiche();
+    void setUpLeistungen();
+    void setUpKurse();
     // Editing one panel (nullptr: all browse) and what it enables.
     void zustand(QWidget* bearbeitet);
     void anzeigen();
@@ -108,37 +111,11 @@ private:
     void kursWaehlen(QListWidgetItem* item);
     void leistungFeld(const char* field, const QVariant& value);
 
+    std::unique_ptr<Ui::TFORM_AZN_BEREICHLEISTUNGPROJEKT> m_ui;
     TDM_AZN& m_dm;
     AznBereichAenderungen m_aenderungen;
     QWidget* m_bearbeitet = nullptr;
     bool m_laedt = false;
     QString m_vorherBereich;  // the area current before "Neu"
     QString m_vorherLeistung; // the service current before "Neu"
-
-    QWidget* m_bereichePanel;
-    QWidget* m_leistungenPanel;
-    QWidget* m_kursePanel;
-    TZorvDevDbGrid* m_bereicheGrid = nullptr;
-    QWidget* m_bereichFelder = nullptr;
-    QLineEdit* m_bereichName = nullptr;
-    QPushButton* m_bereichNeu = nullptr;
-    QPushButton* m_bereichBearbeiten = nullptr;
-    QPushButton* m_bereichSpeichern = nullptr;
-    QPushButton* m_bereichAbbrechen = nullptr;
-    QListWidget* m_leistungenListe = nullptr;
-    QWidget* m_leistungFelder = nullptr;
-    QLineEdit* m_leistungName = nullptr;
-    QLineEdit* m_leistungMatchcode = nullptr;
-    QCheckBox* m_standard = nullptr;
-    QCheckBox* m_abzurechnen = nullptr;
-    QCheckBox* m_anzTN = nullptr;
-    QPushButton* m_leistungNeu = nullptr;
-    QPushButton* m_leistungBearbeiten = nullptr;
-    QPushButton* m_leistungSpeichern = nullptr;
-    QPushButton* m_leistungAbbrechen = nullptr;
-    QListWidget* m_kurseListe = nullptr;
-    QLineEdit* m_kursName = nullptr;
-    QDateEdit* m_kursStart = nullptr;
-    QCheckBox* m_kursArchiv = nullptr;
-    QLineEdit* m_kursMatchcode = nullptr;
 };

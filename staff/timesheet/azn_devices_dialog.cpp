@@ -1,13 +1,8 @@
 #include "staff/timesheet/azn_devices_dialog.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "components/grid/db_grid.h"
 #include "data/core/dialogs.h"
@@ -18,6 +13,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "staff/timesheet/dm_azn.h"
+#include "ui_azn_devices_dialog.h"
 
 namespace {
 const QString kGeraeteTabelle = QStringLiteral("tab_azn_geraete");
@@ -26,68 +22,35 @@ constexpr int kGeraeteTextLaenge = 50;
 } // namespace
 
 TFORM_AZN_GERAETE::TFORM_AZN_GERAETE(TDM_AZN& dm, QWidget* parent)
-    : AznStammDialog(parent), m_dm(dm), m_liste(new QWidget(this)), m_grid(new TZorvDevDbGrid(m_liste)),
-      m_suchen(new QLineEdit(m_liste)), m_bezeichnung(new QLineEdit(this)), m_serienNr(new QLineEdit(this))
+    : AznStammDialog(parent), m_ui(std::make_unique<Ui::TFORM_AZN_GERAETE>()), m_dm(dm)
 {
-    setObjectName(QStringLiteral("FORM_AZN_GERAETE"));
-    setWindowTitle(QStringLiteral("Geräte"));
-    m_liste->setObjectName(QStringLiteral("Panel_Liste"));
-    m_grid->setObjectName(QStringLiteral("ZorvDevDbGrid_Geraete"));
-    m_suchen->setObjectName(QStringLiteral("Edit_Suchen"));
-    m_bezeichnung->setObjectName(QStringLiteral("DBEdit_Bezeichnung"));
-    m_serienNr->setObjectName(QStringLiteral("DBEdit_SerienNr"));
-    m_grid->SetOptions((m_grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
-    m_grid->SetReadOnly(true);
-    m_grid->Columns().Add(QStringLiteral("Geraete_Bezeichnung"), QStringLiteral("Bezeichnung"), 220);
-    m_grid->Columns().Add(QStringLiteral("Geraete_SerienNr"), QStringLiteral("Seriennummer"), 160);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_ui->setupUi(this);
+    m_schliessen = m_ui->Button_Schliessen;
+    m_bearbeiten = m_ui->Button_Bearbeiten;
+    m_speichern = m_ui->Button_Speichern;
+    m_abbrechen = m_ui->Button_Abbrechen;
+    TZorvDevDbGrid* grid = m_ui->ZorvDevDbGrid_Geraete;
+    grid->SetOptions((grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
+    grid->SetReadOnly(true);
+    grid->Columns().Add(QStringLiteral("Geraete_Bezeichnung"), QStringLiteral("Bezeichnung"), 220);
+    grid->Columns().Add(QStringLiteral("Geraete_SerienNr"), QStringLiteral("Seriennummer"), 160);
+    grid->horizontalHeader()->setStretchLastSection(true);
     Dataset& geraete = m_dm.Geraete();
-    m_grid->SetDataSource(&geraete);
-
-    auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    m_schliessen = AznDialogButton(this, toolbar, "Button_Schliessen", "&Schließen");
-    toolbar->addStretch();
-    layout->addLayout(toolbar);
-    auto* liste = new QVBoxLayout(m_liste);
-    liste->setContentsMargins(0, 0, 0, 0);
-    auto* suche = new QHBoxLayout;
-    suche->addWidget(new QLabel(QStringLiteral("Gerät suchen:"), m_liste));
-    suche->addWidget(m_suchen);
-    liste->addLayout(suche);
-    liste->addWidget(m_grid, 1);
-    auto* navigator = new QHBoxLayout;
-    AznNavigator(m_liste, navigator, geraete);
-    navigator->addStretch();
-    liste->addLayout(navigator);
-    layout->addWidget(m_liste, 1);
-    auto* felder = new QGridLayout;
-    felder->addWidget(new QLabel(QStringLiteral("Bezeichnung:"), this), 0, 0);
-    felder->addWidget(m_bezeichnung, 0, 1);
-    felder->addWidget(new QLabel(QStringLiteral("Serien-Nr.:"), this), 1, 0);
-    felder->addWidget(m_serienNr, 1, 1);
-    layout->addLayout(felder);
-    auto* bar = new QHBoxLayout;
-    m_neu = AznDialogButton(this, bar, "Button_Neu", "&Neu");
-    m_bearbeiten = AznDialogButton(this, bar, "Button_Bearbeiten", "&Bearbeiten");
-    bar->addStretch();
-    m_speichern = AznDialogButton(this, bar, "Button_Speichern", "S&peichern");
-    m_abbrechen = AznDialogButton(this, bar, "Button_Abbrechen", "&Abbrechen");
-    layout->addLayout(bar);
-    resize(520, 420);
+    grid->SetDataSource(&geraete);
+    AznNavigator(m_ui->Button_Erster, m_ui->Button_Voriger, m_ui->Button_Naechster, m_ui->Button_Letzter, geraete);
 
     connect(&geraete, &Dataset::currentChanged, this, &TFORM_AZN_GERAETE::anzeigen);
-    connect(m_suchen, &QLineEdit::textEdited, this,
+    connect(m_ui->Edit_Suchen, &QLineEdit::textEdited, this,
             [this](const QString& text) { RunAtScreenBoundary([this, text] { suchen(text); }); });
-    connect(m_bezeichnung, &QLineEdit::textEdited, this,
-            [this] { eingabe(m_bezeichnung, "Geraete_Bezeichnung", "Bezeichnung"); });
-    connect(m_serienNr, &QLineEdit::textEdited, this,
-            [this] { eingabe(m_serienNr, "Geraete_SerienNr", "Seriennummer"); });
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(m_ui->DBEdit_Bezeichnung, &QLineEdit::textEdited, this,
+            [this] { eingabe(m_ui->DBEdit_Bezeichnung, "Geraete_Bezeichnung", "Bezeichnung"); });
+    connect(m_ui->DBEdit_SerienNr, &QLineEdit::textEdited, this,
+            [this] { eingabe(m_ui->DBEdit_SerienNr, "Geraete_SerienNr", "Seriennummer"); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (!m_dm.Geraete().isEmpty())
             RunAtScreenBoundary([this] { Bearbeiten(); });
     });
-    connect(m_neu, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { Neu(); }); });
+    connect(m_ui->Button_Neu, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { Neu(); }); });
     connect(m_bearbeiten, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { Bearbeiten(); }); });
     connect(m_speichern, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { (void)Speichern(); }); });
     connect(m_abbrechen, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { Abbrechen(); }); });
@@ -99,13 +62,43 @@ TFORM_AZN_GERAETE::TFORM_AZN_GERAETE(TDM_AZN& dm, QWidget* parent)
 
 TFORM_AZN_GERAETE::~TFORM_AZN_GERAETE() = default;
 
+TZorvDevDbGrid* TFORM_AZN_GERAETE::ZorvDevDbGrid_Geraete() const
+{
+    return m_ui->ZorvDevDbGrid_Geraete;
+}
+
+QWidget* TFORM_AZN_GERAETE::Panel_Liste() const
+{
+    return m_ui->Panel_Liste;
+}
+
+QLineEdit* TFORM_AZN_GERAETE::Edit_Suchen() const
+{
+    return m_ui->Edit_Suchen;
+}
+
+QLineEdit* TFORM_AZN_GERAETE::DBEdit_Bezeichnung() const
+{
+    return m_ui->DBEdit_Bezeichnung;
+}
+
+QLineEdit* TFORM_AZN_GERAETE::DBEdit_SerienNr() const
+{
+    return m_ui->DBEdit_SerienNr;
+}
+
+QPushButton* TFORM_AZN_GERAETE::Button_Neu() const
+{
+    return m_ui->Button_Neu;
+}
+
 void TFORM_AZN_GERAETE::Laden()
 {
     if (m_laedt)
         return;
     const ScopedValue laedt(m_laedt, true);
     m_dm.Geraete().refresh();
-    suchen(m_suchen->text());
+    suchen(m_ui->Edit_Suchen->text());
     anzeigen();
 }
 
@@ -113,21 +106,21 @@ void TFORM_AZN_GERAETE::showEvent(QShowEvent* event)
 {
     AznStammDialog::showEvent(event);
     m_bearbeiten->setEnabled(!m_dm.Geraete().isEmpty() && !m_bearbeitung);
-    m_grid->setFocus();
+    m_ui->ZorvDevDbGrid_Geraete->setFocus();
 }
 
 void TFORM_AZN_GERAETE::zustand(bool bearbeitung)
 {
     m_bearbeitung = bearbeitung;
-    m_liste->setEnabled(!bearbeitung);
+    m_ui->Panel_Liste->setEnabled(!bearbeitung);
     m_schliessen->setEnabled(!bearbeitung);
-    m_bezeichnung->setEnabled(bearbeitung);
-    m_serienNr->setEnabled(bearbeitung);
+    m_ui->DBEdit_Bezeichnung->setEnabled(bearbeitung);
+    m_ui->DBEdit_SerienNr->setEnabled(bearbeitung);
     for (QPushButton* button : {m_speichern, m_abbrechen}) {
         button->setVisible(bearbeitung);
         button->setEnabled(bearbeitung);
     }
-    m_neu->setEnabled(!bearbeitung);
+    m_ui->Button_Neu->setEnabled(!bearbeitung);
     m_bearbeiten->setEnabled(!bearbeitung && !m_dm.Geraete().isEmpty());
 }
 
@@ -136,7 +129,7 @@ void TFORM_AZN_GERAETE::anzeigen()
     const Dataset& geraete = m_dm.Geraete();
     const bool zeile = geraete.active() && !geraete.isEmpty();
     for (const auto& [edit, field] :
-         {std::pair{m_bezeichnung, "Geraete_Bezeichnung"}, {m_serienNr, "Geraete_SerienNr"}}) {
+         {std::pair{m_ui->DBEdit_Bezeichnung, "Geraete_Bezeichnung"}, {m_ui->DBEdit_SerienNr, "Geraete_SerienNr"}}) {
         const QString text = zeile ? geraete.fieldByName(QLatin1String(field)).asString() : QString();
         if (edit->text() != text)
             edit->setText(text);
@@ -165,7 +158,7 @@ void TFORM_AZN_GERAETE::Neu()
     zustand(true);
     geraete.append();
     anzeigen();
-    m_bezeichnung->setFocus();
+    m_ui->DBEdit_Bezeichnung->setFocus();
 }
 
 void TFORM_AZN_GERAETE::Bearbeiten()
@@ -175,7 +168,7 @@ void TFORM_AZN_GERAETE::Bearbeiten()
         return;
     zustand(true);
     geraete.edit();
-    m_bezeichnung->setFocus();
+    m_ui->DBEdit_Bezeichnung->setFocus();
 }
 
 bool TFORM_AZN_GERAETE::Speichern()

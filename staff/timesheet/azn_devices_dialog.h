@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include "staff/timesheet/azn_dialog.h"
 
 class QLineEdit;
@@ -9,6 +11,9 @@ class QPushButton;
 class QWidget;
 class TDM_AZN;
 class TZorvDevDbGrid;
+namespace Ui {
+class TFORM_AZN_GERAETE;
+}
 
 // "Geräte": the devices of the current location that entries can name (administrators only).
 // A new device belongs to the location in use and takes a reserved "GE" id when it is saved.
@@ -26,12 +31,12 @@ public:
     void Abbrechen();
     bool Bearbeitung() const { return m_bearbeitung; }
 
-    TZorvDevDbGrid* ZorvDevDbGrid_Geraete() const { return m_grid; }
-    QWidget* Panel_Liste() const { return m_liste; }
-    QLineEdit* Edit_Suchen() const { return m_suchen; }
-    QLineEdit* DBEdit_Bezeichnung() const { return m_bezeichnung; }
-    QLineEdit* DBEdit_SerienNr() const { return m_serienNr; }
-    QPushButton* Button_Neu() const { return m_neu; }
+    TZorvDevDbGrid* ZorvDevDbGrid_Geraete() const;
+    QWidget* Panel_Liste() const;
+    QLineEdit* Edit_Suchen() const;
+    QLineEdit* DBEdit_Bezeichnung() const;
+    QLineEdit* DBEdit_SerienNr() const;
+    QPushButton* Button_Neu() const;
 
     void done(int result) override;
 
@@ -44,13 +49,8 @@ private:
     void suchen(const QString& text);
     void eingabe(QLineEdit* edit, const char* field, const char* name);
 
+    std::unique_ptr<Ui::TFORM_AZN_GERAETE> m_ui;
     TDM_AZN& m_dm;
-    QWidget* m_liste;
-    TZorvDevDbGrid* m_grid;
-    QLineEdit* m_suchen;
-    QLineEdit* m_bezeichnung;
-    QLineEdit* m_serienNr;
-    QPushButton* m_neu = nullptr;
     QString m_vorherId; // the device that was current before "Neu"
     bool m_bearbeitung = false;
     bool m_laedt = false;

@@ -1,6 +1,5 @@
 #include "staff/timesheet/azn_dialog.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -37,15 +36,6 @@ void AznStammDialog::keyPressEvent(QKeyEvent* event)
     AznDialog::keyPressEvent(event);
 }
 
-QPushButton* AznDialogButton(QWidget* parent, QHBoxLayout* bar, const char* name, const char* caption)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    bar->addWidget(button);
-    return button;
-}
-
 bool AznUnveraendert(const Dataset& dataset, std::initializer_list<const char*> fields)
 {
     return std::all_of(fields.begin(), fields.end(), [&dataset](const char* name) {
@@ -54,19 +44,17 @@ bool AznUnveraendert(const Dataset& dataset, std::initializer_list<const char*> 
     });
 }
 
-void AznNavigator(QWidget* parent, QHBoxLayout* bar, Dataset& dataset)
+void AznNavigator(QPushButton* erster, QPushButton* voriger, QPushButton* naechster, QPushButton* letzter,
+                  Dataset& dataset)
 {
-    const std::pair<const char*, void (Dataset::*)()> moves[] = {
-        {"|<", &Dataset::first}, {"<", &Dataset::prior}, {">", &Dataset::next}, {">|", &Dataset::last}};
-    for (const auto& [caption, move] : moves) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-        button->setAutoDefault(false);
+    const std::pair<QPushButton*, void (Dataset::*)()> moves[] = {
+        {erster, &Dataset::first}, {voriger, &Dataset::prior}, {naechster, &Dataset::next}, {letzter, &Dataset::last}};
+    for (const auto& [button, move] : moves) {
         const auto step = move;
-        QObject::connect(button, &QPushButton::clicked, parent, [&dataset, step] {
+        QObject::connect(button, &QPushButton::clicked, button, [&dataset, step] {
             if (dataset.active())
                 (dataset.*step)();
         });
-        bar->addWidget(button);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 class Dataset;
-class QHBoxLayout;
 class QKeyEvent;
 class QPushButton;
 
@@ -45,10 +44,9 @@ protected:
     QPushButton* m_schliessen = nullptr;
 };
 
-// A button of a dialog's bar that Enter does not press.
-QPushButton* AznDialogButton(QWidget* parent, QHBoxLayout* bar, const char* name, const char* caption);
-// The record navigator (first, prior, next, last) of a dialog's list.
-void AznNavigator(QWidget* parent, QHBoxLayout* bar, Dataset& dataset);
+// The record navigator of a dialog's list: its buttons move to the first, prior, next and last row.
+void AznNavigator(QPushButton* erster, QPushButton* voriger, QPushButton* naechster, QPushButton* letzter,
+                  Dataset& dataset);
 // Stores a row of a master-data list: a new row first takes a reserved id (prefix + 8 digits, shared
 // numbering) into its key field; the reservation is given back once `speichern` stored the row or
 // failed, and a new row that was not stored forgets the id.

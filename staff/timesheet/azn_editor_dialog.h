@@ -18,6 +18,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 class TDM_AZN;
+namespace Ui {
+class TFORM_AZN;
+}
 
 // "AZN": the modal editor of one working-time entry. It edits the current row of the module's
 // entry list in place (a new entry is appended to it), decides what makes an entry complete, asks
@@ -49,30 +52,30 @@ public:
     bool VerlaufVorhanden() const { return m_verlaufVorhanden; }
 
     // ---- controls
-    QWidget* Panel_Container() const { return m_container; }
+    QWidget* Panel_Container() const;
     QLineEdit*
     QuickEdit(const QString& part) const;         // "Mitarbeiter", "Bereich", "Leistung", "Projekt", "Kunde", "Geraet"
     QComboBox* Picker(const QString& part) const; // the same parts and "Standort"
     QLabel* NameLabel(const QString& part) const;
-    QDateEdit* DateTimePicker_Datum() const { return m_datum; }
-    QTimeEdit* DateTimePicker_Beginn() const { return m_beginn; }
-    AznEndzeitEdit* DateTimePicker_Ende() const { return m_ende; }
-    QLabel* Label_Dauer() const { return m_dauer; }
-    QPlainTextEdit* Memo_Taetigkeit() const { return m_taetigkeit; }
-    QPlainTextEdit* Memo_Bemerkung() const { return m_bemerkung; }
-    QLabel* Label_ZeichenTaetigkeit() const { return m_zeichenTaetigkeit; }
-    QLabel* Label_ZeichenBemerkung() const { return m_zeichenBemerkung; }
-    QLineEdit* Edit_BelegNr() const { return m_belegNr; }
-    QLineEdit* Edit_BelegNrAbrechnung() const { return m_belegNrAbrechnung; }
-    QCheckBox* CheckBox_Abgerechnet() const { return m_abgerechnet; }
-    QCheckBox* CheckBox_Anfahrtpauschale() const { return m_anfahrt; }
-    QCheckBox* CheckBox_NurAktive() const { return m_nurAktive; }
-    QLineEdit* Edit_Teilnehmer() const { return m_teilnehmer; }
-    QPushButton* Button_SpeichernSchliessen() const { return m_speichernSchliessen; }
-    QPushButton* Button_SpeichernNeu() const { return m_speichernNeu; }
-    QPushButton* Button_Verlauf() const { return m_verlaufButton; }
-    QPushButton* Button_Abbrechen() const { return m_abbrechen; }
-    QLabel* Image_Logo() const { return m_logo; }
+    QDateEdit* DateTimePicker_Datum() const;
+    QTimeEdit* DateTimePicker_Beginn() const;
+    AznEndzeitEdit* DateTimePicker_Ende() const;
+    QLabel* Label_Dauer() const;
+    QPlainTextEdit* Memo_Taetigkeit() const;
+    QPlainTextEdit* Memo_Bemerkung() const;
+    QLabel* Label_ZeichenTaetigkeit() const;
+    QLabel* Label_ZeichenBemerkung() const;
+    QLineEdit* Edit_BelegNr() const;
+    QLineEdit* Edit_BelegNrAbrechnung() const;
+    QCheckBox* CheckBox_Abgerechnet() const;
+    QCheckBox* CheckBox_Anfahrtpauschale() const;
+    QCheckBox* CheckBox_NurAktive() const;
+    QLineEdit* Edit_Teilnehmer() const;
+    QPushButton* Button_SpeichernSchliessen() const;
+    QPushButton* Button_SpeichernNeu() const;
+    QPushButton* Button_Verlauf() const;
+    QPushButton* Button_Abbrechen() const;
+    QLabel* Image_Logo() const;
     // The customer picker's list shown while a customer is typed.
     QListView* ListView_KundeAuswahl() const { return m_kundenListe; }
 
@@ -84,9 +87,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Part;
-    void buildControls();
-    void addPart(const QString& part, const char* caption, Dataset* list, const char* display, int row);
+    // The parts' controls by part, their pick lists and first states.
+    void setUpParts();
     void connectControls();
     void buildKundenListe();
     void kundenListeZeigen();
@@ -108,34 +110,13 @@ private:
     void saveAndNew();
     bool focusToFirst();
 
+    std::unique_ptr<Ui::TFORM_AZN> m_ui;
     TDM_AZN& m_dm;
     Dataset& m_entry;
     std::unique_ptr<Dataset> m_kunden; // the editor's copy of the customer list
     QHash<QString, QLineEdit*> m_quick;
     QHash<QString, QComboBox*> m_pickers;
     QHash<QString, QLabel*> m_names;
-    QWidget* m_container = nullptr;
-    QDateEdit* m_datum = nullptr;
-    QLabel* m_wochentag = nullptr;
-    QTimeEdit* m_beginn = nullptr;
-    AznEndzeitEdit* m_ende = nullptr;
-    QLabel* m_dauer = nullptr;
-    QLineEdit* m_teilnehmer = nullptr;
-    QLabel* m_standortNr = nullptr;
-    QPlainTextEdit* m_taetigkeit = nullptr;
-    QPlainTextEdit* m_bemerkung = nullptr;
-    QLabel* m_zeichenTaetigkeit = nullptr;
-    QLabel* m_zeichenBemerkung = nullptr;
-    QLineEdit* m_belegNr = nullptr;
-    QLineEdit* m_belegNrAbrechnung = nullptr;
-    QCheckBox* m_abgerechnet = nullptr;
-    QCheckBox* m_anfahrt = nullptr;
-    QCheckBox* m_nurAktive = nullptr;
-    QPushButton* m_speichernSchliessen = nullptr;
-    QPushButton* m_speichernNeu = nullptr;
-    QPushButton* m_verlaufButton = nullptr;
-    QPushButton* m_abbrechen = nullptr;
-    QLabel* m_logo = nullptr;
     QListView* m_kundenListe = nullptr;
     bool m_neu = false;
     bool m_nurAktiveWert = false;

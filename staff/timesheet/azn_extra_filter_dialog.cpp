@@ -1,51 +1,24 @@
 #include "staff/timesheet/azn_extra_filter_dialog.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "staff/timesheet/dm_azn.h"
+#include "ui_azn_extra_filter_dialog.h"
 
 TFORM_AZN_ZUSATZFILTER::TFORM_AZN_ZUSATZFILTER(TDM_AZN& dm, QWidget* parent)
-    : AznDialog(parent), m_dm(dm), m_taetigkeitLabel(new QLabel(QStringLiteral("Tätigkeiten:"), this)),
-      m_taetigkeit(new QLineEdit(this)), m_bemerkungLabel(new QLabel(QStringLiteral("Bemerkungen:"), this)),
-      m_bemerkung(new QLineEdit(this)), m_starten(new QPushButton(QStringLiteral("Suche starten"), this))
+    : AznDialog(parent), m_ui(std::make_unique<Ui::TFORM_AZN_ZUSATZFILTER>()), m_dm(dm)
 {
-    setObjectName(QStringLiteral("FORM_AZN_ZUSATZFILTER"));
-    setWindowTitle(QStringLiteral("Zusatzfilter"));
-    m_taetigkeit->setObjectName(QStringLiteral("Edit_Taetigkeit"));
-    m_bemerkung->setObjectName(QStringLiteral("Edit_Bemerkung"));
-    m_starten->setObjectName(QStringLiteral("Button_SucheStarten"));
-    m_starten->setAutoDefault(false);
-
-    auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    auto* schliessen = new QPushButton(QStringLiteral("Schließen"), this);
-    schliessen->setObjectName(QStringLiteral("Button_Schliessen"));
-    schliessen->setAutoDefault(false);
-    toolbar->addWidget(schliessen);
-    toolbar->addStretch();
-    layout->addLayout(toolbar);
-    auto* suchen = new QGroupBox(QStringLiteral("Suchen in:"), this);
-    auto* grid = new QGridLayout(suchen);
-    grid->addWidget(m_taetigkeitLabel, 0, 0);
-    grid->addWidget(m_taetigkeit, 0, 1);
-    grid->addWidget(m_bemerkungLabel, 1, 0);
-    grid->addWidget(m_bemerkung, 1, 1);
-    grid->addWidget(m_starten, 2, 1, Qt::AlignRight);
-    layout->addWidget(suchen);
-    resize(380, 160);
-
-    for (QLineEdit* edit : {m_taetigkeit, m_bemerkung})
+    m_ui->setupUi(this);
+    // Typing starts in the activities, not on the close button above them.
+    m_ui->Edit_Taetigkeit->setFocus();
+    for (QLineEdit* edit : {m_ui->Edit_Taetigkeit, m_ui->Edit_Bemerkung})
         connect(edit, &QLineEdit::textChanged, this, &TFORM_AZN_ZUSATZFILTER::abgleichen);
-    connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_starten, &QPushButton::clicked, this, [this] {
-        m_dm.SetZusatzTexte(m_taetigkeit->text(), m_bemerkung->text());
+    connect(m_ui->Button_Schliessen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->Button_SucheStarten, &QPushButton::clicked, this, [this] {
+        m_dm.SetZusatzTexte(m_ui->Edit_Taetigkeit->text(), m_ui->Edit_Bemerkung->text());
         m_dm.Action_Suche()->trigger();
         accept();
     });
@@ -53,13 +26,28 @@ TFORM_AZN_ZUSATZFILTER::TFORM_AZN_ZUSATZFILTER(TDM_AZN& dm, QWidget* parent)
 
 TFORM_AZN_ZUSATZFILTER::~TFORM_AZN_ZUSATZFILTER() = default;
 
+QLineEdit* TFORM_AZN_ZUSATZFILTER::Edit_Taetigkeit() const
+{
+    return m_ui->Edit_Taetigkeit;
+}
+
+QLineEdit* TFORM_AZN_ZUSATZFILTER::Edit_Bemerkung() const
+{
+    return m_ui->Edit_Bemerkung;
+}
+
+QPushButton* TFORM_AZN_ZUSATZFILTER::Button_SucheStarten() const
+{
+    return m_ui->Button_SucheStarten;
+}
+
 void TFORM_AZN_ZUSATZFILTER::abgleichen()
 {
     // One of the two texts at a time.
-    const bool taetigkeit = !m_taetigkeit->text().isEmpty();
-    const bool bemerkung = !m_bemerkung->text().isEmpty();
-    m_bemerkung->setEnabled(!taetigkeit);
-    m_bemerkungLabel->setEnabled(!taetigkeit);
-    m_taetigkeit->setEnabled(!bemerkung);
-    m_taetigkeitLabel->setEnabled(!bemerkung);
+    const bool taetigkeit = !m_ui->Edit_Taetigkeit->text().isEmpty();
+    const bool bemerkung = !m_ui->Edit_Bemerkung->text().isEmpty();
+    m_ui->Edit_Bemerkung->setEnabled(!taetigkeit);
+    m_ui->Label_Bemerkung->setEnabled(!taetigkeit);
+    m_ui->Edit_Taetigkeit->setEnabled(!bemerkung);
+    m_ui->Label_Taetigkeit->setEnabled(!bemerkung);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "staff/timesheet/azn_dialog.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDM_AZN;
+namespace Ui {
+class TFORM_AZN_ZUSATZFILTER;
+}
 
 // "Zusatzfilter": the text of a search in the user's own entries, in the activities or in the
 // remarks (one of the two at a time). "Suche starten" runs the module's Action_Suche.
@@ -15,17 +19,13 @@ public:
     explicit TFORM_AZN_ZUSATZFILTER(TDM_AZN& dm, QWidget* parent = nullptr);
     ~TFORM_AZN_ZUSATZFILTER() override;
 
-    QLineEdit* Edit_Taetigkeit() const { return m_taetigkeit; }
-    QLineEdit* Edit_Bemerkung() const { return m_bemerkung; }
-    QPushButton* Button_SucheStarten() const { return m_starten; }
+    QLineEdit* Edit_Taetigkeit() const;
+    QLineEdit* Edit_Bemerkung() const;
+    QPushButton* Button_SucheStarten() const;
 
 private:
     void abgleichen();
 
+    std::unique_ptr<Ui::TFORM_AZN_ZUSATZFILTER> m_ui;
     TDM_AZN& m_dm;
-    QLabel* m_taetigkeitLabel;
-    QLineEdit* m_taetigkeit;
-    QLabel* m_bemerkungLabel;
-    QLineEdit* m_bemerkung;
-    QPushButton* m_starten;
 };

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QPointer>
 
+#include <memory>
+
 #include "shell/frames/frame_form.h"
 #include "staff/timesheet/timesheet_rules.h"
 #include "staff/timesheet/timesheet_sql.h"
@@ -18,6 +20,9 @@ class QPlainTextEdit;
 class QToolButton;
 class TDM_AZN;
 class TZorvDevDbGrid;
+namespace Ui {
+class TFRAME_AZN_HF;
+}
 
 // "Arbeitszeitnachweis - Übersicht": the paged and filtered list of working-time entries with a
 // detail panel. The list, the pick lists and the statement are those of the data module "DM_AZN",
@@ -79,28 +84,28 @@ public:
     bool EintragWaehlen(int aznId);
 
     // ---- controls
-    TZorvDevDbGrid* ZorvDevDbGrid_AZN() const { return m_grid; }
-    QWidget* Panel_Toolbar() const { return m_toolbar; }
-    QWidget* Panel_Filter() const { return m_filterPanel; }
-    QToolButton* ToolButton_Filter() const { return m_filterButton; }
-    QToolButton* ToolButton_Aktualisieren() const { return m_refreshButton; }
-    QComboBox* ComboBox_Anzahl() const { return m_pageSize; }
-    QComboBox* ComboBox_Mitarbeiter() const { return m_mitarbeiter; }
-    QComboBox* ComboBox_Bereich() const { return m_bereich; }
-    QComboBox* ComboBox_Leistung() const { return m_leistung; }
-    QComboBox* ComboBox_Projekt() const { return m_projekt; }
-    QComboBox* ComboBox_Kunde() const { return m_kunde; }
-    QDateEdit* DateEdit_Von() const { return m_von; }
-    QDateEdit* DateEdit_Bis() const { return m_bis; }
-    QLineEdit* Edit_KundeSuchen() const { return m_kundeSuchen; }
-    QLineEdit* Edit_SerienNr() const { return m_serienNr; }
-    QLineEdit* Edit_BelegNr() const { return m_belegNr; }
-    QToolButton* ToolButton_VorigeSeite() const { return m_vorige; }
-    QToolButton* ToolButton_NaechsteSeite() const { return m_naechste; }
-    QLabel* Label_Ergebnis() const { return m_ergebnis; }
+    TZorvDevDbGrid* ZorvDevDbGrid_AZN() const;
+    QWidget* Panel_Toolbar() const;
+    QWidget* Panel_Filter() const;
+    QToolButton* ToolButton_Filter() const;
+    QToolButton* ToolButton_Aktualisieren() const;
+    QComboBox* ComboBox_Anzahl() const;
+    QComboBox* ComboBox_Mitarbeiter() const;
+    QComboBox* ComboBox_Bereich() const;
+    QComboBox* ComboBox_Leistung() const;
+    QComboBox* ComboBox_Projekt() const;
+    QComboBox* ComboBox_Kunde() const;
+    QDateEdit* DateEdit_Von() const;
+    QDateEdit* DateEdit_Bis() const;
+    QLineEdit* Edit_KundeSuchen() const;
+    QLineEdit* Edit_SerienNr() const;
+    QLineEdit* Edit_BelegNr() const;
+    QToolButton* ToolButton_VorigeSeite() const;
+    QToolButton* ToolButton_NaechsteSeite() const;
+    QLabel* Label_Ergebnis() const;
     QMenu* PopupMenu_Filter() const { return m_filterMenu; }
     QMenu* PopupMenu_Zeitraum() const { return m_zeitraumMenu; }
-    QLabel* Label_AP() const { return m_ap; }
+    QLabel* Label_AP() const;
     QLabel* DetailLabel(const QString& field) const;
 
 protected:
@@ -108,10 +113,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildToolbar(QWidget* client);
-    void buildFilterPanel();
-    void buildGrid(QWidget* client);
-    void buildDetails(QWidget* client);
+    void setUpToolbar();
+    void setUpFilterPanel();
+    void setUpGrid();
     void showDetails();
     void filterGewaehlt();
     void datumGeschlossen();
@@ -124,31 +128,10 @@ private:
     // Chooses a page size and loads from the first row without the box's own reload.
     void seitenGroesseSetzen(int index);
 
+    std::unique_ptr<Ui::TFRAME_AZN_HF> m_ui;
     QPointer<TDM_AZN> m_dm;
-    QWidget* m_toolbar = nullptr;
-    QWidget* m_filterPanel = nullptr;
-    QToolButton* m_filterButton = nullptr;
-    QToolButton* m_refreshButton = nullptr;
-    QComboBox* m_pageSize = nullptr;
-    QComboBox* m_mitarbeiter = nullptr;
-    QComboBox* m_bereich = nullptr;
-    QComboBox* m_leistung = nullptr;
-    QComboBox* m_projekt = nullptr;
-    QComboBox* m_kunde = nullptr;
-    QDateEdit* m_von = nullptr;
-    QDateEdit* m_bis = nullptr;
-    QLineEdit* m_kundeSuchen = nullptr;
-    QLineEdit* m_serienNr = nullptr;
-    QLineEdit* m_belegNr = nullptr;
-    QToolButton* m_vorige = nullptr;
-    QToolButton* m_naechste = nullptr;
-    QLabel* m_ergebnis = nullptr;
     QMenu* m_filterMenu = nullptr;
     QMenu* m_zeitraumMenu = nullptr;
-    TZorvDevDbGrid* m_grid = nullptr;
-    QLabel* m_ap = nullptr;
-    QPlainTextEdit* m_taetigkeit = nullptr;
-    QPlainTextEdit* m_bemerkung = nullptr;
     QList<QLabel*> m_details;
     QString m_zusatzTaetigkeit;
     QString m_zusatzBemerkung;

@@ -12,6 +12,7 @@
 #include "shell/frames/builtin_reports.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/dm_azn.h"
+#include "ui_azn_frame.h"
 
 // The built-in report lives in this static library's resources.
 static void initTimesheetReports()
@@ -60,12 +61,12 @@ bool TFRAME_AZN_HF::ReportFilterPruefen(ZorvDevReport& report)
 {
     // A pick list filters only while the panel is shown; a hidden one's value would be a filter in
     // name only, and the report would print every employee under one name.
-    const bool panel = m_filterButton->isChecked();
-    const std::pair<const char*, QComboBox*> filter[] = {{"Mitarbeiter", m_mitarbeiter},
-                                                         {"Bereich", m_bereich},
-                                                         {"Leistung", m_leistung},
-                                                         {"Kurse", m_projekt},
-                                                         {"Kunde", m_kunde}};
+    const bool panel = m_ui->ToolButton_Filter->isChecked();
+    const std::pair<const char*, QComboBox*> filter[] = {{"Mitarbeiter", m_ui->ComboBox_Mitarbeiter},
+                                                         {"Bereich", m_ui->ComboBox_Bereich},
+                                                         {"Leistung", m_ui->ComboBox_Leistung},
+                                                         {"Kurse", m_ui->ComboBox_Projekt},
+                                                         {"Kunde", m_ui->ComboBox_Kunde}};
     QStringList fehlt;
     for (const auto& [name, box] : filter) {
         if (definiertVariable(report, QString::fromUtf8(name)) && (!panel || box->currentIndex() < 0))
@@ -86,8 +87,8 @@ bool TFRAME_AZN_HF::ReportFilterPruefen(ZorvDevReport& report)
 void TFRAME_AZN_HF::seitenGroesseSetzen(int index)
 {
     {
-        const QSignalBlocker still(m_pageSize);
-        m_pageSize->setCurrentIndex(index);
+        const QSignalBlocker still(m_ui->ComboBox_Anzahl);
+        m_ui->ComboBox_Anzahl->setCurrentIndex(index);
     }
     m_lastPageSize = index;
     GridAktualisierenAnfangSetzen();
@@ -97,7 +98,7 @@ bool TFRAME_AZN_HF::GetReportParams(ZorvDevReport& report)
 {
     if (!TFRAME_DEFAULT_FORM::GetReportParams(report) || !m_dm || !ReportFilterPruefen(report))
         return false;
-    m_reportPageSize = m_pageSize->currentIndex();
+    m_reportPageSize = m_ui->ComboBox_Anzahl->currentIndex();
     if (m_reportPageSize != 0)
         seitenGroesseSetzen(0);
     const Dataset& e = m_dm->ZorvDevADODataSet_AZN();

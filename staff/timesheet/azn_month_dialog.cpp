@@ -5,11 +5,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "components/grid/grid_designer.h"
 #include "data/core/db_connection.h"
@@ -17,6 +16,7 @@
 #include "staff/record/timesheet_record.h"
 #include "staff/timesheet/azn_pick.h"
 #include "staff/timesheet/dm_azn.h"
+#include "ui_azn_month_dialog.h"
 
 namespace {
 constexpr int kMonatRows = 32;
@@ -38,17 +38,6 @@ QColor balkenFarbe(AznBalkenFarbe farbe)
     return QColor(0xC0, 0xFF, 0xC0);
 }
 
-QLabel* legendenFeld(QWidget* parent, const char* text, const QColor& farbe, const char* hint)
-{
-    auto* feld = new QLabel(QString::fromUtf8(text), parent);
-    feld->setAutoFillBackground(true);
-    QPalette p = feld->palette();
-    p.setColor(QPalette::Window, farbe);
-    p.setColor(QPalette::WindowText, farbe.lightness() < 128 ? Qt::white : Qt::black);
-    feld->setPalette(p);
-    feld->setToolTip(QString::fromUtf8(hint));
-    return feld;
-}
 } // namespace
 
 AznMonatsGitter::AznMonatsGitter(QWidget* parent) : QWidget(parent)
@@ -120,128 +109,112 @@ void AznMonatsGitter::paintEvent(QPaintEvent*)
 }
 
 TFORM_AZN_Monatsuebersicht::TFORM_AZN_Monatsuebersicht(TDM_AZN& dm, const QString& mitarbeiterId, QWidget* parent)
-    : AznDialog(parent), m_dm(dm), m_mitarbeiterId(mitarbeiterId.left(10))
+    : AznDialog(parent), m_ui(std::make_unique<Ui::TFORM_AZN_Monatsuebersicht>()), m_dm(dm),
+      m_mitarbeiterId(mitarbeiterId.left(10))
 {
-    setObjectName(QStringLiteral("FORM_AZN_Monatsuebersicht"));
-    setWindowTitle(QStringLiteral("Monatsübersicht"));
+    m_ui->setupUi(this);
     setWindowFlag(Qt::Tool);
-    auto* column = new QVBoxLayout(this);
-    auto* oben = new QHBoxLayout;
-    column->addLayout(oben);
-
-    m_mitarbeiter = AznPickBox(this, "ComboBox_Mitarbeiter", 0);
-    m_mitarbeiter->setToolTip(QStringLiteral("Mitarbeiter auswählen"));
-    m_mitarbeiter->setMaxVisibleItems(32);
-    AznPickList(m_mitarbeiter, m_dm.Mitarbeiter(), "Mitarbeiter");
-    AznPickSelect(m_mitarbeiter, "Mitarbeiter_ID", m_mitarbeiterId);
-    oben->addWidget(m_mitarbeiter);
-
-    m_monat = new QComboBox(this);
-    m_monat->setObjectName(QStringLiteral("ComboBox_Monat"));
-    m_monat->setToolTip(QStringLiteral("Monat auswählen"));
-    m_monat->addItems({QStringLiteral("Januar"), QStringLiteral("Februar"), QStringLiteral("März"),
-                       QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"), QStringLiteral("Juli"),
-                       QStringLiteral("August"), QStringLiteral("September"), QStringLiteral("Oktober"),
-                       QStringLiteral("November"), QStringLiteral("Dezember")});
-    oben->addWidget(m_monat);
-    m_jahr = new QComboBox(this);
-    m_jahr->setObjectName(QStringLiteral("ComboBox_Jahr"));
-    m_jahr->setToolTip(QStringLiteral("Jahr auswählen"));
+    AznPickList(m_ui->ComboBox_Mitarbeiter, m_dm.Mitarbeiter(), "Mitarbeiter");
+    AznPickSelect(m_ui->ComboBox_Mitarbeiter, "Mitarbeiter_ID", m_mitarbeiterId);
     const QDate heute = QDate::currentDate();
     for (int y = 2007; y <= heute.year() + 1; ++y)
-        m_jahr->addItem(QString::number(y));
-    m_jahr->setCurrentText(QString::number(heute.year()));
-    m_monat->setCurrentIndex(heute.month() - 1);
-    oben->addWidget(m_jahr);
+        m_ui->ComboBox_Jahr->addItem(QString::number(y));
+    m_ui->ComboBox_Jahr->setCurrentText(QString::number(heute.year()));
+    m_ui->ComboBox_Monat->setCurrentIndex(heute.month() - 1);
+    // The grid's three columns are wider than the 807 pixels the dialog asks for.
+    m_ui->StringGrid_Monat->setMinimumSize(m_ui->StringGrid_Monat->sizeHint());
+    // The legend in the colours of the bars.
+    const std::pair<QLabel*, AznBalkenFarbe> legende[] = {{m_ui->Label_Gezaehlt, AznBalkenFarbe::Gezaehlt},
+                                                          {m_ui->Label_NichtGezaehlt, AznBalkenFarbe::NichtGezaehlt},
+                                                          {m_ui->Label_Kollision, AznBalkenFarbe::Kollision}};
+    for (const auto& [feld, art] : legende) {
+        const QColor farbe = balkenFarbe(art);
+        QPalette p = feld->palette();
+        p.setColor(QPalette::Window, farbe);
+        p.setColor(QPalette::WindowText, farbe.lightness() < 128 ? Qt::white : Qt::black);
+        feld->setPalette(p);
+    }
 
-    m_kollisionen = new QCheckBox(QStringLiteral("Kollisionen hervorheben"), this);
-    m_kollisionen->setObjectName(QStringLiteral("CheckBox_Kollisionen"));
-    m_kollisionen->setToolTip(QStringLiteral("Überschneidungen anzeigen"));
-    oben->addWidget(m_kollisionen);
-    m_modus = new QPushButton(QStringLiteral("Statistik"), this);
-    m_modus->setObjectName(QStringLiteral("Button_Modus"));
-    m_modus->setToolTip(QStringLiteral("Modus Umschalten"));
-    m_modus->setAutoDefault(false);
-    oben->addWidget(m_modus);
-    m_ablage = new QPushButton(QStringLiteral("In die Zwischenablage"), this);
-    m_ablage->setObjectName(QStringLiteral("Button_Zwischenablage"));
-    m_ablage->setToolTip(QStringLiteral("Ein Bildschirmfoto in die Zwischenablage zur weiteren Verarbeitung"));
-    m_ablage->setAutoDefault(false);
-    oben->addWidget(m_ablage);
-    oben->addStretch();
-
-    m_gitter = new AznMonatsGitter(this);
-    m_gitter->setMinimumSize(m_gitter->sizeHint()); // the grid's three columns are wider than 807
-    column->addWidget(m_gitter);
-
-    auto* unten = new QHBoxLayout;
-    column->addLayout(unten);
-    auto* label = new QLabel(QStringLiteral("Monatsarbeitszeit:"), this);
-    label->setToolTip(QStringLiteral("Echte Monatsarbeitszeit"));
-    unten->addWidget(label);
-    m_gesamt = new QLabel(this);
-    m_gesamt->setObjectName(QStringLiteral("Label_Monatsarbeitszeit"));
-    m_gesamt->setToolTip(label->toolTip());
-    unten->addWidget(m_gesamt);
-    unten->addStretch();
-    m_legende = new QWidget(this);
-    m_legende->setObjectName(QStringLiteral("Panel_Legende"));
-    auto* felder = new QHBoxLayout(m_legende);
-    felder->setContentsMargins(0, 0, 0, 0);
-    felder->addWidget(legendenFeld(m_legende, "gezählt", balkenFarbe(AznBalkenFarbe::Gezaehlt),
-                                   "Fließt in die Monatsberechnung mit ein"));
-    felder->addWidget(legendenFeld(m_legende, "nicht gezählt", balkenFarbe(AznBalkenFarbe::NichtGezaehlt),
-                                   "Fließt NICHT in die Monatsberechnung mit ein"));
-    felder->addWidget(legendenFeld(m_legende, "Kollision", balkenFarbe(AznBalkenFarbe::Kollision),
-                                   "Mehrere Einträge übereinander - Wird nur einmal gezählt - Achtung:  Pausen "
-                                   "\"überschreiben\" Arbeitszeit"));
-    m_legende->hide();
-    unten->addWidget(m_legende);
-    auto* frage = new QPushButton(QStringLiteral("?"), this);
-    frage->setObjectName(QStringLiteral("Button_Legende"));
-    frage->setToolTip(QStringLiteral("Legende"));
-    frage->setFlat(true);
-    frage->setAutoDefault(false);
-    unten->addWidget(frage);
-    resize(807, 608);
-
-    connect(frage, &QPushButton::clicked, this, [this] { m_legende->setVisible(m_legende->isHidden()); });
-    connect(m_modus, &QPushButton::clicked, this, [this] {
+    connect(m_ui->Button_Legende, &QPushButton::clicked, this,
+            [this] { m_ui->Panel_Legende->setVisible(m_ui->Panel_Legende->isHidden()); });
+    connect(m_ui->Button_Modus, &QPushButton::clicked, this, [this] {
         m_grafik = !m_grafik;
-        m_modus->setText(m_grafik ? QStringLiteral("Statistik") : QStringLiteral("Grafik"));
+        m_ui->Button_Modus->setText(m_grafik ? QStringLiteral("Statistik") : QStringLiteral("Grafik"));
         Anzeigen();
     });
-    connect(m_ablage, &QPushButton::clicked, this, [this] {
-        m_ablage->hide();
+    connect(m_ui->Button_Zwischenablage, &QPushButton::clicked, this, [this] {
+        m_ui->Button_Zwischenablage->hide();
         QApplication::clipboard()->setPixmap(grab());
-        m_ablage->show();
+        m_ui->Button_Zwischenablage->show();
     });
-    connect(m_mitarbeiter, &QComboBox::activated, this, [this] {
-        m_mitarbeiterId = AznPickKey(m_mitarbeiter, "Mitarbeiter_ID");
+    connect(m_ui->ComboBox_Mitarbeiter, &QComboBox::activated, this, [this] {
+        m_mitarbeiterId = AznPickKey(m_ui->ComboBox_Mitarbeiter, "Mitarbeiter_ID");
         Anzeigen();
     });
-    for (QComboBox* box : {m_monat, m_jahr})
+    for (QComboBox* box : {m_ui->ComboBox_Monat, m_ui->ComboBox_Jahr})
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
             if (isVisible())
                 Anzeigen();
         });
-    connect(m_kollisionen, &QCheckBox::toggled, this, [this] { Anzeigen(); });
+    connect(m_ui->CheckBox_Kollisionen, &QCheckBox::toggled, this, [this] { Anzeigen(); });
+}
+
+TFORM_AZN_Monatsuebersicht::~TFORM_AZN_Monatsuebersicht() = default;
+
+QComboBox* TFORM_AZN_Monatsuebersicht::ComboBox_Mitarbeiter() const
+{
+    return m_ui->ComboBox_Mitarbeiter;
+}
+
+QComboBox* TFORM_AZN_Monatsuebersicht::ComboBox_Monat() const
+{
+    return m_ui->ComboBox_Monat;
+}
+
+QComboBox* TFORM_AZN_Monatsuebersicht::ComboBox_Jahr() const
+{
+    return m_ui->ComboBox_Jahr;
+}
+
+QCheckBox* TFORM_AZN_Monatsuebersicht::CheckBox_Kollisionen() const
+{
+    return m_ui->CheckBox_Kollisionen;
+}
+
+QPushButton* TFORM_AZN_Monatsuebersicht::Button_Modus() const
+{
+    return m_ui->Button_Modus;
+}
+
+QPushButton* TFORM_AZN_Monatsuebersicht::Button_Zwischenablage() const
+{
+    return m_ui->Button_Zwischenablage;
+}
+
+QLabel* TFORM_AZN_Monatsuebersicht::Label_Monatsarbeitszeit() const
+{
+    return m_ui->Label_Monatsarbeitszeit;
+}
+
+QWidget* TFORM_AZN_Monatsuebersicht::Panel_Legende() const
+{
+    return m_ui->Panel_Legende;
 }
 
 void TFORM_AZN_Monatsuebersicht::SetMonat(int year, int month)
 {
-    m_jahr->setCurrentText(QString::number(year));
-    m_monat->setCurrentIndex(month - 1);
+    m_ui->ComboBox_Jahr->setCurrentText(QString::number(year));
+    m_ui->ComboBox_Monat->setCurrentIndex(month - 1);
 }
 
 int TFORM_AZN_Monatsuebersicht::jahr() const
 {
-    return m_jahr->currentText().toInt();
+    return m_ui->ComboBox_Jahr->currentText().toInt();
 }
 
 int TFORM_AZN_Monatsuebersicht::monat() const
 {
-    return m_monat->currentIndex() + 1;
+    return m_ui->ComboBox_Monat->currentIndex() + 1;
 }
 
 void TFORM_AZN_Monatsuebersicht::showEvent(QShowEvent* event)
@@ -266,15 +239,15 @@ void TFORM_AZN_Monatsuebersicht::GrafikZeigen()
 {
     m_bild =
         AznMonatsGrafik(jahr(), monat(), AznMonatsEintraege(Session().connection(), m_mitarbeiterId, jahr(), monat()),
-                        m_kollisionen->isChecked());
-    m_gesamt->setText(m_bild.gesamt);
-    m_gitter->Zeigen(m_bild, true, QDate(jahr(), monat(), 1).dayOfWeek());
+                        m_ui->CheckBox_Kollisionen->isChecked());
+    m_ui->Label_Monatsarbeitszeit->setText(m_bild.gesamt);
+    m_ui->StringGrid_Monat->Zeigen(m_bild, true, QDate(jahr(), monat(), 1).dayOfWeek());
 }
 
 void TFORM_AZN_Monatsuebersicht::StatistikZeigen()
 {
     m_bild =
         AznMonatsStatistik(AznMonatsLeistungen(Session().connection(), m_mitarbeiterId, jahr(), monat()), kMonatRows);
-    m_gesamt->clear();
-    m_gitter->Zeigen(m_bild, false, 1);
+    m_ui->Label_Monatsarbeitszeit->clear();
+    m_ui->StringGrid_Monat->Zeigen(m_bild, false, 1);
 }

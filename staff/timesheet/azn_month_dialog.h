@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "staff/timesheet/azn_dialog.h"
 #include "staff/timesheet/timesheet_rules.h"
 
@@ -11,6 +13,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class TDM_AZN;
+namespace Ui {
+class TFORM_AZN_Monatsuebersicht;
+}
 
 // The month's grid: 3 columns (42, 720, 120 pixels) of rows 15 high, painted from the picture it
 // is given; in graphic mode the bars lie on column 1, one pixel per two minutes.
@@ -35,6 +40,7 @@ class TFORM_AZN_Monatsuebersicht : public AznDialog {
     Q_OBJECT
 public:
     TFORM_AZN_Monatsuebersicht(TDM_AZN& dm, const QString& mitarbeiterId, QWidget* parent = nullptr);
+    ~TFORM_AZN_Monatsuebersicht() override;
 
     void SetMonat(int year, int month);
     // Draws the current mode; run after every change of employee, month, year, box or mode.
@@ -44,14 +50,14 @@ public:
 
     const AznMonatsBild& Bild() const { return m_bild; }
     bool Grafik() const { return m_grafik; }
-    QComboBox* ComboBox_Mitarbeiter() const { return m_mitarbeiter; }
-    QComboBox* ComboBox_Monat() const { return m_monat; }
-    QComboBox* ComboBox_Jahr() const { return m_jahr; }
-    QCheckBox* CheckBox_Kollisionen() const { return m_kollisionen; }
-    QPushButton* Button_Modus() const { return m_modus; }
-    QPushButton* Button_Zwischenablage() const { return m_ablage; }
-    QLabel* Label_Monatsarbeitszeit() const { return m_gesamt; }
-    QWidget* Panel_Legende() const { return m_legende; }
+    QComboBox* ComboBox_Mitarbeiter() const;
+    QComboBox* ComboBox_Monat() const;
+    QComboBox* ComboBox_Jahr() const;
+    QCheckBox* CheckBox_Kollisionen() const;
+    QPushButton* Button_Modus() const;
+    QPushButton* Button_Zwischenablage() const;
+    QLabel* Label_Monatsarbeitszeit() const;
+    QWidget* Panel_Legende() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,18 +66,10 @@ private:
     int jahr() const;
     int monat() const;
 
+    std::unique_ptr<Ui::TFORM_AZN_Monatsuebersicht> m_ui;
     TDM_AZN& m_dm;
     QString m_mitarbeiterId;
     AznMonatsBild m_bild;
     bool m_grafik = true;
     bool m_zeichnet = false; // keeps a redraw from running twice at once
-    AznMonatsGitter* m_gitter;
-    QComboBox* m_mitarbeiter;
-    QComboBox* m_monat;
-    QComboBox* m_jahr;
-    QCheckBox* m_kollisionen;
-    QPushButton* m_modus;
-    QPushButton* m_ablage;
-    QLabel* m_gesamt;
-    QWidget* m_legende;
 };

@@ -8,6 +8,17 @@
 
 #include "data/dataset/dataset_model.h"
 
+AznPickComboBox::AznPickComboBox(QWidget* parent) : QComboBox(parent)
+{
+    // With a placeholder the box keeps "nothing chosen" when its list fills.
+    setPlaceholderText(QStringLiteral(" "));
+    setMaxVisibleItems(25);
+    setMinimumWidth(120);
+    // Sized by its width, not by measuring every entry (100,000 customers).
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
+}
+
 void AznPickComboBox::showPopup()
 {
     if (BeforePopup)
@@ -15,20 +26,9 @@ void AznPickComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-AznPickComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth)
+void AznPickComboBox::setDropDownWidth(int width)
 {
-    auto* box = new AznPickComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    // With a placeholder the box keeps "nothing chosen" when its list fills.
-    box->setPlaceholderText(QStringLiteral(" "));
-    box->setMaxVisibleItems(25);
-    box->setMinimumWidth(120);
-    // Sized by its width, not by measuring every entry (100,000 customers).
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    if (dropDownWidth > 0)
-        box->view()->setMinimumWidth(dropDownWidth);
-    return box;
+    view()->setMinimumWidth(width);
 }
 
 void AznPickList(QComboBox* box, Dataset& list, const char* display)

@@ -11,15 +11,16 @@ class QWidget;
 // The pick lists of the working-time screens: a combo box over the rows of a list (a dataset);
 // "shows a value" is a chosen row, index -1 none.
 
-// A pick box whose list may be read only when it drops down (BeforePopup).
+// A pick box whose list may be read only when it drops down (BeforePopup). The forms promote
+// their pick boxes to it; a list wider than the box is asked for with dropDownWidth.
 class AznPickComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit AznPickComboBox(QWidget* parent = nullptr);
     std::function<void()> BeforePopup;
     void showPopup() override;
+    void setDropDownWidth(int width);
 };
 
-AznPickComboBox* AznPickBox(QWidget* parent, const char* name, int dropDownWidth);
 // Shows the list's field `display`; nothing is chosen afterwards.
 void AznPickList(QComboBox* box, Dataset& list, const char* display);
 Dataset* AznPickDataset(const QComboBox* box);

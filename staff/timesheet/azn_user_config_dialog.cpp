@@ -1,13 +1,10 @@
 #include "staff/timesheet/azn_user_config_dialog.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
@@ -15,64 +12,30 @@
 #include "shell/frames/screen_boundary.h"
 #include "staff/timesheet/azn_pick.h"
 #include "staff/timesheet/dm_azn.h"
+#include "ui_azn_user_config_dialog.h"
 
 TFORM_AZN_CONFIG_USER::TFORM_AZN_CONFIG_USER(TDM_AZN& dm, QWidget* parent)
-    : AznStammDialog(parent), m_dm(dm), m_benutzer(new QLabel(this)), m_bereichName(new QLabel(this)),
-      m_kundeName(new QLabel(this)), m_bereich(AznPickBox(this, "ComboBox_Bereich", 0)),
-      m_kunde(AznPickBox(this, "ComboBox_Kunde", 292)), m_bereichSuchen(new QLineEdit(this)),
-      m_kundeSuchen(new QLineEdit(this))
+    : AznStammDialog(parent), m_ui(std::make_unique<Ui::TFORM_AZN_CONFIG_USER>()), m_dm(dm)
 {
-    setObjectName(QStringLiteral("FORM_AZN_CONFIG_USER"));
-    setWindowTitle(QStringLiteral("Benutzereinstellungen"));
-    m_benutzer->setObjectName(QStringLiteral("Label_Benutzer"));
-    m_bereichName->setObjectName(QStringLiteral("Label_Bereich"));
-    m_kundeName->setObjectName(QStringLiteral("Label_Kunde"));
-    m_bereichSuchen->setObjectName(QStringLiteral("Edit_BereichSuchen"));
-    m_kundeSuchen->setObjectName(QStringLiteral("Edit_KundeSuchen"));
-    for (QLabel* name : {m_benutzer, m_bereichName, m_kundeName}) {
-        QFont bold = name->font();
-        bold.setBold(true);
-        name->setFont(bold);
-    }
+    m_ui->setupUi(this);
+    m_schliessen = m_ui->Button_Schliessen;
+    m_bearbeiten = m_ui->Button_Bearbeiten;
+    m_speichern = m_ui->Button_Speichern;
+    m_abbrechen = m_ui->Button_Abbrechen;
 
-    auto* layout = new QVBoxLayout(this);
-    auto* toolbar = new QHBoxLayout;
-    m_schliessen = AznDialogButton(this, toolbar, "Button_Schliessen", "&Schließen");
-    toolbar->addStretch();
-    layout->addLayout(toolbar);
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Konfiguration für:"), this), 0, 0);
-    grid->addWidget(m_benutzer, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("voreingestellter Bereich:"), this), 1, 0);
-    grid->addWidget(m_bereichName, 1, 1, 1, 2);
-    grid->addWidget(m_bereichSuchen, 2, 1);
-    grid->addWidget(m_bereich, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("voreingestellter Kunde:"), this), 3, 0);
-    grid->addWidget(m_kundeName, 3, 1, 1, 2);
-    grid->addWidget(m_kundeSuchen, 4, 1);
-    grid->addWidget(m_kunde, 4, 2);
-    grid->setColumnStretch(2, 1);
-    layout->addLayout(grid);
-    auto* bar = new QHBoxLayout;
-    m_bearbeiten = AznDialogButton(this, bar, "Button_Bearbeiten", "&Bearbeiten");
-    bar->addStretch();
-    m_speichern = AznDialogButton(this, bar, "Button_Speichern", "S&peichern");
-    m_abbrechen = AznDialogButton(this, bar, "Button_Abbrechen", "&Abbrechen");
-    layout->addLayout(bar);
-    resize(520, 220);
-
-    AznPickList(m_bereich, m_dm.Bereiche(), "Bereich_Bezeichnung");
-    AznPickList(m_kunde, m_dm.Kunden(), "Kunde");
-    for (QComboBox* box : {m_bereich, m_kunde}) {
+    AznPickList(m_ui->ComboBox_Bereich, m_dm.Bereiche(), "Bereich_Bezeichnung");
+    AznPickList(m_ui->ComboBox_Kunde, m_dm.Kunden(), "Kunde");
+    for (QComboBox* box : {m_ui->ComboBox_Bereich, m_ui->ComboBox_Kunde}) {
         box->installEventFilter(this);
         connect(box, &QComboBox::activated, this, [this, box] {
-            setzen(box == m_bereich ? "Standard_Bereich_ID" : "Standard_Kunden_ID",
-                   AznPickKey(box, box == m_bereich ? "Bereich_ID" : "Kunden_ID"));
+            const bool bereich = box == m_ui->ComboBox_Bereich;
+            setzen(bereich ? "Standard_Bereich_ID" : "Standard_Kunden_ID",
+                   AznPickKey(box, bereich ? "Bereich_ID" : "Kunden_ID"));
         });
     }
-    connect(m_bereichSuchen, &QLineEdit::textEdited, this,
+    connect(m_ui->Edit_BereichSuchen, &QLineEdit::textEdited, this,
             [this](const QString& text) { RunAtScreenBoundary([this, text] { bereichSuchen(text); }); });
-    connect(m_kundeSuchen, &QLineEdit::textEdited, this,
+    connect(m_ui->Edit_KundeSuchen, &QLineEdit::textEdited, this,
             [this](const QString& text) { RunAtScreenBoundary([this, text] { kundeSuchen(text); }); });
     connect(m_bearbeiten, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { Bearbeiten(); }); });
     connect(m_speichern, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { Speichern(); }); });
@@ -81,13 +44,49 @@ TFORM_AZN_CONFIG_USER::TFORM_AZN_CONFIG_USER(TDM_AZN& dm, QWidget* parent)
 
     RunAtScreenBoundary([this] { Laden(); });
     kundenAufStandort();
-    m_benutzer->setText(m_dm.Benutzer()
-                            .lookup(QStringLiteral("Benutzer_ID"), {m_dm.BenutzerId()}, QStringLiteral("Benutzername"))
-                            .toString());
+    m_ui->Label_Benutzer->setText(
+        m_dm.Benutzer()
+            .lookup(QStringLiteral("Benutzer_ID"), {m_dm.BenutzerId()}, QStringLiteral("Benutzername"))
+            .toString());
     zustand(false);
 }
 
 TFORM_AZN_CONFIG_USER::~TFORM_AZN_CONFIG_USER() = default;
+
+QLabel* TFORM_AZN_CONFIG_USER::Label_Benutzer() const
+{
+    return m_ui->Label_Benutzer;
+}
+
+QLabel* TFORM_AZN_CONFIG_USER::Label_Bereich() const
+{
+    return m_ui->Label_Bereich;
+}
+
+QLabel* TFORM_AZN_CONFIG_USER::Label_Kunde() const
+{
+    return m_ui->Label_Kunde;
+}
+
+QComboBox* TFORM_AZN_CONFIG_USER::ComboBox_Bereich() const
+{
+    return m_ui->ComboBox_Bereich;
+}
+
+QComboBox* TFORM_AZN_CONFIG_USER::ComboBox_Kunde() const
+{
+    return m_ui->ComboBox_Kunde;
+}
+
+QLineEdit* TFORM_AZN_CONFIG_USER::Edit_BereichSuchen() const
+{
+    return m_ui->Edit_BereichSuchen;
+}
+
+QLineEdit* TFORM_AZN_CONFIG_USER::Edit_KundeSuchen() const
+{
+    return m_ui->Edit_KundeSuchen;
+}
 
 void TFORM_AZN_CONFIG_USER::Laden()
 {
@@ -112,7 +111,8 @@ void TFORM_AZN_CONFIG_USER::kundenAufStandort()
 void TFORM_AZN_CONFIG_USER::zustand(bool bearbeitung)
 {
     m_bearbeitung = bearbeitung;
-    for (QWidget* field : std::initializer_list<QWidget*>{m_bereich, m_kunde, m_bereichSuchen, m_kundeSuchen})
+    for (QWidget* field : std::initializer_list<QWidget*>{m_ui->ComboBox_Bereich, m_ui->ComboBox_Kunde,
+                                                          m_ui->Edit_BereichSuchen, m_ui->Edit_KundeSuchen})
         field->setEnabled(bearbeitung);
     m_schliessen->setEnabled(!bearbeitung);
     for (QPushButton* button : {m_speichern, m_abbrechen}) {
@@ -131,16 +131,18 @@ void TFORM_AZN_CONFIG_USER::anzeigen()
     const int standort = IsEditing(konfig) ? m_dm.Standort()
                          : zeile           ? konfig.fieldByName(QStringLiteral("KundenStandort_ID")).asInteger()
                                            : 0;
-    m_bereichName->setText(m_dm.Bereiche()
-                               .lookup(QStringLiteral("Bereich_ID"), {bereich}, QStringLiteral("Bereich_Bezeichnung"))
-                               .toString());
-    m_kundeName->setText(m_dm.Kunden()
-                             .lookup(QStringLiteral("Kunden_ID;StandortID"), {kunde, standort}, QStringLiteral("Kunde"))
-                             .toString());
-    if (AznPickKey(m_bereich, "Bereich_ID") != bereich)
-        AznPickSelect(m_bereich, "Bereich_ID", bereich);
-    if (AznPickKey(m_kunde, "Kunden_ID") != kunde)
-        AznPickSelect(m_kunde, "Kunden_ID", kunde);
+    m_ui->Label_Bereich->setText(
+        m_dm.Bereiche()
+            .lookup(QStringLiteral("Bereich_ID"), {bereich}, QStringLiteral("Bereich_Bezeichnung"))
+            .toString());
+    m_ui->Label_Kunde->setText(
+        m_dm.Kunden()
+            .lookup(QStringLiteral("Kunden_ID;StandortID"), {kunde, standort}, QStringLiteral("Kunde"))
+            .toString());
+    if (AznPickKey(m_ui->ComboBox_Bereich, "Bereich_ID") != bereich)
+        AznPickSelect(m_ui->ComboBox_Bereich, "Bereich_ID", bereich);
+    if (AznPickKey(m_ui->ComboBox_Kunde, "Kunden_ID") != kunde)
+        AznPickSelect(m_ui->ComboBox_Kunde, "Kunden_ID", kunde);
 }
 
 void TFORM_AZN_CONFIG_USER::setzen(const char* field, const QString& value)
@@ -175,7 +177,7 @@ void TFORM_AZN_CONFIG_USER::bereichSuchen(const QString& text)
     const bool einer = bereiche.recordCount() == 1;
     setzen("Standard_Bereich_ID", einer ? bereiche.fieldByName(QStringLiteral("Bereich_ID")).asString() : QString());
     if (!einer)
-        m_bereich->setCurrentIndex(-1);
+        m_ui->ComboBox_Bereich->setCurrentIndex(-1);
 }
 
 void TFORM_AZN_CONFIG_USER::kundeSuchen(const QString& text)
@@ -186,7 +188,7 @@ void TFORM_AZN_CONFIG_USER::kundeSuchen(const QString& text)
     const bool einer = kunden.recordCount() == 1;
     setzen("Standard_Kunden_ID", einer ? kunden.fieldByName(QStringLiteral("Kunden_ID")).asString() : QString());
     if (!einer)
-        m_kunde->setCurrentIndex(-1);
+        m_ui->ComboBox_Kunde->setCurrentIndex(-1);
 }
 
 void TFORM_AZN_CONFIG_USER::Speichern()
@@ -206,8 +208,8 @@ void TFORM_AZN_CONFIG_USER::Speichern()
 
 void TFORM_AZN_CONFIG_USER::Abbrechen()
 {
-    m_bereichSuchen->clear();
-    m_kundeSuchen->clear();
+    m_ui->Edit_BereichSuchen->clear();
+    m_ui->Edit_KundeSuchen->clear();
     Dataset& konfig = m_dm.BenutzerKonfig();
     if (IsEditing(konfig))
         konfig.cancel();
@@ -232,7 +234,7 @@ bool TFORM_AZN_CONFIG_USER::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete) {
             box->setCurrentIndex(-1);
-            setzen(box == m_bereich ? "Standard_Bereich_ID" : "Standard_Kunden_ID", QString());
+            setzen(box == m_ui->ComboBox_Bereich ? "Standard_Bereich_ID" : "Standard_Kunden_ID", QString());
             return true;
         }
         if (key == Qt::Key_Down || key == Qt::Key_Up) {

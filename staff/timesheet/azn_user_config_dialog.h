@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "staff/timesheet/azn_dialog.h"
 
 class QComboBox;
@@ -7,6 +9,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDM_AZN;
+namespace Ui {
+class TFORM_AZN_CONFIG_USER;
+}
 
 // "Benutzereinstellungen": the user's default area and default customer for new entries (the
 // user's row of tab_azn_configuser). The default customer belongs to the location in use when the
@@ -24,13 +29,13 @@ public:
     void Abbrechen();
     bool Bearbeitung() const { return m_bearbeitung; }
 
-    QLabel* Label_Benutzer() const { return m_benutzer; }
-    QLabel* Label_Bereich() const { return m_bereichName; }
-    QLabel* Label_Kunde() const { return m_kundeName; }
-    QComboBox* ComboBox_Bereich() const { return m_bereich; }
-    QComboBox* ComboBox_Kunde() const { return m_kunde; }
-    QLineEdit* Edit_BereichSuchen() const { return m_bereichSuchen; }
-    QLineEdit* Edit_KundeSuchen() const { return m_kundeSuchen; }
+    QLabel* Label_Benutzer() const;
+    QLabel* Label_Bereich() const;
+    QLabel* Label_Kunde() const;
+    QComboBox* ComboBox_Bereich() const;
+    QComboBox* ComboBox_Kunde() const;
+    QLineEdit* Edit_BereichSuchen() const;
+    QLineEdit* Edit_KundeSuchen() const;
 
     void done(int result) override;
 
@@ -45,14 +50,8 @@ private:
     void bereichSuchen(const QString& text);
     void kundeSuchen(const QString& text);
 
+    std::unique_ptr<Ui::TFORM_AZN_CONFIG_USER> m_ui;
     TDM_AZN& m_dm;
-    QLabel* m_benutzer;
-    QLabel* m_bereichName;
-    QLabel* m_kundeName;
-    QComboBox* m_bereich;
-    QComboBox* m_kunde;
-    QLineEdit* m_bereichSuchen;
-    QLineEdit* m_kundeSuchen;
     bool m_bearbeitung = false;
     bool m_laedt = false;
 };

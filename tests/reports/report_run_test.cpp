@@ -1,15 +1,19 @@
 // Running a stored report for a frame: the order of the frame's hooks, the script functions,
 // the statements scripts may run, and definitions that cannot be run.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
 #include "report_test_support.h"
 #include "reports/engine/report_script.h"
+#include "reports/engine/script_messages.h"
 #include "reports/run/frame_reports.h"
 #include "reports/script/report_sql_guard.h"
 #include "support/preset_dialogs.h"
@@ -220,6 +224,83 @@ TEST_F(ReportRun, ScriptsThatRunTooLongAreStoppedAndTheNextReportRuns)
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
+// A script that allocates without bound, in one call of the engine or in many, ends the process its
+// script runs in, never the program: the run says so in German, that process stays within its
+// memory limit, one long call of the engine stops at the time limit, and the next report prints.
+TEST_F(ReportRun, ScriptsThatAllocateWithoutBoundStopAndTheNextReportRuns)
+{
+    const QString text = S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">%1</text>");
+    const QString memory = S("Das Reportskript brauchte mehr Speicher, als ein Report belegen darf (512 MB)");
+    const QString time = S("Das Reportskript lief länger als 0,25 Sekunden und wurde abgebrochen.");
+    struct Case {
+        const char* expression; // text of the band
+        const char* script;
+        bool byTime; // stopped by the time limit, not by the memory limit
+    };
+    const Case cases[] = {
+        {"[Statistik.Name]", "var a = new Array(2000000000).fill(0);", false},
+        {"[Statistik.Name]", "var s = 'x'.repeat(1000000000);", false},
+        {"[Statistik.Name]", "var b = new Uint8Array(new ArrayBuffer(1500000000)); b.fill(1);", false},
+        {"[new Array(1000000000).join('x').length]", "", false},
+        {"[Statistik.Name]", "var s = 'x'; while (true) s = s + s;", false},
+        {"[Statistik.Name]", "var a = []; while (true) a.push({ Nummer: a.length, Text: 'Zeile ' + a.length });",
+         false},
+        // One call of the engine that runs for a minute, and a loop whose allocations the engine frees.
+        {"[Statistik.Name]", "new Array(5000000).fill(1).sort();", true},
+        {"[Statistik.Name]", "while (true) { var s = 'x'.repeat(10000000); }", true},
+    };
+    const QString select = S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");");
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    const long ownPeakKb = own.ru_maxrss;
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    int number = 0;
+    for (const Case& c : cases) {
+        // Only the rows meant to meet the time limit can reach it.
+        SetReportScriptTimeLimitForTests(std::chrono::milliseconds(c.byTime ? 250 : 60000));
+        ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
+        const QString id = RecordId("RP", ++number);
+        storeReport(id, 0, S("TFRAME_Kundenuebersicht"), id,
+                    SimpleDefinition(text.arg(S(c.expression)), select + S(c.script)));
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        dialogs.clear();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(AddFrameReport(&frame, id, S(""), 1, S("0"), id)->Execute(ZorvDevReport::Preview)) << c.script;
+        const std::string shown = dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString();
+        if (c.byTime) {
+            EXPECT_TRUE(dialogs.wasShown(time)) << c.script << ": " << shown;
+            EXPECT_LT(clock.elapsed(), 20000) << c.script;
+        } else {
+            // Where the engine itself notices, it names the error in the script.
+            EXPECT_TRUE(dialogs.wasShown(memory) || dialogs.wasShown(S("Fehler im Reportskript (Zeile 1): RangeError")))
+                << c.script << ": " << shown;
+        }
+    }
+    EXPECT_TRUE(output.previews.empty());
+    rusage workers{};
+    getrusage(RUSAGE_CHILDREN, &workers);
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizer the worker's resident set is watched instead, with the shadow memory in it.
+    const long boundKb = 2048L * 1024;
+#else
+    const long boundKb = ReportScriptMemoryLimitMB * 1024L;
+#endif
+    EXPECT_LE(workers.ru_maxrss, boundKb);
+    getrusage(RUSAGE_SELF, &own);
+    EXPECT_LT(own.ru_maxrss - ownPeakKb, 200L * 1024) << "the program itself grew";
+
+    storeReport(S("RP00000019"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(text.arg(S("[Statistik.Name]")), select));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000019"))->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+}
+
 TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
 {
     Rows(db()).place(1, "50667", "Köln").insert();
@@ -307,4 +388,18 @@ TEST(ReportCounters, ScriptCodeSeesLinePageAndTotalPages)
     ASSERT_EQ(prepared.pageCount(), 2);
     EXPECT_EQ(prepared.pageTexts(0).mid(0, 3), (QStringList{S("10 1/2"), S("20 1/2"), S("40 1/2")}));
     EXPECT_EQ(prepared.pageTexts(1).last(), S("1190 2/2"));
+}
+
+// Dates and numbers a script formats itself follow the program's language, wherever the engine runs.
+TEST(ReportScriptLocale, ScriptsFormatInTheProgramsLanguage)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScopeGuard restore([previous] { QLocale::setDefault(previous); });
+    ZorvDevReport report;
+    ASSERT_TRUE(report.LoadDefinition(
+        S("<MovantaReport version=\"1\" name=\"Datum\"><page name=\"S\"><band type=\"ReportTitle\" name=\"T\" "
+          "height=\"20\"><text name=\"Memo_Datum\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
+          "[new Date(2024, 0, 31).toLocaleDateString()]</text></band></page></MovantaReport>")));
+    EXPECT_EQ(report.Prepare().pageTexts(0), QStringList({S("31.01.24")}));
 }

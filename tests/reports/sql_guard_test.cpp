@@ -54,6 +54,15 @@ const GuardCase Cases[] = {
     {"(SELECT Name_2 FROM tab_kunden) UNION (SELECT Ort FROM tab_orte) ORDER BY 1", true},
     {"SELECT * FROM (tab_kunden k, tab_orte o) WHERE k.Ort_ID = o.Ort_ID", true},
     {"SELECT * FROM tab_kunden a JOIN tab_orte b ON a.Ort_ID = b.Ort_ID, tab_rezepte r", true},
+    // Typed literals as report authors write them; the word alone stays a name, a literal needs its string.
+    {"SELECT * FROM tab_rezepte WHERE Datum >= DATE '2024-01-01' AND Datum < date'2025-01-01'", true},
+    {"SELECT TIMESTAMP '2024-01-01 10:00:00', TIME '10:30' AS Beginn, Date FROM tab_kunden", true},
+    {"SELECT * FROM tab_kunden WHERE DATE '2024-01-01' BETWEEN Von AND Bis", true},
+    {"SELECT DATE 20240101 FROM tab_kunden", false},
+    {"SELECT DATE '2024-01-01' '; DROP TABLE tab_kunden' FROM tab_kunden", false},
+    {"SELECT DATE '2024-01-01' INTO OUTFILE '/tmp/x' FROM tab_kunden", false},
+    {"SELECT TIMESTAMP '2024-01-01' FROM systab_benutzer", false},
+    {"SELECT DATE @x FROM tab_kunden", false},
 
     // Other statements, several statements, comments.
     {"", false},
@@ -280,4 +289,21 @@ TEST_F(ReportSqlOnServer, AcceptedStatementsStopAtTheTimeLimit)
     EXPECT_EQ(db().scalar(S("SELECT @@in_transaction")).toInt(), 0);
     EXPECT_TRUE(OpenReportQuery(query, S("SELECT Name_2 FROM tab_kunden"), db()));
     EXPECT_EQ(query.recordCount(), 1);
+}
+
+// Typed literals reach the server as the literals the check took them for.
+TEST_F(ReportSqlOnServer, TypedLiteralsRunAsDatesAndTimes)
+{
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    PresetDialogs dialogs;
+    ASSERT_TRUE(frame.Reports().RunReportSelect(
+        S("SELECT DATE '2024-01-31' AS Tag, TIMESTAMP '2024-01-31 10:15:00' AS Zeitpunkt, TIME '10:30:00' AS Beginn "
+          "FROM tab_kunden WHERE DATE '2024-01-31' < CURDATE()")))
+        << (dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString());
+    const Dataset& query = *frame.Reports().StatisticQuery();
+    ASSERT_EQ(query.recordCount(), 1);
+    EXPECT_EQ(query.fieldByName(S("Tag")).value().toDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(query.fieldByName(S("Zeitpunkt")).value().toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(10, 15)));
+    EXPECT_EQ(query.fieldByName(S("Beginn")).value().toTime(), QTime(10, 30));
 }

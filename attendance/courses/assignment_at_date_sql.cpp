@@ -1,13 +1,10 @@
-#include "attendance/courses/assignment_at_date.h"
+#include "attendance/courses/assignment_at_date_sql.h"
 
 #include <QStringList>
 
-#include "attendance/courses/course_attendance_rules.h"
-#include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/visit_records.h"
-#include "data/domain/visit_summary.h"
 
 namespace {
 
@@ -39,30 +36,6 @@ QString participantsOf(const QString& table, int standort, const QString& serien
       << QStringLiteral("AND ks.GueltigAb<=") + d + QStringLiteral(" AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=") +
              d + QLatin1Char(')');
     return l.join(kSqlLineBreak);
-}
-
-QString keyWhere(const QString& rkvId, int standort, const QString& serienId, const QDate& gueltigAb)
-{
-    return QStringLiteral(" WHERE RKV_ID=") + sqlfString(rkvId, true) + QStringLiteral(" AND Standort_ID=") +
-           QString::number(standort) + QStringLiteral(" AND Serien_ID=") + sqlfString(serienId, true) +
-           QStringLiteral(" AND GueltigAb=") + sqlfDate(true, gueltigAb);
-}
-
-QString insertAssignment(const QString& rkvId, int standort, const QString& serienId, const QDate& from,
-                         const QDate& to)
-{
-    return QStringLiteral("INSERT INTO tab_kurse_zuordnungen(RKV_ID,Standort_ID,GueltigAb,GueltigBis,Serien_ID) "
-                          "VALUES(") +
-           sqlfString(rkvId, true) + QLatin1Char(',') + QString::number(standort) + QLatin1Char(',') +
-           sqlfDate(true, from) + QLatin1Char(',') + sqlfDate(true, to) + QLatin1Char(',') +
-           sqlfString(serienId, true) + QLatin1Char(')');
-}
-
-// Every statement must change the row it names.
-void expectOne(qint64 affected, const QString& what)
-{
-    if (affected < 1)
-        throw DataError(what);
 }
 
 } // namespace
@@ -111,58 +84,4 @@ QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& 
              QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") + d + QLatin1Char(')')
       << QStringLiteral("ORDER BY kuzu.Serien_ID,kuzu.GueltigAb") << QStringLiteral("FOR UPDATE");
     return l.join(kSqlLineBreak) + kSqlLineBreak;
-}
-
-void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
-{
-    DbConnection& db = DbConnection::mainOrThrow();
-    Transaction transaction(db);
-
-    // Today leaves the record's assignments to the courses running today, last row first.
-    const SqlRows rows = db.select(SqlAssignmentsOfTheDay(move.standort, move.rkvId, today));
-    for (auto row = rows.rows.rbegin(); row != rows.rows.rend(); ++row) {
-        const QString serienId = row->value(0).toString();
-        const QDate gueltigAb = row->value(1).toDate();
-        const QDate gueltigBis = row->value(2).isNull() ? QDate() : row->value(2).toDate();
-        const AssignmentCut cut = CutOutDay(gueltigAb, gueltigBis, today);
-        const QString where = keyWhere(move.rkvId, move.standort, serienId, gueltigAb);
-        const QString failed = QStringLiteral("Die Kurszuordnung ab ") +
-                               gueltigAb.toString(QStringLiteral("dd.MM.yyyy")) +
-                               QStringLiteral(" konnte nicht angepasst werden.");
-        if (cut.remove)
-            expectOne(db.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen") + where), failed);
-        if (cut.copyStart)
-            expectOne(db.execute(insertAssignment(move.rkvId, move.standort, serienId, *cut.copyStart, cut.copyEnd)),
-                      failed);
-        if (cut.newEnd) {
-            expectOne(db.execute(QStringLiteral("UPDATE tab_kurse_zuordnungen SET GueltigBis=") +
-                                 sqlfDate(true, *cut.newEnd) + where),
-                      failed);
-        }
-        if (cut.newStart) {
-            expectOne(db.execute(QStringLiteral("UPDATE tab_kurse_zuordnungen SET GueltigAb=") +
-                                 sqlfDate(true, *cut.newStart) + where),
-                      failed);
-        }
-    }
-
-    // The new assignment.
-    expectOne(db.execute(insertAssignment(move.rkvId, move.standort, move.serienId, move.from, move.to)),
-              QStringLiteral("Die neue Kurszuordnung konnte nicht geschrieben werden."));
-
-    // The visit of today becomes the attendance of the target course.
-    if (move.from <= today) {
-        const QString visit = QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(move.verlaufId, true) +
-                              QStringLiteral(" AND StandortID=") + QString::number(move.standort);
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_besuchsverlauf") + visit + QStringLiteral(" FOR UPDATE"))
-                .toInt() != 1)
-            throw DataError(QStringLiteral("Der Besuch ist nicht mehr vorhanden."));
-        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID,Standort_ID,Serien_ID) VALUES(") +
-                   sqlfString(move.verlaufId, true) + QLatin1Char(',') + QString::number(move.standort) +
-                   QLatin1Char(',') + sqlfString(move.serienId, true) +
-                   QStringLiteral(") ON DUPLICATE KEY UPDATE Serien_ID=VALUES(Serien_ID)"));
-        db.execute(QStringLiteral("UPDATE tab_besuchsverlauf SET Datum=") + sqlfDateTime(true, move.beginn) + visit);
-        RefreshVisitSummaries(db, move.standort, {move.rkvId});
-    }
-    transaction.commit();
 }

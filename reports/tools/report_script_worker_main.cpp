@@ -1,0 +1,42 @@
+// movanta-report-script: runs the script of one report run for the program, which starts it, talks
+// to it over standard input and output and ends it at the run's time limit. A script that
+// allocates without bound ends this process, never the program.
+#include <QCoreApplication>
+#include <QLocale>
+#include <QString>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "reports/engine/script_messages.h"
+#include "reports/tools/report_script_worker.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow memory does not fit into a bounded address space; its own watch of the
+// resident set bounds the worker instead (twice the limit: the shadow and freed memory it holds back).
+static_assert(ReportScriptMemoryLimitMB * 2 == 1024);
+extern "C" const char* __asan_default_options()
+{
+    return "hard_rss_limit_mb=1024";
+}
+#endif
+
+int main(int argc, char** argv)
+{
+    // A worker never outlives the program, also not in a script without end.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+#if !defined(__SANITIZE_ADDRESS__)
+    rlimit memory{};
+    memory.rlim_cur = memory.rlim_max = rlim_t(ReportScriptMemoryLimitMB) * 1024 * 1024;
+    if (setrlimit(RLIMIT_AS, &memory) != 0)
+        return 3;
+#endif
+    QCoreApplication app(argc, argv);
+    // The program's language, which it gives as the only argument.
+    if (argc > 1)
+        QLocale::setDefault(QLocale(QString::fromUtf8(argv[1])));
+    ReportScriptWorker worker(STDIN_FILENO, STDOUT_FILENO);
+    return worker.run();
+}
