@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "billing/runs/runs_list_frame.h"
-#include "billing/runs/runs_list_sql.h"
+#include "billing/past_runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_sql.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"

@@ -3,16 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 
+#include "billing/past_runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_sql.h"
 #include "billing/run/billing_run_dialog.h"
-#include "billing/runs/runs_list_frame.h"
-#include "billing/runs/runs_list_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/domain/check_ar.h"
-#include "data/session/login_check.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 
 namespace {
@@ -202,11 +200,10 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ReExportRun()
         RefreshList();
         return;
     }
-    TZorvBenutzerClass& user = RequireMainWindow().Benutzer();
     {
         TForm_Abrechnung_GKV dialog;
         dialog.SetCaption(QStringLiteral("Abrechnungslauf erneut exportieren"));
-        dialog.SetExportFolder(user.ExportFolderGKV);
+        dialog.SetExportFolder(session.exportFolder());
         dialog.SetBillingDate(session.workstationDate());
         dialog.SetRunTime(RunTime());
         dialog.SetBillingIK(m_runs.fieldByName(QStringLiteral("IKZ")).asString());
@@ -215,7 +212,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ReExportRun()
         dialog.SetBenutzerId(session.benutzerId);
         dialog.SetCaseList(std::move(cases));
         RunModal(dialog);
-        user.ExportFolderGKV = dialog.ExportFolder();
+        session.keepExportFolder(dialog.ExportFolder());
     }
     RefreshList();
 }

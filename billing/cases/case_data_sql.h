@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -24,12 +28,15 @@ QString CaseVisitsSql(const QString& rezeptId, int standort, bool signaturesOn);
 // The same for several cases at once, each row ending with the case's key (CaseRezeptID,
 // CaseStandortID), ordered by key and date.
 QString CaseVisitsOfCasesSql(const std::vector<std::pair<QString, int>>& cases, bool signaturesOn);
+// The rows as a table of the columns (each "name TYPE", filled in order) for a FROM or JOIN: a
+// union of constant rows or a condition per row would cost the optimiser more than the work.
+QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns);
+// A time for SqlJsonRows (as DATETIME); null when invalid.
+QJsonValue SqlJsonDateTime(const QDateTime& value);
+
 // The keys of the cases (id, location) as a derived table of Rezept_ID and StandortID for a
 // statement to start from: thousands of OR-ed keys would be tested on every row instead.
 QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases);
-// Additional information for the insurer attached to id1 or id2 (prescription, customer) or
-// global, valid today.
-QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort);
 // The insured person, prescription and doctor of a case in the column order the outputs read.
 QString InsuredDataSql(const QString& rezeptId, int standort);
 // The same for several cases at once, each row ending with the case's key (CaseRezeptID,
@@ -45,14 +52,8 @@ QString InsuranceCardSql(const QString& kvkId, int standort);
 QString CertifiedOffersSql(int standort, const QString& rezeptId);
 // The same for several cases at once, each row ending with the case's key.
 QString CertifiedOffersOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
-// KK_Name of the insurer whose KassenNr is, as a number, characters 2 to 9 of the IK.
-QString InsurerNameSql(const QString& insurerIk);
-// AnzeigeRE of the prescription's IK entry.
-QString ProviderNameSql(const QString& rezeptId, int standort);
 // The same for several cases at once, each row ending with the case's key.
 QString ProviderNamesOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
-// The address stored as "SIG_IK" + IK (any location).
-QString ProviderAddressSql(const QString& billingIk);
 // DS of a course-leader or provider signature.
 QString BillingSignatureSql(const QString& signaturId);
 // Every row of the fee catalogue.

@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 
+#include "billing/past_runs/payments_dialog.h"
+#include "billing/past_runs/receipt_print_dialog.h"
+#include "billing/past_runs/runs_list_frame.h"
 #include "billing/qr/qr_code_print_dialog.h"
-#include "billing/runs/payments_dialog.h"
-#include "billing/runs/receipt_print_dialog.h"
-#include "billing/runs/runs_list_frame.h"
 #include "components/grid/db_grid.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
@@ -98,20 +98,30 @@ TFRAME_VerordnungenRechnungsnummern_Liste* OpenRunsListOn(const QDateTime& runTi
 }
 } // namespace
 
-void ShowInvoicePrint(const QDateTime& runTime)
-{
-    QObject* windowObject = nullptr;
-    if (!OpenRunsListOn(runTime, windowObject))
-        return;
-    if (QAction* preview = windowObject->findChild<QAction*>(QStringLiteral("Action_Print_Preview")))
-        preview->trigger();
-}
+namespace {
+class RunsListJumps : public BillingRunFollowUp {
+public:
+    void ShowInvoicePrint(const QDateTime& runTime) override
+    {
+        QObject* windowObject = nullptr;
+        if (!OpenRunsListOn(runTime, windowObject))
+            return;
+        if (QAction* preview = windowObject->findChild<QAction*>(QStringLiteral("Action_Print_Preview")))
+            preview->trigger();
+    }
+    void ShowReceiptPrint(const QDateTime& runTime) override
+    {
+        QObject* windowObject = nullptr;
+        if (TFRAME_VerordnungenRechnungsnummern_Liste* frame = OpenRunsListOn(runTime, windowObject))
+            frame->PrintReceipts();
+    }
+};
+} // namespace
 
-void ShowReceiptPrint(const QDateTime& runTime)
+BillingRunFollowUp& RunsListFollowUp()
 {
-    QObject* windowObject = nullptr;
-    if (TFRAME_VerordnungenRechnungsnummern_Liste* frame = OpenRunsListOn(runTime, windowObject))
-        frame->PrintReceipts();
+    static RunsListJumps jumps;
+    return jumps;
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::PrintQRCodes()

@@ -1,4 +1,4 @@
-#include "billing/runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_frame.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -13,21 +13,18 @@
 #include <QSplitter>
 #include <QToolButton>
 
-#include "billing/runs/runs_list_reports.h"
+#include "billing/past_runs/runs_list_reports.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/money.h"
 #include "data/core/scope_guard.h"
-#include "data/session/helper_class.h"
 #include "data/session/login_check.h"
-#include "data/session/record_locks.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 
 namespace {
-const QString kRunLockTable = QStringLiteral("VerordnungenRechnungsnummern");
 const QString kRunLockedText = QStringLiteral("(die gewählte Abrechnung kann jetzt nicht bearbeitet werden)");
 
 bool IsCaseColumn(const TZorvDevColumn* column, const char* field)
@@ -81,8 +78,7 @@ TFRAME_VerordnungenRechnungsnummern_Liste::TFRAME_VerordnungenRechnungsnummern_L
 
 TFRAME_VerordnungenRechnungsnummern_Liste::~TFRAME_VerordnungenRechnungsnummern_Liste()
 {
-    if (!m_lockedIk.isEmpty())
-        Session().releaseRecordId(kRunLockTable, m_lockedIk, GlobalLockLocationId);
+    m_runLock.Unlock();
     ZorvDevDbGrid_Masterdata()->SetDataSource(nullptr);
     if (m_casesGrid)
         m_casesGrid->SetDataSource(nullptr);
@@ -462,20 +458,12 @@ bool TFRAME_VerordnungenRechnungsnummern_Liste::IsExternalRun() const
 
 bool TFRAME_VerordnungenRechnungsnummern_Liste::LockRun(const QString& ik)
 {
-    UnlockRun();
-    const SessionContext session = Session();
-    if (!session.ids().LockRecord(kRunLockTable, ik, false, session.benutzerId, GlobalLockLocationId))
-        return false;
-    m_lockedIk = ik;
-    return true;
+    return m_runLock.Lock(ik);
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::UnlockRun()
 {
-    if (m_lockedIk.isEmpty())
-        return;
-    // Also called while closing: a failed release must not end the program.
-    Session().releaseRecordId(kRunLockTable, std::exchange(m_lockedIk, QString()), GlobalLockLocationId);
+    m_runLock.Unlock();
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::ListItemChange()
@@ -519,9 +507,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ApplyEditInList()
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::ReloadCases()
 {
-    if (m_lockedIk.isEmpty() || !m_runs.active() || m_runs.isEmpty())
+    if (m_runLock.ik().isEmpty() || !m_runs.active() || m_runs.isEmpty())
         return;
-    OpenQuerySQL(&m_cases, BuildCasesSql(m_lockedIk, RunTime(), m_itemAnyRn->isChecked()));
+    OpenQuerySQL(&m_cases, BuildCasesSql(m_runLock.ik(), RunTime(), m_itemAnyRn->isChecked()));
     SetSaved(true);
     ShowRunTotal();
 }

@@ -6,10 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "billing/confirmation/attendance_confirmation.h"
-#include "billing/run/billing_run.h"
-#include "billing/run/case_data.h"
+#include "billing/cases/billing_case.h"
+#include "billing/cases/case_data.h"
 #include "data/core/db_connection.h"
+
+// What the confirmation reads of its case itself unless the channel read it for many cases at once.
+struct ConfirmationReads {
+    QString providerName; // ProviderNameSql
+    QString offers;       // CertifiedOffersText
+};
 
 // What the XML channels read of each case, read ahead for a batch of cases per statement: one
 // statement a case made the run's time the server's round trips.

@@ -1,4 +1,4 @@
-#include "billing/runs/payments_dialog.h"
+#include "billing/past_runs/payments_dialog.h"
 
 #include <QAbstractItemDelegate>
 #include <QDateEdit>
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "billing/runs/payments_sql.h"
+#include "billing/past_runs/payments_sql.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "data/core/db_connection.h"

@@ -1,4 +1,4 @@
-#include "billing/runs/receipt_print_dialog.h"
+#include "billing/past_runs/receipt_print_dialog.h"
 
 #include <QPushButton>
 

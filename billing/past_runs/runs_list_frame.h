@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include "billing/runs/runs_list_sql.h"
+#include "billing/past_runs/runs_list_sql.h"
+#include "billing/run/billing_run_follow_up.h"
+#include "billing/run/ik_record_lock.h"
 #include "components/grid/grid_types.h"
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
@@ -52,7 +54,7 @@ public:
     bool Saved() const { return m_saved; }
     // The run's cases may be edited (lock held, cases open, not external).
     bool RunEditable() const { return m_editable; }
-    const QString& LockedIk() const { return m_lockedIk; }
+    const QString& LockedIk() const { return m_runLock.ik(); }
 
     // Enter in the cases grid: the input box for the current case's invoice number.
     void EditInvoiceNumber();
@@ -158,7 +160,7 @@ private:
     QMenu* m_menu = nullptr;
 
     bool m_saved = true;
-    QString m_lockedIk;
+    IkRecordLock m_runLock{QStringLiteral("VerordnungenRechnungsnummern")};
     bool m_editable = false;
     QString m_oldRn;
     bool m_inRnChange = false;
@@ -168,9 +170,8 @@ private:
     bool m_quietRiskyBoxes = false;
 };
 
-// The jump of an invoice-printing run: the runs list through its navigation action (so the rights
-// decide), on the run, and the main window's print preview.
-void ShowInvoicePrint(const QDateTime& runTime);
-// The jump of a data-centre transfer: the runs list on the run (every invoice number shown) and its
-// receipt-number print.
-void ShowReceiptPrint(const QDateTime& runTime);
+// The jumps after a run into this list: of an invoice-printing run through its navigation action
+// (so the rights decide), on the run, with the main window's print preview; of a data-centre
+// transfer on the run (every invoice number shown) with its receipt-number print. The billing
+// library installs it for the run dialog.
+BillingRunFollowUp& RunsListFollowUp();

@@ -1,4 +1,4 @@
-#include "billing/runs/runs_list_reports.h"
+#include "billing/past_runs/runs_list_reports.h"
 
 #include "shell/frames/builtin_reports.h"
 
@@ -12,5 +12,5 @@ void AddRunsListReports(TFRAME_DEFAULT& frame)
 {
     InitRunsListReports();
     for (const char* file : {"abrechnungslaeufe.xml", "rechnung.xml"})
-        AddBuiltInReportResource(frame, QStringLiteral(":/billing/runs/") + QLatin1String(file));
+        AddBuiltInReportResource(frame, QStringLiteral(":/billing/past_runs/") + QLatin1String(file));
 }

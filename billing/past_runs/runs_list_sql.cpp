@@ -1,18 +1,12 @@
-#include "billing/runs/runs_list_sql.h"
+#include "billing/past_runs/runs_list_sql.h"
 
 #include <algorithm>
 
-#include "billing/run/case_data_sql.h"
+#include "billing/cases/billed_stages_sql.h"
+#include "billing/cases/case_data_sql.h"
 #include "data/core/sql_literals.h"
-#include "data/domain/rehab_fees.h"
-#include "data/domain/visit_records.h"
 
 namespace {
-// The stages `a` of the runs with their IK entry `i` and prescription `r`.
-const QString kRunStagesFrom =
-    QStringLiteral(" FROM tab_rezepte_ar a JOIN tab_iknummern i ON i.IK_lfd=a.IK_lfd AND i.Standort_ID=a.Standort_ID "
-                   "JOIN tab_rezepte r ON r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID ");
-
 QString BilledWithReceipt()
 {
     return SqlStageIsBilled(QStringLiteral("a")) + QStringLiteral(" AND IFNULL(a.BN,\"\")<>\"\"");
@@ -22,35 +16,6 @@ const QString kWithoutInvoiceNumber = QStringLiteral(" AND IFNULL(a.RN,\"\")=\"\
 
 } // namespace
 
-QString SqlRunStagesFrom()
-{
-    return kRunStagesFrom;
-}
-
-QString SqlStageVisitsJoin()
-{
-    return QStringLiteral("tab_besuchsverlauf v JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
-                          "h.RehaPosNr=r.RehaPosNr AND ") +
-           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)"));
-}
-
-QString SqlStageVisitsCondition()
-{
-    return QStringLiteral("v.RKV_ID=a.Rezept_ID AND v.StandortID=a.Standort_ID AND ") +
-           SqlUsedUnit(QStringLiteral("v")) +
-           QStringLiteral(" AND v.Datum>CONCAT(IFNULL((SELECT MAX(p.AR_Bis) FROM tab_rezepte_ar p WHERE "
-                          "p.Rezept_ID=a.Rezept_ID AND p.Standort_ID=a.Standort_ID AND ") +
-           SqlStageIsBilled(QStringLiteral("p")) +
-           QStringLiteral(" AND p.AR_Bis<a.AR_Bis),\"1899-12-31\"),\" 23:59:59\") AND "
-                          "v.Datum<=CONCAT(a.AR_Bis,\" 23:59:59\")");
-}
-
-QString SqlStageValueInCents()
-{
-    return QStringLiteral("(SELECT SUM(h.WertInCent) FROM ") + SqlStageVisitsJoin() + QStringLiteral(" WHERE ") +
-           SqlStageVisitsCondition() + QLatin1Char(')');
-}
-
 QString BuildRunsSql(const RunsListQuery& query)
 {
     // From the stages (STRAIGHT_JOIN): left to itself the server went from the IKs through every
@@ -59,7 +24,8 @@ QString BuildRunsSql(const RunsListQuery& query)
                       "SELECT STRAIGHT_JOIN i.IK_Nummer IKZ,MIN(i.IK_Modus) IKM,MIN(i.Beschreibung) IKB,a.AR_Datum ARD,"
                       "MIN(r.RezeptArtID) RID,MIN(s.Bezeichnung) Standort,COUNT(*) BNC,"
                       "IF(MIN(i.IK_Modus)&1,\"X\",\"\") EXT") +
-                  kRunStagesFrom + QStringLiteral("LEFT JOIN tab_standorte s ON s.Standort_ID=a.Standort_ID WHERE ") +
+                  SqlRunStagesFrom() +
+                  QStringLiteral("LEFT JOIN tab_standorte s ON s.Standort_ID=a.Standort_ID WHERE ") +
                   BilledWithReceipt() + QStringLiteral(" AND a.AR_Datum>=") + sqlfDayStart(true, query.from) +
                   QStringLiteral(" AND a.AR_Datum<=") + sqlfDayEnd(true, query.to);
     if (!query.anyRn)
@@ -91,7 +57,7 @@ QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool an
         SqlStageValueInCents() +
         QStringLiteral(" QRWCent,a.EP/100 Einzelpreis,a.Zahlung_Am,a.Zahlung_Betrag/100 Zahlung_Betrag,"
                        "a.Zahlung_Betrag ZahlungCent,IF(a.Zahlung_Betrag IS NULL,1,0) isEmptyZahlungBetrag") +
-        kRunStagesFrom +
+        SqlRunStagesFrom() +
         QStringLiteral("LEFT JOIN tab_kundendaten_kvk k ON k.KVK_ID=r.KVK_ID AND k.StandortID=r.StandortID WHERE ") +
         BilledWithReceipt() + QStringLiteral(" AND i.IK_Nummer=") + sqlfString(ikNummer) +
         QStringLiteral(" AND a.AR_Datum=") + sqlfDateTime(true, runTime);

@@ -1,8 +1,8 @@
-#include "billing/run/edl/edl_case_reads.h"
+#include "billing/cases/case_reads.h"
 
 #include <algorithm>
 
-#include "billing/run/case_data_sql.h"
+#include "billing/cases/case_data_sql.h"
 
 namespace {
 using EdlCaseKey = std::pair<QString, int>;

@@ -1,9 +1,9 @@
-#include "billing/run/case_data_sql.h"
+#include "billing/cases/case_data_sql.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
-#include "billing/run/billing_run_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
@@ -109,6 +109,21 @@ QString CaseVisitsOfCasesSql(const std::vector<std::pair<QString, int>>& cases, 
            QStringLiteral(") x ORDER BY CaseRezeptID,CaseStandortID,Datum");
 }
 
+QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns)
+{
+    QStringList paths;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        paths << columns[i] + QStringLiteral(" PATH '$[%1]'").arg(i);
+    return QStringLiteral("JSON_TABLE(") +
+           sqlfString(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))) +
+           QStringLiteral(",'$[*]' COLUMNS(") + paths.join(QLatin1Char(',')) + QStringLiteral("))");
+}
+
+QJsonValue SqlJsonDateTime(const QDateTime& value)
+{
+    return value.isValid() ? QJsonValue(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QJsonValue();
+}
+
 QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases)
 {
     // As the closing hands its cases over: a union of constant rows costs the server more to plan
@@ -119,16 +134,6 @@ QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases)
     return QStringLiteral("SELECT * FROM ") +
            SqlJsonRows(rows, {QStringLiteral("Rezept_ID VARCHAR(255)"), QStringLiteral("StandortID INT")}) +
            QStringLiteral(" j");
-}
-
-QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort)
-{
-    return QStringLiteral("SELECT z.Zusatzinfo FROM tab_rezepte_ar_zusatzinfos z LEFT JOIN tab_rezepte r ON "
-                          "r.Rezept_ID=z.RK_ID AND r.StandortID=z.Standort_ID WHERE z.Standort_ID=") +
-           sqlfInteger(standort) + QStringLiteral(" AND (z.RK_ID IN(") + sqlfString(id1) + QLatin1Char(',') +
-           sqlfString(id2) +
-           QStringLiteral(") OR (z.RK_ID IS NULL AND z.GlobaleInfo=1)) AND z.GueltigAb<=CURDATE() AND "
-                          "(r.Rezept_ID IS NULL OR z.GueltigBis IS NULL OR z.GueltigBis>=CURDATE())");
 }
 
 namespace {
@@ -224,22 +229,6 @@ QString CertifiedOffersOfCasesSql(const std::vector<std::pair<QString, int>>& ca
            QStringLiteral("sel.Rezept_ID,sel.StandortID,c.zertAngNr ORDER BY sel.Rezept_ID,sel.StandortID,c.zertAngNr");
 }
 
-QString InsurerNameSql(const QString& insurerIk)
-{
-    bool ok = false;
-    const qint64 number = insurerIk.mid(1, 8).toLongLong(&ok);
-    return QStringLiteral("SELECT KK_Name FROM tab_krankenkassen_daten WHERE KassenNr REGEXP \"^[0-9]+$\" AND "
-                          "CAST(KassenNr AS UNSIGNED)=") +
-           QString::number(ok ? number : -1) + QStringLiteral(" ORDER BY KassenNr LIMIT 1");
-}
-
-QString ProviderNameSql(const QString& rezeptId, int standort)
-{
-    return QStringLiteral("SELECT i.AnzeigeRE FROM tab_rezepte r JOIN tab_iknummern i ON i.IK_lfd=r.IK_lfd AND "
-                          "i.Standort_ID=r.StandortID WHERE r.Rezept_ID=") +
-           sqlfString(rezeptId) + QStringLiteral(" AND r.StandortID=") + sqlfInteger(standort);
-}
-
 QString ProviderNamesOfCasesSql(const std::vector<std::pair<QString, int>>& cases)
 {
     return QStringLiteral("SELECT i.AnzeigeRE") + kCaseKeyColumns + QStringLiteral(" FROM (") +
@@ -247,13 +236,6 @@ QString ProviderNamesOfCasesSql(const std::vector<std::pair<QString, int>>& case
            QStringLiteral(") sel STRAIGHT_JOIN tab_rezepte r ON r.Rezept_ID=sel.Rezept_ID AND "
                           "r.StandortID=sel.StandortID JOIN tab_iknummern i ON i.IK_lfd=r.IK_lfd AND "
                           "i.Standort_ID=r.StandortID");
-}
-
-QString ProviderAddressSql(const QString& billingIk)
-{
-    const QString prefix = QStringLiteral("SIG_IK") + billingIk;
-    return QStringLiteral("SELECT value FROM systab_global_values WHERE LEFT(name,") + sqlfInteger(prefix.size()) +
-           QStringLiteral(")=") + sqlfString(prefix) + QStringLiteral(" ORDER BY GV_ID LIMIT 1");
 }
 
 QString BillingSignatureSql(const QString& signaturId)

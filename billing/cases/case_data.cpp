@@ -1,8 +1,8 @@
-#include "billing/run/case_data.h"
+#include "billing/cases/case_data.h"
 
 #include <utility>
 
-#include "billing/run/case_data_sql.h"
+#include "billing/cases/case_data_sql.h"
 #include "data/core/sql_literals.h"
 
 CaseVisits ARTeilnahmenQuery(DbConnection& db, const QString& rezeptId, int standort, bool signaturesOn)
@@ -29,16 +29,6 @@ CaseVisits CaseVisitsOf(SqlRows rows)
             visits.tariffArea = area;
     }
     return visits;
-}
-
-AdditionalInfo ARZusatzinfosQuery(DbConnection& db, const QString& id1, const QString& id2, int standort)
-{
-    AdditionalInfo info;
-    const SqlRows rows = db.select(AdditionalInfosSql(id1, id2, standort));
-    info.count = static_cast<int>(rows.rows.size());
-    for (const QVariantList& row : rows.rows)
-        info.text += row.value(0).toString().trimmed() + QStringLiteral("\n\r");
-    return info;
 }
 
 QDate BirthDateOfCard(const QString& ddmmyyyy)
@@ -114,18 +104,6 @@ QString CertifiedOffersTextOf(const SqlRows& rows)
     for (const QVariantList& row : rows.rows)
         text += row.value(0).toString() + QStringLiteral(" - ") + row.value(1).toString() + QStringLiteral("\n\r");
     return text;
-}
-
-QString InsurerNameOfIK(DbConnection& db, const QString& insurerIk)
-{
-    return db.scalar(InsurerNameSql(insurerIk)).toString();
-}
-
-ProviderNameAndAddress GetProviderNameAndAddress(DbConnection& db, const QString& billingIk, const QString& rezeptId,
-                                                 int standort)
-{
-    return {db.scalar(ProviderNameSql(rezeptId, standort)).toString(),
-            db.scalar(ProviderAddressSql(billingIk)).toString()};
 }
 
 QString LoadBillingSignatureData(DbConnection& db, const QString& signaturId)

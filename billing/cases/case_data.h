@@ -9,8 +9,8 @@
 #include "data/core/money.h"
 
 // What the outputs of a billing run read about one case: its billable visits with prices and
-// signatures, additional information for the insurer, the insured person's card data, the
-// provider's name and address, certified course offers. Statement errors raise DbError.
+// signatures, the insured person's card data, the fee catalogue, certified course offers and the
+// stored course-leader and provider signatures. Statement errors raise DbError.
 
 // The billable visits of the prepared case (CaseVisitsSql), one row per visit in date order.
 struct CaseVisits {
@@ -23,13 +23,6 @@ struct CaseVisits {
 CaseVisits ARTeilnahmenQuery(DbConnection& db, const QString& rezeptId, int standort, bool signaturesOn);
 // The counts and sums of the visit rows of one case.
 CaseVisits CaseVisitsOf(SqlRows rows);
-
-// Additional information: each trimmed entry followed by LF and CR.
-struct AdditionalInfo {
-    int count = 0;
-    QString text;
-};
-AdditionalInfo ARZusatzinfosQuery(DbConnection& db, const QString& id1, const QString& id2, int standort);
 
 // The card data as the billing files carry them.
 struct InsuredPerson {
@@ -71,14 +64,6 @@ private:
 void CertifiedOffersText(DbConnection& db, int standort, const QString& rezeptId, QString& text);
 // The text of the rows of CertifiedOffersSql.
 QString CertifiedOffersTextOf(const SqlRows& rows);
-// KK_Name of the insurer of the IK; empty when none.
-QString InsurerNameOfIK(DbConnection& db, const QString& insurerIk);
-struct ProviderNameAndAddress {
-    QString name;
-    QString address;
-};
-ProviderNameAndAddress GetProviderNameAndAddress(DbConnection& db, const QString& billingIk, const QString& rezeptId,
-                                                 int standort);
 // DS of a stored course-leader or provider signature; empty when none.
 QString LoadBillingSignatureData(DbConnection& db, const QString& signaturId);
 // "1234.56" whatever the locale; as a quoted SQL literal when asked.
