@@ -176,7 +176,12 @@ SessionContext Session()
         const auto opened = standorte.Standorte();
         session.loginStandort = opened.empty() ? 0 : opened.front()->StandortID();
         session.benutzerId = host->GetBenutzerID();
-        session.helper = &host->ZorvHelper();
+        // A window without a database has no ids yet: the session then raises only where they are
+        // needed, and its clock falls back to the workstation's.
+        try {
+            session.helper = &host->ZorvHelper();
+        } catch (const DataError&) {
+        }
         session.user = &window->Benutzer();
         session.exportFolderGKV = &window->Benutzer().ExportFolderGKV;
         session.signaturesOn = window->DigitalSignaturesOn();
