@@ -12,12 +12,10 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/ado_components.h"
-#include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
 #include "shell/admin/admin_sql.h"
 #include "shell/admin/object_rights.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/record/object_rights_record.h"
 #include "shell/session/session_context.h"
 #include "ui_object_rights_dialog.h"
@@ -98,8 +96,7 @@ bool TFORM_DLG_OBJEKTRECHTE::Execute(QWidget* owner)
 {
     if (!owner)
         return false;
-    MainWindowServices* window = MainWindow();
-    if (!window || !window->Benutzer().IstAdmin) {
+    if (!Session().isAdmin()) {
         ShowError(QStringLiteral("Die Rechteverwaltung steht nur Administratoren zur Verfügung!"));
         return false;
     }

@@ -17,7 +17,6 @@ class QWidget;
 class TFRAME_DEFAULT;
 class TFORM_INFOPANEL;
 class TInfoPanelMsg;
-class TZorvBenutzerClass;
 class TZorvDevCardReader;
 class TZorvDevFrameManager;
 class TZorvDevJingle;
@@ -34,9 +33,7 @@ class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
 
-    // ---- who works where (a screen asks Session())
-    // The current user (refilled by the login and the user switch).
-    virtual TZorvBenutzerClass& Benutzer() = 0;
+    // ---- the location's frames (who works where and when: Session())
     // The current location's frame manager; nullptr before a location is open.
     virtual TZorvDevFrameManager* CurrentFrameManager() const = 0;
 
@@ -74,9 +71,8 @@ public:
     // dialog; the check-in engine reads them before every check-in.
     virtual const TCheckInSettings& CheckInSettings() const = 0;
     // Reads the digital-signature setting of the current location, shows it in the status bar
-    // and answers whether signatures are on.
+    // and answers whether signatures are on; the window keeps the answer for Session().
     virtual bool LoadSignatureSettings() = 0;
-    virtual bool DigitalSignaturesOn() const = 0;
     virtual void SetDigitalSignaturesOn(bool on) = 0;
 
     // ---- record openers: open (or bring to front and reload) a record's frame at the current

@@ -169,8 +169,7 @@ SessionContext Session()
         return sessionSource()();
     SessionContext session;
     session.db = DbConnection::main();
-    MainWindowServices* window = MainWindow();
-    if (SessionHost* host = RunningSessionHost(); window && host) {
+    if (SessionHost* host = RunningSessionHost()) {
         TZorvDevStandorte& standorte = host->ZorvDevStandorte();
         session.standort = standorte.CurrentStandortID();
         const auto opened = standorte.Standorte();
@@ -182,9 +181,9 @@ SessionContext Session()
             session.helper = &host->ZorvHelper();
         } catch (const DataError&) {
         }
-        session.user = &window->Benutzer();
-        session.exportFolderGKV = &window->Benutzer().ExportFolderGKV;
-        session.signaturesOn = window->DigitalSignaturesOn();
+        session.user = &host->Benutzer();
+        session.exportFolderGKV = &host->Benutzer().ExportFolderGKV;
+        session.signaturesOn = host->DigitalSignaturesOn();
         if (const TZorvDevStandort* current = standorte.Current())
             session.standortName = current->StandortName();
     }
