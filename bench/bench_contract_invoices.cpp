@@ -68,8 +68,8 @@ void BM_DueInvoicesRefresh(benchmark::State& state)
 BENCHMARK(BM_DueInvoicesRefresh)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The invoices screen with the provider and its account chosen refreshes: the open stored
-// invoices (none; every past one is paid) and the month's due invoices of 15,000 contracts, as
-// the user sees them first.
+// invoices (the requested or reminded last invoice of every tenth contract, among years of paid
+// ones) and the month's due invoices of 15,000 contracts, as the user sees them first.
 void BM_InvoicesScreenRefresh(benchmark::State& state)
 {
     TFRAME_VERTRAEGE_RECHNUNGEN frame;
@@ -86,17 +86,19 @@ void BM_InvoicesScreenRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_InvoicesScreenRefresh)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stored invoices of the provider (about 280,000 rows) as the list reads them with "bezahlt".
+// The stored invoices of the provider (about 265,000 rows) as the list reads them with "bezahlt".
 void BM_StoredInvoicesList(benchmark::State& state)
 {
+    StatementFloor floor(state);
     for (auto _ : state) {
         Dataset liste;
         DefineRechnungsListe(liste);
-        LoadRechnungen(*g_db, Auswahl(), liste);
+        floor.run([&liste] { LoadRechnungen(*g_db, Auswahl(), liste); });
+        state.counters["statements"] = floor.statements();
         state.counters["rows"] = liste.recordCount();
     }
 }
-BENCHMARK(BM_StoredInvoicesList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StoredInvoicesList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bare work of a message of 10,000 debits: the same elements and texts through the XML writer
 // and saved, without the checks and the formatting of the values.

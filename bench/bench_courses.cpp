@@ -15,6 +15,7 @@
 #include "attendance/courses/course_sql.h"
 #include "attendance/courses/participant_assignment_dialog.h"
 #include "attendance/daylist/daylist_courses.h"
+#include "attendance/daylist/daylist_sql.h"
 #include "attendance/statistics/course_statistics_frame.h"
 #include "attendance/statistics/course_statistics_pivot.h"
 #include "components/scheduler/scheduler.h"

@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (12, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (13, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -1076,7 +1076,8 @@ CREATE TABLE tab_vertraege_rechnungen (
     RechnungsDatum DATETIME NULL,
     BKID_Kunde VARCHAR(10) NULL,
     BKID_Dienstleister VARCHAR(10) NULL,
-    PRIMARY KEY (Vertrag_ID, Standort_ID, IntervallEnde)
+    PRIMARY KEY (Vertrag_ID, Standort_ID, IntervallEnde),
+    KEY Status (Status)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Leistung_ID n is bit n of a visit's Leistung; the check-in reads rows with Typ 2.

@@ -6,6 +6,7 @@
 #include "attendance/checkin/checkin_texts.h"
 #include "attendance/checkin/message_list_frame.h"
 #include "attendance/daylist/daylist_frame.h"
+#include "attendance/daylist/daylist_sql.h"
 #include "attendance/remarks/remarks_service.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/conversions.h"
@@ -70,8 +71,7 @@ void TCheckInOut::loadLookups()
         return;
     try {
         if (!m_lookups.rehaCatalog) {
-            const SqlRows rows =
-                db().select(QStringLiteral("SELECT RehaPosNr,Bezeichnung FROM tab_hmk_rehakatalog WHERE RehaKatNr=1"));
+            const SqlRows rows = db().select(SqlRehaCatalogNames());
             QHash<QString, QString> catalog;
             for (const QVariantList& row : rows.rows) {
                 const QString position = row.at(0).toString();
@@ -81,7 +81,7 @@ void TCheckInOut::loadLookups()
             m_lookups.rehaCatalog = std::move(catalog);
         }
         if (m_lookups.intervalWords.isEmpty()) {
-            const SqlRows rows = db().select(QStringLiteral("SELECT * FROM tab_intervalle_bez"));
+            const SqlRows rows = db().select(SqlIntervalWords());
             const int kind = rows.columnIndex(QStringLiteral("Intervall_Art"));
             const int word = rows.columnIndex(QStringLiteral("Uebrig"));
             for (const QVariantList& row : rows.rows)
@@ -124,7 +124,7 @@ void TCheckInOut::checkIn(const QString& customerNo, const QDateTime& time)
         ShowCustomerMessages(*kunde, TuneRefusal, true);
         return;
     case kCheckedOut:
-        RefreshDayList(customerNo, location);
+        RefreshDayList(customerNo, location, kunde->ServerNow);
         return;
     case kGoOn:
         break;
@@ -174,6 +174,7 @@ int TCheckInOut::CheckCustomerStatus(TKunde& kunde)
     const auto value = [&rows](const char* column) { return rows.value(0, QLatin1String(column)); };
     const QDateTime serverNow = value("ct").toDateTime();
     const QVariant active = value("istAktiv");
+    kunde.ServerNow = serverNow;
     if (!kunde.CheckInTime.isValid())
         kunde.CheckInTime = serverNow;
     kunde.SetSalutation(value("Anrede_ID").toInt());
@@ -320,7 +321,7 @@ void TCheckInOut::directCheckIn(TKunde& kunde)
         if (MainWindowServices* window = MainWindow())
             window->SetVisitSignatureRequest(first->Rezept_ID, kunde.Location(), 0, kunde.CheckInTime,
                                              kunde.DisplayName);
-        RefreshDayList(kunde.CustomerNo, kunde.Location());
+        RefreshDayList(kunde.CustomerNo, kunde.Location(), kunde.ServerNow);
         return;
     }
     // The customer goes to the message list now; the failure is told a moment later.
@@ -432,11 +433,11 @@ void TCheckInOut::ShowLine(const QString& customerNo, const QString& text, bool 
     PlayTune(melody, forced);
 }
 
-void TCheckInOut::RefreshDayList(const QString& customerNo, int location)
+void TCheckInOut::RefreshDayList(const QString& customerNo, int location, const QDateTime& serverNow)
 {
     try {
         if (TFRAME_TAGESLISTE* list = CurrentTagesliste())
-            list->NotifyCheckIn(customerNo, location);
+            list->NotifyCheckIn(customerNo, location, serverNow);
     } catch (const DataError& e) {
         throw DataError(QStringLiteral("RefTL Fehler:\r\n") + e.message());
     }

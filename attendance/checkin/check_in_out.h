@@ -55,7 +55,8 @@ public:
     void ShowLine(const QString& customerNo, const QString& text, bool forced, const QString& melody);
     // Success and check-out tunes only when all tunes are wanted and no re-check runs; forced ones always.
     void PlayTune(const QString& melody, bool forced);
-    void RefreshDayList(const QString& customerNo, int location);
+    // `serverNow`: the server's time the check-in has read, if any.
+    void RefreshDayList(const QString& customerNo, int location, const QDateTime& serverNow = {});
 
     // ---- the message list
     const std::vector<std::unique_ptr<TKunde>>& Pending() const { return m_pending; }

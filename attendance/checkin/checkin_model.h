@@ -129,6 +129,7 @@ public:
     int Anrede_ID = 0;
     std::vector<std::unique_ptr<TRezept>> Entries;
     QDateTime CheckInTime; // invalid: the server's time, filled in by the status
+    QDateTime ServerNow;   // the server's time when the status was read
     int VisitsToday = 0;
     quint8 NoServiceReasons = 0;
     bool CheckedIn = false;

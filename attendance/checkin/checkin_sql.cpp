@@ -226,3 +226,8 @@ QString SqlCourseNameOfSeries(const QString& serienId, int standort)
                " WHERE s.Serien_ID=") +
            sqlfString(serienId) + QStringLiteral(" AND s.Standort_ID=") + sqlfInteger(standort);
 }
+
+QString SqlRehaCatalogNames()
+{
+    return QStringLiteral("SELECT RehaPosNr,Bezeichnung FROM tab_hmk_rehakatalog WHERE RehaKatNr=1");
+}

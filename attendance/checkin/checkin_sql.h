@@ -47,3 +47,6 @@ QString SqlInsuranceCardOwners(const QString& insuranceNo);
 
 // The name of the course a series belongs to.
 QString SqlCourseNameOfSeries(const QString& serienId, int standort);
+
+// The names of the positions of the first rehabilitation fee catalogue: RehaPosNr, Bezeichnung.
+QString SqlRehaCatalogNames();

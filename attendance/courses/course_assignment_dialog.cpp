@@ -4,6 +4,7 @@
 
 #include "attendance/courses/course_grid.h"
 #include "attendance/courses/course_sql.h"
+#include "attendance/record/course_assignments.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-const QStringList kSeriesAssignmentColumns{QStringLiteral("Standort_ID"), QStringLiteral("RKV_ID"),
-                                           QStringLiteral("Serien_ID"), QStringLiteral("GueltigAb"),
-                                           QStringLiteral("GueltigBis")};
 const QString kOverlap = QStringLiteral("Der Kunde ist bereits diesem Kurs\n\rim ausgewählten Zeitraum zugewiesen...");
 
 } // namespace
@@ -332,28 +330,9 @@ bool TFORM_DLG_KURSZUWEISUNG::NewAssignment()
 
 bool TFORM_DLG_KURSZUWEISUNG::writeEditRow(Dataset& edit, int kind)
 {
-    QString sql;
-    switch (UpdateKind(kind)) {
-    case UpdateKind::Insert:
-        sql = BuildInsertSql(kCourseAssignmentTable, &edit, kSeriesAssignmentColumns);
-        break;
-    case UpdateKind::Modify: {
-        const QString set = BuildUpdateSql(kCourseAssignmentTable, &edit, kSeriesAssignmentColumns);
-        if (set.isEmpty())
-            return true;
-        // The row is found by the values it was read with, its former start among them.
-        sql = set + BuildKeyWhere(kwStandort_ID, &edit) + QStringLiteral(" AND RKV_ID =") +
-              sqlfString(edit.fieldByName(QStringLiteral("RKV_ID")).oldValue().toString(), true) +
-              QStringLiteral(" AND Serien_ID =") +
-              sqlfString(edit.fieldByName(QStringLiteral("Serien_ID")).oldValue().toString(), true) +
-              QStringLiteral("AND GueltigAb =") +
-              sqlfDate(true, edit.fieldByName(QStringLiteral("GueltigAb")).oldValue().toDate());
-        break;
-    }
-    case UpdateKind::Delete:
-        return true; // deleting has a statement of its own
-    }
-    if (!sql.isEmpty() && ExecSql(sql) != 1) {
+    // A changed row is found by the values it was read with, its former start among them.
+    const std::optional<qint64> affected = WriteServiceAssignment(edit, UpdateKind(kind));
+    if (affected && *affected != 1) {
         throw DataError(QStringLiteral("Die Kurszuordnung wurde zwischenzeitlich von einem anderen Benutzer geändert "
                                        "oder gelöscht."));
     }
@@ -390,13 +369,10 @@ bool TFORM_DLG_KURSZUWEISUNG::DeleteAssignment()
         return false;
     const Dataset& row = *m_assignments;
     try {
-        ExecSql(QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\nWHERE 1\r\nAND Standort_ID = ") +
-                QString::number(row.fieldByName(QStringLiteral("Standort_ID")).asInteger()) +
-                QStringLiteral("\r\nAND RKV_ID = ") + sqlfString(row.fieldByName(QStringLiteral("RKV_ID")).asString()) +
-                QStringLiteral("\r\nAND Serien_ID = ") +
-                sqlfString(row.fieldByName(QStringLiteral("Serien_ID")).asString()) +
-                QStringLiteral("\r\nAND GueltigAb =") +
-                sqlfDate(true, row.fieldByName(QStringLiteral("GueltigAb")).asDate()));
+        DeleteServiceAssignment(row.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
+                                row.fieldByName(QStringLiteral("RKV_ID")).asString(),
+                                row.fieldByName(QStringLiteral("Serien_ID")).asString(),
+                                row.fieldByName(QStringLiteral("GueltigAb")).asDate());
         loadAssignments();
     } catch (const DataError& e) {
         ShowError(e.message());

@@ -7,6 +7,7 @@
 
 #include "attendance/courses/course_grid.h"
 #include "attendance/courses/course_sql.h"
+#include "attendance/record/course_rows.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
@@ -40,28 +41,6 @@ int minutesOf(const QDateTime& moment)
 QDateTime todayAt(int minutes)
 {
     return QDateTime(Session().serverDate(), QTime(0, 0)).addSecs(qint64(minutes) * 60);
-}
-
-// The stored columns of a series: every data field but the two shown times.
-QStringList seriesColumns(const Dataset& serien)
-{
-    QStringList columns;
-    for (Field* field : serien.fields()) {
-        if (field->isDataField() && field->fieldName() != QLatin1String("Beginn") &&
-            field->fieldName() != QLatin1String("Ende"))
-            columns << field->fieldName();
-    }
-    return columns;
-}
-
-QStringList dataColumns(const Dataset& dataset)
-{
-    QStringList columns;
-    for (Field* field : dataset.fields()) {
-        if (field->isDataField())
-            columns << field->fieldName();
-    }
-    return columns;
 }
 
 } // namespace
@@ -368,44 +347,14 @@ void TFORM_DLG_KURSTERMIN_EDIT::takeSeriesIntoCourse()
 
 void TFORM_DLG_KURSTERMIN_EDIT::writeCourse(bool isNew)
 {
-    const QStringList columns = dataColumns(*m_kurs);
-    QString sql;
-    if (isNew) {
-        sql = BuildInsertSql(kKurse, m_kurs, columns);
-    } else {
-        const QString set = BuildUpdateSql(kKurse, m_kurs, columns);
-        if (!set.isEmpty()) {
-            sql = set + BuildKeyWhere(kwStandort_ID, m_kurs) + QStringLiteral("AND Kurs_ID =") +
-                  sqlfString(m_kurs->fieldByName(QStringLiteral("Kurs_ID")).asString(), true);
-        }
-    }
-    if (!sql.isEmpty())
-        ExecSql(sql);
+    WriteCourseRow(*m_kurs, isNew);
 }
 
 bool TFORM_DLG_KURSTERMIN_EDIT::writeSeries(Dataset& d, int kind)
 {
-    QString sql;
-    switch (UpdateKind(kind)) {
-    case UpdateKind::Insert:
-        sql = BuildInsertSql(kSerien, &d, seriesColumns(d));
+    if (UpdateKind(kind) == UpdateKind::Insert)
         m_writtenSeries << d.fieldByName(QStringLiteral("Serien_ID")).asString();
-        break;
-    case UpdateKind::Modify: {
-        const QString set = BuildUpdateSql(kSerien, &d, seriesColumns(d));
-        if (!set.isEmpty()) {
-            sql = set + BuildKeyWhere(kwStandort_ID, &d) + QStringLiteral("AND Kurs_ID =") +
-                  sqlfString(d.fieldByName(QStringLiteral("Kurs_ID")).asString(), true) +
-                  QStringLiteral("AND Serien_ID =") +
-                  sqlfString(d.fieldByName(QStringLiteral("Serien_ID")).asString(), true);
-        }
-        break;
-    }
-    case UpdateKind::Delete:
-        break; // series are never deleted here
-    }
-    if (!sql.isEmpty())
-        ExecSql(sql);
+    WriteSeriesRow(d, UpdateKind(kind));
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "attendance/courses/assignment_at_date.h"
+#include "attendance/courses/assignment_at_date_sql.h"
 #include "attendance/courses/course_grid.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/gridcollection/grid_collection.h"

@@ -231,6 +231,15 @@ QString SqlKurseMitSerien(int standort, const QString& onlyKursId)
     return lines(l);
 }
 
+QString SqlKurstermineDerWoche(int standort, const QString& kursId, const QDate& monday)
+{
+    CourseDatesOptions options = ParticipantAssignmentDates(kursId);
+    options.orderBy.clear();
+    return QStringLiteral("SELECT Kurstermine.*, CAST(NULL AS SIGNED) TmpAFP FROM (\r\n") +
+           SqlCourseDates(standort, options, monday, monday.addDays(6)) +
+           QStringLiteral(") Kurstermine\r\nORDER BY Beginn\r\n");
+}
+
 QString SqlTeilnehmerZuweisung(int standort, const QString& serienId, const QDate& day)
 {
     const QString common = QStringLiteral("SELECT k.StandortID Standort_ID, ks.GueltigAb VO_GueltigAb, ks.GueltigBis "

@@ -35,6 +35,9 @@ QString SqlKundenDerKategorie(int standort, int kind);
 QString SqlLeistungenDesKunden(int standort, const QString& kundenId, int kind);
 // The location's courses that have series (or only the one course): Standort_ID, Kurs_ID, Bezeichnung.
 QString SqlKurseMitSerien(int standort, const QString& onlyKursId = {});
+// The dates of the course (or every course) in the week from the Monday, by start, with the
+// empty column TmpAFP.
+QString SqlKurstermineDerWoche(int standort, const QString& kursId, const QDate& monday);
 // The participants of a series' date: every assignment running on the day, by customer.
 QString SqlTeilnehmerZuweisung(int standort, const QString& serienId, const QDate& day);
 // The contract model's name of a contract at a location (empty result for none).

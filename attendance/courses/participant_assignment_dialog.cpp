@@ -4,6 +4,7 @@
 
 #include "attendance/courses/course_grid.h"
 #include "attendance/courses/course_sql.h"
+#include "attendance/record/course_assignments.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"
@@ -27,24 +28,11 @@
 
 namespace {
 
-const QStringList kParticipantAssignmentColumns{QStringLiteral("RKV_ID"), QStringLiteral("Standort_ID"),
-                                                QStringLiteral("GueltigAb"), QStringLiteral("GueltigBis"),
-                                                QStringLiteral("Serien_ID")};
-
 // "vom Montag 09.06.2025 bis Sonntag 15.06.2025".
 QString weekText(const QDate& monday)
 {
     return QStringLiteral("vom ") + FormatGermanDate(monday, QStringLiteral("dddd dd.mm.yyyy")) +
            QStringLiteral(" bis ") + FormatGermanDate(monday.addDays(6), QStringLiteral("dddd dd.mm.yyyy"));
-}
-
-// The key of a service's assignment rows: its location, the service and the series.
-QString serviceKey(const Dataset& d)
-{
-    return BuildKeyWhere(kwStandort_ID, &d) + QStringLiteral("AND RKV_ID =") +
-           sqlfString(d.fieldByName(QStringLiteral("RKV_ID")).oldValue().toString(), true) +
-           QStringLiteral("AND Serien_ID =") +
-           sqlfString(d.fieldByName(QStringLiteral("Serien_ID")).oldValue().toString(), true);
 }
 
 } // namespace
@@ -341,12 +329,8 @@ void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::loadDates(const QString& locateSerie
     {
         ScopedCount loading(m_loading);
         const QDate monday = Week();
-        CourseDatesOptions options = ParticipantAssignmentDates(courseId());
-        options.orderBy.clear();
         m_termine->close();
-        m_termine->setCommandText(QStringLiteral("SELECT Kurstermine.*, CAST(NULL AS SIGNED) TmpAFP FROM (\r\n") +
-                                  SqlCourseDates(m_standort, options, monday, monday.addDays(6)) +
-                                  QStringLiteral(") Kurstermine\r\nORDER BY Beginn\r\n"));
+        m_termine->setCommandText(SqlKurstermineDerWoche(m_standort, courseId(), monday));
         m_termine->open();
         for (const char* time : {"Beginn", "Ende"})
             m_termine->fieldByName(QLatin1String(time)).setDisplayFormat(QStringLiteral("hh:nn"));
@@ -443,29 +427,14 @@ bool TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::RemoveParticipant()
 
 bool TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::writeParticipant(Dataset& d, int kind)
 {
-    QString sql;
-    switch (UpdateKind(kind)) {
-    case UpdateKind::Insert:
-        sql = BuildInsertSql(kCourseAssignmentTable, &d, kParticipantAssignmentColumns);
-        break;
-    case UpdateKind::Modify: {
-        const QString set = BuildUpdateSql(kCourseAssignmentTable, &d, kParticipantAssignmentColumns);
-        if (set.isEmpty())
-            return true;
-        // One period: the row as it was read, its start among its key.
-        sql = set + serviceKey(d) + QStringLiteral("AND GueltigAb =") +
-              sqlfDate(true, d.fieldByName(QStringLiteral("GueltigAb")).oldValue().toDate());
-        break;
-    }
-    case UpdateKind::Delete:
-        if (!Session().may(Right::DeleteCourseAssignments))
-            throw DataError(QStringLiteral("Sie haben nicht die nötigen Rechte um diese Kurszuordnung zu löschen!"));
-        // Every period of the service in the series goes.
-        sql = QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\n") + serviceKey(d);
-        break;
-    }
-    const qint64 affected = ExecSql(sql);
-    if (UpdateKind(kind) == UpdateKind::Modify && affected != 1) {
+    // Every period of the service in the series goes with a delete.
+    if (UpdateKind(kind) == UpdateKind::Delete && !Session().may(Right::DeleteCourseAssignments))
+        throw DataError(QStringLiteral("Sie haben nicht die nötigen Rechte um diese Kurszuordnung zu löschen!"));
+    const std::optional<qint64> affected = WriteParticipantAssignment(d, UpdateKind(kind));
+    if (!affected)
+        return true;
+    // One period: the row as it was read, its start among its key.
+    if (UpdateKind(kind) == UpdateKind::Modify && *affected != 1) {
         throw DataError(QStringLiteral("Die Kurszuordnung wurde zwischenzeitlich von einem anderen Benutzer geändert "
                                        "oder gelöscht."));
     }

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "attendance/courses/assignment_at_date.h"
+#include "attendance/courses/assignment_at_date_sql.h"
 #include "attendance/courses/course_attendance_rules.h"
 #include "attendance/courses/course_grid.h"
 #include "components/grid/db_grid.h"

@@ -12,11 +12,12 @@
 #include <QPainter>
 
 #include "attendance/common/attendance_grid.h"
-#include "attendance/courses/assignment_at_date.h"
 #include "attendance/courses/course_move_dialog.h"
 #include "attendance/courses/participant_list_dialog.h"
 #include "attendance/daylist/daylist_courses.h"
 #include "attendance/daylist/daylist_frame.h"
+#include "attendance/daylist/daylist_sql.h"
+#include "attendance/record/course_assignments.h"
 #include "components/grid/db_grid.h"
 #include "components/snapline/snap_line.h"
 #include "data/core/db_connection.h"
@@ -153,11 +154,11 @@ void DayListCoursePanel::Close()
     m_rows->close();
 }
 
-void DayListCoursePanel::LoadCourseDates()
+void DayListCoursePanel::LoadCourseDates(const QDateTime& serverNow)
 {
     const QString remembered = m_selected;
     const QDate day = m_frame.ShownDay();
-    const QDateTime now = Session().serverNow();
+    const QDateTime now = serverNow.isValid() ? serverNow : Session().serverNow();
     m_rows->close();
     if (TZorvDevColumn* column = m_grid->Columns().FindByField(QStringLiteral("txt")))
         column->SetTitleCaption(day == now.date() ? QStringLiteral("Kurstermine heute")

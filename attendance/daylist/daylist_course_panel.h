@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -23,8 +24,9 @@ public:
 
     // Not folded by the snap line.
     bool Expanded() const;
-    // Reads the series of the shown day and returns to the series selected before.
-    void LoadCourseDates();
+    // Reads the series of the shown day and returns to the series selected before. A series has
+    // started before `serverNow`; without it the server's clock is asked.
+    void LoadCourseDates(const QDateTime& serverNow = {});
     void Close();
 
     // The series of the current row ("" for none).

@@ -7,14 +7,7 @@
 #include <QString>
 
 // The course panel of the day list: the series that take place on the shown day with their
-// counters, three display rows per series.
-
-// The series of the location falling on the day (weekly, two-weekly and four-weekly, never daily),
-// valid on the day with their course; with a course-number list ("901,902"; "0" for none) only
-// those courses. Columns Bezeichnung, Serien_ID, Zeit_Start, Zeit_Ende, Standort_ID and the
-// counters Z (assigned on the day), A (attendances in the series that day) and S (those of them
-// through a one-day assignment), by start and series.
-QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNumbers);
+// counters (read by SqlCoursesOfDay of daylist_sql.h), three display rows per series.
 
 struct SqlRows;
 

@@ -127,8 +127,7 @@ QString TFRAME_TAGESLISTE::intervalWords(const QString& dpzArt)
 {
     // The unit words are read once and kept.
     if (m_intervalWords.isEmpty()) {
-        const SqlRows rows =
-            DbConnection::mainOrThrow().select(QStringLiteral("SELECT Intervall_Art,Uebrig FROM tab_intervalle_bez"));
+        const SqlRows rows = DbConnection::mainOrThrow().select(SqlIntervalWords());
         for (const QVariantList& row : rows.rows)
             m_intervalWords.insert(row.value(0).toString(), row.value(1).toString());
         if (m_intervalWords.isEmpty())

@@ -628,12 +628,14 @@ void TFRAME_TAGESLISTE::StepDay(int step)
     ShowDay(m_day.addDays(step));
 }
 
-void TFRAME_TAGESLISTE::NotifyCheckIn(const QString& kundenId, int standort)
+void TFRAME_TAGESLISTE::NotifyCheckIn(const QString& kundenId, int standort, const QDateTime& serverNow)
 {
     if (!kundenId.isEmpty() && standort >= 0) {
         m_lastCheckedIn = kundenId;
         m_lastCheckInStandort = standort;
     }
+    // A refresh put off until later asks the clock itself.
+    const ScopedValue known(m_checkInServerNow, serverNow);
     RequestRefresh(false);
 }
 
@@ -727,7 +729,7 @@ void TFRAME_TAGESLISTE::LoadCourseProviderMap()
 
 void TFRAME_TAGESLISTE::LoadCourseDates()
 {
-    m_coursePanel->LoadCourseDates();
+    m_coursePanel->LoadCourseDates(m_checkInServerNow);
 }
 
 void TFRAME_TAGESLISTE::providerFilterChanged()

@@ -52,8 +52,10 @@ public:
 
     // ---- what the check-in engine and the message list call
     // A customer was checked in: the id becomes the last checked-in customer (drawn bold) and the
-    // list reads the new visits (or does so once an edit or search is over).
-    void NotifyCheckIn(const QString& kundenId, int standort);
+    // list reads the new visits (or does so once an edit or search is over). `serverNow` is the
+    // server's time the check-in has just read; a list that reads at once colours the course panel
+    // by it instead of asking the server again.
+    void NotifyCheckIn(const QString& kundenId, int standort, const QDateTime& serverNow = {});
     // Sets the check-out time of the current row and writes it at once (the engine locates the
     // customer's row first).
     void SetCheckOutTime(const QDateTime& time);
@@ -216,6 +218,7 @@ private:
     QString m_shownVisits;
     QString m_lastCheckedIn;
     int m_lastCheckInStandort = 0;
+    QDateTime m_checkInServerNow; // only while a check-in's refresh runs
     QString m_courseNumbers;
     QMap<int, QList<int>> m_courseProviderMap;
     QMap<QString, QString> m_intervalWords;

@@ -300,3 +300,62 @@ QString SqlCustomerServices(const QString& kundenId, int standort)
     l << QStringLiteral("UNION") << remedy(1, 0) << QStringLiteral("UNION ALL") << remedy(2, 1);
     return l.join(kSqlLineBreak);
 }
+
+QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNumbers)
+{
+    const QString d = sqlfDate(true, day);
+    const QString location = QString::number(standort);
+    const QString assignedOnDay = QStringLiteral("kuz.GueltigAb<=") + d + QStringLiteral(" AND (kuz.GueltigBis>=") + d +
+                                  QStringLiteral(" OR kuz.GueltigBis IS NULL)");
+    QStringList l;
+    l << QStringLiteral("SELECT x.Bezeichnung,x.Serien_ID,x.Zeit_Start,x.Zeit_Ende,x.Standort_ID")
+      << QStringLiteral(",(SELECT COUNT(*) FROM tab_kurse_zuordnungen kuz WHERE kuz.Standort_ID=x.Standort_ID AND "
+                        "kuz.Serien_ID=x.Serien_ID AND ") +
+             assignedOnDay + QStringLiteral(") Z")
+      << QStringLiteral(",IFNULL(av.A,0) A,IFNULL(av.S,0) S") << QStringLiteral("FROM (")
+      << QStringLiteral("SELECT ku.Bezeichnung,s.Serien_ID,s.Zeit_Start,s.Zeit_Ende,s.Standort_ID")
+      << QStringLiteral("FROM tab_kurse ku")
+      << QStringLiteral("INNER JOIN tab_kurs_serien s USING(Kurs_ID,Standort_ID)") << QStringLiteral("WHERE 1")
+      << QStringLiteral("AND ku.GueltigAb<=") + d + QStringLiteral(" AND (ku.GueltigBis>=") + d +
+             QStringLiteral(" OR ku.GueltigBis IS NULL)")
+      << QStringLiteral("AND s.GueltigAb<=") + d + QStringLiteral(" AND (s.GueltigBis>=") + d +
+             QStringLiteral(" OR s.GueltigBis IS NULL)")
+      << QStringLiteral("AND CASE s.SerieIntervall WHEN 2 THEN DATEDIFF(") + d +
+             QStringLiteral(",s.GueltigAb)%7=0 WHEN 3 THEN DATEDIFF(") + d +
+             QStringLiteral(",s.GueltigAb)%14=0 WHEN 4 THEN DATEDIFF(") + d +
+             QStringLiteral(",s.GueltigAb)%28=0 ELSE 0 END")
+      << QStringLiteral("AND s.Standort_ID=") + location;
+    if (!courseNumbers.isEmpty()) {
+        // Whole numbers only: the list was read from the stored map as such.
+        QStringList numbers;
+        for (const QString& part : courseNumbers.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool whole = false;
+            const int number = part.trimmed().toInt(&whole);
+            if (whole)
+                numbers << QString::number(number);
+        }
+        if (numbers.isEmpty())
+            numbers << QStringLiteral("0");
+        l << QStringLiteral("AND CAST(RIGHT(s.Kurs_ID,8) AS SIGNED) IN(") + numbers.join(QLatin1Char(',')) +
+                 QLatin1Char(')');
+    }
+    l << QStringLiteral(") x")
+      // Attendances of the day in the series by its participants, and those through one-day
+      // assignments.
+      << QStringLiteral("LEFT JOIN (SELECT kuz.Serien_ID,COUNT(vd.Verlauf_ID) A,"
+                        "SUM(kuz.GueltigAb=kuz.GueltigBis) S FROM tab_kurse_zuordnungen kuz")
+      << QStringLiteral("INNER JOIN tab_besuchsverlauf v ON kuz.Standort_ID=v.StandortID AND kuz.RKV_ID=v.RKV_ID")
+      << QStringLiteral("INNER JOIN tab_besuchsverlauf_details vd ON vd.Standort_ID=v.StandortID AND "
+                        "vd.Verlauf_ID=v.Verlauf_ID AND vd.Serien_ID=kuz.Serien_ID")
+      << QStringLiteral("WHERE kuz.Standort_ID=") + location + QStringLiteral(" AND ") + assignedOnDay
+      << QStringLiteral("AND v.Datum BETWEEN ") + sqlfDateRange(day, day) + QStringLiteral(" AND ") +
+             SqlUsedUnit(QStringLiteral("v"))
+      << QStringLiteral("GROUP BY kuz.Serien_ID) av ON av.Serien_ID=x.Serien_ID")
+      << QStringLiteral("ORDER BY x.Zeit_Start,x.Serien_ID");
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
+}
+
+QString SqlIntervalWords()
+{
+    return QStringLiteral("SELECT Intervall_Art,Uebrig FROM tab_intervalle_bez");
+}

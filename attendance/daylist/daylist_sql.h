@@ -58,3 +58,13 @@ QString SqlCustomerDetails(const QString& kundenId, int standort);
 QString SqlCustomerOpenRemarks(const QString& kundenId, int standort);
 QString SqlCustomerContacts(const QString& kundenId, int standort);
 QString SqlCustomerServices(const QString& kundenId, int standort);
+
+// The series of the location falling on the day (weekly, two-weekly and four-weekly, never daily),
+// valid on the day with their course; with a course-number list ("901,902"; "0" for none) only
+// those courses. Columns Bezeichnung, Serien_ID, Zeit_Start, Zeit_Ende, Standort_ID and the
+// counters Z (assigned on the day), A (attendances in the series that day) and S (those of them
+// through a one-day assignment), by start and series.
+QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNumbers);
+
+// The words of the interval kinds: Intervall_Art, Uebrig.
+QString SqlIntervalWords();

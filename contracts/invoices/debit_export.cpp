@@ -1,8 +1,9 @@
 #include "contracts/invoices/debit_export.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QSet>
 
 #include <limits>
@@ -34,11 +35,49 @@ QString ListText(const Dataset& liste, const char* name)
     return liste.fieldByName(QLatin1String(name)).asString().trimmed();
 }
 
-// The files of a run that fails are removed again; a file the run did not write stays.
+// The files of a run that fails are removed again; a file the run did not create stays.
 void RemoveFiles(const QStringList& files)
 {
     for (const QString& file : files)
         QFile::remove(file);
+}
+
+// The name with "_n" before its extension: "a/b.xml" → "a/b_2.xml".
+QString NummerierterName(const QString& fileName, int n)
+{
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix();
+    const qsizetype stem = suffix.isEmpty() ? fileName.size() : fileName.size() - suffix.size() - 1;
+    return fileName.left(stem) + u'_' + QString::number(n) + fileName.mid(stem);
+}
+
+// Creates a file of the run and writes it. The name is taken only when no file has it (another
+// desk's export of the same second into a shared folder keeps its own); otherwise the next free
+// numbered one. Bank data: readable by the user only. Answers the name written; a file that could
+// not be filled is removed again.
+QString SaveOwnFile(const QString& fileName, const QByteArray& bytes)
+{
+    constexpr int kVersuche = 1000;
+    for (int n = 1; n <= kVersuche; ++n) {
+        const QString name = n == 1 ? fileName : NummerierterName(fileName, n);
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            const QFileInfo info(name);
+            if (info.exists() || info.isSymLink())
+                continue;
+            throw DataError(
+                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(name, file.errorString()));
+        }
+        const bool written = file.write(bytes) == bytes.size() && file.flush();
+        const QString fehler = file.errorString();
+        file.close();
+        if (written && file.error() == QFileDevice::NoError)
+            return name;
+        QFile::remove(name);
+        throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(name, fehler));
+    }
+    throw DataError(
+        QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: alle Namen sind vergeben").arg(fileName));
 }
 
 QString KundenSchluessel(int standort, const QString& kundenId)
@@ -65,14 +104,6 @@ QSet<QString> KundenMitLastschrift(DbConnection& db, Dataset& liste)
         bekannt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
                                         rows.value(i, QStringLiteral("Kunden_ID")).toString()));
     return bekannt;
-}
-
-void SaveBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw DataError(
-            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, file.errorString()));
 }
 
 } // namespace
@@ -123,6 +154,33 @@ void FillSepaDatensatz(const Dataset& liste, TZorvDevSepaDatensatz& record)
     record.DtOfSgntr = mandat.isValid() && mandat >= gueltigAb ? mandat : gueltigAb;
 }
 
+QString LastschriftErgebnis(int bezahlt, const QStringList& dateien, const QList<AbgewieseneLastschrift>& abgewiesen)
+{
+    QString text;
+    if (dateien.isEmpty())
+        text = QStringLiteral("Es wurde keine Lastschrift-Datei geschrieben: keine der ausgewählten Abrechnungen "
+                              "konnte übernommen werden.");
+    else if (abgewiesen.isEmpty())
+        text = QStringLiteral("Alle ausgewählten Abrechnungen (%1) wurden übernommen.").arg(bezahlt);
+    else
+        text = QStringLiteral("%1 von %2 ausgewählten Abrechnungen wurden übernommen.")
+                   .arg(bezahlt)
+                   .arg(bezahlt + abgewiesen.size());
+    if (!abgewiesen.isEmpty()) {
+        text += QStringLiteral("\n\nNicht übernommen:");
+        for (const AbgewieseneLastschrift& a : abgewiesen)
+            text += QStringLiteral("\nVertr.Nr. ") + a.vertragNr + QStringLiteral(", ") + a.kunde +
+                    QStringLiteral(": ") + a.grund;
+    }
+    if (!dateien.isEmpty()) {
+        text += dateien.size() == 1 ? QStringLiteral("\n\nGeschriebene Datei:")
+                                    : QStringLiteral("\n\nGeschriebene Dateien:");
+        for (const QString& datei : dateien)
+            text += u'\n' + QDir::toNativeSeparators(datei);
+    }
+    return text;
+}
+
 VertragLastschriftExport::VertragLastschriftExport(DbConnection& db, Dataset& liste, const QDate& abrechnungsDatum)
     : m_db(db), m_liste(liste), m_datum(abrechnungsDatum)
 {
@@ -148,6 +206,7 @@ template <class AddRow> void VertragLastschriftExport::walkSelected(AddRow&& add
 template <class Work> QStringList VertragLastschriftExport::runExport(Work&& work)
 {
     QStringList written;
+    m_abgewiesen.clear();
     try {
         Transaction transaction(m_db);
         m_bezahlen.clear();
@@ -164,8 +223,9 @@ template <class Work> QStringList VertragLastschriftExport::runExport(Work&& wor
     return written;
 }
 
-void VertragLastschriftExport::refuse(const QString& prefix, const QString& reason) const
+void VertragLastschriftExport::refuse(const QString& prefix, const QString& reason)
 {
+    m_abgewiesen.append({ListText(m_liste, "VertragNr"), ListText(m_liste, "Kunde"), reason});
     if (meldung)
         meldung(prefix + QStringLiteral("\r\n\r\n") + reason + QStringLiteral("\r\n\r\n") +
                 QStringLiteral("Die Abrechnung wird nicht in die Lastschrifterstellung übernommen."));
@@ -173,7 +233,8 @@ void VertragLastschriftExport::refuse(const QString& prefix, const QString& reas
 
 void VertragLastschriftExport::notePaid()
 {
-    m_bezahlen.append({RechnungAusListe(m_liste), m_liste.fieldByName(QStringLiteral("Status")).asInteger()});
+    m_bezahlen.append({RechnungAusListe(m_liste), m_liste.fieldByName(QStringLiteral("Status")).asInteger(),
+                       m_liste.fieldByName(QStringLiteral("ZahlungsArt")).asInteger()});
 }
 
 void VertragLastschriftExport::storePaid()
@@ -250,10 +311,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
         for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {
             if (writer->Count() == 0)
                 continue;
-            const QByteArray document = writer->BuildDocument();
-            const QString name = SepaDateiname(fileName, first);
-            SaveBytes(name, document);
-            written << name;
+            written << SaveOwnFile(SepaDateiname(fileName, first), writer->BuildDocument());
         }
     });
 }
@@ -285,10 +343,16 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
             }
             notePaid();
         });
+        // Every booking refused: no file, and the dialog says why.
+        if (m_bezahlen.isEmpty())
+            return;
         if (!dta.Finish())
             throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
-        if (!dta.SaveToFile(fileName))
-            throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
-        written << fileName;
+        try {
+            // The buffer holds DTAUS characters only, which Latin-1 writes one byte each.
+            written << SaveOwnFile(fileName, dta.Buffer().toLatin1());
+        } catch (const DataError& e) {
+            throw DataError(QStringLiteral("DTA-Fehler: ") + e.message());
+        }
     });
 }

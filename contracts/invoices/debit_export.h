@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,8 @@ struct TZorvDevSepaDatensatz;
 // account go into a SEPA message (first debits "_ELAS.xml", recurring "_FLAS.xml") or a DTAUS
 // file, and are stored as paid by direct debit at the billing date. The status writes of one
 // export are one transaction, committed after the files are saved: a failure leaves every
-// invoice as it was and no file of the run behind. An invoice is paid only while it has the
-// status the list showed, so two desks never debit it twice.
+// invoice as it was and no file of the run behind (and every other file as it was). An invoice is
+// paid only while it has the status and kind the list showed, so two desks never debit it twice.
 
 // The proposed file: folder, time stamp "yyyyMMddhhmmss", bank code and account number (only
 // their letters and digits) and the extension (".xml" or ".DTA").
@@ -34,6 +35,17 @@ QDate SepaAusfuehrungsdatum(const QDate& abrechnungsDatum, const QDate& serverDa
 QString LastschriftVerwendungszweck(const QString& vertragNr, const QDate& von, const QDate& bis);
 // A SEPA debit from the current list row.
 void FillSepaDatensatz(const Dataset& liste, TZorvDevSepaDatensatz& record);
+
+// A selected row that did not enter the file, with the reason.
+struct AbgewieseneLastschrift {
+    QString vertragNr;
+    QString kunde;
+    QString grund;
+};
+
+// What an export did, for the dialog to show until it is closed: how many of the selected debits
+// went into which files, and which did not with their reasons. Says so when nothing was written.
+QString LastschriftErgebnis(int bezahlt, const QStringList& dateien, const QList<AbgewieseneLastschrift>& abgewiesen);
 
 class VertragLastschriftExport {
 public:
@@ -51,19 +63,23 @@ public:
     // The creditor identifier of the account of the current list row; empty when none.
     QString glaeubigerId() const;
     // The provider account is read from the first selected row (the list admits one account).
-    // The SEPA files; DataError (nothing stored, no file left) on failure. Answers the files written.
+    // The SEPA files; DataError (nothing stored, no file of the run left) on failure. Each file is
+    // created under a name no other file has (the proposed one, else numbered "_2", "_3" …) and
+    // readable by the user only. Answers the files written: none when every debit was refused.
     QStringList ExportSEPA(const QString& fileName);
-    // The DTAUS file (direct debits); DataError as above.
+    // The DTAUS file (direct debits); DataError and names as above.
     QStringList ExportDTA(const QString& fileName, const QDate& workstationToday);
 
     int bezahlt() const { return m_bezahlt; }
+    // The selected rows of the last export that did not enter a file.
+    const QList<AbgewieseneLastschrift>& abgewiesen() const { return m_abgewiesen; }
     // Makes the first selected row current (its account is the export's); DataError without one.
     void goToFirstSelected();
 
 private:
     template <class AddRow> void walkSelected(AddRow&& add);
     template <class Work> QStringList runExport(Work&& work);
-    void refuse(const QString& prefix, const QString& reason) const;
+    void refuse(const QString& prefix, const QString& reason);
     // The rows that enter the files; their statuses are written together behind the walk.
     void notePaid();
     void storePaid();
@@ -73,4 +89,5 @@ private:
     QDate m_datum;
     int m_bezahlt = 0;
     QList<GezeigteRechnung> m_bezahlen;
+    QList<AbgewieseneLastschrift> m_abgewiesen;
 };

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 
 #include "contracts/invoices/debit_export.h"
@@ -59,6 +61,24 @@ QProgressBar* TFORM_DLG_VERTRAG_RECHNUNG_DTA::ProgressBar() const
 void TFORM_DLG_VERTRAG_RECHNUNG_DTA::SetProgressCaption(const QString& caption)
 {
     m_ui->GroupBoxProgress->setTitle(caption);
+}
+
+void TFORM_DLG_VERTRAG_RECHNUNG_DTA::ShowErgebnis(const QStringList& dateien, int bezahlt, const QString& ergebnis)
+{
+    if (!dateien.isEmpty()) {
+        QStringList namen;
+        for (const QString& datei : dateien)
+            namen << QDir::toNativeSeparators(datei);
+        m_ui->LabelFile->setText(namen.join(u'\n'));
+    }
+    // Full only when every selected debit went into a file.
+    const bool vollstaendig = !dateien.isEmpty() && bezahlt == m_ui->ProgressBar->maximum();
+    m_ui->ProgressBar->setValue(dateien.isEmpty() ? 0 : bezahlt);
+    SetProgressCaption(vollstaendig        ? QStringLiteral(" Lastschrift-Datei wurde erstellt ")
+                       : dateien.isEmpty() ? QStringLiteral(" Keine Lastschrift-Datei erstellt ")
+                                           : QStringLiteral(" Lastschrift-Datei unvollständig erstellt "));
+    m_ui->MemoErgebnis->setPlainText(ergebnis);
+    m_ui->MemoErgebnis->show();
 }
 
 void TFORM_DLG_VERTRAG_RECHNUNG_DTA::browse()
@@ -147,12 +167,9 @@ bool RunLastschriftExport(Dataset& liste, const QDate& abrechnungsDatum, int& ms
     };
     dialog.onStart = [&] {
         try {
-            if (sepa)
-                run.ExportSEPA(dialog.FileName());
-            else
-                run.ExportDTA(dialog.FileName(), Session().workstationDate());
-            dialog.ProgressBar()->setValue(dialog.ProgressBar()->maximum());
-            dialog.SetProgressCaption(QStringLiteral(" Lastschrift-Datei wurde erstellt "));
+            const QStringList dateien = sepa ? run.ExportSEPA(dialog.FileName())
+                                             : run.ExportDTA(dialog.FileName(), Session().workstationDate());
+            dialog.ShowErgebnis(dateien, run.bezahlt(), LastschriftErgebnis(run.bezahlt(), dateien, run.abgewiesen()));
         } catch (const DataError& e) {
             dialog.ProgressBar()->setValue(0);
             dialog.SetProgressCaption(QStringLiteral(" Lastschrifterstellung fehlgeschlagen "));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     QString FileName() const;
     QProgressBar* ProgressBar() const;
     void SetProgressCaption(const QString& caption);
+    // After a run that wrote or refused: the files written in place of the proposed name, the bar
+    // at the debits that went, and what went and what did not, shown until the dialog is closed.
+    void ShowErgebnis(const QStringList& dateien, int bezahlt, const QString& ergebnis);
 
     // Runs the export; set by the caller before the dialog is shown.
     std::function<void()> onStart;

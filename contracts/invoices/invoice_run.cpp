@@ -1,8 +1,11 @@
 #include "contracts/invoices/invoice_run.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "contracts/record/contract_costs.h"
 #include "contracts/record/contract_values.h"
 #include "data/core/db_connection.h"
+#include "data/core/money.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/key_packages.h"
@@ -101,19 +105,25 @@ QHash<QString, QList<KostenZeile>> LadeKosten(DbConnection& db, Dataset& faellig
     for (int i = 0; i < packages.Count(); ++i)
         conditions << u'(' + packages.GetSqlCondition(i) + u')';
     const SqlRows rows = db.select(VertragsKostenSql(conditions.join(QStringLiteral(" OR ")), datum));
-    for (size_t i = 0; i < rows.rows.size(); ++i) {
+    // Tens of thousands of rows: the columns by their place.
+    const auto spalte = [&rows](const char* name) { return rows.columnIndex(QLatin1String(name)); };
+    const int vertragSpalte = spalte("Vertrag_ID");
+    const int standortSpalte = spalte("Standort_ID");
+    const int intervallSpalte = spalte("Kosten_Intervall");
+    const int betragSpalte = spalte("Kosten_Betrag");
+    const int vonSpalte = spalte("Kosten_Von");
+    const int bisSpalte = spalte("Kosten_Bis");
+    for (const QVariantList& row : rows.rows) {
         KostenZeile zeile;
-        zeile.intervall = rows.value(i, QStringLiteral("Kosten_Intervall")).toInt();
-        const std::optional<Money> betrag = MoneyFromVariant(rows.value(i, QStringLiteral("Kosten_Betrag")));
+        zeile.intervall = row.value(intervallSpalte).toInt();
+        const std::optional<Money> betrag = MoneyFromVariant(row.value(betragSpalte));
         if (!betrag)
-            throw DataError(QStringLiteral("Kostenbetrag nicht lesbar: ") +
-                            rows.value(i, QStringLiteral("Vertrag_ID")).toString());
+            throw DataError(QStringLiteral("Kostenbetrag nicht lesbar: ") + row.value(vertragSpalte).toString());
         zeile.betrag = *betrag;
-        zeile.von = rows.value(i, QStringLiteral("Kosten_Von")).toDate();
-        zeile.bis = rows.value(i, QStringLiteral("Kosten_Bis")).toDate();
-        kosten[VertragsSchluessel(rows.value(i, QStringLiteral("Vertrag_ID")).toString(),
-                                  rows.value(i, QStringLiteral("Standort_ID")).toInt())]
-            .append(zeile);
+        zeile.von = row.value(vonSpalte).toDate();
+        zeile.bis = row.value(bisSpalte).toDate();
+        kosten[VertragsSchluessel(row.value(vertragSpalte).toString(), row.value(standortSpalte).toInt())].append(
+            zeile);
     }
     return kosten;
 }
@@ -130,11 +140,12 @@ void DefineRechnungsListe(Dataset& liste)
     liste.addField(QStringLiteral("ZahlungWie"), FieldType::String, 2, FieldKind::Calculated);
     liste.fieldByName(QStringLiteral("ZahlungsBetrag")).setDisplayFormat(QStringLiteral("#0.00 EUR"));
     liste.fieldByName(QStringLiteral("Abrechnung_Am")).setDisplayFormat(QStringLiteral("00'.';00'.';''"));
-    liste.OnCalcFields = [](Dataset& d) {
-        d.fieldByName(QStringLiteral("StatusText"))
-            .setValue(StatusText(d.fieldByName(QStringLiteral("Status")).asInteger()));
-        d.fieldByName(QStringLiteral("ZahlungWie"))
-            .setValue(ZahlungWie(d.fieldByName(QStringLiteral("ZahlungsArt")).asInteger()));
+    // Computed for every row of the list: the fields by their place, not looked up by name.
+    const auto index = [&liste](const char* name) { return liste.fieldByName(QLatin1String(name)).index(); };
+    liste.OnCalcFields = [status = index("Status"), art = index("ZahlungsArt"), statusText = index("StatusText"),
+                          zahlungWie = index("ZahlungWie")](Dataset& d) {
+        d.field(statusText).setValue(StatusText(d.field(status).asInteger()));
+        d.field(zahlungWie).setValue(ZahlungWie(d.field(art).asInteger()));
     };
     liste.setUpdateMode(UpdateMode::None);
     liste.createDataSet();
@@ -190,13 +201,29 @@ FaelligeZahlung FaelligeZahlungsArt(const VertragZahlung& vertrag, const QDate& 
 int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste,
                           const InvoiceRunProgress& progress)
 {
-    Dataset faellige;
-    faellige.setConnection(&db);
-    faellige.setCommandText(FaelligeVertraegeSql(auswahl));
-    faellige.open();
-    const int anzahl = faellige.recordCount();
+    // The contracts as plain rows (the run reads each value once); their keys as a dataset for the
+    // packages of the cost statement.
+    const SqlRows faellige = db.select(FaelligeVertraegeSql(auswahl));
+    const int anzahl = static_cast<int>(faellige.rows.size());
     if (anzahl == 0)
         return 0;
+    const auto quelle = [&faellige](const char* name) {
+        const int c = faellige.columnIndex(QLatin1String(name));
+        if (c < 0)
+            throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
+        return c;
+    };
+    const int vertragQuelle = quelle("Vertrag_ID");
+    const int standortQuelle = quelle("Standort_ID");
+    Dataset schluessel;
+    schluessel.addField(QStringLiteral("Vertrag_ID"), FieldType::String, 10);
+    schluessel.addField(QStringLiteral("Standort_ID"), FieldType::Integer);
+    schluessel.createDataSet();
+    std::vector<QVariantList> schluesselZeilen;
+    schluesselZeilen.reserve(faellige.rows.size());
+    for (const QVariantList& row : faellige.rows)
+        schluesselZeilen.push_back({row.value(vertragQuelle), row.value(standortQuelle)});
+    schluessel.appendReadRows(schluesselZeilen);
     const QDate datum = auswahl.abrechnungsDatum;
     if (progress)
         progress(anzahl, 0, QStringLiteral("Daten werden verarbeitet..."));
@@ -205,39 +232,60 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         if (progress)
             progress(anzahl, anzahl, {});
     });
-    const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, faellige, datum);
+    const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, schluessel, datum);
 
-    liste.disableControls();
-    // The list's calculated fields follow every value set; a due row computes them once, with its
-    // status, which is set last.
-    const Dataset::Hook calc = liste.OnCalcFields;
-    liste.OnCalcFields = nullptr;
-    ScopeGuard enable([&liste, &calc] {
-        liste.OnCalcFields = calc;
-        liste.enableControls();
-    });
-    // Each row copies the same columns: their fields are looked up once.
-    std::vector<std::pair<Field*, const Field*>> kopien;
-    for (const char* spalte : kVertragsSpalten)
-        kopien.emplace_back(&liste.fieldByName(QLatin1String(spalte)), &faellige.fieldByName(QLatin1String(spalte)));
-    auto value = [&faellige](const char* name) { return faellige.fieldByName(QLatin1String(name)).value(); };
-    int angelegt = 0;
+    // The list's columns of a due row: copied from the contract or computed below.
+    constexpr int kSpalten = static_cast<int>(std::size(kListenSpalten));
+    const auto spalte = [](const char* name) {
+        for (int c = 0; c < kSpalten; ++c) {
+            if (std::strcmp(kListenSpalten[c].name, name) == 0)
+                return c;
+        }
+        throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
+    };
+    std::vector<std::pair<int, int>> kopien;
+    for (const char* name : kVertragsSpalten)
+        kopien.emplace_back(spalte(name), quelle(name));
+    const int fselSpalte = spalte("FSEL");
+    const int artSpalte = spalte("ZahlungsArt");
+    const int beginnSpalte = spalte("IntervallBeginn");
+    const int endeSpalte = spalte("IntervallEnde");
+    const int betragSpalte = spalte("ZahlungsBetrag");
+    const int statusSpalte = spalte("Status");
+    const int gueltigAbQuelle = quelle("GueltigAb");
+    const int gueltigBisQuelle = quelle("GueltigBis");
+    const int letztesEndeQuelle = quelle("EndOfLastIntervall");
+    const int intervallQuelle = quelle("ZahlungsIntervall");
+    const int artQuelle = quelle("ZahlungsArt");
+    const int bkKundeQuelle = quelle("BKID_Kunde");
+    const int bkDienstleisterQuelle = quelle("BKID_Dienstleister");
+    const int erteiltQuelle = quelle("LastschriftErteilt");
+    const int mandatVonQuelle = quelle("LastschriftVon");
+    const int mandatBisQuelle = quelle("LastschriftBis");
+    std::vector<QVariantList> zeilen;
+    zeilen.reserve(static_cast<size_t>(anzahl));
     int i = 0;
-    for (faellige.first(); !faellige.eof(); faellige.next(), ++i) {
-        if (progress)
+    // The bar moves ten times a second: each step draws the progress window anew.
+    QElapsedTimer seitSchritt;
+    seitSchritt.start();
+    for (const QVariantList& vertrag : faellige.rows) {
+        if (progress && seitSchritt.elapsed() >= 100) {
             progress(anzahl, i, QStringLiteral("%1 Datensätze von %2 Datensätzen bearbeitet...").arg(i).arg(anzahl));
-        const QDate gueltigAb = value("GueltigAb").toDate();
-        const QDate gueltigBis = value("GueltigBis").toDate();
-        const QDate letztesEnde = value("EndOfLastIntervall").toDate();
+            seitSchritt.restart();
+        }
+        ++i;
+        const QDate gueltigAb = vertrag.value(gueltigAbQuelle).toDate();
+        const QDate gueltigBis = vertrag.value(gueltigBisQuelle).toDate();
+        const QDate letztesEnde = vertrag.value(letztesEndeQuelle).toDate();
         QDate von = letztesEnde.isValid() ? letztesEnde.addDays(1) : gueltigAb;
         if (von < gueltigAb)
             von = gueltigAb;
         if (gueltigBis.isValid() && gueltigBis < von)
             continue;
-        const int intervall = value("ZahlungsIntervall").toInt();
+        const int intervall = vertrag.value(intervallQuelle).toInt();
         QDate bis = RechnungsBis(intervall, gueltigAb, von, datum);
-        const QString vertragId = value("Vertrag_ID").toString();
-        const int standort = value("Standort_ID").toInt();
+        const QString vertragId = vertrag.value(vertragQuelle).toString();
+        const int standort = vertrag.value(standortQuelle).toInt();
         // The exact sum of the period, rounded once: list, sum, file and booking agree.
         const Money betrag =
             CalcVertragsKosten(kosten.value(VertragsSchluessel(vertragId, standort)), von, bis, gueltigAb, gueltigBis)
@@ -245,30 +293,27 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         if (betrag.cents() <= 0)
             continue;
         VertragZahlung zahlung;
-        zahlung.zahlungsArt = value("ZahlungsArt").toInt();
-        zahlung.bkKunde = value("BKID_Kunde").toString();
-        zahlung.bkDienstleister = value("BKID_Dienstleister").toString();
-        zahlung.lastschriftErteilt = value("LastschriftErteilt").toInt() == 1;
-        zahlung.lastschriftVon = value("LastschriftVon").toDate();
-        zahlung.lastschriftBis = value("LastschriftBis").toDate();
+        zahlung.zahlungsArt = vertrag.value(artQuelle).toInt();
+        // The statement trims both accounts.
+        zahlung.bkKunde = vertrag.value(bkKundeQuelle).toString();
+        zahlung.bkDienstleister = vertrag.value(bkDienstleisterQuelle).toString();
+        zahlung.lastschriftErteilt = vertrag.value(erteiltQuelle).toInt() == 1;
+        zahlung.lastschriftVon = vertrag.value(mandatVonQuelle).toDate();
+        zahlung.lastschriftBis = vertrag.value(mandatBisQuelle).toDate();
         const FaelligeZahlung art = FaelligeZahlungsArt(zahlung, datum);
 
-        liste.append();
-        for (const auto& [ziel, quelle] : kopien)
-            ziel->setValue(quelle->value());
-        liste.fieldByName(QStringLiteral("BKID_Kunde")).setValue(zahlung.bkKunde.trimmed());
-        liste.fieldByName(QStringLiteral("BKID_Dienstleister")).setValue(zahlung.bkDienstleister.trimmed());
-        liste.fieldByName(QStringLiteral("FSEL")).setValue(art.fsel);
-        liste.fieldByName(QStringLiteral("ZahlungsArt")).setValue(art.zahlungsArt);
-        liste.fieldByName(QStringLiteral("IntervallBeginn")).setValue(von);
-        liste.fieldByName(QStringLiteral("IntervallEnde")).setValue(bis);
-        liste.fieldByName(QStringLiteral("ZahlungsBetrag")).setMoney(betrag);
-        liste.OnCalcFields = calc;
-        liste.fieldByName(QStringLiteral("Status")).setValue(int(rsFaellig));
-        liste.OnCalcFields = nullptr;
-        liste.post();
-        ++angelegt;
+        QVariantList zeile(kSpalten);
+        for (const auto& [nach, aus] : kopien)
+            zeile[nach] = vertrag.value(aus);
+        zeile[fselSpalte] = art.fsel;
+        zeile[artSpalte] = art.zahlungsArt;
+        zeile[beginnSpalte] = von;
+        zeile[endeSpalte] = bis;
+        zeile[betragSpalte] = MoneyValue(betrag);
+        zeile[statusSpalte] = int(rsFaellig);
+        zeilen.push_back(std::move(zeile));
     }
-    liste.mergeChangeLog();
-    return angelegt;
+    // Added in one piece, as if read with the stored invoices.
+    liste.appendReadRows(zeilen);
+    return static_cast<int>(zeilen.size());
 }

@@ -99,7 +99,11 @@ bool EditRechnungStatus(const Dataset& liste, const QString& dienstleisterName, 
     const int art = dialog.GewaehlteZahlungsArt();
     if (art == 0)
         return false;
-    return StoreRechnungStatus(
+    const StatusSchreiben ergebnis = StoreRechnungStatus(
         Session().connection(), RechnungAusListe(liste), liste.fieldByName(QStringLiteral("Status")).asInteger(),
         liste.fieldByName(QStringLiteral("ZahlungsArt")).asInteger(), dialog.NeuerStatus(), art, abrechnungsDatum);
+    if (ergebnis == StatusSchreiben::AnderswoGeaendert)
+        ShowError(QStringLiteral("Die Abrechnung wurde inzwischen an einem anderen Arbeitsplatz geändert und nicht "
+                                 "gespeichert. Bitte aktualisieren Sie die Liste."));
+    return ergebnis == StatusSchreiben::Gespeichert;
 }

@@ -13,13 +13,16 @@ const QString kVertragSpalten = QStringLiteral(
     "m.AnzeigeTagesliste, LEFT(CONCAT(IFNULL(k.Name_2, ''), ', ', IFNULL(k.Name_1, '')), 27) AS Kunde, "
     "CONCAT(RIGHT(CONCAT('00', v.StandortID), 2), RIGHT(v.Rezept_ID, 8)) AS VertragNr, "
     "bd.BLZ AS BLZDL, bd.Kontonummer AS KTODL, bd.Kontoinhaber AS KIHDL, "
-    "bk.BLZ AS BLZKD, bk.Kontonummer AS KTOKD, bk.Kontoinhaber AS KIHKD, l.EndOfLastIntervall");
+    "bk.BLZ AS BLZKD, bk.Kontonummer AS KTOKD, bk.Kontoinhaber AS KIHKD, ");
 
-const QString kVertragJoins =
+// The latest period end of every contract, for the lists that read all contracts or invoices.
+const QString kLetztesEndeJoin =
     QStringLiteral("LEFT JOIN (SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS EndOfLastIntervall "
                    "FROM tab_vertraege_rechnungen GROUP BY Vertrag_ID, Standort_ID) l "
-                   "ON l.Vertrag_ID = v.Rezept_ID AND l.Standort_ID = v.StandortID "
-                   "LEFT JOIN tab_kunden k ON k.Kunden_ID = v.Kunden_ID AND k.StandortID = v.StandortID "
+                   "ON l.Vertrag_ID = v.Rezept_ID AND l.Standort_ID = v.StandortID ");
+
+const QString kVertragJoins =
+    QStringLiteral("LEFT JOIN tab_kunden k ON k.Kunden_ID = v.Kunden_ID AND k.StandortID = v.StandortID "
                    "LEFT JOIN tab_vertragsmodelle m ON m.VM_ID = v.VM_ID "
                    "LEFT JOIN tab_bankverbindungen bd ON bd.BK_ID = v.BK_ID_Dienstleister AND bd.Standort_ID = 1 "
                    "LEFT JOIN tab_bankverbindungen bk ON bk.BK_ID = v.BK_ID AND bk.Standort_ID = v.StandortID");
@@ -90,27 +93,32 @@ QString LaufendeVertraegeSql(const QString& vertragId, int standort)
 
 QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
 {
-    // Without paid invoices only the contracts with open ones are read; their periods still
-    // need every earlier invoice.
-    const QString offen = auswahl.bezahlte ? QString() : QStringLiteral(" AND r.Status <> 4");
-    const QString nurOffene =
-        auswahl.bezahlte ? QString()
-                         : QStringLiteral(" WHERE (Vertrag_ID, Standort_ID) IN (SELECT Vertrag_ID, Standort_ID "
-                                          "FROM tab_vertraege_rechnungen WHERE Status <> 4)");
-    // The period begins the day after the contract's previous invoice: one window over the
-    // invoices instead of a subquery per row.
-    return QStringLiteral("SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, "
-                          "IFNULL(r.VorigesEnde + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
-                          "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, "
-                          "r.StatusDatum, r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, "
-                          "TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ") +
-           kVertragSpalten +
-           QStringLiteral(" FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, Standort_ID "
-                          "ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen") +
-           nurOffene +
-           QStringLiteral(") r JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
-           kVertragJoins + QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl) + offen +
-           QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
+    const QString spalten = QStringLiteral(
+        "SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, IFNULL(%1 + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
+        "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, r.StatusDatum, "
+        "r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ");
+    const QString bedingung = QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl);
+    const QString ordnung = QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
+    if (!auswahl.bezahlte) {
+        // The open invoices alone, found through their status (a few among years of paid ones);
+        // the previous period's end and the contract's last one by key for just these rows.
+        const QString kette =
+            QStringLiteral("(SELECT MAX(p.IntervallEnde) FROM tab_vertraege_rechnungen p WHERE p.Vertrag_ID = %1 AND "
+                           "p.Standort_ID = %2%3)");
+        return spalten.arg(kette.arg(QStringLiteral("r.Vertrag_ID"), QStringLiteral("r.Standort_ID"),
+                                     QStringLiteral(" AND p.IntervallEnde < r.IntervallEnde"))) +
+               kVertragSpalten + kette.arg(QStringLiteral("v.Rezept_ID"), QStringLiteral("v.StandortID"), QString()) +
+               QStringLiteral(" AS EndOfLastIntervall FROM tab_vertraege_rechnungen r JOIN tab_vertraege v "
+                              "ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
+               kVertragJoins + bedingung + QStringLiteral(" AND r.Status <> 4") + ordnung;
+    }
+    // Every invoice: the period begins the day after the contract's previous invoice, one window
+    // over the invoices instead of a subquery per row.
+    return spalten.arg(QStringLiteral("r.VorigesEnde")) + kVertragSpalten +
+           QStringLiteral("l.EndOfLastIntervall FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, "
+                          "Standort_ID ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen) r "
+                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
+           kLetztesEndeJoin + kVertragJoins + bedingung + ordnung;
 }
 
 QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
@@ -119,7 +127,8 @@ QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
     return QStringLiteral("SELECT v.Rezept_ID AS Vertrag_ID, v.StandortID, v.StandortID AS Standort_ID, "
                           "v.ZahlungsIntervall, v.ZahlungsArt, TRIM(IFNULL(v.BK_ID, '')) AS BKID_Kunde, "
                           "TRIM(IFNULL(v.BK_ID_Dienstleister, '')) AS BKID_Dienstleister, ") +
-           kVertragSpalten + QStringLiteral(" FROM tab_vertraege v ") + kVertragJoins +
+           kVertragSpalten + QStringLiteral("l.EndOfLastIntervall FROM tab_vertraege v ") + kLetztesEndeJoin +
+           kVertragJoins +
            QStringLiteral(" WHERE v.ZahlungsIntervall <> 0 AND v.ZahlungsArt <> 0 AND v.GueltigAb IS NOT NULL "
                           "AND v.GueltigAb <= ") +
            datum + QStringLiteral(" AND ") + VertragsAuswahl(auswahl) +

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <utility>
+
 #include "contracts/invoices/invoice_values.h"
 #include "contracts/record/contract_values.h"
 #include "data/core/db_connection.h"
@@ -32,6 +34,36 @@ QVariant TextOrNull(const QString& text)
     return trimmed.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(trimmed);
 }
 
+// The key, and with a shown status the row only while it still holds that status and kind.
+QString RechnungBedingung(const VertragRechnung& rechnung, const GezeigteRechnung* gezeigt, QVariantList& binds)
+{
+    binds << RechnungKeyBinds(rechnung);
+    if (!gezeigt)
+        return kRechnungKey;
+    binds << gezeigt->listenStatus << gezeigt->listenArt;
+    return kRechnungKey + QStringLiteral(" AND Status = ? AND ZahlungsArt = ?");
+}
+
+qint64 UpdateRechnungWo(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,
+                        const QDate& abrechnungsDatum, const GezeigteRechnung* gezeigt)
+{
+    QString sql = QStringLiteral("UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?");
+    QVariantList binds{zahlungsArt, status, abrechnungsDatum};
+    if (status == rsBezahlt) {
+        sql += QStringLiteral(", RechnungsDatum = ?");
+        binds << abrechnungsDatum;
+    }
+    sql += RechnungBedingung(rechnung, gezeigt, binds);
+    return db.execute(sql, binds);
+}
+
+qint64 DeleteRechnungWo(DbConnection& db, const VertragRechnung& rechnung, const GezeigteRechnung* gezeigt)
+{
+    QVariantList binds;
+    const QString bedingung = RechnungBedingung(rechnung, gezeigt, binds);
+    return db.execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen") + bedingung, binds);
+}
+
 } // namespace
 
 void InsertRechnung(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,
@@ -47,45 +79,48 @@ void InsertRechnung(DbConnection& db, const VertragRechnung& rechnung, int statu
 void UpdateRechnung(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,
                     const QDate& abrechnungsDatum)
 {
-    QString sql = QStringLiteral("UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?");
-    QVariantList binds{zahlungsArt, status, abrechnungsDatum};
-    if (status == rsBezahlt) {
-        sql += QStringLiteral(", RechnungsDatum = ?");
-        binds << abrechnungsDatum;
-    }
-    db.execute(sql + kRechnungKey, binds + RechnungKeyBinds(rechnung));
+    (void)UpdateRechnungWo(db, rechnung, status, zahlungsArt, abrechnungsDatum, nullptr);
 }
 
 void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung)
 {
-    db.execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen") + kRechnungKey, RechnungKeyBinds(rechnung));
+    (void)DeleteRechnungWo(db, rechnung, nullptr);
 }
 
-bool StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus, int listArt,
-                         int neuerStatus, int neueArt, const QDate& abrechnungsDatum)
+StatusSchreiben StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus, int listArt,
+                                    int neuerStatus, int neueArt, const QDate& abrechnungsDatum)
 {
+    const GezeigteRechnung gezeigt{rechnung, listStatus, listArt};
+    const auto ergebnis = [](bool geschrieben) {
+        return geschrieben ? StatusSchreiben::Gespeichert : StatusSchreiben::AnderswoGeaendert;
+    };
     if (neuerStatus == rsStorno) {
         if (listStatus <= rsFaellig)
-            return false;
-        DeleteRechnung(db, rechnung);
-        return true;
+            return StatusSchreiben::Unveraendert;
+        return ergebnis(DeleteRechnungWo(db, rechnung, &gezeigt) == 1);
     }
     if (neuerStatus < rsGefordert || neuerStatus > rsBezahlt)
-        return false;
+        return StatusSchreiben::Unveraendert;
     if (listStatus == rsFaellig) {
-        InsertRechnung(db, rechnung, neuerStatus, neueArt, abrechnungsDatum);
-        return true;
+        // A period stored meanwhile (another desk's debit) is a duplicate key.
+        try {
+            InsertRechnung(db, rechnung, neuerStatus, neueArt, abrechnungsDatum);
+        } catch (const DbError& e) {
+            if (e.nativeCode() == kServerDuplicateKey)
+                return StatusSchreiben::AnderswoGeaendert;
+            throw;
+        }
+        return StatusSchreiben::Gespeichert;
     }
     if (neuerStatus == listStatus && neueArt == listArt)
-        return false;
-    UpdateRechnung(db, rechnung, neuerStatus, neueArt, abrechnungsDatum);
-    return true;
+        return StatusSchreiben::Unveraendert;
+    return ergebnis(UpdateRechnungWo(db, rechnung, neuerStatus, neueArt, abrechnungsDatum, &gezeigt) == 1);
 }
 
-bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus,
+bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus, int listenArt,
                                 const QDate& abrechnungsDatum)
 {
-    return RechnungenLastschriftBezahlt(db, {{rechnung, listenStatus}}, abrechnungsDatum);
+    return RechnungenLastschriftBezahlt(db, {{rechnung, listenStatus, listenArt}}, abrechnungsDatum);
 }
 
 bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
@@ -93,16 +128,17 @@ bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung
 {
     constexpr qsizetype kJeAnweisung = 500;
     // Due invoices are inserted (a period stored meanwhile is a duplicate key), stored ones
-    // updated while they have the status shown: every row must be written.
-    QMap<int, QList<VertragRechnung>> nachStatus;
+    // updated while they have the status and kind shown: every row must be written.
+    QMap<std::pair<int, int>, QList<VertragRechnung>> nachStand;
     for (const GezeigteRechnung& r : rechnungen)
-        nachStatus[r.listenStatus] << r.rechnung;
-    for (auto it = nachStatus.cbegin(); it != nachStatus.cend(); ++it) {
+        nachStand[{r.listenStatus, r.listenStatus == rsFaellig ? 0 : r.listenArt}] << r.rechnung;
+    for (auto it = nachStand.cbegin(); it != nachStand.cend(); ++it) {
+        const auto [status, art] = it.key();
         for (qsizetype von = 0; von < it.value().size(); von += kJeAnweisung) {
             const QList<VertragRechnung> teil = it.value().mid(von, kJeAnweisung);
             QStringList zeilen;
             QVariantList binds;
-            if (it.key() == rsFaellig) {
+            if (status == rsFaellig) {
                 for (const VertragRechnung& r : teil) {
                     zeilen << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
                     binds << r.vertragId << r.standort << r.intervallEnde << r.zahlungsIntervall
@@ -118,15 +154,15 @@ bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung
                 }
                 continue;
             }
-            binds << int(zaLastschrift) << int(rsBezahlt) << abrechnungsDatum << abrechnungsDatum << it.key();
+            binds << int(zaLastschrift) << int(rsBezahlt) << abrechnungsDatum << abrechnungsDatum << status << art;
             for (const VertragRechnung& r : teil) {
                 zeilen << QStringLiteral("(?, ?, ?)");
                 binds << RechnungKeyBinds(r);
             }
             const qint64 geaendert = db.execute(
-                QStringLiteral(
-                    "UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?, "
-                    "RechnungsDatum = ? WHERE Status = ? AND (Vertrag_ID, Standort_ID, IntervallEnde) IN (") +
+                QStringLiteral("UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?, "
+                               "RechnungsDatum = ? WHERE Status = ? AND ZahlungsArt = ? AND "
+                               "(Vertrag_ID, Standort_ID, IntervallEnde) IN (") +
                     zeilen.join(QStringLiteral(", ")) + u')',
                 binds);
             if (geaendert != teil.size())

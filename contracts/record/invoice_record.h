@@ -32,21 +32,31 @@ void UpdateRechnung(DbConnection& db, const VertragRechnung& rechnung, int statu
 // Storno: deletes the stored invoice.
 void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung);
 
+// What a status write of the status dialog did.
+enum class StatusSchreiben {
+    Unveraendert,     // nothing to write
+    Gespeichert,      // written
+    AnderswoGeaendert // the row no longer holds what the list showed: nothing written
+};
 // What the status dialog chose for an invoice shown with listStatus and listArt: status 2 to 4
-// stores a due invoice or changes a stored one (when status or kind differ), 5 deletes it.
-// Answers whether anything was written.
-bool StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus, int listArt,
-                         int neuerStatus, int neueArt, const QDate& abrechnungsDatum);
+// stores a due invoice or changes a stored one (when status or kind differ), 5 deletes it. Each
+// takes effect only while the row still holds the status and kind the list showed (a due row:
+// while its period is not stored), so a desk never undoes or repeats another desk's debit.
+[[nodiscard]] StatusSchreiben StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus,
+                                                  int listArt, int neuerStatus, int neueArt,
+                                                  const QDate& abrechnungsDatum);
 
 // Stores the invoice as paid by direct debit at the billing date, but only while it still has the
-// status the list showed (1: not stored yet); false when another desk changed or stored it.
+// status and kind the list showed (status 1: not stored yet); false when another desk changed or
+// stored it.
 [[nodiscard]] bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus,
-                                              const QDate& abrechnungsDatum);
+                                              int listenArt, const QDate& abrechnungsDatum);
 // The same for the invoices of one export, a statement for up to 500 of them; false when another
 // desk changed or stored any (the caller's transaction takes back what was written).
 struct GezeigteRechnung {
     VertragRechnung rechnung;
     int listenStatus = 0;
+    int listenArt = 0;
 };
 [[nodiscard]] bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
                                                 const QDate& abrechnungsDatum);

@@ -14,6 +14,7 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/list_grid.h"
 #include "customers/card/card_lists.h"
+#include "customers/card/card_sql.h"
 #include "customers/card/contracts_overview.h"
 #include "customers/card/customer_card.h"
 #include "customers/card/prescriptions_overview.h"

@@ -13,7 +13,7 @@
 #include "components/panels/panel_control.h"
 #include "customers/documents/document_columns.h"
 #include "customers/documents/document_files.h"
-#include "customers/documents/document_store.h"
+#include "customers/record/document_store.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"

@@ -332,6 +332,49 @@ void Dataset::loadRows()
     }
 }
 
+void Dataset::appendReadRows(const std::vector<QVariantList>& rows)
+{
+    checkActive();
+    checkBrowseMode();
+    // The value of each slot: the i-th data field takes the i-th value.
+    std::vector<const Field*> ofSlot(static_cast<size_t>(m_slotCount), nullptr);
+    std::vector<qsizetype> valueOfSlot(ofSlot.size(), -1);
+    qsizetype dataFields = 0;
+    for (const auto& f : m_fields) {
+        if (f->isDataField()) {
+            ofSlot[static_cast<size_t>(f->slot())] = f.get();
+            valueOfSlot[static_cast<size_t>(f->slot())] = dataFields++;
+        }
+    }
+    // Every row is made before the first one is added.
+    std::vector<std::unique_ptr<Row>> added;
+    added.reserve(rows.size());
+    PackedRowValues::Builder builder;
+    for (const QVariantList& values : rows) {
+        if (values.size() != dataFields)
+            throw DataError(messageOwner() +
+                            QStringLiteral("Datensatz mit %1 Werten für %2 Felder").arg(values.size()).arg(dataFields));
+        for (size_t slot = 0; slot < ofSlot.size(); ++slot) {
+            if (!ofSlot[slot]) {
+                builder.addNull();
+                continue;
+            }
+            const QVariant& v = values[valueOfSlot[slot]];
+            const FieldType type = ofSlot[slot]->dataType();
+            builder.add(hasStorageType(type, v) ? v : NormalizeFieldValue(type, v));
+        }
+        auto row = std::make_unique<Row>();
+        row->values = builder.take(m_slotCount);
+        added.push_back(std::move(row));
+    }
+    for (auto& row : added) {
+        row->id = m_nextRowId++;
+        computeCalcFields(row.get());
+        m_rows.push_back(std::move(row));
+    }
+    showOpenedRows();
+}
+
 void Dataset::open()
 {
     if (active())

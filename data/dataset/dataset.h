@@ -85,6 +85,12 @@ public:
     // Reads the rows again and returns to the same record (by the update key when set);
     // refuses (DataError) while cached changes wait for applyUpdates().
     void refresh();
+    // Adds rows after the last one as if they had been read with the others, for lists that
+    // join rows computed in code to rows read: one value per data field, in the order of the
+    // fields; calculated fields are computed and nothing waits to be written back. The view is
+    // built once for all of them and the cursor goes to the first row. Throws DataError for a
+    // row with another number of values.
+    void appendReadRows(const std::vector<QVariantList>& rows);
 
     // ---- navigation over the visible (filtered, sorted) rows
     int recordCount() const { return static_cast<int>(m_view.size()); }

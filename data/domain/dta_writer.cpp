@@ -1,8 +1,10 @@
 #include "data/domain/dta_writer.h"
 
+#include <QList>
 #include <QSaveFile>
 
 #include "data/core/conversions.h"
+#include "data/domain/latin_letters.h"
 
 namespace {
 
@@ -43,34 +45,46 @@ QString DirectionType(TZorvDevDTADirection direction)
 
 QString DTAText(const QString& text, int width)
 {
-    const QString cut = text.trimmed().left(width);
+    // Composed first, so that a letter and its separate mark count as one letter; other Latin
+    // letters lose their marks before the text is cut ("é" → "E").
+    const QList<uint> zeichen = text.trimmed().normalized(QString::NormalizationForm_C).toUcs4();
     QString out;
     out.reserve(width);
-    for (QChar c : cut) {
-        switch (c.unicode()) {
-        case u'Ä':
-        case u'ä':
+    const auto add = [&out](QChar c) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+        out += kDtaAllowed.contains(c) ? c : QChar(u' ');
+    };
+    for (const uint c : zeichen) {
+        if (out.size() >= width)
+            break;
+        switch (c) {
+        case U'Ä':
+        case U'ä':
             out += u'[';
             continue;
-        case u'Ö':
-        case u'ö':
+        case U'Ö':
+        case U'ö':
             out += u'\\';
             continue;
-        case u'Ü':
-        case u'ü':
+        case U'Ü':
+        case U'ü':
             out += u']';
             continue;
-        case u'ß':
+        case U'ß':
             out += u'~';
             continue;
         default:
             break;
         }
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-        out += kDtaAllowed.contains(c) ? c : QChar(u' ');
+        if (c < 0x80) {
+            add(QChar(char16_t(c)));
+            continue;
+        }
+        for (const QChar letter : PlainLatinLetters(char32_t(c)).value_or(QStringLiteral(" ")))
+            add(letter);
     }
-    return out.leftJustified(width, u' ');
+    return out.left(width).leftJustified(width, u' ');
 }
 
 QString DTABankCode(const QString& text)

@@ -66,7 +66,8 @@ private:
 };
 
 // Field formatters of the records: trimmed, cut and filled to the width, in the DTAUS
-// character set (letters upper case, umlauts as "[", "\", "]", "ß" as "~", others blank).
+// character set (letters upper case, umlauts as "[", "\", "]", "ß" as "~", other Latin letters
+// without their marks, "é" as "E", any other character blank).
 QString DTAText(const QString& text, int width);
 // Eight digits with zeros in front; empty when no bank code of 10000000 to 89999999.
 QString DTABankCode(const QString& text);

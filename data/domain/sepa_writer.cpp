@@ -1,9 +1,12 @@
 #include "data/domain/sepa_writer.h"
 
+#include <QList>
+#include <QStringView>
 #include <QXmlStreamWriter>
 
 #include "data/core/db_error.h"
 #include "data/domain/iban.h"
+#include "data/domain/latin_letters.h"
 
 namespace {
 
@@ -39,6 +42,16 @@ void WritePath(QXmlStreamWriter& xml, const QStringList& path, const QString& te
     xml.writeTextElement(path.last(), text);
     for (int i = 0; i + 1 < path.size(); ++i)
         xml.writeEndElement();
+}
+
+// Letters, digits and the signs of the set German banks accept.
+bool IsSepaZeichen(char32_t c)
+{
+    if (c >= 0x80)
+        return false;
+    const QChar z{char16_t(c)};
+    return (z >= u'a' && z <= u'z') || (z >= u'A' && z <= u'Z') || (z >= u'0' && z <= u'9') ||
+           QStringView(u" /-?:().,'+").contains(z);
 }
 
 } // namespace
@@ -161,39 +174,51 @@ QByteArray TZorvDevSepaWriter::BuildDocument() const
     return out;
 }
 
-QString SepaCharText(QChar c)
+QString SepaCharText(char32_t c)
 {
-    switch (c.unicode()) {
-    case u'&':
+    switch (c) {
+    case U'&':
         return QStringLiteral("+");
-    case u';':
+    case U';':
         return QStringLiteral(",");
-    case u'ß':
+    case U'ß':
         return QStringLiteral("ss");
-    case u'ä':
+    case U'ä':
         return QStringLiteral("ae");
-    case u'Ä':
+    case U'Ä':
         return QStringLiteral("AE");
-    case u'ö':
+    case U'ö':
         return QStringLiteral("oe");
-    case u'Ö':
+    case U'Ö':
         return QStringLiteral("OE");
-    case u'ü':
+    case U'ü':
         return QStringLiteral("ue");
-    case u'Ü':
+    case U'Ü':
         return QStringLiteral("UE");
     default:
-        return QString(c);
+        break;
     }
+    if (IsSepaZeichen(c))
+        return QString(QChar(char16_t(c)));
+    // Banks refuse a file with any other character.
+    return PlainLatinLetters(c).value_or(QStringLiteral(" "));
+}
+
+QString SepaCharText(QChar c)
+{
+    return SepaCharText(char32_t(c.unicode()));
 }
 
 QString SepaText(const QString& text)
 {
+    // Composed first, so that a letter and its separate mark count as one letter.
+    const QList<uint> zeichen = text.normalized(QString::NormalizationForm_C).toUcs4();
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text)
-        out += SepaCharText(c);
-    return out;
+    for (const uint c : zeichen)
+        out += SepaCharText(char32_t(c));
+    // A replaced character leaves no run of blanks and no blank at either end.
+    return out.simplified();
 }
 
 QString SepaAmountText(Money amount)

@@ -73,9 +73,13 @@ private:
     QList<TZorvDevSepaDatensatz> m_records;
 };
 
-// Names and purposes as SEPA banks take them: "&" → "+", ";" → ",", "ß" → "ss", umlauts as two
-// letters; every other character unchanged.
+// Names and purposes in the character set German banks accept in SEPA files (letters, digits,
+// blank and / - ? : ( ) . , ' +): "&" → "+", ";" → ",", "ß" → "ss", umlauts as two letters,
+// other Latin letters without their marks ("é" → "e", "ł" → "l"), any other character a blank.
+QString SepaCharText(char32_t c);
 QString SepaCharText(QChar c);
+// Each character through SepaCharText, without runs of blanks or blanks at the ends; a name of
+// characters outside the set comes out empty (and the debit is refused).
 QString SepaText(const QString& text);
 // The shortest decimal text of an amount with "." and at most two places: 30, 16.5, 1234.56.
 QString SepaAmountText(Money amount);

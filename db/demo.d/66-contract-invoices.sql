@@ -55,3 +55,26 @@ INSERT INTO tab_vertraege_rechnungen (Vertrag_ID, Standort_ID, IntervallEnde, Za
      NULL, NULL, 'BK00000001'),
     ('VG00000666', 1, LAST_DAY(@monat - INTERVAL 1 MONTH), 12, 39.90, 4, 4, @monat - INTERVAL 1 MONTH + INTERVAL 3 DAY,
      @monat - INTERVAL 1 MONTH + INTERVAL 3 DAY, 'BK00000663', 'BK00000001');
+
+-- 668 debits the joint account of Lotte Lange and her partner, whose name the SEPA file carries
+-- without its accents ("Rene Lefevre"); 669, paid to the studio's course account, debits the
+-- account of Karl Keller's son-in-law, whose name was entered in Cyrillic letters alone, which no
+-- German bank takes: the export of that account leaves the debit out and says why.
+INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber, aktive, Beschreibung,
+                                  Bearb_ID, Bearb_Datum) VALUES
+    ('BK00000664', 1, 'KN00000016', 70020270, '1581924300', 'René Lefèvre', 1, 'Gemeinschaftskonto', 1, NOW()),
+    ('BK00000665', 1, 'KN00000015', 76050101, '8104711', 'Олег Смирнов', 1, 'Girokonto', 1, NOW());
+INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Vertragsabschluss, Dienstleister_ID,
+                           BK_ID_Dienstleister, ZahlungsIntervall, ZahlungsArt, Abrechnung_Am, BK_ID,
+                           LastschriftErteilt, LastschriftVon, LastschriftBis, GueltigAb, GueltigBis, istFertig) VALUES
+    ('VG00000668', 1, 'KN00000016', 'VM00000001', @monat - INTERVAL 1 MONTH, 'DL00000001', 'BK00000001', 12, 2, 1,
+     'BK00000664', 1, @monat - INTERVAL 1 MONTH, NULL, @monat - INTERVAL 1 MONTH, NULL, 0),
+    ('VG00000669', 1, 'KN00000015', 'VM00000001', @monat, 'DL00000001', 'BK00000641', 12, 2, 1,
+     'BK00000665', 1, @monat, NULL, @monat, NULL, 0);
+INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN, Kosten_Grund, Kosten_Bezeichnung, Kosten_Betrag,
+                                  Kosten_Von, Kosten_Bis, Kosten_Intervall)
+SELECT Rezept_ID, 1, 1, 1, 'Monatsbeitrag', 39.90, GueltigAb, NULL, 12 FROM tab_vertraege
+ WHERE Rezept_ID IN ('VG00000668', 'VG00000669');
+-- The course account collects under the studio's creditor identifier too.
+INSERT INTO systab_global_values (name, value, Standort_ID) VALUES
+    ('GID_DL00000001_BK00000641', 'DE98ZZZ09999999999', 0);

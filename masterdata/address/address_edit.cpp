@@ -12,13 +12,14 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
 #include "data/session/record_locks.h"
 #include "data/session/standorte.h"
+#include "masterdata/address/address_sql.h"
 #include "masterdata/common/place_box.h"
 #include "masterdata/common/record_query.h"
+#include "masterdata/record/address_record.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -119,14 +120,11 @@ bool TFrame_AddressEdit::LoadAddress(const QString& adressId, int standort)
     m_standort = standort;
     m_isNewAddress = adressId.isEmpty() || adressId == QLatin1String("0");
     m_address.close();
-    m_address.setCommandText(
-        QStringLiteral("SELECT Strasse, Ort_ID, Land_ID, Adress_ID, Bearb_ID, istArchiv, Bearb_Datum, StandortID\r\n"
-                       "FROM tab_adressen\r\nWHERE Adress_ID = ") +
-        sqlfString(adressId) + QStringLiteral("\r\nAND istArchiv = 0\r\nAND StandortID = ") + sqlfInteger(standort));
+    m_address.setCommandText(SqlCurrentAddress(adressId, standort));
     m_address.open();
     if (m_address.isEmpty())
         m_isNewAddress = true;
-    openCountries(QStringLiteral("1"));
+    openCountries(SqlCountries());
     ShowPLZOfOrt();
     SelectCountryOfOrt();
     return true;
@@ -153,11 +151,10 @@ QString TFrame_AddressEdit::GetPLZOfOrt() const
     return PlaceBox::PostcodeOf(ortId);
 }
 
-void TFrame_AddressEdit::openCountries(const QString& condition)
+void TFrame_AddressEdit::openCountries(const QString& sql)
 {
     m_laender.close();
-    m_laender.setCommandText(QStringLiteral("SELECT Land_ID, Land\r\nFROM tab_laender\r\nWHERE ") + condition +
-                             QStringLiteral("\r\nORDER BY Land"));
+    m_laender.setCommandText(sql);
     m_laender.open();
     showCountry();
 }
@@ -244,8 +241,7 @@ void TFrame_AddressEdit::SelectCountryOfOrt()
     if (!m_places->IsOpen() || !m_places->LocateRecordPlace())
         return;
     const int staatId = m_places->Places().fieldByName(QStringLiteral("Staat_ID")).asInteger();
-    openCountries(staatId != 0 ? QStringLiteral("Land_ID = ") + sqlfInteger(staatId)
-                               : QStringLiteral("Land = ") + sqlfString(QStringLiteral("Deutschland")));
+    openCountries(SqlCountryOfState(staatId));
     if (m_laender.isEmpty())
         return;
     const QVariant landId = m_laender.fieldByName(LandId).value();
@@ -325,35 +321,10 @@ void TFrame_AddressEdit::Button_SaveAddressClick()
 void TFrame_AddressEdit::writeAddress(const TAdressData& data, const QString& reservedId)
 {
     const SessionContext session = Session();
-    const QString values = sqlfString(data.Strasse) + QStringLiteral(", ") + sqlfInteger(data.Ort_ID.toInt()) +
-                           QStringLiteral(", ") + sqlfInteger(data.Land_ID.toInt()) + QStringLiteral(", ") +
-                           sqlfInteger(session.benutzerId) + QStringLiteral(", ") +
-                           sqlfDateTime(true, session.ids().ServerNow());
-    const QString insert = QStringLiteral("INSERT INTO tab_adressen (Adress_ID, StandortID, Strasse, Ort_ID, Land_ID, "
-                                          "Bearb_ID, Bearb_Datum)\r\nVALUES (") +
-                           sqlfString(data.Adress_ID) + QStringLiteral(", ") + sqlfInteger(data.StandortID) +
-                           QStringLiteral(", ") + values + u')';
-    const QString current = QStringLiteral("\r\nWHERE Adress_ID = ") + sqlfString(data.Adress_ID) +
-                            QStringLiteral("\r\nAND StandortID = ") + sqlfInteger(m_standort) +
-                            QStringLiteral("\r\nAND istArchiv = 0");
-    DbConnection& db = DbConnection::mainOrThrow();
-    // The archived row and its successor are written together: never an address without a
-    // current row.
-    Transaction transaction(db);
-    if (!reservedId.isEmpty()) {
-        db.execute(insert);
-    } else if (m_standortOverride == 0) {
-        db.execute(QStringLiteral("UPDATE tab_adressen SET istArchiv = 1") + current);
-        db.execute(insert);
-    } else {
-        db.execute(QStringLiteral("UPDATE tab_adressen SET Strasse = ") + sqlfString(data.Strasse) +
-                   QStringLiteral(", Ort_ID = ") + sqlfInteger(data.Ort_ID.toInt()) + QStringLiteral(", Land_ID = ") +
-                   sqlfInteger(data.Land_ID.toInt()) + QStringLiteral(", Bearb_ID = ") +
-                   sqlfInteger(session.benutzerId) + QStringLiteral(", Bearb_Datum = ") +
-                   sqlfDateTime(true, session.ids().ServerNow()) + QStringLiteral(", StandortID = ") +
-                   sqlfInteger(data.StandortID) + current);
-    }
-    transaction.commit();
+    const AddressWrite how = !reservedId.isEmpty()     ? AddressWrite::New
+                             : m_standortOverride == 0 ? AddressWrite::Archive
+                                                       : AddressWrite::InPlace;
+    WriteAddress(DbConnection::mainOrThrow(), data, how, m_standort, session.benutzerId, session.ids().ServerNow());
 }
 
 void TFrame_AddressEdit::Button_CancelClick()
@@ -377,9 +348,7 @@ bool TFrame_AddressEdit::DeleteAddress(const QString& adressId, int standort)
     ScopeGuard release([&] { Session().releaseRecordId(AddressTable, adressId, standort); });
     if (adressId == m_adressId && standort == m_standort)
         m_isLocked = false;
-    DbConnection::mainOrThrow().execute(QStringLiteral("DELETE FROM tab_adressen\r\nWHERE Adress_ID = ") +
-                                        sqlfString(adressId) + QStringLiteral("\r\nAND StandortID = ") +
-                                        sqlfInteger(standort));
+    DeleteAddressRows(DbConnection::mainOrThrow(), adressId, standort);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/dataset/dataset.h"
+#include "masterdata/record/address_record.h"
 #include "shell/frames/frame_default.h"
 
 class PlaceBox;
@@ -24,13 +25,7 @@ class TFrame_AddressEdit : public QWidget {
     Q_OBJECT
 public:
     // A snapshot of the address being written.
-    struct TAdressData {
-        QString Strasse;
-        QString Adress_ID;
-        QVariant Ort_ID;
-        QVariant Land_ID;
-        int StandortID = 0;
-    };
+    using TAdressData = AddressRow;
 
     // SaveResult values.
     static constexpr int SaveOk = 0;
@@ -86,7 +81,7 @@ private:
 
     bool startEdit();
     void setField(const QString& name, const QVariant& value);
-    void openCountries(const QString& condition);
+    void openCountries(const QString& sql);
     void showCountry();
     void releaseLock();
     void writeAddress(const TAdressData& data, const QString& reservedId);

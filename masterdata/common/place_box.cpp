@@ -7,7 +7,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
-#include "data/core/sql_literals.h"
+#include "masterdata/places/places_sql.h"
 
 PlaceBox::PlaceBox(QComboBox* box, Dataset* record, const QString& fieldName)
     : QObject(box), m_box(box), m_record(record), m_fieldName(fieldName), m_model(&m_places)
@@ -42,22 +42,22 @@ void PlaceBox::Close()
     showRecordPlace();
 }
 
-void PlaceBox::open(const QString& condition)
+void PlaceBox::open(const QString& sql)
 {
     m_places.close();
-    m_places.setCommandText(QStringLiteral("SELECT Ort_ID, PLZ, Ort, Staat_ID\r\nFROM tab_orte\r\nWHERE ") + condition);
+    m_places.setCommandText(sql);
     m_places.open();
     showRecordPlace();
 }
 
 void PlaceBox::LoadPostcode(const QString& plz)
 {
-    open(QStringLiteral("PLZ = ") + sqlfString(plz) + QStringLiteral("\r\nORDER BY Ort"));
+    open(SqlPlacesOfPostcode(plz));
 }
 
 void PlaceBox::LoadPostcodePrefix(const QString& text)
 {
-    open(QStringLiteral("PLZ LIKE ") + sqlfLikeString(text + u'%') + QStringLiteral("\r\nORDER BY Ort"));
+    open(SqlPlacesOfPostcodePrefix(text));
 }
 
 void PlaceBox::LoadTypedPostcodeStart(const QString& text)
@@ -72,17 +72,14 @@ void PlaceBox::LoadTypedPostcodeStart(const QString& text)
 void PlaceBox::LoadPostcodePattern(const QString& text)
 {
     if (text.contains(u'%'))
-        open(QStringLiteral("PLZ LIKE ") + sqlfLikeString(text) + QStringLiteral("\r\nORDER BY PLZ, Ort"));
+        open(SqlPlacesOfPostcodePattern(text));
     else
         LoadPostcode(text);
 }
 
 void PlaceBox::LoadPlace(const QVariant& ortId)
 {
-    if (IsNullValue(ortId))
-        open(QStringLiteral("1 = 0"));
-    else
-        open(QStringLiteral("Ort_ID = ") + sqlfInteger(ortId.toInt()));
+    open(SqlPlace(ortId));
 }
 
 bool PlaceBox::LocateRecordPlace()
@@ -111,9 +108,7 @@ bool PlaceBox::SetRecordPlace(const QVariant& ortId)
 
 QString PlaceBox::PostcodeOf(int ortId)
 {
-    return DbConnection::mainOrThrow()
-        .scalar(QStringLiteral("SELECT PLZ FROM tab_orte WHERE Ort_ID = ") + sqlfInteger(ortId))
-        .toString();
+    return DbConnection::mainOrThrow().scalar(SqlPostcodeOf(ortId)).toString();
 }
 
 void PlaceBox::showRecordPlace()

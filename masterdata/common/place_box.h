@@ -55,7 +55,7 @@ Q_SIGNALS:
     void PlaceChosen();
 
 private:
-    void open(const QString& condition);
+    void open(const QString& sql);
     void showRecordPlace();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -6,12 +6,12 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/practice_sites.h"
 #include "data/session/helper_class.h"
 #include "masterdata/common/place_box.h"
+#include "masterdata/doctors/doctors_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -43,18 +43,10 @@ bool TFORM_DLG_BTS_EDIT::LoadBTS(DbConnection* connection, const QString& arztId
 {
     DbConnection& db = connection ? *connection : DbConnection::mainOrThrow();
     m_isNew = isNew;
-    setWindowTitle(
-        QStringLiteral("Betriebsstätte - [") +
-        db.scalar(QStringLiteral("SELECT Name_1 FROM tab_aerzte WHERE Arzt_ID = ") + sqlfString(arztId)).toString() +
-        u']');
+    setWindowTitle(QStringLiteral("Betriebsstätte - [") + db.scalar(SqlDoctorName(arztId)).toString() + u']');
     m_bts.close();
     m_bts.setConnection(&db);
-    QStringList sql{QStringLiteral("SELECT * FROM tab_aerzte_bts"),
-                    QStringLiteral("WHERE Arzt_ID = ") + sqlfString(arztId),
-                    QStringLiteral("AND Betriebsstaette_ID = ") + sqlfString(betriebsstaetteId)};
-    if (isNew)
-        sql << QStringLiteral("LIMIT 0,0");
-    m_bts.setSQL(sql);
+    m_bts.setSQL(SqlDoctorSite(arztId, betriebsstaetteId, isNew));
     m_bts.setUpdateTable(SiteTable, SiteKeyField);
     m_bts.setUpdateMode(UpdateMode::Immediate);
     m_bts.open();

@@ -13,7 +13,6 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
@@ -23,6 +22,7 @@
 #include "masterdata/common/record_query.h"
 #include "masterdata/doctors/bts_dialog.h"
 #include "masterdata/doctors/doctor_rules.h"
+#include "masterdata/doctors/doctors_sql.h"
 #include "masterdata/reports/masterdata_reports.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/page_content.h"
@@ -111,11 +111,7 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::LoadArzt(const QString& arztId)
     ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
     m_isNew = arztId.isEmpty() || arztId == QLatin1String("0");
     if (!m_arzt.active()) {
-        QStringList sql{QStringLiteral("SELECT * FROM tab_aerzte"),
-                        QStringLiteral("WHERE Arzt_ID = ") + sqlfString(arztId)};
-        if (m_isNew)
-            sql << QStringLiteral("LIMIT 0,0");
-        m_arzt.setSQL(sql);
+        m_arzt.setSQL(SqlDoctor(arztId, m_isNew));
         m_arzt.open();
         m_arzt.fieldByName(QStringLiteral("Name_1")).setDisplayLabel(QStringLiteral("Titel / Name"));
         m_arzt.fieldByName(Lanr).setDisplayLabel(QStringLiteral("Vertragsarztnummer"));
@@ -145,11 +141,7 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::LoadArzt(const QString& arztId)
 void TFRAME_AerzteStammdaten_ZorvDevCtrl::loadSites(const QString& selectBetriebsstaetteId)
 {
     m_bts.close();
-    m_bts.setSQL({QStringLiteral("SELECT b.BSNR, b.Arzt_ID, b.Betriebsstaette_ID,"),
-                  QStringLiteral("CONCAT_WS(' ', o.PLZ, o.Ort, b.Strasse) AS Anschrift"),
-                  QStringLiteral("FROM tab_aerzte_bts b"),
-                  QStringLiteral("LEFT JOIN tab_orte o ON o.Ort_ID = b.Ort_ID"),
-                  QStringLiteral("WHERE b.Arzt_ID = ") + sqlfString(ArztID()), QStringLiteral("ORDER BY b.BSNR")});
+    m_bts.setSQL(SqlPracticeSitesOfDoctor(ArztID()));
     m_bts.open();
     if (!selectBetriebsstaetteId.isEmpty())
         m_bts.locate(QStringLiteral("Betriebsstaette_ID"), selectBetriebsstaetteId);
@@ -188,9 +180,7 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::SaveArzt()
     m_arzt.updateRecord();
     const QString lanr = m_arzt.fieldByName(Lanr).asString();
     if (!lanr.isEmpty()) {
-        const SqlRows others = DbConnection::mainOrThrow().select(
-            QStringLiteral("SELECT Name_1 FROM tab_aerzte\r\nWHERE VertragsArztNr = ") + sqlfString(lanr) +
-            QStringLiteral("\r\nAND Arzt_ID <> ") + sqlfString(ArztID()) + QStringLiteral("\r\nORDER BY Name_1"));
+        const SqlRows others = DbConnection::mainOrThrow().select(SqlDoctorsWithLanr(lanr, ArztID()));
         QStringList names;
         for (const QVariantList& row : others.rows)
             names << row.value(0).toString();

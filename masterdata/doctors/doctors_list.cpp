@@ -8,6 +8,7 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
+#include "masterdata/doctors/doctors_sql.h"
 #include "masterdata/reports/masterdata_reports.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
@@ -21,9 +22,7 @@ TFRAME_Aerzte_Uebersicht_ZorvDevCtrl::TFRAME_Aerzte_Uebersicht_ZorvDevCtrl(QObje
     m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
-    ListSql()->SelectFields() = {QStringLiteral("tab_aerzte.Arzt_ID"), QStringLiteral("tab_aerzte.VertragsArztNr"),
-                                 QStringLiteral("CWS ( ) [tab_aerzte.Name_1,tab_aerzte.Name_2] AS Arzt"),
-                                 QStringLiteral("CWS ( ) [tab_orte.PLZ,tab_orte.Ort,tab_aerzte.Strasse] AS Anschrift")};
+    ListSql()->SelectFields() = DoctorListFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     TZorvDevColumn* lanr = grid->Columns().Add(QStringLiteral("VertragsArztNr"), QStringLiteral("Vt-ANr"), 90);
@@ -62,10 +61,7 @@ void TFRAME_Aerzte_Uebersicht_ZorvDevCtrl::AfterConstruction()
 
 void TFRAME_Aerzte_Uebersicht_ZorvDevCtrl::Action_SearchExecute()
 {
-    const QString sql = ListSql()->BuildSelectSQL(
-        &SearchSql()->SelectFields(), Edit_Suchen()->text(), QStringLiteral("tab_aerzte"),
-        QStringLiteral(" LEFT JOIN tab_orte ON (tab_orte.Ort_ID = tab_aerzte.Ort_ID)"), false);
-    OpenQuerySQL(&m_liste, sql);
+    OpenQuerySQL(&m_liste, SqlDoctorList(*ListSql(), SearchSql()->SelectFields(), Edit_Suchen()->text()));
     ShowRecordCount(&m_liste);
     ZorvDevDbGrid_MasterdataGridSortChange();
 }

@@ -9,12 +9,12 @@
 #include "data/core/conversions.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "masterdata/common/record_query.h"
 #include "masterdata/locations/location_rules.h"
+#include "masterdata/locations/locations_sql.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -97,8 +97,7 @@ void TFRAME_Standort_ZorvDevCtrl::LoadStandort(int standortId)
 {
     try {
         m_standort.close();
-        m_standort.setSQL({QStringLiteral("SELECT * FROM tab_standorte"),
-                           QStringLiteral("WHERE Standort_ID = ") + sqlfInteger(standortId < 1 ? 0 : standortId)});
+        m_standort.setSQL(SqlLocation(standortId));
         m_standort.open();
         if (standortId == -1)
             m_standort.append();
@@ -114,15 +113,8 @@ void TFRAME_Standort_ZorvDevCtrl::LoadStandort(int standortId)
 void TFRAME_Standort_ZorvDevCtrl::loadUsers()
 {
     m_today = Session().ids().ServerDate();
-    const QString id = sqlfInteger(m_standort.fieldByName(QStringLiteral("Standort_ID")).asInteger());
     m_user.close();
-    m_user.setSQL(
-        {QStringLiteral("SELECT b.Benutzer_ID, b.Benutzername, b.Vorname, b.Nachname, b.gueltig_von, b.gueltig_bis,"),
-         QStringLiteral("b.istAdmin, b.Supervisor, b.gesperrt"), QStringLiteral("FROM systab_benutzer b"),
-         QStringLiteral("WHERE b.Supervisor = 1"),
-         QStringLiteral("OR EXISTS (SELECT 1 FROM systab_benutzer_standorte s"),
-         QStringLiteral("WHERE s.Benutzer_ID = b.Benutzer_ID AND s.Standort_ID = ") + id + u')',
-         QStringLiteral("ORDER BY b.Benutzername")});
+    m_user.setSQL(SqlLocationUsers(m_standort.fieldByName(QStringLiteral("Standort_ID")).asInteger()));
     m_user.open();
 }
 
@@ -140,7 +132,7 @@ void TFRAME_Standort_ZorvDevCtrl::ADOQuery_StandortBeforePost()
     if (m_standort.state() != DatasetState::Insert)
         return;
     std::unique_ptr<Dataset> query = TDM::instance()->CreateForwardQuery();
-    query->setCommandText(QStringLiteral("SELECT IFNULL(MAX(Standort_ID), 0) + 1 AS Neu FROM tab_standorte"));
+    query->setCommandText(SqlNextLocationId());
     query->open();
     m_standort.fieldByName(QStringLiteral("Standort_ID"))
         .setValue(query->fieldByName(QStringLiteral("Neu")).asInteger());

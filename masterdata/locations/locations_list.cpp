@@ -9,6 +9,7 @@
 #include "data/core/dialogs.h"
 #include "data/session/login_check.h"
 #include "masterdata/locations/location_frame.h"
+#include "masterdata/locations/locations_sql.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
@@ -21,10 +22,7 @@ TFRAME_Standorteliste::TFRAME_Standorteliste(QObject* owner) : TFRAME_DEFAULT_LI
     m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
-    ListSql()->SelectFields() = {QStringLiteral("Standort_ID"),          QStringLiteral("BezeichnungLang"),
-                                 QStringLiteral("BezeichnungKurz"),      QStringLiteral("Bezeichnung"),
-                                 QStringLiteral("tab_adressen.Strasse"), QStringLiteral("tab_orte.PLZ"),
-                                 QStringLiteral("tab_orte.Ort")};
+    ListSql()->SelectFields() = LocationListFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     // The long name takes the room the other columns leave.
@@ -68,14 +66,7 @@ void TFRAME_Standorteliste::AfterConstruction()
 
 void TFRAME_Standorteliste::SearchStandorte(const QString& text)
 {
-    // The current address of each location, kept at the location itself.
-    const QString joins =
-        QStringLiteral("LEFT JOIN tab_adressen ON (tab_adressen.Adress_ID = tab_standorte.Adress_ID"
-                       " AND tab_adressen.StandortID = tab_standorte.Standort_ID AND tab_adressen.istArchiv = 0)\r\n"
-                       "LEFT JOIN tab_orte ON (tab_orte.Ort_ID = tab_adressen.Ort_ID)");
-    const QString sql =
-        ListSql()->BuildSelectSQL(&SearchSql()->SelectFields(), text, QStringLiteral("tab_standorte"), joins, true) +
-        QStringLiteral("\r\nORDER BY Standort_ID");
+    const QString sql = SqlLocationList(*ListSql(), SearchSql()->SelectFields(), text);
     OpenQuerySQL(&m_liste, sql);
     ShowRecordCount(&m_liste);
 }

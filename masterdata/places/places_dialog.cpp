@@ -8,8 +8,9 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/field_link.h"
+#include "masterdata/places/places_sql.h"
+#include "masterdata/record/place_record.h"
 #include "shell/frames/screen_boundary.h"
 #include "ui_places_dialog.h"
 
@@ -65,15 +66,8 @@ TForm_DLG_Orteverwaltung::~TForm_DLG_Orteverwaltung() = default;
 
 bool TForm_DLG_Orteverwaltung::RefreshOrte()
 {
-    QString sql = QStringLiteral("SELECT Ort_ID, PLZ, Ort\r\nFROM tab_orte\r\nWHERE 1");
-    const QString text = m_ui->Edit_Filter_Ort->text().trimmed();
-    if (!text.isEmpty()) {
-        const QString pattern = sqlfLikeString(u'%' + text + u'%');
-        sql += QStringLiteral("\r\nAND (Ort LIKE ") + pattern + QStringLiteral(" OR PLZ LIKE ") + pattern + u')';
-    }
-    sql += QStringLiteral("\r\nORDER BY PLZ, Ort");
     m_orte.close();
-    m_orte.setCommandText(sql);
+    m_orte.setCommandText(SqlPlaceList(m_ui->Edit_Filter_Ort->text().trimmed()));
     m_orte.open();
     // An empty list leaves a blank place to type; otherwise the buffer follows the first row.
     if (m_orte.isEmpty())
@@ -143,16 +137,7 @@ bool TForm_DLG_Orteverwaltung::SaveOrt()
         ShowError(missing.join(u'\n'));
         return false;
     }
-    DbConnection& db = DbConnection::mainOrThrow();
-    int id = m_ort.fieldByName(PlaceOrtId).asInteger();
-    if (id == 0) {
-        id = db.scalar(QStringLiteral("SELECT IFNULL(MAX(Ort_ID), 100000) + 1 FROM tab_orte")).toInt();
-        db.execute(QStringLiteral("INSERT INTO tab_orte (Ort_ID, PLZ, Ort) VALUES (") + sqlfInteger(id) +
-                   QStringLiteral(", ") + sqlfString(plz) + QStringLiteral(", ") + sqlfString(ort) + u')');
-    } else {
-        db.execute(QStringLiteral("UPDATE tab_orte SET PLZ = ") + sqlfString(plz) + QStringLiteral(", Ort = ") +
-                   sqlfString(ort) + QStringLiteral(" WHERE Ort_ID = ") + sqlfInteger(id));
-    }
+    const int id = WritePlace(DbConnection::mainOrThrow(), m_ort.fieldByName(PlaceOrtId).asInteger(), plz, ort);
     m_written = true;
     const ScopedValue following(m_following, true);
     m_ort.fieldByName(PlaceOrtId).setValue(id);

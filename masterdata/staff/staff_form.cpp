@@ -11,7 +11,6 @@
 #include "data/core/conversions.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
@@ -20,6 +19,7 @@
 #include "data/session/record_locks.h"
 #include "masterdata/common/place_box.h"
 #include "masterdata/common/record_query.h"
+#include "masterdata/staff/staff_sql.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -63,11 +63,9 @@ TFRAME_DEFAULT_MITARBEITER_FORM::TFRAME_DEFAULT_MITARBEITER_FORM(QObject* owner)
 
     // The pick lists stand before the record is bound, so that filling them is no edit.
     m_anreden.setObjectName(QStringLiteral("ADOQuery_Anreden"));
-    OpenLookup(m_anreden, m_ui->DBLookupComboBox_Anrede,
-               QStringLiteral("SELECT Anrede_ID, Anrede FROM tab_anreden ORDER BY Anrede"));
+    OpenLookup(m_anreden, m_ui->DBLookupComboBox_Anrede, SqlSalutations());
     m_titel.setObjectName(QStringLiteral("ADOQuery_Titel"));
-    OpenLookup(m_titel, m_ui->DBLookupComboBox_Titel,
-               QStringLiteral("SELECT Titel_ID, Titel FROM tab_titel ORDER BY Titel"));
+    OpenLookup(m_titel, m_ui->DBLookupComboBox_Titel, SqlTitles());
     (new FieldLink(m_ui->DBLookupComboBox_Anrede, &m_mitarbeiter, QStringLiteral("Anrede_ID"), this))
         ->setListSource(m_ui->DBLookupComboBox_Anrede->model(), 0, 1);
     (new FieldLink(m_ui->DBLookupComboBox_Titel, &m_mitarbeiter, QStringLiteral("Titel_ID"), this))
@@ -188,9 +186,7 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterAfterPost()
         RenameNewFrame(newId, true);
         // From now on the frame reads the stored member, not the empty result it was opened on.
         m_mitarbeiter.setLoading(true);
-        m_mitarbeiter.setSQL({QStringLiteral("SELECT * FROM tab_mitarbeiter"),
-                              QStringLiteral("WHERE Mitarbeiter_ID = ") + sqlfString(newId),
-                              QStringLiteral("AND istArchiv = 0")});
+        m_mitarbeiter.setSQL(SqlStaffMember(newId));
         m_mitarbeiter.setLoading(false);
     }
     m_mitarbeiter.refresh();
@@ -221,10 +217,7 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::PageControl_DetaildatenChange()
     if (m_ui->PageControl_Detaildaten->currentWidget() != m_ui->TabSheet_Kontaktdaten || IsEditing(m_kontakte))
         return;
     m_kontakte.close();
-    m_kontakte.setSQL({QStringLiteral("SELECT k.*, a.Kontaktart"), QStringLiteral("FROM tab_kontakte k"),
-                       QStringLiteral("LEFT JOIN tab_kontaktart a ON a.Kontaktart_ID = k.Kontaktart_ID"),
-                       QStringLiteral("WHERE k.KAM_ID = ") + sqlfString(memberId()),
-                       QStringLiteral("ORDER BY k.Kontaktart_ID, k.Kontakt")});
+    m_kontakte.setSQL(SqlStaffContacts(memberId()));
     m_kontakte.open();
 }
 

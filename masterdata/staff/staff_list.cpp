@@ -5,6 +5,7 @@
 
 #include "components/grid/db_grid.h"
 #include "data/core/scope_guard.h"
+#include "masterdata/staff/staff_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/filter_options.h"
@@ -16,13 +17,8 @@ TFRAME_DEFAULT_MITARBEITER_LIST::TFRAME_DEFAULT_MITARBEITER_LIST(QObject* owner)
     m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
-    ListSql()->SelectFields() = {QStringLiteral("tab_mitarbeiter.Mitarbeiter_ID"),
-                                 QStringLiteral("tab_anreden.Anrede"),
-                                 QStringLiteral("CWS (, )[tab_mitarbeiter.Name_2,tab_mitarbeiter.Name_1] AS Name"),
-                                 QStringLiteral("tab_mitarbeiter.Position"),
-                                 QStringLiteral("tab_mitarbeiter.Abteilung"),
-                                 QStringLiteral("tab_mitarbeiter.Geburtsdatum")};
-    ListSql()->ArchiveFields() = {QStringLiteral("tab_mitarbeiter.istArchiv")};
+    ListSql()->SelectFields() = StaffListFields();
+    ListSql()->ArchiveFields() = StaffListArchiveFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     grid->Columns().Add(QStringLiteral("Name"), QStringLiteral("Name"), 220);
@@ -51,11 +47,8 @@ void TFRAME_DEFAULT_MITARBEITER_LIST::Action_MitarbeitersucheExecute()
         return;
     SetBusy(true);
     ScopeGuard idle([this] { SetBusy(false); });
-    const QString sql = ListSql()->BuildSelectSQL(
-        &SearchSql()->SelectFields(), Edit_Suchen()->text(), QStringLiteral("tab_mitarbeiter"),
-        QStringLiteral("LEFT JOIN tab_anreden ON (tab_anreden.Anrede_ID = tab_mitarbeiter.Anrede_ID)"),
-        ArchiveSearch());
-    OpenQuerySQL(&m_liste, sql + QStringLiteral("\r\nORDER BY Name"));
+    OpenQuerySQL(&m_liste,
+                 SqlStaffList(*ListSql(), SearchSql()->SelectFields(), Edit_Suchen()->text(), ArchiveSearch()));
     ShowRecordCount(&m_liste);
 }
 

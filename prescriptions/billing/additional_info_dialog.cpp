@@ -12,10 +12,11 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
+#include "prescriptions/billing/prescription_billing_sql.h"
+#include "prescriptions/record/billing_notes.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -120,20 +121,10 @@ void TForm_DLG_AR_Zusatzinfos::UpdateButtons()
 
 void TForm_DLG_AR_Zusatzinfos::LoadList()
 {
-    QStringList sql{
-        QStringLiteral("SELECT Info_ID, Zusatzinfo, GueltigAb, GueltigBis, Standort_ID, RK_ID, GlobaleInfo"),
-        QStringLiteral("FROM tab_rezepte_ar_zusatzinfos"),
-        QStringLiteral("WHERE 1"),
-        QStringLiteral("AND ((Standort_ID = ") + sqlfInteger(m_standort) + QStringLiteral(" AND RK_ID IN (") +
-            sqlfString(m_rezeptId, true) + QStringLiteral(", ") + sqlfString(m_kundenId, true) +
-            QStringLiteral(")) OR (GlobaleInfo = 1 AND Standort_ID = ") + sqlfInteger(m_standort) +
-            QStringLiteral("))"),
-    };
-    // The last printing day is a date: a note printed until today is still current.
+    std::optional<QDate> currentOn;
     if (m_ui->CheckBox_Aktuelle->isChecked())
-        sql << QStringLiteral("AND (GueltigBis >= ") + sqlfDate(true, Session().serverDate()) +
-                   QStringLiteral(" OR GueltigBis IS NULL)");
-    sql << QStringLiteral("ORDER BY GueltigAb, Info_ID");
+        currentOn = Session().serverDate();
+    const QStringList sql = SqlBillingNotes(m_rezeptId, m_kundenId, m_standort, currentOn);
     {
         const ScopedValue<bool> loading(m_loading, true);
         m_liste->close();
@@ -150,13 +141,9 @@ void TForm_DLG_AR_Zusatzinfos::LoadDetail()
     m_ui->CheckBox_Kunde->setChecked(false);
     if (!m_liste->active() || m_liste->isEmpty())
         return;
-    const SqlRows note = DbConnection::mainOrThrow().select(JoinSqlLines(
-        {QStringLiteral("SELECT Info_ID, Standort_ID, Zusatzinfo, GueltigAb, GueltigBis, RK_ID, GlobaleInfo"),
-         QStringLiteral("FROM tab_rezepte_ar_zusatzinfos"), QStringLiteral("WHERE 1"),
-         QStringLiteral("AND Info_ID = ") +
-             sqlfString(m_liste->fieldByName(QStringLiteral("Info_ID")).asString(), true),
-         QStringLiteral("AND Standort_ID = ") +
-             sqlfInteger(m_liste->fieldByName(QStringLiteral("Standort_ID")).asInteger())}));
+    const SqlRows note = DbConnection::mainOrThrow().select(
+        SqlBillingNote(m_liste->fieldByName(QStringLiteral("Info_ID")).asString(),
+                       m_liste->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
     if (note.isEmpty())
         return;
     m_info->append();
@@ -230,23 +217,15 @@ bool TForm_DLG_AR_Zusatzinfos::SaveInfo()
             rkId.clear();
         else if (!m_ui->CheckBox_Kunde->isChecked())
             rkId = m_rezeptId;
-        const QString values[] = {
-            sqlfString(field("Zusatzinfo").asString(), true), sqlfDate(true, field("GueltigAb").asDate()),
-            sqlfDate(true, field("GueltigBis").asDate()), sqlfStringOrNull(rkId), sqlfInteger(global ? 1 : 0)};
-        if (isNew) {
-            DbConnection::mainOrThrow().execute(
-                QStringLiteral("INSERT INTO tab_rezepte_ar_zusatzinfos (Info_ID, Standort_ID, Zusatzinfo, GueltigAb, "
-                               "GueltigBis, RK_ID, GlobaleInfo) VALUES (") +
-                sqlfString(infoId, true) + QLatin1Char(',') + sqlfInteger(standort) + QLatin1Char(',') +
-                QStringList(std::begin(values), std::end(values)).join(u',') + QLatin1Char(')'));
-        } else {
-            DbConnection::mainOrThrow().execute(
-                QStringLiteral("UPDATE tab_rezepte_ar_zusatzinfos SET Zusatzinfo=") + values[0] +
-                QStringLiteral(", GueltigAb=") + values[1] + QStringLiteral(", GueltigBis=") + values[2] +
-                QStringLiteral(", RK_ID=") + values[3] + QStringLiteral(", GlobaleInfo=") + values[4] +
-                QStringLiteral(" WHERE Info_ID=") + sqlfString(infoId, true) + QStringLiteral(" AND Standort_ID=") +
-                sqlfInteger(standort));
-        }
+        BillingNote written;
+        written.infoId = infoId;
+        written.standort = standort;
+        written.zusatzinfo = field("Zusatzinfo").asString();
+        written.gueltigAb = field("GueltigAb").asDate();
+        written.gueltigBis = field("GueltigBis").asDate();
+        written.rkId = rkId;
+        written.global = global;
+        WriteBillingNote(written, isNew);
         field("Info_ID").setValue(infoId);
         field("RK_ID").setValue(rkId.isEmpty() ? QVariant() : QVariant(rkId));
         m_info->post();
@@ -266,10 +245,8 @@ void TForm_DLG_AR_Zusatzinfos::DeleteInfo()
         return;
     if (!AskYesNo(QStringLiteral("Aktuellen Eintrag löschen?")))
         return;
-    DbConnection::mainOrThrow().execute(QStringLiteral("DELETE FROM tab_rezepte_ar_zusatzinfos WHERE Info_ID=") +
-                                        sqlfString(m_info->fieldByName(QStringLiteral("Info_ID")).asString(), true) +
-                                        QStringLiteral(" AND Standort_ID=") +
-                                        sqlfInteger(m_info->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
+    DeleteBillingNote(m_info->fieldByName(QStringLiteral("Info_ID")).asString(),
+                      m_info->fieldByName(QStringLiteral("Standort_ID")).asInteger());
     LoadList();
 }
 

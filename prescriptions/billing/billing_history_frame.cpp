@@ -10,10 +10,9 @@
 #include "components/grid/grid_designer.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/check_ar.h"
-#include "data/domain/visit_records.h"
+#include "prescriptions/billing/prescription_billing_sql.h"
 
 namespace {
 
@@ -107,24 +106,7 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     if (m_rezeptId.isEmpty())
         return false;
     DbConnection& db = DbConnection::mainOrThrow();
-    const QString key = QStringLiteral("WHERE r.Rezept_ID=") + sqlfString(m_rezeptId, true) +
-                        QStringLiteral(" AND r.StandortID=") + sqlfInteger(m_standort);
-    const QString visits = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf h FORCE INDEX(LeistungDatum) "
-                                          "WHERE h.RKV_ID=r.Rezept_ID AND h.StandortID=r.StandortID AND ") +
-                           SqlUsedUnit();
-    const SqlRows summary = db.select(JoinSqlLines({
-        QStringLiteral("SELECT Rezept_ID, StandortID Standort_ID, Ausstellungsdatum, Erfassungdatum, AbgebrochenAm, "
-                       "GueltigAb, GueltigBis"),
-        QLatin1Char(',') + visits + QStringLiteral(") cTNall"),
-        QLatin1Char(',') + visits +
-            QStringLiteral(" AND Datum>CONCAT(IFNULL((SELECT MAX(AR_Bis) FROM tab_rezepte_ar a WHERE "
-                           "a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\")),"
-                           "\"1900-01-01\"),\" 23:59:59\")) cTNnew"),
-        QStringLiteral(",r.Anzahl cAnzahl, i.IK_Nummer"),
-        QStringLiteral("FROM tab_rezepte r"),
-        QStringLiteral("LEFT JOIN tab_iknummern i ON r.IK_lfd=i.IK_lfd AND r.StandortID=i.Standort_ID"),
-        key,
-    }));
+    const SqlRows summary = db.select(SqlBillingHistorySummary(m_rezeptId, m_standort));
     if (summary.isEmpty())
         return false;
     auto value = [&summary](const char* column) { return summary.value(0, QLatin1String(column)); };
@@ -165,16 +147,7 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
             add(QDate(), QString::fromUtf8(own.missing), true, 0);
     }
 
-    const SqlRows stages = db.select(JoinSqlLines({
-        QStringLiteral(
-            "SELECT ra.AR_Datum, (SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
-            "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\") AND a.AR_Datum<=ra.AR_Datum) cArDone,"),
-        QStringLiteral("ra.AR_Bis, ra.Stufe, ra.BN, ra.RN, ra.Storno, ra.ATN"),
-        QStringLiteral("FROM tab_rezepte r"),
-        QStringLiteral("INNER JOIN tab_rezepte_ar ra ON r.Rezept_ID=ra.Rezept_ID AND r.StandortID=ra.Standort_ID"),
-        key,
-        QStringLiteral("ORDER BY ra.AR_Datum"),
-    }));
+    const SqlRows stages = db.select(SqlBillingHistoryStages(m_rezeptId, m_standort));
     QString pending;
     for (size_t i = 0; i < stages.rows.size(); ++i) {
         auto stage = [&stages, i](const char* column) { return stages.value(i, QLatin1String(column)); };

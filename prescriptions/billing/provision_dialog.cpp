@@ -7,11 +7,10 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
-#include "data/domain/visit_records.h"
 #include "prescriptions/billing/billing_history_frame.h"
 #include "prescriptions/billing/billing_rules.h"
+#include "prescriptions/billing/prescription_billing_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "ui_provision_dialog.h"
@@ -87,14 +86,7 @@ void TFORM_Dlg_VO_Bereitstellung::UpdateCounts()
 
     const QString rezeptId = info.fieldByName(QStringLiteral("Rezept_ID")).asString();
     const int standort = info.fieldByName(QStringLiteral("Standort_ID")).asInteger();
-    const SqlRows counted = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT COUNT(*) c, MAX(Datum) LTN FROM tab_besuchsverlauf v WHERE v.RKV_ID=") +
-        sqlfString(rezeptId, true) + QStringLiteral(" AND v.StandortID=") + sqlfInteger(standort) +
-        QStringLiteral(" AND ") + SqlUsedUnit() +
-        QStringLiteral(" AND Datum>CONCAT(IFNULL((SELECT MAX(AR_Bis) FROM tab_rezepte_ar a WHERE "
-                       "a.Rezept_ID=v.RKV_ID AND a.Standort_ID=v.StandortID AND a.Stufe IN(\"TA\",\"EA\")),"
-                       "\"1900-01-01\"),\" 23:59:59\") AND Datum<=") +
-        sqlfDayEnd(true, end.end));
+    const SqlRows counted = DbConnection::mainOrThrow().select(SqlUnbilledVisitsUntil(rezeptId, standort, end.end));
     const int count = counted.value(0, QStringLiteral("c")).toInt();
     const QDateTime lastVisit = counted.value(0, QStringLiteral("LTN")).toDateTime();
     m_ui->Label_TN_AR->setText(QString::number(count));

@@ -14,6 +14,8 @@
 #include "data/domain/prescription_kinds.h"
 #include "data/session/helper_class.h"
 #include "prescriptions/dialogs/past_visit_rules.h"
+#include "prescriptions/dialogs/prescription_dialogs_sql.h"
+#include "prescriptions/record/new_prescriptions.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -63,12 +65,11 @@ QLineEdit* TFORM_DLG_NEW_REZEPT::DBEdit_Datum() const
 void TFORM_DLG_NEW_REZEPT::InitNewRezept(const QString& kundenId, const QString& location)
 {
     m_aerzte->close();
-    m_aerzte->setCommandText(QStringLiteral("SELECT a.Arzt_ID, a.Name_1 Arzt FROM tab_aerzte a ORDER BY Arzt"));
+    m_aerzte->setCommandText(SqlNewPrescriptionDoctors());
     m_aerzte->open();
 
     m_rezept->close();
-    m_rezept->setCommandText(QStringLiteral("SELECT Rezept_ID, Kunden_ID, StandortID, RezeptArtID, Arzt_ID, "
-                                            "Ausstellungsdatum, FormVersion FROM tab_rezepte LIMIT 0"));
+    m_rezept->setCommandText(SqlEmptyNewPrescription());
     m_rezept->open();
     const std::pair<const char*, const char*> required[] = {
         {"RezeptArtID", "Rezeptart"}, {"Arzt_ID", "Arzt"}, {"Ausstellungsdatum", "Ausstellungsdatum"}};
@@ -151,36 +152,19 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
     // The reservation ends whether the row was written or not.
     ScopeGuard release([&] { Session().releaseRecordId(table, id, -1); });
 
-    const QString now = session.ids().ServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    const int ikLfd = GetDefaultIKlfd(kind, standort);
-    const QString bsnr = GetArztBSNR(arztId);
-    QStringList columns{QStringLiteral("Rezept_ID"),        QStringLiteral("StandortID"), QStringLiteral("RezeptArtID"),
-                        QStringLiteral("Kunden_ID"),        QStringLiteral("Arzt_ID"),    CreationColumn(kind),
-                        QStringLiteral("Ausstellungsdatum")};
-    QStringList values{sqlfString(id),
-                       sqlfString(QString::number(standort)),
-                       sqlfString(QString::number(kind)),
-                       sqlfString(m_rezept->fieldByName(QStringLiteral("Kunden_ID")).asString()),
-                       sqlfString(arztId),
-                       sqlfString(now),
-                       sqlfString(issued.toString(QStringLiteral("yyyy-MM-dd")))};
-    if (IsRehaKind(kind) && formVersion > 0) {
-        columns << QStringLiteral("FormVersion");
-        values << sqlfString(QString::number(formVersion));
-    }
-    if (ikLfd > 0) {
-        columns << QStringLiteral("IK_lfd");
-        values << sqlfString(QString::number(ikLfd));
-    }
-    if (!bsnr.isEmpty()) {
-        columns << QStringLiteral("BSNR");
-        values << sqlfString(bsnr);
-    }
+    NewPrescriptionRow row;
+    row.rezeptId = id;
+    row.standort = standort;
+    row.rezeptArtId = kind;
+    row.kundenId = m_rezept->fieldByName(QStringLiteral("Kunden_ID")).asString();
+    row.arztId = arztId;
+    row.erfasst = session.ids().ServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    row.ausstellungsdatum = issued;
+    row.formVersion = formVersion;
+    row.ikLfd = GetDefaultIKlfd(kind, standort);
+    row.bsnr = GetArztBSNR(arztId);
     try {
-        const qint64 inserted = DbConnection::mainOrThrow().execute(
-            QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(u',') +
-            QStringLiteral(") VALUES (") + values.join(u',') + u')');
-        if (inserted != 1)
+        if (InsertNewPrescription(row) != 1)
             return false;
     } catch (const DataError& e) {
         ShowError(QStringLiteral("Das Rezept konnte nicht angelegt werden:\n") + e.message());
@@ -190,19 +174,4 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
     m_rezept->fieldByName(QStringLiteral("FormVersion")).setValue(formVersion);
     m_newId = id;
     return true;
-}
-
-int GetDefaultIKlfd(int rezeptArtId, int location)
-{
-    const SqlRows rows = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT IK_lfd FROM tab_iknummern WHERE 1 AND istAktiv = 1 AND RezeptArtID = ") +
-        sqlfInteger(rezeptArtId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(location));
-    return rows.rows.size() == 1 ? rows.value(0, QStringLiteral("IK_lfd")).toInt() : 0;
-}
-
-QString GetArztBSNR(const QString& arztId)
-{
-    const SqlRows rows = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT BSNR FROM tab_aerzte_bts WHERE 1 AND Arzt_ID = ") + sqlfString(arztId));
-    return rows.rows.size() == 1 ? rows.value(0, QStringLiteral("BSNR")).toString() : QString();
 }

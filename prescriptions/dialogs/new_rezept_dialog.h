@@ -55,8 +55,3 @@ private:
     Dataset* m_aerzte = nullptr;
     QString m_newId;
 };
-
-// The IK_lfd of the only active IK of the kind at the location; 0 for none or several.
-int GetDefaultIKlfd(int rezeptArtId, int location);
-// The BSNR of the doctor's only practice site; empty for none or several.
-QString GetArztBSNR(const QString& arztId);

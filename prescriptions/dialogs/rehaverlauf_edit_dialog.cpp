@@ -23,6 +23,7 @@
 #include "data/session/login_check.h"
 #include "prescriptions/dialogs/past_visit_dialog_parts.h"
 #include "prescriptions/dialogs/past_visit_rules.h"
+#include "prescriptions/dialogs/prescription_dialogs_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -133,9 +134,8 @@ void TFORM_DLG_REHAVERLAUF_EDIT::Prepare(const Limits& limits)
     m_limits = limits;
     if (limits.rezeptId.startsWith(QLatin1String("FR"))) {
         // Functional training: as many units as the approval period has whole weeks.
-        const SqlRows rows = DbConnection::mainOrThrow().select(
-            QStringLiteral("SELECT DurchfuehrungProWoche, GueltigAb, GueltigBis FROM tab_rezepte WHERE Rezept_ID = ") +
-            sqlfString(limits.rezeptId, true) + QStringLiteral(" AND StandortID = ") + sqlfInteger(limits.standort));
+        const SqlRows rows =
+            DbConnection::mainOrThrow().select(SqlFunctionalTrainingPeriod(limits.rezeptId, limits.standort));
         if (rows.rows.size() == 1) {
             const QDate from = rows.value(0, QStringLiteral("GueltigAb")).toDate();
             const QDate to = rows.value(0, QStringLiteral("GueltigBis")).toDate();
@@ -153,16 +153,10 @@ void TFORM_DLG_REHAVERLAUF_EDIT::Prepare(const Limits& limits)
 
 void TFORM_DLG_REHAVERLAUF_EDIT::LoadVisits()
 {
-    const QStringList sql{
-        QStringLiteral("SELECT * FROM (SELECT tab_besuchsverlauf.*, DATE(tab_besuchsverlauf.Datum) DateOfDatum"),
-        QStringLiteral("FROM tab_besuchsverlauf"),
-        QStringLiteral("WHERE RKV_ID = ") + sqlfString(m_limits.rezeptId, true) + QStringLiteral(" AND StandortID = ") +
-            sqlfInteger(m_limits.standort) + QStringLiteral(" AND (Leistung&0x7e)"),
-        QStringLiteral(") ADOQuery_Besuchsverlauf")};
     {
         ScopedValue<bool> loading(m_loading, true);
         m_list->close();
-        m_list->setCommandText(sql.join(QStringLiteral("\r\n")));
+        m_list->setCommandText(JoinSqlLines(SqlRehaVisits(m_limits.rezeptId, m_limits.standort)));
         m_list->setIndexFieldNames(QString());
         m_list->open();
         m_list->setIndexFieldNames(QStringLiteral("Datum"));

@@ -17,6 +17,8 @@
 #include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
 #include "data/session/helper_class.h"
+#include "prescriptions/dialogs/prescription_dialogs_sql.h"
+#include "prescriptions/record/new_prescriptions.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -26,11 +28,6 @@ namespace {
 
 // The free unit count of the approval code.
 constexpr int kFreeUnitCount = 5;
-
-bool IsDateField(const Field& field)
-{
-    return field.dataType() == FieldType::Date || field.dataType() == FieldType::DateTime;
-}
 
 } // namespace
 
@@ -57,9 +54,7 @@ TFORM_DLG_Rezeptduplikation::~TFORM_DLG_Rezeptduplikation() = default;
 bool TFORM_DLG_Rezeptduplikation::LoadSource(const QString& rezeptId, int location, int mode, const QString& kundenName)
 {
     m_copy->close();
-    m_copy->setCommandText(QStringLiteral("SELECT * FROM tab_rezepte r WHERE 1 AND r.Rezept_ID = ") +
-                           sqlfString(rezeptId) + QStringLiteral(" AND r.StandortID = ") +
-                           sqlfString(QString::number(location)));
+    m_copy->setCommandText(SqlPrescriptionToCopy(rezeptId, location));
     m_copy->open();
     if (m_copy->recordCount() != 1)
         return false;
@@ -131,24 +126,9 @@ bool TFORM_DLG_Rezeptduplikation::InsertCopy()
     m_copy->post();
 
     // Every column that holds a value, in the order of the table; the others keep their defaults.
-    QStringList columns;
-    QStringList values;
-    for (const Field* field : m_copy->fields()) {
-        if (!field->isDataField() || field->isNull())
-            continue;
-        columns << field->fieldName();
-        if (IsDateField(*field))
-            values << sqlfDate(true, field->asDate());
-        else if (field->dataType() == FieldType::Float)
-            values << FormatFloatMask(field->asFloat(), QStringLiteral("0.0#########"));
-        else
-            values << sqlfValue(*field, field->value());
-    }
     qint64 inserted = 0;
     try {
-        inserted = DbConnection::mainOrThrow().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                                       columns.join(u',') + QStringLiteral(") VALUES (") +
-                                                       values.join(u',') + u')');
+        inserted = InsertPrescriptionCopy(table, *m_copy);
     } catch (const DataError& e) {
         ShowError(QStringLiteral("Die Verordnung konnte nicht angelegt werden:\n") + e.message());
         return false;
@@ -157,13 +137,4 @@ bool TFORM_DLG_Rezeptduplikation::InsertCopy()
         return false;
     m_newId = id;
     return true;
-}
-
-int UsedVisits(const QString& rezeptId, int location)
-{
-    return DbConnection::mainOrThrow()
-        .scalar(QStringLiteral("SELECT COUNT(*) AS TN FROM tab_besuchsverlauf bv WHERE 1 AND StandortID = ") +
-                sqlfInteger(location) + QStringLiteral(" AND RKV_ID = ") + sqlfString(rezeptId) +
-                QStringLiteral(" AND ") + SqlUsedUnit())
-        .toInt();
 }

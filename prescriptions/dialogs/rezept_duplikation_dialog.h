@@ -42,6 +42,3 @@ private:
     Dataset* m_copy = nullptr;
     QString m_newId;
 };
-
-// The visits of a prescription that count as used units (SqlUsedUnit).
-int UsedVisits(const QString& rezeptId, int location);

@@ -22,6 +22,7 @@
 #include "data/domain/visit_records.h"
 #include "prescriptions/dialogs/past_visit_dialog_parts.h"
 #include "prescriptions/dialogs/past_visit_rules.h"
+#include "prescriptions/dialogs/prescription_dialogs_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "ui_simulverlauf_dialog.h"
@@ -133,24 +134,8 @@ void TFORM_DLG_SIMULVERLAUF::SetupGrid()
 bool TFORM_DLG_SIMULVERLAUF::LoadPrescription(const QString& location, const QString& rezeptId)
 {
     ScopedValue<bool> loading(m_loading, true);
-    const QString id = sqlfString(rezeptId, true);
-    const QString standort = sqlfInteger(location.toInt());
-    const QStringList sql{
-        QStringLiteral("SELECT r.Rezept_ID, r.StandortID, r.Ausstellungsdatum, r.gueltigAb, r.gueltigBis, r.Anzahl,"),
-        QStringLiteral("r.EmpfAnzProWoche, r.DurchfuehrungProWoche, r.korrigiert,"),
-        QStringLiteral("(SELECT CAST(IFNULL(MAX(Datum),IFNULL(r.gueltigAb,r.Ausstellungsdatum)) AS DATE) FROM "
-                       "tab_besuchsverlauf WHERE RKV_ID = r.Rezept_ID AND StandortID = r.StandortID) TN_nach,"),
-        QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID = r.Rezept_ID AND StandortID = "
-                       "r.StandortID AND ") +
-            SqlUsedUnit() + QStringLiteral(") ATN,"),
-        QStringLiteral("(SELECT CAST(MAX(AR_bis) AS DATE) FROM tab_rezepte_ar WHERE 1 AND Stufe IN (\"TA\",\"EA\") AND "
-                       "Rezept_ID = r.Rezept_ID AND Standort_ID = r.StandortID) LetzteAR,"),
-        // A corrected prescription keeps the period up to its latest provision.
-        QStringLiteral("(SELECT CAST(MAX(AR_Datum) AS DATE) FROM tab_rezepte_ar WHERE 1 AND Stufe LIKE \"bereit%\" AND "
-                       "Rezept_ID = r.Rezept_ID AND Standort_ID = r.StandortID) Bereitgestellt"),
-        QStringLiteral("FROM tab_rezepte r"), QStringLiteral("WHERE 1"), QStringLiteral("AND StandortID = ") + standort,
-        QStringLiteral("AND Rezept_ID = ") + id};
-    const SqlRows rows = DbConnection::mainOrThrow().select(sql.join(QStringLiteral("\r\n")));
+    const SqlRows rows =
+        DbConnection::mainOrThrow().select(JoinSqlLines(SqlPastVisitsPrescription(location.toInt(), rezeptId)));
     if (rows.rows.size() != 1)
         return false;
     auto date = [&rows](const char* column) { return rows.value(0, QString::fromLatin1(column)).toDate(); };
@@ -178,19 +163,10 @@ bool TFORM_DLG_SIMULVERLAUF::LoadPrescription(const QString& location, const QSt
 
 void TFORM_DLG_SIMULVERLAUF::LoadVisits()
 {
-    const QStringList sql{
-        QStringLiteral("SELECT * FROM (SELECT CAST(\"1\" AS CHAR(1)) SRC, StandortID, RKV_ID, Verlauf_ID, Datum, "
-                       "DATE(Datum) DateofDatum, Bemerkung, Leistung"),
-        QStringLiteral("FROM tab_besuchsverlauf"),
-        QStringLiteral("WHERE 1"),
-        QStringLiteral("AND StandortID = ") + sqlfInteger(m_standort),
-        QStringLiteral("AND RKV_ID = ") + sqlfString(m_rezeptId, true),
-        QStringLiteral("AND ") + SqlUsedUnit(),
-        QStringLiteral("ORDER BY Datum ASC) TMP")};
     {
         ScopedValue<bool> loading(m_loading, true);
         m_list->close();
-        m_list->setCommandText(sql.join(QStringLiteral("\r\n")));
+        m_list->setCommandText(JoinSqlLines(SqlPastVisitsOfPrescription(m_standort, m_rezeptId)));
         m_list->setIndexFieldNames(QString());
         m_list->open();
         m_list->setIndexFieldNames(QStringLiteral("Datum"));

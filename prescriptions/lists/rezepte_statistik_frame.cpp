@@ -187,8 +187,7 @@ void TFRAME_Rezepte_Statistik::AfterConstruction()
 void TFRAME_Rezepte_Statistik::LoadDoctors()
 {
     const QString chosen = m_arzt->currentData().toString();
-    const SqlRows doctors = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT Arzt_ID, VertragsarztNr, Name_2, Name_1 FROM tab_aerzte ORDER BY Name_1"));
+    const SqlRows doctors = DbConnection::mainOrThrow().select(SqlStatisticsDoctors());
     m_arzt->clear();
     for (const QVariantList& doctor : doctors.rows) {
         QStringList parts;
@@ -206,8 +205,7 @@ void TFRAME_Rezepte_Statistik::LoadDoctors()
 
 void TFRAME_Rezepte_Statistik::LoadKinds()
 {
-    const SqlRows kinds =
-        DbConnection::mainOrThrow().select(QStringLiteral("SELECT * FROM tab_rezeptarten WHERE RezeptArtID IN (1,2)"));
+    const SqlRows kinds = DbConnection::mainOrThrow().select(SqlStatisticsKinds());
     m_art->clear();
     for (size_t row = 0; row < kinds.rows.size(); ++row)
         m_art->addItem(kinds.value(row, QStringLiteral("RezeptArt")).toString(),

@@ -47,3 +47,13 @@ QString BuildRezepteStatistikSql(const RezepteStatistikQuery& q)
                    QLatin1Char(')');
     return sql.join(QStringLiteral("\r\n"));
 }
+
+QString SqlStatisticsDoctors()
+{
+    return QStringLiteral("SELECT Arzt_ID, VertragsarztNr, Name_2, Name_1 FROM tab_aerzte ORDER BY Name_1");
+}
+
+QString SqlStatisticsKinds()
+{
+    return QStringLiteral("SELECT * FROM tab_rezeptarten WHERE RezeptArtID IN (1,2)");
+}

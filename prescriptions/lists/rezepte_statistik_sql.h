@@ -28,3 +28,8 @@ struct RezepteStatistikQuery {
 // doctor, kind, location, prescribed quantity (VM) and attended visits (ATN). Every value enters
 // as a literal.
 QString BuildRezepteStatistikSql(const RezepteStatistikQuery& query);
+
+// The filter lists: every doctor (Arzt_ID, VertragsarztNr, Name_2, Name_1) by name, and the two
+// kinds of the statistics.
+QString SqlStatisticsDoctors();
+QString SqlStatisticsKinds();

@@ -5,7 +5,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
-#include "data/core/sql_literals.h"
+#include "prescriptions/lists/verordnungen_sql.h"
 
 namespace {
 // A slice ends after this long, so that paints and clicks get their turn.
@@ -36,10 +36,7 @@ void TVerordnungenArchivierung::Step()
         while (done < Total() && slice.elapsed() < kSliceMs) {
             const ArchiveRow& row = m_rows[static_cast<size_t>(done)];
             // Finished means with its date: the overview's "Fertige" finds it by that.
-            db.execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=1, FertigDatum=") +
-                       sqlfDate(true, m_fertigDatum) + QStringLiteral(" WHERE Rezept_ID = ") +
-                       sqlfString(row.rezeptId, true) + QStringLiteral(" AND StandortID = ") +
-                       sqlfInteger(row.standort));
+            db.execute(SqlFinishPrescription(row.rezeptId, row.standort, m_fertigDatum));
             ++done;
         }
         transaction.commit();

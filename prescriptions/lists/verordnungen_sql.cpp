@@ -307,3 +307,10 @@ QString AnzeigeVoArt(const QString& rezeptId)
         return QStringLiteral("Fkt");
     return rezeptId.size() > 1 && rezeptId.at(1) == u'R' ? QStringLiteral("?") : QStringLiteral("??");
 }
+
+QString SqlFinishPrescription(const QString& rezeptId, int standort, const QDate& fertigDatum)
+{
+    return QStringLiteral("UPDATE tab_rezepte SET istFertig=1, FertigDatum=") + sqlfDate(true, fertigDatum) +
+           QStringLiteral(" WHERE Rezept_ID = ") + sqlfString(rezeptId, true) + QStringLiteral(" AND StandortID = ") +
+           sqlfInteger(standort);
+}

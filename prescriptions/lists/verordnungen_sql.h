@@ -74,3 +74,6 @@ QString BuildVerordnungenSql(const VerordnungenQuery& query);
 QString AnzeigeAR(const QString& stufe, int cAR, bool abgebrochen);
 // "Reha", "Fkt", "?" (another kind of prescription id), "??" (no prescription id).
 QString AnzeigeVoArt(const QString& rezeptId);
+
+// Marks the prescription finished on the day ("Fertige" finds it by that date).
+QString SqlFinishPrescription(const QString& rezeptId, int standort, const QDate& fertigDatum);

@@ -28,10 +28,10 @@
 #include "shell/admin/admin_page.h"
 #include "shell/admin/password_dialog.h"
 #include "shell/admin/user_card_sql.h"
-#include "shell/admin/user_record.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/record/user_record.h"
 #include "ui_user_card_frame.h"
 
 namespace {

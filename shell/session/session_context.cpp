@@ -164,7 +164,12 @@ SessionContext Session()
         const auto opened = standorte.Standorte();
         session.loginStandort = opened.empty() ? 0 : opened.front()->StandortID();
         session.benutzerId = window->GetBenutzerID();
-        session.helper = &window->ZorvHelper();
+        // A window without a database has no ids yet: the session then raises only where they are
+        // needed, and its clock falls back to the workstation's.
+        try {
+            session.helper = &window->ZorvHelper();
+        } catch (const DataError&) {
+        }
         session.user = &window->Benutzer();
         session.exportFolderGKV = &window->Benutzer().ExportFolderGKV;
         session.signaturesOn = window->DigitalSignaturesOn();

@@ -272,13 +272,15 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     before = DbConnection::statementCount();
     checkIn(S("KN00000001"));
     const qint64 direct = DbConnection::statementCount() - before;
-    // 13 and the refresh of the prescription's visit summary.
-    EXPECT_LE(direct, 14);
+    // The decision (2); numbering lock, transaction, visit, course, commit, visit summary and the
+    // lock's release (7); the list's new rows, their write, the courses of the day and the
+    // customer's details (4). The course panel takes the server's time the status has just read.
+    EXPECT_LE(direct, 13);
 
     before = DbConnection::statementCount();
     checkIn(S("KN00000002"));
     const qint64 merged = DbConnection::statementCount() - before;
-    EXPECT_LE(merged, 19);
+    EXPECT_LE(merged, 15);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
                                      S("VG00000002|10:00:00|2|")}));

@@ -9,6 +9,7 @@
 #include "attendance/courses/participant_list_dialog.h"
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_courses.h"
+#include "attendance/daylist/daylist_sql.h"
 #include "components/grid/db_grid.h"
 #include "components/snapline/snap_line.h"
 #include "course_attendance_test_support.h"

@@ -1,9 +1,12 @@
 // The direct-debit export of selected invoices: files, statuses and what happens on failures.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "contracts/invoices/debit_export.h"
 #include "contracts/record/contract_values.h"
@@ -37,6 +40,26 @@ QByteArray FileBytes(const QString& path)
 }
 
 const QDateTime kServerNow(D("2025-03-10"), QTime(9, 30, 0));
+
+// Group and others may neither read nor write a file with bank data.
+constexpr QFileDevice::Permissions kNotTheUsers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                  QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// The process's umask while a test runs, so that a file's mode shows what the program asked for.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_before(::umask(mask)) {}
+    ~Umask() { ::umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 } // namespace
 
@@ -282,4 +305,227 @@ TEST_F(DebitExportTest, TwoDesksNeverDebitTwice)
     EXPECT_EQ(lines, (QStringList{S("lost"), S("won 2")}));
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen WHERE Status = 4")).toInt(), 40);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+// Names beyond the character sets of the banks: other Latin letters lose their marks, any other
+// character is replaced, and a name with nothing left is refused. The SEPA files pass the schema
+// and hold only letters, digits, blanks and / - ? : ( ) . , ' +.
+TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
+{
+    const struct {
+        const char* vorname;
+        const char* nachname;
+        const char* sepa; // nullptr: refused
+        const char* dta;
+    } names[] = {
+        {"René", "Lefèvre", "Rene Lefevre", "RENE LEFEVRE"},
+        {"Paweł", "Łukasz", "Pawel Lukasz", "PAWEL LUKASZ"},
+        {"Anna", "<Test>", "Anna Test", "ANNA  TEST"},
+        {"Jo", "\"Jojo\" Meier", "Jo Jojo Meier", "JO  JOJO  MEIER"},
+        {"Lea 😀", "Kühn", "Lea Kuehn", "LEA   K]HN"},
+        {"Иван", "Петров", nullptr, nullptr},
+        {"Γιώργος", "Παπάς", nullptr, nullptr},
+    };
+    int n = 2;
+    for (const auto& c : names) {
+        const QByteArray kunde = RecordId("KN", n).toUtf8();
+        const QByteArray bk = RecordId("BK", n + 10).toUtf8();
+        customer(kunde.constData(), c.vorname, c.nachname, bk.constData(), 50010517, "648489890");
+        contract(RecordId("VG", n).toUtf8().constData(), "2025-03-01", 12, "30.00", 12, nullptr, kunde.constData(),
+                 bk.constData());
+        ++n;
+    }
+    QSet<QString> sepaNames;
+    QSet<QString> dtaNames;
+    for (const auto& c : names) {
+        if (c.sepa)
+            sepaNames << QString::fromUtf8(c.sepa);
+        if (c.dta)
+            dtaNames << QString::fromUtf8(c.dta);
+    }
+
+    selectDue("2025-03-10");
+    VertragLastschriftExport sepa = exporter();
+    const QStringList files = sepa.ExportSEPA(folder.filePath(S("l.xml")));
+    ASSERT_FALSE(files.isEmpty());
+    QSet<QString> written;
+    const QString allowed = S("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 /-?:().,'+ÄÖÜäöüß");
+    for (const QString& file : files) {
+        const QByteArray xml = FileBytes(file);
+        ValidatePain008(xml);
+        for (const auto& [path, text] : ReadElements(xml)) {
+            if (path.endsWith(S("/Nm")) || path.endsWith(S("/Ustrd"))) {
+                for (const QChar ch : text)
+                    EXPECT_TRUE(allowed.contains(ch)) << path.toStdString() << ": " << text.toStdString();
+            }
+            if (path.endsWith(S("Dbtr/Nm")))
+                written << text;
+        }
+    }
+    EXPECT_EQ(written, sepaNames);
+    EXPECT_EQ(sepa.bezahlt(), sepaNames.size());
+    ASSERT_EQ(sepa.abgewiesen().size(), 2);
+    for (const AbgewieseneLastschrift& a : sepa.abgewiesen())
+        EXPECT_EQ(a.grund, S("Kein Name des Zahlungspflichtigen"));
+
+    // DTAUS: the same names within its own set, a refused one stays due.
+    db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+    meldungen.clear();
+    selectDue("2025-03-10");
+    VertragLastschriftExport dta = exporter();
+    const QString dtaFile = folder.filePath(S("l.DTA"));
+    ASSERT_EQ(dta.ExportDTA(dtaFile, D("2025-03-10")), QStringList{dtaFile});
+    const QByteArray bytes = FileBytes(dtaFile);
+    const QByteArray dtaSet(" $%&*+,-./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]~");
+    for (const char ch : bytes)
+        EXPECT_TRUE(dtaSet.contains(ch)) << ch;
+    QSet<QString> booked;
+    for (qsizetype at = 128; at + 256 + 128 <= bytes.size(); at += 256)
+        booked << QString::fromLatin1(bytes.mid(at + 93, 27)).trimmed();
+    EXPECT_EQ(booked, dtaNames);
+    ASSERT_EQ(meldungen.size(), 2);
+    for (const QString& meldung : meldungen)
+        EXPECT_TRUE(meldung.contains(S("Ungültiger Name"))) << meldung.toStdString();
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen")).toInt(), dtaNames.size());
+}
+
+// A file of the proposed name, another export's, stays as it is: the export takes the next free
+// name, writes its file readable by the user only and, when it fails afterwards, removes only
+// its own.
+TEST_F(DebitExportTest, FilesAreTheUsersOwnAndNeverReplaceAnother)
+{
+    const Umask usual(022);
+    contract("VG00000001", "2025-03-01", 12, "30.00", 12);
+    const struct {
+        const char* what;
+        const char* taken;
+        const char* own;
+        std::function<QStringList(VertragLastschriftExport&, const QString&)> run;
+    } cases[] = {
+        {"SEPA", "l_ELAS.xml", "l_ELAS_2.xml",
+         [](VertragLastschriftExport& e, const QString& name) { return e.ExportSEPA(name + S(".xml")); }},
+        {"DTAUS", "l.DTA", "l_2.DTA",
+         [](VertragLastschriftExport& e, const QString& name) {
+             return e.ExportDTA(name + S(".DTA"), D("2025-03-10"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+        QTemporaryDir shared;
+        const QString taken = shared.filePath(S(c.taken));
+        {
+            QFile other(taken);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("andere Lastschrift");
+        }
+        const QString name = shared.filePath(S("l"));
+        selectDue("2025-03-10");
+        VertragLastschriftExport run = exporter();
+        EXPECT_EQ(c.run(run, name), QStringList{shared.filePath(S(c.own))});
+        EXPECT_EQ(FileBytes(taken), QByteArray("andere Lastschrift"));
+        EXPECT_EQ(QFileInfo(shared.filePath(S(c.own))).permissions() & kNotTheUsers, QFileDevice::Permissions());
+
+        // Another desk stores the period meanwhile (paid in cash): the run fails and takes back its
+        // own file alone.
+        db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+        selectDue("2025-03-10");
+        InsertRechnung(db(), rechnung("VG00000001", "2025-03-31"), rsBezahlt, zaBar, D("2025-03-09"));
+        VertragLastschriftExport failing = exporter();
+        EXPECT_THROW(c.run(failing, name), DataError);
+        QStringList left = FilesIn(shared.path());
+        left.sort();
+        QStringList expected{S(c.own), S(c.taken)};
+        expected.sort();
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(FileBytes(taken), QByteArray("andere Lastschrift"));
+    }
+}
+
+// Two desks export under one name into a shared folder in the same second. Neither replaces or
+// removes the other's files: every invoice stored as paid is in exactly one file of the folder,
+// and every debit of a file is stored as paid.
+const bool g_debitSameName = RegisterWorkstationRole("contract-debit-same-name", [](const WorkstationContext& context) {
+    ::umask(022);
+    DbConnection db(S("mvt_debit_same_name"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    RechnungsAuswahl auswahl;
+    auswahl.dienstleisterId = S("DL00000001");
+    auswahl.bk1 = S("BK00000001");
+    auswahl.abrechnungsDatum = QDate::fromString(context.arguments.value(2), Qt::ISODate);
+    Dataset liste;
+    DefineRechnungsListe(liste);
+    LoadFaelligeVertraege(db, auswahl, liste);
+    // "half": each desk its own contracts (odd or even numbers), "all": both the same ones.
+    const bool half = context.arguments.value(3) == S("half");
+    for (liste.first(); !liste.eof(); liste.next()) {
+        const int number = liste.fieldByName(S("Vertrag_ID")).asString().right(8).toInt();
+        liste.edit();
+        liste.fieldByName(S("FSEL")).setValue(
+            int(!half || number % 2 == context.index ? fsAusgewaehlt : fsNichtAuswaehlbar));
+        liste.post();
+    }
+    VertragLastschriftExport run(db, liste, auswahl.abrechnungsDatum);
+    run.serverNow = [] { return kServerNow; };
+    context.ready();
+    try {
+        const QStringList files = run.ExportSEPA(QDir(context.arguments.value(1)).filePath(S("lastschrift.xml")));
+        context.report(QStringLiteral("won %1").arg(files.size()));
+    } catch (const DataError&) {
+        context.report(S("lost"));
+    }
+    return 0;
+});
+
+TEST_F(DebitExportTest, TwoDesksExportingUnderOneNameKeepEachOthersFiles)
+{
+    // Anna's contracts have odd numbers, Bernd's even ones: with "half" each desk debits one of them.
+    customer("KN00000002", "Bernd", "Köhler", "BK00000003", 10020030, "1234567");
+    for (int i = 1; i <= 40; ++i)
+        contract(RecordId("VG", i).toUtf8().constData(), "2025-03-01", 12, "30.00", 12, nullptr,
+                 i % 2 ? "KN00000001" : "KN00000002", i % 2 ? "BK00000002" : "BK00000003");
+    // The debits of the folder's files against the invoices stored as paid, by contract and period.
+    const auto checkFolder = [this] {
+        QStringList inFiles;
+        for (const QString& name : FilesIn(folder.path())) {
+            const QString path = folder.filePath(name);
+            EXPECT_EQ(QFileInfo(path).permissions() & kNotTheUsers, QFileDevice::Permissions()) << name.toStdString();
+            const QByteArray xml = FileBytes(path);
+            ValidatePain008(xml);
+            inFiles << ValuesAt(ReadElements(xml), S("CstmrDrctDbtInitn/PmtInf/DrctDbtTxInf/RmtInf/Ustrd"));
+        }
+        QStringList paid;
+        const SqlRows rows = db().select(S("SELECT Vertrag_ID, IntervallEnde FROM tab_vertraege_rechnungen "
+                                           "WHERE Status = 4"));
+        for (size_t i = 0; i < rows.rows.size(); ++i) {
+            const QDate ende = rows.value(i, S("IntervallEnde")).toDate();
+            paid << LastschriftVerwendungszweck(S("01") + rows.value(i, S("Vertrag_ID")).toString().right(8),
+                                                QDate(ende.year(), ende.month(), 1), ende);
+        }
+        inFiles.sort();
+        paid.sort();
+        EXPECT_EQ(inFiles, paid);
+        return inFiles.size();
+    };
+    const struct {
+        const char* datum;
+        const char* selection;
+        QStringList outcome;
+        int paid;
+    } rounds[] = {
+        // Different invoices: both win, each with its own first and recurring file.
+        {"2025-03-10", "half", {S("won 2"), S("won 2")}, 40},
+        // The same invoices: one wins, the other leaves nothing behind.
+        {"2025-04-10", "all", {S("lost"), S("won 1")}, 80},
+    };
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.selection);
+        const auto runs = RunWorkstationProcesses(S("contract-debit-same-name"), 2,
+                                                  {databaseName(), folder.path(), S(r.datum), S(r.selection)});
+        ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+        QStringList lines = ReportedLines(runs);
+        lines.sort();
+        EXPECT_EQ(lines, r.outcome);
+        EXPECT_EQ(checkFolder(), r.paid);
+    }
 }

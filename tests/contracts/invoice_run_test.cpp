@@ -176,13 +176,14 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
     EXPECT_EQ(liste.fieldByName(S("KTOKD")).asString(), S("648489890"));
 
     // Paid by direct debit only while it has the status the list showed.
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsGemahnt, D("2025-02-15")));
-    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), januar, rsGefordert, D("2025-02-15")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsGemahnt, zaRechnung, D("2025-02-15")));
+    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), januar, rsGefordert, zaRechnung, D("2025-02-15")));
     EXPECT_EQ(stored(), S("4 2 30.00 2025-02-15 2025-02-15 BK00000002"));
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsGefordert, D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsGefordert, zaRechnung, D("2025-02-16")));
     // A due row another desk stored meanwhile is not stored twice.
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsFaellig, D("2025-02-16")));
-    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), rechnung("VG00000001", "2025-02-28"), rsFaellig, D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsFaellig, zaLastschrift, D("2025-02-16")));
+    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), rechnung("VG00000001", "2025-02-28"), rsFaellig, zaLastschrift,
+                                           D("2025-02-16")));
 
     // The next period begins the day after the previous invoice.
     LoadRechnungen(db(), auswahl, liste);
@@ -191,6 +192,45 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
 
     DeleteRechnung(db(), januar);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen")).toInt(), 1);
+}
+
+// Without "bezahlt" only the open invoices are read, through their status: each with the same
+// period and the same latest end of its contract as the list of every invoice shows.
+TEST_F(InvoiceRunTest, OpenInvoicesAloneAsInTheListOfAll)
+{
+    contract("VG00000001", "2025-01-01", 12, "30.00", 12);
+    contract("VG00000002", "2025-01-15", 12, "30.00", 12);
+    const struct {
+        const char* id;
+        const char* ende;
+        RechnungStatus status;
+    } stored[] = {{"VG00000001", "2025-01-31", rsBezahlt},
+                  {"VG00000001", "2025-02-28", rsGemahnt},
+                  {"VG00000001", "2025-03-31", rsBezahlt},
+                  {"VG00000002", "2025-01-31", rsGefordert}};
+    for (const auto& r : stored)
+        InsertRechnung(db(), rechnung(r.id, r.ende), r.status, zaLastschrift, D("2025-04-01"));
+    const auto rows = [this](bool bezahlte) {
+        auswahl.bezahlte = bezahlte;
+        DefineRechnungsListe(liste);
+        LoadRechnungen(db(), auswahl, liste);
+        QStringList out;
+        for (liste.first(); !liste.eof(); liste.next()) {
+            if (liste.fieldByName(S("Status")).asInteger() == rsBezahlt)
+                continue;
+            out << QStringLiteral("%1 %2-%3 last %4")
+                       .arg(liste.fieldByName(S("Vertrag_ID")).asString(),
+                            liste.fieldByName(S("IntervallBeginn")).asDate().toString(Qt::ISODate),
+                            liste.fieldByName(S("IntervallEnde")).asDate().toString(Qt::ISODate),
+                            liste.fieldByName(S("EndOfLastIntervall")).asDate().toString(Qt::ISODate));
+        }
+        return out;
+    };
+    const QStringList open{S("VG00000002 2025-01-15-2025-01-31 last 2025-01-31"),
+                           S("VG00000001 2025-02-01-2025-02-28 last 2025-03-31")};
+    EXPECT_EQ(rows(true), open);
+    EXPECT_EQ(rows(false), open);
+    EXPECT_EQ(liste.recordCount(), 2);
 }
 
 TEST_F(InvoiceRunTest, FirstDebitAndCreditorIdentifier)

@@ -1,17 +1,23 @@
 // The status dialog of an invoice on the real server, offscreen.
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "contracts/invoices/debit_export.h"
+#include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_status_dialog.h"
+#include "contracts/record/contract_values.h"
 #include "data/core/dialogs.h"
 #include "invoice_db_test.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -33,6 +39,48 @@ void AnswerStatusDialog(const char* art, const char* button)
         return dialog.result();
     });
 }
+
+const QDate kStatusDatum = QDate(2025, 3, 10);
+
+// The stored invoices and the invoices due at the billing date of the provider's first account.
+void LoadListe(DbConnection& db, Dataset& liste)
+{
+    RechnungsAuswahl auswahl;
+    auswahl.dienstleisterId = S("DL00000001");
+    auswahl.bk1 = S("BK00000001");
+    auswahl.abrechnungsDatum = kStatusDatum;
+    DefineRechnungsListe(liste);
+    LoadRechnungen(db, auswahl, liste);
+    LoadFaelligeVertraege(db, auswahl, liste);
+}
+
+// Desk B on its own list: "debit" puts every row into a SEPA file, "kind" bills every row by
+// invoice instead (the stored ones keep their status).
+const bool g_deskB = RegisterWorkstationRole("contract-invoice-desk-b", [](const WorkstationContext& context) {
+    DbConnection db(S("mvt_invoice_desk_b"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    Dataset liste;
+    LoadListe(db, liste);
+    context.ready();
+    if (context.arguments.value(1) == S("debit")) {
+        for (liste.first(); !liste.eof(); liste.next()) {
+            liste.edit();
+            liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
+            liste.post();
+        }
+        VertragLastschriftExport run(db, liste, kStatusDatum);
+        run.serverNow = [] { return QDateTime(kStatusDatum, QTime(9, 30)); };
+        run.ExportSEPA(QDir(context.arguments.value(2)).filePath(S("b.xml")));
+        return run.bezahlt() == liste.recordCount() ? 0 : 1;
+    }
+    for (liste.first(); !liste.eof(); liste.next()) {
+        if (StoreRechnungStatus(db, RechnungAusListe(liste), liste.fieldByName(S("Status")).asInteger(),
+                                liste.fieldByName(S("ZahlungsArt")).asInteger(), rsGefordert, zaRechnung,
+                                kStatusDatum) != StatusSchreiben::Gespeichert)
+            return 1;
+    }
+    return 0;
+});
 
 } // namespace
 
@@ -99,4 +147,74 @@ TEST_F(InvoiceStatusDialogTest, OffersAndStoresTheChosenStatus)
     AnswerStatusDialog(nullptr, "ButtonStorno");
     EXPECT_TRUE(EditRechnungStatus(liste, S("Movanta"), D("2025-03-12")));
     EXPECT_EQ(storedRow(), S("none"));
+}
+
+// Desk A's list stays as it was read while desk B debits its rows or bills them by invoice. Every
+// status A then chooses, and A's export of the stored rows, writes nothing and asks to refresh.
+TEST_F(InvoiceStatusDialogTest, AStatusWriteNeverUndoesAnotherDesksChange)
+{
+    Rows(db()).globalValue(S("GID_DL00000001_BK00000001"), S("DE98ZZZ09999999999")).insert();
+    contract("VG00000001", "2025-02-01", 12, "30.00", 12);
+    contract("VG00000002", "2025-02-01", 12, "16.45", 12);
+    const auto table = [this] {
+        QStringList rows;
+        const SqlRows stored = db().select(S("SELECT Vertrag_ID, IntervallEnde, Status, ZahlungsArt, StatusDatum, "
+                                             "RechnungsDatum FROM tab_vertraege_rechnungen ORDER BY 1, 2"));
+        for (size_t i = 0; i < stored.rows.size(); ++i) {
+            QStringList values;
+            for (const QVariant& value : stored.rows[i])
+                values << value.toString();
+            rows << values.join(u' ');
+        }
+        return rows;
+    };
+    const QString refresh = S("Bitte aktualisieren Sie die Liste.");
+    for (const char* deskB : {"debit", "kind"}) {
+        SCOPED_TRACE(deskB);
+        db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+        // February demanded by direct debit, March due.
+        for (const char* id : {"VG00000001", "VG00000002"})
+            InsertRechnung(db(), rechnung(id, "2025-02-28"), rsGefordert, zaLastschrift, D("2025-03-01"));
+        LoadListe(db(), liste);
+        ASSERT_EQ(liste.recordCount(), 4);
+        QTemporaryDir folder;
+        ASSERT_TRUE(AllWorkstationsSucceeded(
+            RunWorkstationProcesses(S("contract-invoice-desk-b"), 1, {databaseName(), S(deskB), folder.path()})));
+        const QStringList afterB = table();
+        ASSERT_EQ(afterB.size(), 4);
+
+        for (liste.first(); !liste.eof(); liste.next()) {
+            const bool stored = liste.fieldByName(S("Status")).asInteger() > rsFaellig;
+            for (const char* button : {"ButtonGefordert", "ButtonGemahnt", "ButtonBezahlt", "ButtonStorno"}) {
+                if (!stored && button == std::string("ButtonStorno"))
+                    continue;
+                PresetDialogs boxes;
+                boxes.answer(DlgButton::Ok);
+                AnswerStatusDialog("per Rechnug", button);
+                EXPECT_FALSE(EditRechnungStatus(liste, S("Movanta"), kStatusDatum)) << button;
+                EXPECT_TRUE(boxes.wasShown(refresh))
+                    << button << " " << liste.fieldByName(S("Vertrag_ID")).asString().toStdString();
+                EXPECT_EQ(table(), afterB) << button;
+            }
+        }
+
+        // The export of the stored rows as the list showed them.
+        for (liste.first(); !liste.eof(); liste.next()) {
+            liste.edit();
+            liste.fieldByName(S("FSEL")).setValue(
+                int(liste.fieldByName(S("Status")).asInteger() > rsFaellig ? fsAusgewaehlt : fsNichtAuswaehlbar));
+            liste.post();
+        }
+        VertragLastschriftExport run(db(), liste, kStatusDatum);
+        run.serverNow = [] { return QDateTime(kStatusDatum, QTime(9, 31)); };
+        QTemporaryDir ownFolder;
+        try {
+            run.ExportSEPA(ownFolder.filePath(S("a.xml")));
+            ADD_FAILURE() << "desk A's export went through";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(refresh)) << e.message().toStdString();
+        }
+        EXPECT_EQ(table(), afterB);
+        EXPECT_TRUE(QDir(ownFolder.path()).entryList(QDir::Files).isEmpty());
+    }
 }

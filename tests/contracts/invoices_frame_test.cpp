@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -438,6 +439,100 @@ TEST_F(InvoicesFrameTest, DtausFileThroughTheDialog)
     EXPECT_EQ(QFileInfo(folder.filePath(S("l.DTA"))).size(), 128 + 2 * 256 + 128);
     EXPECT_EQ(paid(), 3);
     EXPECT_FALSE(boxes.wasShown(S("Fehler")));
+}
+
+// What an export wrote and what it refused stays in the dialog until it is closed; the bar is
+// full only when every selected debit went into a file, and every file written is named.
+TEST_F(InvoicesFrameTest, ExportDialogSaysWhatWentAndWhatDidNot)
+{
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = openFrame();
+    ASSERT_TRUE(frame);
+    onlyDebits(*frame);
+    const struct {
+        const char* what;
+        const char* action;
+        QStringList broken; // accounts with an account number a bank refuses
+        const char* caption;
+        int bar;
+        QStringList said;
+        QStringList files;
+    } cases[] = {
+        {"SEPA, every debit",
+         "Action_ExportSEPA",
+         {},
+         " Lastschrift-Datei wurde erstellt ",
+         2,
+         {S("Alle ausgewählten Abrechnungen (2) wurden übernommen.")},
+         {S("l_ELAS.xml"), S("l_FLAS.xml")}},
+        {"SEPA, Jan refused",
+         "Action_ExportSEPA",
+         {S("BK00000952")},
+         " Lastschrift-Datei unvollständig erstellt ",
+         1,
+         {S("1 von 2 ausgewählten Abrechnungen wurden übernommen."), S("Nicht übernommen:"),
+          S("Vertr.Nr. 0100000952, Jäger, Jan: Ungültige IBAN des Zahlungspflichtigen")},
+         {S("l_FLAS.xml")}},
+        {"SEPA, every debit refused",
+         "Action_ExportSEPA",
+         {S("BK00000951"), S("BK00000952")},
+         " Keine Lastschrift-Datei erstellt ",
+         0,
+         {S("Es wurde keine Lastschrift-Datei geschrieben"), S("Vertr.Nr. 0100000951, Imhof, Ida: Ungültige IBAN"),
+          S("Vertr.Nr. 0100000952, Jäger, Jan: Ungültige IBAN")},
+         {}},
+        {"DTAUS, every debit refused",
+         "Action_ExportDTA",
+         {S("BK00000951"), S("BK00000952")},
+         " Keine Lastschrift-Datei erstellt ",
+         0,
+         {S("Es wurde keine Lastschrift-Datei geschrieben"),
+          S("Vertr.Nr. 0100000951, Imhof, Ida: Ungültige Kontonummer")},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(S("DELETE FROM tab_vertraege_rechnungen WHERE Vertrag_ID LIKE 'VG0000095_' AND IntervallEnde > "
+                       "'2025-01-31'"));
+        db().execute(S("UPDATE tab_bankverbindungen SET Kontonummer = CONCAT('6484898', RIGHT(BK_ID, 3) + 1) "
+                       "WHERE BK_ID IN ('BK00000951', 'BK00000952')"));
+        for (const QString& bk : c.broken)
+            db().execute(S("UPDATE tab_bankverbindungen SET Kontonummer = '12X4567' WHERE BK_ID = ?"), {bk});
+        frame->RefreshVertraegeRechnungen();
+        ASSERT_EQ(frame->AnzahlAusgewaehlt(), 2);
+        QTemporaryDir folder;
+        const bool sepa = c.action == std::string("Action_ExportSEPA");
+        PresetDialogs boxes;
+        boxes.answerFile(folder.filePath(sepa ? S("l.xml") : S("l.DTA")));
+        QString caption;
+        QString said;
+        QString fileLabel;
+        int bar = -1;
+        bool memoShown = false;
+        PresetModal<TFORM_DLG_VERTRAG_RECHNUNG_DTA>([&](TFORM_DLG_VERTRAG_RECHNUNG_DTA& dialog) {
+            dialog.findChild<QToolButton*>(S("ButtonFile"))->click();
+            dialog.findChild<QPushButton*>(S("ButtonExport"))->click();
+            caption = dialog.findChild<QGroupBox*>(S("GroupBoxProgress"))->title();
+            bar = dialog.ProgressBar()->value();
+            const auto* memo = dialog.findChild<QPlainTextEdit*>(S("MemoErgebnis"));
+            memoShown = !memo->isHidden();
+            said = memo->toPlainText();
+            fileLabel = dialog.findChild<QLabel*>(S("LabelFile"))->text();
+            dialog.findChild<QPushButton*>(S("ButtonClose"))->click();
+            return dialog.result();
+        });
+        frame->Action(c.action)->trigger();
+        EXPECT_EQ(caption, S(c.caption));
+        EXPECT_EQ(bar, c.bar);
+        EXPECT_TRUE(memoShown);
+        for (const QString& part : c.said)
+            EXPECT_TRUE(said.contains(part)) << said.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), c.files);
+        for (const QString& file : c.files) {
+            EXPECT_TRUE(fileLabel.contains(QDir::toNativeSeparators(folder.filePath(file)))) << fileLabel.toStdString();
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(folder.filePath(file)))) << said.toStdString();
+        }
+        EXPECT_EQ(paid(), 1 + c.bar);
+    }
 }
 
 TEST_F(InvoicesFrameTest, TheExportButtonFollowsTheRightOfTheDtaExport)

@@ -130,6 +130,9 @@ TEST(SepaText, CharactersAndAmounts)
         {"Müller & Söhne; Straße", "Mueller + Soehne, Strasse"},
         {"ÄÖÜäöü", "AEOEUEaeoeue"},
         {"Anna-Lena O'Neill", "Anna-Lena O'Neill"},
+        {"Rene\u0301 Łukasz", "Rene Lukasz"},    // a separate mark composes first
+        {"Ærø «Straße» №5", "AEro Strasse No5"}, // other signs: blanks, no runs
+        {"Иван 😀", ""},
         {"", ""},
     };
     for (const auto& c : texts)

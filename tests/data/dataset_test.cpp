@@ -389,6 +389,33 @@ TEST(Dataset, CalculatedAndLookupFields)
     EXPECT_TRUE(ds.fieldByName(S("PLZ")).isNull());
 }
 
+// Rows computed in code join the rows read: typed as read, their calculated fields computed,
+// nothing to write back, and shown through the filter in force.
+TEST(Dataset, RowsAddedAsIfRead)
+{
+    Dataset ds;
+    ds.addField(S("Anzeige"), FieldType::String, 60, FieldKind::Calculated);
+    ds.OnCalcFields = [](Dataset& d) {
+        d.fieldByName(S("Anzeige"))
+            .setValue(QString(d.fieldByName(S("Name")).asString() + S(", ") + d.fieldByName(S("Ort")).asString()));
+    };
+    makePeople(ds);
+    ds.setFilterText(S("Ort = 'Köln'"));
+    ds.setFiltered(true);
+    ds.appendReadRows({{S("6"), S("Adler"), S("Köln"), QDate(2001, 2, 3)}, {7, S("Berg"), S("Bonn"), QVariant()}});
+    EXPECT_EQ(ids(ds), (QList<int>{1, 3, 6}));
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.changeCount(), 0);
+    ds.last();
+    EXPECT_EQ(ds.fieldByName(S("ID")).value().typeId(), QMetaType::Int);
+    EXPECT_EQ(ds.fieldByName(S("Anzeige")).asString(), S("Adler, Köln"));
+    EXPECT_EQ(ds.fieldByName(S("Geburt")).asDate(), QDate(2001, 2, 3));
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_THROW(ds.appendReadRows({{8, S("Kurz")}}), DataError);
+    EXPECT_EQ(ds.recordCount(), 7);
+}
+
 TEST(DatasetModel, FollowsTheDatasetUnderTheModelTester)
 {
     Dataset ds;

@@ -10,9 +10,9 @@
 
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/session/helper_class.h"
 #include "data/session/record_locks.h"
+#include "masterdata/catalogues/categories/categories_sql.h"
 #include "masterdata/catalogues/categories/pool_grid.h"
 #include "masterdata/common/record_query.h"
 #include "shell/frames/screen_boundary.h"
@@ -109,13 +109,10 @@ bool TFORM_DLG_KRANKENKASSEN_KATEGORIE::LoadAssignments(const QString& akId, con
     caption->setToolTip(name);
     caption->setText(QFontMetrics(caption->font()).elidedText(name, Qt::ElideRight, std::max(caption->width(), 400)));
     m_pool.close();
-    m_pool.setCommandText(QStringLiteral("SELECT 0 AS SEL, KassenNr, KK_Name\r\nFROM tab_krankenkassen_daten\r\n"
-                                         "WHERE KassenNr <> '' AND KK_Name <> ''\r\nORDER BY KK_Name"));
+    m_pool.setCommandText(SqlInsurerPool());
     m_pool.open();
     m_assigned.close();
-    m_assigned.setCommandText(QStringLiteral("SELECT KassenNr, AK_ID\r\nFROM tab_hmk_krankenkasse_kategorie\r\n"
-                                             "WHERE AK_ID = ") +
-                              sqlfString(akId) + QStringLiteral("\r\nORDER BY KassenNr"));
+    m_assigned.setCommandText(SqlCategoryAssignments(akId));
     m_assigned.open();
     updateButtons();
     return m_pool.active() && m_assigned.active();

@@ -14,9 +14,9 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/field_link.h"
 #include "masterdata/catalogues/categories/assignment_dialog.h"
+#include "masterdata/catalogues/categories/categories_sql.h"
 #include "masterdata/catalogues/categories/category_dialog.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
 #include "shell/frames/page_content.h"
@@ -109,15 +109,9 @@ void TFRAME_Heilmittelkatalog_KKListe::Action_SearchExecute()
 
 void TFRAME_Heilmittelkatalog_KKListe::SearchCategories(bool onlyActive)
 {
-    QStringList sql{QStringLiteral("SELECT * FROM tab_hmk_abrechnungskategorie"), QStringLiteral("WHERE 1")};
-    const QString text = Edit_Suchen()->text().trimmed();
-    if (!text.isEmpty())
-        sql << QStringLiteral("AND Bezeichnung LIKE ") + sqlfLikeString(u'%' + text + u'%');
-    if (onlyActive)
-        sql << QStringLiteral("AND istArchiv = 0");
-    sql << QStringLiteral("ORDER BY Bezeichnung, GueltigAb");
+    const QString sql = SqlCategoryList(Edit_Suchen()->text().trimmed(), onlyActive);
     const QString keep = currentId();
-    OpenQuerySQL(&m_liste, sql.join(QStringLiteral("\r\n")));
+    OpenQuerySQL(&m_liste, sql);
     if (!keep.isEmpty())
         m_liste.locate(QStringLiteral("AK_ID"), keep);
     ShowRecordCount(&m_liste);
@@ -128,10 +122,7 @@ void TFRAME_Heilmittelkatalog_KKListe::SearchCategories(bool onlyActive)
 void TFRAME_Heilmittelkatalog_KKListe::LoadCategoryInsurers(const QString& akId)
 {
     m_kassen.close();
-    m_kassen.setSQL({QStringLiteral("SELECT kk.KassenNr, k.KK_Name"),
-                     QStringLiteral("FROM tab_hmk_krankenkasse_kategorie kk"),
-                     QStringLiteral("LEFT JOIN tab_krankenkassen_daten k ON (k.KassenNr = kk.KassenNr)"),
-                     QStringLiteral("WHERE kk.AK_ID = ") + sqlfString(akId), QStringLiteral("ORDER BY k.KK_Name")});
+    m_kassen.setSQL(SqlCategoryInsurers(akId));
     m_kassen.open();
     m_details->setVisible(!m_kassen.isEmpty());
 }

@@ -10,12 +10,12 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/remedies_catalogue.h"
 #include "data/session/helper_class.h"
 #include "data/session/record_locks.h"
+#include "masterdata/catalogues/categories/categories_sql.h"
 #include "masterdata/catalogues/categories/category_rules.h"
 #include "masterdata/common/record_query.h"
 #include "shell/frames/screen_boundary.h"
@@ -96,17 +96,10 @@ QString TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::CategoryID() const
 bool TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::LoadCategory(const QString& akId)
 {
     m_parents.close();
-    m_parents.setCommandText(
-        QStringLiteral("SELECT AK_ID, Bezeichnung, GueltigAb FROM (\r\n"
-                       "SELECT 0 AS Reihe, '' AS AK_ID, '' AS Bezeichnung, NULL AS GueltigAb\r\n"
-                       "UNION ALL\r\n"
-                       "SELECT 1, AK_ID, Bezeichnung, GueltigAb FROM tab_hmk_abrechnungskategorie\r\n"
-                       "WHERE AK_ID <> ") +
-        sqlfString(akId) + QStringLiteral("\r\n) k\r\nORDER BY Reihe, GueltigAb DESC, Bezeichnung"));
+    m_parents.setCommandText(SqlParentCategories(akId));
     m_parents.open();
     m_category.close();
-    m_category.setSQL({QStringLiteral("SELECT * FROM tab_hmk_abrechnungskategorie"),
-                       QStringLiteral("WHERE AK_ID = ") + sqlfString(akId)});
+    m_category.setSQL(SqlCategory(akId));
     m_category.open();
     if (akId.isEmpty())
         m_category.append();

@@ -9,12 +9,11 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/server_lock.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/field_link.h"
-#include "data/domain/rehab_fees.h"
 #include "masterdata/catalogues/fees/fee_rules.h"
+#include "masterdata/catalogues/fees/fees_sql.h"
 #include "masterdata/common/record_query.h"
+#include "masterdata/record/fee_record.h"
 #include "shell/frames/screen_boundary.h"
 #include "ui_fee_dialog.h"
 
@@ -83,11 +82,7 @@ void TForm_DLG_HMK_Reha_Fkt::fillCatalogues()
     box->addItem(QStringLiteral("--- Bitte auswählen ---"), kChoose);
     box->addItem(QStringLiteral("--- neuen Katalog erstellen ---"), kNewCatalogue);
     // A catalogue by the name its latest rows carry.
-    const SqlRows rows = DbConnection::mainOrThrow().select(
-        QStringLiteral("SELECT r.RehaKatNr, MAX(r.Kategorie) AS Katalog\r\nFROM tab_hmk_rehakatalog r\r\n"
-                       "WHERE r.GueltigAb = (SELECT MAX(x.GueltigAb) FROM tab_hmk_rehakatalog x "
-                       "WHERE x.RehaKatNr = r.RehaKatNr AND x.RehaPosNr = r.RehaPosNr)\r\n"
-                       "GROUP BY r.RehaKatNr\r\nORDER BY Katalog"));
+    const SqlRows rows = DbConnection::mainOrThrow().select(SqlFeeCatalogues());
     for (size_t i = 0; i < rows.rows.size(); ++i)
         box->addItem(rows.value(i, QStringLiteral("Katalog")).toString(),
                      rows.value(i, QStringLiteral("RehaKatNr")).toInt());
@@ -98,12 +93,7 @@ bool TForm_DLG_HMK_Reha_Fkt::LoadEntry(int rehaKatNr, int rehaPosNr, bool follow
     const ScopedValue showing(m_showing, true);
     fillCatalogues();
     m_entry.close();
-    m_entry.setCommandText(
-        QStringLiteral("SELECT RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, Kategorie, CAST(Wert AS CHAR) AS Wert, "
-                       "WertInCent, TK\r\nFROM tab_hmk_rehakatalog\r\nWHERE ") +
-        (isNew ? QStringLiteral("1 = 0")
-               : QStringLiteral("RehaPosNr = ") + sqlfInteger(rehaPosNr) + QStringLiteral(" AND RehaKatNr = ") +
-                     sqlfInteger(rehaKatNr) + QStringLiteral(" AND GueltigAb = ") + sqlfDate(true, gueltigAb)));
+    m_entry.setCommandText(SqlFeeEntry(rehaKatNr, rehaPosNr, gueltigAb, isNew));
     m_entry.open();
     if (isNew) {
         m_entry.append();
@@ -164,26 +154,16 @@ bool TForm_DLG_HMK_Reha_Fkt::SaveEntry()
         ShowError(QStringLiteral("Die Angaben sind unvollständig!"));
         return false;
     }
-    DbConnection& db = DbConnection::mainOrThrow();
-    // Two desks creating catalogues at once must not draw the same number.
-    std::optional<ServerLock> numbering;
-    if (newCatalogue) {
-        numbering.emplace(db, QStringLiteral("rehakatalog.new"), 20);
-        if (!numbering->acquired())
-            throw DataError(QStringLiteral("Der neue Katalog konnte gerade nicht angelegt werden, bitte noch einmal "
-                                           "versuchen."));
-        katNr = db.scalar(QStringLiteral("SELECT IFNULL(MAX(RehaKatNr), 0) + 1 FROM tab_hmk_rehakatalog")).toInt();
-    }
-    const int position = posNr.asInteger();
-    db.execute(QStringLiteral("REPLACE INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, Bezeichnung, Kategorie, Wert, "
-                              "WertInCent, GueltigAb, TK)\r\nVALUES (") +
-               sqlfInteger(katNr) + QStringLiteral(", ") + sqlfInteger(position) + QStringLiteral(", ") +
-               sqlfString(bezeichnung) + QStringLiteral(", ") + sqlfString(kategorie) + QStringLiteral(", ") +
-               sqlfString(*wert) + QStringLiteral(", ") + QString::number(WertInCent(*wert).value_or(0)) +
-               QStringLiteral(", ") + sqlfDate(true, gueltigAb) + QStringLiteral(", ") +
-               sqlfString(m_entry.fieldByName(QStringLiteral("TK")).asString()) + u')');
-    numbering.reset();
-    LoadEntry(katNr, position, false, false, gueltigAb);
+    FeeEntry entry;
+    entry.rehaKatNr = katNr;
+    entry.rehaPosNr = posNr.asInteger();
+    entry.bezeichnung = bezeichnung;
+    entry.kategorie = kategorie;
+    entry.wert = *wert;
+    entry.gueltigAb = gueltigAb;
+    entry.tk = m_entry.fieldByName(QStringLiteral("TK")).asString();
+    katNr = WriteFeeEntry(DbConnection::mainOrThrow(), entry, newCatalogue);
+    LoadEntry(katNr, entry.rehaPosNr, false, false, gueltigAb);
     return true;
 }
 

@@ -14,13 +14,13 @@
 #include "components/panels/panel_control.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
-#include "data/domain/rehab_fees.h"
+#include "data/core/money.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
 #include "masterdata/catalogues/fees/fee_dialog.h"
+#include "masterdata/catalogues/fees/fees_sql.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -134,29 +134,18 @@ void TFRAME_HMK_REHA_FKT_UDF::Action_SearchExecute()
 
 void TFRAME_HMK_REHA_FKT_UDF::SearchEntries(const QString& text)
 {
-    const QDate today = Session().ids().ServerDate();
-    QStringList sql{QStringLiteral("SELECT hmk.RehaKatNr, hmk.RehaPosNr, hmk.GueltigAb, hmk.Bezeichnung, "
-                                   "hmk.Kategorie, CAST(hmk.Wert AS CHAR) AS Wert, hmk.WertInCent, hmk.TK"),
-                    QStringLiteral("FROM tab_hmk_rehakatalog hmk"), QStringLiteral("WHERE 1")};
-    if (m_onlyActive->isChecked())
-        sql << QStringLiteral("AND ") + SqlRehaFeeCurrentOrAnnounced(QStringLiteral("hmk"), today);
-    const QString search = text.trimmed();
-    if (!search.isEmpty()) {
-        const QString like = sqlfLikeString(u'%' + search + u'%');
-        sql << QStringLiteral("AND (hmk.Bezeichnung LIKE %1 OR hmk.RehaPosNr LIKE %1 OR hmk.Kategorie LIKE %1)")
-                   .arg(like);
-    }
+    FeeListFilter filter;
+    filter.today = Session().ids().ServerDate();
+    filter.onlyCurrent = m_onlyActive->isChecked();
+    filter.text = text;
     if (m_posNr->currentIndex() > 0)
-        sql << QStringLiteral("AND hmk.RehaPosNr = ") + sqlfInteger(m_posNr->currentText().toInt());
+        filter.rehaPosNr = m_posNr->currentText().toInt();
     if (m_katalog->currentIndex() > 0)
-        sql << QStringLiteral("AND hmk.Kategorie = ") + sqlfString(m_katalog->currentText());
-    sql << QStringLiteral("ORDER BY hmk.RehaPosNr, hmk.RehaKatNr, hmk.GueltigAb");
-    OpenQuerySQL(&m_liste, sql.join(QStringLiteral("\r\n")));
+        filter.kategorie = m_katalog->currentText();
+    OpenQuerySQL(&m_liste, SqlFeeList(filter));
     ShowRecordCount(&m_liste);
-    refillFilter(m_posNr, QStringLiteral("SELECT DISTINCT LEFT(CAST(RehaPosNr AS CHAR), 15) AS Wert, RehaPosNr "
-                                         "FROM tab_hmk_rehakatalog ORDER BY RehaPosNr"));
-    refillFilter(m_katalog, QStringLiteral("SELECT DISTINCT LEFT(Kategorie, 250) AS Wert FROM tab_hmk_rehakatalog "
-                                           "ORDER BY Wert"));
+    refillFilter(m_posNr, SqlFeePositionChoices());
+    refillFilter(m_katalog, SqlFeeCatalogueChoices());
 }
 
 void TFRAME_HMK_REHA_FKT_UDF::refillFilter(QComboBox* box, const QString& sql)

@@ -9,13 +9,14 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/session/helper_class.h"
 #include "data/session/record_locks.h"
 #include "masterdata/address/address_edit.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
 #include "masterdata/catalogues/insurers/insurers_list.h"
+#include "masterdata/catalogues/insurers/insurers_sql.h"
 #include "masterdata/common/record_query.h"
+#include "masterdata/record/insurer_record.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 #include "ui_insurers_details.h"
@@ -38,17 +39,7 @@ void TFRAME_KKListe::LoadContactPersons(const QString& kassenNr)
     {
         const ScopedValue quiet(m_scrollSuppressed, true);
         m_details.close();
-        m_details.setSQL(
-            {QStringLiteral("SELECT ap.Name_1, ap.Name_2, ap.Abteilung, ap.Position, a.Strasse, a.Adress_ID, "
-                            "a.Bearb_Datum, ap.Adress_ID AS Adress_ID_1, o.PLZ, o.Ort, o.Ort_ID, "
-                            "ap.Ansprechpartner_ID, ap.KL_ID, ap.StandortID"),
-             QStringLiteral("FROM tab_ansprechpartner ap"),
-             QStringLiteral(
-                 "LEFT JOIN tab_adressen a ON (a.Adress_ID = ap.Adress_ID AND a.StandortID = ap.StandortID)"),
-             QStringLiteral("LEFT JOIN tab_orte o ON (o.Ort_ID = a.Ort_ID)"),
-             QStringLiteral("WHERE ap.KL_ID = ") + sqlfString(kassenNr),
-             QStringLiteral("AND (a.istArchiv = 0 OR a.Adress_ID IS NULL)"), QStringLiteral("AND ap.KL_ID <> ''"),
-             QStringLiteral("ORDER BY ap.Name_2, ap.Name_1")});
+        m_details.setSQL(SqlInsurerContactPersons(kassenNr));
         m_details.open();
     }
     m_subDetails.close();
@@ -60,12 +51,7 @@ void TFRAME_KKListe::LoadContactPersons(const QString& kassenNr)
 void TFRAME_KKListe::LoadContacts(const QString& ansprechpartnerId)
 {
     m_subDetails.close();
-    m_subDetails.setSQL({QStringLiteral("SELECT ka.Kontaktart, k.Kontakt, k.Bemerkungen, k.Kontakt_ID, k.KAM_ID, "
-                                        "k.Kontaktart_ID"),
-                         QStringLiteral("FROM tab_kontakte k"),
-                         QStringLiteral("LEFT JOIN tab_kontaktart ka ON (ka.Kontaktart_ID = k.Kontaktart_ID)"),
-                         QStringLiteral("WHERE k.KAM_ID = ") + sqlfString(ansprechpartnerId),
-                         QStringLiteral("AND k.StandortID = 60000"), QStringLiteral("ORDER BY k.Kontakt_ID")});
+    m_subDetails.setSQL(SqlInsurerContacts(ansprechpartnerId));
     m_subDetails.open();
     m_ui->GroupBox_Kontaktdaten->show();
     updateDetailButtons();
@@ -79,10 +65,7 @@ void TFRAME_KKListe::Button_New_DetailsClick()
         return;
     endEdits();
     m_person.close();
-    m_person.setSQL({QStringLiteral("SELECT Name_1, Name_2, Abteilung, Position, Ansprechpartner_ID, Adress_ID, "
-                                    "KL_ID, StandortID"),
-                     QStringLiteral("FROM tab_ansprechpartner"), QStringLiteral("WHERE Ansprechpartner_ID = ''"),
-                     QStringLiteral("AND StandortID = 60000")});
+    m_person.setSQL(SqlNewContactPerson());
     m_person.open();
     m_person.append();
     enterMode(EditMode::ContactPerson);
@@ -174,30 +157,20 @@ bool TFRAME_KKListe::DeleteContactPerson()
     }
     ScopeGuard releasePerson([&] { Session().releaseRecordId(InsurerPersonTable, id, standort); });
     DbConnection& db = DbConnection::mainOrThrow();
-    const QString ofPerson =
-        QStringLiteral("\r\nWHERE KAM_ID = ") + sqlfString(id) + QStringLiteral("\r\nAND StandortID = 60000");
-    const SqlRows contacts = db.select(QStringLiteral("SELECT Kontakt_ID FROM tab_kontakte") + ofPerson +
-                                       QStringLiteral("\r\nORDER BY Kontakt_ID"));
+    const QStringList contacts = ContactIdsOfPerson(db, id);
     // Every contact is taken before anything goes: one held elsewhere keeps the person whole.
     QStringList locked;
     ScopeGuard releaseContacts([&] {
         for (const QString& contact : locked)
             Session().releaseRecordId(ContactTable, contact, SharedLocationId);
     });
-    for (const QVariantList& row : contacts.rows) {
-        const QString contact = row.value(0).toString();
+    for (const QString& contact : contacts) {
         if (!helper.LockRecord(ContactTable, contact, true, session.benutzerId, SharedLocationId))
             return false;
         locked << contact;
     }
     const int position = m_details.recNo();
-    {
-        Transaction transaction(db);
-        db.execute(QStringLiteral("DELETE FROM tab_kontakte") + ofPerson);
-        db.execute(QStringLiteral("DELETE FROM tab_ansprechpartner\r\nWHERE Ansprechpartner_ID = ") + sqlfString(id) +
-                   QStringLiteral("\r\nAND StandortID = ") + sqlfInteger(standort));
-        transaction.commit();
-    }
+    DeleteInsurerContactPerson(db, id, standort);
     if (!adressId.isEmpty())
         (void)ensureAddressEditor()->DeleteAddress(adressId, SharedLocationId);
     LoadContactPersons(m_loadedKassenNr);
@@ -224,11 +197,7 @@ void TFRAME_KKListe::Button_New_SubDetailsClick()
         m_kontaktarten.open();
     }
     m_contact.close();
-    m_contact.setSQL({QStringLiteral("SELECT Kontakt, Bemerkungen, KAM_ID, Kontakt_ID, Kontaktart_ID, "
-                                     "Erreichbarkeit1von, Erreichbarkeit1bis, Erreichbarkeit2von, Erreichbarkeit2bis, "
-                                     "istPrivat, StandortID"),
-                      QStringLiteral("FROM tab_kontakte"), QStringLiteral("WHERE Kontakt_ID = ''"),
-                      QStringLiteral("AND StandortID = 60000")});
+    m_contact.setSQL(SqlNewContact());
     m_contact.open();
     m_contact.append();
     showEditArea(false, false, false, true);
@@ -333,13 +302,8 @@ void TFRAME_KKListe::Button_Delete_SubDetailsClick()
     if (!session.ids().LockRecord(ContactTable, id, true, session.benutzerId, SharedLocationId))
         return;
     ScopeGuard release([&] { Session().releaseRecordId(ContactTable, id, SharedLocationId); });
-    DbConnection& db = DbConnection::mainOrThrow();
-    const QString where =
-        QStringLiteral("\r\nWHERE Kontakt_ID = ") + sqlfString(id) + QStringLiteral("\r\nAND StandortID = 60000");
-    const int count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_kontakte") + where).toInt();
-    if (count == 1)
-        db.execute(QStringLiteral("DELETE FROM tab_kontakte") + where);
-    else
+    const int count = DeleteInsurerContact(DbConnection::mainOrThrow(), id);
+    if (count != 1)
         ShowError(QStringLiteral("Versuch, eine unrichtige Anzahl Kontakte zu löschen (Fehlercode: ") +
                   QString::number(count) + QStringLiteral(").\r\nBitte wenden Sie sich an Ihren Administrator."));
     const int position = m_subDetails.recNo();

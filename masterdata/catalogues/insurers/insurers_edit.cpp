@@ -5,7 +5,6 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/session/helper_class.h"
 #include "data/session/record_locks.h"
 #include "masterdata/address/address_edit.h"
@@ -13,6 +12,7 @@
 #include "masterdata/catalogues/insurers/insurer_rules.h"
 #include "masterdata/catalogues/insurers/insurers_list.h"
 #include "masterdata/common/record_query.h"
+#include "masterdata/record/insurer_record.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -107,10 +107,7 @@ bool TFRAME_KKListe::ValidateInsurer()
     const bool nameMissing = m_ui->Edit_KKName->text().trimmed().isEmpty();
     bool taken = false;
     if (!number.isEmpty() && m_isNewInsurer)
-        taken = DbConnection::mainOrThrow()
-                    .scalar(QStringLiteral("SELECT COUNT(*) FROM tab_krankenkassen_daten WHERE KassenNr = ") +
-                            sqlfString(number))
-                    .toInt() > 0;
+        taken = InsurerNumberTaken(DbConnection::mainOrThrow(), number);
     const QString text = InsurerCheckText(number.isEmpty(), taken, nameMissing);
     if (text.isEmpty())
         return true;
@@ -124,17 +121,10 @@ bool TFRAME_KKListe::WriteMasterRecord()
     const QString name = m_ui->Edit_KKName->text();
     DbConnection& db = DbConnection::mainOrThrow();
     if (m_isNewInsurer || number != m_editedNumber) {
-        const QString adressId = m_address ? m_address->AdressID() : QString();
-        db.execute(QStringLiteral("INSERT INTO tab_krankenkassen_daten (KassenNr, KK_Name, Adress_ID)\r\nVALUES (") +
-                   sqlfString(number) + QStringLiteral(", ") + sqlfString(name) + QStringLiteral(", ") +
-                   sqlfString(adressId == QLatin1String("0") ? QString() : adressId) + u')');
+        InsertInsurer(db, number, name, m_address ? m_address->AdressID() : QString());
         return true;
     }
-    const QVariant stored =
-        db.scalar(QStringLiteral("SELECT KK_Name FROM tab_krankenkassen_daten WHERE KassenNr = ") + sqlfString(number));
-    if (stored.toString() != name)
-        db.execute(QStringLiteral("UPDATE tab_krankenkassen_daten SET KK_Name = ") + sqlfString(name) +
-                   QStringLiteral("\r\nWHERE KassenNr = ") + sqlfString(number));
+    RenameInsurer(db, number, name);
     return true;
 }
 

@@ -12,16 +12,16 @@
 #include <QToolButton>
 
 #include "components/grid/db_grid.h"
-#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/session/helper_class.h"
 #include "data/session/record_locks.h"
 #include "masterdata/address/address_edit.h"
 #include "masterdata/catalogues/insurers/insurer_rules.h"
+#include "masterdata/catalogues/insurers/insurers_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/list_frame_support.h"
@@ -50,15 +50,7 @@ TFRAME_KKListe::TFRAME_KKListe(QObject* owner)
             number->setDisplayLabel(QStringLiteral("Kassen-Nr."));
     };
     m_liste.AfterScroll = [this](Dataset&) { followSelection(); };
-    ListSql()->SelectFields() = {QStringLiteral("CWS (, )[tab_adressen.Adress_ID] AS Adress_ID"),
-                                 QStringLiteral("CWS (, )[tab_adressen.Ort_ID] AS Ort_ID"),
-                                 QStringLiteral("CWS (, )[tab_krankenkassen_daten.Adress_ID] AS Adress_ID_1"),
-                                 QStringLiteral("tab_krankenkassen_daten.KassenNr"),
-                                 QStringLiteral("tab_krankenkassen_daten.KK_Name"),
-                                 QStringLiteral("tab_adressen.Strasse"),
-                                 QStringLiteral("CWS (, )[tab_orte.Ort_ID] AS Ort_ID_1"),
-                                 QStringLiteral("tab_orte.PLZ"),
-                                 QStringLiteral("tab_orte.Ort")};
+    ListSql()->SelectFields() = InsurerListFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     grid->Columns().Add(QStringLiteral("KassenNr"), QStringLiteral("KNr."), 80);
@@ -164,8 +156,7 @@ void TFRAME_KKListe::setUpDatasets()
     m_contact.setUpdateMode(UpdateMode::Immediate);
     m_kontaktarten.setObjectName(QStringLiteral("ADOQuery_Kontaktart"));
     m_kontaktarten.setReadOnly(true);
-    m_kontaktarten.setCommandText(
-        QStringLiteral("SELECT Kontaktart_ID, Kontaktart FROM tab_kontaktart ORDER BY Kontaktart_ID"));
+    m_kontaktarten.setCommandText(SqlContactKinds());
     auto* kinds = new DatasetModel(&m_kontaktarten, m_ui->DBLookupComboBox_Kontaktart);
     m_ui->DBLookupComboBox_Kontaktart->setModel(kinds);
     (new FieldLink(m_ui->DBLookupComboBox_Kontaktart, &m_contact, QStringLiteral("Kontaktart_ID"), this))
@@ -233,13 +224,8 @@ void TFRAME_KKListe::openList(const QString& keep)
     SetBusy(true);
     ScopeGuard idle([this] { SetBusy(false); });
     // Addresses of insurers are kept at the shared location.
-    const QString joins =
-        QStringLiteral("LEFT JOIN tab_adressen ON (tab_adressen.Adress_ID = tab_krankenkassen_daten.Adress_ID"
-                       " AND tab_adressen.StandortID = 60000 AND tab_adressen.istArchiv = 0)\r\n"
-                       "LEFT JOIN tab_orte ON (tab_orte.Ort_ID = tab_adressen.Ort_ID)");
     // Archived insurers are listed too.
-    const QString sql =
-        ListSql()->BuildSelectSQL(&SearchSql()->SelectFields(), Edit_Suchen()->text(), InsurerTable, joins, true);
+    const QString sql = SqlInsurerList(*ListSql(), SearchSql()->SelectFields(), Edit_Suchen()->text());
     {
         const ScopedValue quiet(m_scrollSuppressed, true);
         OpenQuerySQL(&m_liste, sql);

@@ -10,9 +10,11 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
+#include "data/core/money.h"
 #include "data/dataset/field_link.h"
+#include "masterdata/catalogues/positions/positions_sql.h"
 #include "masterdata/common/record_query.h"
+#include "masterdata/record/position_record.h"
 #include "shell/frames/screen_boundary.h"
 #include "ui_position_dialog.h"
 
@@ -59,12 +61,8 @@ bool TForm_Heilmittelkatalog_Edit_Kategorie_Leistung::LoadPosition(int positions
 {
     if (m_position.active() && IsEditing(m_position) && m_position.modified())
         return false;
-    QStringList sql{QStringLiteral("SELECT * FROM tab_hmk_abrechnungskatalog"),
-                    QStringLiteral("WHERE Positionsnummer = ") + sqlfInteger(positionsnummer)};
-    if (akId != QLatin1String("0"))
-        sql << QStringLiteral("AND Abrechnungskategorie_ID = ") + sqlfString(akId);
     m_position.close();
-    m_position.setSQL(sql);
+    m_position.setSQL(SqlCategoryPosition(positionsnummer, akId));
     m_position.open();
     if (m_position.isEmpty()) {
         m_position.append();
@@ -129,9 +127,7 @@ void TForm_Heilmittelkatalog_Edit_Kategorie_Leistung::DeletePosition()
     const QString akId = m_position.fieldByName(QStringLiteral("Abrechnungskategorie_ID")).asString();
     const int number = m_position.fieldByName(QStringLiteral("Positionsnummer")).asInteger();
     m_position.cancel();
-    DbConnection::mainOrThrow().execute(
-        QStringLiteral("DELETE FROM tab_hmk_abrechnungskatalog\r\nWHERE Abrechnungskategorie_ID = ") +
-        sqlfString(akId) + QStringLiteral("\r\nAND Positionsnummer = ") + sqlfInteger(number));
+    DeleteCategoryPosition(DbConnection::mainOrThrow(), akId, number);
     accept();
 }
 

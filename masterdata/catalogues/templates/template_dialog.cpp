@@ -9,11 +9,12 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/remedies_catalogue.h"
 #include "data/session/helper_class.h"
+#include "masterdata/catalogues/templates/templates_sql.h"
 #include "masterdata/common/record_query.h"
+#include "masterdata/record/template_record.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
@@ -22,11 +23,6 @@
 namespace {
 const QString TemplateTable = QStringLiteral("tab_hmk_vorlage");
 const QString TemplateKeyField = QStringLiteral("HML_ID");
-
-QString groupField(int group)
-{
-    return QStringLiteral("K%1").arg(group);
-}
 } // namespace
 
 TForm_Heilmittelkatalog_Edit_Leistung::TForm_Heilmittelkatalog_Edit_Leistung(QWidget* owner)
@@ -41,7 +37,7 @@ TForm_Heilmittelkatalog_Edit_Leistung::TForm_Heilmittelkatalog_Edit_Leistung(QWi
     m_edit.BeforeUpdateRecord = [this](Dataset& row, UpdateKind kind) { return writeTemplate(row, kind); };
     m_edit.OnNewRecord = [](Dataset& row) {
         for (int group = 1; group <= kHmkGroupCount; ++group)
-            row.fieldByName(groupField(group)).setValue(0);
+            row.fieldByName(TemplateGroupField(group)).setValue(0);
     };
 
     // Position numbers are digits.
@@ -52,7 +48,7 @@ TForm_Heilmittelkatalog_Edit_Leistung::TForm_Heilmittelkatalog_Edit_Leistung(QWi
     for (int group = 1; group <= kHmkGroupCount; ++group) {
         auto* box = findChild<QCheckBox*>(QStringLiteral("DBCheckBox_K%1").arg(group));
         box->setText(HmkGroupCaption(group));
-        (new FieldLink(box, &m_edit, groupField(group), this))->setCheckValues(1, 0);
+        (new FieldLink(box, &m_edit, TemplateGroupField(group), this))->setCheckValues(1, 0);
     }
     connect(m_ui->BitBtn_Save, &QPushButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { BitBtn_SaveClick(); }); });
@@ -87,13 +83,8 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::LoadLeistung(const QString& hmlId, i
             return false;
         }
     }
-    QString sql = QStringLiteral("SELECT HML_ID, Leistungsbezeichnung, Positionsnummer");
-    for (int group = 1; group <= kHmkGroupCount; ++group)
-        sql += QStringLiteral(", (Leistungserbringer >> %1) & 1 AS K%1").arg(group);
-    sql += QStringLiteral("\r\nFROM tab_hmk_vorlage\r\nWHERE ") +
-           (mode == 0 ? QStringLiteral("HML_ID = ") + sqlfString(hmlId) : QStringLiteral("1 = 0"));
     m_edit.close();
-    m_edit.setCommandText(sql);
+    m_edit.setCommandText(SqlTemplate(hmlId, mode != 0));
     m_edit.open();
     if (mode == 1) {
         m_edit.append();
@@ -106,11 +97,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::checkTemplate()
 {
     const QString number = m_edit.fieldByName(QStringLiteral("Positionsnummer")).asString();
     const QString id = m_edit.fieldByName(TemplateKeyField).asString();
-    const int others = DbConnection::mainOrThrow()
-                           .scalar(QStringLiteral("SELECT COUNT(*) FROM tab_hmk_vorlage WHERE Positionsnummer = ") +
-                                   sqlfString(number) + QStringLiteral(" AND HML_ID <> ") + sqlfString(id))
-                           .toInt();
-    if (others > 0) {
+    if (TemplateNumberTaken(DbConnection::mainOrThrow(), number, id)) {
         ShowError(QStringLiteral("Die Positionsnummer ") + number + QStringLiteral(" ") +
                   QStringLiteral("ist schon vorhanden!"));
         m_ui->DBEdit_Positionsnummer->setFocus();
@@ -118,7 +105,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::checkTemplate()
     }
     QList<int> groups;
     for (int group = 1; group <= kHmkGroupCount; ++group) {
-        if (m_edit.fieldByName(groupField(group)).asInteger() == 1)
+        if (m_edit.fieldByName(TemplateGroupField(group)).asInteger() == 1)
             groups << group;
     }
     if (HmkGroupBits(groups) == 0) {
@@ -164,39 +151,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
 
 bool TForm_Heilmittelkatalog_Edit_Leistung::writeTemplate(Dataset& row, UpdateKind kind)
 {
-    DbConnection& db = DbConnection::mainOrThrow();
-    QList<int> groups;
-    bool groupsChanged = false;
-    for (int group = 1; group <= kHmkGroupCount; ++group) {
-        const Field& flag = row.fieldByName(groupField(group));
-        if (flag.asInteger() == 1)
-            groups << group;
-        groupsChanged = groupsChanged || (flag.hasNewValue() && !FieldValuesEqual(flag.oldValue(), flag.value()));
-    }
-    const QString id = row.fieldByName(TemplateKeyField).asString();
-    if (kind == UpdateKind::Insert) {
-        db.execute(QStringLiteral("INSERT INTO tab_hmk_vorlage (HML_ID, Positionsnummer, Leistungsbezeichnung, "
-                                  "Leistungserbringer)\r\nVALUES (") +
-                   sqlfString(id) + QStringLiteral(", ") +
-                   sqlfString(row.fieldByName(QStringLiteral("Positionsnummer")).asString()) + QStringLiteral(", ") +
-                   sqlfString(row.fieldByName(QStringLiteral("Leistungsbezeichnung")).asString()) +
-                   QStringLiteral(", ") + sqlfInteger(HmkGroupBits(groups)) + u')');
-        return true;
-    }
-    if (kind != UpdateKind::Modify)
-        return true;
-    // Only what changed goes to the server: another user's change of the rest stays.
-    QStringList sets;
-    for (const char* name : {"Positionsnummer", "Leistungsbezeichnung"}) {
-        const Field& field = row.fieldByName(QLatin1String(name));
-        if (field.hasNewValue() && !field.isNull() && !FieldValuesEqual(field.oldValue(), field.value()))
-            sets << QLatin1String(name) + QStringLiteral(" = ") + sqlfString(field.asString());
-    }
-    if (groupsChanged)
-        sets << QStringLiteral("Leistungserbringer = ") + sqlfInteger(HmkGroupBits(groups));
-    if (!sets.isEmpty())
-        db.execute(QStringLiteral("UPDATE tab_hmk_vorlage SET ") + sets.join(QStringLiteral(", ")) +
-                   QStringLiteral("\r\nWHERE HML_ID = ") + sqlfString(id));
+    WriteTemplateRow(DbConnection::mainOrThrow(), row, kind);
     return true;
 }
 

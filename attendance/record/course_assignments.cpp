@@ -1,0 +1,170 @@
+#include "attendance/record/course_assignments.h"
+
+#include <QStringList>
+
+#include "attendance/courses/assignment_at_date_sql.h"
+#include "attendance/courses/course_attendance_rules.h"
+#include "attendance/courses/course_sql.h"
+#include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/sql_literals.h"
+#include "data/dataset/field.h"
+#include "data/dataset/statement_builders.h"
+#include "data/domain/domain_sql.h"
+#include "data/domain/visit_summary.h"
+
+namespace {
+
+const QStringList kParticipantColumns{QStringLiteral("RKV_ID"), QStringLiteral("Standort_ID"),
+                                      QStringLiteral("GueltigAb"), QStringLiteral("GueltigBis"),
+                                      QStringLiteral("Serien_ID")};
+const QStringList kServiceColumns{QStringLiteral("Standort_ID"), QStringLiteral("RKV_ID"), QStringLiteral("Serien_ID"),
+                                  QStringLiteral("GueltigAb"), QStringLiteral("GueltigBis")};
+
+QString oldText(const Dataset& row, const char* column)
+{
+    return sqlfString(row.fieldByName(QLatin1String(column)).oldValue().toString(), true);
+}
+
+QString oldStart(const Dataset& row)
+{
+    return sqlfDate(true, row.fieldByName(QStringLiteral("GueltigAb")).oldValue().toDate());
+}
+
+// The key of a service's assignment rows: its location, the service and the series.
+QString participantServiceKey(const Dataset& row)
+{
+    return BuildKeyWhere(kwStandort_ID, &row) + QStringLiteral("AND RKV_ID =") + oldText(row, "RKV_ID") +
+           QStringLiteral("AND Serien_ID =") + oldText(row, "Serien_ID");
+}
+
+QString assignmentKey(const QString& rkvId, int standort, const QString& serienId, const QDate& gueltigAb)
+{
+    return QStringLiteral(" WHERE RKV_ID=") + sqlfString(rkvId, true) + QStringLiteral(" AND Standort_ID=") +
+           QString::number(standort) + QStringLiteral(" AND Serien_ID=") + sqlfString(serienId, true) +
+           QStringLiteral(" AND GueltigAb=") + sqlfDate(true, gueltigAb);
+}
+
+QString insertAssignment(const QString& rkvId, int standort, const QString& serienId, const QDate& from,
+                         const QDate& to)
+{
+    return QStringLiteral("INSERT INTO tab_kurse_zuordnungen(RKV_ID,Standort_ID,GueltigAb,GueltigBis,Serien_ID) "
+                          "VALUES(") +
+           sqlfString(rkvId, true) + QLatin1Char(',') + QString::number(standort) + QLatin1Char(',') +
+           sqlfDate(true, from) + QLatin1Char(',') + sqlfDate(true, to) + QLatin1Char(',') +
+           sqlfString(serienId, true) + QLatin1Char(')');
+}
+
+// Every statement of a move must change the row it names.
+void expectChanged(qint64 affected, const QString& what)
+{
+    if (affected < 1)
+        throw DataError(what);
+}
+
+} // namespace
+
+std::optional<qint64> WriteParticipantAssignment(const Dataset& row, UpdateKind kind)
+{
+    QString sql;
+    switch (kind) {
+    case UpdateKind::Insert:
+        sql = BuildInsertSql(kCourseAssignmentTable, &row, kParticipantColumns);
+        break;
+    case UpdateKind::Modify: {
+        const QString set = BuildUpdateSql(kCourseAssignmentTable, &row, kParticipantColumns);
+        if (set.isEmpty())
+            return std::nullopt;
+        sql = set + participantServiceKey(row) + QStringLiteral("AND GueltigAb =") + oldStart(row);
+        break;
+    }
+    case UpdateKind::Delete:
+        sql = QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\n") + participantServiceKey(row);
+        break;
+    }
+    return ExecSql(sql);
+}
+
+std::optional<qint64> WriteServiceAssignment(const Dataset& row, UpdateKind kind)
+{
+    QString sql;
+    switch (kind) {
+    case UpdateKind::Insert:
+        sql = BuildInsertSql(kCourseAssignmentTable, &row, kServiceColumns);
+        break;
+    case UpdateKind::Modify: {
+        const QString set = BuildUpdateSql(kCourseAssignmentTable, &row, kServiceColumns);
+        if (set.isEmpty())
+            return std::nullopt;
+        sql = set + BuildKeyWhere(kwStandort_ID, &row) + QStringLiteral(" AND RKV_ID =") + oldText(row, "RKV_ID") +
+              QStringLiteral(" AND Serien_ID =") + oldText(row, "Serien_ID") + QStringLiteral("AND GueltigAb =") +
+              oldStart(row);
+        break;
+    }
+    case UpdateKind::Delete:
+        return std::nullopt;
+    }
+    return ExecSql(sql);
+}
+
+void DeleteServiceAssignment(int standort, const QString& rkvId, const QString& serienId, const QDate& gueltigAb)
+{
+    ExecSql(QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\nWHERE 1\r\nAND Standort_ID = ") +
+            QString::number(standort) + QStringLiteral("\r\nAND RKV_ID = ") + sqlfString(rkvId) +
+            QStringLiteral("\r\nAND Serien_ID = ") + sqlfString(serienId) + QStringLiteral("\r\nAND GueltigAb =") +
+            sqlfDate(true, gueltigAb));
+}
+
+void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
+{
+    DbConnection& db = DbConnection::mainOrThrow();
+    Transaction transaction(db);
+
+    // Today leaves the record's assignments to the courses running today, last row first.
+    const SqlRows rows = db.select(SqlAssignmentsOfTheDay(move.standort, move.rkvId, today));
+    for (auto row = rows.rows.rbegin(); row != rows.rows.rend(); ++row) {
+        const QString serienId = row->value(0).toString();
+        const QDate gueltigAb = row->value(1).toDate();
+        const QDate gueltigBis = row->value(2).isNull() ? QDate() : row->value(2).toDate();
+        const AssignmentCut cut = CutOutDay(gueltigAb, gueltigBis, today);
+        const QString where = assignmentKey(move.rkvId, move.standort, serienId, gueltigAb);
+        const QString failed = QStringLiteral("Die Kurszuordnung ab ") +
+                               gueltigAb.toString(QStringLiteral("dd.MM.yyyy")) +
+                               QStringLiteral(" konnte nicht angepasst werden.");
+        if (cut.remove)
+            expectChanged(db.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen") + where), failed);
+        if (cut.copyStart)
+            expectChanged(
+                db.execute(insertAssignment(move.rkvId, move.standort, serienId, *cut.copyStart, cut.copyEnd)), failed);
+        if (cut.newEnd) {
+            expectChanged(db.execute(QStringLiteral("UPDATE tab_kurse_zuordnungen SET GueltigBis=") +
+                                     sqlfDate(true, *cut.newEnd) + where),
+                          failed);
+        }
+        if (cut.newStart) {
+            expectChanged(db.execute(QStringLiteral("UPDATE tab_kurse_zuordnungen SET GueltigAb=") +
+                                     sqlfDate(true, *cut.newStart) + where),
+                          failed);
+        }
+    }
+
+    // The new assignment.
+    expectChanged(db.execute(insertAssignment(move.rkvId, move.standort, move.serienId, move.from, move.to)),
+                  QStringLiteral("Die neue Kurszuordnung konnte nicht geschrieben werden."));
+
+    // The visit of today becomes the attendance of the target course.
+    if (move.from <= today) {
+        const QString visit = QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(move.verlaufId, true) +
+                              QStringLiteral(" AND StandortID=") + QString::number(move.standort);
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_besuchsverlauf") + visit + QStringLiteral(" FOR UPDATE"))
+                .toInt() != 1)
+            throw DataError(QStringLiteral("Der Besuch ist nicht mehr vorhanden."));
+        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_details (Verlauf_ID,Standort_ID,Serien_ID) VALUES(") +
+                   sqlfString(move.verlaufId, true) + QLatin1Char(',') + QString::number(move.standort) +
+                   QLatin1Char(',') + sqlfString(move.serienId, true) +
+                   QStringLiteral(") ON DUPLICATE KEY UPDATE Serien_ID=VALUES(Serien_ID)"));
+        db.execute(QStringLiteral("UPDATE tab_besuchsverlauf SET Datum=") + sqlfDateTime(true, move.beginn) + visit);
+        RefreshVisitSummaries(db, move.standort, {move.rkvId});
+    }
+    transaction.commit();
+}
