@@ -296,7 +296,9 @@ void BM_CheckIn(benchmark::State& state)
     const QString series = db.scalar(QStringLiteral("SELECT MIN(Serien_ID) FROM tab_kurs_serien WHERE Standort_ID=1 "
                                                     "AND DAYOFWEEK(GueltigAb)=DAYOFWEEK(CURDATE())"))
                                .toString();
-    const QString lastVisit = db.scalar(QStringLiteral("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf")).toString();
+    // Visit ids are numbered per location: Mitte's new ones lie below other locations' ids.
+    const QString lastVisit =
+        db.scalar(QStringLiteral("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf WHERE StandortID=1")).toString();
     const SqlRows customers = db.select(QStringLiteral(
         "SELECT r.Kunden_ID, r.Rezept_ID FROM tab_rezepte r WHERE r.StandortID=1 AND r.RezeptArtID=1 AND "
         "r.istFertig=0 AND r.Rezept_ID>'RR00040000' AND NOT EXISTS (SELECT 1 FROM tab_rezepte o WHERE "
@@ -313,8 +315,9 @@ void BM_CheckIn(benchmark::State& state)
                    {row.at(1), series});
     const auto takeBack = [&] {
         for (const char* table : {"tab_tagesliste", "tab_besuchsverlauf_details", "tab_besuchsverlauf_dsig"})
-            db.execute(QStringLiteral("DELETE FROM %1 WHERE Verlauf_ID>?").arg(QLatin1String(table)), {lastVisit});
-        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID>?"), {lastVisit});
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE Standort_ID=1 AND Verlauf_ID>?").arg(QLatin1String(table)),
+                       {lastVisit});
+        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Verlauf_ID>?"), {lastVisit});
     };
     dayList->LoadDayList(true);
     Settle();
