@@ -17,13 +17,13 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "billing/past_runs/payments_dialog.h"
+#include "billing/past_runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_sql.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/external/external_provision.h"
-#include "billing/runs/payments_dialog.h"
-#include "billing/runs/runs_list_frame.h"
-#include "billing/runs/runs_list_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/ado_components.h"

@@ -12,7 +12,7 @@
 
 #include "components/panels/tabs_control.h"
 #include "customers/card/customer_card.h"
-#include "customers/duplicates/duplicate_candidates.h"
+#include "customers/duplicates/duplicates_sql.h"
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"

@@ -12,8 +12,8 @@
 
 #include "customers/customers_library.h"
 #include "customers/documents/document_files.h"
-#include "customers/documents/document_store.h"
 #include "customers/documents/documents_overview.h"
+#include "customers/record/document_store.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"

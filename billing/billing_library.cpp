@@ -1,9 +1,10 @@
 #include "billing/billing_library.h"
 
 #include "billing/check/prebilling_check.h"
+#include "billing/past_runs/runs_list_frame.h"
 #include "billing/prepared/prepared_cases_frame.h"
 #include "billing/provision/auto_provision_frame.h"
-#include "billing/runs/runs_list_frame.h"
+#include "billing/run/billing_run_follow_up.h"
 #include "shell/frames/frame_registry.h"
 
 void RegisterBillingLibrary()
@@ -16,4 +17,6 @@ void RegisterBillingLibrary()
     RegisterFrameClass<TFRAME_Verordnungsabrechnungen_Liste>();
     // "Bisherige Abrechnungen" of the navigation.
     RegisterFrameClass<TFRAME_VerordnungenRechnungsnummern_Liste>();
+    // The run dialog's jumps to the invoice and receipt-number prints land in that list.
+    BillingRunFollowUp::Install(&RunsListFollowUp());
 }

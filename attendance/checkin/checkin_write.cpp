@@ -81,7 +81,7 @@ bool TKunde::CheckIn(TRezept* entry)
         return false;
     const QDateTime visitTime = visits.front().time;
     const bool keepArrival = visitTime != CheckInTime;
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     try {
         VisitInsertBatch numbering(db);
         std::optional<Transaction> together;

@@ -160,7 +160,7 @@ void DayListCoursePanel::LoadCourseDates(const QDateTime& serverNow)
     const QDateTime now = serverNow.isValid() ? serverNow : Session().serverNow();
     m_rows->close();
     m_series = ReadCoursesOfDay(
-        DbConnection::mainOrThrow().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers())));
+        Session().connection().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers())));
     m_seriesDay = day;
     showSeries(now);
 }

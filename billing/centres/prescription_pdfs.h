@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "billing/run/billing_run.h"
+#include "billing/cases/billing_case.h"
 
 class DbConnection;
 

@@ -10,6 +10,7 @@
 #include "data/core/questions.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/practice_sites.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -38,24 +39,16 @@ bool TPreBillingCheck::OpenCheckData(TCheckAr& checker)
 {
     m_data = {};
     SqlRows rows;
-    // Without a row "now" still comes from the server.
-    const auto serverNow = [&checker] {
-        try {
-            return checker.connection().scalar(QStringLiteral("SELECT NOW()")).toDateTime();
-        } catch (const DataError&) {
-            return QDateTime();
-        }
-    };
     try {
         rows = checker.connection().select(CheckDataSql(checker, checker.RezeptArtID()));
     } catch (const DataError&) {
         DebugMessage(QStringLiteral("ToDo: exception"));
-        m_data.ServerNow = serverNow();
+        m_data.ServerNow = Session().now();
         return true;
     }
     // No row (an inactive customer): every value stays empty and the check says so.
     if (rows.isEmpty()) {
-        m_data.ServerNow = serverNow();
+        m_data.ServerNow = Session().now();
         return true;
     }
     auto text = [&rows](const char* column) { return rows.value(0, QLatin1String(column)).toString(); };

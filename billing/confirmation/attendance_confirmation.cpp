@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_reads.h"
+#include "billing/confirmation/confirmation_data.h"
 #include "billing/confirmation/confirmation_qr.h"
-#include "billing/run/case_data.h"
-#include "billing/run/case_data_sql.h"
+#include "billing/confirmation/confirmation_sql.h"
 #include "components/signature/signature_data.h"
 #include "components/signature/signature_renderer.h"
 #include "data/core/db_connection.h"

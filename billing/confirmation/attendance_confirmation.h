@@ -13,6 +13,7 @@
 #include "reports/engine/report_definition.h"
 
 class ConfirmationQr;
+struct ConfirmationReads;
 class DbConnection;
 class ZorvDevReport;
 struct CaseVisits;
@@ -23,12 +24,6 @@ struct SqlRows;
 // provider's signatures, the prescription, the certified course offers, additional information
 // and, for the ADH channel, the prescription's QR code. Pictures go into the report as PNG bytes:
 // no picture file of health data is written.
-
-// What the confirmation reads of its case itself unless the channel read it for many cases at once.
-struct ConfirmationReads {
-    QString providerName; // ProviderNameSql
-    QString offers;       // CertifiedOffersText
-};
 
 // One case as the channel has read it; the case's provided stage is still open.
 struct ConfirmationCase {

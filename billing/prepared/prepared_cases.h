@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "billing/run/billing_run.h"
+#include "billing/cases/billing_case.h"
 
 // The rules of the prepared-cases list, without a window.
 

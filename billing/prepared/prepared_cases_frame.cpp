@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include "billing/run/billing_run.h"
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/details/billing_details_dialog.h"
 #include "billing/run/signatures/billing_signature_dialog.h"
@@ -27,9 +28,7 @@
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/check_ar.h"
-#include "data/session/helper_class.h"
 #include "data/session/login_check.h"
-#include "data/session/record_locks.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -46,8 +45,6 @@ static void InitPreparedCasesReports()
 namespace {
 
 const QString kChooseIk = QStringLiteral("(bitte auswählen)");
-// The record lock's table name; the IK is the record.
-const QString kBillingRunLock = QStringLiteral("Abrechnungslauf");
 
 } // namespace
 
@@ -382,23 +379,16 @@ bool TFRAME_Verordnungsabrechnungen_Liste::LockBillingRun()
     const QString ik = SelectedIK();
     if (ik.isEmpty())
         return false;
-    // Filed at the global location: the list bills every location of the user, so a lock under
-    // the current one would let a second location bill the same IK.
-    const SessionContext session = Session();
-    if (!session.ids().LockRecord(kBillingRunLock, ik, false, session.benutzerId, GlobalLockLocationId)) {
-        ShowWarning(QStringLiteral("Für das gewählte IK kann zur Zeit nicht abgerechnet werden."));
+    if (!m_ikLock.Lock(ik)) {
+        ShowWarning(QString::fromUtf8(kBillingRunLockedText));
         return false;
     }
-    m_lockedIk = ik;
     return true;
 }
 
 void TFRAME_Verordnungsabrechnungen_Liste::UnlockBillingRun()
 {
-    if (m_lockedIk.isEmpty())
-        return;
-    const QString ik = std::exchange(m_lockedIk, QString());
-    Session().releaseRecordId(kBillingRunLock, ik, GlobalLockLocationId);
+    m_ikLock.Unlock();
 }
 
 void TFRAME_Verordnungsabrechnungen_Liste::FillIkCombo()
@@ -473,8 +463,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::ExtSelectAllExecute()
 
 void TFRAME_Verordnungsabrechnungen_Liste::ShowRowSignature(bool courseLeader)
 {
-    MainWindowServices* window = MainWindow();
-    if (!HasRows() || !window || !window->DigitalSignaturesOn())
+    if (!HasRows() || !Session().signaturesOn)
         return;
     const QString id = m_cases.fieldByName(courseLeader ? QStringLiteral("UEL") : QStringLiteral("LEB")).asString();
     TFORM_DLG_DIGITALE_SIGNATUR_VIEWER viewer(this);
@@ -572,8 +561,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::HandOver(TForm_Abrechnung_GKV& dialog
     const SessionContext session = Session();
     dialog.SetCaption(QStringLiteral("Abrechnung GKV"));
     dialog.SetRunTime(session.serverNow());
-    if (session.user)
-        dialog.SetExportFolder(session.user->ExportFolderGKV);
+    dialog.SetExportFolder(session.exportFolder());
     dialog.SetBillingDate(EndDate());
     dialog.SetBillingIK(SelectedIK());
     dialog.SetBenutzerId(session.benutzerId);
@@ -597,10 +585,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::HandOver(TForm_Abrechnung_GKV& dialog
     dialog.SetScannedCaseCount(handOver.scannedCaseCount);
     dialog.SetCaseList(std::move(handOver.cases));
     // The folder chosen in the run is the user's next time, also when the details were cancelled.
-    const ScopeGuard keepFolder([&dialog] {
-        if (MainWindowServices* window = MainWindow())
-            window->Benutzer().ExportFolderGKV = dialog.ExportFolder();
-    });
+    const ScopeGuard keepFolder([&dialog, &session] { session.keepExportFolder(dialog.ExportFolder()); });
     if (ShowDetails())
         RunModal(dialog);
 }

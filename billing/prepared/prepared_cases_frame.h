@@ -7,6 +7,7 @@
 
 #include "billing/prepared/prepared_cases.h"
 #include "billing/prepared/prepared_cases_sql.h"
+#include "billing/run/ik_record_lock.h"
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
 #include "shell/navigation/frame_interfaces.h"
@@ -47,7 +48,7 @@ public:
     // The chosen IK; empty for "(bitte auswählen)".
     QString SelectedIK() const;
     // The IK whose billing-run lock the frame holds; empty when none.
-    QString LockedIK() const { return m_lockedIk; }
+    QString LockedIK() const { return m_ikLock.ik(); }
 
     // Releases a lock held so far and locks the chosen IK; false without an IK or when another
     // user holds it (then with the message).
@@ -130,7 +131,7 @@ private:
     QAction* m_openRemarks = nullptr;
     QAction* m_undo = nullptr;
     QMenu* m_rowMenu = nullptr;
-    QString m_lockedIk;
+    IkRecordLock m_ikLock{QStringLiteral("Abrechnungslauf")};
     QDate m_latestDay;
     bool m_opened = false;
 };

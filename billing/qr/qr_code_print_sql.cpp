@@ -1,7 +1,7 @@
 #include "billing/qr/qr_code_print_sql.h"
 
-#include "billing/run/case_data_sql.h"
-#include "billing/runs/runs_list_sql.h"
+#include "billing/cases/billed_stages_sql.h"
+#include "billing/cases/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/domain_sql.h"
 

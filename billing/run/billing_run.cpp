@@ -4,12 +4,6 @@
 
 #include "data/domain/billing_receipts.h"
 
-QString BillingCaseKey(const BillingCase& billingCase)
-{
-    return billingCase.rezeptId + QStringLiteral("%1").arg(billingCase.standort, 3, 10, QLatin1Char('0')) +
-           QString::number(billingCase.ar);
-}
-
 QString BillingIkOf(const QString& text)
 {
     return text.trimmed().left(9);

@@ -8,21 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "billing/cases/billing_case.h"
 #include "data/core/db_error.h"
 #include "data/core/server_lock.h"
 
 class DbConnection;
-
-// One case of a billing run: a prescription with its provided stage at its location.
-struct BillingCase {
-    QString rezeptId;
-    int standort = 0;
-    int ar = 0; // earlier billings
-};
-// The case as messages name it: the id, the location with at least three digits and the number
-// of earlier billings. Message text only: the run keeps id and location apart, so locations above
-// 999 work.
-QString BillingCaseKey(const BillingCase& billingCase);
 
 // The user stopped the run; shown as it stands, never in a message box.
 class RunAborted : public DataError {
@@ -89,9 +79,9 @@ public:
     std::function<void()> clearHints;
     // The sound of a finished file.
     std::function<void()> jingle;
-    // After an invoice-printing run: the runs list on this run with its preview.
+    // After an invoice-printing run: where the user goes on to print (BillingRunFollowUp).
     std::function<void(const QDateTime&)> showInvoicePrint;
-    // After a data-centre transfer: the runs list on this run with its receipt-number print.
+    // After a data-centre transfer: where the user goes on to print the receipt numbers.
     std::function<void(const QDateTime&)> showReceiptPrint;
 
     void StepProgress() const;

@@ -5,17 +5,18 @@
 #include <QDir>
 #include <QKeyEvent>
 
+#include "billing/run/billing_run_follow_up.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/external/external_provision.h"
 #include "billing/run/srzh/srzh_transfer.h"
-#include "billing/runs/runs_list_frame.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/export_folder.h"
 #include "data/core/widget_helpers.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_billing_run_dialog.h"
 
 namespace {
@@ -24,11 +25,11 @@ const QString kDmrzJingle = QStringLiteral("I10,D200,71,D150,67");
 
 // A connection of its own for the run, so that its statements and locks stay apart from the
 // main window's; closed with the dialog.
-std::unique_ptr<DbConnection> OpenRunConnection()
+std::unique_ptr<DbConnection> OpenRunConnection(const DbConnection& main)
 {
     static int number = 0;
     auto connection = std::make_unique<DbConnection>(QStringLiteral("billing-run-%1").arg(++number));
-    connection->open(DbConnection::mainOrThrow().params());
+    connection->open(main.params());
     return connection;
 }
 } // namespace
@@ -148,16 +149,17 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
     BillingRunData data = m_data;
     data.exportFolder = ExportFolder();
     // The run works on a connection of its own, opened with the main one's parameters.
+    const SessionContext session = Session();
     DbConnection* connection = nullptr;
-    if (DbConnection::main()) {
+    if (session.db) {
         try {
-            m_ownConnection = OpenRunConnection();
+            m_ownConnection = OpenRunConnection(*session.db);
             connection = m_ownConnection.get();
         } catch (const DataError& e) {
             AddHint(e.message());
         }
     }
-    m_run = std::make_unique<BillingRun>(connection ? *connection : DbConnection::mainOrThrow(), data);
+    m_run = std::make_unique<BillingRun>(connection ? *connection : session.connection(), data);
     m_run->CaseIndex = 0;
     m_run->stepProgress = [this] { StepProgress(); };
     m_run->setSubCaption = [this](const QString& text) { SetSubCaption(text); };
@@ -167,8 +169,14 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
         if (MainWindowServices* window = MainWindow(); window && window->Jingle())
             (void)window->Jingle()->Play(kDmrzJingle);
     };
-    m_run->showInvoicePrint = [](const QDateTime& runTime) { ShowInvoicePrint(runTime); };
-    m_run->showReceiptPrint = [](const QDateTime& runTime) { ShowReceiptPrint(runTime); };
+    m_run->showInvoicePrint = [](const QDateTime& runTime) {
+        if (BillingRunFollowUp* followUp = BillingRunFollowUp::Installed())
+            followUp->ShowInvoicePrint(runTime);
+    };
+    m_run->showReceiptPrint = [](const QDateTime& runTime) {
+        if (BillingRunFollowUp* followUp = BillingRunFollowUp::Installed())
+            followUp->ShowReceiptPrint(runTime);
+    };
     m_abortRequested = false;
     for (QWidget* control : {static_cast<QWidget*>(m_ui->ComboBoxFormat), static_cast<QWidget*>(m_ui->ButtonFolder),
                              static_cast<QWidget*>(m_ui->LabelExportFolder), static_cast<QWidget*>(m_ui->ButtonStart)})

@@ -1,10 +1,11 @@
 #include "billing/run/billing_run_sql.h"
 
-#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QStringList>
 
+#include "billing/cases/case_data_sql.h"
 #include "billing/run/billing_run.h"
-#include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/billing_receipts.h"
 #include "data/domain/rehab_fees.h"
@@ -102,21 +103,6 @@ QString ProvidedStagesToCloseSql(std::span<const BillingCase> cases)
            SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases) +
            QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("a")) +
            QStringLiteral(" AND a.AR_Bis=\"2999-12-31\" FOR UPDATE");
-}
-
-QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns)
-{
-    QStringList paths;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        paths << columns[i] + QStringLiteral(" PATH '$[%1]'").arg(i);
-    return QStringLiteral("JSON_TABLE(") +
-           sqlfString(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))) +
-           QStringLiteral(",'$[*]' COLUMNS(") + paths.join(QLatin1Char(',')) + QStringLiteral("))");
-}
-
-QJsonValue SqlJsonDateTime(const QDateTime& value)
-{
-    return value.isValid() ? QJsonValue(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QJsonValue();
 }
 
 QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTime& runTime)

@@ -2,9 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QJsonArray>
 #include <QString>
-#include <QStringList>
 
 #include <span>
 
@@ -26,12 +24,6 @@ QString LastBilledUntilSql(const QString& rezeptId, int standort);
 // read when the run prepared the case (invalid: any).
 QString CloseBillingCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
                             const QString& rn, const QDate& prevEnd, const QDateTime& providedAt);
-
-// The rows as a table of the columns (each "name TYPE", filled in order) for a FROM or JOIN: a
-// union of constant rows or a condition per row would cost the optimiser more than the work.
-QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns);
-// A time for SqlJsonRows (as DATETIME); null when invalid.
-QJsonValue SqlJsonDateTime(const QDateTime& value);
 
 // The cases as a condition on the columns of the prescription id and location (the id alone first,
 // so that its index serves).

@@ -455,20 +455,20 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::writeServiceRow(Dataset& rows, UpdateKind kin
     static const QStringList written = {QStringLiteral("VM_ID"), QStringLiteral("Dienstleistung_ID"),
                                         QStringLiteral("DPZ"), QStringLiteral("DPZ_Art"), QStringLiteral("Wochentage")};
     DbConnection& db = Session().connection();
-    const QString where = ModelServiceWhere(rows.fieldByName(QStringLiteral("VM_ID")).oldValue().toString(),
-                                            rows.fieldByName(QStringLiteral("Dienstleistung_ID")).oldValue().toInt());
+    const QString vmId = rows.fieldByName(QStringLiteral("VM_ID")).oldValue().toString();
+    const int dienstleistungId = rows.fieldByName(QStringLiteral("Dienstleistung_ID")).oldValue().toInt();
     switch (kind) {
     case UpdateKind::Modify: {
         const QString update = BuildUpdateSql(kVmDienstleistungen, &rows, written);
         if (!update.isEmpty())
-            db.execute(update + where);
+            db.execute(update + ModelServiceWhere(vmId, dienstleistungId));
         break;
     }
     case UpdateKind::Insert:
         db.execute(BuildInsertSql(kVmDienstleistungen, &rows, written));
         break;
     case UpdateKind::Delete:
-        db.execute(QStringLiteral("DELETE FROM tab_vm_dienstleistungen\r\n") + where);
+        db.execute(DeleteModelServiceSql(vmId, dienstleistungId));
         break;
     }
     return true;

@@ -6,11 +6,11 @@
 #include <QToolButton>
 
 #include "components/grid/db_grid.h"
+#include "customers/card/card_sql.h"
 #include "customers/card/customer_card.h"
 #include "customers/record/diagnosis_lines.h"
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
 #include "shell/frames/screen_boundary.h"
@@ -124,14 +124,8 @@ void CustomerAnamnesisSheet::Reload(bool onlyMissing)
 bool CustomerAnamnesisSheet::LoadAnamnese(const QString& kundenId)
 {
     const SessionContext context = Session();
-    const SqlRows rows = context.connection().select(
-        QStringList{QStringLiteral("SELECT"), QStringLiteral(" Kunden_ID"), QStringLiteral(",StandortID"),
-                    QStringLiteral(",Anamnese"), QStringLiteral("FROM"), QStringLiteral("tab_kunden_details"),
-                    QStringLiteral("WHERE 1"),
-                    QStringLiteral("AND Kunden_ID = ") + sqlfString(kundenId) + QStringLiteral(" AND StandortID = ") +
-                        sqlfInteger(context.standort),
-                    QStringLiteral("AND IstArchiv = 0")}
-            .join(QStringLiteral("\r\n")));
+    const SqlRows rows =
+        context.connection().select(SqlKundeAnamnese(kundenId, context.standort).join(QStringLiteral("\r\n")));
     const ScopedValue loading(m_loading, true);
     m_anamnese->close();
     m_anamnese->createDataSet();

@@ -27,8 +27,6 @@ struct KundeCounters {
     bool courses = false; // course assignments
 };
 
-// The one statement of the counters (columns RLC, VLC, BEM, ANM, KUZU).
-QStringList KundeCountersSql(const QString& kundenId, int standort);
 // The tabs of a stored customer: prescriptions show "Rezepte" and "Anamnese", an anamnesis
 // "Anamnese", contracts "Verträge"; "Stammdaten" and "Etiketten" always.
 int TabBitsFromCounters(const KundeCounters& counters);

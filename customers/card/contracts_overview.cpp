@@ -10,6 +10,7 @@
 #include "components/grid/list_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "customers/card/card_lists.h"
+#include "customers/card/card_sql.h"
 #include "customers/card/customer_card.h"
 #include "customers/interfaces/contracts.h"
 #include "data/core/db_connection.h"

@@ -20,11 +20,12 @@
 #include "components/panels/panel_control.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "customers/card/anamnesis_sheet.h"
+#include "customers/card/card_sql.h"
 #include "customers/card/labels_sheet.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
-#include "customers/kvk/kvk_rows.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
+#include "customers/record/kvk_rows.h"
 #include "customers/reports/customer_reports.h"
 #include "customers/services/customer_services.h"
 #include "data/core/db_connection.h"
@@ -151,8 +152,9 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::AfterConstruction()
           static_cast<QWidget*>(m_master->DBEdit_Namenszusatz), static_cast<QWidget*>(m_master->DBEdit_Geburtsdatum),
           static_cast<QWidget*>(m_master->DBEdit_Strasse)})
         rights->AddDBEdit(edit);
-    if (const SessionContext session = Session(); session.user && DbConnection::main())
-        (void)rights->Apply(*DbConnection::main(), session.user->Benutzergruppen_ID, session.isAdmin());
+    const SessionContext session = Session();
+    if (DbConnection* db = session.connectionOrNull(); session.user && db)
+        (void)rights->Apply(*db, session.user->Benutzergruppen_ID, session.isAdmin());
 }
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
@@ -481,14 +483,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadOrte(const QVariant& ortId, const 
     m_orte->close();
     if (mode == 1 && plz.trimmed().size() <= 2)
         return;
-    QStringList sql{QStringLiteral("SELECT Ort_ID,PLZ,Ort FROM tab_orte"), QStringLiteral("WHERE 1=1")};
-    if (mode == 0)
-        sql << QStringLiteral("AND") << QStringLiteral("Ort_ID = ") + sqlfInteger(ortId.toInt());
-    else
-        sql << QStringLiteral("AND") << QStringLiteral("PLZ LIKE ") + sqlfLikeString(plz.trimmed() + QLatin1Char('%'));
-    sql << QStringLiteral("ORDER BY Ort");
     m_orte->setConnection(&Session().connection());
-    m_orte->setCommandText(SqlText(sql));
+    m_orte->setCommandText(SqlText(SqlOrtChoices(ortId, plz, mode)));
     m_orte->open();
     if (mode == 0)
         SyncPlzEdit();

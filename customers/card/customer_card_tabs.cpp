@@ -15,6 +15,7 @@
 
 #include "components/grid/db_grid.h"
 #include "customers/card/anamnesis_sheet.h"
+#include "customers/card/card_sql.h"
 #include "customers/card/card_tab_host.h"
 #include "customers/card/contracts_overview.h"
 #include "customers/card/customer_card.h"

@@ -2,8 +2,8 @@
 
 #include "components/grid/db_grid.h"
 #include "customers/card/customer_card.h"
-#include "customers/labels/label_store.h"
 #include "customers/labels/tick_list.h"
+#include "customers/record/label_store.h"
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"

@@ -7,6 +7,7 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/list_grid.h"
 #include "customers/card/card_lists.h"
+#include "customers/card/card_sql.h"
 #include "customers/card/customer_card.h"
 #include "customers/interfaces/receipt_number.h"
 #include "data/core/db_connection.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "data/core/sql_literals.h"
-
 RkvTarget RkvTargetOf(const QString& rkvId)
 {
     const QString prefix = rkvId.left(2);
@@ -18,12 +16,6 @@ RkvTarget RkvTargetOf(const QString& rkvId)
     if (prefix == QLatin1String("VG"))
         return {RkvTarget::Vertrag, 0};
     return {};
-}
-
-QString RezeptFormVersionSql(const QString& rezeptId, int standort)
-{
-    return QStringLiteral("SELECT FormVersion FROM tab_rezepte WHERE Rezept_ID=") + sqlfString(rezeptId) +
-           QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
 }
 
 bool IsRehaKindId(int rezeptArtId)

@@ -13,9 +13,6 @@ struct RkvTarget {
 };
 RkvTarget RkvTargetOf(const QString& rkvId);
 
-// The form version of a rehabilitation-sport or functional-training prescription (column
-// FormVersion).
-QString RezeptFormVersionSql(const QString& rezeptId, int standort);
 // Kinds 1 and 2 are edited by the frame of their form version (1 or 2), kinds 3 and 5 by one frame
 // (form version 0); any other pair has no editor.
 bool IsRehaKindId(int rezeptArtId);

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "customers/contacts/bank_account.h"
+#include "customers/record/bank_account.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"

@@ -11,7 +11,6 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/session/session_context.h"
@@ -101,10 +100,7 @@ std::unique_ptr<TForm_DLG_Dokument_Add> TForm_DLG_Dokument_Add::CreateForEdit(QW
     std::unique_ptr<TForm_DLG_Dokument_Add> dialog(
         new TForm_DLG_Dokument_Add(owner, kundenname, standort, kundenId, true));
     dialog->m_dokumentId = dokumentId;
-    const SqlRows rows = DialogContext(standort).connection().select(
-        QStringLiteral("SELECT Bezeichnung, Dateiname, DocType, DocZuordnung FROM tab_kunden_dokumente"
-                       " WHERE Dokument_ID = ") +
-        sqlfString(dokumentId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort));
+    const SqlRows rows = DialogContext(standort).connection().select(DokumentHeaderSql(dokumentId, standort));
     if (rows.isEmpty())
         throw DataError(QStringLiteral("Das Dokument wurde nicht gefunden."));
     dialog->m_ui->ComboBox_Bezeichnung->setEditText(rows.value(0, QStringLiteral("Bezeichnung")).toString());

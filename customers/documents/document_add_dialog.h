@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "customers/documents/document_store.h"
+#include "customers/record/document_store.h"
 
 class Dataset;
 class QCheckBox;

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "customers/documents/document_store.h"
+#include "customers/record/document_store.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "customers/duplicates/duplicate_candidates.h"
+#include "customers/duplicates/duplicates_sql.h"
 
 class Dataset;
 class DbConnection;

@@ -13,7 +13,7 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_image_list.h"
-#include "customers/erasure/customer_erasure.h"
+#include "customers/record/customer_erasure.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -125,12 +125,7 @@ QStatusBar* TForm_DLG_Kunde_Loeschen::StatusBar() const
 
 void TForm_DLG_Kunde_Loeschen::LoadKunde()
 {
-    const SqlRows rows = Session().connection().select(
-        QStringLiteral("SELECT k.Kunden_ID, k.StandortID, k.Name_1, k.Name_2, k.Geburtsdatum,"
-                       " CONCAT_WS(\" \", o.PLZ, o.Ort, k.Strasse) Anschrift"
-                       " FROM tab_kunden k LEFT JOIN tab_orte o ON (o.Ort_ID = k.Ort_ID)"
-                       " WHERE k.StandortID = ") +
-        sqlfInteger(m_standort) + QStringLiteral(" AND k.Kunden_ID = ") + sqlfString(m_kundenId));
+    const SqlRows rows = Session().connection().select(ErasureKundeSql(m_kundenId, m_standort));
     if (rows.isEmpty())
         return;
     m_name2 = rows.value(0, QStringLiteral("Name_2")).toString();

@@ -8,8 +8,8 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
-#include "customers/labels/label_store.h"
 #include "customers/labels/tick_list.h"
+#include "customers/record/label_store.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -181,9 +181,7 @@ void TFRAME_Etiketten::LoadEtiketten()
         m_etiketten->close();
         if (Bereich() > 0) {
             m_etiketten->setConnection(&Session().connection());
-            m_etiketten->setCommandText(
-                QStringLiteral("SELECT Etk_ID, Bezeichnung FROM tab_etk WHERE Bereich_ID = %1 ORDER BY Bezeichnung")
-                    .arg(Bereich()));
+            m_etiketten->setCommandText(EtikettenSql(Bereich()));
             m_etiketten->open();
         }
     }

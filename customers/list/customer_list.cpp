@@ -13,9 +13,9 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
 #include "components/panels/tabs_control.h"
+#include "customers/list/customer_list_sql.h"
 #include "customers/reports/customer_reports.h"
 #include "data/core/conversions.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/domain/domain_records.h"
 #include "data/session/global_lookup.h"
@@ -197,21 +197,8 @@ void TFRAME_Kundenuebersicht::FrameShown()
 
 void TFRAME_Kundenuebersicht::BuildFieldLists()
 {
-    const bool reportData = m_reportData->isChecked();
-    QStringList select{QStringLiteral("tab_kunden.StandortID"),
-                       QStringLiteral("tab_kunden.Kunden_ID"),
-                       QStringLiteral("Anrede_ID"),
-                       QStringLiteral("CWS (, )[tab_kunden.Name_2,tab_kunden.Name_1,tab_kunden.Namenszusatz] AS Kunde"),
-                       QStringLiteral("Strasse"),
-                       QStringLiteral("tab_kunden.Ort_ID")};
-    if (m_inaktive->isChecked() || reportData)
-        select << QStringLiteral("istAktiv");
-    if (reportData)
-        select << QStringLiteral("Geburtsdatum") << QStringLiteral("tab_kunden.Bearb_datum");
-    ListSql()->SelectFields() = select;
-    SearchSql()->SelectFields() = {QStringLiteral("Ort"),          QStringLiteral("Name_1"),  QStringLiteral("Name_2"),
-                                   QStringLiteral("Namenszusatz"), QStringLiteral("Strasse"), QStringLiteral("Plz"),
-                                   QStringLiteral("Kunden_ID")};
+    ListSql()->SelectFields() = KundenListFields(m_inaktive->isChecked(), m_reportData->isChecked());
+    SearchSql()->SelectFields() = KundenSearchFields();
 }
 
 void TFRAME_Kundenuebersicht::DefineListFields()
@@ -249,24 +236,8 @@ int TFRAME_Kundenuebersicht::Standort() const
 
 QString TFRAME_Kundenuebersicht::KundenSql(const QString& searchText)
 {
-    const QString standort = sqlfInteger(Standort());
-    // The typed text is only ever a LIKE value: quotes and backslashes match themselves.
-    QStringList lines = ListSql()
-                            ->BuildSelectSQL(&SearchSql()->SelectFields(), searchText, QStringLiteral("tab_kunden"),
-                                             QStringLiteral("LEFT JOIN tab_orte USING(Ort_ID)"), false)
-                            .split(QStringLiteral("\r\n"));
-    lines << QStringLiteral("AND tab_kunden.StandortID=") + standort;
-    if (!m_inaktive->isChecked())
-        lines << QStringLiteral("AND istAktiv=1");
-    // A contact entry finds its customer whatever the customer's state; HAVING keeps the location.
-    if (!searchText.isEmpty())
-        lines << QStringLiteral(" OR Kunden_ID IN(SELECT KAM_ID FROM tab_kontakte WHERE 1 AND StandortID = ") +
-                     standort + QStringLiteral(" AND Kontakt LIKE ") +
-                     sqlfLikeString(QLatin1Char('%') + searchText + QLatin1Char('%')) + QLatin1Char(')');
-    if (const QString letter = m_tabs->NameCondition(); !letter.isEmpty())
-        lines << letter;
-    lines << QStringLiteral("HAVING StandortID =") + standort;
-    return lines.join(QStringLiteral("\r\n"));
+    return SqlKundenListe(*ListSql(), SearchSql()->SelectFields(), searchText, Standort(), m_inaktive->isChecked(),
+                          m_tabs->NameCondition());
 }
 
 void TFRAME_Kundenuebersicht::Action_SearchExecute()

@@ -11,8 +11,9 @@
 #include "data/dataset/field_link.h"
 #include "data/domain/domain_sql.h"
 #include "data/session/standorte.h"
+#include "shell/admin/admin_sql.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_host.h"
 #include "ui_load_standort_dialog.h"
 
 TForm_DLG_LoadStandort::TForm_DLG_LoadStandort(QWidget* parent)
@@ -47,30 +48,7 @@ TForm_DLG_LoadStandort::~TForm_DLG_LoadStandort() = default;
 
 QString TForm_DLG_LoadStandort::StandorteSql(int benutzerId)
 {
-    return QStringList{QStringLiteral("SELECT"),
-                       QStringLiteral("s.Standort_ID"),
-                       QStringLiteral(",s.Bezeichnung Standort"),
-                       QStringLiteral(",bn.Benutzername"),
-                       QStringLiteral(",IF(bn.Supervisor = 1,\"SUPERVISOR\",IF(bn.istAdmin,\"ADMINISTRATOR\","
-                                      "bng.Bezeichnung)) Benutzergruppe"),
-                       QStringLiteral("FROM systab_benutzer bn"),
-                       QStringLiteral("LEFT JOIN systab_benutzer_standorte bns USING(Benutzer_ID)"),
-                       QStringLiteral("LEFT JOIN tab_standorte s ON"),
-                       QStringLiteral(" ("),
-                       QStringLiteral("     (bn.Supervisor = 1 AND s.Standort_ID = bns.Standort_ID)"),
-                       QStringLiteral("  OR (bn.Supervisor = 1 AND bns.Standort_ID IS NULL)"),
-                       QStringLiteral("  OR (bn.Supervisor = 0 AND s.Standort_ID = bns.Standort_ID)"),
-                       QStringLiteral(" )"),
-                       QStringLiteral("LEFT JOIN systab_benutzergruppen bng ON"),
-                       QStringLiteral(" ("),
-                       QStringLiteral("   bng.Benutzergruppe_ID = bn.Benutzergruppen_ID"),
-                       QStringLiteral(" )"),
-                       QStringLiteral("WHERE 1"),
-                       QStringLiteral("AND bn.Benutzer_ID =") + QString::number(benutzerId),
-                       QStringLiteral("GROUP BY bn.Benutzer_ID,s.Standort_ID"),
-                       QStringLiteral("HAVING s.Bezeichnung IS NOT NULL"),
-                       QStringLiteral("ORDER BY Standort")}
-        .join(QStringLiteral("\r\n"));
+    return SqlUserLocationChoices(benutzerId);
 }
 
 bool TForm_DLG_LoadStandort::LoadStandorte(int benutzerId)
@@ -93,7 +71,7 @@ void TForm_DLG_LoadStandort::ApplyFilter()
 
 bool TForm_DLG_LoadStandort::OpenSelected()
 {
-    MainWindowServices* window = MainWindow();
+    SessionHost* window = RunningSessionHost();
     if (!window || !m_standorte->active() || m_standorte->isEmpty()) {
         ShowError(QStringLiteral("Fehler beim Laden des Standortes!"));
         reject();
@@ -124,7 +102,7 @@ QPushButton* TForm_DLG_LoadStandort::Button_Anmelden() const
     return m_ui->Button_Anmelden;
 }
 
-bool ShowLoadStandortDialog(MainWindowServices& window, QWidget* parent)
+bool ShowLoadStandortDialog(SessionHost& window, QWidget* parent)
 {
     if (!window.ZorvDevStandorte().Current())
         return false;

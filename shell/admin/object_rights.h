@@ -3,11 +3,10 @@
 #include <QDomDocument>
 #include <QString>
 
-class DbConnection;
-
 // The documents behind the object-rights editor. A group's working document starts as the
 // owner's design-time values (the rights component's Defaults) with the group's stored
-// definition laid over them; what is stored is only what differs from the design-time values.
+// definition laid over them; what is stored is only what differs from the design-time values
+// (the rows are in shell/record/object_rights_record.h).
 namespace ObjectRights {
 
 // A copy of the defaults whose attributes take the stored values where the stored definition
@@ -22,15 +21,5 @@ QDomDocument Difference(const QDomDocument& defaults, const QDomDocument& workin
 
 // "True"/"False" (also any case, "1"/"0"); throws DataError for anything else.
 bool BooleanText(const QString& text);
-
-// The group's stored definition for the owner class; empty when there is none. ok is false when
-// more than one row holds it.
-QString StoredDefinition(DbConnection& db, int groupId, const QString& rootObject, bool* ok = nullptr);
-
-// Stores the difference of working against defaults for the group: deletes the row when nothing
-// differs, replaces a changed definition, appends a row when there is none. False (nothing
-// written) when more than one row holds the group's definition.
-[[nodiscard]] bool Save(DbConnection& db, int groupId, const QString& rootObject, const QDomDocument& defaults,
-                        const QDomDocument& working);
 
 } // namespace ObjectRights

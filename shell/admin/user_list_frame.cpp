@@ -5,8 +5,8 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_sort_text.h"
 #include "data/core/conversions.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
+#include "shell/admin/admin_sql.h"
 #include "shell/admin/user_card_opener.h"
 #include "shell/frames/screen_boundary.h"
 
@@ -80,26 +80,7 @@ void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::ExtRefreshExecute()
 
 QString TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::UserListSql(const QString& searchText)
 {
-    QStringList lines{QStringLiteral("SELECT Benutzer_ID,Benutzername,Vorname,Nachname,Bemerkung,istAdmin"),
-                      QStringLiteral(",("),
-                      QStringLiteral("(gesperrt=0)"),
-                      QStringLiteral("AND (gueltig_von<=CURDATE())"),
-                      QStringLiteral("AND ((gueltig_bis IS NULL) OR (gueltig_bis>=CURDATE()))"),
-                      QStringLiteral(") active"),
-                      QStringLiteral("FROM systab_benutzer"),
-                      QStringLiteral("WHERE 1")};
-    const QString text = searchText.trimmed();
-    bool number = false;
-    text.toLongLong(&number);
-    if (number) {
-        lines << QStringLiteral("AND Benutzer_ID=") + sqlfString(text);
-    } else if (!text.isEmpty()) {
-        const QString pattern = sqlfLikeString(QLatin1Char('%') + text + QLatin1Char('%'));
-        lines << QStringLiteral("AND (") << QStringLiteral("Benutzername LIKE ") + pattern
-              << QStringLiteral("OR Vorname LIKE ") + pattern << QStringLiteral("OR Nachname LIKE ") + pattern
-              << QStringLiteral(")");
-    }
-    return lines.join(QStringLiteral("\r\n"));
+    return SqlUserList(searchText);
 }
 
 void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::LoadUsers()

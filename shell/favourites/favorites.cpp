@@ -5,9 +5,8 @@
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
-#include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
+#include "shell/record/favorites_record.h"
 #include "shell/settings/config_values.h"
 
 namespace {
@@ -37,11 +36,6 @@ constexpr FrameFavorite kFrameFavorites[] = {
 QString booleanText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString userCondition(int userId)
-{
-    return QStringLiteral("WHERE Benutzer_ID = ") + sqlfInteger(userId);
 }
 } // namespace
 
@@ -101,16 +95,16 @@ QString FavoritesDocumentText(const TZorvDevMovantaFavorites& list)
 void LoadUserFavorites(TZorvDevMovantaFavorites& list, DbConnection& db, int userId,
                        const TMainFormComponents& components)
 {
-    const SqlRows rows = db.select(QStringLiteral("SELECT * FROM systab_benutzer_fav\r\n") + userCondition(userId));
-    if (rows.rows.size() != 1)
+    const std::optional<QString> stored = StoredUserFavorites(db, userId);
+    if (!stored)
         return;
-    const QString text = rows.value(0, QStringLiteral("Fav_Data")).toString();
+    const QString text = *stored;
     if (text.isEmpty())
         return;
     QDomDocument document;
     if (!document.setContent(text)) {
         ShowError(QStringLiteral("Die Favoritendaten sind ungültig\n\rbzw. beschädigt und werden gelöscht!"));
-        db.execute(QStringLiteral("Delete FROM systab_benutzer_fav ") + userCondition(userId));
+        DeleteUserFavorites(db, userId);
         return;
     }
     list.Clear();
@@ -130,20 +124,10 @@ void LoadUserFavorites(TZorvDevMovantaFavorites& list, DbConnection& db, int use
 void SaveUserFavorites(const TZorvDevMovantaFavorites& list, DbConnection& db, int userId)
 {
     if (list.Count() == 0) {
-        db.execute(QStringLiteral("Delete FROM systab_benutzer_fav WHERE Benutzer_ID = ") + sqlfInteger(userId));
+        DeleteUserFavorites(db, userId);
         return;
     }
-    const QString text = FavoritesDocumentText(list);
-    const SqlRows rows = db.select(QStringLiteral("SELECT * FROM systab_benutzer_fav\r\n") + userCondition(userId));
-    if (rows.isEmpty()) {
-        // The same user at another workstation may have stored the first list meanwhile; the
-        // later save wins as it would with a row already there.
-        db.execute(QStringLiteral("INSERT INTO systab_benutzer_fav (Benutzer_ID, Fav_Data) VALUES (?, ?)\r\n"
-                                  "ON DUPLICATE KEY UPDATE Fav_Data = VALUES(Fav_Data)"),
-                   {userId, text});
-    } else if (rows.rows.size() == 1 && rows.value(0, QStringLiteral("Fav_Data")).toString() != text) {
-        db.execute(QStringLiteral("UPDATE systab_benutzer_fav SET Fav_Data = ?\r\n") + userCondition(userId), {text});
-    }
+    WriteUserFavorites(db, userId, FavoritesDocumentText(list));
 }
 
 const char* FavoriteActionOfFrameClass(const QString& className)

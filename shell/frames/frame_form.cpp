@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "data/core/db_error.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
+#include "shell/frames/frames_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "ui_frame_form.h"
 
@@ -74,10 +74,7 @@ bool TFRAME_DEFAULT_FORM::OpenRecordByKey(Dataset* dataset, const QString& table
         return false;
     requireIdentifier(table);
     requireIdentifier(keyColumn);
-    QStringList lines{QStringLiteral("SELECT * FROM ") + table,
-                      QStringLiteral("WHERE ") + keyColumn + QStringLiteral(" = ") + sqlfString(key, true)};
-    if (onlyCurrent)
-        lines << QStringLiteral("AND istArchiv = 0");
+    const QStringList lines = SqlRecordByKey(table, keyColumn, key, onlyCurrent);
     if (auto* adoDataSet = qobject_cast<TZorvDevADODataSet*>(dataset))
         adoDataSet->setSQL(lines);
     else

@@ -37,7 +37,7 @@ public:
     // location reads its data again. A failing post stops there and refreshes nothing.
     void Action_SaveAllDataSetsExecute();
 
-    // Opens a closed dataset on "SELECT * FROM table WHERE keyColumn = key" (only current rows
+    // Opens a closed dataset on the rows of the table whose keyColumn holds key (only current rows
     // when asked); true exactly when it holds one record. An open or missing dataset: false,
     // untouched. Table and column are names of the program, never outside text.
     static bool OpenRecordByKey(Dataset* dataset, const QString& table, bool onlyCurrent, const QString& key,

@@ -2,13 +2,8 @@
 
 #include <QColor>
 #include <QDate>
-#include <QStringList>
 
-// The info panel's birthday list: customers of a location whose birthday lies at most `rangeDays`
-// before or after the server's today. DateDiff counts the days since the birthday nearest to
-// today (1 yesterday, 0 today, -1 tomorrow), so that birthdays around the turn of the year are
-// found, and a birthday on 29 February falls on 28 February in common years.
-QStringList BirthdayListSql(int standortId, int rangeDays);
+// The rules of the info panel's birthday list; its statement is in infopanel_sql.h.
 
 // The age reached on that birthday: the years between birth and today, rounded (365.25 days).
 int BirthdayAge(const QDate& birthDate, const QDate& today);

@@ -15,6 +15,7 @@
 #include "data/session/standorte.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/infopanel/birthday_list.h"
+#include "shell/infopanel/infopanel_sql.h"
 #include "ui_info_panel.h"
 
 namespace {
@@ -191,7 +192,7 @@ void TFORM_INFOPANEL::BuildBirthdayList()
     m_birthdays->setSQL(BirthdayListSql(m_standortId, m_birthdayRange));
     m_birthdays->open();
     // Without a row the list brings no date of the server: it is asked once.
-    m_today = m_birthdays->isEmpty() ? DbConnection::main()->scalar(QStringLiteral("SELECT CURDATE()")).toDate()
+    m_today = m_birthdays->isEmpty() ? DbConnection::main()->scalar(SqlServerToday()).toDate()
                                      : m_birthdays->fieldByName(QStringLiteral("td")).asDate();
     m_birthdays->setIndexFieldNames(QStringLiteral("DateDiff;Kunde"));
     m_birthdays->locate(QStringLiteral("DateDiff"), 0);

@@ -4,6 +4,7 @@
 
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/domain_sql.h"
 
 namespace {
 const QString kCws = QStringLiteral("CWS");
@@ -179,4 +180,19 @@ QString TZorvDevDynFrameSQL::BuildSelectSQL(const QStringList* searchFields, con
         }
     }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+QString SqlLetterTabCondition(const QString& letter, const QString& alias)
+{
+    return QStringLiteral("AND ") + SqlNameStartsWith(letter, alias);
+}
+
+QString SqlLikeCondition(const QString& value, int mode)
+{
+    QString pattern = value;
+    if (mode == 4 || mode == 1)
+        pattern.prepend(u'%');
+    if (mode == 4 || mode == 2)
+        pattern.append(u'%');
+    return QStringLiteral("LIKE ") + sqlfLikeQuoted(pattern);
 }

@@ -72,3 +72,9 @@ struct DynFieldLine {
 
 // Throws DataError naming the (1-based) line when the grammar does not take it.
 DynFieldLine ParseDynFieldLine(const QString& text, int line);
+
+// The condition a list adds for a letter tab: "AND " + the name-initial condition of the letter
+// (on Name_2 of the alias when given).
+QString SqlLetterTabCondition(const QString& letter, const QString& alias);
+// "LIKE '<value>'" with "%" by mode: 4 before and after, 1 before, 2 after.
+QString SqlLikeCondition(const QString& value, int mode);

@@ -7,8 +7,8 @@
 
 #include "components/panels/tabs_control.h"
 #include "data/core/dialogs.h"
-#include "data/domain/domain_sql.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/lists/dyn_frame_sql.h"
 
 TFrame_FilterTabSet::TFrame_FilterTabSet(QWidget* listFrame, QLineEdit* searchEdit, QAction* searchAction)
     : QFrame(listFrame), m_tabs(new TZorvDevTabsControl(this)), m_searchEdit(searchEdit), m_searchAction(searchAction)
@@ -60,7 +60,7 @@ QString TFrame_FilterTabSet::NameCondition(const QString& alias) const
     const QString caption = SelectedCaption();
     if (caption.isEmpty() || caption == AllCaption())
         return {};
-    return QStringLiteral("AND ") + SqlNameStartsWith(caption, alias);
+    return SqlLetterTabCondition(caption, alias);
 }
 
 void TFrame_FilterTabSet::FilterTabSetChange(int tabIndex)

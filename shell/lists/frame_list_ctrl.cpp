@@ -11,7 +11,6 @@
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_control.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/page_frame.h"
 #include "shell/frames/screen_boundary.h"
@@ -122,12 +121,7 @@ void TFRAME_DEFAULT_LIST_ZorvDevCtrl::ShowRecordCount(Dataset* dataset, int notC
 
 QString TFRAME_DEFAULT_LIST_ZorvDevCtrl::BuildLikeCondition(const QString& value, int mode)
 {
-    QString pattern = value;
-    if (mode == 4 || mode == 1)
-        pattern.prepend(u'%');
-    if (mode == 4 || mode == 2)
-        pattern.append(u'%');
-    return QStringLiteral("LIKE ") + sqlfLikeQuoted(pattern);
+    return SqlLikeCondition(value, mode);
 }
 
 void TFRAME_DEFAULT_LIST_ZorvDevCtrl::PlaceRecordCount()

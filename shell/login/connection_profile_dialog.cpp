@@ -7,6 +7,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/registry.h"
 #include "data/session/main_data_module.h"
+#include "shell/login/login_sql.h"
 #include "ui_connection_profile_dialog.h"
 
 namespace {
@@ -257,7 +258,7 @@ void TFORM_DBEINSTELLUNGEN::TestConnection()
     try {
         bool oneRow = false;
         if (ConnectDatabase(c)) {
-            const SqlRows rows = TDM::instance()->connection().select(QStringLiteral("SELECT NOW()"));
+            const SqlRows rows = TDM::instance()->connection().select(SqlConnectionCheck());
             oneRow = rows.rows.size() == 1;
         }
         if (oneRow) {

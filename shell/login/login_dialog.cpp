@@ -20,6 +20,7 @@
 #include "data/session/schema_version.h"
 #include "data/session/standorte.h"
 #include "shell/login/connection_profile_dialog.h"
+#include "shell/login/login_sql.h"
 #include "ui_login_dialog.h"
 
 namespace {
@@ -246,8 +247,7 @@ void TFORM_LOGIN::ConnectAndListStandorte()
                 closeConnection();
                 return;
             }
-            const SqlRows rows = TDM::instance()->connection().select(QStringLiteral(
-                "SELECT Standort_ID, BezeichnungKurz\r\nFROM tab_standorte\r\nORDER BY BezeichnungKurz ASC"));
+            const SqlRows rows = TDM::instance()->connection().select(SqlLoginLocations());
             for (const QVariantList& row : rows.rows) {
                 m_standortMap.append({row.value(0).toInt(), row.value(1).toString()});
                 m_ui->ComboBox_Standort->addItem(row.value(1).toString());
@@ -385,7 +385,7 @@ void TFORM_LOGIN::Login()
         if (!schemaVersionFits())
             return;
         const auto probe = dm->CreateForwardQuery();
-        probe->setCommandText(QStringLiteral("SELECT 0"));
+        probe->setCommandText(SqlConnectionProbe());
         probe->open();
         if (!probe->isEmpty())
             showStatus(QStringLiteral("Verbindung hergestellt..."), 100);

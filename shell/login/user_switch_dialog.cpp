@@ -14,6 +14,7 @@
 #include "data/session/login_check.h"
 #include "data/session/login_services.h"
 #include "data/session/standorte.h"
+#include "shell/login/login_sql.h"
 #include "ui_user_switch_dialog.h"
 
 TFORM_USERSWITCH::TFORM_USERSWITCH(LoginServices* services, QWidget* parent)
@@ -64,11 +65,7 @@ void TFORM_USERSWITCH::LoadUserList()
 {
     m_userlist->close();
     m_userlist->setConnection(nullptr);
-    m_userlist->setCommandText(
-        QStringLiteral("SELECT CONCAT_WS(\", \",Nachname,Vorname) AS Name,Benutzername FROM systab_benutzer\r\n"
-                       "WHERE gesperrt=0 AND gueltig_von <= CURDATE()\r\n"
-                       "AND ((gueltig_bis IS NULL) OR (gueltig_bis>=CURDATE()))\r\n"
-                       "ORDER BY Name"));
+    m_userlist->setCommandText(SqlActiveUserNames());
     m_userlist->open();
     m_ui->DBGrid_Userlist->resizeColumnsToContents();
     m_ui->DBGrid_Userlist->horizontalHeader()->setStretchLastSection(true);

@@ -45,6 +45,7 @@
 #include "shell/mainwindow/progress_window.h"
 #include "shell/mainwindow/toolbar_pictures.h"
 #include "shell/navigation/navigation.h"
+#include "shell/record/config_record.h"
 #include "shell/settings/workstation_settings.h"
 #include "ui_main_window.h"
 

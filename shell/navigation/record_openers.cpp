@@ -4,7 +4,6 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
@@ -17,6 +16,7 @@
 #include "shell/navigation/business_services.h"
 #include "shell/navigation/file_drops.h"
 #include "shell/navigation/frame_interfaces.h"
+#include "shell/navigation/navigation_sql.h"
 
 namespace {
 const QString kCustomerCardPrefix = QStringLiteral("FRAME_KundenstammdatenEx_");
@@ -188,10 +188,6 @@ QString TRecordOpeners::GetKundename(const QString& kundenId, int standortId)
         return QStringLiteral("!Interner Fehler!");
     const int standort = standortId == 0 ? m_window.ZorvDevStandorte().CurrentStandortID() : standortId;
     // Empty parts are left out like missing ones: no dangling comma after the name.
-    const QVariant name = DbConnection::mainOrThrow().scalar(
-        QStringLiteral("SELECT CONCAT_WS(\", \", NULLIF(Name_2, ''), NULLIF(Name_1, ''), NULLIF(Namenszusatz, '')) "
-                       "FROM tab_kunden\r\n"
-                       "WHERE Kunden_ID = ") +
-        sqlfQuoted(kundenId) + QStringLiteral("\r\nAND StandortID = ") + sqlfInteger(standort));
+    const QVariant name = DbConnection::mainOrThrow().scalar(SqlKundeName(kundenId, standort));
     return name.toString();
 }

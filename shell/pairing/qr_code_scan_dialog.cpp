@@ -9,6 +9,7 @@
 #include "data/session/connection_profiles.h"
 #include "data/session/password_hash.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/pairing/pairing_sql.h"
 #include "shell/pairing/zorv_qr_code.h"
 #include "ui_qr_code_scan_dialog.h"
 
@@ -36,10 +37,7 @@ TForm_QRCodeScan::~TForm_QRCodeScan() = default;
 bool TForm_QRCodeScan::CheckPassword()
 {
     m_administrator = false;
-    const SqlRows rows =
-        DbConnection::mainOrThrow().select(QStringLiteral("SELECT Passwort, gesperrt, IstAdmin FROM systab_benutzer\r\n"
-                                                          "WHERE Benutzername = ?"),
-                                           {m_benutzername.trimmed()});
+    const SqlRows rows = DbConnection::mainOrThrow().select(SqlUserPasswordCheck(), {m_benutzername.trimmed()});
     if (rows.rows.size() != 1 || rows.value(0, QStringLiteral("gesperrt")).toInt() != 0)
         return false;
     if (!VerifyPassword(m_ui->Edit_Passwort->text().trimmed(), rows.value(0, QStringLiteral("Passwort")).toString()))

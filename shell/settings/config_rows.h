@@ -1,6 +1,5 @@
 #pragma once
 
-class DbConnection;
 class TDM;
 class TZorvDevJingle;
 
@@ -22,12 +21,6 @@ struct TCheckInSettings {
 
     bool operator==(const TCheckInSettings&) const = default;
 };
-
-// Gives the location its configuration row in systab_ini when it has none: a copy of the first
-// row of location 1 (its document and Terminal_ID). Workstations opening the same new location
-// at once create one row between them: the copy runs under a named server lock. True when a row
-// was created here. Database errors raise.
-bool EnsureLocationConfigRow(DbConnection& db, int standortId);
 
 // Loads the location's configuration (TKonfiguration): the sound output and volume from
 // "Jingle" into the tune player (when given), the check-in keys from "CheckIn" into `settings`;

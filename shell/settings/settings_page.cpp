@@ -9,8 +9,8 @@
 #include "data/core/db_connection.h"
 #include "data/core/registry.h"
 #include "data/dataset/ado_components.h"
-#include "data/dataset/statement_builders.h"
 #include "shell/settings/config_values.h"
+#include "shell/settings/settings_sql.h"
 #include "shell/settings/zorv_dev_property.h"
 #include "ui_settings_page.h"
 
@@ -91,9 +91,7 @@ void TFrame_Einstellungen_Default::SetReadOnly(bool flag)
 void TFrame_Einstellungen_Default::OpenConfigRow(int standortId)
 {
     m_xmlData->close();
-    m_xmlData->setSQL({QStringLiteral("SELECT * FROM systab_ini"),
-                       QStringLiteral("WHERE Standort_ID=") + QString::number(standortId),
-                       QStringLiteral("ORDER BY Terminal_ID LIMIT 1")});
+    m_xmlData->setSQL(SqlConfigRow(standortId));
     m_xmlData->open();
 }
 
@@ -126,11 +124,7 @@ bool TFrame_Einstellungen_Default::SaveProperties(const QList<TZorvDevProperty*>
     TZorvDevADODataSet& row = *m_xmlData;
     row.edit();
     row.fieldByName(kDataColumn).setAsString(document.toString(-1));
-    QString sql = BuildUpdateSql(QStringLiteral("systab_ini"), &row, row.fieldNames());
-    if (!sql.isEmpty()) {
-        Field& terminal = row.fieldByName(QStringLiteral("Terminal_ID"));
-        sql += BuildKeyWhere(kwStandort_ID, &row) + QStringLiteral("AND Terminal_ID =") + sqlfField(terminal);
-    }
+    const QString sql = SqlConfigRowUpdate(row);
     row.cancel();
     if (!sql.isEmpty())
         DbConnection::mainOrThrow().execute(sql);

@@ -9,11 +9,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "billing/run/billing_run_dialog.h"
+#include "billing/run/billing_run_follow_up.h"
 #include "billing/run/external/external_provision.h"
 #include "billing_run_fixture.h"
 #include "support/preset_dialogs.h"
@@ -203,4 +205,25 @@ TEST_F(BillingRunDialog, AFailureAfterSomeCasesShowsHowManyWent)
     EXPECT_EQ(billed(), 1);
     db().execute(S("DELETE FROM tab_ars_verordnungen"));
     db().execute(S("DELETE FROM tab_ars_leistungen"));
+}
+
+// An invoice-printing run tells where the user goes on (the runs list, which the library installs);
+// the dialog itself opens nothing.
+TEST_F(BillingRunDialog, AnInvoicePrintingRunTellsTheInstalledFollowUp)
+{
+    struct Recorded : BillingRunFollowUp {
+        void ShowInvoicePrint(const QDateTime& runTime) override { invoicePrint = runTime; }
+        void ShowReceiptPrint(const QDateTime&) override { ADD_FAILURE() << "no receipt-number print"; }
+        QDateTime invoicePrint;
+    } followUp;
+    BillingRunFollowUp::Install(&followUp);
+    TForm_Abrechnung_GKV dialog;
+    prepare(dialog, 0);
+    dialog.ComboBoxFormat()->setCurrentIndex(dialog.ComboBoxFormat()->findText(kChannelInvoicePrint));
+    dialogs.answer(DlgButton::Yes);
+    QTest::mouseClick(dialog.ButtonStart(), Qt::LeftButton);
+    BillingRunFollowUp::Install(nullptr);
+    EXPECT_TRUE(dialogs.wasShown(S("Wollen Sie zum Rechnungsdruck wechseln?")));
+    EXPECT_EQ(followUp.invoicePrint, QDateTime(QDate(2024, 6, 14), QTime(9, 30, 15)));
+    EXPECT_EQ(billed(), 2);
 }

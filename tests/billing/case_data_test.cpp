@@ -2,8 +2,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "billing/run/case_data.h"
-#include "billing/run/case_data_sql.h"
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_data_sql.h"
+#include "billing/confirmation/confirmation_data.h"
 #include "billing_run_fixture.h"
 #include "support/qstring_print.h"
 

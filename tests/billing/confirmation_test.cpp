@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_data_sql.h"
 #include "billing/confirmation/attendance_confirmation.h"
-#include "billing/run/case_data.h"
-#include "billing/run/case_data_sql.h"
 #include "components/qr/qr_encoder.h"
 #include "data/domain/receipt_number.h"
 #include "edl_fixture.h"

@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "billing/cases/case_data_sql.h"
+#include "billing/cases/case_reads.h"
 #include "billing/confirmation/confirmation_qr.h"
-#include "billing/run/case_data_sql.h"
-#include "billing/run/edl/edl_case_reads.h"
+#include "billing/confirmation/confirmation_sql.h"
 #include "billing/run/edl/edl_document.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/edl/edl_work_folder.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/runs/payments_dialog.h"
+#include "billing/past_runs/payments_dialog.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_error.h"
 #include "data/dataset/ado_components.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/runs/receipt_print_dialog.h"
+#include "billing/past_runs/receipt_print_dialog.h"
 #include "data/domain/receipt_number.h"
 #include "reports/run/zorv_dev_report.h"
 #include "runs_list_fixture.h"

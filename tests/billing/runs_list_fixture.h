@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "billing/runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_frame.h"
 #include "billing_run_fixture.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "support/preset_dialogs.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/runs/runs_list_frame.h"
+#include "billing/past_runs/runs_list_frame.h"
 #include "components/grid/db_grid.h"
 #include "data/session/record_locks.h"
 #include "frame_output.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "customers/contacts/bank_account.h"
-#include "customers/contacts/contact_rows.h"
+#include "customers/record/bank_account.h"
+#include "customers/record/contact_rows.h"
 #include "data/dataset/dataset.h"
 #include "support/shell/customers_db_test.h"
 

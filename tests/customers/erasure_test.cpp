@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-#include "customers/erasure/customer_erasure.h"
 #include "customers/erasure/erasure_dialog.h"
+#include "customers/record/customer_erasure.h"
 #include "data/core/db_error.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"

@@ -6,8 +6,8 @@
 #include "customers/card/customer_card.h"
 #include "customers/card/labels_sheet.h"
 #include "customers/customers_library.h"
-#include "customers/labels/label_store.h"
 #include "customers/labels/labels_frame.h"
+#include "customers/record/label_store.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
@@ -152,6 +152,7 @@ protected:
     {
         LabelsTest::SetUp();
         window.Benutzer().IstAdmin = true;
+        context.user = &window.user;
         SetMainWindow(&window);
         ASSERT_TRUE(manager.OpenFrame(frame, S("FRAME_Etiketten"), nullptr, true));
         frame->RefreshBereiche();

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-#include "customers/kvk/kvk_rows.h"
+#include "customers/record/kvk_rows.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_db_values.h"

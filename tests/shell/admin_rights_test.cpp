@@ -17,6 +17,7 @@
 #include "shell/admin/load_standort_dialog.h"
 #include "shell/admin/object_rights.h"
 #include "shell/admin/object_rights_dialog.h"
+#include "shell/record/object_rights_record.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 

@@ -1,8 +1,11 @@
-// The workstation clock of the session beside the server's.
+// The workstation clock of the session beside the server's, and a session without ids.
 #include <gtest/gtest.h>
 
+#include "data/core/db_error.h"
+#include "data/core/scope_guard.h"
 #include "shell/session/session_context.h"
 #include "support/qstring_print.h"
+#include "support/shell/test_main_window.h"
 #include "support/text.h"
 
 TEST(SessionClock, TheWorkstationClockCanBePinned)
@@ -17,4 +20,21 @@ TEST(SessionClock, TheWorkstationClockCanBePinned)
     EXPECT_EQ(Session().workstationDate(), D("2025-03-10"));
     SetWorkstationClock({});
     EXPECT_GE(SessionContext().workstationNow(), system);
+}
+
+// A main window without a database (before the connection, or a stand-in) still gives a session:
+// it has no ids, and its clock is the workstation's.
+TEST(SessionClock, AWindowWithoutDatabaseGivesASessionWithoutIds)
+{
+    TestMainWindow window;
+    SetMainWindow(&window);
+    SetWorkstationClock([] { return QDateTime(D("2025-03-10"), QTime(8, 15)); });
+    const ScopeGuard restore([] {
+        SetWorkstationClock({});
+        SetMainWindow(nullptr);
+    });
+    const SessionContext session = Session();
+    EXPECT_EQ(session.helper, nullptr);
+    EXPECT_EQ(session.now(), QDateTime(D("2025-03-10"), QTime(8, 15)));
+    EXPECT_THROW((void)session.ids(), DataError);
 }

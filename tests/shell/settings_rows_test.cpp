@@ -12,6 +12,7 @@
 #include "data/dataset/ado_components.h"
 #include "data/session/main_data_module.h"
 #include "shell/login/login_dialog.h"
+#include "shell/record/config_record.h"
 #include "shell/settings/config_rows.h"
 #include "shell/settings/settings_page.h"
 #include "shell/settings/zorv_dev_property.h"

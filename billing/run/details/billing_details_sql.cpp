@@ -1,6 +1,6 @@
 #include "billing/run/details/billing_details_sql.h"
 
-#include "billing/run/case_data_sql.h"
+#include "billing/cases/case_data_sql.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 

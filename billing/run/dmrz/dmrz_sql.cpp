@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
+#include "billing/cases/case_data_sql.h"
 #include "billing/run/billing_run_sql.h"
-#include "billing/run/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
 

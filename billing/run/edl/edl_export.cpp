@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_reads.h"
 #include "billing/centres/prescription_pdfs.h"
 #include "billing/confirmation/attendance_confirmation.h"
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/run/billing_run.h"
-#include "billing/run/case_data.h"
-#include "billing/run/edl/edl_case_reads.h"
 #include "billing/run/edl/edl_document.h"
 #include "billing/run/edl/edl_sftp_delivery.h"
 #include "billing/run/edl/edl_work_folder.h"
@@ -21,6 +21,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/receipt_number.h"
+#include "shell/session/session_context.h"
 
 namespace {
 const QString kAdhCentre = QStringLiteral("ADH-Papenburg");
@@ -174,7 +175,7 @@ void ExportXmlChannel(BillingRun& run, int channel)
     const QString fileName = EdlFileName(channel, data.billingIk, data.runTime);
     QString target; // the run folder (ADH, data centres) or the export folder (AZH)
     if (ownRunFolder) {
-        const QDateTime now = run.connection().scalar(QStringLiteral("SELECT NOW()")).toDateTime();
+        const QDateTime now = Session().now();
         target =
             QDir(BillingWorkFolder())
                 .filePath((centre ? SftpCentreName(*centre) : kAdhCentre) + QLatin1Char('/') + EdlFolderStamp(now));

@@ -1,8 +1,8 @@
 #include "billing/run/external/external_provision.h"
 
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_data_sql.h"
 #include "billing/run/billing_run.h"
-#include "billing/run/case_data.h"
-#include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/external/external_provision_sql.h"
 #include "billing/run/record/billing_case_record.h"

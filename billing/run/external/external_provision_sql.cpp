@@ -1,6 +1,6 @@
 #include "billing/run/external/external_provision_sql.h"
 
-#include "billing/run/case_data_sql.h"
+#include "billing/cases/case_data_sql.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/rehab_fees.h"
 

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "billing/run/case_data.h"
+#include "billing/cases/case_data.h"
 #include "billing/run/signatures/billing_signature_sql.h"
 #include "components/signature/signature_control.h"
 #include "components/signature/signature_request.h"
@@ -11,6 +11,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_billing_signature_dialog.h"
 
 TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB(DbConnection& db, QWidget* parent)
@@ -102,7 +103,7 @@ void TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::StartSignatureClick()
     MainWindowServices* window = MainWindow();
     if (!window)
         return;
-    if (window->DigitalSignaturesOn())
+    if (Session().signaturesOn)
         window->ClearSignatureRequest();
     const QStringList names = box->currentData(Qt::UserRole + 1).toStringList();
     ZorvDevDSData& request = window->PendingSignature();

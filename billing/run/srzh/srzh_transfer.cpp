@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <set>
 
+#include "billing/cases/case_data.h"
+#include "billing/cases/case_data_sql.h"
+#include "billing/cases/case_reads.h"
 #include "billing/centres/centre_login_dialog.h"
 #include "billing/confirmation/attendance_confirmation.h"
 #include "billing/run/billing_run_sql.h"
-#include "billing/run/case_data.h"
-#include "billing/run/case_data_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
-#include "billing/run/edl/edl_case_reads.h"
 #include "billing/run/edl/edl_work_folder.h"
 #include "billing/run/record/billing_case_record.h"
 #include "billing/run/srzh/record/srzh_centre_record.h"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The statements of the export of a customer's data.
+
+// The customer's master data with the current insurance card, the insurer's cost-bearer number,
+// the active account entered last and the first telephone, mobile and e-mail contact.
+QString SqlExportKunde(const QString& kundenId, int standort);
+// The customer's open prescriptions with the number of used units (ATN), by id.
+QString SqlExportVerordnungen(const QString& kundenId, int standort);
