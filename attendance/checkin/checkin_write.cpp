@@ -15,17 +15,10 @@
 
 namespace {
 
-struct Visit {
-    QString rkvId;
-    int leistung = 0;
-    QString serienId;
-    QDateTime time;
-};
-
 // Every visit names its record and a service; otherwise a line for the front desk, and nothing is written.
-bool visitsComplete(const TKunde& kunde, const std::vector<Visit>& visits)
+bool visitsComplete(const TKunde& kunde, const std::vector<ArrivingVisit>& visits)
 {
-    for (const Visit& visit : visits) {
+    for (const ArrivingVisit& visit : visits) {
         if (!visit.rkvId.isEmpty() && visit.leistung != 0)
             continue;
         if (MainWindowServices* window = MainWindow())
@@ -57,7 +50,7 @@ bool TKunde::CheckIn(TRezept* entry)
 {
     if (!entry)
         return false;
-    std::vector<Visit> visits;
+    std::vector<ArrivingVisit> visits;
     if (entry->HasMergedServices) {
         const QString prescriptionSeries = FindCourseSeries(*entry, entry->Verordnung_ID);
         // Both visits of the arrival carry the time the prescription's course gave.
@@ -87,12 +80,11 @@ bool TKunde::CheckIn(TRezept* entry)
         std::optional<Transaction> together;
         if (visits.size() > 1 || keepArrival)
             together.emplace(db);
+        if (!numbering.InsertArrival(Location(), visits))
+            return false;
         QStringList records;
-        for (const Visit& visit : visits) {
-            if (!numbering.Insert(visit.rkvId, Location(), visit.leistung, visit.time, QString(), visit.serienId))
-                return false;
+        for (const ArrivingVisit& visit : visits)
             records << visit.rkvId;
-        }
         if (keepArrival)
             db.execute(SqlArrivalRows(records, Location(), visitTime, CheckInTime));
         if (together)
@@ -103,7 +95,7 @@ bool TKunde::CheckIn(TRezept* entry)
 
     CheckedIn = true;
     if (MainWindowServices* window = MainWindow()) {
-        for (const Visit& visit : visits)
+        for (const ArrivingVisit& visit : visits)
             window->SetVisitSignatureRequest(visit.rkvId, Location(), 0, visit.time, DisplayName);
     }
     return true;
