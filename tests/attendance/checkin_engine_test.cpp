@@ -246,8 +246,6 @@ TEST_F(Engine, UnusableCardsAndInsuranceCards)
                                           "Mitte)\nPeter Schmidt  (am Standort Movanta Mitte)\n"));
 }
 
-// The statements of a check-in with the day list open: two for the decision, the writes, and the
-// list reading what is new.
 // The connection is lost before a card: its read fails and the desk is asked to reconnect once;
 // the card presented again checks in with the same statements.
 TEST_F(Engine, AfterALostConnectionTheCardPresentedAgainChecksIn)
@@ -282,6 +280,8 @@ TEST_F(Engine, AfterALostConnectionTheCardPresentedAgainChecksIn)
     EXPECT_EQ(DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde")), QStringList{S("Müller, Anna")});
 }
 
+// The statements of a check-in with the day list open: one for the decision, the writes, and the
+// list reading what is new.
 TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
 {
     const QDate thursday = Today();
