@@ -320,8 +320,9 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     before = DbConnection::statementCount();
     checkIn(S("KN00000002"));
     const qint64 merged = DbConnection::statementCount() - before;
-    // The prescription's and the contract's visit under one hold of the numbering lock.
-    EXPECT_LE(merged, 11);
+    // The prescription's and the contract's visit in one statement under one hold of the
+    // numbering lock.
+    EXPECT_LE(merged, 10);
 
     // Before its course: the visit counts from the start and its day-list row, written with it,
     // keeps the arrival; the list does not write that row again.
