@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+#include "support/preset_dialogs.h"
+#include "support/shell/desk_window.h"
+
+class QDialog;
+class QEvent;
+class QWidget;
+class TFORM_HF;
+class TFRAME_DEFAULT;
+
+// Asks a screen to go as the user does while its work lets events run: the click or key waits in
+// the event loop, queued as the window system queues it, and is taken by the first event processing
+// of the work. Records whether each was taken while work let events run, so that a test knows it
+// asked in the middle of the work and not after it.
+class QueuedLeaving : public QObject {
+public:
+    QueuedLeaving();
+    ~QueuedLeaving() override;
+
+    // The frame's ✕ in the main window.
+    void clickFrameClose(TFORM_HF& window, TFRAME_DEFAULT& frame);
+    // The node of another open frame under "Aktive Vorgänge".
+    void clickOtherFrameNode(TFORM_HF& window, TFRAME_DEFAULT& frame);
+    // The close button in the title bar of a window (a dialog's ✕).
+    void closeWindow(QWidget& window);
+    void pressKey(QWidget& window, int key);
+
+    int queued() const { return m_queued; }
+    int taken() const { return m_taken; }
+    int takenDuringWork() const { return m_takenDuringWork; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_queued = 0;
+    int m_taken = 0;
+    int m_takenDuringWork = 0;
+};
+
+// Message boxes as the user meets them: a box lets the waiting events run while it is up (its own
+// event loop), then answers as preset.
+class EventLoopDialogs : public PresetDialogs {
+public:
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                      const DlgButtonLabels& labels = {}, DlgButton defaultButton = DlgButton::None) override;
+};
+
+// One frame whose work lets events run: how the user opens it and starts the work, and what shows
+// that the work went through to its end.
+struct FrameWork {
+    const char* screen;
+    std::function<TFRAME_DEFAULT*()> open;
+    // Starts the work and returns once it has returned; `ask` queues the request, for most work just
+    // before the user's click that starts it.
+    std::function<void(TFRAME_DEFAULT& frame, const std::function<void()>& ask)> start;
+    // Expectations on the frame and the database once the work has returned.
+    std::function<void(TFRAME_DEFAULT& frame)> expectDone;
+    // False where the ✕ clicked meanwhile goes nowhere (the progress window takes it, or the work
+    // disables it): the frame then stays open.
+    bool closedByCrossAfterwards = true;
+};
+
+// For the frame's ✕, the node of another frame (one opened by `otherEntry` first) and the end of the
+// program, each asked while the work lets events run: no frame is closed or brought forward while
+// the work lets events run, the frame is not freed before the work has returned, and the work is
+// complete; then the ✕ has closed the frame, while the other requests were refused.
+void ExpectLeavingWaitsForTheWork(MasterdataDesk& desk, const char* otherEntry, const FrameWork& work);
+
+// Runs the dialog modally, as RunModal does, with `work` run once it is up (the user's requests and
+// clicks, the work, and the end of the dialog). Answers the dialog's result.
+int ExecWithWork(QDialog& dialog, const std::function<void()>& work);
