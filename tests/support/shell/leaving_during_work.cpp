@@ -1,9 +1,11 @@
 #include "support/shell/leaving_during_work.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"
@@ -107,8 +110,18 @@ bool QueuedLeaving::eventFilter(QObject* watched, QEvent* event)
 DlgButton EventLoopDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                                     const DlgButtonLabels& labels, DlgButton defaultButton)
 {
-    QCoreApplication::processEvents();
-    return PresetDialogs::message(type, caption, text, buttons, labels, defaultButton);
+    {
+        QDialog box(QApplication::activeWindow());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const DlgButton answer = PresetDialogs::message(type, caption, text, buttons, labels, defaultButton);
+    if (m_afterNextBox)
+        std::exchange(m_afterNextBox, {})();
+    return answer;
 }
 
 void ExpectLeavingWaitsForTheWork(MasterdataDesk& desk, const char* otherEntry, const FrameWork& work)

@@ -43,12 +43,17 @@ private:
     int m_takenDuringWork = 0;
 };
 
-// Message boxes as the user meets them: a box lets the waiting events run while it is up (its own
-// event loop), then answers as preset.
+// Message boxes as the user meets them: a box is application-modal and runs an event loop of its own
+// while it is up, then answers as preset.
 class EventLoopDialogs : public PresetDialogs {
 public:
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                       const DlgButtonLabels& labels = {}, DlgButton defaultButton = DlgButton::None) override;
+    // Runs once the next box has gone (a click the user makes right after answering).
+    void afterNextBox(std::function<void()> then) { m_afterNextBox = std::move(then); }
+
+private:
+    std::function<void()> m_afterNextBox;
 };
 
 // One frame whose work lets events run: how the user opens it and starts the work, and what shows
