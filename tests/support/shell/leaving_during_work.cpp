@@ -176,8 +176,9 @@ void ExpectLeavingWaitsForTheWork(MasterdataDesk& desk, const char* otherEntry, 
             EXPECT_EQ(window.CurrentFrame(), frame);
         }
         EXPECT_TRUE(window.isVisible());
+        // Closed as the user closes them, each asked first.
         for (TFRAME_DEFAULT* left : manager.Frames())
-            manager.CloseFrame(left);
+            EXPECT_TRUE(left->CloseFrame()) << left->objectName().toStdString();
         FreeClosedMasterdataFrames();
     }
 }
