@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -105,6 +107,32 @@ bool QueuedLeaving::eventFilter(QObject* watched, QEvent* event)
         m_takenDuringWork += EventWork::Running() ? 1 : 0;
     }
     return QObject::eventFilter(watched, event);
+}
+
+BeforeQueuedCall::BeforeQueuedCall(QObject& receiver, std::function<void()> then) : m_then(std::move(then))
+{
+    receiver.installEventFilter(this);
+}
+
+bool BeforeQueuedCall::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MetaCall && m_then) {
+        watched->removeEventFilter(this);
+        std::exchange(m_then, {})();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool RunEventsUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 DlgButton EventLoopDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,

@@ -43,6 +43,23 @@ private:
     int m_takenDuringWork = 0;
 };
 
+// Runs `then` once, just before the next queued call (a signal from another thread, a posted call)
+// reaches the receiver: what `then` queues waits behind that call, for the work it starts.
+class BeforeQueuedCall : public QObject {
+public:
+    BeforeQueuedCall(QObject& receiver, std::function<void()> then);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_then;
+};
+
+// Lets events run one pass at a time until the condition holds: what a pass posts waits for the next
+// one, so that a closing that the work left behind still waits when this returns.
+bool RunEventsUntil(const std::function<bool()>& condition, int timeoutMs);
+
 // Message boxes as the user meets them: a box is application-modal and runs an event loop of its own
 // while it is up, then answers as preset.
 class EventLoopDialogs : public PresetDialogs {
