@@ -215,37 +215,73 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
 }
 
 // The day list asked to go (its ✕, another frame's node, the end of the program) while a member card
-// is read: the card goes through its check-in and comes out, and only then does the ✕ close the list.
-TEST_F(CheckInDesk, TheDayListStaysWhileAMemberCardIsRead)
+// is read, and while the signature of a card check-in is stored from the pad: the card goes through
+// its check-in and comes out, the signature is stored, and only then does the ✕ close the list.
+TEST_F(CheckInDesk, TheDayListStaysWhileACardIsReadOrASignatureStored)
 {
     startReader();
     window->resize(1280, 800);
     TZorvDevCardReader* reader = window->CardReaders()->KundenKarte();
     int ejected = 0;
-    const FrameWork daylist{
-        "Tagesliste beim Lesen einer Kundenkarte",
-        [&]() -> TFRAME_DEFAULT* {
-            deleteTodaysVisits();
-            window->findChild<QAction*>(S(kTageslisteAction))->trigger();
-            return window->CurrentFrame();
-        },
-        [&](TFRAME_DEFAULT&, const std::function<void()>& ask) {
-            ejected = ejects();
-            // The request comes with the reader's news of the card, before the card is read.
-            BeforeQueuedCall hook(*reader, ask);
-            ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000701"));
-            ASSERT_TRUE(RunEventsUntil([&] { return !visitsToday().isEmpty(); }, 5000));
-        },
-        [&](TFRAME_DEFAULT&) {
-            EXPECT_TRUE(WaitUntil([&] { return ejects() > ejected; }, 5000));
-            ASSERT_EQ(visitsToday().size(), 1);
-            EXPECT_TRUE(visitsToday().front().startsWith(S("RR00000701|2|"))) << visitsToday().front().toStdString();
-            // Taken out, and the reader polls again for the next round.
-            const int looks = statusLooks();
-            ASSERT_TRUE(sim().remove(kTerminal));
-            EXPECT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
-        }};
-    ExpectLeavingWaitsForTheWork(*desk, "Action_ShowKursplan", daylist);
+    int looks = 0;
+    const auto openDayList = [this]() -> TFRAME_DEFAULT* {
+        deleteTodaysVisits();
+        window->findChild<QAction*>(S(kTageslisteAction))->trigger();
+        return window->CurrentFrame();
+    };
+    const auto insertCard = [&] {
+        ejected = ejects();
+        ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000701"));
+    };
+    // Taken out, and the reader polls again for the next round.
+    const auto removeCard = [&] {
+        EXPECT_TRUE(WaitUntil([&] { return ejects() > ejected; }, 5000));
+        looks = statusLooks();
+        ASSERT_TRUE(sim().remove(kTerminal));
+        EXPECT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
+    };
+    const auto signatures = [] {
+        return db()
+            .scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig d INNER JOIN tab_besuchsverlauf v ON "
+                      "v.Verlauf_ID = d.Verlauf_ID WHERE v.Datum >= CURDATE()"))
+            .toInt();
+    };
+    const FrameWork screens[] = {
+        {"Tagesliste beim Lesen einer Kundenkarte", openDayList,
+         [&](TFRAME_DEFAULT&, const std::function<void()>& ask) {
+             // The request comes with the reader's news of the card, before the card is read.
+             BeforeQueuedCall hook(*reader, ask);
+             insertCard();
+             ASSERT_TRUE(RunEventsUntil([&] { return !visitsToday().isEmpty(); }, 5000));
+         },
+         [&](TFRAME_DEFAULT&) {
+             ASSERT_EQ(visitsToday().size(), 1);
+             EXPECT_TRUE(visitsToday().front().startsWith(S("RR00000701|2|"))) << visitsToday().front().toStdString();
+             removeCard();
+         }},
+        {"Tagesliste bei der Unterschrift einer Karte",
+         [&] {
+             TFRAME_DEFAULT* list = openDayList();
+             insertCard();
+             EXPECT_TRUE(WaitUntil(
+                 [&] { return ejects() > ejected && pad && window->ZorvDevSignature()->PadConnected(); }, 5000));
+             return list;
+         },
+         [&](TFRAME_DEFAULT&, const std::function<void()>& ask) {
+             // The participant signs and takes the card out, which stores the signature.
+             ASSERT_TRUE(pad->drawStroke({QPointF(140, 380), QPointF(400, 372), QPointF(620, 384)}));
+             BeforeQueuedCall hook(*reader, ask);
+             looks = statusLooks();
+             ASSERT_TRUE(sim().remove(kTerminal));
+             ASSERT_TRUE(RunEventsUntil([&] { return signatures() == 1; }, 5000));
+         },
+         [&](TFRAME_DEFAULT&) {
+             EXPECT_EQ(signatures(), 1);
+             EXPECT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
+         }},
+    };
+    for (const FrameWork& screen : screens)
+        ExpectLeavingWaitsForTheWork(*desk, "Action_ShowKursplan", screen);
 }
 
 TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
