@@ -130,7 +130,6 @@ void ShowStatusText(QStatusBar* bar, int panel, const QString& text, int millise
         ProcessMessages();
     if (milliseconds > 0) {
         // Keep painting while waiting, but take no clicks or keys in the meantime.
-        const EventWork work;
         QEventLoop loop;
         QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
