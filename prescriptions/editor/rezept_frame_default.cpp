@@ -92,11 +92,7 @@ void TFRAME_Rezept_DEFAULT::InitRezeptFrame(PrescriptionFrameOwner& owner, int r
 {
     m_owner = &owner;
     m_rezeptArtId = rezeptArtId;
-    try {
-        m_newVisitDatum = Session().serverNow();
-    } catch (const DataError&) {
-        m_newVisitDatum = QDateTime::currentDateTime();
-    }
+    m_newVisitDatum = Session().now();
     SetColors(QColor(Qt::black), QApplication::palette().color(QPalette::Button));
     const bool reha = IsRehaKind(rezeptArtId);
     m_ui->ToolButton_Schnellerfassung->setVisible(reha);
@@ -409,7 +405,7 @@ void TFRAME_Rezept_DEFAULT::FillIkList()
     // The global list of provider IKs, narrowed to the location and kind (and the "none" row).
     QList<QVariantList> rows;
     rows.append({0, 0, 0, QString(), QStringLiteral(" --- keine IK-Nummer zugewiesen --- ")});
-    const SqlRows stored = DbConnection::mainOrThrow().select(SqlProviderIks(m_standort, m_rezeptArtId));
+    const SqlRows stored = Session().connection().select(SqlProviderIks(m_standort, m_rezeptArtId));
     for (const QVariantList& row : stored.rows)
         rows.append(row);
     m_ik->disableControls();
@@ -627,7 +623,7 @@ void TFRAME_Rezept_DEFAULT::LoadBsnrList()
     const QString arztId = arzt && RezeptOpen() ? arzt->asString() : QString();
     QList<QVariantList> rows;
     if (!arztId.isEmpty()) {
-        const SqlRows sites = DbConnection::mainOrThrow().select(SqlDoctorSites(arztId));
+        const SqlRows sites = Session().connection().select(SqlDoctorSites(arztId));
         for (const QVariantList& row : sites.rows)
             rows.append(row);
     }
@@ -715,7 +711,7 @@ void TFRAME_Rezept_DEFAULT::ApplyNewRezeptDefaults()
         m_rezept->edit();
     ikLfd.setValue(only);
     try {
-        Transaction transaction(DbConnection::mainOrThrow());
+        Transaction transaction(Session().connection());
         m_rezept->post();
         transaction.commit();
     } catch (const DataError& e) {
@@ -757,7 +753,7 @@ bool TFRAME_Rezept_DEFAULT::SaveRezept()
         if (!Check_DataComplete())
             return false;
         // The extra data and the row go together, or neither does.
-        Transaction transaction(DbConnection::mainOrThrow());
+        Transaction transaction(Session().connection());
         SaveRezeptDetails();
         if (RezeptEditing())
             m_rezept->post();
