@@ -16,25 +16,7 @@
 
 namespace {
 
-class AttendanceLeavingDuringWork : public MasterdataWindowTest {
-protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-    TFRAME_DEFAULT* open(const char* entry)
-    {
-        QAction* action = desk->window().findChild<QAction*>(S(entry));
-        if (!action)
-            return nullptr;
-        action->trigger();
-        return desk->window().CurrentFrame();
-    }
-
-    EventLoopDialogs dialogs;
-};
+using AttendanceLeavingDuringWork = DeskAtWork<MasterdataWindowTest>;
 
 TEST_F(AttendanceLeavingDuringWork, EachScreenStaysUntilItsWorkHasReturned)
 {

@@ -27,22 +27,8 @@
 
 namespace {
 
-class BillingLeavingDuringWork : public MasterdataWindowTest {
+class BillingLeavingDuringWork : public DeskAtWork<MasterdataWindowTest> {
 protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-    TFRAME_DEFAULT* open(const char* entry)
-    {
-        QAction* action = desk->window().findChild<QAction*>(S(entry));
-        if (!action)
-            return nullptr;
-        action->trigger();
-        return desk->window().CurrentFrame();
-    }
     static int provided(const QStringList& ids)
     {
         int count = 0;
@@ -52,8 +38,6 @@ protected:
                     .toInt();
         return count;
     }
-
-    EventLoopDialogs dialogs;
 };
 
 TEST_F(BillingLeavingDuringWork, TheAutomaticProvisionStaysUntilEveryTickedRowIsProvided)

@@ -29,25 +29,7 @@
 
 namespace {
 
-class CustomersLeavingDuringWork : public CustomerDeskTest {
-protected:
-    void SetUp() override
-    {
-        CustomerDeskTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-    TFRAME_DEFAULT* open(const char* entry)
-    {
-        QAction* action = desk->window().findChild<QAction*>(S(entry));
-        if (!action)
-            return nullptr;
-        action->trigger();
-        return desk->window().CurrentFrame();
-    }
-
-    EventLoopDialogs dialogs;
-};
+using CustomersLeavingDuringWork = DeskAtWork<CustomerDeskTest>;
 
 TEST_F(CustomersLeavingDuringWork, TheServicesOverviewStaysUntilItsDetailsAreRead)
 {

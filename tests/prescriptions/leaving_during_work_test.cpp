@@ -19,22 +19,8 @@
 
 namespace {
 
-class PrescriptionsLeavingDuringWork : public MasterdataWindowTest {
+class PrescriptionsLeavingDuringWork : public DeskAtWork<MasterdataWindowTest> {
 protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-    TFRAME_DEFAULT* open(const char* entry)
-    {
-        QAction* action = desk->window().findChild<QAction*>(S(entry));
-        if (!action)
-            return nullptr;
-        action->trigger();
-        return desk->window().CurrentFrame();
-    }
     static int unfinished(const QStringList& ids)
     {
         int count = 0;
@@ -43,8 +29,6 @@ protected:
                 db().scalar(S("SELECT COUNT(*) FROM tab_rezepte WHERE Rezept_ID = ? AND istFertig = 0"), {id}).toInt();
         return count;
     }
-
-    EventLoopDialogs dialogs;
 };
 
 TEST_F(PrescriptionsLeavingDuringWork, EachScreenStaysUntilItsWorkHasGoneThrough)

@@ -17,17 +17,7 @@
 
 namespace {
 
-class StaffLeavingDuringWork : public MasterdataWindowTest {
-protected:
-    void SetUp() override
-    {
-        MasterdataWindowTest::SetUp();
-        desk->window().resize(1280, 800);
-        desk->window().show();
-    }
-
-    EventLoopDialogs dialogs;
-};
+using StaffLeavingDuringWork = DeskAtWork<MasterdataWindowTest>;
 
 TEST_F(StaffLeavingDuringWork, EachScreenStaysUntilItsListIsRead)
 {

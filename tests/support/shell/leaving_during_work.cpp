@@ -211,6 +211,15 @@ void ExpectLeavingWaitsForTheWork(MasterdataDesk& desk, const char* otherEntry, 
     }
 }
 
+TFRAME_DEFAULT* OpenByEntry(TFORM_HF& window, const char* entry)
+{
+    QAction* action = window.findChild<QAction*>(QLatin1String(entry));
+    if (!action)
+        return nullptr;
+    action->trigger();
+    return window.CurrentFrame();
+}
+
 int ExecWithWork(QDialog& dialog, const std::function<void()>& work)
 {
     QTimer::singleShot(0, &dialog, work);

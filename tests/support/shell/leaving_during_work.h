@@ -94,6 +94,26 @@ struct FrameWork {
 // complete; then the ✕ has closed the frame, while the other requests were refused.
 void ExpectLeavingWaitsForTheWork(MasterdataDesk& desk, const char* otherEntry, const FrameWork& work);
 
+// A suite on the desk (Desk: MasterdataWindowTest or one built on it) with the main window shown at
+// 1280 x 800 and message boxes as the user meets them.
+template <class Desk> class DeskAtWork : public Desk {
+protected:
+    void SetUp() override
+    {
+        Desk::SetUp();
+        this->desk->window().resize(1280, 800);
+        this->desk->window().show();
+    }
+    // The frame a navigation entry (an action of the main window) brings to the front; nullptr
+    // without the entry.
+    TFRAME_DEFAULT* open(const char* entry) { return OpenByEntry(this->desk->window(), entry); }
+
+    EventLoopDialogs dialogs;
+};
+
+// What the navigation entry (an action of the main window) brings to the front; nullptr without it.
+TFRAME_DEFAULT* OpenByEntry(TFORM_HF& window, const char* entry);
+
 // Runs the dialog modally, as RunModal does, with `work` run once it is up (the user's requests and
 // clicks, the work, and the end of the dialog). Answers the dialog's result.
 int ExecWithWork(QDialog& dialog, const std::function<void()>& work);
