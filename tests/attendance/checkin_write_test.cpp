@@ -120,6 +120,11 @@ TEST_F(Writes, APrescriptionAndItsContractAreWrittenTogetherOrNotAtAll)
     exec(S("DROP TRIGGER refuse_contract_visit"));
     checkIn(S("KN00000001"));
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|"), S("VG00000004|10:00:00|4|")}));
+    // The prescription's visit summary counts the visit written with the contract's.
+    const SqlRows summary =
+        db().select(S("SELECT BesuchteEinheiten, BesuchtBis FROM tab_rezepte WHERE Rezept_ID = 'RR00000001'"));
+    EXPECT_EQ(summary.value(0, S("BesuchteEinheiten")).toInt(), 1);
+    EXPECT_EQ(summary.value(0, S("BesuchtBis")).toDate(), Today());
 }
 
 // Desks check customers in at the same moment, every other desk customers whose prescription
