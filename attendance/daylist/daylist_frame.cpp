@@ -51,6 +51,13 @@ namespace {
 
 const QString Refused = QStringLiteral("Funktion vorübergehend deaktiviert!");
 
+// A row the appending statement brings only for the details of the customer the list ends on.
+bool detailsOnlyRow(const Dataset& rows, int row)
+{
+    const Field* detailsOnly = rows.findField(QStringLiteral("DetailsOnly"));
+    return detailsOnly && rows.rowValue(row, *detailsOnly).toInt() != 0;
+}
+
 // The provider box reads its entries again whenever it opens.
 class ProviderComboBox : public QComboBox {
 public:
@@ -462,8 +469,12 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
     params.incremental = !full;
     params.shownVisits = m_shownVisits;
     params.provider = chosenProvider();
-    // Rows appended to those shown bring their customer's details: the list then ends on one of them.
+    // Rows appended to those shown bring their customer's details and those of the customer whose
+    // row ends the list now: the list then ends on one of them.
     params.appending = !full && m_rows->active();
+    if (params.appending && !m_rows->isEmpty())
+        params.detailsAlsoOf =
+            m_rows->rowValue(m_rows->recordCount() - 1, m_rows->fieldByName(QStringLiteral("Kunden_ID"))).toString();
     m_courseNumbers.clear();
     if (params.provider)
         m_courseNumbers = CourseNumbersOfProvider(m_courseProviderMap, *params.provider);
@@ -559,7 +570,10 @@ void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
     ScopedValue appending(m_appending, true);
     // A check-in brings one row, which its post puts in place; more rows are sorted once at the end.
     const QString sort = QStringLiteral("Beginn;Kunde");
-    const bool sortOnce = query.recordCount() > 1;
+    int newRows = 0;
+    for (int row = 0; row < query.recordCount(); ++row)
+        newRows += detailsOnlyRow(query, row) ? 0 : 1;
+    const bool sortOnce = newRows > 1;
     if (sortOnce)
         m_rows->setIndexFieldNames(QString());
     const ScopeGuard restoreSort([this, sort, sortOnce] {
@@ -568,6 +582,8 @@ void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
     });
     const Field* stored = query.findField(QStringLiteral("RowStored"));
     for (query.first(); !query.eof(); query.next()) {
+        if (detailsOnlyRow(query, query.recNo() - 1))
+            continue;
         m_rows->append();
         for (Field* field : m_rows->fields()) {
             if (field->isDataField())
@@ -588,8 +604,10 @@ QStringList TFRAME_TAGESLISTE::appendedAttendances() const
 {
     QStringList attendances;
     const Field* kurse = m_query->findField(QStringLiteral("Kurse"));
-    for (int row = 0; kurse && row < m_query->recordCount(); ++row)
-        attendances << m_query->rowValue(row, *kurse).toString();
+    for (int row = 0; kurse && row < m_query->recordCount(); ++row) {
+        if (!detailsOnlyRow(*m_query, row))
+            attendances << m_query->rowValue(row, *kurse).toString();
+    }
     return attendances;
 }
 

@@ -186,10 +186,20 @@ QString BuildDayListSql(const DayListSqlParams& p)
     if (!p.appending)
         return l.join(kSqlLineBreak);
     // Each row with its customer's details, so that the details of a row just read need no read of their own.
-    return QStringLiteral("SELECT t.*,k.Kunden_ID DetailsOf,") + customerDetailColumns() + QStringLiteral(" FROM (") +
-           l.join(kSqlLineBreak) +
-           QStringLiteral(") t LEFT JOIN tab_kunden k ON k.Kunden_ID=t.Kunden_ID AND k.StandortID=") +
-           number(p.standort);
+    if (p.detailsAlsoOf.isEmpty())
+        return QStringLiteral("SELECT t.*,k.Kunden_ID DetailsOf,0 DetailsOnly,") + customerDetailColumns() +
+               QStringLiteral(" FROM (") + l.join(kSqlLineBreak) +
+               QStringLiteral(") t LEFT JOIN tab_kunden k ON k.Kunden_ID=t.Kunden_ID AND k.StandortID=") +
+               number(p.standort);
+    // Each row once more with the details of the customer the list ends on, unless it is his.
+    const QString also = sqlfString(p.detailsAlsoOf, true);
+    return QStringLiteral("SELECT t.*,k.Kunden_ID DetailsOf,d.DetailsOnly,") + customerDetailColumns() +
+           QStringLiteral(" FROM (") + l.join(kSqlLineBreak) +
+           QStringLiteral(") t JOIN (SELECT 0 DetailsOnly UNION ALL SELECT 1) d LEFT JOIN tab_kunden k ON "
+                          "k.Kunden_ID=IF(d.DetailsOnly=0,t.Kunden_ID,") +
+           also + QStringLiteral(") AND k.StandortID=") + number(p.standort) +
+           QStringLiteral(" WHERE d.DetailsOnly=0 OR (k.Kunden_ID IS NOT NULL AND NOT t.Kunden_ID<=>") + also +
+           QLatin1Char(')');
 }
 
 std::optional<QString> SqlWriteDayListRow(const QStringList& verlaufIds, int standort, const QString& umkleideId,

@@ -27,6 +27,10 @@ struct DayListSqlParams {
     // 1 when every visit of the row has its day-list row holding the row's room, locker (empty
     // for none) and check-out time already, so that writing the row changes nothing.
     bool appending = false;
+    // With appending, the customer of the row the list ends on before the new rows come: his
+    // details come too, on rows of their own with DetailsOnly 1 (the others have 0), which the
+    // list does not show.
+    QString detailsAlsoOf;
 };
 
 // One row per customer and check-out state: Kunden_ID, Anrede_ID, Kunde, Beginn (earliest

@@ -296,6 +296,9 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     series(S("TM00000004"), thursday.addDays(-7), 615);
     prescription(S("RR00000004"), S("KN00000004"), 1, 50, 2);
     assign(S("RR00000004"), S("TM00000004"));
+    Rows(db()).customer("KN00000005", "Jonas", "Becker").insert();
+    prescription(S("RR00000005"), S("KN00000005"), 1, 50, 2);
+    assign(S("RR00000005"), S("TM00000001"));
     TFRAME_TAGESLISTE* list = openDayList();
     ASSERT_NE(list, nullptr);
     // The course panel is open too: a check-in counts its visit in.
@@ -331,9 +334,16 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     const qint64 early = DbConnection::statementCount() - before;
     EXPECT_LE(early, 10);
 
+    // Sorted before the row the list ends on, as before: the details it shows stay without a read.
+    before = DbConnection::statementCount();
+    checkIn(S("KN00000005"));
+    const qint64 notLast = DbConnection::statementCount() - before;
+    EXPECT_LE(notLast, 10);
+
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
-                                     S("VG00000002|10:00:00|2|"), S("RR00000004|10:15:00|2|TM00000004")}));
-    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 3);
+                                     S("VG00000002|10:00:00|2|"), S("RR00000004|10:15:00|2|TM00000004"),
+                                     S("RR00000005|10:00:00|2|TM00000001")}));
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 4);
     // The list, its details and the course panel show what reading them again shows.
     const auto shown = [list] {
         return DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde|BereichAnz|Beginn")) +
@@ -347,6 +357,7 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     RecordProperty("direct", static_cast<int>(direct));
     RecordProperty("merged", static_cast<int>(merged));
     RecordProperty("early", static_cast<int>(early));
+    RecordProperty("not_last", static_cast<int>(notLast));
 }
 
 } // namespace

@@ -118,8 +118,8 @@ TEST_F(DayList, ANewRowIsWrittenUnlessItsVisitsHoldItAlready)
     EXPECT_EQ(dayListRow("BV00000023"), S("D/21/NULL"));
 }
 
-// The rows a check-in appends bring their customer's details; those serve the showing that read
-// them only, and a row that does not end the list has its details read as before.
+// The rows a check-in appends bring their customer's details, and those of the customer whose row
+// ends the list; they serve the showing that read them only.
 TEST_F(DayList, NewRowsBringTheDetailsOfTheirCustomerForThatShowingOnly)
 {
     exec(S("UPDATE tab_kunden SET Strasse = 'Lindenweg 3', Ort_ID = 100001 WHERE Kunden_ID = 'KN00000003'"));
@@ -139,12 +139,14 @@ TEST_F(DayList, NewRowsBringTheDetailsOfTheirCustomerForThatShowingOnly)
     list->LoadCustomerDetails();
     EXPECT_TRUE(list->DetailsText().endsWith(S("|Birkenweg 5|10115 Berlin"))) << list->DetailsText().toStdString();
 
-    // Anna's new row sorts before Lena's, whose details the list then shows.
+    // Anna's new row sorts before Lena's, whose details the list then shows as they are now.
     visit(S("BV00000021"), S("RR00000001"), S("09:30:00"), 2);
     exec(S("UPDATE tab_kunden SET Strasse = 'Ahornring 1' WHERE Kunden_ID = 'KN00000003'"));
+    const int shown = list->ClientDataSet_Tagesliste().recordCount();
     before = DbConnection::statementCount();
     list->NotifyCheckIn(S("KN00000001"), 1);
-    EXPECT_EQ(DbConnection::statementCount() - before, 3);
+    EXPECT_EQ(DbConnection::statementCount() - before, 2) << "the new row with both details, its day-list row";
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), shown + 1) << "Lena's details are no row";
     EXPECT_EQ(list->ZorvDevChevronPanel_Details()->Caption(), S("Frau Fischer, Lena"));
     EXPECT_TRUE(list->DetailsText().endsWith(S("|Ahornring 1|10115 Berlin"))) << list->DetailsText().toStdString();
 }
