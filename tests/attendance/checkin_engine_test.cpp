@@ -306,38 +306,33 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     ASSERT_TRUE(list->CoursePanel()->Expanded());
     list->LoadDayList(true);
 
+    const auto statementsOf = [this](const char* customer) {
+        const qint64 before = DbConnection::statementCount();
+        checkIn(S(customer));
+        return DbConnection::statementCount() - before;
+    };
     // Refused after the services were judged: the decision alone, status and services in one read.
-    qint64 before = DbConnection::statementCount();
-    checkIn(S("KN00000003"));
-    EXPECT_EQ(DbConnection::statementCount() - before, 1);
+    EXPECT_EQ(statementsOf("KN00000003"), 1);
 
-    before = DbConnection::statementCount();
-    checkIn(S("KN00000001"));
-    const qint64 direct = DbConnection::statementCount() - before;
+    const qint64 direct = statementsOf("KN00000001");
     // The decision (1); numbering lock, transaction, visit, course, commit, visit summary and the
     // lock's release (7); the list's new rows with the customer's details and the course
     // attendances of their visits, and their write (2). The course panel counts those
     // attendances in, coloured by the server's time the status has just read.
     EXPECT_LE(direct, 10);
 
-    before = DbConnection::statementCount();
-    checkIn(S("KN00000002"));
-    const qint64 merged = DbConnection::statementCount() - before;
+    const qint64 merged = statementsOf("KN00000002");
     // The prescription's and the contract's visit in one statement under one hold of the
     // numbering lock.
     EXPECT_LE(merged, 10);
 
     // Before its course: the visit counts from the start and its day-list row, written with it,
     // keeps the arrival; the list does not write that row again.
-    before = DbConnection::statementCount();
-    checkIn(S("KN00000004"));
-    const qint64 early = DbConnection::statementCount() - before;
+    const qint64 early = statementsOf("KN00000004");
     EXPECT_LE(early, 10);
 
-    // Sorted before the row the list ends on, as before: the details it shows stay without a read.
-    before = DbConnection::statementCount();
-    checkIn(S("KN00000005"));
-    const qint64 notLast = DbConnection::statementCount() - before;
+    // Sorted before the row the list ends on: the details of that row come with the new one.
+    const qint64 notLast = statementsOf("KN00000005");
     EXPECT_LE(notLast, 10);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
