@@ -295,9 +295,7 @@ void TFRAME_Vertraege::LoadStandorte()
     }
     const bool supervisor = user && (user->Supervisor || session.isAdmin());
     const int gewaehlt = m_standortBox->count() > 0 ? m_standortBox->currentData().toInt() : session.standort;
-    OpenQuerySQL(&m_standorte, QStringLiteral("SELECT Standort_ID,BezeichnungKurz FROM tab_standorte WHERE ") +
-                                   StandortCondition(QStringLiteral("Standort_ID"), supervisor, erlaubt) +
-                                   QStringLiteral(" ORDER BY BezeichnungKurz"));
+    OpenQuerySQL(&m_standorte, StandorteSql(StandortCondition(QStringLiteral("Standort_ID"), supervisor, erlaubt)));
     m_standortBox->clear();
     m_standortBox->addItem(QStringLiteral("alle Standorte"), 0);
     for (m_standorte.first(); !m_standorte.eof(); m_standorte.next())
@@ -308,7 +306,7 @@ void TFRAME_Vertraege::LoadStandorte()
 
 void TFRAME_Vertraege::loadModelle()
 {
-    OpenQuerySQL(&m_modelle, QStringLiteral("SELECT VM_ID,Modellname,AnzeigeTagesliste FROM tab_vertragsmodelle"));
+    OpenQuerySQL(&m_modelle, ModelleSql());
 }
 
 VertraegeModus TFRAME_Vertraege::Modus() const
