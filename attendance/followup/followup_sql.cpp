@@ -16,13 +16,6 @@ QString visitsOfTheDay(const QDate& day)
            sqlfDateRange(day, day);
 }
 
-QString usedUnits(const QString& extra)
-{
-    return QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf vc FORCE INDEX(LeistungDatum) WHERE "
-                          "vc.RKV_ID=r.Rezept_ID AND vc.StandortID=r.StandortID AND ") +
-           SqlUsedUnit(QStringLiteral("vc")) + extra + QLatin1Char(')');
-}
-
 QString customerOf(const QString& table)
 {
     return QStringLiteral("(SELECT CONCAT_WS(\", \",k.Name_2,k.Name_1) FROM ") + table +
@@ -40,12 +33,16 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
     // is carried out with.
     const QString thisWeek =
         QStringLiteral(" AND ") + SqlSameVisitWeek(QStringLiteral("vc.Datum"), QStringLiteral("ak.Datum"));
+    const QString usedUnits =
+        SqlUsedUnitCount(QStringLiteral("vc"), QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"));
+    const QString usedUnitsThisWeek =
+        SqlUsedUnitCount(QStringLiteral("vc"), QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"), thisWeek);
     const int minutes = after.isValid() ? after.hour() * 60 + after.minute() : 0;
     QStringList l;
     l << QStringLiteral("SELECT 1 SEL,kuzu.RKV_ID,")
       << QStringLiteral("CAST(CASE LEFT(kuzu.RKV_ID,2) WHEN \"VG\" THEN 1")
-      << QStringLiteral("WHEN \"RR\" THEN (SELECT r.Anzahl-") + usedUnits(QString()) + prescription
-      << QStringLiteral("WHEN \"FR\" THEN (SELECT r.DurchfuehrungProWoche-") + usedUnits(thisWeek) + prescription
+      << QStringLiteral("WHEN \"RR\" THEN (SELECT r.Anzahl-") + usedUnits + prescription
+      << QStringLiteral("WHEN \"FR\" THEN (SELECT r.DurchfuehrungProWoche-") + usedUnitsThisWeek + prescription
       << QStringLiteral("ELSE 0 END AS SIGNED) VRE,")
       << QStringLiteral("CASE LEFT(kuzu.RKV_ID,2) WHEN \"RR\" THEN (SELECT r.EmpfAnzProWoche") + prescription +
              QStringLiteral(" WHEN \"FR\" THEN (SELECT r.DurchfuehrungProWoche") + prescription +
