@@ -16,7 +16,8 @@ QString visitsOfTheDay(const QDate& day)
            sqlfDateRange(day, day);
 }
 
-QString customerOf(const QString& table)
+// The customer's name ("Name_2, Name_1") of the assignment's record in the table.
+QString customerNameOf(const QString& table)
 {
     return QStringLiteral("(SELECT CONCAT_WS(\", \",k.Name_2,k.Name_1) FROM ") + table +
            QStringLiteral(" r INNER JOIN tab_kunden k ON k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID WHERE "
@@ -52,8 +53,8 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
                         "tab_besuchsverlauf_details d ON d.Verlauf_ID=v.Verlauf_ID AND d.Standort_ID=v.StandortID "
                         "WHERE ") +
              visitsOfTheDay(day) + QStringLiteral(") ExclSerien_ID,")
-      << QStringLiteral("CAST(IF(LEFT(kuzu.RKV_ID,2)=\"VG\",") + customerOf(QStringLiteral("tab_vertraege")) +
-             QLatin1Char(',') + customerOf(QStringLiteral("tab_rezepte")) + QStringLiteral(") AS CHAR) Kunde,")
+      << QStringLiteral("CAST(IF(LEFT(kuzu.RKV_ID,2)=\"VG\",") + customerNameOf(QStringLiteral("tab_vertraege")) +
+             QLatin1Char(',') + customerNameOf(QStringLiteral("tab_rezepte")) + QStringLiteral(") AS CHAR) Kunde,")
       << QStringLiteral("kuzu.Standort_ID,ak.Datum Kursdatum") << QStringLiteral("FROM tab_kurse_zuordnungen kuzu")
       << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
       << QStringLiteral("INNER JOIN tab_kurse ku ON ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID")
