@@ -199,6 +199,12 @@ bool TSFTPTrans::checkHostKey()
     return false;
 }
 
+bool TSFTPTrans::LoginRefused() const
+{
+    // ssh's own words (not translated) when the password or the user is not taken.
+    return m_toolErrors.contains("Permission denied");
+}
+
 QStringList TSFTPTrans::sshOptions() const
 {
     QStringList options{QStringLiteral("-F"), QStringLiteral("/dev/null")};
@@ -287,6 +293,7 @@ bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, c
     passLines();
     if (output)
         *output = process.readAllStandardOutput();
+    m_toolErrors = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 

@@ -48,6 +48,8 @@ public:
     bool HostKeyRefused() const { return m_hostKeyState < 0; }
     // The server answered with keys, but none matches the setting: not a connection problem.
     bool HostKeyMismatch() const { return m_hostKeyState == kHostKeyMismatch; }
+    // The server refused the user name or the password at the last connection.
+    bool LoginRefused() const;
 
 Q_SIGNALS:
     void uploadProgress(int position, int maximum, const QString& fileName);
@@ -70,4 +72,6 @@ private:
     int m_hostKeyState = 0; // 0 unchecked, 1 matched, -1 refused, kHostKeyMismatch
     QString m_hostKeyAlgorithms;
     bool m_connected = false;
+    // What the last tool wrote to its error channel.
+    QByteArray m_toolErrors;
 };

@@ -296,7 +296,7 @@ TEST_F(EdlSftpRun, RetryRunsTheChannelOnceMoreAndAbortSendsNothing)
 }
 
 // A cause that a new attempt cannot mend is named, without Retry, before anything is written.
-TEST_F(EdlSftpRun, NamesMissingSettingsAndAForeignServerKey)
+TEST_F(EdlSftpRun, NamesMissingSettingsAForeignServerKeyAndARefusedLogin)
 {
     const struct {
         const char* what;
@@ -314,6 +314,9 @@ TEST_F(EdlSftpRun, NamesMissingSettingsAndAForeignServerKey)
          [](SftpCentreSettings& s) { s.HostKey[s.HostKey.size() - 1] = s.HostKey.endsWith(u'0') ? u'1' : u'0'; },
          "Der Schlüssel des Servers der AS-Berlin stimmt nicht mit dem hinterlegten Fingerabdruck überein. Es wurden "
          "keine Daten übertragen. Prüfen Sie den Fingerabdruck in den Einstellungen."},
+        {"a wrong password", [](SftpCentreSettings& s) { s.Password += S("x"); },
+         "Der Server der AS-Berlin hat die Anmeldung abgelehnt: Benutzername oder Passwort stimmen nicht. Es wurden "
+         "keine Daten übertragen. Prüfen Sie die Zugangsdaten in den Einstellungen."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

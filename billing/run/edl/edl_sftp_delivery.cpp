@@ -62,6 +62,14 @@ bool EdlSftpDelivery::Connect()
         ShowError(text);
         fail(text);
     }
+    if (!connected && m_sftp->LoginRefused()) {
+        const QString text = CentreText("Der Server der ", m_centre) +
+                             QStringLiteral(" hat die Anmeldung abgelehnt: Benutzername oder Passwort stimmen nicht. "
+                                            "Es wurden keine Daten übertragen. Prüfen Sie die Zugangsdaten in den "
+                                            "Einstellungen.");
+        ShowError(text);
+        fail(text);
+    }
     if (!connected) {
         const DlgButton answer = Dialogs().message(
             DlgType::Error, QString(), CentreText("Keine Verbindung zum Server der ", m_centre) + QLatin1Char('!'),
