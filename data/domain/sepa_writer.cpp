@@ -54,81 +54,6 @@ bool IsSepaZeichen(char32_t c)
            QStringView(u" /-?:().,'+").contains(z);
 }
 
-// The group header: the message, its moment, count and sum, and who sends it.
-void WriteGroupHeader(QXmlStreamWriter& xml, const TZorvDevSepaTransferHeader& transfer, const QString& count,
-                      const QString& sum)
-{
-    xml.writeTextElement(QStringLiteral("MsgId"), transfer.MessageID);
-    // The moment in UTC, as the "Z" says.
-    xml.writeTextElement(QStringLiteral("CreDtTm"),
-                         transfer.CreateDateTime.toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz")) + u'Z');
-    xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
-    xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
-    WritePath(xml, {QStringLiteral("InitgPty"), QStringLiteral("Nm")}, transfer.Zahlungsempfaenger);
-}
-
-// The payment information: the creditor, his account and identifier, and when to collect.
-void WritePaymentHeader(QXmlStreamWriter& xml, const TZorvDevSepaPaymentHeader& payment, TZorvDevSepaSeqTp seqTp,
-                        const QString& count, const QString& sum)
-{
-    xml.writeTextElement(QStringLiteral("PmtInfId"), payment.PmtInfId);
-    xml.writeTextElement(QStringLiteral("PmtMtd"), QStringLiteral("DD"));
-    xml.writeTextElement(QStringLiteral("BtchBookg"),
-                         payment.BtchBookg ? QStringLiteral("true") : QStringLiteral("false"));
-    xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
-    xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
-    xml.writeStartElement(QStringLiteral("PmtTpInf"));
-    WritePath(xml, {QStringLiteral("SvcLvl"), QStringLiteral("Cd")}, QStringLiteral("SEPA"));
-    WritePath(xml, {QStringLiteral("LclInstrm"), QStringLiteral("Cd")}, payment.CoreMode);
-    xml.writeTextElement(QStringLiteral("SeqTp"), SeqTpText(seqTp));
-    xml.writeEndElement();
-    xml.writeTextElement(QStringLiteral("ReqdColltnDt"), IsoDate(payment.ReqdColltnDt));
-    WritePath(xml, {QStringLiteral("Cdtr"), QStringLiteral("Nm")}, payment.Cdtr);
-    WritePath(xml, {QStringLiteral("CdtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, payment.CdtrAcct);
-    WritePath(xml,
-              {QStringLiteral("CdtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
-              kNotProvided);
-    xml.writeTextElement(QStringLiteral("ChrgBr"), QStringLiteral("SLEV"));
-    xml.writeStartElement(QStringLiteral("CdtrSchmeId"));
-    xml.writeStartElement(QStringLiteral("Id"));
-    xml.writeStartElement(QStringLiteral("PrvtId"));
-    xml.writeStartElement(QStringLiteral("Othr"));
-    xml.writeTextElement(QStringLiteral("Id"), payment.PrvtId);
-    WritePath(xml, {QStringLiteral("SchmeNm"), QStringLiteral("Prtry")}, QStringLiteral("SEPA"));
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndElement();
-    xml.writeEndElement();
-}
-
-// One direct debit, numbered from 1.
-void WriteTransaction(QXmlStreamWriter& xml, const TZorvDevSepaDatensatz& record, int number)
-{
-    xml.writeStartElement(QStringLiteral("DrctDbtTxInf"));
-    xml.writeStartElement(QStringLiteral("PmtId"));
-    xml.writeTextElement(QStringLiteral("InstrId"), QString::number(number));
-    xml.writeTextElement(QStringLiteral("EndToEndId"), record.EndToEndId);
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("InstdAmt"));
-    xml.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
-    xml.writeCharacters(SepaAmountText(record.Betrag));
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("DrctDbtTx"));
-    xml.writeStartElement(QStringLiteral("MndtRltdInf"));
-    xml.writeTextElement(QStringLiteral("MndtId"), record.MndtId);
-    xml.writeTextElement(QStringLiteral("DtOfSgntr"), IsoDate(record.DtOfSgntr));
-    xml.writeTextElement(QStringLiteral("AmdmntInd"), QStringLiteral("false"));
-    xml.writeEndElement();
-    xml.writeEndElement();
-    WritePath(xml,
-              {QStringLiteral("DbtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
-              kNotProvided);
-    WritePath(xml, {QStringLiteral("Dbtr"), QStringLiteral("Nm")}, record.DbtrNm);
-    WritePath(xml, {QStringLiteral("DbtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, record.DbtrIBAN);
-    WritePath(xml, {QStringLiteral("RmtInf"), QStringLiteral("Ustrd")}, record.Ustrd);
-    xml.writeEndElement();
-}
-
 } // namespace
 
 TZorvDevSepaDatensatz& TZorvDevSepaWriter::AddDatensatz()
@@ -173,15 +98,77 @@ QByteArray TZorvDevSepaWriter::BuildDocument() const
     xml.writeStartElement(QStringLiteral("CstmrDrctDbtInitn"));
 
     xml.writeStartElement(QStringLiteral("GrpHdr"));
-    if (onGetTransferHeaderData)
-        WriteGroupHeader(xml, transfer, count, sum);
+    if (onGetTransferHeaderData) {
+        xml.writeTextElement(QStringLiteral("MsgId"), transfer.MessageID);
+        // The moment in UTC, as the "Z" says.
+        xml.writeTextElement(QStringLiteral("CreDtTm"),
+                             transfer.CreateDateTime.toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz")) +
+                                 u'Z');
+        xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
+        xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
+        WritePath(xml, {QStringLiteral("InitgPty"), QStringLiteral("Nm")}, transfer.Zahlungsempfaenger);
+    }
     xml.writeEndElement();
 
     xml.writeStartElement(QStringLiteral("PmtInf"));
-    if (onGetPaymentHeaderData)
-        WritePaymentHeader(xml, payment, SepaSeqTp, count, sum);
-    for (int i = 0; i < m_records.size(); ++i)
-        WriteTransaction(xml, m_records[i], i + 1);
+    if (onGetPaymentHeaderData) {
+        xml.writeTextElement(QStringLiteral("PmtInfId"), payment.PmtInfId);
+        xml.writeTextElement(QStringLiteral("PmtMtd"), QStringLiteral("DD"));
+        xml.writeTextElement(QStringLiteral("BtchBookg"),
+                             payment.BtchBookg ? QStringLiteral("true") : QStringLiteral("false"));
+        xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
+        xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
+        xml.writeStartElement(QStringLiteral("PmtTpInf"));
+        WritePath(xml, {QStringLiteral("SvcLvl"), QStringLiteral("Cd")}, QStringLiteral("SEPA"));
+        WritePath(xml, {QStringLiteral("LclInstrm"), QStringLiteral("Cd")}, payment.CoreMode);
+        xml.writeTextElement(QStringLiteral("SeqTp"), SeqTpText(SepaSeqTp));
+        xml.writeEndElement();
+        xml.writeTextElement(QStringLiteral("ReqdColltnDt"), IsoDate(payment.ReqdColltnDt));
+        WritePath(xml, {QStringLiteral("Cdtr"), QStringLiteral("Nm")}, payment.Cdtr);
+        WritePath(xml, {QStringLiteral("CdtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, payment.CdtrAcct);
+        WritePath(
+            xml,
+            {QStringLiteral("CdtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
+            kNotProvided);
+        xml.writeTextElement(QStringLiteral("ChrgBr"), QStringLiteral("SLEV"));
+        xml.writeStartElement(QStringLiteral("CdtrSchmeId"));
+        xml.writeStartElement(QStringLiteral("Id"));
+        xml.writeStartElement(QStringLiteral("PrvtId"));
+        xml.writeStartElement(QStringLiteral("Othr"));
+        xml.writeTextElement(QStringLiteral("Id"), payment.PrvtId);
+        WritePath(xml, {QStringLiteral("SchmeNm"), QStringLiteral("Prtry")}, QStringLiteral("SEPA"));
+        xml.writeEndElement();
+        xml.writeEndElement();
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    for (int i = 0; i < m_records.size(); ++i) {
+        const TZorvDevSepaDatensatz& record = m_records[i];
+        xml.writeStartElement(QStringLiteral("DrctDbtTxInf"));
+        xml.writeStartElement(QStringLiteral("PmtId"));
+        xml.writeTextElement(QStringLiteral("InstrId"), QString::number(i + 1));
+        xml.writeTextElement(QStringLiteral("EndToEndId"), record.EndToEndId);
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("InstdAmt"));
+        xml.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
+        xml.writeCharacters(SepaAmountText(record.Betrag));
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("DrctDbtTx"));
+        xml.writeStartElement(QStringLiteral("MndtRltdInf"));
+        xml.writeTextElement(QStringLiteral("MndtId"), record.MndtId);
+        xml.writeTextElement(QStringLiteral("DtOfSgntr"), IsoDate(record.DtOfSgntr));
+        xml.writeTextElement(QStringLiteral("AmdmntInd"), QStringLiteral("false"));
+        xml.writeEndElement();
+        xml.writeEndElement();
+        WritePath(
+            xml,
+            {QStringLiteral("DbtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
+            kNotProvided);
+        WritePath(xml, {QStringLiteral("Dbtr"), QStringLiteral("Nm")}, record.DbtrNm);
+        WritePath(xml, {QStringLiteral("DbtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, record.DbtrIBAN);
+        WritePath(xml, {QStringLiteral("RmtInf"), QStringLiteral("Ustrd")}, record.Ustrd);
+        xml.writeEndElement();
+    }
     xml.writeEndElement(); // PmtInf
     xml.writeEndDocument();
     return out;
