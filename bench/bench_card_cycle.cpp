@@ -6,8 +6,9 @@
 // statements and the CPU time of the whole process (every thread, the drawing threads of a
 // software OpenGL among them) per step. Offscreen unless QT_QPA_PLATFORM says otherwise; under an
 // X server without a graphics driver (Xvfb, LIBGL_ALWAYS_SOFTWARE=1) with QT_QPA_PLATFORM=xcb the
-// figures include what the windows cost to draw. Needs the server of scripts/db-server (see
-// docs/performance.md).
+// figures include what the windows cost to draw. The floor of a card cycle and of a check-in is
+// its statements run alone (for a check-in on the day set back before and after them), its median
+// beside the median of the steps. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@
 #include "support/large_provider.h"
 #include "support/login_test_support.h"
 #include "support/loopback_server.h"
+#include "support/plain_query.h"
 #include "support/preset_dialogs.h"
 #include "support/shell/desk_window.h"
 #include "support/test_database.h"
@@ -85,6 +87,14 @@ private:
     qint64 m_ns = 0;
 };
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 // What one step costs: wall time, statements and CPU, each kept per step.
 class StepFigures {
 public:
@@ -104,19 +114,12 @@ public:
     // Medians under the name: "<name>_ms", "<name>_sql_ms", "<name>_cpu_ms".
     void report(benchmark::State& state, const std::string& name)
     {
-        state.counters[name + "_ms"] = median(m_wall);
-        state.counters[name + "_sql_ms"] = median(m_sql);
-        state.counters[name + "_cpu_ms"] = median(m_cpu);
+        state.counters[name + "_ms"] = Median(m_wall);
+        state.counters[name + "_sql_ms"] = Median(m_sql);
+        state.counters[name + "_cpu_ms"] = Median(m_cpu);
     }
 
 private:
-    static double median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        return values.at(values.size() / 2);
-    }
     StatementClock& m_statements;
     std::vector<double> m_wall, m_cpu, m_sql;
 };
@@ -238,12 +241,16 @@ void BM_CardCycle(benchmark::State& state)
     Dataset& rows = list.ADOQuery_Kunden();
     auto* load = list.findChild<QAction*>(QStringLiteral("Action_LoadSelectedKN"));
     StepFigures open(*desk.statements), close(*desk.statements), cycle(*desk.statements);
+    StatementFloor floor(state);
+    std::vector<double> cycles;
     int row = 0;
     for (auto _ : state) {
         rows.setRecNo(1 + row++ % std::min(rows.recordCount(), 200));
         const QString id = rows.fieldByName(QStringLiteral("Kunden_ID")).asString();
         TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
         cycle.measure([&] {
+            // The statements of the open and the close, for the floor.
+            const auto recording = floor.record();
             open.measure([&] {
                 load->trigger();
                 Settle();
@@ -258,10 +265,13 @@ void BM_CardCycle(benchmark::State& state)
                 Settle();
             });
         });
-        state.SetIterationTime((open.wallMs() + close.wallMs()) / 1000.0);
+        cycles.push_back(open.wallMs() + close.wallMs());
+        state.SetIterationTime(cycles.back() / 1000.0);
         if (!list.isVisible() || desk.frame<TFRAME_DEFAULT>(QStringLiteral("FRAME_KundenstammdatenEx_") + id))
             state.SkipWithError("Kundenkarte nicht geschlossen");
+        floor.measure();
     }
+    floor.floor().reportAgainstMedian(Median(cycles));
     open.report(state, "open");
     close.report(state, "close");
     cycle.report(state, "cycle");
@@ -286,7 +296,9 @@ void BM_CheckIn(benchmark::State& state)
     const QString series = db.scalar(QStringLiteral("SELECT MIN(Serien_ID) FROM tab_kurs_serien WHERE Standort_ID=1 "
                                                     "AND DAYOFWEEK(GueltigAb)=DAYOFWEEK(CURDATE())"))
                                .toString();
-    const QString lastVisit = db.scalar(QStringLiteral("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf")).toString();
+    // Visit ids are numbered per location: Mitte's new ones lie below other locations' ids.
+    const QString lastVisit =
+        db.scalar(QStringLiteral("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf WHERE StandortID=1")).toString();
     const SqlRows customers = db.select(QStringLiteral(
         "SELECT r.Kunden_ID, r.Rezept_ID FROM tab_rezepte r WHERE r.StandortID=1 AND r.RezeptArtID=1 AND "
         "r.istFertig=0 AND r.Rezept_ID>'RR00040000' AND NOT EXISTS (SELECT 1 FROM tab_rezepte o WHERE "
@@ -303,28 +315,38 @@ void BM_CheckIn(benchmark::State& state)
                    {row.at(1), series});
     const auto takeBack = [&] {
         for (const char* table : {"tab_tagesliste", "tab_besuchsverlauf_details", "tab_besuchsverlauf_dsig"})
-            db.execute(QStringLiteral("DELETE FROM %1 WHERE Verlauf_ID>?").arg(QLatin1String(table)), {lastVisit});
-        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID>?"), {lastVisit});
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE Standort_ID=1 AND Verlauf_ID>?").arg(QLatin1String(table)),
+                       {lastVisit});
+        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Verlauf_ID>?"), {lastVisit});
     };
     dayList->LoadDayList(true);
     Settle();
+    const auto freshDay = [&] {
+        takeBack();
+        dayList->LoadDayList(true);
+        Settle();
+    };
     StepFigures checkIn(*desk.statements);
+    StatementFloor floor(state);
+    std::vector<double> checkIns;
     size_t turn = 0;
     for (auto _ : state) {
         const int before = dayList->ClientDataSet_Tagesliste().recordCount();
         checkIn.measure([&] {
+            const auto recording = floor.record();
             engine->CheckInByCustomerNo(customers.rows.at(turn++ % customers.rows.size()).at(0).toString(), 0, {});
             Settle();
         });
+        checkIns.push_back(checkIn.wallMs());
         state.SetIterationTime(checkIn.wallMs() / 1000.0);
         if (dayList->ClientDataSet_Tagesliste().recordCount() != before + 1)
             state.SkipWithError("nicht direkt eingecheckt");
         state.PauseTiming();
         takeBack();
-        dayList->LoadDayList(true);
-        Settle();
         state.ResumeTiming();
+        floor.measure(freshDay);
     }
+    floor.floor().reportAgainstMedian(Median(checkIns));
     checkIn.report(state, "checkin");
     db.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen WHERE Standort_ID=1 AND GueltigAb=CURDATE()"));
 }

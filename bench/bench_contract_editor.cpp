@@ -1,6 +1,7 @@
 // The contract editor as a card tab: a contract with 500 visits and 30 cost rows opens (goal
 // 300 ms in a fixed number of statements), and a save writes the changed rows only (goal: changed
-// rows + at most 3 statements). Needs the server of scripts/db-server (see docs/performance.md).
+// rows + at most 3 statements). The floor of each is its statements run alone. Needs the server of
+// scripts/db-server (see docs/performance.md).
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "shell/session/session_context.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/test_database.h"
 
 namespace {
@@ -78,11 +80,12 @@ struct Editor {
 
 void BM_OpenContractTab(benchmark::State& state)
 {
+    StatementFloor floor(state);
     for (auto _ : state) {
-        const qint64 before = DbConnection::statementCount();
         Editor editor;
-        const bool ok = editor.open();
-        state.counters["statements"] = static_cast<double>(DbConnection::statementCount() - before);
+        bool ok = false;
+        floor.run([&] { ok = editor.open(); });
+        state.counters["statements"] = floor.statements();
         if (!ok || editor.frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().recordCount() != Visits ||
             editor.frame->ClientDataSet_Vertrag_Kosten().recordCount() != CostRows)
             state.SkipWithError("the contract did not open with its rows");
@@ -99,6 +102,7 @@ void BM_SaveChangedRows(benchmark::State& state)
         return;
     }
     int art = 1;
+    StatementFloor floor(state);
     for (auto _ : state) {
         Dataset& kosten = editor.frame->ClientDataSet_Vertrag_Kosten();
         for (int lfn : {3, 17}) {
@@ -111,9 +115,9 @@ void BM_SaveChangedRows(benchmark::State& state)
         vertrag.edit();
         vertrag.fieldByName(QStringLiteral("ZahlungsArt")).setValue(art);
         art = art % 4 + 1;
-        const qint64 before = DbConnection::statementCount();
-        const bool ok = editor.frame->SaveVertrag();
-        const double writes = static_cast<double>(DbConnection::statementCount() - before);
+        bool ok = false;
+        floor.run([&] { ok = editor.frame->SaveVertrag(); });
+        const double writes = floor.statements();
         state.counters["statements"] = writes;
         state.counters["changed_rows"] = 3;
         if (!ok || writes > 3 + 3)

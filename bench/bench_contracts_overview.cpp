@@ -4,13 +4,15 @@
 // 150,000 prescriptions with their 3 million visits, 130,000 of the prescriptions at two fee
 // positions whose fee changes in May 2025. Measures every mode of the overview over May 2025 with
 // "alle Standorte" for a supervisor, the details of one row, and the three evaluations of the
-// controlling over that month. Needs the server of scripts/db-server (see docs/performance.md).
+// controlling over that month. The floor of each is its statement run alone, every value read and
+// none kept. Needs the server of scripts/db-server (see docs/performance.md).
 #include <benchmark/benchmark.h>
 
 #include "contracts/controlling/controlling_sql.h"
 #include "contracts/overview/vertraege_sql.h"
 #include "data/core/db_connection.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 
 namespace {
 
@@ -27,10 +29,9 @@ void BM_OverviewMode(benchmark::State& state)
     auswahl.von = Von;
     auswahl.bis = Bis;
     const QString sql = VertraegeSql(auswahl);
-    for (auto _ : state) {
-        const SqlRows rows = g_db->select(sql);
-        state.counters["rows"] = static_cast<double>(rows.rows.size());
-    }
+    StatementFloor floor(state);
+    for (auto _ : state)
+        floor.run([&] { state.counters["rows"] = static_cast<double>(g_db->select(sql).rows.size()); });
     state.SetLabel(VertraegeModusText(auswahl.modus).toStdString());
 }
 BENCHMARK(BM_OverviewMode)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -38,9 +39,12 @@ BENCHMARK(BM_OverviewMode)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Ite
 void BM_OverviewDetails(benchmark::State& state)
 {
     const QString sql = VertragDetailsSql(QStringLiteral("KN00000012"), 2);
+    StatementFloor floor(state);
     for (auto _ : state) {
-        if (g_db->select(sql).rows.size() != 1)
-            state.SkipWithError("no details");
+        floor.run([&] {
+            if (g_db->select(sql).rows.size() != 1)
+                state.SkipWithError("no details");
+        });
     }
 }
 BENCHMARK(BM_OverviewDetails)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -48,10 +52,9 @@ BENCHMARK(BM_OverviewDetails)->Unit(benchmark::kMillisecond)->Iterations(20);
 void measureControlling(benchmark::State& state, ControllingAbfrage abfrage)
 {
     const QString sql = ControllingSql(abfrage, Von, Bis);
-    for (auto _ : state) {
-        const SqlRows rows = g_db->select(sql);
-        state.counters["rows"] = static_cast<double>(rows.rows.size());
-    }
+    StatementFloor floor(state);
+    for (auto _ : state)
+        floor.run([&] { state.counters["rows"] = static_cast<double>(g_db->select(sql).rows.size()); });
 }
 
 void BM_ControllingTurnoverOfAMonth(benchmark::State& state)

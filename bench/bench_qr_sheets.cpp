@@ -1,7 +1,7 @@
 // The QR sheets of a billing run of 600 prescriptions (a fifth functional training), each billed
 // for a month of eight visits after an earlier billing: the list, 600 documents with their
-// visits, 600 codes and the 100 pages prepared for the preview. Needs the server of
-// scripts/db-server (see docs/performance.md).
+// visits, 600 codes and the 100 pages prepared for the preview. The floor is the statements of each
+// iteration run alone. Needs the server of scripts/db-server (see docs/performance.md).
 #include <benchmark/benchmark.h>
 
 #include "billing/qr/qr_code_print_dialog.h"
@@ -11,6 +11,7 @@
 #include "reports/run/zorv_dev_report.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/preset_dialogs.h"
 
 namespace {
@@ -67,17 +68,21 @@ void BM_QrSheetsOf600Codes(benchmark::State& state)
     int codes = 0;
     ZorvDevReport::SetPreviewHandler(
         [&pages](ZorvDevReport&, const PreparedReport& prepared) { pages = prepared.pageCount(); });
+    StatementFloor floor(state);
     for (auto _ : state) {
-        TForm_DLG_QRCodePrint dialog;
-        dialog.SetBillingRun(RunTime, QStringLiteral("260000011"), QStringLiteral("Reha-Sport Köln"));
-        codes = dialog.ADOQuery_QRCode_Print().recordCount();
-        dialog.PrintCodes();
+        floor.run([&] {
+            TForm_DLG_QRCodePrint dialog;
+            dialog.SetBillingRun(RunTime, QStringLiteral("260000011"), QStringLiteral("Reha-Sport Köln"));
+            codes = dialog.ADOQuery_QRCode_Print().recordCount();
+            dialog.PrintCodes();
+        });
     }
     ZorvDevReport::SetPreviewHandler({});
     if (!messages.shown().empty())
         state.SkipWithError(qPrintable(messages.shown().front().text));
     state.counters["codes"] = codes;
     state.counters["pages"] = pages;
+    state.counters["statements"] = floor.statements();
 }
 BENCHMARK(BM_QrSheetsOf600Codes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

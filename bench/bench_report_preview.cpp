@@ -1,11 +1,15 @@
 // The report preview in the program's main window on the large provider of
 // support/large_provider.h: the customer list at Mitte searched for "Ort 1" (4,000 customers),
 // Ctrl+P, "Kundenliste" and "Vorschau" (75 pages), the preview shown and closed again, 200 times.
-// Needs the server of scripts/db-server (see docs/performance.md).
+// The floor is the bare drawing of the same pages: the texts of each prepared page drawn by
+// QPainter at their places onto a page-sized image, in the default font, without bands,
+// expressions, formats or frames. Needs the server of scripts/db-server (see docs/performance.md).
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +30,7 @@
 #include "data/session/global_lookup.h"
 #include "data/session/password_hash.h"
 #include "masterdata/masterdata_library.h"
+#include "reports/engine/prepared_report.h"
 #include "reports/ui/print_reports_dialog.h"
 #include "reports/ui/report_preview.h"
 #include "support/bench_main.h"
@@ -91,11 +96,27 @@ std::unique_ptr<PreviewDesk> setUp()
     return desk;
 }
 
+// The texts of the pages at their places, one page-sized image drawn after the other.
+void DrawPageTexts(const PreparedReport& prepared)
+{
+    if (prepared.pages.empty())
+        return;
+    QImage image(prepared.pages.front().size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (const PreparedPage& page : prepared.pages) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (const ReportPrimitive& p : page.primitives) {
+            if (p.kind == PrimitiveKind::Text)
+                painter.drawText(p.rect, static_cast<int>(p.alignment), p.text);
+        }
+    }
+}
+
 // What the user does once a modal window is up: in the report list "Kundenliste" and
-// "Vorschau", in the preview (once it is painted) "Schließen".
+// "Vorschau", in the preview (once it is painted) the floor on its pages, then "Schließen".
 class PreviewVisit : public QObject {
 public:
-    PreviewVisit()
+    explicit PreviewVisit(Floor& floor) : m_floor(floor)
     {
         m_clock.start();
         m_poll.setInterval(0);
@@ -127,10 +148,12 @@ private:
             preview->repaint();
             shownAfterNs = m_clock.nsecsElapsed();
             pages = preview->prepared().pageCount();
+            m_floor.measure([preview] { DrawPageTexts(preview->prepared()); });
             preview->accept();
         }
     }
 
+    Floor& m_floor;
     QTimer m_poll;
     QElapsedTimer m_clock;
     bool m_chosen = false;
@@ -163,8 +186,9 @@ void BM_KundenlistePreview(benchmark::State& state)
     int done = 0;
     int pages = 0;
     double shownMs = 0;
+    Floor floor(state);
     for (auto _ : state) {
-        PreviewVisit visit;
+        PreviewVisit visit(floor);
         print->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (visit.pages == 0) {

@@ -2,7 +2,9 @@
 // (the tests' harness, made with openssl): each case's attendance confirmation is made, its rows
 // go to the centre in one transaction with the PDF, then it is closed here. Counters: the centre's
 // statements per case (at most 6) and the longest time the window did not answer (a 10 ms timer).
-// Needs the server of scripts/db-server and openssl (see docs/performance.md).
+// The floor is the transfer's statements run alone on both connections, the cases provided again
+// before and after them. Needs the server of scripts/db-server and openssl (see
+// docs/performance.md).
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include "data/core/widget_helpers.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/plain_query.h"
 #include "support/preset_dialogs.h"
 #include "support/test_environment.h"
 #include "tls_centre_server.h"
@@ -115,30 +118,30 @@ void BM_SrzhTransfer500(benchmark::State& state)
     data.benutzerId = 1;
     for (int i = 1; i <= Cases; ++i)
         data.cases.push_back({BenchId("RR", i), 1, 0});
-    qint64 centreStatements = 0;
-    DbConnection::setStatementSink(
-        [&centre, &centreStatements](DbConnection& connection, const QString&, const QVariantList&) {
-            if (&connection == &centre)
-                ++centreStatements;
-        });
+    int centreStatements = 0;
+    StatementFloor floor(state);
     EventLoopGaps gaps;
     int closed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TakeBack(db);
-        centreStatements = 0;
         BillingRun run(db, data);
         run.CaseIndex = 0;
         run.stepProgress = [] { ProcessMessages(); };
         state.ResumeTiming();
         gaps.start();
-        TransferSrzhCases(run, centre, QStringLiteral("K1001"));
+        {
+            const auto recording = floor.record();
+            TransferSrzhCases(run, centre, QStringLiteral("K1001"));
+        }
         gaps.stop();
         state.PauseTiming();
         closed = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN LIKE 'SRZH%'")).toInt();
+        centreStatements = floor.statementsOn(centre);
+        TakeBack(db);
         state.ResumeTiming();
+        floor.measure([&db] { TakeBack(db); });
     }
-    DbConnection::setStatementSink({});
     TakeBack(db);
     const double perCase = static_cast<double>(centreStatements - 1) / Cases; // the transfer row aside
     state.counters["cases"] = Cases;

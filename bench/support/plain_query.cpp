@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include "data/core/db_connection.h"
@@ -48,6 +49,12 @@ int PlainStatements::run() const
         rows += ReadEveryValue(*statement.connection, statement.sql, statement.binds);
     }
     return rows;
+}
+
+int PlainStatements::sizeOn(const DbConnection& connection) const
+{
+    return static_cast<int>(std::count_if(m_statements.begin(), m_statements.end(),
+                                          [&connection](const Statement& s) { return s.connection == &connection; }));
 }
 
 void StatementFloor::run(const std::function<void()>& work)

@@ -35,6 +35,8 @@ public:
     // binds and every value read; answers the rows read.
     int run() const;
     int size() const { return static_cast<int>(m_statements.size()); }
+    // Those of them that ran on the connection.
+    int sizeOn(const DbConnection& connection) const;
 
 private:
     struct Statement {
@@ -60,8 +62,9 @@ public:
     [[nodiscard]] PlainStatements::Recording record() { return m_statements.record(); }
     void measure(const std::function<void()>& after = {});
 
-    // The statements of the last work recorded.
+    // The statements of the last work recorded, of all connections or of one.
     int statements() const { return m_statements.size(); }
+    int statementsOn(const DbConnection& connection) const { return m_statements.sizeOn(connection); }
     Floor& floor() { return m_floor; }
 
 private:

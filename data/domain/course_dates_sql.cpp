@@ -30,19 +30,20 @@ QStringList dayTable(const QDate& from, const QDate& to)
     }
     return lines;
 }
-} // namespace
 
-QString SqlCourseDates(int standort, const CourseDatesOptions& options, const QDate& from, const QDate& to)
+// What both kinds of dates are restricted to.
+struct CourseDatesScope {
+    QString location;
+    bool oneCourse = false;
+    bool byPlace = false;
+    bool byLeader = false;
+};
+
+// The dates the series generate over the day table of the period.
+QStringList seriesDateLines(const CourseDatesOptions& options, const CourseDatesScope& scope, const QDate& from,
+                            const QDate& to)
 {
-    const QString location = QString::number(standort);
-    const bool oneCourse = !options.kursId.isEmpty() && !options.allCourses;
-    const bool byPlace = options.kursortId != 0;
-    const bool byLeader = !options.kursleiterId.trimmed().isEmpty();
     QStringList l;
-    if (!options.orderBy.isEmpty())
-        l << QStringLiteral("SELECT * FROM (");
-
-    // Series dates.
     l << QStringLiteral("SELECT") << QStringLiteral("ku.Standort_ID") << QStringLiteral(",ku.Kurs_ID")
       << QStringLiteral(",ks.Serien_ID") << QStringLiteral(",ks.SerieIntervall")
       << QStringLiteral(",CAST(IFNULL(NULLIF(ks.Bezeichnung,\"\"),ku.Bezeichnung) AS CHAR) Bezeichnung")
@@ -77,8 +78,8 @@ QString SqlCourseDates(int standort, const CourseDatesOptions& options, const QD
     l << QStringLiteral("WHEN 2 THEN DATEDIFF(ks.GueltigAb,AK.D)%7=0")
       << QStringLiteral("WHEN 3 THEN DATEDIFF(ks.GueltigAb,AK.D)%14=0")
       << QStringLiteral("WHEN 4 THEN DATEDIFF(ks.GueltigAb,AK.D)%28=0") << QStringLiteral("ELSE 0")
-      << QStringLiteral("END") << QStringLiteral("WHERE 1") << QStringLiteral("AND ku.Standort_ID =") + location;
-    if (oneCourse)
+      << QStringLiteral("END") << QStringLiteral("WHERE 1") << QStringLiteral("AND ku.Standort_ID =") + scope.location;
+    if (scope.oneCourse)
         l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(options.kursId, true);
     l << QStringLiteral("AND AK.D>=ks.GueltigAb")
       << QStringLiteral("AND (ks.GueltigBis IS NULL OR ks.GueltigBis>=AK.D)")
@@ -86,48 +87,71 @@ QString SqlCourseDates(int standort, const CourseDatesOptions& options, const QD
       << QStringLiteral("AND (ku.GueltigBis IS NULL OR ku.GueltigBis>=AK.D)");
     if (options.seriesAboveDaily)
         l << QStringLiteral("AND ks.SerieIntervall > 1");
-    if (byPlace)
+    if (scope.byPlace)
         l << QStringLiteral("AND ks.Kursort_ID =") + QString::number(options.kursortId);
-    if (byLeader)
+    if (scope.byLeader)
         l << QStringLiteral("AND ks.Kursleiter_ID =") + sqlfString(options.kursleiterId, true);
     if (options.dropCancelled) {
         // Series ids are numbered per location: a cancellation holds for its own location only.
         l << QStringLiteral("HAVING SeriePos NOT IN (SELECT SeriePos FROM tab_kurse_serienex tx WHERE "
                             "tx.QuellTermin_ID=ks.Serien_ID AND tx.Standort_ID=ku.Standort_ID)");
     }
+    return l;
+}
 
-    // Extra single dates.
+// The extra single dates of the period.
+QStringList singleDateLines(const CourseDatesOptions& options, const CourseDatesScope& scope, const QDate& from,
+                            const QDate& to)
+{
+    QStringList l;
+    l << QStringLiteral("SELECT") << QStringLiteral("ku.Standort_ID") << QStringLiteral(",ku.Kurs_ID")
+      << QStringLiteral(",Termin_ID") << QStringLiteral(",0 SerieIntervall")
+      << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Bezeichnung,\"\"),ku.Bezeichnung) AS CHAR) Bezeichnung")
+      << QStringLiteral(",MaxTeilnehmer")
+      << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Beschreibung,\"\"),ku.Beschreibung) AS CHAR) Beschreibung")
+      << QStringLiteral(",Kursleiter_ID") << QStringLiteral(",Kursort_ID")
+      << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Start,Datum) AS DATETIME) Beginn")
+      << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Ende,Datum) AS DATETIME) Ende") << QStringLiteral(",(")
+      << QStringLiteral("SELECT COUNT(*) FROM tab_rezepte r")
+      << QStringLiteral(
+             "INNER JOIN tab_kurse_zuordnungen kuzu ON r.Rezept_ID=kuzu.RKV_ID AND r.StandortID=kuzu.Standort_ID")
+      << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
+      << QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID")
+      << QStringLiteral("WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID AND v.Datum BETWEEN "
+                        "CONCAT(kt.Datum,\" 00:00:00\") AND CONCAT(kt.Datum,\" 23:59:59\") AND ") +
+             SqlUsedUnit();
+    if (scope.byPlace)
+        l << QStringLiteral("AND ks.Kursort_ID =") + QString::number(options.kursortId);
+    if (scope.byLeader)
+        l << QStringLiteral("AND ks.Kursleiter_ID =") + sqlfString(options.kursleiterId, true);
+    l << QStringLiteral(") AnzTN") << QStringLiteral(",0 SeriePos");
+    if (options.validityColumns)
+        l << QStringLiteral(",CURDATE() GueltigAb") << QStringLiteral(",CURDATE() GueltigBis");
+    l << QStringLiteral("FROM tab_kurse ku") << QStringLiteral("INNER JOIN tab_kurse_termine kt USING(Kurs_ID)")
+      << QStringLiteral("WHERE kt.Datum")
+      << QStringLiteral("BETWEEN ") + sqlfDateRange(from, to)
+      // A single date belongs to its own course at its own location, like the series dates.
+      << QStringLiteral("AND kt.Standort_ID=ku.Standort_ID") << QStringLiteral("AND ku.Standort_ID =") + scope.location;
+    if (scope.oneCourse)
+        l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(options.kursId, true);
+    return l;
+}
+} // namespace
+
+QString SqlCourseDates(int standort, const CourseDatesOptions& options, const QDate& from, const QDate& to)
+{
+    CourseDatesScope scope;
+    scope.location = QString::number(standort);
+    scope.oneCourse = !options.kursId.isEmpty() && !options.allCourses;
+    scope.byPlace = options.kursortId != 0;
+    scope.byLeader = !options.kursleiterId.trimmed().isEmpty();
+    QStringList l;
+    if (!options.orderBy.isEmpty())
+        l << QStringLiteral("SELECT * FROM (");
+    l << seriesDateLines(options, scope, from, to);
     if (options.singleDates) {
-        l << QStringLiteral("UNION ALL") << QStringLiteral("SELECT") << QStringLiteral("ku.Standort_ID")
-          << QStringLiteral(",ku.Kurs_ID") << QStringLiteral(",Termin_ID") << QStringLiteral(",0 SerieIntervall")
-          << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Bezeichnung,\"\"),ku.Bezeichnung) AS CHAR) Bezeichnung")
-          << QStringLiteral(",MaxTeilnehmer")
-          << QStringLiteral(",CAST(IFNULL(NULLIF(kt.Beschreibung,\"\"),ku.Beschreibung) AS CHAR) Beschreibung")
-          << QStringLiteral(",Kursleiter_ID") << QStringLiteral(",Kursort_ID")
-          << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Start,Datum) AS DATETIME) Beginn")
-          << QStringLiteral(",CAST(TIMESTAMPADD(MINUTE,Zeit_Ende,Datum) AS DATETIME) Ende") << QStringLiteral(",(")
-          << QStringLiteral("SELECT COUNT(*) FROM tab_rezepte r")
-          << QStringLiteral(
-                 "INNER JOIN tab_kurse_zuordnungen kuzu ON r.Rezept_ID=kuzu.RKV_ID AND r.StandortID=kuzu.Standort_ID")
-          << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
-          << QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID")
-          << QStringLiteral("WHERE ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID AND v.Datum BETWEEN "
-                            "CONCAT(kt.Datum,\" 00:00:00\") AND CONCAT(kt.Datum,\" 23:59:59\") AND ") +
-                 SqlUsedUnit();
-        if (byPlace)
-            l << QStringLiteral("AND ks.Kursort_ID =") + QString::number(options.kursortId);
-        if (byLeader)
-            l << QStringLiteral("AND ks.Kursleiter_ID =") + sqlfString(options.kursleiterId, true);
-        l << QStringLiteral(") AnzTN") << QStringLiteral(",0 SeriePos");
-        if (options.validityColumns)
-            l << QStringLiteral(",CURDATE() GueltigAb") << QStringLiteral(",CURDATE() GueltigBis");
-        l << QStringLiteral("FROM tab_kurse ku") << QStringLiteral("INNER JOIN tab_kurse_termine kt USING(Kurs_ID)")
-          << QStringLiteral("WHERE kt.Datum")
-          << QStringLiteral("BETWEEN ") + sqlfDateRange(from, to)
-          // A single date belongs to its own course at its own location, like the series dates.
-          << QStringLiteral("AND kt.Standort_ID=ku.Standort_ID") << QStringLiteral("AND ku.Standort_ID =") + location;
-        if (oneCourse)
-            l << QStringLiteral("AND ku.Kurs_ID = ") + sqlfString(options.kursId, true);
+        l << QStringLiteral("UNION ALL");
+        l << singleDateLines(options, scope, from, to);
     }
     if (options.noRows)
         l << QStringLiteral("LIMIT 0");

@@ -54,6 +54,81 @@ bool IsSepaZeichen(char32_t c)
            QStringView(u" /-?:().,'+").contains(z);
 }
 
+// The group header: the message, its moment, the number and sum of the debits.
+void WriteGroupHeader(QXmlStreamWriter& xml, const TZorvDevSepaTransferHeader& transfer, const QString& count,
+                      const QString& sum)
+{
+    xml.writeTextElement(QStringLiteral("MsgId"), transfer.MessageID);
+    // The moment in UTC, as the "Z" says.
+    xml.writeTextElement(QStringLiteral("CreDtTm"),
+                         transfer.CreateDateTime.toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz")) + u'Z');
+    xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
+    xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
+    WritePath(xml, {QStringLiteral("InitgPty"), QStringLiteral("Nm")}, transfer.Zahlungsempfaenger);
+}
+
+// The payment's own header: the sequence, the collection day, the creditor with account and scheme id.
+void WritePaymentHeader(QXmlStreamWriter& xml, const TZorvDevSepaPaymentHeader& payment, TZorvDevSepaSeqTp seqTp,
+                        const QString& count, const QString& sum)
+{
+    xml.writeTextElement(QStringLiteral("PmtInfId"), payment.PmtInfId);
+    xml.writeTextElement(QStringLiteral("PmtMtd"), QStringLiteral("DD"));
+    xml.writeTextElement(QStringLiteral("BtchBookg"),
+                         payment.BtchBookg ? QStringLiteral("true") : QStringLiteral("false"));
+    xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
+    xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
+    xml.writeStartElement(QStringLiteral("PmtTpInf"));
+    WritePath(xml, {QStringLiteral("SvcLvl"), QStringLiteral("Cd")}, QStringLiteral("SEPA"));
+    WritePath(xml, {QStringLiteral("LclInstrm"), QStringLiteral("Cd")}, payment.CoreMode);
+    xml.writeTextElement(QStringLiteral("SeqTp"), SeqTpText(seqTp));
+    xml.writeEndElement();
+    xml.writeTextElement(QStringLiteral("ReqdColltnDt"), IsoDate(payment.ReqdColltnDt));
+    WritePath(xml, {QStringLiteral("Cdtr"), QStringLiteral("Nm")}, payment.Cdtr);
+    WritePath(xml, {QStringLiteral("CdtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, payment.CdtrAcct);
+    WritePath(xml,
+              {QStringLiteral("CdtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
+              kNotProvided);
+    xml.writeTextElement(QStringLiteral("ChrgBr"), QStringLiteral("SLEV"));
+    xml.writeStartElement(QStringLiteral("CdtrSchmeId"));
+    xml.writeStartElement(QStringLiteral("Id"));
+    xml.writeStartElement(QStringLiteral("PrvtId"));
+    xml.writeStartElement(QStringLiteral("Othr"));
+    xml.writeTextElement(QStringLiteral("Id"), payment.PrvtId);
+    WritePath(xml, {QStringLiteral("SchmeNm"), QStringLiteral("Prtry")}, QStringLiteral("SEPA"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+// One debit, numbered from 1: its ids, amount, mandate and debtor.
+void WriteDebit(QXmlStreamWriter& xml, int number, const TZorvDevSepaDatensatz& record)
+{
+    xml.writeStartElement(QStringLiteral("DrctDbtTxInf"));
+    xml.writeStartElement(QStringLiteral("PmtId"));
+    xml.writeTextElement(QStringLiteral("InstrId"), QString::number(number));
+    xml.writeTextElement(QStringLiteral("EndToEndId"), record.EndToEndId);
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("InstdAmt"));
+    xml.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
+    xml.writeCharacters(SepaAmountText(record.Betrag));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("DrctDbtTx"));
+    xml.writeStartElement(QStringLiteral("MndtRltdInf"));
+    xml.writeTextElement(QStringLiteral("MndtId"), record.MndtId);
+    xml.writeTextElement(QStringLiteral("DtOfSgntr"), IsoDate(record.DtOfSgntr));
+    xml.writeTextElement(QStringLiteral("AmdmntInd"), QStringLiteral("false"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    WritePath(xml,
+              {QStringLiteral("DbtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
+              kNotProvided);
+    WritePath(xml, {QStringLiteral("Dbtr"), QStringLiteral("Nm")}, record.DbtrNm);
+    WritePath(xml, {QStringLiteral("DbtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, record.DbtrIBAN);
+    WritePath(xml, {QStringLiteral("RmtInf"), QStringLiteral("Ustrd")}, record.Ustrd);
+    xml.writeEndElement();
+}
+
 } // namespace
 
 TZorvDevSepaDatensatz& TZorvDevSepaWriter::AddDatensatz()
@@ -98,77 +173,15 @@ QByteArray TZorvDevSepaWriter::BuildDocument() const
     xml.writeStartElement(QStringLiteral("CstmrDrctDbtInitn"));
 
     xml.writeStartElement(QStringLiteral("GrpHdr"));
-    if (onGetTransferHeaderData) {
-        xml.writeTextElement(QStringLiteral("MsgId"), transfer.MessageID);
-        // The moment in UTC, as the "Z" says.
-        xml.writeTextElement(QStringLiteral("CreDtTm"),
-                             transfer.CreateDateTime.toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz")) +
-                                 u'Z');
-        xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
-        xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
-        WritePath(xml, {QStringLiteral("InitgPty"), QStringLiteral("Nm")}, transfer.Zahlungsempfaenger);
-    }
+    if (onGetTransferHeaderData)
+        WriteGroupHeader(xml, transfer, count, sum);
     xml.writeEndElement();
 
     xml.writeStartElement(QStringLiteral("PmtInf"));
-    if (onGetPaymentHeaderData) {
-        xml.writeTextElement(QStringLiteral("PmtInfId"), payment.PmtInfId);
-        xml.writeTextElement(QStringLiteral("PmtMtd"), QStringLiteral("DD"));
-        xml.writeTextElement(QStringLiteral("BtchBookg"),
-                             payment.BtchBookg ? QStringLiteral("true") : QStringLiteral("false"));
-        xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
-        xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
-        xml.writeStartElement(QStringLiteral("PmtTpInf"));
-        WritePath(xml, {QStringLiteral("SvcLvl"), QStringLiteral("Cd")}, QStringLiteral("SEPA"));
-        WritePath(xml, {QStringLiteral("LclInstrm"), QStringLiteral("Cd")}, payment.CoreMode);
-        xml.writeTextElement(QStringLiteral("SeqTp"), SeqTpText(SepaSeqTp));
-        xml.writeEndElement();
-        xml.writeTextElement(QStringLiteral("ReqdColltnDt"), IsoDate(payment.ReqdColltnDt));
-        WritePath(xml, {QStringLiteral("Cdtr"), QStringLiteral("Nm")}, payment.Cdtr);
-        WritePath(xml, {QStringLiteral("CdtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, payment.CdtrAcct);
-        WritePath(
-            xml,
-            {QStringLiteral("CdtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
-            kNotProvided);
-        xml.writeTextElement(QStringLiteral("ChrgBr"), QStringLiteral("SLEV"));
-        xml.writeStartElement(QStringLiteral("CdtrSchmeId"));
-        xml.writeStartElement(QStringLiteral("Id"));
-        xml.writeStartElement(QStringLiteral("PrvtId"));
-        xml.writeStartElement(QStringLiteral("Othr"));
-        xml.writeTextElement(QStringLiteral("Id"), payment.PrvtId);
-        WritePath(xml, {QStringLiteral("SchmeNm"), QStringLiteral("Prtry")}, QStringLiteral("SEPA"));
-        xml.writeEndElement();
-        xml.writeEndElement();
-        xml.writeEndElement();
-        xml.writeEndElement();
-    }
-    for (int i = 0; i < m_records.size(); ++i) {
-        const TZorvDevSepaDatensatz& record = m_records[i];
-        xml.writeStartElement(QStringLiteral("DrctDbtTxInf"));
-        xml.writeStartElement(QStringLiteral("PmtId"));
-        xml.writeTextElement(QStringLiteral("InstrId"), QString::number(i + 1));
-        xml.writeTextElement(QStringLiteral("EndToEndId"), record.EndToEndId);
-        xml.writeEndElement();
-        xml.writeStartElement(QStringLiteral("InstdAmt"));
-        xml.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
-        xml.writeCharacters(SepaAmountText(record.Betrag));
-        xml.writeEndElement();
-        xml.writeStartElement(QStringLiteral("DrctDbtTx"));
-        xml.writeStartElement(QStringLiteral("MndtRltdInf"));
-        xml.writeTextElement(QStringLiteral("MndtId"), record.MndtId);
-        xml.writeTextElement(QStringLiteral("DtOfSgntr"), IsoDate(record.DtOfSgntr));
-        xml.writeTextElement(QStringLiteral("AmdmntInd"), QStringLiteral("false"));
-        xml.writeEndElement();
-        xml.writeEndElement();
-        WritePath(
-            xml,
-            {QStringLiteral("DbtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
-            kNotProvided);
-        WritePath(xml, {QStringLiteral("Dbtr"), QStringLiteral("Nm")}, record.DbtrNm);
-        WritePath(xml, {QStringLiteral("DbtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, record.DbtrIBAN);
-        WritePath(xml, {QStringLiteral("RmtInf"), QStringLiteral("Ustrd")}, record.Ustrd);
-        xml.writeEndElement();
-    }
+    if (onGetPaymentHeaderData)
+        WritePaymentHeader(xml, payment, SepaSeqTp, count, sum);
+    for (int i = 0; i < m_records.size(); ++i)
+        WriteDebit(xml, i + 1, m_records[i]);
     xml.writeEndElement(); // PmtInf
     xml.writeEndDocument();
     return out;

@@ -52,12 +52,12 @@ double number(const QVariant& v)
     return std::round(v.toDouble() * 10) / 10;
 }
 
-const std::vector<ObjectProperty>& objectProperties()
+// The name, place and size of every object.
+std::vector<ObjectProperty> placementProperties()
 {
     using O = ReportObject;
     using V = QVariant;
-    const auto text = forObjects({ObjectType::Text});
-    static const std::vector<ObjectProperty> properties = {
+    return {
         {{QStringLiteral("name"), QStringLiteral("Name")}, [](const O& o) { return V(o.name); }, nullptr, nullptr},
         {{QStringLiteral("left"), QStringLiteral("Links"), PropertyKind::Number},
          [](const O& o) { return V(o.left); },
@@ -75,6 +75,16 @@ const std::vector<ObjectProperty>& objectProperties()
          [](const O& o) { return V(o.height); },
          [](O& o, const V& v) { o.height = number(v); },
          nullptr},
+    };
+}
+
+// What a text shows and how; the expression is that of check boxes and bar codes.
+std::vector<ObjectProperty> textProperties()
+{
+    using O = ReportObject;
+    using V = QVariant;
+    const auto text = forObjects({ObjectType::Text});
+    return {
         {{QStringLiteral("text"), QStringLiteral("Text"), PropertyKind::MultiLine},
          [](const O& o) { return V(o.text); },
          [](O& o, const V& v) { o.text = v.toString(); },
@@ -143,6 +153,15 @@ const std::vector<ObjectProperty>& objectProperties()
          [](const O& o) { return V(o.stretch); },
          [](O& o, const V& v) { o.stretch = v.toBool(); },
          text},
+    };
+}
+
+// Colours, frames and lines.
+std::vector<ObjectProperty> drawingProperties()
+{
+    using O = ReportObject;
+    using V = QVariant;
+    return {
         {{QStringLiteral("color"), QStringLiteral("Farbe"), PropertyKind::Color},
          [](const O& o) { return V(colorText(o.color)); },
          [](O& o, const V& v) { o.color = QColor(v.toString()).isValid() ? QColor(v.toString()) : QColor(Qt::black); },
@@ -169,6 +188,15 @@ const std::vector<ObjectProperty>& objectProperties()
          [](const O& o) { return V(o.lineWidth); },
          [](O& o, const V& v) { o.lineWidth = number(v); },
          forObjects({ObjectType::Line, ObjectType::Rectangle})},
+    };
+}
+
+// What pictures, bar codes and charts show.
+std::vector<ObjectProperty> contentProperties()
+{
+    using O = ReportObject;
+    using V = QVariant;
+    return {
         {{QStringLiteral("source"), QStringLiteral("Quelle")},
          [](const O& o) { return V(o.source); },
          [](O& o, const V& v) { o.source = v.toString(); },
@@ -213,11 +241,25 @@ const std::vector<ObjectProperty>& objectProperties()
          [](const O& o) { return V(o.title); },
          [](O& o, const V& v) { o.title = v.toString(); },
          forObjects({ObjectType::Chart})},
-        {{QStringLiteral("visible"), QStringLiteral("Sichtbar"), PropertyKind::Flag},
-         [](const O& o) { return V(o.visible); },
-         [](O& o, const V& v) { o.visible = v.toBool(); },
-         nullptr},
     };
+}
+
+const std::vector<ObjectProperty>& objectProperties()
+{
+    using O = ReportObject;
+    using V = QVariant;
+    // The form lists the rows in this order.
+    static const std::vector<ObjectProperty> properties = [] {
+        std::vector<ObjectProperty> all;
+        for (const std::vector<ObjectProperty>& part :
+             {placementProperties(), textProperties(), drawingProperties(), contentProperties()})
+            all.insert(all.end(), part.begin(), part.end());
+        all.push_back({{QStringLiteral("visible"), QStringLiteral("Sichtbar"), PropertyKind::Flag},
+                       [](const O& o) { return V(o.visible); },
+                       [](O& o, const V& v) { o.visible = v.toBool(); },
+                       nullptr});
+        return all;
+    }();
     return properties;
 }
 

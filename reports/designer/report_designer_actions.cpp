@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <initializer_list>
 
 #include "reports/designer/design_model.h"
 #include "reports/designer/design_rules.h"
@@ -51,10 +53,16 @@ void ReportDesignerDialog::buildActions()
     auto* menus = new QMenuBar(this);
     menus->setObjectName(QStringLiteral("MenuBar_Designer"));
     m_ui->verticalLayout_Form->setMenuBar(menus);
-    QToolBar* bar = m_ui->ToolBar_Main;
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildFileMenu(*menus);
+    buildEditMenu(*menus);
+    buildInsertMenus(*menus);
+    buildViewMenu(*menus);
+    buildMainToolBar();
+}
 
-    QMenu* file = menus->addMenu(QStringLiteral("&Datei"));
+void ReportDesignerDialog::buildFileMenu(QMenuBar& menus)
+{
+    QMenu* file = menus.addMenu(QStringLiteral("&Datei"));
     QAction* saveAction =
         addAction(QStringLiteral("Action_Speichern"), QStringLiteral("&Speichern..."), QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this, [this] { (void)save(false); });
@@ -74,8 +82,11 @@ void ReportDesignerDialog::buildActions()
     file->addAction(previewAction);
     file->addSeparator();
     file->addAction(closeAction);
+}
 
-    QMenu* edit = menus->addMenu(QStringLiteral("&Bearbeiten"));
+void ReportDesignerDialog::buildEditMenu(QMenuBar& menus)
+{
+    QMenu* edit = menus.addMenu(QStringLiteral("&Bearbeiten"));
     QUndoStack& undo = m_model->undoStack();
     QAction* undoAction =
         addAction(QStringLiteral("Action_Rueckgaengig"), QStringLiteral("&Rückgängig"), QKeySequence::Undo);
@@ -108,8 +119,11 @@ void ReportDesignerDialog::buildActions()
     edit->addActions({cut, copy, pasteAction, remove, all});
     edit->addSeparator();
     edit->addActions({up, down});
+}
 
-    QMenu* insert = menus->addMenu(QStringLiteral("&Einfügen"));
+void ReportDesignerDialog::buildInsertMenus(QMenuBar& menus)
+{
+    QMenu* insert = menus.addMenu(QStringLiteral("&Einfügen"));
     for (ObjectType type : ObjectKinds) {
         QAction* a = addAction(QStringLiteral("Action_Einfuegen_") + ObjectNamePrefix(type), ObjectTypeCaption(type));
         connect(a, &QAction::triggered, this, [this, type] { insertObject(type); });
@@ -122,7 +136,7 @@ void ReportDesignerDialog::buildActions()
         connect(a, &QAction::triggered, this, [this, type] { insertBand(type); });
         bands->addAction(a);
     }
-    QMenu* pages = menus->addMenu(QStringLiteral("&Seite"));
+    QMenu* pages = menus.addMenu(QStringLiteral("&Seite"));
     QAction* addPage = addAction(QStringLiteral("Action_SeiteNeu"), QStringLiteral("Seite &hinzufügen"));
     connect(addPage, &QAction::triggered, this, [this] {
         const int page = m_model->addPage();
@@ -132,8 +146,11 @@ void ReportDesignerDialog::buildActions()
     QAction* removePage = addAction(QStringLiteral("Action_SeiteLoeschen"), QStringLiteral("Seite &löschen"));
     connect(removePage, &QAction::triggered, this, [this] { m_model->removePage(m_scene->page()); });
     pages->addActions({addPage, removePage});
+}
 
-    QMenu* view = menus->addMenu(QStringLiteral("&Ansicht"));
+void ReportDesignerDialog::buildViewMenu(QMenuBar& menus)
+{
+    QMenu* view = menus.addMenu(QStringLiteral("&Ansicht"));
     QAction* showGrid = addAction(QStringLiteral("Action_Raster"), QStringLiteral("&Raster anzeigen"));
     showGrid->setCheckable(true);
     showGrid->setChecked(m_scene->showGrid());
@@ -165,13 +182,25 @@ void ReportDesignerDialog::buildActions()
         addAction(QStringLiteral("Action_Verkleinern"), QStringLiteral("Ver&kleinern"), QKeySequence::ZoomOut);
     connect(zoomOut, &QAction::triggered, canvas, [canvas] { canvas->setZoom(canvas->zoom() - 25); });
     view->addActions({zoomIn, zoomOut});
+}
 
-    bar->addActions({saveAction, previewAction});
+void ReportDesignerDialog::buildMainToolBar()
+{
+    QToolBar* bar = m_ui->ToolBar_Main;
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto actions = [this](std::initializer_list<const char*> names) {
+        QList<QAction*> list;
+        for (const char* name : names)
+            list << action(QLatin1String(name));
+        return list;
+    };
+    bar->addActions(actions({"Action_Speichern", "Action_Vorschau"}));
     bar->addSeparator();
-    bar->addActions({undoAction, redoAction});
+    bar->addActions(actions({"Action_Rueckgaengig", "Action_Wiederholen"}));
     bar->addSeparator();
-    bar->addActions({cut, copy, pasteAction});
+    bar->addActions(actions({"Action_Ausschneiden", "Action_Kopieren", "Action_Einfuegen"}));
     bar->addSeparator();
+    DesignView* canvas = m_ui->View_Design;
     auto* zoom = new QComboBox(bar);
     zoom->setObjectName(QStringLiteral("ComboBox_Zoom"));
     for (int z : DesignerZoomSteps)

@@ -17,6 +17,7 @@ class DesignView;
 class PropertyEditor;
 class QAction;
 class QActionGroup;
+class QMenuBar;
 class QTabBar;
 class ReportDesignModel;
 class ReportDesigner;
@@ -74,6 +75,11 @@ public Q_SLOTS:
 
 private:
     void buildActions();
+    void buildFileMenu(QMenuBar& menus);
+    void buildEditMenu(QMenuBar& menus);
+    void buildInsertMenus(QMenuBar& menus);
+    void buildViewMenu(QMenuBar& menus);
+    void buildMainToolBar();
     void buildToolbox();
     QAction* addAction(const QString& name, const QString& text, const QKeySequence& shortcut = {});
     void modelChanged();

@@ -53,6 +53,31 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(bar);
 
+    addOutputButtons(bar);
+    addZoomControls(bar);
+    addPageControls(bar);
+    addFindControls(bar);
+    QAction* closeAction = bar->addAction(QStringLiteral("S&chließen"));
+    connect(closeAction, &QAction::triggered, this, &QDialog::accept);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new QLabel(m_scroll);
+    m_view->setObjectName(QStringLiteral("Label_Seite"));
+    m_scroll->setWidget(m_view);
+    // The fit follows the scroll area: the dialog's own size reaches it only after the layout ran.
+    m_scroll->installEventFilter(this);
+    layout->addWidget(m_scroll, 1);
+
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(0));
+    m_zoomMode = 0;
+    updateZoomFactor();
+    render();
+}
+
+void ReportPreviewDialog::addOutputButtons(QToolBar* bar)
+{
     QAction* printAction = bar->addAction(KeptIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Drucken"));
     printAction->setShortcut(QKeySequence::Print);
     connect(printAction, &QAction::triggered, this, &ReportPreviewDialog::print);
@@ -68,7 +93,10 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     exportButton->setMenu(exportMenu);
     bar->addWidget(exportButton);
     bar->addSeparator();
+}
 
+void ReportPreviewDialog::addZoomControls(QToolBar* bar)
+{
     QAction* zoomOut = bar->addAction(QStringLiteral("−"));
     zoomOut->setToolTip(QStringLiteral("Verkleinern"));
     zoomOut->setShortcut(QKeySequence::ZoomOut);
@@ -95,7 +123,10 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     connect(zoomOut, &QAction::triggered, this, [stepZoom] { stepZoom(-1); });
     connect(zoomIn, &QAction::triggered, this, [stepZoom] { stepZoom(1); });
     bar->addSeparator();
+}
 
+void ReportPreviewDialog::addPageControls(QToolBar* bar)
+{
     QAction* firstPage = bar->addAction(KeptIcon(QStyle::SP_MediaSkipBackward), QString());
     firstPage->setToolTip(QStringLiteral("Erste Seite"));
     firstPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
@@ -123,7 +154,10 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
             showPage(v - 1);
     });
     bar->addSeparator();
+}
 
+void ReportPreviewDialog::addFindControls(QToolBar* bar)
+{
     m_findEdit = new QLineEdit(bar);
     m_findEdit->setObjectName(QStringLiteral("Edit_Suchen"));
     m_findEdit->setPlaceholderText(QStringLiteral("Suchen"));
@@ -143,23 +177,6 @@ ReportPreviewDialog::ReportPreviewDialog(ZorvDevReport& report, PreparedReport p
     connect(findAction, &QAction::triggered, this, find);
     connect(m_findEdit, &QLineEdit::returnPressed, this, find);
     bar->addSeparator();
-    QAction* closeAction = bar->addAction(QStringLiteral("S&chließen"));
-    connect(closeAction, &QAction::triggered, this, &QDialog::accept);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    m_view = new QLabel(m_scroll);
-    m_view->setObjectName(QStringLiteral("Label_Seite"));
-    m_scroll->setWidget(m_view);
-    // The fit follows the scroll area: the dialog's own size reaches it only after the layout ran.
-    m_scroll->installEventFilter(this);
-    layout->addWidget(m_scroll, 1);
-
-    m_zoomBox->setCurrentIndex(m_zoomBox->findData(0));
-    m_zoomMode = 0;
-    updateZoomFactor();
-    render();
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;

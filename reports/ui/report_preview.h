@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
 class ZorvDevReport;
 
 // The preview of a prepared report: zoom, page navigation, find, print and quick export
@@ -39,6 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tool bar's groups, each followed by a separator.
+    void addOutputButtons(QToolBar* bar);
+    void addZoomControls(QToolBar* bar);
+    void addPageControls(QToolBar* bar);
+    void addFindControls(QToolBar* bar);
     void exportFile(const QString& caption, const QString& suffix, const QString& filter,
                     const std::function<void(const PreparedReport&, const QString&)>& write);
     void render();
