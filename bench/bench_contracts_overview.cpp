@@ -25,7 +25,7 @@ void BM_OverviewMode(benchmark::State& state)
 {
     VertraegeAuswahl auswahl;
     auswahl.modus = static_cast<VertraegeModus>(state.range(0));
-    auswahl.supervisor = true;
+    auswahl.standorte.every = true;
     auswahl.von = Von;
     auswahl.bis = Bis;
     const QString sql = VertraegeSql(auswahl);

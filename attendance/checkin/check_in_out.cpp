@@ -14,7 +14,6 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/session/standorte.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/infopanel/info_panel_services.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -36,7 +35,7 @@ constexpr int kFailurePauseMs = 500;
 
 DbConnection& db()
 {
-    return DbConnection::mainOrThrow();
+    return Session().connection();
 }
 
 int currentLocation()
@@ -67,7 +66,7 @@ TCheckInOut::~TCheckInOut()
 
 void TCheckInOut::loadLookups()
 {
-    if (!DbConnection::main())
+    if (!Session().connectionOrNull())
         return;
     try {
         if (!m_lookups.rehaCatalog) {
@@ -104,7 +103,7 @@ void TCheckInOut::checkIn(const QString& customerNo, const QDateTime& time)
     MainWindowServices* window = MainWindow();
     if (!window)
         return;
-    if (!window->ZorvDevStandorte().IsLoginStandortCurrent()) {
+    if (!Session().atLoginStandort()) {
         PlayTune(TuneAlarm, true);
         ShowError(QStringLiteral("Checkin nur bei geöffneten Anmeldestandort möglich!"));
         return;

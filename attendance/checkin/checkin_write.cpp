@@ -79,7 +79,7 @@ bool TKunde::CheckIn(TRezept* entry)
     // and its contract's) and those rows are written together or not at all.
     const QDateTime visitTime = visits.front().time;
     const bool keepArrival = visitTime != CheckInTime;
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     std::optional<Transaction> together;
     if (visits.size() > 1 || keepArrival)
         together.emplace(db);

@@ -25,6 +25,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/mainwindow/toolbar_pictures.h"
+#include "shell/session/session_context.h"
 #include "shell/settings/config_rows.h"
 #include "ui_message_list_frame.h"
 
@@ -247,8 +248,7 @@ void TFRAME_AuswahlCheckIN::addCourseRows(TGridControl& grid, TKunde& kunde)
     for (const auto& course : kunde.Courses) {
         if (!course->IsToday)
             continue;
-        const QVariant name =
-            DbConnection::mainOrThrow().scalar(SqlCourseNameOfSeries(course->Serien_ID, kunde.Location()));
+        const QVariant name = Session().connection().scalar(SqlCourseNameOfSeries(course->Serien_ID, kunde.Location()));
         if (name.isValid() && !name.isNull())
             course->CourseName = name.toString();
         TGridRow* row = grid.AddRowEx(false);
@@ -451,7 +451,7 @@ void TFRAME_AuswahlCheckIN::SaveMessageList()
                 continue;
             window->ClearSignatureRequest();
             window->SetVisitSignatureRequest(signatureId, kunde->Location(), 0, entry->VisitTime, kunde->DisplayName);
-            if (window->DigitalSignaturesOn() && window->PendingSignature().IsVisitRequest())
+            if (Session().signaturesOn && window->PendingSignature().IsVisitRequest())
                 window->ShowFormSignature(signatureId, kunde->Location(), kunde->DisplayName, entry->VisitTime);
         }
         if (written == 0)

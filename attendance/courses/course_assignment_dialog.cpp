@@ -299,7 +299,7 @@ bool TFORM_DLG_KURSZUWEISUNG::CheckOverlap(const QDate& day, const QString& seri
     }
     // Periods of this service the list does not show (ended, or hidden as past).
     if (lines.isEmpty() &&
-        DbConnection::mainOrThrow().scalar(SqlUeberschneidungen(m_standort, m_rkvId, serienId, day)).toInt() > 0) {
+        Session().connection().scalar(SqlUeberschneidungen(m_standort, m_rkvId, serienId, day)).toInt() > 0) {
         lines << kOverlap
               << QStringLiteral("Um die Zuweisung(en) zu sehen, aktiviern Sie\n\r\"") +
                      m_ui->CheckBox_Vergangenheit->text() + u'"';

@@ -26,12 +26,10 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/session/global_lookup.h"
-#include "data/session/standorte.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 #include "ui_course_attendance_frame.h"
 
@@ -351,11 +349,11 @@ void TFRAME_Kursanwesenheit::fillLocations()
                          places.rowValue(row, places.fieldByName(QStringLiteral("Standort_ID"))));
         }
     }
-    const int current = Session().standort;
-    if (box->findData(current) < 0 && MainWindow()) {
+    const SessionContext session = Session();
+    const int current = session.standort;
+    if (current > 0 && box->findData(current) < 0) {
         // Without the user's list the location in use stands alone.
-        const TZorvDevStandort* place = MainWindow()->ZorvDevStandorte().Current();
-        box->addItem(place ? place->StandortName() : QString::number(current), current);
+        box->addItem(session.standortName.isEmpty() ? QString::number(current) : session.standortName, current);
     }
 }
 
@@ -536,7 +534,7 @@ void TFRAME_Kursanwesenheit::LoadParticipants()
     }
     const QDateTime beginn = m_termine->fieldByName(QStringLiteral("Beginn")).asDateTime();
     m_today = Session().serverDate();
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     const SqlRows recorded = db.select(SqlRecordedParticipants(standort, serienId, beginn));
     QStringList customers;
     for (size_t row = 0; row < recorded.rows.size(); ++row)

@@ -375,7 +375,7 @@ bool TFORM_DLG_KURSTERMIN_EDIT::saveSeries()
     takeSeriesIntoCourse();
     m_writtenSeries.clear();
     {
-        Transaction tx(DbConnection::mainOrThrow());
+        Transaction tx(Session().connection());
         m_serien->applyUpdates();
         tx.commit();
     }
@@ -414,7 +414,7 @@ bool TFORM_DLG_KURSTERMIN_EDIT::saveWithCourse()
     m_writtenSeries.clear();
     {
         // The course and its series stand or fall together.
-        Transaction tx(DbConnection::mainOrThrow());
+        Transaction tx(Session().connection());
         writeCourse(isNew);
         m_serien->applyUpdates();
         tx.commit();

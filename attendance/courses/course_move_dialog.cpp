@@ -27,7 +27,7 @@ TForm_DLG_KuZu_Leistung::TForm_DLG_KuZu_Leistung(QWidget* owner, const QDateTime
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Form_DLG_KuZu_Leistung"));
 
-    const SqlRows rows = DbConnection::mainOrThrow().select(SqlRowVisits(standort, vids));
+    const SqlRows rows = Session().connection().select(SqlRowVisits(standort, vids));
     for (const QVariantList& row : rows.rows) {
         Visit visit;
         visit.rkvId = row.value(0).toString();

@@ -113,7 +113,7 @@ int TFORM_DLG_DIABETIKERKURS::Save()
     d.disableControls();
     const ScopeGuard enable([&d] { d.enableControls(); });
     // The values of the course date belong together: all rows or none.
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     Transaction transaction(db);
     for (int row = 0; row < d.recordCount(); ++row) {
         QStringList values;

@@ -579,7 +579,8 @@ void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::showService()
             text = QStringLiteral("VO Funktionstraining");
         } else if (rkv.startsWith(QLatin1String("VG"))) {
             // The contract lives at the participant's location.
-            text = DbConnection::mainOrThrow()
+            text = Session()
+                       .connection()
                        .scalar(
                            SqlVertragsmodell(rkv, m_teilnehmer->fieldByName(QStringLiteral("Standort_ID")).asInteger()))
                        .toString();

@@ -165,10 +165,8 @@ QStringList TFRAME_TAGESLISTE::SchraenkeFiltern()
     m_rooms->setFilterText(ChangingRoomFilter(m_rows->fieldByName(QStringLiteral("Anrede_ID")).asInteger()));
     m_rooms->setFiltered(true);
 
-    const QStringList inUse = DbConnection::mainOrThrow()
-                                  .scalar(SqlLockersInUse(m_standort, m_day))
-                                  .toString()
-                                  .split(u',', Qt::SkipEmptyParts);
+    const QStringList inUse =
+        Session().connection().scalar(SqlLockersInUse(m_standort, m_day)).toString().split(u',', Qt::SkipEmptyParts);
     const QString room = m_rows->fieldByName(QStringLiteral("Umkleide_ID")).asString();
     QStringList free;
     const Field& lockerId = m_lockers->fieldByName(QStringLiteral("Schrank_ID"));
@@ -376,7 +374,8 @@ void TFRAME_TAGESLISTE::LoadSelectedKunde(bool withCtrl)
         window->ShowKunde(kundenId);
         return;
     }
-    const QStringList ids = DbConnection::mainOrThrow()
+    const QStringList ids = Session()
+                                .connection()
                                 .scalar(SqlRowServiceIds(m_standort, current("VIDs")))
                                 .toString()
                                 .split(u',', Qt::SkipEmptyParts);

@@ -164,7 +164,7 @@ void DayListCoursePanel::LoadCourseDates(const QDateTime& serverNow)
         column->SetTitleCaption(day == now.date() ? QStringLiteral("Kurstermine heute")
                                                   : QStringLiteral("Kurstermine (nur Ansicht)"));
     const QList<CourseOfDay> series = ReadCoursesOfDay(
-        DbConnection::mainOrThrow().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers())));
+        Session().connection().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers())));
     {
         ScopedValue loading(m_loading, true);
         m_rows->disableControls();

@@ -22,6 +22,7 @@
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_daylist_frame.h"
 
 namespace {
@@ -127,7 +128,7 @@ QString TFRAME_TAGESLISTE::intervalWords(const QString& dpzArt)
 {
     // The unit words are read once and kept.
     if (m_intervalWords.isEmpty()) {
-        const SqlRows rows = DbConnection::mainOrThrow().select(SqlIntervalWords());
+        const SqlRows rows = Session().connection().select(SqlIntervalWords());
         for (const QVariantList& row : rows.rows)
             m_intervalWords.insert(row.value(0).toString(), row.value(1).toString());
         if (m_intervalWords.isEmpty())

@@ -704,7 +704,7 @@ void TFRAME_TAGESLISTE::updateActions()
 void TFRAME_TAGESLISTE::FillProviderList()
 {
     const int previous = m_providers->currentIndex();
-    const SqlRows rows = DbConnection::mainOrThrow().select(SqlDayListProviders(m_standort));
+    const SqlRows rows = Session().connection().select(SqlDayListProviders(m_standort));
     {
         const QSignalBlocker blocker(m_providers);
         m_providers->clear();
@@ -724,7 +724,7 @@ void TFRAME_TAGESLISTE::FillProviderList()
 void TFRAME_TAGESLISTE::LoadCourseProviderMap()
 {
     m_courseProviderMap =
-        ParseCourseProviderMap(DbConnection::mainOrThrow().scalar(SqlCourseProviderMap(m_standort)).toString());
+        ParseCourseProviderMap(Session().connection().scalar(SqlCourseProviderMap(m_standort)).toString());
 }
 
 void TFRAME_TAGESLISTE::LoadCourseDates()

@@ -121,7 +121,7 @@ bool TForm_RezeptDetails::LoadDetails(const QString& displayName, const QString&
 
 void TForm_RezeptDetails::fillVisits(const QString& rkvId, int standort)
 {
-    const SqlRows rows = DbConnection::mainOrThrow().select(SqlServiceVisits(rkvId, standort));
+    const SqlRows rows = Session().connection().select(SqlServiceVisits(rkvId, standort));
     m_visits->disableControls();
     m_visits->setReadOnly(false);
     m_visits->close();
@@ -157,7 +157,7 @@ void TForm_RezeptDetails::fillVisits(const QString& rkvId, int standort)
 
 void TForm_RezeptDetails::fillFooter(const QString& rkvId, int standort, int kind)
 {
-    const SqlRows rows = DbConnection::mainOrThrow().select(SqlServiceDetails(rkvId, standort, kind));
+    const SqlRows rows = Session().connection().select(SqlServiceDetails(rkvId, standort, kind));
     const auto value = [&rows](const char* column) {
         return rows.isEmpty() ? QVariant() : rows.value(0, QLatin1String(column));
     };

@@ -12,6 +12,7 @@
 #include "data/dataset/statement_builders.h"
 #include "data/domain/domain_sql.h"
 #include "data/domain/visit_summary.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void DeleteServiceAssignment(int standort, const QString& rkvId, const QString& 
 
 void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
 {
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     Transaction transaction(db);
 
     // Today leaves the record's assignments to the courses running today, last row first.

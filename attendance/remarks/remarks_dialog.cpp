@@ -176,7 +176,7 @@ void TForm_Kunde_Bemerkungen::LoadBemerkungen(const QString& kundenId, int stand
 {
     m_kundenId = kundenId;
     m_standort = standort != 0 ? standort : Session().standort;
-    const SqlRows name = DbConnection::mainOrThrow().select(SqlRemarksCustomerName(m_kundenId, m_standort));
+    const SqlRows name = Session().connection().select(SqlRemarksCustomerName(m_kundenId, m_standort));
     m_kunde = name.isEmpty() ? QString() : name.value(0, QStringLiteral("Kunde")).toString();
     reload();
 }
@@ -408,7 +408,7 @@ bool ShowKundenBemerkungenEx(const QString& kundenId, int standort, int mode, bo
             dialog.NewBemerkung();
         RunModal(dialog);
         if (mode == 1 || mode == 2) {
-            const QVariant count = DbConnection::mainOrThrow().scalar(SqlCountOpenRemarks(kundenId, location, mode));
+            const QVariant count = Session().connection().scalar(SqlCountOpenRemarks(kundenId, location, mode));
             openRemarks = count.toInt() > 0;
         }
         return true;

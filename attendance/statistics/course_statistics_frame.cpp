@@ -208,7 +208,7 @@ void TFRAME_Kursstatistik::RunStatistics()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeGuard cursor([] { QApplication::restoreOverrideCursor(); });
     try {
-        const SqlRows rows = DbConnection::mainOrThrow().select(
+        const SqlRows rows = Session().connection().select(
             SqlCourseAttendanceInPeriod(Session().standort, serienId, m_from->date(), m_to->date()));
         ProcessMessages();
         std::vector<StatisticsRow> table;

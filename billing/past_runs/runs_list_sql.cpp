@@ -5,6 +5,7 @@
 #include "billing/cases/billed_stages_sql.h"
 #include "billing/cases/case_data_sql.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/user_locations.h"
 
 namespace {
 QString BilledWithReceipt()
@@ -30,18 +31,9 @@ QString BuildRunsSql(const RunsListQuery& query)
                   QStringLiteral(" AND a.AR_Datum<=") + sqlfDayEnd(true, query.to);
     if (!query.anyRn)
         sql += kWithoutInvoiceNumber + QStringLiteral(" AND (i.IK_Modus&1)=0");
-    if (!query.admin) {
-        // The list comes from the user's row; only whole numbers enter the statement.
-        QStringList locations;
-        for (const QString& location : query.allowedLocations) {
-            bool ok = false;
-            const int id = location.trimmed().toInt(&ok);
-            if (ok)
-                locations << sqlfInteger(id);
-        }
-        sql += QStringLiteral(" AND a.Standort_ID IN(") +
-               (locations.isEmpty() ? QStringLiteral("-1") : locations.join(u',')) + QLatin1Char(')');
-    }
+    sql +=
+        SqlAndSeenLocations(QStringLiteral("a.Standort_ID"), LocationsSeen(query.admin, false, query.allowedLocations,
+                                                                           EveryLocationFor::Administrators));
     return sql + QStringLiteral(" GROUP BY i.IK_Nummer,a.AR_Datum ORDER BY a.AR_Datum DESC,i.IK_Nummer");
 }
 

@@ -1,6 +1,7 @@
 #include "billing/provision/auto_provision_sql.h"
 
 #include "data/core/sql_literals.h"
+#include "data/domain/user_locations.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
 
@@ -21,18 +22,8 @@ QString UserLocationCondition(int standort, bool admin, const QStringList& allow
     QString condition;
     if (standort > 0)
         condition += QStringLiteral(" AND ") + column + QLatin1Char('=') + sqlfInteger(standort);
-    if (!admin) {
-        QStringList locations;
-        for (const QString& location : allowed) {
-            bool ok = false;
-            const int number = location.trimmed().toInt(&ok);
-            if (ok)
-                locations << sqlfInteger(number);
-        }
-        condition += QStringLiteral(" AND ") + column + QStringLiteral(" IN(") +
-                     (locations.isEmpty() ? QStringLiteral("NULL") : locations.join(u',')) + QLatin1Char(')');
-    }
-    return condition;
+    return condition +
+           SqlAndSeenLocations(column, LocationsSeen(admin, false, allowed, EveryLocationFor::Administrators));
 }
 
 QString BuildAutoProvisionSql(const AutoProvisionQuery& query)

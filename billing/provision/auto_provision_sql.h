@@ -15,8 +15,8 @@ struct AutoProvisionQuery {
     bool sixMonthRule = true;
 };
 
-// " AND column=<standort>" for a chosen location (above 0) and, for non-administrators, " AND column
-// IN(<allowed>)" (IN(NULL) without any).
+// " AND column=<standort>" for a chosen location (above 0) and, for non-administrators, the
+// condition on their own locations (SqlAndSeenLocations; none without any).
 QString UserLocationCondition(int standort, bool admin, const QStringList& allowed, const QString& column);
 
 // One row per prescription that may be billed now and whose visits since the last billing are

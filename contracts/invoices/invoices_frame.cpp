@@ -29,6 +29,7 @@
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
+#include "data/domain/user_locations.h"
 #include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
 #include "masterdata/catalogues/common/catalogue_support.h"
@@ -376,8 +377,8 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::applyRights()
     TZorvDevSecureObjects* rights = SecObjList();
     const SessionContext session = Session();
     QAction* exportDta = Action("Action_ExportDTA");
-    if (rights && session.user && DbConnection::main())
-        (void)rights->Apply(*DbConnection::main(), session.user->Benutzergruppen_ID, session.isAdmin());
+    if (DbConnection* db = session.connectionOrNull(); rights && session.user && db)
+        (void)rights->Apply(*db, session.user->Benutzergruppen_ID, session.isAdmin());
     m_exportRechtSichtbar = exportDta->isVisible();
     m_exportRechtAktiv = exportDta->isEnabled();
     m_exportButton->setVisible(m_exportRechtSichtbar);
@@ -483,13 +484,7 @@ RechnungsAuswahl TFRAME_VERTRAEGE_RECHNUNGEN::auswahl() const
     auswahl.konto2 = CheckBox(QStringLiteral("CheckBox_Konto2"))->isChecked();
     auswahl.konto3 = CheckBox(QStringLiteral("CheckBox_Konto3"))->isChecked();
     auswahl.andereKonten = CheckBox(QStringLiteral("CheckBox_AndereKonten"))->isChecked();
-    // Administrators and supervisors see every location; a user without locations none.
-    if (session.user && !session.isAdmin() && !session.user->Supervisor) {
-        for (const QString& standort : session.user->StandortListe)
-            auswahl.standorte << standort.toInt();
-        if (auswahl.standorte.isEmpty())
-            auswahl.standorte << -1;
-    }
+    auswahl.standorte = LocationsSeen(session.user, EveryLocationFor::AdministratorsOrSupervisors);
     auswahl.abrechnungsDatum = GetAbrechnungsDatum();
     auswahl.bezahlte = CheckBox(QStringLiteral("CheckBox_Bezahlt"))->isChecked();
     return auswahl;

@@ -27,20 +27,10 @@ const QString kVertragJoins =
                    "LEFT JOIN tab_bankverbindungen bd ON bd.BK_ID = v.BK_ID_Dienstleister AND bd.Standort_ID = 1 "
                    "LEFT JOIN tab_bankverbindungen bk ON bk.BK_ID = v.BK_ID AND bk.Standort_ID = v.StandortID");
 
-QString Standortbedingung(const RechnungsAuswahl& auswahl)
-{
-    if (auswahl.standorte.isEmpty())
-        return {};
-    QStringList ids;
-    for (const int standort : auswahl.standorte)
-        ids << sqlfInteger(standort);
-    return QStringLiteral(" AND v.StandortID IN (") + ids.join(u',') + u')';
-}
-
 QString VertragsAuswahl(const RechnungsAuswahl& auswahl)
 {
     return QStringLiteral("v.Dienstleister_ID = ") + sqlfString(auswahl.dienstleisterId) + QStringLiteral(" AND ") +
-           KontoBedingungSql(auswahl) + Standortbedingung(auswahl);
+           KontoBedingungSql(auswahl) + SqlAndSeenLocations(QStringLiteral("v.StandortID"), auswahl.standorte);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include "data/domain/user_locations.h"
+
 // The statements of the contract invoices list: the stored invoices, the contracts due at a
 // billing date and their cost rows.
 
@@ -19,8 +21,8 @@ struct RechnungsAuswahl {
     bool konto2 = true;
     bool konto3 = true;
     bool andereKonten = true;
-    // The user's locations; empty for administrators and supervisors (every location).
-    QList<int> standorte;
+    // The locations the user sees.
+    SeenLocations standorte{true, {}};
     QDate abrechnungsDatum;
     // Paid invoices too; without them only open ones are read (years of paid invoices would
     // make every refresh slow).

@@ -25,8 +25,8 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
+#include "data/domain/user_locations.h"
 #include "data/session/global_lookup.h"
-#include "data/session/login_check.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
@@ -287,15 +287,9 @@ void TFRAME_Vertraege::ExtRefreshExecute()
 void TFRAME_Vertraege::LoadStandorte()
 {
     const SessionContext session = Session();
-    const TZorvBenutzerClass* user = session.user;
-    QList<int> erlaubt;
-    if (user) {
-        for (const QString& id : user->StandortListe)
-            erlaubt << id.toInt();
-    }
-    const bool supervisor = user && (user->Supervisor || session.isAdmin());
+    const SeenLocations seen = LocationsSeen(session.user, EveryLocationFor::Supervisors);
     const int gewaehlt = m_standortBox->count() > 0 ? m_standortBox->currentData().toInt() : session.standort;
-    OpenQuerySQL(&m_standorte, StandorteSql(StandortCondition(QStringLiteral("Standort_ID"), supervisor, erlaubt)));
+    OpenQuerySQL(&m_standorte, StandorteSql(StandortCondition(QStringLiteral("Standort_ID"), seen)));
     m_standortBox->clear();
     m_standortBox->addItem(QStringLiteral("alle Standorte"), 0);
     for (m_standorte.first(); !m_standorte.eof(); m_standorte.next())
@@ -384,15 +378,10 @@ void TFRAME_Vertraege::LoadVertraege()
     const int standort = listStandort();
     m_timer->stop();
 
-    const SessionContext session = Session();
     VertraegeAuswahl auswahl;
     auswahl.modus = Modus();
     auswahl.standort = m_standortBox->currentData().toInt();
-    if (const TZorvBenutzerClass* user = session.user) {
-        auswahl.supervisor = user->Supervisor || session.isAdmin();
-        for (const QString& id : user->StandortListe)
-            auswahl.erlaubt << id.toInt();
-    }
+    auswahl.standorte = LocationsSeen(Session().user, EveryLocationFor::Supervisors);
     auswahl.von = m_von->date();
     auswahl.bis = m_bis->date();
     if (m_flex->isEnabled())

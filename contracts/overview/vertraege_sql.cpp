@@ -47,18 +47,9 @@ VertraegeFlexSpalte SetupFlexColumn(VertraegeModus modus)
     return {};
 }
 
-QString StandortCondition(const QString& column, bool supervisor, const QList<int>& erlaubt)
+QString StandortCondition(const QString& column, const SeenLocations& standorte)
 {
-    if (supervisor)
-        return QStringLiteral("1");
-    if (erlaubt.isEmpty())
-        return QStringLiteral("0");
-    if (erlaubt.size() == 1)
-        return column + QLatin1Char('=') + QString::number(erlaubt.first());
-    QStringList ids;
-    for (const int id : erlaubt)
-        ids << QString::number(id);
-    return column + QStringLiteral(" IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+    return SqlSeenLocations(column, standorte);
 }
 
 namespace {
@@ -137,10 +128,10 @@ QString VertraegeSql(const VertraegeAuswahl& a)
     lines << QStringLiteral("INNER JOIN tab_kunden k ON r.Kunden_ID=k.Kunden_ID AND r.StandortID=k.StandortID");
     if (a.standort > 0)
         lines << QStringLiteral("WHERE r.StandortID=") + QString::number(a.standort);
-    else if (a.supervisor)
+    else if (a.standorte.every)
         lines << QStringLiteral("WHERE r.StandortID<>0");
     else
-        lines << QStringLiteral("WHERE ") + StandortCondition(QStringLiteral("r.StandortID"), false, a.erlaubt);
+        lines << QStringLiteral("WHERE ") + StandortCondition(QStringLiteral("r.StandortID"), a.standorte);
     const QString period = periodCondition(a);
     if (!period.isEmpty())
         lines << period;

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "data/domain/user_locations.h"
+
 // The statements and the mode set-up of the contracts overview ("Übersicht der Verträge").
 
 // ComboBox_Selektion, in its order.
@@ -26,15 +28,15 @@ struct VertraegeFlexSpalte {
 };
 VertraegeFlexSpalte SetupFlexColumn(VertraegeModus modus);
 
-// "1" for a supervisor, else the column "=" the one location or " IN(" the allowed ones ")",
-// "0" without any.
-QString StandortCondition(const QString& column, bool supervisor, const QList<int>& erlaubt);
+// The locations the user sees, on column: "1" for every one, else the column "=" the one location
+// or " IN(" the user's ones ")", "0" without any.
+QString StandortCondition(const QString& column, const SeenLocations& standorte);
 
 struct VertraegeAuswahl {
     VertraegeModus modus = VertraegeModus::Abschluss;
     int standort = 0; // 0: "alle Standorte"
-    bool supervisor = false;
-    QList<int> erlaubt;
+    // The user's locations, for "alle Standorte".
+    SeenLocations standorte;
     QDate von;
     QDate bis;
     QString flex; // Edit_Flex, while it is enabled

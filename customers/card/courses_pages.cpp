@@ -21,7 +21,6 @@
 #include "customers/interfaces/course_assignment.h"
 #include "customers/reports/customer_reports.h"
 #include "data/core/db_connection.h"
-#include "data/core/db_error.h"
 #include "data/core/questions.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_link.h"
@@ -98,12 +97,7 @@ CustomerCoursesPages::CustomerCoursesPages(TFRAME_Kundenstammdaten_ZorvDevCtrl& 
                    {QStringLiteral("Uhrzeit"), QStringLiteral("Uhrzeit"), 54},
                    {QStringLiteral("Bezeichnung"), QStringLiteral("Kurs"), 320},
                    {QStringLiteral("Anwesenheit"), QStringLiteral("AW"), 34, Qt::AlignCenter}});
-    QDate today = QDate::currentDate();
-    try {
-        today = Session().serverDate();
-    } catch (const DataError&) {
-        // Without a server clock (no main window) the workstation's date stands in.
-    }
+    const QDate today = Session().today();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     m_ui->DateTimePicker_Kurstermine_Von->setDate(monday);
     m_ui->DateTimePicker_Kurstermine_Bis->setDate(monday.addDays(6));

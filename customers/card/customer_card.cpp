@@ -152,8 +152,9 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::AfterConstruction()
           static_cast<QWidget*>(m_master->DBEdit_Namenszusatz), static_cast<QWidget*>(m_master->DBEdit_Geburtsdatum),
           static_cast<QWidget*>(m_master->DBEdit_Strasse)})
         rights->AddDBEdit(edit);
-    if (const SessionContext session = Session(); session.user && DbConnection::main())
-        (void)rights->Apply(*DbConnection::main(), session.user->Benutzergruppen_ID, session.isAdmin());
+    const SessionContext session = Session();
+    if (DbConnection* db = session.connectionOrNull(); session.user && db)
+        (void)rights->Apply(*db, session.user->Benutzergruppen_ID, session.isAdmin());
 }
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()

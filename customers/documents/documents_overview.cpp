@@ -19,7 +19,6 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/session/main_data_module.h"
-#include "data/session/standorte.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -28,10 +27,7 @@
 
 TFRAME_Dokumentenuebersicht::TFRAME_Dokumentenuebersicht(QObject* owner) : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)
 {
-    QString location;
-    if (MainWindowServices* window = MainWindow(); window && window->ZorvDevStandorte().Current())
-        location = window->ZorvDevStandorte().Current()->StandortName();
-    SetFrameTitle(QStringLiteral("Übersicht der Dokumente am Standort ") + location);
+    SetFrameTitle(QStringLiteral("Übersicht der Dokumente am Standort ") + Session().standortName);
 
     m_dokumente = new Dataset(this);
     m_dokumente->setObjectName(QStringLiteral("ADOQuery_Dokumente"));

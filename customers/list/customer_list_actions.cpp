@@ -12,6 +12,7 @@
 #include "shell/devices/check_in_engine.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void TFRAME_Kundenuebersicht::CheckInKN()
     // A visit that waits for its signature is signed right here. The request is copied: asking
     // for the signature starts a request of its own.
     const ZorvDevDSData request = window.PendingSignature();
-    if (request.IsVisitRequest() && window.DigitalSignaturesOn())
+    if (request.IsVisitRequest() && Session().signaturesOn)
         window.ShowFormSignature(request.RKV_ID, request.Standort_ID, request.Kundenname, request.CheckInZeit);
 }
 

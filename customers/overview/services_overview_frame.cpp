@@ -22,7 +22,6 @@
 #include "customers/reports/customer_reports.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
-#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
@@ -499,13 +498,8 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::showDetails()
         memo = ServiceContactMemo(field("Strasse").asString(), field("PLZ").asString(), field("Ort").asString(),
                                   field("Kontakte").asString());
     }
-    QDate today = QDate::currentDate();
-    try {
-        today = Session().serverDate();
-    } catch (const DataError&) {
-        // Without the server clock the workstation's date stands in.
-    }
-    const std::array<ServiceDetailText, 5> texts = ServiceDetailTexts(input, today);
+    // The validity turns red by the workstation's date.
+    const std::array<ServiceDetailText, 5> texts = ServiceDetailTexts(input, Session().workstationDate());
     QLabel* const labels[] = {m_ui->Label_Detail_Leistungsart, m_ui->Label_Detail_Gueltigkeit,
                               m_ui->Label_Detail_LetzterBesuch, m_ui->Label_Detail_Besuche, m_ui->Label_Detail_KVK};
     for (int pair = 0; pair < 5; ++pair) {

@@ -4,6 +4,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ void EraseKunde(DbConnection& db, const QString& kundenId, int standort, int pse
 
 bool PseudonymiseKunde(DbConnection& db, const QString& kundenId, int standort, int number)
 {
-    const QDateTime now = db.scalar(QStringLiteral("SELECT NOW() TS")).toDateTime();
+    const QDateTime now = Session().serverNow();
     const QString where = QStringLiteral(" WHERE Kunden_ID = ") + sqlfString(kundenId) +
                           QStringLiteral(" AND StandortID = ") + sqlfInteger(standort);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_kunden") + where).toInt() != 1)

@@ -324,7 +324,7 @@ void TFrame_AddressEdit::writeAddress(const TAdressData& data, const QString& re
     const AddressWrite how = !reservedId.isEmpty()     ? AddressWrite::New
                              : m_standortOverride == 0 ? AddressWrite::Archive
                                                        : AddressWrite::InPlace;
-    WriteAddress(DbConnection::mainOrThrow(), data, how, m_standort, session.benutzerId, session.ids().ServerNow());
+    WriteAddress(Session().connection(), data, how, m_standort, session.benutzerId, session.serverNow());
 }
 
 void TFrame_AddressEdit::Button_CancelClick()
@@ -348,7 +348,7 @@ bool TFrame_AddressEdit::DeleteAddress(const QString& adressId, int standort)
     ScopeGuard release([&] { Session().releaseRecordId(AddressTable, adressId, standort); });
     if (adressId == m_adressId && standort == m_standort)
         m_isLocked = false;
-    DeleteAddressRows(DbConnection::mainOrThrow(), adressId, standort);
+    DeleteAddressRows(Session().connection(), adressId, standort);
     return true;
 }
 

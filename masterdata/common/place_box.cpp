@@ -8,6 +8,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "masterdata/places/places_sql.h"
+#include "shell/session/session_context.h"
 
 PlaceBox::PlaceBox(QComboBox* box, Dataset* record, const QString& fieldName)
     : QObject(box), m_box(box), m_record(record), m_fieldName(fieldName), m_model(&m_places)
@@ -108,7 +109,7 @@ bool PlaceBox::SetRecordPlace(const QVariant& ortId)
 
 QString PlaceBox::PostcodeOf(int ortId)
 {
-    return DbConnection::mainOrThrow().scalar(SqlPostcodeOf(ortId)).toString();
+    return Session().connection().scalar(SqlPostcodeOf(ortId)).toString();
 }
 
 void PlaceBox::showRecordPlace()

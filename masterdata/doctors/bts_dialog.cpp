@@ -41,7 +41,7 @@ TFORM_DLG_BTS_EDIT::~TFORM_DLG_BTS_EDIT() = default;
 bool TFORM_DLG_BTS_EDIT::LoadBTS(DbConnection* connection, const QString& arztId, bool isNew,
                                  const QString& betriebsstaetteId)
 {
-    DbConnection& db = connection ? *connection : DbConnection::mainOrThrow();
+    DbConnection& db = connection ? *connection : Session().connection();
     m_isNew = isNew;
     setWindowTitle(QStringLiteral("Betriebsstätte - [") + db.scalar(SqlDoctorName(arztId)).toString() + u']');
     m_bts.close();

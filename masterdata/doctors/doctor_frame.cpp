@@ -180,7 +180,7 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::SaveArzt()
     m_arzt.updateRecord();
     const QString lanr = m_arzt.fieldByName(Lanr).asString();
     if (!lanr.isEmpty()) {
-        const SqlRows others = DbConnection::mainOrThrow().select(SqlDoctorsWithLanr(lanr, ArztID()));
+        const SqlRows others = Session().connection().select(SqlDoctorsWithLanr(lanr, ArztID()));
         QStringList names;
         for (const QVariantList& row : others.rows)
             names << row.value(0).toString();

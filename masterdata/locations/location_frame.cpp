@@ -112,7 +112,7 @@ void TFRAME_Standort_ZorvDevCtrl::LoadStandort(int standortId)
 
 void TFRAME_Standort_ZorvDevCtrl::loadUsers()
 {
-    m_today = Session().ids().ServerDate();
+    m_today = Session().serverDate();
     m_user.close();
     m_user.setSQL(SqlLocationUsers(m_standort.fieldByName(QStringLiteral("Standort_ID")).asInteger()));
     m_user.open();

@@ -12,6 +12,7 @@
 #include "masterdata/places/places_sql.h"
 #include "masterdata/record/place_record.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_places_dialog.h"
 
 namespace {
@@ -137,7 +138,7 @@ bool TForm_DLG_Orteverwaltung::SaveOrt()
         ShowError(missing.join(u'\n'));
         return false;
     }
-    const int id = WritePlace(DbConnection::mainOrThrow(), m_ort.fieldByName(PlaceOrtId).asInteger(), plz, ort);
+    const int id = WritePlace(Session().connection(), m_ort.fieldByName(PlaceOrtId).asInteger(), plz, ort);
     m_written = true;
     const ScopedValue following(m_following, true);
     m_ort.fieldByName(PlaceOrtId).setValue(id);

@@ -141,9 +141,9 @@ void TForm_DLG_AR_Zusatzinfos::LoadDetail()
     m_ui->CheckBox_Kunde->setChecked(false);
     if (!m_liste->active() || m_liste->isEmpty())
         return;
-    const SqlRows note = DbConnection::mainOrThrow().select(
-        SqlBillingNote(m_liste->fieldByName(QStringLiteral("Info_ID")).asString(),
-                       m_liste->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
+    const SqlRows note =
+        Session().connection().select(SqlBillingNote(m_liste->fieldByName(QStringLiteral("Info_ID")).asString(),
+                                                     m_liste->fieldByName(QStringLiteral("Standort_ID")).asInteger()));
     if (note.isEmpty())
         return;
     m_info->append();

@@ -14,6 +14,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/check_ar.h"
 #include "prescriptions/billing/prescription_billing_sql.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
 {
     if (m_rezeptId.isEmpty())
         return false;
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     const SqlRows summary = db.select(SqlBillingHistorySummary(m_rezeptId, m_standort));
     if (summary.isEmpty())
         return false;

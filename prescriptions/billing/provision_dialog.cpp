@@ -86,7 +86,7 @@ void TFORM_Dlg_VO_Bereitstellung::UpdateCounts()
 
     const QString rezeptId = info.fieldByName(QStringLiteral("Rezept_ID")).asString();
     const int standort = info.fieldByName(QStringLiteral("Standort_ID")).asInteger();
-    const SqlRows counted = DbConnection::mainOrThrow().select(SqlUnbilledVisitsUntil(rezeptId, standort, end.end));
+    const SqlRows counted = Session().connection().select(SqlUnbilledVisitsUntil(rezeptId, standort, end.end));
     const int count = counted.value(0, QStringLiteral("c")).toInt();
     const QDateTime lastVisit = counted.value(0, QStringLiteral("LTN")).toDateTime();
     m_ui->Label_TN_AR->setText(QString::number(count));

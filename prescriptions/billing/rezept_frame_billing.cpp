@@ -256,7 +256,7 @@ void TFRAME_Rezept_DEFAULT::SetRezeptFinished()
     {
         const ScopedValue<bool> muted(m_muted, true);
         // The flag and the trimmed course assignments go together.
-        Transaction transaction(DbConnection::mainOrThrow());
+        Transaction transaction(Session().connection());
         m_rezept->edit();
         m_rezept->fieldByName(QStringLiteral("istFertig")).setValue(rfFertig);
         m_rezept->fieldByName(QStringLiteral("FertigDatum")).setValue(now.date());

@@ -158,7 +158,7 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
     row.rezeptArtId = kind;
     row.kundenId = m_rezept->fieldByName(QStringLiteral("Kunden_ID")).asString();
     row.arztId = arztId;
-    row.erfasst = session.ids().ServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    row.erfasst = session.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     row.ausstellungsdatum = issued;
     row.formVersion = formVersion;
     row.ikLfd = GetDefaultIKlfd(kind, standort);

@@ -4,6 +4,7 @@
 #include "data/core/db_error.h"
 #include "data/domain/visit_summary.h"
 #include "data/domain/visit_writers.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ PastVisitWriteResult WriteChanges(const QString& rezeptId, int standort, const s
     try {
         // The numbering is held once for all new visits; errors are shown by the caller after
         // it has been given back.
-        VisitInsertBatch batch(DbConnection::mainOrThrow());
+        VisitInsertBatch batch(Session().connection());
         for (const PastVisitChange* change : inserts) {
             try {
                 written(*change,
@@ -77,7 +78,7 @@ PastVisitWriteResult WriteChanges(const QString& rezeptId, int standort, const s
 PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
 {
     // The visits are all the prescription's: its visit summary is refreshed once for the save.
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     VisitSummaryScope summary(db, standort, {rezeptId});
     PastVisitWriteResult result = WriteChanges(rezeptId, standort, changes);
     try {

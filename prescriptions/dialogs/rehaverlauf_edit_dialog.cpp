@@ -135,7 +135,7 @@ void TFORM_DLG_REHAVERLAUF_EDIT::Prepare(const Limits& limits)
     if (limits.rezeptId.startsWith(QLatin1String("FR"))) {
         // Functional training: as many units as the approval period has whole weeks.
         const SqlRows rows =
-            DbConnection::mainOrThrow().select(SqlFunctionalTrainingPeriod(limits.rezeptId, limits.standort));
+            Session().connection().select(SqlFunctionalTrainingPeriod(limits.rezeptId, limits.standort));
         if (rows.rows.size() == 1) {
             const QDate from = rows.value(0, QStringLiteral("GueltigAb")).toDate();
             const QDate to = rows.value(0, QStringLiteral("GueltigBis")).toDate();

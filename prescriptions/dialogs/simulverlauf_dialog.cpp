@@ -13,7 +13,6 @@
 #include "components/grid/db_grid.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
-#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
 #include "data/core/scope_guard.h"
@@ -39,11 +38,7 @@ TFORM_DLG_SIMULVERLAUF::TFORM_DLG_SIMULVERLAUF(QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("FORM_DLG_SIMULVERLAUF"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    try {
-        m_today = Session().serverDate();
-    } catch (const DataError&) {
-        m_today = QDate::currentDate();
-    }
+    m_today = Session().today();
 
     for (int i = 0; i < kPanels; ++i) {
         auto* panel = new QLabel(m_ui->StatusBar_Rezept);
@@ -135,7 +130,7 @@ bool TFORM_DLG_SIMULVERLAUF::LoadPrescription(const QString& location, const QSt
 {
     ScopedValue<bool> loading(m_loading, true);
     const SqlRows rows =
-        DbConnection::mainOrThrow().select(JoinSqlLines(SqlPastVisitsPrescription(location.toInt(), rezeptId)));
+        Session().connection().select(JoinSqlLines(SqlPastVisitsPrescription(location.toInt(), rezeptId)));
     if (rows.rows.size() != 1)
         return false;
     auto date = [&rows](const char* column) { return rows.value(0, QString::fromLatin1(column)).toDate(); };

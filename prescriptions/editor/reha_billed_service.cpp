@@ -9,6 +9,7 @@
 #include "data/domain/prescription_kinds.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/editor/rezept_frame_sql.h"
+#include "shell/session/session_context.h"
 
 TRehaBilledService::TRehaBilledService(TFRAME_Rezept_DEFAULT& frame, QComboBox* categories, QComboBox* positions)
     : QObject(&frame), m_frame(frame), m_categoryBox(categories), m_positionBox(positions)
@@ -46,7 +47,7 @@ void TRehaBilledService::LoadCategories()
         return;
     m_categoriesLoaded = true;
     m_categories.clear();
-    const SqlRows rows = DbConnection::mainOrThrow().select(SqlRehaCategories());
+    const SqlRows rows = Session().connection().select(SqlRehaCategories());
     for (const QVariantList& row : rows.rows)
         m_categories.append({row.at(0).toInt(), row.at(1).toString()});
     const QSignalBlocker blocker(m_categoryBox);
@@ -66,7 +67,7 @@ void TRehaBilledService::LoadPositions()
     }
     if (number != 0) {
         const QString prefix = m_frame.RezeptArtID() == raRehasport ? QStringLiteral("6") : QStringLiteral("7");
-        const SqlRows rows = DbConnection::mainOrThrow().select(SqlRehaPositions(number, prefix));
+        const SqlRows rows = Session().connection().select(SqlRehaPositions(number, prefix));
         for (const QVariantList& row : rows.rows)
             m_positions.append({row.at(0).toString(), row.at(1).toString()});
     }

@@ -652,7 +652,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::PrintConsent()
         return;
     }
     try {
-        const std::optional<QString> setting = LoadLocationSignatureSetting(DbConnection::mainOrThrow(), StandortID());
+        const std::optional<QString> setting = LoadLocationSignatureSetting(Session().connection(), StandortID());
         auto text = [this](const char* name) {
             const Field* field = RezeptField(QLatin1String(name));
             return field ? field->displayText() : QString();

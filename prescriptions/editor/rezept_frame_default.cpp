@@ -89,11 +89,7 @@ void TFRAME_Rezept_DEFAULT::InitRezeptFrame(PrescriptionFrameOwner& owner, int r
 {
     m_owner = &owner;
     m_rezeptArtId = rezeptArtId;
-    try {
-        m_newVisitDatum = Session().serverNow();
-    } catch (const DataError&) {
-        m_newVisitDatum = QDateTime::currentDateTime();
-    }
+    m_newVisitDatum = Session().now();
     SetColors(QColor(Qt::black), QApplication::palette().color(QPalette::Button));
     const bool reha = IsRehaKind(rezeptArtId);
     m_ui->ToolButton_Schnellerfassung->setVisible(reha);
@@ -578,7 +574,7 @@ bool TFRAME_Rezept_DEFAULT::SaveRezept()
         if (!Check_DataComplete())
             return false;
         // The extra data and the row go together, or neither does.
-        Transaction transaction(DbConnection::mainOrThrow());
+        Transaction transaction(Session().connection());
         SaveRezeptDetails();
         if (RezeptEditing())
             m_rezept->post();

@@ -12,6 +12,7 @@
 #include "data/dataset/dataset.h"
 #include "prescriptions/editor/rezept_frame_default.h"
 #include "prescriptions/editor/rezept_frame_sql.h"
+#include "shell/session/session_context.h"
 #include "ui_rezept_frame_default.h"
 
 namespace {
@@ -84,7 +85,7 @@ void TFRAME_Rezept_DEFAULT::LoadBsnrList()
     const QString arztId = arzt && RezeptOpen() ? arzt->asString() : QString();
     QList<QVariantList> rows;
     if (!arztId.isEmpty()) {
-        const SqlRows sites = DbConnection::mainOrThrow().select(SqlDoctorSites(arztId));
+        const SqlRows sites = Session().connection().select(SqlDoctorSites(arztId));
         for (const QVariantList& row : sites.rows)
             rows.append(row);
     }
@@ -139,7 +140,7 @@ void TFRAME_Rezept_DEFAULT::FillIkList()
     // The global list of provider IKs, narrowed to the location and kind (and the "none" row).
     QList<QVariantList> rows;
     rows.append({0, 0, 0, QString(), QStringLiteral(" --- keine IK-Nummer zugewiesen --- ")});
-    const SqlRows stored = DbConnection::mainOrThrow().select(SqlProviderIks(m_standort, m_rezeptArtId));
+    const SqlRows stored = Session().connection().select(SqlProviderIks(m_standort, m_rezeptArtId));
     for (const QVariantList& row : stored.rows)
         rows.append(row);
     m_ik->disableControls();
@@ -184,7 +185,7 @@ void TFRAME_Rezept_DEFAULT::ApplyNewRezeptDefaults()
         m_rezept->edit();
     ikLfd.setValue(only);
     try {
-        Transaction transaction(DbConnection::mainOrThrow());
+        Transaction transaction(Session().connection());
         m_rezept->post();
         transaction.commit();
     } catch (const DataError& e) {

@@ -17,6 +17,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
+#include "data/domain/user_locations.h"
 #include "data/session/global_lookup.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
@@ -187,7 +188,7 @@ void TFRAME_Rezepte_Statistik::AfterConstruction()
 void TFRAME_Rezepte_Statistik::LoadDoctors()
 {
     const QString chosen = m_arzt->currentData().toString();
-    const SqlRows doctors = DbConnection::mainOrThrow().select(SqlStatisticsDoctors());
+    const SqlRows doctors = Session().connection().select(SqlStatisticsDoctors());
     m_arzt->clear();
     for (const QVariantList& doctor : doctors.rows) {
         QStringList parts;
@@ -205,7 +206,7 @@ void TFRAME_Rezepte_Statistik::LoadDoctors()
 
 void TFRAME_Rezepte_Statistik::LoadKinds()
 {
-    const SqlRows kinds = DbConnection::mainOrThrow().select(SqlStatisticsKinds());
+    const SqlRows kinds = Session().connection().select(SqlStatisticsKinds());
     m_art->clear();
     for (size_t row = 0; row < kinds.rows.size(); ++row)
         m_art->addItem(kinds.value(row, QStringLiteral("RezeptArt")).toString(),
@@ -248,8 +249,7 @@ RezepteStatistikQuery TFRAME_Rezepte_Statistik::CurrentQuery() const
     const QVariant standort = m_standort->currentData();
     query.standort = standort.isValid() ? standort.toInt() : session.standort;
     query.alleStandorte = m_alleStandorte->isChecked();
-    query.erlaubteStandorte = user.StandortListe;
-    query.supervisorAdmin = user.Supervisor && user.IstAdmin;
+    query.standorte = LocationsSeen(&user, EveryLocationFor::SupervisingAdministrators);
     query.search = Edit_Suchen()->text();
     return query;
 }

@@ -22,17 +22,8 @@ QString BuildRezepteStatistikSql(const RezepteStatistikQuery& q)
     };
     if (!q.alleStandorte) {
         sql << QStringLiteral("AND r.StandortID = ") + sqlfInteger(q.standort);
-    } else if (!q.supervisorAdmin) {
-        QStringList ids;
-        for (const QString& id : q.erlaubteStandorte) {
-            bool ok = false;
-            const int standort = id.trimmed().toInt(&ok);
-            if (ok)
-                ids << sqlfInteger(standort);
-        }
-        // No location of the user matches none.
-        sql << QStringLiteral("AND r.StandortID IN (") + (ids.isEmpty() ? QStringLiteral("-1") : ids.join(u',')) +
-                   QLatin1Char(')');
+    } else if (!q.standorte.every) {
+        sql << QStringLiteral("AND ") + SqlSeenLocations(QStringLiteral("r.StandortID"), q.standorte);
     }
     if (!q.ohneZeit)
         sql << QStringLiteral("AND (r.Ausstellungsdatum BETWEEN ") + sqlfDateTime(true, q.von) +

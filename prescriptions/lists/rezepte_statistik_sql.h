@@ -2,7 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
+
+#include "data/domain/user_locations.h"
 
 // The statement of the prescription statistics ("Statistik - Verordnungen"), without a window.
 
@@ -15,12 +16,10 @@ struct RezepteStatistikQuery {
     bool alleAerzte = true;
     int rezeptArt = 1;
     bool alleArten = true;
-    // One location, or with alleStandorte the user's locations; a supervisor who is also an
-    // administrator sees every location.
+    // One location, or with alleStandorte the ones the user sees.
     int standort = 0;
     bool alleStandorte = false;
-    QStringList erlaubteStandorte;
-    bool supervisorAdmin = false;
+    SeenLocations standorte;
     QString search; // a part of the customer's last name
 };
 

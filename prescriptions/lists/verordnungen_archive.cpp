@@ -6,6 +6,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "prescriptions/lists/verordnungen_sql.h"
+#include "shell/session/session_context.h"
 
 namespace {
 // A slice ends after this long, so that paints and clicks get their turn.
@@ -27,7 +28,7 @@ void TVerordnungenArchivierung::Start()
 
 void TVerordnungenArchivierung::Step()
 {
-    DbConnection& db = m_db ? *m_db : DbConnection::mainOrThrow();
+    DbConnection& db = m_db ? *m_db : Session().connection();
     QElapsedTimer slice;
     slice.start();
     int done = m_done;

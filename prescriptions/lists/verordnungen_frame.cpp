@@ -15,7 +15,6 @@
 #include "components/grid/grid_designer.h"
 #include "components/panels/panel_control.h"
 #include "data/core/conversions.h"
-#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/session/login_check.h"
@@ -221,17 +220,10 @@ void TFRAME_Verordnungen::FilterChanged()
     m_flexLabel->setText(parameter ? QString::fromUtf8(def.paramLabel) : QString());
     m_flex->setToolTip(QString::fromUtf8(def.paramHint));
     m_flex->setEnabled(parameter);
-    if (parameter) {
-        QDate today;
-        try {
-            today = Today();
-        } catch (const DataError&) {
-            today = QDate::currentDate();
-        }
-        m_flex->setText(DefaultFlexParameter(filter, today));
-    } else {
+    if (parameter)
+        m_flex->setText(DefaultFlexParameter(filter, Session().today()));
+    else
         m_flex->setText(kKeineAngaben);
-    }
     TZorvDevColumn* flex = ZorvDevDbGrid_Masterdata()->Columns().FindByField(QStringLiteral("Flex"));
     flex->SetTitleCaption(QString::fromUtf8(def.flexTitle));
     flex->SetAlignment(def.flexAlignment);

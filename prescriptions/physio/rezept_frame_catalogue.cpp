@@ -12,6 +12,7 @@
 #include "prescriptions/editor/rezept_frame_sql.h"
 #include "prescriptions/physio/hml_find_dialog.h"
 #include "prescriptions/physio/rezept_frame_ergo_physio.h"
+#include "shell/session/session_context.h"
 #include "ui_rezept_frame_ergo_physio.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool IsPositionNumber(const QString& text)
 
 void TFRAME_Rezept_ERGO_PHYSIO::LoadCatalogueCategories(const QString& kassenNummer)
 {
-    const QList<HmkCategoryChoice> choices = HmkCategoriesOfInsurer(DbConnection::mainOrThrow(), kassenNummer);
+    const QList<HmkCategoryChoice> choices = HmkCategoriesOfInsurer(Session().connection(), kassenNummer);
     QComboBox* box = m_ui->ComboBox_AbrechnungsKat_ID;
     {
         // Filling the list is no choice of the user's.
@@ -68,8 +69,7 @@ bool TFRAME_Rezept_ERGO_PHYSIO::PositionInCatalogue(const QString& category, con
 {
     if (!IsPositionNumber(positionsnummer))
         return false;
-    const QVariant count =
-        DbConnection::mainOrThrow().scalar(SqlRemedyPositionCount(category, positionsnummer.toInt()));
+    const QVariant count = Session().connection().scalar(SqlRemedyPositionCount(category, positionsnummer.toInt()));
     return count.toInt() == 1;
 }
 
@@ -85,7 +85,7 @@ void TFRAME_Rezept_ERGO_PHYSIO::LoadCatalogueData(const QString& category)
     for (int i = 0; i < 2; ++i) {
         if (numbers[i].size() != kPositionDigits || !IsPositionNumber(numbers[i]))
             continue;
-        prices[i] = FindHmkPrice(DbConnection::mainOrThrow(), category, numbers[i].toInt());
+        prices[i] = FindHmkPrice(Session().connection(), category, numbers[i].toInt());
         if (!prices[i].priced) {
             // A given position missing from the catalogue: no row at all.
             m_catalogue->createDataSet();

@@ -4,13 +4,14 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "shell/session/session_context.h"
 
 void WriteBillingNote(const BillingNote& note, bool isNew)
 {
     const QString values[] = {sqlfString(note.zusatzinfo, true), sqlfDate(true, note.gueltigAb),
                               sqlfDate(true, note.gueltigBis), sqlfStringOrNull(note.rkId),
                               sqlfInteger(note.global ? 1 : 0)};
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     if (isNew) {
         db.execute(
             QStringLiteral("INSERT INTO tab_rezepte_ar_zusatzinfos (Info_ID, Standort_ID, Zusatzinfo, GueltigAb, "
@@ -28,7 +29,7 @@ void WriteBillingNote(const BillingNote& note, bool isNew)
 
 void DeleteBillingNote(const QString& infoId, int standort)
 {
-    DbConnection::mainOrThrow().execute(QStringLiteral("DELETE FROM tab_rezepte_ar_zusatzinfos WHERE Info_ID=") +
-                                        sqlfString(infoId, true) + QStringLiteral(" AND Standort_ID=") +
-                                        sqlfInteger(standort));
+    Session().connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar_zusatzinfos WHERE Info_ID=") +
+                                   sqlfString(infoId, true) + QStringLiteral(" AND Standort_ID=") +
+                                   sqlfInteger(standort));
 }

@@ -9,6 +9,7 @@
 #include "data/dataset/statement_builders.h"
 #include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -19,16 +20,15 @@ bool isDateColumn(const Field& field)
 
 qint64 insertRow(const QString& table, const QStringList& columns, const QStringList& values)
 {
-    return DbConnection::mainOrThrow().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                               columns.join(u',') + QStringLiteral(") VALUES (") + values.join(u',') +
-                                               u')');
+    return Session().connection().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                          columns.join(u',') + QStringLiteral(") VALUES (") + values.join(u',') + u')');
 }
 
 } // namespace
 
 int GetDefaultIKlfd(int rezeptArtId, int location)
 {
-    const SqlRows rows = DbConnection::mainOrThrow().select(
+    const SqlRows rows = Session().connection().select(
         QStringLiteral("SELECT IK_lfd FROM tab_iknummern WHERE 1 AND istAktiv = 1 AND RezeptArtID = ") +
         sqlfInteger(rezeptArtId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(location));
     return rows.rows.size() == 1 ? rows.value(0, QStringLiteral("IK_lfd")).toInt() : 0;
@@ -36,14 +36,15 @@ int GetDefaultIKlfd(int rezeptArtId, int location)
 
 QString GetArztBSNR(const QString& arztId)
 {
-    const SqlRows rows = DbConnection::mainOrThrow().select(
+    const SqlRows rows = Session().connection().select(
         QStringLiteral("SELECT BSNR FROM tab_aerzte_bts WHERE 1 AND Arzt_ID = ") + sqlfString(arztId));
     return rows.rows.size() == 1 ? rows.value(0, QStringLiteral("BSNR")).toString() : QString();
 }
 
 int UsedVisits(const QString& rezeptId, int location)
 {
-    return DbConnection::mainOrThrow()
+    return Session()
+        .connection()
         .scalar(QStringLiteral("SELECT COUNT(*) AS TN FROM tab_besuchsverlauf bv WHERE 1 AND StandortID = ") +
                 sqlfInteger(location) + QStringLiteral(" AND RKV_ID = ") + sqlfString(rezeptId) +
                 QStringLiteral(" AND ") + SqlUsedUnit())

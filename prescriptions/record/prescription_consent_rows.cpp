@@ -4,6 +4,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ QString consentKey(const QString& rezeptId, int standort)
 
 SqlRows ReadPrescriptionConsent(const QString& rezeptId, int standort)
 {
-    return DbConnection::mainOrThrow().select(
+    return Session().connection().select(
         consentRowsLines({QStringLiteral("SELECT"), QStringLiteral("Rezept_ID"), QStringLiteral(",Standort_ID"),
                           QStringLiteral(",gueltigAb"), QStringLiteral(",gueltigBis"),
                           QStringLiteral("FROM tab_rezepte_dsig"), consentKey(rezeptId, standort)}));
@@ -30,7 +31,7 @@ SqlRows ReadPrescriptionConsent(const QString& rezeptId, int standort)
 
 void DeletePrescriptionConsent(const QString& rezeptId, int standort)
 {
-    DbConnection::mainOrThrow().execute(
+    Session().connection().execute(
         consentRowsLines({QStringLiteral("DELETE FROM tab_rezepte_dsig"), consentKey(rezeptId, standort)}));
 }
 
@@ -46,7 +47,7 @@ void ReplacePrescriptionConsent(const QString& rezeptId, int standort, const QDa
         columns += QStringLiteral(",gueltigBis");
         values += QLatin1Char(',') + sqlfDate(true, gueltigBis);
     }
-    DbConnection::mainOrThrow().execute(
+    Session().connection().execute(
         consentRowsLines({QStringLiteral("REPLACE INTO tab_rezepte_dsig"), QStringLiteral("(") + columns + u')',
                           QStringLiteral("VALUES"), QStringLiteral("(") + values + u')'}));
 }

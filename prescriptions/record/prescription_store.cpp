@@ -7,6 +7,7 @@
 #include "data/domain/domain_sql.h"
 #include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
+#include "shell/session/session_context.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void UpdatePrescriptionRow(int rezeptArtId, const Dataset& rezept)
 
 bool PrescriptionFinished(int rezeptArtId, const QString& rezeptId, int standort)
 {
-    const QVariant fertig = DbConnection::mainOrThrow().scalar(
+    const QVariant fertig = Session().connection().scalar(
         prescriptionStoreLines({QStringLiteral("SELECT istFertig FROM ") + PrescriptionTable(rezeptArtId),
                                 QStringLiteral("WHERE Rezept_ID = ") + sqlfString(rezeptId, true),
                                 QStringLiteral("AND StandortID = ") + sqlfInteger(standort)}));
@@ -73,7 +74,8 @@ void WriteHeartGroupText(const QString& rezeptId, int standort, const QString& t
 
 QDate LastUsedVisitDay(const QString& rezeptId, int standort)
 {
-    return DbConnection::mainOrThrow()
+    return Session()
+        .connection()
         .scalar(prescriptionStoreLines({QStringLiteral("SELECT MAX(DATE(Datum)) FROM tab_besuchsverlauf"),
                                         QStringLiteral("WHERE RKV_ID = ") + sqlfString(rezeptId),
                                         QStringLiteral("AND StandortID = ") + sqlfInteger(standort),
@@ -83,7 +85,7 @@ QDate LastUsedVisitDay(const QString& rezeptId, int standort)
 
 QDate LastReadyForBillingDate(const QString& rezeptId, int standort)
 {
-    const QVariant latest = DbConnection::mainOrThrow().scalar(
+    const QVariant latest = Session().connection().scalar(
         QStringLiteral("SELECT MAX(AR_Datum) d FROM tab_rezepte_ar WHERE Rezept_ID=") + sqlfString(rezeptId, true) +
         QStringLiteral(" AND Standort_ID=") + sqlfInteger(standort) + QStringLiteral(" AND Stufe LIKE \"bereit%\""));
     return latest.toDateTime().date();
@@ -91,7 +93,7 @@ QDate LastReadyForBillingDate(const QString& rezeptId, int standort)
 
 RemedyVisitCounts ReadRemedyVisitCounts(const QString& rezeptId, int standort)
 {
-    const SqlRows rows = DbConnection::mainOrThrow().select(prescriptionStoreLines(
+    const SqlRows rows = Session().connection().select(prescriptionStoreLines(
         {QStringLiteral("SELECT SUM(Leistung>>1&1) Count_HM1, SUM(Leistung>>2&1) Count_HM2,"),
          QStringLiteral("SUM(Leistung>>4&1) Count_Hausbesuch1, SUM(Leistung>>5&1) Count_Hausbesuch2"),
          QStringLiteral("FROM tab_besuchsverlauf"), QStringLiteral("WHERE RKV_ID = ") + sqlfString(rezeptId),

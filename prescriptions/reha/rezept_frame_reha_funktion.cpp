@@ -267,7 +267,7 @@ std::pair<int, int> TFRAME_Rezept_REHA_FUNKTION::VisitsMadeAndBilled() const
     if (!RezeptOpen())
         return {0, 0};
     try {
-        const SqlRows rows = DbConnection::mainOrThrow().select(SqlCountAttendancesBilled(RezeptID(), StandortID()));
+        const SqlRows rows = Session().connection().select(SqlCountAttendancesBilled(RezeptID(), StandortID()));
         if (rows.isEmpty())
             return {0, 0};
         return {rows.value(0, QStringLiteral("TN")).toInt(), rows.value(0, QStringLiteral("TNAR")).toInt()};
@@ -445,7 +445,7 @@ void TFRAME_Rezept_REHA_FUNKTION::ApplyNewRezeptDefaults()
         RezeptField(QStringLiteral("Anzahl"))->setValue(RezeptArtID() == raRehasport ? 50 : 52);
     }
     try {
-        Transaction transaction(DbConnection::mainOrThrow());
+        Transaction transaction(Session().connection());
         ADOQuery_Rezept().post();
         transaction.commit();
     } catch (const DataError& e) {

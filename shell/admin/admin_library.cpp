@@ -27,7 +27,7 @@ void RegisterAdministrationFrames()
     SetObjectRightsEditor(&rightsEditor);
 }
 
-void ConnectOpenStandortAction(QAction* action, MainWindowServices& window, QWidget* dialogParent)
+void ConnectOpenStandortAction(QAction* action, SessionHost& window, QWidget* dialogParent)
 {
     if (!action)
         return;

@@ -1,11 +1,11 @@
 #pragma once
 
 class QAction;
-class MainWindowServices;
+class SessionHost;
 class QWidget;
 
 // The administration of users and the opening of a further location. The program registers the
 // frames once at start-up; the main window hands over its "Standort öffnen" action.
 void RegisterAdministrationFrames();
 // Connects and shows the action; it opens the location dialog of the window's current user.
-void ConnectOpenStandortAction(QAction* action, MainWindowServices& window, QWidget* dialogParent);
+void ConnectOpenStandortAction(QAction* action, SessionHost& window, QWidget* dialogParent);

@@ -13,7 +13,7 @@
 #include "data/session/standorte.h"
 #include "shell/admin/admin_sql.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_host.h"
 #include "ui_load_standort_dialog.h"
 
 TForm_DLG_LoadStandort::TForm_DLG_LoadStandort(QWidget* parent)
@@ -71,7 +71,7 @@ void TForm_DLG_LoadStandort::ApplyFilter()
 
 bool TForm_DLG_LoadStandort::OpenSelected()
 {
-    MainWindowServices* window = MainWindow();
+    SessionHost* window = RunningSessionHost();
     if (!window || !m_standorte->active() || m_standorte->isEmpty()) {
         ShowError(QStringLiteral("Fehler beim Laden des Standortes!"));
         reject();
@@ -102,7 +102,7 @@ QPushButton* TForm_DLG_LoadStandort::Button_Anmelden() const
     return m_ui->Button_Anmelden;
 }
 
-bool ShowLoadStandortDialog(MainWindowServices& window, QWidget* parent)
+bool ShowLoadStandortDialog(SessionHost& window, QWidget* parent)
 {
     if (!window.ZorvDevStandorte().Current())
         return false;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class MainWindowServices;
+class SessionHost;
 class TZorvDevADODataSet;
 class TZorvDevDbGrid;
 class QLineEdit;
@@ -46,4 +46,4 @@ private:
 
 // The main window's "Standort öffnen": with a current location, the dialog for the logged-in
 // user, shown modally when its list opened. True when another location was opened.
-bool ShowLoadStandortDialog(MainWindowServices& window, QWidget* parent);
+bool ShowLoadStandortDialog(SessionHost& window, QWidget* parent);

@@ -12,14 +12,12 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/ado_components.h"
-#include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
-#include "data/session/standorte.h"
 #include "shell/admin/admin_sql.h"
 #include "shell/admin/object_rights.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/record/object_rights_record.h"
+#include "shell/session/session_context.h"
 #include "ui_object_rights_dialog.h"
 
 namespace {
@@ -98,8 +96,7 @@ bool TFORM_DLG_OBJEKTRECHTE::Execute(QWidget* owner)
 {
     if (!owner)
         return false;
-    MainWindowServices* window = MainWindow();
-    if (!window || !window->Benutzer().IstAdmin) {
+    if (!Session().isAdmin()) {
         ShowError(QStringLiteral("Die Rechteverwaltung steht nur Administratoren zur Verfügung!"));
         return false;
     }
@@ -150,8 +147,7 @@ void TFORM_DLG_OBJEKTRECHTE::LoadObjects(QWidget* owner)
 
 void TFORM_DLG_OBJEKTRECHTE::LoadGroups(bool global)
 {
-    MainWindowServices* window = MainWindow();
-    const int standort = window ? window->ZorvDevStandorte().CurrentStandortID() : 0;
+    const int standort = Session().standort;
     m_groups->close();
     m_groups->SQL().assign(SqlUserGroupsOfLocation(standort, global));
     m_groups->open();

@@ -24,14 +24,13 @@
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/password_hash.h"
-#include "data/session/standorte.h"
 #include "shell/admin/admin_page.h"
 #include "shell/admin/password_dialog.h"
 #include "shell/admin/user_card_sql.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/record/user_record.h"
+#include "shell/session/session_context.h"
 #include "ui_user_card_frame.h"
 
 namespace {
@@ -57,14 +56,6 @@ std::unique_ptr<Dataset> rightsDataSet(const char* name)
     rights->addField(QStringLiteral("Bezeichnung"), FieldType::String, 32);
     rights->createDataSet();
     return rights;
-}
-
-MainWindowServices& services()
-{
-    MainWindowServices* services = MainWindow();
-    if (!services)
-        throw DataError(QStringLiteral("Benutzerverwaltung: kein Hauptfenster vorhanden."));
-    return *services;
 }
 } // namespace
 
@@ -232,7 +223,7 @@ const QStringList& TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::AenderrechteLabels()
 
 int TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::CurrentStandortID() const
 {
-    return services().ZorvDevStandorte().CurrentStandortID();
+    return Session().standort;
 }
 
 int TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::BenutzerID() const
@@ -339,7 +330,7 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::FillRightsGrid()
 
 void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UserNewRecord(Dataset& user)
 {
-    user.fieldByName(QStringLiteral("gueltig_von")).setValue(services().ZorvHelper().ServerDate());
+    user.fieldByName(QStringLiteral("gueltig_von")).setValue(Session().serverDate());
     for (const char* field : {"gesperrt", "Supervisor", "IstAdmin", "Benutzergruppen_ID"})
         user.fieldByName(QLatin1String(field)).setValue(0);
 }
@@ -350,8 +341,9 @@ void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UserBeforePost(Dataset& user)
     Field& staff = field("Mitarbeiter_ID");
     if (staff.isNull() || m_staff->isEmpty() || staff.asString().size() != 10)
         staff.setValue(kNoStaffId);
-    field("Bearb_Datum").setValue(services().ZorvHelper().ServerNow());
-    field("Bearb_ID").setValue(services().GetBenutzerID());
+    const SessionContext session = Session();
+    field("Bearb_Datum").setValue(session.serverNow());
+    field("Bearb_ID").setValue(session.benutzerId);
     // Blanks around the login name could never be typed at the login.
     const QString login = field("Benutzername").asString();
     if (login != login.trimmed())
@@ -512,8 +504,8 @@ bool TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::CanCloseFrame()
     if (!HasUnsavedInput(m_user) && !StandorteChanged())
         return true;
     FrameManagerShowMe()->trigger();
-    switch (services().ZorvHelper().AskSaveChanges(0, QStringLiteral("Die Benutzerdaten wurden geändert.\nSollen die "
-                                                                     "Änderungen gespeichert werden?"))) {
+    switch (Session().ids().AskSaveChanges(0, QStringLiteral("Die Benutzerdaten wurden geändert.\nSollen die "
+                                                             "Änderungen gespeichert werden?"))) {
     case 1: {
         bool saved = false;
         RunAtScreenBoundary([this, &saved] { saved = SaveUser(); });

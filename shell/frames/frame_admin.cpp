@@ -3,9 +3,8 @@
 #include "components/panels/panel_control.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
-#include "data/session/login_check.h"
 #include "shell/frames/page_frame.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_frame_admin.h"
 
 TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_ZorvDevCtrl(QObject* owner)
@@ -26,8 +25,7 @@ void TFRAME_DEFAULT_ADMIN_ZorvDevCtrl::AfterConstruction()
                   QStringLiteral("\nOwner muss der ZorvDevFrameManager sein!"));
         Abort();
     }
-    MainWindowServices* window = MainWindow();
-    if (!window || !window->Benutzer().IstAdmin) {
+    if (!Session().isAdmin()) {
         ShowNoRightsMessage();
         Abort();
     }

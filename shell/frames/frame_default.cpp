@@ -11,10 +11,10 @@
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
 #include "data/session/secure_objects.h"
-#include "data/session/standorte.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_context.h"
 #include "ui_frame_default.h"
 
 namespace {
@@ -353,6 +353,5 @@ QWidget* TFRAME_DEFAULT::ReportDialogParent()
 
 int TFRAME_DEFAULT::ReportStandortId() const
 {
-    MainWindowServices* services = MainWindow();
-    return services ? services->ZorvDevStandorte().CurrentStandortID() : 0;
+    return Session().standort;
 }

@@ -10,6 +10,7 @@
 #include "data/session/login_check.h"
 #include "data/session/login_services.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_host.h"
 #include "shell/settings/config_rows.h"
 
 class CheckInEngine;
@@ -42,7 +43,7 @@ class TFORM_HF;
 // the navigation column (trees, workplace, "Aktive Vorgänge") and the work area that hosts the
 // frames of every opened location. It owns the current user, the opened locations with their
 // frame managers and the tune player, and serves the login and the business screens.
-class TFORM_HF : public QMainWindow, public LoginServices, public MainWindowServices {
+class TFORM_HF : public QMainWindow, public LoginServices, public MainWindowServices, public SessionHost {
     Q_OBJECT
 public:
     explicit TFORM_HF(QWidget* parent = nullptr);

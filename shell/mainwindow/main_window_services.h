@@ -17,13 +17,10 @@ class QWidget;
 class TFRAME_DEFAULT;
 class TFORM_INFOPANEL;
 class TInfoPanelMsg;
-class TZorvBenutzerClass;
 class TZorvDevCardReader;
 class TZorvDevFrameManager;
 class TZorvDevJingle;
 class TZorvDevSignature;
-class TZorvDevStandorte;
-class TZorvHelperClass;
 struct CheckInCustomerHint;
 struct DokumentAddContext;
 struct TCheckInSettings;
@@ -36,17 +33,9 @@ class MainWindowServices {
 public:
     virtual ~MainWindowServices() = default;
 
-    // ---- who works where
-    // The logged-in user's Benutzer_ID: the user of locks and the editor of changed rows.
-    virtual int GetBenutzerID() const = 0;
-    // The current user (refilled by the login and the user switch).
-    virtual TZorvBenutzerClass& Benutzer() = 0;
-    // The opened locations; the current one gives the location id and its frame manager.
-    virtual TZorvDevStandorte& ZorvDevStandorte() = 0;
+    // ---- the location's frames (who works where and when: Session())
     // The current location's frame manager; nullptr before a location is open.
     virtual TZorvDevFrameManager* CurrentFrameManager() const = 0;
-    // Server clock, record ids and locks.
-    virtual TZorvHelperClass& ZorvHelper() = 0;
 
     // ---- frames
     // 500 ms; a frame in front that animates something keeps it running (ActiveFrameTick).
@@ -82,9 +71,8 @@ public:
     // dialog; the check-in engine reads them before every check-in.
     virtual const TCheckInSettings& CheckInSettings() const = 0;
     // Reads the digital-signature setting of the current location, shows it in the status bar
-    // and answers whether signatures are on.
+    // and answers whether signatures are on; the window keeps the answer for Session().
     virtual bool LoadSignatureSettings() = 0;
-    virtual bool DigitalSignaturesOn() const = 0;
     virtual void SetDigitalSignaturesOn(bool on) = 0;
 
     // ---- record openers: open (or bring to front and reload) a record's frame at the current

@@ -6,6 +6,7 @@
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_host.h"
 
 Right DeleteRight(int bit)
 {
@@ -28,6 +29,11 @@ Right DeleteRight(int bit)
 DbConnection& SessionContext::connection() const
 {
     return db ? *db : DbConnection::mainOrThrow();
+}
+
+DbConnection* SessionContext::connectionOrNull() const
+{
+    return db ? db : DbConnection::main();
 }
 
 TZorvHelperClass& SessionContext::ids() const
@@ -152,27 +158,32 @@ void SetSessionSource(std::function<SessionContext()> source)
     sessionSource() = std::move(source);
 }
 
+SessionHost* RunningSessionHost()
+{
+    return dynamic_cast<SessionHost*>(MainWindow());
+}
+
 SessionContext Session()
 {
     if (sessionSource())
         return sessionSource()();
     SessionContext session;
     session.db = DbConnection::main();
-    if (MainWindowServices* window = MainWindow()) {
-        TZorvDevStandorte& standorte = window->ZorvDevStandorte();
+    if (SessionHost* host = RunningSessionHost()) {
+        TZorvDevStandorte& standorte = host->ZorvDevStandorte();
         session.standort = standorte.CurrentStandortID();
         const auto opened = standorte.Standorte();
         session.loginStandort = opened.empty() ? 0 : opened.front()->StandortID();
-        session.benutzerId = window->GetBenutzerID();
+        session.benutzerId = host->GetBenutzerID();
         // A window without a database has no ids yet: the session then raises only where they are
         // needed, and its clock falls back to the workstation's.
         try {
-            session.helper = &window->ZorvHelper();
+            session.helper = &host->ZorvHelper();
         } catch (const DataError&) {
         }
-        session.user = &window->Benutzer();
-        session.exportFolderGKV = &window->Benutzer().ExportFolderGKV;
-        session.signaturesOn = window->DigitalSignaturesOn();
+        session.user = &host->Benutzer();
+        session.exportFolderGKV = &host->Benutzer().ExportFolderGKV;
+        session.signaturesOn = host->DigitalSignaturesOn();
         if (const TZorvDevStandort* current = standorte.Current())
             session.standortName = current->StandortName();
     }

@@ -49,6 +49,8 @@ struct SessionContext {
 
     // The connection; the program's main connection when none is set.
     DbConnection& connection() const;
+    // The same, or nullptr before there is any (screens built without a database).
+    DbConnection* connectionOrNull() const;
     // Ids, locks and the server clock; raises DataError without them.
     TZorvHelperClass& ids() const;
     QDateTime serverNow() const;
@@ -72,6 +74,8 @@ struct SessionContext {
     void releaseRecordId(const QString& table, const QString& id, int standort = -1) const;
     bool may(Right right) const;
     bool isAdmin() const { return may(Right::Administer); }
+    // The location shown now is the one chosen at the login.
+    bool atLoginStandort() const { return standort > 0 && standort == loginStandort; }
 };
 
 // The session of the running main window, or what a test installed.

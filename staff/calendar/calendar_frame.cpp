@@ -90,11 +90,7 @@ TFRAME_Kalender_MA::TFRAME_Kalender_MA(QObject* owner)
             [this](int id) { RunAtScreenBoundary([&] { SetViewMode(id); }); });
 
     TZorvDevMonthCalendar* month = m_ui->ZorvDevMonthCalendar_MA;
-    try {
-        month->SetCalDate(Session().serverDate());
-    } catch (const DataError&) {
-        month->SetCalDate(QDate::currentDate());
-    }
+    month->SetCalDate(Session().today());
     m_ui->ZorvDevScheduler_MA->SetSchedulerDate(month->CalDate());
     connect(month, &MonthCalendarBase::OnChange, this,
             [this] { RunAtScreenBoundary([this] { calendarDateChanged(); }); });

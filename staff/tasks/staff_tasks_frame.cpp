@@ -14,7 +14,6 @@
 #include "components/panels/panel_control.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
-#include "data/core/db_error.h"
 #include "data/core/widget_helpers.h"
 #include "data/session/login_check.h"
 #include "shell/frames/page_content.h"
@@ -28,16 +27,6 @@
 namespace {
 
 const QString kKeyFields = QStringLiteral("Erfasser_ID;Erfass_Datum;Kunden_ID;Standort_ID");
-
-QDate serverToday()
-{
-    try {
-        return Session().serverDate();
-    } catch (const DataError&) {
-        // Without the server clock (no main window) the workstation's date stands in.
-        return QDate::currentDate();
-    }
-}
 
 } // namespace
 
@@ -113,7 +102,7 @@ TFRAME_MA_Aufgaben::TFRAME_MA_Aufgaben(QObject* owner)
         RunAtScreenBoundary([this] { IsCtrlDown() ? m_customer->trigger() : m_remarks->trigger(); });
     };
     updateActions();
-    PrepareTaskControls(serverToday());
+    PrepareTaskControls(Session().today());
 }
 
 TFRAME_MA_Aufgaben::~TFRAME_MA_Aufgaben() = default;
@@ -148,7 +137,7 @@ StaffTaskFilter TFRAME_MA_Aufgaben::CurrentFilter() const
     QComboBox* periods = window ? window->ComboBox_Aufgaben_MA_Zeitraum() : nullptr;
     QCalendarWidget* calendar = window ? window->MonthCalendar_Aufgaben_MA() : nullptr;
     const bool filled = periods && periods->count() == TaskPeriodTexts().size();
-    const QDate today = serverToday();
+    const QDate today = Session().today();
 
     StaffTaskFilter filter;
     if (context.user)

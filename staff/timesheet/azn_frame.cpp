@@ -667,7 +667,7 @@ void TFRAME_AZN_HF::MonatsuebersichtZeigen()
         if (mitarbeiterId.isEmpty())
             mitarbeiterId = m_dm->EigeneMitarbeiterId();
         TFORM_AZN_Monatsuebersicht dialog(*m_dm, mitarbeiterId, this);
-        const QDate heute = QDate::currentDate();
+        const QDate heute = Session().workstationDate();
         dialog.SetMonat(heute.year(), heute.month());
         RunModal(dialog);
     });

@@ -116,7 +116,7 @@ TFORM_AZN_Monatsuebersicht::TFORM_AZN_Monatsuebersicht(TDM_AZN& dm, const QStrin
     setWindowFlag(Qt::Tool);
     AznPickList(m_ui->ComboBox_Mitarbeiter, m_dm.Mitarbeiter(), "Mitarbeiter");
     AznPickSelect(m_ui->ComboBox_Mitarbeiter, "Mitarbeiter_ID", m_mitarbeiterId);
-    const QDate heute = QDate::currentDate();
+    const QDate heute = Session().workstationDate();
     for (int y = 2007; y <= heute.year() + 1; ++y)
         m_ui->ComboBox_Jahr->addItem(QString::number(y));
     m_ui->ComboBox_Jahr->setCurrentText(QString::number(heute.year()));

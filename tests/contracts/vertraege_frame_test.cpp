@@ -71,6 +71,17 @@ protected:
         ASSERT_TRUE(frame);
         frame->SetZeitraum(D("2020-01-01"), QDate::currentDate().addYears(1));
     }
+    // The locations of the contracts "alle Standorte" lists in the mode "Alle".
+    QSet<int> listedLocations()
+    {
+        frame->ChooseStandort(0);
+        frame->ChooseModus(VertraegeModus::Alle);
+        Dataset& vg = frame->ClientDataSet_VG();
+        QSet<int> standorte;
+        for (vg.first(); !vg.eof(); vg.next())
+            standorte << vg.fieldByName(S("Standort_ID")).asInteger();
+        return standorte;
+    }
     TFRAME_Vertraege* frame = nullptr;
 };
 
@@ -207,6 +218,36 @@ TEST_F(VertraegeFrameTest, LaufzeitKeepsThePositionAndEndedContractsAreRefused)
     ASSERT_TRUE(frame->CanPrint());
 }
 
+// "alle Standorte" covers every location for a supervisor only; an administrator, like any other
+// user, sees his own locations, and a user without any sees none.
+TEST_F(VertraegeFrameTest, OnlySupervisorsSeeEveryLocation)
+{
+    Rows rows(db());
+    rows.customer(S("KN00009902"), S("Nele"), S("Nordhoff")).at(2).insert();
+    rows.contract(S("VG00009902"), S("KN00009902")).at(2).signedOn(QDate::currentDate()).insert();
+    const struct {
+        bool admin;
+        bool supervisor;
+        QStringList standorte;
+        int choices; // with "alle Standorte"
+        QSet<int> listed;
+    } cases[] = {
+        {true, false, {S("1")}, 2, {1}},
+        {false, true, {S("-1")}, 3, {1, 2}},
+        {false, false, {S("2")}, 2, {2}},
+        {false, false, {S("-1")}, 1, {}},
+    };
+    TZorvBenutzerClass& user = desk->window().currentUser();
+    for (const auto& c : cases) {
+        user.IstAdmin = c.admin;
+        user.Supervisor = c.supervisor;
+        user.StandortListe = c.standorte;
+        frame->LoadStandorte();
+        EXPECT_EQ(frame->ComboBox_Standorte()->count(), c.choices) << c.standorte.join(u',').toStdString();
+        EXPECT_EQ(listedLocations(), c.listed) << "admin " << c.admin << ", supervisor " << c.supervisor;
+    }
+}
+
 // A user who is neither supervisor nor administrator and may see "Mitte" and "Nord" sees the
 // contracts of both; of a contract at "Nord" only the term dialog opens from the menu.
 TEST_F(VertraegeFrameTest, TwoLocationsOfAnOrdinaryUser)
@@ -220,13 +261,8 @@ TEST_F(VertraegeFrameTest, TwoLocationsOfAnOrdinaryUser)
     user.StandortListe = {S("1"), S("2")};
     frame->LoadStandorte();
     EXPECT_EQ(frame->ComboBox_Standorte()->count(), 3);
-    frame->ChooseStandort(0);
-    frame->ChooseModus(VertraegeModus::Alle);
+    EXPECT_EQ(listedLocations(), (QSet<int>{1, 2}));
     Dataset& vg = frame->ClientDataSet_VG();
-    QSet<int> standorte;
-    for (vg.first(); !vg.eof(); vg.next())
-        standorte << vg.fieldByName(S("Standort_ID")).asInteger();
-    EXPECT_EQ(standorte, (QSet<int>{1, 2}));
     EXPECT_TRUE(frame->ZorvDevDbGrid_Masterdata()->Columns().FindByField(S("Standort"))->Visible());
 
     ASSERT_TRUE(vg.locate(S("Vertrag_ID"), S("VG00009901")));

@@ -13,10 +13,10 @@ namespace {
 
 TEST(VertraegeOverview, LocationsAndPeriods)
 {
-    EXPECT_EQ(StandortCondition(S("Standort_ID"), true, {1}), S("1"));
-    EXPECT_EQ(StandortCondition(S("Standort_ID"), false, {}), S("0"));
-    EXPECT_EQ(StandortCondition(S("Standort_ID"), false, {2}), S("Standort_ID=2"));
-    EXPECT_EQ(StandortCondition(S("Standort_ID"), false, {1, 3}), S("Standort_ID IN(1,3)"));
+    EXPECT_EQ(StandortCondition(S("Standort_ID"), {true, {1}}), S("1"));
+    EXPECT_EQ(StandortCondition(S("Standort_ID"), {false, {}}), S("0"));
+    EXPECT_EQ(StandortCondition(S("Standort_ID"), {false, {2}}), S("Standort_ID=2"));
+    EXPECT_EQ(StandortCondition(S("Standort_ID"), {false, {1, 3}}), S("Standort_ID IN(1,3)"));
     const struct {
         int shortcut;
         const char* von;
@@ -90,8 +90,8 @@ protected:
     {
         a.von = D("2026-03-01");
         a.bis = D("2026-03-31");
-        if (a.erlaubt.isEmpty())
-            a.erlaubt = {1, 2};
+        if (a.standorte.ids.isEmpty())
+            a.standorte.ids = {1, 2};
         QStringList out;
         const SqlRows rows = db().select(VertraegeSql(a) + S(" ORDER BY Vertrag_ID"));
         for (size_t i = 0; i < rows.rows.size(); ++i)
@@ -130,7 +130,7 @@ TEST_F(VertraegeOverviewDb, LocationsFilterAndNameSearch)
         VertraegeAuswahl a;
         a.modus = modus;
         a.standort = standort;
-        a.supervisor = supervisor;
+        a.standorte.every = supervisor;
         a.flex = flex;
         a.name = name;
         return listed(a);

@@ -159,7 +159,7 @@ TEST_F(CustomerListActions, TheSelectedCustomerIsOpenedCheckedInExportedAndDelet
     EXPECT_EQ(window.calls, QStringList{S("ClearSignatureRequest")});
     EXPECT_EQ(recorder.calls, QStringList{S("CheckIn KN00000001 0 0")});
     window.calls.clear();
-    window.signaturesOn = true;
+    context.signaturesOn = true;
     list->Action_CheckInKN()->trigger();
     EXPECT_EQ(window.calls, (QStringList{S("ClearSignatureRequest"), S("ShowFormSignature RR00000007 1 10:00:00 ")}));
 

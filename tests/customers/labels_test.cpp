@@ -152,6 +152,7 @@ protected:
     {
         LabelsTest::SetUp();
         window.Benutzer().IstAdmin = true;
+        context.user = &window.user;
         SetMainWindow(&window);
         ASSERT_TRUE(manager.OpenFrame(frame, S("FRAME_Etiketten"), nullptr, true));
         frame->RefreshBereiche();

@@ -21,6 +21,7 @@
 #include "customers/overview/services_overview_rules.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/lists/filter_tab_set.h"
+#include "shell/session/session_context.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
@@ -368,6 +369,28 @@ TEST_F(ServicesOverviewTest, TheDetailsFollowTheSelectedService)
     EXPECT_EQ(frame->DetailValue(1)->text(), S("seit  01.03.2024  (pausiert)"));
     frame->ZorvDevChevronPanel_Kundendetails()->SetExpanded(false);
     EXPECT_FALSE(frame->ADOQuery_Details().active());
+}
+
+// An open prescription's validity turns red by the workstation's date, whatever the server says.
+TEST_F(ServicesOverviewTest, TheValidityTurnsRedByTheWorkstationsDate)
+{
+    auto* frame = open();
+    frame->ZorvDevChevronPanel_Kundendetails()->SetExpanded(true);
+    // RR00000001 is valid up to 07.01.2025.
+    const struct {
+        const char* server;
+        const char* workstation;
+        bool red;
+    } cases[] = {{"2024-06-15", "2025-02-01", true}, {"2025-02-01", "2024-06-15", false}};
+    for (const auto& c : cases) {
+        setClock(QDateTime(D(c.server), QTime(10, 0)));
+        SetWorkstationClock([&c] { return QDateTime(D(c.workstation), QTime(10, 0)); });
+        ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("Rezept_ID"), S("VG00000001")));
+        ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("Rezept_ID"), S("RR00000001")));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(frame->DetailValue(1)->styleSheet().contains(QColor(Qt::red).name()), c.red) << c.workstation;
+    }
+    SetWorkstationClock({});
 }
 
 // The current row stays readable while the focus is elsewhere, in a band row as in a plain one.

@@ -172,7 +172,7 @@ bool TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::SaveCategory()
                            "übernommen werden?\n\r"),
             DlgButton::Yes | DlgButton::No) == DlgButton::Yes) {
         try {
-            (void)CopyHmkInsurerAssignments(DbConnection::mainOrThrow(), entry.parentId, reserved);
+            (void)CopyHmkInsurerAssignments(Session().connection(), entry.parentId, reserved);
         } catch (const DataError&) {
             ShowError(QStringLiteral("Fehler beim Übernehmen der Kassenzuordnungen!"));
         }

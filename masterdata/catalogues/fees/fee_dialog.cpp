@@ -15,6 +15,7 @@
 #include "masterdata/common/record_query.h"
 #include "masterdata/record/fee_record.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_fee_dialog.h"
 
 namespace {
@@ -82,7 +83,7 @@ void TForm_DLG_HMK_Reha_Fkt::fillCatalogues()
     box->addItem(QStringLiteral("--- Bitte auswählen ---"), kChoose);
     box->addItem(QStringLiteral("--- neuen Katalog erstellen ---"), kNewCatalogue);
     // A catalogue by the name its latest rows carry.
-    const SqlRows rows = DbConnection::mainOrThrow().select(SqlFeeCatalogues());
+    const SqlRows rows = Session().connection().select(SqlFeeCatalogues());
     for (size_t i = 0; i < rows.rows.size(); ++i)
         box->addItem(rows.value(i, QStringLiteral("Katalog")).toString(),
                      rows.value(i, QStringLiteral("RehaKatNr")).toInt());
@@ -162,7 +163,7 @@ bool TForm_DLG_HMK_Reha_Fkt::SaveEntry()
     entry.wert = *wert;
     entry.gueltigAb = gueltigAb;
     entry.tk = m_entry.fieldByName(QStringLiteral("TK")).asString();
-    katNr = WriteFeeEntry(DbConnection::mainOrThrow(), entry, newCatalogue);
+    katNr = WriteFeeEntry(Session().connection(), entry, newCatalogue);
     LoadEntry(katNr, entry.rehaPosNr, false, false, gueltigAb);
     return true;
 }

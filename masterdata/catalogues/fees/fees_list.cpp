@@ -119,9 +119,10 @@ void TFRAME_HMK_REHA_FKT_UDF::applyRights()
 {
     TZorvDevSecureObjects* rights = SecObjList();
     const SessionContext session = Session();
-    if (!rights || !session.user || !DbConnection::main())
+    DbConnection* db = session.connectionOrNull();
+    if (!rights || !session.user || !db)
         return;
-    (void)rights->Apply(*DbConnection::main(), session.user->Benutzergruppen_ID, session.isAdmin());
+    (void)rights->Apply(*db, session.user->Benutzergruppen_ID, session.isAdmin());
     // Administrators skip the group definitions; they hold every right, this one too.
     if (session.isAdmin())
         m_new->setEnabled(true);
@@ -135,7 +136,7 @@ void TFRAME_HMK_REHA_FKT_UDF::Action_SearchExecute()
 void TFRAME_HMK_REHA_FKT_UDF::SearchEntries(const QString& text)
 {
     FeeListFilter filter;
-    filter.today = Session().ids().ServerDate();
+    filter.today = Session().serverDate();
     filter.onlyCurrent = m_onlyActive->isChecked();
     filter.text = text;
     if (m_posNr->currentIndex() > 0)
@@ -155,7 +156,7 @@ void TFRAME_HMK_REHA_FKT_UDF::refillFilter(QComboBox* box, const QString& sql)
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItem(Unfiltered);
-    const SqlRows rows = DbConnection::mainOrThrow().select(sql);
+    const SqlRows rows = Session().connection().select(sql);
     for (size_t i = 0; i < rows.rows.size(); ++i)
         box->addItem(rows.value(i, QStringLiteral("Wert")).toString());
     const int index = chosen.isEmpty() ? 0 : box->findText(chosen);

@@ -156,7 +156,7 @@ bool TFRAME_KKListe::DeleteContactPerson()
         return false;
     }
     ScopeGuard releasePerson([&] { Session().releaseRecordId(InsurerPersonTable, id, standort); });
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     const QStringList contacts = ContactIdsOfPerson(db, id);
     // Every contact is taken before anything goes: one held elsewhere keeps the person whole.
     QStringList locked;
@@ -302,7 +302,7 @@ void TFRAME_KKListe::Button_Delete_SubDetailsClick()
     if (!session.ids().LockRecord(ContactTable, id, true, session.benutzerId, SharedLocationId))
         return;
     ScopeGuard release([&] { Session().releaseRecordId(ContactTable, id, SharedLocationId); });
-    const int count = DeleteInsurerContact(DbConnection::mainOrThrow(), id);
+    const int count = DeleteInsurerContact(Session().connection(), id);
     if (count != 1)
         ShowError(QStringLiteral("Versuch, eine unrichtige Anzahl Kontakte zu löschen (Fehlercode: ") +
                   QString::number(count) + QStringLiteral(").\r\nBitte wenden Sie sich an Ihren Administrator."));

@@ -107,7 +107,7 @@ bool TFRAME_KKListe::ValidateInsurer()
     const bool nameMissing = m_ui->Edit_KKName->text().trimmed().isEmpty();
     bool taken = false;
     if (!number.isEmpty() && m_isNewInsurer)
-        taken = InsurerNumberTaken(DbConnection::mainOrThrow(), number);
+        taken = InsurerNumberTaken(Session().connection(), number);
     const QString text = InsurerCheckText(number.isEmpty(), taken, nameMissing);
     if (text.isEmpty())
         return true;
@@ -119,7 +119,7 @@ bool TFRAME_KKListe::WriteMasterRecord()
 {
     const QString number = m_ui->Edit_KKNummer->text().trimmed();
     const QString name = m_ui->Edit_KKName->text();
-    DbConnection& db = DbConnection::mainOrThrow();
+    DbConnection& db = Session().connection();
     if (m_isNewInsurer || number != m_editedNumber) {
         InsertInsurer(db, number, name, m_address ? m_address->AdressID() : QString());
         return true;

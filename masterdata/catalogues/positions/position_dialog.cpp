@@ -16,6 +16,7 @@
 #include "masterdata/common/record_query.h"
 #include "masterdata/record/position_record.h"
 #include "shell/frames/screen_boundary.h"
+#include "shell/session/session_context.h"
 #include "ui_position_dialog.h"
 
 namespace {
@@ -127,7 +128,7 @@ void TForm_Heilmittelkatalog_Edit_Kategorie_Leistung::DeletePosition()
     const QString akId = m_position.fieldByName(QStringLiteral("Abrechnungskategorie_ID")).asString();
     const int number = m_position.fieldByName(QStringLiteral("Positionsnummer")).asInteger();
     m_position.cancel();
-    DeleteCategoryPosition(DbConnection::mainOrThrow(), akId, number);
+    DeleteCategoryPosition(Session().connection(), akId, number);
     accept();
 }
 

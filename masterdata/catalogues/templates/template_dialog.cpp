@@ -97,7 +97,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::checkTemplate()
 {
     const QString number = m_edit.fieldByName(QStringLiteral("Positionsnummer")).asString();
     const QString id = m_edit.fieldByName(TemplateKeyField).asString();
-    if (TemplateNumberTaken(DbConnection::mainOrThrow(), number, id)) {
+    if (TemplateNumberTaken(Session().connection(), number, id)) {
         ShowError(QStringLiteral("Die Positionsnummer ") + number + QStringLiteral(" ") +
                   QStringLiteral("ist schon vorhanden!"));
         m_ui->DBEdit_Positionsnummer->setFocus();
@@ -151,7 +151,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
 
 bool TForm_Heilmittelkatalog_Edit_Leistung::writeTemplate(Dataset& row, UpdateKind kind)
 {
-    WriteTemplateRow(DbConnection::mainOrThrow(), row, kind);
+    WriteTemplateRow(Session().connection(), row, kind);
     return true;
 }
 

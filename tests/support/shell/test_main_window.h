@@ -19,6 +19,7 @@
 #include "data/session/standorte.h"
 #include "shell/infopanel/info_panel_services.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/session/session_host.h"
 #include "shell/settings/config_rows.h"
 
 // The main window as the screens see it, without the real one: the user with his rights, the
@@ -26,7 +27,7 @@
 // tune player, the workplace's task controls). Everything else answers harmlessly, and the
 // openers, notices and signature requests are recorded in `calls`, so that a test can check
 // what a screen asked for.
-class TestMainWindow : public QWidget, public MainWindowServices {
+class TestMainWindow : public QWidget, public MainWindowServices, public SessionHost {
 public:
     // Without data module: ZorvHelper() raises.
     TestMainWindow();
