@@ -357,6 +357,9 @@ void TAutoBereitstellungAR::ProvideSelected()
 {
     if (!m_rows.active() || m_rows.isEmpty())
         return;
+    // A closing asked for while the rows are provided follows the work, maybe while its message is
+    // up: the frame stays until this call has returned.
+    const Call call(*this);
     if (Dialogs().message(DlgType::Confirmation, {},
                           QStringLiteral("Ausgewählte Verordnungen zur Abrechnung bereitstellen?"),
                           DlgButton::Yes | DlgButton::Abort) != DlgButton::Yes)

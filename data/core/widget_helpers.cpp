@@ -124,9 +124,10 @@ void ShowStatusText(QStatusBar* bar, int panel, const QString& text, int millise
         return;
     }
     // The new text is painted at once; a text that stays needs no paint, and painting then would
-    // draw whatever the caller has half built (a frame being shown draws twice).
+    // draw whatever the caller has half built (a frame being shown draws twice). The caller's frame
+    // stays meanwhile: this is work that lets events run.
     if (changed)
-        QCoreApplication::processEvents();
+        ProcessMessages();
     if (milliseconds > 0) {
         // Keep painting while waiting, but take no clicks or keys in the meantime.
         QEventLoop loop;

@@ -22,6 +22,7 @@ TVerordnungenArchivierung::TVerordnungenArchivierung(std::vector<ArchiveRow> row
 void TVerordnungenArchivierung::Start()
 {
     m_running = true;
+    m_work.emplace();
     m_done = 0;
     QTimer::singleShot(0, this, &TVerordnungenArchivierung::Step);
 }
@@ -43,6 +44,7 @@ void TVerordnungenArchivierung::Step()
         transaction.commit();
     } catch (const DataError& e) {
         m_running = false;
+        m_work.reset();
         Q_EMIT finished(m_done, e.message());
         return;
     }
@@ -53,5 +55,6 @@ void TVerordnungenArchivierung::Step()
         return;
     }
     m_running = false;
+    m_work.reset();
     Q_EMIT finished(m_done, QString());
 }

@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+#include "data/core/widget_helpers.h"
 
 class DbConnection;
 
@@ -17,7 +20,8 @@ struct ArchiveRow {
 // Sets a list of prescriptions finished (istFertig = 1 with the day as FertigDatum), one statement
 // per row, in short slices on the event loop, so that the window stays responsive and shows
 // progress without an event loop of its own. Each slice is one transaction. Stops at the first
-// failure; rows of earlier slices stay archived.
+// failure; rows of earlier slices stay archived. While it runs it is work that lets events run: the
+// frame it belongs to is neither closed nor left until it has finished.
 class TVerordnungenArchivierung : public QObject {
     Q_OBJECT
 public:
@@ -43,4 +47,5 @@ private:
     DbConnection* m_db;
     int m_done = 0;
     bool m_running = false;
+    std::optional<EventWork> m_work;
 };

@@ -1,5 +1,6 @@
 // The check-in as the program wires it, on the demo provider: the main window's card events with
 // the simulated terminal, and the participant signature dialog on the scripted pad.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <ctapi_sim_path.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "attendance/attendance_library.h"
@@ -38,6 +40,7 @@
 #include "shell/infopanel/info_panel.h"
 #include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
+#include "shell/navigation/navigation_table.h"
 #include "support/demo_database.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
@@ -45,6 +48,7 @@
 #include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/shell/desk_window.h"
+#include "support/shell/leaving_during_work.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 #include "support/waiting.h"
@@ -84,13 +88,17 @@ protected:
         desk.reset();
         DeleteRegKey(S("CTAPI"));
         DbConnection::setMain(&db());
-        // Today's visits go with their rows: the next suite's visits take the same numbers.
+        deleteTodaysVisits();
+        SetServerClock(db(), QDateTime());
+    }
+    // Today's visits go with their rows: the next visits take the same numbers.
+    static void deleteTodaysVisits()
+    {
         for (const char* table : {"tab_besuchsverlauf_details", "tab_tagesliste", "tab_besuchsverlauf_dsig"})
             db().execute(S("DELETE FROM %1 WHERE Verlauf_ID IN (SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE "
                            "Datum >= CURDATE())")
                              .arg(S(table)));
         db().execute(S("DELETE FROM tab_besuchsverlauf WHERE Datum >= CURDATE()"));
-        SetServerClock(db(), QDateTime());
     }
 
     static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
@@ -204,6 +212,76 @@ TEST_F(CheckInDesk, AMemberCardChecksInWritesOneVisitAndComesOut)
     // The demo insurance card checks its holder in.
     window->CheckIn()->CheckInByInsuranceNo(S("A987654320"), S("9519005"), 0, QDateTime());
     EXPECT_EQ(visitsToday().mid(3), QStringList{S("RR00000309|2|")});
+}
+
+// The day list asked to go (its ✕, another frame's node, the end of the program) while a member card
+// is read, and while the signature of a card check-in is stored from the pad: the card goes through
+// its check-in and comes out, the signature is stored, and only then does the ✕ close the list.
+TEST_F(CheckInDesk, TheDayListStaysWhileACardIsReadOrASignatureStored)
+{
+    startReader();
+    window->resize(1280, 800);
+    TZorvDevCardReader* reader = window->CardReaders()->KundenKarte();
+    int ejected = 0;
+    int looks = 0;
+    const auto openDayList = [this]() -> TFRAME_DEFAULT* {
+        deleteTodaysVisits();
+        window->findChild<QAction*>(S(kTageslisteAction))->trigger();
+        return window->CurrentFrame();
+    };
+    const auto insertCard = [&] {
+        ejected = ejects();
+        ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000701"));
+    };
+    // Taken out, and the reader polls again for the next round.
+    const auto removeCard = [&] {
+        EXPECT_TRUE(WaitUntil([&] { return ejects() > ejected; }, 5000));
+        looks = statusLooks();
+        ASSERT_TRUE(sim().remove(kTerminal));
+        EXPECT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
+    };
+    const auto signatures = [] {
+        return db()
+            .scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig d INNER JOIN tab_besuchsverlauf v ON "
+                      "v.Verlauf_ID = d.Verlauf_ID WHERE v.Datum >= CURDATE()"))
+            .toInt();
+    };
+    const FrameWork screens[] = {
+        {"Tagesliste beim Lesen einer Kundenkarte", openDayList,
+         [&](TFRAME_DEFAULT&, const std::function<void()>& ask) {
+             // The request comes with the reader's news of the card, before the card is read.
+             BeforeQueuedCall hook(*reader, ask);
+             insertCard();
+             ASSERT_TRUE(RunEventsUntil([&] { return !visitsToday().isEmpty(); }, 5000));
+         },
+         [&](TFRAME_DEFAULT&) {
+             ASSERT_EQ(visitsToday().size(), 1);
+             EXPECT_TRUE(visitsToday().front().startsWith(S("RR00000701|2|"))) << visitsToday().front().toStdString();
+             removeCard();
+         }},
+        {"Tagesliste bei der Unterschrift einer Karte",
+         [&] {
+             TFRAME_DEFAULT* list = openDayList();
+             insertCard();
+             EXPECT_TRUE(WaitUntil(
+                 [&] { return ejects() > ejected && pad && window->ZorvDevSignature()->PadConnected(); }, 5000));
+             return list;
+         },
+         [&](TFRAME_DEFAULT&, const std::function<void()>& ask) {
+             // The participant signs and takes the card out, which stores the signature.
+             ASSERT_TRUE(pad->drawStroke({QPointF(140, 380), QPointF(400, 372), QPointF(620, 384)}));
+             BeforeQueuedCall hook(*reader, ask);
+             looks = statusLooks();
+             ASSERT_TRUE(sim().remove(kTerminal));
+             ASSERT_TRUE(RunEventsUntil([&] { return signatures() == 1; }, 5000));
+         },
+         [&](TFRAME_DEFAULT&) {
+             EXPECT_EQ(signatures(), 1);
+             EXPECT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
+         }},
+    };
+    for (const FrameWork& screen : screens)
+        ExpectLeavingWaitsForTheWork(*desk, "Action_ShowKursplan", screen);
 }
 
 TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)

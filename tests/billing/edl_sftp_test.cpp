@@ -3,6 +3,7 @@
 // and the run dialog after an upload.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QGroupBox>
@@ -10,10 +11,13 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "billing/centres/centre_login_dialog.h"
 #include "billing/centres/centre_settings.h"
+#include "billing/centres/upload_progress_form.h"
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/edl/edl_sftp_delivery.h"
@@ -23,6 +27,7 @@
 #include "sftp_test_server.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/shell/leaving_during_work.h"
 #include "support/shell/test_main_window.h"
 
 namespace {
@@ -400,6 +405,59 @@ TEST_F(EdlSftpRun, TheRunDialogUploadsAnAsBremenRun)
         << dialog.MemoHints()->toPlainText().toStdString();
     EXPECT_EQ(closedCases(), 2);
     EXPECT_TRUE(KeepWidgetPicture(dialog, S("billing-abrechnungslauf-upload.png"), QSize(620, 460)));
+}
+
+// Runs `then` once, when the first upload window of a run shows.
+class WhenUploadShows : public QObject {
+public:
+    explicit WhenUploadShows(std::function<void(TForm_UploadProgress&)> then) : m_then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~WhenUploadShows() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* form = qobject_cast<TForm_UploadProgress*>(watched);
+        if (form && event->type() == QEvent::Show && m_then)
+            std::exchange(m_then, {})(*form);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(TForm_UploadProgress&)> m_then;
+};
+
+// The run dialog asked to go by its ✕ and Escape, and the upload window by its ✕, while the files go
+// to the centre: the upload goes to its end, the cases are closed, and the dialog stays to say so.
+TEST_F(EdlSftpRun, TheUploadGoesToItsEndWhateverIsAskedMeanwhile)
+{
+    TestMainWindow window;
+    SetMainWindow(&window);
+    TForm_Abrechnung_GKV dialog;
+    prepareRunDialog(dialog, {{S("RR00000011"), 1, 0}, {S("RR00000013"), 1, 0}}, 1);
+    QueuedLeaving queued;
+    int taken = -1;
+    WhenUploadShows asking([&](TForm_UploadProgress& upload) {
+        queued.closeWindow(dialog);
+        queued.pressKey(dialog, Qt::Key_Escape);
+        queued.closeWindow(upload);
+    });
+    ExecWithWork(dialog, [&] {
+        dialog.ComboBoxFormat()->setCurrentIndex(dialog.ComboBoxFormat()->findText(kChannelAsBremen));
+        dialog.ButtonStartClick();
+        taken = queued.takenDuringWork();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.ButtonExit()->click();
+    });
+    SetMainWindow(nullptr);
+    EXPECT_EQ(queued.queued(), 3);
+    EXPECT_EQ(taken, queued.queued()) << "asked while the files went to the centre";
+    EXPECT_TRUE(dialogs.wasShown(kUploadedText));
+    EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(" Abrechnungsdaten wurden exportiert (100%) "));
+    EXPECT_EQ(closedCases(), 2);
+    EXPECT_EQ(remoteRuns().size(), 1);
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
+#include "support/shell/leaving_during_work.h"
 #include "support/text.h"
 #include "support/waiting.h"
 
@@ -412,6 +413,49 @@ TEST_F(InvoicesFrameTest, ExportDialogWritesTheFilesOrResetsOnFailure)
     }
     // The refresh shows the paid debits no more.
     EXPECT_EQ(frame->ADOQuery_Vertraege_Rechnungen().recordCount(), 0);
+}
+
+// The export dialog asked to go by its ✕ and Escape, and the frame behind it by its ✕ and another
+// frame's node, while the debits are written: the export writes its file and marks every debit paid,
+// the dialog stays until "Schließen", and the frame is still there.
+TEST_F(InvoicesFrameTest, TheDebitExportGoesToItsEndWhateverIsAskedMeanwhile)
+{
+    TFORM_HF& window = desk->window();
+    window.resize(1280, 800);
+    window.show();
+    window.findChild<QAction*>(S("Action_Show_FRAME_Vertraege"))->trigger();
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = openFrame();
+    ASSERT_TRUE(frame);
+    onlyDebits(*frame);
+    const QPointer<TFRAME_VERTRAEGE_RECHNUNGEN> alive(frame);
+    QTemporaryDir folder;
+    EventLoopDialogs boxes;
+    boxes.answerFile(folder.filePath(S("l.xml")));
+    QueuedLeaving queued;
+    int takenDuringExport = -1;
+    PresetModal<TFORM_DLG_VERTRAG_RECHNUNG_DTA>([&](TFORM_DLG_VERTRAG_RECHNUNG_DTA& dialog) {
+        return ExecWithWork(dialog, [&] {
+            dialog.findChild<QToolButton*>(S("ButtonFile"))->click();
+            queued.closeWindow(dialog);
+            queued.pressKey(dialog, Qt::Key_Escape);
+            queued.clickFrameClose(window, *frame);
+            queued.clickOtherFrameNode(window, *frame);
+            dialog.findChild<QPushButton*>(S("ButtonExport"))->click();
+            takenDuringExport = queued.taken();
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.findChild<QGroupBox*>(S("GroupBoxProgress"))->title(),
+                      S(" Lastschrift-Datei wurde erstellt "));
+            dialog.findChild<QPushButton*>(S("ButtonClose"))->click();
+        });
+    });
+    frame->ToolButtonExportDTA()->click();
+    EXPECT_EQ(takenDuringExport, queued.queued()) << "asked while the export let events run";
+    EXPECT_EQ(paid(), 3);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+    FreeClosedMasterdataFrames();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(window.CurrentFrame(), frame);
+    EXPECT_EQ(desk->manager().FrameCount(), 2);
 }
 
 TEST_F(InvoicesFrameTest, DtausFileThroughTheDialog)
