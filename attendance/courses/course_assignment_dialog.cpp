@@ -37,7 +37,15 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setUpDatasets();
+    setUpGrids();
+    setUpEditors();
+    connectControls();
+    updateControls();
+}
 
+void TFORM_DLG_KURSZUWEISUNG::setUpDatasets()
+{
     m_head->setObjectName(QStringLiteral("ADOQuery_RKV"));
     m_head->setReadOnly(true);
 
@@ -80,7 +88,10 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
     connect(m_edit, &Dataset::stateChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateControls);
     connect(m_edit, &Dataset::fieldChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateEndMark);
     connect(m_edit, &Dataset::currentChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateEndMark);
+}
 
+void TFORM_DLG_KURSZUWEISUNG::setUpGrids()
+{
     SetUpCourseGrid(m_ui->DBGrid_Kurstermine, m_dates,
                     {{{}, QStringLiteral("Nr."), 34},
                      {QStringLiteral("Tag"), QStringLiteral("Tag"), 34},
@@ -113,7 +124,11 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
             canvas.Font.setBold(true);
     });
     m_ui->DBGrid_Kurszuordnungen->installEventFilter(this);
+}
 
+// The editors of the chosen assignment.
+void TFORM_DLG_KURSZUWEISUNG::setUpEditors()
+{
     new FieldLink(m_ui->DBText_Bezeichnung, m_edit, QStringLiteral("Bezeichnung"), this);
     m_ui->DBDateTimePicker_Ab->SetDataSource(m_edit);
     m_ui->DBDateTimePicker_Ab->SetDataField(QStringLiteral("GueltigAb"));
@@ -122,7 +137,10 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
     m_ui->DBDateTimePicker_Bis->SetDataField(QStringLiteral("GueltigBis"));
     WidenDatePickers(this);
     m_ui->GroupBox_Details->hide();
+}
 
+void TFORM_DLG_KURSZUWEISUNG::connectControls()
+{
     connect(m_ui->DateTimePicker_KW, &QDateEdit::dateChanged, this, [this] {
         ShowWeekInDatePicker(m_ui->DateTimePicker_KW);
         if (!m_loading)
@@ -140,7 +158,6 @@ TFORM_DLG_KURSZUWEISUNG::TFORM_DLG_KURSZUWEISUNG(QWidget* parent)
             accept();
     });
     connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    updateControls();
 }
 
 TFORM_DLG_KURSZUWEISUNG::~TFORM_DLG_KURSZUWEISUNG() = default;

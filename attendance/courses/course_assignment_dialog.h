@@ -57,6 +57,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpDatasets();
+    void setUpGrids();
+    void setUpEditors();
+    void connectControls();
     void loadDates();
     void loadAssignments();
     void fillEditCopy();

@@ -21,18 +21,6 @@ QString customerJoins(const QString& rkv, const QString& location)
            location;
 }
 
-// Used units of the record at its location, optionally within a period.
-QString usedUnits(const QString& rkv, const QString& location, const QString& period = {})
-{
-    QString sql = QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf c FORCE INDEX(LeistungDatum) WHERE "
-                                 "c.RKV_ID=") +
-                  rkv + QStringLiteral(" AND c.StandortID=") + location + QStringLiteral(" AND ") +
-                  SqlUsedUnit(QStringLiteral("c"));
-    if (!period.isEmpty())
-        sql += QStringLiteral(" AND c.Datum BETWEEN ") + period;
-    return sql + QLatin1Char(')');
-}
-
 // The columns both participant statements share; the corrected prescription is tested on lockDay,
 // the billed period (when asked) on the course date's day.
 QStringList sharedColumns(const QString& rkv, const QString& location, const QDateTime& beginn, const QString& vm,
@@ -43,8 +31,8 @@ QStringList sharedColumns(const QString& rkv, const QString& location, const QDa
                           QStringLiteral(" AND ar.Standort_ID=") + location + QStringLiteral(" AND ar.Stufe IN ");
     return {QStringLiteral("SELECT k.Kunden_ID"),
             QStringLiteral(",IF(") + kind + QStringLiteral(" IN (\"RR\",\"FR\"),r.GueltigBis,NULL) VOGueltigBis"),
-            QStringLiteral(",CAST(IF(") + kind + QStringLiteral(" IN (\"RR\",\"FR\"),") + usedUnits(rkv, location) +
-                QStringLiteral(",0) AS SIGNED) AnzTN"),
+            QStringLiteral(",CAST(IF(") + kind + QStringLiteral(" IN (\"RR\",\"FR\"),") +
+                SqlUsedUnitCount(QStringLiteral("c"), rkv, location) + QStringLiteral(",0) AS SIGNED) AnzTN"),
             QStringLiteral(",CAST(") + vm + QStringLiteral(" AS SIGNED) VM"),
             QStringLiteral(",CONCAT_WS(\" \",k.Name_2,k.Name_1) Kunde"),
             QStringLiteral(",(SELECT GROUP_CONCAT(b.Bemerkung SEPARATOR \" \") FROM tab_kunden_bemerkungen b WHERE "
@@ -62,7 +50,9 @@ QStringList sharedColumns(const QString& rkv, const QString& location, const QDa
 QString weekMark(const QString& rkv, const QString& location, const QDateTime& beginn)
 {
     const QDate monday = MondayOf(beginn.date());
-    return QStringLiteral("IF(") + usedUnits(rkv, location, sqlfDateRange(monday, monday.addDays(6))) +
+    return QStringLiteral("IF(") +
+           SqlUsedUnitCount(QStringLiteral("c"), rkv, location,
+                            QStringLiteral(" AND c.Datum BETWEEN ") + sqlfDateRange(monday, monday.addDays(6))) +
            QStringLiteral(">=r.DurchfuehrungProWoche,-1,1)");
 }
 

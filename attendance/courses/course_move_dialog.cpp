@@ -9,6 +9,7 @@
 #include "attendance/courses/course_grid.h"
 #include "components/calendar/db_date_time_picker.h"
 #include "components/gridcollection/grid_collection.h"
+#include "data/core/conversions.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -17,15 +18,6 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "ui_course_move_dialog.h"
-
-namespace {
-
-QString dateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("k.A.");
-}
-
-} // namespace
 
 TForm_DLG_KuZu_Leistung::TForm_DLG_KuZu_Leistung(QWidget* owner, const QDateTime& kursbeginn, const QString& serienId,
                                                  const QString& kunde, const QString& vids, int standort)
@@ -112,8 +104,8 @@ void TForm_DLG_KuZu_Leistung::fillGrid()
         tick->SetData(&visit);
         m_ticks.push_back(tick);
         row->AddCell(gckText, visit.leistung);
-        row->AddCell(gckText, dateText(visit.gueltigAb));
-        row->AddCell(gckText, dateText(visit.gueltigBis));
+        row->AddCell(gckText, DateToText(visit.gueltigAb));
+        row->AddCell(gckText, DateToText(visit.gueltigBis));
     }
     m_ui->ZorvDevGridCollection_Leistungen->ArrangeGrids();
 }

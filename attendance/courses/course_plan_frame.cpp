@@ -124,7 +124,15 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpDatasets()
 
 void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
 {
-    // Filters.
+    setUpFilters();
+    setUpScheduler();
+    setUpCourseList();
+    setUpParticipants();
+    setUpActions();
+}
+
+void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpFilters()
+{
     m_ui->DBLookupComboBox_Standort->setModel(new DatasetModel(m_standorte, this));
     m_ui->DBLookupComboBox_Standort->setModelColumn(1);
     m_ui->DBLookupComboBox_Kursort->setModel(new DatasetModel(m_kursorte, this));
@@ -141,8 +149,11 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
                 LoadPlan();
         });
     }
+}
 
-    // Calendar, period and scheduler follow one another.
+// Calendar, period and scheduler follow one another.
+void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpScheduler()
+{
     TZorvDevScheduler* scheduler = m_ui->ZorvDevScheduler_Kursplan;
     scheduler->SetViewMode(smDay);
     scheduler->SetSchedulerType(stCalendar);
@@ -172,8 +183,10 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
     scheduler->OnDataFromDblClick = [this](QObject*) { EditCourse(nullptr); };
     scheduler->OnTerminDblClick = [this](TZorvDevSchedulerItem* item) { EditCourse(item); };
     scheduler->OnSelectTerminID = [this](TZorvDevSchedulerItem* item) { selectAppointment(item); };
+}
 
-    // The list.
+void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpCourseList()
+{
     SetUpCourseGrid(m_ui->DBGrid_Kurstermine, m_termine,
                     {{QStringLiteral("Tag"), QStringLiteral("Tag"), 34},
                      {QStringLiteral("Uhrzeit"), QStringLiteral("Uhrzeit"), 54},
@@ -183,8 +196,10 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
                      {QStringLiteral("Kursleiter_Display"), QStringLiteral("Kursleiter"), 160}});
     PaintNoPlacesLeft(m_ui->DBGrid_Kurstermine);
     m_ui->DBGrid_Kurstermine->OnCellsDblClick = [this](QObject*) { EditCurrentCourse(); };
+}
 
-    // The participants.
+void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpParticipants()
+{
     SetUpCourseGrid(m_ui->DBGrid_Teilnehmer, m_teilnehmer,
                     {{{}, QStringLiteral("Nr."), 34},
                      {QStringLiteral("Kunde"), QStringLiteral("Kunde"), 200},
@@ -216,8 +231,11 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
     m_ui->ZorvDevChevronPanel_Teilnehmer->SetExpandHeight(230);
     m_ui->ZorvDevChevronPanel_Teilnehmer->OnExpand = [this](QObject*) { LoadParticipants(); };
     m_ui->ZorvDevChevronPanel_Teilnehmer->SetExpanded(false);
+}
 
-    // Actions: the toolbar and the scheduler's menu.
+// The toolbar and the scheduler's menu.
+void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpActions()
+{
     m_newCourse = new QAction(QStringLiteral("Neuen Kurs anlegen "), this);
     m_newCourse->setObjectName(QStringLiteral("Action_NeuerKurs"));
     m_newCourse->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
@@ -261,7 +279,7 @@ void TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::setUpControls()
         m_planerStyle->setEnabled(focusable);
         m_calendarStyle->setEnabled(focusable);
     });
-    scheduler->Page()->SetPopupMenu(menu);
+    m_ui->ZorvDevScheduler_Kursplan->Page()->SetPopupMenu(menu);
 }
 
 TZorvDevScheduler* TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::Scheduler() const

@@ -87,6 +87,11 @@ protected:
 private:
     void setUpDatasets();
     void setUpControls();
+    void setUpFilters();
+    void setUpScheduler();
+    void setUpCourseList();
+    void setUpParticipants();
+    void setUpActions();
     void loadLocations();
     void loadPlacesAndLeaders();
     void fillScheduler();

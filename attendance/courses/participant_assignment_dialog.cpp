@@ -55,12 +55,18 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
     }
     for (Dataset* readOnly : {m_kategorien, m_kunden, m_leistungen, m_kurse, m_ownKursorte, m_ownKursleiter})
         readOnly->setReadOnly(true);
+    setUpCustomers();
+    setUpDates();
+    setUpParticipants();
+    connectControls();
+    updateControls();
+}
 
+// Categories, customers and their services on the left.
+void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::setUpCustomers()
+{
     m_kategorienModel = new DatasetModel(m_kategorien, this);
     m_ui->DBLookupComboBox_Kategorie->setModel(m_kategorienModel);
-    m_kurseModel = new DatasetModel(m_kurse, this);
-    m_ui->DBLookupComboBox_Kurs->setModel(m_kurseModel);
-
     SetUpCourseGrid(m_ui->DBGrid_Kunden, m_kunden, {{QStringLiteral("Kunde"), QStringLiteral("Kunde"), 240}});
 
     m_leistungen->addField(QStringLiteral("Leistung"), FieldType::String, 45, FieldKind::Calculated);
@@ -79,7 +85,13 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
     SetUpCourseGrid(m_ui->DBGrid_Leistungen, m_leistungen,
                     {{QStringLiteral("Leistung"), QStringLiteral("Leistung"), 200},
                      {QStringLiteral("VRE"), QStringLiteral("VRE"), 40}});
+}
 
+// The courses and their dates of the chosen week.
+void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::setUpDates()
+{
+    m_kurseModel = new DatasetModel(m_kurse, this);
+    m_ui->DBLookupComboBox_Kurs->setModel(m_kurseModel);
     m_termine->addField(QStringLiteral("Tag"), FieldType::String, 2, FieldKind::Calculated);
     m_termine->addField(QStringLiteral("AFP"), FieldType::Integer, 0, FieldKind::Calculated);
     m_termine->addField(QStringLiteral("Kursort_Display"), FieldType::String, 100, FieldKind::Calculated);
@@ -120,7 +132,11 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
                      {QStringLiteral("Kursort_Display"), QStringLiteral("Kursort"), 120},
                      {QStringLiteral("Kursleiter_Display"), QStringLiteral("Kursleiter"), 140}});
     PaintNoPlacesLeft(m_ui->DBGrid_Termine);
+}
 
+// The participants of the chosen date, kept until "Übernehmen".
+void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::setUpParticipants()
+{
     m_teilnehmer->setUpdateMode(UpdateMode::Cached);
     m_teilnehmer->BeforeUpdateRecord = [this](Dataset& d, UpdateKind kind) { return writeParticipant(d, int(kind)); };
     m_teilnehmer->AfterScroll = [this](Dataset&) { showService(); };
@@ -141,7 +157,10 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
     m_ui->DBDateTimePicker_Ab->SetNullAllowed(false);
     m_ui->DBDateTimePicker_Bis->SetDataSource(m_teilnehmer);
     m_ui->DBDateTimePicker_Bis->SetDataField(QStringLiteral("GueltigBis"));
+}
 
+void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::connectControls()
+{
     m_kunden->AfterScroll = [this](Dataset&) {
         if (!m_loading)
             loadServices();
@@ -169,7 +188,6 @@ TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN(QWi
     connect(m_ui->Button_Verwerfen, &QPushButton::clicked, this, &TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::Discard);
     connect(m_ui->Button_Schliessen, &QPushButton::clicked, this, &TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::Close);
     connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    updateControls();
 }
 
 TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::~TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN() = default;

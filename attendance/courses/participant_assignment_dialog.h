@@ -72,6 +72,10 @@ public:
     Dataset& ClientDataSet_Teilnehmer() const { return *m_teilnehmer; }
 
 private:
+    void setUpCustomers();
+    void setUpDates();
+    void setUpParticipants();
+    void connectControls();
     void loadCategories();
     void loadCustomers();
     void loadServices();

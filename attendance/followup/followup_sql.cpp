@@ -16,14 +16,8 @@ QString visitsOfTheDay(const QDate& day)
            sqlfDateRange(day, day);
 }
 
-QString usedUnits(const QString& extra)
-{
-    return QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf vc FORCE INDEX(LeistungDatum) WHERE "
-                          "vc.RKV_ID=r.Rezept_ID AND vc.StandortID=r.StandortID AND ") +
-           SqlUsedUnit(QStringLiteral("vc")) + extra + QLatin1Char(')');
-}
-
-QString customerOf(const QString& table)
+// The customer's name ("Name_2, Name_1") of the assignment's record in the table.
+QString customerNameOf(const QString& table)
 {
     return QStringLiteral("(SELECT CONCAT_WS(\", \",k.Name_2,k.Name_1) FROM ") + table +
            QStringLiteral(" r INNER JOIN tab_kunden k ON k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID WHERE "
@@ -40,12 +34,16 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
     // is carried out with.
     const QString thisWeek =
         QStringLiteral(" AND ") + SqlSameVisitWeek(QStringLiteral("vc.Datum"), QStringLiteral("ak.Datum"));
+    const QString usedUnits =
+        SqlUsedUnitCount(QStringLiteral("vc"), QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"));
+    const QString usedUnitsThisWeek =
+        SqlUsedUnitCount(QStringLiteral("vc"), QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"), thisWeek);
     const int minutes = after.isValid() ? after.hour() * 60 + after.minute() : 0;
     QStringList l;
     l << QStringLiteral("SELECT 1 SEL,kuzu.RKV_ID,")
       << QStringLiteral("CAST(CASE LEFT(kuzu.RKV_ID,2) WHEN \"VG\" THEN 1")
-      << QStringLiteral("WHEN \"RR\" THEN (SELECT r.Anzahl-") + usedUnits(QString()) + prescription
-      << QStringLiteral("WHEN \"FR\" THEN (SELECT r.DurchfuehrungProWoche-") + usedUnits(thisWeek) + prescription
+      << QStringLiteral("WHEN \"RR\" THEN (SELECT r.Anzahl-") + usedUnits + prescription
+      << QStringLiteral("WHEN \"FR\" THEN (SELECT r.DurchfuehrungProWoche-") + usedUnitsThisWeek + prescription
       << QStringLiteral("ELSE 0 END AS SIGNED) VRE,")
       << QStringLiteral("CASE LEFT(kuzu.RKV_ID,2) WHEN \"RR\" THEN (SELECT r.EmpfAnzProWoche") + prescription +
              QStringLiteral(" WHEN \"FR\" THEN (SELECT r.DurchfuehrungProWoche") + prescription +
@@ -55,8 +53,8 @@ QString SqlFollowUpCourses(int standort, const QTime& after, const QDate& day)
                         "tab_besuchsverlauf_details d ON d.Verlauf_ID=v.Verlauf_ID AND d.Standort_ID=v.StandortID "
                         "WHERE ") +
              visitsOfTheDay(day) + QStringLiteral(") ExclSerien_ID,")
-      << QStringLiteral("CAST(IF(LEFT(kuzu.RKV_ID,2)=\"VG\",") + customerOf(QStringLiteral("tab_vertraege")) +
-             QLatin1Char(',') + customerOf(QStringLiteral("tab_rezepte")) + QStringLiteral(") AS CHAR) Kunde,")
+      << QStringLiteral("CAST(IF(LEFT(kuzu.RKV_ID,2)=\"VG\",") + customerNameOf(QStringLiteral("tab_vertraege")) +
+             QLatin1Char(',') + customerNameOf(QStringLiteral("tab_rezepte")) + QStringLiteral(") AS CHAR) Kunde,")
       << QStringLiteral("kuzu.Standort_ID,ak.Datum Kursdatum") << QStringLiteral("FROM tab_kurse_zuordnungen kuzu")
       << QStringLiteral("INNER JOIN tab_kurs_serien ks USING(Serien_ID,Standort_ID)")
       << QStringLiteral("INNER JOIN tab_kurse ku ON ku.Kurs_ID=ks.Kurs_ID AND ku.Standort_ID=ks.Standort_ID")

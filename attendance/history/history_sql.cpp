@@ -7,7 +7,8 @@
 
 namespace {
 
-QString visitCondition(const QString& kundenId, int standort)
+// The customer's used-unit visits at the location.
+QString customerVisitCondition(const QString& kundenId, int standort)
 {
     return QStringLiteral("WHERE v.StandortID=") + QString::number(standort) + QStringLiteral(" AND r.Kunden_ID IN(") +
            sqlfString(kundenId, true) + QStringLiteral(") AND ") + SqlUsedUnit(QStringLiteral("v"));
@@ -35,7 +36,7 @@ QString countUpTo(const QString& bits)
 
 QString SqlVisitHistory(const QString& kundenId, int standort)
 {
-    const QString where = visitCondition(kundenId, standort);
+    const QString where = customerVisitCondition(kundenId, standort);
     QStringList l;
     // The running number counts the visits from the first one on.
     l << QStringLiteral("SELECT * FROM (")

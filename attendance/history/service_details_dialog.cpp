@@ -17,12 +17,6 @@
 
 namespace {
 
-QString dateText(const QVariant& value)
-{
-    const QDate date = value.toDate();
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : kNoDateText;
-}
-
 void setRed(QLabel* label, bool red)
 {
     label->setStyleSheet(red ? QStringLiteral("color: red;") : QString());
@@ -170,11 +164,11 @@ void TForm_RezeptDetails::fillFooter(const QString& rkvId, int standort, int kin
     const QDate today = Session().serverDate();
     const QDate ab = value("GueltigAb").toDate();
     const QDate bis = value("GueltigBis").toDate();
-    m_ui->Label_GueltigAb->setText(dateText(ab));
+    m_ui->Label_GueltigAb->setText(DateToText(ab));
     setRed(m_ui->Label_GueltigAb, ab.isValid() && ab > today);
-    m_ui->Label_GueltigBis->setText(dateText(bis));
+    m_ui->Label_GueltigBis->setText(DateToText(bis));
     setRed(m_ui->Label_GueltigBis, bis.isValid() && bis < today);
-    m_ui->Label_ADatum->setText(dateText(value("ADatum")));
+    m_ui->Label_ADatum->setText(DateToText(value("ADatum").toDate()));
     m_ui->Label_HM1->setText(value("DPW1").toString());
     m_ui->Label_HM2->setText(value("DPW2").toString());
 

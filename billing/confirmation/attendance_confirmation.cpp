@@ -126,6 +126,76 @@ void ProviderBeforeAdditionalInfo(ReportDefinition& definition)
             std::rotate(info, provider, provider + 1);
     }
 }
+
+// The case's insured person read as one row; Null values when none was found.
+bool IsInsuredFound(const SqlRows& insured)
+{
+    return insured.rows.size() == 1;
+}
+
+QVariant InsuredValue(const SqlRows& insured, const char* column)
+{
+    return IsInsuredFound(insured) ? insured.value(0, QLatin1String(column)) : QVariant();
+}
+
+QVariant InsuredName(const SqlRows& insured)
+{
+    if (!IsInsuredFound(insured))
+        return {};
+    return QString(InsuredValue(insured, "Nachname").toString() + QStringLiteral(", ") +
+                   InsuredValue(insured, "Vorname").toString());
+}
+
+// Ticks the prescribed position; functional training relabels the form.
+void TickPosition(ZorvDevReport& report, const QString& position)
+{
+    for (const QString& p : kSportPositions + kTrainingPositions) {
+        SetReportCheckBox(report, QStringLiteral("CheckBox_") + p, position == p);
+        if (kSportPositions.contains(p))
+            SetReportCheckBox(report, QStringLiteral("CheckBox_") + p + QStringLiteral("_1"), position == p);
+    }
+    if (kTrainingPositions.contains(position))
+        RelabelForFunctionalTraining(report, position);
+}
+
+struct SignedVisits {
+    std::unique_ptr<TableReportSource> rows;
+    std::vector<QDate> therapyDates;
+    // The course leader's and the provider's signatures are those of the stage, read from here.
+    const QVariantList* lastSigned = nullptr;
+};
+
+// The signed visits with the participant's signature.
+SignedVisits SignedVisitRows(const ConfirmationCase& c, int signedColumn)
+{
+    const CaseVisits& visits = *c.visits;
+    SignedVisits result;
+    result.rows = std::make_unique<TableReportSource>(
+        kVisitData, QStringList{QStringLiteral("Rezept_ID"), QStringLiteral("Datum"), QStringLiteral("DSImage")});
+    const int dateColumn = visits.rows.columnIndex(QStringLiteral("Datum"));
+    const int teleColumn = visits.rows.columnIndex(QStringLiteral("TRS"));
+    const int dsColumn = visits.rows.columnIndex(QStringLiteral("DS"));
+    for (const QVariantList& row : visits.rows.rows) {
+        if (row.value(signedColumn).toInt() != 1)
+            continue;
+        result.lastSigned = &row;
+        const QDate day = row.value(dateColumn).toDate();
+        result.therapyDates.push_back(day);
+        const QString dayText = day.toString(QStringLiteral("dd.MM.yyyy")) +
+                                (row.value(teleColumn).toInt() == 1 ? QStringLiteral(" T") : QString());
+        bool unreadable = false;
+        QByteArray picture = SignaturePicture(row.value(dsColumn).toString(), nullptr, c.visitPicture, &unreadable);
+        if (unreadable && c.refuseUnreadableSignatures)
+            throw UnreadableSignature(QStringLiteral("Fehler bei der Verarbeitung der digitalen Unterschrift:\nvon ") +
+                                      InsuredValue(*c.insured, "Vorname").toString() + QLatin1Char(' ') +
+                                      InsuredValue(*c.insured, "Nachname").toString() + QStringLiteral(" vom ") +
+                                      day.toString(QStringLiteral("dd.MM.yyyy")) +
+                                      QStringLiteral("\nNehmen sie die Bereitstellung für diesen Abrechnungsfall "
+                                                     "zurück."));
+        result.rows->addRow({c.rezeptId, dayText, picture});
+    }
+    return result;
+}
 } // namespace
 
 QString ConfirmationFileName(const QString& receiptNumber)
@@ -177,11 +247,7 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     if (signedColumn < 0 || visits.signedCount == 0)
         return nullptr;
     const SqlRows& insured = *c.insured;
-    const bool found = insured.rows.size() == 1;
-    const auto value = [&insured, found](const char* column) {
-        return found ? insured.value(0, QLatin1String(column)) : QVariant();
-    };
-    const QString position = value("RehaPosNr").toString();
+    const QString position = InsuredValue(insured, "RehaPosNr").toString();
     const QString receiptNumber = BuildBelegnummer(c.billingIk, c.rezeptId, c.standort);
 
     auto report = std::make_unique<ZorvDevReport>();
@@ -189,12 +255,33 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     report->Source = ZorvDevReport::SourceNew;
     report->Definition() = m_template;
 
+    FillCaseMemos(*report, c, receiptNumber);
+    TickPosition(*report, position);
+    SignedVisits signedVisits = SignedVisitRows(c, signedColumn);
+    SignaturePictures stagePictures;
+    FillStageSignatures(*report, visits, *signedVisits.lastSigned, stagePictures);
+    const QByteArray qrPicture = QrPicture(c, signedVisits.therapyDates, receiptNumber, qrFailure);
+    FillOffersAndAdditionalInfo(*report, c);
+
+    auto basic = std::make_unique<TableReportSource>(
+        kBasicData, QStringList{QStringLiteral("Rezept_ID"), QStringLiteral("DSImageUEL"), QStringLiteral("DSImageLEB"),
+                                QStringLiteral("QRCode")});
+    basic->addRow({c.rezeptId, stagePictures.courseLeader, stagePictures.provider, qrPicture});
+    report->AddDataSource(std::move(basic));
+    report->AddDataSource(std::move(signedVisits.rows));
+    DeleteSignaturePictures(stagePictures);
+    return report;
+}
+
+void AttendanceConfirmation::FillCaseMemos(ZorvDevReport& report, const ConfirmationCase& c,
+                                           const QString& receiptNumber) const
+{
+    const SqlRows& insured = *c.insured;
+    const auto value = [&insured](const char* column) { return InsuredValue(insured, column); };
     const QString insurerIk = value("KK_IK").toString();
     const QVariant insurerName = InsurerName(insurerIk);
-    const QVariant person =
-        found ? QVariant(value("Nachname").toString() + QStringLiteral(", ") + value("Vorname").toString())
-              : QVariant();
-    const QVariant born = found ? QVariant(GermanDate(value("Geburtsdatum"))) : QVariant();
+    const QVariant person = InsuredName(insured);
+    const QVariant born = IsInsuredFound(insured) ? QVariant(GermanDate(value("Geburtsdatum"))) : QVariant();
     const QVariant insuranceNo = value("VersichertenNr");
     const QString from = GermanDate(value("GueltigAb"));
     const QString to = GermanDate(value("GueltigBis"));
@@ -225,116 +312,82 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
         {QStringLiteral("Memo_VOGueltigBis"), to},
         {QStringLiteral("Memo_IK_LEB"), c.billingIk},
         {QStringLiteral("Memo_IK_LEB_2"), c.billingIk},
-        {QStringLiteral("Memo_HMPosNr"), position},
-        {QStringLiteral("Memo_ATN"), visits.signedCount},
+        {QStringLiteral("Memo_HMPosNr"), value("RehaPosNr").toString()},
+        {QStringLiteral("Memo_ATN"), c.visits->signedCount},
         {QStringLiteral("Memo_Belegnummer"), receiptNumber},
         {QStringLiteral("LEB_Name"), provider.name},
         {QStringLiteral("LEB_Name_2"), provider.name},
         {QStringLiteral("LEB_Anschrift"), provider.address},
     };
     for (const auto& [name, memoValue] : memos)
-        SetReportMemoText(*report, name, memoValue);
+        SetReportMemoText(report, name, memoValue);
+}
 
-    for (const QString& p : kSportPositions + kTrainingPositions) {
-        SetReportCheckBox(*report, QStringLiteral("CheckBox_") + p, position == p);
-        if (kSportPositions.contains(p))
-            SetReportCheckBox(*report, QStringLiteral("CheckBox_") + p + QStringLiteral("_1"), position == p);
-    }
-    if (kTrainingPositions.contains(position))
-        RelabelForFunctionalTraining(*report, position);
-
-    // The signed visits with the participant's signature; the course leader's and the provider's
-    // signatures are those of the stage, read from the last row.
-    auto visitRows = std::make_unique<TableReportSource>(
-        kVisitData, QStringList{QStringLiteral("Rezept_ID"), QStringLiteral("Datum"), QStringLiteral("DSImage")});
-    std::vector<QDate> therapyDates;
-    const int dateColumn = visits.rows.columnIndex(QStringLiteral("Datum"));
-    const int teleColumn = visits.rows.columnIndex(QStringLiteral("TRS"));
-    const int dsColumn = visits.rows.columnIndex(QStringLiteral("DS"));
-    const QVariantList* lastSigned = nullptr;
-    for (const QVariantList& row : visits.rows.rows) {
-        if (row.value(signedColumn).toInt() != 1)
-            continue;
-        lastSigned = &row;
-        const QDate day = row.value(dateColumn).toDate();
-        therapyDates.push_back(day);
-        const QString dayText = day.toString(QStringLiteral("dd.MM.yyyy")) +
-                                (row.value(teleColumn).toInt() == 1 ? QStringLiteral(" T") : QString());
-        const QString stored = row.value(dsColumn).toString();
-        bool unreadable = false;
-        QByteArray picture = SignaturePicture(row.value(dsColumn).toString(), nullptr, c.visitPicture, &unreadable);
-        if (unreadable && c.refuseUnreadableSignatures)
-            throw UnreadableSignature(
-                QStringLiteral("Fehler bei der Verarbeitung der digitalen Unterschrift:\nvon ") +
-                value("Vorname").toString() + QLatin1Char(' ') + value("Nachname").toString() +
-                QStringLiteral(" vom ") + day.toString(QStringLiteral("dd.MM.yyyy")) +
-                QStringLiteral("\nNehmen sie die Bereitstellung für diesen Abrechnungsfall zurück."));
-        visitRows->addRow({c.rezeptId, dayText, picture});
-    }
-    SignaturePictures stagePictures;
+void AttendanceConfirmation::FillStageSignatures(ZorvDevReport& report, const CaseVisits& visits,
+                                                 const QVariantList& lastSigned, SignaturePictures& pictures) const
+{
     QDateTime leaderSigned;
     QDateTime providerSigned;
     const int leaderColumn = visits.rows.columnIndex(QStringLiteral("Signatur_ID_UEL"));
     const int providerColumn = visits.rows.columnIndex(QStringLiteral("Signatur_ID_LEB"));
-    stagePictures.courseLeader =
-        SignaturePicture(StageSignature(lastSigned->value(leaderColumn).toString()), &leaderSigned);
-    stagePictures.provider =
-        SignaturePicture(StageSignature(lastSigned->value(providerColumn).toString()), &providerSigned);
-    SetReportMemoText(*report, QStringLiteral("Datum_DS_UEL"), GermanDate(leaderSigned.date()));
-    SetReportMemoText(*report, QStringLiteral("Datum_DS_LEB"), GermanDate(providerSigned.date()));
+    pictures.courseLeader = SignaturePicture(StageSignature(lastSigned.value(leaderColumn).toString()), &leaderSigned);
+    pictures.provider = SignaturePicture(StageSignature(lastSigned.value(providerColumn).toString()), &providerSigned);
+    SetReportMemoText(report, QStringLiteral("Datum_DS_UEL"), GermanDate(leaderSigned.date()));
+    SetReportMemoText(report, QStringLiteral("Datum_DS_LEB"), GermanDate(providerSigned.date()));
+}
 
-    QByteArray qrPicture;
-    if (m_qr) {
-        ConfirmationQrInput input;
-        input.positionNumber = position;
-        input.therapyDates = therapyDates;
-        input.issued = value("Ausstellungsdatum").toDate();
-        input.validFrom = value("GueltigAb").toDate();
-        input.validTo = value("GueltigBis").toDate();
-        input.insurerIk = insurerIk;
-        input.lastName = value("Nachname").toString();
-        input.firstName = value("Vorname").toString();
-        input.insuranceNo = insuranceNo.toString();
-        input.birthDate = value("Geburtsdatum").toDate();
-        input.doctorNo = value("VertragsarztNr").toString();
-        input.bsnr = value("BSNR").toString().trimmed();
-        if (input.bsnr.isEmpty())
-            input.bsnr = QStringLiteral("999999999");
-        input.grossTotal = visits.grossTotal;
-        input.billingIk = c.billingIk;
-        input.actId = c.rezeptId + c.runTime.toString(QStringLiteral("yyyyMMddHHmmss"));
-        QString failure;
-        qrPicture = PngBytes(m_qr->Make(input, failure));
-        // This confirmation then has no code at all, never the one of the case before.
-        if (qrPicture.isEmpty() && qrFailure)
-            *qrFailure = kConfirmationQrFailedText + QStringLiteral(" (") + receiptNumber + QStringLiteral(", ") +
-                         person.toString() + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure) +
-                         QLatin1Char(')');
-    }
+QByteArray AttendanceConfirmation::QrPicture(const ConfirmationCase& c, const std::vector<QDate>& therapyDates,
+                                             const QString& receiptNumber, QString* qrFailure) const
+{
+    if (!m_qr)
+        return {};
+    const SqlRows& insured = *c.insured;
+    const auto value = [&insured](const char* column) { return InsuredValue(insured, column); };
+    ConfirmationQrInput input;
+    input.positionNumber = value("RehaPosNr").toString();
+    input.therapyDates = therapyDates;
+    input.issued = value("Ausstellungsdatum").toDate();
+    input.validFrom = value("GueltigAb").toDate();
+    input.validTo = value("GueltigBis").toDate();
+    input.insurerIk = value("KK_IK").toString();
+    input.lastName = value("Nachname").toString();
+    input.firstName = value("Vorname").toString();
+    input.insuranceNo = value("VersichertenNr").toString();
+    input.birthDate = value("Geburtsdatum").toDate();
+    input.doctorNo = value("VertragsarztNr").toString();
+    input.bsnr = value("BSNR").toString().trimmed();
+    if (input.bsnr.isEmpty())
+        input.bsnr = QStringLiteral("999999999");
+    input.grossTotal = c.visits->grossTotal;
+    input.billingIk = c.billingIk;
+    input.actId = c.rezeptId + c.runTime.toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString failure;
+    const QByteArray picture = PngBytes(m_qr->Make(input, failure));
+    // This confirmation then has no code at all, never the one of the case before.
+    if (picture.isEmpty() && qrFailure)
+        *qrFailure = kConfirmationQrFailedText + QStringLiteral(" (") + receiptNumber + QStringLiteral(", ") +
+                     InsuredName(insured).toString() +
+                     (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure) + QLatin1Char(')');
+    return picture;
+}
 
+void AttendanceConfirmation::FillOffersAndAdditionalInfo(ZorvDevReport& report, const ConfirmationCase& c) const
+{
     QString offers;
     if (c.reads)
         offers = c.reads->offers;
     else
         CertifiedOffersText(m_db, c.standort, c.rezeptId, offers);
-    SetReportMemoText(*report, QStringLiteral("Memo_ZertAngData"), offers);
-    const AdditionalInfo info = ARZusatzinfosQuery(m_db, c.rezeptId, value("Kunden_ID").toString(), c.standort);
-    if (ReportBand* band = report->Definition().findBand(QStringLiteral("Child_Zusatzinfo"))) {
+    SetReportMemoText(report, QStringLiteral("Memo_ZertAngData"), offers);
+    const AdditionalInfo info =
+        ARZusatzinfosQuery(m_db, c.rezeptId, InsuredValue(*c.insured, "Kunden_ID").toString(), c.standort);
+    if (ReportBand* band = report.Definition().findBand(QStringLiteral("Child_Zusatzinfo"))) {
         band->visible = info.count > 0;
         band->startNewPage = info.count > 1;
     }
     if (info.count > 1)
-        ProviderBeforeAdditionalInfo(report->Definition());
-    SetReportMemoText(*report, QStringLiteral("Memo_Zusatzinfo"), info.text);
-
-    auto basic = std::make_unique<TableReportSource>(
-        kBasicData, QStringList{QStringLiteral("Rezept_ID"), QStringLiteral("DSImageUEL"), QStringLiteral("DSImageLEB"),
-                                QStringLiteral("QRCode")});
-    basic->addRow({c.rezeptId, stagePictures.courseLeader, stagePictures.provider, qrPicture});
-    report->AddDataSource(std::move(basic));
-    report->AddDataSource(std::move(visitRows));
-    DeleteSignaturePictures(stagePictures);
-    return report;
+        ProviderBeforeAdditionalInfo(report.Definition());
+    SetReportMemoText(report, QStringLiteral("Memo_Zusatzinfo"), info.text);
 }
 
 QString AttendanceConfirmation::InsurerName(const QString& insurerIk) const

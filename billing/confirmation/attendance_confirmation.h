@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "data/core/db_error.h"
 #include "reports/engine/report_definition.h"
@@ -17,6 +20,7 @@ struct ConfirmationReads;
 class DbConnection;
 class ZorvDevReport;
 struct CaseVisits;
+struct SignaturePictures;
 struct SqlRows;
 
 // The attendance confirmation ("Teilnahmebestätigung") of a case billed through an XML channel:
@@ -73,6 +77,15 @@ private:
     QString InsurerName(const QString& insurerIk) const;
     QString ProviderAddress(const QString& billingIk) const;
     QString StageSignature(const QString& signaturId) const;
+
+    // The parts of Fill, in the order the case's rows are read.
+    void FillCaseMemos(ZorvDevReport& report, const ConfirmationCase& confirmationCase,
+                       const QString& receiptNumber) const;
+    void FillStageSignatures(ZorvDevReport& report, const CaseVisits& visits, const QVariantList& lastSigned,
+                             SignaturePictures& pictures) const;
+    QByteArray QrPicture(const ConfirmationCase& confirmationCase, const std::vector<QDate>& therapyDates,
+                         const QString& receiptNumber, QString* qrFailure) const;
+    void FillOffersAndAdditionalInfo(ZorvDevReport& report, const ConfirmationCase& confirmationCase) const;
 
     DbConnection& m_db;
     const ConfirmationQr* m_qr;

@@ -29,8 +29,6 @@
 #include "ui_contract_visits_page.h"
 
 namespace {
-const QString kVertraege = QStringLiteral("tab_vertraege");
-const QString kAuswahl = QStringLiteral("Auswahl");
 // The fields of the current run-time row; they are written as a run-time row, never into the contract.
 const QStringList kLaufzeitFelder = {
     QStringLiteral("Laufzeit_ID"), QStringLiteral("Laufzeit_ST"), QStringLiteral("Laufzeit_GA"),

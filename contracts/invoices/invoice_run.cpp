@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,117 @@ FaelligeZahlung FaelligeZahlungsArt(const VertragZahlung& vertrag, const QDate& 
     return {vertrag.zahlungsArt, fsNichtAuswaehlbar};
 }
 
+namespace {
+
+constexpr int kListenSpaltenAnzahl = static_cast<int>(std::size(kListenSpalten));
+
+int listenSpalte(const char* name)
+{
+    for (int c = 0; c < kListenSpaltenAnzahl; ++c) {
+        if (std::strcmp(kListenSpalten[c].name, name) == 0)
+            return c;
+    }
+    throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
+}
+
+// Where the values of a due row come from in the contracts read and where they go in the list,
+// by their places: the run reads each value once.
+struct FaelligeSpalten {
+    explicit FaelligeSpalten(const SqlRows& faellige)
+    {
+        const auto quelle = [&faellige](const char* name) {
+            const int c = faellige.columnIndex(QLatin1String(name));
+            if (c < 0)
+                throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
+            return c;
+        };
+        vertrag = quelle("Vertrag_ID");
+        standort = quelle("Standort_ID");
+        for (const char* name : kVertragsSpalten)
+            kopien.emplace_back(listenSpalte(name), quelle(name));
+        gueltigAb = quelle("GueltigAb");
+        gueltigBis = quelle("GueltigBis");
+        letztesEnde = quelle("EndOfLastIntervall");
+        intervall = quelle("ZahlungsIntervall");
+        zahlungsArt = quelle("ZahlungsArt");
+        bkKunde = quelle("BKID_Kunde");
+        bkDienstleister = quelle("BKID_Dienstleister");
+        erteilt = quelle("LastschriftErteilt");
+        mandatVon = quelle("LastschriftVon");
+        mandatBis = quelle("LastschriftBis");
+    }
+
+    // The list's columns copied from the contract unchanged: (list, contract).
+    std::vector<std::pair<int, int>> kopien;
+    // The list's columns computed for the row.
+    const int fsel = listenSpalte("FSEL");
+    const int art = listenSpalte("ZahlungsArt");
+    const int beginn = listenSpalte("IntervallBeginn");
+    const int ende = listenSpalte("IntervallEnde");
+    const int betrag = listenSpalte("ZahlungsBetrag");
+    const int status = listenSpalte("Status");
+    // The contract's columns.
+    int vertrag = 0;
+    int standort = 0;
+    int gueltigAb = 0;
+    int gueltigBis = 0;
+    int letztesEnde = 0;
+    int intervall = 0;
+    int zahlungsArt = 0;
+    int bkKunde = 0;
+    int bkDienstleister = 0;
+    int erteilt = 0;
+    int mandatVon = 0;
+    int mandatBis = 0;
+};
+
+// The list row of a due contract: the next period up to the billing date with its exact sum;
+// none when the contract ended before the period or the period costs nothing.
+std::optional<QVariantList> FaelligeZeile(const QVariantList& vertrag, const FaelligeSpalten& spalten,
+                                          const QHash<QString, QList<KostenZeile>>& kosten, const QDate& datum)
+{
+    const QDate gueltigAb = vertrag.value(spalten.gueltigAb).toDate();
+    const QDate gueltigBis = vertrag.value(spalten.gueltigBis).toDate();
+    const QDate letztesEnde = vertrag.value(spalten.letztesEnde).toDate();
+    QDate von = letztesEnde.isValid() ? letztesEnde.addDays(1) : gueltigAb;
+    if (von < gueltigAb)
+        von = gueltigAb;
+    if (gueltigBis.isValid() && gueltigBis < von)
+        return std::nullopt;
+    const int intervall = vertrag.value(spalten.intervall).toInt();
+    QDate bis = RechnungsBis(intervall, gueltigAb, von, datum);
+    const QString vertragId = vertrag.value(spalten.vertrag).toString();
+    const int standort = vertrag.value(spalten.standort).toInt();
+    // The exact sum of the period, rounded once: list, sum, file and booking agree.
+    const Money betrag =
+        CalcVertragsKosten(kosten.value(VertragsSchluessel(vertragId, standort)), von, bis, gueltigAb, gueltigBis)
+            .rounded(Rounding::HalfEven);
+    if (betrag.cents() <= 0)
+        return std::nullopt;
+    VertragZahlung zahlung;
+    zahlung.zahlungsArt = vertrag.value(spalten.zahlungsArt).toInt();
+    // The statement trims both accounts.
+    zahlung.bkKunde = vertrag.value(spalten.bkKunde).toString();
+    zahlung.bkDienstleister = vertrag.value(spalten.bkDienstleister).toString();
+    zahlung.lastschriftErteilt = vertrag.value(spalten.erteilt).toInt() == 1;
+    zahlung.lastschriftVon = vertrag.value(spalten.mandatVon).toDate();
+    zahlung.lastschriftBis = vertrag.value(spalten.mandatBis).toDate();
+    const FaelligeZahlung art = FaelligeZahlungsArt(zahlung, datum);
+
+    QVariantList zeile(kListenSpaltenAnzahl);
+    for (const auto& [nach, aus] : spalten.kopien)
+        zeile[nach] = vertrag.value(aus);
+    zeile[spalten.fsel] = art.fsel;
+    zeile[spalten.art] = art.zahlungsArt;
+    zeile[spalten.beginn] = von;
+    zeile[spalten.ende] = bis;
+    zeile[spalten.betrag] = MoneyValue(betrag);
+    zeile[spalten.status] = int(rsFaellig);
+    return zeile;
+}
+
+} // namespace
+
 int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste,
                           const InvoiceRunProgress& progress)
 {
@@ -207,14 +319,7 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
     const int anzahl = static_cast<int>(faellige.rows.size());
     if (anzahl == 0)
         return 0;
-    const auto quelle = [&faellige](const char* name) {
-        const int c = faellige.columnIndex(QLatin1String(name));
-        if (c < 0)
-            throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
-        return c;
-    };
-    const int vertragQuelle = quelle("Vertrag_ID");
-    const int standortQuelle = quelle("Standort_ID");
+    const FaelligeSpalten spalten(faellige);
     Dataset schluessel;
     schluessel.addField(QStringLiteral("Vertrag_ID"), FieldType::String, 10);
     schluessel.addField(QStringLiteral("Standort_ID"), FieldType::Integer);
@@ -222,7 +327,7 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
     std::vector<QVariantList> schluesselZeilen;
     schluesselZeilen.reserve(faellige.rows.size());
     for (const QVariantList& row : faellige.rows)
-        schluesselZeilen.push_back({row.value(vertragQuelle), row.value(standortQuelle)});
+        schluesselZeilen.push_back({row.value(spalten.vertrag), row.value(spalten.standort)});
     schluessel.appendReadRows(schluesselZeilen);
     const QDate datum = auswahl.abrechnungsDatum;
     if (progress)
@@ -234,34 +339,6 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
     });
     const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, schluessel, datum);
 
-    // The list's columns of a due row: copied from the contract or computed below.
-    constexpr int kSpalten = static_cast<int>(std::size(kListenSpalten));
-    const auto spalte = [](const char* name) {
-        for (int c = 0; c < kSpalten; ++c) {
-            if (std::strcmp(kListenSpalten[c].name, name) == 0)
-                return c;
-        }
-        throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
-    };
-    std::vector<std::pair<int, int>> kopien;
-    for (const char* name : kVertragsSpalten)
-        kopien.emplace_back(spalte(name), quelle(name));
-    const int fselSpalte = spalte("FSEL");
-    const int artSpalte = spalte("ZahlungsArt");
-    const int beginnSpalte = spalte("IntervallBeginn");
-    const int endeSpalte = spalte("IntervallEnde");
-    const int betragSpalte = spalte("ZahlungsBetrag");
-    const int statusSpalte = spalte("Status");
-    const int gueltigAbQuelle = quelle("GueltigAb");
-    const int gueltigBisQuelle = quelle("GueltigBis");
-    const int letztesEndeQuelle = quelle("EndOfLastIntervall");
-    const int intervallQuelle = quelle("ZahlungsIntervall");
-    const int artQuelle = quelle("ZahlungsArt");
-    const int bkKundeQuelle = quelle("BKID_Kunde");
-    const int bkDienstleisterQuelle = quelle("BKID_Dienstleister");
-    const int erteiltQuelle = quelle("LastschriftErteilt");
-    const int mandatVonQuelle = quelle("LastschriftVon");
-    const int mandatBisQuelle = quelle("LastschriftBis");
     std::vector<QVariantList> zeilen;
     zeilen.reserve(static_cast<size_t>(anzahl));
     int i = 0;
@@ -274,44 +351,8 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
             seitSchritt.restart();
         }
         ++i;
-        const QDate gueltigAb = vertrag.value(gueltigAbQuelle).toDate();
-        const QDate gueltigBis = vertrag.value(gueltigBisQuelle).toDate();
-        const QDate letztesEnde = vertrag.value(letztesEndeQuelle).toDate();
-        QDate von = letztesEnde.isValid() ? letztesEnde.addDays(1) : gueltigAb;
-        if (von < gueltigAb)
-            von = gueltigAb;
-        if (gueltigBis.isValid() && gueltigBis < von)
-            continue;
-        const int intervall = vertrag.value(intervallQuelle).toInt();
-        QDate bis = RechnungsBis(intervall, gueltigAb, von, datum);
-        const QString vertragId = vertrag.value(vertragQuelle).toString();
-        const int standort = vertrag.value(standortQuelle).toInt();
-        // The exact sum of the period, rounded once: list, sum, file and booking agree.
-        const Money betrag =
-            CalcVertragsKosten(kosten.value(VertragsSchluessel(vertragId, standort)), von, bis, gueltigAb, gueltigBis)
-                .rounded(Rounding::HalfEven);
-        if (betrag.cents() <= 0)
-            continue;
-        VertragZahlung zahlung;
-        zahlung.zahlungsArt = vertrag.value(artQuelle).toInt();
-        // The statement trims both accounts.
-        zahlung.bkKunde = vertrag.value(bkKundeQuelle).toString();
-        zahlung.bkDienstleister = vertrag.value(bkDienstleisterQuelle).toString();
-        zahlung.lastschriftErteilt = vertrag.value(erteiltQuelle).toInt() == 1;
-        zahlung.lastschriftVon = vertrag.value(mandatVonQuelle).toDate();
-        zahlung.lastschriftBis = vertrag.value(mandatBisQuelle).toDate();
-        const FaelligeZahlung art = FaelligeZahlungsArt(zahlung, datum);
-
-        QVariantList zeile(kSpalten);
-        for (const auto& [nach, aus] : kopien)
-            zeile[nach] = vertrag.value(aus);
-        zeile[fselSpalte] = art.fsel;
-        zeile[artSpalte] = art.zahlungsArt;
-        zeile[beginnSpalte] = von;
-        zeile[endeSpalte] = bis;
-        zeile[betragSpalte] = MoneyValue(betrag);
-        zeile[statusSpalte] = int(rsFaellig);
-        zeilen.push_back(std::move(zeile));
+        if (std::optional<QVariantList> zeile = FaelligeZeile(vertrag, spalten, kosten, datum))
+            zeilen.push_back(std::move(*zeile));
     }
     // Added in one piece, as if read with the stored invoices.
     liste.appendReadRows(zeilen);

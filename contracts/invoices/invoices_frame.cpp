@@ -367,7 +367,7 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::AfterConstruction()
     applyRights();
     SetAbrechnungsDatum(Session().workstationDate());
     m_target.setConnection(&Session().connection());
-    m_target.setCommandText(QStringLiteral("SELECT '##########' AS Dienstleister_ID"));
+    m_target.setCommandText(DienstleisterAuswahlSql());
     m_target.open();
     ExtRefreshExecute();
 }

@@ -69,6 +69,11 @@ QString DienstleisterListeSql()
                           "IFNULL(BK1_ID, ''), IFNULL(BK2_ID, ''), IFNULL(BK3_ID, '') FROM tab_vertrag_dienstleister");
 }
 
+QString DienstleisterAuswahlSql()
+{
+    return QStringLiteral("SELECT '##########' AS Dienstleister_ID");
+}
+
 QString BankverbindungSql(const QString& bkId, int standort)
 {
     return QStringLiteral("SELECT BLZ, Kontonummer, Kontoinhaber FROM tab_bankverbindungen WHERE BK_ID = ") +

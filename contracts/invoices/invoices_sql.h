@@ -36,6 +36,8 @@ QString KontoBedingungSql(const RechnungsAuswahl& auswahl);
 // The provider drop-down: "##########" "(bitte auswählen)" first, then every provider with its
 // three accounts.
 QString DienstleisterListeSql();
+// The one row holding the provider chosen in the drop-down, at first "##########" (none).
+QString DienstleisterAuswahlSql();
 // Bank code, account number and holder of an account at a location.
 QString BankverbindungSql(const QString& bkId, int standort);
 // How many rows of a contract are running (istFertig 0).

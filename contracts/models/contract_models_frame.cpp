@@ -136,7 +136,7 @@ TFRAME_Vertragsmodelle_ZorvDevCtrl::~TFRAME_Vertragsmodelle_ZorvDevCtrl() = defa
 void TFRAME_Vertragsmodelle_ZorvDevCtrl::AfterConstruction()
 {
     TFRAME_DEFAULT_LIST_ZorvDevCtrl::AfterConstruction();
-    m_target.setCommandText(QStringLiteral("SELECT\r\n \"#\" Dienstleister_ID"));
+    m_target.setCommandText(ProviderChoiceSql());
     m_target.open();
     ExtRefreshExecute();
 }

@@ -120,6 +120,11 @@ QString ProviderPickListSql()
                   QStringLiteral("FROM tab_vertrag_dienstleister"), QStringLiteral("ORDER BY Dienstleister")});
 }
 
+QString ProviderChoiceSql()
+{
+    return QStringLiteral("SELECT\r\n \"#\" Dienstleister_ID");
+}
+
 QString ModelListSql(const QString& dienstleisterId)
 {
     return lines({QStringLiteral("SELECT vm.*,(AktivBis IS NULL OR AktivBis>=CURDATE()) aktiv FROM tab_vertragsmodelle "

@@ -46,6 +46,8 @@ QString DeleteModelServiceSql(const QString& vmId, int dienstleistungId);
 
 // ---- the models list
 QString ProviderPickListSql();
+// The one row holding the provider chosen in the pick list, at first kKeinDienstleister.
+QString ProviderChoiceSql();
 QString ModelListSql(const QString& dienstleisterId);
 QString ModelServiceDetailsSql(const QString& vmId);
 QString ModelCostDetailsSql(const QString& vmId);

@@ -8,6 +8,7 @@
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "contracts/newcontract/new_contract_sql.h"
+#include "contracts/record/contract_values.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
@@ -20,8 +21,6 @@
 #include "ui_new_contract_dialog.h"
 
 namespace {
-const QString kVertraege = QStringLiteral("tab_vertraege");
-
 DatasetModel* pickList(Dataset& dataset, const QString& key, const QString& text, QObject* parent)
 {
     auto* model = new DatasetModel(&dataset, parent);
@@ -99,8 +98,8 @@ void TFORM_DLG_NEW_VERTRAG::InitNewVertrag(const QString& kundenId, const QStrin
     DbConnection* db = &session.connection();
     m_newId.clear();
     for (auto [dataset, sql] :
-         {std::pair{&m_vertrag, QStringLiteral("SELECT * FROM tab_vertraege LIMIT 0")},
-          std::pair{&m_anbieter, NewVertragAnbieterSql()}, std::pair{&m_mitarbeiter, NewVertragMitarbeiterSql()}}) {
+         {std::pair{&m_vertrag, NewVertragZeileSql()}, std::pair{&m_anbieter, NewVertragAnbieterSql()},
+          std::pair{&m_mitarbeiter, NewVertragMitarbeiterSql()}}) {
         dataset->close();
         dataset->setConnection(db);
         dataset->setCommandText(sql);

@@ -2,6 +2,11 @@
 
 #include "data/core/sql_literals.h"
 
+QString NewVertragZeileSql()
+{
+    return QStringLiteral("SELECT * FROM tab_vertraege LIMIT 0");
+}
+
 QString NewVertragAnbieterSql()
 {
     return QStringLiteral("SELECT \"Auswahl\" Dienstleister_ID,\"--- Anbieter auswählen ---\" Dienstleister UNION ALL "

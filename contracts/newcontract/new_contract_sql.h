@@ -6,9 +6,8 @@
 
 // The statements of the new-contract dialog ("Neuen Vertrag anlegen").
 
-// The pick-list entry that stands for no choice; never stored.
-inline const QString kAuswahl = QStringLiteral("Auswahl");
-
+// No row, with every column of a contract: the dialog's new contract.
+QString NewVertragZeileSql();
 // "--- Anbieter auswählen ---", then every provider (Dienstleister_ID, Dienstleister).
 QString NewVertragAnbieterSql();
 // "--- Vermittler auswählen ---", then every staff member (Mitarbeiter_ID, Mitarbeiter).

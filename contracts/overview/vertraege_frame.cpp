@@ -289,9 +289,7 @@ void TFRAME_Vertraege::LoadStandorte()
     const SessionContext session = Session();
     const SeenLocations seen = LocationsSeen(session.user, EveryLocationFor::Supervisors);
     const int gewaehlt = m_standortBox->count() > 0 ? m_standortBox->currentData().toInt() : session.standort;
-    OpenQuerySQL(&m_standorte, QStringLiteral("SELECT Standort_ID,BezeichnungKurz FROM tab_standorte WHERE ") +
-                                   StandortCondition(QStringLiteral("Standort_ID"), seen) +
-                                   QStringLiteral(" ORDER BY BezeichnungKurz"));
+    OpenQuerySQL(&m_standorte, StandorteSql(StandortCondition(QStringLiteral("Standort_ID"), seen)));
     m_standortBox->clear();
     m_standortBox->addItem(QStringLiteral("alle Standorte"), 0);
     for (m_standorte.first(); !m_standorte.eof(); m_standorte.next())
@@ -302,7 +300,7 @@ void TFRAME_Vertraege::LoadStandorte()
 
 void TFRAME_Vertraege::loadModelle()
 {
-    OpenQuerySQL(&m_modelle, QStringLiteral("SELECT VM_ID,Modellname,AnzeigeTagesliste FROM tab_vertragsmodelle"));
+    OpenQuerySQL(&m_modelle, ModelleSql());
 }
 
 VertraegeModus TFRAME_Vertraege::Modus() const

@@ -167,6 +167,17 @@ QString VertragDetailsSql(const QString& kundenId, int standort)
     });
 }
 
+QString StandorteSql(const QString& standortCondition)
+{
+    return QStringLiteral("SELECT Standort_ID,BezeichnungKurz FROM tab_standorte WHERE ") + standortCondition +
+           QStringLiteral(" ORDER BY BezeichnungKurz");
+}
+
+QString ModelleSql()
+{
+    return QStringLiteral("SELECT VM_ID,Modellname,AnzeigeTagesliste FROM tab_vertragsmodelle");
+}
+
 std::pair<QDate, QDate> VertraegeZeitraum(int shortcut, const QDate& heute)
 {
     if (shortcut <= 1) {

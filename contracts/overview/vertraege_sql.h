@@ -51,6 +51,12 @@ QString VertraegeSql(const VertraegeAuswahl& auswahl);
 // and OP (the open items of all the customer's contracts, NULL without any).
 QString VertragDetailsSql(const QString& kundenId, int standort);
 
+// The locations of the drop-down (Standort_ID, BezeichnungKurz) the condition lets through, by
+// their short names.
+QString StandorteSql(const QString& standortCondition);
+// Every contract model: VM_ID, Modellname, AnzeigeTagesliste.
+QString ModelleSql();
+
 // The period of a shortcut of Panel_DateRange's menu: 0 "aktueller Monat", 1 "letzter Monat",
 // 2 "aktuelles Jahr", 3 "letztes Jahr".
 std::pair<QDate, QDate> VertraegeZeitraum(int shortcut, const QDate& heute);

@@ -9,6 +9,11 @@
 // The value sets of the contract tables and their texts, shared by every contract screen,
 // the invoice run and the daily term checks. No widgets, no statements.
 
+// The contracts' table, for their ids and the writes of their rows.
+inline const QString kVertraege = QStringLiteral("tab_vertraege");
+// The pick-list entry that stands for no choice; never stored.
+inline const QString kAuswahl = QStringLiteral("Auswahl");
+
 // tab_vertraege.istFertig and tab_vertraege_laufzeit.LaufzeitStatus.
 enum VertragStatus { vsLaeuft = 0, vsAbgelaufen = 1, vsPausiert = 2 };
 

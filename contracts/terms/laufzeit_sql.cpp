@@ -10,7 +10,8 @@
 #include "data/domain/visit_records.h"
 
 namespace {
-QString textOrNull(const QString& text, int length)
+// Trimmed and cut to the column's length; NULL when nothing is left.
+QString textLiteralOrNull(const QString& text, int length)
 {
     return sqlfStringOrNull(text.trimmed().left(length));
 }
@@ -46,13 +47,13 @@ QString InsertVertragLaufzeitSql(const LaufzeitStand& zeile, const QDate& erfass
         sqlfString(statusChar(zeile.status), true),
         sqlfDate(true, zeile.gueltigAb),
         sqlfDate(true, zeile.gueltigBis),
-        textOrNull(zeile.kuendigungIntervall, 4),
-        textOrNull(zeile.verlaengerungIntervall, 4),
+        textLiteralOrNull(zeile.kuendigungIntervall, 4),
+        textLiteralOrNull(zeile.verlaengerungIntervall, 4),
         sqlfDate(true, zeile.pauseBeginn),
         sqlfDate(true, zeile.pauseEnde),
-        textOrNull(zeile.pauseGrund, 1),
+        textLiteralOrNull(zeile.pauseGrund, 1),
         zeile.pauseModus.trimmed() == QLatin1String("1") ? QStringLiteral("\"1\"") : QStringLiteral("NULL"),
-        textOrNull(zeile.pauseKommentar, 255),
+        textLiteralOrNull(zeile.pauseKommentar, 255),
         sqlfDate(true, erfassDatum),
         sqlfInteger(erfassId),
     };

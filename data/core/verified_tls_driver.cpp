@@ -193,7 +193,7 @@ QVariant ValueOfText(const QByteArray& text, QMetaType type)
 }
 
 // Null as the bound values of QMYSQL's prepared statements are: also a null string or date.
-bool IsNullValue(const QVariant& value)
+bool isBoundNull(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return true;
@@ -309,7 +309,7 @@ QString VerifiedTlsDriver::quotedText(const QByteArray& utf8) const
 QString VerifiedTlsDriver::formatValue(const QSqlField& field, bool) const
 {
     const QVariant value = field.value();
-    if (field.isNull() || IsNullValue(value))
+    if (field.isNull() || isBoundNull(value))
         return QStringLiteral("NULL");
     switch (value.typeId()) {
     case QMetaType::Bool:

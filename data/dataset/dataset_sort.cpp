@@ -89,7 +89,7 @@ qint64 integerKey(const QVariant& v, FieldType type)
     }
 }
 
-template <typename T> int compareValues(T x, T y)
+template <typename T> int compareNumbers(T x, T y)
 {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
@@ -372,9 +372,9 @@ int CompareSortValues(const QVariant& a, const QVariant& b, FieldType type)
         return an == bn ? 0 : (an ? -1 : 1);
     switch (kindOf(type)) {
     case KeyKind::Integer:
-        return compareValues(integerKey(a, type), integerKey(b, type));
+        return compareNumbers(integerKey(a, type), integerKey(b, type));
     case KeyKind::Real:
-        return compareValues(a.toDouble(), b.toDouble());
+        return compareNumbers(a.toDouble(), b.toDouble());
     case KeyKind::Text:
         break;
     }
@@ -447,9 +447,9 @@ std::vector<std::uint32_t> SortOrder(size_t count, const std::vector<SortKeySpec
             if (an || bn)
                 c = an == bn ? 0 : (an ? -1 : 1);
             else if (col.real)
-                c = compareValues(col.reals[a], col.reals[b]);
+                c = compareNumbers(col.reals[a], col.reals[b]);
             else
-                c = compareValues(col.ints[a], col.ints[b]);
+                c = compareNumbers(col.ints[a], col.ints[b]);
             if (c != 0)
                 return col.descending ? c > 0 : c < 0;
         }

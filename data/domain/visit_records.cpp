@@ -52,6 +52,15 @@ QString SqlOpenVisit(const QString& dayListAlias)
     return dayListAlias + QStringLiteral(".Ende IS NULL");
 }
 
+QString SqlUsedUnitCount(const QString& visitAlias, const QString& rkvExpr, const QString& locationExpr,
+                         const QString& extra)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf ") + visitAlias +
+           QStringLiteral(" FORCE INDEX(LeistungDatum) WHERE ") + visitAlias + QStringLiteral(".RKV_ID=") + rkvExpr +
+           QStringLiteral(" AND ") + visitAlias + QStringLiteral(".StandortID=") + locationExpr +
+           QStringLiteral(" AND ") + SqlUsedUnit(visitAlias) + extra + QLatin1Char(')');
+}
+
 QString SqlVisitCountUpTo(const QString& rkvExpr, const QString& locationExpr, const QString& bitsExpr,
                           const QString& untilExpr)
 {

@@ -38,6 +38,11 @@ QString SqlJoinDayListRow(const QString& visitAlias, const QString& dayListAlias
 // join above.
 QString SqlOpenVisit(const QString& dayListAlias);
 
+// A correlated count of the used units of one prescription or contract at its location (SQL
+// expressions for the record id and the location) on the visit alias; `extra` narrows the visits
+// further (" AND <alias>.Datum ...").
+QString SqlUsedUnitCount(const QString& visitAlias, const QString& rkvExpr, const QString& locationExpr,
+                         const QString& extra = {});
 // A correlated count of the visits of one prescription or contract at its location that carry
 // any of the bits and took place on or before `until` (SQL expressions for the record id, the
 // location and the time).

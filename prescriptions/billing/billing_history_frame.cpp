@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "components/grid/db_grid.h"
@@ -30,6 +31,106 @@ struct HistoryRow {
     bool fehler = false;
     int msgType = 0;
 };
+
+// The rows of the history as they are found; errors get their number.
+struct HistoryRows {
+    std::vector<HistoryRow> rows;
+    int errors = 0;
+
+    void add(const QDate& datum, const QString& aktion, bool fehler, int msgType)
+    {
+        HistoryRow row{0, datum, aktion, fehler, msgType};
+        if (fehler)
+            row.cnt = ++errors;
+        rows.push_back(row);
+    }
+};
+
+// The prescription's own dates, or what is missing of them.
+void addOwnDates(HistoryRows& rows, const SqlRows& summary)
+{
+    const struct {
+        const char* column;
+        const char* dated;
+        const char* missing; // nullptr: no row when empty
+    } ownDates[] = {
+        {"Ausstellungsdatum", "Die Verordnung wurde ausgestellt", "Das Ausstellungsdatum ist nicht angegeben"},
+        {"Erfassungdatum", "Die Verordnung wurde angelegt", "<interner Fehler> kein Erfassungsdatum angegeben"},
+        {"GueltigAb", "Die Kostenübernahme ist erfolgt", "Kostenübernahme nicht angegeben"},
+        {"AbgebrochenAm", "Das Training wurde abgebrochen", nullptr},
+    };
+    for (const auto& own : ownDates) {
+        const QDate datum = summary.value(0, QLatin1String(own.column)).toDate();
+        if (datum.isValid())
+            rows.add(datum, QString::fromUtf8(own.dated), false, 0);
+        else if (own.missing)
+            rows.add(QDate(), QString::fromUtf8(own.missing), true, 0);
+    }
+}
+
+// The billings and cancellations, and at the end a provision still pending.
+void addBillingStages(HistoryRows& rows, const SqlRows& stages)
+{
+    QString pending;
+    for (size_t i = 0; i < stages.rows.size(); ++i) {
+        auto stage = [&stages, i](const char* column) { return stages.value(i, QLatin1String(column)); };
+        const QString details = QStringLiteral(" bis zum ") + DateText(stage("AR_Bis")) + QStringLiteral(" - ") +
+                                QString::number(stage("ATN").toInt()) + QStringLiteral(" TN") +
+                                QStringLiteral(" - BN:") + QLatin1Char('"') + stage("BN").toString() +
+                                QLatin1Char('"') + QLatin1Char(' ') + QStringLiteral(" - RN:") + QLatin1Char('"') +
+                                stage("RN").toString() + QLatin1Char('"');
+        QDate datum = stage("AR_Datum").toDate();
+        QString aktion;
+        switch (ArStufeFromText(stage("Stufe").toString())) {
+        case asBereitTA:
+            pending = QStringLiteral("Bereitgestellt zur Abrechnung zum ") + DateText(stage("AR_Datum"));
+            continue;
+        case asBereitEA:
+            pending = QStringLiteral("Bereitgestellt zur Endabrechnung zum ") + DateText(stage("AR_Datum"));
+            continue;
+        case asTA:
+            aktion = stage("cArDone").toString() + QStringLiteral(". Abrechnung") + details;
+            break;
+        case asEA:
+            aktion = QStringLiteral("Endabgerechnet") + details;
+            break;
+        case asStorno:
+            aktion = QStringLiteral("Stornierung einer Abrechnung") + details;
+            datum = stage("Storno").toDate();
+            break;
+        default:
+            aktion = QStringLiteral("<interner Fehler>");
+            break;
+        }
+        if (datum.isValid())
+            rows.add(datum, aktion, false, 1);
+        else
+            rows.add(QDate(), QString(), true, 1);
+    }
+    if (!pending.isEmpty())
+        rows.add(QDate(), pending, false, 1);
+}
+
+// Unnumbered rows first in the order they came, then the errors by their number.
+void fillHistory(Dataset& verlauf, std::vector<HistoryRow> rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) { return a.cnt < b.cnt; });
+    verlauf.disableControls();
+    verlauf.close();
+    verlauf.createDataSet();
+    for (const HistoryRow& row : rows) {
+        verlauf.append();
+        verlauf.fieldByName(QStringLiteral("cnt")).setValue(row.cnt);
+        verlauf.fieldByName(QStringLiteral("Datum")).setValue(row.datum.isValid() ? QVariant(row.datum) : QVariant());
+        verlauf.fieldByName(QStringLiteral("Aktion")).setValue(row.aktion);
+        verlauf.fieldByName(QStringLiteral("istFehler")).setValue(row.fehler);
+        verlauf.fieldByName(QStringLiteral("MsgType")).setValue(row.msgType);
+        verlauf.post();
+    }
+    verlauf.mergeChangeLog();
+    verlauf.first();
+    verlauf.enableControls();
+}
 
 } // namespace
 
@@ -110,101 +211,19 @@ bool TFrame_Rezept_Abrechnung_Verlauf::LoadHistory()
     const SqlRows summary = db.select(SqlBillingHistorySummary(m_rezeptId, m_standort));
     if (summary.isEmpty())
         return false;
-    auto value = [&summary](const char* column) { return summary.value(0, QLatin1String(column)); };
 
     m_info->close();
     m_info->createDataSet();
     m_info->append();
     for (const char* name : {"Rezept_ID", "Standort_ID", "IK_Nummer", "cTNall", "cTNnew", "cAnzahl", "GueltigAb",
                              "GueltigBis", "AbgebrochenAm"})
-        m_info->fieldByName(QLatin1String(name)).setValue(value(name));
+        m_info->fieldByName(QLatin1String(name)).setValue(summary.value(0, QLatin1String(name)));
     m_info->post();
     m_info->mergeChangeLog();
 
-    std::vector<HistoryRow> rows;
-    int errors = 0;
-    auto add = [&rows, &errors](const QDate& datum, const QString& aktion, bool fehler, int msgType) {
-        HistoryRow row{0, datum, aktion, fehler, msgType};
-        if (fehler)
-            row.cnt = ++errors;
-        rows.push_back(row);
-    };
-    // The prescription's own dates, or what is missing of them.
-    const struct {
-        const char* column;
-        const char* dated;
-        const char* missing; // nullptr: no row when empty
-    } ownDates[] = {
-        {"Ausstellungsdatum", "Die Verordnung wurde ausgestellt", "Das Ausstellungsdatum ist nicht angegeben"},
-        {"Erfassungdatum", "Die Verordnung wurde angelegt", "<interner Fehler> kein Erfassungsdatum angegeben"},
-        {"GueltigAb", "Die Kostenübernahme ist erfolgt", "Kostenübernahme nicht angegeben"},
-        {"AbgebrochenAm", "Das Training wurde abgebrochen", nullptr},
-    };
-    for (const auto& own : ownDates) {
-        const QDate datum = value(own.column).toDate();
-        if (datum.isValid())
-            add(datum, QString::fromUtf8(own.dated), false, 0);
-        else if (own.missing)
-            add(QDate(), QString::fromUtf8(own.missing), true, 0);
-    }
-
-    const SqlRows stages = db.select(SqlBillingHistoryStages(m_rezeptId, m_standort));
-    QString pending;
-    for (size_t i = 0; i < stages.rows.size(); ++i) {
-        auto stage = [&stages, i](const char* column) { return stages.value(i, QLatin1String(column)); };
-        const QString details = QStringLiteral(" bis zum ") + DateText(stage("AR_Bis")) + QStringLiteral(" - ") +
-                                QString::number(stage("ATN").toInt()) + QStringLiteral(" TN") +
-                                QStringLiteral(" - BN:") + QLatin1Char('"') + stage("BN").toString() +
-                                QLatin1Char('"') + QLatin1Char(' ') + QStringLiteral(" - RN:") + QLatin1Char('"') +
-                                stage("RN").toString() + QLatin1Char('"');
-        QDate datum = stage("AR_Datum").toDate();
-        QString aktion;
-        switch (ArStufeFromText(stage("Stufe").toString())) {
-        case asBereitTA:
-            pending = QStringLiteral("Bereitgestellt zur Abrechnung zum ") + DateText(stage("AR_Datum"));
-            continue;
-        case asBereitEA:
-            pending = QStringLiteral("Bereitgestellt zur Endabrechnung zum ") + DateText(stage("AR_Datum"));
-            continue;
-        case asTA:
-            aktion = stage("cArDone").toString() + QStringLiteral(". Abrechnung") + details;
-            break;
-        case asEA:
-            aktion = QStringLiteral("Endabgerechnet") + details;
-            break;
-        case asStorno:
-            aktion = QStringLiteral("Stornierung einer Abrechnung") + details;
-            datum = stage("Storno").toDate();
-            break;
-        default:
-            aktion = QStringLiteral("<interner Fehler>");
-            break;
-        }
-        if (datum.isValid())
-            add(datum, aktion, false, 1);
-        else
-            add(QDate(), QString(), true, 1);
-    }
-    if (!pending.isEmpty())
-        add(QDate(), pending, false, 1);
-    // Unnumbered rows first in the order they came, then the errors by their number.
-    std::stable_sort(rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) { return a.cnt < b.cnt; });
-
-    m_verlauf->disableControls();
-    m_verlauf->close();
-    m_verlauf->createDataSet();
-    for (const HistoryRow& row : rows) {
-        m_verlauf->append();
-        m_verlauf->fieldByName(QStringLiteral("cnt")).setValue(row.cnt);
-        m_verlauf->fieldByName(QStringLiteral("Datum"))
-            .setValue(row.datum.isValid() ? QVariant(row.datum) : QVariant());
-        m_verlauf->fieldByName(QStringLiteral("Aktion")).setValue(row.aktion);
-        m_verlauf->fieldByName(QStringLiteral("istFehler")).setValue(row.fehler);
-        m_verlauf->fieldByName(QStringLiteral("MsgType")).setValue(row.msgType);
-        m_verlauf->post();
-    }
-    m_verlauf->mergeChangeLog();
-    m_verlauf->first();
-    m_verlauf->enableControls();
+    HistoryRows rows;
+    addOwnDates(rows, summary);
+    addBillingStages(rows, db.select(SqlBillingHistoryStages(m_rezeptId, m_standort)));
+    fillHistory(*m_verlauf, std::move(rows.rows));
     return true;
 }

@@ -120,6 +120,13 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::InitRezeptFrame(PrescriptionFrameOwner& o
 
 void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
 {
+    BindRezeptFields();
+    ConnectRezeptEdits();
+    BindConsent();
+}
+
+void TFRAME_Rezept_REHA_FUNKTION_2011::BindRezeptFields()
+{
     Dataset& rezept = ADOQuery_Rezept();
     const std::pair<QWidget*, const char*> plain[] = {
         {m_ui->DBMemo_Diagnose1, "Diagnose1"},
@@ -179,7 +186,12 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
     BindPicker(m_ui->DBDateTimePicker_GueltigBis, QStringLiteral("GueltigBis"));
     BindPicker(m_ui->DBDateTimePicker_Genehmigungsdatum, QStringLiteral("Genehmigungsdatum"));
     BindPicker(m_ui->DBDateTimePicker_AbgebrochenAm, QStringLiteral("AbgebrochenAm"));
+}
 
+// What follows an edit of the prescription: its row, the typed counts and the first participation.
+void TFRAME_Rezept_REHA_FUNKTION_2011::ConnectRezeptEdits()
+{
+    Dataset& rezept = ADOQuery_Rezept();
     connect(&rezept, &Dataset::fieldChanged, this, &TFRAME_Rezept_REHA_FUNKTION_2011::RezeptFieldChanged);
     connect(&rezept, &Dataset::stateChanged, this, [this] {
         if (ADOQuery_Rezept().state() == DatasetState::Browse) {
@@ -240,8 +252,10 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::SetupBindings()
     connect(m_ui->Edit_Erstteilnahme, &QLineEdit::editingFinished, this,
             [this] { SetFirstParticipation(m_ui->Edit_Erstteilnahme->text()); });
     m_ui->Edit_Erstteilnahme->installEventFilter(this);
+}
 
-    // The consent.
+void TFRAME_Rezept_REHA_FUNKTION_2011::BindConsent()
+{
     Dataset& consent = m_consent->ClientDataSet_Einverstaendnis();
     new FieldLink(m_ui->DBCheckBox_Erteilt, &consent, QStringLiteral("Erteilt"), m_ui->DBCheckBox_Erteilt);
     m_ui->DBDateTimePicker_Consent_GueltigAb->SetDataSource(&consent);

@@ -65,6 +65,9 @@ protected:
 
 private:
     void SetupBindings();
+    void BindRezeptFields();
+    void ConnectRezeptEdits();
+    void BindConsent();
     void SetupSonderfallGrid();
     void RezeptFieldChanged(Field* field);
     void RebindBitBoxes();

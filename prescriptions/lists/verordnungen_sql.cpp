@@ -1,6 +1,7 @@
 #include "prescriptions/lists/verordnungen_sql.h"
 
 #include <array>
+#include <optional>
 
 #include "data/core/sql_literals.h"
 #include "data/domain/check_ar.h"
@@ -83,6 +84,10 @@ const QString kUnitsText = QStringLiteral(
     "CONCAT(\" (noch \",ROUND(DATEDIFF(r.GueltigBis,CURDATE())/7),\" Wochen)\"))))"
     " ELSE \"k. A.\" END AS CHAR)");
 
+// The flex column of the filters that show none, and the insurer's name.
+const QString kHiddenFlex = QStringLiteral("CAST(\"?\" AS CHAR)");
+const QString kInsurerName = QStringLiteral("NULLIF(kk.KK_Name,\"\")");
+
 struct FilterSql {
     QString flex;
     QString joins;
@@ -91,117 +96,146 @@ struct FilterSql {
     QString groupBy;
 };
 
-FilterSql SqlOfFilter(const VerordnungenQuery& q)
+// The filters that search the typed text.
+std::optional<FilterSql> searchFilterSql(const VerordnungenQuery& q)
 {
-    const VerordnungenFilterDef& def = kFilters.at(static_cast<size_t>(q.filter));
-    const int n = def.numericDefault >= 0 ? NumericFlexParameter(q.flex, def.numericDefault) : 0;
     const bool given = !q.flex.isEmpty();
-    const QString hidden = QStringLiteral("CAST(\"?\" AS CHAR)");
-    const QString kasse = QStringLiteral("NULLIF(kk.KK_Name,\"\")");
     switch (q.filter) {
     case vfAbzurLeistung:
         // The fee version valid today: earlier and announced ones would list the prescription again.
-        return {QStringLiteral("CAST(CONCAT(r.RehaPosNr,\" \",hm.Bezeichnung) AS CHAR)"),
-                QStringLiteral("LEFT JOIN tab_hmk_rehakatalog hm ON (hm.RehaPosNr=r.RehaPosNr AND "
-                               "hm.RehaKatNr=r.RehaKatNr AND ") +
-                    SqlRehaFeeValidOn(QStringLiteral("hm"), q.today) + QLatin1Char(')'),
-                {},
-                given ? QStringLiteral("AND Flex") + Contains(q.flex) : QString(),
-                {}};
+        return FilterSql{QStringLiteral("CAST(CONCAT(r.RehaPosNr,\" \",hm.Bezeichnung) AS CHAR)"),
+                         QStringLiteral("LEFT JOIN tab_hmk_rehakatalog hm ON (hm.RehaPosNr=r.RehaPosNr AND "
+                                        "hm.RehaKatNr=r.RehaKatNr AND ") +
+                             SqlRehaFeeValidOn(QStringLiteral("hm"), q.today) + QLatin1Char(')'),
+                         {},
+                         given ? QStringLiteral("AND Flex") + Contains(q.flex) : QString(),
+                         {}};
+    case vfArzt:
+        return FilterSql{
+            QStringLiteral("m.Name_1"), kDoctorJoin, {}, QStringLiteral("AND Flex") + Contains(q.flex), {}};
+    case vfBereitgestellt:
+        return FilterSql{
+            QStringLiteral("CONCAT_WS(\"   \",(SELECT DATE_FORMAT(ra.AR_Datum,\"%Y-%m-%d\") ") + kStages +
+                QStringLiteral(" AND ra.Stufe IN(\"bereitTA\",\"bereitEA\") ORDER BY ra.AR_Datum DESC LIMIT 1),"
+                               "kk.KK_Name,kk.KassenNr)"),
+            kInsurerJoins,
+            {},
+            QStringLiteral("AND Stufe IN(\"bereitTA\",\"bereitEA\") AND Flex") + Contains(q.flex),
+            {}};
+    case vfEtiketten:
+        return FilterSql{QStringLiteral("CAST(GROUP_CONCAT(et.Bezeichnung) AS CHAR)"),
+                         QStringLiteral("INNER JOIN tab_etk_zuordnungen ez ON r.Kunden_ID=ez.FK_ID AND "
+                                        "r.StandortID=ez.Standort_ID\r\nINNER JOIN tab_etk et ON ez.Etk_ID=et.Etk_ID"),
+                         QStringLiteral("AND et.Bezeichnung") + Contains(q.flex),
+                         {},
+                         QStringLiteral("GROUP BY r.Rezept_ID,r.StandortID")};
+    case vfFehlendeAngaben:
+        return FilterSql{kMissingData,
+                         kDoctorJoin,
+                         {},
+                         given ? QStringLiteral("AND Flex") + Contains(q.flex)
+                               : QStringLiteral("AND Flex IS NOT NULL AND Flex<>\"\""),
+                         {}};
+    case vfInterneKennung:
+        return FilterSql{QStringLiteral("CAST(r.Rezept_ID AS CHAR(128))"),
+                         {},
+                         QStringLiteral("AND r.Rezept_ID") + Contains(q.flex),
+                         {},
+                         {}};
+    case vfKostentraeger:
+        return FilterSql{kInsurerName,
+                         kInsurerJoins,
+                         QStringLiteral("AND (kk.KassenNr") + Contains(q.flex) + QStringLiteral(" OR kk.KK_Name") +
+                             Contains(q.flex) + QLatin1Char(')'),
+                         {},
+                         {}};
+    case vfLaufzeit:
+        return FilterSql{kUnitsText, {}, {}, given ? QStringLiteral("AND Flex") + Contains(q.flex) : QString(), {}};
+    case vfVertragsbindung:
+        return FilterSql{
+            QStringLiteral("CAST(IFNULL(CONCAT(DATE_FORMAT(g.Vertragsabschluss,\"%Y-%m-%d\"),\" \",vm.Modellname),"
+                           "\"<ohne>\") AS CHAR)"),
+            QStringLiteral("LEFT JOIN tab_vertraege g ON g.Verordnung_ID=r.Rezept_ID AND g.StandortID=r.StandortID "
+                           "AND g.istFertig=0\r\nLEFT JOIN tab_vertragsmodelle vm ON vm.VM_ID=g.VM_ID"),
+            {},
+            QStringLiteral("AND Flex") + Contains(q.flex),
+            {}};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The filters that compare with a number of days or units (the typed one or the filter's default).
+std::optional<FilterSql> thresholdFilterSql(const VerordnungenQuery& q)
+{
+    const VerordnungenFilterDef& def = kFilters.at(static_cast<size_t>(q.filter));
+    const int n = def.numericDefault >= 0 ? NumericFlexParameter(q.flex, def.numericDefault) : 0;
+    switch (q.filter) {
+    case vfGenehmigungLaeuftAus:
+        return FilterSql{kHiddenFlex,
+                         {},
+                         {},
+                         QStringLiteral("AND (GueltigBis < ") + sqlfDate(true, q.today.addDays(n)) +
+                             QStringLiteral(" OR GueltigBis IS NULL)"),
+                         {}};
+    case vfAbwesenheit:
+        return FilterSql{kHiddenFlex,
+                         {},
+                         {},
+                         QStringLiteral("AND (LTN < ") + sqlfDate(true, q.today.addDays(-n)) +
+                             QStringLiteral(" OR LTN IS NULL)"),
+                         {}};
+    case vfNeueTeilnahmen:
+        return FilterSql{kInsurerName,
+                         kInsurerJoins,
+                         {},
+                         QStringLiteral("AND ATNoAR >= ") + sqlfInteger(n) +
+                             QStringLiteral(" AND (Stufe NOT IN(\"bereitTA\",\"bereitEA\") OR Stufe IS NULL)"),
+                         {}};
+    case vfBaldEnde:
+        return FilterSql{kHiddenFlex,
+                         {},
+                         {},
+                         QStringLiteral("AND (Anzahl-LEAST(Anzahl,ATN) <= ") + sqlfInteger(n) + QLatin1Char(')'),
+                         {}};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The filters of a state of the prescription.
+FilterSql stateFilterSql(const VerordnungenQuery& q)
+{
+    switch (q.filter) {
     case vfAlle:
         return {QStringLiteral("CAST(CONCAT(i.IK_Nummer,\" \",i.Beschreibung) AS CHAR)"),
                 QStringLiteral("LEFT JOIN tab_iknummern i ON r.IK_lfd=i.IK_lfd AND r.StandortID=i.Standort_ID"),
                 {},
                 {},
                 {}};
-    case vfArzt:
-        return {QStringLiteral("m.Name_1"), kDoctorJoin, {}, QStringLiteral("AND Flex") + Contains(q.flex), {}};
-    case vfBereitgestellt:
-        return {QStringLiteral("CONCAT_WS(\"   \",(SELECT DATE_FORMAT(ra.AR_Datum,\"%Y-%m-%d\") ") + kStages +
-                    QStringLiteral(" AND ra.Stufe IN(\"bereitTA\",\"bereitEA\") ORDER BY ra.AR_Datum DESC LIMIT 1),"
-                                   "kk.KK_Name,kk.KassenNr)"),
-                kInsurerJoins,
-                {},
-                QStringLiteral("AND Stufe IN(\"bereitTA\",\"bereitEA\") AND Flex") + Contains(q.flex),
-                {}};
     case vfEndabgerechnet:
-        return {hidden, {}, {}, QStringLiteral("AND Stufe=\"EA\""), {}};
-    case vfEtiketten:
-        return {QStringLiteral("CAST(GROUP_CONCAT(et.Bezeichnung) AS CHAR)"),
-                QStringLiteral("INNER JOIN tab_etk_zuordnungen ez ON r.Kunden_ID=ez.FK_ID AND "
-                               "r.StandortID=ez.Standort_ID\r\nINNER JOIN tab_etk et ON ez.Etk_ID=et.Etk_ID"),
-                QStringLiteral("AND et.Bezeichnung") + Contains(q.flex),
-                {},
-                QStringLiteral("GROUP BY r.Rezept_ID,r.StandortID")};
+        return {kHiddenFlex, {}, {}, QStringLiteral("AND Stufe=\"EA\""), {}};
     case vfFaellig:
         return {kMissingData,
                 kDoctorJoin,
                 {},
                 QStringLiteral("AND ATN=Anzahl AND (Stufe IS NULL OR Stufe<>\"bereitEA\")"),
                 {}};
-    case vfFehlendeAngaben:
-        return {kMissingData,
-                kDoctorJoin,
-                {},
-                given ? QStringLiteral("AND Flex") + Contains(q.flex)
-                      : QStringLiteral("AND Flex IS NOT NULL AND Flex<>\"\""),
-                {}};
     case vfFertige:
         return {QStringLiteral("CAST(DATE_FORMAT(r.FertigDatum,\"%Y-%m-%d\") AS CHAR)"), {}, {}, {}, {}};
-    case vfGenehmigungLaeuftAus:
-        return {hidden,
-                {},
-                {},
-                QStringLiteral("AND (GueltigBis < ") + sqlfDate(true, q.today.addDays(n)) +
-                    QStringLiteral(" OR GueltigBis IS NULL)"),
-                {}};
-    case vfInterneKennung:
-        return {QStringLiteral("CAST(r.Rezept_ID AS CHAR(128))"),
-                {},
-                QStringLiteral("AND r.Rezept_ID") + Contains(q.flex),
-                {},
-                {}};
-    case vfKostentraeger:
-        return {kasse,
-                kInsurerJoins,
-                QStringLiteral("AND (kk.KassenNr") + Contains(q.flex) + QStringLiteral(" OR kk.KK_Name") +
-                    Contains(q.flex) + QLatin1Char(')'),
-                {},
-                {}};
-    case vfAbwesenheit:
-        return {hidden,
-                {},
-                {},
-                QStringLiteral("AND (LTN < ") + sqlfDate(true, q.today.addDays(-n)) +
-                    QStringLiteral(" OR LTN IS NULL)"),
-                {}};
-    case vfLaufzeit:
-        return {kUnitsText, {}, {}, given ? QStringLiteral("AND Flex") + Contains(q.flex) : QString(), {}};
-    case vfNeueTeilnahmen:
-        return {kasse,
-                kInsurerJoins,
-                {},
-                QStringLiteral("AND ATNoAR >= ") + sqlfInteger(n) +
-                    QStringLiteral(" AND (Stufe NOT IN(\"bereitTA\",\"bereitEA\") OR Stufe IS NULL)"),
-                {}};
-    case vfBaldEnde:
-        return {hidden,
-                {},
-                {},
-                QStringLiteral("AND (Anzahl-LEAST(Anzahl,ATN) <= ") + sqlfInteger(n) + QLatin1Char(')'),
-                {}};
-    case vfVertragsbindung:
-        return {QStringLiteral("CAST(IFNULL(CONCAT(DATE_FORMAT(g.Vertragsabschluss,\"%Y-%m-%d\"),\" \",vm.Modellname),"
-                               "\"<ohne>\") AS CHAR)"),
-                QStringLiteral("LEFT JOIN tab_vertraege g ON g.Verordnung_ID=r.Rezept_ID AND g.StandortID=r.StandortID "
-                               "AND g.istFertig=0\r\nLEFT JOIN tab_vertragsmodelle vm ON vm.VM_ID=g.VM_ID"),
-                {},
-                QStringLiteral("AND Flex") + Contains(q.flex),
-                {}};
     case vfAbgelaufenOhneTN:
     default:
-        return {hidden, {}, {}, QStringLiteral("AND istFertig = 0 AND GueltigBis < CURDATE() AND ATNoAR = 0"), {}};
+        return {kHiddenFlex, {}, {}, QStringLiteral("AND istFertig = 0 AND GueltigBis < CURDATE() AND ATNoAR = 0"), {}};
     }
+}
+
+FilterSql SqlOfFilter(const VerordnungenQuery& q)
+{
+    if (std::optional<FilterSql> search = searchFilterSql(q))
+        return *search;
+    if (std::optional<FilterSql> threshold = thresholdFilterSql(q))
+        return *threshold;
+    return stateFilterSql(q);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ constexpr std::array<NamedObject, 7> ObjectTags = {{
     {ObjectType::Chart, "chart"},
 }};
 
-QString number(double value)
+QString numberText(double value)
 {
     return QString::number(value, 'g', 10);
 }
@@ -201,17 +201,17 @@ void writeObject(QXmlStreamWriter& xml, const ReportObject& o)
             tag = n.tag;
     xml.writeStartElement(QLatin1String(tag));
     xml.writeAttribute(QStringLiteral("name"), o.name);
-    xml.writeAttribute(QStringLiteral("left"), number(o.left));
-    xml.writeAttribute(QStringLiteral("top"), number(o.top));
-    xml.writeAttribute(QStringLiteral("width"), number(o.width));
-    xml.writeAttribute(QStringLiteral("height"), number(o.height));
+    xml.writeAttribute(QStringLiteral("left"), numberText(o.left));
+    xml.writeAttribute(QStringLiteral("top"), numberText(o.top));
+    xml.writeAttribute(QStringLiteral("width"), numberText(o.width));
+    xml.writeAttribute(QStringLiteral("height"), numberText(o.height));
     if (!o.visible)
         xml.writeAttribute(QStringLiteral("visible"), flag(false));
     const ReportObject defaults;
     switch (o.type) {
     case ObjectType::Text:
         xml.writeAttribute(QStringLiteral("font"), o.font.family);
-        xml.writeAttribute(QStringLiteral("size"), number(o.font.size));
+        xml.writeAttribute(QStringLiteral("size"), numberText(o.font.size));
         if (o.font.bold)
             xml.writeAttribute(QStringLiteral("bold"), flag(true));
         if (o.font.italic)
@@ -236,7 +236,7 @@ void writeObject(QXmlStreamWriter& xml, const ReportObject& o)
         break;
     case ObjectType::Line:
     case ObjectType::Rectangle:
-        xml.writeAttribute(QStringLiteral("lineWidth"), number(o.lineWidth));
+        xml.writeAttribute(QStringLiteral("lineWidth"), numberText(o.lineWidth));
         if (o.color != defaults.color)
             xml.writeAttribute(QStringLiteral("color"), o.color.name());
         break;
@@ -261,7 +261,7 @@ void writeObject(QXmlStreamWriter& xml, const ReportObject& o)
     if (o.frame.any()) {
         xml.writeAttribute(QStringLiteral("frame"), FrameSidesText(o.frame));
         if (o.frame.width != 1)
-            xml.writeAttribute(QStringLiteral("frameWidth"), number(o.frame.width));
+            xml.writeAttribute(QStringLiteral("frameWidth"), numberText(o.frame.width));
         if (o.frame.color != QColor(Qt::black))
             xml.writeAttribute(QStringLiteral("frameColor"), o.frame.color.name());
     }
@@ -275,7 +275,7 @@ void writeBand(QXmlStreamWriter& xml, const ReportBand& b)
     xml.writeStartElement(QStringLiteral("band"));
     xml.writeAttribute(QStringLiteral("type"), BandTypeName(b.type));
     xml.writeAttribute(QStringLiteral("name"), b.name);
-    xml.writeAttribute(QStringLiteral("height"), number(b.height));
+    xml.writeAttribute(QStringLiteral("height"), numberText(b.height));
     const std::pair<const char*, bool> flags[] = {{"stretch", b.stretch},
                                                   {"startNewPage", b.startNewPage},
                                                   {"printIfEmpty", b.printIfEmpty},
@@ -503,14 +503,14 @@ QString WriteReportDefinition(const ReportDefinition& def)
     for (const ReportPage& p : def.pages) {
         xml.writeStartElement(QStringLiteral("page"));
         xml.writeAttribute(QStringLiteral("name"), p.name);
-        xml.writeAttribute(QStringLiteral("width"), number(p.paperSize.width()));
-        xml.writeAttribute(QStringLiteral("height"), number(p.paperSize.height()));
+        xml.writeAttribute(QStringLiteral("width"), numberText(p.paperSize.width()));
+        xml.writeAttribute(QStringLiteral("height"), numberText(p.paperSize.height()));
         xml.writeAttribute(QStringLiteral("orientation"),
                            p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-        xml.writeAttribute(QStringLiteral("marginLeft"), number(p.margins.left()));
-        xml.writeAttribute(QStringLiteral("marginTop"), number(p.margins.top()));
-        xml.writeAttribute(QStringLiteral("marginRight"), number(p.margins.right()));
-        xml.writeAttribute(QStringLiteral("marginBottom"), number(p.margins.bottom()));
+        xml.writeAttribute(QStringLiteral("marginLeft"), numberText(p.margins.left()));
+        xml.writeAttribute(QStringLiteral("marginTop"), numberText(p.margins.top()));
+        xml.writeAttribute(QStringLiteral("marginRight"), numberText(p.margins.right()));
+        xml.writeAttribute(QStringLiteral("marginBottom"), numberText(p.margins.bottom()));
         for (const ReportBand& b : p.bands)
             writeBand(xml, b);
         xml.writeEndElement();

@@ -3,13 +3,11 @@
 #include "components/signature/signature_data.h"
 #include "components/signature/signature_renderer.h"
 #include "data/core/db_connection.h"
-#include "data/core/sql_literals.h"
+#include "reports/run/reports_sql.h"
 
 QString SignatureDataUrl(DbConnection& connection, const QString& verlaufId, int standortId)
 {
-    const SqlRows rows = connection.select(
-        QStringLiteral("SELECT DS, Erfassungszeitpunkt FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = ") +
-        sqlfString(verlaufId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standortId));
+    const SqlRows rows = connection.select(VisitSignatureSql(verlaufId, standortId));
     if (rows.isEmpty())
         return {};
     const std::optional<SignatureData> signature =

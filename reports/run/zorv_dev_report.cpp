@@ -12,7 +12,6 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "reports/designer/report_designer_dialog.h"
 #include "reports/designer/save_reports_dialog.h"
@@ -23,6 +22,7 @@
 #include "reports/engine/report_script.h"
 #include "reports/run/frame_reports.h"
 #include "reports/run/report_host.h"
+#include "reports/run/reports_sql.h"
 #include "reports/ui/report_preview.h"
 
 namespace {
@@ -156,9 +156,7 @@ bool ZorvDevReport::loadStoredDefinition()
             ShowError(QStringLiteral("Fehler beim Laden der Reportdaten!"));
             return false;
         }
-        const SqlRows rows = DbConnection::mainOrThrow().select(
-            QStringLiteral("SELECT Report_ID,Standort_ID,Report_Data\nFROM systab_reports_data\nWHERE\nReport_ID = ") +
-            sqlfString(ReportId) + QStringLiteral("\nAND\nStandort_ID = ") + sqlfString(LocationId));
+        const SqlRows rows = DbConnection::mainOrThrow().select(ReportDataSql(ReportId, LocationId));
         // A missing or doubled definition row leaves the report empty; it says so instead of printing nothing.
         if (rows.rows.size() != 1) {
             ShowError(

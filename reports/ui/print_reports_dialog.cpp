@@ -10,9 +10,9 @@
 #include "components/common/kept_icons.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/sql_literals.h"
 #include "reports/run/frame_reports.h"
 #include "reports/run/report_host.h"
+#include "reports/run/reports_sql.h"
 #include "reports/run/zorv_dev_report.h"
 #include "ui_print_reports_dialog.h"
 
@@ -74,9 +74,7 @@ void TForm_Print_Reports_Dlg::LoadDatabaseReports(ReportHost* frame)
         return;
     try {
         const SqlRows rows = DbConnection::mainOrThrow().select(
-            QStringLiteral("SELECT *\nFROM systab_reports\nWHERE\nFrameClassname = ") +
-            sqlfString(frame->ReportFrameClassName()) + QStringLiteral("\nAND\nStandort_ID IN(0,") +
-            sqlfInteger(frame->ReportStandortId()) + QStringLiteral(")"));
+            FrameReportsSql(frame->ReportFrameClassName(), frame->ReportStandortId()));
         std::vector<size_t> order(rows.rows.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;

@@ -67,7 +67,16 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
     auto* content = new QWidget(ZorvDevPCPanel_Default());
     m_ui->setupUi(content);
     SetUpAdminPage(*this, content);
+    setUpDatasets();
+    linkUserEdits();
+    setUpGrids();
+    setUpToolBar();
+    connectDatasets();
+    UpdateButtons();
+}
 
+void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::setUpDatasets()
+{
     m_user = new TZorvDevADODataSet(this);
     m_user->setObjectName(QStringLiteral("ADOQuery_Benutzer"));
     m_user->setUpdateTable(kUserTable, kUserKey);
@@ -89,8 +98,11 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
                                        : staff.fieldByName(QStringLiteral("Name_2")).asString() + QStringLiteral(", ") +
                                              staff.fieldByName(QStringLiteral("Name_1")).asString());
     };
+}
 
-    // The edits of the user row.
+// The edits of the user row.
+void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::linkUserEdits()
+{
     const auto link = [this](QWidget* editor, const char* field) {
         auto* fieldLink = new FieldLink(editor, m_user, QLatin1String(field), this);
         m_links << fieldLink;
@@ -116,7 +128,10 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
     m_staffModel = new DatasetModel(m_staff, this);
     m_staffModel->setColumns({QStringLiteral("Mitarbeiter_ID"), QStringLiteral("Name")});
     link(m_ui->DBLookupComboBox_MA, "Mitarbeiter_ID")->setListSource(m_staffModel, 0, 1);
+}
 
+void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::setUpGrids()
+{
     // Locations: a tick per location, kept here until the user is saved.
     TZorvDevDbGrid* locations = m_ui->ZorvDevDbGridStandortBenutzer;
     locations->SetReadOnly(false);
@@ -131,8 +146,11 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
     SetUpRightsGrid(m_ui->ZorvDevDbGridAenderrechte, m_aenderrechte.get(), QStringLiteral("Aenderrechte"));
     m_ui->ZorvDevDbGridLoeschrechte->Columns().Items(1)->SetTitleCaption(QStringLiteral("Löschrechte"));
     m_ui->ZorvDevDbGridAenderrechte->Columns().Items(1)->SetTitleCaption(QStringLiteral("Änderungsrechte"));
+}
 
-    // Tool bar: save and undo in front.
+// Save and undo in front of the tool bar, and the password button.
+void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::setUpToolBar()
+{
     auto* toolBar = qobject_cast<QHBoxLayout*>(ToolBar_Buttons()->layout());
     m_saveButton = new QToolButton(ToolBar_Buttons());
     m_saveButton->setObjectName(QStringLiteral("ToolButtonSave"));
@@ -150,7 +168,10 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
     connect(m_undoButton, &QToolButton::clicked, this, [this] { RunAtScreenBoundary([this] { Undo(); }); });
     connect(m_ui->Button_Passwort, &QPushButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { SetPassword(); }); });
+}
 
+void TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::connectDatasets()
+{
     m_user->OnNewRecord = [this](Dataset& user) { UserNewRecord(user); };
     m_user->BeforePost = [this](Dataset& user) { UserBeforePost(user); };
     m_user->AfterPost = [this](Dataset& user) { UserAfterPost(user); };
@@ -162,7 +183,6 @@ TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl(QOb
     connect(m_user, &Dataset::stateChanged, this, &TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UpdateButtons);
     connect(m_standorte, &Dataset::stateChanged, this, &TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UpdateButtons);
     connect(m_standorte, &Dataset::fieldChanged, this, &TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::UpdateButtons);
-    UpdateButtons();
 }
 
 TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl::~TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl()

@@ -83,6 +83,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpDatasets();
+    void linkUserEdits();
+    void setUpGrids();
+    void setUpToolBar();
+    void connectDatasets();
     void LoadGroups();
     void LoadStaff();
     void LoadUserStandorte(int benutzerId);

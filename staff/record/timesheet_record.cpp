@@ -3,11 +3,11 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
+#include "data/session/lock_conflicts.h"
 #include "staff/timesheet/timesheet_rules.h"
 #include "staff/timesheet/timesheet_sql.h"
 
 namespace {
-constexpr int kServerDeadlock = 1213;
 // Each retry follows a number another workstation took; a few dozen cover any desk count.
 constexpr int kSaveAttempts = 50;
 

@@ -7,7 +7,7 @@
 
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
-#include "staff/tasks/staff_tasks_rules.h"
+#include "staff/tasks/staff_tasks_sql.h"
 
 class QAction;
 class QComboBox;

@@ -4,8 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The staff task list without windows: the period of the main window's controls as dates, and
-// the statement.
+// The staff task list without windows: the period of the main window's controls as dates.
 
 // The entries of the main window's period combo box, in this order; "am heutigen Tag" at the start.
 QStringList TaskPeriodTexts();
@@ -22,21 +21,3 @@ struct TaskDateRange {
 // The due dates a period shows: the selected day, today, or today to today plus 7, 14 or 31
 // days; overdue tasks move the start back to the zero date (30 December 1899).
 TaskDateRange TaskPeriodRange(int period, const QDate& today, const QDate& selectedDay, bool overdue);
-
-// "in Feld:" of the search.
-enum class TaskSearchField { Kunde = 0, Bemerkung = 1, AlleFelder = 2 };
-
-struct StaffTaskFilter {
-    // The user's location ids; the single entry "-1" stands for every location, none for no task.
-    QStringList standorte;
-    bool withDone = false;
-    QString search;
-    TaskSearchField searchField = TaskSearchField::Bemerkung;
-    TaskDateRange range;
-    // Only the tasks of this user, never those of a group.
-    bool ownOnly = true;
-    int benutzerId = 0;
-};
-
-// The remarks of customers as tasks, with the customer's name, address and location.
-QStringList StaffTasksSql(const StaffTaskFilter& filter);

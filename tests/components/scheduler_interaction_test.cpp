@@ -18,6 +18,7 @@
 #include "components/scheduler/scheduler_item.h"
 #include "components/scheduler/scheduler_page.h"
 #include "components/scheduler/scheduler_popup_menus.h"
+#include "event_log.h"
 #include "panel_test_support.h"
 
 namespace {
@@ -100,8 +101,6 @@ protected:
     bool allowMoves = true;
 };
 
-using Log = std::vector<std::string>;
-
 TEST_F(SchedulerInteraction, DragMovesToTheDroppedDayAndSnappedTimes)
 {
     auto* box = add(QStringLiteral("A"), kMonday, QTime(10, 0), QTime(11, 0));
@@ -109,7 +108,7 @@ TEST_F(SchedulerInteraction, DragMovesToTheDroppedDayAndSnappedTimes)
     // Grip 20 px below the top: dropping there puts the box's top 20 px above the target.
     drag(box, QPoint(5, 20), QPoint(columnX(2), TimeToPixel(QTime(14, 12), 80) + 20));
 
-    EXPECT_EQ(log, Log({"select", "beforeDrag", "afterDrag"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeDrag", "afterDrag"}));
     const TZorvDevTerminData& data = *box->TerminData();
     EXPECT_EQ(data.Datum, kWednesday);
     EXPECT_EQ(data.ZeitStart, QTime(14, 10));
@@ -128,7 +127,7 @@ TEST_F(SchedulerInteraction, PlannerDragTakesTheDayFromTheRowAndTheTimeFromTheLe
     const int row = scheduler->ColWidth();
     // Grip 20 px right of the left edge, dropped on Thursday's row at 12:47 + 20 px.
     drag(box, QPoint(20, 5), QPoint(TimeToPixel(QTime(12, 47), 80) + 20, 41 + 3 * row + row / 2));
-    EXPECT_EQ(log, Log({"select", "beforeDrag", "afterDrag"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeDrag", "afterDrag"}));
     EXPECT_EQ(box->TerminData()->Datum, kMonday.addDays(3));
     EXPECT_EQ(box->TerminData()->ZeitStart, QTime(12, 45));
     EXPECT_EQ(box->TerminData()->ZeitEnde, QTime(13, 45));
@@ -137,7 +136,7 @@ TEST_F(SchedulerInteraction, PlannerDragTakesTheDayFromTheRowAndTheTimeFromTheLe
     // The last 2 px at the bottom of the page put the box back.
     log.clear();
     drag(box, QPoint(20, 5), QPoint(1200, scheduler->Page()->height() - 1));
-    EXPECT_EQ(log, Log({"beforeDrag"}));
+    EXPECT_EQ(log, EventLog({"beforeDrag"}));
     EXPECT_EQ(box->TerminData()->Datum, kMonday.addDays(3));
 }
 
@@ -151,16 +150,16 @@ TEST_F(SchedulerInteraction, DoubleClickAndEnterOnABox)
     QTest::mouseClick(scheduler->Page(), Qt::LeftButton, Qt::NoModifier, box->pos() + QPoint(5, 20));
     QTest::mouseDClick(scheduler->Page(), Qt::LeftButton, Qt::NoModifier, box->pos() + QPoint(5, 20));
     // The press of the double click starts no second drag; the page offers no free slot.
-    EXPECT_EQ(log, Log({"select", "beforeDrag", "dblclick"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeDrag", "dblclick"}));
     EXPECT_EQ(slots, 0);
 
     log.clear();
     QTest::keyClick(scheduler->Page(), Qt::Key_Return);
-    EXPECT_EQ(log, Log({"dblclick"}));
+    EXPECT_EQ(log, EventLog({"dblclick"}));
     box->SetLocked(true);
     QTest::keyClick(scheduler->Page(), Qt::Key_Return);
     QTest::mouseDClick(scheduler->Page(), Qt::LeftButton, Qt::NoModifier, box->pos() + QPoint(5, 20));
-    EXPECT_EQ(log, Log({"dblclick"}));
+    EXPECT_EQ(log, EventLog({"dblclick"}));
 }
 
 TEST_F(SchedulerInteraction, PressesThatDoNotMoveAnything)
@@ -169,7 +168,7 @@ TEST_F(SchedulerInteraction, PressesThatDoNotMoveAnything)
     const QRect before = box->geometry();
 
     clickBox(box); // press without movement
-    EXPECT_EQ(log, Log({"select", "beforeDrag"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeDrag"}));
 
     log.clear();
     QWidget* page = scheduler->Page();
@@ -181,7 +180,7 @@ TEST_F(SchedulerInteraction, PressesThatDoNotMoveAnything)
 
     allowMoves = false; // the host refuses
     drag(box, QPoint(5, 20), QPoint(columnX(3), 900));
-    EXPECT_EQ(log, Log({"beforeDrag"}));
+    EXPECT_EQ(log, EventLog({"beforeDrag"}));
     EXPECT_EQ(box->geometry(), before);
     EXPECT_EQ(box->TerminData()->Datum, kMonday);
 
@@ -198,7 +197,7 @@ TEST_F(SchedulerInteraction, DropOnTheFarEdgePutsTheBoxBack)
     auto* box = add(QStringLiteral("A"), kMonday, QTime(10, 0), QTime(11, 0));
     const QRect before = box->geometry();
     drag(box, QPoint(5, 20), QPoint(scheduler->Page()->width() - 2, 900));
-    EXPECT_EQ(log, Log({"select", "beforeDrag"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeDrag"}));
     EXPECT_EQ(box->geometry(), before);
     EXPECT_EQ(box->TerminData()->ZeitStart, QTime(10, 0));
     EXPECT_EQ(box->State(), tsNew);
@@ -210,7 +209,7 @@ TEST_F(SchedulerInteraction, DropTooLateKeepsTheTimesButStillReports)
     scheduler->ScrollToHour(20);
     // The top lands at 23:56: start and end both snap to 23:55.
     drag(box, QPoint(5, 20), QPoint(columnX(1), TimeToPixel(QTime(23, 56), 80) + 20));
-    EXPECT_EQ(log, Log({"select", "beforeDrag", "afterDrag"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeDrag", "afterDrag"}));
     EXPECT_EQ(box->TerminData()->Datum, kMonday);
     EXPECT_EQ(box->TerminData()->ZeitStart, QTime(10, 0));
     EXPECT_EQ(box->State(), tsEdit);
@@ -246,7 +245,7 @@ TEST_F(SchedulerInteraction, StretchSetsTheSnappedEnd)
 {
     auto* box = add(QStringLiteral("A"), kMonday, QTime(10, 0), QTime(11, 0));
     stretch(box, 42); // 31.5 minutes at 80 px an hour
-    EXPECT_EQ(log, Log({"select", "beforeResize", "afterResize"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeResize", "afterResize"}));
     EXPECT_EQ(box->TerminData()->ZeitEnde, QTime(11, 30));
     EXPECT_EQ(box->height(), 120);
     EXPECT_EQ(box->State(), tsEdit);
@@ -254,14 +253,14 @@ TEST_F(SchedulerInteraction, StretchSetsTheSnappedEnd)
     // Snapping back onto the old end reports nothing.
     log.clear();
     stretch(box, 2);
-    EXPECT_EQ(log, Log({"beforeResize"}));
+    EXPECT_EQ(log, EventLog({"beforeResize"}));
     EXPECT_EQ(box->TerminData()->ZeitEnde, QTime(11, 30));
 
     // An end less than 5 minutes after the start reports nothing either (the handle stops at 5 px).
     auto* odd = add(QStringLiteral("B"), kMonday.addDays(1), QTime(10, 2), QTime(11, 0));
     log.clear();
     stretch(odd, -200);
-    EXPECT_EQ(log, Log({"select", "beforeResize"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeResize"}));
     EXPECT_EQ(odd->TerminData()->ZeitEnde, QTime(11, 0));
     EXPECT_EQ(odd->height(), TZorvDevSchedulerItem::MinHeight); // 5 px while pulling, at least 19 at the end
 
@@ -270,7 +269,7 @@ TEST_F(SchedulerInteraction, StretchSetsTheSnappedEnd)
     allowMoves = false;
     const int height = box->height();
     stretch(box, 80);
-    EXPECT_EQ(log, Log({"select", "beforeResize"}));
+    EXPECT_EQ(log, EventLog({"select", "beforeResize"}));
     EXPECT_EQ(box->height(), height);
 }
 
@@ -340,7 +339,7 @@ TEST_F(SchedulerInteraction, DaysBarClicksZoomBetweenViews)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(x(4), 10)); // week, left: that day
     EXPECT_EQ(scheduler->ViewMode(), smDay);
     EXPECT_EQ(scheduler->SchedulerDate(), QDate(2024, 3, 15));
-    EXPECT_EQ(events, Log({"day", "view"}));
+    EXPECT_EQ(events, EventLog({"day", "view"}));
 
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(x(0), 10)); // day, left: month
     EXPECT_EQ(scheduler->ViewMode(), smMonth);
@@ -361,7 +360,7 @@ TEST_F(SchedulerInteraction, DaysBarClicksZoomBetweenViews)
     events.clear();
     QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, QPoint(10, x(2)));
     EXPECT_EQ(scheduler->ViewMode(), smCompleteWeek);
-    EXPECT_EQ(events, Log({"view"}));
+    EXPECT_EQ(events, EventLog({"view"}));
 
     // The host may stop the scheduler's own handling after the new day.
     events.clear();
@@ -370,7 +369,7 @@ TEST_F(SchedulerInteraction, DaysBarClicksZoomBetweenViews)
         proceed = false;
     };
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(10, x(2)));
-    EXPECT_EQ(events, Log({"day"}));
+    EXPECT_EQ(events, EventLog({"day"}));
     EXPECT_EQ(scheduler->ViewMode(), smDay);
 
     scheduler->SetDaysBarClick(false);
@@ -480,7 +479,7 @@ TEST_F(SchedulerInteraction, MenusAndDeleteKey)
     boxMenu->DeleteAction()->trigger(); // locked: no delete
     box->SetLocked(false);
     boxMenu->EditAction()->trigger();
-    EXPECT_EQ(events, Log({"add", "edit"}));
+    EXPECT_EQ(events, EventLog({"add", "edit"}));
 
     box->setFocus();
     ASSERT_TRUE(box->hasFocus());

@@ -22,6 +22,7 @@
 #include "components/scheduler/scheduler_lanes.h"
 #include "components/scheduler/scheduler_marks.h"
 #include "components/scheduler/scheduler_page.h"
+#include "event_log.h"
 #include "support/preset_dialogs.h"
 
 namespace {
@@ -70,8 +71,6 @@ protected:
 
     std::unique_ptr<TZorvDevScheduler> scheduler;
 };
-
-using Log = std::vector<std::string>;
 
 TEST(SchedulerSnap, FiveMinuteRule)
 {
@@ -248,13 +247,13 @@ TEST_F(SchedulerTest, SwitchingViewsAndOrientationFiresTheEventsAndKeepsTheScrol
 
     scheduler->SetViewMode(smMonth);
     scheduler->SetViewMode(smMonth); // unchanged: nothing
-    EXPECT_EQ(log, Log({"view"}));
+    EXPECT_EQ(log, EventLog({"view"}));
     EXPECT_EQ(scheduler->GetScrollTime(), QTime(9, 0));
 
     log.clear();
     scheduler->SetSchedulerType(stPlaner); // the planner has no month view
     EXPECT_EQ(scheduler->ViewMode(), smCompleteWeek);
-    EXPECT_EQ(log, Log({"view", "type"}));
+    EXPECT_EQ(log, EventLog({"view", "type"}));
     EXPECT_EQ(scheduler->ScrollBox()->horizontalScrollBar()->value(), 721);
     EXPECT_EQ(scheduler->GetScrollTime(), QTime(9, 0));
     EXPECT_EQ(scheduler->Page()->width(), 24 * 80);
@@ -264,7 +263,7 @@ TEST_F(SchedulerTest, SwitchingViewsAndOrientationFiresTheEventsAndKeepsTheScrol
     scheduler->SetViewMode(smMonth);
     EXPECT_EQ(scheduler->ViewMode(), smCompleteWeek);
     scheduler->SetSchedulerType(stPlaner);
-    EXPECT_EQ(log, Log({"view"}));
+    EXPECT_EQ(log, EventLog({"view"}));
 
     scheduler->ScrollToHour(0);
     EXPECT_EQ(scheduler->GetScrollTime(), QTime(0, 0));
@@ -344,7 +343,7 @@ TEST_F(SchedulerTest, DeletingAskTheHostAndLaysOutTheDayAgain)
     consent = true;
     QPointer<TZorvDevSchedulerItem> gone(b);
     scheduler->DeleteTermin(b);
-    EXPECT_EQ(log, Log({"before B", "before B", "after B"}));
+    EXPECT_EQ(log, EventLog({"before B", "before B", "after B"}));
     EXPECT_EQ(scheduler->FindTermin(QStringLiteral("B"), 0), nullptr);
     EXPECT_EQ(a->width(), c - 4); // alone in its day again
     EXPECT_FALSE(gone.isNull());  // freed once control is back in the event loop

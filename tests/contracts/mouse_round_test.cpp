@@ -41,7 +41,8 @@
 
 namespace {
 
-const QString kKunde = QStringLiteral("KN00000013");
+// Igor Iwanow of the demo data.
+const QString kDemoKunde = QStringLiteral("KN00000013");
 
 // A file dialog of the export: the file in the test's folder, or the folder itself.
 class ExportFolderDialogs : public PresetDialogs {
@@ -114,7 +115,7 @@ TEST_F(MouseRoundTest, ANewcomerMakesBillsAndDebitsAContractWithTheMouse)
     ASSERT_TRUE(ShowSettled(window));
 
     // The customer's card; "Neuen Vertrag erfassen" from the menu of "Neu".
-    window.ShowKunde(kKunde);
+    window.ShowKunde(kDemoKunde);
     auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
     ASSERT_NE(card, nullptr);
     const auto menu = WhenUp<QMenu>([](QMenu& shown) {
@@ -135,14 +136,14 @@ TEST_F(MouseRoundTest, ANewcomerMakesBillsAndDebitsAContractWithTheMouse)
             dialog.reject(); // not created: the test goes on to report it
     });
     const auto contracts = [this] {
-        return db().scalar(S("SELECT COUNT(*) FROM tab_vertraege WHERE Kunden_ID=?"), {kKunde}).toInt();
+        return db().scalar(S("SELECT COUNT(*) FROM tab_vertraege WHERE Kunden_ID=?"), {kDemoKunde}).toInt();
     };
     const int before = contracts();
     clickMenuArrow(card->ToolButton_New());
     ASSERT_EQ(contracts(), before + 1)
         << QStringList(dialogs.texts().begin(), dialogs.texts().end()).join(u'|').toStdString();
     const QString vertragId =
-        db().scalar(S("SELECT MAX(Rezept_ID) FROM tab_vertraege WHERE Kunden_ID=?"), {kKunde}).toString();
+        db().scalar(S("SELECT MAX(Rezept_ID) FROM tab_vertraege WHERE Kunden_ID=?"), {kDemoKunde}).toString();
     auto* editor = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(vertragId));
     ASSERT_NE(editor, nullptr);
 

@@ -16,7 +16,7 @@ QDateTime At(int y, int m, int d, int h = 9)
 
 // A rehabilitation-sport prescription issued 06.05.2024 with 2 units a week, billed up to
 // 31.05.2024, and visits on Monday and Wednesday of the week of 10.06.2024.
-VisitPostCheck Fixture()
+VisitPostCheck BilledPrescriptionCheck()
 {
     VisitPostCheck check;
     check.rezeptArtId = 1;
@@ -163,7 +163,7 @@ TEST(VisitPostRules, EachRuleRefusesWithItsMessageInOrder)
          "Besuchsverlauf: zu viele Besuche pro Woche"},
     };
     for (const Case& c : cases) {
-        VisitPostCheck check = Fixture();
+        VisitPostCheck check = BilledPrescriptionCheck();
         check.datum = At(2024, 6, 4);
         c.change(check);
         const VisitPostResult result = CheckVisitPost(check);
@@ -175,13 +175,13 @@ TEST(VisitPostRules, EachRuleRefusesWithItsMessageInOrder)
 
 TEST(VisitPostRules, AcceptsTheIssueDayTheDayAfterBillingAndAsksForTheFuture)
 {
-    VisitPostCheck check = Fixture();
+    VisitPostCheck check = BilledPrescriptionCheck();
     check.billedUntil = QDate();
     check.visits.resize(2);
     check.datum = At(2024, 5, 6, 8); // on the issue day
     EXPECT_EQ(CheckVisitPost(check).verdict, VisitPostVerdict::Accept);
 
-    check = Fixture();
+    check = BilledPrescriptionCheck();
     check.datum = At(2024, 6, 1, 0); // the day after the billed period, at midnight
     EXPECT_EQ(CheckVisitPost(check).verdict, VisitPostVerdict::Accept);
 
@@ -192,7 +192,7 @@ TEST(VisitPostRules, AcceptsTheIssueDayTheDayAfterBillingAndAsksForTheFuture)
               S("Besuchsverlauf: Das Datum liegt in der Zukunft!\r\n\r\nSoll der Eintrag gepeichert werden?"));
 
     // Functional training is limited by its remaining units, not by the rows listed.
-    check = Fixture();
+    check = BilledPrescriptionCheck();
     check.rezeptArtId = 2;
     check.remainingUnits = 1;
     check.datum = At(2024, 6, 4);
@@ -205,13 +205,13 @@ TEST(VisitPostRules, AcceptsTheIssueDayTheDayAfterBillingAndAsksForTheFuture)
 TEST(VisitPostRules, TheEditedVisitAndTheWeekSwitchAndBothYearEdges)
 {
     // Moving the Wednesday visit within its week counts itself only once.
-    VisitPostCheck check = Fixture();
+    VisitPostCheck check = BilledPrescriptionCheck();
     check.verlaufId = S("BV00000003");
     check.datum = At(2024, 6, 13, 10);
     EXPECT_EQ(CheckVisitPost(check).verdict, VisitPostVerdict::Accept);
 
     // With "Ignore_AnzahlProWoche" the week is free, the day is not.
-    check = Fixture();
+    check = BilledPrescriptionCheck();
     check.ignoreUnitsPerWeek = true;
     check.datum = At(2024, 6, 14, 10);
     EXPECT_EQ(CheckVisitPost(check).verdict, VisitPostVerdict::Accept);
@@ -220,7 +220,7 @@ TEST(VisitPostRules, TheEditedVisitAndTheWeekSwitchAndBothYearEdges)
 
     // Two visits on 30. and 31.12.2024 (ISO week 1 of 2025): 01.01.2025 is another calendar
     // year, 02.01.2024 another ISO week-year; neither makes a third visit of that week.
-    check = Fixture();
+    check = BilledPrescriptionCheck();
     check.ausstellungsdatum = QDate(2023, 12, 1);
     check.billedUntil = QDate();
     check.today = QDate(2025, 1, 10);

@@ -9,7 +9,7 @@
 
 namespace {
 
-ReportPrimitive text(const QString& words, double top)
+ReportPrimitive textLine(const QString& words, double top)
 {
     ReportPrimitive p;
     p.text = words;
@@ -56,9 +56,9 @@ TEST(ReportRtf, EveryPageKeepsItsFramesAndItsFooter)
     for (int page = 1; page <= 3; ++page) {
         PreparedPage p;
         p.size = QSizeF(794, 1123);
-        p.primitives = {text(S("Erster Eintrag auf Seite %1").arg(page), 45),
-                        text(S("Zweiter Eintrag auf Seite %1").arg(page), 63),
-                        text(S("Seite %1 von 3").arg(page), 1060)};
+        p.primitives = {textLine(S("Erster Eintrag auf Seite %1").arg(page), 45),
+                        textLine(S("Zweiter Eintrag auf Seite %1").arg(page), 63),
+                        textLine(S("Seite %1 von 3").arg(page), 1060)};
         report.pages.push_back(p);
     }
     const std::vector<Paragraph> all = paragraphs(ReportRtf(report));

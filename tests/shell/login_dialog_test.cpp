@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_widgets.h"
 #include "data/core/registry.h"
 #include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
@@ -26,13 +27,6 @@
 #include "support/text.h"
 
 namespace {
-
-template <typename T> T* child(QWidget& parent, const char* name)
-{
-    T* widget = parent.findChild<T*>(S(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 QStringList items(QComboBox* combo)
 {

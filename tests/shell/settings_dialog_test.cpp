@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "child_widgets.h"
 #include "components/panels/panel_control.h"
 #include "components/softedit/soft_edit.h"
 #include "data/core/registry.h"
@@ -19,13 +20,6 @@
 #include "support/preset_dialogs.h"
 
 namespace {
-
-template <class T> T* child(const QWidget& dialog, const char* name)
-{
-    T* found = dialog.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 class SettingsDialogTest : public MainWindowTest {
 protected:

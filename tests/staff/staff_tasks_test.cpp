@@ -13,6 +13,7 @@
 #include "shell/navigation/customer_remarks.h"
 #include "staff/tasks/staff_tasks_frame.h"
 #include "staff/tasks/staff_tasks_rules.h"
+#include "staff/tasks/staff_tasks_sql.h"
 #include "staff_test_support.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"

@@ -141,25 +141,53 @@ QString EdlFolderStamp(const QDateTime& serverNow)
     return serverNow.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
 }
 
-void ExportXmlChannel(BillingRun& run, int channel)
+namespace {
+
+// The QR library of the ADH confirmations (nullptr for the other channels); an unknown channel or a
+// missing library ends the run before anything is written, with its hint.
+const ConfirmationQr* EdlChannelQr(BillingRun& run, int channel, bool centre)
 {
-    const std::optional<SftpCentre> centre = SftpCentreOfChannel(channel);
     if (channel != kEdlAdh && channel != kEdlAzh && channel != kEdlRbp && !centre) {
         const DataError unknown(QStringLiteral("Unbekanntes Exportformat"));
         run.AddFailureHint(unknown, {});
         throw unknown;
     }
-    const BillingRunData& data = run.data();
-    const ConfirmationQr* qr = nullptr;
-    if (channel == kEdlAdh) {
-        qr = InstalledConfirmationQr();
-        if (!qr || !qr->Usable()) {
-            ShowError(kQrLibraryMissingText);
-            const DataError missing(kQrLibraryMissingText);
-            run.AddFailureHint(missing, {});
-            throw missing;
-        }
+    if (channel != kEdlAdh)
+        return nullptr;
+    const ConfirmationQr* qr = InstalledConfirmationQr();
+    if (!qr || !qr->Usable()) {
+        ShowError(kQrLibraryMissingText);
+        const DataError missing(kQrLibraryMissingText);
+        run.AddFailureHint(missing, {});
+        throw missing;
     }
+    return qr;
+}
+
+// The end of a run that uploads nothing: RBP offers the invoice print, the others name the file.
+void TellEdlRunEnd(BillingRun& run, int channel, const QString& prefix, const QString& file)
+{
+    if (channel == kEdlRbp) {
+        run.AddHint(
+            QStringLiteral("Die Verordnungen wurden mit der Rechnungsnummer \"%1\" abgerechnet.\r\n").arg(prefix));
+        if (Dialogs().message(DlgType::Confirmation, QString(),
+                              QStringLiteral("Wollen Sie zum Rechnungsdruck wechseln?"),
+                              DlgButton::Yes | DlgButton::No) == DlgButton::Yes &&
+            run.showInvoicePrint)
+            run.showInvoicePrint(run.data().runTime);
+        return;
+    }
+    run.AddHint(
+        QStringLiteral("Die Abrechnungsdaten wurden erstellt:\r\n\r\n \"%1\"\r\n").arg(QDir::toNativeSeparators(file)));
+}
+
+} // namespace
+
+void ExportXmlChannel(BillingRun& run, int channel)
+{
+    const std::optional<SftpCentre> centre = SftpCentreOfChannel(channel);
+    const ConfirmationQr* qr = EdlChannelQr(run, channel, centre.has_value());
+    const BillingRunData& data = run.data();
     // The data centres: connection, login and the run folder on the server before any case.
     std::unique_ptr<EdlSftpDelivery> sftp;
     if (centre) {
@@ -236,16 +264,5 @@ void ExportXmlChannel(BillingRun& run, int channel)
     }
     run.CaseIndex = -1;
     run.MarkAllCasesDone();
-    if (channel == kEdlRbp) {
-        run.AddHint(
-            QStringLiteral("Die Verordnungen wurden mit der Rechnungsnummer \"%1\" abgerechnet.\r\n").arg(out.prefix));
-        if (Dialogs().message(DlgType::Confirmation, QString(),
-                              QStringLiteral("Wollen Sie zum Rechnungsdruck wechseln?"),
-                              DlgButton::Yes | DlgButton::No) == DlgButton::Yes &&
-            run.showInvoicePrint)
-            run.showInvoicePrint(data.runTime);
-        return;
-    }
-    run.AddHint(QStringLiteral("Die Abrechnungsdaten wurden erstellt:\r\n\r\n \"%1\"\r\n")
-                    .arg(QDir::toNativeSeparators(QDir(target).filePath(fileName))));
+    TellEdlRunEnd(run, channel, out.prefix, QDir(target).filePath(fileName));
 }
