@@ -419,8 +419,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::Refresh(bool fromIkChoice)
     m_undo->setEnabled(rows);
     const QString ik = SelectedIK();
     m_ikDescription->setText(ik.isEmpty() ? QString() : Session().connection().scalar(IkDescriptionSql(ik)).toString());
-    if (MainWindowServices* window = MainWindow())
-        (void)window->LoadSignatureSettings();
+    Session().readSignatureSettings();
     m_run->setEnabled(!ik.isEmpty() && KindFilter() != 0);
     ZorvDevDbGrid_Masterdata()->setFocus();
 }

@@ -144,8 +144,7 @@ void TForm_Abrechnung_GKV::ButtonStartClick()
     if (m_run || !m_ui->ButtonStart->isEnabled())
         return;
     // Every output of a run treats signatures as on; closing reads the switch again.
-    if (MainWindowServices* window = MainWindow())
-        window->SetDigitalSignaturesOn(true);
+    Session().setSignaturesOn(true);
     BillingRunData data = m_data;
     data.exportFolder = ExportFolder();
     // The run works on a connection of its own, opened with the main one's parameters.
@@ -348,8 +347,7 @@ void TForm_Abrechnung_GKV::done(int result)
         m_abortRequested = true;
         return;
     }
-    if (MainWindowServices* window = MainWindow())
-        (void)window->LoadSignatureSettings();
+    Session().readSignatureSettings();
     QDialog::done(result);
 }
 

@@ -34,7 +34,6 @@
 #include "prescriptions/editor/rezept_consent.h"
 #include "prescriptions/record/prescription_codes.h"
 #include "prescriptions/reports/prescription_reports.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 #include "ui_rezept_frame_2011.h"
 #include "ui_rezept_frame_default.h"
@@ -644,8 +643,7 @@ void TFRAME_Rezept_REHA_FUNKTION_2011::PrintConsent()
 {
     if (!RezeptOpen())
         return;
-    if (MainWindowServices* window = MainWindow())
-        (void)window->LoadSignatureSettings();
+    Session().readSignatureSettings();
     TDM* dm = TDM::instance();
     if (!dm) {
         ShowError(QStringLiteral("Die Einverständniserklärung kann ohne Datenbankverbindung nicht gedruckt werden."));

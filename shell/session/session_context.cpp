@@ -72,6 +72,18 @@ QDate SessionContext::today() const
     return now().date();
 }
 
+void SessionContext::setSignaturesOn(bool on) const
+{
+    if (MainWindowServices* window = MainWindow())
+        window->SetDigitalSignaturesOn(on);
+}
+
+void SessionContext::readSignatureSettings() const
+{
+    if (MainWindowServices* window = MainWindow())
+        window->SetDigitalSignaturesOn(window->LoadSignatureSettings());
+}
+
 void SessionContext::keepExportFolder(const QString& folder) const
 {
     if (exportFolderGKV)

@@ -59,6 +59,10 @@ struct SessionContext {
     // for defaults and views that must show something rather than fail.
     QDateTime now() const;
     QDate today() const;
+    // The location's signature switch: a billing run turns it on for its outputs; reading the
+    // settings again puts it back (and shows it in the status bar). Nothing without a main window.
+    void setSignaturesOn(bool on) const;
+    void readSignatureSettings() const;
     // The billing export folder the user chose last, and keeping a new choice.
     QString exportFolder() const { return exportFolderGKV ? *exportFolderGKV : QString(); }
     void keepExportFolder(const QString& folder) const;

@@ -21,6 +21,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "shell/session/session_context.h"
 #include "support/qstring_print.h"
 #include "support/shell/leaving_during_work.h"
 #include "support/text.h"
@@ -105,6 +106,9 @@ TEST_F(BillingLeavingDuringWork, ABillingRunGoesToItsEndWhateverIsAskedMeanwhile
             .toInt();
     };
     const int billedBefore = billed();
+    // A location without digital signatures: the run turns them on for its outputs only.
+    db().execute(S("DELETE FROM systab_global_values WHERE name LIKE 'SIG%' AND Standort_ID = ?"),
+                 {Session().standort});
 
     QTemporaryDir folder;
     QueuedLeaving queued;
@@ -132,6 +136,7 @@ TEST_F(BillingLeavingDuringWork, ABillingRunGoesToItsEndWhateverIsAskedMeanwhile
     EXPECT_EQ(takenDuringRun, queued.queued()) << "asked while the run let events run";
     EXPECT_TRUE(dialogs.wasShown(S("Soll die Abrechnung abgebrochen werden?")));
     EXPECT_EQ(billed(), billedBefore + cases.size()) << "every case billed";
+    EXPECT_FALSE(Session().signaturesOn) << "the location's switch is back once the dialog has closed";
     FreeClosedMasterdataFrames();
     ASSERT_TRUE(alive);
     EXPECT_EQ(window.CurrentFrame(), frame);
