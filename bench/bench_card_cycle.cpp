@@ -329,14 +329,17 @@ void BM_CheckIn(benchmark::State& state)
     StepFigures checkIn(*desk.statements);
     StatementFloor floor(state);
     std::vector<double> checkIns;
+    std::vector<double> statements;
     size_t turn = 0;
     for (auto _ : state) {
         const int before = dayList->ClientDataSet_Tagesliste().recordCount();
+        const qint64 counted = DbConnection::statementCount();
         checkIn.measure([&] {
             const auto recording = floor.record();
             engine->CheckInByCustomerNo(customers.rows.at(turn++ % customers.rows.size()).at(0).toString(), 0, {});
             Settle();
         });
+        statements.push_back(static_cast<double>(DbConnection::statementCount() - counted));
         checkIns.push_back(checkIn.wallMs());
         state.SetIterationTime(checkIn.wallMs() / 1000.0);
         if (dayList->ClientDataSet_Tagesliste().recordCount() != before + 1)
@@ -348,6 +351,7 @@ void BM_CheckIn(benchmark::State& state)
     }
     floor.floor().reportAgainstMedian(Median(checkIns));
     checkIn.report(state, "checkin");
+    state.counters["checkin_statements"] = Median(statements);
     db.execute(QStringLiteral("DELETE FROM tab_kurse_zuordnungen WHERE Standort_ID=1 AND GueltigAb=CURDATE()"));
 }
 BENCHMARK(BM_CheckIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);

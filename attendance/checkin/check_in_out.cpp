@@ -118,7 +118,8 @@ void TCheckInOut::checkIn(const QString& customerNo, const QDateTime& time)
     const int location = currentLocation();
     auto kunde = std::make_unique<TKunde>(customerNo, location, time);
     const ScopedValue<const TKunde*> current(m_current, kunde.get());
-    switch (CheckCustomerStatus(*kunde)) {
+    const SqlRows decision = ReadDecision(*kunde);
+    switch (CheckCustomerStatus(*kunde, decision)) {
     case kRefused:
         ShowCustomerMessages(*kunde, TuneRefusal, true);
         return;
@@ -131,7 +132,7 @@ void TCheckInOut::checkIn(const QString& customerNo, const QDateTime& time)
         ShowCustomerMessages(*kunde, TuneAlarm, true);
         return;
     }
-    LoadCustomerServices(*kunde);
+    LoadCustomerServices(*kunde, decision);
     if (kunde->CheckedIn)
         return;
     if (!kunde->Entries.empty()) {
@@ -160,16 +161,21 @@ void TCheckInOut::checkIn(const QString& customerNo, const QDateTime& time)
     ShowCustomerMessages(*kunde, TuneRefusal, true);
 }
 
-int TCheckInOut::CheckCustomerStatus(TKunde& kunde)
+SqlRows TCheckInOut::ReadDecision(const TKunde& kunde)
 {
     SqlRows rows;
     try {
-        rows = db().select(SqlCheckInStatus(kunde.CustomerNo, kunde.Location()));
+        rows = db().select(SqlCheckInDecision(kunde.CustomerNo, kunde.Location(), kunde.CheckInTime));
     } catch (const DataError& e) {
         throw DataError(QStringLiteral("CheckStatus Fehler #1:\r\n") + e.message());
     }
     if (rows.isEmpty())
         throw DataError(QStringLiteral("CheckStatus Fehler #2:\r\nDer Status des Kunden wurde nicht gelesen."));
+    return rows;
+}
+
+int TCheckInOut::CheckCustomerStatus(TKunde& kunde, const SqlRows& rows)
+{
     const auto value = [&rows](const char* column) { return rows.value(0, QLatin1String(column)); };
     const QDateTime serverNow = value("ct").toDateTime();
     const QVariant active = value("istAktiv");
@@ -246,10 +252,10 @@ void TCheckInOut::CheckOutCustomer(const QString& customerNo, const QDateTime& t
         list->RequestRefresh(true);
 }
 
-bool TCheckInOut::LoadCustomerServices(TKunde& kunde)
+bool TCheckInOut::LoadCustomerServices(TKunde& kunde, const SqlRows& read)
 {
     loadLookups();
-    const std::vector<ServiceRow> rows = loadServiceRows(kunde);
+    const std::vector<ServiceRow> rows = serviceRows(kunde, read);
     const ServiceDecision decision = JudgeServices(kunde, rows, m_settings, m_lookups, FewUnitsText);
     if (!decision.direct)
         return true;
@@ -257,34 +263,37 @@ bool TCheckInOut::LoadCustomerServices(TKunde& kunde)
     return kunde.CheckedIn;
 }
 
-std::vector<ServiceRow> TCheckInOut::loadServiceRows(const TKunde& kunde)
+std::vector<ServiceRow> TCheckInOut::serviceRows(const TKunde& kunde, const SqlRows& decision)
 {
-    const SqlRows rows =
-        db().select(SqlCheckInServices(kunde.CustomerNo, kunde.Location(), kunde.CheckInTime, kunde.HasOpenPhysio));
+    // The services' columns follow the status's; a status without services has them NULL.
+    const int first = decision.columnIndex(QStringLiteral("Leistung_ID"));
+    const int record = decision.columnIndex(QStringLiteral("Rezept_ID"));
     std::vector<ServiceRow> result;
-    result.reserve(rows.rows.size());
     QStringList corrected;
-    for (const QVariantList& r : rows.rows) {
+    for (const QVariantList& r : decision.rows) {
+        if (first < 0 || record < 0 || r.at(record).isNull())
+            continue;
+        const auto at = [&r, first](int column) { return r.at(first + column); };
         ServiceRow row;
-        row.Leistung_ID = r.at(0).toInt();
-        row.VM = r.at(1).toInt();
-        row.DPZ = r.at(2).toInt();
-        row.DPZ_Art = r.at(3).toString();
-        row.RezeptArtID = r.at(4).toInt();
-        row.Verordnung_ID = r.at(5).toString();
-        if (!r.at(6).isNull())
-            row.kuzu = r.at(6).toString();
-        row.AnzHeute = r.at(7).toInt();
-        row.Modellname = r.at(8).toString();
-        row.GueltigAb = dateOf(r.at(9));
-        row.GueltigBis = dateOf(r.at(10));
-        row.Wochentage = r.at(11).toInt();
-        row.Rezept_ID = r.at(12).toString();
-        row.Z = r.at(13).toInt();
-        row.HM = r.at(14).toString();
-        row.TNZ = r.at(15).toInt();
-        row.aw = r.at(16).toInt();
-        row.noCIO = r.at(17).toInt();
+        row.Leistung_ID = at(0).toInt();
+        row.VM = at(1).toInt();
+        row.DPZ = at(2).toInt();
+        row.DPZ_Art = at(3).toString();
+        row.RezeptArtID = at(4).toInt();
+        row.Verordnung_ID = at(5).toString();
+        if (!at(6).isNull())
+            row.kuzu = at(6).toString();
+        row.AnzHeute = at(7).toInt();
+        row.Modellname = at(8).toString();
+        row.GueltigAb = dateOf(at(9));
+        row.GueltigBis = dateOf(at(10));
+        row.Wochentage = at(11).toInt();
+        row.Rezept_ID = at(12).toString();
+        row.Z = at(13).toInt();
+        row.HM = at(14).toString();
+        row.TNZ = at(15).toInt();
+        row.aw = at(16).toInt();
+        row.noCIO = at(17).toInt();
         if (row.noCIO != 0)
             corrected << row.Rezept_ID;
         result.push_back(std::move(row));

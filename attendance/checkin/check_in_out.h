@@ -13,6 +13,7 @@
 #include "shell/settings/config_rows.h"
 
 class TFRAME_AuswahlCheckIN;
+struct SqlRows;
 
 // The check-in engine: every arrival at the front desk (member card, insurance card, a customer
 // number given by hand, the message list's re-check) is decided here. Check-in works only at the
@@ -42,13 +43,16 @@ public:
     void ShowInsuranceNoOwners(const QString& insuranceNo) override;
 
     // ---- the steps
+    // The customer's status and services in one read (SqlCheckInDecision); raises "CheckStatus
+    // Fehler" when it fails.
+    SqlRows ReadDecision(const TKunde& kunde);
     // 1 refused, 2 checked out, 3 go on to the services.
-    int CheckCustomerStatus(TKunde& kunde);
+    int CheckCustomerStatus(TKunde& kunde, const SqlRows& decision);
     // Ends today's open visits of the customer (only for a number of 10 characters).
     void CheckOutCustomer(const QString& customerNo, const QDateTime& time);
-    // Loads and judges the services and checks in directly when that is the decision; false when
-    // the direct check-in failed.
-    bool LoadCustomerServices(TKunde& kunde);
+    // Judges the services of the decision's read and checks in directly when that is the
+    // decision; false when the direct check-in failed.
+    bool LoadCustomerServices(TKunde& kunde, const SqlRows& read);
 
     // ---- telling the front desk
     void ShowCustomerMessages(const TKunde& kunde, const QString& melody, bool forced);
@@ -86,7 +90,7 @@ private:
     void checkIn(const QString& customerNo, const QDateTime& time);
     void directCheckIn(TKunde& kunde);
     void loadLookups();
-    std::vector<ServiceRow> loadServiceRows(const TKunde& kunde);
+    std::vector<ServiceRow> serviceRows(const TKunde& kunde, const SqlRows& decision);
 
     std::vector<std::unique_ptr<TKunde>> m_pending;
     // The customer of the check-in that runs, for the captions of single lines.

@@ -65,9 +65,10 @@ QString todays(const QString& condition)
     return condition + QStringLiteral(" AND ") + SqlVisitOfToday(QStringLiteral("v"));
 }
 
-QString contractServices(const QString& kundenId, int standort, const QDate& day)
+// `day`: the day the period counts of contracts measure from, as an SQL expression.
+QString contractServices(const QString& kundenId, int standort, const QString& day)
 {
-    const QString period = SqlVisitInServicePeriod(QStringLiteral("v"), QStringLiteral("vl"), sqlfDate(true, day));
+    const QString period = SqlVisitInServicePeriod(QStringLiteral("v"), QStringLiteral("vl"), day);
     return QStringLiteral("SELECT vl.Leistung_ID,0 VM,vl.DPZ,vl.DPZ_Art,0 RezeptArtID,IFNULL(r.Verordnung_ID,\"\") "
                           "Verordnung_ID,IF(vl.Leistung_ID=1,") +
            courseAssignments() + QStringLiteral(",NULL) kuzu,") +
@@ -124,6 +125,16 @@ QString remedy(const QString& kundenId, int standort, int number)
            QStringLiteral(" AND r.istFertig=0 AND r.VM") + n + QStringLiteral(">0");
 }
 
+QString services(const QString& kundenId, int standort, const QString& day, bool withPhysio)
+{
+    QString sql =
+        contractServices(kundenId, standort, day) + QStringLiteral(" UNION ALL ") + prescriptions(kundenId, standort);
+    if (withPhysio)
+        sql += QStringLiteral(" UNION ALL ") + remedy(kundenId, standort, 1) + QStringLiteral(" UNION ALL ") +
+               remedy(kundenId, standort, 2);
+    return sql;
+}
+
 } // namespace
 
 QString SqlCheckInStatus(const QString& kundenId, int standort)
@@ -151,12 +162,17 @@ QString SqlCheckInStatus(const QString& kundenId, int standort)
 
 QString SqlCheckInServices(const QString& kundenId, int standort, const QDateTime& checkInTime, bool withPhysio)
 {
-    QString sql = contractServices(kundenId, standort, checkInTime.date()) + QStringLiteral(" UNION ALL ") +
-                  prescriptions(kundenId, standort);
-    if (withPhysio)
-        sql += QStringLiteral(" UNION ALL ") + remedy(kundenId, standort, 1) + QStringLiteral(" UNION ALL ") +
-               remedy(kundenId, standort, 2);
-    return sql + QStringLiteral(" ORDER BY Rezept_ID,Leistung_ID");
+    return services(kundenId, standort, sqlfDate(true, checkInTime.date()), withPhysio) +
+           QStringLiteral(" ORDER BY Rezept_ID,Leistung_ID");
+}
+
+QString SqlCheckInDecision(const QString& kundenId, int standort, const QDateTime& checkInTime)
+{
+    // The remedies need no switch here: without an unfinished therapy prescription they have no row.
+    const QString day = checkInTime.isValid() ? sqlfDate(true, checkInTime.date()) : QStringLiteral("CURDATE()");
+    return QStringLiteral("SELECT st.*,sv.* FROM (") + SqlCheckInStatus(kundenId, standort) +
+           QStringLiteral(") st LEFT JOIN (") + services(kundenId, standort, day, true) +
+           QStringLiteral(") sv ON 1 ORDER BY sv.Rezept_ID,sv.Leistung_ID");
 }
 
 QString SqlProvidedUntil(const QStringList& rezeptIds, int standort)

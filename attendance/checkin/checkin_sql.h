@@ -23,6 +23,11 @@ QString SqlCheckInStatus(const QString& kundenId, int standort);
 // The period counts of contracts take year, day of year and month from the check-in time.
 QString SqlCheckInServices(const QString& kundenId, int standort, const QDateTime& checkInTime, bool withPhysio);
 
+// The decision's one read: the status row joined to every service row (the services' columns
+// NULL when there is none), ordered as the services. Without a check-in time the periods count
+// from the server's day.
+QString SqlCheckInDecision(const QString& kundenId, int standort, const QDateTime& checkInTime);
+
 // Rezept_ID and the date of the latest provision for billing (AR_Datum) of the prescriptions.
 QString SqlProvidedUntil(const QStringList& rezeptIds, int standort);
 

@@ -3,6 +3,7 @@
 #include <QTime>
 
 #include <optional>
+#include <vector>
 
 #include "attendance/checkin/checkin_model.h"
 #include "attendance/checkin/checkin_sql.h"
@@ -14,28 +15,19 @@
 
 namespace {
 
-struct Visit {
-    QString rkvId;
-    int leistung = 0;
-    QString serienId;
-    QDateTime time;
-};
-
-// One visit; false (after a line for the front desk) for no record or no service.
-bool insertVisit(const TKunde& kunde, const Visit& visit)
+// Every visit names its record and a service; otherwise a line for the front desk, and nothing is written.
+bool visitsComplete(const TKunde& kunde, const std::vector<ArrivingVisit>& visits)
 {
-    if (visit.rkvId.isEmpty() || visit.leistung == 0) {
+    for (const ArrivingVisit& visit : visits) {
+        if (!visit.rkvId.isEmpty() && visit.leistung != 0)
+            continue;
         if (MainWindowServices* window = MainWindow())
             window->AddInfoPanelAlert(kunde.DisplayName,
                                       QStringLiteral("Beim Speichern des BVs trat ein Fehler auf!\n\r") +
                                           kunde.DisplayName);
         return false;
     }
-    try {
-        return DbInsertVisit(visit.rkvId, kunde.Location(), visit.leistung, visit.time, visit.serienId, QString());
-    } catch (const DataError& e) {
-        throw DataError(QStringLiteral("InsBV Fehler:\r\n") + e.message());
-    }
+    return true;
 }
 
 } // namespace
@@ -58,7 +50,7 @@ bool TKunde::CheckIn(TRezept* entry)
 {
     if (!entry)
         return false;
-    std::vector<Visit> visits;
+    std::vector<ArrivingVisit> visits;
     if (entry->HasMergedServices) {
         const QString prescriptionSeries = FindCourseSeries(*entry, entry->Verordnung_ID);
         // Both visits of the arrival carry the time the prescription's course gave.
@@ -76,32 +68,34 @@ bool TKunde::CheckIn(TRezept* entry)
 
     // Visits dated at their course's start keep the moment of the arrival in their day-list rows:
     // the five minutes of a second card count from it. The visits of one arrival (a prescription's
-    // and its contract's) and those rows are written together or not at all.
+    // and its contract's) and those rows are written together or not at all, numbered under one
+    // hold of the numbering lock, which is given back after the commit.
+    if (!visitsComplete(*this, visits))
+        return false;
     const QDateTime visitTime = visits.front().time;
     const bool keepArrival = visitTime != CheckInTime;
     DbConnection& db = Session().connection();
-    std::optional<Transaction> together;
-    if (visits.size() > 1 || keepArrival)
-        together.emplace(db);
-    QStringList records;
-    for (const Visit& visit : visits) {
-        if (!insertVisit(*this, visit))
+    try {
+        VisitInsertBatch numbering(db);
+        std::optional<Transaction> together;
+        if (visits.size() > 1 || keepArrival)
+            together.emplace(db);
+        if (!numbering.InsertArrival(Location(), visits))
             return false;
-        records << visit.rkvId;
-    }
-    if (keepArrival) {
-        try {
+        QStringList records;
+        for (const ArrivingVisit& visit : visits)
+            records << visit.rkvId;
+        if (keepArrival)
             db.execute(SqlArrivalRows(records, Location(), visitTime, CheckInTime));
-        } catch (const DataError& e) {
-            throw DataError(QStringLiteral("InsBV Fehler:\r\n") + e.message());
-        }
+        if (together)
+            together->commit();
+    } catch (const DataError& e) {
+        throw DataError(QStringLiteral("InsBV Fehler:\r\n") + e.message());
     }
-    if (together)
-        together->commit();
 
     CheckedIn = true;
     if (MainWindowServices* window = MainWindow()) {
-        for (const Visit& visit : visits)
+        for (const ArrivingVisit& visit : visits)
             window->SetVisitSignatureRequest(visit.rkvId, Location(), 0, visit.time, DisplayName);
     }
     return true;

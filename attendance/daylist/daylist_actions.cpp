@@ -53,6 +53,8 @@ QString TFRAME_TAGESLISTE::current(const char* fieldName) const
 
 void TFRAME_TAGESLISTE::writeRow(Dataset& rows)
 {
+    if (m_rowStored)
+        return;
     // One statement for every visit of the row: room, locker and check-out time.
     const QStringList visits = ParseVisitIdList(rows.fieldByName(QStringLiteral("VIDs")).asString());
     const std::optional<QString> sql = SqlWriteDayListRow(

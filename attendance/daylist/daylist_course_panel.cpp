@@ -156,15 +156,34 @@ void DayListCoursePanel::Close()
 
 void DayListCoursePanel::LoadCourseDates(const QDateTime& serverNow)
 {
-    const QString remembered = m_selected;
     const QDate day = m_frame.ShownDay();
     const QDateTime now = serverNow.isValid() ? serverNow : Session().serverNow();
+    m_rows->close();
+    m_series = ReadCoursesOfDay(
+        Session().connection().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers())));
+    m_seriesDay = day;
+    showSeries(now);
+}
+
+bool DayListCoursePanel::CountAttendances(const QStringList& attendances, const QDateTime& serverNow)
+{
+    if (!m_rows->active() || m_seriesDay != m_frame.ShownDay())
+        return false;
+    for (const QString& read : attendances)
+        AddAttendances(m_series, read);
+    showSeries(serverNow.isValid() ? serverNow : Session().serverNow());
+    return true;
+}
+
+void DayListCoursePanel::showSeries(const QDateTime& now)
+{
+    const QString remembered = m_selected;
+    const QDate day = m_seriesDay;
+    const QList<CourseOfDay>& series = m_series;
     m_rows->close();
     if (TZorvDevColumn* column = m_grid->Columns().FindByField(QStringLiteral("txt")))
         column->SetTitleCaption(day == now.date() ? QStringLiteral("Kurstermine heute")
                                                   : QStringLiteral("Kurstermine (nur Ansicht)"));
-    const QList<CourseOfDay> series = ReadCoursesOfDay(
-        Session().connection().select(SqlCoursesOfDay(m_frame.Standort(), day, m_frame.CourseNumbers())));
     {
         ScopedValue loading(m_loading, true);
         m_rows->disableControls();

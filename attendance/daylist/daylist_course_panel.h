@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include "attendance/daylist/daylist_courses.h"
 
 class Dataset;
 class TFRAME_TAGESLISTE;
@@ -27,6 +32,10 @@ public:
     // Reads the series of the shown day and returns to the series selected before. A series has
     // started before `serverNow`; without it the server's clock is asked.
     void LoadCourseDates(const QDateTime& serverNow = {});
+    // Counts the attendances of rows the day list has just appended (their Kurse, of every visit
+    // new on the day) into the series read before, coloured by `serverNow` (the server's clock
+    // without it); false when the panel holds no series of the shown day, which must then be read.
+    bool CountAttendances(const QStringList& attendances, const QDateTime& serverNow = {});
     void Close();
 
     // The series of the current row ("" for none).
@@ -57,6 +66,8 @@ private:
     bool courseGridEvent(QEvent* event);
     void startDrag();
     void returnToVisits(const QString& vids);
+    // The panel's rows of the series held, coloured by the time.
+    void showSeries(const QDateTime& now);
 
     TFRAME_TAGESLISTE& m_frame;
     Dataset* m_rows;
@@ -64,6 +75,9 @@ private:
     TZorvDevSnapLine* m_snap;
     // Compared only: the frame's form is gone while its widgets still send their last events.
     const QObject* m_dayListViewport;
+    // The series of the day last read, with what was counted in since.
+    QList<CourseOfDay> m_series;
+    QDate m_seriesDay;
     QString m_selected;
     QPoint m_pressAt;
     bool m_pressed = false;

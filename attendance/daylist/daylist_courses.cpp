@@ -42,6 +42,21 @@ QList<CourseOfDay> ReadCoursesOfDay(const SqlRows& rows)
     return series;
 }
 
+void AddAttendances(QList<CourseOfDay>& series, const QString& attendances)
+{
+    for (const QString& entry : attendances.split(u',', Qt::SkipEmptyParts)) {
+        const bool oneDay = entry.endsWith(u'+');
+        const QString serienId = oneDay ? entry.chopped(1) : entry;
+        for (CourseOfDay& course : series) {
+            if (course.serienId != serienId)
+                continue;
+            ++course.a;
+            if (oneDay)
+                ++course.s;
+        }
+    }
+}
+
 QList<CoursePanelRow> CoursePanelRows(const QList<CourseOfDay>& series, const QDate& day, const QDateTime& now)
 {
     QList<CoursePanelRow> rows;

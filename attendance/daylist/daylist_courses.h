@@ -24,6 +24,10 @@ struct CourseOfDay {
 // The series as the statement answers them.
 QList<CourseOfDay> ReadCoursesOfDay(const SqlRows& rows);
 
+// Adds attendances read later to the counters A and S of the series they name ("TM00000001",
+// "TM00000001+" for a one-day assignment, joined by ","); others are not shown and count nothing.
+void AddAttendances(QList<CourseOfDay>& series, const QString& attendances);
+
 // One display row of the panel.
 struct CoursePanelRow {
     QString serienId; // empty for the rows of a day without courses

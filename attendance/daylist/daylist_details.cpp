@@ -165,9 +165,7 @@ void TFRAME_TAGESLISTE::LoadCustomerDetails()
     clearDetails();
     if (!panel->Expanded())
         return;
-    m_details->setCommandText(SqlCustomerDetails(current("Kunden_ID"), m_standort));
-    m_details->open();
-    if (m_details->recordCount() != 1)
+    if (!openDetails(current("Kunden_ID")))
         return;
     const ValidityText validity = VKGueltigShow(m_details->fieldByName(QStringLiteral("AnzRez")).asInteger(),
                                                 m_details->fieldByName(QStringLiteral("VKGueltig")).asString(),
@@ -198,6 +196,20 @@ void TFRAME_TAGESLISTE::LoadCustomerDetails()
     default:
         break;
     }
+}
+
+bool TFRAME_TAGESLISTE::openDetails(const QString& kundenId)
+{
+    // The rows a load has just appended carry their customer's details.
+    const QString detailsOf = QStringLiteral("DetailsOf");
+    if (m_query->active() && m_query->findField(detailsOf) && m_query->locate(detailsOf, kundenId)) {
+        m_details->cloneCursor(*m_query);
+        return m_details->locate(detailsOf, kundenId);
+    }
+    m_details->clearFields();
+    m_details->setCommandText(SqlCustomerDetails(kundenId, m_standort));
+    m_details->open();
+    return m_details->recordCount() == 1;
 }
 
 void TFRAME_TAGESLISTE::LoadRemarks(bool forced)

@@ -51,6 +51,13 @@ namespace {
 
 const QString Refused = QStringLiteral("Funktion vorübergehend deaktiviert!");
 
+// A row the appending statement brings only for the details of the customer the list ends on.
+bool detailsOnlyRow(const Dataset& rows, int row)
+{
+    const Field* detailsOnly = rows.findField(QStringLiteral("DetailsOnly"));
+    return detailsOnly && rows.rowValue(row, *detailsOnly).toInt() != 0;
+}
+
 // The provider box reads its entries again whenever it opens.
 class ProviderComboBox : public QComboBox {
 public:
@@ -462,6 +469,12 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
     params.incremental = !full;
     params.shownVisits = m_shownVisits;
     params.provider = chosenProvider();
+    // Rows appended to those shown bring their customer's details and those of the customer whose
+    // row ends the list now: the list then ends on one of them.
+    params.appending = !full && m_rows->active();
+    if (params.appending && !m_rows->isEmpty())
+        params.detailsAlsoOf =
+            m_rows->rowValue(m_rows->recordCount() - 1, m_rows->fieldByName(QStringLiteral("Kunden_ID"))).toString();
     m_courseNumbers.clear();
     if (params.provider)
         m_courseNumbers = CourseNumbersOfProvider(m_courseProviderMap, *params.provider);
@@ -502,21 +515,21 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             }
         };
         try {
+            m_query->close();
             if (full) {
                 m_shownVisits.clear();
                 m_rows->close();
             }
             const QString sql = BuildDayListSql(full);
             m_rows->disableControls();
-            if (!m_rows->active()) {
+            const bool appending = m_rows->active();
+            if (!appending) {
                 m_rows->setCommandText(sql);
                 m_rows->open();
             } else {
-                m_query->close();
                 m_query->setCommandText(sql);
                 m_query->open();
                 appendRows(*m_query, failures);
-                m_query->close();
             }
             collectShownVisits();
             m_ui->ZorvDevDbGrid_Tagesliste->SetReadOnly(true);
@@ -524,17 +537,23 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
                     m_ui->ZorvDevDbGrid_Tagesliste->Columns().FindByField(QStringLiteral("DS_Display")))
                 ds->SetVisible(Session().signaturesOn);
             showTitles();
-            if (m_coursePanel->Expanded())
-                LoadCourseDates();
-            else
+            // Appended rows bring what their visits add to the courses of the day, unless a
+            // provider's list leaves out visits the courses count.
+            if (!m_coursePanel->Expanded())
                 m_coursePanel->Close();
+            else if (!appending || chosenProvider() ||
+                     !m_coursePanel->CountAttendances(appendedAttendances(), m_checkInServerNow))
+                LoadCourseDates();
         } catch (const DataError& e) {
+            m_query->close();
             finish();
             throw DataError(QStringLiteral("LD_TL Fehler:\r\n") + e.message());
         }
         finish();
     }
     LoadCustomerDetails();
+    // The details the new rows brought are for this showing only; a later one reads them anew.
+    m_query->close();
     updateActions();
     if (!failures.isEmpty()) {
         // A day-list row that could not be written is read again as it stands.
@@ -551,19 +570,27 @@ void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
     ScopedValue appending(m_appending, true);
     // A check-in brings one row, which its post puts in place; more rows are sorted once at the end.
     const QString sort = QStringLiteral("Beginn;Kunde");
-    const bool sortOnce = query.recordCount() > 1;
+    int newRows = 0;
+    for (int row = 0; row < query.recordCount(); ++row)
+        newRows += detailsOnlyRow(query, row) ? 0 : 1;
+    const bool sortOnce = newRows > 1;
     if (sortOnce)
         m_rows->setIndexFieldNames(QString());
     const ScopeGuard restoreSort([this, sort, sortOnce] {
         if (sortOnce)
             m_rows->setIndexFieldNames(sort);
     });
+    const Field* stored = query.findField(QStringLiteral("RowStored"));
     for (query.first(); !query.eof(); query.next()) {
+        if (detailsOnlyRow(query, query.recNo() - 1))
+            continue;
         m_rows->append();
         for (Field* field : m_rows->fields()) {
             if (field->isDataField())
                 field->setValue(query.fieldByName(field->fieldName()).value());
         }
+        // A row its check-in has written already (the arrival kept) is not written again.
+        const ScopedValue alreadyStored(m_rowStored, stored && stored->asInteger() == 1);
         try {
             m_rows->post();
         } catch (const DataError& e) {
@@ -571,6 +598,17 @@ void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
             m_rows->cancel();
         }
     }
+}
+
+QStringList TFRAME_TAGESLISTE::appendedAttendances() const
+{
+    QStringList attendances;
+    const Field* kurse = m_query->findField(QStringLiteral("Kurse"));
+    for (int row = 0; kurse && row < m_query->recordCount(); ++row) {
+        if (!detailsOnlyRow(*m_query, row))
+            attendances << m_query->rowValue(row, *kurse).toString();
+    }
+    return attendances;
 }
 
 void TFRAME_TAGESLISTE::collectShownVisits()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -159,6 +160,8 @@ private:
     QString dayTitle() const;
     void showTitles();
     void collectShownVisits();
+    // The course attendances of the rows just appended (their Kurse).
+    QStringList appendedAttendances() const;
     void appendRows(Dataset& query, QStringList& failures);
     void rowChanged();
     void editEnded();
@@ -180,6 +183,9 @@ private:
     // daylist_details.cpp
     void setUpDetails();
     void clearDetails();
+    // Opens the details of the customer (from the rows just appended or by their own read);
+    // false when there is no such customer.
+    bool openDetails(const QString& kundenId);
     QString intervalWords(const QString& dpzArt);
 
     std::unique_ptr<Ui::Panel_Tagesliste> m_ui;
@@ -212,6 +218,7 @@ private:
     bool m_fullRefreshPending = false;
     bool m_pendingQueued = false;
     bool m_appending = false;
+    bool m_rowStored = false; // the row being appended holds in the database what it shows
     bool m_printing = false;
     bool m_openingCard = false;
     int m_suppressDetails = 0;

@@ -13,12 +13,42 @@ QString number(int value)
     return QString::number(value);
 }
 
-// The columns every branch of the row statement yields, after its own Bereich and DS.
-QString branchHead(const QString& recordAlias)
+// The course assignments kuz of a record that hold on the day (an SQL date).
+QString assignedOn(const QString& day)
 {
-    return QStringLiteral("SELECT v.Verlauf_ID,") + recordAlias +
-           QStringLiteral(".Kunden_ID,v.Datum md,l.Ende,l.Umkleide_ID,l.Schrank_ID,"
-                          "IF(l.Umkleide_ID IS NULL AND l.Schrank_ID IS NULL AND l.Ende IS NULL,\"0\",\"1\") phys");
+    return QStringLiteral("kuz.GueltigAb<=") + day + QStringLiteral(" AND (kuz.GueltigBis>=") + day +
+           QStringLiteral(" OR kuz.GueltigBis IS NULL)");
+}
+
+// The room, locker and check-out time of a day-list row as the list writes them (its values
+// quoted and joined, taken byte by byte).
+QString storedAs(const QString& room, const QString& locker, const QString& end)
+{
+    return QStringLiteral("CAST(CONCAT_WS(\",\",QUOTE(") + room + QStringLiteral("),QUOTE(") + locker +
+           QStringLiteral("),QUOTE(") + end + QStringLiteral(")) AS BINARY)");
+}
+
+// The columns every branch of the row statement yields, after its own Bereich and DS. Rows to
+// append also give the course attendances of the visit v, as the course panel counts them: per
+// assignment of its record to the visit's series on the day the series, "+" after it for an
+// assignment of that day only; and what its day-list row l holds (NULL without one).
+QString branchHead(const QString& recordAlias, const DayListSqlParams& p)
+{
+    QString sql =
+        QStringLiteral("SELECT v.Verlauf_ID,") + recordAlias +
+        QStringLiteral(".Kunden_ID,v.Datum md,l.Ende,l.Umkleide_ID,l.Schrank_ID,"
+                       "IF(l.Umkleide_ID IS NULL AND l.Schrank_ID IS NULL AND l.Ende IS NULL,\"0\",\"1\") phys");
+    if (p.appending) {
+        sql +=
+            QStringLiteral(",(SELECT GROUP_CONCAT(CONCAT(kuz.Serien_ID,IF(kuz.GueltigAb=kuz.GueltigBis,\"+\",\"\")))"
+                           " FROM tab_kurse_zuordnungen kuz INNER JOIN tab_besuchsverlauf_details vd ON"
+                           " vd.Standort_ID=v.StandortID AND vd.Verlauf_ID=v.Verlauf_ID AND vd.Serien_ID=kuz.Serien_ID"
+                           " WHERE kuz.Standort_ID=v.StandortID AND kuz.RKV_ID=v.RKV_ID AND ") +
+            assignedOn(sqlfDate(true, p.day)) + QStringLiteral(") Kurse,IF(l.Verlauf_ID IS NULL,NULL,") +
+            storedAs(QStringLiteral("l.Umkleide_ID"), QStringLiteral("l.Schrank_ID"), QStringLiteral("l.Ende")) +
+            QStringLiteral(") stored");
+    }
+    return sql;
 }
 
 QString branchJoins(const QString& table, const QString& alias)
@@ -55,7 +85,7 @@ QString providerFilter(const DayListSqlParams& p)
 
 QString prescriptionBranch(const DayListSqlParams& p)
 {
-    QString sql = branchHead(QStringLiteral("r")) +
+    QString sql = branchHead(QStringLiteral("r"), p) +
                   QStringLiteral(",CONCAT(r.RezeptArtID,\",\",r.Anzahl-LEAST(r.Anzahl,") +
                   countUpToVisit(QStringLiteral("2")) + QStringLiteral(")) Bereich");
     sql += p.signatures ? QStringLiteral(",CAST(IF(ds.Verlauf_ID IS NULL,\"-1\",v.Verlauf_ID) AS CHAR) DS")
@@ -72,7 +102,7 @@ QString prescriptionBranch(const DayListSqlParams& p)
 
 QString therapyBranch(const DayListSqlParams& p)
 {
-    QString sql = branchHead(QStringLiteral("r")) + QStringLiteral(",CONCAT(r.RezeptArtID,\",\",r.VM1-") +
+    QString sql = branchHead(QStringLiteral("r"), p) + QStringLiteral(",CONCAT(r.RezeptArtID,\",\",r.VM1-") +
                   countUpToVisit(QStringLiteral("2")) + QStringLiteral(",\",\",r.VM2-") +
                   countUpToVisit(QStringLiteral("4")) + QStringLiteral(") Bereich,CAST(NULL AS CHAR) DS");
     if (p.provider)
@@ -85,7 +115,7 @@ QString contractBranch(const DayListSqlParams& p)
 {
     // The contract model's negative number, then what is left of each service counted in units.
     QString sql =
-        branchHead(QStringLiteral("vg")) +
+        branchHead(QStringLiteral("vg"), p) +
         QStringLiteral(",CONCAT(IFNULL(-CAST(RIGHT(vg.VM_ID,8) AS SIGNED),0),\",\",IFNULL(CONCAT((SELECT "
                        "GROUP_CONCAT(vx.DPZ-") +
         SqlVisitCountUpTo(QStringLiteral("vg.Rezept_ID"), QStringLiteral("vg.StandortID"),
@@ -97,6 +127,18 @@ QString contractBranch(const DayListSqlParams& p)
         sql += QStringLiteral(",-CAST(RIGHT(vg.Dienstleister_ID,8) AS SIGNED) DL_ID");
     return sql + kSqlLineBreak + branchJoins(QStringLiteral("tab_vertraege"), QStringLiteral("vg")) + kSqlLineBreak +
            visitCondition(p) + providerFilter(p);
+}
+
+// The details of the customer k: Strasse, Ort_ID, VKGueltig, Heute, AnzBem, AnzRez.
+QString customerDetailColumns()
+{
+    return QStringLiteral("Strasse,Ort_ID,(SELECT GueltigKeit FROM tab_kundendaten_kvk kv WHERE "
+                          "PatientenNR=k.Kunden_ID AND kv.StandortID=k.StandortID AND istArchiv=0 LIMIT 1) VKGueltig,"
+                          "CURDATE() Heute,(SELECT COUNT(*) FROM tab_kunden_bemerkungen bm WHERE ") +
+           SqlJoinBemerkungKunde() + QStringLiteral(" AND erledigt IN(0,2)) AnzBem") +
+           QStringLiteral(",(SELECT COUNT(*) FROM tab_rezepte r") + QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() +
+           QStringLiteral(" AND istFertig=0)") + QStringLiteral("+(SELECT COUNT(*) FROM tab_rezepte_pt r") +
+           QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() + QStringLiteral(" AND istFertig=0) AnzRez");
 }
 
 } // namespace
@@ -117,7 +159,14 @@ QString BuildDayListSql(const DayListSqlParams& p)
         "CAST(Ende AS TIME) Ende,MAX(Umkleide_ID) Umkleide_ID,MAX(Schrank_ID) Schrank_ID,");
     l << QStringLiteral("CAST(GROUP_CONCAT(Bereich SEPARATOR \",\") AS CHAR) Bereich,"
                         "CAST(GROUP_CONCAT(VIDs SEPARATOR \",\") AS CHAR) VIDs,") +
-             outerDs + QStringLiteral(" DS");
+             outerDs + QStringLiteral(" DS") +
+             (p.appending
+                  ? QStringLiteral(",CAST(GROUP_CONCAT(Kurse) AS CHAR) Kurse,IF(SUM(unstored)=0 AND "
+                                   "MIN(storedMin)=MAX(storedMax) AND MAX(storedMax)=") +
+                        storedAs(QStringLiteral("IFNULL(MAX(Umkleide_ID),\"\")"),
+                                 QStringLiteral("IFNULL(MAX(Schrank_ID),\"\")"), QStringLiteral("CAST(Ende AS TIME)")) +
+                        QStringLiteral(",1,0) RowStored")
+                  : QString());
     l << QStringLiteral("FROM (");
     l << QStringLiteral(
         "SELECT MAX(b.phys) phys,MAX(k.Anrede_ID) Anrede_ID,MAX(CONCAT_WS(\", \",k.Name_2,k.Name_1)) "
@@ -125,13 +174,32 @@ QString BuildDayListSql(const DayListSqlParams& p)
         "MAX(b.Schrank_ID) Schrank_ID,");
     l << QStringLiteral("LEFT(GROUP_CONCAT(b.Bereich ORDER BY b.Bereich DESC SEPARATOR \",\"),255) Bereich,"
                         "LEFT(GROUP_CONCAT(QUOTE(b.Verlauf_ID) SEPARATOR \",\"),255) VIDs,LEFT(") +
-             middleDs + QStringLiteral(",13) DS");
+             middleDs + QStringLiteral(",13) DS") +
+             (p.appending ? QStringLiteral(",GROUP_CONCAT(b.Kurse) Kurse,SUM(b.stored IS NULL) unstored,"
+                                           "MIN(b.stored) storedMin,MAX(b.stored) storedMax")
+                          : QString());
     l << QStringLiteral("FROM (") << prescriptionBranch(p) << QStringLiteral("UNION ALL") << therapyBranch(p)
       << QStringLiteral("UNION ALL") << contractBranch(p) << QStringLiteral(") b");
     l << QStringLiteral("LEFT JOIN tab_kunden k ON k.Kunden_ID=b.Kunden_ID AND k.StandortID=") + number(p.standort);
     l << QStringLiteral("GROUP BY TIME(b.md),b.Kunden_ID ORDER BY NULL") << QStringLiteral(") m")
       << QStringLiteral("GROUP BY Kunden_ID,Ende");
-    return l.join(kSqlLineBreak);
+    if (!p.appending)
+        return l.join(kSqlLineBreak);
+    // Each row with its customer's details, so that the details of a row just read need no read of their own.
+    if (p.detailsAlsoOf.isEmpty())
+        return QStringLiteral("SELECT t.*,k.Kunden_ID DetailsOf,0 DetailsOnly,") + customerDetailColumns() +
+               QStringLiteral(" FROM (") + l.join(kSqlLineBreak) +
+               QStringLiteral(") t LEFT JOIN tab_kunden k ON k.Kunden_ID=t.Kunden_ID AND k.StandortID=") +
+               number(p.standort);
+    // Each row once more with the details of the customer the list ends on, unless it is his.
+    const QString also = sqlfString(p.detailsAlsoOf, true);
+    return QStringLiteral("SELECT t.*,k.Kunden_ID DetailsOf,d.DetailsOnly,") + customerDetailColumns() +
+           QStringLiteral(" FROM (") + l.join(kSqlLineBreak) +
+           QStringLiteral(") t JOIN (SELECT 0 DetailsOnly UNION ALL SELECT 1) d LEFT JOIN tab_kunden k ON "
+                          "k.Kunden_ID=IF(d.DetailsOnly=0,t.Kunden_ID,") +
+           also + QStringLiteral(") AND k.StandortID=") + number(p.standort) +
+           QStringLiteral(" WHERE d.DetailsOnly=0 OR (k.Kunden_ID IS NOT NULL AND NOT t.Kunden_ID<=>") + also +
+           QLatin1Char(')');
 }
 
 std::optional<QString> SqlWriteDayListRow(const QStringList& verlaufIds, int standort, const QString& umkleideId,
@@ -225,15 +293,9 @@ QString SqlCourseProviderMap(int standort)
 
 QString SqlCustomerDetails(const QString& kundenId, int standort)
 {
-    return QStringLiteral("SELECT Strasse,Ort_ID,(SELECT GueltigKeit FROM tab_kundendaten_kvk kv WHERE "
-                          "PatientenNR=k.Kunden_ID AND kv.StandortID=k.StandortID AND istArchiv=0 LIMIT 1) VKGueltig,"
-                          "CURDATE() Heute,(SELECT COUNT(*) FROM tab_kunden_bemerkungen bm WHERE ") +
-           SqlJoinBemerkungKunde() + QStringLiteral(" AND erledigt IN(0,2)) AnzBem") +
-           QStringLiteral(",(SELECT COUNT(*) FROM tab_rezepte r") + QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() +
-           QStringLiteral(" AND istFertig=0)") + QStringLiteral("+(SELECT COUNT(*) FROM tab_rezepte_pt r") +
-           QStringLiteral(" WHERE ") + SqlJoinRezeptKunde() + QStringLiteral(" AND istFertig=0) AnzRez") +
-           QStringLiteral(" FROM tab_kunden k") + QStringLiteral(" WHERE k.StandortID=") + number(standort) +
-           QStringLiteral(" AND Kunden_ID=") + sqlfString(kundenId, true);
+    return QStringLiteral("SELECT ") + customerDetailColumns() + QStringLiteral(" FROM tab_kunden k") +
+           QStringLiteral(" WHERE k.StandortID=") + number(standort) + QStringLiteral(" AND Kunden_ID=") +
+           sqlfString(kundenId, true);
 }
 
 QString SqlCustomerOpenRemarks(const QString& kundenId, int standort)
@@ -305,8 +367,7 @@ QString SqlCoursesOfDay(int standort, const QDate& day, const QString& courseNum
 {
     const QString d = sqlfDate(true, day);
     const QString location = QString::number(standort);
-    const QString assignedOnDay = QStringLiteral("kuz.GueltigAb<=") + d + QStringLiteral(" AND (kuz.GueltigBis>=") + d +
-                                  QStringLiteral(" OR kuz.GueltigBis IS NULL)");
+    const QString assignedOnDay = assignedOn(d);
     QStringList l;
     l << QStringLiteral("SELECT x.Bezeichnung,x.Serien_ID,x.Zeit_Start,x.Zeit_Ende,x.Standort_ID")
       << QStringLiteral(",(SELECT COUNT(*) FROM tab_kurse_zuordnungen kuz WHERE kuz.Standort_ID=x.Standort_ID AND "

@@ -20,6 +20,17 @@ struct DayListSqlParams {
     // The provider filter: only visits of prescriptions (IK_lfd) or contracts (negative
     // provider number) of this provider.
     std::optional<int> provider;
+    // The rows go below those shown: each also carries the details of its customer (the columns
+    // of SqlCustomerDetails), DetailsOf, the customer they belong to (NULL without a customer
+    // row), Kurse, what its visits add to the counters A and S of SqlCoursesOfDay (per
+    // attendance its series, "+" after it for a one-day assignment; joined by ","), and RowStored,
+    // 1 when every visit of the row has its day-list row holding the row's room, locker (empty
+    // for none) and check-out time already, so that writing the row changes nothing.
+    bool appending = false;
+    // With appending, the customer of the row the list ends on before the new rows come: his
+    // details come too, on rows of their own with DetailsOnly 1 (the others have 0), which the
+    // list does not show.
+    QString detailsAlsoOf;
 };
 
 // One row per customer and check-out state: Kunden_ID, Anrede_ID, Kunde, Beginn (earliest

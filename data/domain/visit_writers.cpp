@@ -31,21 +31,44 @@ std::unique_ptr<ServerLock> TakeNumberingLock(DbConnection& db)
     return lock;
 }
 
-QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
-                       const QString& bemerkung)
+// The last number given at the location, read FROM tab_besuchsverlauf WHERE StandortID=location:
+// the greater of the highest visit number of the location and the highest BV number reserved for
+// the location through the lock table.
+QString lastVisitNumberSql(const QString& location)
 {
-    // The number is 1 + the greater of the highest visit number of the location and the highest
-    // BV number reserved for the location through the lock table.
-    return QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID,StandortID,RKV_ID,Datum,Leistung,Bemerkung) "
-                          "SELECT CONCAT(\"BV\",LPAD(GREATEST(CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED),"
+    return QStringLiteral("GREATEST(CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED),"
                           "IFNULL((SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED)) FROM systab_sperrtabelle "
                           "WHERE StandortID=") +
            location +
-           QStringLiteral(
-               " AND Tabellennamen=\"tab_besuchsverlauf\" AND LEFT(ID_in_Tabellen,2)=\"BV\"),0))+1,8,\"0\")),") +
-           location + QLatin1Char(',') + sqlfString(rkvId, true) + QLatin1Char(',') + sqlfDateTime(true, datum) +
-           QLatin1Char(',') + QString::number(leistung) + QLatin1Char(',') + sqlfStringOrNull(bemerkung) +
+           QStringLiteral(" AND Tabellennamen=\"tab_besuchsverlauf\" AND LEFT(ID_in_Tabellen,2)=\"BV\"),0))");
+}
+
+QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
+                       const QString& bemerkung)
+{
+    return QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID,StandortID,RKV_ID,Datum,Leistung,Bemerkung) "
+                          "SELECT CONCAT(\"BV\",LPAD(") +
+           lastVisitNumberSql(location) + QStringLiteral("+1,8,\"0\")),") + location + QLatin1Char(',') +
+           sqlfString(rkvId, true) + QLatin1Char(',') + sqlfDateTime(true, datum) + QLatin1Char(',') +
+           QString::number(leistung) + QLatin1Char(',') + sqlfStringOrNull(bemerkung) +
            QStringLiteral(" FROM tab_besuchsverlauf WHERE StandortID=") + location;
+}
+
+// The visits numbered one after the other in their order, without remark, in one statement.
+QString insertVisitsSql(const QString& location, const std::vector<ArrivingVisit>& visits)
+{
+    QStringList rows;
+    for (size_t i = 0; i < visits.size(); ++i) {
+        const ArrivingVisit& visit = visits.at(i);
+        rows << QStringLiteral("SELECT ") + QString::number(i + 1) + QStringLiteral(" nr,") +
+                    sqlfString(visit.rkvId, true) + QStringLiteral(" RKV_ID,") + sqlfDateTime(true, visit.time) +
+                    QStringLiteral(" Datum,") + QString::number(visit.leistung) + QStringLiteral(" Leistung");
+    }
+    return QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID,StandortID,RKV_ID,Datum,Leistung,Bemerkung) "
+                          "SELECT CONCAT(\"BV\",LPAD(n.last+a.nr,8,\"0\")),") +
+           location + QStringLiteral(",a.RKV_ID,a.Datum,a.Leistung,NULL FROM (SELECT ") + lastVisitNumberSql(location) +
+           QStringLiteral(" last FROM tab_besuchsverlauf WHERE StandortID=") + location + QStringLiteral(") n JOIN (") +
+           rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") a ORDER BY a.nr");
 }
 
 QString insertDetailSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
@@ -72,6 +95,32 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
                 throw;
         }
     }
+}
+
+// The visit and, for a series id of 10 characters, its detail row, while the caller holds the
+// numbering lock.
+bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                          const QString& serienId, const QString& bemerkung)
+{
+    const QString location = QString::number(standort);
+    const bool withDetail = serienId.size() == 10;
+    // Visit and detail row are one operation: neither stays without the other.
+    std::optional<Transaction> transaction;
+    if (withDetail)
+        transaction.emplace(db);
+
+    const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
+    if (inserted != 1)
+        return false;
+    RefreshVisitSummaries(db, standort, {rkvId});
+    if (!withDetail)
+        return true;
+
+    const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
+    if (affected != 1 && affected != 2)
+        return false;
+    transaction->commit();
+    return true;
 }
 
 QStringList FirstColumn(const SqlRows& rows)
@@ -107,39 +156,40 @@ bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDate
 bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                    const QString& serienId, const QString& bemerkung)
 {
-    const QString location = QString::number(standort);
-    const bool withDetail = serienId.size() == 10;
-
     const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db);
-    // Visit and detail row are one operation: neither stays without the other.
-    std::optional<Transaction> transaction;
-    if (withDetail)
-        transaction.emplace(db);
-
-    const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
-    if (inserted != 1)
-        return false;
-    RefreshVisitSummaries(db, standort, {rkvId});
-    if (!withDetail)
-        return true;
-
-    const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
-    if (affected != 1 && affected != 2)
-        return false;
-    transaction->commit();
-    return true;
+    return InsertVisitUnderLock(db, rkvId, standort, leistung, datum, serienId, bemerkung);
 }
-
 VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db), m_numbering(TakeNumberingLock(db)) {}
 
 VisitInsertBatch::~VisitInsertBatch() = default;
 
 bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                              const QString& bemerkung)
+                              const QString& bemerkung, const QString& serienId)
 {
-    if (InsertNumberedVisit(m_db, insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung)) != 1)
+    return InsertVisitUnderLock(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
+}
+
+bool VisitInsertBatch::InsertArrival(int standort, const std::vector<ArrivingVisit>& visits)
+{
+    if (visits.size() == 1)
+        return Insert(visits.front().rkvId, standort, visits.front().leistung, visits.front().time, QString(),
+                      visits.front().serienId);
+    const QString location = QString::number(standort);
+    Transaction transaction(m_db);
+    if (InsertNumberedVisit(m_db, insertVisitsSql(location, visits)) != static_cast<qint64>(visits.size()))
         return false;
-    RefreshVisitSummaries(m_db, standort, {rkvId});
+    QStringList records;
+    for (const ArrivingVisit& visit : visits) {
+        records << visit.rkvId;
+        if (visit.serienId.size() != 10)
+            continue;
+        const qint64 affected =
+            m_db.execute(insertDetailSql(visit.rkvId, location, visit.leistung, visit.time, visit.serienId));
+        if (affected != 1 && affected != 2)
+            return false;
+    }
+    RefreshVisitSummaries(m_db, standort, records);
+    transaction.commit();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class DbConnection;
 class ServerLock;
@@ -21,9 +22,17 @@ class ServerLock;
 [[nodiscard]] bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung,
                                  const QDateTime& datum, const QString& serienId, const QString& bemerkung);
 
-// Several visits of one operation (past attendances entered afterwards): the numbering lock is
-// taken once for all of them, so each visit costs one statement. Other workstations wait for the
-// numbering while a batch lives: keep it short and show no message meanwhile.
+// A visit of an arrival at the front desk (VisitInsertBatch::InsertArrival).
+struct ArrivingVisit {
+    QString rkvId;
+    int leistung = 0;
+    QString serienId; // a series id of 10 characters gets its detail row
+    QDateTime time;
+};
+
+// Several visits of one operation (past attendances entered afterwards, the visits of one
+// arrival): the numbering lock is taken once for all of them, so each visit costs one statement. Other workstations
+// wait for the numbering while a batch lives: keep it short and show no message meanwhile.
 class VisitInsertBatch {
 public:
     // Throws DataError when the numbering stays busy.
@@ -32,10 +41,14 @@ public:
     VisitInsertBatch(const VisitInsertBatch&) = delete;
     VisitInsertBatch& operator=(const VisitInsertBatch&) = delete;
 
-    // Inserts one visit (no series) numbered as DbInsertVisit does; true when the row was
-    // written. A server error is raised as DbError.
+    // Inserts one visit numbered as DbInsertVisit does, with its detail row for a series id of
+    // 10 characters; true when the rows were written. A server error is raised as DbError.
     [[nodiscard]] bool Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                              const QString& bemerkung);
+                              const QString& bemerkung, const QString& serienId = {});
+    // The visits of one arrival (a prescription's and its contract's) in one statement, numbered
+    // one after the other in their order, each with its detail row, in one transaction; true when
+    // every row was written.
+    [[nodiscard]] bool InsertArrival(int standort, const std::vector<ArrivingVisit>& visits);
 
 private:
     DbConnection& m_db;

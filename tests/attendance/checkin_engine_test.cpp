@@ -7,8 +7,10 @@
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "checkin_test_support.h"
+#include "components/panels/chevron_panel.h"
 #include "components/snapline/snap_line.h"
 #include "data/core/db_connection.h"
+#include "daylist_test_support.h"
 #include "support/rows.h"
 #include "support/text.h"
 
@@ -244,7 +246,41 @@ TEST_F(Engine, UnusableCardsAndInsuranceCards)
                                           "Mitte)\nPeter Schmidt  (am Standort Movanta Mitte)\n"));
 }
 
-// The statements of a check-in with the day list open: two for the decision, the writes, and the
+// The connection is lost before a card: its read fails and the desk is asked to reconnect once;
+// the card presented again checks in with the same statements.
+TEST_F(Engine, AfterALostConnectionTheCardPresentedAgainChecksIn)
+{
+    series(S("TM00000001"), Today().addDays(-7), 600);
+    prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);
+    assign(S("RR00000001"), S("TM00000001"));
+    TFRAME_TAGESLISTE* list = openDayList();
+    ASSERT_NE(list, nullptr);
+    DbConnection& desk = window->dm->connection();
+    int prompts = 0;
+    window->dm->setReconnectPrompt([&] {
+        ++prompts;
+        desk.open(desk.params());
+        at(QTime(10, 0));
+        return true;
+    });
+    exec(S("KILL ") + QString::number(desk.sessionId()));
+    try {
+        checkIn(S("KN00000001"));
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().startsWith(S("CheckStatus Fehler #1:"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(visits().isEmpty());
+
+    const qint64 before = DbConnection::statementCount();
+    checkIn(S("KN00000001"));
+    EXPECT_LE(DbConnection::statementCount() - before, 10);
+    EXPECT_EQ(visits(), QStringList{S("RR00000001|10:00:00|2|TM00000001")});
+    EXPECT_EQ(DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde")), QStringList{S("Müller, Anna")});
+}
+
+// The statements of a check-in with the day list open: one for the decision, the writes, and the
 // list reading what is new.
 TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
 {
@@ -257,36 +293,66 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     contract(S("VG00000002"), S("KN00000002"), S("RR00000002"));
     contractService(S("VG00000002"), 1, 10, S("Einheiten"), 1);
     assign(S("RR00000002"), S("TM00000002"));
+    series(S("TM00000004"), thursday.addDays(-7), 615);
+    prescription(S("RR00000004"), S("KN00000004"), 1, 50, 2);
+    assign(S("RR00000004"), S("TM00000004"));
+    Rows(db()).customer("KN00000005", "Jonas", "Becker").insert();
+    prescription(S("RR00000005"), S("KN00000005"), 1, 50, 2);
+    assign(S("RR00000005"), S("TM00000001"));
     TFRAME_TAGESLISTE* list = openDayList();
     ASSERT_NE(list, nullptr);
-    // The course panel is open too: it reads the courses of the day again after each check-in.
+    // The course panel is open too: a check-in counts its visit in.
     list->CoursePanel()->ZorvDevSnapLineKurstermine()->Snap();
     ASSERT_TRUE(list->CoursePanel()->Expanded());
     list->LoadDayList(true);
 
-    // Refused after the services were judged: the decision alone.
-    qint64 before = DbConnection::statementCount();
-    checkIn(S("KN00000003"));
-    EXPECT_EQ(DbConnection::statementCount() - before, 2);
+    const auto statementsOf = [this](const char* customer) {
+        const qint64 before = DbConnection::statementCount();
+        checkIn(S(customer));
+        return DbConnection::statementCount() - before;
+    };
+    // Refused after the services were judged: the decision alone, status and services in one read.
+    EXPECT_EQ(statementsOf("KN00000003"), 1);
 
-    before = DbConnection::statementCount();
-    checkIn(S("KN00000001"));
-    const qint64 direct = DbConnection::statementCount() - before;
-    // The decision (2); numbering lock, transaction, visit, course, commit, visit summary and the
-    // lock's release (7); the list's new rows, their write, the courses of the day and the
-    // customer's details (4). The course panel takes the server's time the status has just read.
-    EXPECT_LE(direct, 13);
+    const qint64 direct = statementsOf("KN00000001");
+    // The decision (1); numbering lock, transaction, visit, course, commit, visit summary and the
+    // lock's release (7); the list's new rows with the customer's details and the course
+    // attendances of their visits, and their write (2). The course panel counts those
+    // attendances in, coloured by the server's time the status has just read.
+    EXPECT_LE(direct, 10);
 
-    before = DbConnection::statementCount();
-    checkIn(S("KN00000002"));
-    const qint64 merged = DbConnection::statementCount() - before;
-    EXPECT_LE(merged, 15);
+    const qint64 merged = statementsOf("KN00000002");
+    // The prescription's and the contract's visit in one statement under one hold of the
+    // numbering lock.
+    EXPECT_LE(merged, 10);
+
+    // Before its course: the visit counts from the start and its day-list row, written with it,
+    // keeps the arrival; the list does not write that row again.
+    const qint64 early = statementsOf("KN00000004");
+    EXPECT_LE(early, 10);
+
+    // Sorted before the row the list ends on: the details of that row come with the new one.
+    const qint64 notLast = statementsOf("KN00000005");
+    EXPECT_LE(notLast, 10);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
-                                     S("VG00000002|10:00:00|2|")}));
-    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 2);
+                                     S("VG00000002|10:00:00|2|"), S("RR00000004|10:15:00|2|TM00000004"),
+                                     S("RR00000005|10:00:00|2|TM00000001")}));
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 4);
+    // The list, its details and the course panel show what reading them again shows.
+    const auto shown = [list] {
+        return DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde|BereichAnz|Beginn")) +
+               DatasetTexts(list->CoursePanel()->ClientDataSet_Kurse(), S("txt|Color")) +
+               QStringList{list->ZorvDevChevronPanel_Details()->Caption(), list->DetailsText()};
+    };
+    const QStringList afterCheckIns = shown();
+    list->LoadDayList(true);
+    EXPECT_EQ(afterCheckIns, shown());
+    EXPECT_TRUE(afterCheckIns.contains(S("Z 01 | A 01 | S 00|8911466"))) << afterCheckIns.join(u'\n').toStdString();
     RecordProperty("direct", static_cast<int>(direct));
     RecordProperty("merged", static_cast<int>(merged));
+    RecordProperty("early", static_cast<int>(early));
+    RecordProperty("not_last", static_cast<int>(notLast));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ QString deskCustomer(const QString& prefix, int desk, int arrival)
 }
 
 // A front desk in a process of its own, its clock at the moment given: checks its customers in
-// one after the other and reports each arrival's wait in milliseconds, or its error.
+// one after the other and reports each arrival's wait in milliseconds, or its error. With a fourth
+// argument, desk 0 reserves that many visit numbers for a screen instead and reports them.
 const bool g_checkInDesk = RegisterWorkstationRole("checkin-desk", [](const WorkstationContext& context) {
     const auto window = MakeAttendanceWindow();
     window->connectTo(context.arguments.value(0));
@@ -34,6 +36,12 @@ const bool g_checkInDesk = RegisterWorkstationRole("checkin-desk", [](const Work
     SetMainWindow(window.get());
     TCheckInOut engine(nullptr);
     context.ready();
+    if (context.index == 0 && context.arguments.size() > 3) {
+        for (int i = 0; i < context.arguments.value(3).toInt(); ++i)
+            context.report(S("reserved ") + window->helper->NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 5));
+        SetMainWindow(nullptr);
+        return 0;
+    }
     for (int arrival = 0; arrival < context.arguments.value(2).toInt(); ++arrival) {
         QElapsedTimer waited;
         waited.start();
@@ -112,6 +120,11 @@ TEST_F(Writes, APrescriptionAndItsContractAreWrittenTogetherOrNotAtAll)
     exec(S("DROP TRIGGER refuse_contract_visit"));
     checkIn(S("KN00000001"));
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|"), S("VG00000004|10:00:00|4|")}));
+    // The prescription's visit summary counts the visit written with the contract's.
+    const SqlRows summary =
+        db().select(S("SELECT BesuchteEinheiten, BesuchtBis FROM tab_rezepte WHERE Rezept_ID = 'RR00000001'"));
+    EXPECT_EQ(summary.value(0, S("BesuchteEinheiten")).toInt(), 1);
+    EXPECT_EQ(summary.value(0, S("BesuchtBis")).toDate(), Today());
 }
 
 // Desks check customers in at the same moment, every other desk customers whose prescription
@@ -149,6 +162,36 @@ TEST_F(Writes, DesksCheckingInAtOnceWriteEveryArrivalWithoutWaiting)
     EXPECT_TRUE(late.isEmpty()) << late.join(u'\n').toStdString();
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_besuchsverlauf")), kDesks * kArrivals * 3 / 2);
     EXPECT_EQ(count(S("SELECT COUNT(DISTINCT RKV_ID) FROM tab_besuchsverlauf")), kDesks * kArrivals * 3 / 2);
+}
+
+// While desks check in arrivals of a prescription and its contract (two visits numbered in one
+// statement), another desk reserves visit numbers for a screen: no arrival takes one of them.
+TEST_F(Writes, ANumberReservedByAnotherDeskIsNeverTakenByAnArrival)
+{
+    constexpr int kDesks = 4;
+    constexpr int kArrivals = 6;
+    constexpr int kReservations = 20;
+    for (int desk = 1; desk < kDesks; ++desk) {
+        for (int arrival = 0; arrival < kArrivals; ++arrival) {
+            const QString rezept = deskCustomer(S("RR"), desk, arrival);
+            Rows(db()).customer(deskCustomer(S("KN"), desk, arrival), S("Gast"), rezept).insert();
+            prescription(rezept, deskCustomer(S("KN"), desk, arrival), 1, 50, 2);
+            contract(deskCustomer(S("VG"), desk, arrival), deskCustomer(S("KN"), desk, arrival), rezept);
+            contractService(deskCustomer(S("VG"), desk, arrival), 2, 10, S("Einheiten"), 1);
+        }
+    }
+    const auto runs = RunWorkstationProcesses(S("checkin-desk"), kDesks,
+                                              {databaseName(), QDateTime(Today(), QTime(10, 0)).toString(Qt::ISODate),
+                                               QString::number(kArrivals), QString::number(kReservations)});
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    QStringList reserved = runs.at(0).lines;
+    ASSERT_EQ(reserved.size(), kReservations);
+    reserved.replaceInStrings(S("reserved "), QString());
+    EXPECT_EQ(QSet<QString>(reserved.begin(), reserved.end()).size(), kReservations);
+    EXPECT_EQ(count(S("SELECT COUNT(DISTINCT Verlauf_ID) FROM tab_besuchsverlauf")), (kDesks - 1) * kArrivals * 2);
+    const SqlRows visits = db().select(S("SELECT Verlauf_ID FROM tab_besuchsverlauf"));
+    for (const QVariantList& visit : visits.rows)
+        EXPECT_FALSE(reserved.contains(visit.at(0).toString())) << visit.at(0).toString().toStdString();
 }
 
 // A customer who left and came back has a row already checked out: a card ends only the open

@@ -139,6 +139,40 @@ TEST_F(CoursePanel, CountersColoursAndParticipantList)
     EXPECT_EQ(DatasetTexts(rows, S("txt")), (QStringList{S("Keine Kurse"), S("an diesem"), S("Tag")}));
 }
 
+// Rows the list appends bring what their visits add to the courses of the day: the panel shows
+// what it would read, at the time of the check-in, without reading. A provider's list reads it.
+TEST_F(CoursePanel, AppendedRowsCountTheirVisitsAsTheCoursesReadAgain)
+{
+    Rows(db()).assignment("VG00000004", "TM00000001", "2026-03-12", "2026-03-12").insert();
+    Rows(db()).assignment("PR00000003", "TM00000002", "2026-01-08").insert();
+    auto list = openWithPanel();
+    Dataset& panel = list->CoursePanel()->ClientDataSet_Kurse();
+    // Anna and, for today only, her contract in the early course; Lena in the late one; Peter
+    // there too, but the late course is none of his.
+    courseVisit(S("BV00000021"), S("RR00000001"), S("09:00:00"), 2, S("TM00000001"));
+    courseVisit(S("BV00000022"), S("VG00000004"), S("09:00:00"), 2, S("TM00000001"));
+    courseVisit(S("BV00000023"), S("PR00000003"), S("09:55:00"), 2, S("TM00000002"));
+    courseVisit(S("BV00000024"), S("FR00000002"), S("09:56:00"), 2, S("TM00000002"));
+    const QDateTime checkIn(Today(), QTime(10, 31));
+    const qint64 before = DbConnection::statementCount();
+    list->NotifyCheckIn(S("KN00000002"), 1, checkIn);
+    EXPECT_EQ(DbConnection::statementCount() - before, 1) << "the new rows, whose day-list rows are written";
+    const QStringList counted = DatasetTexts(panel, S("txt|Color"));
+    EXPECT_EQ(counted,
+              (QStringList{S("Rückenfit|13158600"), S("09:00 - 09:45|13158600"), S("Z 04 | A 02 | S 01|13158600"),
+                           S("Rückenfit|14211288"), S("10:30 - 11:15|14211288"), S("Z 01 | A 01 | S 00|14211288"),
+                           S("Rückenfit|8911466"), S("19:00 - 19:45|8911466"), S("Z 00 | A 00 | S 00|8911466")}));
+    list->CoursePanel()->LoadCourseDates(checkIn);
+    EXPECT_EQ(DatasetTexts(panel, S("txt|Color")), counted);
+
+    // Functional training only: Anna's next visit is not in the list, but in the course.
+    list->CheckBox_Dienstleister()->click();
+    ASSERT_EQ(list->ComboBox_Dienstleister()->currentData().toInt(), 2);
+    courseVisit(S("BV00000025"), S("RR00000001"), S("10:40:00"), 2, S("TM00000001"));
+    list->NotifyCheckIn(S("KN00000001"), 1, checkIn);
+    EXPECT_EQ(DatasetTexts(panel, S("txt")).value(2), S("Z 04 | A 03 | S 01"));
+}
+
 TEST_F(CoursePanel, OnlyTodayMovesTheVisitAndCutsTodayOut)
 {
     // An assignment that begins today keeps the days after it.

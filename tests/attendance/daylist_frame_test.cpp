@@ -96,6 +96,61 @@ TEST_F(DayList, ACheckInReadsOnlyTheNewVisitsAndWritesTheirRows)
                      S("Fischer, Lena|PT (5,0)|09:50"), S("Schmidt, Peter|Fkt (21)|"), S("Fischer, Lena|PT (4,0)|")}));
 }
 
+// A check-in that keeps the arrival writes the visit's day-list row itself; a new row whose
+// visits all hold what the list would write is not written again, any other is.
+TEST_F(DayList, ANewRowIsWrittenUnlessItsVisitsHoldItAlready)
+{
+    auto list = open();
+    visit(S("BV00000020"), S("PR00000003"), S("09:55:00"), 2);
+    Rows(db()).dayList("BV00000020").locker("", "").insert();
+    visit(S("BV00000021"), S("FR00000002"), S("09:58:00"), 2);
+    Rows(db()).dayList("BV00000021").insert();
+    // Anna's two visits are one row: the room and locker of one of them become the other's.
+    visit(S("BV00000022"), S("RR00000001"), S("09:59:00"), 2);
+    visit(S("BV00000023"), S("VG00000004"), S("09:59:00"), 2);
+    Rows(db()).dayList("BV00000022").locker("D", "21").insert();
+    Rows(db()).dayList("BV00000023").locker("", "").insert();
+    const qint64 before = DbConnection::statementCount();
+    list->NotifyCheckIn(S("KN00000003"), 1);
+    EXPECT_EQ(DbConnection::statementCount() - before, 2) << "the new rows, Anna's write";
+    EXPECT_EQ(rows(*list, S("Kunde|Umkleide_ID|Schrank_ID")).mid(4),
+              (QStringList{S("Fischer, Lena||"), S("Schmidt, Peter|---|---"), S("Müller, Anna|D|21")}));
+    EXPECT_EQ(dayListRow("BV00000023"), S("D/21/NULL"));
+}
+
+// The rows a check-in appends bring their customer's details, and those of the customer whose row
+// ends the list; they serve the showing that read them only.
+TEST_F(DayList, NewRowsBringTheDetailsOfTheirCustomerForThatShowingOnly)
+{
+    exec(S("UPDATE tab_kunden SET Strasse = 'Lindenweg 3', Ort_ID = 100001 WHERE Kunden_ID = 'KN00000003'"));
+    auto list = open();
+    visit(S("BV00000020"), S("PR00000003"), S("09:55:00"), 2);
+    qint64 before = DbConnection::statementCount();
+    list->NotifyCheckIn(S("KN00000003"), 1);
+    EXPECT_EQ(DbConnection::statementCount() - before, 2) << "the new row with the details, its day-list row";
+    EXPECT_EQ(list->ZorvDevChevronPanel_Details()->Caption(), S("Frau Fischer, Lena"));
+    const QString brought = list->DetailsText();
+    EXPECT_TRUE(brought.endsWith(S("|Lindenweg 3|10115 Berlin"))) << brought.toStdString();
+    list->LoadCustomerDetails();
+    EXPECT_EQ(list->DetailsText(), brought) << "as read on their own";
+
+    // Changed meanwhile: the next showing reads them again.
+    exec(S("UPDATE tab_kunden SET Strasse = 'Birkenweg 5' WHERE Kunden_ID = 'KN00000003'"));
+    list->LoadCustomerDetails();
+    EXPECT_TRUE(list->DetailsText().endsWith(S("|Birkenweg 5|10115 Berlin"))) << list->DetailsText().toStdString();
+
+    // Anna's new row sorts before Lena's, whose details the list then shows as they are now.
+    visit(S("BV00000021"), S("RR00000001"), S("09:30:00"), 2);
+    exec(S("UPDATE tab_kunden SET Strasse = 'Ahornring 1' WHERE Kunden_ID = 'KN00000003'"));
+    const int shown = list->ClientDataSet_Tagesliste().recordCount();
+    before = DbConnection::statementCount();
+    list->NotifyCheckIn(S("KN00000001"), 1);
+    EXPECT_EQ(DbConnection::statementCount() - before, 2) << "the new row with both details, its day-list row";
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), shown + 1) << "Lena's details are no row";
+    EXPECT_EQ(list->ZorvDevChevronPanel_Details()->Caption(), S("Frau Fischer, Lena"));
+    EXPECT_TRUE(list->DetailsText().endsWith(S("|Ahornring 1|10115 Berlin"))) << list->DetailsText().toStdString();
+}
+
 TEST_F(DayList, ARefreshWaitsForTheSearchAndTheChoiceOfALocker)
 {
     auto list = open();
