@@ -159,6 +159,7 @@ bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int lei
     const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db);
     return InsertVisitUnderLock(db, rkvId, standort, leistung, datum, serienId, bemerkung);
 }
+
 VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db), m_numbering(TakeNumberingLock(db)) {}
 
 VisitInsertBatch::~VisitInsertBatch() = default;

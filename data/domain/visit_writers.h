@@ -31,8 +31,8 @@ struct ArrivingVisit {
 };
 
 // Several visits of one operation (past attendances entered afterwards, the visits of one
-// arrival): the numbering lock is taken once for all of them, so each visit costs one statement. Other workstations
-// wait for the numbering while a batch lives: keep it short and show no message meanwhile.
+// arrival): the numbering lock is taken once for all of them. Other workstations wait for the
+// numbering while a batch lives: keep it short and show no message meanwhile.
 class VisitInsertBatch {
 public:
     // Throws DataError when the numbering stays busy.
