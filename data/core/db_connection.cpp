@@ -22,9 +22,18 @@ std::atomic<qint64> g_statementCount{0};
 DbConnection* g_main = nullptr;
 DbConnection::StatementSink g_statementSink;
 
-// Every connection of the process, for closing those of a thread at once.
-QMutex g_connectionsMutex;
-std::vector<DbConnection*> g_connections;
+// Every connection of the process, for closing those of a thread at once. Never freed: a
+// connection may outlive the other statics of the process.
+struct Connections {
+    QMutex mutex;
+    std::vector<DbConnection*> list;
+};
+
+Connections& connections()
+{
+    static auto* all = new Connections;
+    return *all;
+}
 
 // The transactions open on the connections of a thread, and what waits for their end.
 struct ThreadTransactions {
@@ -106,15 +115,15 @@ QVariant SqlRows::value(size_t row, const QString& column) const
 DbConnection::DbConnection(const QString& connectionName, QObject* parent) : QObject(parent), m_name(connectionName)
 {
     m_trace = qEnvironmentVariableIntValue("MOVANTA_SQL_TRACE") != 0;
-    const QMutexLocker lock(&g_connectionsMutex);
-    g_connections.push_back(this);
+    const QMutexLocker lock(&connections().mutex);
+    connections().list.push_back(this);
 }
 
 DbConnection::~DbConnection()
 {
     {
-        const QMutexLocker lock(&g_connectionsMutex);
-        std::erase(g_connections, this);
+        const QMutexLocker lock(&connections().mutex);
+        std::erase(connections().list, this);
     }
     setTransactionOpen(false);
     if (g_main == this)
@@ -336,8 +345,8 @@ void DbConnection::closeAllOfThread()
 {
     std::vector<DbConnection*> own;
     {
-        const QMutexLocker lock(&g_connectionsMutex);
-        std::copy_if(g_connections.begin(), g_connections.end(), std::back_inserter(own),
+        const QMutexLocker lock(&connections().mutex);
+        std::copy_if(connections().list.begin(), connections().list.end(), std::back_inserter(own),
                      [](const DbConnection* connection) { return connection->thread() == QThread::currentThread(); });
     }
     for (DbConnection* connection : own)
