@@ -1,20 +1,30 @@
 // A billing run at a desk that checks members in, while another desk holds the rows of the run's
 // case: a member card put in meanwhile is checked in while the run prepares its case, and its visit
-// stays when the run fails.
+// stays when the run fails. After a lost connection, "Programm beenden" ends the program from inside
+// the run, and the run, on its own connection, takes itself back.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "attendance/attendance_library.h"
 #include "billing/run/billing_run_dialog.h"
 #include "data/core/db_connection.h"
+#include "data/core/dialogs.h"
 #include "data/session/helper_class.h"
+#include "data/session/reconnect_dialog.h"
 #include "support/demo_database.h"
 #include "support/locking_desk.h"
 #include "support/preset_dialogs.h"
@@ -24,6 +34,39 @@
 #include "support/shell/desk_window.h"
 #include "support/text.h"
 #include "support/waiting.h"
+#include "support/workstation_processes.h"
+
+namespace {
+
+const std::string kMemberCard = "demo:member:KN00000701";
+const QString kStages = S("SELECT GROUP_CONCAT(Stufe ORDER BY AR_ID) FROM tab_rezepte_ar WHERE Rezept_ID = 'RR00003101'");
+
+// The run dialog with the demo's provided case at Mitte for the DMRZ, its files into the folder.
+void PrepareDmrzRun(TForm_Abrechnung_GKV& dialog, DbConnection& db, const QString& folder)
+{
+    dialog.SetCaption(S("Abrechnung IK 260000011"));
+    dialog.SetBillingIK(S("260000011"));
+    dialog.SetRunKind(1);
+    dialog.SetIkModus(0);
+    dialog.SetRunTime(db.scalar(S("SELECT NOW()")).toDateTime());
+    dialog.SetBillingDate(QDate::currentDate().addDays(-1));
+    dialog.SetBenutzerId(1);
+    dialog.SetExportFolder(folder);
+    dialog.SetCaseList({{S("RR00003101"), 1, 1}});
+    dialog.show();
+    dialog.ComboBoxFormat()->setCurrentText(kChannelDmrz);
+}
+
+// Calls `begun` once the run has begun its cases ("Verordnungen werden bearbeitet").
+void WhenTheRunBegins(TForm_Abrechnung_GKV& dialog, std::function<void()> begun)
+{
+    QObject::connect(dialog.MemoHints(), &QPlainTextEdit::textChanged, [&dialog, begun]() mutable {
+        if (begun && dialog.MemoHints()->toPlainText().startsWith(S("Verordnungen werden bearbeitet")))
+            std::exchange(begun, {})();
+    });
+}
+
+} // namespace
 
 class BillingRunAtTheDesk : public DemoDbTest {
 public:
@@ -70,30 +113,18 @@ TEST_F(BillingRunAtTheDesk, ACheckInDuringTheRunStaysWhenTheRunFails)
     LockingDesk other(databaseName(), LockingDesk::Ending::EndsStatement,
                       {S("SELECT * FROM tab_rezepte_ar WHERE Rezept_ID = 'RR00003101' FOR UPDATE")});
     ASSERT_TRUE(other.waitUntilLocked());
-    const QString stage = S("SELECT GROUP_CONCAT(Stufe ORDER BY AR_ID) FROM tab_rezepte_ar WHERE Rezept_ID = "
-                            "'RR00003101'");
-    const QString stagesBefore = db().scalar(stage).toString();
+    const QString stagesBefore = db().scalar(kStages).toString();
 
     TForm_Abrechnung_GKV dialog;
-    dialog.SetCaption(S("Abrechnung IK 260000011"));
-    dialog.SetBillingIK(S("260000011"));
-    dialog.SetRunKind(1);
-    dialog.SetIkModus(0);
-    dialog.SetRunTime(db().scalar(S("SELECT NOW()")).toDateTime());
-    dialog.SetBillingDate(QDate::currentDate().addDays(-1));
-    dialog.SetBenutzerId(1);
-    dialog.SetExportFolder(folder.path());
-    dialog.SetCaseList({{S("RR00003101"), 1, 1}});
-    dialog.show();
-    dialog.ComboBoxFormat()->setCurrentText(kChannelDmrz);
+    PrepareDmrzRun(dialog, db(), folder.path());
     bool seen = false;
-    QObject::connect(dialog.MemoHints(), &QPlainTextEdit::textChanged, [&] {
-        if (!seen && dialog.MemoHints()->toPlainText().startsWith(S("Verordnungen werden bearbeitet")))
-            seen = reader->putInSeen("demo:member:KN00000701");
-    });
+    WhenTheRunBegins(dialog, [&] { seen = reader->putInSeen(kMemberCard); });
+    // The run's own connection begins its closing transaction.
     QStringList visitsAtTheClosing;
+    bool closing = false;
     DbConnection::setStatementSink([&](DbConnection& connection, const QString& sql, const QVariantList&) {
-        if (&connection != &desk->connection() && &connection != &db() && sql == S("START TRANSACTION"))
+        if (&connection != &desk->connection() && &connection != &db() && sql == S("START TRANSACTION") &&
+            !std::exchange(closing, true))
             visitsAtTheClosing = VisitsToday(db());
     });
     dialog.ButtonStart()->click();
@@ -106,6 +137,68 @@ TEST_F(BillingRunAtTheDesk, ACheckInDuringTheRunStaysWhenTheRunFails)
     EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(" Abrechnungsdaten wurden nicht exportiert "));
     const QString hints = dialog.MemoHints()->toPlainText();
     EXPECT_TRUE(hints.contains(S("Fehler bei der Bearbeitung"))) << hints.toStdString();
-    EXPECT_EQ(db().scalar(stage).toString(), stagesBefore);
+    EXPECT_EQ(db().scalar(kStages).toString(), stagesBefore);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+namespace {
+
+// A desk that checks members in runs the DMRZ billing of the demo's case inside the program's event
+// loop. As the run begins, the server ends the desk's main session and a member card is put in: its
+// check-in, inside the run's event processing, finds the connection lost, and the user answers
+// "Programm beenden". Reports "ended" once the program's event loop has returned.
+// Arguments: the database and the folder for the files.
+const bool g_billingDesk = RegisterWorkstationRole("billing-run-ended-desk", [](const WorkstationContext& context) {
+    RegisterAttendanceLibrary();
+    MasterdataDesk desk(context.arguments.value(0));
+    if (!desk.logIn(S("admin")))
+        return 2;
+    desk.window().SetDigitalSignaturesOn(false);
+    SetServerClock(desk.connection(), QDateTime(QDate::currentDate(), QTime(9, 30)));
+    DeskCardReader reader(desk.window());
+    if (!reader.polling())
+        return 3;
+    DbConnection server(S("mvt_ends_the_desk"));
+    server.open(TestServerParams(context.arguments.value(0)));
+    const qint64 session = desk.connection().sessionId();
+    PresetDialogs boxes;
+    TForm_Abrechnung_GKV dialog;
+    PrepareDmrzRun(dialog, server, context.arguments.value(1));
+    WhenTheRunBegins(dialog, [&] {
+        server.execute(QStringLiteral("KILL %1").arg(session));
+        if (!reader.putInSeen(kMemberCard))
+            context.report(S("card not seen"));
+    });
+    PresetModal<TFORM_DLG_ReConnectDB>([](TFORM_DLG_ReConnectDB& reconnect) {
+        for (QAbstractButton* button : reconnect.findChildren<QAbstractButton*>()) {
+            if (button->text() == S("Programm beenden") && button->isVisible())
+                button->click();
+        }
+        return reconnect.result();
+    });
+    context.ready();
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.ButtonStart()->click(); });
+    // Were the end refused, the desk would go on with a dead connection: it says so and leaves.
+    QTimer::singleShot(20000, [&context] {
+        context.report(S("still running"));
+        std::exit(4);
+    });
+    QApplication::exec();
+    context.report(S("ended"));
+    return 0;
+});
+
+} // namespace
+
+TEST_F(BillingRunAtTheDesk, ProgrammBeendenEndsTheProgramAndTheRunClosesNothing)
+{
+    const QString stagesBefore = db().scalar(kStages).toString();
+    WorkstationProcess ending(S("billing-run-ended-desk"), {databaseName(), folder.path()});
+    ASSERT_TRUE(ending.waitUntilReady());
+    const WorkstationRun run = ending.finish(30000);
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
+    EXPECT_EQ(run.lines, QStringList{S("ended")}) << run.errorOutput.toStdString();
+    EXPECT_EQ(db().scalar(kStages).toString(), stagesBefore);
+    EXPECT_TRUE(VisitsToday(db()).isEmpty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }

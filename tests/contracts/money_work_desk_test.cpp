@@ -113,17 +113,19 @@ int PaidOfTheProvider(DbConnection& db)
         .toInt();
 }
 
-// The dialog answered by the user: the file into the folder, "Erstellung starten", then "Schließen".
+// The dialog up as the user meets it (modal, its own event loop), answered by the user: the file
+// into the folder, "Erstellung starten", then "Schließen".
 void ExportIntoTheFolder(PresetDialogs& boxes, const QString& folder, std::function<void(QProgressBar&)> watch = {})
 {
     boxes.answerFile(QDir(folder).filePath(S("l.xml")));
     PresetModal<TFORM_DLG_VERTRAG_RECHNUNG_DTA>([watch](TFORM_DLG_VERTRAG_RECHNUNG_DTA& dialog) {
-        dialog.findChild<QToolButton*>(S("ButtonFile"))->click();
-        if (watch)
-            watch(*dialog.ProgressBar());
-        dialog.findChild<QPushButton*>(S("ButtonExport"))->click();
-        dialog.findChild<QPushButton*>(S("ButtonClose"))->click();
-        return dialog.result();
+        return ExecWithWork(dialog, [&dialog, watch] {
+            dialog.findChild<QToolButton*>(S("ButtonFile"))->click();
+            if (watch)
+                watch(*dialog.ProgressBar());
+            dialog.findChild<QPushButton*>(S("ButtonExport"))->click();
+            dialog.findChild<QPushButton*>(S("ButtonClose"))->click();
+        });
     });
 }
 
@@ -314,19 +316,35 @@ TEST_F(MoneyWorkDesk, ACardWaitsForTheEndOfAnOpenTransaction)
 
 namespace {
 
-// A desk that exports the provider's debits from its invoices frame inside the program's event
-// loop. The other desk ends its connection while it waits to write; the user answers the
-// connection loss with "Programm beenden". Reports "ended" once the event loop has returned.
+// A desk that checks members in exports the provider's debits from its invoices frame, inside the
+// program's event loop. At the first debit the server ends the desk's session and a member card is
+// put in: its check-in, inside the export's event processing, finds the connection lost, and the
+// user answers "Programm beenden". Reports "ended" once the program's event loop has returned.
 // Arguments: the database and the folder for the files.
 const bool g_exportingDesk = RegisterWorkstationRole("money-work-exporting-desk", [](const WorkstationContext& context) {
+    RegisterAttendanceLibrary();
     MasterdataDesk desk(context.arguments.value(0));
     if (!desk.logIn(S("admin")))
         return 2;
+    desk.window().SetDigitalSignaturesOn(false);
+    SetServerClock(desk.connection(), QDateTime(QDate::currentDate(), QTime(9, 30)));
+    DeskCardReader reader(desk.window());
     TFRAME_VERTRAEGE_RECHNUNGEN* frame = OpenWithDebitsSelected(desk);
-    if (!frame || frame->AnzahlAusgewaehlt() != kDebits)
+    if (!reader.polling() || !frame || frame->AnzahlAusgewaehlt() != kDebits)
         return 3;
+    DbConnection server(S("mvt_ends_the_session"));
+    server.open(TestServerParams(context.arguments.value(0)));
+    const qint64 session = desk.connection().sessionId();
     PresetDialogs boxes;
-    ExportIntoTheFolder(boxes, context.arguments.value(1));
+    ExportIntoTheFolder(boxes, context.arguments.value(1), [&](QProgressBar& bar) {
+        QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) {
+            if (value != 1)
+                return;
+            server.execute(QStringLiteral("KILL %1").arg(session));
+            if (!reader.putInSeen(kMemberCard))
+                context.report(S("card not seen"));
+        });
+    });
     PresetModal<TFORM_DLG_ReConnectDB>([](TFORM_DLG_ReConnectDB& dialog) {
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
             if (button->text() == S("Programm beenden") && button->isVisible())
@@ -336,15 +354,13 @@ const bool g_exportingDesk = RegisterWorkstationRole("money-work-exporting-desk"
     });
     context.ready();
     QTimer::singleShot(0, frame, [frame] { frame->ToolButtonExportDTA()->click(); });
-    // Were the end refused, the desk would go on: it says so and leaves.
+    // Were the end refused, the desk would go on with a dead connection: it says so and leaves.
     QTimer::singleShot(20000, [&context] {
         context.report(S("still running"));
         std::exit(4);
     });
     QApplication::exec();
     context.report(S("ended"));
-    for (const QString& text : boxes.texts())
-        context.report(text.left(60));
     return 0;
 });
 
@@ -352,15 +368,12 @@ const bool g_exportingDesk = RegisterWorkstationRole("money-work-exporting-desk"
 
 TEST_F(MoneyWorkDesk, ProgrammBeendenEndsTheProgramFromInsideTheExport)
 {
-    LockingDesk other(databaseName(), LockingDesk::Ending::EndsConnection, {kStoresTheLastDebit});
-    ASSERT_TRUE(other.waitUntilLocked());
     WorkstationProcess exporting(S("money-work-exporting-desk"), {databaseName(), folder.path()});
     ASSERT_TRUE(exporting.waitUntilReady());
     const WorkstationRun run = exporting.finish(30000);
-    EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("connection ended")}));
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();
-    ASSERT_FALSE(run.lines.isEmpty()) << run.errorOutput.toStdString();
-    EXPECT_EQ(run.lines.first(), S("ended")) << run.lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.lines, QStringList{S("ended")}) << run.errorOutput.toStdString();
     EXPECT_EQ(PaidOfTheProvider(db()), 0);
+    EXPECT_TRUE(VisitsToday(db()).isEmpty());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }

@@ -59,10 +59,6 @@ const bool g_lockingDesk = RegisterWorkstationRole("locking-desk", [](const Work
         watch.execute(QStringLiteral("KILL QUERY %1").arg(waiting));
         context.report(QStringLiteral("statement ended"));
         break;
-    case LockingDesk::Ending::EndsConnection:
-        watch.execute(QStringLiteral("KILL %1").arg(waiting));
-        context.report(QStringLiteral("connection ended"));
-        break;
     }
     // Closing gives every lock up and takes back what the transaction wrote.
     holder.close();

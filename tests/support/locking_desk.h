@@ -12,9 +12,8 @@
 class LockingDesk {
 public:
     enum class Ending {
-        ServerTimeout,  // the waiting statement runs into the server's lock wait timeout
-        EndsStatement,  // KILL QUERY: the statement fails at once, as at a timeout
-        EndsConnection, // KILL: the waiting session's connection is gone
+        ServerTimeout, // the waiting statement runs into the server's lock wait timeout
+        EndsStatement, // KILL QUERY: the statement fails at once, as at a timeout
     };
 
     LockingDesk(const QString& database, Ending ending, const QStringList& statements);
