@@ -333,12 +333,7 @@ bool DbConnection::transactionOpenInThread()
 
 void DbConnection::whenNoTransaction(QObject* context, std::function<void()> call)
 {
-    if (!context)
-        return;
-    if (transactionOpenInThread())
-        threadTransactions().waiting.add(context, std::move(call));
-    else
-        WaitingCalls::post(context, std::move(call));
+    threadTransactions().waiting.addOrPost(transactionOpenInThread(), context, std::move(call));
 }
 
 void DbConnection::closeAllOfThread()

@@ -12,11 +12,9 @@
 // still on the stack. A call whose context is gone by then is dropped.
 class WaitingCalls {
 public:
-    void add(QObject* context, std::function<void()> call) { m_calls.emplace_back(context, std::move(call)); }
+    // Keeps the call while `waiting`, else posts it at once; nothing without a context.
+    void addOrPost(bool waiting, QObject* context, std::function<void()> call);
     void postAll();
-
-    // Posts one call to its context at once.
-    static void post(QObject* context, std::function<void()> call);
 
 private:
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_calls;

@@ -172,12 +172,7 @@ bool EventWork::Running()
 
 void EventWork::WhenFinished(QObject* context, std::function<void()> call)
 {
-    if (!context)
-        return;
-    if (Running())
-        eventWork().whenFinished.add(context, std::move(call));
-    else
-        WaitingCalls::post(context, std::move(call));
+    eventWork().whenFinished.addOrPost(Running(), context, std::move(call));
 }
 
 void ProcessMessages(QEventLoop::ProcessEventsFlags flags)

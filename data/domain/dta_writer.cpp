@@ -175,8 +175,7 @@ bool TZorvDevDTAWriter::Open()
     }
     const QString record = QStringLiteral("0128A") + DirectionType(m_direction) + bank + QStringLiteral("00000000") +
                            DTAName(m_myAccountName) + today.toString(QStringLiteral("ddMMyy")) + Blanks(4) + account +
-                           Zeros(std::abs(m_myReference) % 10000000000, 10) +
-                           Blanks(15) + execute + Blanks(24) + u'1';
+                           Zeros(std::abs(m_myReference) % 10000000000, 10) + Blanks(15) + execute + Blanks(24) + u'1';
     if (record.size() != 128)
         return fail(QStringLiteral("Format-Fehler in Datensatz A:\n\"%1\"").arg(record));
     m_buffer = record;

@@ -2,17 +2,13 @@
 // case: a member card put in meanwhile is checked in while the run prepares its case, and its visit
 // stays when the run fails. After a lost connection, "Programm beenden" ends the program from inside
 // the run, and the run, on its own connection, takes itself back.
-#include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,9 +18,7 @@
 #include "attendance/attendance_library.h"
 #include "billing/run/billing_run_dialog.h"
 #include "data/core/db_connection.h"
-#include "data/core/dialogs.h"
 #include "data/session/helper_class.h"
-#include "data/session/reconnect_dialog.h"
 #include "support/demo_database.h"
 #include "support/locking_desk.h"
 #include "support/preset_dialogs.h"
@@ -32,6 +26,7 @@
 #include "support/server_clock.h"
 #include "support/shell/desk_card_reader.h"
 #include "support/shell/desk_window.h"
+#include "support/shell/lost_connection_desk.h"
 #include "support/text.h"
 #include "support/waiting.h"
 #include "support/workstation_processes.h"
@@ -39,7 +34,8 @@
 namespace {
 
 const std::string kMemberCard = "demo:member:KN00000701";
-const QString kStages = S("SELECT GROUP_CONCAT(Stufe ORDER BY AR_ID) FROM tab_rezepte_ar WHERE Rezept_ID = 'RR00003101'");
+const QString kStages =
+    S("SELECT GROUP_CONCAT(Stufe ORDER BY AR_ID) FROM tab_rezepte_ar WHERE Rezept_ID = 'RR00003101'");
 
 // The run dialog with the demo's provided case at Mitte for the DMRZ, its files into the folder.
 void PrepareDmrzRun(TForm_Abrechnung_GKV& dialog, DbConnection& db, const QString& folder)
@@ -148,43 +144,20 @@ namespace {
 // check-in, inside the run's event processing, finds the connection lost, and the user answers
 // "Programm beenden". Reports "ended" once the program's event loop has returned.
 // Arguments: the database and the folder for the files.
-const bool g_billingDesk = RegisterWorkstationRole("billing-run-ended-desk", [](const WorkstationContext& context) {
+const bool g_billingDesk = RegisterWorkstationRole("lost-during-billing", [](const WorkstationContext& context) {
     RegisterAttendanceLibrary();
-    MasterdataDesk desk(context.arguments.value(0));
-    if (!desk.logIn(S("admin")))
-        return 2;
-    desk.window().SetDigitalSignaturesOn(false);
-    SetServerClock(desk.connection(), QDateTime(QDate::currentDate(), QTime(9, 30)));
-    DeskCardReader reader(desk.window());
-    if (!reader.polling())
+    LostConnectionDesk ending(context.arguments.value(0));
+    if (!ending.ready())
         return 3;
-    DbConnection server(S("mvt_ends_the_desk"));
-    server.open(TestServerParams(context.arguments.value(0)));
-    const qint64 session = desk.connection().sessionId();
     PresetDialogs boxes;
     TForm_Abrechnung_GKV dialog;
-    PrepareDmrzRun(dialog, server, context.arguments.value(1));
+    PrepareDmrzRun(dialog, DbConnection::mainOrThrow(), context.arguments.value(1));
     WhenTheRunBegins(dialog, [&] {
-        server.execute(QStringLiteral("KILL %1").arg(session));
-        if (!reader.putInSeen(kMemberCard))
+        if (!ending.loseConnectionAndPutIn(kMemberCard))
             context.report(S("card not seen"));
     });
-    PresetModal<TFORM_DLG_ReConnectDB>([](TFORM_DLG_ReConnectDB& reconnect) {
-        for (QAbstractButton* button : reconnect.findChildren<QAbstractButton*>()) {
-            if (button->text() == S("Programm beenden") && button->isVisible())
-                button->click();
-        }
-        return reconnect.result();
-    });
     context.ready();
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.ButtonStart()->click(); });
-    // Were the end refused, the desk would go on with a dead connection: it says so and leaves.
-    QTimer::singleShot(20000, [&context] {
-        context.report(S("still running"));
-        std::exit(4);
-    });
-    QApplication::exec();
-    context.report(S("ended"));
+    ending.runUntilTheEnd(context, [&dialog] { dialog.ButtonStart()->click(); });
     return 0;
 });
 
@@ -193,7 +166,7 @@ const bool g_billingDesk = RegisterWorkstationRole("billing-run-ended-desk", [](
 TEST_F(BillingRunAtTheDesk, ProgrammBeendenEndsTheProgramAndTheRunClosesNothing)
 {
     const QString stagesBefore = db().scalar(kStages).toString();
-    WorkstationProcess ending(S("billing-run-ended-desk"), {databaseName(), folder.path()});
+    WorkstationProcess ending(S("lost-during-billing"), {databaseName(), folder.path()});
     ASSERT_TRUE(ending.waitUntilReady());
     const WorkstationRun run = ending.finish(30000);
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();

@@ -143,8 +143,7 @@ TEST_F(DebitExportTest, FirstAndRecurringDebitsInTheirFiles)
     // Message and payment block ids differ within one second: the server numbers them.
     EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/GrpHdr/MsgId")), QStringList{S("Movanta-20250310093000-1")});
     EXPECT_EQ(ValuesAt(recurring, S("CstmrDrctDbtInitn/GrpHdr/MsgId")), QStringList{S("Movanta-20250310093000-2")});
-    EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/PmtInf/PmtInfId")),
-              QStringList{S("Movanta-20250310093000-1-FRST")});
+    EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/PmtInf/PmtInfId")), QStringList{S("Movanta-20250310093000-1-FRST")});
     EXPECT_EQ(ValuesAt(recurring, S("CstmrDrctDbtInitn/PmtInf/PmtInfId")),
               QStringList{S("Movanta-20250310093000-2-RCUR")});
     // Billing date 10 days ahead: collected on it.

@@ -2,7 +2,6 @@
 // locks on what the work needs: a member card put in meanwhile is checked in while the work runs,
 // on its own, and its visit stays when the work fails. After a lost connection, "Programm beenden"
 // ends the program from inside the export, and nothing of the export is left.
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -15,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,14 +21,12 @@
 
 #include "attendance/attendance_library.h"
 #include "components/cardreader/card_reader.h"
-#include "support/shell/desk_card_reader.h"
 #include "contracts/invoices/debit_export_dialog.h"
 #include "contracts/invoices/invoices_frame.h"
 #include "contracts_desk_test.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/session/helper_class.h"
-#include "data/session/reconnect_dialog.h"
 #include "shell/devices/card_readers.h"
 #include "shell/mainwindow/progress_window.h"
 #include "support/locking_desk.h"
@@ -38,7 +34,9 @@
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/shell/desk_card_reader.h"
 #include "support/shell/leaving_during_work.h"
+#include "support/shell/lost_connection_desk.h"
 #include "support/text.h"
 #include "support/waiting.h"
 #include "support/workstation_processes.h"
@@ -244,8 +242,8 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
     EXPECT_TRUE(failure.startsWith(S("Fehler bei Lastschrifterstellung:\r\n\r\nDie Daten werden gerade an einem "
                                      "anderen Arbeitsplatz bearbeitet")))
         << failure.toStdString();
-    EXPECT_TRUE(failure.contains(
-        S("(Meldung des Datenbankservers: „Lock wait timeout exceeded; try restarting transaction“)")))
+    EXPECT_TRUE(
+        failure.contains(S("(Meldung des Datenbankservers: „Lock wait timeout exceeded; try restarting transaction“)")))
         << failure.toStdString();
 }
 
@@ -321,46 +319,21 @@ namespace {
 // put in: its check-in, inside the export's event processing, finds the connection lost, and the
 // user answers "Programm beenden". Reports "ended" once the program's event loop has returned.
 // Arguments: the database and the folder for the files.
-const bool g_exportingDesk = RegisterWorkstationRole("money-work-exporting-desk", [](const WorkstationContext& context) {
+const bool g_exportingDesk = RegisterWorkstationRole("lost-during-export", [](const WorkstationContext& context) {
     RegisterAttendanceLibrary();
-    MasterdataDesk desk(context.arguments.value(0));
-    if (!desk.logIn(S("admin")))
-        return 2;
-    desk.window().SetDigitalSignaturesOn(false);
-    SetServerClock(desk.connection(), QDateTime(QDate::currentDate(), QTime(9, 30)));
-    DeskCardReader reader(desk.window());
-    TFRAME_VERTRAEGE_RECHNUNGEN* frame = OpenWithDebitsSelected(desk);
-    if (!reader.polling() || !frame || frame->AnzahlAusgewaehlt() != kDebits)
+    LostConnectionDesk ending(context.arguments.value(0));
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = OpenWithDebitsSelected(ending.desk());
+    if (!ending.ready() || !frame || frame->AnzahlAusgewaehlt() != kDebits)
         return 3;
-    DbConnection server(S("mvt_ends_the_session"));
-    server.open(TestServerParams(context.arguments.value(0)));
-    const qint64 session = desk.connection().sessionId();
     PresetDialogs boxes;
     ExportIntoTheFolder(boxes, context.arguments.value(1), [&](QProgressBar& bar) {
         QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) {
-            if (value != 1)
-                return;
-            server.execute(QStringLiteral("KILL %1").arg(session));
-            if (!reader.putInSeen(kMemberCard))
+            if (value == 1 && !ending.loseConnectionAndPutIn(kMemberCard))
                 context.report(S("card not seen"));
         });
     });
-    PresetModal<TFORM_DLG_ReConnectDB>([](TFORM_DLG_ReConnectDB& dialog) {
-        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-            if (button->text() == S("Programm beenden") && button->isVisible())
-                button->click();
-        }
-        return dialog.result();
-    });
     context.ready();
-    QTimer::singleShot(0, frame, [frame] { frame->ToolButtonExportDTA()->click(); });
-    // Were the end refused, the desk would go on with a dead connection: it says so and leaves.
-    QTimer::singleShot(20000, [&context] {
-        context.report(S("still running"));
-        std::exit(4);
-    });
-    QApplication::exec();
-    context.report(S("ended"));
+    ending.runUntilTheEnd(context, [frame] { frame->ToolButtonExportDTA()->click(); });
     return 0;
 });
 
@@ -368,7 +341,7 @@ const bool g_exportingDesk = RegisterWorkstationRole("money-work-exporting-desk"
 
 TEST_F(MoneyWorkDesk, ProgrammBeendenEndsTheProgramFromInsideTheExport)
 {
-    WorkstationProcess exporting(S("money-work-exporting-desk"), {databaseName(), folder.path()});
+    WorkstationProcess exporting(S("lost-during-export"), {databaseName(), folder.path()});
     ASSERT_TRUE(exporting.waitUntilReady());
     const WorkstationRun run = exporting.finish(30000);
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput.toStdString();

@@ -21,7 +21,8 @@ qint64 WaitingSession(DbConnection& watch, qint64 holder)
     if (onTable != 0)
         return onTable;
     static const QRegularExpression waiting(QStringLiteral("\\nLOCK WAIT [^\\n]*\\nMariaDB thread id (\\d+),"));
-    const QString report = watch.select(QStringLiteral("SHOW ENGINE INNODB STATUS")).value(0, QStringLiteral("Status")).toString();
+    const QString report =
+        watch.select(QStringLiteral("SHOW ENGINE INNODB STATUS")).value(0, QStringLiteral("Status")).toString();
     for (const QRegularExpressionMatch& match : waiting.globalMatch(report)) {
         const qint64 session = match.captured(1).toLongLong();
         if (watch.scalar(ofThisDatabase + QStringLiteral(" AND ID = ?"), {holder, session}).toLongLong() == session)

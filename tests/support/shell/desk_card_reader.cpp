@@ -58,9 +58,10 @@ int DeskCardReader::ejects() const
 QStringList VisitsToday(DbConnection& db, int standort)
 {
     QStringList visits;
-    const SqlRows rows = db.select(QStringLiteral("SELECT RKV_ID, Leistung FROM tab_besuchsverlauf WHERE StandortID = ? "
-                                                  "AND Datum >= CURDATE() ORDER BY Verlauf_ID"),
-                                   {standort});
+    const SqlRows rows =
+        db.select(QStringLiteral("SELECT RKV_ID, Leistung FROM tab_besuchsverlauf WHERE StandortID = ? "
+                                 "AND Datum >= CURDATE() ORDER BY Verlauf_ID"),
+                  {standort});
     for (const QVariantList& row : rows.rows)
         visits << row.value(0).toString() + u'|' + row.value(1).toString();
     return visits;
