@@ -4,10 +4,8 @@
 // ends the program from inside the export, and nothing of the export is left.
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
