@@ -217,7 +217,7 @@ void BM_Export5000Debits(benchmark::State& state)
         }
         VertragLastschriftExport run(*g_db, liste, BillingDay);
         run.serverNow = [] { return QDateTime(BillingDay, QTime(9, 30)); };
-        run.msgIdZaehler = &zaehler;
+        ++zaehler;
         const qint64 before = DbConnection::statementCount();
         state.ResumeTiming();
         {

@@ -1,7 +1,6 @@
 #include "billing/centres/centre_login_dialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/verified_tls_driver.h"
+#include "data/core/widget_helpers.h"
 #include "ui_centre_login_dialog.h"
 
 namespace {
@@ -89,7 +89,7 @@ void TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN::Login()
 void TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN::ShowStatus(const QString& text, int milliseconds)
 {
     m_statusPanel->setText(text);
-    QCoreApplication::processEvents();
+    ProcessMessages();
     if (milliseconds > 0) {
         QEventLoop pause;
         QTimer::singleShot(milliseconds, &pause, &QEventLoop::quit);

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <limits>
+#include <utility>
 
 #include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_values.h"
@@ -17,6 +18,7 @@
 #include "data/domain/dta_writer.h"
 #include "data/domain/iban.h"
 #include "data/domain/sepa_writer.h"
+#include "data/session/global_db_values.h"
 
 namespace {
 
@@ -130,6 +132,22 @@ QDate SepaAusfuehrungsdatum(const QDate& abrechnungsDatum, const QDate& serverDa
     return abrechnungsDatum > frueheste ? abrechnungsDatum : frueheste;
 }
 
+QString SepaNachrichtId(const QDateTime& stamp, qint64 nummer)
+{
+    return QStringLiteral("Movanta-") + stamp.toString(QStringLiteral("yyyyMMddhhmmss")) + u'-' +
+           QString::number(nummer);
+}
+
+QString SepaZahlungsblockId(const QString& nachrichtId, bool erstlastschrift)
+{
+    return nachrichtId + (erstlastschrift ? QStringLiteral("-FRST") : QStringLiteral("-RCUR"));
+}
+
+qint64 LastschriftNummer(DbConnection& db)
+{
+    return TGlobalDbValues(&db).NextNumber(QStringLiteral("LASTSCHRIFT_NR"));
+}
+
 QString LastschriftVerwendungszweck(const QString& vertragNr, const QDate& von, const QDate& bis)
 {
     const QString format = QStringLiteral("dd.MM.yy");
@@ -203,14 +221,16 @@ template <class AddRow> void VertragLastschriftExport::walkSelected(AddRow&& add
     }
 }
 
-template <class Work> QStringList VertragLastschriftExport::runExport(Work&& work)
+template <class Build, class Save> QStringList VertragLastschriftExport::runExport(Build&& build, Save&& save)
 {
     QStringList written;
     m_abgewiesen.clear();
+    m_bezahlen.clear();
     try {
+        build();
+        // No event runs from here on: the transaction stays short and nothing joins it.
         Transaction transaction(m_db);
-        m_bezahlen.clear();
-        work(written);
+        save(written);
         storePaid();
         // Committed once the files are saved: a failure before leaves every invoice as it was.
         transaction.commit();
@@ -269,28 +289,31 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
     TZorvDevSepaWriter erst;
     TZorvDevSepaWriter folge;
     folge.SepaSeqTp = TZorvDevSepaSeqTp::stRCUR;
-    for (TZorvDevSepaWriter* writer : {&erst, &folge}) {
-        writer->onGetTransferHeaderData = [this, kih](TZorvDevSepaTransferHeader& header) {
-            const int zaehler = msgIdZaehler ? ++*msgIdZaehler : 1;
+    // Each file's message id is taken when its header is written, and its payment block follows.
+    QString nachrichtId;
+    for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {
+        writer->onGetTransferHeaderData = [this, kih, &nachrichtId](TZorvDevSepaTransferHeader& header) {
             const QDateTime now = serverNow();
-            header.MessageID = QStringLiteral("Movanta") + now.toString(QStringLiteral("yyyy-MM-dd-hh:mm:ss")) + u':' +
-                               QString::number(zaehler);
+            nachrichtId = SepaNachrichtId(now, LastschriftNummer(m_db));
+            header.MessageID = nachrichtId;
             header.CreateDateTime = now;
             header.Zahlungsempfaenger = kih;
         };
-        writer->onGetPaymentHeaderData = [this, kih, iban, gid](TZorvDevSepaPaymentHeader& header) {
+        writer->onGetPaymentHeaderData = [this, kih, iban, gid, first = first,
+                                          &nachrichtId](TZorvDevSepaPaymentHeader& header) {
             const QDateTime now = serverNow();
             header.Cdtr = kih;
             header.CdtrAcct = iban;
             header.BtchBookg = true;
-            header.PmtInfId = QStringLiteral("Movanta-") + now.toString(QStringLiteral("yyyyMMddhhmmss"));
+            header.PmtInfId = SepaZahlungsblockId(nachrichtId, first);
             header.PrvtId = gid;
             header.CoreMode = QStringLiteral("CORE");
             header.ReqdColltnDt = SepaAusfuehrungsdatum(m_datum, now.date());
         };
     }
 
-    return runExport([&](QStringList& written) {
+    QList<std::pair<QString, QByteArray>> dateien;
+    const auto build = [&] {
         QSet<QString> debitiert = KundenMitLastschrift(m_db, m_liste);
         walkSelected([&] {
             TZorvDevSepaDatensatz record;
@@ -309,10 +332,13 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
             (first ? erst : folge).AddDatensatz() = record;
         });
         for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {
-            if (writer->Count() == 0)
-                continue;
-            written << SaveOwnFile(SepaDateiname(fileName, first), writer->BuildDocument());
+            if (writer->Count() > 0)
+                dateien.append({SepaDateiname(fileName, first), writer->BuildDocument()});
         }
+    };
+    return runExport(build, [&](QStringList& written) {
+        for (const auto& [name, bytes] : std::as_const(dateien))
+            written << SaveOwnFile(name, bytes);
     });
 }
 
@@ -326,10 +352,11 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
     dta.setMyBankCode(ListText(m_liste, "BLZDL"));
     dta.setMyAccountCode(ListText(m_liste, "KTODL"));
     dta.setMyAccountName(ListText(m_liste, "KIHDL"));
+    dta.setMyReference(LastschriftNummer(m_db));
     if (!dta.Open())
         throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
 
-    return runExport([&](QStringList& written) {
+    const auto build = [&] {
         walkSelected([&] {
             const Money betrag = m_liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney();
             const qint64 cents = betrag.cents() > std::numeric_limits<qint32>::max() ? 0 : betrag.cents();
@@ -344,10 +371,12 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
             notePaid();
         });
         // Every booking refused: no file, and the dialog says why.
+        if (!m_bezahlen.isEmpty() && !dta.Finish())
+            throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
+    };
+    return runExport(build, [&](QStringList& written) {
         if (m_bezahlen.isEmpty())
             return;
-        if (!dta.Finish())
-            throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
         try {
             // The buffer holds DTAUS characters only, which Latin-1 writes one byte each.
             written << SaveOwnFile(fileName, dta.Buffer().toLatin1());

@@ -20,6 +20,9 @@ struct TZorvDevSepaDatensatz;
 // export are one transaction, committed after the files are saved: a failure leaves every
 // invoice as it was and no file of the run behind (and every other file as it was). An invoice is
 // paid only while it has the status and kind the list showed, so two desks never debit it twice.
+// The walk over the rows, which lets events run (its progress, the message of a refused debit),
+// holds no transaction open: what those events start at the desk (a card's check-in) is work of
+// its own and stays when the export fails.
 
 // The proposed file: folder, time stamp "yyyyMMddhhmmss", bank code and account number (only
 // their letters and digits) and the extension (".xml" or ".DTA").
@@ -31,6 +34,14 @@ QString SepaDateiname(const QString& fileName, bool erstlastschrift);
 // The collection date the bank is asked for: the billing date when it lies after the server's
 // date plus 4 days, else that day.
 QDate SepaAusfuehrungsdatum(const QDate& abrechnungsDatum, const QDate& serverDatum);
+// The message id of a SEPA file: "Movanta-", the time stamp "yyyyMMddhhmmss", "-" and a number of
+// the server's series (LastschriftNummer), unique across desks and exports. Its payment block's
+// id is the message id with "-FRST" or "-RCUR". Both stay within 35 characters while the number
+// has at most 7 digits, letters, digits and "-" only.
+QString SepaNachrichtId(const QDateTime& stamp, qint64 nummer);
+QString SepaZahlungsblockId(const QString& nachrichtId, bool erstlastschrift);
+// The next number of the series shared by the SEPA message ids and the DTAUS references.
+qint64 LastschriftNummer(DbConnection& db);
 // "VERTRAG " + VertragNr + ", KOSTEN VON " + begin + " BIS " + end (dates "dd.MM.yy").
 QString LastschriftVerwendungszweck(const QString& vertragNr, const QDate& von, const QDate& bis);
 // A SEPA debit from the current list row.
@@ -57,8 +68,6 @@ public:
     std::function<void(int done)> fortschritt;
     // The server's now, read anew for each header.
     std::function<QDateTime()> serverNow;
-    // Numbers the message ids of one frame's lifetime.
-    int* msgIdZaehler = nullptr;
 
     // The creditor identifier of the account of the current list row; empty when none.
     QString glaeubigerId() const;
@@ -78,7 +87,9 @@ public:
 
 private:
     template <class AddRow> void walkSelected(AddRow&& add);
-    template <class Work> QStringList runExport(Work&& work);
+    // `build` walks the rows and makes the files' contents; `save` writes the files inside the
+    // transaction of the status writes.
+    template <class Build, class Save> QStringList runExport(Build&& build, Save&& save);
     void refuse(const QString& prefix, const QString& reason);
     // The rows that enter the files; their statuses are written together behind the walk.
     void notePaid();

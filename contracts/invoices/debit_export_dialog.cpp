@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/export_folder.h"
 #include "data/core/scope_guard.h"
+#include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"
 #include "shell/session/session_context.h"
@@ -128,7 +130,7 @@ void TFORM_DLG_VERTRAG_RECHNUNG_DTA::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-bool RunLastschriftExport(Dataset& liste, const QDate& abrechnungsDatum, int& msgIdZaehler, bool sepa, QWidget* parent)
+bool RunLastschriftExport(Dataset& liste, const QDate& abrechnungsDatum, bool sepa, QWidget* parent)
 {
     const SessionContext session = Session();
     // The walks over the list move its row; the screen's details need not follow each move.
@@ -158,12 +160,11 @@ bool RunLastschriftExport(Dataset& liste, const QDate& abrechnungsDatum, int& ms
 
     TFORM_DLG_VERTRAG_RECHNUNG_DTA dialog(parent);
     dialog.Load(sepa, konto, fileName, anzahl);
-    run.msgIdZaehler = &msgIdZaehler;
     run.serverNow = [] { return Session().serverNow(); };
     run.meldung = [](const QString& message) { ShowError(message); };
     run.fortschritt = [&dialog](int done) {
         dialog.ProgressBar()->setValue(done);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessMessages(QEventLoop::ExcludeUserInputEvents);
     };
     dialog.onStart = [&] {
         try {

@@ -60,5 +60,4 @@ private:
 
 // The export of the list's selected rows (FSEL 1) into a SEPA message or a DTAUS file through the
 // dialog; the frame refreshes afterwards. Answers whether the export was started.
-bool RunLastschriftExport(Dataset& liste, const QDate& abrechnungsDatum, int& msgIdZaehler, bool sepa,
-                          QWidget* parent = nullptr);
+bool RunLastschriftExport(Dataset& liste, const QDate& abrechnungsDatum, bool sepa, QWidget* parent = nullptr);

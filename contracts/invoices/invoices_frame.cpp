@@ -665,12 +665,12 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::runExport(bool sepa)
 
 void TFRAME_VERTRAEGE_RECHNUNGEN::ExportSEPA()
 {
-    RunLastschriftExport(m_liste, GetAbrechnungsDatum(), m_msgIdZaehler, true, this);
+    RunLastschriftExport(m_liste, GetAbrechnungsDatum(), true, this);
 }
 
 void TFRAME_VERTRAEGE_RECHNUNGEN::ExportDTA()
 {
-    RunLastschriftExport(m_liste, GetAbrechnungsDatum(), m_msgIdZaehler, false, this);
+    RunLastschriftExport(m_liste, GetAbrechnungsDatum(), false, this);
 }
 
 bool TFRAME_VERTRAEGE_RECHNUNGEN::eventFilter(QObject* watched, QEvent* event)

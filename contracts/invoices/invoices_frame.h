@@ -67,7 +67,6 @@ public:
     QLabel* LabelSumme() const { return m_summe; }
     QToolButton* ToolButtonExportDTA() const { return m_exportButton; }
     QAction* Action(const char* objectName) const;
-    int& MsgIdZaehler() { return m_msgIdZaehler; }
 
 protected:
     void ExtRefreshExecute() override;
@@ -119,5 +118,4 @@ private:
     bool m_exportRechtAktiv = true;
     int m_anzahlAusgewaehlt = 0;
     int m_tageImMonat = 31;
-    int m_msgIdZaehler = 0;
 };

@@ -1,7 +1,6 @@
 #include "customers/erasure/erasure_dialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
@@ -247,9 +246,9 @@ void TForm_DLG_Kunde_Loeschen::DeleteKunde()
     try {
         EraseKunde(Session().connection(), m_kundenId, m_standort,
                    static_cast<int>(QRandomGenerator::global()->bounded(10000)), [this](const QString& text) {
-                       // No pause while the transaction is open: the status is only repainted.
+                       // The transaction is open: the status is painted, and no event runs.
                        m_ui->StatusBar->showMessage(text);
-                       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                       m_ui->StatusBar->repaint();
                    });
     } catch (const DataError& error) {
         m_ui->StatusBar->clearMessage();

@@ -1,21 +1,51 @@
 #include "data/core/db_connection.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "data/core/scope_guard.h"
 #include "data/core/verified_tls_driver.h"
+#include "data/core/waiting_calls.h"
 
 namespace {
 std::atomic<qint64> g_statementCount{0};
 DbConnection* g_main = nullptr;
 DbConnection::StatementSink g_statementSink;
+
+// Every connection of the process, for closing those of a thread at once. Never freed: a
+// connection may outlive the other statics of the process.
+struct Connections {
+    QMutex mutex;
+    std::vector<DbConnection*> list;
+};
+
+Connections& connections()
+{
+    static auto* all = new Connections;
+    return *all;
+}
+
+// The transactions open on the connections of a thread, and what waits for their end.
+struct ThreadTransactions {
+    int open = 0;
+    WaitingCalls waiting;
+};
+
+ThreadTransactions& threadTransactions()
+{
+    thread_local ThreadTransactions transactions;
+    return transactions;
+}
 
 // Pinned for every session: the literal routines rely on double-quoted strings and
 // backslash escapes, and the course statements group without listing every column. Without
@@ -33,6 +63,35 @@ QString dataTooLongText(const QString& serverText)
         return QStringLiteral("Ein Text ist zu lang für sein Feld und kann so nicht gespeichert werden.");
     return QStringLiteral("Der Text im Feld „%1“ ist zu lang und kann so nicht gespeichert werden.")
         .arg(match.captured(1));
+}
+
+// What the server says reaches the user inside a sentence of ours: alone, "Lock wait timeout
+// exceeded; try restarting transaction" tells a desk nothing it can act on.
+QString serverErrorText(int code, const QString& serverText)
+{
+    QString sentence;
+    switch (code) {
+    case 1205: // ER_LOCK_WAIT_TIMEOUT
+        sentence = QStringLiteral("Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet, und das Warten "
+                                  "auf sie hat zu lange gedauert. Bitte versuchen Sie es gleich noch einmal.");
+        break;
+    case 1213: // ER_LOCK_DEADLOCK
+        sentence = QStringLiteral("Ein anderer Arbeitsplatz hat dieselben Daten zur selben Zeit geändert. Bitte "
+                                  "versuchen Sie es noch einmal.");
+        break;
+    case 2006: // CR_SERVER_GONE_ERROR
+    case 2013: // CR_SERVER_LOST
+        sentence = QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen.");
+        break;
+    case 1317: // ER_QUERY_INTERRUPTED
+    case 1927: // ER_CONNECTION_KILLED
+        sentence = QStringLiteral("Die Anweisung wurde am Datenbankserver abgebrochen.");
+        break;
+    default:
+        sentence = QStringLiteral("Der Datenbankserver hat die Anweisung nicht ausgeführt.");
+        break;
+    }
+    return sentence + QStringLiteral(" (Meldung des Datenbankservers: „%1“)").arg(serverText.trimmed());
 }
 } // namespace
 
@@ -56,10 +115,17 @@ QVariant SqlRows::value(size_t row, const QString& column) const
 DbConnection::DbConnection(const QString& connectionName, QObject* parent) : QObject(parent), m_name(connectionName)
 {
     m_trace = qEnvironmentVariableIntValue("MOVANTA_SQL_TRACE") != 0;
+    const QMutexLocker lock(&connections().mutex);
+    connections().list.push_back(this);
 }
 
 DbConnection::~DbConnection()
 {
+    {
+        const QMutexLocker lock(&connections().mutex);
+        std::erase(connections().list, this);
+    }
+    setTransactionOpen(false);
     if (g_main == this)
         g_main = nullptr;
     if (QSqlDatabase::contains(m_name)) {
@@ -161,8 +227,7 @@ void DbConnection::raise(const QSqlError& error, const QString& sql)
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    if (code == kServerDataTooLong)
-        text = dataTooLongText(text);
+    text = code == kServerDataTooLong ? dataTooLongText(text) : serverErrorText(code, text);
     DbError dbError(text, code, sql);
     if (dbError.isConnectionLost()) {
         // One dialog per lost connection, not one per failing statement.
@@ -261,9 +326,42 @@ qint64 DbConnection::sessionId()
     return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
 }
 
+bool DbConnection::transactionOpenInThread()
+{
+    return threadTransactions().open > 0;
+}
+
+void DbConnection::whenNoTransaction(QObject* context, std::function<void()> call)
+{
+    threadTransactions().waiting.addOrPost(transactionOpenInThread(), context, std::move(call));
+}
+
+void DbConnection::closeAllOfThread()
+{
+    std::vector<DbConnection*> own;
+    {
+        const QMutexLocker lock(&connections().mutex);
+        std::copy_if(connections().list.begin(), connections().list.end(), std::back_inserter(own),
+                     [](const DbConnection* connection) { return connection->thread() == QThread::currentThread(); });
+    }
+    for (DbConnection* connection : own)
+        connection->close();
+}
+
+void DbConnection::setTransactionOpen(bool open)
+{
+    if (open == m_transactionOpen)
+        return;
+    m_transactionOpen = open;
+    ThreadTransactions& transactions = threadTransactions();
+    transactions.open += open ? 1 : -1;
+    if (transactions.open == 0)
+        transactions.waiting.postAll();
+}
+
 void DbConnection::releaseLocksOfTransaction()
 {
-    m_transactionOpen = false;
+    setTransactionOpen(false);
     if (m_locksToRelease.isEmpty())
         return;
     QStringList releases;
@@ -291,7 +389,7 @@ Transaction::Transaction(DbConnection& connection) : m_connection(connection)
     if (m_outer) {
         m_connection.execute(QStringLiteral("START TRANSACTION"));
         m_connection.m_rollbackOnly = false;
-        m_connection.m_transactionOpen = true;
+        m_connection.setTransactionOpen(true);
     }
     ++m_connection.m_transactionDepth;
 }

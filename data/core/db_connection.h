@@ -94,6 +94,17 @@ public:
 
     // True from the start of a transaction of the Transaction guards to its commit or rollback.
     bool inTransaction() const { return m_transactionOpen; }
+    // True while a transaction of the Transaction guards is open on any connection of this thread.
+    // Events wait meanwhile (ProcessMessages lets none run): a handler they start (a card's
+    // check-in, a timer) would join the open transaction and go with its rollback, or wait for its
+    // locks while the work waits for the handler to return.
+    static bool transactionOpenInThread();
+    // Posts `call` as an event of its own once no transaction is open in this thread (at once when
+    // none is); nothing happens when the context is gone by then.
+    static void whenNoTransaction(QObject* context, std::function<void()> call);
+    // Closes every connection of this thread: the server takes back what their open transactions
+    // wrote, and every later statement fails at once (the program ends after a lost connection).
+    static void closeAllOfThread();
     // A named server lock (its SQL name expression) given up inside a transaction is freed only
     // when the transaction ends: rows written under it stay unseen until then, and a rival that
     // took the lock at once would wait on them while this session waits for the lock again.
@@ -109,6 +120,7 @@ private:
     QSqlQuery prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly);
     [[noreturn]] void raise(const QSqlError& error, const QString& sql);
     void releaseLocksOfTransaction();
+    void setTransactionOpen(bool open);
 
     QString m_name;
     ConnectionParams m_params;

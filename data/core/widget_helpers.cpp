@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/core/db_connection.h"
+#include "data/core/waiting_calls.h"
+
 namespace {
 const QString kUpperFirstKeyName = QStringLiteral("movantaUpperFirstKey");
 
@@ -139,7 +142,7 @@ void ShowStatusText(QStatusBar* bar, int panel, const QString& text, int millise
 namespace {
 struct EventWorkState {
     int depth = 0;
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> whenFinished;
+    WaitingCalls whenFinished;
 };
 
 // Each thread lets its own events run.
@@ -147,11 +150,6 @@ EventWorkState& eventWork()
 {
     thread_local EventWorkState state;
     return state;
-}
-
-void postCall(QObject* context, std::function<void()> call)
-{
-    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
 }
 } // namespace
 
@@ -163,13 +161,8 @@ EventWork::EventWork()
 EventWork::~EventWork()
 {
     EventWorkState& state = eventWork();
-    if (--state.depth > 0)
-        return;
-    // Posted, not called: the caller of the work is still on the stack.
-    for (auto& [context, call] : std::exchange(state.whenFinished, {})) {
-        if (context)
-            postCall(context, std::move(call));
-    }
+    if (--state.depth == 0)
+        state.whenFinished.postAll();
 }
 
 bool EventWork::Running()
@@ -179,18 +172,20 @@ bool EventWork::Running()
 
 void EventWork::WhenFinished(QObject* context, std::function<void()> call)
 {
-    if (!context)
-        return;
-    if (Running())
-        eventWork().whenFinished.emplace_back(context, std::move(call));
-    else
-        postCall(context, std::move(call));
+    eventWork().whenFinished.addOrPost(Running(), context, std::move(call));
 }
 
-void ProcessMessages()
+void ProcessMessages(QEventLoop::ProcessEventsFlags flags)
 {
     const EventWork work;
-    QCoreApplication::processEvents();
+    LetEventsRun(flags);
+}
+
+void LetEventsRun(QEventLoop::ProcessEventsFlags flags)
+{
+    if (DbConnection::transactionOpenInThread())
+        return;
+    QCoreApplication::processEvents(flags);
 }
 
 void ShowWeekInDatePicker(QDateTimeEdit* picker)

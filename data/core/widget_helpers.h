@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QEventLoop>
 #include <QList>
 #include <QString>
 #include <Qt>
@@ -39,8 +40,12 @@ public:
     static void WhenFinished(QObject* context, std::function<void()> call);
 };
 
-// Lets waiting events run (paints, timers, clicks) as work that holds the frames (EventWork).
-void ProcessMessages();
+// Lets waiting events run (paints, timers, clicks) as work that holds the frames (EventWork). The
+// one way the program lets events run from inside its work: while a transaction is open in this
+// thread none run (DbConnection::transactionOpenInThread), they wait for the next call.
+void ProcessMessages(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+// The same without holding the frames, for the frame manager's own calls (which hold them).
+void LetEventsRun(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 void ShowWeekInDatePicker(QDateTimeEdit* picker);
 void SetControlsDisabled(bool disabled, const QList<QWidget*>& controls);
 bool RevealAndFocus(QWidget* control, QWidget* container);

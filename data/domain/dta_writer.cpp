@@ -3,6 +3,8 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <cstdlib>
+
 #include "data/core/conversions.h"
 #include "data/domain/latin_letters.h"
 
@@ -127,6 +129,12 @@ void TZorvDevDTAWriter::setMyExecuteDate(const QDate& date)
         m_myExecuteDate = date;
 }
 
+void TZorvDevDTAWriter::setMyReference(qint64 reference)
+{
+    if (m_state == dsClosed)
+        m_myReference = reference;
+}
+
 bool TZorvDevDTAWriter::fail(const QString& message)
 {
     m_lastError = message;
@@ -167,7 +175,7 @@ bool TZorvDevDTAWriter::Open()
     }
     const QString record = QStringLiteral("0128A") + DirectionType(m_direction) + bank + QStringLiteral("00000000") +
                            DTAName(m_myAccountName) + today.toString(QStringLiteral("ddMMyy")) + Blanks(4) + account +
-                           QStringLiteral("0000000000") + Blanks(15) + execute + Blanks(24) + u'1';
+                           Zeros(std::abs(m_myReference) % 10000000000, 10) + Blanks(15) + execute + Blanks(24) + u'1';
     if (record.size() != 128)
         return fail(QStringLiteral("Format-Fehler in Datensatz A:\n\"%1\"").arg(record));
     m_buffer = record;

@@ -23,6 +23,8 @@ public:
     void setMyBankCode(const QString& code);
     // No date (an invalid QDate) for none.
     void setMyExecuteDate(const QDate& date);
+    // The submitter's reference of the A record (its last ten digits); 0 for none.
+    void setMyReference(qint64 reference);
 
     // Back to closed with count and sums 0; the properties stay.
     void Clear();
@@ -55,6 +57,7 @@ private:
     QString m_myAccountName;
     QString m_myBankCode;
     QDate m_myExecuteDate;
+    qint64 m_myReference = 0;
 
     State m_state = dsClosed;
     int m_count = 0;

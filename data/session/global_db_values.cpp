@@ -51,6 +51,20 @@ void TGlobalDbValues::SetValue(const QString& name, const QString& value)
     m_cache.insert(key, value);
 }
 
+qint64 TGlobalDbValues::NextNumber(const QString& name)
+{
+    DbConnection* db = connection();
+    if (!db)
+        throw DataError(QStringLiteral("Keine Datenbankverbindung vorhanden."));
+    // The series' row is made once; counting on holds its row lock, and LAST_INSERT_ID keeps the
+    // number of this session whatever other workstations take meanwhile.
+    db->execute(QStringLiteral("INSERT IGNORE INTO systab_global_values (name, value) VALUES (?, '0')"), {name});
+    db->execute(QStringLiteral("UPDATE systab_global_values SET value = LAST_INSERT_ID(CAST(value AS UNSIGNED) + 1) "
+                               "WHERE name = ? AND Standort_ID = DEFAULT(Standort_ID)"),
+                {name});
+    return db->scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+}
+
 QString TGlobalDbValues::GetMandantId()
 {
     return GetValue(QStringLiteral("Mandant_ID")).left(10);

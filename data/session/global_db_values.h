@@ -14,6 +14,10 @@ public:
     QString GetValue(const QString& name);
     // Replaces the row (all locations) when the value differs from the cached one.
     void SetValue(const QString& name, const QString& value);
+    // The next number of the series of that name, shared by all workstations: no two calls anywhere
+    // answer the same one (a call inside a transaction that is rolled back gives its number back).
+    // The first call of a series answers 1. Throws DataError without a connection.
+    qint64 NextNumber(const QString& name);
     QString GetMandantId();
     bool FixLegacyARFields();
     bool IgnoreAnzahlProWoche();

@@ -164,7 +164,7 @@ QString TDM::GetColumnEnumValues(const QString& table, const QString& column)
 bool TDM::runReconnectDialog()
 {
     TFORM_DLG_ReConnectDB dialog(m_connection.get());
-    return dialog.exec() == QDialog::Accepted;
+    return RunModal(dialog) == QDialog::Accepted;
 }
 
 void TDM::ShowReconnectDialog()
@@ -173,11 +173,18 @@ void TDM::ShowReconnectDialog()
     if (reconnected)
         return;
     m_terminationRequested = true;
-    // The failed statement's error still reaches its caller; the program ends at the event loop.
-    if (m_terminate)
+    if (m_terminate) {
         m_terminate();
-    else
-        QCoreApplication::quit();
+        return;
+    }
+    // Nothing of the work that runs may reach the server any more: the server takes back what its
+    // transactions hold open, its next statement fails at once, and the work takes back the rest
+    // (the files of an export) as it unwinds.
+    DbConnection::closeAllOfThread();
+    // The failed statement's error still reaches its caller. The program ends once the work has
+    // returned to the event loop, without asking windows or frames: a guard of running work would
+    // refuse a request to close, and unsaved data is lost anyway, as the dialog says.
+    QCoreApplication::exit(0);
 }
 
 namespace {

@@ -42,7 +42,8 @@ public:
     std::unique_ptr<Dataset> CreateForwardQuery() const;
     QString GetColumnEnumValues(const QString& table, const QString& column);
 
-    // Shows the connection-loss dialog; ends the program unless it closes with OK.
+    // Shows the connection-loss dialog; unless it closes with OK, the program ends from inside any
+    // work that runs (see setTerminate).
     void ShowReconnectDialog();
     // The user chose to end the program after a lost connection. Before the program's event loop
     // runs (during the login) nothing ends it from outside: whoever runs then closes on this.
@@ -65,7 +66,9 @@ public:
     void setTickSource(std::function<quint32()> tick) { m_tick = std::move(tick); }
     quint32 tick() const { return m_tick(); }
     void setReconnectPrompt(std::function<bool()> prompt) { m_reconnectPrompt = std::move(prompt); }
-    // What ends the program after an unrecovered loss (QApplication::quit by default).
+    // What ends the program after an unrecovered loss. By default every connection of the thread is
+    // closed (the work that runs fails at once and takes itself back) and QCoreApplication::exit
+    // leaves every event loop, nested ones too, asking no window whether it may close.
     void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
 
 private:

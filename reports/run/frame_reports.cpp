@@ -1,12 +1,12 @@
 #include "reports/run/frame_reports.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLocale>
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/sql_literals.h"
+#include "data/core/widget_helpers.h"
 #include "data/domain/iban.h"
 #include "data/domain/receipt_number.h"
 #include "reports/run/report_host.h"
@@ -213,9 +213,9 @@ bool FrameReports::RunReportSelect(const QString& sql)
     if (!query)
         return false;
     query->close();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessMessages(QEventLoop::ExcludeUserInputEvents);
     const bool open = openAcceptedReportQuery(*query, sql, connection());
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessMessages(QEventLoop::ExcludeUserInputEvents);
     return open;
 }
 
@@ -230,7 +230,7 @@ bool FrameReports::RunGetReportData(qint64 reportHandle, const QString& name, co
     const bool open = openAcceptedReportQuery(*query, sql, connection());
     if (!report->HasDataSet(name)) {
         report->AddDataSet(name, query);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ProcessMessages(QEventLoop::ExcludeUserInputEvents);
     }
     return open;
 }

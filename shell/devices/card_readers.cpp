@@ -7,6 +7,7 @@
 #include "components/cardreader/card_errors.h"
 #include "components/cardreader/card_reader.h"
 #include "components/signature/signature_request.h"
+#include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
@@ -187,8 +188,25 @@ void TCardReaders::restartKvkPolling()
             "Das Polling des Krankenversichertenkarten-Lesegerätes konnte nicht wieder aktiviert werden."));
 }
 
+bool TCardReaders::waitsForTransaction(void (TCardReaders::*handler)())
+{
+    // Work that holds a transaction open lets events run only where it cannot help it (a message
+    // box of its own): the check-in or signature of a card would join that transaction and go with
+    // its rollback. The card waits, and polling is not restarted meanwhile.
+    if (!DbConnection::transactionOpenInThread())
+        return false;
+    m_cardInsertBusy = true;
+    DbConnection::whenNoTransaction(this, [this, handler] {
+        m_cardInsertBusy = false;
+        (this->*handler)();
+    });
+    return true;
+}
+
 void TCardReaders::KundenKarteCardInsert()
 {
+    if (waitsForTransaction(&TCardReaders::KundenKarteCardInsert))
+        return;
     if (m_window.DigitalSignaturesOn())
         m_window.ClearSignatureRequest();
     {
@@ -235,6 +253,8 @@ void TCardReaders::KundenKarteCardInsert()
 
 void TCardReaders::KundenKarteCardRemove()
 {
+    if (waitsForTransaction(&TCardReaders::KundenKarteCardRemove))
+        return;
     restartMemberPolling();
     ProcessMessages();
     // Taking the card out confirms the signature of a card check-in.

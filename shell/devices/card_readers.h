@@ -35,6 +35,8 @@ public:
     void KundenKarteCardRemove();
 
 private:
+    // True when a transaction is open in this thread: the handler then runs once it has ended.
+    bool waitsForTransaction(void (TCardReaders::*handler)());
     void restartMemberPolling();
     void restartKvkPolling();
     void statusText(const QString& text);

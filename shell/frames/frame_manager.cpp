@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -278,7 +277,7 @@ bool TZorvDevFrameManager::CloseFrame(TFRAME_DEFAULT* frame)
     const Busy busy(*this);
     // Lets waiting events run first. This is no work that holds the frames: the manager's own
     // calls hold them (Busy).
-    QCoreApplication::processEvents();
+    LetEventsRun();
     if (m_closing)
         return false;
     const FlagGuard closing(m_closing);

@@ -219,7 +219,10 @@ TEST_F(SrzhRun, ACaseTheCentreRefusesOrWithoutCaseDataOrVisitsStaysOpen)
     dialogs.answer(DlgButton::No);
     const QString hints = transfer({S("RR00000011"), S("FR00000013"), S("RR00000014"), S("RR00000012")});
     ASSERT_TRUE(s_centre->sql(S("DROP TRIGGER refuse_may_visit"), S("srzh")));
-    EXPECT_TRUE(hints.contains(S("RR000000110010 wurde nicht übertragen:\r\nrefused"))) << hints.toStdString();
+    // The centre's refusal stands inside the sentence of the exec path.
+    EXPECT_TRUE(hints.contains(S("RR000000110010 wurde nicht übertragen:\r\nDer Datenbankserver hat die Anweisung "
+                                 "nicht ausgeführt. (Meldung des Datenbankservers: „refused“)")))
+        << hints.toStdString();
     EXPECT_TRUE(hints.contains(S("Keine Falldaten zu FR000000130010 - nicht übertragen"))) << hints.toStdString();
     EXPECT_TRUE(hints.endsWith(S("Datenübertragung an die SRZH GmbH abgeschlossen...\r\n")));
     EXPECT_EQ(printedRun, QDateTime());
@@ -301,7 +304,9 @@ TEST_F(SrzhRun, TheRunDialogKeepsRefusedCasesOnScreen)
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.GroupBoxProgress()->title(), S(c.caption));
         EXPECT_EQ(dialog.GroupBoxProgress()->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
-        EXPECT_TRUE(hints.contains(S("RR000000110010 wurde nicht übertragen:\nrefused"))) << hints.toStdString();
+        EXPECT_TRUE(hints.contains(S("RR000000110010 wurde nicht übertragen:\nDer Datenbankserver hat die Anweisung "
+                                     "nicht ausgeführt. (Meldung des Datenbankservers: „refused“)")))
+            << hints.toStdString();
         EXPECT_TRUE(hints.endsWith(S(c.summary))) << hints.toStdString();
         EXPECT_EQ(dialogs.wasShown(S("Zum Belegnummerdruck wechseln?")), c.asked);
         EXPECT_TRUE(dialogs.allAnswersUsed());

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -82,7 +83,6 @@ protected:
     {
         VertragLastschriftExport run(db(), liste, auswahl.abrechnungsDatum);
         run.serverNow = [] { return kServerNow; };
-        run.msgIdZaehler = &zaehler;
         run.meldung = [this](const QString& text) { meldungen << text; };
         return run;
     }
@@ -103,7 +103,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    int zaehler = 0;
     QStringList meldungen;
 };
 
@@ -141,9 +140,12 @@ TEST_F(DebitExportTest, FirstAndRecurringDebitsInTheirFiles)
               QStringList{S("VERTRAG 0100000001, KOSTEN VON 01.03.25 BIS 31.03.25")});
     EXPECT_EQ(ValuesAt(first, tx + S("Dbtr/Nm")), QStringList{S("Anna Mueller")});
     EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/PmtInf/Cdtr/Nm")), QStringList{S("Fitness Sued GmbH")});
-    // Message ids differ within one second.
-    EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/GrpHdr/MsgId")), QStringList{S("Movanta2025-03-10-09:30:00:1")});
-    EXPECT_EQ(ValuesAt(recurring, S("CstmrDrctDbtInitn/GrpHdr/MsgId")), QStringList{S("Movanta2025-03-10-09:30:00:2")});
+    // Message and payment block ids differ within one second: the server numbers them.
+    EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/GrpHdr/MsgId")), QStringList{S("Movanta-20250310093000-1")});
+    EXPECT_EQ(ValuesAt(recurring, S("CstmrDrctDbtInitn/GrpHdr/MsgId")), QStringList{S("Movanta-20250310093000-2")});
+    EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/PmtInf/PmtInfId")), QStringList{S("Movanta-20250310093000-1-FRST")});
+    EXPECT_EQ(ValuesAt(recurring, S("CstmrDrctDbtInitn/PmtInf/PmtInfId")),
+              QStringList{S("Movanta-20250310093000-2-RCUR")});
     // Billing date 10 days ahead: collected on it.
     EXPECT_EQ(ValuesAt(first, S("CstmrDrctDbtInitn/PmtInf/ReqdColltnDt")), QStringList{S("2025-03-20")});
 
@@ -247,6 +249,8 @@ TEST_F(DebitExportTest, DtausFileWithRefusedBookings)
     const QByteArray bytes = FileBytes(name);
     ASSERT_EQ(bytes.size(), 128 + 256 + 128);
     EXPECT_EQ(bytes.mid(50, 6), QByteArray("110325"));
+    // The submitter's reference: a number of the server's series, as the SEPA message ids take.
+    EXPECT_EQ(bytes.mid(70, 10), QByteArray("0000000001"));
     EXPECT_EQ(bytes.mid(128 + 79, 11), QByteArray("00000003000"));
     EXPECT_EQ(stored(), QStringList{S("VG00000001 4 2 2025-03-10")});
 }
@@ -528,4 +532,17 @@ TEST_F(DebitExportTest, TwoDesksExportingUnderOneNameKeepEachOthersFiles)
         EXPECT_EQ(lines, r.outcome);
         EXPECT_EQ(checkFolder(), r.paid);
     }
+    // The files of both desks, written in one second, each have a message id and a payment block id
+    // of their own, within the 35 characters and the character set the banks take.
+    QStringList ids;
+    for (const QString& name : FilesIn(folder.path())) {
+        const auto elements = ReadElements(FileBytes(folder.filePath(name)));
+        ids << ValuesAt(elements, S("CstmrDrctDbtInitn/GrpHdr/MsgId"))
+            << ValuesAt(elements, S("CstmrDrctDbtInitn/PmtInf/PmtInfId"));
+    }
+    EXPECT_EQ(ids.size(), 2 * FilesIn(folder.path()).size());
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(u' ').toStdString();
+    static const QRegularExpression allowed(S("^[A-Za-z0-9-]{1,35}$"));
+    for (const QString& id : ids)
+        EXPECT_TRUE(allowed.match(id).hasMatch()) << id.toStdString();
 }

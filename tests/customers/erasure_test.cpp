@@ -1,13 +1,17 @@
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
 
 #include "customers/erasure/erasure_dialog.h"
 #include "customers/record/customer_erasure.h"
+#include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
@@ -225,7 +229,21 @@ TEST_F(ErasureTest, ErasingKeepsWhatBillingNeedsAndRemovesTheRest)
         EXPECT_EQ(prompt, S("Geben Sie den Sicherheitscode 42 ein"));
         return S("42");
     });
+    // Something for the desk that arrives as the erasure's transaction begins (a card put in) waits
+    // for its end: the erasure's progress repaints its status and lets no event run.
+    bool posted = false;
+    bool ranInside = true;
+    QObject context;
+    DbConnection::setStatementSink([&](DbConnection&, const QString& sql, const QVariantList&) {
+        if (sql != S("START TRANSACTION") || std::exchange(posted, true))
+            return;
+        QTimer::singleShot(0, &context, [&] { ranInside = DbConnection::transactionOpenInThread(); });
+    });
     d->DeleteKunde();
+    DbConnection::setStatementSink({});
+    QCoreApplication::sendPostedEvents(&context);
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(ranInside);
     ASSERT_EQ(d->result(), QDialog::Accepted) << dialogs.texts().back().toStdString();
     EXPECT_EQ(dialogs.texts().back(), S("Muster Erika erfolgreich gelöscht!"));
 

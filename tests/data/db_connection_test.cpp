@@ -1,8 +1,13 @@
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/core/sql_script.h"
+#include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
 #include "support/test_database.h"
 #include "support/text.h"
@@ -96,6 +101,75 @@ TEST_F(ExecPath, LostConnectionIsReportedOnceThenRaised)
         }
     }
     EXPECT_EQ(reported, 1);
+}
+
+// What the server says stands inside a German sentence that tells the desk what happened.
+TEST_F(ExecPath, ServerErrorsReachTheUserInsideAGermanSentence)
+{
+    auto victim = openSecondConnection(S("mvt_victim_text"));
+    victim->setConnectionLostHandler([](const DbError&) {});
+    db().execute(S("INSERT INTO t_lit (id, v) VALUES (1, 'a')"));
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        const char* sentence;
+        const char* server;
+    } cases[] = {
+        {"syntax", [] { db().execute(S("SELEC 1")); }, "Der Datenbankserver hat die Anweisung nicht ausgeführt.",
+         "You have an error in your SQL syntax"},
+        {"key taken", [] { db().execute(S("INSERT INTO t_lit (id, v) VALUES (1, 'b')")); },
+         "Der Datenbankserver hat die Anweisung nicht ausgeführt.", "Duplicate entry '1' for key 'PRIMARY'"},
+        {"connection killed",
+         [&] {
+             db().execute(S("KILL ") + QString::number(victim->sessionId()));
+             victim->scalar(S("SELECT 1"));
+         },
+         "Die Verbindung zum Datenbankserver ist abgebrochen.", ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.fail();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const DbError& e) {
+            const QString prefix = S(c.sentence) + S(" (Meldung des Datenbankservers: „") + S(c.server);
+            EXPECT_TRUE(e.message().startsWith(prefix)) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(S("“)"))) << c.what << ": " << e.message().toStdString();
+        }
+    }
+}
+
+// Work that lets events run while a transaction is open on a connection of the thread lets none
+// run: a handler they start would join the transaction, or wait for its locks. They run once the
+// transaction has ended, however it ended; so does what waits for its end.
+TEST_F(ExecPath, EventsWaitWhileATransactionIsOpen)
+{
+    auto other = openSecondConnection(S("mvt_other_work"));
+    const struct {
+        const char* what;
+        DbConnection& connection;
+        bool commit;
+    } cases[] = {{"committed", db(), true}, {"rolled back", db(), false}, {"another connection", *other, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QObject context;
+        int events = 0;
+        int afterTheEnd = 0;
+        QTimer::singleShot(0, &context, [&] { ++events; });
+        {
+            Transaction transaction(c.connection);
+            DbConnection::whenNoTransaction(&context, [&] { ++afterTheEnd; });
+            ProcessMessages();
+            LetEventsRun();
+            EXPECT_EQ(events, 0);
+            EXPECT_EQ(afterTheEnd, 0);
+            if (c.commit)
+                transaction.commit();
+        }
+        EXPECT_FALSE(DbConnection::transactionOpenInThread());
+        ProcessMessages();
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(afterTheEnd, 1);
+    }
 }
 
 TEST_F(ExecPath, TransactionRollsBackWhenAnExceptionLeaves)

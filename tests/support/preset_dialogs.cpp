@@ -4,6 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "data/core/db_connection.h"
+
+namespace {
+// The program shows no box while a transaction is open in the thread: a box lets events run, and
+// what they start (a card's check-in at the desk) would join the transaction.
+void ExpectNoOpenTransaction(const QString& box)
+{
+    if (DbConnection::transactionOpenInThread())
+        ADD_FAILURE() << "a box while a transaction is open: " << box.toStdString();
+}
+} // namespace
+
 PresetDialogs::PresetDialogs()
 {
     SetDialogService(this);
@@ -58,6 +70,7 @@ bool PresetDialogs::wasShown(const QString& textPart) const
 DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                                  const DlgButtonLabels& labels, DlgButton defaultButton)
 {
+    ExpectNoOpenTransaction(text);
     m_shown.push_back({type, caption, text, buttons, labels, QString(), defaultButton});
     const bool question = buttons != DlgButtons(DlgButton::Ok) && buttons != DlgButtons();
     if (!question)
@@ -78,6 +91,7 @@ DlgButton PresetDialogs::question(QDialog& box, const QString& text, DlgButtons 
 
 std::optional<QString> PresetDialogs::inputText(const QString& caption, const QString& prompt, const QString&)
 {
+    ExpectNoOpenTransaction(prompt);
     m_shown.push_back({DlgType::Plain, caption, prompt, DlgButton::Ok | DlgButton::Cancel, {}, QString(), {}});
     if (m_inputs.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
@@ -101,6 +115,7 @@ QString PresetDialogs::saveFileName(const QString& caption, const QString& folde
 
 QString PresetDialogs::fileName(const QString& caption, const QString&, const QString&, QString* selectedFilter)
 {
+    ExpectNoOpenTransaction(caption);
     m_shown.push_back(
         {DlgType::Plain, caption, QString(), DlgButton::Ok, {}, selectedFilter ? *selectedFilter : QString()});
     if (m_files.empty())

@@ -32,8 +32,10 @@ void writeLine(const QByteArray& line)
     std::fflush(stdout);
 }
 
+} // namespace
+
 // One copy seen from the test: its output split into lines as it arrives.
-struct Copy {
+struct WorkstationCopy {
     std::unique_ptr<QProcess> process;
     QByteArray pending;
     QStringList lines;
@@ -54,6 +56,34 @@ struct Copy {
     }
     bool running() const { return process->state() != QProcess::NotRunning; }
 };
+
+namespace {
+
+void startCopy(WorkstationCopy& copy, const QString& role, int index, const QStringList& arguments)
+{
+    copy.process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kRoleVariable), role);
+    env.insert(QString::fromLatin1(kIndexVariable), QString::number(index));
+    copy.process->setProcessEnvironment(env);
+    copy.process->start(QCoreApplication::applicationFilePath(), arguments);
+}
+
+// What a copy did; one still running is killed first.
+WorkstationRun runOf(WorkstationCopy& copy)
+{
+    WorkstationRun run;
+    if (copy.running()) {
+        copy.process->kill();
+        copy.process->waitForFinished(5000);
+    } else if (copy.process->exitStatus() == QProcess::NormalExit) {
+        run.exitCode = copy.process->exitCode();
+    }
+    copy.take();
+    run.lines = copy.lines;
+    run.errorOutput = QString::fromUtf8(copy.process->readAllStandardError());
+    return run;
+}
 } // namespace
 
 bool RegisterWorkstationRole(const char* name, WorkstationRole role)
@@ -93,20 +123,13 @@ std::vector<WorkstationRun> RunWorkstationProcesses(const QString& role, int cou
                                                     int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    std::vector<Copy> copies(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Copy& copy = copies[static_cast<size_t>(i)];
-        copy.process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kRoleVariable), role);
-        env.insert(QString::fromLatin1(kIndexVariable), QString::number(i));
-        copy.process->setProcessEnvironment(env);
-        copy.process->start(QCoreApplication::applicationFilePath(), arguments);
-    }
+    std::vector<WorkstationCopy> copies(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        startCopy(copies[static_cast<size_t>(i)], role, i, arguments);
 
     // A copy that ended before it was ready counts as ready: the others must not wait for it.
     const auto allReady = [&] {
-        for (Copy& copy : copies) {
+        for (WorkstationCopy& copy : copies) {
             copy.take();
             if (!copy.ready && copy.running())
                 return false;
@@ -114,22 +137,22 @@ std::vector<WorkstationRun> RunWorkstationProcesses(const QString& role, int cou
         return true;
     };
     while (!allReady() && !deadline.hasExpired()) {
-        for (Copy& copy : copies) {
+        for (WorkstationCopy& copy : copies) {
             if (!copy.ready && copy.running())
                 copy.process->waitForReadyRead(5);
         }
     }
-    for (Copy& copy : copies) {
+    for (WorkstationCopy& copy : copies) {
         if (copy.running())
             copy.process->write("go\n");
     }
 
     // All are drained while any runs: a copy blocked on a full pipe could hold a lock another waits for.
     const auto anyRunning = [&] {
-        return std::any_of(copies.begin(), copies.end(), [](const Copy& copy) { return copy.running(); });
+        return std::any_of(copies.begin(), copies.end(), [](const WorkstationCopy& copy) { return copy.running(); });
     };
     while (anyRunning() && !deadline.hasExpired()) {
-        for (Copy& copy : copies) {
+        for (WorkstationCopy& copy : copies) {
             if (copy.running())
                 copy.process->waitForFinished(10);
             copy.take();
@@ -137,20 +160,57 @@ std::vector<WorkstationRun> RunWorkstationProcesses(const QString& role, int cou
     }
 
     std::vector<WorkstationRun> runs;
-    for (Copy& copy : copies) {
-        WorkstationRun run;
-        if (copy.running()) {
-            copy.process->kill();
-            copy.process->waitForFinished(5000);
-        } else if (copy.process->exitStatus() == QProcess::NormalExit) {
-            run.exitCode = copy.process->exitCode();
-        }
-        copy.take();
-        run.lines = copy.lines;
-        run.errorOutput = QString::fromUtf8(copy.process->readAllStandardError());
-        runs.push_back(std::move(run));
-    }
+    for (WorkstationCopy& copy : copies)
+        runs.push_back(runOf(copy));
     return runs;
+}
+
+struct WorkstationProcess::Started {
+    WorkstationCopy copy;
+    bool going = false;
+};
+
+WorkstationProcess::WorkstationProcess(const QString& role, const QStringList& arguments)
+    : m_started(std::make_unique<Started>())
+{
+    startCopy(m_started->copy, role, 0, arguments);
+}
+
+WorkstationProcess::~WorkstationProcess()
+{
+    if (m_started->copy.running())
+        (void)runOf(m_started->copy);
+}
+
+bool WorkstationProcess::waitUntilReady(int timeoutMs)
+{
+    WorkstationCopy& copy = m_started->copy;
+    const QDeadlineTimer deadline(timeoutMs);
+    copy.take();
+    while (!copy.ready && copy.running() && !deadline.hasExpired()) {
+        copy.process->waitForReadyRead(5);
+        copy.take();
+    }
+    if (copy.ready && copy.running() && !m_started->going) {
+        // Sent at once: the test works on without letting the process's events run.
+        copy.process->write("go\n");
+        copy.process->waitForBytesWritten(5000);
+        m_started->going = true;
+    }
+    return copy.ready;
+}
+
+WorkstationRun WorkstationProcess::finish(int timeoutMs)
+{
+    WorkstationCopy& copy = m_started->copy;
+    const QDeadlineTimer deadline(timeoutMs);
+    (void)waitUntilReady(0);
+    // Drained while it runs: a copy blocked on a full pipe would never end.
+    while (copy.running() && !deadline.hasExpired()) {
+        copy.process->waitForFinished(10);
+        copy.take();
+    }
+    return runOf(copy);
 }
 
 QString FailedWorkstations(const std::vector<WorkstationRun>& runs)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 // Workstations as separate processes: copies of the running test program, each with its own
@@ -42,6 +43,24 @@ struct WorkstationRun {
 // ready and waits for all of them (at most timeoutMs in all).
 std::vector<WorkstationRun> RunWorkstationProcesses(const QString& role, int count, const QStringList& arguments = {},
                                                     int timeoutMs = 180000);
+
+// One copy that works while the test does: it goes on as soon as it has said it is ready.
+class WorkstationProcess {
+public:
+    WorkstationProcess(const QString& role, const QStringList& arguments = {});
+    ~WorkstationProcess(); // a copy still running is killed
+    WorkstationProcess(const WorkstationProcess&) = delete;
+    WorkstationProcess& operator=(const WorkstationProcess&) = delete;
+
+    // Waits until the copy is ready (false when it ended before or the time ran out).
+    bool waitUntilReady(int timeoutMs = 60000);
+    // Waits for its end (killed when the time runs out) and answers what it did.
+    WorkstationRun finish(int timeoutMs = 60000);
+
+private:
+    struct Started;
+    std::unique_ptr<Started> m_started;
+};
 
 // The errors of the runs that failed, for a failure message (empty when all succeeded).
 QString FailedWorkstations(const std::vector<WorkstationRun>& runs);
