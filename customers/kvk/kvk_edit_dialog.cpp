@@ -239,7 +239,7 @@ void TFORM_DLG_KVK_Edit::ReadCard()
     TZorvDevCardReader* reader = InsuranceCardReader();
     const int kind = reader && (reader->Connected() || reader->Connect()) ? reader->ReadCard() : 0;
     if (kind == TZorvDevCardReader::NoCard) {
-        ShowError(QStringLiteral("Kartenlesgerät nicht angeschlossen...\n\roder keine Karte im KVK-Kartenleser!"));
+        ShowError(QStringLiteral("Kartenlesegerät nicht angeschlossen...\n\roder keine Karte im KVK-Kartenleser!"));
         return;
     }
     if (kind != TZorvDevCardReader::InsuranceData || !m_card || !m_card->CheckKVKValidity())

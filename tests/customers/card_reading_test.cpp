@@ -84,13 +84,15 @@ protected:
         sim().reset();
         reader.setCTDll(SimulatedTerminal::libraryPath());
         reader.setCTTerminal(Ctn);
-        SetInsuranceCardReader(&reader);
+        // The screens read through the window's reader, as in the program.
+        window.kvkReader = &reader;
+        SetMainWindow(&window);
         Rows(db()).customer("KN00000001", "Jürgen", "Müller").address("Hauptstraße 5", 1).salutation(1).insert();
         Rows(db()).customerDetails("KN00000001").insert();
     }
     void TearDown() override
     {
-        SetInsuranceCardReader(nullptr);
+        SetMainWindow(nullptr);
         reader.Disconnect();
         CustomerCardTest::TearDown();
     }
@@ -121,6 +123,7 @@ protected:
     }
 
     TZorvDevCardReader reader;
+    TestMainWindow window;
 };
 
 TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
@@ -200,10 +203,8 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     const auto device = std::make_shared<RecordingToneDevice>();
     TZorvDevJingle jingle(device);
     (void)jingle.SetOutputMode(TZorvDevJingle::OutputSoundCard);
-    TestMainWindow window;
     window.jingle = &jingle;
-    SetMainWindow(&window);
-    const ScopeGuard noWindow([] { SetMainWindow(nullptr); });
+    const ScopeGuard noJingle([this] { window.jingle = nullptr; });
     insert({});
     const QByteArray before = sim().memory(Ctn);
     dialogs.clear();
