@@ -279,13 +279,7 @@ TEST_F(NavigationTest, TheControllingGoesWithTheBillingOfContracts)
 // work stays, the money screens are neither offered nor opened by any key or favourite.
 class FrontDeskTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        FrameLog().clear();
-        desk = std::make_unique<MasterdataDesk>(databaseName());
-        window = &desk->window();
-        logIn(S("empfang"));
-    }
+    FrontDeskTest() : MainWindowTest(S("empfang")) {}
 };
 
 TEST_F(FrontDeskTest, TheDemosFrontDeskIsDeniedTheMoneyScreens)
