@@ -1,12 +1,13 @@
 // "KVK-Daten auslesen" as the program is wired: the main window starts the readers that
-// scripts/run configures (the simulated terminal), and scripts/demo-card puts the card in.
+// scripts/run configures (one simulated terminal for check-in and insurance cards), and
+// scripts/demo-card puts the card in.
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,13 +28,13 @@ protected:
     {
         CustomerDeskTest::SetUp();
         SimulatedTerminal::instance().reset();
-        // The readers of scripts/run: "KUNDEN" polls terminal 1, "KVK" reads terminal 2 on demand.
-        for (const auto& [key, terminal, pollMode] : {std::tuple{"KUNDEN", "1", "3"}, std::tuple{"KVK", "2", "-1"}}) {
+        // The readers of scripts/run: "KUNDEN" polls terminal 1, "KVK" reads the same terminal on demand.
+        for (const auto& [key, pollMode] : {std::pair{"KUNDEN", "3"}, std::pair{"KVK", "-1"}}) {
             const QString path = S("CTAPI\\") + S(key);
             ASSERT_TRUE(WriteRegKey(path, S("ctapi_active"), S("1")));
             ASSERT_TRUE(WriteRegKey(path, S("ctapi_dllname"), SimulatedTerminal::libraryPath()));
             ASSERT_TRUE(WriteRegKey(path, S("ctapi_portnr"), S("0")));
-            ASSERT_TRUE(WriteRegKey(path, S("ctapi_terminalnr"), S(terminal)));
+            ASSERT_TRUE(WriteRegKey(path, S("ctapi_terminalnr"), S("1")));
             ASSERT_TRUE(WriteRegKey(path, S("ctapi_pollmode"), S(pollMode)));
         }
         TFORM_HF& window = desk->window();
@@ -63,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(CardReadingDesk, ANewCustomerIsFilledFromTheCardInTheInsuranceCardTerminal)
+TEST_F(CardReadingDesk, ANewCustomerIsFilledFromTheCardInTheDesksTerminal)
 {
     PresetDialogs dialogs;
     desk->window().findChild<QAction*>(S("Action_New_Kunde"))->trigger();
@@ -71,7 +72,12 @@ TEST_F(CardReadingDesk, ANewCustomerIsFilledFromTheCardInTheInsuranceCardTermina
         qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().FindFrame(S("FRAME_KundenstammdatenEx_0")));
     ASSERT_NE(card, nullptr);
 
-    demoCard({S("-t"), S("2"), S("insert"), S("egk")});
+    EXPECT_TRUE(demoCard({S("insert"), S("egk")}).startsWith(S("OK: Karte in Terminal 1,")));
+    // The terminal checks in too: it reads the card as it goes in (this suite has no check-in).
+    auto* status = desk->window().findChild<QLabel*>(S("StatusBar_Panel0"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return status->text().startsWith(S("Versichertenkarte X110000001 gelesen")); }))
+        << status->text().toStdString();
     card->findChild<QPushButton*>(S("BitBtn_KVK_Auslesen"))->click();
     EXPECT_EQ(dialogs.texts(), std::vector<QString>());
     ASSERT_TRUE(card->ClientDataSet_KVK().active());
