@@ -433,7 +433,9 @@ INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, 
     (1, 'KN00000202', 0, 1, '2025-01-07 10:05:00'),
     (1, 'KN00000203', 0, 1, '2025-01-07 10:10:00');
 
--- The front desk provides nothing for billing, makes no contract models and takes on no staff:
--- these entries of the main window's navigation stay hidden for the group "Empfang".
+-- The front desk bills nothing and sees no money: no provision, runs or payments of prescriptions
+-- (ABA, VOA, BAR), no contract invoices (REU, and with it "Übersicht Controlling" and its debtors'
+-- bank data); it makes no contract models (VMU) and takes on no staff (MAN). A group holds every
+-- right it is not denied: these entries of the main window's navigation stay hidden for "Empfang".
 INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Rootobject, Definition) VALUES
-    (2, 'TFORM_HF', '<?xml version="1.0" encoding="UTF-8"?><TFORM_HF><ABA Visible="False"/><VOA Visible="False"/><BAR Visible="False"/><VMU Visible="False"/><MAN Visible="False"/></TFORM_HF>');
+    (2, 'TFORM_HF', '<?xml version="1.0" encoding="UTF-8"?><TFORM_HF><ABA Visible="False"/><VOA Visible="False"/><BAR Visible="False"/><REU Visible="False"/><VMU Visible="False"/><MAN Visible="False"/></TFORM_HF>');

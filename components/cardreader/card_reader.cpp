@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "components/cardreader/card_parsers.h"
@@ -31,6 +32,8 @@ public:
     {
     }
     quint64 serial() const { return m_serial; }
+    // It saw a change and queued its hand-over.
+    bool handedOver() const { return m_handedOver; }
 
 protected:
     void run() override
@@ -65,6 +68,7 @@ protected:
             // The events belong to the main thread; the serial tells a stale hand-over from a current one.
             TZorvDevCardReader* reader = &m_reader;
             const quint64 serial = m_serial;
+            m_handedOver = true;
             QMetaObject::invokeMethod(
                 reader, [reader, serial] { reader->PollEnded(serial); }, Qt::QueuedConnection);
         }
@@ -74,6 +78,7 @@ private:
     TZorvDevCardReader& m_reader;
     const int m_interval;
     const quint64 m_serial;
+    std::atomic<bool> m_handedOver{false};
 };
 
 TZorvDevCardReader::TZorvDevCardReader(QObject* parent) : QObject(parent), m_dll(std::make_unique<TCTAPIDLL>()) {}
@@ -396,12 +401,14 @@ bool TZorvDevCardReader::tryInsuranceCard()
 int TZorvDevCardReader::ReadCard()
 {
     const bool wasPolling = m_polling;
-    if (wasPolling)
-        StopPolling();
+    const auto pollOn = qScopeGuard([this, resume = pausePolling()] {
+        if (resume)
+            resumePolling();
+    });
     CardDataLength = 0;
     switch (RequestICC()) {
     case 1:
-        // The check-in desk polls and mostly sees member cards; the insurance-card reader does not.
+        // A polling reader checks in and mostly sees member cards.
         if (wasPolling) {
             if (tryMemberCard())
                 return MemberCard;
@@ -421,7 +428,10 @@ int TZorvDevCardReader::ReadCard()
 
 bool TZorvDevCardReader::WriteMemberCard(int cardKind, const QString& pin)
 {
-    StopPolling();
+    const auto pollOn = qScopeGuard([this, resume = pausePolling()] {
+        if (resume)
+            resumePolling();
+    });
     if (!m_connected || cardKind != MemberCard || RequestICC() != 1 || !SelectMasterFile())
         return false;
     const QByteArray bytes = BuildMemberCardBytes(MemberCardData.MemberKey);
@@ -461,6 +471,36 @@ void TZorvDevCardReader::StopPolling()
         m_pollThread.reset(); // a hand-over still queued is now stale
     }
     m_polling = false;
+}
+
+// A command on demand of a polling reader (one terminal at the desk checks in and reads insurance
+// cards): the thread stops looking for it. A change the thread had seen already is handed over
+// all the same, and its handler polls again; otherwise true: the poll is to go on afterwards.
+// Polling() stays true meanwhile, so that nobody starts a thread that talks into the command.
+bool TZorvDevCardReader::pausePolling()
+{
+    if (!m_polling || !m_pollThread)
+        return false;
+    m_pollThread->requestInterruption();
+    m_pollThread->wait();
+    if (m_pollThread->handedOver())
+        return false;
+    m_pollThread.reset();
+    return true;
+}
+
+void TZorvDevCardReader::resumePolling()
+{
+    // Stopped meanwhile (a disconnect), or started again: theirs to say.
+    if (!m_polling || m_pollThread)
+        return;
+    m_polling = false;
+    try {
+        // A card the command found fires no insert: it was read on demand, not put in for check-in.
+        StartPolling();
+    } catch (const CardReaderError&) {
+        // Without a handler the message stays in PollMessage(); the command's result stands.
+    }
 }
 
 void TZorvDevCardReader::PollEnded(quint64 pollSerial)

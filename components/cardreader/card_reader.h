@@ -20,8 +20,9 @@ enum class TCTAPIPollSpeed { psDefault, psSlow, psFast, psFastest };
 
 // One card terminal driven through the CT-API library the settings name. A polling thread
 // watches the slot and ends itself when a card goes in or out; the reader then fires
-// OnCardInsert or OnCardRemove on the main thread. Every other command runs on the main thread
-// while polling is off (ReadCard and WriteMemberCard stop it; the host restarts it).
+// OnCardInsert or OnCardRemove on the main thread, and the host polls again. Every other command
+// runs on the main thread while the thread is not looking: ReadCard and WriteMemberCard of a
+// polling reader pause the poll and let it go on afterwards.
 class TZorvDevCardReader : public QObject, private CardChannel {
     Q_OBJECT
 public:
@@ -103,6 +104,8 @@ private:
     bool sendCardCommand(quint8 dad, const QByteArray& command, int responseSize, CardReply* reply = nullptr);
     void setPollMessage(const QString& message);
     void PollEnded(quint64 pollSerial);
+    bool pausePolling();
+    void resumePolling();
     bool tryMemberCard();
     bool tryInsuranceCard();
 

@@ -38,6 +38,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
+#include "data/dataset/field.h"
 #include "data/dataset/field_link.h"
 #include "data/session/global_lookup.h"
 #include "data/session/login_check.h"
@@ -506,6 +507,21 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::PlzEdited(const QString& text)
     if (!IsEditing(*m_kunde))
         m_kunde->edit();
     LoadOrte(QVariant(), text, 1);
+    // A postcode typed whole that names one place is that place: the box shows it, and so does the
+    // list drawn over the box, which a click elsewhere closes without taking anything.
+    if (!m_orte->active())
+        return;
+    QVariant place;
+    int places = 0;
+    for (m_orte->first(); !m_orte->eof(); m_orte->next()) {
+        if (m_orte->fieldByName(QStringLiteral("PLZ")).asString().trimmed() == text.trimmed()) {
+            place = m_orte->fieldByName(QStringLiteral("Ort_ID")).value();
+            ++places;
+        }
+    }
+    Field& ort = m_kunde->fieldByName(QStringLiteral("Ort_ID"));
+    if (places == 1 && !FieldValuesEqual(ort.value(), place))
+        ort.setValue(place);
 }
 
 QString TFRAME_Kundenstammdaten_ZorvDevCtrl::Caption() const

@@ -136,7 +136,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReadKVKCard(const QString& kundenId)
     TZorvDevCardReader* reader = InsuranceCardReader();
     const int kind = reader && (reader->Connected() || reader->Connect()) ? reader->ReadCard() : 0;
     if (kind == TZorvDevCardReader::NoCard) {
-        ShowError(QStringLiteral("Kartenlesgerät nicht angeschlossen...\n\r...oder keine Karte im KVK-Kartenleser!"));
+        ShowError(QStringLiteral("Kartenlesegerät nicht angeschlossen...\n\r...oder keine Karte im KVK-Kartenleser!"));
         return false;
     }
     if (kind == TZorvDevCardReader::MemberCard) {

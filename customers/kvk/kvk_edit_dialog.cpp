@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "components/cardreader/card_reader.h"
 #include "components/grid/db_grid.h"
@@ -45,6 +47,45 @@ public:
     }
 };
 
+// What a field of fixed form takes, said when a key would go past its end: the edit drops such
+// keys, and a number typed in another form (the nine digits of the IK, a year of four) would
+// otherwise stay cut without a word. Said once for one text of one field.
+class FieldFormHint : public QObject {
+public:
+    FieldFormHint(QObject* parent, std::vector<std::pair<QLineEdit*, QString>> texts)
+        : QObject(parent), m_texts(std::move(texts))
+    {
+        for (const auto& [edit, text] : m_texts) {
+            edit->setToolTip(text);
+            edit->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* edit = static_cast<QLineEdit*>(watched);
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint() || edit->isReadOnly() || edit->hasSelectedText() ||
+            edit->text().size() < edit->maxLength())
+            return false;
+        if (m_toldEdit != edit || m_toldText != edit->text()) {
+            m_toldEdit = edit;
+            m_toldText = edit->text();
+            for (const auto& [hinted, text] : m_texts) {
+                if (hinted == edit)
+                    ShowInfo(text + QStringLiteral("\nWeitere Zeichen werden nicht übernommen."));
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QLineEdit*, QString>> m_texts;
+    QLineEdit* m_toldEdit = nullptr;
+    QString m_toldText;
+};
+
 } // namespace
 
 TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
@@ -77,6 +118,14 @@ TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card
     for (QLineEdit* edit : {m_ui->DBEdit_VKNR, m_ui->DBEdit_KK_Nummer, m_ui->DBEdit_Versichertenstatus,
                             m_ui->DBEdit_Geburtsdatum, m_ui->DBEdit_PLZ, m_ui->DBEdit_Gueltigkeit})
         edit->installEventFilter(digits);
+    // Installed after the digits: it sees the keys first.
+    new FieldFormHint(this,
+                      {{m_ui->DBEdit_KK_Nummer,
+                        QStringLiteral("„Kassennummer“ nimmt die 7 Ziffern der Kasse: ihr Institutionskennzeichen "
+                                       "(IK) ohne die ersten beiden Ziffern, aus 109519005 wird 9519005.")},
+                       {m_ui->DBEdit_Gueltigkeit,
+                        QStringLiteral("„Karte gültig bis“ nimmt Monat und Jahr mit je zwei Ziffern (MMJJ): "
+                                       "1226 für Dezember 2026.")}});
     for (QLineEdit* edit :
          {m_ui->DBEdit_Familienname, m_ui->DBEdit_Vorname, m_ui->DBEdit_Ortsname, m_ui->DBEdit_Strasse})
         InstallUpperFirstKey(edit);
@@ -239,7 +288,7 @@ void TFORM_DLG_KVK_Edit::ReadCard()
     TZorvDevCardReader* reader = InsuranceCardReader();
     const int kind = reader && (reader->Connected() || reader->Connect()) ? reader->ReadCard() : 0;
     if (kind == TZorvDevCardReader::NoCard) {
-        ShowError(QStringLiteral("Kartenlesgerät nicht angeschlossen...\n\roder keine Karte im KVK-Kartenleser!"));
+        ShowError(QStringLiteral("Kartenlesegerät nicht angeschlossen...\n\roder keine Karte im KVK-Kartenleser!"));
         return;
     }
     if (kind != TZorvDevCardReader::InsuranceData || !m_card || !m_card->CheckKVKValidity())

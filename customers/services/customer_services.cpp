@@ -1,35 +1,11 @@
 #include "customers/services/customer_services.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-#include "components/cardreader/card_reader.h"
 #include "customers/card/customer_card.h"
-#include "data/session/ctapi_settings.h"
+#include "shell/mainwindow/main_window_services.h"
 
 namespace {
 
 AttendanceSignatureService* g_signatures = nullptr;
-QPointer<TZorvDevCardReader> g_reader;
-bool g_readerLooked = false;
-
-// The reader of the workstation settings, made once and kept for the program's run.
-TZorvDevCardReader* ReaderFromSettings()
-{
-    TCTAPISettings settings;
-    if (!LoadCTAPISettings(settings))
-        return nullptr;
-    for (const TZorvDevEinstellungen& entry : settings) {
-        if (!entry.active || entry.readerName.compare(QLatin1String("KVK"), Qt::CaseInsensitive) != 0)
-            continue;
-        auto* reader = new TZorvDevCardReader(QCoreApplication::instance());
-        reader->setCTDll(entry.dllName);
-        reader->setCTPort(static_cast<quint16>(entry.portNr));
-        reader->setCTTerminal(static_cast<quint16>(entry.terminalNr.toUInt()));
-        return reader;
-    }
-    return nullptr;
-}
 
 std::function<void(const QString&)>& Opener()
 {
@@ -70,15 +46,7 @@ std::vector<CustomerCardTab*>& CustomerCardTabs()
 
 TZorvDevCardReader* InsuranceCardReader()
 {
-    if (!g_reader && !g_readerLooked) {
-        g_readerLooked = true;
-        g_reader = ReaderFromSettings();
-    }
-    return g_reader;
-}
-
-void SetInsuranceCardReader(TZorvDevCardReader* reader)
-{
-    g_reader = reader;
-    g_readerLooked = true;
+    // A terminal takes one opening: a second reader of ours would be refused by its driver.
+    MainWindowServices* window = MainWindow();
+    return window ? window->ZorvDevCTAPIReader_KVK() : nullptr;
 }

@@ -46,7 +46,6 @@ std::vector<CustomerCardTab*>& CustomerCardTabs();
 void OpenKundeCard(const QString& kundenId);
 void SetKundeCardOpener(std::function<void(const QString& kundenId)> opener);
 
-// The insurance-card reader of the workstation ("CTAPI\KVK" in its settings); nullptr when the
-// workstation has none. The program may install its own.
+// The insurance-card reader of the workstation ("CTAPI\KVK" in its settings), the one the main
+// window opened at start; nullptr without a main window.
 TZorvDevCardReader* InsuranceCardReader();
-void SetInsuranceCardReader(TZorvDevCardReader* reader);

@@ -51,33 +51,45 @@ bool pollSpeedOf(int pollMode, TCTAPIPollSpeed& speed)
     }
 }
 
+// The terminal and port of the entry; false when they are no numbers.
+bool terminalOf(const TZorvDevEinstellungen& entry, quint16& terminal, quint16& port)
+{
+    return readNumber(entry.terminalNr, terminal) && readNumber(QString::number(entry.portNr), port);
+}
+
 // Names the terminal and port of the entry; false (nothing changed) when they are no numbers.
 bool configure(TZorvDevCardReader& reader, const TZorvDevEinstellungen& entry)
 {
     quint16 terminal = 0;
     quint16 port = 0;
-    if (!readNumber(entry.terminalNr, terminal) || !readNumber(QString::number(entry.portNr), port))
+    if (!terminalOf(entry, terminal, port))
         return false;
     reader.setCTTerminal(terminal);
     reader.setCTPort(port);
     return true;
 }
+
+bool isReaderEntry(const TZorvDevEinstellungen& entry, QLatin1String kind)
+{
+    return entry.active && entry.readerName.toUpper() == kind;
+}
 } // namespace
 
 TCardReaders::TCardReaders(TFORM_HF& window, QTimer& timerCheckPolling)
     : QObject(&window), m_window(window), m_timerCheckPolling(timerCheckPolling),
-      m_memberReader(new TZorvDevCardReader(&window)), m_kvkReader(new TZorvDevCardReader(&window))
+      m_memberReader(new TZorvDevCardReader(&window)), m_ownKvkReader(new TZorvDevCardReader(&window)),
+      m_kvkReader(m_ownKvkReader)
 {
     setObjectName(QStringLiteral("CardReaders"));
     m_memberReader->setObjectName(QStringLiteral("ZorvDevCTAPIReader_KundenKarte"));
-    m_kvkReader->setObjectName(QStringLiteral("ZorvDevCTAPIReader_KVK"));
+    m_ownKvkReader->setObjectName(QStringLiteral("ZorvDevCTAPIReader_KVK"));
     m_memberReader->OnCardInsert = [this](TZorvDevCardReader&) { KundenKarteCardInsert(); };
     m_memberReader->OnCardRemove = [this](TZorvDevCardReader&) { KundenKarteCardRemove(); };
     // The timer repairs a poll that stopped; errors of the poll itself are its business.
     m_memberReader->OnPollException = [](TZorvDevCardReader&, const QString&) {};
-    m_kvkReader->OnCardInsert = [this](TZorvDevCardReader&) { restartKvkPolling(); };
-    m_kvkReader->OnCardRemove = [this](TZorvDevCardReader&) { restartKvkPolling(); };
-    m_kvkReader->OnPollException = [](TZorvDevCardReader&, const QString&) {
+    m_ownKvkReader->OnCardInsert = [this](TZorvDevCardReader&) { restartKvkPolling(); };
+    m_ownKvkReader->OnCardRemove = [this](TZorvDevCardReader&) { restartKvkPolling(); };
+    m_ownKvkReader->OnPollException = [](TZorvDevCardReader&, const QString&) {
         ShowError(QStringLiteral("Es ist ein Fehler beim Krankenversichertenkarten-Lesegeräte-Polling aufgetreten."));
     };
     connect(&m_timerCheckPolling, &QTimer::timeout, this, &TCardReaders::CheckPolling);
@@ -87,7 +99,7 @@ TCardReaders::~TCardReaders()
 {
     m_timerCheckPolling.stop();
     m_memberReader->Disconnect();
-    m_kvkReader->Disconnect();
+    m_ownKvkReader->Disconnect();
 }
 
 void TCardReaders::statusText(const QString& text)
@@ -102,8 +114,9 @@ void TCardReaders::RestartReaders()
     m_kvkStarted = false;
     m_memberPolling = false;
     m_timerCheckPolling.stop();
-    m_kvkReader->Disconnect();
+    m_ownKvkReader->Disconnect();
     m_memberReader->Disconnect();
+    m_kvkReader = m_ownKvkReader;
     StartCardReaders();
     m_timerCheckPolling.start();
 }
@@ -117,42 +130,60 @@ bool TCardReaders::StartCardReaders()
     TCTAPISettings settings;
     if (!LoadCTAPISettings(settings))
         return true;
+    // The check-in reader first: an insurance-card entry may name its terminal.
     for (const TZorvDevEinstellungen& entry : settings) {
-        const QString kind = entry.readerName.toUpper();
-        if (!m_kvkStarted && kind == QLatin1String("KVK") && entry.active) {
-            statusText(QStringLiteral("Starte KVK-Kartenleser"));
-            m_kvkReader->setCTDll(entry.dllName);
-            if (configure(*m_kvkReader, entry))
-                m_kvkStarted = m_kvkReader->Reconnect();
-            m_window.ShowStatusPanel(kKvkPanel,
-                                     m_kvkStarted ? QStringLiteral("KVK - Aktiv") : QStringLiteral("KVK - Aus"));
-            if (m_kvkStarted) {
-                // A first look at the slot; the reader polls again only while a screen waits for a card.
-                m_kvkReader->StartPolling();
-                QThread::yieldCurrentThread();
-                m_kvkReader->StopPolling();
-            }
-            continue;
-        }
-        if (m_memberPolling || kind != QLatin1String("KUNDEN") || !entry.active)
-            continue;
-        statusText(QStringLiteral("Starte Kunden/Checkin-Kartenleser"));
-        m_memberReader->setCTDll(entry.dllName);
-        if (!configure(*m_memberReader, entry) || !m_memberReader->Reconnect())
-            continue;
-        m_memberReader->StopPolling();
-        // A negative mode: connected for reading, without polling.
-        if (entry.pollMode < 0)
-            continue;
-        TCTAPIPollSpeed speed;
-        if (pollSpeedOf(entry.pollMode, speed))
-            m_memberReader->setPollSpeed(speed);
-        statusText(QStringLiteral("Starte Polling des Kunden/Checkin-Kartenlesers"));
-        m_memberPolling = m_memberReader->StartPolling();
-        m_window.ShowStatusPanel(kMemberPanel,
-                                 m_memberPolling ? QStringLiteral("CIK - Aktiv") : QStringLiteral("CIK - Aus"));
+        if (!m_memberPolling && isReaderEntry(entry, QLatin1String("KUNDEN")))
+            startMemberReader(entry);
+    }
+    for (const TZorvDevEinstellungen& entry : settings) {
+        if (!m_kvkStarted && isReaderEntry(entry, QLatin1String("KVK")))
+            startKvkReader(entry);
     }
     return true;
+}
+
+void TCardReaders::startMemberReader(const TZorvDevEinstellungen& entry)
+{
+    statusText(QStringLiteral("Starte Kunden/Checkin-Kartenleser"));
+    m_memberReader->setCTDll(entry.dllName);
+    if (!configure(*m_memberReader, entry) || !m_memberReader->Reconnect())
+        return;
+    m_memberReader->StopPolling();
+    // A negative mode: connected for reading, without polling.
+    if (entry.pollMode < 0)
+        return;
+    TCTAPIPollSpeed speed;
+    if (pollSpeedOf(entry.pollMode, speed))
+        m_memberReader->setPollSpeed(speed);
+    statusText(QStringLiteral("Starte Polling des Kunden/Checkin-Kartenlesers"));
+    m_memberPolling = m_memberReader->StartPolling();
+    m_window.ShowStatusPanel(kMemberPanel,
+                             m_memberPolling ? QStringLiteral("CIK - Aktiv") : QStringLiteral("CIK - Aus"));
+}
+
+void TCardReaders::startKvkReader(const TZorvDevEinstellungen& entry)
+{
+    statusText(QStringLiteral("Starte KVK-Kartenleser"));
+    quint16 terminal = 0;
+    quint16 port = 0;
+    if (m_memberReader->Connected() && terminalOf(entry, terminal, port) && entry.dllName == m_memberReader->CTDll() &&
+        terminal == m_memberReader->CTTerminal() && port == m_memberReader->CTPort()) {
+        // The driver would refuse a second opening of the terminal: the check-in reader reads the
+        // insurance cards too, pausing its poll for each read.
+        m_kvkReader = m_memberReader;
+        m_kvkStarted = true;
+    } else {
+        m_ownKvkReader->setCTDll(entry.dllName);
+        if (configure(*m_ownKvkReader, entry))
+            m_kvkStarted = m_ownKvkReader->Reconnect();
+        if (m_kvkStarted) {
+            // A first look at the slot; the reader polls again only while a screen waits for a card.
+            m_ownKvkReader->StartPolling();
+            QThread::yieldCurrentThread();
+            m_ownKvkReader->StopPolling();
+        }
+    }
+    m_window.ShowStatusPanel(kKvkPanel, m_kvkStarted ? QStringLiteral("KVK - Aktiv") : QStringLiteral("KVK - Aus"));
 }
 
 void TCardReaders::CheckPolling()
@@ -182,8 +213,8 @@ void TCardReaders::restartMemberPolling()
 
 void TCardReaders::restartKvkPolling()
 {
-    m_kvkReader->setPollSpeed(TCTAPIPollSpeed::psDefault);
-    if (!m_kvkReader->StartPolling())
+    m_ownKvkReader->setPollSpeed(TCTAPIPollSpeed::psDefault);
+    if (!m_ownKvkReader->StartPolling())
         ShowPlain(QStringLiteral(
             "Das Polling des Krankenversichertenkarten-Lesegerätes konnte nicht wieder aktiviert werden."));
 }

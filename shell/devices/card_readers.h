@@ -6,11 +6,14 @@
 class QTimer;
 class TFORM_HF;
 class TZorvDevCardReader;
+struct TZorvDevEinstellungen;
 
-// The workstation's two card readers as the main window runs them: "ZorvDevCTAPIReader_KundenKarte"
-// polls for member cards and turns each card put in into a check-in, "ZorvDevCTAPIReader_KVK"
+// The workstation's card readers as the main window runs them: "ZorvDevCTAPIReader_KundenKarte"
+// polls for member cards and turns each card put in into a check-in, and the insurance-card reader
 // reads insurance cards when a screen asks. Both are configured from the workstation settings
-// below "CTAPI"; Timer_CheckPolling restarts a member-card poll that stopped.
+// below "CTAPI". One terminal is opened once: when the insurance-card entry names the check-in
+// reader's terminal (library, port and terminal number), the check-in reader serves both, else
+// "ZorvDevCTAPIReader_KVK" opens its own. Timer_CheckPolling restarts a member-card poll that stopped.
 class TCardReaders : public QObject {
     Q_OBJECT
 public:
@@ -18,12 +21,14 @@ public:
     ~TCardReaders() override;
 
     TZorvDevCardReader* KundenKarte() const { return m_memberReader; }
+    // The reader every screen reads insurance cards with.
     TZorvDevCardReader* KVK() const { return m_kvkReader; }
 
     // Disconnects both readers and starts them again from the settings (after the settings
     // dialog too); the polling check runs afterwards.
     void RestartReaders();
-    // Configures, connects and starts the readers; the first active entry of each kind wins.
+    // Configures, connects and starts the readers, the check-in reader first; the first active
+    // entry of each kind wins.
     bool StartCardReaders();
     void CheckPolling();
 
@@ -37,6 +42,8 @@ public:
 private:
     // True when a transaction is open in this thread: the handler then runs once it has ended.
     bool waitsForTransaction(void (TCardReaders::*handler)());
+    void startMemberReader(const TZorvDevEinstellungen& entry);
+    void startKvkReader(const TZorvDevEinstellungen& entry);
     void restartMemberPolling();
     void restartKvkPolling();
     void statusText(const QString& text);
@@ -44,6 +51,9 @@ private:
     TFORM_HF& m_window;
     QTimer& m_timerCheckPolling;
     TZorvDevCardReader* m_memberReader;
+    // Used when the insurance-card entry names a terminal of its own.
+    TZorvDevCardReader* m_ownKvkReader;
+    // m_ownKvkReader or m_memberReader.
     TZorvDevCardReader* m_kvkReader;
     bool m_kvkStarted = false;
     bool m_memberPolling = false;

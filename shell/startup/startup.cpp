@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "components/calendar/calendar_clock.h"
 #include "components/calendar/db_date_time_picker.h"
+#include "data/core/dialogs.h"
 #include "data/core/questions.h"
 #include "data/session/consent_printer.h"
 #include "data/session/helper_class.h"
@@ -22,6 +24,8 @@
 
 namespace {
 constexpr int kRestartWaitMs = 15000;
+// The exit code of a start that found the program running or could not claim it.
+constexpr int kNotStarted = 1;
 } // namespace
 
 int StartMovanta(QApplication& app)
@@ -37,15 +41,20 @@ int StartMovanta(QApplication& app)
 
     if (!CheckDisplayDpi())
         return check ? check->finish(1) : 0;
-    // A second start brings the running program to the front and ends.
+    // A second start on the same display brings the running program to the front and ends.
     SingleInstance instance;
     // Started again by an update: the predecessor is still ending.
     const bool restarted = qEnvironmentVariableIsSet(kRestartedAfterUpdate);
     qunsetenv(kRestartedAfterUpdate);
     if (!instance.claim(restarted ? kRestartWaitMs : 0)) {
-        if (check)
-            check->fail(QStringLiteral("Movanta läuft für diesen Benutzer bereits."));
-        return check ? check->finish(1) : 0;
+        if (check) {
+            check->fail(instance.refusal());
+            return check->finish(kNotStarted);
+        }
+        // Said twice: a start from a menu shows no terminal, a start from a script reads no box.
+        std::fputs((instance.refusal() + u'\n').toLocal8Bit().constData(), stderr);
+        (void)Dialogs().message(DlgType::Information, QStringLiteral("Movanta"), instance.refusal(), DlgButton::Ok);
+        return kNotStarted;
     }
 
     // The data module prints consent declarations through it; it outlives the main window.

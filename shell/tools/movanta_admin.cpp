@@ -164,6 +164,14 @@ int firstSetup(const QStringList& args)
     std::printf("Standort \"%s\" und Administrator \"%s\" angelegt.\n",
                 data.StandortKurz.trimmed().toLocal8Bit().constData(),
                 data.Benutzername.trimmed().toLocal8Bit().constData());
+    // A new group sees everything, the customers' bank data too, until it is denied it.
+    std::fputs("Eine Benutzergruppe hat jedes Recht, das ihr nicht verweigert wird. Verweigern Sie einer neuen\n"
+               "Gruppe (etwa dem Empfang) die Abrechnung und die Bankdaten der Kunden: im Programm als\n"
+               "Administrator Hauptmenü (F10) > Ansicht > \"Menüpunkt Rechteverwaltung\", dann im Navigationsbaum\n"
+               "mit der rechten Maustaste \"Dialog Rechteverwaltung laden\", die Gruppe wählen und bei\n"
+               "\"Rechnungen\", \"Automatische Bereitstellung von Verordnungen\", \"Abrechnung von Verordnungen\"\n"
+               "und \"Bisherige Abrechnungen\" \"Visible\" abwählen (README, \"Rights of user groups\").\n",
+               stdout);
     return 0;
 }
 

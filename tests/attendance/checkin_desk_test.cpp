@@ -13,6 +13,8 @@
 #include <ctapi_sim_path.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include "attendance/attendance_library.h"
 #include "attendance/checkin/message_list_frame.h"
@@ -29,11 +31,15 @@
 #include "components/signature/signature_request.h"
 #include "components/signature/signature_view.h"
 #include "components/signature/zorv_dev_signature.h"
+#include "customers/card/customer_card.h"
+#include "customers/customers_library.h"
 #include "data/core/registry.h"
+#include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
+#include "masterdata/masterdata_library.h"
 #include "shell/devices/card_readers.h"
 #include "shell/devices/check_in_engine.h"
 #include "shell/frames/frame_manager.h"
@@ -105,15 +111,19 @@ protected:
     static int ejects() { return sim().log(kTerminal).join(u' ').count(kEject); }
     // The reader's looks at the slot (GET STATUS).
     static int statusLooks() { return static_cast<int>(sim().log(kTerminal).count(S("1:2013008000"))); }
-    // The member-card reader on the simulated terminal, polling.
-    void startReader()
+    // The member-card reader on the simulated terminal, polling; with insuranceCardsToo the
+    // insurance-card reader names the same terminal.
+    void startReader(bool insuranceCardsToo = false)
     {
-        const QString path = S("CTAPI\\KUNDEN");
-        ASSERT_TRUE(WriteRegKey(path, S("ctapi_active"), S("1")));
-        ASSERT_TRUE(WriteRegKey(path, S("ctapi_dllname"), SimulatedTerminal::libraryPath()));
-        ASSERT_TRUE(WriteRegKey(path, S("ctapi_portnr"), S("0")));
-        ASSERT_TRUE(WriteRegKey(path, S("ctapi_terminalnr"), QString::number(kTerminal)));
-        ASSERT_TRUE(WriteRegKey(path, S("ctapi_pollmode"), S("3")));
+        const QStringList keys = insuranceCardsToo ? QStringList{S("KUNDEN"), S("KVK")} : QStringList{S("KUNDEN")};
+        for (const QString& key : keys) {
+            const QString path = S("CTAPI\\") + key;
+            ASSERT_TRUE(WriteRegKey(path, S("ctapi_active"), S("1")));
+            ASSERT_TRUE(WriteRegKey(path, S("ctapi_dllname"), SimulatedTerminal::libraryPath()));
+            ASSERT_TRUE(WriteRegKey(path, S("ctapi_portnr"), S("0")));
+            ASSERT_TRUE(WriteRegKey(path, S("ctapi_terminalnr"), QString::number(kTerminal)));
+            ASSERT_TRUE(WriteRegKey(path, S("ctapi_pollmode"), key == S("KVK") ? S("-1") : S("3")));
+        }
         window->showMainWindow();
         ASSERT_TRUE(window->CardReaders()->MemberReaderPolling());
     }
@@ -339,6 +349,57 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown().front().text, S("Die Signaturerfassung abbrechen?"));
     EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
+}
+
+// One terminal at the desk, as at most small providers have: it checks in, and the customer card
+// reads insurance cards from it.
+class OneTerminalDesk : public CheckInDesk {
+protected:
+    void SetUp() override
+    {
+        RegisterMasterdataLibrary();
+        RegisterCustomersLibrary();
+        CheckInDesk::SetUp();
+        // What the login loads for the customer card: the insurers among them.
+        lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);
+        ASSERT_TRUE(lookup->LoadAll()) << lookup->lastError().toStdString();
+    }
+    void TearDown() override
+    {
+        CheckInDesk::TearDown();
+        lookup.reset();
+    }
+
+    std::unique_ptr<TDM_GlobalLookup> lookup;
+};
+
+TEST_F(OneTerminalDesk, AMemberCardChecksInAfterTheCustomerCardReadAnInsuranceCard)
+{
+    startReader(true);
+    TZorvDevCardReader* reader = window->CardReaders()->KundenKarte();
+    window->findChild<QAction*>(S("Action_New_Kunde"))->trigger();
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(
+        window->CurrentFrameManager()->FindFrame(S("FRAME_KundenstammdatenEx_0")));
+    ASSERT_NE(card, nullptr);
+
+    // The terminal checks in what it sees first: the demo's insurance number is held twice.
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:egk"));
+    ASSERT_TRUE(WaitUntil([&] { return ejects() == 1 && reader->Polling(); }, 5000));
+    EXPECT_EQ(notices().filter(S("X110000001 existiert mehrfach")).size(), 1) << notices().join(u'\n').toStdString();
+    card->findChild<QPushButton*>(S("BitBtn_KVK_Auslesen"))->click();
+    EXPECT_EQ(dialogs->texts(), std::vector<QString>());
+    ASSERT_TRUE(card->ClientDataSet_KVK().active());
+    EXPECT_EQ(card->ClientDataSet_KVK().fieldByName(S("VersichertenNr")).asString(), S("X110000001"));
+    EXPECT_TRUE(reader->Polling()) << "the check-in polls on right after the read";
+
+    // The insurance card out, a member card in: Klaus Bergmann is checked in as ever.
+    const int looks = statusLooks();
+    ASSERT_TRUE(sim().remove(kTerminal));
+    ASSERT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
+    ASSERT_TRUE(sim().insert(kTerminal, "demo:member:KN00000701"));
+    ASSERT_TRUE(WaitUntil([&] { return !visitsToday().isEmpty(); }, 5000)) << notices().join(u'\n').toStdString();
+    EXPECT_TRUE(visitsToday().front().startsWith(S("RR00000701|2|TM000007"))) << visitsToday().front().toStdString();
+    EXPECT_EQ(notices().filter(S("X110000001 existiert mehrfach")).size(), 1) << "the read checked nothing in";
 }
 
 // The front desk's morning: the info panel with the check-in notices and the message list, drawn

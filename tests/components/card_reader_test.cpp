@@ -287,6 +287,29 @@ TEST_F(CardReaderTest, StopPollingWaitsForASlowTerminalAndDropsItsHandOver)
     EXPECT_EQ(inserts, 0);
 }
 
+// One terminal at the desk checks in and reads insurance cards on demand: a read while the reader
+// polls keeps what the poll saw and lets it go on.
+TEST_F(CardReaderTest, AReadOnDemandPausesThePollWithoutLosingWhatItSaw)
+{
+    startFastPolling();
+    ASSERT_TRUE(sim().insert(Ctn, "demo:egk"));
+    // The thread's look after the one of StartPolling sees the card; its hand-over waits for the event loop.
+    const QDeadlineTimer deadline(5000);
+    while (countInLog(GetStatus) < 2 && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    EXPECT_EQ(reader.ReadCard(), TZorvDevCardReader::InsuranceData);
+    EXPECT_EQ(inserts, 0);
+    EXPECT_TRUE(WaitUntil([&] { return inserts == 1; })) << "the insert the thread saw before the read";
+
+    // The host polls again after the insert; the card stays known through the next read.
+    ASSERT_TRUE(reader.StartPolling());
+    EXPECT_EQ(reader.ReadCard(), TZorvDevCardReader::InsuranceData);
+    EXPECT_TRUE(reader.Polling());
+    ASSERT_TRUE(sim().remove(Ctn));
+    EXPECT_TRUE(WaitUntil([&] { return removes == 1; })) << "the poll went on after the read";
+    EXPECT_EQ(inserts, 1);
+}
+
 TEST_F(CardReaderTest, ReadCardRecognisesEveryCardKind)
 {
     const struct {
@@ -315,7 +338,8 @@ TEST_F(CardReaderTest, ReadCardRecognisesEveryCardKind)
         }
         const int before = static_cast<int>(log().size());
         EXPECT_EQ(reader.ReadCard(), c.kind);
-        EXPECT_FALSE(reader.Polling());
+        EXPECT_EQ(reader.Polling(), c.polling); // paused for the read only
+        reader.StopPolling();
         const QStringList sent = log().mid(before);
         const auto firstCard =
             std::find_if(sent.begin(), sent.end(), [](const QString& l) { return l.startsWith(u'0'); });
@@ -517,7 +541,7 @@ TEST_F(CardReaderTest, WriteMemberCardNeedsTheRightPin)
     reader.MemberCardData.MemberKey = QStringLiteral("KN00000042");
 
     EXPECT_FALSE(reader.WriteMemberCard(2, QStringLiteral("654321")));
-    EXPECT_FALSE(reader.Polling());
+    EXPECT_TRUE(reader.Polling());        // paused for the write only
     EXPECT_EQ(reader.CTResult(), 0x6982); // the card refused the write
     EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray(18, '\xFF'));
 

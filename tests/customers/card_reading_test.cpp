@@ -84,13 +84,15 @@ protected:
         sim().reset();
         reader.setCTDll(SimulatedTerminal::libraryPath());
         reader.setCTTerminal(Ctn);
-        SetInsuranceCardReader(&reader);
+        // The screens read through the window's reader, as in the program.
+        window.kvkReader = &reader;
+        SetMainWindow(&window);
         Rows(db()).customer("KN00000001", "Jürgen", "Müller").address("Hauptstraße 5", 1).salutation(1).insert();
         Rows(db()).customerDetails("KN00000001").insert();
     }
     void TearDown() override
     {
-        SetInsuranceCardReader(nullptr);
+        SetMainWindow(nullptr);
         reader.Disconnect();
         CustomerCardTest::TearDown();
     }
@@ -121,6 +123,7 @@ protected:
     }
 
     TZorvDevCardReader reader;
+    TestMainWindow window;
 };
 
 TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
@@ -200,10 +203,8 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     const auto device = std::make_shared<RecordingToneDevice>();
     TZorvDevJingle jingle(device);
     (void)jingle.SetOutputMode(TZorvDevJingle::OutputSoundCard);
-    TestMainWindow window;
     window.jingle = &jingle;
-    SetMainWindow(&window);
-    const ScopeGuard noWindow([] { SetMainWindow(nullptr); });
+    const ScopeGuard noJingle([this] { window.jingle = nullptr; });
     insert({});
     const QByteArray before = sim().memory(Ctn);
     dialogs.clear();
@@ -323,6 +324,39 @@ TEST_F(CardReadingTest, TheDialogListTicksTheCurrentRow)
         EXPECT_EQ(groupOf(edit), S(" Kassendaten ")) << edit;
     for (const char* edit : {"DBEdit_VersichertenNr", "DBEdit_Strasse"})
         EXPECT_EQ(groupOf(edit), S(" Daten des Versicherten ")) << edit;
+}
+
+// Typing past the end of a field of fixed form does not cut the number without a word: the dialog
+// says what the field takes, once, and a number in that form goes in untold.
+TEST_F(CardReadingTest, TheDialogSaysWhatAFieldTakesWhenTypingGoesPastIt)
+{
+    auto* card = open(S("KN00000001"));
+    TFORM_DLG_KVK_Edit dialog(card);
+    ASSERT_TRUE(dialog.LoadKVK(card));
+    dialog.Button(S("BitBtn_Neu"))->click();
+    const struct {
+        const char* edit;
+        const char* typed;
+        const char* kept;
+        const char* told; // nullptr: nothing
+    } cases[] = {
+        {"DBEdit_KK_Nummer", "109519005", "1095190",
+         "„Kassennummer“ nimmt die 7 Ziffern der Kasse: ihr Institutionskennzeichen (IK) ohne die ersten beiden "
+         "Ziffern, aus 109519005 wird 9519005.\nWeitere Zeichen werden nicht übernommen."},
+        {"DBEdit_KK_Nummer", "9519005", "9519005", nullptr},
+        {"DBEdit_Gueltigkeit", "12.2026", "1220",
+         "„Karte gültig bis“ nimmt Monat und Jahr mit je zwei Ziffern (MMJJ): 1226 für Dezember 2026.\nWeitere "
+         "Zeichen werden nicht übernommen."},
+        {"DBEdit_Gueltigkeit", "12/26", "1226", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        auto* edit = dialog.findChild<QLineEdit*>(S(c.edit));
+        RetypeText(edit, S(c.typed));
+        EXPECT_EQ(edit->text(), S(c.kept));
+        EXPECT_EQ(dialogs.texts(), c.told ? std::vector<QString>{S(c.told)} : std::vector<QString>());
+    }
 }
 
 // The dialog stores a status supplement read as "x" as "X".

@@ -16,6 +16,7 @@
 #include "support/drop_downs.h"
 #include "support/rows.h"
 #include "support/shell/report_lookup.h"
+#include "support/typing.h"
 
 namespace {
 
@@ -186,6 +187,43 @@ TEST_F(CustomerCardTest, SalutationTitleAndPlaceArePickedWithTheMouse)
     EXPECT_EQ(kunde.fieldByName(S("Titel_ID")).asInteger(), 1);
     EXPECT_EQ(kunde.fieldByName(S("Ort_ID")).asInteger(),
               db().scalar(S("SELECT Ort_ID FROM tab_orte WHERE Ort='Bergdorf'")).toInt());
+}
+
+// A postcode typed whole names its place: the box shows it, and the list drawn over the box, closed
+// by a click elsewhere, leaves it there; it is what the customer is saved with.
+TEST_F(CustomerCardTest, ATypedPostcodeKeepsItsPlaceWhenTheListIsLeftByAClickElsewhere)
+{
+    const std::unique_ptr<TDM_GlobalLookup> lookup = LoadedLookups();
+    ASSERT_TRUE(lookup);
+    Rows(db()).customer("KN00000001", "Erika", "Muster").address("Weg 1", 1).salutation(2).insert();
+    Rows(db()).customerDetails("KN00000001").insert();
+    area.resize(1200, 900);
+    area.show();
+    const struct {
+        const char* kunde;
+        const char* name; // a new customer's
+        const char* typed;
+        const char* shown;
+        const char* ortId; // stored; 0: none
+    } cases[] = {
+        {"0", "Berg", "12399", "Bergdorf", "2"},
+        {"0", "Teil", "123", "", "0"},
+        {"KN00000001", nullptr, "54321", "Zell", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* card = open(S(c.kunde));
+        if (c.name)
+            newCustomer(card, c.name, "Max");
+        RetypeText(card->findChild<QLineEdit*>(S("Edit_PlZ")), S(c.typed));
+        auto* box = card->findChild<QComboBox*>(S("DBLookupComboBox_Ort"));
+        ASSERT_TRUE(OpenDropDownAndClickElsewhere(box, card->findChild<QLineEdit*>(S("DBEdit_Strasse"))));
+        EXPECT_EQ(box->currentText(), S(c.shown));
+        ASSERT_TRUE(card->SaveKundeMasterDetailData());
+        EXPECT_EQ(db().scalar(S("SELECT Ort_ID FROM tab_kunden WHERE Kunden_ID = ?"), {card->KundenID()}).toString(),
+                  S(c.ortId));
+        manager.CloseFrame(card);
+    }
 }
 
 TEST_F(CustomerCardTest, CountersGiveTheTabs)

@@ -157,9 +157,24 @@ TEST_F(DevicesTest, TheReadersStartAsTheWorkstationSettingsSay)
         const char* kvk;
         bool memberConnected;
         int memberTerminal;
+        bool oneReader = false; // the insurance cards are read through the check-in reader
     } cases[] = {
         {"no settings", {}, "CIK - Aus", "KVK - Aus", false, 0},
         {"both readers", {{"KUNDEN", "31", "3"}, {"KVK", "32", "-1"}}, "CIK - Aktiv", "KVK - Aktiv", true, 31},
+        {"both on one terminal",
+         {{"KUNDEN", "31", "3"}, {"KVK", "31", "-1"}},
+         "CIK - Aktiv",
+         "KVK - Aktiv",
+         true,
+         31,
+         true},
+        {"both on one terminal, no polling",
+         {{"KUNDEN", "31", "-1"}, {"KVK", "31", "-1"}},
+         "CIK - Aus",
+         "KVK - Aktiv",
+         true,
+         31,
+         true},
         {"member reader without polling", {{"KUNDEN", "31", "-1"}}, "CIK - Aus", "KVK - Aus", true, 31},
         {"the first of two member readers",
          {{"KUNDEN", "31", "0"}, {"Kunden", "33", "0"}},
@@ -195,6 +210,8 @@ TEST_F(DevicesTest, TheReadersStartAsTheWorkstationSettingsSay)
             EXPECT_EQ(members()->CTTerminal(), c.memberTerminal) << c.what;
         }
         EXPECT_EQ(window->CardReaders()->MemberReaderPolling(), S(c.cik) == S("CIK - Aktiv")) << c.what;
+        EXPECT_EQ(members()->Polling(), S(c.cik) == S("CIK - Aktiv")) << c.what;
+        EXPECT_EQ(window->CardReaders()->KVK() == members(), c.oneReader) << c.what;
         EXPECT_TRUE(window->findChild<QTimer*>(S("Timer_CheckPolling"))->isActive()) << c.what;
         EXPECT_EQ(panel(0), QString()) << c.what;
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
@@ -24,15 +25,17 @@
 #include "support/text.h"
 #include "support/waiting.h"
 
-// The main window after a login of the demo administrator at "Mitte", on the demo database.
+// The main window after a login of the demo administrator (or another demo user) at "Mitte", on
+// the demo database.
 class MainWindowTest : public DemoDbTest {
 protected:
+    explicit MainWindowTest(QString user = S("admin")) : m_user(std::move(user)) {}
     void SetUp() override
     {
         FrameLog().clear();
         desk = std::make_unique<MasterdataDesk>(databaseName());
         window = &desk->window();
-        logIn(S("admin"));
+        logIn(m_user);
     }
     void TearDown() override
     {
@@ -72,6 +75,9 @@ protected:
 
     std::unique_ptr<MasterdataDesk> desk;
     TFORM_HF* window = nullptr;
+
+private:
+    QString m_user;
 };
 
 // Acts as the user once a modal dialog of type T is up (the caller opens it next); keep the

@@ -275,6 +275,45 @@ TEST_F(NavigationTest, TheControllingGoesWithTheBillingOfContracts)
     EXPECT_TRUE(controlling->isVisible() && controlling->isEnabled());
 }
 
+// The demo's front desk (group "Empfang", user empfang) as it logs in on the demo data: its own
+// work stays, the money screens are neither offered nor opened by any key or favourite.
+class FrontDeskTest : public MainWindowTest {
+protected:
+    FrontDeskTest() : MainWindowTest(S("empfang")) {}
+};
+
+TEST_F(FrontDeskTest, TheDemosFrontDeskIsDeniedTheMoneyScreens)
+{
+    ScopedStubClasses classes(navigationClasses());
+    window->showMainWindow();
+    const struct {
+        const char* action;
+        const char* node; // nullptr: none in the tree
+    } money[] = {
+        {"Action_Load_Vertraege_Rechnungen", "Rechnungen"},
+        {"Action_ShowFrameControlling", nullptr},
+        {"Action_LoadFrame_AutoBreitstellungAR", "Automatische Bereitstellung von Verordnungen"},
+        {"Action_Load_Frame_AbrechnungVerordnungen", "Abrechnung von Verordnungen"},
+        {"Action_Load_Frame_VerordnungenRechnungsnummern", "Bisherige Abrechnungen"},
+    };
+    for (const auto& screen : money) {
+        SCOPED_TRACE(screen.action);
+        QAction* action = window->action(screen.action);
+        EXPECT_FALSE(action->isEnabled());
+        if (screen.node)
+            EXPECT_EQ(findNode(window->TreeView_Navigation(), S(screen.node)), nullptr);
+        else
+            EXPECT_FALSE(action->isVisible()) << "not in the main menu";
+        const int frames = window->CurrentFrameManager()->FrameCount();
+        action->trigger();
+        EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), frames);
+    }
+    // The front desk's own work.
+    for (const char* own : {"Action_Load_Kundenuebersicht", "Action_New_Kunde", "Action_Show_FRAME_VERORDNUNGEN",
+                            "Action_Show_FRAME_Vertraege", "Action_ShowHideTagesListe"})
+        EXPECT_TRUE(window->action(own)->isEnabled()) << own;
+}
+
 TEST_F(NavigationTest, AnUnreadableDefinitionOffersNothing)
 {
     ScopedStubClasses classes(navigationClasses());

@@ -91,6 +91,20 @@ bool PickFromDropDown(QComboBox* box, const QString& text)
     return false;
 }
 
+bool OpenDropDownAndClickElsewhere(QComboBox* box, QWidget* elsewhere)
+{
+    if (!openByArrow(box))
+        return false;
+    QWidget* list = box->view()->window();
+    const QPoint point = list->mapFromGlobal(elsewhere->mapToGlobal(elsewhere->rect().center()));
+    // A point the list covers would pick a row there.
+    if (list->rect().contains(point))
+        return false;
+    QTest::mouseMove(list, point);
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, point);
+    return WaitUntil([box] { return !box->view()->isVisible(); }, 2000);
+}
+
 void ExpectDropDownsOpen(QWidget* screen, std::initializer_list<const char*> boxNames)
 {
     for (const char* name : boxNames) {

@@ -24,6 +24,10 @@ DropDownRows OpenDropDown(QComboBox* box);
 // Clicks the box's arrow, moves the mouse onto the row that shows `text` and clicks it; false when
 // the list does not open or shows no such row.
 bool PickFromDropDown(QComboBox* box, const QString& text);
+// Clicks the box's arrow and then, with the list open, the middle of `elsewhere`: as the window
+// system does, the press goes to the open list, which closes; false when it did not open or close,
+// or when the list covers that point.
+bool OpenDropDownAndClickElsewhere(QComboBox* box, QWidget* elsewhere);
 // Opens each named drop-down of the shown screen by its arrow: the list shows every entry the box
 // reads, in its order, with room for at least as many rows as the box promises to show at once.
 void ExpectDropDownsOpen(QWidget* screen, std::initializer_list<const char*> boxNames);

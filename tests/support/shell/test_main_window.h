@@ -57,6 +57,8 @@ public:
     TZorvDevFrameManager* frameManager = nullptr;
     CheckInEngine* checkIn = nullptr;
     TZorvDevJingle* jingle = nullptr;
+    // The insurance-card reader the real window opens at start.
+    TZorvDevCardReader* kvkReader = nullptr;
     TCheckInSettings checkInSettings;
     std::vector<CheckInCustomerHint> hints;
     // Set by addTaskControls().
@@ -126,7 +128,7 @@ public:
     void PostInfoPanelMessage(std::unique_ptr<TInfoPanelMsg> message) override;
     void RefreshInfoPanel(bool) override {}
 
-    TZorvDevCardReader* ZorvDevCTAPIReader_KVK() const override { return nullptr; }
+    TZorvDevCardReader* ZorvDevCTAPIReader_KVK() const override { return kvkReader; }
     TZorvDevSignature* ZorvDevSignature() const override { return nullptr; }
     ZorvDevDSData& PendingSignature() override { return m_signature; }
     // As the main window keeps it: a request of rehabilitation sport or functional training only.
