@@ -502,7 +502,7 @@ void TNavigation::ShowMeldungsliste()
     if (!m_window.CheckIn())
         return;
     if (!m_window.ZorvDevStandorte().IsLoginStandortCurrent()) {
-        ShowError(QStringLiteral("Anzeige der CheckIn-Meldungsliste nur am Anmeldestandort möglich!"));
+        ShowHint(QStringLiteral("Anzeige der CheckIn-Meldungsliste nur am Anmeldestandort möglich!"));
         return;
     }
     TZorvDevFrameManager* manager = m_window.CurrentFrameManager();

@@ -385,6 +385,7 @@ TEST_F(NavigationTest, TheCheckInMessageListOnlyAtTheLoginLocation)
     messages->trigger();
     EXPECT_EQ(dialogs.texts(),
               std::vector<QString>{S("Anzeige der CheckIn-Meldungsliste nur am Anmeldestandort möglich!")});
+    EXPECT_EQ(dialogs.shown().front().type, DlgType::Hint) << "guidance, not a fault";
 }
 
 } // namespace
