@@ -311,6 +311,7 @@ void TNavigation::BuildNavigationTree()
     pruneEmptyGroups(administration);
     navigation->expandAll();
     administration->expandAll();
+    m_window.FitSideBarToTrees();
 }
 
 bool TNavigation::RegisterNavigationRights()
