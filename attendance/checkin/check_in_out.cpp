@@ -105,7 +105,7 @@ void TCheckInOut::checkIn(const QString& customerNo, const QDateTime& time)
         return;
     if (!Session().atLoginStandort()) {
         PlayTune(TuneAlarm, true);
-        ShowError(QStringLiteral("Checkin nur bei geöffneten Anmeldestandort möglich!"));
+        ShowHint(QStringLiteral("Checkin nur bei geöffneten Anmeldestandort möglich!"));
         return;
     }
     m_settings = window->CheckInSettings();

@@ -42,10 +42,10 @@ QString BuildRuleText(const TLeistung2& service)
 
 QString LockedServiceWarning(const TLeistung2& service)
 {
-    QString rules;
-    for (const QString& line : BuildRuleText(service).split(kLineEnd, Qt::SkipEmptyParts))
-        rules += u'\t' + line + kLineEnd;
-    return QStringLiteral("Diese Leistung sollte nicht eingecheckt werden denn:\r\n\n") + rules;
+    // One rule a line from its start: a box shows a tab as a long run of blanks and a carriage
+    // return as another empty line.
+    return QStringLiteral("Diese Leistung sollte nicht eingecheckt werden denn:\n\n") +
+           BuildRuleText(service).split(kLineEnd, Qt::SkipEmptyParts).join(u'\n');
 }
 
 QString ServiceCountText(const TLeistung2& service)

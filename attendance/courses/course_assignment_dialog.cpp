@@ -315,7 +315,7 @@ bool TFORM_DLG_KURSZUWEISUNG::NewAssignment()
     if (IsEditing(*m_edit))
         return false;
     if (!m_dates->active() || m_dates->isEmpty()) {
-        ShowError(QStringLiteral("Keine Kurse für Zuweisung verfügbar!"));
+        ShowHint(QStringLiteral("Keine Kurse für Zuweisung verfügbar!"));
         return false;
     }
     // A single date belongs to no series: nobody can be assigned to it.

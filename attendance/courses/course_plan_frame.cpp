@@ -590,8 +590,7 @@ bool TFRAME_KURSUEBERSICHT_ZORVDEVCtrl::courseAtLoginLocation(int standort)
     // New ids are numbered at the location in use: it must be the login location as well.
     if (standort == Session().loginStandort && Session().standort == Session().loginStandort)
         return true;
-    ShowError(
-        QStringLiteral("Die Neuanlage und Bearbeitung eines Kurses\r\nist nur am angemeldeten Standort möglich!"));
+    ShowHint(QStringLiteral("Die Neuanlage und Bearbeitung eines Kurses\r\nist nur am angemeldeten Standort möglich!"));
     return false;
 }
 

@@ -225,7 +225,7 @@ bool TForm_Kunde_Bemerkungen::hasUnsavedChanges()
 
 void TForm_Kunde_Bemerkungen::refuseUnsaved()
 {
-    ShowError(QStringLiteral("Sie müssen die Änderungen erst Speichern!"));
+    ShowHint(QStringLiteral("Sie müssen die Änderungen erst Speichern!"));
 }
 
 void TForm_Kunde_Bemerkungen::followList()

@@ -152,7 +152,7 @@ void TFORM_DLG_BELEGNUMMERNDRUCK::PrintReceiptNumbers(const QString& mode)
     m_list->setFiltered(true);
     const ScopeGuard unfilter([this] { m_list->setFiltered(false); });
     if (m_list->isEmpty()) {
-        ShowError(QStringLiteral("Kein Datensatz für Belegnummerndruck ausgewählt"));
+        ShowHint(QStringLiteral("Kein Datensatz für Belegnummerndruck ausgewählt"));
         return;
     }
     ReportBand* band = m_report->Definition().findBand(kReceiptBand);

@@ -280,8 +280,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupActions()
         {"Action_Init_Kunde_Bemerkungen", "Bemerkungen zum Kunden",
          [this] {
              if (m_newKunde) {
-                 ShowError(QStringLiteral("Anzeige der Bemerkungen erst nach dem Speichern\n\rdes neu angelegten "
-                                          "Datensatzes möglich!"));
+                 ShowHint(QStringLiteral("Anzeige der Bemerkungen erst nach dem Speichern\n\rdes neu angelegten "
+                                         "Datensatzes möglich!"));
                  return;
              }
              ShowBemerkungen(KundenID(), false);
@@ -444,7 +444,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::RequireSavedKunde(const QString& messa
 {
     if (!m_newKunde)
         return;
-    ShowError(message.isEmpty() ? kSaveFirst : message);
+    ShowHint(message.isEmpty() ? kSaveFirst : message);
     Abort();
 }
 
@@ -675,8 +675,8 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ExtRefreshExecute()
     if (TZorvDevFrameManager* manager = FrameManager(); manager && manager->CurrentFrame() != this)
         return;
     if (DataChanged()) {
-        ShowError(QStringLiteral("Die Daten müssen vor der Aktualisierung gespeichert\n\roder vorgenommene "
-                                 "Änderungen verworfen werden!"));
+        ShowHint(QStringLiteral("Die Daten müssen vor der Aktualisierung gespeichert\n\roder vorgenommene "
+                                "Änderungen verworfen werden!"));
         return;
     }
     (void)ReloadAll();

@@ -220,8 +220,8 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::TakeOverKVKDaten()
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKVKDialog()
 {
     if (m_newKunde) {
-        ShowError(QStringLiteral("Die Anzeige der KVK-Übersicht sowie die manuelle\n\rKVK-Datenerfassung während der "
-                                 "Neuanlage eines\n\rKunden ist erst nach dem Speichern möglich!"));
+        ShowHint(QStringLiteral("Die Anzeige der KVK-Übersicht sowie die manuelle\n\rKVK-Datenerfassung während der "
+                                "Neuanlage eines\n\rKunden ist erst nach dem Speichern möglich!"));
         return;
     }
     if (!m_kunde->active())

@@ -3,13 +3,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
+// The title bar's icon, its three buttons and its margins, each at least this wide.
+constexpr int kTitleBarItems = 5;
+constexpr int kTitleBarItemWidth = 24;
+
 QString defaultCaption(DlgType type)
 {
     switch (type) {
@@ -21,10 +30,26 @@ QString defaultCaption(DlgType type)
         return QStringLiteral("Fehler");
     case DlgType::Confirmation:
         return QStringLiteral("Bestätigen");
+    case DlgType::Hint:
+        return QStringLiteral("Hinweis");
     case DlgType::Plain:
         break;
     }
     return QStringLiteral("Movanta");
+}
+
+// The window manager draws the title in its own, often bold, font beside the icon and buttons of
+// the title bar and cuts what does not fit ("Schlie… tigen"): a short text must not make the box
+// narrower than its title needs.
+void makeRoomForTitle(QMessageBox& box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = std::max(box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box), kTitleBarItemWidth);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarItems * bar;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 class WidgetDialogService : public DialogService {
@@ -37,6 +62,7 @@ public:
         box.setText(text);
         switch (type) {
         case DlgType::Information:
+        case DlgType::Hint:
             box.setIcon(QMessageBox::Information);
             break;
         case DlgType::Warning:
@@ -80,6 +106,7 @@ public:
             if (e.role == QMessageBox::RejectRole || e.button == DlgButton::No)
                 escapeAnswer = e.button;
         }
+        makeRoomForTitle(box);
         box.exec();
         if (QAbstractButton* clicked = box.clickedButton(); clicked && map.contains(clicked))
             return map.value(clicked);
@@ -156,6 +183,11 @@ void ShowWarning(const QString& text, const QString& caption)
 void ShowError(const QString& text, const QString& caption)
 {
     Dialogs().message(DlgType::Error, caption, text, DlgButton::Ok);
+}
+
+void ShowHint(const QString& text)
+{
+    Dialogs().message(DlgType::Hint, {}, text, DlgButton::Ok);
 }
 
 bool AskYesNo(const QString& text, const QString& caption, DlgButton defaultButton)

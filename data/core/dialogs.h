@@ -13,7 +13,9 @@ class QDialog;
 // Every message box, input box and file dialog of the program goes through this service;
 // tests install one with preset answers.
 
-enum class DlgType { Plain, Information, Warning, Error, Confirmation };
+// Hint: guidance, not a fault; what the user does first or where a step is possible ("erst nach dem
+// Speichern möglich"). Its box is titled "Hinweis".
+enum class DlgType { Plain, Information, Warning, Error, Confirmation, Hint };
 
 enum class DlgButton {
     None = 0,
@@ -63,6 +65,7 @@ void ShowPlain(const QString& text);
 void ShowInfo(const QString& text, const QString& caption = {});
 void ShowWarning(const QString& text, const QString& caption = {});
 void ShowError(const QString& text, const QString& caption = {});
+void ShowHint(const QString& text);
 // A question whose careless Enter must not confirm passes No as `defaultButton`.
 bool AskYesNo(const QString& text, const QString& caption = {}, DlgButton defaultButton = DlgButton::None);
 

@@ -184,7 +184,7 @@ void TFRAME_Rezept_DEFAULT::ProvideRezeptForBilling()
     if (!KundeSaved() || !RezeptOpen())
         return;
     if (!IsRehaKind(m_rezeptArtId)) {
-        ShowError(QStringLiteral("Abrechnung z.Z. nur für Rehasport und Funktionstraining möglich!"));
+        ShowHint(QStringLiteral("Abrechnung z.Z. nur für Rehasport und Funktionstraining möglich!"));
         return;
     }
     if (!PrescriptionBillingCheck::Installed()) {

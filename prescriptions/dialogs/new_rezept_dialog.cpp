@@ -129,7 +129,7 @@ void TFORM_DLG_NEW_REZEPT::BitBtn_AnlegenClick()
         return;
     const int kind = m_rezept->fieldByName(QStringLiteral("RezeptArtID")).asInteger();
     if (kind == raPhysiotherapie || kind == raErgotherapie) {
-        ShowError(QStringLiteral("Anlage von PT oder Ergo Rezepten zur Zeit nicht möglich"));
+        ShowHint(QStringLiteral("Anlage von PT oder Ergo Rezepten zur Zeit nicht möglich"));
         return;
     }
     if (CreateRezept())

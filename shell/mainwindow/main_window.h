@@ -135,6 +135,9 @@ public:
     TSignatureHost* SignatureHost() const { return m_signatures; }
     QTreeWidget* TreeView_Navigation() const;
     QTreeWidget* TreeView_Administration() const;
+    // Widens the side bar (up to half the window) until every node of the navigation and
+    // administration trees shows whole; a side bar the user made wider stays.
+    void FitSideBarToTrees();
     // Status bar panels: 0 progress texts, 1 member-card reader, 2 insurance-card reader, 3 signatures.
     void ShowStatusPanel(int panel, const QString& text);
     // A progress text in panel 0, with a short pause so that it can be read.

@@ -4,7 +4,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 #include "components/cardreader/card_reader.h"
 #include "components/dropinfos/info_panel_msg.h"
@@ -22,6 +29,11 @@
 #include "shell/navigation/record_openers.h"
 #include "shell/navigation/rights_menu.h"
 #include "ui_main_window.h"
+
+namespace {
+// The margins of the tree's panel and of the side bar around it.
+constexpr int kSideBarMargins = 8;
+} // namespace
 
 void TFORM_HF::setUpNavigationAndDevices()
 {
@@ -61,6 +73,37 @@ QTreeWidget* TFORM_HF::TreeView_Navigation() const
 QTreeWidget* TFORM_HF::TreeView_Administration() const
 {
     return m_ui->TreeView_Administration;
+}
+
+void TFORM_HF::FitSideBarToTrees()
+{
+    QTreeWidget* shown = m_ui->TreeView_Navigation;
+    const int scrollBar = shown->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, shown);
+    // Both trees lie on pages of one panel: the view of the one in sight is that of the other.
+    const bool laidOut = shown->isVisible();
+    int needed = 0;
+    for (QTreeWidget* tree : {m_ui->TreeView_Navigation, m_ui->TreeView_Administration}) {
+        const QAbstractItemView* view = tree;
+        // The widest node with its indentation and icon (QTreeView keeps that measure protected),
+        // and a vertical scroll bar once the expanded tree is taller than the view.
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            ++rows;
+        const bool scrolls = !laidOut || rows * view->sizeHintForRow(0) > shown->viewport()->height();
+        needed = std::max(needed, view->sizeHintForColumn(0) + (scrolls ? scrollBar : 0));
+    }
+    // The tree's frame and the panel's margins beside the view.
+    needed += laidOut ? m_ui->Panel_Navi_Favoriten->width() - shown->viewport()->width() -
+                            (shown->verticalScrollBar()->isVisible() ? scrollBar : 0)
+                      : 2 * shown->frameWidth() + kSideBarMargins;
+    QList<int> sizes = m_ui->Splitter_SideBar->sizes();
+    if (sizes.size() < 2 || sizes[0] >= needed)
+        return;
+    // Never more than half the window: the frames keep the rest.
+    const int wanted = std::min(needed, std::max(sizes[0], (sizes[0] + sizes[1]) / 2));
+    sizes[1] -= wanted - sizes[0];
+    sizes[0] = wanted;
+    m_ui->Splitter_SideBar->setSizes(sizes);
 }
 
 void TFORM_HF::ShowStatusPanel(int panel, const QString& text)

@@ -311,6 +311,7 @@ void TNavigation::BuildNavigationTree()
     pruneEmptyGroups(administration);
     navigation->expandAll();
     administration->expandAll();
+    m_window.FitSideBarToTrees();
 }
 
 bool TNavigation::RegisterNavigationRights()
@@ -502,7 +503,7 @@ void TNavigation::ShowMeldungsliste()
     if (!m_window.CheckIn())
         return;
     if (!m_window.ZorvDevStandorte().IsLoginStandortCurrent()) {
-        ShowError(QStringLiteral("Anzeige der CheckIn-Meldungsliste nur am Anmeldestandort möglich!"));
+        ShowHint(QStringLiteral("Anzeige der CheckIn-Meldungsliste nur am Anmeldestandort möglich!"));
         return;
     }
     TZorvDevFrameManager* manager = m_window.CurrentFrameManager();

@@ -258,6 +258,7 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
             (m_termin.state() != DatasetState::Edit && m_termin.state() != DatasetState::Insert))
             return;
         edit.isSerie = dialog.IsSerie();
+        edit.segments = dialog.Segments();
     }
     m_termin.updateRecord();
     const auto field = [this](const char* name) -> const Field& { return m_termin.fieldByName(QLatin1String(name)); };

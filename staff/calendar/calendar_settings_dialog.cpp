@@ -27,6 +27,9 @@
 namespace {
 
 const QString kNoEmployee = QStringLiteral("#");
+const QString kCalendarChanged = QStringLiteral("Der Kalender wurde zwischenzeitlich an einem anderen Arbeitsplatz "
+                                                "geändert oder gelöscht.\nIhre Änderungen wurden nicht gespeichert, "
+                                                "die Anzeige ist aktualisiert.");
 constexpr int kMaxDescription = 255;
 
 QIcon swatchIcon(int farbe, int size = 16)
@@ -465,9 +468,7 @@ bool TFORM_KALENDER_EDIT::saveRecord()
         if (saved.isEmpty()) {
             // Another desk changed what this dialog showed: nothing was written.
             reloadAt(change.shown.kalenderId);
-            ShowWarning(QStringLiteral("Der Kalender wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert "
-                                       "oder gelöscht.\nIhre Änderungen wurden nicht gespeichert, die Anzeige ist "
-                                       "aktualisiert."));
+            ShowWarning(kCalendarChanged);
             return false;
         }
         m_edit.kalenderId = saved;
@@ -534,7 +535,10 @@ void TFORM_KALENDER_EDIT::DeleteCalendar()
     }
     try {
         if (!::DeleteCalendar(db, id, mode, target)) {
-            ShowError(QStringLiteral("Termine konnten nicht verschoben werden!"));
+            // Another desk deleted the calendar or the target, or saved an appointment into a
+            // calendar asked for without any: nothing was written.
+            reloadAt(id);
+            ShowWarning(kCalendarChanged);
             return;
         }
     } catch (const DataError&) {

@@ -273,8 +273,8 @@ bool TFORM_DLG_Termin::LoadTermin(const TZorvDevTerminData& data)
                 field("Datum").setValue(data.Datum);
                 field("Zeit_Start").setValue(data.ZeitStart);
                 field("Zeit_Ende").setValue(data.ZeitEnde);
-                const QDate end =
-                    data.SerienID.isEmpty() ? QDate() : GetSerieEnd(Session().connection(), data.SerienID);
+                m_segments = ReadSerieSegments(Session().connection(), data.SerienID);
+                const QDate end = SerieEnd(m_segments);
                 field("GueltigBis").setValue(end.isValid() ? QVariant(end) : QVariant());
             } else {
                 field("GueltigAb").setValue(field("Datum").value());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "components/scheduler/scheduler_data.h"
+#include "staff/record/calendar_record.h"
 
 class Dataset;
 class FieldLink;
@@ -53,6 +54,8 @@ public:
     bool Save();
 
     bool IsSerie() const { return m_isSerie; }
+    // A series member's segments as the dialog read them with the row.
+    const std::vector<SerieSegment>& Segments() const { return m_segments; }
     // The row was read when the dialog was made (its error has been shown otherwise).
     bool Loaded() const { return m_loaded; }
     int DialogMode() const { return m_mode; }
@@ -96,6 +99,7 @@ private:
     std::vector<Choice> m_employees;
     std::vector<Choice> m_calendars;
     std::vector<FieldLink*> m_links;
+    std::vector<SerieSegment> m_segments;
     bool m_isSerie = false;
     bool m_loading = false;
     bool m_loaded = false;

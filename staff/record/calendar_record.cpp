@@ -1,5 +1,7 @@
 #include "staff/record/calendar_record.h"
 
+#include <algorithm>
+
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
@@ -10,6 +12,17 @@ namespace {
 
 const QString kCalendarTable = QStringLiteral("tab_mitarbeiter_kalender");
 const QString kGrantsTable = QStringLiteral("tab_mitarbeiter_kalender_berechtigungen");
+
+// The calendar an appointment is written into (or moved into) is still there. Its row is held,
+// shared, until the transaction ends: a deletion of the calendar at another desk, which takes that
+// row first, waits for the save, or the save for the deletion and then finds the calendar gone.
+bool calendarStands(DbConnection& db, const QString& kalenderId)
+{
+    return !kalenderId.isEmpty() && !db.select(QStringLiteral("SELECT Kalender_ID FROM ") + kCalendarTable +
+                                               QStringLiteral(" WHERE Kalender_ID=") + sqlfString(kalenderId) +
+                                               QStringLiteral(" LOCK IN SHARE MODE"))
+                                         .isEmpty();
+}
 
 // Only the changed columns, and only while the row still holds them as shown (letter case counts).
 // The row is held until the transaction ends, so the grants are written under it as well.
@@ -141,6 +154,19 @@ bool DeleteCalendar(DbConnection& db, const QString& kalenderId, CalendarDeleteM
     if (kalenderId.isEmpty())
         return false;
     Transaction transaction(db);
+    // The calendar's row first, as a save of an appointment into it takes it: the two wait for
+    // each other instead of crossing, and neither writes into a calendar that is gone.
+    const QString key = QStringLiteral(" WHERE Kalender_ID=") + sqlfString(kalenderId);
+    if (db.select(QStringLiteral("SELECT Kalender_ID FROM ") + kCalendarTable + key + QStringLiteral(" FOR UPDATE"))
+            .isEmpty())
+        return false;
+    // Asked without appointments: one another desk saved meanwhile is not deleted unasked.
+    if (mode == CalendarDeleteMode::Plain &&
+        !db.select(QStringLiteral("SELECT Termin_ID FROM tab_kalender_termine") + key + QStringLiteral(" LIMIT 1"))
+             .isEmpty())
+        return false;
+    if (mode == CalendarDeleteMode::MoveTermine && !calendarStands(db, targetKalenderId))
+        return false;
     if (mode == CalendarDeleteMode::DeleteTermine)
         DeleteCalendarTermine(db, kalenderId);
     else if (mode == CalendarDeleteMode::MoveTermine && !MoveCalendarTermine(db, kalenderId, targetKalenderId))
@@ -258,13 +284,27 @@ void deleteReplacement(DbConnection& db, const QString& replacementId)
                              QStringLiteral("WHERE tt.Termin_ID=") + sqlfString(replacementId)}));
 }
 
-// The series rows the condition names, held until the transaction ends: a cut and a save of one of
-// its occurrences at another desk wait for each other instead of crossing.
-SqlRows lockSegments(DbConnection& db, const QString& condition)
+const QString kSegmentColumns = QStringLiteral("SELECT Termin_ID,GueltigAb,GueltigBis,SerieIntervall FROM "
+                                               "tab_termine_serien WHERE Serien_ID=");
+
+std::vector<SerieSegment> segmentsOf(const SqlRows& rows)
 {
-    return db.select(QStringLiteral("SELECT Termin_ID,GueltigAb,GueltigBis,SerieIntervall FROM tab_termine_serien "
-                                    "WHERE ") +
-                     condition + QStringLiteral(" FOR UPDATE"));
+    std::vector<SerieSegment> segments;
+    segments.reserve(rows.rows.size());
+    for (size_t row = 0; row < rows.rows.size(); ++row)
+        segments.push_back({rows.value(row, QStringLiteral("Termin_ID")).toString(),
+                            rows.value(row, QStringLiteral("GueltigAb")).toDate(),
+                            rows.value(row, QStringLiteral("GueltigBis")).toDate(),
+                            rows.value(row, QStringLiteral("SerieIntervall")).toInt()});
+    return segments;
+}
+
+// The segment rows of the series, held until the transaction ends: a cut and a save of one of its
+// occurrences at another desk wait for each other instead of crossing.
+std::vector<SerieSegment> lockSegments(DbConnection& db, const QString& serienId)
+{
+    return segmentsOf(
+        db.select(kSegmentColumns + sqlfString(serienId) + QStringLiteral(" ORDER BY GueltigAb,Termin_ID FOR UPDATE")));
 }
 
 // The edited appointment is still there; its row is held until the transaction ends.
@@ -278,17 +318,14 @@ bool terminStands(DbConnection& db, const QString& terminId)
 // The occurrence as the dialog showed it: its day still inside its segment, and its exception row
 // still the one it had (none for a generated occurrence, whose id is its master's; else its
 // replacement).
-bool occurrenceStands(DbConnection& db, const QString& terminId, const SerieLink& link)
+bool occurrenceStands(DbConnection& db, const QString& terminId, const SerieLink& link,
+                      const std::vector<SerieSegment>& segments)
 {
-    const SqlRows segments = lockSegments(db, QStringLiteral("Serien_ID=") + sqlfString(link.serienId));
-    for (size_t row = 0; row < segments.rows.size(); ++row) {
-        if (segments.value(row, QStringLiteral("Termin_ID")).toString() != link.serieTerminId)
+    for (const SerieSegment& segment : segments) {
+        if (segment.terminId != link.serieTerminId)
             continue;
-        const QDate from = segments.value(row, QStringLiteral("GueltigAb")).toDate();
-        const QDate to = segments.value(row, QStringLiteral("GueltigBis")).toDate();
-        const QDate day =
-            SerieOccurrenceDay(from, segments.value(row, QStringLiteral("SerieIntervall")).toInt(), link.seriePos);
-        if (!day.isValid() || day < from || (to.isValid() && day > to))
+        const QDate day = SerieOccurrenceDay(segment.gueltigAb, segment.serieIntervall, link.seriePos);
+        if (!day.isValid() || day < segment.gueltigAb || (segment.gueltigBis.isValid() && day > segment.gueltigBis))
             return false;
         return FindSerieException(db, link) == (terminId == link.serieTerminId ? QString() : terminId);
     }
@@ -308,7 +345,8 @@ QString InsertTermin(const SessionContext& context, const TerminValues& values)
     if (terminId.id().isEmpty())
         return {};
     Transaction transaction(context.connection());
-    if (!insertTerminRows(context.connection(), terminId.id(), values))
+    if (!calendarStands(context.connection(), values.kalenderId) ||
+        !insertTerminRows(context.connection(), terminId.id(), values))
         return {};
     transaction.commit();
     return terminId.id();
@@ -354,7 +392,7 @@ MovedTerminResult SaveMovedTermin(const SessionContext& context, const MovedTerm
         return result;
     Transaction transaction(db);
     // Another desk may have ended the series before it, or moved or removed it meanwhile.
-    if (!occurrenceStands(db, item.terminId, item.serie)) {
+    if (!occurrenceStands(db, item.terminId, item.serie, lockSegments(db, item.serie.serienId))) {
         result.gone = true;
         return result;
     }
@@ -415,7 +453,7 @@ bool CutSerie(DbConnection& db, const QString& serienId, const QDate& cutDay)
     const QString s = sqlfString(serienId);
     const QString x = sqlfDate(true, cutDay);
     Transaction transaction(db);
-    (void)lockSegments(db, QStringLiteral("Serien_ID=") + s);
+    (void)lockSegments(db, serienId);
     // A replacement belongs where its occurrence lies in the series, whatever day it was moved to:
     // one of an occurrence on or after the cut goes with its exception row, the others stay.
     const SqlRows replacements = db.select(JoinSqlLines(
@@ -524,6 +562,25 @@ bool DeleteSerieOccurrence(DbConnection& db, const QString& terminId, const Pend
     return true;
 }
 
+std::vector<SerieSegment> ReadSerieSegments(DbConnection& db, const QString& serienId)
+{
+    if (serienId.isEmpty())
+        return {};
+    return segmentsOf(
+        db.select(kSegmentColumns + sqlfString(serienId) + QStringLiteral(" ORDER BY GueltigAb,Termin_ID")));
+}
+
+QDate SerieEnd(const std::vector<SerieSegment>& segments)
+{
+    QDate end;
+    for (const SerieSegment& segment : segments) {
+        if (!segment.gueltigBis.isValid())
+            return {};
+        end = std::max(end, segment.gueltigBis);
+    }
+    return end;
+}
+
 QDate GetSerieEnd(DbConnection& db, const QString& serienId)
 {
     return db
@@ -604,8 +661,16 @@ TerminEditResult SaveTerminEdit(const SessionContext& context, const TerminEdit&
     };
     Transaction transaction(db);
     TerminEditResult result;
-    // The series first, as a cut takes it: two desks then wait for each other instead of crossing.
-    if ((seriesRow && edit.isSerie && !occurrenceStands(db, edit.terminId, edit.serie)) ||
+    // The calendar first, as its deletion takes it, then the series, as a cut takes it: two desks
+    // then wait for each other instead of crossing.
+    const bool calendar = calendarStands(db, values.kalenderId);
+    const std::vector<SerieSegment> segments =
+        seriesRow ? lockSegments(db, edit.serie.serienId) : std::vector<SerieSegment>();
+    // A change of the whole series (from the day on, or its end) only over the segments the dialog
+    // read: another desk's newer change of a later day is not silently replaced.
+    const bool wholeSeries = seriesRow && (!edit.isSerie || edit.choice == SerieChoice::ChangeSeries);
+    if (!calendar || (seriesRow && edit.isSerie && !occurrenceStands(db, edit.terminId, edit.serie, segments)) ||
+        (wholeSeries && segments != edit.segments) ||
         (!edit.isNew && !edit.terminId.isEmpty() && !terminStands(db, edit.terminId))) {
         result.gone = true;
         return result;

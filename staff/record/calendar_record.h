@@ -50,7 +50,9 @@ void DeleteCalendarTermine(DbConnection& db, const QString& kalenderId);
 
 enum class CalendarDeleteMode { Plain, DeleteTermine, MoveTermine };
 // The calendar's appointments (deleted or moved to target), its grants and its row, in one
-// transaction; false when the move was refused (nothing changed then).
+// transaction that holds the calendar's row first. False, and nothing changed, when the move was
+// refused, when the calendar or the target is gone, or when a plain deletion (asked without
+// appointments) finds appointments another desk saved meanwhile.
 [[nodiscard]] bool DeleteCalendar(DbConnection& db, const QString& kalenderId, CalendarDeleteMode mode,
                                   const QString& targetKalenderId = {});
 
@@ -79,6 +81,15 @@ struct SerieLink {
     QString serienId;
     int seriePos = 0;
     QString serieTerminId; // the master of the segment the position counts in
+};
+
+// One segment row of a series: its master, first and last day (invalid: open) and kind.
+struct SerieSegment {
+    QString terminId;
+    QDate gueltigAb;
+    QDate gueltigBis;
+    int serieIntervall = 0;
+    bool operator==(const SerieSegment&) const = default;
 };
 
 // What the delete flow remembers of the appointment before the scheduler removes it.
@@ -113,7 +124,7 @@ struct MovedTerminResult {
 int TerminMinutes(const QTime& time);
 
 // A new appointment with its calendar row; its "TM" id is reserved before and released after the
-// transaction. Answers the id, empty when nothing was written.
+// transaction. Answers the id, empty when nothing was written (also when the calendar is gone).
 QString InsertTermin(const SessionContext& context, const TerminValues& values);
 void UpdateTermin(DbConnection& db, const QString& terminId, const TerminValues& values);
 // A new (empty terminId) or changed appointment; answers its id.
@@ -137,6 +148,7 @@ struct TerminEdit {
     int serieIntervall = 1;
     QDate gueltigBis;
     SerieChoice choice = SerieChoice::Cancel; // only asked for a series member with repetition on
+    std::vector<SerieSegment> segments;       // of a series member: the series' segments the dialog read
 };
 
 // What a save of the dialog's row came to.
@@ -148,9 +160,10 @@ struct TerminEditResult {
 // Saves the dialog's row as the new and edit flow does, in one transaction: a new or single
 // appointment (made a series when repetition is on); one occurrence as its replacement; the series
 // changed from the occurrence's day on as a new segment; or, repetition switched off, the row and
-// then the whole series deleted. An edited row must still be there, and an occurrence still where
-// the dialog found it (its day inside its segment, its replacement the same): another desk may have
-// ended the series or deleted the appointment meanwhile.
+// then the whole series deleted. The calendar saved into must still be there, an edited row too, and
+// an occurrence still where the dialog found it (its day inside its segment, its replacement the
+// same); a change of the whole series needs its segments as the dialog read them: another desk may
+// have deleted the calendar or the appointment, or ended or changed the series meanwhile.
 [[nodiscard]] TerminEditResult SaveTerminEdit(const SessionContext& context, const TerminEdit& edit);
 
 bool DeleteSingleTermin(DbConnection& db, const QString& terminId);
@@ -179,6 +192,11 @@ QString SerieRemovalMarker(const QString& terminId);
 QDate GetSerieEnd(DbConnection& db, const QString& serienId);
 // The occurrence day of a position in a segment; invalid when that month lacks the day.
 QDate SerieOccurrenceDay(const QDate& gueltigAb, int serieIntervall, int seriePos);
+
+// The segment rows of the series by their first day; none for an empty id.
+std::vector<SerieSegment> ReadSerieSegments(DbConnection& db, const QString& serienId);
+// The last day of the segments; invalid while any of them is open.
+QDate SerieEnd(const std::vector<SerieSegment>& segments);
 
 enum class TerminTable { Termine, Serien, SerienEx };
 bool TerminExistsIn(DbConnection& db, TerminTable table, const QString& terminId);

@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include "components/common/wrap_layout.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "data/core/dialogs.h"
@@ -23,11 +25,6 @@
 #include "staff/timesheet/azn_pick.h"
 #include "staff/timesheet/dm_azn.h"
 #include "ui_azn_frame.h"
-
-namespace {
-constexpr int kToolbarHeight = 25;
-constexpr int kToolbarFilterHeight = 71;
-} // namespace
 
 TFRAME_AZN_HF::TFRAME_AZN_HF(QObject* owner) : TFRAME_DEFAULT_FORM(owner), m_ui(std::make_unique<Ui::TFRAME_AZN_HF>())
 {
@@ -86,6 +83,19 @@ bool TFRAME_AZN_HF::CanCloseFrame()
 
 void TFRAME_AZN_HF::setUpToolbar()
 {
+    // The buttons wrap into another row where the frame is too narrow for one, as the older
+    // program's tool bar did: none is cut off.
+    auto* knoepfe = new WrapLayout;
+    knoepfe->setObjectName(QStringLiteral("Layout_Knoepfe"));
+    while (QLayoutItem* item = m_ui->Layout_Knoepfe->takeAt(0)) {
+        if (item->widget())
+            knoepfe->addWidget(item->widget());
+        delete item;
+    }
+    m_ui->Layout_Toolbar->removeItem(m_ui->Layout_Knoepfe);
+    delete m_ui->Layout_Knoepfe;
+    m_ui->Layout_Knoepfe = nullptr;
+    m_ui->Layout_Toolbar->insertLayout(0, knoepfe);
     connect(m_ui->ToolButton_Monat, &QToolButton::clicked, this, [this] { MonatsuebersichtZeigen(); });
     setUpFilterPanel();
     connect(m_ui->ToolButton_Filter, &QToolButton::clicked, this, [this](bool down) {
@@ -412,7 +422,6 @@ void TFRAME_AZN_HF::SetFilterPanelShown(bool shown)
 {
     m_ui->ToolButton_Filter->setChecked(shown);
     m_ui->Panel_Filter->setVisible(shown);
-    m_ui->Panel_Toolbar->setFixedHeight(shown ? kToolbarFilterHeight : kToolbarHeight);
 }
 
 void TFRAME_AZN_HF::SetZeitraum(const QDate& von, const QDate& bis)

@@ -5,10 +5,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "components/grid/grid_designer.h"
 #include "data/core/db_connection.h"
@@ -23,6 +26,7 @@ constexpr int kMonatRows = 32;
 constexpr int kMonatRowHeight = 15;
 constexpr int kMonatBarHeight = 13;
 constexpr int kMonatWidths[] = {42, 720, 120};
+constexpr int kMonatZellenRand = 1;
 const QColor kWochenende(0xC0, 0xE0, 0xFF);
 
 QColor balkenFarbe(AznBalkenFarbe farbe)
@@ -45,9 +49,30 @@ AznMonatsGitter::AznMonatsGitter(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("StringGrid_Monat"));
 }
 
+std::array<int, 3> AznMonatsGitter::Breiten() const
+{
+    // The first column takes its widest text ("Datum", "24. MO" ... "30. SO") in the grid's font.
+    const QFontMetrics fm(font());
+    int erste = fm.horizontalAdvance(QStringLiteral("Datum"));
+    for (int tag = 24; tag <= 30; ++tag)
+        erste = std::max(erste, fm.horizontalAdvance(AznTagesKopf(QDate(2024, 6, tag))));
+    return {std::max(kMonatWidths[0], erste + 2 * kMonatZellenRand), kMonatWidths[1], kMonatWidths[2]};
+}
+
+QRect AznMonatsGitter::Zelle(int zeile, int spalte) const
+{
+    const std::array<int, 3> breiten = Breiten();
+    int links = 0;
+    for (int c = 0; c < spalte; ++c)
+        links += breiten[size_t(c)] + 1;
+    return {links + kMonatZellenRand, zeile * (kMonatRowHeight + 1) + 1, breiten[size_t(spalte)] - kMonatZellenRand,
+            kMonatRowHeight - 1};
+}
+
 QSize AznMonatsGitter::sizeHint() const
 {
-    return {kMonatWidths[0] + kMonatWidths[1] + kMonatWidths[2] + 4, kMonatRows * (kMonatRowHeight + 1) + 1};
+    const std::array<int, 3> breiten = Breiten();
+    return {breiten[0] + breiten[1] + breiten[2] + 4, kMonatRows * (kMonatRowHeight + 1) + 1};
 }
 
 void AznMonatsGitter::Zeigen(const AznMonatsBild& bild, bool grafik, int wochentagDesErsten)
@@ -63,9 +88,10 @@ void AznMonatsGitter::paintEvent(QPaintEvent*)
     static const TZorvDevRowColors farben;
     QPainter p(this);
     const int zeile = kMonatRowHeight + 1;
-    const int x1 = kMonatWidths[0] + 1;
-    const int x2 = x1 + kMonatWidths[1] + 1;
-    const int breite = x2 + kMonatWidths[2];
+    const std::array<int, 3> breiten = Breiten();
+    const int x1 = breiten[0] + 1;
+    const int x2 = x1 + breiten[1] + 1;
+    const int breite = x2 + breiten[2];
     for (int r = 0; r < m_bild.zeilen.size(); ++r) {
         const QRect row(0, r * zeile, breite, kMonatRowHeight);
         QColor hinten = r == 0 ? farben.FixedCellColor() : r % 2 ? farben.OddRowColor() : farben.EvenRowColor();
@@ -87,11 +113,9 @@ void AznMonatsGitter::paintEvent(QPaintEvent*)
         }
         p.setPen(r == 0 ? farben.FixedCellTextColor() : farben.OddRowTextColor());
         const QStringList& texte = m_bild.zeilen[r];
-        const int links[] = {0, x1, x2};
         for (int c = 0; c < 3 && c < texte.size(); ++c) {
-            const QRect zelle(links[c] + 1, row.top() + 1, kMonatWidths[c] - 1, kMonatRowHeight - 1);
             const Qt::Alignment ausrichtung = !m_grafik && c == 0 ? Qt::AlignHCenter : Qt::AlignLeft;
-            p.drawText(zelle, int(ausrichtung | Qt::AlignTop), texte[c]);
+            p.drawText(Zelle(r, c), int(ausrichtung | Qt::AlignTop), texte[c]);
         }
         p.setPen(farben.GridlineColorCells());
         p.drawLine(0, row.bottom() + 1, breite, row.bottom() + 1);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 #include "staff/timesheet/azn_dialog.h"
@@ -17,13 +19,16 @@ namespace Ui {
 class TFORM_AZN_Monatsuebersicht;
 }
 
-// The month's grid: 3 columns (42, 720, 120 pixels) of rows 15 high, painted from the picture it
-// is given; in graphic mode the bars lie on column 1, one pixel per two minutes.
+// The month's grid: 3 columns (at least 42, then 720 and 120 pixels) of rows 15 high, painted from
+// the picture it is given; in graphic mode the bars lie on column 1, one pixel per two minutes.
 class AznMonatsGitter : public QWidget {
 public:
     explicit AznMonatsGitter(QWidget* parent = nullptr);
     void Zeigen(const AznMonatsBild& bild, bool grafik, int wochentagDesErsten);
     QSize sizeHint() const override;
+    // The columns' widths in the grid's font, and the rectangle a cell's text is drawn into.
+    std::array<int, 3> Breiten() const;
+    QRect Zelle(int zeile, int spalte) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -99,8 +99,8 @@ TEST_F(MessageList, ALockedServiceIsTickedOnlyAfterTheWarning)
     EXPECT_FALSE(sauna.Selected);
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->shown().front().text,
-              S("Diese Leistung sollte nicht eingecheckt werden denn:\r\n\n\tmehr Einheiten als empfohlen/genehmigt im "
-                "angegebenen Zeitraum\n\r"));
+              S("Diese Leistung sollte nicht eingecheckt werden denn:\n\nmehr Einheiten als empfohlen/genehmigt im "
+                "angegebenen Zeitraum"));
 
     dialogs->answer(DlgButton::Ignore);
     anna->ClickCheckCell(box(anna, 4));

@@ -274,10 +274,9 @@ TEST(CheckInTexts, RuleCountAndHeadTexts)
     }
     s.RezeptArtID = 2;
     s.RuleFlags = rfNoWeekCount | rfWeekCount;
-    EXPECT_EQ(
-        LockedServiceWarning(s),
-        S("Diese Leistung sollte nicht eingecheckt werden denn:\r\n\n\tmehr Einheiten als empfohlen/genehmigt im "
-          "angegebenen Zeitraum\n\r\tkeine Durchführung pro Woche in Verordnung angegeben (bitte Nachtragen)\n\r"));
+    EXPECT_EQ(LockedServiceWarning(s),
+              S("Diese Leistung sollte nicht eingecheckt werden denn:\n\nmehr Einheiten als empfohlen/genehmigt im "
+                "angegebenen Zeitraum\nkeine Durchführung pro Woche in Verordnung angegeben (bitte Nachtragen)"));
 
     const auto count = [](bool prescription, const char* art, int dpz, int z, int tnz, int vm) {
         TLeistung2 c;

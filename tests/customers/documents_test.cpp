@@ -298,6 +298,7 @@ TEST_F(DocumentsTest, FilesDroppedOnTheCardBecomeDocuments)
     dialogs.clear();
     RunAtScreenBoundary([&] { fresh->FilesDropped({file(S("Scan 3.pdf"), 10)}); });
     EXPECT_TRUE(dialogs.wasShown(S("Sie müssen den neuen Kunden erst speichern")));
+    EXPECT_EQ(dialogs.shown().back().type, DlgType::Hint) << "guidance, not a fault";
     EXPECT_EQ(documents(), 1);
 }
 

@@ -4,9 +4,11 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@
 #include "data/dataset/field_link.h"
 #include "support/preset_dialogs.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 QStringList itemTexts(const QTreeWidget& list)
@@ -239,6 +242,36 @@ TEST(FunctionsGlobalUi, EnterAnswersTheDefaultButtonOfAQuestion)
                 QTest::keyClick(box, Qt::Key_Return);
         });
         EXPECT_EQ(AskYesNo(S("Eintrag löschen?"), {}, c.defaultButton), c.yes);
+    }
+}
+
+// A short text under a long title: the title bar keeps its icon and buttons (at least 24 pixels
+// each, with its margins five of them) beside the whole title in its bold font. Guidance is titled
+// "Hinweis".
+TEST(FunctionsGlobalUi, ABoxLeavesRoomForItsWholeTitle)
+{
+    const struct {
+        DlgType type;
+        const char* caption;
+        const char* text;
+        const char* title;
+    } cases[] = {{DlgType::Confirmation, "Schließen bestätigen", "Formular schließen?", "Schließen bestätigen"},
+                 {DlgType::Hint, "", "Erst speichern!", "Hinweis"},
+                 {DlgType::Warning, "Zeitraum überschneidet sich", "Weiter?", "Zeitraum überschneidet sich"}};
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QString title;
+        int width = 0;
+        const auto up = WhenUp<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            width = box.width();
+            box.reject();
+        });
+        (void)Dialogs().message(c.type, S(c.caption), S(c.text), DlgButton::Yes | DlgButton::No);
+        EXPECT_EQ(title, S(c.title));
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 5 * 24);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <utility>
 
 #include "business_stubs.h"
 #include "components/panels/panel_control.h"
@@ -109,7 +111,6 @@ protected:
         auto* column = window->findChild<QWidget*>(S("Panel_Navi_Favoriten"));
         auto* pages = window->findChild<TZorvDevPanelControl*>(S("ZorvDevPanelControl_TreeViews"));
         window->resize(1280, 860);
-        window->findChild<QSplitter*>(S("Splitter_SideBar"))->setSizes({300, 980});
         window->findChild<QSplitter*>(S("Splitter_NaviFavoriten"))->setSizes({680, 120});
         QImage both(column->width() * 2 + 8, column->height(), QImage::Format_ARGB32);
         both.fill(Qt::white);
@@ -126,6 +127,28 @@ protected:
     QTreeWidget* administration() const { return window->TreeView_Administration(); }
     bool enabled(const char* action) const { return window->action(action)->isEnabled(); }
 };
+
+TEST_F(NavigationTest, EveryNodeShowsWholeAtTheStartWidth)
+{
+    // "Automatische Bereitstellung von Verordnungen" two levels down, beside its icon: at the side
+    // bar's width after the start no node text is cut.
+    ScopedStubClasses classes(navigationClasses());
+    window->showMainWindow();
+    auto* pages = window->findChild<TZorvDevPanelControl*>(S("ZorvDevPanelControl_TreeViews"));
+    const std::pair<QTreeWidget*, int> trees[] = {{navigation(), 0}, {administration(), 2}};
+    for (const auto& [tree, page] : trees) {
+        pages->SetActiveIndex(page);
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(tree->font());
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            // The icon and the item's margins beside the text.
+            const int needed = 16 + 12 + fm.horizontalAdvance((*it)->text(0));
+            EXPECT_LE(tree->visualItemRect(*it).left() + needed, tree->viewport()->width())
+                << (*it)->text(0).toStdString();
+        }
+    }
+    pages->SetActiveIndex(0);
+}
 
 TEST_F(NavigationTest, AnAdministratorFindsEveryScreenOfTheProgram)
 {
@@ -424,6 +447,7 @@ TEST_F(NavigationTest, TheCheckInMessageListOnlyAtTheLoginLocation)
     messages->trigger();
     EXPECT_EQ(dialogs.texts(),
               std::vector<QString>{S("Anzeige der CheckIn-Meldungsliste nur am Anmeldestandort möglich!")});
+    EXPECT_EQ(dialogs.shown().front().type, DlgType::Hint) << "guidance, not a fault";
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "calendar_test_support.h"
 #include "staff/calendar/calendar_settings_dialog.h"
@@ -260,6 +262,67 @@ TEST_F(CalendarDialogTest, MovingOffersOwnAndCreatableCalendarsAndKeepsTheSeries
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_termine_serien"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_termine_serienex"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_mitarbeiter_kalender WHERE Kalender_ID='KA00000001'"), 0);
+}
+
+// Moves as MovingAnswers does, and runs the other desk's work when the message comes.
+class MeanwhileAnswers : public MovingAnswers {
+public:
+    MeanwhileAnswers(QString asked, std::function<void()> meanwhile)
+        : m_asked(std::move(asked)), m_meanwhile(std::move(meanwhile))
+    {
+    }
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                      const DlgButtonLabels& labels, DlgButton defaultButton) override
+    {
+        if (text == m_asked)
+            m_meanwhile();
+        return PresetDialogs::message(type, caption, text, buttons, labels, defaultButton);
+    }
+
+private:
+    QString m_asked;
+    std::function<void()> m_meanwhile;
+};
+
+TEST_F(CalendarDialogTest, ADeletionDoesNotLeaveAnAppointmentWithoutItsCalendar)
+{
+    // "Privat" is empty when the user asks to delete it; another desk saves an appointment into it
+    // before the user says yes. Or Team's appointments are to move into Carl's calendar, which
+    // another desk deletes after the user chose it.
+    rows.termin(S("TM00000001"), S("KA00000001"), D("2025-03-06"), 600, 660, S("Einzeln"));
+    const struct {
+        const char* name;
+        const char* calendar;
+        bool move;
+    } cases[] = {{"plain", "KA00000002", false}, {"move", "KA00000001", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFORM_KALENDER_EDIT dialog;
+        for (int row = 0; row < int(dialog.Calendars().size()); ++row) {
+            if (dialog.Calendars()[size_t(row)].kalenderId == S(c.calendar))
+                dialog.ListBox_Kalender()->setCurrentRow(row);
+        }
+        MeanwhileAnswers shown(S("Soll der gewählte Kalender gelöscht werden?"), [this] {
+            runOtherDesk({S("new-termin"), S("KA00000002"), S("2025-03-07")});
+        });
+        shown.answer(c.move ? DlgButton::Ok : DlgButton::Yes);
+        PresetModal<TFORM_KALENDER_OPEN>([this](TFORM_KALENDER_OPEN& chooser) {
+            chooser.LoadOwners();
+            chooser.ComboBox_Mitarbeiter()->setCurrentIndex(chooser.ComboBox_Mitarbeiter()->findData(S("MA00000003")));
+            chooser.Accept();
+            runOtherDesk({S("delete-calendar"), S("KA00000003")});
+            return chooser.result();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton*>(S("Button_Loeschen")), Qt::LeftButton);
+        EXPECT_TRUE(shown.wasShown(S("Der Kalender wurde zwischenzeitlich an einem anderen Arbeitsplatz geändert "
+                                     "oder gelöscht.")));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tab_kalender_termine kt LEFT JOIN tab_mitarbeiter_kalender k "
+                        "USING(Kalender_ID) WHERE k.Kalender_ID IS NULL"),
+                  0)
+            << "no appointment without its calendar";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tab_kalender_termine WHERE Kalender_ID='KA00000001'"), 1);
+        EXPECT_EQ(dialog.Calendars().size(), 2u) << "Team and Privat are listed again";
+    }
 }
 
 } // namespace

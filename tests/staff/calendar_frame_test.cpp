@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -123,6 +125,33 @@ protected:
 
     TFRAME_Kalender_MA* frame = nullptr;
 };
+
+// Clicks the calendar of that title in the dialog's list, as the user does.
+void clickCalendar(TFORM_DLG_Termin& dialog, const QString& titel)
+{
+    QTableWidget* grid = dialog.DBGrid_Kalender();
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 1)->text() == titel) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              grid->visualItemRect(grid->item(row, 1)).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no calendar " << titel.toStdString();
+}
+
+// Clicks the box on its tick and "&Speichern" of the dialog.
+void clickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
+void clickSave(TFORM_DLG_Termin& dialog)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(S("Button_Speichern")), Qt::LeftButton);
+}
+
+const QString kTerminGoneText = QStringLiteral("Der Termin wurde zwischenzeitlich an einem anderen Arbeitsplatz "
+                                               "geändert oder gelöscht.\nIhre Änderung wurde nicht gespeichert");
 
 TEST_F(CalendarFrameTest, ShowsNothingUntilACalendarIsTicked)
 {
@@ -561,6 +590,108 @@ TEST_F(CalendarFrameTest, AnOccurrenceGoneAtAnotherDeskIsNotWrittenAgain)
         EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
         EXPECT_TRUE(dialogs.allAnswersUsed());
         click(node("Arbeit, Anna", "Team"));
+    }
+}
+
+TEST_F(CalendarFrameTest, NothingIsSavedIntoACalendarAnotherDeskDeleted)
+{
+    // The dialog lists "Privat"; another desk deletes it with its appointment before the user
+    // clicks it and saves: a new appointment, a new series, or Tuesday's appointment moved there.
+    const struct {
+        const char* name;
+        bool series;
+        bool moved;
+    } cases[] = {{"new appointment", false, false}, {"new series", true, false}, {"appointment moved", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (count(S("SELECT COUNT(*) FROM tab_mitarbeiter_kalender WHERE Kalender_ID='KA00000002'")) == 0) {
+            rows.calendar(S("KA00000002"), S("MA00000001"), S("Privat"), 0x0000A967);
+            rows.termin(S("TM00000003"), S("KA00000002"), D("2024-06-12"), 720, 780, S("Arzt"));
+        }
+        frame->ExtRefresh()->trigger();
+        for (const auto& [kalenderId, titel] : {std::pair{"KA00000001", "Team"}, std::pair{"KA00000002", "Privat"}}) {
+            if (!frame->Tree()->Entry(S(kalenderId))->Checked)
+                click(node("Arbeit, Anna", titel));
+        }
+        frame->LoadTermine();
+        ASSERT_TRUE(shown().contains(S("12.06. Arzt")));
+        dialogs.clear();
+        const auto up = WhenUp<TFORM_DLG_Termin>([&](TFORM_DLG_Termin& dialog) {
+            runOtherDesk({S("delete-calendar"), S("KA00000002")});
+            clickCalendar(dialog, S("Privat"));
+            if (c.series)
+                clickBox(dialog.CheckBox_Wiederholung());
+            TypeInto(dialog.Edit_Bezeichnung(), S("Zahnarzt"));
+            clickSave(dialog);
+        });
+        if (c.moved)
+            doubleClick(frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000001"), 0));
+        else
+            frame->ToolButton_New()->click();
+        EXPECT_TRUE(dialogs.wasShown(kTerminGoneText));
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kalender_termine kt LEFT JOIN tab_mitarbeiter_kalender k "
+                          "USING(Kalender_ID) WHERE k.Kalender_ID IS NULL")),
+                  0)
+            << "no appointment without its calendar";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine")), 4) << "the four of the other calendars";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serien")), 1);
+        EXPECT_EQ(db().scalar(S("SELECT CONCAT(Kalender_ID,' ',Bezeichnung) FROM tab_kalender_termine "
+                                "WHERE Termin_ID='TM00000001'"))
+                      .toString(),
+                  S("KA00000001 Teambesprechung"));
+        EXPECT_FALSE(shown().contains(S("12.06. Arzt"))) << "the view is read again";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
+    }
+}
+
+TEST_F(CalendarFrameTest, AStaleChangeOfTheSeriesLeavesAnotherDesksNewerOneAlone)
+{
+    // Daily from Monday 10.06. at 07:00. The user opens Tuesday's occurrence; meanwhile another desk
+    // changes the series from Thursday on. The user's "Serie ändern" from Tuesday, or the repetition
+    // switched off, would replace that change unseen.
+    const struct {
+        const char* name;
+        bool repetitionOff;
+    } cases[] = {{"Serie ändern", false}, {"repetition switched off", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(S("DELETE tt, kt, ts FROM tab_termine tt JOIN tab_kalender_termine kt USING(Termin_ID) JOIN "
+                       "tab_termine_serien ts USING(Termin_ID) WHERE ts.Serien_ID='ST00000002'"));
+        rows.series(S("TM00000007"), S("ST00000002"), S("KA00000001"), 1, D("2024-06-10"), 420, 450, {},
+                    S("Rufbereitschaft"));
+        frame->LoadTermine();
+        if (!frame->Tree()->Entry(S("KA00000001"))->Checked)
+            click(node("Arbeit, Anna", "Team"));
+        TZorvDevSchedulerItem* item = frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000007"), 1);
+        ASSERT_TRUE(item);
+        dialogs.clear();
+        if (c.repetitionOff)
+            dialogs.answer(DlgButton::Ok).answer(DlgButton::Yes); // both warnings
+        else
+            dialogs.answer(DlgButton::No).answer(DlgButton::Yes); // "Serie ändern" and its warning
+        const auto up = WhenUp<TFORM_DLG_Termin>([&](TFORM_DLG_Termin& dialog) {
+            runOtherDesk({S("change-series"), S("ST00000002"), S("TM00000007"), S("3"), S("2024-06-13"), S("09:00"),
+                          S("Rufbereitschaft neu")});
+            TypeInto(dialog.Edit_Bezeichnung(), S("Rufbereitschaft alt"));
+            if (c.repetitionOff)
+                clickBox(dialog.CheckBox_Wiederholung());
+            clickSave(dialog);
+        });
+        doubleClick(item);
+        EXPECT_TRUE(dialogs.wasShown(kTerminGoneText));
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(CONCAT(ts.GueltigAb,'/',IFNULL(ts.GueltigBis,'offen'),' ',"
+                                "kt.Bezeichnung) ORDER BY ts.GueltigAb SEPARATOR ', ') FROM tab_termine_serien ts "
+                                "JOIN tab_kalender_termine kt USING(Termin_ID) WHERE ts.Serien_ID='ST00000002'"))
+                      .toString(),
+                  S("2024-06-10/2024-06-12 Rufbereitschaft, 2024-06-13/offen Rufbereitschaft neu"))
+            << "the other desk's change stays";
+        EXPECT_EQ(shown().filter(S("Rufbereitschaft")),
+                  (QStringList{S("10.06. Rufbereitschaft"), S("11.06. Rufbereitschaft"), S("12.06. Rufbereitschaft"),
+                               S("13.06. Rufbereitschaft neu"), S("14.06. Rufbereitschaft neu"),
+                               S("15.06. Rufbereitschaft neu"), S("16.06. Rufbereitschaft neu")}))
+            << "the view is read again";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
     }
 }
 

@@ -181,6 +181,41 @@ int saveOtherDeskSettings(const SessionContext& session, const QString& kalender
     return SaveCalendar(session, change).isEmpty() ? 1 : 0;
 }
 
+// The settings' deletion: with the appointments when it has any, else plainly.
+int deleteOtherDeskCalendar(DbConnection& db, const QString& kalenderId)
+{
+    const bool termine =
+        db.scalar(S("SELECT COUNT(*) FROM tab_kalender_termine WHERE Kalender_ID=?"), {kalenderId}).toInt() > 0;
+    return DeleteCalendar(db, kalenderId, termine ? CalendarDeleteMode::DeleteTermine : CalendarDeleteMode::Plain) ? 0
+                                                                                                                   : 1;
+}
+
+// "Serie ändern" of the occurrence {Serien_ID, master, position, "yyyy-MM-dd", "hh:mm", title} in the
+// master's calendar, 30 minutes long, over the segments as stored now.
+int changeOtherDeskSeries(const SessionContext& session, const QStringList& args)
+{
+    DbConnection& db = session.connection();
+    TerminEdit edit;
+    edit.isNew = false;
+    edit.terminId = args.value(1);
+    edit.sourceId = S("ST");
+    edit.serie = {args.value(0), args.value(2).toInt(), args.value(1)};
+    edit.values.sourceId = S("ST");
+    edit.values.kalenderId =
+        db.scalar(S("SELECT Kalender_ID FROM tab_kalender_termine WHERE Termin_ID=?"), {args.value(1)}).toString();
+    edit.values.bezeichnung = args.value(5);
+    edit.values.datum = QDate::fromString(args.value(3), Qt::ISODate);
+    edit.values.start = QTime::fromString(args.value(4), S("hh:mm"));
+    edit.values.ende = edit.values.start.addSecs(30 * 60);
+    edit.isSerie = true;
+    edit.serieIntervall =
+        db.scalar(S("SELECT SerieIntervall FROM tab_termine_serien WHERE Termin_ID=?"), {args.value(1)}).toInt();
+    edit.choice = SerieChoice::ChangeSeries;
+    edit.segments = ReadSerieSegments(db, args.value(0));
+    const TerminEditResult result = SaveTerminEdit(session, edit);
+    return result.gone || result.terminId.isEmpty() ? 1 : 0;
+}
+
 // Another desk (user 8) writes as its screens do (CalendarDbTest::runOtherDesk).
 const bool g_calendarOtherDesk = RegisterWorkstationRole("calendar-other-desk", [](const WorkstationContext& desk) {
     const OtherDeskSession other(desk.arguments.value(0));
@@ -195,6 +230,23 @@ const bool g_calendarOtherDesk = RegisterWorkstationRole("calendar-other-desk", 
         return DeleteSingleTermin(db, id) ? 0 : 1;
     if (action == S("settings"))
         return saveOtherDeskSettings(session, id, desk.arguments.mid(3));
+    if (action == S("delete-calendar"))
+        return deleteOtherDeskCalendar(db, id);
+    if (action == S("new-termin"))
+        return InsertTermin(session, {S("KA"),
+                                      id,
+                                      S("Von nebenan"),
+                                      {},
+                                      {},
+                                      QDate::fromString(desk.arguments.value(3), Qt::ISODate),
+                                      QTime(15, 0),
+                                      QTime(16, 0),
+                                      {}})
+                       .isEmpty()
+                   ? 1
+                   : 0;
+    if (action == S("change-series"))
+        return changeOtherDeskSeries(session, desk.arguments.mid(2));
     return 2;
 });
 

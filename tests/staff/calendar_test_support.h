@@ -50,7 +50,11 @@ protected:
     // Another desk, a process of its own, writes as its screens do and has finished on return:
     // {"cut", Serien_ID, "yyyy-MM-dd"} ends the series before the day, {"delete", Termin_ID} deletes
     // a single appointment, {"settings", Kalender_ID, "Beschreibung=text", "MA00000004=1", ...} saves
-    // the calendar's settings with that description and those grants (bits 0 removes the grant).
+    // the calendar's settings with that description and those grants (bits 0 removes the grant),
+    // {"delete-calendar", Kalender_ID} deletes the calendar (with its appointments, as the settings
+    // ask), {"new-termin", Kalender_ID, "yyyy-MM-dd"} saves a new appointment "Von nebenan" at 15:00
+    // into it, and {"change-series", Serien_ID, master, position, "yyyy-MM-dd", "hh:mm", title}
+    // changes the series from that occurrence on ("Serie ändern").
     void runOtherDesk(const QStringList& arguments) const;
 
     CalendarRows rows{db()};

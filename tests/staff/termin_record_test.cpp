@@ -35,12 +35,6 @@ TerminValues teamAt(const char* datum, int hour)
     return {S("ST"), kTeamCalendar, S("Team"), {}, {}, D(datum), QTime(hour, 0), QTime(hour + 1, 0), {}};
 }
 
-// The dialog's row of the occurrence at the position, saved with the answer of the series question.
-TerminEdit occurrenceEdit(int seriePos, const char* datum, int hour, bool isSerie, SerieChoice choice)
-{
-    return {false, kTeamMaster, S("ST"), position(seriePos), teamAt(datum, hour), isSerie, 2, {}, choice};
-}
-
 class TerminRecordTest : public CalendarDbTest {
 protected:
     void SetUp() override
@@ -51,6 +45,21 @@ protected:
         rows.series(kTeamMaster, kTeamSerie, kTeamCalendar, 2, D("2025-03-05"), 600, 660, {}, S("Team"));
     }
 
+    // The dialog's row of the occurrence at the position, saved with the answer of the series
+    // question, over the series as stored now.
+    TerminEdit occurrenceEdit(int seriePos, const char* datum, int hour, bool isSerie, SerieChoice choice) const
+    {
+        return {false,
+                kTeamMaster,
+                S("ST"),
+                position(seriePos),
+                teamAt(datum, hour),
+                isSerie,
+                2,
+                {},
+                choice,
+                ReadSerieSegments(db(), kTeamSerie)};
+    }
     // The March days of the calendar without the ids: "dd.MM. hh:mm #pos".
     QStringList march() const
     {
@@ -177,7 +186,8 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
                                                 true,
                                                 2,
                                                 {},
-                                                SerieChoice::ThisOccurrence})
+                                                SerieChoice::ThisOccurrence,
+                                                {}})
                            .terminId,
                        id);
          },
@@ -208,7 +218,7 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          0},
         {"a new appointment saved as a series",
          [this] {
-             TerminEdit edit{true, {}, S("KA"), {}, teamAt("2025-03-03", 8), true, 2, D("2025-03-17"), {}};
+             TerminEdit edit{true, {}, S("KA"), {}, teamAt("2025-03-03", 8), true, 2, D("2025-03-17"), {}, {}};
              edit.values.sourceId = S("KA");
              EXPECT_FALSE(SaveTerminEdit(context, edit).terminId.isEmpty());
          },

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,27 @@ TEST_F(TimesheetDialogsTest, TheMonthEndsOnItsRealLastDay)
         dialog.Button_Zwischenablage()->show();
         EXPECT_FALSE(copied.isNull());
         EXPECT_TRUE(copied == shown);
+        return int(QDialog::Rejected);
+    });
+    frame->findChild<QToolButton*>(S("ToolButton_Monat"))->click();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(TimesheetDialogsTest, EveryDayOfTheMonthShowsItsWholeHead)
+{
+    open();
+    bool shown = false;
+    PresetModal<TFORM_AZN_Monatsuebersicht>([&shown](TFORM_AZN_Monatsuebersicht& dialog) {
+        shown = true;
+        dialog.SetMonat(2024, 7); // from Monday 01.07., every weekday
+        dialog.Anzeigen();
+        const auto* grid = dialog.findChild<AznMonatsGitter*>(S("StringGrid_Monat"));
+        const QFontMetrics fm(grid->font());
+        for (int zeile = 0; zeile < int(dialog.Bild().zeilen.size()); ++zeile) {
+            const QString kopf = dialog.Bild().zeilen[zeile].value(0);
+            EXPECT_LE(fm.horizontalAdvance(kopf), grid->Zelle(zeile, 0).width()) << kopf.toStdString();
+        }
+        EXPECT_EQ(dialog.Bild().zeilen[1].value(0), S("01. MO"));
         return int(QDialog::Rejected);
     });
     frame->findChild<QToolButton*>(S("ToolButton_Monat"))->click();

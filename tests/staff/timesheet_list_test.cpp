@@ -2,6 +2,7 @@
 // panel, one statement per page and the type-ahead of the customer filter.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include "staff_test_support.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -206,6 +208,41 @@ TEST_F(TimesheetListTest, EntriesShowTheirCalculatedTexts)
     EXPECT_EQ(frame->DetailLabel(S("Wochentag"))->text(), S("Di (23)"));
     ASSERT_TRUE(e.locate(S("AZN_ID"), 3));
     EXPECT_EQ(e.fieldByName(S("Kunde_Calc")).asString(), S("Kunde noch nicht angelegt (KN00000005)"));
+}
+
+TEST_F(TimesheetListTest, EveryToolbarButtonShowsWhole)
+{
+    // The frame beside the side bar of a window 1,600 pixels wide, of one 1,280 wide and narrower:
+    // each button and label keeps its whole text inside the toolbar, with the filter panel or without.
+    open();
+    // As the main window gives its frames their room, whatever they would rather have.
+    area.setMinimumSize(1, 1);
+    QWidget* panel = frame->Panel_Toolbar();
+    for (const int width : {1370, 1230, 1050, 800}) {
+        for (const bool filter : {false, true}) {
+            SCOPED_TRACE(QString(QString::number(width) + (filter ? S(" mit Filter") : QString())).toStdString());
+            frame->SetFilterPanelShown(filter);
+            area.resize(width, 700);
+            frame->resize(area.size());
+            ASSERT_TRUE(ShowSettled(area));
+            int shown = 0;
+            for (QWidget* item : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!item->isVisible() || item == frame->Panel_Filter())
+                    continue;
+                ++shown;
+                QString text = item->property("text").toString();
+                EXPECT_GE(item->width(), item->sizeHint().width()) << item->objectName().toStdString();
+                EXPECT_LE(item->fontMetrics().size(Qt::TextShowMnemonic, text).width(), item->width())
+                    << text.toStdString();
+                EXPECT_TRUE(area.rect().contains(QRect(item->mapTo(&area, QPoint(0, 0)), item->size())))
+                    << item->objectName().toStdString() << " in sight";
+                EXPECT_FALSE(filter && item->geometry().intersects(frame->Panel_Filter()->geometry()))
+                    << item->objectName().toStdString();
+            }
+            EXPECT_EQ(shown, 11) << "nine buttons, the label and the page size";
+            EXPECT_EQ(frame->Panel_Filter()->isVisible(), filter);
+        }
+    }
 }
 
 } // namespace

@@ -97,7 +97,7 @@ void TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::StartSignatureClick()
 {
     QComboBox* box = m_ui->DBLookupComboBox_MA_Kursleiter;
     if (box->currentIndex() < 0) {
-        ShowError(QStringLiteral("Übungsleiter bzw. Mitarbeiter auswählen!"));
+        ShowHint(QStringLiteral("Übungsleiter bzw. Mitarbeiter auswählen!"));
         return;
     }
     MainWindowServices* window = MainWindow();
