@@ -20,16 +20,20 @@ QDateTime at(int month, int day, int hour = 17)
     return QDateTime(QDate(2024, month, day), QTime(hour, 0));
 }
 
-// Two workstations at the same prescriptions and days: each checks in visits of RR00000001 in May
-// and of RR00000002 in June, an arrival of both at once (in opposite orders), moves its June visit
-// into July, and both delete the same given visits at the same moment.
+// Two workstations at the same prescriptions and days: both delete the same given visits at the
+// same moments, then each checks in visits of RR00000001 in May and of RR00000002 in June, an
+// arrival of both at once (in opposite orders), and moves its June visit into July.
 const bool g_countAtOnce = RegisterWorkstationRole("count-visits-at-once", [](const WorkstationContext& context) {
     DbConnection connection(S("count-visits-at-once"));
     connection.open(TestServerParams(context.arguments.value(0)));
     DbConnection::setMain(&connection);
     const QStringList shared = context.arguments.mid(1);
     context.ready();
-    for (int i = 0; i < shared.size(); ++i) {
+    for (const QString& verlaufId : shared) {
+        if (!DeleteVisits(verlaufId, 1, dvVerlaufId))
+            return 4;
+    }
+    for (int i = 0; i < 10; ++i) {
         const int hour = 8 + context.index;
         if (!DbInsertVisit(connection, S("RR00000001"), 1, 2, at(5, 1 + i, hour), {}, {}) ||
             !DbInsertVisit(connection, S("RR00000002"), 1, 2, at(6, 1 + i, hour), {}, {}))
@@ -47,8 +51,6 @@ const bool g_countAtOnce = RegisterWorkstationRole("count-visits-at-once", [](co
                                  .toString();
         if (!DbUpdateVisit(june, 1, 2, {}, at(7, 1 + i, hour)))
             return 3;
-        if (!DeleteVisits(shared.at(i), 1, dvVerlaufId))
-            return 4;
     }
     DbConnection::setMain(nullptr);
     return 0;
@@ -60,9 +62,9 @@ class VisitMonths : public DbTest {
 protected:
     void SetUp() override
     {
+        db().execute(S("DROP TRIGGER IF EXISTS fail_tagesliste"));
         truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"),
                   S("tab_tagesliste"), S("systab_sperrtabelle")});
-        db().execute(S("DROP TRIGGER IF EXISTS fail_tagesliste"));
         for (const QDateTime& when : {at(5, 10), at(5, 17), at(5, 24), at(6, 3)})
             ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, when, {}, {}));
         ASSERT_TRUE(DbInsertVisit(S("RR00000002"), 1, 2, at(5, 10), {}, {}));
@@ -142,9 +144,9 @@ TEST_F(VisitMonths, AWriteRolledBackLeavesThemAsTheyWere)
 
 TEST_F(VisitMonths, WorkstationsWritingTheSamePrescriptionsAtOnceLeaveThemRight)
 {
-    // Ten visits in March that both workstations delete at the same moments.
+    // Visits in March that both workstations delete at the same moments.
     QStringList shared;
-    for (int day = 1; day <= 10; ++day) {
+    for (int day = 1; day <= 31; ++day) {
         ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(3, day), {}, {}));
         shared << db().scalar(S("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf WHERE StandortID=1")).toString();
     }
