@@ -136,7 +136,8 @@ QString FillVisitMonthsSql()
         upTo << QStringLiteral("SUM(DAYOFMONTH(Datum)<=%1)").arg(day);
     upTo << QStringLiteral("COUNT(*)");
     return QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
-           QStringLiteral(") SELECT SQL_BIG_RESULT RKV_ID,StandortID,DATE(Datum)-INTERVAL DAYOFMONTH(Datum)-1 DAY Monat,") +
+           QStringLiteral(
+               ") SELECT SQL_BIG_RESULT RKV_ID,StandortID,DATE(Datum)-INTERVAL DAYOFMONTH(Datum)-1 DAY Monat,") +
            upTo.join(u',') + QStringLiteral(" FROM tab_besuchsverlauf GROUP BY RKV_ID,StandortID,Monat");
 }
 

@@ -194,12 +194,16 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
     sql += QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(verlaufId, true) + QStringLiteral(" AND StandortID=") +
            QString::number(standort);
     DbConnection& db = DbConnection::mainOrThrow();
-    // A visit moved to another day moves in the month counts with it.
-    Transaction transaction(db);
-    CountVisitMoved(db, verlaufId, standort, datum);
+    // A visit given a date moves in the month counts with it, in one transaction.
+    std::optional<Transaction> transaction;
+    if (datum.isValid()) {
+        transaction.emplace(db);
+        CountVisitMoved(db, verlaufId, standort, datum);
+    }
     const bool updated = ExecSql(sql) == 1;
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
     return updated;
 }
 
