@@ -221,6 +221,7 @@ TEST_F(ControllingTest, TurnoverEqualsTheVisitsGroupedOverAnyPeriod)
         {"a day without visits", "2026-03-15", "2026-03-15", 0},
         {"a day into each neighbouring month", "2026-02-28", "2026-04-01", 3},
         {"over the turn of the year", "2025-12-01", "2026-01-31", 2},
+        {"from the day after a month's first visit", "2026-01-02", "2026-01-31", 2},
         {"before any fee", "2025-12-01", "2025-12-31", 0},
         {"backwards", "2026-03-20", "2026-03-10", 0},
     };
