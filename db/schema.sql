@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (13, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (14, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -777,6 +777,48 @@ CREATE TABLE tab_besuchsverlauf (
     KEY StandortVerlauf (StandortID, Verlauf_ID),
     KEY StandortDatum (StandortID, Datum),
     KEY Datum (Datum, RKV_ID, StandortID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The visits of each record (prescription or contract) per location and month, day by day:
+-- BisTagNN counts those up to and including day NN of the month (data/domain/visit_months.h). The
+-- visit writers keep it in the transaction of their write; the turnover of a period reads it
+-- instead of the period's visits.
+CREATE TABLE tab_besuchsverlauf_monate (
+    RKV_ID VARCHAR(10) NOT NULL,
+    StandortID INT NOT NULL,
+    Monat DATE NOT NULL,
+    BisTag01 SMALLINT NOT NULL DEFAULT 0,
+    BisTag02 SMALLINT NOT NULL DEFAULT 0,
+    BisTag03 SMALLINT NOT NULL DEFAULT 0,
+    BisTag04 SMALLINT NOT NULL DEFAULT 0,
+    BisTag05 SMALLINT NOT NULL DEFAULT 0,
+    BisTag06 SMALLINT NOT NULL DEFAULT 0,
+    BisTag07 SMALLINT NOT NULL DEFAULT 0,
+    BisTag08 SMALLINT NOT NULL DEFAULT 0,
+    BisTag09 SMALLINT NOT NULL DEFAULT 0,
+    BisTag10 SMALLINT NOT NULL DEFAULT 0,
+    BisTag11 SMALLINT NOT NULL DEFAULT 0,
+    BisTag12 SMALLINT NOT NULL DEFAULT 0,
+    BisTag13 SMALLINT NOT NULL DEFAULT 0,
+    BisTag14 SMALLINT NOT NULL DEFAULT 0,
+    BisTag15 SMALLINT NOT NULL DEFAULT 0,
+    BisTag16 SMALLINT NOT NULL DEFAULT 0,
+    BisTag17 SMALLINT NOT NULL DEFAULT 0,
+    BisTag18 SMALLINT NOT NULL DEFAULT 0,
+    BisTag19 SMALLINT NOT NULL DEFAULT 0,
+    BisTag20 SMALLINT NOT NULL DEFAULT 0,
+    BisTag21 SMALLINT NOT NULL DEFAULT 0,
+    BisTag22 SMALLINT NOT NULL DEFAULT 0,
+    BisTag23 SMALLINT NOT NULL DEFAULT 0,
+    BisTag24 SMALLINT NOT NULL DEFAULT 0,
+    BisTag25 SMALLINT NOT NULL DEFAULT 0,
+    BisTag26 SMALLINT NOT NULL DEFAULT 0,
+    BisTag27 SMALLINT NOT NULL DEFAULT 0,
+    BisTag28 SMALLINT NOT NULL DEFAULT 0,
+    BisTag29 SMALLINT NOT NULL DEFAULT 0,
+    BisTag30 SMALLINT NOT NULL DEFAULT 0,
+    BisTag31 SMALLINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (Monat, RKV_ID, StandortID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- At most one row per visit: the detail insert relies on ON DUPLICATE KEY.

@@ -11,6 +11,7 @@
 #include "data/dataset/field.h"
 #include "data/dataset/statement_builders.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
 #include "shell/session/session_context.h"
 
@@ -164,6 +165,7 @@ void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
                    sqlfString(move.verlaufId, true) + QLatin1Char(',') + QString::number(move.standort) +
                    QLatin1Char(',') + sqlfString(move.serienId, true) +
                    QStringLiteral(") ON DUPLICATE KEY UPDATE Serien_ID=VALUES(Serien_ID)"));
+        CountVisitMoved(db, move.verlaufId, move.standort, move.beginn);
         db.execute(QStringLiteral("UPDATE tab_besuchsverlauf SET Datum=") + sqlfDateTime(true, move.beginn) + visit);
         RefreshVisitSummaries(db, move.standort, {move.rkvId});
     }

@@ -5,6 +5,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -12,7 +13,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 7; // a changed generator makes new rows
+constexpr int Version = 8; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -420,6 +421,9 @@ void fill(DbConnection& db)
     fillCalendars(db);
     fillBillingRuns(db);
     fillContracts(db);
+    // Written past the visit writers: the month counts from all visits at once (version 8).
+    run(FillVisitMonthsSql());
+    db.select(QStringLiteral("ANALYZE TABLE tab_besuchsverlauf_monate"));
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
     run(QStringLiteral("INSERT INTO bench_provider_version VALUES (%1)").arg(Version));

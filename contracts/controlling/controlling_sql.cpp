@@ -2,6 +2,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/iban.h"
+#include "data/domain/visit_months.h"
 
 QString ControllingAbfrageText(ControllingAbfrage abfrage)
 {
@@ -24,6 +25,61 @@ QString firstContact(int kontaktart, const QString& alias)
                           "ko.StandortID=k.StandortID AND ko.Kontaktart_ID=") +
            QString::number(kontaktart) + QStringLiteral(" ORDER BY ko.Kontakt_ID LIMIT 1) ") + alias;
 }
+// Every visit row is priced, whatever its Leistung, at the fee valid on its day: each fee of a
+// prescription's position holds until the next one. The visits come as counts per month and day
+// (visit_months.h), so the statement reads a row per record and month instead of every visit.
+// The fees are cut first into their pieces per month of the period (a few rows: day from, day to,
+// the whole month or not); each month row meets the pieces of its prescription's position and
+// counts their days. LIMIT keeps that small table apart: merged into the month rows, its dates
+// would be worked out again for every row.
+QString UmsaetzeSql(const QDate& von, const QDate& bis)
+{
+    QStringList months;
+    for (QDate monat(von.year(), von.month(), 1); monat <= bis; monat = monat.addMonths(1))
+        months << QStringLiteral("SELECT CAST(") + sqlfDate(true, monat) + QStringLiteral(" AS DATE) Monat");
+    if (months.isEmpty())
+        months << QStringLiteral("SELECT CAST(NULL AS DATE) Monat");
+    const QString vonDate = QStringLiteral("CAST(") + sqlfDate(true, von) + QStringLiteral(" AS DATE)");
+    const QString bisDate = QStringLiteral("CAST(") + sqlfDate(true, bis) + QStringLiteral(" AS DATE)");
+    const QString first = QStringLiteral("GREATEST(m.Monat,f.GueltigAb,") + vonDate + u')';
+    const QString next = QStringLiteral("(SELECT MIN(n.GueltigAb) FROM tab_hmk_rehakatalog n WHERE "
+                                        "n.RehaKatNr=f.RehaKatNr AND n.RehaPosNr=f.RehaPosNr AND "
+                                        "n.GueltigAb>f.GueltigAb)");
+    const QString last = QStringLiteral("LEAST(LAST_DAY(m.Monat),") + bisDate + QStringLiteral(",IFNULL(") + next +
+                         QStringLiteral("-INTERVAL 1 DAY,") + bisDate + QStringLiteral("))");
+    // Within one month the month rows come in the order of their records and are summed as they
+    // come. Over several months they are sorted first: summed in a temporary table keyed by record
+    // instead, a large provider's outgrow the server's 16 MB for such a table and go to disk.
+    const QString bigResult = months.size() == 1 ? QString() : QStringLiteral("SQL_BIG_RESULT ");
+    const QString firstMonth = sqlfDate(true, QDate(von.year(), von.month(), 1));
+    const QString monthCondition = months.size() == 1
+                                       ? QString(QStringLiteral("=") + firstMonth)
+                                       : QString(QStringLiteral(" BETWEEN ") + firstMonth + QStringLiteral(" AND ") +
+                                                 sqlfDate(true, QDate(bis.year(), bis.month(), 1)));
+    const QString visits =
+        QStringLiteral("IF(s.Ganz,c.BisTag31,") +
+        SqlVisitsOfMonthDays(QStringLiteral("c"), QStringLiteral("s.VonTag"), QStringLiteral("s.BisTag")) + u')';
+    return JoinSqlLines({
+        QStringLiteral("SELECT k.Kunden_ID Kundennummer,k.Name_2 Nachname,k.Name_1 Vorname,u.Rezept_ID,u.Betrag,u.ATN"),
+        QStringLiteral("FROM (SELECT ") + bigResult + QStringLiteral("r.Rezept_ID,r.StandortID,r.Kunden_ID,CAST(SUM(") +
+            visits + QStringLiteral("*s.WertInCent)/100 AS DECIMAL(20,2)) Betrag,CAST(SUM(") + visits +
+            QStringLiteral(") AS SIGNED) ATN"),
+        QStringLiteral("FROM tab_besuchsverlauf_monate c STRAIGHT_JOIN tab_rezepte r ON r.Rezept_ID=c.RKV_ID AND "
+                       "r.StandortID=c.StandortID"),
+        QStringLiteral("STRAIGHT_JOIN (SELECT f.RehaKatNr,f.RehaPosNr,m.Monat,f.WertInCent,DAY(") + first +
+            QStringLiteral(") VonTag,DAY(") + last + QStringLiteral(") BisTag,") + first +
+            QStringLiteral("=m.Monat AND ") + last + QStringLiteral("=LAST_DAY(m.Monat) Ganz"),
+        QStringLiteral("FROM tab_hmk_rehakatalog f JOIN (") + months.join(QStringLiteral(" UNION ALL ")) +
+            QStringLiteral(") m WHERE ") + first + QStringLiteral("<=") + last +
+            QStringLiteral(" LIMIT 4294967295) s ON s.Monat=c.Monat AND s.RehaKatNr=r.RehaKatNr AND "
+                           "s.RehaPosNr=r.RehaPosNr"),
+        QStringLiteral("WHERE c.Monat") + monthCondition,
+        QStringLiteral("GROUP BY c.RKV_ID,c.StandortID HAVING ATN>0 ORDER BY NULL) u"),
+        QStringLiteral("STRAIGHT_JOIN tab_kunden k ON k.Kunden_ID=u.Kunden_ID AND k.StandortID=u.StandortID"),
+        QStringLiteral("ORDER BY Nachname"),
+    });
+}
+
 } // namespace
 
 QString ControllingSql(ControllingAbfrage abfrage, const QDate& von, const QDate& bis)
@@ -60,27 +116,7 @@ QString ControllingSql(ControllingAbfrage abfrage, const QDate& von, const QDate
             QStringLiteral("WHERE v.GueltigAb") + range,
         });
     case ControllingAbfrage::Umsaetze:
-        // Every visit row is priced, whatever its Leistung, at the fee valid on its day: each fee of a
-        // prescription's position holds until the next one. STRAIGHT_JOIN keeps the period's visits
-        // first (index Datum); left alone the optimizer starts from the prescriptions and reads every
-        // visit they ever had. The customer is read once per prescription.
-        return JoinSqlLines({
-            QStringLiteral("SELECT k.Kunden_ID Kundennummer,k.Name_2 Nachname,k.Name_1 Vorname,u.Rezept_ID,u.Betrag,"
-                           "u.ATN"),
-            QStringLiteral("FROM (SELECT p.Rezept_ID,p.StandortID,p.Kunden_ID,SUM(TRUNCATE(p.WertInCent/100,2)) Betrag,"
-                           "COUNT(*) ATN"),
-            QStringLiteral("FROM tab_besuchsverlauf b STRAIGHT_JOIN (SELECT r.Rezept_ID,r.StandortID,r.Kunden_ID,"
-                           "h.GueltigAb,LEAD(h.GueltigAb) OVER (PARTITION BY r.Rezept_ID,r.StandortID ORDER BY "
-                           "h.GueltigAb) GueltigBis,h.WertInCent"),
-            QStringLiteral("FROM tab_rezepte r JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
-                           "h.RehaPosNr=r.RehaPosNr) p"),
-            QStringLiteral("ON p.Rezept_ID=b.RKV_ID AND p.StandortID=b.StandortID AND p.GueltigAb<=DATE(b.Datum) AND "
-                           "(p.GueltigBis IS NULL OR DATE(b.Datum)<p.GueltigBis)"),
-            QStringLiteral("WHERE b.Datum") + range,
-            QStringLiteral("GROUP BY p.Rezept_ID,p.StandortID) u"),
-            QStringLiteral("STRAIGHT_JOIN tab_kunden k ON k.Kunden_ID=u.Kunden_ID AND k.StandortID=u.StandortID"),
-            QStringLiteral("ORDER BY Nachname"),
-        });
+        return UmsaetzeSql(von, bis);
     default:
         return {};
     }

@@ -20,6 +20,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/domain_records.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_writers.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
@@ -162,12 +163,15 @@ bool TFRAME_Vertrag_Default::writeBesuchRow(Dataset& rows, UpdateKind kind)
     const QString bemerkung = rows.fieldByName(QStringLiteral("Bemerkung")).asString();
     const int leistung = rows.fieldByName(QStringLiteral("Leistung")).asInteger();
     const QDateTime datum = rows.fieldByName(QStringLiteral("Datum")).asDateTime();
-    if (kind == UpdateKind::Modify)
-        db.execute(UpdateBesuchSql(rows.fieldByName(QStringLiteral("Verlauf_ID")).oldValue().toString(), m_standortId,
-                                   bemerkung, leistung, datum));
-    else if (kind == UpdateKind::Insert)
+    if (kind == UpdateKind::Modify) {
+        const QString verlaufId = rows.fieldByName(QStringLiteral("Verlauf_ID")).oldValue().toString();
+        CountVisitMoved(db, verlaufId, m_standortId, datum);
+        db.execute(UpdateBesuchSql(verlaufId, m_standortId, bemerkung, leistung, datum));
+    } else if (kind == UpdateKind::Insert) {
         db.execute(InsertBesuchSql(rows.fieldByName(QStringLiteral("Verlauf_ID")).asString(), m_vertragId, m_standortId,
                                    datum, bemerkung, leistung));
+        CountVisit(db, m_vertragId, m_standortId, datum.date(), 1);
+    }
     return true;
 }
 

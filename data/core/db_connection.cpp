@@ -383,6 +383,14 @@ void DbConnection::whenCommitted(std::function<void()> done)
         m_afterCommit.push_back(std::move(done));
 }
 
+void DbConnection::beforeCommit(std::function<void()> work)
+{
+    if (m_transactionDepth == 0)
+        work();
+    else
+        m_beforeCommit.push_back(std::move(work));
+}
+
 Transaction::Transaction(DbConnection& connection) : m_connection(connection)
 {
     m_outer = connection.m_transactionDepth == 0;
@@ -407,6 +415,7 @@ Transaction::~Transaction()
 
 void Transaction::rollback()
 {
+    m_connection.m_beforeCommit.clear();
     m_connection.m_afterCommit.clear();
     try {
         m_connection.execute(QStringLiteral("ROLLBACK"));
@@ -430,6 +439,9 @@ void Transaction::commit()
         m_done = true;
         return;
     }
+    // An error of the last work leaves the guard open: its end rolls everything back.
+    for (const auto& work : std::exchange(m_connection.m_beforeCommit, {}))
+        work();
     m_connection.execute(QStringLiteral("COMMIT"));
     m_connection.releaseLocksOfTransaction();
     m_done = true;

@@ -112,6 +112,10 @@ public:
     // Work that stands only once the outermost transaction has committed (a dataset forgets
     // the changes it wrote): runs at once outside a transaction, is dropped by a rollback.
     void whenCommitted(std::function<void()> done);
+    // Work that belongs to the outermost transaction and runs inside it just before its commit
+    // (rows that several writes of one transaction add to, written once); runs at once outside a
+    // transaction, is dropped by a rollback. An error it raises rolls the transaction back.
+    void beforeCommit(std::function<void()> work);
 
     QSqlDatabase database() const;
 
@@ -133,6 +137,7 @@ private:
     bool m_rollbackOnly = false; // an inner guard ended without commit
     bool m_transactionOpen = false;
     QStringList m_locksToRelease; // server locks held until the transaction ends
+    std::vector<std::function<void()>> m_beforeCommit;
     std::vector<std::function<void()>> m_afterCommit;
 };
 

@@ -12,6 +12,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
 
@@ -103,32 +104,20 @@ bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, 
                           const QString& serienId, const QString& bemerkung)
 {
     const QString location = QString::number(standort);
-    const bool withDetail = serienId.size() == 10;
-    // Visit and detail row are one operation: neither stays without the other.
-    std::optional<Transaction> transaction;
-    if (withDetail)
-        transaction.emplace(db);
-
+    // Visit, its month count and detail row are one operation: none stays without the others.
+    Transaction transaction(db);
     const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
     if (inserted != 1)
         return false;
+    CountVisit(db, rkvId, standort, datum.date(), 1);
     RefreshVisitSummaries(db, standort, {rkvId});
-    if (!withDetail)
-        return true;
-
-    const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
-    if (affected != 1 && affected != 2)
-        return false;
-    transaction->commit();
+    if (serienId.size() == 10) {
+        const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
+        if (affected != 1 && affected != 2)
+            return false;
+    }
+    transaction.commit();
     return true;
-}
-
-QStringList FirstColumn(const SqlRows& rows)
-{
-    QStringList values;
-    for (const QVariantList& row : rows.rows)
-        values << row.value(0).toString();
-    return values;
 }
 
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
@@ -182,6 +171,7 @@ bool VisitInsertBatch::InsertArrival(int standort, const std::vector<ArrivingVis
     QStringList records;
     for (const ArrivingVisit& visit : visits) {
         records << visit.rkvId;
+        CountVisit(m_db, visit.rkvId, standort, visit.time.date(), 1);
         if (visit.serienId.size() != 10)
             continue;
         const qint64 affected =
@@ -203,8 +193,17 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
         sql += QStringLiteral(",Datum=") + sqlfDateTime(true, datum);
     sql += QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(verlaufId, true) + QStringLiteral(" AND StandortID=") +
            QString::number(standort);
+    DbConnection& db = DbConnection::mainOrThrow();
+    // A visit given a date moves in the month counts with it, in one transaction.
+    std::optional<Transaction> transaction;
+    if (datum.isValid()) {
+        transaction.emplace(db);
+        CountVisitMoved(db, verlaufId, standort, datum);
+    }
     const bool updated = ExecSql(sql) == 1;
-    RefreshVisitSummariesOfVisits(DbConnection::mainOrThrow(), standort, {verlaufId});
+    RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
+    if (transaction)
+        transaction->commit();
     return updated;
 }
 
@@ -273,15 +272,12 @@ bool DeleteVisits(const QString& ids, int standort, int mode)
     try {
         DbConnection& db = DbConnection::mainOrThrow();
         Transaction transaction(db);
-        // The prescriptions of deleted visits are read before they go, unless a scope knows them.
-        QStringList prescriptions;
-        if (mode == dvRkvId || mode == dvRkvIdList)
-            prescriptions = mode == dvRkvId ? QStringList{ids} : ParseVisitIdList(ids);
-        else if (!VisitSummaryScope::Of(db))
-            prescriptions = FirstColumn(
-                db.select(QStringLiteral("SELECT DISTINCT tab_besuchsverlauf.RKV_ID FROM "
-                                         "tab_besuchsverlauf WHERE tab_besuchsverlauf.StandortID=") +
-                          QString::number(standort) + QStringLiteral(" AND ") + column + QLatin1Char(' ') + value));
+        // The visits are counted off their months before they go; so their prescriptions are known.
+        const QStringList prescriptions =
+            CountVisitsWhere(db,
+                             QStringLiteral("tab_besuchsverlauf.StandortID=") + QString::number(standort) +
+                                 QStringLiteral(" AND ") + column + QLatin1Char(' ') + value,
+                             -1);
         db.execute(lines.join(kSqlLineBreak));
         RefreshVisitSummaries(db, standort, prescriptions);
         transaction.commit();

@@ -38,6 +38,7 @@
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/visit_month_checks.h"
 #include "support/waiting.h"
 #include "support/workstation_processes.h"
 
@@ -58,6 +59,7 @@ protected:
                                 "DELETE FROM tab_vertraege_rechnungen WHERE Vertrag_ID LIKE 'VG00099%'"})
             db().execute(QString::fromUtf8(sql));
         db().execute(S("DELETE FROM tab_besuchsverlauf WHERE RKV_ID LIKE 'VG00099%'"));
+        db().execute(S("DELETE FROM tab_besuchsverlauf_monate WHERE RKV_ID LIKE 'VG00099%'"));
         db().execute(S("DELETE FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID LIKE 'BV00099%'"));
         db().execute(S("DELETE FROM tab_kunden WHERE Kunden_ID=?"), {kKunde});
         db().execute(S("DELETE FROM tab_vertragsmodelle WHERE VM_ID='VM00099001'"));
@@ -524,12 +526,20 @@ TEST_F(ContractEditorTest, VisitsNeedAServiceAndDeletingOneTakesItsSignature)
                     "Datum='2026-06-08 17:30:00'"),
               1);
     EXPECT_EQ(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().recordCount(), 2);
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+    // The first visit moved into May by its date picker: its month count moves with it.
+    ASSERT_TRUE(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().locate(S("Verlauf_ID"), S("BV00099001")));
+    tag->setDate(D("2026-05-29"));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=? AND Datum='2026-05-29 10:00:00'"), 1);
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
     // Deleting the first visit takes its signature too.
     ASSERT_TRUE(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().locate(S("Verlauf_ID"), S("BV00099001")));
     dialogs.answer(DlgButton::Yes);
     frame->DeleteBesuch();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=?"), 1);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID='BV00099001'")).toInt(), 0);
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
 }
 
 TEST_F(ContractEditorTest, DataPageEndsMandatesAndPrescriptionLinks)

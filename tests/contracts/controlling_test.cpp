@@ -4,10 +4,13 @@
 
 #include "contracts/controlling/controlling_sql.h"
 #include "data/core/db_connection.h"
+#include "support/demo_database.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
+#include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/visit_month_checks.h"
 
 namespace {
 
@@ -180,6 +183,84 @@ TEST_F(ControllingTest, TurnoverOfAMonthAcrossFeeChangesAndLocations)
         turnover,
         (QStringList{S("Becker|KN00000002|Bert|RR00000002|13.1|1"), S("Müller|KN00000001|Anna|FR00000003|20|1"),
                      S("Müller|KN00000001|Anna|RR00000001|51.2|4"), S("Zander|KN00000003|Clara|RR00000001|20|1")}));
+}
+
+// The turnover from the month counts against the visits grouped, over periods that cut months and
+// fees anywhere: fees of 604503 from 01.01., 14.03. and 03.04.2026, of 604504 from 26.03.2026, and
+// visits every fourth day (14.03., 26.03. and 03.04. among them) at the first or last second of
+// their day, at two locations.
+TEST_F(ControllingTest, TurnoverEqualsTheVisitsGroupedOverAnyPeriod)
+{
+    Rows rows(db());
+    rows.customer(S("KN00000003"), S("Clara"), S("Zander")).at(2).insert();
+    rows.rehaFee(1, 604503, D("2026-01-01")).worth(S("12.50"), 1250).insert();
+    rows.rehaFee(1, 604503, D("2026-03-14")).worth(S("13.10"), 1310).insert();
+    rows.rehaFee(1, 604503, D("2026-04-03")).worth(S("14.00"), 1400).insert();
+    rows.rehaFee(1, 604504, D("2026-03-26")).worth(S("20.00"), 2000).insert();
+    rows.prescription(S("RR00000001"), S("KN00000001")).fee(1, S("604503")).insert();
+    rows.prescription(S("FR00000002"), S("KN00000002")).fee(1, S("604504")).insert();
+    rows.prescription(S("RR00000001"), S("KN00000003")).at(2).fee(1, S("604503")).insert();
+    int number = 0;
+    for (QDate day = D("2025-12-20"); day <= D("2026-04-20"); day = day.addDays(4)) {
+        const QTime time = number % 2 ? QTime(23, 59, 59) : QTime(0, 0);
+        for (const auto& [rkv, standort] : {std::pair{"RR00000001", 1}, {"FR00000002", 1}, {"RR00000001", 2}})
+            rows.visit(S("BV%1").arg(++number, 8, 10, QLatin1Char('0')), S(rkv), QDateTime(day, time))
+                .at(standort)
+                .insert();
+    }
+    const struct {
+        const char* name;
+        const char* von;
+        const char* bis;
+        int prescriptions;
+    } periods[] = {
+        {"a month with a fee change", "2026-03-01", "2026-03-31", 3},
+        {"the screen's period on 12 April", "2026-03-01", "2026-04-12", 3},
+        {"within a month across the change", "2026-03-10", "2026-03-20", 2},
+        {"the day of a change", "2026-03-14", "2026-03-14", 2},
+        {"a day without visits", "2026-03-15", "2026-03-15", 0},
+        {"a day into each neighbouring month", "2026-02-28", "2026-04-01", 3},
+        {"over the turn of the year", "2025-12-01", "2026-01-31", 2},
+        {"from the day after a month's first visit", "2026-01-02", "2026-01-31", 2},
+        {"before any fee", "2025-12-01", "2025-12-31", 0},
+        {"backwards", "2026-03-20", "2026-03-10", 0},
+    };
+    for (const auto& p : periods) {
+        SCOPED_TRACE(p.name);
+        const QString counted = ControllingSql(ControllingAbfrage::Umsaetze, D(p.von), D(p.bis));
+        const QStringList turnover = SortedRows(db(), counted);
+        EXPECT_EQ(turnover, SortedRows(db(), TurnoverOfVisitsSql(D(p.von), D(p.bis))));
+        EXPECT_EQ(turnover.size(), p.prescriptions);
+        EXPECT_EQ(db().select(counted).columns, db().select(TurnoverOfVisitsSql(D(p.von), D(p.bis))).columns);
+    }
+}
+
+// The demo provider: its month counts as its parts and today's rows leave them, and the turnover of
+// the screen's period and of each month of the last year as the visits grouped give it.
+class ControllingDemoTest : public DemoDbTest {};
+
+TEST_F(ControllingDemoTest, TurnoverEqualsTheVisitsGrouped)
+{
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+    const QDate today = QDate::currentDate();
+    SetServerClock(db(), QDateTime(today, QTime(10, 40)));
+    for (const char* part : {"45-daylist.sql", "46-course-attendance.sql", "50-checkin.sql", "99-visit-months.sql"})
+        loadScript(S("demo-daily.d/") + S(part));
+    SetServerClock(db(), QDateTime());
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+
+    const QDate first(today.year(), today.month(), 1);
+    std::vector<std::pair<QDate, QDate>> periods{{first.addMonths(-1), today}, {first.addYears(-3), today}};
+    for (int back = 1; back <= 12; ++back)
+        periods.emplace_back(first.addMonths(-back), first.addMonths(1 - back).addDays(-1));
+    int rowsSeen = 0;
+    for (const auto& [von, bis] : periods) {
+        SCOPED_TRACE(von.toString(Qt::ISODate).toStdString());
+        const QStringList turnover = SortedRows(db(), ControllingSql(ControllingAbfrage::Umsaetze, von, bis));
+        EXPECT_EQ(turnover, SortedRows(db(), TurnoverOfVisitsSql(von, bis)));
+        rowsSeen += int(turnover.size());
+    }
+    EXPECT_GT(rowsSeen, 20);
 }
 
 } // namespace

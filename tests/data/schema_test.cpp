@@ -106,6 +106,8 @@ TEST_F(Schema, UniqueKeysRejectASecondRow)
         {"tab_besuchsverlauf", "Verlauf_ID, StandortID, RKV_ID, Datum, Leistung",
          "'BV90000001', 1, 'RR00000001', '2025-03-03 17:00:00', 2",
          "'BV90000001', 2, 'RR00000001', '2025-03-03 17:00:00', 2"},
+        {"tab_besuchsverlauf_monate", "RKV_ID, StandortID, Monat", "'RR00000001', 1, '2025-03-01'",
+         "'RR00000001', 1, '2025-04-01'"},
         {"tab_besuchsverlauf_details", "Verlauf_ID, Standort_ID, Serien_ID", "'BV90000001', 1, 'TM00000001'",
          "'BV90000001', 2, 'TM00000001'"},
         {"tab_tagesliste", "Verlauf_ID, Standort_ID, Ende", "'BV90000001', 1, '18:00:00'",

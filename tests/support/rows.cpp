@@ -7,6 +7,8 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/sql_literals.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
 
 namespace {
@@ -108,6 +110,11 @@ void VisitRow::insert()
 {
     TableRow::insert();
     const int standort = valueOf(QStringLiteral("StandortID")).toInt();
+    (void)CountVisitsWhere(db(),
+                           QStringLiteral("Verlauf_ID=") +
+                               sqlfString(valueOf(QStringLiteral("Verlauf_ID")).toString()) +
+                               QStringLiteral(" AND StandortID=") + sqlfInteger(standort),
+                           1);
     RefreshVisitSummaries(db(), standort, {valueOf(QStringLiteral("RKV_ID")).toString()});
 }
 

@@ -189,7 +189,8 @@ public:
     // Leistung: 2 a used unit, 1 and 128 excused absences, 129 an unexcused one.
     VisitRow& leistung(int bits) { return set("Leistung", bits); }
     VisitRow& remark(const QVariant& bemerkung) { return set("Bemerkung", bemerkung); }
-    // Writes the row and, as the program's visit writers do, the prescription's visit summary.
+    // Writes the row and, as the program's visit writers do, its month count and the
+    // prescription's visit summary.
     void insert();
 };
 

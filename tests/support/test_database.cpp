@@ -174,8 +174,12 @@ std::unique_ptr<DbConnection> DbTest::openSecondConnection(const QString& name)
 
 void DbTest::truncate(const QStringList& tables)
 {
-    for (const QString& table : tables)
+    for (const QString& table : tables) {
         s_connection->execute(QStringLiteral("DELETE FROM ") + table);
+        // The visits' month counts go with them, as the visit writers keep both.
+        if (table == QStringLiteral("tab_besuchsverlauf"))
+            s_connection->execute(QStringLiteral("DELETE FROM tab_besuchsverlauf_monate"));
+    }
 }
 
 void DbTest::loadScript(const QString& fileName)

@@ -21,7 +21,8 @@ protected:
     static const QString& databaseName() { return s_database; }
     // Opens a further connection to the suite's database (another workstation).
     static std::unique_ptr<DbConnection> openSecondConnection(const QString& name);
-    // Empties the given tables (between cases of one suite).
+    // Empties the given tables (between cases of one suite); the visits take their month counts with
+    // them.
     static void truncate(const QStringList& tables);
     // Runs a script from db/ (e.g. "reference.sql") into the suite's database.
     static void loadScript(const QString& fileName);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class DbConnection;
+
+// Every visit counted per record (RKV_ID: a prescription or a contract), location and month on
+// tab_besuchsverlauf_monate, day by day: BisTagNN holds the visits of the month up to and including
+// day NN, so BisTag31 is the month's and any run of days is the difference of two columns.
+// "Umsätze aus Verordnungen" sums these instead of grouping the visits of its period when it opens.
+//
+// Every writer of visits changes the counts in the transaction of its write. The changes of one
+// transaction are gathered on its connection and written in one statement just before the commit,
+// in the order of their keys and after every visit row of the transaction: two workstations that
+// write visits of the same records wait for each other at most once, never in turn.
+
+// A visit of the record on the day was written (+1) or deleted (-1).
+void CountVisit(DbConnection& db, const QString& rkvId, int standort, const QDate& day, int delta);
+
+// The visits that meet the condition on tab_besuchsverlauf (columns qualified by the table's
+// name), read and locked for the delete or change that follows, each counted with `delta`;
+// answers their records.
+QStringList CountVisitsWhere(DbConnection& db, const QString& condition, int delta);
+
+// The visit moves to the day of `datum`: locked, counted off its old day and onto the new one.
+// Nothing is counted when it is gone or `datum` is invalid.
+void CountVisitMoved(DbConnection& db, const QString& verlaufId, int standort, const QDateTime& datum);
+
+// The statement that sets the counts from all visits at once (generated data); the table must be
+// empty.
+QString FillVisitMonthsSql();
+
+// The visits of the month row `alias` from day `fromDay` to day `toDay` of its month (SQL
+// expressions of day numbers, 1 to 31, fromDay <= toDay).
+QString SqlVisitsOfMonthDays(const QString& alias, const QString& fromDay, const QString& toDay);
