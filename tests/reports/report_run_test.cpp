@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
@@ -16,6 +17,7 @@
 #include "reports/engine/script_messages.h"
 #include "reports/run/frame_reports.h"
 #include "reports/script/report_sql_guard.h"
+#include "support/descriptors.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -322,6 +324,42 @@ TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Köln"), S("Bonn")}));
     EXPECT_EQ(frame.findChildren<Dataset*>(S("Query_Orte")).size(), 1);
     EXPECT_TRUE(report->HasDataSet(S("Orte")));
+}
+
+// The worker a report's script runs in gets the program's standard channels and nothing else: not
+// the logged-in database connection, which a script that escapes its engine could use with the
+// program's rights, nor any other file the program holds.
+TEST_F(ReportRun, TheScriptWorkerHoldsOnlyItsStandardChannels)
+{
+    const InheritableDescriptor file;
+    ASSERT_TRUE(db().isOpen());
+    ASSERT_TRUE(HandedDescriptors(getpid()).split(u' ').contains(QString::number(file.number())));
+    storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
+                                   "[Statistik.Name]</text>"),
+                                 S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");"
+                                   "GetStandort_ID();")));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    QStringList handed;
+    QStringList held;
+    frame.extraFunction = [&](const QString& name, const QVariantList&, QVariant&) {
+        // The worker waits for the answer meanwhile.
+        if (name == S("GETSTANDORT_ID")) {
+            for (const qint64 pid : ChildProcesses(S("movanta-report-script"))) {
+                handed << HandedDescriptors(pid);
+                held << HeldDescriptorTargets(pid).join(S(", "));
+            }
+        }
+        return false;
+    };
+    CapturedOutput output;
+    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"))->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(handed.size(), 1) << "one worker for the run";
+    EXPECT_EQ(handed[0], S("0 1 2")) << held[0].toStdString();
+    EXPECT_FALSE(held[0].contains(S("socket:"))) << held[0].toStdString();
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
 TEST_F(ReportRun, DefinitionsThatCannotRunSayWhyAndNothingCrashes)
