@@ -15,6 +15,7 @@
 
 #include "billing/centres/sftp_rules.h"
 #include "billing/centres/upload_progress_form.h"
+#include "data/core/child_process.h"
 #include "data/core/widget_helpers.h"
 
 namespace {
@@ -278,6 +279,7 @@ bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, c
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
+    KeepStandardChannelsOnly(process);
     process.start(path, arguments);
     if (!process.waitForStarted())
         return false;

@@ -1,6 +1,5 @@
 #include "customers/documents/document_files.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "customers/record/document_store.h"
+#include "data/core/child_process.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 
@@ -115,7 +115,7 @@ bool OpenStoredDocument(const Dataset& dokumente, DbConnection& db)
                   QStringLiteral(" geschrieben werden."));
         return false;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(target))) {
+    if (!OpenUrlWithStandardChannelsOnly(QUrl::fromLocalFile(target))) {
         ShowError(QStringLiteral("Dokument kann nicht geladen werden - Fehlercode: 0"));
         return false;
     }

@@ -13,7 +13,9 @@
 #include <iterator>
 #include <utility>
 
+#include "data/core/read_limit.h"
 #include "data/core/scope_guard.h"
+#include "data/core/streamed_read.h"
 #include "data/core/verified_tls_driver.h"
 #include "data/core/waiting_calls.h"
 
@@ -245,13 +247,18 @@ QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& bi
     if (!db.isValid() || !db.isOpen())
         throw DbError(QStringLiteral("Keine Verbindung zum Datenbankserver."), 2006, sql);
 
+    // Under a read limit the rows stay on the server until walked, and those past it never come.
+    const bool streamed = m_readLimit && binds.isEmpty() && forwardOnly;
+    if (streamed && m_readLimit->exceeded())
+        m_readLimit->raise();
+
     ++g_statementCount;
     if (g_statementSink)
         g_statementSink(*this, sql, binds);
     QElapsedTimer timer;
     if (m_trace)
         timer.start();
-    QSqlQuery query(db);
+    QSqlQuery query = streamed ? StreamedQuery(db, *m_readLimit) : QSqlQuery(db);
     query.setForwardOnly(forwardOnly);
     bool ok;
     {
@@ -289,6 +296,17 @@ QSqlQuery DbConnection::run(const QString& sql, const QVariantList& binds, bool 
     return prepareAndRun(sql, binds, forwardOnly);
 }
 
+void DbConnection::checkReadComplete(const QSqlQuery& query, const QString& sql)
+{
+    // A stored result was read whole before its first row.
+    const QSqlError error = query.lastError();
+    if (error.type() == QSqlError::NoError || !IsStreamedQuery(query))
+        return;
+    if (m_readLimit && m_readLimit->exceeded())
+        m_readLimit->raise();
+    raise(error, sql);
+}
+
 qint64 DbConnection::execute(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery query = prepareAndRun(sql, binds, true);
@@ -310,6 +328,7 @@ SqlRows DbConnection::select(const QString& sql, const QVariantList& binds)
             row << query.value(i);
         result.rows.push_back(std::move(row));
     }
+    checkReadComplete(query, sql);
     return result;
 }
 
@@ -318,6 +337,7 @@ QVariant DbConnection::scalar(const QString& sql, const QVariantList& binds)
     QSqlQuery query = prepareAndRun(sql, binds, true);
     if (query.next())
         return query.value(0);
+    checkReadComplete(query, sql);
     return {};
 }
 

@@ -11,6 +11,7 @@
 
 #include "data/core/db_error.h"
 
+class ReadLimit;
 struct ConnectionParams {
     QString host;
     int port = 3306;
@@ -73,8 +74,18 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& binds = {});
     QVariant lastInsertId() const { return m_lastInsertId; }
 
-    // For the dataset layer of data/: an executed query positioned before the first row.
+    // For the dataset layer of data/: an executed query positioned before the first row. While a
+    // ReadLimit is set, a forward-only statement without bound values reads its rows one at a time
+    // as they are walked, counted against the limit (read_limit.h); walk it to its end, then call
+    // checkReadComplete.
     QSqlQuery run(const QString& sql, const QVariantList& binds = {}, bool forwardOnly = true);
+    // After the rows of a query from run() were walked: raises what ended a walk under a read limit
+    // early, the limit (ReadLimitExceeded) or an error of the server while the rows arrived (DbError).
+    void checkReadComplete(const QSqlQuery& query, const QString& sql);
+
+    // Reads count against `limit` while it is set (ScopedReadLimit); nullptr ends it.
+    void setReadLimit(ReadLimit* limit) { m_readLimit = limit; }
+    ReadLimit* readLimit() const { return m_readLimit; }
 
     void setObserver(StatementObserver* observer) { m_observer = observer; }
     StatementObserver* observer() const { return m_observer; }
@@ -129,6 +140,7 @@ private:
     QString m_name;
     ConnectionParams m_params;
     StatementObserver* m_observer = nullptr;
+    ReadLimit* m_readLimit = nullptr;
     std::function<void(const DbError&)> m_lostHandler;
     QVariant m_lastInsertId;
     bool m_lostReported = false;

@@ -1,6 +1,5 @@
 #include "data/core/questions.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -8,6 +7,7 @@
 
 #include <optional>
 
+#include "data/core/child_process.h"
 #include "data/core/dialogs.h"
 
 bool ConfirmDelete(int kind, bool allowed)
@@ -47,7 +47,7 @@ bool ConfirmByCode(const QString& caption, const QString& text)
 
 bool StartMailTo(const QString& address, bool showError)
 {
-    const bool started = QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address));
+    const bool started = OpenUrlWithStandardChannelsOnly(QUrl(QStringLiteral("mailto:") + address));
     if (!started && showError)
         ShowError(QStringLiteral("Das E-Mail Programm konnte nicht gestartet werden!"));
     return started;

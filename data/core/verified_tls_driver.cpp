@@ -14,6 +14,9 @@
 #include <optional>
 #include <vector>
 
+// The connection's handle, as QMYSQL hands out its own (streamed reads use it).
+Q_DECLARE_METATYPE(MYSQL*)
+
 namespace {
 
 QSqlError TlsDriverError(MYSQL* mysql, const QString& what, QSqlError::ErrorType type)
@@ -54,6 +57,7 @@ public:
     }
 
     MYSQL* mysql() const { return m_mysql; }
+    QVariant handle() const override { return QVariant::fromValue(m_mysql); }
 
 private:
     bool runControl(const char* statement)

@@ -307,22 +307,35 @@ void Dataset::loadRows()
     if (size > 0)
         m_rows.reserve(static_cast<size_t>(size));
     PackedRowValues::Builder builder;
-    while (query.next()) {
-        auto row = std::make_unique<Row>();
-        row->id = m_nextRowId++;
-        for (size_t slot = 0; slot < columnOfSlot.size(); ++slot) {
-            if (columnOfSlot[slot] < 0) {
-                builder.addNull();
-                continue;
+    try {
+        while (query.next()) {
+            auto row = std::make_unique<Row>();
+            row->id = m_nextRowId++;
+            for (size_t slot = 0; slot < columnOfSlot.size(); ++slot) {
+                if (columnOfSlot[slot] < 0) {
+                    builder.addNull();
+                    continue;
+                }
+                const QVariant v = query.value(columnOfSlot[slot]);
+                if (hasStorageType(typeOfSlot[slot], v))
+                    builder.add(v);
+                else
+                    builder.add(NormalizeFieldValue(typeOfSlot[slot], v));
             }
-            const QVariant v = query.value(columnOfSlot[slot]);
-            if (hasStorageType(typeOfSlot[slot], v))
-                builder.add(v);
-            else
-                builder.add(NormalizeFieldValue(typeOfSlot[slot], v));
+            row->values = builder.take(m_slotCount);
+            m_rows.push_back(std::move(row));
         }
-        row->values = builder.take(m_slotCount);
-        m_rows.push_back(std::move(row));
+        // Rows read one at a time (under a read limit) may stop halfway.
+        conn->checkReadComplete(query, m_commandText);
+    } catch (...) {
+        // A read that stopped halfway keeps none of its rows, nor the fields made for them.
+        if (active()) {
+            close();
+        } else {
+            m_rows.clear();
+            dropColumnFields();
+        }
+        throw;
     }
     if (calc) {
         // The hooks see an open dataset while they calculate, also during the open itself.
@@ -448,19 +461,7 @@ void Dataset::close()
     m_editBackup.clear();
     ++m_version;
     m_lookupIndex.clear();
-    if (m_autoFields) {
-        std::vector<std::unique_ptr<Field>> kept;
-        m_slotCount = 0;
-        for (auto& f : m_fields) {
-            if (f->isDataField())
-                continue;
-            f->m_index = static_cast<int>(kept.size());
-            f->m_slot = f->fieldKind() == FieldKind::Lookup ? -1 : m_slotCount++;
-            kept.push_back(std::move(f));
-        }
-        m_fields = std::move(kept);
-        m_autoFields = false;
-    }
+    dropColumnFields();
     if (!controlsDisabled()) {
         Q_EMIT viewReset();
         Q_EMIT stateChanged();
@@ -468,6 +469,23 @@ void Dataset::close()
     }
     if (AfterClose)
         AfterClose(*this);
+}
+
+void Dataset::dropColumnFields()
+{
+    if (!m_autoFields)
+        return;
+    std::vector<std::unique_ptr<Field>> kept;
+    m_slotCount = 0;
+    for (auto& f : m_fields) {
+        if (f->isDataField())
+            continue;
+        f->m_index = static_cast<int>(kept.size());
+        f->m_slot = f->fieldKind() == FieldKind::Lookup ? -1 : m_slotCount++;
+        kept.push_back(std::move(f));
+    }
+    m_fields = std::move(kept);
+    m_autoFields = false;
 }
 
 void Dataset::refresh()

@@ -231,6 +231,8 @@ private:
     void notifyViewReset();
     Row* currentRow() const;
     void loadRows();
+    // The fields made from the columns of the last read go; calculated and lookup fields stay.
+    void dropColumnFields();
     std::vector<Field*> resolveFields(const QString& names) const;
 
     std::vector<std::unique_ptr<Field>> m_fields;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "data/core/child_process.h"
 #include "data/core/money.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
@@ -141,6 +142,8 @@ void ReportScript::startWorker()
     m_worker = std::make_unique<QProcess>();
     // Its messages (console.log of a script) go where the program's go; its output is ours to read.
     m_worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // What a script escaping its engine could use of the program stays with the program.
+    KeepStandardChannelsOnly(*m_worker);
     const QString path = workerPath();
     // Dates and numbers a script formats itself (toLocaleString) follow the program's language.
     m_worker->start(path, {QLocale().name()});

@@ -5,12 +5,14 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/core/read_limit.h"
 #include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/iban.h"
 #include "data/domain/receipt_number.h"
 #include "reports/run/report_host.h"
 #include "reports/run/report_rules.h"
+#include "reports/run/report_run_reads.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/script/report_sql_guard.h"
 #include "reports/ui/print_reports_dialog.h"
@@ -31,7 +33,7 @@ bool acceptedReportSql(const QString& sql, DbConnection& connection)
     return false;
 }
 
-bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& connection)
+bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& connection, ReadLimit& limit)
 {
     // START TRANSACTION would silently commit a transaction of the caller.
     if (connection.scalar(QStringLiteral("SELECT @@in_transaction")).toInt() != 0)
@@ -49,7 +51,10 @@ bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& c
     };
     connection.execute(QStringLiteral("START TRANSACTION READ ONLY"));
     try {
-        query.open();
+        {
+            const ScopedReadLimit bounded(connection, limit);
+            query.open();
+        }
         connection.execute(QStringLiteral("COMMIT"));
     } catch (const DbError& e) {
         rollback();
@@ -67,9 +72,10 @@ bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& c
 
 } // namespace
 
-bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection)
+bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection, ReadLimit* limit)
 {
-    return acceptedReportSql(sql, connection) && openAcceptedReportQuery(query, sql, connection);
+    ReadLimit own = ReportReadLimit();
+    return acceptedReportSql(sql, connection) && openAcceptedReportQuery(query, sql, connection, limit ? *limit : own);
 }
 
 FrameReports::FrameReports(ReportHost& host) : m_host(host) {}
@@ -212,9 +218,12 @@ bool FrameReports::RunReportSelect(const QString& sql)
     Dataset* query = StatisticQuery();
     if (!query)
         return false;
+    ReadLimit own = ReportReadLimit();
+    if (m_runReads)
+        m_runReads->reopens(query);
     query->close();
     ProcessMessages(QEventLoop::ExcludeUserInputEvents);
-    const bool open = openAcceptedReportQuery(*query, sql, connection());
+    const bool open = openAcceptedReportQuery(*query, sql, connection(), m_runReads ? m_runReads->limit() : own);
     ProcessMessages(QEventLoop::ExcludeUserInputEvents);
     return open;
 }
@@ -226,8 +235,15 @@ bool FrameReports::RunGetReportData(qint64 reportHandle, const QString& name, co
     ZorvDevReport* report = FindReport(reportHandle);
     if (!report)
         return false;
-    Dataset* query = frameQuery(QStringLiteral("Query_") + name);
-    const bool open = openAcceptedReportQuery(*query, sql, connection());
+    // A dataset of the frame's own by that name serves; else the run makes one that goes with it.
+    const QString objectName = QStringLiteral("Query_") + name;
+    Dataset* query = m_host.ReportOwner()->findChild<Dataset*>(objectName, Qt::FindDirectChildrenOnly);
+    if (query && m_runReads)
+        m_runReads->reopens(query);
+    else if (!query)
+        query = m_runReads ? &m_runReads->dataset(objectName) : frameQuery(objectName);
+    ReadLimit own = ReportReadLimit();
+    const bool open = openAcceptedReportQuery(*query, sql, connection(), m_runReads ? m_runReads->limit() : own);
     if (!report->HasDataSet(name)) {
         report->AddDataSet(name, query);
         ProcessMessages(QEventLoop::ExcludeUserInputEvents);

@@ -11,7 +11,9 @@
 #include "data/dataset/dataset.h"
 
 class DbConnection;
+class ReadLimit;
 class ReportHost;
+class ReportRunReads;
 class ZorvDevReport;
 
 // The report half of a frame: its report objects, the datasets it offers its reports, their
@@ -57,6 +59,10 @@ public:
     bool RunReportSelect(const QString& sql);
     // GetReportData: the statement's rows become the running report's dataset `name`.
     bool RunGetReportData(qint64 reportHandle, const QString& name, const QString& sql);
+    // The reads of the report run under way (its report sets them while it runs): the statements
+    // above count against its limit, and what they fill goes with the run. Without a run each
+    // statement has a limit of its own.
+    void setRunReads(ReportRunReads* reads) { m_runReads = reads; }
 
     // The connection the queries use (the main one unless set).
     void setConnection(DbConnection* connection) { m_connection = connection; }
@@ -72,6 +78,7 @@ private:
 
     ReportHost& m_host;
     DbConnection* m_connection = nullptr;
+    ReportRunReads* m_runReads = nullptr;
     std::vector<QPointer<ZorvDevReport>> m_reports;
     std::vector<ReportDataSet> m_dataSets;
     std::vector<SavedPosition> m_bookmarks;
@@ -79,6 +86,8 @@ private:
 
 // Opens a read-only query with a statement from a report script: refused statements show
 // "Unerlaubte SQL-Abfrage an Movanta-Datenbank!" and answer false; accepted ones run inside a
-// read-only transaction and under the server's time limit. Throws DbError when the server
-// rejects the statement, DataError when the limit stops it.
-[[nodiscard]] bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection);
+// read-only transaction, under the server's time limit and reading at most what `limit` leaves
+// (a ReportReadLimit of its own without one). Throws DbError when the server rejects the
+// statement, DataError when the time limit stops it, ReadLimitExceeded when its rows pass the limit.
+[[nodiscard]] bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection,
+                                   ReadLimit* limit = nullptr);

@@ -12,6 +12,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/core/read_limit.h"
 #include "data/dataset/dataset.h"
 #include "reports/designer/report_designer_dialog.h"
 #include "reports/designer/save_reports_dialog.h"
@@ -22,6 +23,7 @@
 #include "reports/engine/report_script.h"
 #include "reports/run/frame_reports.h"
 #include "reports/run/report_host.h"
+#include "reports/run/report_run_reads.h"
 #include "reports/run/reports_sql.h"
 #include "reports/ui/report_preview.h"
 
@@ -60,6 +62,37 @@ private:
 };
 
 } // namespace
+
+// The reads of a run last from the start of its outermost step to its end: a preview or printout
+// of run(), else one preparation (the designer's previews, the built-in reports). The bands read
+// the rows until the pages are made; the preview and the printout then need the pages only.
+class ZorvDevReport::RunReadsScope {
+public:
+    explicit RunReadsScope(ZorvDevReport& report) : m_report(report), m_outermost(!report.m_reads)
+    {
+        if (!m_outermost)
+            return;
+        report.m_reads = std::make_unique<ReportRunReads>();
+        if (report.Frame)
+            report.Frame->Reports().setRunReads(report.m_reads.get());
+    }
+    ~RunReadsScope()
+    {
+        if (!m_outermost)
+            return;
+        if (m_report.Frame)
+            m_report.Frame->Reports().setRunReads(nullptr);
+        m_report.m_reads.reset();
+        // The names of the datasets that went with the run go too.
+        std::erase_if(m_report.m_dataSets, [](const auto& entry) { return !entry.second; });
+    }
+    RunReadsScope(const RunReadsScope&) = delete;
+    RunReadsScope& operator=(const RunReadsScope&) = delete;
+
+private:
+    ZorvDevReport& m_report;
+    bool m_outermost;
+};
 
 QString ReportScriptFunction::name() const
 {
@@ -204,6 +237,7 @@ bool ZorvDevReport::run(int mode)
         InstalledReportDesigner()->Design(*this);
         return true;
     }
+    const RunReadsScope reads(*this);
     const std::optional<PreparedReport> prepared = PrepareForOutput();
     if (!prepared)
         return false;
@@ -259,6 +293,7 @@ void ZorvDevReport::callFunction(const QString& upperName, const QVariantList& a
 
 PreparedReport ZorvDevReport::Prepare()
 {
+    const RunReadsScope reads(*this);
     ReportScript script;
     m_runSources.clear();
     if (Frame)
@@ -273,12 +308,15 @@ PreparedReport ZorvDevReport::Prepare()
     QStringList names;
     for (const ReportScriptFunction& f : m_functions)
         names << f.name();
-    // A failure inside a script function must not unwind through the script engine: it is kept
-    // and raised once the engine has returned.
+    // A failure inside a script function is kept and raised once the engine has returned (the
+    // script goes on, as after a refused statement); rows past the read limit end the script at once.
     std::optional<QString> failure;
     script.setFunctions(names, [this, &failure](const QString& name, const QVariantList& args, QVariant& answer) {
         try {
             callFunction(name, args, answer);
+        } catch (const ReadLimitExceeded&) {
+            // Reading on would only fail again: the script ends here.
+            throw;
         } catch (const DataError& e) {
             if (!failure)
                 failure = e.message();

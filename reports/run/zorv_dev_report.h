@@ -18,6 +18,7 @@ class Dataset;
 class QPrinter;
 class ReportDataSource;
 class ReportHost;
+class ReportRunReads;
 class ReportScript;
 
 // A function offered to the report's scripts ("function SelectData(SQLString: String): Boolean").
@@ -113,6 +114,8 @@ public:
     bool PrintPrepared(const PreparedReport& prepared);
 
 private:
+    class RunReadsScope;
+
     bool loadStoredDefinition();
     bool run(int mode);
     void callFunction(const QString& upperName, const QVariantList& args, QVariant& answer);
@@ -127,6 +130,8 @@ private:
     QString m_baseFolder;
     ReportScript* m_running = nullptr; // the script of the preparation under way
     std::vector<std::unique_ptr<ReportDataSource>> m_runSources;
+    // What the run under way read (see RunReadsScope).
+    std::unique_ptr<ReportRunReads> m_reads;
 };
 
 // The frame's report named "Report_" + report id + "_" + location id, created when missing

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +17,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -27,6 +27,7 @@
 #include "components/panels/panel_image_list.h"
 #include "components/panels/vcl_optimizer.h"
 #include "components/sound/zorv_dev_jingle.h"
+#include "data/core/child_process.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/widget_helpers.h"
@@ -586,13 +587,13 @@ void TFORM_HF::showOnlineHelp()
 {
     const QUrl url = OnlineHelpUrl();
     if (url.isValid())
-        QDesktopServices::openUrl(url);
+        (void)OpenUrlWithStandardChannelsOnly(url);
 }
 
 void TFORM_HF::startSupportProgram()
 {
     const QString program = SupportProgramPath();
-    if (program.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(program)))
+    if (program.isEmpty() || !OpenUrlWithStandardChannelsOnly(QUrl::fromLocalFile(program)))
         ShowError(QStringLiteral("Das Supportmodul konnte nicht gestartet werden!"));
 }
 

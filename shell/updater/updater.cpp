@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "data/core/child_process.h"
 #include "data/core/dialogs.h"
 #include "shell/updater/updater_form.h"
 #include "shell/updater/updater_instance.h"
@@ -94,7 +95,8 @@ void StartProgramAfterUpdate(const QString& programFile)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(kRestartedAfterUpdate), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
-    process.startDetached();
+    // The old program ends at once; nothing of its own goes over to the new one.
+    (void)StartDetachedWithStandardChannelsOnly(process);
 }
 
 QString UpdateQuestionText(const TZorvDevUpdateInfo& info)

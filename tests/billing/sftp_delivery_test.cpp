@@ -10,8 +10,12 @@
 #include "billing/centres/centre_settings.h"
 #include "billing/centres/sftp_rules.h"
 #include "billing/centres/sftp_trans.h"
+#include "data/core/db_connection.h"
+#include "data/core/scope_guard.h"
 #include "sftp_test_server.h"
+#include "support/descriptors.h"
 #include "support/qstring_print.h"
+#include "support/test_database.h"
 #include "support/text.h"
 
 namespace {
@@ -125,6 +129,38 @@ TEST_F(SftpDelivery, UploadsTheRunIntoTheCustomerFolderItCreatesFirst)
     const QByteArray lines = commands.lines();
     EXPECT_TRUE(lines.contains("sftp ")) << lines.constData();
     EXPECT_FALSE(lines.contains(server().settings().Password.toUtf8())) << lines.constData();
+}
+
+// Every tool of a delivery starts with its standard channels only: the program's database connection
+// and the other files it holds stay out of reach of the tools and of what they run.
+TEST_F(SftpDelivery, EveryToolHoldsOnlyItsStandardChannels)
+{
+    DbConnection database(S("sftp_tools"));
+    database.open(TestServerParams());
+    const InheritableDescriptor file;
+    DescriptorProbe probe;
+    for (const char* tool : {"sftp", "ssh", "ssh-keyscan", "ssh-keygen"})
+        probe.wrap(S(tool), S("/usr/bin/") + S(tool));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(probe.wrapperFolder()) + ':' + path);
+    ScopeGuard restore([path] { qputenv("PATH", path); });
+    {
+        auto sftp = Transfer(server().settings());
+        ASSERT_TRUE(database.isOpen());
+        ASSERT_TRUE(sftp->TestConnection());
+        sftp->RemoteFolder = S("K-0815");
+        sftp->LocalFolder = makeRun({S("ZRW_0000000003.PDF"), S("abrechnung.xml")});
+        ASSERT_TRUE(sftp->CreateRemoteFolder());
+        ASSERT_TRUE(sftp->UploadFolder());
+    }
+    QStringList tools;
+    for (const QString& line : probe.lines()) {
+        EXPECT_TRUE(line.endsWith(S(": 0 1 2"))) << line.toStdString();
+        tools << line.section(u':', 0, 0);
+    }
+    tools.removeDuplicates();
+    for (const char* tool : {"ssh-keyscan", "sftp", "ssh"})
+        EXPECT_TRUE(tools.contains(S(tool))) << tool << " not started: " << tools.join(u' ').toStdString();
 }
 
 TEST_F(SftpDelivery, SendsNothingUnlessTheServerKeyMatchesTheSetting)

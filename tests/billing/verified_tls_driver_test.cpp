@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "data/core/db_error.h"
+#include "data/core/read_limit.h"
 #include "srzh_centre_fixture.h"
 #include "support/qstring_print.h"
 
@@ -108,6 +109,29 @@ TEST_F(CentreDriver, PlaceholdersInsideQuotesStayText)
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.rows[0], (QVariantList{S("Was?"), 7, S("Wie \"?\""), 1, S("a?b")}));
     EXPECT_THROW(m_connection.select(S("SELECT ?, ?"), {1}), DbError);
+}
+
+// Under a read limit the rows come one at a time over this driver as well, and stop at the limit.
+TEST_F(CentreDriver, RowsReadUnderALimitArriveAsTheyAreAndStopAtIt)
+{
+    for (int i = 1; i <= 3; ++i)
+        m_connection.execute(S("INSERT INTO driverprobe.werte (i, betrag, t) VALUES (?, ?, ?)"),
+                             {i, S("12.50"), QString(200, QChar(u'ä'))});
+    ReadLimit limit(1024 * 1024, S("Zu viel gelesen"));
+    {
+        const ScopedReadLimit bounded(m_connection, limit);
+        const SqlRows rows = m_connection.select(S("SELECT i, betrag, t FROM driverprobe.werte ORDER BY i"));
+        ASSERT_EQ(rows.rows.size(), 3u);
+        // Values come as QMYSQL gives them (an amount as a number), as they do for every report.
+        EXPECT_EQ(rows.rows[2], (QVariantList{3, 12.5, QString(200, QChar(u'ä'))}));
+    }
+    EXPECT_GT(limit.used(), 3 * 400);
+    ReadLimit tight(500, S("Zu viel gelesen"));
+    {
+        const ScopedReadLimit bounded(m_connection, tight);
+        EXPECT_THROW(m_connection.select(S("SELECT t FROM driverprobe.werte")), ReadLimitExceeded);
+    }
+    EXPECT_EQ(m_connection.scalar(S("SELECT COUNT(*) FROM driverprobe.werte")).toInt(), 3);
 }
 
 TEST_F(CentreDriver, ErrorsCarryTheServerTextAndTransactionsRollBack)

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
@@ -15,7 +17,9 @@
 #include "reports/engine/report_script.h"
 #include "reports/engine/script_messages.h"
 #include "reports/run/frame_reports.h"
+#include "reports/run/report_run_reads.h"
 #include "reports/script/report_sql_guard.h"
+#include "support/descriptors.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -301,6 +305,7 @@ TEST_F(ReportRun, ScriptsThatAllocateWithoutBoundStopAndTheNextReportRuns)
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
+// A name read twice is one dataset, which the bands print from and which goes with the run.
 TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
 {
     Rows(db()).place(1, "50667", "Köln").insert();
@@ -308,7 +313,7 @@ TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
     const QString definition =
         S("<MovantaReport version=\"1\"><script><![CDATA["
           "GetReportData(Report, 'Orte', 'SELECT Ort FROM tab_orte ORDER BY Ort');"
-          "GetReportData(Report, 'Orte', 'SELECT Ort FROM tab_orte ORDER BY Ort DESC');]]></script>"
+          "GetReportData(Report, 'Orte', 'SELECT Ort FROM tab_orte ORDER BY Ort DESC');GetStandort_ID();]]></script>"
           "<page><band type=\"MasterData\" name=\"MasterData1\" dataset=\"Orte\" height=\"20\">"
           "<text name=\"Memo_Ort\" left=\"0\" top=\"0\" width=\"200\" height=\"20\">[Orte.Ort]</text>"
           "</band></page></MovantaReport>");
@@ -316,12 +321,170 @@ TEST_F(ReportRun, GetReportDataAddsTheDatasetOnce)
     StubReportFrame frame;
     ASSERT_TRUE(frame.Reports().CanPrint());
     ZorvDevReport* report = AddFrameReport(&frame, S("Orte"), S(""), 1, S("1"), S("RP00000002"));
+    // The datasets the report reads besides the frame's, with their fields: "Orte: Ort".
+    const auto ownDataSets = [&] {
+        QStringList own;
+        for (const ReportDataSetFields& set : report->DataSetFields())
+            if (set.name != S("Statistik"))
+                own << set.name + S(": ") + set.fields.join(u',');
+        return own;
+    };
+    QStringList whileScript;
+    frame.extraFunction = [&](const QString& name, const QVariantList&, QVariant&) {
+        if (name == S("GETSTANDORT_ID"))
+            whileScript = ownDataSets();
+        return false;
+    };
     CapturedOutput output;
+    QStringList whilePreview;
+    ZorvDevReport::SetPreviewHandler([&](ZorvDevReport&, const PreparedReport& prepared) {
+        whilePreview = ownDataSets();
+        output.previews.push_back(prepared);
+    });
     ASSERT_TRUE(report->Execute(ZorvDevReport::Preview));
     ASSERT_EQ(output.previews.size(), 1u);
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Köln"), S("Bonn")}));
-    EXPECT_EQ(frame.findChildren<Dataset*>(S("Query_Orte")).size(), 1);
-    EXPECT_TRUE(report->HasDataSet(S("Orte")));
+    EXPECT_EQ(whileScript, QStringList{S("Orte: Ort")});
+    EXPECT_EQ(whilePreview, QStringList{S("Orte: Ort")}) << "the run lasts while its preview shows";
+    EXPECT_TRUE(ownDataSets().isEmpty()) << "the rows go with the run";
+    EXPECT_FALSE(report->HasDataSet(S("Orte")));
+    EXPECT_TRUE(frame.findChildren<Dataset*>(S("Query_Orte")).isEmpty());
+}
+
+// The worker a report's script runs in gets the program's standard channels and nothing else: not
+// the logged-in database connection, which a script that escapes its engine could use with the
+// program's rights, nor any other file the program holds.
+TEST_F(ReportRun, TheScriptWorkerHoldsOnlyItsStandardChannels)
+{
+    const InheritableDescriptor file;
+    ASSERT_TRUE(db().isOpen());
+    ASSERT_TRUE(HandedDescriptors(getpid()).split(u' ').contains(QString::number(file.number())));
+    storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
+                                   "[Statistik.Name]</text>"),
+                                 S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");"
+                                   "GetStandort_ID();")));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    QStringList handed;
+    QStringList held;
+    frame.extraFunction = [&](const QString& name, const QVariantList&, QVariant&) {
+        // The worker waits for the answer meanwhile.
+        if (name == S("GETSTANDORT_ID")) {
+            for (const qint64 pid : ChildProcesses(S("movanta-report-script"))) {
+                handed << HandedDescriptors(pid);
+                held << HeldDescriptorTargets(pid).join(S(", "));
+            }
+        }
+        return false;
+    };
+    CapturedOutput output;
+    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"))->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(handed.size(), 1) << "one worker for the run";
+    EXPECT_EQ(handed[0], S("0 1 2")) << held[0].toStdString();
+    EXPECT_FALSE(held[0].contains(S("socket:"))) << held[0].toStdString();
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+}
+
+namespace {
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const char* key)
+{
+    QFile status(S("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The peak of the resident set starts again from what is resident now.
+bool ResetResidentPeak()
+{
+    QFile clear(S("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+} // namespace
+
+// What a script reads into the program stays below one bound whatever it does: the statements of
+// a run share ReportReadLimitMB (a German message ends the run past it), and what they filled goes
+// with the run. The program grows by less than 200 MB in every case, and the next report prints.
+TEST_F(ReportRun, ReportDataStaysWithinItsLimitAndGoesWithTheRun)
+{
+    // Twenty customers: their cross joins make rows of any number and size.
+    for (int i = 3; i <= 20; ++i)
+        Rows(db()).customer(RecordId("KD", i), "Vorname", "Nachname").insert();
+    // Only the read limit may end these runs, also on a busy machine.
+    SetReportScriptTimeLimitForTests(std::chrono::milliseconds(60000));
+    SetReportStatementSecondsForTests(60);
+    ScopeGuard restore([] {
+        SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0));
+        SetReportStatementSecondsForTests(0);
+    });
+    const QString text = S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">%1</text>");
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"GetReportData in a loop, a dataset of 1 MB each",
+         "for (var i = 0; i < 300; i++) GetReportData(Report, 'Teil' + i, "
+         "\"SELECT REPEAT(Name_2, 6000) AS Text FROM tab_kunden\");"},
+        {"SelectData of large rows, 1 MB each",
+         "SelectData(\"SELECT REPEAT('x', 1000000) AS Text FROM tab_kunden a CROSS JOIN tab_kunden b\");"},
+        {"SelectData of many small rows",
+         "SelectData(\"SELECT a.Kunden_ID AS Text FROM tab_kunden a CROSS JOIN tab_kunden b CROSS JOIN tab_kunden c "
+         "CROSS JOIN tab_kunden d CROSS JOIN tab_kunden e\");"},
+        {"SelectData again and again", "for (var i = 0; i < 40; i++) SelectData(\"SELECT REPEAT(Name_2, 60000) AS Text "
+                                       "FROM tab_kunden\");"},
+        {"text beyond Latin-1",
+         "SelectData(\"SELECT CONCAT('€', REPEAT('x', 1000000)) AS Text FROM tab_kunden a CROSS JOIN tab_kunden b\");"},
+    };
+    const QString limitMessage =
+        S("Die Abfragen des Reports liefern mehr Daten, als ein Report laden darf (%1 MB).").arg(ReportReadLimitMB);
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString id = RecordId("RP", ++number);
+        storeReport(id, 0, S("TFRAME_Kundenuebersicht"), id,
+                    SimpleDefinition(text.arg(S("[Statistik.Text]")), S(c.script)));
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        dialogs.clear();
+        // What earlier runs freed goes back first, so that it cannot hide what this one takes.
+        malloc_trim(0);
+        const bool peakReset = ResetResidentPeak();
+        const long before = StatusKb("VmRSS");
+        EXPECT_FALSE(AddFrameReport(&frame, id, S(""), 1, S("0"), id)->Execute(ZorvDevReport::Preview)) << c.what;
+        const long grown = (peakReset ? StatusKb("VmHWM") : StatusKb("VmRSS")) - before;
+        EXPECT_TRUE(dialogs.wasShown(limitMessage))
+            << c.what << ": " << (dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString());
+        EXPECT_LT(grown, 200L * 1024) << c.what << ": the program grew by " << grown << " kB";
+        malloc_trim(0);
+        const long kept = StatusKb("VmRSS") - before;
+        EXPECT_LT(kept, 32L * 1024) << c.what << ": " << kept << " kB stayed after the run";
+        EXPECT_TRUE(frame.findChildren<Dataset*>().size() == 1 && !frame.Reports().StatisticQuery()->active())
+            << c.what << ": " << frame.findChildren<Dataset*>().size() << " datasets left on the frame, the statistic "
+            << "query " << (frame.Reports().StatisticQuery()->active() ? "open" : "closed");
+        EXPECT_EQ(db().scalar(S("SELECT @@in_transaction")).toInt(), 0) << c.what;
+    }
+    EXPECT_TRUE(output.previews.empty());
+
+    // The next run has the whole limit again and prints.
+    storeReport(S("RP00000019"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(text.arg(S("[Statistik.Name]")),
+                                 S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden WHERE Name_2 <> 'Nachname' "
+                                   "ORDER BY Name_2\");")));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000019"))->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
 TEST_F(ReportRun, DefinitionsThatCannotRunSayWhyAndNothingCrashes)

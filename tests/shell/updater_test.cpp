@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include "data/core/db_connection.h"
 #include "data/core/registry.h"
 #include "shell/settings/workstation_settings.h"
 #include "shell/updater/update_rules.h"
 #include "shell/updater/updater.h"
+#include "support/descriptors.h"
 #include "support/loopback_server.h"
 #include "support/preset_dialogs.h"
+#include "support/test_database.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -242,6 +246,31 @@ TEST_F(UpdaterTest, AnAcceptedUpdateReplacesTheProgramAndRestartsIt)
     run();
     EXPECT_EQ(server.requests, QStringList{S("GET /download/movanta/download.php")});
     EXPECT_EQ(restarted.size(), 1);
+}
+
+// The program started after an update gets the standard channels of the old one and nothing else:
+// not its database connection, not another file it holds.
+TEST_F(UpdaterTest, TheRestartedProgramHoldsOnlyItsStandardChannels)
+{
+    DbConnection database(S("updater_restart"));
+    database.open(TestServerParams());
+    const InheritableDescriptor file;
+    DescriptorProbe probe;
+    // The new version is the probe, which notes what it got.
+    QFile probeFile(DescriptorProbe::program());
+    ASSERT_TRUE(probeFile.open(QIODevice::ReadOnly));
+    const QByteArray probeProgram = probeFile.readAll();
+    server.set(S("/files/movanta.bin"), {200, probeProgram});
+    server.set(S("/files/movanta.bin.sig"), {200, keys.sign(probeProgram)});
+    ASSERT_TRUE(QFile::setPermissions(updater.ProgramFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // As the main window restarts.
+    updater.OnRestart = [](const QString& program) { StartProgramAfterUpdate(program); };
+    dialogs.answer(DlgButton::Yes);
+    ASSERT_TRUE(database.isOpen());
+    run();
+    ASSERT_EQ(program(), probeProgram);
+    ASSERT_TRUE(WaitUntil([&] { return !probe.lines().isEmpty(); }, 20000));
+    EXPECT_EQ(probe.lines(), QStringList{S("movanta: 0 1 2")});
 }
 
 // Whatever fails, nothing is installed and no download is left behind.
