@@ -327,6 +327,9 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
         {"Anna", "<Test>", "Anna Test", "ANNA  TEST"},
         {"Jo", "\"Jojo\" Meier", "Jo Jojo Meier", "JO  JOJO  MEIER"},
         {"Lea 😀", "Kühn", "Lea Kuehn", "LEA   K]HN"},
+        {"Rəşad", "Əliyev", "Rasad Aliyev", "RASAD ALIYEV"},
+        {"Luca", "D’Angelo", "Luca D'Angelo", "LUCA D ANGELO"},
+        {"Jens", "Mül\u00ADler-Ørsted", "Jens Mueller-Orsted", "JENS M]LLER-ORSTED"},
         {"Иван", "Петров", nullptr, nullptr},
         {"Γιώργος", "Παπάς", nullptr, nullptr},
     };
