@@ -248,3 +248,14 @@ VertragRechnung RechnungAusListe(const Dataset& liste)
     rechnung.bkDienstleister = ListString(liste, "BKID_Dienstleister");
     return rechnung;
 }
+
+GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste)
+{
+    GezeigteRechnung gezeigt;
+    gezeigt.rechnung = RechnungAusListe(liste);
+    gezeigt.listenStatus = ListInt(liste, "Status");
+    gezeigt.listenArt = ListInt(liste, "ZahlungsArt");
+    gezeigt.letztesEnde = ListDate(liste, "EndOfLastIntervall");
+    gezeigt.kundenId = ListString(liste, "Kunden_ID");
+    return gezeigt;
+}

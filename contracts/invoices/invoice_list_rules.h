@@ -5,6 +5,7 @@
 #include <QString>
 
 class Dataset;
+struct GezeigteRechnung;
 struct VertragRechnung;
 
 // The rules of the invoices list that need no window: its client-side filter, when the
@@ -59,3 +60,6 @@ bool StornoMoeglich(const Dataset& liste);
 
 // The invoice of the current row as the statements of record/invoice_record.h take it.
 VertragRechnung RechnungAusListe(const Dataset& liste);
+// The current row as the list shows it (status, kind, the contract's latest period and customer):
+// what a write of it relies on.
+GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste);

@@ -73,6 +73,7 @@ const char* const kVertragsSpalten[] = {
     "LastschriftBis",
     "BKID_Kunde",
     "BKID_Dienstleister",
+    "EndOfLastIntervall",
     "Kunden_ID",
     "Dienstleister_ID",
     "GueltigAb",
