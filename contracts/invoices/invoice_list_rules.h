@@ -38,6 +38,9 @@ QString RechnungsFilterText(const RechnungsFilter& filter);
 // three accounts and no other accounts.
 bool ExportErlaubt(const RechnungsFilter& filter, bool konto1, bool konto2, bool konto3, bool andereKonten,
                    bool listeLeer);
+// What the filter still needs for the rule above, in German, for the user who ticks a row while the
+// export is not allowed; empty when it needs nothing.
+QString ExportHinweis(const RechnungsFilter& filter, bool konto1, bool konto2, bool konto3, bool andereKonten);
 
 // Marks the filtered rows for the export rule (due rows selected or deselected, stored demanded or
 // dunned rows selectable or not); keeps the current row. Answers the number of selected rows.
