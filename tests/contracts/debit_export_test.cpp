@@ -404,8 +404,12 @@ TEST_F(DebitExportTest, AFirstDebitGoesOnlyWhileNoOtherDeskDebitedTheCustomer)
 
         selectA();
         VertragLastschriftExport again = exporter();
-        const QStringList files = again.ExportSEPA(own.filePath(S("a.xml")));
-        EXPECT_EQ(files, QStringList{own.filePath(S("a") + S(c.fileAfterRefresh))});
+        try {
+            EXPECT_EQ(again.ExportSEPA(own.filePath(S("a.xml"))),
+                      QStringList{own.filePath(S("a") + S(c.fileAfterRefresh))});
+        } catch (const DataError& e) {
+            ADD_FAILURE() << "read again: " << e.message().toStdString();
+        }
     }
 }
 

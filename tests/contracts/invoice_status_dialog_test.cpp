@@ -266,8 +266,9 @@ TEST_F(InvoiceStatusDialogTest, AStatusWriteNeverUndoesAnotherDesksChange)
 
 // Desk A's list shows December as the contract's latest invoice and January due. Another desk then
 // stores January (or January and February as one period) or cancels December. A's storno of
-// December would leave a gap the next runs never bill again, A's January would follow a period
-// that is gone or overlap a stored one: each writes nothing and asks to refresh.
+// December would leave a gap the next runs never bill again, A's January (by the status dialog or
+// in a direct-debit file) would follow a period that is gone or overlap a stored one: each writes
+// nothing and asks to refresh.
 TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyWhileTheContractsPeriodsAreAsShown)
 {
     Rows(db()).globalValue(S("GID_DL00000001_BK00000001"), S("DE98ZZZ09999999999")).insert();
@@ -326,6 +327,25 @@ TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyWhileTheContractsPeriodsAreAsShow
                 << ende << " " << button;
             EXPECT_EQ(table(), c.afterB) << ende << " " << button;
         }
+
+        // A's export of its due January as the list showed it.
+        for (liste.first(); !liste.eof(); liste.next()) {
+            liste.edit();
+            liste.fieldByName(S("FSEL")).setValue(
+                int(liste.fieldByName(S("Status")).asInteger() == rsFaellig ? fsAusgewaehlt : fsNichtAuswaehlbar));
+            liste.post();
+        }
+        VertragLastschriftExport run(db(), liste, datum);
+        run.serverNow = [datum] { return QDateTime(datum, QTime(9, 31)); };
+        QTemporaryDir ownFolder;
+        try {
+            run.ExportSEPA(ownFolder.filePath(S("a.xml")));
+            ADD_FAILURE() << "desk A's export went through";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(S("Bitte aktualisieren Sie die Liste."))) << e.message().toStdString();
+        }
+        EXPECT_EQ(table(), c.afterB);
+        EXPECT_TRUE(QDir(ownFolder.path()).entryList(QDir::Files).isEmpty());
     }
 
     // Read again, the list shows January as the latest invoice: its storno goes through.
