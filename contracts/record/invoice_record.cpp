@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <utility>
@@ -83,18 +84,39 @@ QString VertragsSchluessel(const QString& vertragId, int standort)
     return vertragId.trimmed() + u'/' + QString::number(standort);
 }
 
-// The customers of the rows by location, each once and in ascending order.
+// The ids `id` gives of the rows, by location, each once and in ascending order.
+template <class Id> QMap<int, QStringList> IdsJeStandort(const QList<GezeigteRechnung>& rechnungen, Id&& id)
+{
+    QMap<int, QSet<QString>> gesehen;
+    for (const GezeigteRechnung& r : rechnungen)
+        gesehen[r.rechnung.standort].insert(id(r));
+    QMap<int, QStringList> ids;
+    for (auto it = gesehen.cbegin(); it != gesehen.cend(); ++it) {
+        QStringList sortiert(it.value().cbegin(), it.value().cend());
+        sortiert.sort();
+        ids.insert(it.key(), sortiert);
+    }
+    return ids;
+}
+
 QMap<int, QStringList> KundenDerRechnungen(const QList<GezeigteRechnung>& rechnungen)
 {
-    QMap<int, QStringList> kunden;
-    for (const GezeigteRechnung& r : rechnungen) {
-        QStringList& ids = kunden[r.rechnung.standort];
-        if (!ids.contains(r.kundenId))
-            ids << r.kundenId;
+    return IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.kundenId; });
+}
+
+// Runs `sql` for each location's ids in packages of kJeAnweisung, in their order: the location and
+// the ids bound, "%1" of `sql` the ids' placeholders. `use` takes each answer.
+template <class Use> void JePaket(DbConnection& db, const QMap<int, QStringList>& ids, const QString& sql, Use&& use)
+{
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        for (qsizetype von = 0; von < it.value().size(); von += kJeAnweisung) {
+            const QStringList teil = it.value().mid(von, kJeAnweisung);
+            QVariantList binds{it.key()};
+            for (const QString& id : teil)
+                binds << id;
+            use(db.select(sql.arg(Platzhalter(teil.size())), binds));
+        }
     }
-    for (QStringList& ids : kunden)
-        ids.sort();
-    return kunden;
 }
 
 // Every write of an invoice first locks all contracts of the invoice's customer: a storno, a later
@@ -104,45 +126,25 @@ QMap<int, QStringList> KundenDerRechnungen(const QList<GezeigteRechnung>& rechnu
 // in ascending order (the index's), so that two desks never wait for each other in a circle.
 void SperreVertraegeDerKunden(DbConnection& db, const QMap<int, QStringList>& kunden)
 {
-    for (auto it = kunden.cbegin(); it != kunden.cend(); ++it) {
-        for (qsizetype von = 0; von < it.value().size(); von += kJeAnweisung) {
-            const QStringList teil = it.value().mid(von, kJeAnweisung);
-            QVariantList binds{it.key()};
-            for (const QString& id : teil)
-                binds << id;
-            (void)db.select(QStringLiteral("SELECT Rezept_ID FROM tab_vertraege FORCE INDEX (Kunde) WHERE "
-                                           "StandortID = ? AND Kunden_ID IN (") +
-                                Platzhalter(teil.size()) + QStringLiteral(") ORDER BY Kunden_ID FOR UPDATE"),
-                            binds);
-        }
-    }
+    JePaket(db, kunden,
+            QStringLiteral("SELECT Rezept_ID FROM tab_vertraege FORCE INDEX (Kunde) WHERE StandortID = ? AND "
+                           "Kunden_ID IN (%1) ORDER BY Kunden_ID FOR UPDATE"),
+            [](const SqlRows&) {});
 }
 
 // The latest stored period end of each contract of the rows ("id/location"; none: not stored).
 QHash<QString, QDate> LetztePeriodenEnden(DbConnection& db, const QList<GezeigteRechnung>& rechnungen)
 {
-    QMap<int, QStringList> vertraege;
-    for (const GezeigteRechnung& r : rechnungen) {
-        QStringList& ids = vertraege[r.rechnung.standort];
-        if (!ids.contains(r.rechnung.vertragId))
-            ids << r.rechnung.vertragId;
-    }
     QHash<QString, QDate> enden;
-    for (auto it = vertraege.cbegin(); it != vertraege.cend(); ++it) {
-        for (qsizetype von = 0; von < it.value().size(); von += kJeAnweisung) {
-            const QStringList teil = it.value().mid(von, kJeAnweisung);
-            QVariantList binds{it.key()};
-            for (const QString& id : teil)
-                binds << id;
-            const SqlRows rows =
-                db.select(QStringLiteral("SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS LetztesEnde FROM "
-                                         "tab_vertraege_rechnungen WHERE Standort_ID = ? AND Vertrag_ID IN (") +
-                              Platzhalter(teil.size()) + QStringLiteral(") GROUP BY Vertrag_ID, Standort_ID"),
-                          binds);
-            for (const QVariantList& row : rows.rows)
-                enden.insert(VertragsSchluessel(row.value(0).toString(), row.value(1).toInt()), row.value(2).toDate());
-        }
-    }
+    JePaket(db, IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.rechnung.vertragId; }),
+            QStringLiteral("SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS LetztesEnde FROM "
+                           "tab_vertraege_rechnungen WHERE Standort_ID = ? AND Vertrag_ID IN (%1) "
+                           "GROUP BY Vertrag_ID, Standort_ID"),
+            [&enden](const SqlRows& rows) {
+                for (const QVariantList& row : rows.rows)
+                    enden.insert(VertragsSchluessel(row.value(0).toString(), row.value(1).toInt()),
+                                 row.value(2).toDate());
+            });
     return enden;
 }
 

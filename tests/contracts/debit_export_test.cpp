@@ -317,14 +317,9 @@ const bool g_debitCustomer = RegisterWorkstationRole("contract-debit-customer", 
     DbConnection db(S("mvt_debit_customer"));
     db.open(TestServerParams(context.arguments.value(0)));
     const QStringList action = context.arguments.value(2).split(u' ');
-    RechnungsAuswahl auswahl;
-    auswahl.dienstleisterId = S("DL00000001");
-    auswahl.bk1 = S("BK00000001");
-    auswahl.abrechnungsDatum = D("2025-03-10");
+    const QDate datum = D("2025-03-10");
     Dataset liste;
-    DefineRechnungsListe(liste);
-    LoadRechnungen(db, auswahl, liste);
-    LoadFaelligeVertraege(db, auswahl, liste);
+    LoadDeskListe(db, datum, liste);
     context.ready();
     const bool debit = action.value(0) == S("debit");
     for (liste.first(); !liste.eof(); liste.next()) {
@@ -335,14 +330,14 @@ const bool g_debitCustomer = RegisterWorkstationRole("contract-debit-customer", 
     if (liste.eof())
         return 2;
     if (!debit)
-        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsStorno, zaLastschrift,
-                                   auswahl.abrechnungsDatum) == StatusSchreiben::Gespeichert
+        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsStorno, zaLastschrift, datum) ==
+                       StatusSchreiben::Gespeichert
                    ? 0
                    : 1;
     liste.edit();
     liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
     liste.post();
-    VertragLastschriftExport run(db, liste, auswahl.abrechnungsDatum);
+    VertragLastschriftExport run(db, liste, datum);
     run.serverNow = [] { return kServerNow; };
     run.ExportSEPA(QDir(context.arguments.value(1)).filePath(S("b.xml")));
     return run.bezahlt() == 1 ? 0 : 1;

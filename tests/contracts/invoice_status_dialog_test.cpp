@@ -48,13 +48,7 @@ const QDate kStatusDatum = QDate(2025, 3, 10);
 // The stored invoices and the invoices due at the billing date of the provider's first account.
 void LoadListe(DbConnection& db, Dataset& liste)
 {
-    RechnungsAuswahl auswahl;
-    auswahl.dienstleisterId = S("DL00000001");
-    auswahl.bk1 = S("BK00000001");
-    auswahl.abrechnungsDatum = kStatusDatum;
-    DefineRechnungsListe(liste);
-    LoadRechnungen(db, auswahl, liste);
-    LoadFaelligeVertraege(db, auswahl, liste);
+    LoadDeskListe(db, kStatusDatum, liste);
 }
 
 // Desk B on its own list: "debit" puts every row into a SEPA file, "kind" bills every row by
@@ -93,14 +87,8 @@ const bool g_periodDeskB =
         db.open(TestServerParams(context.arguments.value(0)));
         const QString action = context.arguments.value(1);
         const QDate datum = QDate::fromString(context.arguments.value(2), Qt::ISODate);
-        RechnungsAuswahl auswahl;
-        auswahl.dienstleisterId = S("DL00000001");
-        auswahl.bk1 = S("BK00000001");
-        auswahl.abrechnungsDatum = datum;
         Dataset liste;
-        DefineRechnungsListe(liste);
-        LoadRechnungen(db, auswahl, liste);
-        LoadFaelligeVertraege(db, auswahl, liste);
+        LoadDeskListe(db, datum, liste);
         context.ready();
         const bool storno = action == S("storno");
         for (liste.first(); !liste.eof(); liste.next()) {
