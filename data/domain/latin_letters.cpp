@@ -1,5 +1,7 @@
 #include "data/domain/latin_letters.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <iterator>
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "contracts/invoices/debit_export.h"
+#include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/record/contract_values.h"
 #include "data/domain/sepa_writer.h"
 #include "invoice_db_test.h"
