@@ -278,6 +278,18 @@ bool TFRAME_Vertrag_Default::LoadVertrag(const QString& kundenId, const QString&
     }
 }
 
+void TFRAME_Vertrag_Default::BankverbindungenGeaendert()
+{
+    // "Konto:" offers the accounts the card shows; the contract's choice stays as it is.
+    if (m_kundenId.isEmpty() || !m_konten.active())
+        return;
+    try {
+        openList(m_konten, KundeBankverbindungenSql(m_kundenId, m_standortId));
+    } catch (const DataError& e) {
+        ShowError(e.message());
+    }
+}
+
 bool TFRAME_Vertrag_Default::openVertrag()
 {
     {

@@ -47,6 +47,7 @@ public:
     Dataset& Vertragskosten() override { return m_kosten; }
     // The built-in contract sheet "Vertragsblatt".
     std::vector<PrescriptionReportText> BuiltInReports() const override;
+    void BankverbindungenGeaendert() override;
 
     // The answer of ReloadVertrag (false when a list could not be read again).
     bool ReloadVertragResult() { return reload(); }

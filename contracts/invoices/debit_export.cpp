@@ -82,11 +82,6 @@ QString SaveOwnFile(const QString& fileName, const QByteArray& bytes)
         QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: alle Namen sind vergeben").arg(fileName));
 }
 
-QString KundenSchluessel(int standort, const QString& kundenId)
-{
-    return QString::number(standort) + u'/' + kundenId;
-}
-
 // The customers of the selected rows who were debited before (or have an invoice to be debited),
 // read in one statement for the whole export.
 QSet<QString> KundenMitLastschrift(DbConnection& db, Dataset& liste)
@@ -221,17 +216,19 @@ template <class AddRow> void VertragLastschriftExport::walkSelected(AddRow&& add
     }
 }
 
-template <class Build, class Save> QStringList VertragLastschriftExport::runExport(Build&& build, Save&& save)
+template <class Build, class Save>
+QStringList VertragLastschriftExport::runExport(bool sepa, Build&& build, Save&& save)
 {
     QStringList written;
     m_abgewiesen.clear();
     m_bezahlen.clear();
+    m_lastschriftVorher.clear();
     try {
         build();
         // No event runs from here on: the transaction stays short and nothing joins it.
         Transaction transaction(m_db);
         save(written);
-        storePaid();
+        storePaid(sepa);
         // Committed once the files are saved: a failure before leaves every invoice as it was.
         transaction.commit();
     } catch (...) {
@@ -253,13 +250,12 @@ void VertragLastschriftExport::refuse(const QString& prefix, const QString& reas
 
 void VertragLastschriftExport::notePaid()
 {
-    m_bezahlen.append({RechnungAusListe(m_liste), m_liste.fieldByName(QStringLiteral("Status")).asInteger(),
-                       m_liste.fieldByName(QStringLiteral("ZahlungsArt")).asInteger()});
+    m_bezahlen.append(GezeigteRechnungAusListe(m_liste));
 }
 
-void VertragLastschriftExport::storePaid()
+void VertragLastschriftExport::storePaid(bool sepa)
 {
-    if (!RechnungenLastschriftBezahlt(m_db, m_bezahlen, m_datum))
+    if (!RechnungenLastschriftBezahlt(m_db, m_bezahlen, m_datum, sepa ? &m_lastschriftVorher : nullptr))
         throw DataError(QStringLiteral("Abrechnungen der Lastschrift wurden inzwischen an einem anderen Arbeitsplatz "
                                        "geändert. Bitte aktualisieren Sie die Liste."));
 }
@@ -314,7 +310,9 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
 
     QList<std::pair<QString, QByteArray>> dateien;
     const auto build = [&] {
-        QSet<QString> debitiert = KundenMitLastschrift(m_db, m_liste);
+        // What the files say of first debits holds when they are stored: the status writes check it.
+        m_lastschriftVorher = KundenMitLastschrift(m_db, m_liste);
+        QSet<QString> debitiert = m_lastschriftVorher;
         walkSelected([&] {
             TZorvDevSepaDatensatz record;
             FillSepaDatensatz(m_liste, record);
@@ -336,7 +334,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
                 dateien.append({SepaDateiname(fileName, first), writer->BuildDocument()});
         }
     };
-    return runExport(build, [&](QStringList& written) {
+    return runExport(true, build, [&](QStringList& written) {
         for (const auto& [name, bytes] : std::as_const(dateien))
             written << SaveOwnFile(name, bytes);
     });
@@ -374,7 +372,7 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
         if (!m_bezahlen.isEmpty() && !dta.Finish())
             throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
     };
-    return runExport(build, [&](QStringList& written) {
+    return runExport(false, build, [&](QStringList& written) {
         if (m_bezahlen.isEmpty())
             return;
         try {

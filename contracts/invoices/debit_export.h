@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -88,17 +89,19 @@ public:
 private:
     template <class AddRow> void walkSelected(AddRow&& add);
     // `build` walks the rows and makes the files' contents; `save` writes the files inside the
-    // transaction of the status writes.
-    template <class Build, class Save> QStringList runExport(Build&& build, Save&& save);
+    // transaction of the status writes. A SEPA file's first debits are checked with the writes.
+    template <class Build, class Save> QStringList runExport(bool sepa, Build&& build, Save&& save);
     void refuse(const QString& prefix, const QString& reason);
     // The rows that enter the files; their statuses are written together behind the walk.
     void notePaid();
-    void storePaid();
+    void storePaid(bool sepa);
 
     DbConnection& m_db;
     Dataset& m_liste;
     QDate m_datum;
     int m_bezahlt = 0;
     QList<GezeigteRechnung> m_bezahlen;
+    // The customers a SEPA file took as debited before (KundenSchluessel): their debits are RCUR.
+    QSet<QString> m_lastschriftVorher;
     QList<AbgewieseneLastschrift> m_abgewiesen;
 };

@@ -1,5 +1,7 @@
 #include "contracts/invoices/invoice_list_rules.h"
 
+#include <QStringList>
+
 #include <functional>
 
 #include "contracts/invoices/invoice_run.h"
@@ -109,6 +111,26 @@ bool ExportErlaubt(const RechnungsFilter& filter, bool konto1, bool konto2, bool
     const int konten = int(konto1) + int(konto2) + int(konto3);
     return !listeLeer && (filter.faellig || filter.gefordert || filter.gemahnt) && !filter.bezahlt &&
            filter.lastschrift && !filter.bar && !filter.rechnung && !filter.karte && konten == 1 && !andereKonten;
+}
+
+QString ExportHinweis(const RechnungsFilter& filter, bool konto1, bool konto2, bool konto3, bool andereKonten)
+{
+    QStringList fehlt;
+    if (!filter.faellig && !filter.gefordert && !filter.gemahnt)
+        fehlt << QStringLiteral("„fällig“, „gefordert“ oder „gemahnt“ anhaken");
+    if (filter.bezahlt)
+        fehlt << QStringLiteral("den Haken bei „bezahlt“ entfernen");
+    if (!filter.lastschrift || filter.bar || filter.rechnung || filter.karte)
+        fehlt << QStringLiteral("als Zahlungsart nur „Lastschrift“ anhaken");
+    if (int(konto1) + int(konto2) + int(konto3) != 1)
+        fehlt << QStringLiteral("genau ein Konto anhaken (1., 2. oder 3. Konto)");
+    if (andereKonten)
+        fehlt << QStringLiteral("den Haken bei „andere Kontoarten“ entfernen");
+    if (fehlt.isEmpty())
+        return {};
+    const QString letzter = fehlt.takeLast();
+    return QStringLiteral("Zur Auswahl für die Lastschrift bitte im Filter ") +
+           (fehlt.isEmpty() ? letzter : fehlt.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzter) + u'.';
 }
 
 int SelectForExport(Dataset& liste, bool erlaubt)
@@ -247,4 +269,15 @@ VertragRechnung RechnungAusListe(const Dataset& liste)
     rechnung.bkKunde = ListString(liste, "BKID_Kunde");
     rechnung.bkDienstleister = ListString(liste, "BKID_Dienstleister");
     return rechnung;
+}
+
+GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste)
+{
+    GezeigteRechnung gezeigt;
+    gezeigt.rechnung = RechnungAusListe(liste);
+    gezeigt.listenStatus = ListInt(liste, "Status");
+    gezeigt.listenArt = ListInt(liste, "ZahlungsArt");
+    gezeigt.letztesEnde = ListDate(liste, "EndOfLastIntervall");
+    gezeigt.kundenId = ListString(liste, "Kunden_ID");
+    return gezeigt;
 }

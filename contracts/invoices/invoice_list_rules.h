@@ -5,6 +5,7 @@
 #include <QString>
 
 class Dataset;
+struct GezeigteRechnung;
 struct VertragRechnung;
 
 // The rules of the invoices list that need no window: its client-side filter, when the
@@ -37,6 +38,9 @@ QString RechnungsFilterText(const RechnungsFilter& filter);
 // three accounts and no other accounts.
 bool ExportErlaubt(const RechnungsFilter& filter, bool konto1, bool konto2, bool konto3, bool andereKonten,
                    bool listeLeer);
+// What the filter still needs for the rule above, in German, for the user who ticks a row while the
+// export is not allowed; empty when it needs nothing.
+QString ExportHinweis(const RechnungsFilter& filter, bool konto1, bool konto2, bool konto3, bool andereKonten);
 
 // Marks the filtered rows for the export rule (due rows selected or deselected, stored demanded or
 // dunned rows selectable or not); keeps the current row. Answers the number of selected rows.
@@ -59,3 +63,6 @@ bool StornoMoeglich(const Dataset& liste);
 
 // The invoice of the current row as the statements of record/invoice_record.h take it.
 VertragRechnung RechnungAusListe(const Dataset& liste);
+// The current row as the list shows it (status, kind, the contract's latest period and customer):
+// what a write of it relies on.
+GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMap>
 #include <QStringList>
 
 #include <cstring>
@@ -17,7 +18,6 @@
 #include "data/core/money.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
-#include "data/dataset/key_packages.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ const ListenSpalte kListenSpalten[] = {
     {"RechnungsDatum", FieldType::DateTime, 0},
     {"BKID_Kunde", FieldType::String, 10},
     {"BKID_Dienstleister", FieldType::String, 10},
-    {"EndOfLastIntervall", FieldType::Date, 0},
     {"Kunden_ID", FieldType::String, 10},
     {"Dienstleister_ID", FieldType::String, 10},
     {"GueltigAb", FieldType::Date, 0},
@@ -61,33 +60,10 @@ const ListenSpalte kListenSpalten[] = {
     {"BLZKD", FieldType::Integer, 0},
     {"KTOKD", FieldType::String, 10},
     {"KIHKD", FieldType::String, 27},
-};
-
-// The columns a due row takes from its contract unchanged.
-const char* const kVertragsSpalten[] = {
-    "Vertrag_ID",
-    "Standort_ID",
-    "ZahlungsIntervall",
-    "LastschriftErteilt",
-    "LastschriftVon",
-    "LastschriftBis",
-    "BKID_Kunde",
-    "BKID_Dienstleister",
-    "Kunden_ID",
-    "Dienstleister_ID",
-    "GueltigAb",
-    "GueltigBis",
-    "Abrechnung_Am",
-    "ModellName",
-    "AnzeigeTagesliste",
-    "Kunde",
-    "VertragNr",
-    "BLZDL",
-    "KTODL",
-    "KIHDL",
-    "BLZKD",
-    "KTOKD",
-    "KIHKD",
+    {"EndOfLastIntervall", FieldType::Date, 0},
+    // Filled as the rows are read: the list never changes a row's status or kind.
+    {"StatusText", FieldType::String, 12},
+    {"ZahlungWie", FieldType::String, 2},
 };
 
 QString VertragsSchluessel(const QString& vertragId, int standort)
@@ -95,17 +71,14 @@ QString VertragsSchluessel(const QString& vertragId, int standort)
     return vertragId + u'/' + QString::number(standort);
 }
 
-// The cost rows of every due contract, read at once and kept by contract.
-QHash<QString, QList<KostenZeile>> LadeKosten(DbConnection& db, Dataset& faellige, const QDate& datum)
+// The cost rows of every due contract (ids by location), read at once and kept by contract.
+QHash<QString, QList<KostenZeile>> LadeKosten(DbConnection& db, const QMap<int, QStringList>& faellige,
+                                              const QDate& datum)
 {
     QHash<QString, QList<KostenZeile>> kosten;
-    const TKeyPackages packages(faellige, QStringLiteral("Vertrag_ID"), QStringLiteral("Vertrag_ID"), false, 100);
-    if (packages.Count() == 0)
+    if (faellige.isEmpty())
         return kosten;
-    QStringList conditions;
-    for (int i = 0; i < packages.Count(); ++i)
-        conditions << u'(' + packages.GetSqlCondition(i) + u')';
-    const SqlRows rows = db.select(VertragsKostenSql(conditions.join(QStringLiteral(" OR ")), datum));
+    const SqlRows rows = db.select(VertragsKostenSql(faellige, datum));
     // Tens of thousands of rows: the columns by their place.
     const auto spalte = [&rows](const char* name) { return rows.columnIndex(QLatin1String(name)); };
     const int vertragSpalte = spalte("Vertrag_ID");
@@ -137,17 +110,8 @@ void DefineRechnungsListe(Dataset& liste)
     liste.clearFields();
     for (const ListenSpalte& spalte : kListenSpalten)
         liste.addField(QLatin1String(spalte.name), spalte.type, spalte.size);
-    liste.addField(QStringLiteral("StatusText"), FieldType::String, 12, FieldKind::Calculated);
-    liste.addField(QStringLiteral("ZahlungWie"), FieldType::String, 2, FieldKind::Calculated);
     liste.fieldByName(QStringLiteral("ZahlungsBetrag")).setDisplayFormat(QStringLiteral("#0.00 EUR"));
     liste.fieldByName(QStringLiteral("Abrechnung_Am")).setDisplayFormat(QStringLiteral("00'.';00'.';''"));
-    // Computed for every row of the list: the fields by their place, not looked up by name.
-    const auto index = [&liste](const char* name) { return liste.fieldByName(QLatin1String(name)).index(); };
-    liste.OnCalcFields = [status = index("Status"), art = index("ZahlungsArt"), statusText = index("StatusText"),
-                          zahlungWie = index("ZahlungWie")](Dataset& d) {
-        d.field(statusText).setValue(StatusText(d.field(status).asInteger()));
-        d.field(zahlungWie).setValue(ZahlungWie(d.field(art).asInteger()));
-    };
     liste.setUpdateMode(UpdateMode::None);
     liste.createDataSet();
 }
@@ -212,100 +176,81 @@ int listenSpalte(const char* name)
     throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
 }
 
-// Where the values of a due row come from in the contracts read and where they go in the list,
-// by their places: the run reads each value once.
+// The places of the list's columns a due row reads or fills.
 struct FaelligeSpalten {
-    explicit FaelligeSpalten(const SqlRows& faellige)
-    {
-        const auto quelle = [&faellige](const char* name) {
-            const int c = faellige.columnIndex(QLatin1String(name));
-            if (c < 0)
-                throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(name)));
-            return c;
-        };
-        vertrag = quelle("Vertrag_ID");
-        standort = quelle("Standort_ID");
-        for (const char* name : kVertragsSpalten)
-            kopien.emplace_back(listenSpalte(name), quelle(name));
-        gueltigAb = quelle("GueltigAb");
-        gueltigBis = quelle("GueltigBis");
-        letztesEnde = quelle("EndOfLastIntervall");
-        intervall = quelle("ZahlungsIntervall");
-        zahlungsArt = quelle("ZahlungsArt");
-        bkKunde = quelle("BKID_Kunde");
-        bkDienstleister = quelle("BKID_Dienstleister");
-        erteilt = quelle("LastschriftErteilt");
-        mandatVon = quelle("LastschriftVon");
-        mandatBis = quelle("LastschriftBis");
-    }
-
-    // The list's columns copied from the contract unchanged: (list, contract).
-    std::vector<std::pair<int, int>> kopien;
-    // The list's columns computed for the row.
     const int fsel = listenSpalte("FSEL");
-    const int art = listenSpalte("ZahlungsArt");
+    const int vertrag = listenSpalte("Vertrag_ID");
+    const int standort = listenSpalte("Standort_ID");
     const int beginn = listenSpalte("IntervallBeginn");
     const int ende = listenSpalte("IntervallEnde");
+    const int intervall = listenSpalte("ZahlungsIntervall");
     const int betrag = listenSpalte("ZahlungsBetrag");
+    const int art = listenSpalte("ZahlungsArt");
     const int status = listenSpalte("Status");
-    // The contract's columns.
-    int vertrag = 0;
-    int standort = 0;
-    int gueltigAb = 0;
-    int gueltigBis = 0;
-    int letztesEnde = 0;
-    int intervall = 0;
-    int zahlungsArt = 0;
-    int bkKunde = 0;
-    int bkDienstleister = 0;
-    int erteilt = 0;
-    int mandatVon = 0;
-    int mandatBis = 0;
+    const int bkKunde = listenSpalte("BKID_Kunde");
+    const int bkDienstleister = listenSpalte("BKID_Dienstleister");
+    const int gueltigAb = listenSpalte("GueltigAb");
+    const int gueltigBis = listenSpalte("GueltigBis");
+    const int erteilt = listenSpalte("LastschriftErteilt");
+    const int mandatVon = listenSpalte("LastschriftVon");
+    const int mandatBis = listenSpalte("LastschriftBis");
+    const int letztesEnde = listenSpalte("EndOfLastIntervall");
+    const int statusText = listenSpalte("StatusText");
+    const int zahlungWie = listenSpalte("ZahlungWie");
 };
 
-// The list row of a due contract: the next period up to the billing date with its exact sum;
-// none when the contract ended before the period or the period costs nothing.
-std::optional<QVariantList> FaelligeZeile(const QVariantList& vertrag, const FaelligeSpalten& spalten,
-                                          const QHash<QString, QList<KostenZeile>>& kosten, const QDate& datum)
+// The contracts come in the list's columns and their order, so that each becomes its row in place.
+void PruefeListenSpalten(const SqlRows& faellige)
 {
-    const QDate gueltigAb = vertrag.value(spalten.gueltigAb).toDate();
-    const QDate gueltigBis = vertrag.value(spalten.gueltigBis).toDate();
-    const QDate letztesEnde = vertrag.value(spalten.letztesEnde).toDate();
+    for (int c = 0; c < kListenSpaltenAnzahl; ++c) {
+        if (faellige.columns.value(c).compare(QLatin1String(kListenSpalten[c].name), Qt::CaseInsensitive) != 0)
+            throw DataError(QStringLiteral("Spalte %1 fehlt").arg(QLatin1String(kListenSpalten[c].name)));
+    }
+    if (faellige.columns.size() != kListenSpaltenAnzahl)
+        throw DataError(QStringLiteral("Spalte %1 zu viel").arg(faellige.columns.value(kListenSpaltenAnzahl)));
+}
+
+// Makes a due contract's row (in the list's columns) its due row: the next period up to the
+// billing date with its exact sum, kind, status and texts; false when the contract ended before
+// the period or the period costs nothing.
+bool FaelligeZeile(QVariantList& zeile, const FaelligeSpalten& spalten,
+                   const QHash<QString, QList<KostenZeile>>& kosten, const QDate& datum)
+{
+    const QDate gueltigAb = zeile.at(spalten.gueltigAb).toDate();
+    const QDate gueltigBis = zeile.at(spalten.gueltigBis).toDate();
+    const QDate letztesEnde = zeile.at(spalten.letztesEnde).toDate();
     QDate von = letztesEnde.isValid() ? letztesEnde.addDays(1) : gueltigAb;
     if (von < gueltigAb)
         von = gueltigAb;
     if (gueltigBis.isValid() && gueltigBis < von)
-        return std::nullopt;
-    const int intervall = vertrag.value(spalten.intervall).toInt();
-    QDate bis = RechnungsBis(intervall, gueltigAb, von, datum);
-    const QString vertragId = vertrag.value(spalten.vertrag).toString();
-    const int standort = vertrag.value(spalten.standort).toInt();
+        return false;
+    QDate bis = RechnungsBis(zeile.at(spalten.intervall).toInt(), gueltigAb, von, datum);
     // The exact sum of the period, rounded once: list, sum, file and booking agree.
-    const Money betrag =
-        CalcVertragsKosten(kosten.value(VertragsSchluessel(vertragId, standort)), von, bis, gueltigAb, gueltigBis)
-            .rounded(Rounding::HalfEven);
+    const Money betrag = CalcVertragsKosten(kosten.value(VertragsSchluessel(zeile.at(spalten.vertrag).toString(),
+                                                                            zeile.at(spalten.standort).toInt())),
+                                            von, bis, gueltigAb, gueltigBis)
+                             .rounded(Rounding::HalfEven);
     if (betrag.cents() <= 0)
-        return std::nullopt;
+        return false;
     VertragZahlung zahlung;
-    zahlung.zahlungsArt = vertrag.value(spalten.zahlungsArt).toInt();
+    zahlung.zahlungsArt = zeile.at(spalten.art).toInt();
     // The statement trims both accounts.
-    zahlung.bkKunde = vertrag.value(spalten.bkKunde).toString();
-    zahlung.bkDienstleister = vertrag.value(spalten.bkDienstleister).toString();
-    zahlung.lastschriftErteilt = vertrag.value(spalten.erteilt).toInt() == 1;
-    zahlung.lastschriftVon = vertrag.value(spalten.mandatVon).toDate();
-    zahlung.lastschriftBis = vertrag.value(spalten.mandatBis).toDate();
+    zahlung.bkKunde = zeile.at(spalten.bkKunde).toString();
+    zahlung.bkDienstleister = zeile.at(spalten.bkDienstleister).toString();
+    zahlung.lastschriftErteilt = zeile.at(spalten.erteilt).toInt() == 1;
+    zahlung.lastschriftVon = zeile.at(spalten.mandatVon).toDate();
+    zahlung.lastschriftBis = zeile.at(spalten.mandatBis).toDate();
     const FaelligeZahlung art = FaelligeZahlungsArt(zahlung, datum);
 
-    QVariantList zeile(kListenSpaltenAnzahl);
-    for (const auto& [nach, aus] : spalten.kopien)
-        zeile[nach] = vertrag.value(aus);
     zeile[spalten.fsel] = art.fsel;
     zeile[spalten.art] = art.zahlungsArt;
     zeile[spalten.beginn] = von;
     zeile[spalten.ende] = bis;
     zeile[spalten.betrag] = MoneyValue(betrag);
     zeile[spalten.status] = int(rsFaellig);
-    return zeile;
+    zeile[spalten.statusText] = StatusText(rsFaellig);
+    zeile[spalten.zahlungWie] = ZahlungWie(art.zahlungsArt);
+    return true;
 }
 
 } // namespace
@@ -313,22 +258,16 @@ std::optional<QVariantList> FaelligeZeile(const QVariantList& vertrag, const Fae
 int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste,
                           const InvoiceRunProgress& progress)
 {
-    // The contracts as plain rows (the run reads each value once); their keys as a dataset for the
-    // packages of the cost statement.
-    const SqlRows faellige = db.select(FaelligeVertraegeSql(auswahl));
+    // The contracts in the list's columns, each read once and made its due row in place.
+    SqlRows faellige = db.select(FaelligeVertraegeSql(auswahl));
     const int anzahl = static_cast<int>(faellige.rows.size());
     if (anzahl == 0)
         return 0;
-    const FaelligeSpalten spalten(faellige);
-    Dataset schluessel;
-    schluessel.addField(QStringLiteral("Vertrag_ID"), FieldType::String, 10);
-    schluessel.addField(QStringLiteral("Standort_ID"), FieldType::Integer);
-    schluessel.createDataSet();
-    std::vector<QVariantList> schluesselZeilen;
-    schluesselZeilen.reserve(faellige.rows.size());
+    PruefeListenSpalten(faellige);
+    const FaelligeSpalten spalten;
+    QMap<int, QStringList> vertraege;
     for (const QVariantList& row : faellige.rows)
-        schluesselZeilen.push_back({row.value(spalten.vertrag), row.value(spalten.standort)});
-    schluessel.appendReadRows(schluesselZeilen);
+        vertraege[row.at(spalten.standort).toInt()] << row.at(spalten.vertrag).toString();
     const QDate datum = auswahl.abrechnungsDatum;
     if (progress)
         progress(anzahl, 0, QStringLiteral("Daten werden verarbeitet..."));
@@ -337,7 +276,7 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         if (progress)
             progress(anzahl, anzahl, {});
     });
-    const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, schluessel, datum);
+    const QHash<QString, QList<KostenZeile>> kosten = LadeKosten(db, vertraege, datum);
 
     std::vector<QVariantList> zeilen;
     zeilen.reserve(static_cast<size_t>(anzahl));
@@ -345,14 +284,14 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
     // The bar moves ten times a second: each step draws the progress window anew.
     QElapsedTimer seitSchritt;
     seitSchritt.start();
-    for (const QVariantList& vertrag : faellige.rows) {
+    for (QVariantList& vertrag : faellige.rows) {
         if (progress && seitSchritt.elapsed() >= 100) {
             progress(anzahl, i, QStringLiteral("%1 Datensätze von %2 Datensätzen bearbeitet...").arg(i).arg(anzahl));
             seitSchritt.restart();
         }
         ++i;
-        if (std::optional<QVariantList> zeile = FaelligeZeile(vertrag, spalten, kosten, datum))
-            zeilen.push_back(std::move(*zeile));
+        if (FaelligeZeile(vertrag, spalten, kosten, datum))
+            zeilen.push_back(std::move(vertrag));
     }
     // Added in one piece, as if read with the stored invoices.
     liste.appendReadRows(zeilen);

@@ -99,9 +99,8 @@ bool EditRechnungStatus(const Dataset& liste, const QString& dienstleisterName, 
     const int art = dialog.GewaehlteZahlungsArt();
     if (art == 0)
         return false;
-    const StatusSchreiben ergebnis = StoreRechnungStatus(
-        Session().connection(), RechnungAusListe(liste), liste.fieldByName(QStringLiteral("Status")).asInteger(),
-        liste.fieldByName(QStringLiteral("ZahlungsArt")).asInteger(), dialog.NeuerStatus(), art, abrechnungsDatum);
+    const StatusSchreiben ergebnis = StoreRechnungStatus(Session().connection(), GezeigteRechnungAusListe(liste),
+                                                         dialog.NeuerStatus(), art, abrechnungsDatum);
     if (ergebnis == StatusSchreiben::AnderswoGeaendert)
         ShowError(QStringLiteral("Die Abrechnung wurde inzwischen an einem anderen Arbeitsplatz geändert und nicht "
                                  "gespeichert. Bitte aktualisieren Sie die Liste."));

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "components/common/kept_icons.h"
 #include "components/grid/db_grid.h"
@@ -263,6 +264,13 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::setupDetails()
     liste->setObjectName(QStringLiteral("Panel_Rechnungen"));
     auto* spalte = new QVBoxLayout(liste);
     spalte->setContentsMargins(0, 0, 0, 0);
+    // Says, after a click on a row's box that the filter does not allow, what the filter needs.
+    m_auswahlHinweis = new QLabel(liste);
+    m_auswahlHinweis->setObjectName(QStringLiteral("Label_AuswahlHinweis"));
+    m_auswahlHinweis->setWordWrap(true);
+    m_auswahlHinweis->setContentsMargins(4, 2, 4, 2);
+    m_auswahlHinweis->hide();
+    spalte->addWidget(m_auswahlHinweis);
     spalte->addWidget(ZorvDevDbGrid_Masterdata(), 1);
     QSplitter* splitter = Splitter_Filterpanel();
     splitter->insertWidget(0, Panel_Filter());
@@ -575,8 +583,14 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::UpdateExportActions()
     Action("Action_KundeAnzeigen")->setEnabled(!leer);
     const RechnungsFilter filter = Filter();
     const auto on = [this](const char* name) { return CheckBox(QLatin1String(name))->isChecked(); };
-    setExportEnabled(ExportErlaubt(filter, on("CheckBox_Konto1"), on("CheckBox_Konto2"), on("CheckBox_Konto3"),
-                                   on("CheckBox_AndereKonten"), leer));
+    const bool erlaubt = ExportErlaubt(filter, on("CheckBox_Konto1"), on("CheckBox_Konto2"), on("CheckBox_Konto3"),
+                                       on("CheckBox_AndereKonten"), leer);
+    setExportEnabled(erlaubt);
+    // A hint shown follows the filter and goes once the filter allows the selection.
+    if (erlaubt || leer)
+        m_auswahlHinweis->hide();
+    else if (m_auswahlHinweis->isVisible())
+        m_auswahlHinweis->setText(AuswahlHinweis());
     Money summe;
     if (m_liste.active()) {
         const Field& betrag = m_liste.fieldByName(QStringLiteral("ZahlungsBetrag"));
@@ -609,11 +623,36 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::showDetails()
     m_kunde->setText(leer ? QString() : GetKundeText(m_liste));
 }
 
+QString TFRAME_VERTRAEGE_RECHNUNGEN::AuswahlHinweis() const
+{
+    const auto on = [this](const char* name) { return CheckBox(QLatin1String(name))->isChecked(); };
+    return ExportHinweis(Filter(), on("CheckBox_Konto1"), on("CheckBox_Konto2"), on("CheckBox_Konto3"),
+                         on("CheckBox_AndereKonten"));
+}
+
 void TFRAME_VERTRAEGE_RECHNUNGEN::ToggleSelection()
 {
-    if (!Action("Action_ToggleSelection")->isEnabled())
+    if (!Action("Action_ToggleSelection")->isEnabled()) {
+        showAuswahlHinweis();
         return;
+    }
     m_anzahlAusgewaehlt = ::ToggleSelection(m_liste, m_anzahlAusgewaehlt);
+}
+
+void TFRAME_VERTRAEGE_RECHNUNGEN::showAuswahlHinweis()
+{
+    if (!m_liste.active() || m_liste.isEmpty())
+        return;
+    const QString hinweis = AuswahlHinweis();
+    if (hinweis.isEmpty())
+        return;
+    m_auswahlHinweis->setText(hinweis);
+    m_auswahlHinweis->show();
+    // And at the box the user clicked or pressed Space on.
+    TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
+    const QModelIndex current = grid->currentIndex();
+    const QRect box = grid->visualRect(grid->model()->index(current.isValid() ? current.row() : 0, 0));
+    QToolTip::showText(grid->viewport()->mapToGlobal(box.center()), hinweis, grid->viewport(), box);
 }
 
 void TFRAME_VERTRAEGE_RECHNUNGEN::ExtSelectAllExecute()

@@ -50,7 +50,11 @@ public:
     // What the check boxes, the payment day and the search edit say now.
     RechnungsFilter Filter() const;
 
+    // Turns the current row's mark over; while the filter allows no selection, says what it needs.
     void ToggleSelection();
+    // What the filter needs before rows can be selected for a direct debit; empty when nothing.
+    QString AuswahlHinweis() const;
+    QLabel* Label_AuswahlHinweis() const { return m_auswahlHinweis; }
     void EditRechnung();
     // Opens the customer of the current row; with `vertrag`, with its contract chosen.
     void KundeAnzeigen(bool vertrag);
@@ -88,6 +92,7 @@ private:
     void applyFilter();
     void showDetails();
     void setExportEnabled(bool allowed);
+    void showAuswahlHinweis();
     RechnungsAuswahl auswahl() const;
     void runExport(bool sepa);
 
@@ -104,6 +109,7 @@ private:
     QLabel* m_dienstleister = nullptr;
     QLabel* m_vertrag = nullptr;
     QLabel* m_kunde = nullptr;
+    QLabel* m_auswahlHinweis = nullptr;
     QToolButton* m_exportButton = nullptr;
     QToolButton* m_editButton = nullptr;
     // The export button's images: the export allowed by the list's filters, or not.

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "contracts/invoices/invoice_values.h"
 #include "data/core/sql_literals.h"
 
 namespace {
@@ -26,6 +27,15 @@ const QString kVertragJoins =
                    "LEFT JOIN tab_vertragsmodelle m ON m.VM_ID = v.VM_ID "
                    "LEFT JOIN tab_bankverbindungen bd ON bd.BK_ID = v.BK_ID_Dienstleister AND bd.Standort_ID = 1 "
                    "LEFT JOIN tab_bankverbindungen bk ON bk.BK_ID = v.BK_ID AND bk.Standort_ID = v.StandortID");
+
+// The texts of the columns "Status" and "ZA" of stored rows, as the list shows them.
+QString TextSpalte(const QString& column, QString (*text)(int), const char* name)
+{
+    QString sql = QStringLiteral("CASE ") + column;
+    for (int value = 1; value <= 4; ++value)
+        sql += QStringLiteral(" WHEN %1 THEN ").arg(value) + sqlfString(text(value));
+    return sql + QStringLiteral(" ELSE ") + sqlfString(text(0)) + QStringLiteral(" END AS ") + QLatin1String(name);
+}
 
 QString VertragsAuswahl(const RechnungsAuswahl& auswahl)
 {
@@ -92,6 +102,8 @@ QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
         "SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, IFNULL(%1 + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
         "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, r.StatusDatum, "
         "r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ");
+    const QString texte = QStringLiteral(", ") + TextSpalte(QStringLiteral("r.Status"), &StatusText, "StatusText") +
+                          QStringLiteral(", ") + TextSpalte(QStringLiteral("r.ZahlungsArt"), &ZahlungWie, "ZahlungWie");
     const QString bedingung = QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl);
     const QString ordnung = QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
     if (!auswahl.bezahlte) {
@@ -103,14 +115,16 @@ QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
         return spalten.arg(kette.arg(QStringLiteral("r.Vertrag_ID"), QStringLiteral("r.Standort_ID"),
                                      QStringLiteral(" AND p.IntervallEnde < r.IntervallEnde"))) +
                kVertragSpalten + kette.arg(QStringLiteral("v.Rezept_ID"), QStringLiteral("v.StandortID"), QString()) +
-               QStringLiteral(" AS EndOfLastIntervall FROM tab_vertraege_rechnungen r JOIN tab_vertraege v "
+               QStringLiteral(" AS EndOfLastIntervall") + texte +
+               QStringLiteral(" FROM tab_vertraege_rechnungen r JOIN tab_vertraege v "
                               "ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
                kVertragJoins + bedingung + QStringLiteral(" AND r.Status <> 4") + ordnung;
     }
     // Every invoice: the period begins the day after the contract's previous invoice, one window
     // over the invoices instead of a subquery per row.
-    return spalten.arg(QStringLiteral("r.VorigesEnde")) + kVertragSpalten +
-           QStringLiteral("l.EndOfLastIntervall FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, "
+    return spalten.arg(QStringLiteral("r.VorigesEnde")) + kVertragSpalten + QStringLiteral("l.EndOfLastIntervall") +
+           texte +
+           QStringLiteral(" FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, "
                           "Standort_ID ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen) r "
                           "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
            kLetztesEndeJoin + kVertragJoins + bedingung + ordnung;
@@ -118,12 +132,17 @@ QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
 
 QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
 {
+    // In the list's columns: the run fills the period, amount, status and texts of each row in place.
     const QString datum = sqlfDate(true, auswahl.abrechnungsDatum);
-    return QStringLiteral("SELECT v.Rezept_ID AS Vertrag_ID, v.StandortID, v.StandortID AS Standort_ID, "
-                          "v.ZahlungsIntervall, v.ZahlungsArt, TRIM(IFNULL(v.BK_ID, '')) AS BKID_Kunde, "
-                          "TRIM(IFNULL(v.BK_ID_Dienstleister, '')) AS BKID_Dienstleister, ") +
-           kVertragSpalten + QStringLiteral("l.EndOfLastIntervall FROM tab_vertraege v ") + kLetztesEndeJoin +
-           kVertragJoins +
+    return QStringLiteral(
+               "SELECT 0 AS FSEL, v.Rezept_ID AS Vertrag_ID, v.StandortID AS Standort_ID, "
+               "NULL AS IntervallBeginn, NULL AS IntervallEnde, v.ZahlungsIntervall, NULL AS ZahlungsBetrag, "
+               "v.ZahlungsArt, 1 AS Status, NULL AS StatusDatum, NULL AS RechnungsDatum, "
+               "TRIM(IFNULL(v.BK_ID, '')) AS BKID_Kunde, "
+               "TRIM(IFNULL(v.BK_ID_Dienstleister, '')) AS BKID_Dienstleister, ") +
+           kVertragSpalten +
+           QStringLiteral("l.EndOfLastIntervall, NULL AS StatusText, NULL AS ZahlungWie FROM tab_vertraege v ") +
+           kLetztesEndeJoin + kVertragJoins +
            QStringLiteral(" WHERE v.ZahlungsIntervall <> 0 AND v.ZahlungsArt <> 0 AND v.GueltigAb IS NOT NULL "
                           "AND v.GueltigAb <= ") +
            datum + QStringLiteral(" AND ") + VertragsAuswahl(auswahl) +
@@ -149,10 +168,24 @@ QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort)
            bedingungen.join(QStringLiteral(" OR ")) + u')';
 }
 
-QString VertragsKostenSql(const QString& vertragBedingung, const QDate& abrechnungsDatum)
+QString VertragsKostenSql(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum)
 {
+    // Packages of 100 contracts of one location, joined by OR: one statement however many.
+    constexpr qsizetype kJePaket = 100;
+    QStringList pakete;
+    for (auto it = vertraegeJeStandort.cbegin(); it != vertraegeJeStandort.cend(); ++it) {
+        for (qsizetype von = 0; von < it.value().size(); von += kJePaket) {
+            QStringList ids;
+            for (const QString& id : it.value().mid(von, kJePaket))
+                ids << sqlfString(id);
+            pakete << QStringLiteral("(Standort_ID = ") + sqlfInteger(it.key()) +
+                          QStringLiteral(" AND Vertrag_ID IN (") + ids.join(u',') + QStringLiteral("))");
+        }
+    }
+    if (pakete.isEmpty())
+        pakete << QStringLiteral("0");
     return QStringLiteral("SELECT Vertrag_ID, Standort_ID, Kosten_Intervall, Kosten_Betrag, Kosten_Von, Kosten_Bis "
                           "FROM tab_vertraege_kosten WHERE Kosten_Intervall > 0 AND Kosten_Betrag > 0 "
                           "AND (Kosten_Von IS NULL OR Kosten_Von <= ") +
-           sqlfDate(true, abrechnungsDatum) + QStringLiteral(") AND (") + vertragBedingung + u')';
+           sqlfDate(true, abrechnungsDatum) + QStringLiteral(") AND (") + pakete.join(QStringLiteral(" OR ")) + u')';
 }

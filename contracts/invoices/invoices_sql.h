@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "data/domain/user_locations.h"
 
@@ -43,14 +44,16 @@ QString BankverbindungSql(const QString& bkId, int standort);
 // How many rows of a contract are running (istFertig 0).
 QString LaufendeVertraegeSql(const QString& vertragId, int standort);
 
-// Every stored invoice of the selected contracts with the list's columns (FSEL 2), ordered by
-// IntervallEnde and Kunde.
+// Every stored invoice of the selected contracts with the list's columns (FSEL 2, the texts of
+// status and payment kind), ordered by IntervallEnde and Kunde.
 QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl);
 // The contracts due at the billing date (never billed, or billed to a day before it), ordered by
-// EndOfLastIntervall and Kunde; the location comes a second time as Standort_ID.
+// EndOfLastIntervall and Kunde: in the list's columns and their order, FSEL 0 and status 1, with
+// NULL where the run computes the row's period, amount and texts.
 QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl);
 // The customers (StandortID, Kunden_ID) among the given ones, by location, that have an invoice
 // paid or to be paid by direct debit at their location: the others' next debit is their first.
 QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort);
-// The cost rows that count at the billing date for the contracts the condition names.
-QString VertragsKostenSql(const QString& vertragBedingung, const QDate& abrechnungsDatum);
+// The cost rows that count at the billing date for the contracts of each location (packages of
+// 100 contracts joined by OR; nothing for none).
+QString VertragsKostenSql(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum);

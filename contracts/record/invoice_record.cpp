@@ -1,13 +1,17 @@
 #include "contracts/record/invoice_record.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <utility>
 
 #include "contracts/invoices/invoice_values.h"
+#include "contracts/invoices/invoices_sql.h"
 #include "contracts/record/contract_values.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/session/global_db_values.h"
 
 namespace {
@@ -64,6 +68,114 @@ qint64 DeleteRechnungWo(DbConnection& db, const VertragRechnung& rechnung, const
     return db.execute(QStringLiteral("DELETE FROM tab_vertraege_rechnungen") + bedingung, binds);
 }
 
+constexpr qsizetype kJeAnweisung = 500;
+
+QString Platzhalter(qsizetype anzahl)
+{
+    QStringList zeichen;
+    zeichen.reserve(anzahl);
+    for (qsizetype i = 0; i < anzahl; ++i)
+        zeichen << QStringLiteral("?");
+    return zeichen.join(QStringLiteral(", "));
+}
+
+QString VertragsSchluessel(const QString& vertragId, int standort)
+{
+    return vertragId.trimmed() + u'/' + QString::number(standort);
+}
+
+// The ids `id` gives of the rows, by location, each once and in ascending order.
+template <class Id> QMap<int, QStringList> IdsJeStandort(const QList<GezeigteRechnung>& rechnungen, Id&& id)
+{
+    QMap<int, QSet<QString>> gesehen;
+    for (const GezeigteRechnung& r : rechnungen)
+        gesehen[r.rechnung.standort].insert(id(r));
+    QMap<int, QStringList> ids;
+    for (auto it = gesehen.cbegin(); it != gesehen.cend(); ++it) {
+        QStringList sortiert(it.value().cbegin(), it.value().cend());
+        sortiert.sort();
+        ids.insert(it.key(), sortiert);
+    }
+    return ids;
+}
+
+QMap<int, QStringList> KundenDerRechnungen(const QList<GezeigteRechnung>& rechnungen)
+{
+    return IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.kundenId; });
+}
+
+// Runs `sql` for each location's ids in packages of kJeAnweisung, in their order: the location and
+// the ids bound, "%1" of `sql` the ids' placeholders. `use` takes each answer.
+template <class Use> void JePaket(DbConnection& db, const QMap<int, QStringList>& ids, const QString& sql, Use&& use)
+{
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        for (qsizetype von = 0; von < it.value().size(); von += kJeAnweisung) {
+            const QStringList teil = it.value().mid(von, kJeAnweisung);
+            QVariantList binds{it.key()};
+            for (const QString& id : teil)
+                binds << id;
+            use(db.select(sql.arg(Platzhalter(teil.size())), binds));
+        }
+    }
+}
+
+// Every write of an invoice first locks all contracts of the invoice's customer: a storno, a later
+// period or another desk's debit of the customer then waits for the write's end, and what the
+// write reads after the lock holds until it commits. The lock comes before any other read of the
+// transaction, so that its reads see what the desk before it committed. Locations and customers
+// in ascending order (the index's), so that two desks never wait for each other in a circle.
+void SperreVertraegeDerKunden(DbConnection& db, const QMap<int, QStringList>& kunden)
+{
+    JePaket(db, kunden,
+            QStringLiteral("SELECT Rezept_ID FROM tab_vertraege FORCE INDEX (Kunde) WHERE StandortID = ? AND "
+                           "Kunden_ID IN (%1) ORDER BY Kunden_ID FOR UPDATE"),
+            [](const SqlRows&) {});
+}
+
+// The latest stored period end of each contract of the rows ("id/location"; none: not stored).
+QHash<QString, QDate> LetztePeriodenEnden(DbConnection& db, const QList<GezeigteRechnung>& rechnungen)
+{
+    QHash<QString, QDate> enden;
+    JePaket(db, IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.rechnung.vertragId; }),
+            QStringLiteral("SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS LetztesEnde FROM "
+                           "tab_vertraege_rechnungen WHERE Standort_ID = ? AND Vertrag_ID IN (%1) "
+                           "GROUP BY Vertrag_ID, Standort_ID"),
+            [&enden](const SqlRows& rows) {
+                for (const QVariantList& row : rows.rows)
+                    enden.insert(VertragsSchluessel(row.value(0).toString(), row.value(1).toInt()),
+                                 row.value(2).toDate());
+            });
+    return enden;
+}
+
+// A due row follows the latest period the list showed: another desk's later period or storno of
+// that one makes its period wrong.
+bool PeriodeWieGezeigt(const GezeigteRechnung& r, const QHash<QString, QDate>& enden)
+{
+    if (r.listenStatus != rsFaellig)
+        return true;
+    return enden.value(VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort)) == r.letztesEnde;
+}
+
+// The customers of the rows were debited before exactly as the file says.
+bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>& kunden,
+                                 const QSet<QString>& lastschriftVorher)
+{
+    QSet<QString> jetzt;
+    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden));
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        jetzt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
+                                      rows.value(i, QStringLiteral("Kunden_ID")).toString()));
+    for (auto it = kunden.cbegin(); it != kunden.cend(); ++it) {
+        for (const QString& id : it.value()) {
+            const QString kunde = KundenSchluessel(it.key(), id);
+            if (jetzt.contains(kunde) != lastschriftVorher.contains(kunde))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void InsertRechnung(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,
@@ -87,46 +199,73 @@ void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung)
     (void)DeleteRechnungWo(db, rechnung, nullptr);
 }
 
-StatusSchreiben StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus, int listArt,
-                                    int neuerStatus, int neueArt, const QDate& abrechnungsDatum)
+QString KundenSchluessel(int standort, const QString& kundenId)
 {
-    const GezeigteRechnung gezeigt{rechnung, listStatus, listArt};
-    const auto ergebnis = [](bool geschrieben) {
-        return geschrieben ? StatusSchreiben::Gespeichert : StatusSchreiben::AnderswoGeaendert;
-    };
+    return QString::number(standort) + u'/' + kundenId.trimmed();
+}
+
+StatusSchreiben StoreRechnungStatus(DbConnection& db, const GezeigteRechnung& gezeigt, int neuerStatus, int neueArt,
+                                    const QDate& abrechnungsDatum)
+{
+    const VertragRechnung& rechnung = gezeigt.rechnung;
+    const int listStatus = gezeigt.listenStatus;
     if (neuerStatus == rsStorno) {
         if (listStatus <= rsFaellig)
             return StatusSchreiben::Unveraendert;
-        return ergebnis(DeleteRechnungWo(db, rechnung, &gezeigt) == 1);
-    }
-    if (neuerStatus < rsGefordert || neuerStatus > rsBezahlt)
+    } else if (neuerStatus < rsGefordert || neuerStatus > rsBezahlt ||
+               (listStatus != rsFaellig && neuerStatus == listStatus && neueArt == gezeigt.listenArt)) {
         return StatusSchreiben::Unveraendert;
-    if (listStatus == rsFaellig) {
-        // A period stored meanwhile (another desk's debit) is a duplicate key.
+    }
+    Transaction transaction(db);
+    SperreVertraegeDerKunden(db, KundenDerRechnungen({gezeigt}));
+    const QDate letztesEnde =
+        LetztePeriodenEnden(db, {gezeigt}).value(VertragsSchluessel(rechnung.vertragId, rechnung.standort));
+    bool geschrieben = false;
+    if (neuerStatus == rsStorno) {
+        // Only the latest period: the next runs begin after it, so an earlier one would never be
+        // billed again.
+        geschrieben = letztesEnde == rechnung.intervallEnde && DeleteRechnungWo(db, rechnung, &gezeigt) == 1;
+    } else if (listStatus == rsFaellig) {
+        // Its period follows the latest one shown; the same period stored meanwhile (another desk's
+        // debit) is a duplicate key.
         try {
-            InsertRechnung(db, rechnung, neuerStatus, neueArt, abrechnungsDatum);
+            if (letztesEnde == gezeigt.letztesEnde) {
+                InsertRechnung(db, rechnung, neuerStatus, neueArt, abrechnungsDatum);
+                geschrieben = true;
+            }
         } catch (const DbError& e) {
-            if (e.nativeCode() == kServerDuplicateKey)
-                return StatusSchreiben::AnderswoGeaendert;
-            throw;
+            if (e.nativeCode() != kServerDuplicateKey)
+                throw;
         }
-        return StatusSchreiben::Gespeichert;
+    } else {
+        geschrieben = UpdateRechnungWo(db, rechnung, neuerStatus, neueArt, abrechnungsDatum, &gezeigt) == 1;
     }
-    if (neuerStatus == listStatus && neueArt == listArt)
-        return StatusSchreiben::Unveraendert;
-    return ergebnis(UpdateRechnungWo(db, rechnung, neuerStatus, neueArt, abrechnungsDatum, &gezeigt) == 1);
+    if (!geschrieben)
+        return StatusSchreiben::AnderswoGeaendert;
+    transaction.commit();
+    return StatusSchreiben::Gespeichert;
 }
 
-bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus, int listenArt,
-                                const QDate& abrechnungsDatum)
+bool RechnungLastschriftBezahlt(DbConnection& db, const GezeigteRechnung& gezeigt, const QDate& abrechnungsDatum)
 {
-    return RechnungenLastschriftBezahlt(db, {{rechnung, listenStatus, listenArt}}, abrechnungsDatum);
+    return RechnungenLastschriftBezahlt(db, {gezeigt}, abrechnungsDatum);
 }
 
 bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
-                                  const QDate& abrechnungsDatum)
+                                  const QDate& abrechnungsDatum, const QSet<QString>* lastschriftVorher)
 {
-    constexpr qsizetype kJeAnweisung = 500;
+    if (rechnungen.isEmpty())
+        return true;
+    Transaction transaction(db);
+    const QMap<int, QStringList> kunden = KundenDerRechnungen(rechnungen);
+    SperreVertraegeDerKunden(db, kunden);
+    const QHash<QString, QDate> enden = LetztePeriodenEnden(db, rechnungen);
+    for (const GezeigteRechnung& r : rechnungen) {
+        if (!PeriodeWieGezeigt(r, enden))
+            return false;
+    }
+    if (lastschriftVorher && !ErstlastschriftenWieGezeigt(db, kunden, *lastschriftVorher))
+        return false;
     // Due invoices are inserted (a period stored meanwhile is a duplicate key), stored ones
     // updated while they have the status and kind shown: every row must be written.
     QMap<std::pair<int, int>, QList<VertragRechnung>> nachStand;
@@ -169,6 +308,7 @@ bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung
                 return false;
         }
     }
+    transaction.commit();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include "data/core/money.h"
@@ -32,34 +33,49 @@ void UpdateRechnung(DbConnection& db, const VertragRechnung& rechnung, int statu
 // Storno: deletes the stored invoice.
 void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung);
 
-// What a status write of the status dialog did.
-enum class StatusSchreiben {
-    Unveraendert,     // nothing to write
-    Gespeichert,      // written
-    AnderswoGeaendert // the row no longer holds what the list showed: nothing written
-};
-// What the status dialog chose for an invoice shown with listStatus and listArt: status 2 to 4
-// stores a due invoice or changes a stored one (when status or kind differ), 5 deletes it. Each
-// takes effect only while the row still holds the status and kind the list showed (a due row:
-// while its period is not stored), so a desk never undoes or repeats another desk's debit.
-[[nodiscard]] StatusSchreiben StoreRechnungStatus(DbConnection& db, const VertragRechnung& rechnung, int listStatus,
-                                                  int listArt, int neuerStatus, int neueArt,
-                                                  const QDate& abrechnungsDatum);
-
-// Stores the invoice as paid by direct debit at the billing date, but only while it still has the
-// status and kind the list showed (status 1: not stored yet); false when another desk changed or
-// stored it.
-[[nodiscard]] bool RechnungLastschriftBezahlt(DbConnection& db, const VertragRechnung& rechnung, int listenStatus,
-                                              int listenArt, const QDate& abrechnungsDatum);
-// The same for the invoices of one export, a statement for up to 500 of them; false when another
-// desk changed or stored any (the caller's transaction takes back what was written).
+// A row of the invoices list as it was shown: the invoice, its status and kind, the latest period
+// end stored for its contract (invalid: none) and the contract's customer.
 struct GezeigteRechnung {
     VertragRechnung rechnung;
     int listenStatus = 0;
     int listenArt = 0;
+    QDate letztesEnde;
+    QString kundenId;
 };
+
+// What a status write of the status dialog did.
+enum class StatusSchreiben {
+    Unveraendert,     // nothing to write
+    Gespeichert,      // written
+    AnderswoGeaendert // the contract's invoices no longer hold what the list showed: nothing written
+};
+// What the status dialog chose for a shown invoice: status 2 to 4 stores a due invoice or changes a
+// stored one (when status or kind differ), 5 deletes it. Each takes effect only while the row still
+// holds the status and kind the list showed, a due row only while the contract's latest stored
+// period is the one shown (its period follows that one), and a storno only while no later period
+// of the contract is stored (the next runs begin after the latest one). So a desk never undoes,
+// repeats or skips another desk's debit. One transaction that first locks the customer's contracts.
+[[nodiscard]] StatusSchreiben StoreRechnungStatus(DbConnection& db, const GezeigteRechnung& gezeigt, int neuerStatus,
+                                                  int neueArt, const QDate& abrechnungsDatum);
+
+// "<location>/<customer>": a customer as the first debit counts them (every contract of the customer
+// at the location).
+QString KundenSchluessel(int standort, const QString& kundenId);
+
+// Stores the invoice as paid by direct debit at the billing date, but only while it still has the
+// status and kind the list showed (status 1: not stored yet, and the contract's latest stored period
+// as shown); false when another desk changed or stored it.
+[[nodiscard]] bool RechnungLastschriftBezahlt(DbConnection& db, const GezeigteRechnung& gezeigt,
+                                              const QDate& abrechnungsDatum);
+// The same for the invoices of one export, a statement for up to 500 of them, after locking the
+// contracts of their customers; false when another desk changed or stored any, or, with
+// `lastschriftVorher` (the customers, as KundenSchluessel, that a SEPA file took as debited before:
+// their debits are recurring, the others' first one FRST), when a customer of the rows was debited
+// meanwhile or lost his earlier debit, so that the file would say FRST or RCUR wrongly. Writes
+// nothing then (a transaction of its own, or the caller's, which it spoils).
 [[nodiscard]] bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
-                                                const QDate& abrechnungsDatum);
+                                                const QDate& abrechnungsDatum,
+                                                const QSet<QString>* lastschriftVorher = nullptr);
 
 // No invoice by direct debit is stored for any contract of the customer at the location.
 bool IsErstlastschrift(DbConnection& db, int standort, const QString& kundenId);

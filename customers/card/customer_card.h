@@ -164,6 +164,8 @@ public:
     // The prescription tabs discard their changes, the contract tabs reload.
     void CancelAllRezepte();
     void CancelAllVertraege();
+    // The customer's bank accounts changed: every open contract reads its account lists again.
+    void BankverbindungenAnVertraege();
     // The person line and address lines of the loaded customer.
     QString PersonText() const;
     QString AddressText() const;

@@ -326,6 +326,9 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::EditBankverbindung(const QString& bkId
                                            m_kunde->fieldByName(QStringLiteral("Name_1")).asString()),
                           QString::number(Session().standort)))
         return;
-    if (RunModal(dialog) == QDialog::Accepted)
-        LoadBankverbindungen(KundenID());
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    LoadBankverbindungen(KundenID());
+    // The open contracts offer the account at once ("Konto:" of a direct debit).
+    BankverbindungenAnVertraege();
 }

@@ -432,6 +432,14 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelAllVertraege()
     }
 }
 
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::BankverbindungenAnVertraege()
+{
+    for (QWidget* widget : m_vertragTabs->Frames()) {
+        if (ContractFrame* frame = AsVertragFrame(widget))
+            frame->BankverbindungenGeaendert();
+    }
+}
+
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::AddServiceTabReports()
 {
     if (PrescriptionFrame* frame = ActiveRezeptFrame()) {

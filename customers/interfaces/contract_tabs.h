@@ -63,6 +63,8 @@ public:
     virtual Dataset& Vertragskosten() = 0;
     // The reports the frame brings along for the card's report list (the contract sheet).
     virtual std::vector<PrescriptionReportText> BuiltInReports() const { return {}; }
+    // The card stored a bank account of the customer: the frame's lists of his accounts follow.
+    virtual void BankverbindungenGeaendert() {}
 };
 
 // ---- the factory and the new-contract dialog the card calls

@@ -78,3 +78,23 @@ SELECT Rezept_ID, 1, 1, 1, 'Monatsbeitrag', 39.90, GueltigAb, NULL, 12 FROM tab_
 -- The course account collects under the studio's creditor identifier too.
 INSERT INTO systab_global_values (name, value, Standort_ID) VALUES
     ('GID_DL00000001_BK00000641', 'DE98ZZZ09999999999', 0);
+
+-- 660 and 670, new direct debits of this month, debit accounts whose holders' names hold letters
+-- and signs beyond the banks' sets: Özlem Öztürk's husband "Rəşad Əliyev" (the file writes
+-- "Rasad Aliyev") and Paula Pohl's partner "Luca D’Angelo" with a typographic apostrophe
+-- ("Luca D'Angelo").
+INSERT INTO tab_bankverbindungen (BK_ID, Standort_ID, KLM_ID, BLZ, Kontonummer, Kontoinhaber, aktive, Beschreibung,
+                                  Bearb_ID, Bearb_Datum) VALUES
+    ('BK00000666', 1, 'KN00000020', 50010517, '5029384756', 'Rəşad Əliyev', 1, 'Konto des Ehemanns', 1, NOW()),
+    ('BK00000667', 1, 'KN00000021', 37040044, '1122334455', 'Luca D’Angelo', 1, 'Gemeinschaftskonto', 1, NOW());
+INSERT INTO tab_vertraege (Rezept_ID, StandortID, Kunden_ID, VM_ID, Vertragsabschluss, Dienstleister_ID,
+                           BK_ID_Dienstleister, ZahlungsIntervall, ZahlungsArt, Abrechnung_Am, BK_ID,
+                           LastschriftErteilt, LastschriftVon, LastschriftBis, GueltigAb, GueltigBis, istFertig) VALUES
+    ('VG00000660', 1, 'KN00000020', 'VM00000001', @monat, 'DL00000001', 'BK00000001', 12, 2, 1,
+     'BK00000666', 1, @monat, NULL, @monat, NULL, 0),
+    ('VG00000670', 1, 'KN00000021', 'VM00000001', @monat, 'DL00000001', 'BK00000001', 12, 2, 1,
+     'BK00000667', 1, @monat, NULL, @monat, NULL, 0);
+INSERT INTO tab_vertraege_kosten (Vertrag_ID, Standort_ID, Kosten_LFN, Kosten_Grund, Kosten_Bezeichnung, Kosten_Betrag,
+                                  Kosten_Von, Kosten_Bis, Kosten_Intervall)
+SELECT Rezept_ID, 1, 1, 1, 'Monatsbeitrag', 39.90, GueltigAb, NULL, 12 FROM tab_vertraege
+ WHERE Rezept_ID IN ('VG00000660', 'VG00000670');

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,6 +28,7 @@
 #include "contracts_desk_test.h"
 #include "customers/card/card_tab_host.h"
 #include "customers/card/customer_card.h"
+#include "customers/contacts/bank_edit_dialog.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/frame_manager.h"
@@ -38,6 +40,7 @@
 #include "support/server_clock.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/typing.h"
 #include "support/visit_month_checks.h"
 #include "support/waiting.h"
 #include "support/workstation_processes.h"
@@ -62,6 +65,7 @@ protected:
         db().execute(S("DELETE FROM tab_besuchsverlauf_monate WHERE RKV_ID LIKE 'VG00099%'"));
         db().execute(S("DELETE FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID LIKE 'BV00099%'"));
         db().execute(S("DELETE FROM tab_kunden WHERE Kunden_ID=?"), {kKunde});
+        db().execute(S("DELETE FROM tab_bankverbindungen WHERE KLM_ID=?"), {kKunde});
         db().execute(S("DELETE FROM tab_vertragsmodelle WHERE VM_ID='VM00099001'"));
         standort = Session().standort;
         const Rows rows(db());
@@ -622,6 +626,42 @@ TEST_F(ContractEditorTest, EveryListOfTheDataPageOpensWithItsEntries)
                                 "DBLookupComboBox_DienstleisterKonto", "DBLookupComboBox_Verordnung",
                                 "DBLookupComboBox_EndetMitVO", "DBLookupComboBox_Zahlweise", "DBLookupComboBox_Konto",
                                 "DBLookupComboBox_AbrechnenAm"});
+}
+
+// An account added in the customer's bank data while the contract is open as a tab is offered in
+// "Konto:" at once: the user types it into the bank dialog and picks it by the list's arrow.
+TEST_F(ContractEditorTest, TheAccountListFollowsTheCardsBankAccounts)
+{
+    Rows(db())
+        .bankAccount(S("BK00099001"), kKunde)
+        .at(standort)
+        .set({{"BLZ", S("37040044")}, {"Kontonummer", S("532013000")}})
+        .insert();
+    open();
+    host->area.resize(1200, 800);
+    ASSERT_TRUE(ShowSettled(host->area));
+    frame->ShowPage(S("Verwaltung"));
+    auto* konto = frame->findChild<QComboBox*>(S("DBLookupComboBox_Konto"));
+    ASSERT_NE(konto, nullptr);
+    EXPECT_EQ(OpenDropDown(konto).rows, QStringList{S("BLZ 37040044 / KTO 532013000")});
+
+    // "Neue Bankverbindung" of the card: account number and bank code typed, saved.
+    PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
+        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Kontonummer")), S("648489890"));
+        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_BLZ")), S("50010517"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Speichern")), Qt::LeftButton);
+        return dialog.result();
+    });
+    card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    const QString neu =
+        db().scalar(S("SELECT BK_ID FROM tab_bankverbindungen WHERE KLM_ID=? AND Kontonummer='648489890'"), {kKunde})
+            .toString();
+    ASSERT_FALSE(neu.isEmpty());
+
+    ASSERT_TRUE(PickFromDropDown(konto, S("BLZ 50010517 / KTO 648489890")));
+    EXPECT_EQ(vertrag().fieldByName(S("BK_ID")).asString(), neu);
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT BK_ID FROM tab_vertraege WHERE Rezept_ID=?"), neu);
 }
 
 // Under "aktuelle Forderungen" a message takes the place of the period and amount: no two texts

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "contracts/invoices/debit_export.h"
+#include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/record/contract_values.h"
 #include "data/domain/sepa_writer.h"
 #include "invoice_db_test.h"
@@ -311,6 +312,103 @@ TEST_F(DebitExportTest, TwoDesksNeverDebitTwice)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
+// Desk B on a fresh list of 10 March: "debit <contract>" puts the contract's due invoice into a SEPA
+// file, "storno <contract>" cancels its latest stored invoice.
+const bool g_debitCustomer = RegisterWorkstationRole("contract-debit-customer", [](const WorkstationContext& context) {
+    DbConnection db(S("mvt_debit_customer"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    const QStringList action = context.arguments.value(2).split(u' ');
+    const QDate datum = D("2025-03-10");
+    Dataset liste;
+    LoadDeskListe(db, datum, liste);
+    context.ready();
+    const bool debit = action.value(0) == S("debit");
+    for (liste.first(); !liste.eof(); liste.next()) {
+        const bool faellig = liste.fieldByName(S("Status")).asInteger() == rsFaellig;
+        if (liste.fieldByName(S("Vertrag_ID")).asString() == action.value(1) && faellig == debit)
+            break;
+    }
+    if (liste.eof())
+        return 2;
+    if (!debit)
+        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsStorno, zaLastschrift, datum) ==
+                       StatusSchreiben::Gespeichert
+                   ? 0
+                   : 1;
+    liste.edit();
+    liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
+    liste.post();
+    VertragLastschriftExport run(db, liste, datum);
+    run.serverNow = [] { return kServerNow; };
+    run.ExportSEPA(QDir(context.arguments.value(1)).filePath(S("b.xml")));
+    return run.bezahlt() == 1 ? 0 : 1;
+});
+
+// Anna's debits go into desk A's file as her first (FRST) or as recurring ones (RCUR) by what A read
+// before the walk. While A's export runs, desk B debits her for the first time with another
+// contract, or cancels the one debit she had: A's file would then say FRST a second time, or RCUR
+// without a debit before. A's export stores nothing and leaves no file; read again, it goes through
+// with the right one.
+TEST_F(DebitExportTest, AFirstDebitGoesOnlyWhileNoOtherDeskDebitedTheCustomer)
+{
+    contract("VG00000001", "2025-02-01", 12, "30.00", 12);
+    contract("VG00000002", "2025-03-01", 12, "16.45", 12);
+    const struct {
+        const char* what;
+        bool debitedInFebruary; // VG00000001's February, paid by direct debit
+        const char* deskA;      // the contract A debits
+        const char* deskB;
+        const char* fileAfterRefresh;
+    } cases[] = {
+        {"B debits Anna first", false, "VG00000001", "debit VG00000002", "_FLAS.xml"},
+        {"B cancels Anna's only debit", true, "VG00000002", "storno VG00000001", "_ELAS.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+        if (c.debitedInFebruary)
+            InsertRechnung(db(), rechnung("VG00000001", "2025-02-28"), rsBezahlt, zaLastschrift, D("2025-02-10"));
+        const auto selectA = [this, &c] {
+            due("2025-03-10");
+            for (liste.first(); !liste.eof(); liste.next()) {
+                liste.edit();
+                liste.fieldByName(S("FSEL")).setValue(
+                    int(liste.fieldByName(S("Vertrag_ID")).asString() == S(c.deskA) ? fsAusgewaehlt : fsAuswaehlbar));
+                liste.post();
+            }
+        };
+        selectA();
+        QTemporaryDir shared;
+        QTemporaryDir own;
+        VertragLastschriftExport run = exporter();
+        // The other desk works while A's walk lets events run (its progress).
+        run.fortschritt = [&](int) {
+            EXPECT_TRUE(AllWorkstationsSucceeded(
+                RunWorkstationProcesses(S("contract-debit-customer"), 1, {databaseName(), shared.path(), S(c.deskB)})));
+        };
+        const QStringList afterB = [&] {
+            try {
+                run.ExportSEPA(own.filePath(S("a.xml")));
+                ADD_FAILURE() << "desk A's export went through: " << FilesIn(own.path()).join(u' ').toStdString();
+            } catch (const DataError& e) {
+                EXPECT_TRUE(e.message().contains(S("Bitte aktualisieren Sie die Liste."))) << e.message().toStdString();
+            }
+            return stored();
+        }();
+        EXPECT_TRUE(FilesIn(own.path()).isEmpty());
+        EXPECT_EQ(afterB.filter(S(c.deskA)).filter(S("2025-03-10")), QStringList());
+
+        selectA();
+        VertragLastschriftExport again = exporter();
+        try {
+            EXPECT_EQ(again.ExportSEPA(own.filePath(S("a.xml"))),
+                      QStringList{own.filePath(S("a") + S(c.fileAfterRefresh))});
+        } catch (const DataError& e) {
+            ADD_FAILURE() << "read again: " << e.message().toStdString();
+        }
+    }
+}
+
 // Names beyond the character sets of the banks: other Latin letters lose their marks, any other
 // character is replaced, and a name with nothing left is refused. The SEPA files pass the schema
 // and hold only letters, digits, blanks and / - ? : ( ) . , ' +.
@@ -327,6 +425,9 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
         {"Anna", "<Test>", "Anna Test", "ANNA  TEST"},
         {"Jo", "\"Jojo\" Meier", "Jo Jojo Meier", "JO  JOJO  MEIER"},
         {"Lea 😀", "Kühn", "Lea Kuehn", "LEA   K]HN"},
+        {"Rəşad", "Əliyev", "Rasad Aliyev", "RASAD ALIYEV"},
+        {"Luca", "D’Angelo", "Luca D'Angelo", "LUCA D ANGELO"},
+        {"Jens", "Mül\u00ADler-Ørsted", "Jens Mueller-Orsted", "JENS M]LLER-ORSTED"},
         {"Иван", "Петров", nullptr, nullptr},
         {"Γιώργος", "Παπάς", nullptr, nullptr},
     };

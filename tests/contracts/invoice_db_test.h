@@ -11,6 +11,20 @@
 #include "support/test_database.h"
 #include "support/text.h"
 
+// A desk's list of the provider's first account at the billing date, as a workstation role reads
+// it: the stored invoices (with `gespeicherte`) and the due ones.
+inline void LoadDeskListe(DbConnection& db, const QDate& datum, Dataset& liste, bool gespeicherte = true)
+{
+    RechnungsAuswahl auswahl;
+    auswahl.dienstleisterId = S("DL00000001");
+    auswahl.bk1 = S("BK00000001");
+    auswahl.abrechnungsDatum = datum;
+    DefineRechnungsListe(liste);
+    if (gespeicherte)
+        LoadRechnungen(db, auswahl, liste);
+    LoadFaelligeVertraege(db, auswahl, liste);
+}
+
 // Provider DL00000001 with its account BK00000001 (BK2_ID names BK00000009, which does not
 // exist), customer Anna Müller with her account BK00000002, and helpers for her contracts.
 class InvoiceDbTest : public DbTest {

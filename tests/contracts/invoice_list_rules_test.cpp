@@ -131,6 +131,43 @@ TEST(InvoiceListRules, ExportRule)
     EXPECT_FALSE(ExportErlaubt(nothingOpen, true, false, false, false, false));
 }
 
+// The hint names what the filter needs exactly when the rule refuses a list with rows: every one
+// of the 2^12 states of the eight filter boxes and four account boxes.
+TEST(InvoiceListRules, TheExportHintNamesWhatTheRuleNeeds)
+{
+    for (int bits = 0; bits < (1 << 12); ++bits) {
+        const auto on = [bits](int bit) { return (bits >> bit & 1) != 0; };
+        const RechnungsFilter filter{on(0), on(1), on(2), on(3), on(4), on(5), on(6), on(7), 0, 31, {}};
+        const QString hinweis = ExportHinweis(filter, on(8), on(9), on(10), on(11));
+        EXPECT_EQ(hinweis.isEmpty(), ExportErlaubt(filter, on(8), on(9), on(10), on(11), false)) << bits;
+    }
+    const QString bitte = S("Zur Auswahl für die Lastschrift bitte im Filter ");
+    const RechnungsFilter opening; // every status but "bezahlt", every payment kind
+    const struct {
+        RechnungsFilter filter;
+        bool konto1;
+        bool konto2;
+        bool andere;
+        const char* needs;
+    } cases[] = {
+        {opening, true, false, true,
+         "als Zahlungsart nur „Lastschrift“ anhaken und den Haken bei „andere Kontoarten“ entfernen."},
+        {{true, true, true, false, false, true, false, false, 0, 31, {}},
+         true,
+         true,
+         false,
+         "genau ein Konto anhaken (1., 2. oder 3. Konto)."},
+        {{false, false, false, true, false, true, false, false, 0, 31, {}},
+         false,
+         false,
+         false,
+         "„fällig“, „gefordert“ oder „gemahnt“ anhaken, den Haken bei „bezahlt“ entfernen und genau ein Konto "
+         "anhaken (1., 2. oder 3. Konto)."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportHinweis(c.filter, c.konto1, c.konto2, false, c.andere), bitte + S(c.needs)) << c.needs;
+}
+
 TEST(InvoiceListRules, SelectionMarks)
 {
     Dataset liste;

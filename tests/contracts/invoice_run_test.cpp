@@ -176,14 +176,18 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
     EXPECT_EQ(liste.fieldByName(S("KTOKD")).asString(), S("648489890"));
 
     // Paid by direct debit only while it has the status the list showed.
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsGemahnt, zaRechnung, D("2025-02-15")));
-    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), januar, rsGefordert, zaRechnung, D("2025-02-15")));
+    const auto shown = [](const VertragRechnung& r, int status, int art, const QDate& letztesEnde) {
+        return GezeigteRechnung{r, status, art, letztesEnde, S("KN00000001")};
+    };
+    const QDate januarEnde = D("2025-01-31");
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGemahnt, zaRechnung, januarEnde), D("2025-02-15")));
+    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-15")));
     EXPECT_EQ(stored(), S("4 2 30.00 2025-02-15 2025-02-15 BK00000002"));
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsGefordert, zaRechnung, D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-16")));
     // A due row another desk stored meanwhile is not stored twice.
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), januar, rsFaellig, zaLastschrift, D("2025-02-16")));
-    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), rechnung("VG00000001", "2025-02-28"), rsFaellig, zaLastschrift,
-                                           D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsFaellig, zaLastschrift, {}), D("2025-02-16")));
+    EXPECT_TRUE(RechnungLastschriftBezahlt(
+        db(), shown(rechnung("VG00000001", "2025-02-28"), rsFaellig, zaLastschrift, januarEnde), D("2025-02-16")));
 
     // The next period begins the day after the previous invoice.
     LoadRechnungen(db(), auswahl, liste);

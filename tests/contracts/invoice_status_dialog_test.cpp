@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "contracts/invoices/debit_export.h"
 #include "contracts/invoices/invoice_list_rules.h"
@@ -45,13 +48,7 @@ const QDate kStatusDatum = QDate(2025, 3, 10);
 // The stored invoices and the invoices due at the billing date of the provider's first account.
 void LoadListe(DbConnection& db, Dataset& liste)
 {
-    RechnungsAuswahl auswahl;
-    auswahl.dienstleisterId = S("DL00000001");
-    auswahl.bk1 = S("BK00000001");
-    auswahl.abrechnungsDatum = kStatusDatum;
-    DefineRechnungsListe(liste);
-    LoadRechnungen(db, auswahl, liste);
-    LoadFaelligeVertraege(db, auswahl, liste);
+    LoadDeskListe(db, kStatusDatum, liste);
 }
 
 // Desk B on its own list: "debit" puts every row into a SEPA file, "kind" bills every row by
@@ -74,13 +71,49 @@ const bool g_deskB = RegisterWorkstationRole("contract-invoice-desk-b", [](const
         return run.bezahlt() == liste.recordCount() ? 0 : 1;
     }
     for (liste.first(); !liste.eof(); liste.next()) {
-        if (StoreRechnungStatus(db, RechnungAusListe(liste), liste.fieldByName(S("Status")).asInteger(),
-                                liste.fieldByName(S("ZahlungsArt")).asInteger(), rsGefordert, zaRechnung,
-                                kStatusDatum) != StatusSchreiben::Gespeichert)
+        if (StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsGefordert, zaRechnung, kStatusDatum) !=
+            StatusSchreiben::Gespeichert)
             return 1;
     }
     return 0;
 });
+
+// Desk B on its own list of the billing date (argument 2), fresh: its action (argument 1) on
+// VG00000001's due period ("debit" in a SEPA file, "pay" in cash, "demand" by direct debit) or on
+// its latest stored one ("storno").
+const bool g_periodDeskB =
+    RegisterWorkstationRole("contract-invoice-period-desk-b", [](const WorkstationContext& context) {
+        DbConnection db(S("mvt_invoice_period_desk_b"));
+        db.open(TestServerParams(context.arguments.value(0)));
+        const QString action = context.arguments.value(1);
+        const QDate datum = QDate::fromString(context.arguments.value(2), Qt::ISODate);
+        Dataset liste;
+        LoadDeskListe(db, datum, liste);
+        context.ready();
+        const bool storno = action == S("storno");
+        for (liste.first(); !liste.eof(); liste.next()) {
+            const int status = liste.fieldByName(S("Status")).asInteger();
+            if (storno ? status > rsFaellig : status == rsFaellig)
+                break;
+        }
+        if (liste.eof())
+            return 2;
+        if (action == S("debit")) {
+            liste.edit();
+            liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
+            liste.post();
+            VertragLastschriftExport run(db, liste, datum);
+            run.serverNow = [datum] { return QDateTime(datum, QTime(9, 30)); };
+            run.ExportSEPA(QDir(context.arguments.value(3)).filePath(S("b.xml")));
+            return run.bezahlt() == 1 ? 0 : 1;
+        }
+        const int neuerStatus = storno ? int(rsStorno) : action == S("pay") ? int(rsBezahlt) : int(rsGefordert);
+        const int art = action == S("pay") ? int(zaBar) : int(zaLastschrift);
+        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), neuerStatus, art, datum) ==
+                       StatusSchreiben::Gespeichert
+                   ? 0
+                   : 1;
+    });
 
 } // namespace
 
@@ -217,4 +250,102 @@ TEST_F(InvoiceStatusDialogTest, AStatusWriteNeverUndoesAnotherDesksChange)
         EXPECT_EQ(table(), afterB);
         EXPECT_TRUE(QDir(ownFolder.path()).entryList(QDir::Files).isEmpty());
     }
+}
+
+// Desk A's list shows December as the contract's latest invoice and January due. Another desk then
+// stores January (or January and February as one period) or cancels December. A's storno of
+// December would leave a gap the next runs never bill again, A's January (by the status dialog or
+// in a direct-debit file) would follow a period that is gone or overlap a stored one: each writes
+// nothing and asks to refresh.
+TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyWhileTheContractsPeriodsAreAsShown)
+{
+    Rows(db()).globalValue(S("GID_DL00000001_BK00000001"), S("DE98ZZZ09999999999")).insert();
+    contract("VG00000001", "2024-12-01", 12, "30.00", 12);
+    const auto table = [this] {
+        QStringList rows;
+        const SqlRows stored = db().select(S("SELECT IntervallEnde, Status, ZahlungsArt FROM tab_vertraege_rechnungen "
+                                             "ORDER BY IntervallEnde"));
+        for (const QVariantList& row : stored.rows)
+            rows << row.value(0).toDate().toString(Qt::ISODate) +
+                        QStringLiteral(" %1 %2").arg(row.value(1).toInt()).arg(row.value(2).toInt());
+        return rows;
+    };
+    const QDate datum = D("2025-01-10");
+    const struct {
+        const char* deskB;
+        const char* datumB;
+        QStringList afterB;
+        // What desk A then tries: the row by its period's end, the button.
+        std::vector<std::pair<const char*, const char*>> tries;
+    } cases[] = {
+        {"debit", "2025-01-10", {S("2024-12-31 2 2"), S("2025-01-31 4 2")}, {{"2024-12-31", "ButtonStorno"}}},
+        {"pay", "2025-01-10", {S("2024-12-31 2 2"), S("2025-01-31 4 1")}, {{"2024-12-31", "ButtonStorno"}}},
+        {"demand", "2025-01-10", {S("2024-12-31 2 2"), S("2025-01-31 2 2")}, {{"2024-12-31", "ButtonStorno"}}},
+        // Billed on 10 February: January and February in one period.
+        {"demand",
+         "2025-02-10",
+         {S("2024-12-31 2 2"), S("2025-02-28 2 2")},
+         {{"2024-12-31", "ButtonStorno"}, {"2025-01-31", "ButtonGefordert"}, {"2025-01-31", "ButtonBezahlt"}}},
+        {"storno", "2025-01-10", {}, {{"2025-01-31", "ButtonGefordert"}, {"2025-01-31", "ButtonBezahlt"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.deskB) + " " + c.datumB);
+        db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+        InsertRechnung(db(), rechnung("VG00000001", "2024-12-31"), rsGefordert, zaLastschrift, D("2024-12-10"));
+        auswahl.abrechnungsDatum = datum;
+        DefineRechnungsListe(liste);
+        LoadRechnungen(db(), auswahl, liste);
+        LoadFaelligeVertraege(db(), auswahl, liste);
+        ASSERT_EQ(liste.recordCount(), 2);
+        ASSERT_TRUE(liste.locate(S("IntervallEnde"), D("2024-12-31")));
+        ASSERT_TRUE(StornoMoeglich(liste));
+        QTemporaryDir folder;
+        ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(
+            S("contract-invoice-period-desk-b"), 1, {databaseName(), S(c.deskB), S(c.datumB), folder.path()})));
+        ASSERT_EQ(table(), c.afterB);
+
+        for (const auto& [ende, button] : c.tries) {
+            ASSERT_TRUE(liste.locate(S("IntervallEnde"), D(ende))) << ende;
+            PresetDialogs boxes;
+            boxes.answer(DlgButton::Ok);
+            AnswerStatusDialog("Lastschrift", button);
+            EXPECT_FALSE(EditRechnungStatus(liste, S("Movanta"), datum)) << ende << " " << button;
+            EXPECT_TRUE(boxes.wasShown(S("Die Abrechnung wurde inzwischen an einem anderen Arbeitsplatz geändert und "
+                                         "nicht gespeichert. Bitte aktualisieren Sie die Liste.")))
+                << ende << " " << button;
+            EXPECT_EQ(table(), c.afterB) << ende << " " << button;
+        }
+
+        // A's export of its due January as the list showed it.
+        for (liste.first(); !liste.eof(); liste.next()) {
+            liste.edit();
+            liste.fieldByName(S("FSEL")).setValue(
+                int(liste.fieldByName(S("Status")).asInteger() == rsFaellig ? fsAusgewaehlt : fsNichtAuswaehlbar));
+            liste.post();
+        }
+        VertragLastschriftExport run(db(), liste, datum);
+        run.serverNow = [datum] { return QDateTime(datum, QTime(9, 31)); };
+        QTemporaryDir ownFolder;
+        try {
+            run.ExportSEPA(ownFolder.filePath(S("a.xml")));
+            ADD_FAILURE() << "desk A's export went through";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(S("Bitte aktualisieren Sie die Liste."))) << e.message().toStdString();
+        }
+        EXPECT_EQ(table(), c.afterB);
+        EXPECT_TRUE(QDir(ownFolder.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Read again, the list shows January as the latest invoice: its storno goes through.
+    db().execute(S("DELETE FROM tab_vertraege_rechnungen"));
+    InsertRechnung(db(), rechnung("VG00000001", "2024-12-31"), rsGefordert, zaLastschrift, D("2024-12-10"));
+    InsertRechnung(db(), rechnung("VG00000001", "2025-01-31"), rsGefordert, zaLastschrift, D("2025-01-10"));
+    DefineRechnungsListe(liste);
+    LoadRechnungen(db(), auswahl, liste);
+    ASSERT_TRUE(liste.locate(S("IntervallEnde"), D("2025-01-31")));
+    PresetDialogs boxes;
+    boxes.answer(DlgButton::Ok);
+    AnswerStatusDialog(nullptr, "ButtonStorno");
+    EXPECT_TRUE(EditRechnungStatus(liste, S("Movanta"), datum));
+    EXPECT_EQ(table(), QStringList{S("2024-12-31 2 2")});
 }

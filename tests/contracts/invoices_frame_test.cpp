@@ -16,7 +16,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -324,6 +326,65 @@ TEST_F(InvoicesFrameTest, ExportRuleAndSelection)
     PresetDialogs boxes;
     frame->ToolButtonExportDTA()->click();
     EXPECT_TRUE(boxes.wasShown(S("Es wurden keine als Lastschrift exportierbaren Abrechnungen ausgewählt.")));
+}
+
+// In the state the screen opens in (every payment kind and "andere Kontoarten" ticked) no row can be
+// ticked for a debit. A click on a row's box, or Space on it, says at the box and above the list
+// what the filter needs, and ticks nothing; the hint follows the filter and goes once it allows.
+TEST_F(InvoicesFrameTest, AClickOnABoxTheFilterDoesNotAllowSaysWhatItNeeds)
+{
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = openFrame();
+    ASSERT_TRUE(frame);
+    desk->window().resize(1280, 900);
+    desk->window().showMainWindow();
+    ASSERT_TRUE(ShowSettled(desk->window()));
+    TZorvDevDbGrid* grid = frame->ZorvDevDbGrid_Masterdata();
+    QLabel* hinweis = frame->Label_AuswahlHinweis();
+    ASSERT_FALSE(hinweis->isVisible());
+    const QStringList before = shown(*frame);
+    const QString fehlt = S("Zur Auswahl für die Lastschrift bitte im Filter als Zahlungsart nur „Lastschrift“ "
+                            "anhaken und den Haken bei „andere Kontoarten“ entfernen.");
+    // The box of Ida's due row: by the mouse, then by Space on the row.
+    const auto boxOfIda = [frame, grid] {
+        Dataset& liste = frame->ADOQuery_Vertraege_Rechnungen();
+        for (int row = 0; row < liste.recordCount(); ++row) {
+            if (liste.rowDisplayText(row, liste.fieldByName(S("Vertrag_ID"))) == S("VG00000951") &&
+                liste.rowValue(row, liste.fieldByName(S("Status"))).toInt() == 1)
+                return grid->model()->index(row, 0);
+        }
+        return QModelIndex();
+    };
+    const QModelIndex ida = boxOfIda();
+    ASSERT_TRUE(ida.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(ida).center());
+    EXPECT_TRUE(WaitUntil([hinweis] { return hinweis->isVisible(); }));
+    EXPECT_EQ(hinweis->text(), fehlt);
+    EXPECT_EQ(QToolTip::text(), fehlt);
+    EXPECT_EQ(shown(*frame), before);
+    QToolTip::hideText();
+    hinweis->hide();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_TRUE(WaitUntil([hinweis] { return hinweis->isVisible(); }));
+    EXPECT_EQ(hinweis->text(), fehlt);
+    EXPECT_EQ(QToolTip::text(), fehlt);
+    EXPECT_EQ(shown(*frame), before);
+
+    // The hint follows the filter: the other payment kinds unticked, "andere Kontoarten" is left.
+    for (const char* box : {"CheckBox_Barzahlung", "CheckBox_Rechnung", "CheckBox_Kartenzahlung"})
+        click(*frame, box);
+    EXPECT_TRUE(hinweis->isVisible());
+    EXPECT_EQ(hinweis->text(),
+              S("Zur Auswahl für die Lastschrift bitte im Filter den Haken bei „andere Kontoarten“ entfernen."));
+    // Allowed: the hint goes and a click on the box ticks it over.
+    click(*frame, "CheckBox_AndereKonten");
+    EXPECT_FALSE(hinweis->isVisible());
+    const int selected = frame->AnzahlAusgewaehlt();
+    const QModelIndex idaNow = boxOfIda();
+    ASSERT_TRUE(idaNow.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(idaNow).center());
+    EXPECT_TRUE(WaitUntil([frame, selected] { return frame->AnzahlAusgewaehlt() == selected - 1; }));
+    EXPECT_FALSE(hinweis->isVisible());
 }
 
 TEST_F(InvoicesFrameTest, AnEndedContractIsNotOpened)

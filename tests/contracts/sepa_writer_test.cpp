@@ -8,8 +8,11 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "data/core/db_error.h"
+#include "data/domain/dta_writer.h"
 #include "data/domain/iban.h"
 #include "data/domain/sepa_writer.h"
 #include "sepa_test_support.h"
@@ -134,6 +137,21 @@ TEST(SepaText, CharactersAndAmounts)
         {"Ærø «Straße» №5", "AEro Strasse No5"}, // other signs: blanks, no runs
         {"Иван 😀", ""},
         {"", ""},
+        // Latin letters that no decomposition takes apart keep their place.
+        {"Əliyev Rəşad", "Aliyev Rasad"},
+        {"Ørsted Đorđević", "Orsted Dordevic"},
+        {"Ħal Ġħargħur", "Hal Gharghur"},
+        {"Iıdır Ŀlobregat", "Iidir Llobregat"},
+        {"Ŋuŋ Œuvre Þórður", "Nun OEuvre THordur"},
+        {"ŉ Ǣ ǯ Ə", "'n AE z A"},
+        // Typographic apostrophes and primes become the apostrophe banks take.
+        {"D’Angelo", "D'Angelo"},
+        {"O‘Brien Haʼaretz", "O'Brien Ha'aretz"},
+        {"5′ D´Souza", "5' D'Souza"},
+        // Format characters inside a word leave nothing: soft hyphen, zero-width space, joiners.
+        {"Mül\u00ADler", "Mueller"},
+        {"Ab\u200Bcd Ef\u200Cgh Ij\u200Dkl\u2060m", "Abcd Efgh Ijklm"},
+        {"\uFEFFAnna", "Anna"},
     };
     for (const auto& c : texts)
         EXPECT_EQ(SepaText(S(c.in)), S(c.out)) << c.in;
@@ -144,6 +162,50 @@ TEST(SepaText, CharactersAndAmounts)
     } amounts[] = {{3000, "30"}, {1650, "16.5"}, {1645, "16.45"}, {123456, "1234.56"}, {1, "0.01"}, {0, "0"}};
     for (const auto& c : amounts)
         EXPECT_EQ(SepaAmountText(Money::fromCents(c.cents)), S(c.text)) << c.cents;
+}
+
+// Every Latin letter of Latin-1 and Latin Extended-A and -B, and the small letter of each of their
+// capitals ("ə" of "Ə"), keeps its place inside a word: in the SEPA set as letters (or the
+// apostrophe a glottal stop is written as), in the DTAUS set as letters of its own, so that no name
+// reaches the bank with a letter gone or split in two.
+TEST(SepaText, EveryLatinLetterKeepsItsPlaceInAWord)
+{
+    std::vector<char32_t> all;
+    for (char32_t c = 0xAA; c <= 0x24F; ++c) {
+        if (!QChar::isLetter(c) || QChar::script(c) != QChar::Script_Latin)
+            continue;
+        all.push_back(c);
+        if (QChar::toLower(c) > 0x24F)
+            all.push_back(QChar::toLower(c));
+    }
+    EXPECT_GT(all.size(), 420u);
+    for (const char32_t c : all) {
+        const QString letter = QString::fromUcs4(&c, 1);
+        const std::string what = QString::number(c, 16).toStdString() + " " + letter.toStdString();
+        const QString sepa = SepaText(S("Ab") + letter + S("cd"));
+        ASSERT_TRUE(sepa.startsWith(S("Ab")) && sepa.endsWith(S("cd"))) << what << ": " << sepa.toStdString();
+        const QString sepaLetter = sepa.mid(2, sepa.size() - 4);
+        EXPECT_FALSE(sepaLetter.isEmpty()) << what;
+        EXPECT_FALSE(sepaLetter.contains(u' ')) << what << ": " << sepa.toStdString();
+        const QString dta = DTAText(S("AB") + letter + S("CD"), 27).trimmed();
+        ASSERT_TRUE(dta.startsWith(S("AB")) && dta.endsWith(S("CD"))) << what << ": " << dta.toStdString();
+        // DTAUS has no apostrophe: a blank takes its place, the letters stay.
+        const QString dtaLetter = dta.mid(2, dta.size() - 4);
+        EXPECT_FALSE(dtaLetter.isEmpty()) << what;
+        EXPECT_EQ(dtaLetter.count(u' '), sepaLetter.count(u'\'')) << what << ": " << dta.toStdString();
+    }
+    // The same letters, apostrophes and format characters in the DTAUS set.
+    const struct {
+        const char* in;
+        const char* out;
+    } dtaus[] = {
+        {"Əliyev", "ALIYEV"},
+        {"D’Angelo", "D ANGELO"},
+        {"Mül\u00ADler Ab\u200Bcd\u200D", "M]LLER ABCD"},
+        {"Œuvre Łódź", "OEUVRE LODZ"},
+    };
+    for (const auto& c : dtaus)
+        EXPECT_EQ(DTAText(S(c.in), 27).trimmed(), S(c.out)) << c.in;
 }
 
 TEST(SepaWriter, MessageHoldsWhatTheSchemaCannotCheck)
