@@ -43,19 +43,21 @@ int TZorvDevDropInfoItem::ContentHeight(int width) const
 {
     if (!Expand() || !m_message)
         return kTitleHeight;
-    const QFontMetrics fm(font());
     const QStringList lines = m_message->LineTexts();
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (m_measured.width == width && m_measured.font == font() && m_measured.text == text)
+        return m_measured.height;
+    const QFontMetrics fm(font());
     const int wrapWidth = std::max(width - 12, 1);
     int textHeight = 0;
     if (!lines.isEmpty()) {
         // Measured as the lines' text, every line ending in a break: the room of the trailing
         // break keeps the last drawn line clear of the frame.
-        textHeight =
-            fm.boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2), kTextFlags, lines.join(QLatin1Char('\n'))).height() +
-            fm.height();
+        textHeight = fm.boundingRect(QRect(0, 0, wrapWidth, INT_MAX / 2), kTextFlags, text).height() + fm.height();
     }
-    const int height = 4 + textHeight + kLineGap * static_cast<int>(lines.size()) + 10;
-    return std::max(height, 20);
+    const int height = std::max(4 + textHeight + kLineGap * static_cast<int>(lines.size()) + 10, 20);
+    m_measured = {width, font(), text, height};
+    return height;
 }
 
 QString TZorvDevDropInfoItem::ClipboardText() const

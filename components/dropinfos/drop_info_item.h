@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
+
 #include <memory>
 
 #include "components/common/stack_item.h"
@@ -27,7 +30,9 @@ public:
     const TDropInfoColors& Colors() const { return m_colors; }
     void SetColors(const TDropInfoColors& colors);
 
-    // Height the item needs at the given width: 22 collapsed or without message.
+    // Height the item needs at the given width: 22 collapsed or without message. Kept for the
+    // width, font and lines it was measured for: a stack places its items far more often than
+    // their text changes.
     int ContentHeight(int width) const;
     int ContentHeight() const { return ContentHeight(width()); }
 
@@ -67,4 +72,11 @@ private:
     TDropInfoColors m_colors;
     bool m_titleHover = false;
     bool m_textHover = false;
+    struct MeasuredHeight {
+        int width = -1;
+        QFont font;
+        QString text;
+        int height = 0;
+    };
+    mutable MeasuredHeight m_measured;
 };

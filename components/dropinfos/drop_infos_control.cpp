@@ -98,6 +98,7 @@ void TZorvDevDropInfosControl::AddItem(std::unique_ptr<TInfoPanelMsg> message)
     item->OnMouseUp = RelayTo(OnTextMouseUp);
     item->OnBeforePopup = [this](QObject* sender) { PreparePopup(static_cast<TZorvDevDropInfoItem*>(sender)); };
     m_items.append(item);
+    (void)DropOldest();
     ArrangeItems();
     if (OnChange)
         OnChange(this);
@@ -140,14 +141,39 @@ bool TZorvDevDropInfosControl::RemoveInfo(TZorvDevDropInfoItem* item)
     if (!item || !m_items.contains(item))
         return false;
     m_items.removeOne(item);
-    item->hide();
-    // The item may be inside its own click handler: it goes (with its message) when control
-    // returns to the event loop.
-    item->deleteLater();
+    Discard(item);
     ArrangeItems();
     if (OnChange)
         OnChange(this);
     return true;
+}
+
+void TZorvDevDropInfosControl::Discard(TZorvDevDropInfoItem* item)
+{
+    item->hide();
+    // The item may be inside its own click handler: it goes (with its message) when control
+    // returns to the event loop.
+    item->deleteLater();
+}
+
+void TZorvDevDropInfosControl::SetMaxInfos(int count)
+{
+    m_maxInfos = std::max(count, 0);
+    if (DropOldest()) {
+        ArrangeItems();
+        if (OnChange)
+            OnChange(this);
+    }
+}
+
+bool TZorvDevDropInfosControl::DropOldest()
+{
+    bool dropped = false;
+    while (m_maxInfos > 0 && m_items.size() > m_maxInfos) {
+        Discard(m_items.takeFirst());
+        dropped = true;
+    }
+    return dropped;
 }
 
 void TZorvDevDropInfosControl::CollapseAll()

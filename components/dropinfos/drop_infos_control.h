@@ -37,6 +37,10 @@ public:
     void PreparePopup(TZorvDevDropInfoItem* item);
 
     int ItemCount() const { return static_cast<int>(m_items.size()); }
+    // At most this many items stay: a new one beyond drops the oldest with its message, unasked.
+    // 0 (the default): no limit.
+    int MaxInfos() const { return m_maxInfos; }
+    void SetMaxInfos(int count);
     // In the order added.
     TZorvDevDropInfoItem* Item(int index) const;
 
@@ -67,6 +71,9 @@ protected:
 private:
     void ShowAndFocus();
     void AddItem(std::unique_ptr<TInfoPanelMsg> message);
+    // Takes the oldest items out while there are more than MaxInfos; true when one went.
+    bool DropOldest();
+    void Discard(TZorvDevDropInfoItem* item);
     void ItemExpandChanged();
     void ColorsChanged();
 
@@ -76,6 +83,7 @@ private:
     bool m_showTime = true;
     int m_space = 4;
     int m_margin = 4;
+    int m_maxInfos = 0;
     bool m_focusBackMainForm = true;
     bool m_collapsingAll = false;
 };

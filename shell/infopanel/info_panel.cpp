@@ -130,6 +130,7 @@ void TFORM_INFOPANEL::setUpNotices()
     info->SetSpace(1);
     info->SetMargin(0);
     info->SetShowTime(true);
+    info->SetMaxInfos(kKeptInfoMessages);
     info->SetFocusBackMainForm(true);
     info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TZorvDevDropInfosColors& colors = info->DropInfosColors();

@@ -25,10 +25,14 @@ class TFORM_INFOPANEL;
 inline constexpr quint8 kInfoNotice = 1;
 inline constexpr quint8 kInfoCustomerHint = 2;
 inline constexpr quint8 kInfoError = 3;
+// The notices the panel keeps: a busy desk checks in a thousand customers a day and more, and
+// nobody scrolls back that far; older ones go as new ones come.
+inline constexpr int kKeptInfoMessages = 100;
 
 // The info panel of one location ("Form_InfoPanel"): a small frameless tool window at the bottom
 // right of the screen's available area. Its page "Programmhinweise" stacks the program's notices,
-// newest on top; "Geburtstagsliste " lists the location's customers with a birthday around today.
+// newest on top, the newest kKeptInfoMessages of them; "Geburtstagsliste " lists the location's
+// customers with a birthday around today.
 class TFORM_INFOPANEL : public QWidget {
     Q_OBJECT
 public:

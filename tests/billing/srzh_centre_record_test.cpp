@@ -1,6 +1,9 @@
 // What the SRZH centre's database receives of a case: every value of the five tables, one
 // transaction per case on the centre connection, and nothing for a case that does not go through.
+#include <QByteArray>
+
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "billing/run/srzh/record/srzh_centre_record.h"
 #include "data/core/db_error.h"
@@ -140,6 +143,66 @@ TEST_F(SrzhCentre, ACaseThatFailsOrHasNoVisitsLeavesNothing)
     EXPECT_EQ(count("abrechnung_verordnungheilmittel"), count("abrechnung_verordnung"));
     EXPECT_EQ(count("abrechnung_verordnungdokument"), count("abrechnung_verordnung"));
     EXPECT_EQ(count("abrechnung_verordnungtermine").toInt(), 2 * count("abrechnung_verordnung").toInt());
+}
+
+// The process environment without any locale, or with LC_ALL set to `name`; put back at the end.
+class LocaleEnvironment {
+public:
+    explicit LocaleEnvironment(const char* name)
+    {
+        for (const char* variable : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"}) {
+            m_saved.push_back({variable, qgetenv(variable), qEnvironmentVariableIsSet(variable)});
+            qunsetenv(variable);
+        }
+        if (name)
+            qputenv("LC_ALL", name);
+    }
+    ~LocaleEnvironment()
+    {
+        for (const Saved& saved : m_saved) {
+            if (saved.set)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+        }
+    }
+    LocaleEnvironment(const LocaleEnvironment&) = delete;
+    LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    std::vector<Saved> m_saved;
+};
+
+// The harness reads what the program wrote, and the program what the harness wrote, as written,
+// whatever locale the tests run under (a bare container has none).
+TEST_F(SrzhCentre, TheHarnessReadsAndWritesTheCentresTextsWhateverTheLocale)
+{
+    openCentre();
+    const qint64 transfer = InsertSrzhTransfer(m_connection, S("260000011"), S("K1001"));
+    ASSERT_TRUE(WriteSrzhCase(m_connection, transfer, SampleCase(S("3001"))));
+    const char* const locales[] = {nullptr, "C", "POSIX", "C.UTF-8"};
+    QString written = S("Domstraße 1");
+    for (const char* locale : locales) {
+        SCOPED_TRACE(locale ? locale : "no locale");
+        const LocaleEnvironment environment(locale);
+        EXPECT_EQ(s_server->query(S("SELECT CONCAT_WS('|', name, ort, strasse) FROM abrechnung_verordnung WHERE "
+                                    "belegnummer='3001'"),
+                                  S("srzh")),
+                  QString(S("Müller|Köln|") + written));
+        const QString street = S("Königsallee %1").arg(locale ? QString::fromLatin1(locale) : S("ß"));
+        ASSERT_TRUE(s_server->sql(
+            S("UPDATE abrechnung_verordnung SET strasse='%1' WHERE belegnummer='3001'").arg(street), S("srzh")))
+            << s_server->problem().toStdString();
+        EXPECT_EQ(
+            m_connection.scalar(S("SELECT strasse FROM abrechnung_verordnung WHERE belegnummer='3001'")).toString(),
+            street);
+        written = street;
+    }
 }
 
 } // namespace

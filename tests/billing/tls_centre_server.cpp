@@ -104,9 +104,16 @@ bool TlsCentreServer::serveCertificate(const QString& name)
     return copyServed(name) && sql(S("FLUSH SSL"));
 }
 
+QStringList TlsCentreServer::clientArguments() const
+{
+    // Without it the client talks in the character set of the locale: none set (a bare container,
+    // env -i) makes it latin1, and "Müller" comes back as "M\xfcller".
+    return {S("--defaults-extra-file=") + m_dir.filePath(S("db/client.cnf")), S("--default-character-set=utf8mb4")};
+}
+
 bool TlsCentreServer::sql(const QString& statements, const QString& database)
 {
-    QStringList arguments{S("--defaults-extra-file=") + m_dir.filePath(S("db/client.cnf"))};
+    QStringList arguments = clientArguments();
     if (!database.isEmpty())
         arguments << database;
     return run(S("mariadb"), arguments, nullptr, nullptr, statements.toUtf8());
@@ -114,8 +121,7 @@ bool TlsCentreServer::sql(const QString& statements, const QString& database)
 
 QString TlsCentreServer::query(const QString& statement, const QString& database)
 {
-    QStringList arguments{S("--defaults-extra-file=") + m_dir.filePath(S("db/client.cnf")), S("-N"), S("-B"), S("-e"),
-                          statement};
+    QStringList arguments = clientArguments() << S("-N") << S("-B") << S("-e") << statement;
     if (!database.isEmpty())
         arguments << database;
     QByteArray output;

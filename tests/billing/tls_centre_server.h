@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
 
 private:
     bool start();
+    // The mariadb client's options: the root login and the server's character set.
+    QStringList clientArguments() const;
     bool copyServed(const QString& name);
     bool run(const QString& program, const QStringList& arguments, const QProcessEnvironment* environment = nullptr,
              QByteArray* output = nullptr, const QByteArray& input = {});

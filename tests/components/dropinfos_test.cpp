@@ -197,6 +197,48 @@ TEST_F(DropInfosTest, ClosingAsksAndFreesTheMessage)
     EXPECT_FALSE(control->RemoveInfo(item)); // gone already
 }
 
+TEST_F(DropInfosTest, BeyondTheLimitTheOldestGoUnasked)
+{
+    std::vector<std::weak_ptr<int>> alive;
+    const auto add = [&](int n) {
+        auto msg = Message(QStringLiteral("Hinweis %1").arg(n), {QStringLiteral("Zeile")});
+        alive.push_back(Watch(*msg));
+        control->AddInfo(std::move(msg));
+    };
+    for (int n = 1; n <= 5; ++n)
+        add(n);
+    control->OnBeforeCloseInfo = [this](QObject*, bool& allow) {
+        log.push_back("before");
+        allow = false;
+    };
+    control->OnChange = [this](QObject*) { log.push_back("change"); };
+
+    // A limit below the items shown drops the oldest at once.
+    control->SetMaxInfos(3);
+    EXPECT_EQ(log, (EventLog{"change"}));
+    ASSERT_EQ(control->ItemCount(), 3);
+    EXPECT_EQ(control->Item(0)->InfoPanelMsg()->Caption(), QStringLiteral("Hinweis 3"));
+    add(6);
+    add(7);
+    EXPECT_EQ(log, (EventLog{"change", "change", "change"}));
+    QStringList kept;
+    for (int i = 0; i < control->ItemCount(); ++i)
+        kept << control->Item(i)->InfoPanelMsg()->Caption();
+    EXPECT_EQ(kept, (QStringList{"Hinweis 5", "Hinweis 6", "Hinweis 7"}));
+    EXPECT_EQ(Top()->InfoPanelMsg()->Caption(), QStringLiteral("Hinweis 7"));
+    EXPECT_EQ(Top()->y(), control->Margin());
+    const TZorvDevDropInfoItem* bottom = control->Item(0);
+    EXPECT_EQ(control->Content()->height(), bottom->y() + bottom->height() + control->Margin());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (size_t i = 0; i < alive.size(); ++i)
+        EXPECT_EQ(alive[i].expired(), i < 4) << i;
+
+    // 0 lifts the limit.
+    control->SetMaxInfos(0);
+    add(8);
+    EXPECT_EQ(control->ItemCount(), 4);
+}
+
 TEST_F(DropInfosTest, ClicksOnAnItem)
 {
     auto msg = Message(QStringLiteral("Hinweis - Mustermann, Erika"), {QStringLiteral("Bitte Rezept mitbringen")}, 2);

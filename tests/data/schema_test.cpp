@@ -1,7 +1,12 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include "data/core/db_connection.h"
 #include "support/test_database.h"
+#include "support/test_environment.h"
 #include "support/text.h"
 
 // The schema with reference and demo rows, as a new installation of the demo gets it.
@@ -196,4 +201,40 @@ TEST_F(Schema, DayTableCoversDecadesWithoutGaps)
     EXPECT_EQ(rows.value(0, S("n")).toLongLong(), rows.value(0, S("span")).toLongLong());
     EXPECT_EQ(rows.value(0, S("early")).toInt(), 1);
     EXPECT_EQ(rows.value(0, S("late")).toInt(), 1);
+}
+
+// scripts/db-server loads the demo through the mariadb client, which left alone talks in the
+// locale's character set: without a locale (env -i, a bare container) every umlaut of the demo
+// parts arrived as two latin1 characters. The customers it makes read as the program's own.
+TEST_F(Schema, ScriptsLoadTheDemoAsTheProgramWhateverTheLocale)
+{
+    const QString server = QFileInfo(qEnvironmentVariable("MOVANTA_TEST_SOCKET")).absolutePath();
+    if (qEnvironmentVariable("MOVANTA_TEST_SOCKET").isEmpty() || !QFileInfo::exists(server + S("/client.cnf")))
+        GTEST_SKIP() << "the test server is no server of scripts/db-server";
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : bare.keys()) {
+        if (name == S("LANG") || name == S("LANGUAGE") || name.startsWith(S("LC_")))
+            bare.remove(name);
+    }
+    bare.insert(S("MOVANTA_DEMO"), S("1"));
+    const QString copy = databaseName() + S("_scripts");
+    QProcess script;
+    script.setProcessEnvironment(bare);
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(SourceDir() + S("/scripts/db-server"), {S("create-database"), server, copy});
+    ASSERT_TRUE(script.waitForFinished(300000));
+    EXPECT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+
+    const auto customers = [](const QString& database) {
+        return db()
+            .scalar(S("SELECT GROUP_CONCAT(CONCAT_WS('|', StandortID, Kunden_ID, Name_1, Name_2, Strasse) "
+                      "ORDER BY StandortID, Kunden_ID SEPARATOR '\n') FROM %1.tab_kunden")
+                        .arg(database))
+            .toString();
+    };
+    const QString written = customers(copy);
+    db().execute(S("DROP DATABASE IF EXISTS ") + copy);
+    const QString loaded = customers(databaseName());
+    EXPECT_TRUE(loaded.contains(S("|Jürgen|Müller|Hauptstraße 5")));
+    EXPECT_EQ(written, loaded);
 }

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -99,6 +100,59 @@ TEST_F(InfoPanelTest, NoticesStackNewestOnTopAtTheBottomRightOfTheScreen)
     EXPECT_EQ(panel()->geometry().bottomRight(), available.bottomRight());
     EXPECT_EQ(panel()->size(), QSize(351, 320));
     EXPECT_TRUE(panel()->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+TEST_F(InfoPanelTest, ALongDayKeepsTheNewestHintsStacked)
+{
+    window->showMainWindow();
+    // A check-in's hint as the engine hands it over, every tenth an alert of a refused card.
+    const auto checkIn = [this](int n) {
+        if (n % 10 == 0) {
+            window->AddInfoPanelAlert(S("Kunde %1").arg(n), S("Die Kundenkarte ist noch unbeschrieben!"));
+            return;
+        }
+        window->AddKundeHinweis({S("Kunde %1").arg(n),
+                                 S("KN%1").arg(n, 8, 10, QLatin1Char('0')),
+                                 1,
+                                 QDateTime(QDate(2025, 3, 3), QTime(7, 0)).addSecs(20 * n),
+                                 {{S("Kurs: Rehasport Wirbelsäule, Raum 2"), 2},
+                                  {S("Bitte neue Versichertenkarte vorlegen lassen, die alte ist abgelaufen."), 4}}});
+    };
+    const auto deliver = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    TZorvDevDropInfosControl* info = panel()->ScrollBox_Info();
+    for (int n = 1; n <= kKeptInfoMessages; ++n)
+        checkIn(n);
+    deliver();
+    ASSERT_EQ(info->ItemCount(), kKeptInfoMessages);
+    const qsizetype widgetsWhenFull = QApplication::allWidgets().size();
+    const QPointer<TZorvDevDropInfoItem> oldest = notice(0);
+
+    constexpr int kDay = 3 * kKeptInfoMessages + 7;
+    for (int n = kKeptInfoMessages + 1; n <= kDay; ++n)
+        checkIn(n);
+    deliver();
+    EXPECT_EQ(info->ItemCount(), kKeptInfoMessages);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgetsWhenFull) << "a dropped notice takes its widget along";
+    EXPECT_TRUE(oldest.isNull());
+
+    // The newest on top, then down to the oldest kept, each right below the one before.
+    QStringList fromTop;
+    int top = info->Margin();
+    for (int i = info->ItemCount() - 1; i >= 0; --i) {
+        fromTop << notice(i)->InfoPanelMsg()->Caption();
+        EXPECT_EQ(notice(i)->y(), top) << i;
+        EXPECT_TRUE(notice(i)->isVisible()) << i;
+        top += notice(i)->height() + info->Space();
+    }
+    QStringList expected;
+    for (int n = kDay; n > kDay - kKeptInfoMessages; --n)
+        expected << (n % 10 == 0 ? S("Kunde %1") : S("Hinweis - Kunde %1")).arg(n);
+    EXPECT_EQ(fromTop, expected);
+    EXPECT_EQ(info->Content()->height(), top - info->Space() + info->Margin()) << "the oldest kept can be scrolled to";
+    EXPECT_GT(notice(0)->height(), TZorvDevDropInfoItem::kTitleHeight) << "its lines shown";
 }
 
 TEST_F(InfoPanelTest, ClickingANoticeOpensTheCustomerOrListsTheHolders)
