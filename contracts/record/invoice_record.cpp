@@ -121,9 +121,9 @@ template <class Use> void JePaket(DbConnection& db, const QMap<int, QStringList>
 
 // Every write of an invoice first locks all contracts of the invoice's customer: a storno, a later
 // period or another desk's debit of the customer then waits for the write's end, and what the
-// write reads after the lock holds until it commits. The lock comes before any other read of the
-// transaction, so that its reads see what the desk before it committed. Locations and customers
-// in ascending order (the index's), so that two desks never wait for each other in a circle.
+// write reads after the lock holds until it commits. The checks after it read locking, so that they
+// see what the desk before it committed whatever the transaction read earlier. Locations and
+// customers in ascending order (the index's), so that two desks never wait for each other in a circle.
 void SperreVertraegeDerKunden(DbConnection& db, const QMap<int, QStringList>& kunden)
 {
     JePaket(db, kunden,
@@ -139,7 +139,7 @@ QHash<QString, QDate> LetztePeriodenEnden(DbConnection& db, const QList<Gezeigte
     JePaket(db, IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.rechnung.vertragId; }),
             QStringLiteral("SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS LetztesEnde FROM "
                            "tab_vertraege_rechnungen WHERE Standort_ID = ? AND Vertrag_ID IN (%1) "
-                           "GROUP BY Vertrag_ID, Standort_ID"),
+                           "GROUP BY Vertrag_ID, Standort_ID LOCK IN SHARE MODE"),
             [&enden](const SqlRows& rows) {
                 for (const QVariantList& row : rows.rows)
                     enden.insert(VertragsSchluessel(row.value(0).toString(), row.value(1).toInt()),
@@ -162,7 +162,7 @@ bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>&
                                  const QSet<QString>& lastschriftVorher)
 {
     QSet<QString> jetzt;
-    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden));
+    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden) + QStringLiteral(" LOCK IN SHARE MODE"));
     for (size_t i = 0; i < rows.rows.size(); ++i)
         jetzt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
                                       rows.value(i, QStringLiteral("Kunden_ID")).toString()));

@@ -219,9 +219,9 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
         });
     });
     {
-        const VisitsWhen writing(desk->connection(), db(), [](const QString& sql) {
-            return sql.startsWith(S("INSERT INTO tab_vertraege_rechnungen"));
-        });
+        // The writes begin with the lock of the customers' contracts.
+        const VisitsWhen writing(desk->connection(), db(),
+                                 [](const QString& sql) { return sql.endsWith(S(" FOR UPDATE")); });
         frame->ToolButtonExportDTA()->click();
         ASSERT_TRUE(seen);
         EXPECT_TRUE(writing.seen());
