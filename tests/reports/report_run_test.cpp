@@ -219,6 +219,9 @@ TEST_F(ReportRun, ScriptsThatRunTooLongAreStoppedAndTheNextReportRuns)
     }
     EXPECT_TRUE(output.previews.empty());
 
+    // The next report under the program's own limit: a busy machine may take longer than the
+    // short one to start its worker.
+    SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0));
     storeReport(S("RP00000009"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
                 SimpleDefinition(text.arg(S("[Statistik.Name]")), select));
     StubReportFrame frame;
