@@ -27,7 +27,9 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"
 #include "shell/frames/frame_manager.h"
+#include "support/date_typing.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -172,6 +174,54 @@ TEST_F(ContractsScreenshotTest, NewContractAndTheServiceCounters)
     const int visible = counters->viewport()->visibleRegion().boundingRect().height();
     EXPECT_GE(visible, 5 * counters->DefaultRowHeight());
     keep(shown, "contracts-counters.png");
+}
+
+// Every date box of the contract screens shows its whole date, as its font measures it: an empty
+// box laid out for "88.88.8888" keeps room for the date picked into it later.
+TEST_F(ContractsScreenshotTest, DateBoxesShowTheirWholeDate)
+{
+    desk->window().ShowKunde(S("KN00000003"));
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->OpenVertragFrame(S("KN00000003"), S("VG00000001")));
+    auto* editor = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(S("VG00000001")));
+    ASSERT_TRUE(editor);
+    for (const char* page : {"Basisdaten", "Besuchsverlauf", "Verwaltung", "Kalkulation"}) {
+        editor->ShowPage(QString::fromUtf8(page));
+        (void)window();
+        EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << page;
+    }
+    TFORM_DLG_IntervallKosten costs(ReadKostenZeilen(editor->ClientDataSet_Vertrag_Kosten()),
+                                    editor->ADOQuery_Vertrag().fieldByName(S("GueltigAb")).asDate(), &desk->window());
+    ASSERT_TRUE(ShowSettled(costs));
+    EXPECT_EQ(CutDateBoxes(&costs), QStringList()) << "interval costs";
+
+    TFORM_DLG_VERTRAG_LAUFZEIT term(&desk->window());
+    term.SetLoadStored(true);
+    term.InitLaufzeit(S("VG00000671"), 1, {});
+    term.PrepareShow();
+    ASSERT_TRUE(ShowSettled(term));
+    EXPECT_EQ(CutDateBoxes(&term), QStringList()) << "term";
+
+    TFORM_DLG_NEW_VERTRAG created(&desk->window());
+    created.InitNewVertrag(S("KN00000003"), S("1"));
+    ASSERT_TRUE(ShowSettled(created));
+    EXPECT_EQ(CutDateBoxes(&created), QStringList()) << "new contract";
+
+    TFORM_DLG_NEW_VERTRAGSMODELL model(&desk->window());
+    ASSERT_TRUE(model.LoadVertragsmodell(S("VM00000701"), {}, false));
+    ASSERT_TRUE(ShowSettled(model));
+    EXPECT_EQ(CutDateBoxes(&model), QStringList()) << "model";
+
+    ASSERT_TRUE(desk->open<TFRAME_VERTRAEGE_RECHNUNGEN>(S("FRAME_Vertraege_Rechnungen")));
+    (void)window();
+    EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << "invoices";
+    ASSERT_TRUE(desk->open<TFRAME_CONTROLLING>(S("FRAME_CONTROLLING")));
+    (void)window();
+    EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << "controlling";
+    ASSERT_TRUE(desk->open<TFRAME_Vertraege>(S("FRAME_VERTRAEGE")));
+    (void)window();
+    EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << "overview";
 }
 
 } // namespace
