@@ -28,6 +28,7 @@
 #include "data/domain/iban.h"
 #include "shell/frames/frame_manager.h"
 #include "support/date_typing.h"
+#include "support/drop_downs.h"
 #include "support/text.h"
 #include "support/waiting.h"
 
@@ -195,23 +196,33 @@ TEST_F(ContractsScreenshotTest, DateBoxesShowTheirWholeDate)
                                     editor->ADOQuery_Vertrag().fieldByName(S("GueltigAb")).asDate(), &desk->window());
     ASSERT_TRUE(ShowSettled(costs));
     EXPECT_EQ(CutDateBoxes(&costs), QStringList()) << "interval costs";
+    costs.hide();
 
     TFORM_DLG_VERTRAG_LAUFZEIT term(&desk->window());
     term.SetLoadStored(true);
-    term.InitLaufzeit(S("VG00000671"), 1, {});
+    term.InitLaufzeit(S("VG00000001"), 1, {});
     term.PrepareShow();
     ASSERT_TRUE(ShowSettled(term));
+    // The pause of a running contract: empty boxes until a day is picked into them.
+    for (const char* name : {"DateTimePicker_PauseBeginn", "DateTimePicker_PauseEnde"}) {
+        auto* picker = term.findChild<QDateTimeEdit*>(S(name));
+        ASSERT_TRUE(picker && picker->text().isEmpty()) << name;
+        ASSERT_TRUE(PickShownDay(picker)) << name;
+    }
     EXPECT_EQ(CutDateBoxes(&term), QStringList()) << "term";
+    term.hide();
 
     TFORM_DLG_NEW_VERTRAG created(&desk->window());
     created.InitNewVertrag(S("KN00000003"), S("1"));
     ASSERT_TRUE(ShowSettled(created));
     EXPECT_EQ(CutDateBoxes(&created), QStringList()) << "new contract";
+    created.hide();
 
     TFORM_DLG_NEW_VERTRAGSMODELL model(&desk->window());
     ASSERT_TRUE(model.LoadVertragsmodell(S("VM00000701"), {}, false));
     ASSERT_TRUE(ShowSettled(model));
     EXPECT_EQ(CutDateBoxes(&model), QStringList()) << "model";
+    model.hide();
 
     ASSERT_TRUE(desk->open<TFRAME_VERTRAEGE_RECHNUNGEN>(S("FRAME_Vertraege_Rechnungen")));
     (void)window();
