@@ -34,15 +34,21 @@
 
 namespace {
 
+// The editor of the studio contract as a tab of Lena Fischer's card; nullptr when it does not open.
+TFRAME_Vertrag_Default* studioContractEditor(MasterdataDesk& desk)
+{
+    desk.window().ShowKunde(S("KN00000003"));
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk.manager().CurrentFrame());
+    if (!card || !card->OpenVertragFrame(S("KN00000003"), S("VG00000001")))
+        return nullptr;
+    return dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(S("VG00000001")));
+}
+
 // The editor of the studio contract as a tab of Lena Fischer's card: its four pages and the
 // interval costs.
 TEST_F(ContractsScreenshotTest, ContractEditorPagesAndIntervalCosts)
 {
-    desk->window().ShowKunde(S("KN00000003"));
-    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(card->OpenVertragFrame(S("KN00000003"), S("VG00000001")));
-    auto* frame = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(S("VG00000001")));
+    TFRAME_Vertrag_Default* frame = studioContractEditor(*desk);
     ASSERT_TRUE(frame);
     const char* pages[][2] = {{"Basisdaten", "contracts-editor-services.png"},
                               {"Besuchsverlauf", "contracts-editor-visits.png"},
@@ -181,11 +187,7 @@ TEST_F(ContractsScreenshotTest, NewContractAndTheServiceCounters)
 // box laid out for "88.88.8888" keeps room for the date picked into it later.
 TEST_F(ContractsScreenshotTest, DateBoxesShowTheirWholeDate)
 {
-    desk->window().ShowKunde(S("KN00000003"));
-    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(card->OpenVertragFrame(S("KN00000003"), S("VG00000001")));
-    auto* editor = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(S("VG00000001")));
+    TFRAME_Vertrag_Default* editor = studioContractEditor(*desk);
     ASSERT_TRUE(editor);
     for (const char* page : {"Basisdaten", "Besuchsverlauf", "Verwaltung", "Kalkulation"}) {
         editor->ShowPage(QString::fromUtf8(page));
@@ -198,12 +200,24 @@ TEST_F(ContractsScreenshotTest, DateBoxesShowTheirWholeDate)
     EXPECT_EQ(CutDateBoxes(&costs), QStringList()) << "interval costs";
     costs.hide();
 
+    // A contract running for a year from today, without a pause.
+    Dataset running;
+    running.addField(S("GueltigAb"), FieldType::Date);
+    running.addField(S("GueltigBis"), FieldType::Date);
+    running.addField(S("istFertig"), FieldType::Integer);
+    running.createDataSet();
+    running.append();
+    running.fieldByName(S("GueltigAb")).setValue(QDate::currentDate().addMonths(-1));
+    running.fieldByName(S("GueltigBis")).setValue(QDate::currentDate().addYears(1));
+    running.fieldByName(S("istFertig")).setValue(0);
+    running.post();
     TFORM_DLG_VERTRAG_LAUFZEIT term(&desk->window());
-    term.SetLoadStored(true);
+    term.SetLoadStored(false);
     term.InitLaufzeit(S("VG00000001"), 1, {});
+    term.TakeValues(running);
     term.PrepareShow();
     ASSERT_TRUE(ShowSettled(term));
-    // The pause of a running contract: empty boxes until a day is picked into them.
+    // Its pause: empty boxes until a day is picked into them.
     for (const char* name : {"DateTimePicker_PauseBeginn", "DateTimePicker_PauseEnde"}) {
         auto* picker = term.findChild<QDateTimeEdit*>(S(name));
         ASSERT_TRUE(picker && picker->text().isEmpty()) << name;
