@@ -62,17 +62,24 @@ bool isDateField(const Field* f)
 }
 
 // A date typed into a text box is read whole, TT.MM.JJJJ: a shorter year is no date here, so
-// nothing reaches the field that the user did not type.
+// nothing reaches the field that the user did not type. Other text the field reads itself, or
+// names as no date of its own.
 QVariant typedDate(const Field* f, const QString& text)
 {
     const TypedDate read = ReadTypedDate(text);
-    if (read.kind == TypedDate::Kind::Empty)
+    switch (read.kind) {
+    case TypedDate::Kind::Empty:
         return {};
-    if (read.kind != TypedDate::Kind::Complete)
+    case TypedDate::Kind::Incomplete:
         throw DataError(TypedDateMessage(text, read));
-    if (f->dataType() == FieldType::DateTime)
-        return QDateTime(read.date, read.time.isValid() ? read.time : QTime(0, 0));
-    return read.date;
+    case TypedDate::Kind::Complete:
+        if (f->dataType() == FieldType::DateTime)
+            return QDateTime(read.date, read.time.isValid() ? read.time : QTime(0, 0));
+        return read.date;
+    case TypedDate::Kind::Impossible:
+        break;
+    }
+    return text;
 }
 } // namespace
 
