@@ -2,9 +2,11 @@
 
 #include <QDateEdit>
 
+#include "components/calendar/date_box.h"
+
 QDateEdit* ContractsDatePicker(QWidget* parent, const char* objectName)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new TDateBox(parent);
     picker->setObjectName(QLatin1String(objectName));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

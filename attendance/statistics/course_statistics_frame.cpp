@@ -15,6 +15,7 @@
 #include "attendance/statistics/course_statistics_pivot.h"
 #include "attendance/statistics/course_statistics_sql.h"
 #include "attendance/statistics/frozen_columns_view.h"
+#include "components/calendar/date_box.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -61,7 +62,7 @@ void TFRAME_Kursstatistik::setUpControls()
     m_query->addItem(QStringLiteral("--- Bitte Abfrage auswählen ---"));
     m_query->addItem(QStringLiteral("Kursanwesenheit von Teilnehmern im Zeitraum"));
     const auto picker = [this](const char* name) {
-        auto* edit = new QDateEdit(Panel_Suchen_Buttons());
+        auto* edit = new TDateBox(Panel_Suchen_Buttons());
         edit->setObjectName(QLatin1String(name));
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

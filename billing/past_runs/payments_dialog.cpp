@@ -404,7 +404,7 @@ void TFORM_Dlg_AR_Kuerzungen::ToggleAll()
 
 void TFORM_Dlg_AR_Kuerzungen::BookPayments()
 {
-    if (!AnyTicked())
+    if (!AnyTicked() || !m_ui->DateTimePicker_ZahlungAm->TakeTypedDate())
         return;
     m_list->checkBrowseMode();
     const QDate paidOn = m_ui->DateTimePicker_ZahlungAm->date();

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "billing/past_runs/runs_list_reports.h"
+#include "components/calendar/date_box.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "data/core/db_error.h"
@@ -107,7 +108,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::SetupFilterPanel()
     auto* runsLayout = new QVBoxLayout(runs);
     const auto dateRow = [runs, runsLayout](const QString& text, const char* name) {
         auto* label = new QLabel(text, runs);
-        auto* edit = new QDateEdit(runs);
+        auto* edit = new TDateBox(runs);
         edit->setObjectName(QLatin1String(name));
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

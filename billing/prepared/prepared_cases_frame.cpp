@@ -17,6 +17,7 @@
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/details/billing_details_dialog.h"
 #include "billing/run/signatures/billing_signature_dialog.h"
+#include "components/calendar/date_box.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "components/grid/grid_sort_text.h"
@@ -110,7 +111,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::SetupControls()
     m_kind->addItems({QStringLiteral("(alle Verordnungen)"), QStringLiteral("Rehabilitationssport"),
                       QStringLiteral("Funktionstraining")});
     labelled(m_kind, "ComboBoxRA", QStringLiteral("Verordnungsart"));
-    m_endDate = new QDateEdit(panel);
+    m_endDate = new TDateBox(panel);
     m_endDate->setCalendarPopup(true);
     m_endDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     labelled(m_endDate, "DateTimePickerBisDatum", QStringLiteral("abrechnen bis einschl."));

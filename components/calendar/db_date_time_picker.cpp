@@ -31,10 +31,8 @@ bool isDateType(FieldType type)
 }
 } // namespace
 
-TZorvDevDbDateTimePicker::TZorvDevDbDateTimePicker(QWidget* parent) : QDateTimeEdit(parent)
+TZorvDevDbDateTimePicker::TZorvDevDbDateTimePicker(QWidget* parent) : WholeDateBox<QDateTimeEdit>(parent)
 {
-    setLocale(german());
-    setCalendarPopup(true);
     setMinimumDate(QDate(100, 1, 1));
     setDisplayFormat(effectiveFormat());
     m_link.OnDataChange = [this] { DataChange(); };
@@ -87,6 +85,7 @@ QDateTime TZorvDevDbDateTimePicker::DefaultDateTime() const
 
 void TZorvDevDbDateTimePicker::showDate(const QDateTime& value, bool empty)
 {
+    dropTypedText();
     m_updating = true;
     m_empty = empty;
     if (displayFormat() != effectiveFormat())
@@ -122,6 +121,15 @@ void TZorvDevDbDateTimePicker::UpdateData()
     Field* f = field();
     if (!f || !m_link.editing())
         return;
+    if (HasTypedText()) {
+        // Taken, the typed date is written on the way; otherwise the post stops here.
+        const QString error = takeTyped();
+        if (!error.isEmpty()) {
+            keepUserInBox(QString(), true);
+            throw DataError(error);
+        }
+        return;
+    }
     if (m_empty)
         m_link.write(QVariant());
     else if (isDateType(f->dataType()))
@@ -145,13 +153,14 @@ bool TZorvDevDbDateTimePicker::startEditing()
     }
 }
 
-void TZorvDevDbDateTimePicker::markEditing()
+bool TZorvDevDbDateTimePicker::markEditing()
 {
     if (!startEditing()) {
         DataChange();
-        return;
+        return false;
     }
     m_link.setModified(true); // after edit(): a record appended on the way is shown and unmarked
+    return true;
 }
 
 void TZorvDevDbDateTimePicker::Change()
@@ -159,6 +168,12 @@ void TZorvDevDbDateTimePicker::Change()
     // The date the user made; switching the dataset into edit state may show the field
     // anew (an appended record), which must not swallow it.
     const QDateTime wanted = dateTime();
+    if (!DataSource()) {
+        // Not bound: a date box like any other.
+        showDate(wanted, false);
+        Q_EMIT OnChange();
+        return;
+    }
     if (!startEditing()) {
         DataChange();
         Q_EMIT OnChange();
@@ -206,6 +221,43 @@ void TZorvDevDbDateTimePicker::ClearDate()
     }
 }
 
+QString TZorvDevDbDateTimePicker::takeTyped()
+{
+    if (!HasTypedText())
+        return {};
+    if (!TypedTextEmpty()) {
+        const QString error = TypedTextError();
+        if (!error.isEmpty())
+            return error;
+        const QDateTime wanted = TypedValue();
+        dropTypedText();
+        m_updating = true;
+        setDateTime(wanted);
+        m_updating = false;
+        Change();
+        return {};
+    }
+    // The date typed away: cleared as by Ctrl+Delete, without the question, where it may be.
+    if (!m_nullAllowed)
+        return m_nullNotAllowedMsg.isEmpty() ? TypedDateMessage(QString(), TypedDate{}, TwoDigitYearsTaken())
+                                             : m_nullNotAllowedMsg;
+    dropTypedText();
+    if (DataSource() && !startEditing()) {
+        DataChange();
+        return {};
+    }
+    showDate(QDateTime(), true);
+    m_link.setModified(true);
+    try {
+        UpdateData();
+    } catch (const DataError& e) {
+        DataChange();
+        return e.message();
+    }
+    Q_EMIT OnChange();
+    return {};
+}
+
 // ---------------------------------------------------------------- widget
 
 QString TZorvDevDbDateTimePicker::textFromDateTime(const QDateTime& dateTime) const
@@ -225,6 +277,10 @@ void TZorvDevDbDateTimePicker::keyPressEvent(QKeyEvent* event)
 
     if (mods == Qt::ControlModifier && (key == Qt::Key_Insert || key == Qt::Key_Delete) && !calendarOpen()) {
         event->accept();
+        if (HasTypedText()) {
+            dropTypedText();
+            DataChange();
+        }
         if (key == Qt::Key_Insert)
             Change(); // takes the date shown, "now" in the empty state
         else
@@ -233,22 +289,25 @@ void TZorvDevDbDateTimePicker::keyPressEvent(QKeyEvent* event)
     }
 
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    const QString text = event->text();
-    const bool typing =
-        text.size() == 1 && (text.at(0).isDigit() || text.at(0) == u' ' || text.at(0) == u',' || text.at(0) == u'.');
-    if ((arrow && mods == Qt::NoModifier) || typing) {
-        if (m_empty)
-            Change();
-        else
-            markEditing();
+    if (!HasTypedText()) {
+        if (arrow && mods == Qt::NoModifier) {
+            if (m_empty)
+                Change();
+            else
+                markEditing();
+        } else if (typingKey(event) && DataSource() && !markEditing()) {
+            // A field that cannot change takes no typed date either.
+            event->accept();
+            return;
+        }
     }
-    QDateTimeEdit::keyPressEvent(event);
+    WholeDateBox::keyPressEvent(event);
     watchCalendar();
 }
 
 void TZorvDevDbDateTimePicker::mousePressEvent(QMouseEvent* event)
 {
-    QDateTimeEdit::mousePressEvent(event);
+    WholeDateBox::mousePressEvent(event);
     watchCalendar();
 }
 
@@ -271,15 +330,16 @@ void TZorvDevDbDateTimePicker::watchCalendar()
 
 void TZorvDevDbDateTimePicker::focusInEvent(QFocusEvent* event)
 {
-    QDateTimeEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && !HasTypedText() && DataSource())
         DataChange();
+    WholeDateBox::focusInEvent(event);
 }
 
 void TZorvDevDbDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
-    QDateTimeEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
+    const bool typed = HasTypedText();
+    WholeDateBox::focusOutEvent(event); // takes typed text into the field, or keeps the user in the box
+    if (event->reason() == Qt::PopupFocusReason || typed || !DataSource())
         return;
     if (!m_link.editing()) {
         DataChange();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDateTimeEdit>
 #include <QPointer>
 
 #include <functional>
 
+#include "components/calendar/date_box.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/field_data_link.h"
 
@@ -16,9 +16,11 @@ enum class TDateTimeNullDefault { ndf_Null, ndf_Min, ndf_Max, ndf_Now, ndf_NowDB
 // A date-time picker bound to a field, with an empty state for NULL and for the zero
 // date-time 30.12.1899 00:00: the box shows nothing while its own date stands at "now" (so
 // the calendar opens at today), Ctrl+Delete clears the field after "Datum löschen?", and
-// typing, arrows, picking or Ctrl+Insert fill it again. Any other midnight is a date like
-// any other, and a time field's midnight is a time.
-class TZorvDevDbDateTimePicker : public QDateTimeEdit {
+// a typed date, arrows, picking or Ctrl+Insert fill it again. Any other midnight is a date like
+// any other, and a time field's midnight is a time. A typed date reaches the field whole, when
+// the user leaves the box, presses Return or the dataset posts (WholeDateBox); text that is no
+// complete date refuses the post.
+class TZorvDevDbDateTimePicker : public WholeDateBox<QDateTimeEdit> {
     Q_OBJECT
 public:
     using TimeSource = std::function<QDateTime()>;
@@ -57,12 +59,14 @@ public:
     // reads as no date.
     void DataChange();
     // Writes the picker into the field while the dataset is editing, then shows the field.
+    // Throws DataError, the user kept in the box, when typed text is no complete date.
     void UpdateData();
 
 Q_SIGNALS:
     void OnChange();
 
 protected:
+    QString takeTyped() override;
     QString textFromDateTime(const QDateTime& dateTime) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -73,7 +77,7 @@ private:
     void controlChanged();
     void Change();
     bool startEditing();
-    void markEditing();
+    bool markEditing();
     void ClearDate();
     void showDate(const QDateTime& value, bool empty);
     bool calendarOpen() const;

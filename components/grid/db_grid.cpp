@@ -123,6 +123,7 @@ void TZorvDevDbGrid::SetDataSource(Dataset* dataset)
             m_indicatorHeader->viewport()->update();
         });
         m_datasetConnections << connect(dataset, &Dataset::viewReset, this, [this] { datasetReset(); });
+        m_datasetConnections << connect(dataset, &Dataset::updateRecordRequested, this, [this] { takeTypedDate(); });
         m_datasetConnections << connect(dataset, &QObject::destroyed, this, [this] {
             m_model->setSource(nullptr);
             m_sourceModel.reset();
@@ -134,6 +135,19 @@ void TZorvDevDbGrid::SetDataSource(Dataset* dataset)
     if (!m_columns.Customized())
         m_columns.RebuildDefault(defaultFieldNames());
     LayoutChanged();
+}
+
+void TZorvDevDbGrid::takeTypedDate()
+{
+    QWidget* editor = state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (!GridCellDelegate::IsDateEditor(editor))
+        return;
+    const QString error = m_delegate->TypedDateError(editor);
+    if (!error.isEmpty()) {
+        editor->setFocus(Qt::OtherFocusReason);
+        throw DataError(error);
+    }
+    commitData(editor);
 }
 
 bool TZorvDevDbGrid::DataLinkActive() const

@@ -228,6 +228,9 @@ private:
     // ---- data link
     void syncFromDataset();
     void datasetReset();
+    // A date typed into the open cell editor reaches the record before it is posted, or stops
+    // the post (DataError) when it is no complete date.
+    void takeTypedDate();
     QStringList defaultFieldNames() const;
     void applyColumnGeometry();
     void applyEditTriggers();

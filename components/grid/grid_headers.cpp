@@ -1,11 +1,21 @@
 #include "components/grid/grid_headers.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "components/grid/db_grid.h"
+#include "components/grid/grid_column.h"
 #include "components/grid/grid_model.h"
+#include "data/core/typed_dates.h"
+#include "data/dataset/dataset.h"
+
+namespace {
+// Marks the text editor of a date cell.
+const char* const kDateCell = "movantaDateCell";
+} // namespace
 
 // ---------------------------------------------------------------- titles
 
@@ -137,10 +147,16 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     m_grid->paintCell(*painter, option.rect, index);
 }
 
-QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                        const QModelIndex& index) const
+QWidget* GridCellDelegate::editorFor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    styleEditor(editor);
+    return editor;
+}
+
+void GridCellDelegate::styleEditor(QWidget* editor) const
+{
     TZorvDevDbGridDesigner* designer = m_grid->Designer();
     if (editor && designer && designer->HasOption(TZorvDevDbGridDesignerOption::doShowRowColors)) {
         QPalette pal = editor->palette();
@@ -151,7 +167,109 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->setFrame(false);
-    return editor;
+}
+
+bool GridCellDelegate::isDateCell(const QModelIndex& index) const
+{
+    const TZorvDevColumn* column = m_grid->Columns().Items(index.column());
+    const Field* field = column ? column->GetField() : nullptr;
+    return field && (field->dataType() == FieldType::Date || field->dataType() == FieldType::DateTime);
+}
+
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    if (!isDateCell(index))
+        return editorFor(parent, option, index);
+    // A date cell is edited as text and read whole when it is left: Qt's date editor took each
+    // key as a change of one part, and an empty cell got a line edit that took "01.12.26".
+    auto* text = new QLineEdit(parent);
+    text->setProperty(kDateCell, true);
+    text->setMaxLength(16);
+    styleEditor(text);
+    return text;
+}
+
+void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (!IsDateEditor(editor)) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    auto* text = static_cast<QLineEdit*>(editor);
+    const QVariant value = index.data(Qt::EditRole);
+    const QDateTime shown = value.toDateTime();
+    QString shownText;
+    if (shown.isValid()) {
+        shownText = shown.date().toString(QStringLiteral("dd.MM.yyyy"));
+        if (value.typeId() == QMetaType::QDateTime && shown.time() != QTime(0, 0))
+            shownText += shown.time().toString(QStringLiteral(" HH:mm"));
+    }
+    text->setText(shownText);
+    text->selectAll();
+}
+
+bool GridCellDelegate::IsDateEditor(const QWidget* editor)
+{
+    return editor && editor->property(kDateCell).toBool();
+}
+
+QString GridCellDelegate::TypedDateError(QWidget* editor) const
+{
+    auto* text = qobject_cast<QLineEdit*>(editor);
+    if (!IsDateEditor(text) || !text->isModified())
+        return {};
+    const TypedDate read = ReadTypedDate(text->text());
+    if (read.kind == TypedDate::Kind::Empty || read.kind == TypedDate::Kind::Complete)
+        return {};
+    return TypedDateMessage(text->text(), read);
+}
+
+void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (!IsDateEditor(editor)) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    auto* text = static_cast<QLineEdit*>(editor);
+    if (!text->isModified())
+        return; // opened and left: the cell keeps what it had
+    const TypedDate read = ReadTypedDate(text->text());
+    if (read.kind == TypedDate::Kind::Empty) {
+        model->setData(index, QVariant(), Qt::EditRole);
+    } else if (read.kind == TypedDate::Kind::Complete) {
+        const QVariant before = index.data(Qt::EditRole);
+        const bool withTime = before.typeId() == QMetaType::QDateTime || read.time.isValid();
+        model->setData(index,
+                       withTime ? QVariant(QDateTime(read.date, read.time.isValid() ? read.time : QTime(0, 0)))
+                                : QVariant(read.date),
+                       Qt::EditRole);
+    }
+    text->setModified(false);
+}
+
+bool GridCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (!IsDateEditor(editor))
+        return QStyledItemDelegate::eventFilter(object, event);
+    bool leaving = false;
+    bool later = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        leaving = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message or another window takes the focus for a while.
+        leaving = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+        later = true;
+    }
+    const QString error = leaving ? TypedDateError(editor) : QString();
+    if (error.isEmpty())
+        return QStyledItemDelegate::eventFilter(object, event);
+    // Text that is no complete date keeps the cell open with the user in it.
+    KeepUserInBox(editor, error, later);
+    return true;
 }
 
 void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

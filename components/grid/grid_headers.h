@@ -53,9 +53,23 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    // The text editor of a date cell.
+    static bool IsDateEditor(const QWidget* editor);
+    // Why the date typed into the cell editor cannot be taken; "" when it can (or none was typed).
+    QString TypedDateError(QWidget* editor) const;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    QWidget* editorFor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Editors take the designer's colours and no frame.
+    void styleEditor(QWidget* editor) const;
+    // The field of a date column, whose cells take a date typed whole (TT.MM.JJJJ).
+    bool isDateCell(const QModelIndex& index) const;
     TZorvDevDbGrid* m_grid;
 };

@@ -13,6 +13,7 @@
 #include "contracts/terms/laufzeit_rules.h"
 #include "contracts/terms/laufzeit_sql.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset_model.h"
@@ -362,6 +363,14 @@ void TFORM_DLG_VERTRAG_LAUFZEIT::ButtonStatusClick()
 
 void TFORM_DLG_VERTRAG_LAUFZEIT::okClicked()
 {
+    // A date still being typed reaches the row first, checked as the whole date it is.
+    try {
+        if (m_row.active() && m_row.state() != DatasetState::Browse)
+            m_row.updateRecord();
+    } catch (const DataError& error) {
+        ShowError(error.message());
+        return;
+    }
     if (!m_changed) {
         done(QDialog::Rejected);
         return;
@@ -375,8 +384,13 @@ void TFORM_DLG_VERTRAG_LAUFZEIT::okClicked()
 
 void TFORM_DLG_VERTRAG_LAUFZEIT::done(int result)
 {
-    if (m_row.state() != DatasetState::Browse && m_row.active())
-        m_row.post();
+    if (m_row.state() != DatasetState::Browse && m_row.active()) {
+        try {
+            m_row.post();
+        } catch (const DataError&) {
+            m_row.cancel(); // given up: a typed date that is no date goes with the dialog
+        }
+    }
     QDialog::done(m_changed ? result : int(QDialog::Rejected));
 }
 

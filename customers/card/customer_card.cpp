@@ -561,8 +561,13 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateButtonImages()
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::TakePendingInput()
 {
     for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
-        if (d->active() && IsEditing(*d))
+        if (!d->active() || !IsEditing(*d))
+            continue;
+        try {
             d->updateRecord();
+        } catch (const DataError&) {
+            return true; // a box refuses its input (a typed date that is no date): the save says why
+        }
     }
     return DataChanged();
 }

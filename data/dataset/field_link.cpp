@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -17,6 +18,7 @@
 
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
+#include "data/core/typed_dates.h"
 
 namespace {
 // The most characters a text field takes (its column's width); 0 when no limit is known.
@@ -53,6 +55,31 @@ void refuseOverlongText(const Field* f, const QVariant& value)
                             .arg(limit)
                             .arg(length));
     }
+}
+bool isDateField(const Field* f)
+{
+    return f && (f->dataType() == FieldType::Date || f->dataType() == FieldType::DateTime);
+}
+
+// A date typed into a text box is read whole, TT.MM.JJJJ: a shorter year is no date here, so
+// nothing reaches the field that the user did not type. Other text the field reads itself, or
+// names as no date of its own.
+QVariant typedDate(const Field* f, const QString& text)
+{
+    const TypedDate read = ReadTypedDate(text);
+    switch (read.kind) {
+    case TypedDate::Kind::Empty:
+        return {};
+    case TypedDate::Kind::Incomplete:
+        throw DataError(TypedDateMessage(text, read));
+    case TypedDate::Kind::Complete:
+        if (f->dataType() == FieldType::DateTime)
+            return QDateTime(read.date, read.time.isValid() ? read.time : QTime(0, 0));
+        return read.date;
+    case TypedDate::Kind::Impossible:
+        break;
+    }
+    return text;
 }
 } // namespace
 
@@ -184,9 +211,11 @@ void FieldLink::commit()
 {
     if (!m_link.modified() || m_updating || !m_link.editing())
         return;
-    const QVariant value = editorValue();
+    QVariant value = editorValue();
     // Refused before the field takes it: the editor keeps the text and stays modified.
     refuseOverlongText(field(), value);
+    if (qobject_cast<QLineEdit*>(m_editor.data()) && isDateField(field()))
+        value = typedDate(field(), value.toString());
     ScopedValue updating(m_updating, true);
     m_link.write(value);
 }
@@ -324,10 +353,15 @@ void FieldLink::setEditorValue(const QVariant& value)
 bool FieldLink::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_editor && event->type() == QEvent::FocusOut && m_link.modified()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         try {
             commit();
-        } catch (const DataError&) {
-            // The value stays in the editor (still marked modified); the post reports it.
+        } catch (const DataError& e) {
+            // The value stays in the editor (still marked modified); the post reports it. A typed
+            // date that is no date keeps the user in the box at once, once the focus has moved on.
+            if (qobject_cast<QLineEdit*>(m_editor.data()) && isDateField(field()) && reason != Qt::PopupFocusReason &&
+                reason != Qt::ActiveWindowFocusReason)
+                KeepUserInBox(static_cast<QLineEdit*>(m_editor.data()), e.message(), true);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -16,7 +16,8 @@ class QAbstractItemModel;
 // QDoubleSpinBox, QDateEdit/QTimeEdit/QDateTimeEdit and QLabel (display only).
 // Text fields of a known size (the column's width) bound a line edit's length; any other
 // editor whose text is longer than the field is refused when its value is handed over, and
-// keeps its text.
+// keeps its text. A line edit on a date field takes a date typed whole (TT.MM.JJJJ); other text
+// keeps the user in the box with a message and refuses the post.
 class FieldLink : public QObject {
     Q_OBJECT
 public:

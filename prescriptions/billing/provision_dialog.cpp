@@ -107,7 +107,7 @@ void TFORM_Dlg_VO_Bereitstellung::UpdateCounts()
 void TFORM_Dlg_VO_Bereitstellung::Button_BereitstellenClick()
 {
     const Dataset& info = m_verlauf->ClientDataSet_AR_Info();
-    if (info.isEmpty())
+    if (info.isEmpty() || !m_ui->DateTimePicker_AR_Datum->TakeTypedDate())
         return;
     auto date = [&info](const char* name) { return info.fieldByName(QLatin1String(name)).asDate(); };
     const ProvisionCheck check =

@@ -8,12 +8,12 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
+#include "data/core/typed_dates.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
 #include "data/domain/prescription_kinds.h"
 #include "data/session/helper_class.h"
-#include "prescriptions/dialogs/past_visit_rules.h"
 #include "prescriptions/dialogs/prescription_dialogs_sql.h"
 #include "prescriptions/record/new_prescriptions.h"
 #include "shell/frames/screen_boundary.h"
@@ -38,6 +38,7 @@ TFORM_DLG_NEW_REZEPT::TFORM_DLG_NEW_REZEPT(QWidget* parent)
     connect(m_ui->BitBtn_Anlegen, &QPushButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { BitBtn_AnlegenClick(); }); });
     connect(m_ui->BitBtn_Abort, &QPushButton::clicked, this, &QDialog::reject);
+    CheckTypedDateOnLeaving(m_ui->DBEdit_Datum, TwoDigitYears::Allowed);
 }
 
 TFORM_DLG_NEW_REZEPT::~TFORM_DLG_NEW_REZEPT() = default;
@@ -94,12 +95,15 @@ void TFORM_DLG_NEW_REZEPT::SetRezeptArt(int rezeptArtId)
         m_rezept->fieldByName(QStringLiteral("RezeptArtID")).setValue(rezeptArtId);
 }
 
-void TFORM_DLG_NEW_REZEPT::TakeOverDate()
+bool TFORM_DLG_NEW_REZEPT::TakeOverDate()
 {
-    // The masked field knows two-digit years: below 70 they are 20YY.
-    const QDate issued = DateFromEntryText(m_ui->DBEdit_Datum->text());
+    // The masked field takes the year whole or with two digits (below 70 they are 20YY).
+    const std::optional<QDate> issued = TakeTypedDate(m_ui->DBEdit_Datum, TwoDigitYears::Allowed);
+    if (!issued)
+        return false;
     m_rezept->fieldByName(QStringLiteral("Ausstellungsdatum"))
-        .setValue(issued.isValid() ? QVariant(issued) : QVariant());
+        .setValue(issued->isValid() ? QVariant(*issued) : QVariant());
+    return true;
 }
 
 bool TFORM_DLG_NEW_REZEPT::CheckInput()
@@ -124,8 +128,7 @@ void TFORM_DLG_NEW_REZEPT::BitBtn_AnlegenClick()
     if (m_rezept->state() != DatasetState::Insert && m_rezept->state() != DatasetState::Edit)
         return;
     m_rezept->updateRecord();
-    TakeOverDate();
-    if (!CheckInput())
+    if (!TakeOverDate() || !CheckInput())
         return;
     const int kind = m_rezept->fieldByName(QStringLiteral("RezeptArtID")).asInteger();
     if (kind == raPhysiotherapie || kind == raErgotherapie) {

@@ -48,7 +48,8 @@ public:
     QLineEdit* DBEdit_Datum() const;
 
 private:
-    void TakeOverDate();
+    // False (after the message) when the typed date is no complete date.
+    bool TakeOverDate();
 
     std::unique_ptr<Ui::TFORM_DLG_NEW_REZEPT> m_ui;
     Dataset* m_rezept = nullptr;

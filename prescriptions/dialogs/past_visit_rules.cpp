@@ -1,10 +1,10 @@
 #include "prescriptions/dialogs/past_visit_rules.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 
+#include "data/core/typed_dates.h"
 #include "data/domain/visit_week.h"
 
 namespace {
@@ -83,14 +83,7 @@ AddDayResult AddDay(const AddDayCheck& check)
 
 QDate DateFromEntryText(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return {};
-    int year = match.captured(3).toInt();
-    if (match.captured(3).size() == 2)
-        year += year < 70 ? 2000 : 1900;
-    return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
+    return ReadTypedDate(text, TwoDigitYears::Allowed).date;
 }
 
 QString EntryTextOfDate(const QDate& date)

@@ -19,6 +19,7 @@
 #include "data/core/questions.h"
 #include "data/core/scope_guard.h"
 #include "data/core/sql_literals.h"
+#include "data/core/typed_dates.h"
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
 #include "prescriptions/dialogs/past_visit_dialog_parts.h"
@@ -68,6 +69,7 @@ TFORM_DLG_REHAVERLAUF_EDIT::TFORM_DLG_REHAVERLAUF_EDIT(QWidget* parent)
             [this](bool checked) { BeforeIssueToggled(checked); });
     for (QLineEdit* edit : {m_ui->DBEdit_Datum, m_ui->DBEdit_Bemerkung})
         connect(edit, &QLineEdit::textEdited, this, [this] { EntryEdited(); });
+    CheckTypedDateOnLeaving(m_ui->DBEdit_Datum, TwoDigitYears::Allowed);
 
     // The dialog sees the keys before its controls.
     for (QWidget* child : findChildren<QWidget*>())
@@ -320,12 +322,14 @@ bool TFORM_DLG_REHAVERLAUF_EDIT::KeepEntry(bool startNext)
         }
         time = m_list->fieldByName(QStringLiteral("Datum")).asDateTime().time();
     }
-    const QDate day = DateFromEntryText(datumText);
-    if (!day.isValid()) {
-        ShowError(QStringLiteral("Bitte ein Datum angeben"));
+    const TypedDate read = ReadTypedDate(datumText, TwoDigitYears::Allowed);
+    if (read.kind != TypedDate::Kind::Complete) {
+        ShowError(read.kind == TypedDate::Kind::Empty ? QStringLiteral("Bitte ein Datum angeben")
+                                                      : TypedDateMessage(datumText, read, TwoDigitYears::Allowed));
         m_ui->DBEdit_Datum->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    const QDate day = read.date;
 
     EntryDateCheck check;
     check.date = day;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 
+#include "components/calendar/date_box.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_designer.h"
 #include "components/grid/grid_sort_text.h"
@@ -78,9 +79,9 @@ void TFRAME_Rezepte_Statistik::SetupFilters()
 
     QGroupBox* period = FilterGroup(panel, "GroupBox_Zeitraum", QStringLiteral(" Zeitraum "));
     auto* dates = new QGridLayout;
-    m_von = new QDateTimeEdit(period);
+    m_von = new TDateBox(period);
     m_von->setObjectName(QStringLiteral("DateTimePicker_Von"));
-    m_bis = new QDateTimeEdit(period);
+    m_bis = new TDateBox(period);
     m_bis->setObjectName(QStringLiteral("DateTimePicker_Bis"));
     int row = 0;
     for (auto [label, picker] : {std::pair{QStringLiteral("von:"), m_von}, std::pair{QStringLiteral("bis:"), m_bis}}) {

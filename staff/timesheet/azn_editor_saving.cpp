@@ -137,7 +137,10 @@ bool TFORM_AZN::EintragSpeichern()
 bool TFORM_AZN::focusToFirst()
 {
     // Leaving the control hands pending input to the entry; a control that keeps the focus (or a
-    // read-only dialog) means there is nothing to save yet.
+    // read-only dialog) means there is nothing to save yet. A typed day that is no complete date
+    // keeps the user in its box.
+    if (!m_ui->DateTimePicker_Datum->TakeTypedDate())
+        return false;
     m_kundenListe->hide();
     QLineEdit* first = m_quick.value(QStringLiteral("Mitarbeiter"));
     first->setFocus(Qt::OtherFocusReason);

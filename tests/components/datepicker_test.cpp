@@ -199,11 +199,16 @@ TEST_F(DatePickerTest, CtrlInsertAndTypingFillAnEmptyField)
     EXPECT_EQ(picker->text(), QStringLiteral("10.03.2026 09:15"));
     dataset.post();
 
+    // A date typed into the empty box fills the field once it is taken whole, with the time
+    // the box stood at.
     dataset.next();
     ASSERT_TRUE(picker->IsEmptyDate());
-    QTest::keyClick(picker.get(), Qt::Key_1);
-    EXPECT_FALSE(field().isNull());
+    QTest::keyClicks(picker.get(), QStringLiteral("15.03.2026"));
+    EXPECT_TRUE(field().isNull());
+    QTest::keyClick(picker.get(), Qt::Key_Return);
+    EXPECT_EQ(field().value().toDateTime(), QDateTime(QDate(2026, 3, 15), pickerNow.time()));
     EXPECT_FALSE(picker->IsEmptyDate());
+    EXPECT_EQ(picker->text(), QStringLiteral("15.03.2026 09:15"));
 }
 
 TEST_F(DatePickerTest, TextFieldIsWrittenAndReadInTheFormat)

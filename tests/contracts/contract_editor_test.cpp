@@ -33,6 +33,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/session/session_context.h"
+#include "support/date_typing.h"
 #include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
@@ -464,6 +465,64 @@ TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrA
             EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
         }
     }
+}
+
+// Dates typed into the cost grid's cells are stored as typed: the begin left by Tab, the end saved
+// with its editor still open. A year cut short keeps the cell open with a message.
+TEST_F(ContractEditorTest, DatesTypedIntoTheCostGridAreStoredAsTyped)
+{
+    PresetDialogs dialogs;
+    open();
+    frame->ShowPage(S("Kalkulation"));
+    ASSERT_TRUE(ShowSettled(host->area));
+    host->area.activateWindow();
+    QApplication::setActiveWindow(&host->area);
+    auto* grid = frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
+    ASSERT_NE(grid, nullptr);
+    frame->NewKostenItem();
+    Dataset& kosten = frame->ClientDataSet_Vertrag_Kosten();
+    kosten.fieldByName(S("Kosten_Betrag")).setMoney(Money::fromEuros(20));
+    kosten.fieldByName(S("Kosten_IntervallArt")).setValue(12);
+    const auto cellEditor = [grid](int column) {
+        grid->SetSelectedIndex(column);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        return grid->indexWidget(grid->currentIndex());
+    };
+
+    QWidget* von = cellEditor(3); // "gültig von"
+    ASSERT_NE(von, nullptr);
+    QTest::keyClicks(von, S("01.07.26"));
+    QTest::keyClick(von, Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.wasShown(S("„01.07.26“ ist kein vollständiges Datum. Bitte als TT.MM.JJJJ eingeben.")));
+    ASSERT_EQ(grid->indexWidget(grid->currentIndex()), von) << "the cell stays open";
+    QTest::keyClick(von, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(von, S("01.07.2026"));
+    QTest::keyClick(von, Qt::Key_Tab);
+    QWidget* bis = grid->indexWidget(grid->currentIndex()); // Tab opened the next cell, "gültig bis"
+    ASSERT_NE(bis, nullptr);
+    EXPECT_EQ(grid->SelectedIndex(), 4);
+    QTest::keyClicks(bis, S("31.07.2027"));
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT CONCAT(Kosten_Von, ' ', Kosten_Bis) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"),
+              S("2026-07-01 2027-07-31"));
+}
+
+// The end typed into the data page is checked once, as the whole date typed: no warning about the
+// notice period on the way, and the date stored is the one typed.
+TEST_F(ContractEditorTest, TheTypedEndIsCheckedOnceAsAWholeDate)
+{
+    db().execute(S("UPDATE tab_vertraege_laufzeit SET KuendigungIntervall='0032' WHERE Vertrag_ID=?"), {kVertrag});
+    PresetDialogs dialogs;
+    open();
+    frame->ShowPage(S("Verwaltung"));
+    auto* bis = frame->findChild<TZorvDevDbDateTimePicker*>(S("DBDateTimePicker_GueltigBis"));
+    ASSERT_NE(bis, nullptr);
+    ASSERT_TRUE(TypeIntoDateBox(bis, S("31.07.2027")));
+    QTest::keyClick(bis, Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT GueltigBis FROM tab_vertraege WHERE Rezept_ID=?"), S("2027-07-31"));
 }
 
 TEST_F(ContractEditorTest, ServicesPageAssignsReplacesAndKeepsWeekDayBits)

@@ -27,19 +27,28 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"
 #include "shell/frames/frame_manager.h"
+#include "support/date_typing.h"
+#include "support/drop_downs.h"
 #include "support/text.h"
+#include "support/waiting.h"
 
 namespace {
+
+// The editor of the studio contract as a tab of Lena Fischer's card; nullptr when it does not open.
+TFRAME_Vertrag_Default* studioContractEditor(MasterdataDesk& desk)
+{
+    desk.window().ShowKunde(S("KN00000003"));
+    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk.manager().CurrentFrame());
+    if (!card || !card->OpenVertragFrame(S("KN00000003"), S("VG00000001")))
+        return nullptr;
+    return dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(S("VG00000001")));
+}
 
 // The editor of the studio contract as a tab of Lena Fischer's card: its four pages and the
 // interval costs.
 TEST_F(ContractsScreenshotTest, ContractEditorPagesAndIntervalCosts)
 {
-    desk->window().ShowKunde(S("KN00000003"));
-    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(desk->manager().CurrentFrame());
-    ASSERT_TRUE(card);
-    ASSERT_TRUE(card->OpenVertragFrame(S("KN00000003"), S("VG00000001")));
-    auto* frame = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(S("VG00000001")));
+    TFRAME_Vertrag_Default* frame = studioContractEditor(*desk);
     ASSERT_TRUE(frame);
     const char* pages[][2] = {{"Basisdaten", "contracts-editor-services.png"},
                               {"Besuchsverlauf", "contracts-editor-visits.png"},
@@ -172,6 +181,72 @@ TEST_F(ContractsScreenshotTest, NewContractAndTheServiceCounters)
     const int visible = counters->viewport()->visibleRegion().boundingRect().height();
     EXPECT_GE(visible, 5 * counters->DefaultRowHeight());
     keep(shown, "contracts-counters.png");
+}
+
+// Every date box of the contract screens shows its whole date, as its font measures it: an empty
+// box laid out for "88.88.8888" keeps room for the date picked into it later.
+TEST_F(ContractsScreenshotTest, DateBoxesShowTheirWholeDate)
+{
+    TFRAME_Vertrag_Default* editor = studioContractEditor(*desk);
+    ASSERT_TRUE(editor);
+    for (const char* page : {"Basisdaten", "Besuchsverlauf", "Verwaltung", "Kalkulation"}) {
+        editor->ShowPage(QString::fromUtf8(page));
+        (void)window();
+        EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << page;
+    }
+    TFORM_DLG_IntervallKosten costs(ReadKostenZeilen(editor->ClientDataSet_Vertrag_Kosten()),
+                                    editor->ADOQuery_Vertrag().fieldByName(S("GueltigAb")).asDate(), &desk->window());
+    ASSERT_TRUE(ShowSettled(costs));
+    EXPECT_EQ(CutDateBoxes(&costs), QStringList()) << "interval costs";
+    costs.hide();
+
+    // A contract running for a year from today, without a pause.
+    Dataset running;
+    running.addField(S("GueltigAb"), FieldType::Date);
+    running.addField(S("GueltigBis"), FieldType::Date);
+    running.addField(S("istFertig"), FieldType::Integer);
+    running.createDataSet();
+    running.append();
+    running.fieldByName(S("GueltigAb")).setValue(QDate::currentDate().addMonths(-1));
+    running.fieldByName(S("GueltigBis")).setValue(QDate::currentDate().addYears(1));
+    running.fieldByName(S("istFertig")).setValue(0);
+    running.post();
+    TFORM_DLG_VERTRAG_LAUFZEIT term(&desk->window());
+    term.SetLoadStored(false);
+    term.InitLaufzeit(S("VG00000001"), 1, {});
+    term.TakeValues(running);
+    term.PrepareShow();
+    ASSERT_TRUE(ShowSettled(term));
+    // Its pause: empty boxes until a day is picked into them.
+    for (const char* name : {"DateTimePicker_PauseBeginn", "DateTimePicker_PauseEnde"}) {
+        auto* picker = term.findChild<QDateTimeEdit*>(S(name));
+        ASSERT_TRUE(picker && picker->text().isEmpty()) << name;
+        ASSERT_TRUE(PickShownDay(picker)) << name;
+    }
+    EXPECT_EQ(CutDateBoxes(&term), QStringList()) << "term";
+    term.hide();
+
+    TFORM_DLG_NEW_VERTRAG created(&desk->window());
+    created.InitNewVertrag(S("KN00000003"), S("1"));
+    ASSERT_TRUE(ShowSettled(created));
+    EXPECT_EQ(CutDateBoxes(&created), QStringList()) << "new contract";
+    created.hide();
+
+    TFORM_DLG_NEW_VERTRAGSMODELL model(&desk->window());
+    ASSERT_TRUE(model.LoadVertragsmodell(S("VM00000701"), {}, false));
+    ASSERT_TRUE(ShowSettled(model));
+    EXPECT_EQ(CutDateBoxes(&model), QStringList()) << "model";
+    model.hide();
+
+    ASSERT_TRUE(desk->open<TFRAME_VERTRAEGE_RECHNUNGEN>(S("FRAME_Vertraege_Rechnungen")));
+    (void)window();
+    EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << "invoices";
+    ASSERT_TRUE(desk->open<TFRAME_CONTROLLING>(S("FRAME_CONTROLLING")));
+    (void)window();
+    EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << "controlling";
+    ASSERT_TRUE(desk->open<TFRAME_Vertraege>(S("FRAME_VERTRAEGE")));
+    (void)window();
+    EXPECT_EQ(CutDateBoxes(&desk->window()), QStringList()) << "overview";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "data/core/dialogs.h"
 #include "laufzeit_db_test.h"
 #include "shell/session/session_context.h"
+#include "support/date_typing.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 
@@ -142,6 +144,29 @@ TEST_F(TermDialog, RefusedAndWarnedEnds)
     EXPECT_EQ(dialogs.texts().at(0), S("Das Vertragsende kann nicht vor dem letzten Abrechnungsdatum liegen."));
     EXPECT_EQ(dialogs.texts().at(1), S("Das neue Vertragsende unterschreitet die Kündigungsfrist.\r\n\r\n"));
     EXPECT_EQ(rows("VG00000001").size(), 1);
+}
+
+// The end typed into the term is checked once, as the whole date typed: no warning about the
+// notice period on the way, and the 31st is not cut to the last day of the month shown before.
+TEST_F(TermDialog, ATypedEndIsCheckedOnceAsAWholeDate)
+{
+    for (const AfterTyping way : {AfterTyping::Tab, AfterTyping::Save}) {
+        SCOPED_TRACE(AfterTypingName(way));
+        SetUp();
+        contract("VG00000001", "2026-01-01", "2026-06-30");
+        term("VG00000001", 1, "2026-01-01", "2026-06-30").set("KuendigungIntervall", S("0032")).insert();
+        PresetDialogs dialogs;
+        EXPECT_TRUE(edit([way](TFORM_DLG_VERTRAG_LAUFZEIT& d) {
+            auto* bis = child<TZorvDevDbDateTimePicker>(d, "DateTimePicker_GueltigBis");
+            ASSERT_TRUE(TypeIntoDateBox(bis, S("31.07.2027")));
+            if (way == AfterTyping::Tab)
+                QTest::keyClick(bis, Qt::Key_Tab);
+            // "Ok" is clicked with the focus where it is.
+        }));
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+        EXPECT_EQ(contractState("VG00000001"), S("0 2027-07-31 -"));
+        TearDown();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,10 +14,12 @@
 #include "customer_desk.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/date_typing.h"
 #include "support/drop_downs.h"
 #include "support/rows.h"
 #include "support/shell/report_lookup.h"
 #include "support/typing.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -224,6 +227,40 @@ TEST_F(CustomerCardTest, ATypedPostcodeKeepsItsPlaceWhenTheListIsLeftByAClickEls
                   S(c.ortId));
         manager.CloseFrame(card);
     }
+}
+
+// The birth date is taken as typed, TT.MM.JJJJ: a two-digit year keeps the user in the box with
+// a message, and the card is not saved with a date the user did not type.
+TEST_F(CustomerCardTest, TheBirthDateIsStoredAsTyped)
+{
+    Rows(db())
+        .customer("KN00000001", "Erika", "Muster")
+        .address("Weg 1", 1)
+        .salutation(2)
+        .born(QDate(1960, 4, 5))
+        .insert();
+    Rows(db()).customerDetails("KN00000001").insert();
+    area.resize(1200, 900);
+    area.show();
+    auto* card = open(S("KN00000001"));
+    auto* birth = card->findChild<QLineEdit*>(S("DBEdit_Geburtsdatum"));
+    const QString stored = S("SELECT Geburtsdatum FROM tab_kunden WHERE Kunden_ID = 'KN00000001'");
+
+    ASSERT_TRUE(TypeIntoDateBox(birth, S("07.03.58")));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    const QString message = S("„07.03.58“ ist kein vollständiges Datum. Bitte als TT.MM.JJJJ eingeben.");
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.wasShown(message); }));
+    EXPECT_TRUE(WaitUntil([birth] { return birth->hasFocus(); }));
+    EXPECT_EQ(birth->text(), S("07.03.58"));
+    dialogs.clear();
+    EXPECT_FALSE(card->SaveKundeMasterDetailData());
+    EXPECT_TRUE(dialogs.wasShown(message));
+    EXPECT_EQ(db().scalar(stored).toDate(), QDate(1960, 4, 5));
+
+    RetypeText(birth, S("07.03.1958"));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    ASSERT_TRUE(card->SaveKundeMasterDetailData());
+    EXPECT_EQ(db().scalar(stored).toDate(), QDate(1958, 3, 7));
 }
 
 TEST_F(CustomerCardTest, CountersGiveTheTabs)

@@ -524,7 +524,8 @@ TEST(FieldLink, EditorsShowAndWriteTheCurrentRecord)
 }
 
 // Text typed into an editor that its field cannot take is refused at the post with a German
-// message that names the value, the kind of value and the field.
+// message that names the value, the kind of value and the field; a date cut short names the form
+// it wants.
 TEST(FieldLink, TypedTextTheFieldCannotTakeIsNamed)
 {
     const struct {
@@ -533,6 +534,8 @@ TEST(FieldLink, TypedTextTheFieldCannotTakeIsNamed)
         const char* message;
     } cases[] = {
         {"Geburt", "31.02.2024", "'31.02.2024' ist kein gültiges Datum für das Feld 'Geburt'."},
+        // A date is typed whole: a two-digit year is no date here.
+        {"Geburt", "07.03.58", "„07.03.58“ ist kein vollständiges Datum. Bitte als TT.MM.JJJJ eingeben."},
         {"ID", "zwölf", "'zwölf' ist kein gültiger Integerwert für das Feld 'ID'."},
     };
     for (const auto& c : cases) {

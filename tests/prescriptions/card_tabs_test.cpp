@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "components/calendar/db_date_time_picker.h"
+#include "components/panels/tabs_control.h"
 #include "customers/card/card_tab_host.h"
 #include "customers/card/customer_card.h"
 #include "customers/card/customer_kompakt.h"
@@ -22,6 +25,7 @@
 #include "prescriptions/reha/rezept_frame_reha_funktion.h"
 #include "prescriptions_test_support.h"
 #include "shell/frames/frame_manager.h"
+#include "support/date_typing.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
 
@@ -42,6 +46,21 @@ protected:
         TFRAME_Kundenstammdaten_ZorvDevCtrl* card = nullptr;
         EXPECT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_") + id, nullptr, true));
         return card;
+    }
+
+    // "Neues Rezept erfassen" on the card: a rehabilitation-sport prescription of 10.06.25, the
+    // insurer taken over.
+    void newPrescription(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
+    {
+        PresetModal<TFORM_DLG_NEW_REZEPT>([](TFORM_DLG_NEW_REZEPT& dialog) {
+            dialog.SetRezeptArt(1);
+            dialog.DBLookupComboBox_Arzt()->setCurrentIndex(0);
+            dialog.DBEdit_Datum()->setText(S("10.06.25"));
+            dialog.BitBtn_AnlegenClick();
+            return dialog.result();
+        });
+        dialogs.answer(DlgButton::Yes);
+        card->Action(S("Action_Neu_Rezept"))->trigger();
     }
 
     PresetDialogs dialogs;
@@ -102,15 +121,7 @@ TEST_F(CardTabsTest, ANewPrescriptionShowsTheInsurerTakenOver)
 {
     TFRAME_Kundenstammdaten_ZorvDevCtrl* card = open(S("KN00000004"));
     ASSERT_TRUE(card->LoadKunde(S("KN00000004")));
-    PresetModal<TFORM_DLG_NEW_REZEPT>([](TFORM_DLG_NEW_REZEPT& dialog) {
-        dialog.SetRezeptArt(1);
-        dialog.DBLookupComboBox_Arzt()->setCurrentIndex(0);
-        dialog.DBEdit_Datum()->setText(S("10.06.25"));
-        dialog.BitBtn_AnlegenClick();
-        return dialog.result();
-    });
-    dialogs.answer(DlgButton::Yes);
-    card->Action(S("Action_Neu_Rezept"))->trigger();
+    newPrescription(card);
     ASSERT_TRUE(dialogs.texts().back().startsWith(S("Sollen die Krankenkassendaten:")));
     PrescriptionFrame* frame = card->ActiveRezeptFrame();
     ASSERT_NE(frame, nullptr);
@@ -122,6 +133,37 @@ TEST_F(CardTabsTest, ANewPrescriptionShowsTheInsurerTakenOver)
     EXPECT_EQ(shown("DBText_Kunde"), S("Arnold, Albert"));
     EXPECT_EQ(shown("DBText_Kassenname"), S("Demo-Ersatzkasse"));
     EXPECT_EQ(shown("DBText_KassenNummer"), S("2000002"));
+}
+
+// The dates of the approval ("Kostenübernahme") typed into a new prescription's empty boxes are
+// the dates stored when the card is saved, also while the focus is still in the last box.
+TEST_F(CardTabsTest, TheApprovalDatesAreStoredAsTyped)
+{
+    TFRAME_Kundenstammdaten_ZorvDevCtrl* card = open(S("KN00000004"));
+    ASSERT_TRUE(card->LoadKunde(S("KN00000004")));
+    newPrescription(card);
+    auto* frame = dynamic_cast<TFRAME_Rezept_REHA_FUNKTION_2011*>(card->ActiveRezeptFrame());
+    ASSERT_NE(frame, nullptr);
+    const QString id = frame->ADOQuery_Rezept().fieldByName(S("Rezept_ID")).asString();
+    frame->TabSet_Rezept()->SetTabIndex(3);
+    ASSERT_EQ(frame->TabSet_Rezept()->TabItems().at(3), S("Kostenübernahme"));
+    const auto picker = [frame](const char* name) {
+        return frame->FrameWidget()->findChild<TZorvDevDbDateTimePicker*>(S(name));
+    };
+    TZorvDevDbDateTimePicker* vom = picker("DBDateTimePicker_GueltigAb");
+    TZorvDevDbDateTimePicker* genehmigt = picker("DBDateTimePicker_Genehmigungsdatum");
+    ASSERT_TRUE(vom && genehmigt);
+    ASSERT_TRUE(vom->IsEmptyDate() && genehmigt->IsEmptyDate());
+
+    ASSERT_TRUE(TypeIntoDateBox(vom, S("12.06.2025")));
+    QTest::keyClick(vom, Qt::Key_Tab);
+    ASSERT_TRUE(TypeIntoDateBox(genehmigt, S("11.06.2025")));
+    ASSERT_TRUE(card->SaveKundeMasterDetailData());
+    const SqlRows rows =
+        db().select(S("SELECT GueltigAb, Genehmigungsdatum FROM tab_rezepte WHERE Rezept_ID = ?"), {id});
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.value(0, S("GueltigAb")).toDate(), QDate(2025, 6, 12));
+    EXPECT_EQ(rows.value(0, S("Genehmigungsdatum")).toDate(), QDate(2025, 6, 11));
 }
 
 } // namespace

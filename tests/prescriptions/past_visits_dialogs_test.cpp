@@ -18,6 +18,7 @@
 #include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
 #include "prescriptions_test_support.h"
+#include "support/date_typing.h"
 #include "support/rows.h"
 
 namespace {
@@ -334,6 +335,20 @@ TEST_F(PastVisits, QuickEntryAsksForTheApprovalFirst)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(complete->RezeptverlaufLoaded());
     EXPECT_TRUE(complete->ClientDataSet_Rezeptverlauf().locate(S("Verlauf_ID"), S("BV00000007")));
+}
+
+// The day of a visit typed with its whole year into the masked field is the day stored (the field
+// takes two-digit years too: below 70 they are 20YY).
+TEST_F(PastVisits, TheVisitDayIsStoredAsTyped)
+{
+    TFORM_DLG_REHAVERLAUF_EDIT dialog;
+    dialog.Prepare(limits());
+    ASSERT_TRUE(dialog.SetInsertMode());
+    ASSERT_TRUE(TypeIntoDateBox(dialog.DBEdit_Datum(), S("12.06.2024")));
+    QTest::keyClick(dialog.DBEdit_Datum(), Qt::Key_Return); // keeps the entry
+    ASSERT_TRUE(dialog.SaveChanges());
+    EXPECT_EQ(stored().filter(S("|12.06.2024 00:00|")).size(), 1) << stored().join(u' ').toStdString();
+    EXPECT_TRUE(dialogs->shown().empty());
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/dm_azn.h"
 #include "staff_test_support.h"
+#include "support/date_typing.h"
+#include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
 #include "support/waiting.h"
@@ -341,6 +343,25 @@ TEST_F(TimesheetEditorTest, SavingWaitsForTheFocusToReachTheEmployee)
         editor.Button_SpeichernSchliessen()->click();
     });
     EXPECT_EQ(count(S("SELECT Zeit_Ende FROM tab_azn")), 930);
+}
+
+// The day typed into the entry's date box is the day stored, read whole when the entry is saved;
+// a year cut short keeps the user in the box and the entry as it was.
+TEST_F(TimesheetEditorTest, TheDayIsStoredAsTyped)
+{
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    edit(1, [this](TFORM_AZN& editor) {
+        ASSERT_TRUE(TypeIntoDateBox(editor.DateTimePicker_Datum(), S("04.06.24")));
+        editor.Button_SpeichernSchliessen()->click();
+        EXPECT_TRUE(dialogs.wasShown(S("„04.06.24“ ist kein vollständiges Datum. Bitte als TT.MM.JJJJ eingeben.")));
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(WaitUntil([&editor] { return editor.DateTimePicker_Datum()->hasFocus(); }));
+        EXPECT_EQ(column("SELECT Datum FROM tab_azn"), S("2024-06-03"));
+
+        ASSERT_TRUE(TypeIntoDateBox(editor.DateTimePicker_Datum(), S("04.06.2024")));
+        editor.Button_SpeichernSchliessen()->click();
+    });
+    EXPECT_EQ(column("SELECT Datum FROM tab_azn"), S("2024-06-04"));
 }
 
 } // namespace
