@@ -25,6 +25,13 @@
 #include "support/test_database.h"
 #include "support/text.h"
 
+// Under AddressSanitizer, whose shadow and quarantine count in every resident set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class ReportRun : public DbTest {
 protected:
     void SetUp() override
@@ -264,8 +271,9 @@ TEST_F(ReportRun, ScriptsThatAllocateWithoutBoundStopAndTheNextReportRuns)
     PresetDialogs dialogs;
     int number = 0;
     for (const Case& c : cases) {
-        // Only the rows meant to meet the time limit can reach it.
-        SetReportScriptTimeLimitForTests(std::chrono::milliseconds(c.byTime ? 250 : 60000));
+        // Only the rows meant to meet the time limit can reach it; under the sanitizer a worker
+        // fills its memory several times slower.
+        SetReportScriptTimeLimitForTests(std::chrono::milliseconds(c.byTime ? 250 : kSanitized ? 180000 : 60000));
         ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
         const QString id = RecordId("RP", ++number);
         storeReport(id, 0, S("TFRAME_Kundenuebersicht"), id,
@@ -467,10 +475,14 @@ TEST_F(ReportRun, ReportDataStaysWithinItsLimitAndGoesWithTheRun)
         const long grown = (peakReset ? StatusKb("VmHWM") : StatusKb("VmRSS")) - before;
         EXPECT_TRUE(dialogs.wasShown(limitMessage))
             << c.what << ": " << (dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString());
-        EXPECT_LT(grown, 200L * 1024) << c.what << ": the program grew by " << grown << " kB";
-        malloc_trim(0);
-        const long kept = StatusKb("VmRSS") - before;
-        EXPECT_LT(kept, 32L * 1024) << c.what << ": " << kept << " kB stayed after the run";
+        // The sanitizer holds freed memory back in its quarantine: there the resident set says
+        // nothing of what the run kept, and the plain build's pass holds these bounds.
+        if (!kSanitized) {
+            EXPECT_LT(grown, 200L * 1024) << c.what << ": the program grew by " << grown << " kB";
+            malloc_trim(0);
+            const long kept = StatusKb("VmRSS") - before;
+            EXPECT_LT(kept, 32L * 1024) << c.what << ": " << kept << " kB stayed after the run";
+        }
         EXPECT_TRUE(frame.findChildren<Dataset*>().size() == 1 && !frame.Reports().StatisticQuery()->active())
             << c.what << ": " << frame.findChildren<Dataset*>().size() << " datasets left on the frame, the statistic "
             << "query " << (frame.Reports().StatisticQuery()->active() ? "open" : "closed");
