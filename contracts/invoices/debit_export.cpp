@@ -225,8 +225,9 @@ QStringList VertragLastschriftExport::runExport(bool sepa, Build&& build, Save&&
     m_lastschriftVorher.clear();
     try {
         build();
-        // No event runs from here on: the transaction stays short and nothing joins it.
-        Transaction transaction(m_db);
+        // No event runs from here on: the transaction stays short and nothing joins it. Its invoice
+        // writes check what is committed after their lock.
+        Transaction transaction(m_db, TransactionReads::Committed);
         save(written);
         storePaid(sepa);
         // Committed once the files are saved: a failure before leaves every invoice as it was.

@@ -121,9 +121,11 @@ template <class Use> void JePaket(DbConnection& db, const QMap<int, QStringList>
 
 // Every write of an invoice first locks all contracts of the invoice's customer: a storno, a later
 // period or another desk's debit of the customer then waits for the write's end, and what the
-// write reads after the lock holds until it commits. The checks after it read locking, so that they
-// see what the desk before it committed whatever the transaction read earlier. Locations and
-// customers in ascending order (the index's), so that two desks never wait for each other in a circle.
+// write reads after the lock holds until it commits. The writes' transactions read what is
+// committed (TransactionReads::Committed): the checks after the lock see what the desk before it
+// committed whatever the transaction read earlier, and lock no gaps in which two desks debiting
+// other customers would wait for each other. Locations and customers in ascending order (the
+// index's), so that two desks never wait for each other in a circle.
 void SperreVertraegeDerKunden(DbConnection& db, const QMap<int, QStringList>& kunden)
 {
     JePaket(db, kunden,
@@ -139,7 +141,7 @@ QHash<QString, QDate> LetztePeriodenEnden(DbConnection& db, const QList<Gezeigte
     JePaket(db, IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.rechnung.vertragId; }),
             QStringLiteral("SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS LetztesEnde FROM "
                            "tab_vertraege_rechnungen WHERE Standort_ID = ? AND Vertrag_ID IN (%1) "
-                           "GROUP BY Vertrag_ID, Standort_ID LOCK IN SHARE MODE"),
+                           "GROUP BY Vertrag_ID, Standort_ID"),
             [&enden](const SqlRows& rows) {
                 for (const QVariantList& row : rows.rows)
                     enden.insert(VertragsSchluessel(row.value(0).toString(), row.value(1).toInt()),
@@ -162,7 +164,7 @@ bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>&
                                  const QSet<QString>& lastschriftVorher)
 {
     QSet<QString> jetzt;
-    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden) + QStringLiteral(" LOCK IN SHARE MODE"));
+    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden));
     for (size_t i = 0; i < rows.rows.size(); ++i)
         jetzt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
                                       rows.value(i, QStringLiteral("Kunden_ID")).toString()));
@@ -216,7 +218,7 @@ StatusSchreiben StoreRechnungStatus(DbConnection& db, const GezeigteRechnung& ge
                (listStatus != rsFaellig && neuerStatus == listStatus && neueArt == gezeigt.listenArt)) {
         return StatusSchreiben::Unveraendert;
     }
-    Transaction transaction(db);
+    Transaction transaction(db, TransactionReads::Committed);
     SperreVertraegeDerKunden(db, KundenDerRechnungen({gezeigt}));
     const QDate letztesEnde =
         LetztePeriodenEnden(db, {gezeigt}).value(VertragsSchluessel(rechnung.vertragId, rechnung.standort));
@@ -256,7 +258,7 @@ bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung
 {
     if (rechnungen.isEmpty())
         return true;
-    Transaction transaction(db);
+    Transaction transaction(db, TransactionReads::Committed);
     const QMap<int, QStringList> kunden = KundenDerRechnungen(rechnungen);
     SperreVertraegeDerKunden(db, kunden);
     const QHash<QString, QDate> enden = LetztePeriodenEnden(db, rechnungen);

@@ -411,10 +411,13 @@ void DbConnection::beforeCommit(std::function<void()> work)
         m_beforeCommit.push_back(std::move(work));
 }
 
-Transaction::Transaction(DbConnection& connection) : m_connection(connection)
+Transaction::Transaction(DbConnection& connection, TransactionReads reads) : m_connection(connection)
 {
     m_outer = connection.m_transactionDepth == 0;
     if (m_outer) {
+        // For the next transaction only: the session's other work keeps its snapshot.
+        if (reads == TransactionReads::Committed)
+            m_connection.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
         m_connection.execute(QStringLiteral("START TRANSACTION"));
         m_connection.m_rollbackOnly = false;
         m_connection.setTransactionOpen(true);

@@ -156,9 +156,14 @@ private:
 // Several rows of one operation are written together: rolls back unless committed.
 // Nested guards join the outer transaction of their connection; an inner guard that ends
 // without commit spoils the whole of it, and the outer commit then rolls back and raises.
+// What the reads of a transaction see. Committed: each read sees what was committed when it runs
+// and locks no gaps between rows, for writes that lock their rows first and check what they hold
+// after; it takes effect where the guard opens the transaction.
+enum class TransactionReads { Snapshot, Committed };
+
 class Transaction {
 public:
-    explicit Transaction(DbConnection& connection);
+    explicit Transaction(DbConnection& connection, TransactionReads reads = TransactionReads::Snapshot);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
