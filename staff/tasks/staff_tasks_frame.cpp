@@ -19,9 +19,9 @@
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_staff_tasks.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 
 #include "data/core/db_error.h"
 
