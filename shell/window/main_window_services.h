@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class BillingSignatureDialog;
 class CheckInEngine;
@@ -26,6 +28,17 @@ struct DokumentAddContext;
 struct TCheckInSettings;
 struct ZorvDevDSData;
 enum class TZorvDevSigPadGUI;
+
+// What the workplace page "Aufgaben" has chosen for the staff tasks; a control the window lacks
+// leaves its choice empty.
+struct WorkplaceTaskChoices {
+    int period = -1; // the period box's current index
+    int periods = 0; // how many periods the box holds (the task list fills it)
+    std::optional<QDate> day;
+    std::optional<bool> overdue;
+    std::optional<bool> ownOnly;
+    std::optional<bool> withDone;
+};
 
 // What the screens of the business areas use of the main window. The one place to call: a
 // screen asks MainWindow() and never includes the window itself.
@@ -61,6 +74,8 @@ public:
     virtual QCheckBox* CheckBox_ueberfaellige() const = 0;
     virtual QCheckBox* CheckBox_nur_eigene_Aufgaben() const = 0;
     virtual QCheckBox* CheckBox_Erledigte_Abrufen() const = 0;
+    // The choices of the task controls above.
+    virtual WorkplaceTaskChoices WorkplaceTasks() const;
     // The navigation side comes to the workplace page "Aufgaben" without loading the task list.
     virtual void ShowWorkplaceTasks() = 0;
 
