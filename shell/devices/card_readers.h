@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
-class QTimer;
 class MainWindowHost;
+class QTimer;
 class TZorvDevCardReader;
 struct TZorvDevEinstellungen;
 

@@ -7,11 +7,11 @@
 #include "components/signature/signature_request.h"
 
 class BillingSignatureDialog;
+class MainWindowHost;
 class QTimer;
 class SignatureCaptureDialog;
 class SignatureData;
 struct SignatureScreenData;
-class MainWindowHost;
 class TZorvDevSignature;
 
 // The main window's signature pad "ZorvDevSignature" and the request it signs: the participant's

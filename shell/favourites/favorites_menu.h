@@ -5,9 +5,9 @@
 
 #include "shell/favourites/favorites.h"
 
+class MainWindowHost;
 class QAction;
 class QMenu;
-class MainWindowHost;
 
 // The main window's favourites: the drop-down of the favourites button with one entry per
 // favourite and "Favoriten verwalten", "Zu Favoriten hinzufügen..." (toolbar and the trees' popup

@@ -8,11 +8,11 @@
 
 #include "shell/navigation/navigation_table.h"
 
+class MainWindowHost;
 class QAction;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
-class MainWindowHost;
 class TFRAME_DEFAULT;
 class TZorvBenutzerClass;
 class TZorvDevSecureObjects;
