@@ -13,7 +13,7 @@
 #include "components/scheduler/scheduler_page.h"
 #include "data/core/db_connection.h"
 #include "shell/frames/frame_registry.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "staff/calendar/calendar_frame.h"
 #include "staff/calendar/calendar_tree.h"
 #include "staff/staff_library.h"

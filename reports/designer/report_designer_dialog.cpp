@@ -24,7 +24,6 @@
 #include "reports/designer/property_editor.h"
 #include "reports/designer/script_editor.h"
 #include "reports/engine/report_error.h"
-#include "reports/run/report_host.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/ui/report_preview.h"
 #include "ui_report_designer_dialog.h"
@@ -37,15 +36,6 @@ constexpr qint64 MaxDefinitionFileSize = 32 * 1024 * 1024;
 
 enum DesignTab { TabDesign = 0, TabScript = 1, TabPreview = 2 };
 
-class WindowReportDesigner : public ReportDesigner {
-public:
-    void Design(ZorvDevReport& report) override
-    {
-        ReportDesignerDialog dialog(report, report.Frame ? report.Frame->ReportDialogParent() : nullptr);
-        dialog.exec();
-    }
-};
-
 ReportDefinition startDefinition(const ZorvDevReport& report)
 {
     const bool fresh =
@@ -57,12 +47,6 @@ ReportDefinition startDefinition(const ZorvDevReport& report)
 }
 
 } // namespace
-
-ReportDesigner& StandardReportDesigner()
-{
-    static WindowReportDesigner designer;
-    return designer;
-}
 
 ReportDesignerDialog::ReportDesignerDialog(ZorvDevReport& report, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ReportDesignerDialog>()), m_report(report),

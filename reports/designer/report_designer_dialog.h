@@ -107,6 +107,3 @@ private:
     QActionGroup* m_tools = nullptr;
     bool m_closing = false;
 };
-
-// The library's own designer: the designer window, modal, freed when it closes.
-ReportDesigner& StandardReportDesigner();

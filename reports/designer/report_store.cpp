@@ -6,8 +6,8 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/session/helper_class.h"
+#include "reports/run/reports_sql.h"
 
 namespace {
 const QString ReportTable = QStringLiteral("systab_reports");
@@ -36,11 +36,7 @@ std::optional<QString> ReportStore::Save(const StoredReport& report)
 std::optional<QString> ReportStore::saveOnce(const StoredReport& report)
 {
     const int user = m_helper.currentUser();
-    const QString location = sqlfString(QString::number(report.standortId));
-    const SqlRows found =
-        m_db.select(QStringLiteral("SELECT *\nFROM systab_reports\nWHERE\nReportname = ") + sqlfString(report.name) +
-                    QStringLiteral("\nAND\nFrameClassname = ") + sqlfString(report.frameClass) +
-                    QStringLiteral("\nAND\nStandort_ID = ") + location);
+    const SqlRows found = m_db.select(StoredReportSql(report.name, report.frameClass, report.standortId));
     if (found.rows.size() > 1) {
         ShowError(QStringLiteral("Fehler beim Abruf der Reportdaten aus der Datenbank!"));
         return std::nullopt;
@@ -59,26 +55,19 @@ std::optional<QString> ReportStore::saveOnce(const StoredReport& report)
         report.name, report.description, report.frameClass, m_helper.ServerNow(), report.standortId, user, id};
     Transaction transaction(m_db);
     if (overwrite)
-        m_db.execute(QStringLiteral("UPDATE systab_reports SET Reportname = ?, Beschreibung = ?, FrameClassname = ?, "
-                                    "Bearbeitungsdatum = ?, Standort_ID = ?, Bearb_ID = ? WHERE Report_ID = ?"),
-                     values);
+        m_db.execute(UpdateStoredReportSql(), values);
     else
         insertReport(values);
-    const SqlRows data = m_db.select(QStringLiteral("SELECT *\nFROM systab_reports_data\nWHERE\nReport_ID = ") +
-                                     sqlfString(id) + QStringLiteral("\nAND\nStandort_ID = ") + location);
+    const SqlRows data = m_db.select(StoredReportDataSql(id, report.standortId));
     if (data.rows.size() > 1) {
         // The report row written above goes back with the transaction.
         ShowError(QStringLiteral("Fehler beim Abruf der binären Reportdaten aus der Datenbank!"));
         return std::nullopt;
     }
     if (data.rows.size() == 1)
-        m_db.execute(QStringLiteral("UPDATE systab_reports_data SET Report_Data = ?, Standort_ID = ? "
-                                    "WHERE Report_ID = ? AND Standort_ID = ?"),
-                     {report.definition, report.standortId, id, report.standortId});
+        m_db.execute(UpdateStoredReportDataSql(), {report.definition, report.standortId, id, report.standortId});
     else
-        m_db.execute(QStringLiteral("INSERT INTO systab_reports_data (Report_ID, Standort_ID, Report_Data) "
-                                    "VALUES (?, ?, ?)"),
-                     {id, report.standortId, report.definition});
+        m_db.execute(InsertStoredReportDataSql(), {id, report.standortId, report.definition});
     transaction.commit();
     return id;
 }
@@ -86,10 +75,7 @@ std::optional<QString> ReportStore::saveOnce(const StoredReport& report)
 void ReportStore::insertReport(const QVariantList& values)
 {
     try {
-        m_db.execute(
-            QStringLiteral("INSERT INTO systab_reports (Reportname, Beschreibung, FrameClassname, "
-                           "Bearbeitungsdatum, Standort_ID, Bearb_ID, Report_ID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            values);
+        m_db.execute(InsertStoredReportSql(), values);
     } catch (const DbError& e) {
         if (e.nativeCode() == kServerDuplicateKey)
             throw NameTakenMeanwhile();

@@ -13,9 +13,10 @@
 #include "reports/run/report_host.h"
 #include "reports/run/report_rules.h"
 #include "reports/run/report_run_reads.h"
+#include "reports/run/report_windows.h"
+#include "reports/run/reports_sql.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/script/report_sql_guard.h"
-#include "reports/ui/print_reports_dialog.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool acceptedReportSql(const QString& sql, DbConnection& connection)
 bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& connection, ReadLimit& limit)
 {
     // START TRANSACTION would silently commit a transaction of the caller.
-    if (connection.scalar(QStringLiteral("SELECT @@in_transaction")).toInt() != 0)
+    if (connection.scalar(InTransactionSql()).toInt() != 0)
         throw DataError(QStringLiteral("Report_Error: Berichtsabfragen laufen nicht innerhalb einer Transaktion."));
     query.close();
     query.setConnection(&connection);
@@ -44,18 +45,18 @@ bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& c
     query.setCommandText(TimeLimitedReportSql(sql));
     auto rollback = [&connection] {
         try {
-            connection.execute(QStringLiteral("ROLLBACK"));
+            connection.execute(RollbackSql());
         } catch (const DbError&) {
             // The connection is gone; the server ends the transaction itself.
         }
     };
-    connection.execute(QStringLiteral("START TRANSACTION READ ONLY"));
+    connection.execute(StartReadOnlyTransactionSql());
     try {
         {
             const ScopedReadLimit bounded(connection, limit);
             query.open();
         }
-        connection.execute(QStringLiteral("COMMIT"));
+        connection.execute(CommitSql());
     } catch (const DbError& e) {
         rollback();
         if (e.nativeCode() == StatementTimeoutCode)
@@ -162,17 +163,7 @@ void FrameReports::RestoreReportBookmarks()
 
 void FrameReports::ShowPrintDialog()
 {
-    TForm_Print_Reports_Dlg dialog(&m_host, m_host.ReportDialogParent());
-    dialog.LoadDatabaseReports(&m_host);
-    dialog.FillReportList();
-    SaveReportBookmarks();
-    try {
-        dialog.exec();
-    } catch (...) {
-        RestoreReportBookmarks();
-        throw;
-    }
-    RestoreReportBookmarks();
+    RunFrameReportList(m_host, *this);
 }
 
 void FrameReports::RegisterStandardScriptFunctions(ZorvDevReport& report, const QString& frameClassName)

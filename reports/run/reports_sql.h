@@ -11,3 +11,19 @@ QString FrameReportsSql(const QString& frameClassName, int standortId);
 QString ReportDataSql(const QString& reportId, const QString& standortId);
 // The stored signature of a visit (DS, Erfassungszeitpunkt).
 QString VisitSignatureSql(const QString& verlaufId, int standortId);
+
+// ---- the save of a report (values bound in the order of the columns named)
+// The stored report of the name, frame class and location (0: all locations).
+QString StoredReportSql(const QString& name, const QString& frameClassName, int standortId);
+QString UpdateStoredReportSql();
+QString InsertStoredReportSql();
+// Every column of the definition row of a report at a location.
+QString StoredReportDataSql(const QString& reportId, int standortId);
+QString UpdateStoredReportDataSql();
+QString InsertStoredReportDataSql();
+
+// ---- a report's own query runs in a read-only transaction of its own
+QString InTransactionSql();
+QString StartReadOnlyTransactionSql();
+QString CommitSql();
+QString RollbackSql();

@@ -1,6 +1,5 @@
 #include "reports/run/zorv_dev_report.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +13,6 @@
 #include "data/core/dialogs.h"
 #include "data/core/read_limit.h"
 #include "data/dataset/dataset.h"
-#include "reports/designer/report_designer_dialog.h"
-#include "reports/designer/save_reports_dialog.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_output.h"
@@ -24,8 +21,8 @@
 #include "reports/run/frame_reports.h"
 #include "reports/run/report_host.h"
 #include "reports/run/report_run_reads.h"
+#include "reports/run/report_windows.h"
 #include "reports/run/reports_sql.h"
-#include "reports/ui/report_preview.h"
 
 namespace {
 
@@ -260,8 +257,7 @@ bool ZorvDevReport::DesignerSaveReport(const ReportDefinition& definition, bool 
 {
     Q_UNUSED(saveAs);
     m_definition = definition;
-    TForm_Save_Reports_Dlg dialog(this, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    return RunDesignerSaveDialog(*this);
 }
 
 std::vector<ReportDataSetFields> ZorvDevReport::DataSetFields() const
@@ -282,7 +278,7 @@ void ZorvDevReport::ShowPrepared(const PreparedReport& prepared)
     if (previewHandler())
         previewHandler()(*this, prepared);
     else
-        ShowReportPreview(*this, prepared, Frame ? Frame->ReportDialogParent() : nullptr);
+        ShowStandardReportPreview(*this, prepared, Frame ? Frame->ReportDialogParent() : nullptr);
 }
 
 void ZorvDevReport::callFunction(const QString& upperName, const QVariantList& args, QVariant& answer)

@@ -6,6 +6,7 @@
 #include "shell/admin/load_standort_dialog.h"
 #include "shell/admin/object_rights_dialog.h"
 #include "shell/admin/user_card_frame.h"
+#include "shell/admin/user_card_opener.h"
 #include "shell/admin/user_list_frame.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/frames/screen_boundary.h"
@@ -17,6 +18,11 @@ class RightsEditor : public ObjectRightsEditor {
 public:
     bool EditObjectRights(QWidget* owner) override { return TFORM_DLG_OBJEKTRECHTE::Execute(owner); }
 };
+
+class AdminUserCards : public UserCards {
+public:
+    bool ShowUserCard(const QString& benutzerId) override { return ::ShowUserCard(benutzerId); }
+};
 } // namespace
 
 void RegisterAdministrationFrames()
@@ -25,6 +31,8 @@ void RegisterAdministrationFrames()
     RegisterFrameClass<TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl>();
     static RightsEditor rightsEditor;
     SetObjectRightsEditor(&rightsEditor);
+    static AdminUserCards userCards;
+    SetUserCards(&userCards);
 }
 
 void ConnectOpenStandortAction(QAction* action, SessionHost& window, QWidget* dialogParent)

@@ -13,7 +13,7 @@
 #include "data/session/standorte.h"
 #include "shell/admin/admin_sql.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/session/session_host.h"
+#include "shell/window/session_host.h"
 #include "ui_load_standort_dialog.h"
 
 TForm_DLG_LoadStandort::TForm_DLG_LoadStandort(QWidget* parent)

@@ -2,7 +2,7 @@
 
 #include "shell/admin/user_card_frame.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 
 bool ShowUserCard(const QString& benutzerId)
 {

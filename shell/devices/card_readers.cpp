@@ -14,7 +14,7 @@
 #include "data/session/ctapi_settings.h"
 #include "shell/devices/check_in_engine.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window.h"
+#include "shell/window/main_window_host.h"
 
 namespace {
 constexpr int kMemberPanel = 1;
@@ -75,7 +75,7 @@ bool isReaderEntry(const TZorvDevEinstellungen& entry, QLatin1String kind)
 }
 } // namespace
 
-TCardReaders::TCardReaders(TFORM_HF& window, QTimer& timerCheckPolling)
+TCardReaders::TCardReaders(MainWindowHost& window, QTimer& timerCheckPolling)
     : QObject(&window), m_window(window), m_timerCheckPolling(timerCheckPolling),
       m_memberReader(new TZorvDevCardReader(&window)), m_ownKvkReader(new TZorvDevCardReader(&window)),
       m_kvkReader(m_ownKvkReader)

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class MainWindowHost;
 class QTimer;
-class TFORM_HF;
 class TZorvDevCardReader;
 struct TZorvDevEinstellungen;
 
@@ -17,7 +17,7 @@ struct TZorvDevEinstellungen;
 class TCardReaders : public QObject {
     Q_OBJECT
 public:
-    TCardReaders(TFORM_HF& window, QTimer& timerCheckPolling);
+    TCardReaders(MainWindowHost& window, QTimer& timerCheckPolling);
     ~TCardReaders() override;
 
     TZorvDevCardReader* KundenKarte() const { return m_memberReader; }
@@ -48,7 +48,7 @@ private:
     void restartKvkPolling();
     void statusText(const QString& text);
 
-    TFORM_HF& m_window;
+    MainWindowHost& m_window;
     QTimer& m_timerCheckPolling;
     TZorvDevCardReader* m_memberReader;
     // Used when the insurance-card entry names a terminal of its own.

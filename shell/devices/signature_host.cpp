@@ -13,9 +13,9 @@
 #include "data/domain/signature_records.h"
 #include "data/session/helper_class.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window.h"
-#include "shell/mainwindow/toolbar_pictures.h"
 #include "shell/navigation/business_services.h"
+#include "shell/window/main_window_host.h"
+#include "shell/window/toolbar_pictures.h"
 
 namespace {
 bool isPadModel(TZorvDevSigPadType type)
@@ -48,7 +48,7 @@ QIcon symbolIcon(bool lit)
 }
 } // namespace
 
-TSignatureHost::TSignatureHost(TFORM_HF& window, QTimer& timerDSignature)
+TSignatureHost::TSignatureHost(MainWindowHost& window, QTimer& timerDSignature)
     : QObject(&window), m_window(window), m_timer(timerDSignature), m_pad(new TZorvDevSignature(&window))
 {
     setObjectName(QStringLiteral("SignatureHost"));

@@ -7,11 +7,11 @@
 #include "components/signature/signature_request.h"
 
 class BillingSignatureDialog;
+class MainWindowHost;
 class QTimer;
 class SignatureCaptureDialog;
 class SignatureData;
 struct SignatureScreenData;
-class TFORM_HF;
 class TZorvDevSignature;
 
 // The main window's signature pad "ZorvDevSignature" and the request it signs: the participant's
@@ -24,7 +24,7 @@ public:
     static constexpr int kSignatureImage = 11;
     static constexpr int kSignatureImageLit = 12;
 
-    TSignatureHost(TFORM_HF& window, QTimer& timerDSignature);
+    TSignatureHost(MainWindowHost& window, QTimer& timerDSignature);
     ~TSignatureHost() override;
 
     TZorvDevSignature* Pad() const { return m_pad; }
@@ -65,7 +65,7 @@ private:
     void setSymbolImage(int image);
     bool storeBillingSignature(const SignatureData& signature, const QString& prefix);
 
-    TFORM_HF& m_window;
+    MainWindowHost& m_window;
     QTimer& m_timer;
     TZorvDevSignature* m_pad;
     ZorvDevDSData m_request;

@@ -12,7 +12,7 @@
 #include "components/panels/panel_image_list.h"
 #include "components/signature/zorv_dev_signature.h"
 #include "data/dataset/dataset.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "ui_signature_info_dialog.h"
 
 namespace {

@@ -7,12 +7,13 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/session/login_check.h"
 #include "shell/favourites/favorites_dialog.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window.h"
+#include "shell/window/main_window_host.h"
 
-TFavouritesMenu::TFavouritesMenu(TFORM_HF& window) : QObject(&window), m_window(window)
+TFavouritesMenu::TFavouritesMenu(MainWindowHost& window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("Favourites"));
     QAction* add = m_window.action("Action_AddFavNodeAction");
@@ -36,8 +37,9 @@ TFavouritesMenu::TFavouritesMenu(TFORM_HF& window) : QObject(&window), m_window(
             button->setPopupMode(QToolButton::MenuButtonPopup);
     }
 
-    connect(&m_window, &TFORM_HF::formShown, this, [this] { RunAtScreenBoundary([this] { BuildFavouritesMenu(); }); });
-    connect(&m_window, &TFORM_HF::userSwitched, this, [this] {
+    connect(&m_window, &MainWindowHost::formShown, this,
+            [this] { RunAtScreenBoundary([this] { BuildFavouritesMenu(); }); });
+    connect(&m_window, &MainWindowHost::userSwitched, this, [this] {
         // The next save must write the new user's own favourites.
         m_favorites.Clear();
         RunAtScreenBoundary([this] { BuildFavouritesMenu(); });

@@ -5,9 +5,9 @@
 
 #include "shell/favourites/favorites.h"
 
+class MainWindowHost;
 class QAction;
 class QMenu;
-class TFORM_HF;
 
 // The main window's favourites: the drop-down of the favourites button with one entry per
 // favourite and "Favoriten verwalten", "Zu Favoriten hinzufügen..." (toolbar and the trees' popup
@@ -15,7 +15,7 @@ class TFORM_HF;
 class TFavouritesMenu : public QObject {
     Q_OBJECT
 public:
-    explicit TFavouritesMenu(TFORM_HF& window);
+    explicit TFavouritesMenu(MainWindowHost& window);
     ~TFavouritesMenu() override;
 
     TZorvDevMovantaFavorites& Favorites() { return m_favorites; }
@@ -36,7 +36,7 @@ private:
     // Entries follow their actions: one the rights disable or a missing library hides is left out.
     void updateEntries();
 
-    TFORM_HF& m_window;
+    MainWindowHost& m_window;
     TZorvDevMovantaFavorites m_favorites;
     QMenu* m_menu;
     QAction* m_manage;

@@ -13,8 +13,8 @@
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_frame_default.h"
 
 namespace {

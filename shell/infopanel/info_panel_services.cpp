@@ -7,8 +7,8 @@
 #include "data/session/standorte.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/infopanel/info_panel.h"
-#include "shell/mainwindow/main_window.h"
 #include "shell/navigation/business_services.h"
+#include "shell/window/main_window_host.h"
 
 namespace {
 constexpr quint8 kAlertPriority = 4;
@@ -20,7 +20,7 @@ QStringList textLines(const QString& text)
 }
 } // namespace
 
-TInfoPanels::TInfoPanels(TFORM_HF& window) : QObject(&window), m_window(window)
+TInfoPanels::TInfoPanels(MainWindowHost& window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("InfoPanels"));
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-class TFORM_HF;
+class MainWindowHost;
 class TFORM_INFOPANEL;
 class TInfoPanelMsg;
 
@@ -28,7 +28,7 @@ struct CheckInCustomerHint {
 class TInfoPanels : public QObject {
     Q_OBJECT
 public:
-    explicit TInfoPanels(TFORM_HF& window);
+    explicit TInfoPanels(MainWindowHost& window);
 
     TFORM_INFOPANEL* GetInfoPanel();
     void AddInfoMessage(const QString& caption, const QString& text, quint8 priority);
@@ -41,5 +41,5 @@ public:
     void RefreshInfoPanel(bool rebuildBirthdays);
 
 private:
-    TFORM_HF& m_window;
+    MainWindowHost& m_window;
 };

@@ -44,10 +44,10 @@
 #include "shell/mainwindow/contract_maintenance.h"
 #include "shell/mainwindow/main_button.h"
 #include "shell/mainwindow/progress_window.h"
-#include "shell/mainwindow/toolbar_pictures.h"
 #include "shell/navigation/navigation.h"
 #include "shell/record/config_record.h"
 #include "shell/settings/workstation_settings.h"
+#include "shell/window/toolbar_pictures.h"
 #include "ui_main_window.h"
 
 namespace {
@@ -57,7 +57,7 @@ constexpr int kSignaturePanel = 3;
 } // namespace
 
 TFORM_HF::TFORM_HF(QWidget* parent)
-    : QMainWindow(parent), m_ui(std::make_unique<Ui::TFORM_HF>()), m_standorte(new TZorvDevStandorte(this)),
+    : MainWindowHost(parent), m_ui(std::make_unique<Ui::TFORM_HF>()), m_standorte(new TZorvDevStandorte(this)),
       m_timerActiveFrame(this), m_timerCheckPolling(this), m_timerDSignature(this)
 {
     m_ui->setupUi(this);

@@ -9,9 +9,8 @@
 
 #include "data/session/login_check.h"
 #include "data/session/login_services.h"
-#include "shell/mainwindow/main_window_services.h"
-#include "shell/session/session_host.h"
 #include "shell/settings/config_rows.h"
+#include "shell/window/main_window_host.h"
 
 class CheckInEngine;
 class PanelImageList;
@@ -43,7 +42,7 @@ class TFORM_HF;
 // the navigation column (trees, workplace, "Aktive Vorgänge") and the work area that hosts the
 // frames of every opened location. It owns the current user, the opened locations with their
 // frame managers and the tune player, and serves the login and the business screens.
-class TFORM_HF : public QMainWindow, public LoginServices, public MainWindowServices, public SessionHost {
+class TFORM_HF : public MainWindowHost, public LoginServices {
     Q_OBJECT
 public:
     explicit TFORM_HF(QWidget* parent = nullptr);
@@ -127,22 +126,22 @@ public:
     void RefreshTagesliste() override;
     void SetFormSignaturUelLeb(BillingSignatureDialog* dialog) override;
     // An insurance number handed over by an error notice: the customers holding it are listed.
-    void InsuranceNoMessage(const QString& sender, const QString& insuranceNo);
+    void InsuranceNoMessage(const QString& sender, const QString& insuranceNo) override;
     // The check-in engine of the attendance library; nullptr without one.
     CheckInEngine* CheckIn() const override { return m_checkIn.get(); }
     TNavigation* Navigation() const { return m_navigation; }
     TCardReaders* CardReaders() const { return m_cardReaders; }
     TSignatureHost* SignatureHost() const { return m_signatures; }
-    QTreeWidget* TreeView_Navigation() const;
-    QTreeWidget* TreeView_Administration() const;
+    QTreeWidget* TreeView_Navigation() const override;
+    QTreeWidget* TreeView_Administration() const override;
     // Widens the side bar (up to half the window) until every node of the navigation and
     // administration trees shows whole; a side bar the user made wider stays.
-    void FitSideBarToTrees();
+    void FitSideBarToTrees() override;
     // Status bar panels: 0 progress texts, 1 member-card reader, 2 insurance-card reader, 3 signatures.
-    void ShowStatusPanel(int panel, const QString& text);
+    void ShowStatusPanel(int panel, const QString& text) override;
     // A progress text in panel 0, with a short pause so that it can be read.
-    void ShowStatusProgress(const QString& text);
-    QImage SignaturePadBackground() const;
+    void ShowStatusProgress(const QString& text) override;
+    QImage SignaturePadBackground() const override;
 
     // ---- the window
     // Card readers (when asked), tune player, the location's configuration row and check-in
@@ -169,7 +168,7 @@ public:
     // Workplace page: 0 "Aufgaben", 1 "Termine".
     void SelectWorkplacePage(int button);
     void ShowStaffTasks();
-    void ShowStaffCalendar();
+    void ShowStaffCalendar() override;
     // The handler of the locations component: shows the location L, saving the one left behind.
     void ZorvDevStandorteLoadStandort(TZorvDevStandort* standort);
     // Off: the location switch shows its progress texts without the pauses (tests).
@@ -202,22 +201,16 @@ public:
     TFavouritesMenu* Favourites() const { return m_favourites; }
 
     // The frames of the current location's manager: the current one, or nullptr.
-    TFRAME_DEFAULT* CurrentFrame() const;
-    TZorvDevSecureObjects* SecObjList() const { return m_secObjList; }
+    TFRAME_DEFAULT* CurrentFrame() const override;
+    TZorvDevSecureObjects* SecObjList() const override { return m_secObjList; }
     bool AskBeforeClosing() const { return m_questCloseApp; }
     bool LoginConfirmed() const { return m_showMainForm; }
     bool RightsAdministrationAvailable() const { return m_rightsAvailable; }
     QString DSigSetting() const { return m_dsigSetting; }
-    QMenu* MVMenu() const { return m_mvMenu; }
+    QMenu* MVMenu() const override { return m_mvMenu; }
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
     QTabBar* TabSet_Standorte() const;
-    QAction* action(const char* name) const;
-
-Q_SIGNALS:
-    // The window was shown after the login (favourites, navigation, news plug in here).
-    void formShown();
-    // Another user took over (navigation and favourites are rebuilt for the new user).
-    void userSwitched();
+    QAction* action(const char* name) const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

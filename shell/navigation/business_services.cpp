@@ -58,3 +58,13 @@ ObjectRightsEditor* InstalledObjectRightsEditor()
 {
     return slot<ObjectRightsEditor>();
 }
+
+void SetUserCards(UserCards* cards)
+{
+    slot<UserCards>() = cards;
+}
+
+UserCards* InstalledUserCards()
+{
+    return slot<UserCards>();
+}

@@ -84,6 +84,14 @@ public:
     virtual bool EditObjectRights(QWidget* owner) = 0;
 };
 
+// The user cards of the administration: opens the card "FRAME_User_" + id in the current location
+// and loads the user ("0" a new one); false when no card could be opened.
+class UserCards {
+public:
+    virtual ~UserCards() = default;
+    virtual bool ShowUserCard(const QString& benutzerId) = 0;
+};
+
 // Not owned; nullptr removes the service.
 void SetMasterdataDialogs(MasterdataDialogs* dialogs);
 MasterdataDialogs* InstalledMasterdataDialogs();
@@ -95,3 +103,5 @@ void SetStaffServices(StaffServices* services);
 StaffServices* InstalledStaffServices();
 void SetObjectRightsEditor(ObjectRightsEditor* editor);
 ObjectRightsEditor* InstalledObjectRightsEditor();
+void SetUserCards(UserCards* cards);
+UserCards* InstalledUserCards();

@@ -30,9 +30,9 @@
 #include "shell/frames/frame_registry.h"
 #include "shell/frames/nav_node.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window.h"
 #include "shell/navigation/business_services.h"
 #include "shell/navigation/frame_interfaces.h"
+#include "shell/window/main_window_host.h"
 
 namespace {
 constexpr int kGroupImage = 0;
@@ -102,7 +102,7 @@ PanelImageList* navigationTreeImages(QTreeWidget* tree)
 }
 } // namespace
 
-TNavigation::TNavigation(TFORM_HF& window) : QObject(&window), m_window(window), m_secObjList(window.SecObjList())
+TNavigation::TNavigation(MainWindowHost& window) : QObject(&window), m_window(window), m_secObjList(window.SecObjList())
 {
     setObjectName(QStringLiteral("Navigation"));
     createActions();
@@ -112,11 +112,11 @@ TNavigation::TNavigation(TFORM_HF& window) : QObject(&window), m_window(window),
     setUpTree(m_window.TreeView_Navigation());
     setUpTree(m_window.TreeView_Administration());
     applyAvailability();
-    connect(&m_window, &TFORM_HF::formShown, this, [this] {
+    connect(&m_window, &MainWindowHost::formShown, this, [this] {
         BuildNavigationTree();
         UpdateRightsActions();
     });
-    connect(&m_window, &TFORM_HF::userSwitched, this, [this] {
+    connect(&m_window, &MainWindowHost::userSwitched, this, [this] {
         BuildNavigationTree();
         UpdateRightsActions();
     });

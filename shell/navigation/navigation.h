@@ -8,11 +8,11 @@
 
 #include "shell/navigation/navigation_table.h"
 
+class MainWindowHost;
 class QAction;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TFORM_HF;
 class TFRAME_DEFAULT;
 class TZorvBenutzerClass;
 class TZorvDevSecureObjects;
@@ -28,7 +28,7 @@ class TZorvDevSecureObjects;
 class TNavigation : public QObject {
     Q_OBJECT
 public:
-    explicit TNavigation(TFORM_HF& window);
+    explicit TNavigation(MainWindowHost& window);
     ~TNavigation() override;
 
     // Empties both trees, adds the group nodes, registers and applies the entries and removes the
@@ -78,7 +78,7 @@ private:
     void applyAvailability();
     static void pruneEmptyGroups(QTreeWidget* tree);
 
-    TFORM_HF& m_window;
+    MainWindowHost& m_window;
     TZorvDevSecureObjects* m_secObjList;
     // The trees' popup menu, one of the main window's own menus.
     QMenu* m_treeMenu = nullptr;

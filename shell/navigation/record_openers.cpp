@@ -7,22 +7,21 @@
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
-#include "shell/admin/user_card_opener.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_form.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window.h"
 #include "shell/navigation/business_services.h"
 #include "shell/navigation/file_drops.h"
 #include "shell/navigation/frame_interfaces.h"
 #include "shell/navigation/navigation_sql.h"
+#include "shell/window/main_window_host.h"
 
 namespace {
 const QString kCustomerCardPrefix = QStringLiteral("FRAME_KundenstammdatenEx_");
 } // namespace
 
-TRecordOpeners::TRecordOpeners(TFORM_HF& window) : QObject(&window), m_window(window)
+TRecordOpeners::TRecordOpeners(MainWindowHost& window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("RecordOpeners"));
 }
@@ -131,7 +130,8 @@ void TRecordOpeners::ShowMitarbeiter(const QString& mitarbeiterId)
 void TRecordOpeners::ShowUser(const QString& benutzerId)
 {
     // The user card keeps unsaved input when it is opened again.
-    ShowUserCard(benutzerId);
+    if (UserCards* cards = InstalledUserCards())
+        cards->ShowUserCard(benutzerId);
 }
 
 void TRecordOpeners::ShowHMKKategorie(const QString& akId, const QString& name)

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class TFORM_HF;
+class MainWindowHost;
 class TFRAME_DEFAULT;
 struct DokumentAddContext;
 
@@ -14,7 +14,7 @@ struct DokumentAddContext;
 class TRecordOpeners : public QObject {
     Q_OBJECT
 public:
-    explicit TRecordOpeners(TFORM_HF& window);
+    explicit TRecordOpeners(MainWindowHost& window);
 
     void ShowKunde(const QString& kundenId);
     bool ShowKundeWithVerordnung(const QString& kundenId, int standortId, const QString& rkvId);
@@ -36,5 +36,5 @@ private:
     void showRecord(const QString& id, const QString& name, const QString& frameClass, const QString& nodeCaption,
                     Load load);
 
-    TFORM_HF& m_window;
+    MainWindowHost& m_window;
 };

@@ -4,7 +4,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
-#include "shell/admin/object_rights.h"
+#include "shell/record/object_rights.h"
 
 namespace ObjectRights {
 

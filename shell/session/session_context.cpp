@@ -5,8 +5,8 @@
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
 #include "data/session/standorte.h"
-#include "shell/mainwindow/main_window_services.h"
-#include "shell/session/session_host.h"
+#include "shell/window/main_window_services.h"
+#include "shell/window/session_host.h"
 
 Right DeleteRight(int bit)
 {

@@ -2,7 +2,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
-#include "staff/timesheet/timesheet_sql.h"
+#include "staff/record/timesheet_record_sql.h"
 
 void AznBereichLeistungSetzen(DbConnection& db, const QString& bereichId, const QString& leistungsId, bool verknuepft)
 {

@@ -4,8 +4,8 @@
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "data/session/lock_conflicts.h"
-#include "staff/timesheet/timesheet_rules.h"
-#include "staff/timesheet/timesheet_sql.h"
+#include "staff/record/timesheet_record_sql.h"
+#include "staff/record/timesheet_rows.h"
 
 namespace {
 // Each retry follows a number another workstation took; a few dozen cover any desk count.

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCalendarWidget>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,9 +18,9 @@
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_staff_tasks.h"
 
 namespace {
@@ -132,23 +131,20 @@ void TFRAME_MA_Aufgaben::FrameShown()
 StaffTaskFilter TFRAME_MA_Aufgaben::CurrentFilter() const
 {
     const SessionContext context = Session();
-    MainWindowServices* window = MainWindow();
-    const auto ticked = [](QCheckBox* box, bool start) { return box ? box->isChecked() : start; };
-    QComboBox* periods = window ? window->ComboBox_Aufgaben_MA_Zeitraum() : nullptr;
-    QCalendarWidget* calendar = window ? window->MonthCalendar_Aufgaben_MA() : nullptr;
-    const bool filled = periods && periods->count() == TaskPeriodTexts().size();
+    const MainWindowServices* window = MainWindow();
+    const WorkplaceTaskChoices choices = window ? window->WorkplaceTasks() : WorkplaceTaskChoices{};
+    const bool filled = choices.periods == TaskPeriodTexts().size();
     const QDate today = Session().today();
 
     StaffTaskFilter filter;
     if (context.user)
         filter.standorte = context.user->StandortListe;
-    filter.withDone = ticked(window ? window->CheckBox_Erledigte_Abrufen() : nullptr, false);
+    filter.withDone = choices.withDone.value_or(false);
     filter.search = m_ui->Edit_Suchen->text();
     filter.searchField = static_cast<TaskSearchField>(m_ui->ComboBox_Suchfeld->currentIndex());
-    filter.range = TaskPeriodRange(filled ? periods->currentIndex() : kTaskPeriodToday, today,
-                                   calendar ? calendar->selectedDate() : today,
-                                   ticked(window ? window->CheckBox_ueberfaellige() : nullptr, true));
-    filter.ownOnly = ticked(window ? window->CheckBox_nur_eigene_Aufgaben() : nullptr, true);
+    filter.range = TaskPeriodRange(filled ? choices.period : kTaskPeriodToday, today, choices.day.value_or(today),
+                                   choices.overdue.value_or(true));
+    filter.ownOnly = choices.ownOnly.value_or(true);
     filter.benutzerId = context.benutzerId;
     return filter;
 }

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "components/calendar/calendar_dates.h"
 #include "components/calendar/german_dates.h"
-#include "data/core/db_error.h"
 #include "data/domain/visit_week.h"
 
 namespace {
@@ -86,11 +84,6 @@ QString AznKundeText(const QVariant& kunde, const QString& kundenId)
     return QStringLiteral("Kunde noch nicht angelegt (") + kundenId + u')';
 }
 
-QString AznVerlaufId(int aznId)
-{
-    return QStringLiteral("%1").arg(aznId, 10, 10, QLatin1Char('0'));
-}
-
 QString AznKundenIdAusNummer(const QString& text)
 {
     bool ok = false;
@@ -98,18 +91,6 @@ QString AznKundenIdAusNummer(const QString& text)
     if (!ok || number < 0 || number > 99999999)
         return {};
     return QStringLiteral("KN%1").arg(number, 8, 10, QLatin1Char('0'));
-}
-
-QString AznNaechsteId(const QVariant& maximum, const QString& prefix)
-{
-    if (!maximum.isValid() || maximum.isNull() || maximum.toString().isEmpty())
-        return prefix + QStringLiteral("00000001");
-    const QString tail = maximum.toString().right(8);
-    bool ok = false;
-    const int number = tail.toInt(&ok);
-    if (!ok)
-        throw DataError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(tail));
-    return prefix + QStringLiteral("%1").arg(number + 1, 8, 10, QLatin1Char('0'));
 }
 
 bool AznOhneUeberschneidung(const QList<std::pair<int, int>>& andere, int beginn, int ende)
@@ -222,11 +203,6 @@ QString AznTagesKopf(const QDate& date)
 {
     static const QString tage = QStringLiteral("SOMODIMIDOFRSA");
     return QStringLiteral("%1. ").arg(date.day(), 2, 10, QLatin1Char('0')) + tage.mid(date.dayOfWeek() % 7 * 2, 2);
-}
-
-std::pair<QDate, QDate> AznMonatsSpanne(int year, int month)
-{
-    return {QDate(year, month, 1), QDate(year, month, DaysOfMonth(year, month))};
 }
 
 AznMonatsBild AznMonatsGrafik(int year, int month, const QList<AznMonatsEintrag>& eintraege, bool kollisionen)

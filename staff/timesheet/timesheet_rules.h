@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "staff/record/timesheet_rows.h"
+
 // Rules of the working-time records ("AZN") without widgets or database: times stored as HHMM
 // integers (830 is 08:30), the texts of the entry list, paging and type-ahead filters.
 
@@ -31,15 +33,9 @@ QString AznBemerkungKurz(const QString& bemerkung);
 QString AznLeistungUndTN(const QString& leistung, int teilnehmer);
 // The customer's name, or "Kunde noch nicht angelegt (KN...)" when the lookup found none.
 QString AznKundeText(const QVariant& kunde, const QString& kundenId);
-// The history key of an entry: its AZN_ID padded to 10 digits.
-QString AznVerlaufId(int aznId);
 // The Kunden_ID of a customer not created yet from typed digits ("4711" -> "KN00004711"); empty
 // when the text is no whole number.
 QString AznKundenIdAusNummer(const QString& text);
-
-// NaechsteID: prefix + 8 digits, one above the highest key (its last 8 characters); "00000001"
-// after none. Raises DataError when those characters are no number.
-QString AznNaechsteId(const QVariant& maximum, const QString& prefix);
 
 // True when the span start..end (HHMM) touches no minute of the other spans of the day; touching
 // ends do not overlap.
@@ -67,12 +63,8 @@ bool AznSucheTrifft(const AznSuche& suche, const QString& wert);
 enum class AznZeitraum { AktuellerMonat, LetzterMonat, AktuellesJahr, LetztesJahr };
 std::pair<QDate, QDate> AznZeitraumVon(AznZeitraum zeitraum, const QDate& heute);
 
-// ---- month overview: one bar per entry on a line of 720 pixels for the day's 1440 minutes.
-struct AznTagesEintrag {
-    int beginn = 0; // HHMM
-    int ende = 0;
-    bool gezaehlt = false; // the service's Abzurechnen is 1
-};
+// ---- month overview: one bar per entry on a line of 720 pixels for the day's 1440 minutes
+// (the entries as read: staff/record/timesheet_rows.h).
 struct AznTagesBilanz {
     int minuten = 0;       // minutes marked as counted
     QList<bool> kollision; // per entry: it met a minute already counted
@@ -84,14 +76,7 @@ AznTagesBilanz AznTagesMinuten(const QList<AznTagesEintrag>& eintraege);
 QString AznTagesText(int minuten);
 // "03. MI": the day with two digits and its weekday's two capitals, whatever the locale says.
 QString AznTagesKopf(const QDate& date);
-// The first and the real last day of the month (30.04., 29.02. in a leap year).
-std::pair<QDate, QDate> AznMonatsSpanne(int year, int month);
 
-struct AznMonatsEintrag {
-    int tag = 0; // day of the month
-    AznTagesEintrag zeit;
-    QString taetigkeit;
-};
 enum class AznBalkenFarbe { Gezaehlt, NichtGezaehlt, Kollision };
 struct AznBalken {
     int zeile = 0; // grid row, the day
@@ -109,11 +94,6 @@ struct AznMonatsBild {
 };
 // The graphic of a month from its entries (counted first).
 AznMonatsBild AznMonatsGrafik(int year, int month, const QList<AznMonatsEintrag>& eintraege, bool kollisionen);
-struct AznStatistikZeile {
-    int anzahl = 0;
-    QString leistung;
-    int summe = 0; // minutes
-};
 // The statistics in rows rows: one per service while rows are left (at most rows - 3), then
 // "--------" and the sum of every entry including overlaps and breaks.
 AznMonatsBild AznMonatsStatistik(const QList<AznStatistikZeile>& leistungen, int rows);

@@ -6,8 +6,9 @@
 
 #include <optional>
 
-// The statements of the working-time records: the pick lists, one page of the entry list with its
-// filters, numbering and the overlap check. Values enter as literals of data/core/sql_literals.h.
+// The statements of the working-time screens: the pick lists, one page of the entry list with its
+// filters and the history. Values enter as literals of data/core/sql_literals.h; the rows' own
+// statements are in staff/record/timesheet_record_sql.h.
 
 QString AznBenutzerSql();
 QString AznBereicheSql();
@@ -24,13 +25,6 @@ QString AznBereichProjekteSql(const QString& bereichId, int standort);
 // The links of every area (courses: of every location, with the link's Standort_ID).
 QString AznAlleBereichLeistungenSql();
 QString AznAlleBereichProjekteSql();
-// Links of areas, values bound in order: area and service; area, course and location. A link that
-// exists already is kept. The standard services of a new area take the area.
-QString AznBereichLeistungVerknuepfenSql();
-QString AznBereichLeistungLoesenSql();
-QString AznStandardLeistungenVerknuepfenSql();
-QString AznBereichProjektVerknuepfenSql();
-QString AznBereichProjektLoesenSql();
 // The history of one entry, newest change first.
 QString AznVerlaufSql(int aznId, int standort);
 // No row; the columns of tab_azn for the frame's filter pick lists.
@@ -60,16 +54,5 @@ QStringList AznFilterZeilen(const AznListenFilter& filter, bool zusatzFilter);
 // One page: the rows and, in the column Gesamt, how many match without paging. pageSize 0: all.
 QString AznListenSql(const AznListenFilter& filter, bool zusatzFilter, int offset, int pageSize);
 
-// "SELECT MAX(key) AS Maximum FROM table", for tab_azn within one location.
-QString AznMaximumSql(const QString& table, const QString& keyColumn, std::optional<int> standort);
-// The spans of the employee's other entries that day: at the location other ids, elsewhere all.
-QString AznAndereZeitenSql(const QString& mitarbeiterId, const QDate& datum, int aznId, int standort);
-// The history rows of the entry under its old key move to its new one.
-QString AznVerlaufUmschluesselnSql(const QString& alteId, int alterStandort, const QString& neueId, int neuerStandort);
 // The columns of tab_azn the editor writes.
 const QStringList& AznSpalten();
-
-// The month overview: the employee's entries of first..last with the service's Abzurechnen (counted
-// first), and per service the count and the minutes, largest sum first.
-QString AznMonatSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);
-QString AznMonatStatistikSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);

@@ -1,6 +1,6 @@
 #include "staff_test_support.h"
 
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "staff/staff_library.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/dm_azn.h"

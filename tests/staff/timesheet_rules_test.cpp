@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/core/db_error.h"
+#include "staff/record/timesheet_rows.h"
 #include "staff/timesheet/timesheet_rules.h"
 #include "support/qstring_print.h"
 #include "support/text.h"

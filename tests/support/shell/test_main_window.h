@@ -18,9 +18,9 @@
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
 #include "shell/infopanel/info_panel_services.h"
-#include "shell/mainwindow/main_window_services.h"
-#include "shell/session/session_host.h"
 #include "shell/settings/config_rows.h"
+#include "shell/window/main_window_services.h"
+#include "shell/window/session_host.h"
 
 // The main window as the screens see it, without the real one: the user with his rights, the
 // opened locations, and what a test hands it (data module, frame manager, check-in engine,

@@ -1,4 +1,4 @@
-#include "shell/mainwindow/toolbar_pictures.h"
+#include "shell/window/toolbar_pictures.h"
 
 #include <QString>
 

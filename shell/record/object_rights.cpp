@@ -1,4 +1,4 @@
-#include "shell/admin/object_rights.h"
+#include "shell/record/object_rights.h"
 
 #include <QDomElement>
 #include <QDomNamedNodeMap>
