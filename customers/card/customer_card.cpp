@@ -20,14 +20,16 @@
 #include "components/panels/panel_control.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "customers/card/anamnesis_sheet.h"
+#include "customers/card/card_opener.h"
 #include "customers/card/card_sql.h"
 #include "customers/card/labels_sheet.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
+#include "customers/interfaces/customer_services.h"
+#include "customers/kvk/insurance_card_reader.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
 #include "customers/record/kvk_rows.h"
 #include "customers/reports/customer_reports.h"
-#include "customers/services/customer_services.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -45,6 +47,7 @@
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/mainwindow/main_window_services.h"
+#include "shell/navigation/customer_remarks.h"
 #include "shell/navigation/file_drops.h"
 #include "shell/session/session_context.h"
 #include "ui_bank_page.h"
@@ -792,27 +795,4 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanPrint()
     AddListReportDataSets();
     AddServiceTabReports();
     return true;
-}
-
-TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId)
-{
-    MainWindowServices* window = MainWindow();
-    TZorvDevFrameManager* manager = window ? window->CurrentFrameManager() : nullptr;
-    if (!manager)
-        return nullptr;
-    const QString id = IsNewKundeId(kundenId) ? QStringLiteral("0") : kundenId;
-    TFRAME_DEFAULT* frame = manager->FindFrame(QStringLiteral("FRAME_KundenstammdatenEx_") + id);
-    const bool existed = frame != nullptr;
-    if (!manager->ShowFrame(frame, QStringLiteral("FRAME_KundenstammdatenEx_") + id,
-                            TFRAME_Kundenstammdaten_ZorvDevCtrl::StaticClassName(), QStringLiteral("Kunde -"), {3, 2},
-                            window->TreeView_AktiveVorgaenge(), window->ActiveFramesRoot(), -1, nullptr, true))
-        return nullptr;
-    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(frame);
-    if (card && !existed)
-        card->LoadKunde(id);
-    AcceptDroppedFiles(card);
-    if (card)
-        manager->BringFrameToFront(card);
-    window->CountActiveFrames();
-    return card;
 }

@@ -289,7 +289,3 @@ private:
     CardTabHost* m_vertragTabs = nullptr;
     std::vector<QPointer<TFRAME_Kunde_Kompakt>> m_kompakte;
 };
-
-// Opens the card of a customer of the current location ("0": a new customer) in the current
-// frame manager, or brings it to the front; nullptr when no location is open.
-TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId);

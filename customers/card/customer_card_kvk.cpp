@@ -6,11 +6,11 @@
 
 #include "components/cardreader/card_reader.h"
 #include "customers/card/customer_card.h"
+#include "customers/kvk/insurance_card_reader.h"
 #include "customers/kvk/kvk_edit_dialog.h"
-#include "customers/kvk/kvk_rules.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/kvk_rows.h"
-#include "customers/services/customer_services.h"
+#include "customers/record/kvk_rules.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
@@ -115,14 +115,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::HasKVKDaten()
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CheckKVKValidity()
 {
-    TZorvDevCardReader* reader = InsuranceCardReader();
-    if (!reader)
-        return true;
-    if (IsKVKValid(reader->KVKData.GueltigBis, Session().serverDate()))
-        return true;
-    return Dialogs().message(DlgType::Error, QString(),
-                             QStringLiteral("Das Gültigkeitsdatum der KV-Karte ist überschritten!"),
-                             DlgButton::Abort | DlgButton::Ignore) == DlgButton::Ignore;
+    return KvkCardValidOrIgnored();
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReadKVKCard(const QString& kundenId)
@@ -229,7 +222,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKVKDialog()
     TFORM_DLG_KVK_Edit dialog(this);
     dialog.setWindowTitle(KvkDialogCaption(m_kunde->fieldByName(QStringLiteral("Name_2")).asString(),
                                            m_kunde->fieldByName(QStringLiteral("Name_1")).asString()));
-    if (!dialog.LoadKVK(this))
+    if (!dialog.LoadKVK(m_kunde))
         return;
     (void)RunModal(dialog);
     LoadKVKDaten(KundenID());

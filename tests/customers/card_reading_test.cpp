@@ -234,7 +234,7 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
     };
     {
         TFORM_DLG_KVK_Edit dialog(card);
-        ASSERT_TRUE(dialog.LoadKVK(card));
+        ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
         const auto [strasse, aktiv] = edits(dialog);
         EXPECT_TRUE(strasse->isReadOnly());
         EXPECT_FALSE(aktiv->isEnabled());
@@ -258,7 +258,7 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
     stored("KV00000002", "1234567", true, "2024-01-01 10:00:00");
     {
         TFORM_DLG_KVK_Edit dialog(card);
-        ASSERT_TRUE(dialog.LoadKVK(card));
+        ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
         const auto [strasse, aktiv] = edits(dialog);
         EXPECT_FALSE(strasse->isReadOnly());
         EXPECT_TRUE(aktiv->isEnabled());
@@ -274,7 +274,7 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
     Rows(db()).prescription("RR00000001", "KN00000001").card("KV00000002").corrected().insert();
     insert({});
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     QLineEdit* strasse = edits(dialog).first;
     QCheckBox* aktiv = edits(dialog).second;
     const QString locked = S("dürfen nicht verändert werden");
@@ -299,7 +299,7 @@ TEST_F(CardReadingTest, TheDialogListTicksTheCurrentRow)
     for (const auto& [id, archived] : {std::pair{"KV00000001", false}, std::pair{"KV00000002", true}})
         Rows(db()).insuranceCard(id, "KN00000001").insured("1234567", "A987654320").archived(archived).insert();
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     auto* grid = dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_KVK"));
     ASSERT_NE(grid, nullptr);
     TZorvDevColumn* aktiv = grid->Columns().Items(0);
@@ -332,7 +332,7 @@ TEST_F(CardReadingTest, TheDialogSaysWhatAFieldTakesWhenTypingGoesPastIt)
 {
     auto* card = open(S("KN00000001"));
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     dialog.Button(S("BitBtn_Neu"))->click();
     const struct {
         const char* edit;
@@ -371,7 +371,7 @@ TEST_F(CardReadingTest, TheDialogStoresTheStatusSupplementUpperCased)
     lower.statusergaenzung = S("x");
     insert(lower);
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     dialog.Button(S("BitBtn_Auslesen"))->click();
     ASSERT_EQ(dialog.Rows().state(), DatasetState::Edit);
     EXPECT_EQ(dialog.Rows().fieldByName(S("Statusergaenzung")).asString(), S("x"));
