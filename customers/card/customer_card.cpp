@@ -25,7 +25,6 @@
 #include "customers/card/kvk_page.h"
 #include "customers/card/labels_sheet.h"
 #include "customers/card/service_tabs.h"
-#include "customers/interfaces/customer_services.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
 #include "customers/reports/customer_reports.h"
@@ -48,10 +47,7 @@
 #include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
-#include "ui_bank_page.h"
-#include "ui_contacts_page.h"
 #include "ui_customer_card.h"
-#include "ui_kvk_page.h"
 #include "ui_master_sheet.h"
 
 namespace {

@@ -82,7 +82,7 @@ public:
     void UpdateCaption();
     QString Caption() const;
 
-    // ---- saving (CustomerCardSaving)
+    // ---- saving (the chain is CustomerCardSaving's)
     void SetDataChanged(bool changed);
     // The save chain; false when a step stopped it (the changes stay).
     bool SaveKundeMasterDetailData();
@@ -91,7 +91,6 @@ public:
     // ---- the parts of the card
     CustomerKvkPage& KvkPage() const { return *m_kvkPage; }
     CustomerContactPages& ContactPages() const { return *m_contacts; }
-    CustomerPlaces& Places() const { return *m_places; }
     CustomerServiceTabs& ServiceTabs() const { return *m_serviceTabs; }
 
     // ---- labels, documents, anamnesis
@@ -124,7 +123,7 @@ public:
     CustomerContractsOverview* VertragUebersicht() const { return m_vertraege; }
     CustomerCoursesPages* Kurse() const { return m_kurse; }
 
-    // ---- prescription and contract tabs (CustomerServiceTabs)
+    // ---- prescription and contract tabs: ServiceTabs(); what the other areas open and read
     bool OpenVertragFrame(const QString& kundenId, const QString& vertragId);
     PrescriptionFrame* ActiveRezeptFrame() const;
     ContractFrame* VertragFrame(const QString& vertragId) const;
