@@ -16,18 +16,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "components/cardreader/card_reader.h"
 #include "components/panels/panel_control.h"
-#include "components/sound/zorv_dev_jingle.h"
 #include "customers/card/anamnesis_sheet.h"
+#include "customers/card/card_saving.h"
 #include "customers/card/card_sql.h"
+#include "customers/card/contact_pages.h"
+#include "customers/card/customer_places.h"
+#include "customers/card/kvk_page.h"
 #include "customers/card/labels_sheet.h"
-#include "customers/duplicates/check_kunde_bestand_dialog.h"
+#include "customers/card/service_tabs.h"
 #include "customers/record/customer_display.h"
 #include "customers/record/customer_record.h"
-#include "customers/record/kvk_rows.h"
 #include "customers/reports/customer_reports.h"
-#include "customers/services/customer_services.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -45,12 +45,9 @@
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/mainwindow/main_window_services.h"
-#include "shell/navigation/file_drops.h"
+#include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
-#include "ui_bank_page.h"
-#include "ui_contacts_page.h"
 #include "ui_customer_card.h"
-#include "ui_kvk_page.h"
 #include "ui_master_sheet.h"
 
 namespace {
@@ -107,13 +104,11 @@ TFRAME_Kundenstammdaten_ZorvDevCtrl::TFRAME_Kundenstammdaten_ZorvDevCtrl(QObject
 
     SetupDatasets();
     SetupMasterSheet();
-    SetupKvkPage();
-    SetupContactsPage();
-    SetupBankPage();
+    m_kvkPage = new CustomerKvkPage(*this, *m_places, m_master->PageControl_KVK);
+    m_contacts = new CustomerContactPages(*this, m_master->PageControl_KVK);
     SetupActions();
     SetupAttachmentSheets();
 
-    SetKontaktEditMode(false);
     m_master->TabSet_KVK->addTab(QStringLiteral("KVK-Daten"));
     ParkContactPages(true);
     ShowKvkPage(0);
@@ -175,45 +170,10 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
     m_messenger = make("ClientDataSet_Messenger");
     m_bank = make("ADOQuery_Bankverbindungen");
     m_orte = make("ADOQuery_Orte");
-    m_orte->addField(QStringLiteral("Ort_ID"), FieldType::Integer);
-    m_orte->addField(QStringLiteral("PLZ"), FieldType::String, 10);
-    m_orte->addField(QStringLiteral("Ort"), FieldType::String, 50);
-    m_orteModel = new DatasetModel(m_orte, this);
-    m_orteModel->setColumns({QStringLiteral("Ort"), QStringLiteral("Ort_ID")});
+    m_places = new CustomerPlaces(*m_kunde, *m_orte, m_master->Edit_PlZ, m_master->DBLookupComboBox_Ort, this);
+    m_saving = new CustomerCardSaving(*this);
 
-    m_kunde->BeforePost = [this](Dataset& d) {
-        d.updateRecord();
-        const SessionContext context = Session();
-        if (d.state() == DatasetState::Edit) {
-            (void)UpdateKunde(context, d);
-            return;
-        }
-        DuplicateSearch search;
-        search.name2 = d.fieldByName(QStringLiteral("Name_2")).asString();
-        search.name1 = d.fieldByName(QStringLiteral("Name_1")).asString();
-        search.geburtsdatum = d.fieldByName(QStringLiteral("Geburtsdatum")).asDate();
-        if (m_kvk->active() && !m_kvk->isEmpty()) {
-            m_kvk->updateRecord();
-            search.versichertenNr = m_kvk->fieldByName(QStringLiteral("VersichertenNr")).asString();
-            search.kkNummer = m_kvk->fieldByName(QStringLiteral("KK_Nummer")).asString();
-        }
-        QString chosen;
-        if (CheckKundeBestand(context.connection(), search, chosen, context.standort)) {
-            hide();
-            d.cancel();
-            if (m_kvk->active() && IsEditing(*m_kvk))
-                m_kvk->cancel();
-            SetDataChanged(false);
-            OpenKundeCard(chosen);
-            if (TZorvDevFrameManager* manager = FrameManager())
-                manager->CloseFrame(this);
-            Abort();
-        }
-        m_kundenId = InsertKunde(context, d, [this, &context](const QString& kundenId) {
-            if (m_kvk->active() && IsEditing(*m_kvk))
-                (void)SaveKvkRow(context, *m_kvk, kundenId, true);
-        });
-    };
+    m_kunde->BeforePost = [this](Dataset& d) { m_saving->WriteKunde(d); };
     m_kunde->AfterPost = [this](Dataset& d) {
         const bool wasNew = m_newKunde;
         const QString id = d.fieldByName(QStringLiteral("Kunden_ID")).asString();
@@ -222,12 +182,12 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupDatasets()
             RenameNewFrame(id, true);
         LoadKunde(id);
         if (wasNew)
-            LoadKVKDaten(id);
+            m_kvkPage->LoadKVKDaten(id);
     };
     m_kunde->AfterScroll = [this](Dataset&) { UpdateCaption(); };
     for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
         const auto changed = [this, d] {
-            if (IsEditing(*d) && !m_saving && !m_loadingKontakte && !m_loadingKunde)
+            if (IsEditing(*d) && !m_saving->Saving() && !(m_contacts && m_contacts->Loading()) && !m_loadingKunde)
                 SetDataChanged(true);
         };
         connect(d, &Dataset::stateChanged, this, changed);
@@ -260,8 +220,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupMasterSheet()
                 ->setListSource(titel, titel->columnOf(QStringLiteral("Titel_ID")),
                                 titel->columnOf(QStringLiteral("Titel")));
     }
-    link(m_master->DBLookupComboBox_Ort, "Ort_ID")->setListSource(m_orteModel, 1, 0);
-    connect(m_master->Edit_PlZ, &QLineEdit::textEdited, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::PlzEdited);
+    link(m_master->DBLookupComboBox_Ort, "Ort_ID")->setListSource(m_places->Model(), 1, 0);
     connect(m_master->TabSet_KVK, &QTabBar::currentChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKvkPage);
     m_ui->Label_Bemerkungen->installEventFilter(this);
     connect(m_ui->PageControl_Kunde, &QTabWidget::currentChanged, this, [this] { ContextMenuOpening(); });
@@ -294,7 +253,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupActions()
         {"Action_Write_Kundenkarte", "Kundenkarte schreiben",
          [this] {
              RequireSavedKunde();
-             WriteKundenkarte(KundenID());
+             m_kvkPage->WriteKundenkarte(KundenID());
          }},
         {"Action_Neu_Kontakt", "Neuen Kontaktdateneintrag",
          [this] {
@@ -306,9 +265,9 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupActions()
                                          "gespeichert werden!"));
                  return;
              }
-             ShowKontakt(QString(), true);
+             m_contacts->ShowKontakt(QString(), true);
          }},
-        {"Action_Neu_Kontodaten", "Neue Bankverbindung", [this] { EditBankverbindung(QString(), 1); }},
+        {"Action_Neu_Kontodaten", "Neue Bankverbindung", [this] { m_contacts->EditBankverbindung(QString(), 1); }},
         {"SetDataChangedSubframe", "SetDataChangedSubframe", [this] { SetDataChanged(true); }},
     };
     for (const Def& def : defs) {
@@ -367,10 +326,46 @@ QWidget* TFRAME_Kundenstammdaten_ZorvDevCtrl::Sheet(const QString& caption) cons
     return nullptr;
 }
 
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ParkContactPages(bool park)
+{
+    for (QWidget* page : {m_contacts->ContactsSheet(), m_contacts->BankSheet()}) {
+        if (park) {
+            m_master->PageControl_KVK->removeWidget(page);
+            m_sparePages->addWidget(page);
+        } else {
+            m_sparePages->removeWidget(page);
+            m_master->PageControl_KVK->addWidget(page);
+        }
+    }
+}
+
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKvkPage(int index)
+{
+    if (index < 0)
+        return;
+    try {
+        if (index == 0) {
+            m_master->PageControl_KVK->setCurrentWidget(m_kvkPage->Sheet());
+            if (!m_kvk->active() && m_kunde->active())
+                m_kvkPage->LoadKVKDaten(m_newKunde ? QString() : KundenID());
+        } else if (index == 1) {
+            m_master->PageControl_KVK->setCurrentWidget(m_contacts->ContactsSheet());
+            if (!m_telFaxMo->active() && m_kunde->active() && !m_newKunde)
+                m_contacts->LoadKontakte(KundenID());
+        } else {
+            m_master->PageControl_KVK->setCurrentWidget(m_contacts->BankSheet());
+            if (!m_bank->active() && m_kunde->active() && !m_newKunde)
+                m_contacts->LoadBankverbindungen(KundenID());
+        }
+    } catch (const DataError& error) {
+        ShowError(error.message());
+    }
+}
+
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::ContextMenuOpening()
 {
-    if (m_rezeptTabs)
-        UpdateServiceTabActions();
+    if (m_serviceTabs)
+        m_serviceTabs->UpdateServiceTabActions();
 }
 
 // ---- loading
@@ -397,7 +392,6 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
                     m_master->DBLookupComboBox_Anrede->setFocus();
                 }
             } else {
-                m_kundenId = m_kunde->fieldByName(QStringLiteral("Kunden_ID")).asString();
                 if (m_master->TabSet_KVK->count() == 1) {
                     ParkContactPages(false);
                     m_master->TabSet_KVK->addTab(QStringLiteral("Kontaktdaten"));
@@ -479,49 +473,15 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ApplyTabVisibility(const QString& acti
         pages->setCurrentWidget(sheet);
 }
 
+void TFRAME_Kundenstammdaten_ZorvDevCtrl::RevealSheets(int tabBits, const QString& activeSheet)
+{
+    m_tabBits |= tabBits;
+    ApplyTabVisibility(activeSheet);
+}
+
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadOrte(const QVariant& ortId, const QString& plz, int mode)
 {
-    m_orte->close();
-    if (mode == 1 && plz.trimmed().size() <= 2)
-        return;
-    m_orte->setConnection(&Session().connection());
-    m_orte->setCommandText(SqlText(SqlOrtChoices(ortId, plz, mode)));
-    m_orte->open();
-    if (mode == 0)
-        SyncPlzEdit();
-}
-
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::SyncPlzEdit()
-{
-    const ScopedValue syncing(m_syncingPlz, true);
-    const QVariant ortId = m_kunde->active() ? m_kunde->fieldByName(QStringLiteral("Ort_ID")).value() : QVariant();
-    m_master->Edit_PlZ->setText(
-        m_orte->active() ? m_orte->lookup(QStringLiteral("Ort_ID"), {ortId}, QStringLiteral("PLZ")).toString()
-                         : QString());
-}
-
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::PlzEdited(const QString& text)
-{
-    if (m_syncingPlz || !m_kunde->active())
-        return;
-    if (!IsEditing(*m_kunde))
-        m_kunde->edit();
-    LoadOrte(QVariant(), text, 1);
-    // A postcode typed whole that names one place is that place: the box shows it, and so does the
-    // list drawn over the box, which a click elsewhere closes without taking anything.
-    if (!m_orte->active())
-        return;
-    QVariant place;
-    int places = 0;
-    for (m_orte->first(); !m_orte->eof(); m_orte->next()) {
-        if (m_orte->fieldByName(QStringLiteral("PLZ")).asString().trimmed() == text.trimmed()) {
-            place = m_orte->fieldByName(QStringLiteral("Ort_ID")).value();
-            ++places;
-        }
-    }
-    Field& ort = m_kunde->fieldByName(QStringLiteral("Ort_ID"));
-    if (places == 1 && !FieldValuesEqual(ort.value(), place))
-        ort.setValue(place);
+    m_places->LoadOrte(ortId, plz, mode);
 }
 
 QString TFRAME_Kundenstammdaten_ZorvDevCtrl::Caption() const
@@ -558,114 +518,20 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateButtonImages()
     Action(QStringLiteral("Action_Cancel_Kunde_MasterDetailData"))->setEnabled(changed || m_newKunde);
 }
 
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::TakePendingInput()
-{
-    for (Dataset* d : {static_cast<Dataset*>(m_kunde), m_kvk, m_kontakt}) {
-        if (!d->active() || !IsEditing(*d))
-            continue;
-        try {
-            d->updateRecord();
-        } catch (const DataError&) {
-            return true; // a box refuses its input (a typed date that is no date): the save says why
-        }
-    }
-    return DataChanged();
-}
-
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CheckKundeStammdaten()
-{
-    return ::CheckKundeStammdaten(*m_kunde, Session().serverDate());
-}
-
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::PostKundeStammdaten()
-{
-    if (!IsEditing(*m_kunde))
-        return true;
-    m_kunde->updateRecord();
-    if (!CheckKundeStammdaten())
-        return false;
-    try {
-        m_kunde->post();
-    } catch (const AbortOperation&) {
-        // The duplicate check replaced the new customer by an existing one: nothing is left.
-        return !DataChanged();
-    }
-    return true;
-}
-
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKundeMasterDetailData()
 {
-    if (!TakePendingInput())
-        return true;
-    const ScopedValue saving(m_saving, true);
-    try {
-        if (!PostKundeStammdaten())
-            return false;
-        if (!DataChanged())
-            return true; // the duplicate check chose another customer; this card closes
-        if (!SaveKVKDaten(*m_kvk, true))
-            return false;
-        if (!m_anamnesisSheet->PostAnamnese())
-            return false;
-        if (!SaveKontakt())
-            return false;
-        if (!SaveAllRezepte() || !SaveAllVertraege())
-            return false;
-        for (CustomerCardTab* tab : CustomerCardTabs()) {
-            if (!tab->SaveAll(*this))
-                return false;
-        }
-        if (!m_labelsSheet->SaveEtiketten())
-            return false;
-    } catch (const DataError& error) {
-        ShowError(error.message());
-        return false;
-    }
-    SetDataChanged(false);
-    return true;
+    return m_saving->SaveAll();
 }
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::CancelKundeMasterDetailData()
 {
-    if (!DataChanged())
-        return;
-    CancelAllRezepte();
-    CancelAllVertraege();
-    for (CustomerCardTab* tab : CustomerCardTabs())
-        tab->CancelAll(*this);
-    const bool wasInsert = m_kunde->state() == DatasetState::Insert;
-    const bool kontaktInserted = m_kontakt->state() == DatasetState::Insert;
-    for (Dataset* d : {m_kontakt, m_bank, m_kvk, static_cast<Dataset*>(m_kunde)}) {
-        if (d->active() && IsEditing(*d))
-            d->cancel();
-    }
-    m_anamnesisSheet->CancelAnamnese();
-    m_labelsSheet->CancelEtiketten();
-    if (kontaktInserted)
-        ShowKontakt(m_telFaxMo->active() && !m_telFaxMo->isEmpty()
-                        ? m_telFaxMo->fieldByName(QStringLiteral("Kontakt_ID")).asString()
-                        : QString(),
-                    false);
-    if (!wasInsert && m_kunde->active() && !m_kunde->fieldByName(QStringLiteral("Ort_ID")).isNull())
-        LoadOrte(m_kunde->fieldByName(QStringLiteral("Ort_ID")).value(), QString(), 0);
-    SetDataChanged(false);
-    if (wasInsert)
+    if (m_saving->CancelAll())
         Button_CloseClick();
 }
 
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanCloseFrame()
 {
-    if (!TakePendingInput())
-        return true;
-    if (TZorvDevFrameManager* manager = FrameManager())
-        manager->BringFrameToFront(this);
-    const DlgButton answer =
-        Dialogs().message(DlgType::Confirmation, QString(), QStringLiteral("Änderungen Speichern?"),
-                          DlgButton::Yes | DlgButton::No | DlgButton::Abort);
-    return CardMayClose(true, answer, [this] {
-        (void)SaveKundeMasterDetailData();
-        return DataChanged();
-    });
+    return m_saving->MayClose();
 }
 
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::ExtSaveExecute()
@@ -695,10 +561,10 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::ReloadAll()
         if (!LoadKunde(id))
             return false;
         if (m_kontakt->active())
-            LoadKontakte(id);
-        LoadKVKDaten(id);
+            m_contacts->LoadKontakte(id);
+        m_kvkPage->LoadKVKDaten(id);
         if (m_bank->active())
-            LoadBankverbindungen(id);
+            m_contacts->LoadBankverbindungen(id);
         ReloadAttachmentSheets();
         ReloadListSheets();
     } catch (const DataError& error) {
@@ -756,63 +622,12 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::ActiveFrameTick(int)
     m_master->Image_Bemerkungen->setPixmap(RemarksPicture(*this, !grey));
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::WriteKundenkarte(const QString& kundenId)
-{
-    TZorvDevCardReader* reader = InsuranceCardReader();
-    if (!reader)
-        return;
-    if (!reader->Connected() && !reader->Connect()) {
-        ShowError(QStringLiteral("Fehler beim Schreiben der Kundenkarte!"));
-        return;
-    }
-    if (reader->ReadCard() == TZorvDevCardReader::InsuranceData) {
-        if (MainWindowServices* window = MainWindow(); window && window->Jingle()) {
-            try {
-                (void)window->Jingle()->Play(
-                    QStringLiteral("I11,D25,57,69,57,69,57,D200,0,D25,69,57,69,57,69,D200,0,D25,57,69,57,69,57"));
-            } catch (const std::exception&) {
-                // The warning box below says it all when the tune cannot play.
-            }
-        }
-        ShowError(QStringLiteral("Im Kartenlesegerät befindet sich eine KV-Karte!"));
-        return;
-    }
-    reader->MemberCardData.MemberKey = kundenId;
-    if (reader->WriteMemberCard(2))
-        ShowInfo(QStringLiteral("Kundenkarte wurde geschrieben."));
-    else
-        ShowError(QStringLiteral("Fehler beim Schreiben der Kundenkarte!"));
-}
-
 bool TFRAME_Kundenstammdaten_ZorvDevCtrl::CanPrint()
 {
     if (!TFRAME_DEFAULT_FORM_ZorvDevCtrl::CanPrint())
         return false;
     AddReportDataSet(QStringLiteral("Kundendaten"), m_kunde);
     AddListReportDataSets();
-    AddServiceTabReports();
+    m_serviceTabs->AddServiceTabReports();
     return true;
-}
-
-TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId)
-{
-    MainWindowServices* window = MainWindow();
-    TZorvDevFrameManager* manager = window ? window->CurrentFrameManager() : nullptr;
-    if (!manager)
-        return nullptr;
-    const QString id = IsNewKundeId(kundenId) ? QStringLiteral("0") : kundenId;
-    TFRAME_DEFAULT* frame = manager->FindFrame(QStringLiteral("FRAME_KundenstammdatenEx_") + id);
-    const bool existed = frame != nullptr;
-    if (!manager->ShowFrame(frame, QStringLiteral("FRAME_KundenstammdatenEx_") + id,
-                            TFRAME_Kundenstammdaten_ZorvDevCtrl::StaticClassName(), QStringLiteral("Kunde -"), {3, 2},
-                            window->TreeView_AktiveVorgaenge(), window->ActiveFramesRoot(), -1, nullptr, true))
-        return nullptr;
-    auto* card = qobject_cast<TFRAME_Kundenstammdaten_ZorvDevCtrl*>(frame);
-    if (card && !existed)
-        card->LoadKunde(id);
-    AcceptDroppedFiles(card);
-    if (card)
-        manager->BringFrameToFront(card);
-    window->CountActiveFrames();
-    return card;
 }

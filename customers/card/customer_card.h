@@ -10,12 +10,16 @@
 #include "customers/card/card_state.h"
 #include "customers/interfaces/contract_tabs.h"
 #include "customers/interfaces/prescription_tabs.h"
-#include "customers/record/anamnesis_store.h"
 #include "data/dataset/ado_components.h"
 #include "shell/frames/frame_form_ctrl.h"
 #include "shell/navigation/frame_interfaces.h"
 
 class CardTabHost;
+class CustomerCardSaving;
+class CustomerContactPages;
+class CustomerKvkPage;
+class CustomerPlaces;
+class CustomerServiceTabs;
 class TFRAME_Kunde_Kompakt;
 class CustomerAnamnesisSheet;
 class CustomerContractsOverview;
@@ -24,8 +28,6 @@ class CustomerDocumentsSheet;
 class CustomerLabelsSheet;
 class CustomerPrescriptionsOverview;
 class Dataset;
-class DatasetModel;
-class FieldLink;
 class QAction;
 class QGridLayout;
 class QStackedWidget;
@@ -34,9 +36,6 @@ class QWidget;
 namespace Ui {
 class TFRAME_Kundenstammdaten_ZorvDevCtrl;
 class CustomerMasterSheet;
-class CustomerKvkPage;
-class CustomerContactsPage;
-class CustomerBankPage;
 } // namespace Ui
 
 // The customer card: one customer with everything that belongs to the customer, as sheets of
@@ -72,39 +71,27 @@ public:
     void RequireSavedKunde(const QString& message = {}) const;
     void LoadKundeCounters();
     const KundeCounters& Counters() const { return m_counters; }
+    KundeCounters& Counters() { return m_counters; }
     int TabBits() const { return m_tabBits; }
     void ApplyTabVisibility(const QString& activeSheet);
+    // Shows the sheets of the tab bits besides those shown, and selects the active one.
+    void RevealSheets(int tabBits, const QString& activeSheet);
     // Places of the "Ort:" list: mode 0 the place of the id, mode 1 the places whose postcode
     // starts with the text (nothing for two characters or fewer).
     void LoadOrte(const QVariant& ortId, const QString& plz, int mode);
     void UpdateCaption();
     QString Caption() const;
 
-    // ---- saving
+    // ---- saving (the chain is CustomerCardSaving's)
     void SetDataChanged(bool changed);
     // The save chain; false when a step stopped it (the changes stay).
     bool SaveKundeMasterDetailData();
     void CancelKundeMasterDetailData();
-    bool PostKundeStammdaten();
-    bool CheckKundeStammdaten();
 
-    // ---- insurance card
-    bool LoadKVKDaten(const QString& kundenId);
-    bool SaveKVKDaten(Dataset& rows, bool current);
-    bool ReadKVKCard(const QString& kundenId);
-    bool TakeOverKVKDaten();
-    bool CheckKVKValidity();
-    bool HasKVKDaten();
-    void ShowKVKDialog();
-
-    // ---- contacts and accounts
-    bool LoadKontakte(const QString& ownerId);
-    void ShowKontakt(const QString& kontaktId, bool isNew);
-    bool SaveKontakt();
-    void DeleteKontakt(Dataset& list);
-    void SetKontaktEditMode(bool editing);
-    bool LoadBankverbindungen(const QString& kundenId);
-    void EditBankverbindung(const QString& bkId, int mode);
+    // ---- the parts of the card
+    CustomerKvkPage& KvkPage() const { return *m_kvkPage; }
+    CustomerContactPages& ContactPages() const { return *m_contacts; }
+    CustomerServiceTabs& ServiceTabs() const { return *m_serviceTabs; }
 
     // ---- labels, documents, anamnesis
     void AddDokument(const QString& path);
@@ -112,10 +99,9 @@ public:
     CustomerDocumentsSheet& DocumentsSheet() const { return *m_documentsSheet; }
     CustomerAnamnesisSheet& AnamnesisSheet() const { return *m_anamnesisSheet; }
 
-    // ---- remarks and member card
+    // ---- remarks
     void ShowBemerkungen(const QString& kundenId, bool newRemark);
     void SetBemerkungenIndicator(bool openRemarks);
-    void WriteKundenkarte(const QString& kundenId);
 
     // ---- prescriptions, contracts and courses (customer_card_lists.cpp)
     // Both prescription lists, both contract lists; false when they could not be read.
@@ -137,35 +123,12 @@ public:
     CustomerContractsOverview* VertragUebersicht() const { return m_vertraege; }
     CustomerCoursesPages* Kurse() const { return m_kurse; }
 
-    // ---- prescription and contract tabs (customer_card_tabs.cpp)
-    // A prescription or contract as a tab of its sheet (a second request selects the open tab);
-    // true when the tab is shown. Nothing opens on a new customer, without an installed frame
-    // factory, or for a rehabilitation prescription of an unknown form version (told to the user).
-    bool OpenRezeptFrame(const QString& kundenId, const QString& rezeptId, int formVersion, int rezeptArtId);
+    // ---- prescription and contract tabs: ServiceTabs(); what the other areas open and read
     bool OpenVertragFrame(const QString& kundenId, const QString& vertragId);
-    // The open tab's frame of the id, or of the selected tab; nullptr for none.
-    PrescriptionFrame* RezeptFrame(const QString& rezeptId) const;
     PrescriptionFrame* ActiveRezeptFrame() const;
     ContractFrame* VertragFrame(const QString& vertragId) const;
-    ContractFrame* ActiveVertragFrame() const;
-    CardTabHost& RezeptTabs() const { return *m_rezeptTabs; }
-    CardTabHost& VertragTabs() const { return *m_vertragTabs; }
-    // The insurer of the current insurance-card row into the prescription record (after the
-    // question with `ask`); the record is left in edit and saved with the prescription.
-    void TakeOverKassenDaten(Dataset& rezept, bool ask);
-    // "Neues Rezept erfassen", "Neuen Vertrag erfassen", "Duplikation - Änderung IK - mit
-    // VRE-Übernahme": the dialogs, then the new prescription or contract as a tab.
-    void NeuesRezept();
-    void NeuerVertrag();
-    void DupliziereRezept();
-    // Every open tab saves (all are tried); true only when all did.
-    bool SaveAllRezepte();
-    bool SaveAllVertraege();
-    // The prescription tabs discard their changes, the contract tabs reload.
-    void CancelAllRezepte();
-    void CancelAllVertraege();
-    // The customer's bank accounts changed: every open contract reads its account lists again.
-    void BankverbindungenAnVertraege();
+    CardTabHost& RezeptTabs() const;
+    CardTabHost& VertragTabs() const;
     // The person line and address lines of the loaded customer.
     QString PersonText() const;
     QString AddressText() const;
@@ -216,20 +179,10 @@ private:
     void SetupDatasets();
     void SetupActions();
     void SetupMasterSheet();
-    void SetupKvkPage();
-    void SetupContactsPage();
-    void SetupBankPage();
     void ShowKvkPage(int index);
     void ParkContactPages(bool park);
-    void RefreshKvkTexts();
-    void UpdateReachabilityBoxes();
-    void PlzEdited(const QString& text);
-    void SyncPlzEdit();
     void ContextMenuOpening();
     void UpdateButtonImages();
-    // Takes what is typed but not yet in the records (a new customer's record takes no edit
-    // state on the first key) and answers DataChanged.
-    bool TakePendingInput();
     bool ReloadAll();
     void SetupAttachmentSheets();
     void ReloadAttachmentSheets();
@@ -238,22 +191,10 @@ private:
     void LoadListSheets();
     void ReloadListSheets();
     void AddListReportDataSets();
-    void SetupServiceTabs();
-    // The prescription of the id as a tab, its kind by prefix and its form version read.
-    bool OpenRezeptById(const QString& rezeptId);
-    void AddServiceTabReports();
-    void addBuiltInReports(const std::vector<PrescriptionReportText>& reports);
-    void UpdateServiceTabActions();
     void BuildMenus();
 
     std::unique_ptr<Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl> m_ui;
     std::unique_ptr<Ui::CustomerMasterSheet> m_master;
-    std::unique_ptr<Ui::CustomerKvkPage> m_kvkPage;
-    std::unique_ptr<Ui::CustomerContactsPage> m_contactsPage;
-    std::unique_ptr<Ui::CustomerBankPage> m_bankPage;
-    QWidget* m_kvkSheet = nullptr;
-    QWidget* m_contactsSheet = nullptr;
-    QWidget* m_bankSheet = nullptr;
     QStackedWidget* m_sparePages = nullptr;
     CustomerLabelsSheet* m_labelsSheet = nullptr;
     CustomerDocumentsSheet* m_documentsSheet = nullptr;
@@ -267,29 +208,21 @@ private:
     Dataset* m_messenger = nullptr;
     Dataset* m_bank = nullptr;
     Dataset* m_orte = nullptr;
-    DatasetModel* m_orteModel = nullptr;
 
-    QString m_kundenId;
+    CustomerPlaces* m_places = nullptr;
+    CustomerCardSaving* m_saving = nullptr;
+    CustomerKvkPage* m_kvkPage = nullptr;
+    CustomerContactPages* m_contacts = nullptr;
+    CustomerServiceTabs* m_serviceTabs = nullptr;
+
     bool m_newKunde = true;
     int m_tabBits = TabStammdaten;
     KundeCounters m_counters;
     bool m_blinkOn = false;
-    bool m_syncingPlz = false;
-    bool m_saving = false;
-    // Filling the contact lists is no change of the user's.
-    bool m_loadingKontakte = false;
-    // Neither is loading the customer, the blank record of a new one included.
+    // Loading the customer, the blank record of a new one included, is no change of the user's.
     bool m_loadingKunde = false;
-    bool m_kontaktEditing = false;
-    AnamneseText m_anamnese;
     CustomerPrescriptionsOverview* m_rezepte = nullptr;
     CustomerContractsOverview* m_vertraege = nullptr;
     CustomerCoursesPages* m_kurse = nullptr;
-    CardTabHost* m_rezeptTabs = nullptr;
-    CardTabHost* m_vertragTabs = nullptr;
     std::vector<QPointer<TFRAME_Kunde_Kompakt>> m_kompakte;
 };
-
-// Opens the card of a customer of the current location ("0": a new customer) in the current
-// frame manager, or brings it to the front; nullptr when no location is open.
-TFRAME_Kundenstammdaten_ZorvDevCtrl* ShowKundeCard(const QString& kundenId);

@@ -9,6 +9,7 @@
 #include "customers/card/card_lists.h"
 #include "customers/card/card_sql.h"
 #include "customers/card/customer_card.h"
+#include "customers/card/service_tabs.h"
 #include "customers/interfaces/receipt_number.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -47,10 +48,10 @@ CustomerPrescriptionsOverview::CustomerPrescriptionsOverview(TFRAME_Kundenstammd
     m_open = ListFrames::AddFrameAction(card, "Action_Load_Kunde_Rezept", QStringLiteral("Rezept öffnen"), [this] {
         if (!m_current->active() || m_current->isEmpty())
             return;
-        (void)m_card.OpenRezeptFrame(m_current->fieldByName(QStringLiteral("Kunden_ID")).asString(),
-                                     m_current->fieldByName(QStringLiteral("Rezept_ID")).asString(),
-                                     m_current->fieldByName(QStringLiteral("FormVersion")).asInteger(),
-                                     m_current->fieldByName(QStringLiteral("RezeptArtID")).asInteger());
+        (void)m_card.ServiceTabs().OpenRezeptFrame(m_current->fieldByName(QStringLiteral("Kunden_ID")).asString(),
+                                                   m_current->fieldByName(QStringLiteral("Rezept_ID")).asString(),
+                                                   m_current->fieldByName(QStringLiteral("FormVersion")).asInteger(),
+                                                   m_current->fieldByName(QStringLiteral("RezeptArtID")).asInteger());
     });
     m_ui->ZorvDevDbGrid_Rezepte_Aktuell->OnCellDblClick = [this](TZorvDevColumn*) { m_open->trigger(); };
 

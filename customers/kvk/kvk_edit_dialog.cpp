@@ -14,10 +14,9 @@
 #include "components/cardreader/card_reader.h"
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
-#include "customers/card/customer_card.h"
-#include "customers/kvk/kvk_rules.h"
+#include "customers/kvk/insurance_card_reader.h"
 #include "customers/record/kvk_rows.h"
-#include "customers/services/customer_services.h"
+#include "customers/record/kvk_rules.h"
 #include "data/core/conversions.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -88,8 +87,8 @@ private:
 
 } // namespace
 
-TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
-    : QDialog(card), m_ui(std::make_unique<Ui::TFORM_DLG_KVK_Edit>()), m_card(card), m_rows(new Dataset(this))
+TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TFORM_DLG_KVK_Edit>()), m_rows(new Dataset(this))
 {
     m_ui->setupUi(this);
     m_ui->DBGrid_KVK->SetTitleOptions(m_ui->DBGrid_KVK->TitleOptions() | TZorvDevDbGridTitleOption::dgTitleDescHints);
@@ -146,16 +145,16 @@ QString TFORM_DLG_KVK_Edit::KassennameText() const
     return m_ui->Edit_Kassenname->text();
 }
 
-bool TFORM_DLG_KVK_Edit::LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
+bool TFORM_DLG_KVK_Edit::LoadKVK(const Dataset* kunde)
 {
-    if (!card) {
+    if (!kunde) {
         ShowError(QStringLiteral("Unbekannter Fehler beim Erzeugen der KVK-Übersicht!"));
         return false;
     }
-    m_card = card;
+    m_kunde = kunde;
     const SessionContext context = Session();
-    m_kundenId = card->KundenID();
-    m_standort = card->ADOQuery_Kunde_Stammdaten().fieldByName(QStringLiteral("StandortID")).asInteger();
+    m_kundenId = kunde->fieldByName(QStringLiteral("Kunden_ID")).asString();
+    m_standort = kunde->fieldByName(QStringLiteral("StandortID")).asInteger();
     m_ui->DBGrid_KVK->SetDataSource(nullptr);
     m_rows->close();
     m_rows->clearFields();
@@ -262,8 +261,8 @@ void TFORM_DLG_KVK_Edit::NewRow(bool fromCard)
     m_rows->fieldByName(QStringLiteral("PatientenNr")).setValue(m_kundenId);
     m_rows->fieldByName(QStringLiteral("StandortID")).setValue(m_standort);
     m_rows->fieldByName(QStringLiteral("istArchiv")).setValue(0);
-    if (fromCard && m_card) {
-        const Dataset& kunde = m_card->ADOQuery_Kunde_Stammdaten();
+    if (fromCard && m_kunde) {
+        const Dataset& kunde = *m_kunde;
         auto set = [this](const char* field, const QString& value) {
             Field& f = m_rows->fieldByName(QLatin1String(field));
             f.setValue(value.left(f.size() > 0 ? f.size() : value.size()));
@@ -291,7 +290,7 @@ void TFORM_DLG_KVK_Edit::ReadCard()
         ShowError(QStringLiteral("Kartenlesegerät nicht angeschlossen...\n\roder keine Karte im KVK-Kartenleser!"));
         return;
     }
-    if (kind != TZorvDevCardReader::InsuranceData || !m_card || !m_card->CheckKVKValidity())
+    if (kind != TZorvDevCardReader::InsuranceData || !m_kunde || !KvkCardValidOrIgnored())
         return;
     if (!IsEditing(*m_rows)) {
         if (m_rows->isEmpty()) {
@@ -363,7 +362,7 @@ void TFORM_DLG_KVK_Edit::Uebernehmen()
         if (!SaveKVK())
             return;
         const QString saved = m_rows->fieldByName(QStringLiteral("KVK_ID")).asString();
-        (void)LoadKVK(m_card);
+        (void)LoadKVK(m_kunde);
         m_rows->locate(QStringLiteral("KVK_ID"), saved);
     } catch (const DataError& error) {
         ShowError(error.message());

@@ -6,7 +6,6 @@
 
 class Dataset;
 class QPushButton;
-class TFRAME_Kundenstammdaten_ZorvDevCtrl;
 namespace Ui {
 class TFORM_DLG_KVK_Edit;
 }
@@ -18,11 +17,12 @@ class TFORM_DLG_KVK_Edit : public QDialog {
 public:
     enum Result { ResultCancel = 0, ResultOk = 1, ResultAbort = 2 };
 
-    explicit TFORM_DLG_KVK_Edit(TFRAME_Kundenstammdaten_ZorvDevCtrl* card);
+    explicit TFORM_DLG_KVK_Edit(QWidget* parent);
     ~TFORM_DLG_KVK_Edit() override;
 
-    // Reads the insurers and the rows of the card's customer; false (with a message) without a card.
-    bool LoadKVK(TFRAME_Kundenstammdaten_ZorvDevCtrl* card);
+    // Reads the insurers and the rows of the customer (his master-data record, which a new row
+    // from the card also takes its names from); false (with a message) without a customer.
+    bool LoadKVK(const Dataset* kunde);
     // Checks and saves the row being edited or inserted; true when saved or nothing was pending.
     bool SaveKVK();
     void NewRow(bool fromCard);
@@ -45,7 +45,7 @@ private:
     void Schliessen();
 
     std::unique_ptr<Ui::TFORM_DLG_KVK_Edit> m_ui;
-    TFRAME_Kundenstammdaten_ZorvDevCtrl* m_card = nullptr;
+    const Dataset* m_kunde = nullptr;
     Dataset* m_rows;
     QString m_kundenId;
     int m_standort = 0;

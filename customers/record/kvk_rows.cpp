@@ -1,6 +1,6 @@
 #include "customers/record/kvk_rows.h"
 
-#include "customers/kvk/kvk_rules.h"
+#include "customers/record/kvk_rules.h"
 #include "customers/record/row_defaults.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"

@@ -7,7 +7,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/field.h"
 #include "data/domain/remedies_catalogue.h"
-#include "masterdata/catalogues/templates/templates_sql.h"
+#include "masterdata/record/templates_sql.h"
 
 bool TemplateNumberTaken(DbConnection& db, const QString& positionsnummer, const QString& hmlId)
 {

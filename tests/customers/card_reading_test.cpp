@@ -18,6 +18,7 @@
 #include "components/sound/recording_tone_device.h"
 #include "components/sound/zorv_dev_jingle.h"
 #include "customer_card_fixture.h"
+#include "customers/card/kvk_page.h"
 #include "customers/kvk/kvk_edit_dialog.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
@@ -115,7 +116,7 @@ protected:
     // Reads the card into the open customer and, when it was taken, saves the customer.
     bool readAndSave(TFRAME_Kundenstammdaten_ZorvDevCtrl* card)
     {
-        if (!card->ReadKVKCard(card->KundenID()))
+        if (!card->KvkPage().ReadKVKCard(card->KundenID()))
             return false;
         EXPECT_TRUE(card->DataChanged());
         EXPECT_TRUE(card->SaveKundeMasterDetailData());
@@ -139,7 +140,7 @@ TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
 
     // The same card again changes nothing.
     dialogs.clear();
-    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_FALSE(card->KvkPage().ReadKVKCard(card->KundenID()));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Keine Datenaktualisierung notwendig!")});
     EXPECT_FALSE(card->DataChanged());
 
@@ -161,7 +162,7 @@ TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
     insert(other);
     dialogs.clear();
     dialogs.answer(DlgButton::No);
-    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_FALSE(card->KvkPage().ReadKVKCard(card->KundenID()));
     EXPECT_FALSE(card->DataChanged());
     dialogs.answer(DlgButton::Yes);
     ASSERT_TRUE(readAndSave(card));
@@ -171,7 +172,7 @@ TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
     // prescriptions take over, is the current row again.
     insert(renewed);
     dialogs.answer(DlgButton::Yes);
-    ASSERT_TRUE(card->ReadKVKCard(card->KundenID()));
+    ASSERT_TRUE(card->KvkPage().ReadKVKCard(card->KundenID()));
     card->CancelKundeMasterDetailData();
     EXPECT_EQ(card->ClientDataSet_KVK().fieldByName(S("KK_Nummer")).asString(), S("7654321"));
     EXPECT_EQ(card->findChild<QLabel*>(S("DBText_KK_Nummer"))->text(), S("7654321"));
@@ -182,7 +183,7 @@ TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
     insert(expired);
     dialogs.clear();
     dialogs.answer(DlgButton::Abort);
-    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_FALSE(card->KvkPage().ReadKVKCard(card->KundenID()));
     EXPECT_TRUE(dialogs.wasShown(S("Das Gültigkeitsdatum der KV-Karte ist überschritten!")));
     EXPECT_FALSE(card->DataChanged());
     dialogs.answer(DlgButton::Ignore);
@@ -195,7 +196,7 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
 {
     auto* card = open(S("KN00000001"));
     ASSERT_TRUE(sim().insert(Ctn, "demo:member:KN00000001"));
-    EXPECT_FALSE(card->ReadKVKCard(card->KundenID()));
+    EXPECT_FALSE(card->KvkPage().ReadKVKCard(card->KundenID()));
     EXPECT_TRUE(dialogs.wasShown(S("Die Karte ist eine Movanta-Kundenkarte!")));
     EXPECT_EQ(rows(), QStringList());
 
@@ -208,7 +209,7 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     insert({});
     const QByteArray before = sim().memory(Ctn);
     dialogs.clear();
-    card->WriteKundenkarte(S("KN00000001"));
+    card->KvkPage().WriteKundenkarte(S("KN00000001"));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Im Kartenlesegerät befindet sich eine KV-Karte!")});
     EXPECT_TRUE(device->waitFinished(1, 3000));
     EXPECT_EQ(device->started(), 1);
@@ -217,7 +218,7 @@ TEST_F(CardReadingTest, MemberCardsAreNotReadAsInsuranceCardsAndKvCardsAreNotWri
     // A blank card takes the customer's number.
     ASSERT_TRUE(sim().insert(Ctn, "demo:blank"));
     dialogs.clear();
-    card->WriteKundenkarte(S("KN00000001"));
+    card->KvkPage().WriteKundenkarte(S("KN00000001"));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Kundenkarte wurde geschrieben.")});
     EXPECT_EQ(sim().memory(Ctn).mid(32, 18), QByteArray("MOVANTA KN00000001"));
     EXPECT_EQ(device->started(), 1);
@@ -234,7 +235,7 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
     };
     {
         TFORM_DLG_KVK_Edit dialog(card);
-        ASSERT_TRUE(dialog.LoadKVK(card));
+        ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
         const auto [strasse, aktiv] = edits(dialog);
         EXPECT_TRUE(strasse->isReadOnly());
         EXPECT_FALSE(aktiv->isEnabled());
@@ -258,7 +259,7 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
     stored("KV00000002", "1234567", true, "2024-01-01 10:00:00");
     {
         TFORM_DLG_KVK_Edit dialog(card);
-        ASSERT_TRUE(dialog.LoadKVK(card));
+        ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
         const auto [strasse, aktiv] = edits(dialog);
         EXPECT_FALSE(strasse->isReadOnly());
         EXPECT_TRUE(aktiv->isEnabled());
@@ -274,7 +275,7 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
     Rows(db()).prescription("RR00000001", "KN00000001").card("KV00000002").corrected().insert();
     insert({});
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     QLineEdit* strasse = edits(dialog).first;
     QCheckBox* aktiv = edits(dialog).second;
     const QString locked = S("dürfen nicht verändert werden");
@@ -299,7 +300,7 @@ TEST_F(CardReadingTest, TheDialogListTicksTheCurrentRow)
     for (const auto& [id, archived] : {std::pair{"KV00000001", false}, std::pair{"KV00000002", true}})
         Rows(db()).insuranceCard(id, "KN00000001").insured("1234567", "A987654320").archived(archived).insert();
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     auto* grid = dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_KVK"));
     ASSERT_NE(grid, nullptr);
     TZorvDevColumn* aktiv = grid->Columns().Items(0);
@@ -332,7 +333,7 @@ TEST_F(CardReadingTest, TheDialogSaysWhatAFieldTakesWhenTypingGoesPastIt)
 {
     auto* card = open(S("KN00000001"));
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     dialog.Button(S("BitBtn_Neu"))->click();
     const struct {
         const char* edit;
@@ -371,7 +372,7 @@ TEST_F(CardReadingTest, TheDialogStoresTheStatusSupplementUpperCased)
     lower.statusergaenzung = S("x");
     insert(lower);
     TFORM_DLG_KVK_Edit dialog(card);
-    ASSERT_TRUE(dialog.LoadKVK(card));
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     dialog.Button(S("BitBtn_Auslesen"))->click();
     ASSERT_EQ(dialog.Rows().state(), DatasetState::Edit);
     EXPECT_EQ(dialog.Rows().fieldByName(S("Statusergaenzung")).asString(), S("x"));

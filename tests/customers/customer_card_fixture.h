@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "customers/card/card_opener.h"
 #include "customers/card/customer_card.h"
 #include "customers/customers_library.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
-#include "customers/services/customer_services.h"
 #include "data/core/dialogs.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"

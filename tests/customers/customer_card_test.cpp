@@ -12,6 +12,7 @@
 
 #include "customer_card_fixture.h"
 #include "customer_desk.h"
+#include "customers/card/contact_pages.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/date_typing.h"
@@ -127,7 +128,7 @@ TEST_F(CustomerCardTest, TheContactListsShowTheirKindsOfAllContacts)
         return texts;
     };
     for (int load = 0; load < 2; ++load) {
-        ASSERT_TRUE(card->LoadKontakte(S("KN00000001")));
+        ASSERT_TRUE(card->ContactPages().LoadKontakte(S("KN00000001")));
         EXPECT_EQ(shown(card->ClientDataSet_TelFaxMo()), (QStringList{S("0171 555"), S("030 1234567")})) << load;
         EXPECT_EQ(shown(card->ClientDataSet_Internet()), QStringList{S("erika@example.org")}) << load;
         EXPECT_EQ(shown(card->ClientDataSet_Messenger()), QStringList{S("erika.muster")}) << load;

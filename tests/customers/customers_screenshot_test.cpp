@@ -57,7 +57,7 @@ TEST_F(CustomerScreenshots, ListCardAndDialogs)
     keep(window(), "customers-card.png");
 
     TFORM_DLG_KVK_Edit kvk(card);
-    ASSERT_TRUE(kvk.LoadKVK(card));
+    ASSERT_TRUE(kvk.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
     keep(withDialog(kvk), "customers-kvk-dialog.png");
 
     TFORM_DLG_KUNDE_BANK_EDIT bank(&desk->window());

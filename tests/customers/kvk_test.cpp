@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "components/cardreader/card_records.h"
-#include "customers/kvk/kvk_rules.h"
 #include "customers/record/kvk_rows.h"
+#include "customers/record/kvk_rules.h"
 #include "data/dataset/dataset.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"

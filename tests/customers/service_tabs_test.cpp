@@ -16,6 +16,7 @@
 #include "customers/card/customer_kompakt.h"
 #include "customers/card/prescriptions_overview.h"
 #include "customers/card/service_tab_rules.h"
+#include "customers/card/service_tabs.h"
 #include "customers/customers_library.h"
 #include "customers/interfaces/contract_tabs.h"
 #include "customers/interfaces/course_assignment.h"
@@ -280,7 +281,7 @@ protected:
     }
     static TestRezeptFrame* Frame(TFRAME_Kundenstammdaten_ZorvDevCtrl* card, const char* id)
     {
-        return dynamic_cast<TestRezeptFrame*>(card->RezeptFrame(S(id)));
+        return dynamic_cast<TestRezeptFrame*>(card->ServiceTabs().RezeptFrame(S(id)));
     }
 
     TestRezeptFactory factory;
@@ -381,7 +382,7 @@ TEST_F(ServiceTabsTest, OneFramePerIdAndClosingSelectsANeighbour)
     card->RezeptTabs().Select(1);
     card->CloseActiveRezept();
     EXPECT_EQ(card->RezeptTabs().CurrentIndex(), 1);
-    EXPECT_EQ(card->ActiveRezeptFrame(), card->RezeptFrame(S("FR00000002")));
+    EXPECT_EQ(card->ActiveRezeptFrame(), card->ServiceTabs().RezeptFrame(S("FR00000002")));
     // The overview has no frame to close.
     card->RezeptTabs().Select(0);
     card->CloseActiveRezept();
@@ -459,14 +460,14 @@ TEST_F(ServiceTabsTest, InsurerDataGoIntoThePrescription)
     EXPECT_EQ(rezept.fieldByName(S("KassenNummer")).asString(), S("7654321"));
 
     dialogs.answer(DlgButton::No);
-    card->TakeOverKassenDaten(rezept, true);
+    card->ServiceTabs().TakeOverKassenDaten(rezept, true);
     EXPECT_EQ(dialogs.texts().back(), S("Sollen die Krankenkassendaten:\n\rKasse: AOK Test\n\rKassennummer: "
                                         "1234567\n\rin das Rezept übernommen werden?"));
     EXPECT_EQ(rezept.state(), DatasetState::Browse);
     EXPECT_EQ(rezept.fieldByName(S("KVK_ID")).asString(), S("KV00000001"));
 
     dialogs.answer(DlgButton::Yes);
-    card->TakeOverKassenDaten(rezept, true);
+    card->ServiceTabs().TakeOverKassenDaten(rezept, true);
     EXPECT_EQ(rezept.state(), DatasetState::Edit);
     EXPECT_EQ(rezept.fieldByName(S("KVK_ID")).asString(), S("KV00000002"));
     EXPECT_EQ(rezept.fieldByName(S("KassenNummer")).asString(), S("1234567"));
@@ -519,7 +520,7 @@ TEST_F(ServiceTabsTest, NewPrescriptionsTakeTheDefaultsOfTheirFrame)
         EXPECT_EQ(Log().contains(S("defaults muted=1")), c.defaults) << c.id;
         EXPECT_TRUE(dialogs.wasShown(S("in das Rezept übernommen werden?")));
         PrescriptionFrame* frame = card->ActiveRezeptFrame();
-        ASSERT_EQ(frame, card->RezeptFrame(S(c.id)));
+        ASSERT_EQ(frame, card->ServiceTabs().RezeptFrame(S(c.id)));
         EXPECT_FALSE(frame->NotificationsMuted());
         EXPECT_EQ(frame->ADOQuery_Rezept().fieldByName(S("KVK_ID")).asString(), S("KV00000002"));
         // The insurer data wait in the record: the card has changes, so closing it asks.

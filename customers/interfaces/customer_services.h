@@ -1,16 +1,9 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
-#include <memory>
 #include <vector>
-
-#include "shell/navigation/customer_remarks.h"
 
 class QWidget;
 class TFRAME_Kundenstammdaten_ZorvDevCtrl;
-class TZorvDevCardReader;
 
 // What the customer screens need of areas built after them. The later library implements these
 // interfaces and the program installs them at start-up; until then the actions that need them
@@ -40,12 +33,3 @@ public:
 // The tabs in the order the card saves them: prescriptions, contracts, labels. Empty until
 // those areas plug in, so there is nothing of theirs to save.
 std::vector<CustomerCardTab*>& CustomerCardTabs();
-
-// Opens a customer's card ("0": a new customer); the program may route it through the main
-// window's opener. Without one the card is opened in the current location's frame manager.
-void OpenKundeCard(const QString& kundenId);
-void SetKundeCardOpener(std::function<void(const QString& kundenId)> opener);
-
-// The insurance-card reader of the workstation ("CTAPI\KVK" in its settings), the one the main
-// window opened at start; nullptr without a main window.
-TZorvDevCardReader* InsuranceCardReader();

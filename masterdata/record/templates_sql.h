@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The statement a template of the remedies catalogue is read with; its writes are in
-// masterdata/record/template_record.h.
+// The statement a template of the remedies catalogue is read with; its writes are beside it in
+// template_record.h.
 
 // The flag column of a provider group (1 to kHmkGroupCount): "K1" … "K9".
 QString TemplateGroupField(int group);

@@ -1,4 +1,4 @@
-#include "customers/kvk/kvk_rules.h"
+#include "customers/record/kvk_rules.h"
 
 #include "components/cardreader/card_records.h"
 #include "data/dataset/dataset.h"

@@ -1,17 +1,18 @@
+#include "customers/card/contact_pages.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTimeEdit>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "customers/card/customer_card.h"
+#include "customers/card/service_tabs.h"
 #include "customers/contacts/bank_edit_dialog.h"
 #include "customers/record/bank_account.h"
 #include "customers/record/contact_rows.h"
@@ -26,13 +27,9 @@
 #include "data/dataset/field_link.h"
 #include "data/session/global_lookup.h"
 #include "data/session/login_check.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 #include "ui_bank_page.h"
 #include "ui_contacts_page.h"
-#include "ui_master_sheet.h"
-
-// The contacts and bank-account pages of the customer card.
 
 namespace {
 
@@ -47,56 +44,68 @@ void ShowList(TZorvDevDbGrid* grid, Dataset* rows, const QString& valueCaption)
 
 } // namespace
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupContactsPage()
+CustomerContactPages::CustomerContactPages(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, QStackedWidget* pages)
+    : QObject(&card), m_card(card), m_kontakt(card.ClientDataSet_Kontakt()), m_telFaxMo(card.ClientDataSet_TelFaxMo()),
+      m_internet(card.ClientDataSet_Internet()), m_messenger(card.ClientDataSet_Messenger()),
+      m_bank(card.ADOQuery_Bankverbindungen()), m_contactsPage(std::make_unique<Ui::CustomerContactsPage>()),
+      m_bankPage(std::make_unique<Ui::CustomerBankPage>())
 {
-    m_contactsPage = std::make_unique<Ui::CustomerContactsPage>();
-    m_contactsSheet = new QWidget(m_master->PageControl_KVK);
-    m_contactsPage->setupUi(m_contactsSheet);
-    m_master->PageControl_KVK->addWidget(m_contactsSheet);
-    for (Dataset* d : {m_kontakt, m_telFaxMo, m_internet, m_messenger})
-        DefineKontaktFields(*d);
-    ShowList(m_contactsPage->DBGrid_TelFaxMo, m_telFaxMo, QStringLiteral("Rufnummer"));
-    ShowList(m_contactsPage->DBGrid_Internet, m_internet, QStringLiteral("Adresse"));
-    ShowList(m_contactsPage->DBGrid_Messenger, m_messenger, QStringLiteral("Benutzername"));
+    SetupContactsPage(pages);
+    SetupBankPage(pages);
+    SetKontaktEditMode(false);
+}
 
-    new FieldLink(m_contactsPage->DBEdit_Kontakt, m_kontakt, QStringLiteral("Kontakt"), this);
-    new FieldLink(m_contactsPage->DBEdit_Kontakt_Bemerkung, m_kontakt, QStringLiteral("Bemerkungen"), this);
+CustomerContactPages::~CustomerContactPages() = default;
+
+void CustomerContactPages::SetupContactsPage(QStackedWidget* pages)
+{
+    m_contactsSheet = new QWidget(pages);
+    m_contactsPage->setupUi(m_contactsSheet);
+    pages->addWidget(m_contactsSheet);
+    for (Dataset* d : {&m_kontakt, &m_telFaxMo, &m_internet, &m_messenger})
+        DefineKontaktFields(*d);
+    ShowList(m_contactsPage->DBGrid_TelFaxMo, &m_telFaxMo, QStringLiteral("Rufnummer"));
+    ShowList(m_contactsPage->DBGrid_Internet, &m_internet, QStringLiteral("Adresse"));
+    ShowList(m_contactsPage->DBGrid_Messenger, &m_messenger, QStringLiteral("Benutzername"));
+
+    new FieldLink(m_contactsPage->DBEdit_Kontakt, &m_kontakt, QStringLiteral("Kontakt"), this);
+    new FieldLink(m_contactsPage->DBEdit_Kontakt_Bemerkung, &m_kontakt, QStringLiteral("Bemerkungen"), this);
     for (const auto& [edit, field] : {std::pair{m_contactsPage->DBEdit_Erreichbarkeit1von, "Erreichbarkeit1von"},
                                       std::pair{m_contactsPage->DBEdit_Erreichbarkeit1bis, "Erreichbarkeit1bis"},
                                       std::pair{m_contactsPage->DBEdit_Erreichbarkeit2von, "Erreichbarkeit2von"},
                                       std::pair{m_contactsPage->DBEdit_Erreichbarkeit2bis, "Erreichbarkeit2bis"}})
-        new FieldLink(edit, m_kontakt, QLatin1String(field), this);
+        new FieldLink(edit, &m_kontakt, QLatin1String(field), this);
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
         if (DatasetModel* kinds = lookup->model(lookup->ADOQuery_Kontaktarten()))
-            (new FieldLink(m_contactsPage->DBLookupComboBox_Kontaktart, m_kontakt, QStringLiteral("Kontaktart_ID"),
+            (new FieldLink(m_contactsPage->DBLookupComboBox_Kontaktart, &m_kontakt, QStringLiteral("Kontaktart_ID"),
                            this))
                 ->setListSource(kinds, kinds->columnOf(QStringLiteral("Kontaktart_ID")),
                                 kinds->columnOf(QStringLiteral("Kontaktart")));
     }
     auto privat = [this](bool on) {
-        if (!m_kontakt->active() || m_kontakt->isEmpty())
+        if (!m_kontakt.active() || m_kontakt.isEmpty())
             return;
-        if (!IsEditing(*m_kontakt))
-            m_kontakt->edit();
-        m_kontakt->fieldByName(QStringLiteral("istPrivat")).setValue(on ? 1 : 0);
+        if (!IsEditing(m_kontakt))
+            m_kontakt.edit();
+        m_kontakt.fieldByName(QStringLiteral("istPrivat")).setValue(on ? 1 : 0);
     };
     connect(m_contactsPage->RadioButton_Privat, &QRadioButton::clicked, this, [privat] { privat(true); });
     connect(m_contactsPage->RadioButton_Geschaeftlich, &QRadioButton::clicked, this, [privat] { privat(false); });
     for (const auto& [box, window] :
          {std::pair{m_contactsPage->CheckBox_Vormittag, 1}, std::pair{m_contactsPage->CheckBox_Nachmittag, 2}}) {
         connect(box, &QCheckBox::clicked, this, [this, window](bool ticked) {
-            if (!IsEditing(*m_kontakt))
+            if (!IsEditing(m_kontakt))
                 return UpdateReachabilityBoxes();
-            SetReachability(*m_kontakt, window, ticked);
+            SetReachability(m_kontakt, window, ticked);
             UpdateReachabilityBoxes();
         });
     }
-    connect(m_kontakt, &Dataset::currentChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateReachabilityBoxes);
-    connect(m_kontakt, &Dataset::fieldChanged, this, &TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateReachabilityBoxes);
-    connect(m_kontakt, &Dataset::stateChanged, this, [this] { SetKontaktEditMode(IsEditing(*m_kontakt)); });
-    for (Dataset* list : {m_telFaxMo, m_internet, m_messenger}) {
+    connect(&m_kontakt, &Dataset::currentChanged, this, &CustomerContactPages::UpdateReachabilityBoxes);
+    connect(&m_kontakt, &Dataset::fieldChanged, this, &CustomerContactPages::UpdateReachabilityBoxes);
+    connect(&m_kontakt, &Dataset::stateChanged, this, [this] { SetKontaktEditMode(IsEditing(m_kontakt)); });
+    for (Dataset* list : {&m_telFaxMo, &m_internet, &m_messenger}) {
         connect(list, &Dataset::currentChanged, this, [this, list] {
-            if (!m_kontaktEditing && list->active() && !list->isEmpty())
+            if (!m_editing && list->active() && !list->isEmpty())
                 ShowKontakt(list->fieldByName(QStringLiteral("Kontakt_ID")).asString(), false);
         });
     }
@@ -115,85 +124,48 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupContactsPage()
     m_contactsPage->GroupBox_Kontakt_Details->hide();
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetupBankPage()
+void CustomerContactPages::SetupBankPage(QStackedWidget* pages)
 {
-    m_bankPage = std::make_unique<Ui::CustomerBankPage>();
-    m_bankSheet = new QWidget(m_master->PageControl_KVK);
+    m_bankSheet = new QWidget(pages);
     m_bankPage->setupUi(m_bankSheet);
-    m_master->PageControl_KVK->addWidget(m_bankSheet);
+    pages->addWidget(m_bankSheet);
     TZorvDevDbGrid* grid = m_bankPage->DBGrid_Bank;
     grid->Columns().Add(QStringLiteral("Kontonummer"), QStringLiteral("Kontonummer"), 120);
     grid->Columns().Add(QStringLiteral("BLZ"), QStringLiteral("Bankleitzahl"), 100);
     grid->Columns().Add(QStringLiteral("IBAN"), QStringLiteral("IBAN"), 220);
     grid->SetReadOnly(true);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_bank->active() && !m_bank->isEmpty())
-            EditBankverbindung(m_bank->fieldByName(QStringLiteral("BK_ID")).asString(), 0);
+        if (m_bank.active() && !m_bank.isEmpty())
+            EditBankverbindung(m_bank.fieldByName(QStringLiteral("BK_ID")).asString(), 0);
     });
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::ParkContactPages(bool park)
-{
-    for (QWidget* page : {m_contactsSheet, m_bankSheet}) {
-        if (park) {
-            m_master->PageControl_KVK->removeWidget(page);
-            m_sparePages->addWidget(page);
-        } else {
-            m_sparePages->removeWidget(page);
-            m_master->PageControl_KVK->addWidget(page);
-        }
-    }
-}
-
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKvkPage(int index)
-{
-    if (index < 0)
-        return;
-    try {
-        if (index == 0) {
-            m_master->PageControl_KVK->setCurrentWidget(m_kvkSheet);
-            if (!m_kvk->active() && m_kunde->active())
-                LoadKVKDaten(m_newKunde ? QString() : KundenID());
-        } else if (index == 1) {
-            m_master->PageControl_KVK->setCurrentWidget(m_contactsSheet);
-            if (!m_telFaxMo->active() && m_kunde->active() && !m_newKunde)
-                LoadKontakte(KundenID());
-        } else {
-            m_master->PageControl_KVK->setCurrentWidget(m_bankSheet);
-            if (!m_bank->active() && m_kunde->active() && !m_newKunde)
-                LoadBankverbindungen(KundenID());
-        }
-    } catch (const DataError& error) {
-        ShowError(error.message());
-    }
-}
-
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKontakte(const QString& ownerId)
+bool CustomerContactPages::LoadKontakte(const QString& ownerId)
 {
     const SessionContext context = Session();
     // One read for the three lists and the detail copy.
     const QString sql = KontakteSql(ownerId, context.standort).join(QStringLiteral("\r\n"));
-    const std::pair<Dataset*, QString> lists[] = {{m_telFaxMo, KontakteFilterTelefon()},
-                                                  {m_internet, KontakteFilterInternet()},
-                                                  {m_messenger, KontakteFilterMessenger()},
-                                                  {m_kontakt, QString()}};
-    const ScopedValue editing(m_kontaktEditing, true);
-    const ScopedValue loading(m_loadingKontakte, true);
-    m_telFaxMo->close();
-    m_telFaxMo->setConnection(&context.connection());
-    m_telFaxMo->setCommandText(sql);
+    const std::pair<Dataset*, QString> lists[] = {{&m_telFaxMo, KontakteFilterTelefon()},
+                                                  {&m_internet, KontakteFilterInternet()},
+                                                  {&m_messenger, KontakteFilterMessenger()},
+                                                  {&m_kontakt, QString()}};
+    const ScopedValue editing(m_editing, true);
+    const ScopedValue loading(m_loading, true);
+    m_telFaxMo.close();
+    m_telFaxMo.setConnection(&context.connection());
+    m_telFaxMo.setCommandText(sql);
     // The copies take every contact; each list filters afterwards.
-    m_telFaxMo->setFiltered(false);
-    m_telFaxMo->open();
+    m_telFaxMo.setFiltered(false);
+    m_telFaxMo.open();
     for (const auto& [list, filter] : lists) {
-        if (list == m_telFaxMo)
+        if (list == &m_telFaxMo)
             continue;
         list->close();
         list->createDataSet();
-        for (int row = 0; row < m_telFaxMo->recordCount(); ++row) {
+        for (int row = 0; row < m_telFaxMo.recordCount(); ++row) {
             list->append();
             for (Field* field : list->fields())
-                field->setValue(m_telFaxMo->rowValue(row, m_telFaxMo->fieldByName(field->fieldName())));
+                field->setValue(m_telFaxMo.rowValue(row, m_telFaxMo.fieldByName(field->fieldName())));
             list->post();
         }
         list->mergeChangeLog();
@@ -205,61 +177,61 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKontakte(const QString& ownerId)
         }
         list->first();
     }
-    m_contactsPage->GroupBox_Kontakt_Details->setVisible(!m_kontakt->isEmpty());
-    if (!m_kontakt->isEmpty()) {
-        m_kontakt->setFilterText(KontaktDetailFilter(m_kontakt->fieldByName(QStringLiteral("Kontakt_ID")).asString()));
-        m_kontakt->setFiltered(true);
+    m_contactsPage->GroupBox_Kontakt_Details->setVisible(!m_kontakt.isEmpty());
+    if (!m_kontakt.isEmpty()) {
+        m_kontakt.setFilterText(KontaktDetailFilter(m_kontakt.fieldByName(QStringLiteral("Kontakt_ID")).asString()));
+        m_kontakt.setFiltered(true);
     }
     UpdateReachabilityBoxes();
-    return m_telFaxMo->active();
+    return m_telFaxMo.active();
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::ShowKontakt(const QString& kontaktId, bool isNew)
+void CustomerContactPages::ShowKontakt(const QString& kontaktId, bool isNew)
 {
     if (isNew) {
-        if (!m_kontakt->active())
-            m_kontakt->createDataSet();
-        m_kontakt->setFiltered(false);
-        m_kontakt->append();
-        InitNewKontakt(*m_kontakt);
+        if (!m_kontakt.active())
+            m_kontakt.createDataSet();
+        m_kontakt.setFiltered(false);
+        m_kontakt.append();
+        InitNewKontakt(m_kontakt);
         m_contactsPage->GroupBox_Kontakt_Details->show();
         m_contactsPage->DBLookupComboBox_Kontaktart->setFocus();
         UpdateReachabilityBoxes();
         return;
     }
-    if (!m_kontakt->active() || IsEditing(*m_kontakt))
+    if (!m_kontakt.active() || IsEditing(m_kontakt))
         return;
     if (kontaktId.isEmpty()) {
         m_contactsPage->GroupBox_Kontakt_Details->setVisible(false);
         return;
     }
-    m_kontakt->setFiltered(false);
-    if (m_kontakt->locate(QStringLiteral("Kontakt_ID"), kontaktId)) {
-        m_kontakt->setFilterText(KontaktDetailFilter(kontaktId));
-        m_kontakt->setFiltered(true);
+    m_kontakt.setFiltered(false);
+    if (m_kontakt.locate(QStringLiteral("Kontakt_ID"), kontaktId)) {
+        m_kontakt.setFilterText(KontaktDetailFilter(kontaktId));
+        m_kontakt.setFiltered(true);
     }
     UpdateReachabilityBoxes();
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::UpdateReachabilityBoxes()
+void CustomerContactPages::UpdateReachabilityBoxes()
 {
-    const bool row = m_kontakt->active() && !m_kontakt->isEmpty();
-    const bool editing = IsEditing(*m_kontakt);
+    const bool row = m_kontakt.active() && !m_kontakt.isEmpty();
+    const bool editing = IsEditing(m_kontakt);
     for (const auto& [box, window] :
          {std::pair{m_contactsPage->CheckBox_Vormittag, 1}, std::pair{m_contactsPage->CheckBox_Nachmittag, 2}})
-        box->setChecked(row && HasReachability(*m_kontakt, window));
+        box->setChecked(row && HasReachability(m_kontakt, window));
     m_contactsPage->DBEdit_Erreichbarkeit1von->setEnabled(editing && m_contactsPage->CheckBox_Vormittag->isChecked());
     m_contactsPage->DBEdit_Erreichbarkeit1bis->setEnabled(editing && m_contactsPage->CheckBox_Vormittag->isChecked());
     m_contactsPage->DBEdit_Erreichbarkeit2von->setEnabled(editing && m_contactsPage->CheckBox_Nachmittag->isChecked());
     m_contactsPage->DBEdit_Erreichbarkeit2bis->setEnabled(editing && m_contactsPage->CheckBox_Nachmittag->isChecked());
-    const bool privat = row && m_kontakt->fieldByName(QStringLiteral("istPrivat")).asInteger() == 1;
+    const bool privat = row && m_kontakt.fieldByName(QStringLiteral("istPrivat")).asInteger() == 1;
     m_contactsPage->RadioButton_Privat->setChecked(row && privat);
     m_contactsPage->RadioButton_Geschaeftlich->setChecked(row && !privat);
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetKontaktEditMode(bool editing)
+void CustomerContactPages::SetKontaktEditMode(bool editing)
 {
-    m_kontaktEditing = editing;
+    m_editing = editing;
     for (TZorvDevDbGrid* grid :
          {m_contactsPage->DBGrid_TelFaxMo, m_contactsPage->DBGrid_Internet, m_contactsPage->DBGrid_Messenger}) {
         grid->setEnabled(!editing);
@@ -268,28 +240,28 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::SetKontaktEditMode(bool editing)
     UpdateReachabilityBoxes();
 }
 
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::SaveKontakt()
+bool CustomerContactPages::SaveKontakt()
 {
-    if (!m_kontakt->active() || !IsEditing(*m_kontakt))
+    if (!m_kontakt.active() || !IsEditing(m_kontakt))
         return true;
-    m_kontakt->updateRecord();
-    if (m_kontakt->fieldByName(QStringLiteral("Kontakt")).asString().trimmed().isEmpty()) {
+    m_kontakt.updateRecord();
+    if (m_kontakt.fieldByName(QStringLiteral("Kontakt")).asString().trimmed().isEmpty()) {
         const DlgButton answer = Dialogs().message(
             DlgType::Error, QString(),
             QStringLiteral("Das Feld Kontakt muss augefüllt werden!\n\rUm die Neuanlage des Kontaktes zu\n\rverwerfen, "
                            "wählen Sie Abbrechen!"),
             DlgButton::Ok | DlgButton::Abort);
         if (answer == DlgButton::Abort)
-            m_kontakt->cancel();
+            m_kontakt.cancel();
         return false;
     }
-    const QString kontaktId = SaveKontaktRow(Session(), *m_kontakt, KundenID());
-    LoadKontakte(KundenID());
+    const QString kontaktId = SaveKontaktRow(Session(), m_kontakt, m_card.KundenID());
+    LoadKontakte(m_card.KundenID());
     ShowKontakt(kontaktId, false);
     return true;
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::DeleteKontakt(Dataset& list)
+void CustomerContactPages::DeleteKontakt(Dataset& list)
 {
     if (!list.active() || list.isEmpty())
         return;
@@ -297,38 +269,39 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::DeleteKontakt(Dataset& list)
     if (ConfirmDelete(1, session.may(Right::DeleteContacts)))
         DeleteKontaktRow(session, list.fieldByName(QStringLiteral("StandortID")).asInteger(),
                          list.fieldByName(QStringLiteral("Kontakt_ID")).asString());
-    LoadKontakte(KundenID());
+    LoadKontakte(m_card.KundenID());
 }
 
-bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadBankverbindungen(const QString& kundenId)
+bool CustomerContactPages::LoadBankverbindungen(const QString& kundenId)
 {
     const SessionContext context = Session();
     m_bankPage->DBGrid_Bank->SetDataSource(nullptr);
-    m_bank->close();
-    m_bank->clearFields();
-    AddIbanField(*m_bank);
-    m_bank->setConnection(&context.connection());
-    m_bank->setCommandText(BankverbindungenSql(kundenId, context.standort).join(QStringLiteral("\r\n")));
-    m_bank->open();
-    m_bank->setReadOnly(true);
-    m_bankPage->DBGrid_Bank->SetDataSource(m_bank);
-    return m_bank->active();
+    m_bank.close();
+    m_bank.clearFields();
+    AddIbanField(m_bank);
+    m_bank.setConnection(&context.connection());
+    m_bank.setCommandText(BankverbindungenSql(kundenId, context.standort).join(QStringLiteral("\r\n")));
+    m_bank.open();
+    m_bank.setReadOnly(true);
+    m_bankPage->DBGrid_Bank->SetDataSource(&m_bank);
+    return m_bank.active();
 }
 
-void TFRAME_Kundenstammdaten_ZorvDevCtrl::EditBankverbindung(const QString& bkId, int mode)
+void CustomerContactPages::EditBankverbindung(const QString& bkId, int mode)
 {
-    RequireSavedKunde();
-    if (!m_kunde->active())
+    m_card.RequireSavedKunde();
+    const Dataset& kunde = m_card.ADOQuery_Kunde_Stammdaten();
+    if (!kunde.active())
         return;
-    TFORM_DLG_KUNDE_BANK_EDIT dialog(this);
-    if (!dialog.LoadKonto(bkId, KundenID(), mode,
-                          KundeDisplayName(m_kunde->fieldByName(QStringLiteral("Name_2")).asString(),
-                                           m_kunde->fieldByName(QStringLiteral("Name_1")).asString()),
+    TFORM_DLG_KUNDE_BANK_EDIT dialog(&m_card);
+    if (!dialog.LoadKonto(bkId, m_card.KundenID(), mode,
+                          KundeDisplayName(kunde.fieldByName(QStringLiteral("Name_2")).asString(),
+                                           kunde.fieldByName(QStringLiteral("Name_1")).asString()),
                           QString::number(Session().standort)))
         return;
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    LoadBankverbindungen(KundenID());
+    LoadBankverbindungen(m_card.KundenID());
     // The open contracts offer the account at once ("Konto:" of a direct debit).
-    BankverbindungenAnVertraege();
+    m_card.ServiceTabs().BankverbindungenAnVertraege();
 }

@@ -1,4 +1,4 @@
-#include "masterdata/catalogues/templates/templates_sql.h"
+#include "masterdata/record/templates_sql.h"
 
 #include "data/core/sql_literals.h"
 #include "data/domain/remedies_catalogue.h"
