@@ -13,7 +13,7 @@
 #include "contracts/editor/contract_editor_sql.h"
 #include "contracts/editor/editor_pickers.h"
 #include "contracts/record/contract_values.h"
-#include "contracts/service_controls.h"
+#include "contracts/widgets/service_controls.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
@@ -247,9 +247,8 @@ bool TFRAME_Vertrag_Default::writeLeistungRow(Dataset& rows, UpdateKind kind)
     const QString update = BuildUpdateSql(kVertragLeistungen, &rows, daten);
     if (update.isEmpty())
         return true;
-    db.execute(update + BuildKeyWhere(kwStandort_ID | kwRezept_ID, &rows) + QStringLiteral("AND Leistung_ID =") +
-               QString::number(rows.fieldByName(QStringLiteral("Leistung_ID")).oldValue().toInt()) + kSqlLineBreak +
-               QStringLiteral("AND Typ =") +
-               QString::number(rows.fieldByName(QStringLiteral("Typ")).oldValue().toInt()));
+    db.execute(update + BuildKeyWhere(kwStandort_ID | kwRezept_ID, &rows) +
+               VertragsleistungBedingung(rows.fieldByName(QStringLiteral("Leistung_ID")).oldValue().toInt(),
+                                         rows.fieldByName(QStringLiteral("Typ")).oldValue().toInt()));
     return true;
 }
