@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <optional>
+
 #include "attendance/common/attendance_grid.h"
 #include "attendance/daylist/daylist_course_panel.h"
+#include "attendance/daylist/daylist_filters.h"
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/daylist/daylist_sql.h"
 #include "components/calendar/german_dates.h"
@@ -57,20 +60,6 @@ bool detailsOnlyRow(const Dataset& rows, int row)
     const Field* detailsOnly = rows.findField(QStringLiteral("DetailsOnly"));
     return detailsOnly && rows.rowValue(row, *detailsOnly).toInt() != 0;
 }
-
-// The provider box reads its entries again whenever it opens.
-class ProviderComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforePopup;
-
-    void showPopup() override
-    {
-        if (beforePopup)
-            beforePopup();
-        QComboBox::showPopup();
-    }
-};
 
 } // namespace
 
@@ -125,6 +114,11 @@ TZorvDevChevronPanel* TFRAME_TAGESLISTE::ZorvDevChevronPanel_Details() const
 QLineEdit* TFRAME_TAGESLISTE::Edit_Suchen() const
 {
     return m_ui->Edit_Suchen;
+}
+
+QComboBox* TFRAME_TAGESLISTE::ComboBox_Dienstleister() const
+{
+    return m_filters->Providers();
 }
 
 QCheckBox* TFRAME_TAGESLISTE::CheckBox_Dienstleister() const
@@ -324,20 +318,10 @@ void TFRAME_TAGESLISTE::setUpControls()
     connect(m_ui->Button_Tag_zurueck, &QPushButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { StepDay(-1); }); });
     connect(m_ui->Button_Tag_vor, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { StepDay(1); }); });
-    connect(m_ui->Edit_Suchen, &QLineEdit::textChanged, this, &TFRAME_TAGESLISTE::searchChanged);
-
-    auto* providers = new ProviderComboBox(m_ui->ZorvDevChevronPanel_Optionen);
-    providers->setObjectName(QStringLiteral("ComboBox_Dienstleister"));
-    providers->setMinimumWidth(260);
-    providers->beforePopup = [this] { RunAtScreenBoundary([this] { FillProviderList(); }); };
-    m_ui->Layout_Dienstleister->addWidget(providers);
-    m_providers = providers;
-    connect(m_providers, &QComboBox::activated, this, [this] { providerFilterChanged(); });
-    connect(m_ui->CheckBox_Dienstleister, &QCheckBox::clicked, this, [this] { providerFilterChanged(); });
-    m_ui->ZorvDevChevronPanel_Optionen->SetCaption(QStringLiteral("Optionen"));
-    m_ui->ZorvDevChevronPanel_Optionen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_ui->ZorvDevChevronPanel_Optionen->SetExpandHeight(56);
-    m_ui->ZorvDevChevronPanel_Optionen->SetExpanded(false);
+    m_filters = new DayListFilters(*m_ui, *m_rows, this);
+    connect(m_filters, &DayListFilters::providerChanged, this,
+            [this] { RunAtScreenBoundary([this] { RequestRefresh(true); }); });
+    connect(m_filters, &DayListFilters::searchCleared, this, &TFRAME_TAGESLISTE::runPendingLater);
 
     m_openCard = new QAction(QStringLiteral("Kundenformular öffnen"), this);
     m_openCard->setObjectName(QStringLiteral("Action_LoadSelectedKunde"));
@@ -367,6 +351,7 @@ void TFRAME_TAGESLISTE::AfterConstruction()
 {
     TFRAME_DEFAULT::AfterConstruction();
     m_standort = Session().standort;
+    m_filters->SetStandort(m_standort);
     initDayListReports();
     AddBuiltInReportResource(*this, QStringLiteral(":/attendance/daylist/tagesliste.xml"));
     m_ui->ZorvDevPanelControl_Tagesliste->SetActiveIndex(0);
@@ -453,13 +438,6 @@ void TFRAME_TAGESLISTE::ReportFinished()
 
 // ---------------------------------------------------------------- loading
 
-std::optional<int> TFRAME_TAGESLISTE::chosenProvider() const
-{
-    if (!m_ui->CheckBox_Dienstleister->isChecked() || m_providers->currentIndex() < 0)
-        return std::nullopt;
-    return m_providers->currentData().toInt();
-}
-
 QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
 {
     DayListSqlParams params;
@@ -468,7 +446,7 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
     params.signatures = Session().signaturesOn;
     params.incremental = !full;
     params.shownVisits = m_shownVisits;
-    params.provider = chosenProvider();
+    params.provider = m_filters->ChosenProvider();
     // Rows appended to those shown bring their customer's details and those of the customer whose
     // row ends the list now: the list then ends on one of them.
     params.appending = !full && m_rows->active();
@@ -477,7 +455,7 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
             m_rows->rowValue(m_rows->recordCount() - 1, m_rows->fieldByName(QStringLiteral("Kunden_ID"))).toString();
     m_courseNumbers.clear();
     if (params.provider)
-        m_courseNumbers = CourseNumbersOfProvider(m_courseProviderMap, *params.provider);
+        m_courseNumbers = m_filters->CourseNumbersOf(*params.provider);
     return ::BuildDayListSql(params);
 }
 
@@ -485,7 +463,7 @@ void TFRAME_TAGESLISTE::RequestRefresh(bool full)
 {
     if (m_ui->ZorvDevPanelControl_Tagesliste->ActiveIndex() != 0)
         return;
-    if (m_editing || searchActive() || m_loading) {
+    if (m_editing || m_filters->SearchActive() || m_loading) {
         m_refreshPending = true;
         m_fullRefreshPending = m_fullRefreshPending || full;
         if (m_loading)
@@ -541,7 +519,7 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             // provider's list leaves out visits the courses count.
             if (!m_coursePanel->Expanded())
                 m_coursePanel->Close();
-            else if (!appending || chosenProvider() ||
+            else if (!appending || m_filters->ChosenProvider() ||
                      !m_coursePanel->CountAttendances(appendedAttendances(), m_checkInServerNow))
                 LoadCourseDates();
         } catch (const DataError& e) {
@@ -699,27 +677,9 @@ void TFRAME_TAGESLISTE::runPendingLater()
     m_pendingQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pendingQueued = false;
-        if (m_refreshPending && !m_editing && !m_loading && !searchActive())
+        if (m_refreshPending && !m_editing && !m_loading && !m_filters->SearchActive())
             RunAtScreenBoundary([this] { RequestRefresh(false); });
     });
-}
-
-bool TFRAME_TAGESLISTE::searchActive() const
-{
-    return !m_ui->Edit_Suchen->text().isEmpty();
-}
-
-void TFRAME_TAGESLISTE::searchChanged(const QString& text)
-{
-    if (!m_rows->active())
-        return;
-    if (text.isEmpty()) {
-        m_rows->setFiltered(false);
-        runPendingLater();
-        return;
-    }
-    m_rows->setFilterText(FilterLikeExpr(m_rows, QStringLiteral("Kunde"), text));
-    m_rows->setFiltered(true);
 }
 
 void TFRAME_TAGESLISTE::rowChanged()
@@ -737,43 +697,21 @@ void TFRAME_TAGESLISTE::updateActions()
         action->setEnabled(rows);
 }
 
-// ---------------------------------------------------------------- provider filter
+// ---------------------------------------------------------------- filters
 
 void TFRAME_TAGESLISTE::FillProviderList()
 {
-    const int previous = m_providers->currentIndex();
-    const SqlRows rows = Session().connection().select(SqlDayListProviders(m_standort));
-    {
-        const QSignalBlocker blocker(m_providers);
-        m_providers->clear();
-        for (const QVariantList& row : rows.rows)
-            m_providers->addItem(row.value(1).toString(), row.value(0).toInt());
-        if (m_providers->count() > 0)
-            m_providers->setCurrentIndex(previous >= 0 && previous < m_providers->count() ? previous : 0);
-    }
-    // Without providers there is nothing to filter by.
-    const bool any = m_providers->count() > 0;
-    m_ui->CheckBox_Dienstleister->setEnabled(any);
-    if (!any)
-        m_ui->CheckBox_Dienstleister->setChecked(false);
-    m_providers->setEnabled(any && m_ui->CheckBox_Dienstleister->isChecked());
+    m_filters->FillProviderList();
 }
 
 void TFRAME_TAGESLISTE::LoadCourseProviderMap()
 {
-    m_courseProviderMap =
-        ParseCourseProviderMap(Session().connection().scalar(SqlCourseProviderMap(m_standort)).toString());
+    m_filters->LoadCourseProviderMap();
 }
 
 void TFRAME_TAGESLISTE::LoadCourseDates()
 {
     m_coursePanel->LoadCourseDates(m_checkInServerNow);
-}
-
-void TFRAME_TAGESLISTE::providerFilterChanged()
-{
-    m_providers->setEnabled(m_ui->CheckBox_Dienstleister->isChecked() && m_providers->count() > 0);
-    RunAtScreenBoundary([this] { RequestRefresh(true); });
 }
 
 // ---------------------------------------------------------------- the frame of the location

@@ -2,18 +2,17 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 #include "shell/frames/frame_default.h"
 
 class Dataset;
 class DayListCoursePanel;
+class DayListFilters;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -139,7 +138,7 @@ public:
     TZorvDevChevronPanel* ZorvDevChevronPanel_Details() const;
     QLineEdit* Edit_Suchen() const;
     QCheckBox* CheckBox_Dienstleister() const;
-    QComboBox* ComboBox_Dienstleister() const { return m_providers; }
+    QComboBox* ComboBox_Dienstleister() const;
     QAction* Action_LoadSelectedKunde() const { return m_openCard; }
     QAction* Action_Kunde_Bemerkungen() const { return m_remarksAction; }
     QAction* Action_FolgekursCheckIn() const { return m_followUp; }
@@ -166,11 +165,7 @@ private:
     void rowChanged();
     void editEnded();
     void runPendingLater();
-    bool searchActive() const;
-    void searchChanged(const QString& text);
-    void providerFilterChanged();
     void updateActions();
-    std::optional<int> chosenProvider() const;
     // daylist_actions.cpp
     void writeRow(Dataset& rows);
     bool postRow();
@@ -198,7 +193,7 @@ private:
     Dataset* m_remarks;
     Dataset* m_contacts;
     Dataset* m_services;
-    QComboBox* m_providers = nullptr;
+    DayListFilters* m_filters = nullptr;
     QComboBox* m_chooser = nullptr;
     QString m_chooserField;
     QAction* m_openCard;
@@ -227,7 +222,6 @@ private:
     int m_lastCheckInStandort = 0;
     QDateTime m_checkInServerNow; // only while a check-in's refresh runs
     QString m_courseNumbers;
-    QMap<int, QList<int>> m_courseProviderMap;
     QMap<QString, QString> m_intervalWords;
 };
 
