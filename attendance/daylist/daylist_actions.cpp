@@ -51,19 +51,6 @@ QString TFRAME_TAGESLISTE::current(const char* fieldName) const
 
 // ---------------------------------------------------------------- writing a row
 
-void TFRAME_TAGESLISTE::writeRow(Dataset& rows)
-{
-    if (m_rowStored)
-        return;
-    // One statement for every visit of the row: room, locker and check-out time.
-    const QStringList visits = ParseVisitIdList(rows.fieldByName(QStringLiteral("VIDs")).asString());
-    const std::optional<QString> sql = SqlWriteDayListRow(
-        visits, m_standort, rows.fieldByName(QStringLiteral("Umkleide_ID")).asString(),
-        rows.fieldByName(QStringLiteral("Schrank_ID")).asString(), rows.fieldByName(QStringLiteral("Ende")).asTime());
-    if (sql)
-        ExecSql(*sql);
-}
-
 bool TFRAME_TAGESLISTE::postRow()
 {
     try {

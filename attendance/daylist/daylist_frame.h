@@ -13,6 +13,7 @@
 class Dataset;
 class DayListCoursePanel;
 class DayListFilters;
+class DayListRows;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -151,23 +152,18 @@ protected:
 
 private:
     // daylist_frame.cpp
+    // The frame's part of the rows: edits, the current row and the actions.
     void setUpRows();
-    void setUpLookups();
     void setUpGrid();
     void setUpControls();
     void drawCell(const QRect& rect, int dataCol, class TZorvDevColumn* column);
     QString dayTitle() const;
     void showTitles();
-    void collectShownVisits();
-    // The course attendances of the rows just appended (their Kurse).
-    QStringList appendedAttendances() const;
-    void appendRows(Dataset& query, QStringList& failures);
     void rowChanged();
     void editEnded();
     void runPendingLater();
     void updateActions();
     // daylist_actions.cpp
-    void writeRow(Dataset& rows);
     bool postRow();
     void closeChooser();
     void chooserChosen(int index);
@@ -184,11 +180,12 @@ private:
     QString intervalWords(const QString& dpzArt);
 
     std::unique_ptr<Ui::Panel_Tagesliste> m_ui;
+    DayListRows* m_list;
+    // The list's datasets.
     Dataset* m_rows;
     Dataset* m_query;
     Dataset* m_rooms;
     Dataset* m_lockers;
-    Dataset* m_models;
     Dataset* m_details;
     Dataset* m_remarks;
     Dataset* m_contacts;
@@ -212,8 +209,6 @@ private:
     bool m_refreshPending = false;
     bool m_fullRefreshPending = false;
     bool m_pendingQueued = false;
-    bool m_appending = false;
-    bool m_rowStored = false; // the row being appended holds in the database what it shows
     bool m_printing = false;
     bool m_openingCard = false;
     int m_suppressDetails = 0;
