@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "attendance/common/attendance_grid.h"
+#include "attendance/daylist/daylist_checkout.h"
 #include "attendance/daylist/daylist_course_panel.h"
 #include "attendance/daylist/daylist_filters.h"
 #include "attendance/daylist/daylist_rows.h"
@@ -125,6 +126,9 @@ void TFRAME_TAGESLISTE::setUpRows()
     connect(m_rows, &Dataset::viewReset, this, &TFRAME_TAGESLISTE::updateActions);
     connect(m_rows, &Dataset::rowInserted, this, &TFRAME_TAGESLISTE::updateActions);
     connect(m_rows, &Dataset::rowRemoved, this, &TFRAME_TAGESLISTE::updateActions);
+    m_checkOut = new DayListCheckOut(
+        *m_rows, m_suppressDetails, [this] { return postRow(); }, this);
+    connect(m_checkOut, &DayListCheckOut::starting, this, &TFRAME_TAGESLISTE::closeChooser);
 }
 
 void TFRAME_TAGESLISTE::setUpGrid()

@@ -11,6 +11,7 @@
 #include "shell/frames/frame_default.h"
 
 class Dataset;
+class DayListCheckOut;
 class DayListCoursePanel;
 class DayListFilters;
 class DayListRows;
@@ -191,6 +192,7 @@ private:
     Dataset* m_contacts;
     Dataset* m_services;
     DayListFilters* m_filters = nullptr;
+    DayListCheckOut* m_checkOut = nullptr;
     QComboBox* m_chooser = nullptr;
     QString m_chooserField;
     QAction* m_openCard;
