@@ -110,31 +110,33 @@ void TFRAME_Vertrag_Default::setUpDatasets()
 void TFRAME_Vertrag_Default::setUpVertrag()
 {
     m_data.vertrag.setUpdateMode(UpdateMode::Cached);
-    m_data.vertrag.addField(lookupField(QStringLiteral("Name_Erfasser"), FieldType::String, &m_data.mitarbeiter,
-                                        QStringLiteral("Erfass_ID"), QStringLiteral("Mitarbeiter_ID"),
-                                        QStringLiteral("Mitarbeiter")));
-    m_data.vertrag.addField(lookupField(QStringLiteral("Verordnung_GueltigAb"), FieldType::Date, &m_data.verordnungen,
-                                        QStringLiteral("Verordnung_ID"), QStringLiteral("Rezept_ID"),
-                                        QStringLiteral("GueltigAb")));
-    m_data.vertrag.addField(lookupField(QStringLiteral("Verordnung_DPW"), FieldType::Integer, &m_data.verordnungen,
-                                        QStringLiteral("Verordnung_ID"), QStringLiteral("Rezept_ID"),
-                                        QStringLiteral("DPW")));
-    m_data.vertrag.addField(lookupField(QStringLiteral("Modellname_Modell"), FieldType::String, &m_data.modelle,
-                                        QStringLiteral("VM_ID"), QStringLiteral("VM_ID"),
-                                        QStringLiteral("Modellname")));
-    m_data.vertrag.addField(lookupField(QStringLiteral("Modellname_Kurz"), FieldType::String, &m_data.modelle,
-                                        QStringLiteral("VM_ID"), QStringLiteral("VM_ID"),
-                                        QStringLiteral("AnzeigeTagesliste")));
-    for (auto [name, result] :
-         {std::pair{"Name_Dienstleister", "Dienstleister"}, std::pair{"Strasse_Dienstleister", "Strasse"},
-          std::pair{"PLZ_Dienstleister", "PLZ"}, std::pair{"Ort_Dienstleister", "Ort"}})
-        m_data.vertrag.addField(lookupField(QLatin1String(name), FieldType::String, &m_data.anbieter,
-                                            QStringLiteral("Dienstleister_ID"), QStringLiteral("Dienstleister_ID"),
-                                            QLatin1String(result)));
-    for (auto [name, result] :
-         {std::pair{"BLZ_Kunde", "BLZ"}, std::pair{"KTO_Kunde", "Kontonummer"}, std::pair{"KIH_Kunde", "Kontoinhaber"}})
-        m_data.vertrag.addField(lookupField(QLatin1String(name), FieldType::String, &m_data.konten,
-                                            QStringLiteral("BK_ID"), QStringLiteral("BK_ID"), QLatin1String(result)));
+    // The lookups of the contract row, in the order of its fields.
+    struct Nachschlagefeld {
+        const char* name;
+        FieldType type;
+        Dataset* list;
+        const char* key;
+        const char* listKey;
+        const char* result;
+    };
+    const Nachschlagefeld nachschlagefelder[] = {
+        {"Name_Erfasser", FieldType::String, &m_data.mitarbeiter, "Erfass_ID", "Mitarbeiter_ID", "Mitarbeiter"},
+        {"Verordnung_GueltigAb", FieldType::Date, &m_data.verordnungen, "Verordnung_ID", "Rezept_ID", "GueltigAb"},
+        {"Verordnung_DPW", FieldType::Integer, &m_data.verordnungen, "Verordnung_ID", "Rezept_ID", "DPW"},
+        {"Modellname_Modell", FieldType::String, &m_data.modelle, "VM_ID", "VM_ID", "Modellname"},
+        {"Modellname_Kurz", FieldType::String, &m_data.modelle, "VM_ID", "VM_ID", "AnzeigeTagesliste"},
+        {"Name_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID",
+         "Dienstleister"},
+        {"Strasse_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID",
+         "Strasse"},
+        {"PLZ_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID", "PLZ"},
+        {"Ort_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID", "Ort"},
+        {"BLZ_Kunde", FieldType::String, &m_data.konten, "BK_ID", "BK_ID", "BLZ"},
+        {"KTO_Kunde", FieldType::String, &m_data.konten, "BK_ID", "BK_ID", "Kontonummer"},
+        {"KIH_Kunde", FieldType::String, &m_data.konten, "BK_ID", "BK_ID", "Kontoinhaber"}};
+    for (const Nachschlagefeld& feld : nachschlagefelder)
+        m_data.vertrag.addField(lookupField(QLatin1String(feld.name), feld.type, feld.list, QLatin1String(feld.key),
+                                            QLatin1String(feld.listKey), QLatin1String(feld.result)));
     for (const char* name :
          {"Modellname_Anzeige", "BLZ_Dienstleister", "KTO_Dienstleister", "KIH_Dienstleister", "Anrede_Kunde",
           "Titel_Kunde", "Namenszusatz_Kunde", "Vorname_Kunde", "Nachname_Kunde", "GebDat_Kunde", "Strasse_Kunde",
