@@ -182,7 +182,7 @@ private:
 
     std::unique_ptr<Ui::Panel_Tagesliste> m_ui;
     DayListRows* m_list;
-    // The list's datasets.
+    // The list's datasets (m_list holds them), then those of the details.
     Dataset* m_rows;
     Dataset* m_query;
     Dataset* m_rooms;
