@@ -17,8 +17,8 @@
 
 #include "contracts/invoices/debit_export.h"
 #include "contracts/invoices/invoice_run.h"
-#include "contracts/invoices/invoice_values.h"
 #include "contracts/invoices/invoices_frame.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"

@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "data/core/sql_literals.h"
-#include "data/domain/course_dates_sql.h"
 #include "data/domain/visit_records.h"
 
 namespace {
@@ -65,23 +64,5 @@ QString SqlRowVisits(int standort, const QString& vids)
       << QStringLiteral("WHERE v.StandortID=") + QString::number(standort)
       << (ids ? QStringLiteral("AND v.Verlauf_ID IN(") + *ids + QLatin1Char(')') : QStringLiteral("AND 0"))
       << QStringLiteral("ORDER BY v.Verlauf_ID");
-    return l.join(kSqlLineBreak) + kSqlLineBreak;
-}
-
-QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& day)
-{
-    const QString d = sqlfDate(true, day);
-    QStringList l;
-    l << QStringLiteral("SELECT kuzu.Serien_ID,kuzu.GueltigAb,kuzu.GueltigBis")
-      << QStringLiteral("FROM tab_kurse_zuordnungen kuzu")
-      << QStringLiteral(
-             "INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=kuzu.Serien_ID AND ks.Standort_ID=kuzu.Standort_ID")
-      << QStringLiteral("INNER JOIN tab_lookup_date ak ON ak.Datum=") + d + QStringLiteral(" AND ") +
-             SqlSeriesOnLookupDate(QStringLiteral("ks"), QStringLiteral("ak"))
-      << QStringLiteral("WHERE kuzu.RKV_ID=") + sqlfString(rkvId, true)
-      << QStringLiteral("AND kuzu.Standort_ID=") + QString::number(standort)
-      << QStringLiteral("AND kuzu.GueltigAb<=") + d +
-             QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") + d + QLatin1Char(')')
-      << QStringLiteral("ORDER BY kuzu.Serien_ID,kuzu.GueltigAb") << QStringLiteral("FOR UPDATE");
     return l.join(kSqlLineBreak) + kSqlLineBreak;
 }

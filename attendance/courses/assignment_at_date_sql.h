@@ -3,9 +3,8 @@
 #include <QDate>
 #include <QString>
 
-// The statements around one course date: who takes part in a series on a day, the visits of a
-// day-list row and the assignments a move into another course cuts (the move itself is in
-// attendance/record/course_assignments.h).
+// The statements around one course date: who takes part in a series on a day and the visits of a
+// day-list row (a move into another course is in attendance/record/course_assignments.h).
 
 // The participants of the series on the day: Kunden_ID, StandortID, Kunde ("Name, Vorname
 // Zusatz"), GueltigAb, GueltigBis, AW (0 not attended, 1 attended on a one-day assignment, 2 on a
@@ -15,6 +14,3 @@ QString SqlParticipantList(int standort, const QString& serienId, const QDate& d
 // The visits of a day-list row (a list of quoted visit ids): RKV_ID, Verlauf_ID, Leistung (the
 // name of the service), GueltigAb, GueltigBis; none for a list without a whole id.
 QString SqlRowVisits(int standort, const QString& vids);
-
-// The record's assignments at the location that run on the day in a series with a date that day.
-QString SqlAssignmentsOfTheDay(int standort, const QString& rkvId, const QDate& day);

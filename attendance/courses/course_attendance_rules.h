@@ -5,12 +5,10 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <optional>
-
 // The plain rules of the course attendance and of the assignment at a date: the state letter and
 // remaining units of a participant row, the lock ladder, what a save does with a row, the
-// message that names refused rows, the period text of the participant list and how today is
-// cut out of an assignment.
+// message that names refused rows and the period text of the participant list (how today is cut
+// out of an assignment is in attendance/record/assignment_cut.h).
 
 // Leistung values that live only in the participant grid and are never stored.
 inline constexpr int AttendanceNoVisit = 256;     // assigned, nothing recorded yet
@@ -60,14 +58,3 @@ QString AttendanceRefusalText(const AttendanceRefusals& refusals);
 // "bis" of the participant list: "offen" without an end, the end when it differs from the start,
 // "nur Heute" for a one-day assignment of today, else "nur an diesem Tag".
 QString AssignmentShownEnd(const QDate& gueltigAb, const QDate& gueltigBis, const QDate& today);
-
-// How an assignment running on day T loses that day. An invalid end is an open end.
-struct AssignmentCut {
-    bool remove = false;            // the row covered T alone
-    std::optional<QDate> newStart;  // the row keeps what follows T (it began on T)
-    std::optional<QDate> newEnd;    // the row keeps what precedes T
-    std::optional<QDate> copyStart; // a copy keeps what follows T (from T + 1 to the old end)
-    QDate copyEnd;                  // the copy's end (invalid: open)
-    bool changes() const { return remove || newStart || newEnd || copyStart; }
-};
-AssignmentCut CutOutDay(const QDate& gueltigAb, const QDate& gueltigBis, const QDate& day);

@@ -7,10 +7,6 @@
 // Each returns the statement line by line, every line followed by a line break. A service's used
 // units are its visits that used a unit (SqlUsedUnit).
 
-// The rows that assign a prescription or contract to a course series; both assignment dialogs
-// write them.
-inline const QString kCourseAssignmentTable = QStringLiteral("tab_kurse_zuordnungen");
-
 // ---- course and series editor
 QString SqlKurs(const QString& kursId, int standort, bool isNew);
 // The course's series with Beginn and Ende as today's date plus their minutes.

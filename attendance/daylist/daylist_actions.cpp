@@ -1,5 +1,5 @@
-// What the front desk does with a row of the day list: check-out, room and locker, deletion and
-// the dialogs of the row's customer.
+// What the front desk does with a row of the day list: check-out (through DayListCheckOut), room
+// and locker, deletion and the dialogs of the row's customer.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "attendance/common/attendance_links.h"
+#include "attendance/daylist/daylist_checkout.h"
 #include "attendance/daylist/daylist_frame.h"
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/daylist/daylist_sql.h"
@@ -51,19 +52,6 @@ QString TFRAME_TAGESLISTE::current(const char* fieldName) const
 
 // ---------------------------------------------------------------- writing a row
 
-void TFRAME_TAGESLISTE::writeRow(Dataset& rows)
-{
-    if (m_rowStored)
-        return;
-    // One statement for every visit of the row: room, locker and check-out time.
-    const QStringList visits = ParseVisitIdList(rows.fieldByName(QStringLiteral("VIDs")).asString());
-    const std::optional<QString> sql = SqlWriteDayListRow(
-        visits, m_standort, rows.fieldByName(QStringLiteral("Umkleide_ID")).asString(),
-        rows.fieldByName(QStringLiteral("Schrank_ID")).asString(), rows.fieldByName(QStringLiteral("Ende")).asTime());
-    if (sql)
-        ExecSql(*sql);
-}
-
 bool TFRAME_TAGESLISTE::postRow()
 {
     try {
@@ -86,61 +74,17 @@ bool TFRAME_TAGESLISTE::postRow()
 
 void TFRAME_TAGESLISTE::ToggleCheckOut()
 {
-    if (!m_rows->active() || m_rows->isEmpty())
-        return;
-    closeChooser();
-    const QDateTime now = Session().serverNow();
-    if (m_rows->state() == DatasetState::Browse)
-        m_rows->edit();
-    Field& ende = m_rows->fieldByName(QStringLiteral("Ende"));
-    if (DayListCheckedOut(ende.value()))
-        ende.clear();
-    else
-        ende.setValue(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    postRow();
+    m_checkOut->Toggle();
 }
 
 void TFRAME_TAGESLISTE::SetCheckOutTime(const QDateTime& time)
 {
-    if (!m_rows->active() || m_rows->isEmpty())
-        return;
-    if (m_rows->state() == DatasetState::Browse)
-        m_rows->edit();
-    m_rows->fieldByName(QStringLiteral("Ende"))
-        .setValue(QTime(time.time().hour(), time.time().minute(), time.time().second()));
-    postRow();
+    m_checkOut->SetTime(time);
 }
 
 int TFRAME_TAGESLISTE::CheckOutCustomer(const QString& kundenId, const QDateTime& time)
 {
-    if (!m_rows->active() || m_rows->isEmpty())
-        return 0;
-    closeChooser();
-    if (m_rows->state() != DatasetState::Browse)
-        m_rows->cancel();
-    // A customer who came back has a row already checked out: only the open rows end.
-    const Bookmark current = m_rows->bookmark();
-    const Field& kunde = m_rows->fieldByName(QStringLiteral("Kunden_ID"));
-    const Field& ende = m_rows->fieldByName(QStringLiteral("Ende"));
-    int ended = 0;
-    {
-        ScopedCount quiet(m_suppressDetails);
-        for (int row = 0; row < m_rows->recordCount(); ++row) {
-            if (m_rows->rowValue(row, kunde).toString() != kundenId || DayListCheckedOut(m_rows->rowValue(row, ende)))
-                continue;
-            m_rows->setRecNo(row + 1);
-            m_rows->edit();
-            m_rows->fieldByName(QStringLiteral("Ende"))
-                .setValue(QTime(time.time().hour(), time.time().minute(), time.time().second()));
-            // A failed write reads the list again: its rows are no longer these.
-            if (!postRow())
-                return ended;
-            ++ended;
-        }
-        if (m_rows->bookmarkValid(current))
-            m_rows->gotoBookmark(current);
-    }
-    return ended;
+    return m_checkOut->CheckOutCustomer(kundenId, time);
 }
 
 // ---------------------------------------------------------------- room and locker

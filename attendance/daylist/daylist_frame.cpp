@@ -15,7 +15,10 @@
 #include <QTimer>
 
 #include "attendance/common/attendance_grid.h"
+#include "attendance/daylist/daylist_checkout.h"
 #include "attendance/daylist/daylist_course_panel.h"
+#include "attendance/daylist/daylist_filters.h"
+#include "attendance/daylist/daylist_rows.h"
 #include "attendance/daylist/daylist_rules.h"
 #include "attendance/daylist/daylist_sql.h"
 #include "components/calendar/german_dates.h"
@@ -24,14 +27,10 @@
 #include "components/panels/panel_control.h"
 #include "components/panels/panel_image_list.h"
 #include "components/snapline/snap_line.h"
-#include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
-#include "data/domain/domain_sql.h"
-#include "data/domain/visit_records.h"
-#include "data/session/global_lookup.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/frame_manager.h"
@@ -51,32 +50,11 @@ namespace {
 
 const QString Refused = QStringLiteral("Funktion vorübergehend deaktiviert!");
 
-// A row the appending statement brings only for the details of the customer the list ends on.
-bool detailsOnlyRow(const Dataset& rows, int row)
-{
-    const Field* detailsOnly = rows.findField(QStringLiteral("DetailsOnly"));
-    return detailsOnly && rows.rowValue(row, *detailsOnly).toInt() != 0;
-}
-
-// The provider box reads its entries again whenever it opens.
-class ProviderComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforePopup;
-
-    void showPopup() override
-    {
-        if (beforePopup)
-            beforePopup();
-        QComboBox::showPopup();
-    }
-};
-
 } // namespace
 
 TFRAME_TAGESLISTE::TFRAME_TAGESLISTE(QObject* owner)
-    : TFRAME_DEFAULT(owner), m_ui(std::make_unique<Ui::Panel_Tagesliste>()), m_rows(new Dataset(this)),
-      m_query(new Dataset(this)), m_rooms(new Dataset(this)), m_lockers(new Dataset(this)), m_models(new Dataset(this)),
+    : TFRAME_DEFAULT(owner), m_ui(std::make_unique<Ui::Panel_Tagesliste>()), m_list(new DayListRows(this)),
+      m_rows(&m_list->Rows()), m_query(&m_list->Query()), m_rooms(&m_list->Rooms()), m_lockers(&m_list->Lockers()),
       m_details(new Dataset(this)), m_remarks(new Dataset(this)), m_contacts(new Dataset(this)),
       m_services(new Dataset(this))
 {
@@ -92,7 +70,6 @@ TFRAME_TAGESLISTE::TFRAME_TAGESLISTE(QObject* owner)
             ShowInfo(Refused);
         }
     };
-    setUpLookups();
     setUpRows();
     setUpGrid();
     setUpControls();
@@ -127,6 +104,11 @@ QLineEdit* TFRAME_TAGESLISTE::Edit_Suchen() const
     return m_ui->Edit_Suchen;
 }
 
+QComboBox* TFRAME_TAGESLISTE::ComboBox_Dienstleister() const
+{
+    return m_filters->Providers();
+}
+
 QCheckBox* TFRAME_TAGESLISTE::CheckBox_Dienstleister() const
 {
     return m_ui->CheckBox_Dienstleister;
@@ -134,95 +116,19 @@ QCheckBox* TFRAME_TAGESLISTE::CheckBox_Dienstleister() const
 
 // ---------------------------------------------------------------- datasets
 
-void TFRAME_TAGESLISTE::setUpLookups()
-{
-    m_rooms->setObjectName(QStringLiteral("ADOQuery_Umkleiden"));
-    m_lockers->setObjectName(QStringLiteral("ADOQuery_Schraenke"));
-    m_models->setObjectName(QStringLiteral("ADOQuery_Vertragsmodelle"));
-    m_query->setObjectName(QStringLiteral("ADOQuery_Tagesliste"));
-    for (Dataset* lookup : {m_rooms, m_lockers, m_models, m_query})
-        lookup->setReadOnly(true);
-}
-
 void TFRAME_TAGESLISTE::setUpRows()
 {
     Dataset& d = *m_rows;
-    d.setObjectName(QStringLiteral("ClientDataSet_Tagesliste"));
-    d.addField(QStringLiteral("phys"), FieldType::String, 1);
-    d.addField(QStringLiteral("Anrede_ID"), FieldType::Integer);
-    d.addField(QStringLiteral("Kunde"), FieldType::String, 100);
-    d.addField(QStringLiteral("Kunden_ID"), FieldType::String, 10);
-    d.addField(QStringLiteral("Beginn"), FieldType::Time).setDisplayFormat(QStringLiteral("hh:nn"));
-    d.addField(QStringLiteral("Ende"), FieldType::Time).setDisplayFormat(QStringLiteral("hh:nn"));
-    d.addField(QStringLiteral("Umkleide_ID"), FieldType::String, 20);
-    d.addField(QStringLiteral("Schrank_ID"), FieldType::String, 20);
-    d.addField(QStringLiteral("Bereich"), FieldType::String, 255);
-    d.addField(QStringLiteral("VIDs"), FieldType::String, 2048);
-    d.addField(QStringLiteral("DS"), FieldType::String, 13);
-    d.addField(QStringLiteral("Standort_ID"), FieldType::Integer, 0, FieldKind::Calculated);
-    d.addField(QStringLiteral("BereichAnz"), FieldType::String, 255, FieldKind::Calculated);
-    d.addField(QStringLiteral("Ausgecheckt"), FieldType::Integer, 0, FieldKind::Calculated);
-    d.addField(QStringLiteral("DS_Display"), FieldType::LargeInt, 0, FieldKind::Calculated);
-    FieldDef room;
-    room.name = QStringLiteral("Umkleideraum");
-    room.size = 40;
-    room.kind = FieldKind::Lookup;
-    room.lookupDataset = m_rooms;
-    room.keyFields = room.lookupKeyFields = QStringLiteral("Umkleide_ID");
-    room.lookupResultField = QStringLiteral("Bezeichnung");
-    d.addField(room);
-    FieldDef salutation;
-    salutation.name = QStringLiteral("Anrede");
-    salutation.size = 30;
-    salutation.kind = FieldKind::Lookup;
-    if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance())
-        salutation.lookupDataset = &lookup->ADOQuery_Anreden();
-    salutation.keyFields = salutation.lookupKeyFields = QStringLiteral("Anrede_ID");
-    salutation.lookupResultField = QStringLiteral("Anrede");
-    d.addField(salutation);
-    d.setIndexFieldNames(QStringLiteral("Beginn;Kunde"));
-
-    d.OnCalcFields = [this](Dataset& row) {
-        row.fieldByName(QStringLiteral("Standort_ID")).setValue(m_standort);
-        row.fieldByName(QStringLiteral("Ausgecheckt"))
-            .setValue(DayListCheckedOut(row.fieldByName(QStringLiteral("Ende")).value()) ? 1 : 0);
-        row.fieldByName(QStringLiteral("DS_Display"))
-            .setValue(DayListSignatureImage(row.fieldByName(QStringLiteral("DS")).asString()));
-        ContractModelName modelName;
-        if (m_models->active()) {
-            modelName = [this](int id) -> std::optional<QString> {
-                const QString key = QStringLiteral("ID");
-                if (!m_models->lookup(key, {id}, key).isValid())
-                    return std::nullopt;
-                return m_models->lookup(key, {id}, QStringLiteral("AnzeigeTagesliste")).toString();
-            };
-        }
-        row.fieldByName(QStringLiteral("BereichAnz"))
-            .setValue(DayListServicesText(row.fieldByName(QStringLiteral("Bereich")).asString(), modelName));
-    };
-    // Rows come only from the statement: a new row of the user's is dropped at once.
-    d.BeforeInsert = [this](Dataset&) {
-        if (!m_appending)
-            Abort();
-    };
     d.AfterEdit = [this](Dataset&) { m_editing = true; };
-    d.BeforePost = [this](Dataset& row) {
-        if (m_appending)
-            return;
-        Field& phys = row.fieldByName(QStringLiteral("phys"));
-        phys.setValue(QString::number(std::min(phys.asString().toInt() + 1, 2)));
-    };
     d.AfterPost = [this](Dataset&) { editEnded(); };
     d.AfterCancel = [this](Dataset&) { editEnded(); };
-    d.setUpdateMode(UpdateMode::Immediate);
-    d.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind) {
-        writeRow(rows);
-        return true;
-    };
     d.AfterScroll = [this](Dataset&) { rowChanged(); };
     connect(m_rows, &Dataset::viewReset, this, &TFRAME_TAGESLISTE::updateActions);
     connect(m_rows, &Dataset::rowInserted, this, &TFRAME_TAGESLISTE::updateActions);
     connect(m_rows, &Dataset::rowRemoved, this, &TFRAME_TAGESLISTE::updateActions);
+    m_checkOut = new DayListCheckOut(
+        *m_rows, m_suppressDetails, [this] { return postRow(); }, this);
+    connect(m_checkOut, &DayListCheckOut::starting, this, &TFRAME_TAGESLISTE::closeChooser);
 }
 
 void TFRAME_TAGESLISTE::setUpGrid()
@@ -324,20 +230,10 @@ void TFRAME_TAGESLISTE::setUpControls()
     connect(m_ui->Button_Tag_zurueck, &QPushButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { StepDay(-1); }); });
     connect(m_ui->Button_Tag_vor, &QPushButton::clicked, this, [this] { RunAtScreenBoundary([this] { StepDay(1); }); });
-    connect(m_ui->Edit_Suchen, &QLineEdit::textChanged, this, &TFRAME_TAGESLISTE::searchChanged);
-
-    auto* providers = new ProviderComboBox(m_ui->ZorvDevChevronPanel_Optionen);
-    providers->setObjectName(QStringLiteral("ComboBox_Dienstleister"));
-    providers->setMinimumWidth(260);
-    providers->beforePopup = [this] { RunAtScreenBoundary([this] { FillProviderList(); }); };
-    m_ui->Layout_Dienstleister->addWidget(providers);
-    m_providers = providers;
-    connect(m_providers, &QComboBox::activated, this, [this] { providerFilterChanged(); });
-    connect(m_ui->CheckBox_Dienstleister, &QCheckBox::clicked, this, [this] { providerFilterChanged(); });
-    m_ui->ZorvDevChevronPanel_Optionen->SetCaption(QStringLiteral("Optionen"));
-    m_ui->ZorvDevChevronPanel_Optionen->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_ui->ZorvDevChevronPanel_Optionen->SetExpandHeight(56);
-    m_ui->ZorvDevChevronPanel_Optionen->SetExpanded(false);
+    m_filters = new DayListFilters(*m_ui, *m_rows, this);
+    connect(m_filters, &DayListFilters::providerChanged, this,
+            [this] { RunAtScreenBoundary([this] { RequestRefresh(true); }); });
+    connect(m_filters, &DayListFilters::searchCleared, this, &TFRAME_TAGESLISTE::runPendingLater);
 
     m_openCard = new QAction(QStringLiteral("Kundenformular öffnen"), this);
     m_openCard->setObjectName(QStringLiteral("Action_LoadSelectedKunde"));
@@ -367,17 +263,14 @@ void TFRAME_TAGESLISTE::AfterConstruction()
 {
     TFRAME_DEFAULT::AfterConstruction();
     m_standort = Session().standort;
+    m_filters->SetStandort(m_standort);
+    m_list->SetStandort(m_standort);
     initDayListReports();
     AddBuiltInReportResource(*this, QStringLiteral(":/attendance/daylist/tagesliste.xml"));
     m_ui->ZorvDevPanelControl_Tagesliste->SetActiveIndex(0);
     m_ui->TabControl_Details->setCurrentIndex(0);
     try {
-        m_rooms->setCommandText(SqlChangingRooms(m_standort));
-        m_rooms->open();
-        m_lockers->setCommandText(SqlLockers(m_standort));
-        m_lockers->open();
-        m_models->setCommandText(SqlContractModelNames());
-        m_models->open();
+        m_list->OpenLookups();
         FillProviderList();
         LoadCourseProviderMap();
         // The course panel starts folded.
@@ -453,13 +346,6 @@ void TFRAME_TAGESLISTE::ReportFinished()
 
 // ---------------------------------------------------------------- loading
 
-std::optional<int> TFRAME_TAGESLISTE::chosenProvider() const
-{
-    if (!m_ui->CheckBox_Dienstleister->isChecked() || m_providers->currentIndex() < 0)
-        return std::nullopt;
-    return m_providers->currentData().toInt();
-}
-
 QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
 {
     DayListSqlParams params;
@@ -468,7 +354,7 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
     params.signatures = Session().signaturesOn;
     params.incremental = !full;
     params.shownVisits = m_shownVisits;
-    params.provider = chosenProvider();
+    params.provider = m_filters->ChosenProvider();
     // Rows appended to those shown bring their customer's details and those of the customer whose
     // row ends the list now: the list then ends on one of them.
     params.appending = !full && m_rows->active();
@@ -477,7 +363,7 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
             m_rows->rowValue(m_rows->recordCount() - 1, m_rows->fieldByName(QStringLiteral("Kunden_ID"))).toString();
     m_courseNumbers.clear();
     if (params.provider)
-        m_courseNumbers = CourseNumbersOfProvider(m_courseProviderMap, *params.provider);
+        m_courseNumbers = m_filters->CourseNumbersOf(*params.provider);
     return ::BuildDayListSql(params);
 }
 
@@ -485,7 +371,7 @@ void TFRAME_TAGESLISTE::RequestRefresh(bool full)
 {
     if (m_ui->ZorvDevPanelControl_Tagesliste->ActiveIndex() != 0)
         return;
-    if (m_editing || searchActive() || m_loading) {
+    if (m_editing || m_filters->SearchActive() || m_loading) {
         m_refreshPending = true;
         m_fullRefreshPending = m_fullRefreshPending || full;
         if (m_loading)
@@ -529,9 +415,12 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             } else {
                 m_query->setCommandText(sql);
                 m_query->open();
-                appendRows(*m_query, failures);
+                m_list->AppendRows(failures);
             }
-            collectShownVisits();
+            {
+                ScopedCount quiet(m_suppressDetails);
+                m_shownVisits = m_list->ShownVisits();
+            }
             m_ui->ZorvDevDbGrid_Tagesliste->SetReadOnly(true);
             if (TZorvDevColumn* ds =
                     m_ui->ZorvDevDbGrid_Tagesliste->Columns().FindByField(QStringLiteral("DS_Display")))
@@ -541,8 +430,8 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             // provider's list leaves out visits the courses count.
             if (!m_coursePanel->Expanded())
                 m_coursePanel->Close();
-            else if (!appending || chosenProvider() ||
-                     !m_coursePanel->CountAttendances(appendedAttendances(), m_checkInServerNow))
+            else if (!appending || m_filters->ChosenProvider() ||
+                     !m_coursePanel->CountAttendances(m_list->AppendedAttendances(), m_checkInServerNow))
                 LoadCourseDates();
         } catch (const DataError& e) {
             m_query->close();
@@ -563,70 +452,6 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
     }
     if (m_refreshPending)
         runPendingLater();
-}
-
-void TFRAME_TAGESLISTE::appendRows(Dataset& query, QStringList& failures)
-{
-    ScopedValue appending(m_appending, true);
-    // A check-in brings one row, which its post puts in place; more rows are sorted once at the end.
-    const QString sort = QStringLiteral("Beginn;Kunde");
-    int newRows = 0;
-    for (int row = 0; row < query.recordCount(); ++row)
-        newRows += detailsOnlyRow(query, row) ? 0 : 1;
-    const bool sortOnce = newRows > 1;
-    if (sortOnce)
-        m_rows->setIndexFieldNames(QString());
-    const ScopeGuard restoreSort([this, sort, sortOnce] {
-        if (sortOnce)
-            m_rows->setIndexFieldNames(sort);
-    });
-    const Field* stored = query.findField(QStringLiteral("RowStored"));
-    for (query.first(); !query.eof(); query.next()) {
-        if (detailsOnlyRow(query, query.recNo() - 1))
-            continue;
-        m_rows->append();
-        for (Field* field : m_rows->fields()) {
-            if (field->isDataField())
-                field->setValue(query.fieldByName(field->fieldName()).value());
-        }
-        // A row its check-in has written already (the arrival kept) is not written again.
-        const ScopedValue alreadyStored(m_rowStored, stored && stored->asInteger() == 1);
-        try {
-            m_rows->post();
-        } catch (const DataError& e) {
-            failures << e.message();
-            m_rows->cancel();
-        }
-    }
-}
-
-QStringList TFRAME_TAGESLISTE::appendedAttendances() const
-{
-    QStringList attendances;
-    const Field* kurse = m_query->findField(QStringLiteral("Kurse"));
-    for (int row = 0; kurse && row < m_query->recordCount(); ++row) {
-        if (!detailsOnlyRow(*m_query, row))
-            attendances << m_query->rowValue(row, *kurse).toString();
-    }
-    return attendances;
-}
-
-void TFRAME_TAGESLISTE::collectShownVisits()
-{
-    ScopedCount quiet(m_suppressDetails);
-    const bool filtered = m_rows->filtered();
-    if (filtered)
-        m_rows->setFiltered(false);
-    QStringList visits;
-    const Field& vids = m_rows->fieldByName(QStringLiteral("VIDs"));
-    for (int row = 0; row < m_rows->recordCount(); ++row) {
-        const QString text = m_rows->rowValue(row, vids).toString();
-        if (!text.isEmpty())
-            visits << text;
-    }
-    if (filtered)
-        m_rows->setFiltered(true);
-    m_shownVisits = visits.join(u',');
 }
 
 void TFRAME_TAGESLISTE::ShowDay(const QDate& day)
@@ -686,7 +511,7 @@ void TFRAME_TAGESLISTE::ExtRefreshExecute()
 
 void TFRAME_TAGESLISTE::editEnded()
 {
-    if (m_appending)
+    if (m_list->Appending())
         return;
     m_editing = false;
     runPendingLater();
@@ -699,27 +524,9 @@ void TFRAME_TAGESLISTE::runPendingLater()
     m_pendingQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pendingQueued = false;
-        if (m_refreshPending && !m_editing && !m_loading && !searchActive())
+        if (m_refreshPending && !m_editing && !m_loading && !m_filters->SearchActive())
             RunAtScreenBoundary([this] { RequestRefresh(false); });
     });
-}
-
-bool TFRAME_TAGESLISTE::searchActive() const
-{
-    return !m_ui->Edit_Suchen->text().isEmpty();
-}
-
-void TFRAME_TAGESLISTE::searchChanged(const QString& text)
-{
-    if (!m_rows->active())
-        return;
-    if (text.isEmpty()) {
-        m_rows->setFiltered(false);
-        runPendingLater();
-        return;
-    }
-    m_rows->setFilterText(FilterLikeExpr(m_rows, QStringLiteral("Kunde"), text));
-    m_rows->setFiltered(true);
 }
 
 void TFRAME_TAGESLISTE::rowChanged()
@@ -737,43 +544,21 @@ void TFRAME_TAGESLISTE::updateActions()
         action->setEnabled(rows);
 }
 
-// ---------------------------------------------------------------- provider filter
+// ---------------------------------------------------------------- filters
 
 void TFRAME_TAGESLISTE::FillProviderList()
 {
-    const int previous = m_providers->currentIndex();
-    const SqlRows rows = Session().connection().select(SqlDayListProviders(m_standort));
-    {
-        const QSignalBlocker blocker(m_providers);
-        m_providers->clear();
-        for (const QVariantList& row : rows.rows)
-            m_providers->addItem(row.value(1).toString(), row.value(0).toInt());
-        if (m_providers->count() > 0)
-            m_providers->setCurrentIndex(previous >= 0 && previous < m_providers->count() ? previous : 0);
-    }
-    // Without providers there is nothing to filter by.
-    const bool any = m_providers->count() > 0;
-    m_ui->CheckBox_Dienstleister->setEnabled(any);
-    if (!any)
-        m_ui->CheckBox_Dienstleister->setChecked(false);
-    m_providers->setEnabled(any && m_ui->CheckBox_Dienstleister->isChecked());
+    m_filters->FillProviderList();
 }
 
 void TFRAME_TAGESLISTE::LoadCourseProviderMap()
 {
-    m_courseProviderMap =
-        ParseCourseProviderMap(Session().connection().scalar(SqlCourseProviderMap(m_standort)).toString());
+    m_filters->LoadCourseProviderMap();
 }
 
 void TFRAME_TAGESLISTE::LoadCourseDates()
 {
     m_coursePanel->LoadCourseDates(m_checkInServerNow);
-}
-
-void TFRAME_TAGESLISTE::providerFilterChanged()
-{
-    m_providers->setEnabled(m_ui->CheckBox_Dienstleister->isChecked() && m_providers->count() > 0);
-    RunAtScreenBoundary([this] { RequestRefresh(true); });
 }
 
 // ---------------------------------------------------------------- the frame of the location

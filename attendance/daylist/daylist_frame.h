@@ -2,18 +2,19 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 #include "shell/frames/frame_default.h"
 
 class Dataset;
+class DayListCheckOut;
 class DayListCoursePanel;
+class DayListFilters;
+class DayListRows;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -139,7 +140,7 @@ public:
     TZorvDevChevronPanel* ZorvDevChevronPanel_Details() const;
     QLineEdit* Edit_Suchen() const;
     QCheckBox* CheckBox_Dienstleister() const;
-    QComboBox* ComboBox_Dienstleister() const { return m_providers; }
+    QComboBox* ComboBox_Dienstleister() const;
     QAction* Action_LoadSelectedKunde() const { return m_openCard; }
     QAction* Action_Kunde_Bemerkungen() const { return m_remarksAction; }
     QAction* Action_FolgekursCheckIn() const { return m_followUp; }
@@ -152,27 +153,18 @@ protected:
 
 private:
     // daylist_frame.cpp
+    // The frame's part of the rows: edits, the current row and the actions.
     void setUpRows();
-    void setUpLookups();
     void setUpGrid();
     void setUpControls();
     void drawCell(const QRect& rect, int dataCol, class TZorvDevColumn* column);
     QString dayTitle() const;
     void showTitles();
-    void collectShownVisits();
-    // The course attendances of the rows just appended (their Kurse).
-    QStringList appendedAttendances() const;
-    void appendRows(Dataset& query, QStringList& failures);
     void rowChanged();
     void editEnded();
     void runPendingLater();
-    bool searchActive() const;
-    void searchChanged(const QString& text);
-    void providerFilterChanged();
     void updateActions();
-    std::optional<int> chosenProvider() const;
     // daylist_actions.cpp
-    void writeRow(Dataset& rows);
     bool postRow();
     void closeChooser();
     void chooserChosen(int index);
@@ -189,16 +181,18 @@ private:
     QString intervalWords(const QString& dpzArt);
 
     std::unique_ptr<Ui::Panel_Tagesliste> m_ui;
+    DayListRows* m_list;
+    // The list's datasets (m_list holds them), then those of the details.
     Dataset* m_rows;
     Dataset* m_query;
     Dataset* m_rooms;
     Dataset* m_lockers;
-    Dataset* m_models;
     Dataset* m_details;
     Dataset* m_remarks;
     Dataset* m_contacts;
     Dataset* m_services;
-    QComboBox* m_providers = nullptr;
+    DayListFilters* m_filters = nullptr;
+    DayListCheckOut* m_checkOut = nullptr;
     QComboBox* m_chooser = nullptr;
     QString m_chooserField;
     QAction* m_openCard;
@@ -217,8 +211,6 @@ private:
     bool m_refreshPending = false;
     bool m_fullRefreshPending = false;
     bool m_pendingQueued = false;
-    bool m_appending = false;
-    bool m_rowStored = false; // the row being appended holds in the database what it shows
     bool m_printing = false;
     bool m_openingCard = false;
     int m_suppressDetails = 0;
@@ -227,7 +219,6 @@ private:
     int m_lastCheckInStandort = 0;
     QDateTime m_checkInServerNow; // only while a check-in's refresh runs
     QString m_courseNumbers;
-    QMap<int, QList<int>> m_courseProviderMap;
     QMap<QString, QString> m_intervalWords;
 };
 

@@ -3,6 +3,7 @@
 #include <QTime>
 
 #include "attendance/common/fetch_list.h"
+#include "attendance/common/prescription_kind_label.h"
 #include "data/core/conversions.h"
 #include "data/domain/prescription_kinds.h"
 
@@ -11,22 +12,6 @@ namespace {
 constexpr int EntryGuard = 32;
 
 } // namespace
-
-QString PrescriptionKindLabel(int kind)
-{
-    switch (kind) {
-    case 1:
-        return QStringLiteral("R");
-    case 2:
-        return QStringLiteral("Fkt");
-    case 3:
-        return QStringLiteral("PT");
-    case 5:
-        return QStringLiteral("ER");
-    default:
-        return {};
-    }
-}
 
 QString DayListServicesText(const QString& bereich, const ContractModelName& modelName)
 {

@@ -11,10 +11,6 @@
 // The plain rules of the day list and its details: how the services text is read and shown,
 // the signature state, the check-out state and the texts of the details panel.
 
-// The short label of a prescription kind in services texts: 1 "R", 2 "Fkt", 3 "PT", 5 "ER";
-// empty for any other kind.
-QString PrescriptionKindLabel(int kind);
-
 // The display name of a contract model by its (negative) number; nullopt when no model has it.
 using ContractModelName = std::function<std::optional<QString>(int id)>;
 

@@ -2,20 +2,23 @@
 
 #include <QStringList>
 
-#include "attendance/courses/assignment_at_date_sql.h"
-#include "attendance/courses/course_attendance_rules.h"
-#include "attendance/courses/course_sql.h"
+#include "attendance/record/assignment_cut.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/field.h"
 #include "data/dataset/statement_builders.h"
+#include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
 #include "shell/session/session_context.h"
 
 namespace {
+
+// The rows that assign a prescription or contract to a course series; both assignment dialogs
+// write them.
+const QString kCourseAssignmentTable = QStringLiteral("tab_kurse_zuordnungen");
 
 const QStringList kParticipantColumns{QStringLiteral("RKV_ID"), QStringLiteral("Standort_ID"),
                                       QStringLiteral("GueltigAb"), QStringLiteral("GueltigBis"),
@@ -55,6 +58,25 @@ QString insertAssignment(const QString& rkvId, int standort, const QString& seri
            sqlfString(rkvId, true) + QLatin1Char(',') + QString::number(standort) + QLatin1Char(',') +
            sqlfDate(true, from) + QLatin1Char(',') + sqlfDate(true, to) + QLatin1Char(',') +
            sqlfString(serienId, true) + QLatin1Char(')');
+}
+
+// The record's assignments at the location that run on the day in a series with a date that day.
+QString assignmentsOfTheDay(int standort, const QString& rkvId, const QDate& day)
+{
+    const QString d = sqlfDate(true, day);
+    QStringList l;
+    l << QStringLiteral("SELECT kuzu.Serien_ID,kuzu.GueltigAb,kuzu.GueltigBis")
+      << QStringLiteral("FROM tab_kurse_zuordnungen kuzu")
+      << QStringLiteral(
+             "INNER JOIN tab_kurs_serien ks ON ks.Serien_ID=kuzu.Serien_ID AND ks.Standort_ID=kuzu.Standort_ID")
+      << QStringLiteral("INNER JOIN tab_lookup_date ak ON ak.Datum=") + d + QStringLiteral(" AND ") +
+             SqlSeriesOnLookupDate(QStringLiteral("ks"), QStringLiteral("ak"))
+      << QStringLiteral("WHERE kuzu.RKV_ID=") + sqlfString(rkvId, true)
+      << QStringLiteral("AND kuzu.Standort_ID=") + QString::number(standort)
+      << QStringLiteral("AND kuzu.GueltigAb<=") + d +
+             QStringLiteral(" AND (kuzu.GueltigBis IS NULL OR kuzu.GueltigBis>=") + d + QLatin1Char(')')
+      << QStringLiteral("ORDER BY kuzu.Serien_ID,kuzu.GueltigAb") << QStringLiteral("FOR UPDATE");
+    return l.join(kSqlLineBreak) + kSqlLineBreak;
 }
 
 // Every statement of a move must change the row it names.
@@ -123,7 +145,7 @@ void MoveAssignmentAtDate(const AssignmentMove& move, const QDate& today)
     Transaction transaction(db);
 
     // Today leaves the record's assignments to the courses running today, last row first.
-    const SqlRows rows = db.select(SqlAssignmentsOfTheDay(move.standort, move.rkvId, today));
+    const SqlRows rows = db.select(assignmentsOfTheDay(move.standort, move.rkvId, today));
     for (auto row = rows.rows.rbegin(); row != rows.rows.rend(); ++row) {
         const QString serienId = row->value(0).toString();
         const QDate gueltigAb = row->value(1).toDate();

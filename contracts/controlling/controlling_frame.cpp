@@ -11,7 +11,7 @@
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
-#include "contracts/date_picker.h"
+#include "contracts/widgets/date_picker.h"
 #include "data/core/db_connection.h"
 #include "data/core/questions.h"
 #include "shell/frames/screen_boundary.h"

@@ -1,14 +1,14 @@
-// The page "Kalkulation": the contract's cost rows, protected once invoices cover them.
+#include "contracts/editor/contract_costs_page.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QToolButton>
 
 #include "components/grid/db_grid.h"
 #include "components/panels/panel_painting.h"
-#include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/contract_editor_data.h"
 #include "contracts/editor/contract_editor_sql.h"
 #include "contracts/editor/cost_row_rules.h"
 #include "contracts/editor/interval_costs_dialog.h"
@@ -27,7 +27,6 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "ui_contract_costs_page.h"
-#include "ui_contract_editor_frame.h"
 
 namespace {
 // The drop-down columns edit through their list but are drawn by the grid, like every other cell
@@ -83,11 +82,11 @@ private:
 };
 } // namespace
 
-QWidget* TFRAME_Vertrag_Default::buildKostenPage()
+ContractCostsPage::ContractCostsPage(ContractEditorData& data, QWidget* parent)
+    : QWidget(parent), m_data(data), m_ui(std::make_unique<Ui::ContractCostsPage>())
 {
-    auto* page = new QWidget(m_ui->PageControl_Vertrag);
-    Ui::ContractCostsPage& ui = *m_kalkulationUi;
-    ui.setupUi(page);
+    Ui::ContractCostsPage& ui = *m_ui;
+    ui.setupUi(this);
 
     setUpKosten();
     connect(ui.ToolButton_NeuerEintrag, &QToolButton::clicked, this,
@@ -96,36 +95,41 @@ QWidget* TFRAME_Vertrag_Default::buildKostenPage()
             [this] { RunAtScreenBoundary([this] { DeleteKostenItem(); }); });
     connect(ui.ToolButton_Intervallkosten, &QToolButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { ShowIntervallKostenDialog(); }); });
-    return page;
 }
 
-void TFRAME_Vertrag_Default::setUpKosten()
+ContractCostsPage::~ContractCostsPage() = default;
+
+void ContractCostsPage::FocusKosten()
 {
-    m_kosten.setObjectName(QStringLiteral("ClientDataSet_Vertrag_Kosten"));
-    m_kosten.setParent(this);
-    m_kosten.setUpdateMode(UpdateMode::Cached);
-    m_kosten.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind kind) { return writeKostenRow(rows, kind); };
-    m_kosten.BeforePost = [this](Dataset& row) { checkKostenRow(row); };
+    if (IsEditing(m_data.kosten))
+        m_ui->DBGrid_Vertragskosten->setFocus();
+}
+
+void ContractCostsPage::setUpKosten()
+{
+    m_data.kosten.setUpdateMode(UpdateMode::Cached);
+    m_data.kosten.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind kind) { return writeKostenRow(rows, kind); };
+    m_data.kosten.BeforePost = [this](Dataset& row) { checkKostenRow(row); };
     // Rows come only through "Neuer Eintrag" (or Insert), never from the grid moving past the end.
-    m_kosten.BeforeInsert = [](Dataset& rows) {
+    m_data.kosten.BeforeInsert = [](Dataset& rows) {
         if (!rows.controlsDisabled())
             Abort();
     };
-    m_kosten.AfterEdit = [this](Dataset&) { markChanged(); };
-    m_kosten.AfterInsert = [this](Dataset&) {
-        markChanged();
+    m_data.kosten.AfterEdit = [this](Dataset&) { m_data.markChanged(); };
+    m_data.kosten.AfterInsert = [this](Dataset&) {
+        m_data.markChanged();
         updateKostenButtons();
     };
-    m_kosten.AfterDelete = [this](Dataset&) {
-        markChanged();
+    m_data.kosten.AfterDelete = [this](Dataset&) {
+        m_data.markChanged();
         updateKostenButtons();
     };
     // A new row given up or kept.
-    m_kosten.AfterCancel = [this](Dataset&) { updateKostenButtons(); };
-    m_kosten.AfterPost = [this](Dataset&) { updateKostenButtons(); };
-    m_kosten.AfterScroll = [this](Dataset&) { UpdateKostenGridEditing(); };
-    connect(&m_kosten, &Dataset::fieldChanged, this, [this](Field* field) {
-        if (!field || m_filling || !IsEditing(m_kosten))
+    m_data.kosten.AfterCancel = [this](Dataset&) { updateKostenButtons(); };
+    m_data.kosten.AfterPost = [this](Dataset&) { updateKostenButtons(); };
+    m_data.kosten.AfterScroll = [this](Dataset&) { UpdateKostenGridEditing(); };
+    connect(&m_data.kosten, &Dataset::fieldChanged, this, [this](Field* field) {
+        if (!field || m_data.filling || !IsEditing(m_data.kosten))
             return;
         if (field->fieldName() == QLatin1String("Kosten_IntervallArt"))
             kostenIntervallArtChanged();
@@ -138,9 +142,9 @@ void TFRAME_Vertrag_Default::setUpKosten()
     setUpKostenGrid();
 }
 
-void TFRAME_Vertrag_Default::setUpKostenGrid()
+void ContractCostsPage::setUpKostenGrid()
 {
-    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
+    TZorvDevDbGrid* grid = m_ui->DBGrid_Vertragskosten;
     grid->Columns().Add(QStringLiteral("Kosten_Grund"), QStringLiteral("Kostenart"), 140)->SetAlignment(Qt::AlignLeft);
     grid->Columns().Add(QStringLiteral("Kosten_Bezeichnung"), QStringLiteral("Beschreibung"), 170)->SetAutoWidth(true);
     grid->Columns().Add(QStringLiteral("Kosten_Betrag"), QStringLiteral("Betrag (EUR)"), 90);
@@ -160,16 +164,16 @@ void TFRAME_Vertrag_Default::setUpKostenGrid()
         column->SetDescription(QString::fromUtf8(hint));
         column->SetReadOnly(true);
     }
-    grid->SetDataSource(&m_kosten);
+    grid->SetDataSource(&m_data.kosten);
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
         auto* gruende = new DatasetModel(&lookup->ADOQuery_Vertrag_KostenGruende(), this);
         gruende->setColumns({QStringLiteral("Kosten_Grund"), QStringLiteral("Bezeichnung")});
         auto* intervalle = new DatasetModel(&lookup->ClientDataSet_Vertrag_Zahlungsintervall(), this);
         intervalle->setColumns({QStringLiteral("IntervallWertJetzt"), QStringLiteral("IntervallBez")});
         grid->setItemDelegateForColumn(
-            0, new KostenLookupDelegate(&m_kosten, QStringLiteral("Kosten_Grund"), gruende, 0, 1, grid));
+            0, new KostenLookupDelegate(&m_data.kosten, QStringLiteral("Kosten_Grund"), gruende, 0, 1, grid));
         grid->setItemDelegateForColumn(
-            5, new KostenLookupDelegate(&m_kosten, QStringLiteral("Kosten_IntervallArt"), intervalle, 0, 1, grid));
+            5, new KostenLookupDelegate(&m_data.kosten, QStringLiteral("Kosten_IntervallArt"), intervalle, 0, 1, grid));
     }
     setUpKostenZellen();
     grid->OnCellClick = [this](TZorvDevColumn*) { RunAtScreenBoundary([this] { (void)ToggleKostenFlag(); }); };
@@ -193,9 +197,9 @@ void TFRAME_Vertrag_Default::setUpKostenGrid()
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateKostenGridEditing(); });
 }
 
-void TFRAME_Vertrag_Default::setUpKostenZellen()
+void ContractCostsPage::setUpKostenZellen()
 {
-    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
+    TZorvDevDbGrid* grid = m_ui->DBGrid_Vertragskosten;
     // The cells draw themselves so that a greyed cell shows no focus frame.
     grid->SetDefaultDrawing(false);
     grid->OnDrawColumnCell = [this, grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
@@ -206,8 +210,8 @@ void TFRAME_Vertrag_Default::setUpKostenZellen()
         const int art = grid->DrawingValue(QStringLiteral("Kosten_IntervallArt")).toInt();
         const bool flag = name == QLatin1String("Kosten_ImVoraus") || name == QLatin1String("Kosten_ImGanzen");
         const bool grau =
-            (KostenZeileAbgerechnet(von, m_abgerechnetBis) &&
-             !(name == QLatin1String("Kosten_Bis") && KostenZelleEditierbar(name, von, bis, m_abgerechnetBis))) ||
+            (KostenZeileAbgerechnet(von, m_data.abgerechnetBis) &&
+             !(name == QLatin1String("Kosten_Bis") && KostenZelleEditierbar(name, von, bis, m_data.abgerechnetBis))) ||
             (flag && (art < 11 || art > 18));
         TGridCanvas& canvas = grid->Canvas();
         if (grau) {
@@ -227,66 +231,67 @@ void TFRAME_Vertrag_Default::setUpKostenZellen()
     };
 }
 
-bool TFRAME_Vertrag_Default::LoadVertragsKosten(const QString& vertragId, const QString& standort)
+bool ContractCostsPage::Load()
 {
-    const ScopedValue filling(m_filling, true);
+    const ScopedValue filling(m_data.filling, true);
     DbConnection& db = Session().connection();
-    m_abgerechnetBis = db.scalar(AbgerechnetBisSql(vertragId, standort.toInt())).toDate();
-    m_kalkulationUi->Label_AbgerechnetBis->setText(m_abgerechnetBis.isValid()
-                                                       ? QStringLiteral("Abgerechnet bis einschl. ") +
-                                                             m_abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))
-                                                       : QString());
-    m_kosten.close();
-    m_kosten.clearFields();
-    AddKostenLookupFields(m_kosten, QStringLiteral("Kosten_IntervallArt"));
-    m_kosten.setConnection(&db);
-    m_kosten.setCommandText(VertragsKostenSql(vertragId, standort.toInt()));
-    m_kosten.open();
+    m_data.abgerechnetBis = db.scalar(AbgerechnetBisSql(m_data.vertragId, m_data.standortId)).toDate();
+    m_ui->Label_AbgerechnetBis->setText(m_data.abgerechnetBis.isValid()
+                                            ? QStringLiteral("Abgerechnet bis einschl. ") +
+                                                  m_data.abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))
+                                            : QString());
+    m_data.kosten.close();
+    m_data.kosten.clearFields();
+    AddKostenLookupFields(m_data.kosten, QStringLiteral("Kosten_IntervallArt"));
+    m_data.kosten.setConnection(&db);
+    m_data.kosten.setCommandText(VertragsKostenSql(m_data.vertragId, m_data.standortId));
+    m_data.kosten.open();
     for (const char* name : {"Kosten_Von", "Kosten_Bis"})
-        m_kosten.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
-    m_kosten.fieldByName(QStringLiteral("Kosten_Betrag")).setDisplayFormat(QStringLiteral(",#0.00"));
+        m_data.kosten.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_Betrag")).setDisplayFormat(QStringLiteral(",#0.00"));
     updateKostenButtons();
     UpdateKostenGridEditing();
-    return m_kosten.active();
+    return m_data.kosten.active();
 }
 
-bool TFRAME_Vertrag_Default::kostenZeileAbgerechnet() const
+bool ContractCostsPage::kostenZeileAbgerechnet() const
 {
-    return m_kosten.active() && !m_kosten.isEmpty() &&
-           KostenZeileAbgerechnet(m_kosten.fieldByName(QStringLiteral("Kosten_Von")).asDate(), m_abgerechnetBis);
+    return m_data.kosten.active() && !m_data.kosten.isEmpty() &&
+           KostenZeileAbgerechnet(m_data.kosten.fieldByName(QStringLiteral("Kosten_Von")).asDate(),
+                                  m_data.abgerechnetBis);
 }
 
-void TFRAME_Vertrag_Default::NewKostenItem()
+void ContractCostsPage::NewKostenItem()
 {
-    if (!m_kosten.active())
+    if (!m_data.kosten.active())
         return;
-    m_kosten.disableControls();
+    m_data.kosten.disableControls();
     {
-        const ScopeGuard enable([this] { m_kosten.enableControls(); });
-        m_kosten.append();
+        const ScopeGuard enable([this] { m_data.kosten.enableControls(); });
+        m_data.kosten.append();
     }
-    m_kosten.fieldByName(QStringLiteral("Kosten_Grund")).setValue(0);
-    m_kosten.fieldByName(QStringLiteral("Kosten_Betrag")).setMoney(Money());
-    m_kosten.fieldByName(QStringLiteral("Kosten_Intervall")).setValue(kIntervallEinmalig);
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_Grund")).setValue(0);
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_Betrag")).setMoney(Money());
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_Intervall")).setValue(kIntervallEinmalig);
     {
-        const ScopedValue filling(m_filling, true);
-        m_kosten.fieldByName(QStringLiteral("Kosten_IntervallArt")).setValue(kIntervallEinmalig);
+        const ScopedValue filling(m_data.filling, true);
+        m_data.kosten.fieldByName(QStringLiteral("Kosten_IntervallArt")).setValue(kIntervallEinmalig);
     }
-    m_kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).setValue(kKostenNichtAnwendbar);
-    m_kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(kKostenNichtAnwendbar);
-    m_kosten.fieldByName(QStringLiteral("Kosten_Bezeichnung")).clear();
-    m_kosten.fieldByName(QStringLiteral("Kosten_Bis")).clear();
-    Field& von = m_kosten.fieldByName(QStringLiteral("Kosten_Von"));
-    m_abgerechnetBis.isValid() ? von.setValue(m_abgerechnetBis.addDays(1)) : von.clear();
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).setValue(kKostenNichtAnwendbar);
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(kKostenNichtAnwendbar);
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_Bezeichnung")).clear();
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_Bis")).clear();
+    Field& von = m_data.kosten.fieldByName(QStringLiteral("Kosten_Von"));
+    m_data.abgerechnetBis.isValid() ? von.setValue(m_data.abgerechnetBis.addDays(1)) : von.clear();
     UpdateKostenGridEditing();
-    m_kalkulationUi->DBGrid_Vertragskosten->setFocus();
-    m_kalkulationUi->DBGrid_Vertragskosten->SetSelectedIndex(0);
+    m_ui->DBGrid_Vertragskosten->setFocus();
+    m_ui->DBGrid_Vertragskosten->SetSelectedIndex(0);
 }
 
-void TFRAME_Vertrag_Default::DeleteKostenItem()
+void ContractCostsPage::DeleteKostenItem()
 {
-    if (!m_kosten.active() || m_kosten.isEmpty()) {
-        beep();
+    if (!m_data.kosten.active() || m_data.kosten.isEmpty()) {
+        m_data.beep();
         return;
     }
     if (kostenZeileAbgerechnet()) {
@@ -296,14 +301,14 @@ void TFRAME_Vertrag_Default::DeleteKostenItem()
     }
     if (!AskYesNo(QStringLiteral("Kosteneintrag löschen?"), {}, DlgButton::No))
         return;
-    m_kosten.deleteRecord();
+    m_data.kosten.deleteRecord();
 }
 
-bool TFRAME_Vertrag_Default::ToggleKostenFlag()
+bool ContractCostsPage::ToggleKostenFlag()
 {
-    if (!m_kosten.active() || m_kosten.isEmpty() || kostenZeileAbgerechnet())
+    if (!m_data.kosten.active() || m_data.kosten.isEmpty() || kostenZeileAbgerechnet())
         return false;
-    TZorvDevColumn* column = m_kalkulationUi->DBGrid_Vertragskosten->SelectedColumn();
+    TZorvDevColumn* column = m_ui->DBGrid_Vertragskosten->SelectedColumn();
     if (!column)
         return false;
     const QString name = column->FieldName();
@@ -312,27 +317,27 @@ bool TFRAME_Vertrag_Default::ToggleKostenFlag()
                                                               : 0;
     if (an == 0)
         return false;
-    int flag = m_kosten.fieldByName(name).asInteger();
+    int flag = m_data.kosten.fieldByName(name).asInteger();
     if (!KostenFlagUmschalten(flag, an))
         return false;
-    if (!IsEditing(m_kosten))
-        m_kosten.edit();
-    m_kosten.fieldByName(name).setValue(flag);
+    if (!IsEditing(m_data.kosten))
+        m_data.kosten.edit();
+    m_data.kosten.fieldByName(name).setValue(flag);
     return true;
 }
 
-void TFRAME_Vertrag_Default::kostenIntervallArtChanged()
+void ContractCostsPage::kostenIntervallArtChanged()
 {
-    int iv = m_kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).asInteger();
-    int ig = m_kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).asInteger();
-    KostenIntervallArtGewaehlt(m_kosten.fieldByName(QStringLiteral("Kosten_IntervallArt")).asInteger(), iv, ig);
-    m_kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).setValue(iv);
-    m_kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(ig);
+    int iv = m_data.kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).asInteger();
+    int ig = m_data.kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).asInteger();
+    KostenIntervallArtGewaehlt(m_data.kosten.fieldByName(QStringLiteral("Kosten_IntervallArt")).asInteger(), iv, ig);
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_ImVoraus")).setValue(iv);
+    m_data.kosten.fieldByName(QStringLiteral("Kosten_ImGanzen")).setValue(ig);
 }
 
-bool TFRAME_Vertrag_Default::kostenNaechsteSpalte()
+bool ContractCostsPage::kostenNaechsteSpalte()
 {
-    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
+    TZorvDevDbGrid* grid = m_ui->DBGrid_Vertragskosten;
     const bool editorOffen = grid->indexWidget(grid->currentIndex()) != nullptr;
     if (!grid->SelectedField() || !(editorOffen || grid->ReadOnly()))
         return false;
@@ -347,56 +352,58 @@ bool TFRAME_Vertrag_Default::kostenNaechsteSpalte()
     return true;
 }
 
-void TFRAME_Vertrag_Default::UpdateKostenGridEditing()
+void ContractCostsPage::UpdateKostenGridEditing()
 {
-    const bool zeile = m_kosten.active() && (!m_kosten.isEmpty() || m_kosten.state() == DatasetState::Insert);
-    const QDate von = zeile ? m_kosten.fieldByName(QStringLiteral("Kosten_Von")).asDate() : QDate();
-    const QDate bis = zeile ? m_kosten.fieldByName(QStringLiteral("Kosten_Bis")).asDate() : QDate();
-    TZorvDevDbGrid* grid = m_kalkulationUi->DBGrid_Vertragskosten;
+    const bool zeile =
+        m_data.kosten.active() && (!m_data.kosten.isEmpty() || m_data.kosten.state() == DatasetState::Insert);
+    const QDate von = zeile ? m_data.kosten.fieldByName(QStringLiteral("Kosten_Von")).asDate() : QDate();
+    const QDate bis = zeile ? m_data.kosten.fieldByName(QStringLiteral("Kosten_Bis")).asDate() : QDate();
+    TZorvDevDbGrid* grid = m_ui->DBGrid_Vertragskosten;
     TZorvDevDbGridColumns& columns = grid->Columns();
     for (int i = 0; i < columns.Count(); ++i) {
         TZorvDevColumn* column = columns.Items(i);
-        const bool insert = m_kosten.active() && m_kosten.state() == DatasetState::Insert;
+        const bool insert = m_data.kosten.active() && m_data.kosten.state() == DatasetState::Insert;
         column->SetReadOnly(!zeile ||
                             !(insert ? KostenZelleEditierbar(column->FieldName(), {}, {}, {})
-                                     : KostenZelleEditierbar(column->FieldName(), von, bis, m_abgerechnetBis)));
+                                     : KostenZelleEditierbar(column->FieldName(), von, bis, m_data.abgerechnetBis)));
     }
     const TZorvDevColumn* selected = grid->SelectedColumn();
     grid->SetReadOnly(!selected || selected->ReadOnly());
 }
 
-void TFRAME_Vertrag_Default::updateKostenButtons()
+void ContractCostsPage::updateKostenButtons()
 {
-    const bool rows = m_kosten.active() && !m_kosten.isEmpty();
-    m_kalkulationUi->ToolButton_EintragLoeschen->setEnabled(rows);
-    m_kalkulationUi->ToolButton_Intervallkosten->setEnabled(rows);
+    const bool rows = m_data.kosten.active() && !m_data.kosten.isEmpty();
+    m_ui->ToolButton_EintragLoeschen->setEnabled(rows);
+    m_ui->ToolButton_Intervallkosten->setEnabled(rows);
 }
 
-void TFRAME_Vertrag_Default::checkKostenRow(Dataset& row)
+void ContractCostsPage::checkKostenRow(Dataset& row)
 {
-    row.fieldByName(QStringLiteral("Vertrag_ID")).setValue(m_vertragId);
-    row.fieldByName(QStringLiteral("Standort_ID")).setValue(m_standortId);
+    row.fieldByName(QStringLiteral("Vertrag_ID")).setValue(m_data.vertragId);
+    row.fieldByName(QStringLiteral("Standort_ID")).setValue(m_data.standortId);
     Field& text = row.fieldByName(QStringLiteral("Kosten_Bezeichnung"));
     if (!text.isNull())
         text.setValue(text.asString().trimmed());
     Field& von = row.fieldByName(QStringLiteral("Kosten_Von"));
     Field& bis = row.fieldByName(QStringLiteral("Kosten_Bis"));
     const bool neu = row.state() == DatasetState::Insert;
-    const bool vonGeaendert =
-        neu ? !von.isNull() && von.asDate() != m_abgerechnetBis.addDays(1) : von.oldValue().toDate() != von.asDate();
+    const bool vonGeaendert = neu ? !von.isNull() && von.asDate() != m_data.abgerechnetBis.addDays(1)
+                                  : von.oldValue().toDate() != von.asDate();
     const KostenZeilenWerte werte{row.fieldByName(QStringLiteral("Kosten_Betrag")).asMoney(),
                                   von.asDate(),
                                   bis.asDate(),
                                   row.fieldByName(QStringLiteral("Kosten_IntervallArt")).asInteger(),
                                   row.fieldByName(QStringLiteral("Kosten_ImVoraus")).asInteger(),
                                   row.fieldByName(QStringLiteral("Kosten_ImGanzen")).asInteger()};
-    const KostenZeilenPruefung pruefung = PruefeKostenZeile(werte, vonGeaendert, m_abgerechnetBis);
+    const KostenZeilenPruefung pruefung = PruefeKostenZeile(werte, vonGeaendert, m_data.abgerechnetBis);
     if (!pruefung.fehler.isEmpty()) {
         ShowError(pruefung.fehler);
-        const ScopedValue filling(m_filling, true);
+        const ScopedValue filling(m_data.filling, true);
         auto zurueck = [neu, this](Field& field) {
-            if (neu && &field == &m_kosten.fieldByName(QStringLiteral("Kosten_Von")) && m_abgerechnetBis.isValid())
-                field.setValue(m_abgerechnetBis.addDays(1));
+            if (neu && &field == &m_data.kosten.fieldByName(QStringLiteral("Kosten_Von")) &&
+                m_data.abgerechnetBis.isValid())
+                field.setValue(m_data.abgerechnetBis.addDays(1));
             else
                 field.setValue(neu ? QVariant() : field.oldValue());
         };
@@ -413,7 +420,7 @@ void TFRAME_Vertrag_Default::checkKostenRow(Dataset& row)
     row.fieldByName(QStringLiteral("Kosten_Intervall")).setValue(pruefung.intervall);
 }
 
-bool TFRAME_Vertrag_Default::writeKostenRow(Dataset& rows, UpdateKind kind)
+bool ContractCostsPage::writeKostenRow(Dataset& rows, UpdateKind kind)
 {
     DbConnection& db = Session().connection();
     const int lfn = rows.fieldByName(QStringLiteral("Kosten_LFN")).oldValue().toInt();
@@ -421,11 +428,11 @@ bool TFRAME_Vertrag_Default::writeKostenRow(Dataset& rows, UpdateKind kind)
     case UpdateKind::Modify: {
         const QString update = BuildUpdateSql(kVertraegeKosten, &rows, kKostenSpalten);
         if (!update.isEmpty())
-            db.execute(update + KostenWhere(m_vertragId, m_standortId, lfn));
+            db.execute(update + KostenWhere(m_data.vertragId, m_data.standortId, lfn));
         break;
     }
     case UpdateKind::Insert:
-        db.execute(InsertKostenSql(m_vertragId, m_standortId,
+        db.execute(InsertKostenSql(m_data.vertragId, m_data.standortId,
                                    {rows.fieldByName(QStringLiteral("Kosten_Grund")).asInteger(),
                                     rows.fieldByName(QStringLiteral("Kosten_Bezeichnung")).asString(),
                                     rows.fieldByName(QStringLiteral("Kosten_Betrag")).asMoney(),
@@ -434,17 +441,18 @@ bool TFRAME_Vertrag_Default::writeKostenRow(Dataset& rows, UpdateKind kind)
                                     rows.fieldByName(QStringLiteral("Kosten_Intervall")).asInteger()}));
         break;
     case UpdateKind::Delete:
-        db.execute(DeleteKostenSql(m_vertragId, m_standortId, lfn));
+        db.execute(DeleteKostenSql(m_data.vertragId, m_data.standortId, lfn));
         break;
     }
     return true;
 }
 
-void TFRAME_Vertrag_Default::ShowIntervallKostenDialog()
+void ContractCostsPage::ShowIntervallKostenDialog()
 {
-    if (!m_kosten.active() || m_kosten.isEmpty())
+    if (!m_data.kosten.active() || m_data.kosten.isEmpty())
         return;
-    m_kosten.checkBrowseMode();
+    m_data.kosten.checkBrowseMode();
     ShowIntervallKosten(
-        m_kosten, m_vertrag.active() ? m_vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate() : QDate(), this);
+        m_data.kosten,
+        m_data.vertrag.active() ? m_data.vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate() : QDate(), this);
 }

@@ -1,4 +1,5 @@
-// The page "Verwaltung": conclusion, prescription link, term, payment data and current charges.
+#include "contracts/editor/contract_data_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,7 +8,7 @@
 #include <QStackedWidget>
 
 #include "components/calendar/db_date_time_picker.h"
-#include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/contract_editor_data.h"
 #include "contracts/editor/editor_pickers.h"
 #include "contracts/record/contract_costs.h"
 #include "contracts/record/contract_values.h"
@@ -24,7 +25,6 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "ui_contract_data_page.h"
-#include "ui_contract_editor_frame.h"
 
 namespace {
 // The term fields the term dialog edits on the unsaved contract.
@@ -50,50 +50,61 @@ QString rezeptArtText(const QVariant& id, const QVariant& art)
 }
 } // namespace
 
-QWidget* TFRAME_Vertrag_Default::buildVerwaltungPage()
+ContractDataPage::ContractDataPage(ContractEditorData& data, QWidget* parent)
+    : QWidget(parent), m_data(data), m_ui(std::make_unique<Ui::ContractDataPage>())
 {
-    auto* page = new QWidget(m_ui->PageControl_Vertrag);
-    Ui::ContractDataPage& ui = *m_verwaltungUi;
-    ui.setupUi(page);
+    Ui::ContractDataPage& ui = *m_ui;
+    ui.setupUi(this);
+    setUpEndetMitVo();
     setUpVerordnungTexte();
+    connect(&m_data.vertrag, &Dataset::fieldChanged, this, [this](Field* field) {
+        if (!field || m_data.filling)
+            return;
+        const QString name = field->fieldName();
+        if (name == QLatin1String("GueltigAb") || name == QLatin1String("GueltigBis") ||
+            name == QLatin1String("ZahlungsIntervall"))
+            UpdateAktuelleForderungen();
+        if (name == QLatin1String("Verordnung_ID"))
+            UpdateVerordnungGroup();
+    });
 
     // Vertragsabschluß
-    new FieldLink(ui.DBText_Modellname_Anzeige, &m_vertrag, QStringLiteral("Modellname_Anzeige"), this);
-    linkListBox(ui.DBLookupComboBox_Dienstleister, &m_vertrag, "Dienstleister_ID", m_anbieter, "Dienstleister_ID",
-                "Dienstleister", this);
-    SetUpEditorDatePicker(ui.DBDateTimePicker_Vertragsabschluss, &m_vertrag, "Vertragsabschluss");
-    linkListBox(ui.DBLookupComboBox_Mitarbeiter, &m_vertrag, "Erfass_ID", m_mitarbeiter, "Mitarbeiter_ID",
+    new FieldLink(ui.DBText_Modellname_Anzeige, &m_data.vertrag, QStringLiteral("Modellname_Anzeige"), this);
+    linkListBox(ui.DBLookupComboBox_Dienstleister, &m_data.vertrag, "Dienstleister_ID", m_data.anbieter,
+                "Dienstleister_ID", "Dienstleister", this);
+    SetUpEditorDatePicker(ui.DBDateTimePicker_Vertragsabschluss, &m_data.vertrag, "Vertragsabschluss");
+    linkListBox(ui.DBLookupComboBox_Mitarbeiter, &m_data.vertrag, "Erfass_ID", m_data.mitarbeiter, "Mitarbeiter_ID",
                 "Mitarbeiter", this);
-    linkListBox(ui.DBLookupComboBox_DienstleisterKonto, &m_vertrag, "BK_ID_Dienstleister", m_dlKonten, "BK_ID", "Konto",
-                this);
+    linkListBox(ui.DBLookupComboBox_DienstleisterKonto, &m_data.vertrag, "BK_ID_Dienstleister", m_data.dlKonten,
+                "BK_ID", "Konto", this);
 
     // Verknüpfung mit Verordnung
-    linkListBox(ui.DBLookupComboBox_Verordnung, &m_vertrag, "Verordnung_ID", m_verordnungen, "Rezept_ID",
+    linkListBox(ui.DBLookupComboBox_Verordnung, &m_data.vertrag, "Verordnung_ID", m_data.verordnungen, "Rezept_ID",
                 "RezeptArtInfo", this);
-    new FieldLink(ui.DBText_Verordnung_GueltigAb, &m_vertrag, QStringLiteral("Verordnung_GueltigAb"), this);
-    (new FieldLink(ui.DBCheckBox_Sofort, &m_vertrag, QStringLiteral("EndetMitVO"), this))->setCheckValues(1, 0);
-    linkListBox(ui.DBLookupComboBox_EndetMitVO, &m_vertrag, "EndetMitVO", m_endetMitVo, "Beendigung_Am", "AnzeigeText",
-                this);
+    new FieldLink(ui.DBText_Verordnung_GueltigAb, &m_data.vertrag, QStringLiteral("Verordnung_GueltigAb"), this);
+    (new FieldLink(ui.DBCheckBox_Sofort, &m_data.vertrag, QStringLiteral("EndetMitVO"), this))->setCheckValues(1, 0);
+    linkListBox(ui.DBLookupComboBox_EndetMitVO, &m_data.vertrag, "EndetMitVO", m_data.endetMitVo, "Beendigung_Am",
+                "AnzeigeText", this);
 
     // Laufzeit
-    SetUpEditorDatePicker(ui.DBDateTimePicker_GueltigAb, &m_vertrag, "GueltigAb");
-    SetUpEditorDatePicker(ui.DBDateTimePicker_GueltigBis, &m_vertrag, "GueltigBis");
+    SetUpEditorDatePicker(ui.DBDateTimePicker_GueltigAb, &m_data.vertrag, "GueltigAb");
+    SetUpEditorDatePicker(ui.DBDateTimePicker_GueltigBis, &m_data.vertrag, "GueltigBis");
 
     // Zahlungsdaten
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
-        linkListBox(ui.DBLookupComboBox_Zahlweise, &m_vertrag, "ZahlungsIntervall",
+        linkListBox(ui.DBLookupComboBox_Zahlweise, &m_data.vertrag, "ZahlungsIntervall",
                     lookup->ClientDataSet_Vertrag_Zahlungsintervall(), "IntervallWertJetzt", "IntervallBez", this);
-        linkListBox(ui.DBLookupComboBox_AbrechnenAm, &m_vertrag, "Abrechnung_Am",
+        linkListBox(ui.DBLookupComboBox_AbrechnenAm, &m_data.vertrag, "Abrechnung_Am",
                     lookup->ClientDataSet_Vertrag_AbrechnenAm(), "Abrechnung_Am", "AnzeigeText", this);
     }
     // The four kinds act as one choice: ticking stores the kind, unticking the ticked one stores 0.
     for (auto [box, art] :
          {std::pair{ui.DBCheckBox_Barzahler, zaBar}, std::pair{ui.DBCheckBox_Lastschrift, zaLastschrift},
           std::pair{ui.DBCheckBox_Rechnung, zaRechnung}, std::pair{ui.DBCheckBox_Kreditkarte, zaKreditkarte}})
-        (new FieldLink(box, &m_vertrag, QStringLiteral("ZahlungsArt"), this))->setCheckValues(art, zaKeine);
-    linkListBox(ui.DBLookupComboBox_Konto, &m_vertrag, "BK_ID", m_konten, "BK_ID", "Konto", this);
-    SetUpEditorDatePicker(ui.DBDateTimePicker_LastschriftVon, &m_vertrag, "LastschriftVon");
-    SetUpEditorDatePicker(ui.DBDateTimePicker_LastschriftBis, &m_vertrag, "LastschriftBis");
+        (new FieldLink(box, &m_data.vertrag, QStringLiteral("ZahlungsArt"), this))->setCheckValues(art, zaKeine);
+    linkListBox(ui.DBLookupComboBox_Konto, &m_data.vertrag, "BK_ID", m_data.konten, "BK_ID", "Konto", this);
+    SetUpEditorDatePicker(ui.DBDateTimePicker_LastschriftVon, &m_data.vertrag, "LastschriftVon");
+    SetUpEditorDatePicker(ui.DBDateTimePicker_LastschriftBis, &m_data.vertrag, "LastschriftBis");
 
     connect(ui.Button_Laufzeit, &QPushButton::clicked, this,
             [this] { RunAtScreenBoundary([this] { (void)EditLaufzeit(); }); });
@@ -103,15 +114,34 @@ QWidget* TFRAME_Vertrag_Default::buildVerwaltungPage()
             [this] { RunAtScreenBoundary([this] { CheckGueltigAb(); }); });
     connect(ui.DBDateTimePicker_GueltigBis, &TZorvDevDbDateTimePicker::OnChange, this,
             [this] { RunAtScreenBoundary([this] { CheckGueltigBis(); }); });
-    return page;
 }
 
-void TFRAME_Vertrag_Default::setUpVerordnungTexte()
+ContractDataPage::~ContractDataPage() = default;
+
+void ContractDataPage::setUpEndetMitVo()
+{
+    Dataset& endetMitVo = m_data.endetMitVo;
+    endetMitVo.addField(QStringLiteral("Beendigung_Am"), FieldType::Integer);
+    endetMitVo.addField(QStringLiteral("AnzeigeText"), FieldType::String, 10);
+    endetMitVo.setReadOnly(false);
+    endetMitVo.createDataSet();
+    for (int value = 0; value <= 32; value = value == 0 ? 2 : value + 1) {
+        endetMitVo.append();
+        endetMitVo.fieldByName(QStringLiteral("Beendigung_Am")).setValue(value);
+        endetMitVo.fieldByName(QStringLiteral("AnzeigeText"))
+            .setValue(value == 0 ? QStringLiteral(" ---") : QString::asprintf(" %2.2d.", value - 1));
+        endetMitVo.post();
+    }
+    endetMitVo.first();
+    endetMitVo.setReadOnly(true);
+}
+
+void ContractDataPage::setUpVerordnungTexte()
 {
     // Prescription list texts: the kind when closed, with dates and remaining units when dropped down.
-    m_verordnungen.addField(QStringLiteral("RezeptArt"), FieldType::String, 60, FieldKind::Calculated);
-    m_verordnungen.addField(QStringLiteral("RezeptArtInfo"), FieldType::String, 120, FieldKind::Calculated);
-    m_verordnungen.OnCalcFields = [](Dataset& row) {
+    m_data.verordnungen.addField(QStringLiteral("RezeptArt"), FieldType::String, 60, FieldKind::Calculated);
+    m_data.verordnungen.addField(QStringLiteral("RezeptArtInfo"), FieldType::String, 120, FieldKind::Calculated);
+    m_data.verordnungen.OnCalcFields = [](Dataset& row) {
         const QString art = rezeptArtText(row.fieldByName(QStringLiteral("Rezept_ID")).value(),
                                           row.fieldByName(QStringLiteral("RezeptArtID")).value());
         row.fieldByName(QStringLiteral("RezeptArt")).setValue(art);
@@ -130,12 +160,12 @@ void TFRAME_Vertrag_Default::setUpVerordnungTexte()
     };
 }
 
-void TFRAME_Vertrag_Default::refreshVerwaltung()
+void ContractDataPage::Refresh()
 {
-    if (!m_vertrag.active() || m_vertrag.isEmpty())
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty())
         return;
-    const int status = m_vertrag.fieldByName(QStringLiteral("istFertig")).asInteger();
-    const bool aktiv = !m_vertrag.fieldByName(QStringLiteral("GueltigAb")).isNull();
+    const int status = m_data.vertrag.fieldByName(QStringLiteral("istFertig")).asInteger();
+    const bool aktiv = !m_data.vertrag.fieldByName(QStringLiteral("GueltigAb")).isNull();
     QColor farbe = palette().color(QPalette::WindowText);
     if (status == vsLaeuft)
         farbe = aktiv ? QColor(Qt::darkGreen) : QColor(0x80, 0, 0);
@@ -143,91 +173,91 @@ void TFRAME_Vertrag_Default::refreshVerwaltung()
         farbe = QColor(0x80, 0, 0);
     else if (status == vsPausiert)
         farbe = QColor(0x80, 0, 0x80);
-    Ui::ContractDataPage& ui = *m_verwaltungUi;
-    ui.DBTextStatus->setText(m_vertrag.fieldByName(QStringLiteral("Laufzeit_Text")).asString());
+    Ui::ContractDataPage& ui = *m_ui;
+    ui.DBTextStatus->setText(m_data.vertrag.fieldByName(QStringLiteral("Laufzeit_Text")).asString());
     QPalette p = ui.DBTextStatus->palette();
     p.setColor(QPalette::WindowText, farbe);
     ui.DBTextStatus->setPalette(p);
-    ui.DBLookupComboBox_Dienstleister->setEnabled(!m_abgerechnetBis.isValid());
-    const bool erteilt = m_vertrag.fieldByName(QStringLiteral("LastschriftErteilt")).asInteger() == 1;
+    ui.DBLookupComboBox_Dienstleister->setEnabled(!m_data.abgerechnetBis.isValid());
+    const bool erteilt = m_data.vertrag.fieldByName(QStringLiteral("LastschriftErteilt")).asInteger() == 1;
     SetDBCheckBoxSilently(ui.DBCheckBox_LastschriftErteilt, erteilt);
     ui.DBDateTimePicker_LastschriftVon->setEnabled(erteilt);
     ui.DBDateTimePicker_LastschriftBis->setEnabled(erteilt);
     updateLaufzeitControls();
-    updateVerordnungGroup();
+    UpdateVerordnungGroup();
     UpdateAktuelleForderungen();
 }
 
-void TFRAME_Vertrag_Default::updateLaufzeitControls()
+void ContractDataPage::updateLaufzeitControls()
 {
-    const int status = m_vertrag.fieldByName(QStringLiteral("istFertig")).asInteger();
-    const bool ab = !m_vertrag.fieldByName(QStringLiteral("GueltigAb")).isNull();
-    m_verwaltungUi->DBDateTimePicker_GueltigAb->setEnabled(status == vsLaeuft && !(ab && m_abgerechnetBis.isValid()));
-    m_verwaltungUi->DBDateTimePicker_GueltigBis->setEnabled(ab && status == vsLaeuft);
+    const int status = m_data.vertrag.fieldByName(QStringLiteral("istFertig")).asInteger();
+    const bool ab = !m_data.vertrag.fieldByName(QStringLiteral("GueltigAb")).isNull();
+    m_ui->DBDateTimePicker_GueltigAb->setEnabled(status == vsLaeuft && !(ab && m_data.abgerechnetBis.isValid()));
+    m_ui->DBDateTimePicker_GueltigBis->setEnabled(ab && status == vsLaeuft);
 }
 
-void TFRAME_Vertrag_Default::updateVerordnungGroup()
+void ContractDataPage::UpdateVerordnungGroup()
 {
-    if (!m_vertrag.active() || m_vertrag.isEmpty())
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty())
         return;
-    const QString id = m_vertrag.fieldByName(QStringLiteral("Verordnung_ID")).asString().trimmed();
+    const QString id = m_data.vertrag.fieldByName(QStringLiteral("Verordnung_ID")).asString().trimmed();
     const bool verknuepft = !id.isEmpty() && id != QLatin1String("Auswahl");
-    if (!verknuepft && IsEditing(m_vertrag) && !m_filling &&
-        m_vertrag.fieldByName(QStringLiteral("EndetMitVO")).asInteger() != 0)
-        m_vertrag.fieldByName(QStringLiteral("EndetMitVO")).setValue(0);
-    m_verwaltungUi->GroupBox_EndetMitVO->setEnabled(verknuepft);
+    if (!verknuepft && IsEditing(m_data.vertrag) && !m_data.filling &&
+        m_data.vertrag.fieldByName(QStringLiteral("EndetMitVO")).asInteger() != 0)
+        m_data.vertrag.fieldByName(QStringLiteral("EndetMitVO")).setValue(0);
+    m_ui->GroupBox_EndetMitVO->setEnabled(verknuepft);
 }
 
-void TFRAME_Vertrag_Default::ToggleLastschrift()
+void ContractDataPage::ToggleLastschrift()
 {
-    if (!m_vertrag.active() || m_vertrag.isEmpty())
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty())
         return;
-    if (!IsEditing(m_vertrag))
-        m_vertrag.edit();
-    Field& erteilt = m_vertrag.fieldByName(QStringLiteral("LastschriftErteilt"));
+    if (!IsEditing(m_data.vertrag))
+        m_data.vertrag.edit();
+    Field& erteilt = m_data.vertrag.fieldByName(QStringLiteral("LastschriftErteilt"));
     if (erteilt.asInteger() == 1) {
         erteilt.setValue(0);
-        m_vertrag.fieldByName(QStringLiteral("LastschriftVon")).clear();
-        m_vertrag.fieldByName(QStringLiteral("LastschriftBis")).clear();
+        m_data.vertrag.fieldByName(QStringLiteral("LastschriftVon")).clear();
+        m_data.vertrag.fieldByName(QStringLiteral("LastschriftBis")).clear();
     } else {
         erteilt.setValue(1);
-        m_vertrag.fieldByName(QStringLiteral("LastschriftVon"))
-            .setValue(m_vertrag.fieldByName(QStringLiteral("GueltigAb")).value());
+        m_data.vertrag.fieldByName(QStringLiteral("LastschriftVon"))
+            .setValue(m_data.vertrag.fieldByName(QStringLiteral("GueltigAb")).value());
     }
-    refreshVerwaltung();
+    Refresh();
 }
 
-void TFRAME_Vertrag_Default::CheckGueltigAb()
+void ContractDataPage::CheckGueltigAb()
 {
-    if (m_filling || !m_vertrag.active() || !IsEditing(m_vertrag))
+    if (m_data.filling || !m_data.vertrag.active() || !IsEditing(m_data.vertrag))
         return;
     LaufzeitWerte werte;
-    werte.gueltigAb = m_vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate();
-    werte.gueltigBis = m_vertrag.fieldByName(QStringLiteral("GueltigBis")).asDate();
+    werte.gueltigAb = m_data.vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate();
+    werte.gueltigBis = m_data.vertrag.fieldByName(QStringLiteral("GueltigBis")).asDate();
     const QString fehler = PruefeGueltigAb(werte);
     if (!fehler.isEmpty()) {
         ShowError(fehler);
-        const ScopedValue filling(m_filling, true);
-        Field& ab = m_vertrag.fieldByName(QStringLiteral("GueltigAb"));
+        const ScopedValue filling(m_data.filling, true);
+        Field& ab = m_data.vertrag.fieldByName(QStringLiteral("GueltigAb"));
         ab.setValue(ab.oldValue());
     }
     updateLaufzeitControls();
 }
 
-void TFRAME_Vertrag_Default::CheckGueltigBis()
+void ContractDataPage::CheckGueltigBis()
 {
-    if (m_filling || !m_vertrag.active() || !IsEditing(m_vertrag))
+    if (m_data.filling || !m_data.vertrag.active() || !IsEditing(m_data.vertrag))
         return;
-    Field& bis = m_vertrag.fieldByName(QStringLiteral("GueltigBis"));
+    Field& bis = m_data.vertrag.fieldByName(QStringLiteral("GueltigBis"));
     if (bis.isNull())
         return;
     LaufzeitWerte werte;
-    werte.gueltigAb = m_vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate();
+    werte.gueltigAb = m_data.vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate();
     werte.gueltigBis = bis.asDate();
-    werte.kuendigung = m_vertrag.fieldByName(QStringLiteral("Laufzeit_KI")).asString();
-    const QDate heute = workstationToday();
-    const GueltigBisPruefung pruefung = PruefeGueltigBis(werte, m_abgerechnetBis, heute);
-    const ScopedValue filling(m_filling, true);
+    werte.kuendigung = m_data.vertrag.fieldByName(QStringLiteral("Laufzeit_KI")).asString();
+    const QDate heute = m_data.workstationToday();
+    const GueltigBisPruefung pruefung = PruefeGueltigBis(werte, m_data.abgerechnetBis, heute);
+    const ScopedValue filling(m_data.filling, true);
     if (!pruefung.fehler.isEmpty()) {
         ShowError(pruefung.fehler);
         bis.setValue(bis.oldValue());
@@ -236,61 +266,63 @@ void TFRAME_Vertrag_Default::CheckGueltigBis()
         bis.setValue(bis.oldValue());
     }
     if (!bis.isNull() && bis.asDate() < heute) {
-        m_vertrag.fieldByName(QStringLiteral("istFertig")).setValue(vsAbgelaufen);
-        m_vertrag.fieldByName(QStringLiteral("FertigDatum")).setValue(heute.startOfDay());
+        m_data.vertrag.fieldByName(QStringLiteral("istFertig")).setValue(vsAbgelaufen);
+        m_data.vertrag.fieldByName(QStringLiteral("FertigDatum")).setValue(heute.startOfDay());
     }
     updateLaufzeitControls();
 }
 
-bool TFRAME_Vertrag_Default::EditLaufzeit()
+bool ContractDataPage::EditLaufzeit()
 {
-    if (!m_vertrag.active() || m_vertrag.isEmpty())
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty())
         return false;
     TFORM_DLG_VERTRAG_LAUFZEIT dialog(this);
-    dialog.setWindowTitle(m_verwaltungUi->Button_Laufzeit->toolTip());
+    dialog.setWindowTitle(m_ui->Button_Laufzeit->toolTip());
     dialog.SetLoadStored(false);
-    dialog.InitLaufzeit(m_vertragId, m_standortId, m_abgerechnetBis);
-    dialog.TakeValues(m_vertrag);
+    dialog.InitLaufzeit(m_data.vertragId, m_data.standortId, m_data.abgerechnetBis);
+    dialog.TakeValues(m_data.vertrag);
     if (dialog.ShowModal() != QDialog::Accepted)
         return false;
-    if (!IsEditing(m_vertrag))
-        m_vertrag.edit();
+    if (!IsEditing(m_data.vertrag))
+        m_data.vertrag.edit();
     const Dataset& row = dialog.ADOQueryLaufzeit();
     for (const char* name : kLaufzeitDialogFelder) {
         if (const Field* field = row.findField(QLatin1String(name)))
-            m_vertrag.fieldByName(QLatin1String(name)).setValue(field->value());
+            m_data.vertrag.fieldByName(QLatin1String(name)).setValue(field->value());
     }
-    refreshVerwaltung();
+    Refresh();
     return true;
 }
 
-void TFRAME_Vertrag_Default::UpdateAktuelleForderungen()
+void ContractDataPage::UpdateAktuelleForderungen()
 {
     // Only the shown page needs the server's date.
-    if (!m_verwaltungUi->LabelIntervallKostenMSG || !m_vertrag.active() || m_vertrag.isEmpty() ||
-        m_ui->PageControl_Vertrag->currentWidget()->objectName() != QLatin1String("TabSheet_Verwaltung"))
+    const auto* pages = qobject_cast<const QStackedWidget*>(parentWidget());
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty() || !pages || pages->currentWidget() != this)
         return;
-    Ui::ContractDataPage& ui = *m_verwaltungUi;
-    const QDate gueltigAb = m_vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate();
-    const QDate gueltigBis = m_vertrag.fieldByName(QStringLiteral("GueltigBis")).asDate();
-    const int intervall = m_vertrag.fieldByName(QStringLiteral("ZahlungsIntervall")).asInteger();
+    Ui::ContractDataPage& ui = *m_ui;
+    const QDate gueltigAb = m_data.vertrag.fieldByName(QStringLiteral("GueltigAb")).asDate();
+    const QDate gueltigBis = m_data.vertrag.fieldByName(QStringLiteral("GueltigBis")).asDate();
+    const int intervall = m_data.vertrag.fieldByName(QStringLiteral("ZahlungsIntervall")).asInteger();
     QString meldung;
     if (!gueltigAb.isValid())
         meldung = QStringLiteral("Der Vertrag ist\r\nnicht aktiv");
     else if (intervall == 0)
         meldung = QStringLiteral("Bitte eine\r\nZahlweise auswählen");
-    else if (!m_kosten.active())
+    else if (!m_data.kosten.active())
         meldung = QString();
-    else if (IsEditing(m_kosten))
+    else if (IsEditing(m_data.kosten))
         meldung = QStringLiteral("Die Kosten werden\r\ngerade bearbeitet");
-    const bool zeigen = gueltigAb.isValid() && intervall != 0 && m_kosten.active() && !IsEditing(m_kosten);
+    const bool zeigen = gueltigAb.isValid() && intervall != 0 && m_data.kosten.active() && !IsEditing(m_data.kosten);
     ui.LabelIntervallKostenMSG->setVisible(!zeigen);
     ui.LabelIntervallKostenMSG->setText(meldung);
     ui.Widget_Verwaltung_Forderungen->setVisible(zeigen);
     if (!zeigen)
         return;
     const QDate heute = Session().serverDate();
-    QDate start = m_abgerechnetBis.isValid() && gueltigAb <= m_abgerechnetBis ? m_abgerechnetBis.addDays(1) : gueltigAb;
+    QDate start = m_data.abgerechnetBis.isValid() && gueltigAb <= m_data.abgerechnetBis
+                      ? m_data.abgerechnetBis.addDays(1)
+                      : gueltigAb;
     const QDate bezug = std::max(heute, start);
     QDate ende;
     const int art = intervall % 10;
@@ -303,7 +335,7 @@ void TFRAME_Vertrag_Default::UpdateAktuelleForderungen()
     }
     Money betrag;
     try {
-        betrag = CalcVertragsKosten(m_kosten, start, ende, gueltigAb, gueltigBis).rounded();
+        betrag = CalcVertragsKosten(m_data.kosten, start, ende, gueltigAb, gueltigBis).rounded();
     } catch (const DataError& e) {
         ui.Widget_Verwaltung_Forderungen->setVisible(false);
         ui.LabelIntervallKostenMSG->setVisible(true);

@@ -1,14 +1,14 @@
 #include "contracts/editor/contract_editor_frame.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 
-#include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
+#include "contracts/editor/contract_costs_page.h"
+#include "contracts/editor/contract_data_page.h"
 #include "contracts/editor/contract_editor_sql.h"
+#include "contracts/editor/contract_services_page.h"
+#include "contracts/editor/contract_visits_page.h"
 #include "contracts/models/model_fields.h"
 #include "contracts/record/contract_values.h"
 #include "contracts/terms/laufzeit_checks.h"
@@ -22,11 +22,7 @@
 #include "data/dataset/statement_builders.h"
 #include "data/session/global_lookup.h"
 #include "shell/session/session_context.h"
-#include "ui_contract_costs_page.h"
-#include "ui_contract_data_page.h"
 #include "ui_contract_editor_frame.h"
-#include "ui_contract_services_page.h"
-#include "ui_contract_visits_page.h"
 
 namespace {
 // The fields of the current run-time row; they are written as a run-time row, never into the contract.
@@ -69,115 +65,106 @@ bool sameValue(const Field& field)
 } // namespace
 
 TFRAME_Vertrag_Default::TFRAME_Vertrag_Default(QWidget* owner, ContractFrameOwner* card, int tag)
-    : QFrame(owner), m_card(card), m_tag(tag), m_ui(std::make_unique<Ui::TFRAME_Vertrag_Default>()),
-      m_basisdatenUi(std::make_unique<Ui::ContractServicesPage>()),
-      m_besuchsverlaufUi(std::make_unique<Ui::ContractVisitsPage>()),
-      m_verwaltungUi(std::make_unique<Ui::ContractDataPage>()),
-      m_kalkulationUi(std::make_unique<Ui::ContractCostsPage>())
+    : QFrame(owner), m_tag(tag), m_ui(std::make_unique<Ui::TFRAME_Vertrag_Default>())
 {
+    m_data.card = card;
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, BackgroundColor());
     setPalette(palette);
-    for (Dataset* list : {&m_modelle, &m_anbieter, &m_mitarbeiter, &m_verordnungen, &m_konten, &m_dlKonten,
-                          &m_endetMitVo, &m_katalog, &m_besucheShow}) {
-        list->setParent(this);
-        list->setReadOnly(true);
-    }
-    m_modelle.setObjectName(QStringLiteral("ADOQuery_Vertrag_Vertragsmodelle"));
-    m_anbieter.setObjectName(QStringLiteral("ADOQuery_Vertrag_Anbieter"));
-    m_mitarbeiter.setObjectName(QStringLiteral("ADOQuery_Vertrag_Mitarbeiter"));
-    m_verordnungen.setObjectName(QStringLiteral("ADOQuery_Vertrag_Verordnungen"));
-    m_konten.setObjectName(QStringLiteral("ADOQuery_Vertrag_Bankverbindungen"));
-    m_dlKonten.setObjectName(QStringLiteral("ADOQuery_Vertrag_DienstleisterBankverbindungen"));
-    m_endetMitVo.setObjectName(QStringLiteral("ClientDataSet_Vertrag_Endet_mit_VO_Am"));
-    m_katalog.setObjectName(QStringLiteral("ADOQuery_Vertrag_Vertragstypleistungen"));
+    setUpDatasets();
     setUpVertrag();
     setUpPages();
 }
 
 TFRAME_Vertrag_Default::~TFRAME_Vertrag_Default() = default;
 
-void TFRAME_Vertrag_Default::beep()
+void TFRAME_Vertrag_Default::setUpDatasets()
 {
-    ++m_beeps;
-    QApplication::beep();
-}
-
-QDate TFRAME_Vertrag_Default::workstationToday() const
-{
-    return Session().workstationDate();
-}
-
-void TFRAME_Vertrag_Default::markChanged()
-{
-    if (!m_loading && !m_filling && m_card)
-        m_card->SetDataChangedSubframe();
+    const std::pair<Dataset*, const char*> datasets[] = {
+        {&m_data.vertrag, "ADOQuery_Vertrag"},
+        {&m_data.modelle, "ADOQuery_Vertrag_Vertragsmodelle"},
+        {&m_data.anbieter, "ADOQuery_Vertrag_Anbieter"},
+        {&m_data.mitarbeiter, "ADOQuery_Vertrag_Mitarbeiter"},
+        {&m_data.verordnungen, "ADOQuery_Vertrag_Verordnungen"},
+        {&m_data.konten, "ADOQuery_Vertrag_Bankverbindungen"},
+        {&m_data.dlKonten, "ADOQuery_Vertrag_DienstleisterBankverbindungen"},
+        {&m_data.endetMitVo, "ClientDataSet_Vertrag_Endet_mit_VO_Am"},
+        {&m_data.katalog, "ADOQuery_Vertrag_Vertragstypleistungen"},
+        {&m_data.leistungen, "ClientDataSet_Vertrag_Vertragsleistungen"},
+        {&m_data.kosten, "ClientDataSet_Vertrag_Kosten"},
+        {&m_data.besucheEdit, "ClientDataSet_Vertrag_Besuchsverlauf_Edit"},
+        {&m_data.besucheShow, "ClientDataSet_Vertrag_Besuchsverlauf_Show"}};
+    for (const auto& [dataset, name] : datasets) {
+        dataset->setParent(this);
+        dataset->setObjectName(QLatin1String(name));
+    }
+    // The lists the boxes choose from; the pages set up their own rows.
+    for (Dataset* list : {&m_data.modelle, &m_data.anbieter, &m_data.mitarbeiter, &m_data.verordnungen, &m_data.konten,
+                          &m_data.dlKonten, &m_data.endetMitVo, &m_data.katalog, &m_data.besucheShow})
+        list->setReadOnly(true);
 }
 
 // ---------------------------------------------------------------- the contract row
 
 void TFRAME_Vertrag_Default::setUpVertrag()
 {
-    m_vertrag.setObjectName(QStringLiteral("ADOQuery_Vertrag"));
-    m_vertrag.setParent(this);
-    m_vertrag.setUpdateMode(UpdateMode::Cached);
-    m_vertrag.addField(lookupField(QStringLiteral("Name_Erfasser"), FieldType::String, &m_mitarbeiter,
-                                   QStringLiteral("Erfass_ID"), QStringLiteral("Mitarbeiter_ID"),
-                                   QStringLiteral("Mitarbeiter")));
-    m_vertrag.addField(lookupField(QStringLiteral("Verordnung_GueltigAb"), FieldType::Date, &m_verordnungen,
-                                   QStringLiteral("Verordnung_ID"), QStringLiteral("Rezept_ID"),
-                                   QStringLiteral("GueltigAb")));
-    m_vertrag.addField(lookupField(QStringLiteral("Verordnung_DPW"), FieldType::Integer, &m_verordnungen,
-                                   QStringLiteral("Verordnung_ID"), QStringLiteral("Rezept_ID"),
-                                   QStringLiteral("DPW")));
-    m_vertrag.addField(lookupField(QStringLiteral("Modellname_Modell"), FieldType::String, &m_modelle,
-                                   QStringLiteral("VM_ID"), QStringLiteral("VM_ID"), QStringLiteral("Modellname")));
-    m_vertrag.addField(lookupField(QStringLiteral("Modellname_Kurz"), FieldType::String, &m_modelle,
-                                   QStringLiteral("VM_ID"), QStringLiteral("VM_ID"),
-                                   QStringLiteral("AnzeigeTagesliste")));
-    for (auto [name, result] :
-         {std::pair{"Name_Dienstleister", "Dienstleister"}, std::pair{"Strasse_Dienstleister", "Strasse"},
-          std::pair{"PLZ_Dienstleister", "PLZ"}, std::pair{"Ort_Dienstleister", "Ort"}})
-        m_vertrag.addField(lookupField(QLatin1String(name), FieldType::String, &m_anbieter,
-                                       QStringLiteral("Dienstleister_ID"), QStringLiteral("Dienstleister_ID"),
-                                       QLatin1String(result)));
-    for (auto [name, result] :
-         {std::pair{"BLZ_Kunde", "BLZ"}, std::pair{"KTO_Kunde", "Kontonummer"}, std::pair{"KIH_Kunde", "Kontoinhaber"}})
-        m_vertrag.addField(lookupField(QLatin1String(name), FieldType::String, &m_konten, QStringLiteral("BK_ID"),
-                                       QStringLiteral("BK_ID"), QLatin1String(result)));
+    m_data.vertrag.setUpdateMode(UpdateMode::Cached);
+    // The lookups of the contract row, in the order of its fields.
+    struct Nachschlagefeld {
+        const char* name;
+        FieldType type;
+        Dataset* list;
+        const char* key;
+        const char* listKey;
+        const char* result;
+    };
+    const Nachschlagefeld nachschlagefelder[] = {
+        {"Name_Erfasser", FieldType::String, &m_data.mitarbeiter, "Erfass_ID", "Mitarbeiter_ID", "Mitarbeiter"},
+        {"Verordnung_GueltigAb", FieldType::Date, &m_data.verordnungen, "Verordnung_ID", "Rezept_ID", "GueltigAb"},
+        {"Verordnung_DPW", FieldType::Integer, &m_data.verordnungen, "Verordnung_ID", "Rezept_ID", "DPW"},
+        {"Modellname_Modell", FieldType::String, &m_data.modelle, "VM_ID", "VM_ID", "Modellname"},
+        {"Modellname_Kurz", FieldType::String, &m_data.modelle, "VM_ID", "VM_ID", "AnzeigeTagesliste"},
+        {"Name_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID",
+         "Dienstleister"},
+        {"Strasse_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID",
+         "Strasse"},
+        {"PLZ_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID", "PLZ"},
+        {"Ort_Dienstleister", FieldType::String, &m_data.anbieter, "Dienstleister_ID", "Dienstleister_ID", "Ort"},
+        {"BLZ_Kunde", FieldType::String, &m_data.konten, "BK_ID", "BK_ID", "BLZ"},
+        {"KTO_Kunde", FieldType::String, &m_data.konten, "BK_ID", "BK_ID", "Kontonummer"},
+        {"KIH_Kunde", FieldType::String, &m_data.konten, "BK_ID", "BK_ID", "Kontoinhaber"}};
+    for (const Nachschlagefeld& feld : nachschlagefelder)
+        m_data.vertrag.addField(lookupField(QLatin1String(feld.name), feld.type, feld.list, QLatin1String(feld.key),
+                                            QLatin1String(feld.listKey), QLatin1String(feld.result)));
     for (const char* name :
          {"Modellname_Anzeige", "BLZ_Dienstleister", "KTO_Dienstleister", "KIH_Dienstleister", "Anrede_Kunde",
           "Titel_Kunde", "Namenszusatz_Kunde", "Vorname_Kunde", "Nachname_Kunde", "GebDat_Kunde", "Strasse_Kunde",
           "PLZ_Kunde", "Ort_Kunde", "TelFest_Kunde", "TelMobil_Kunde", "TelFax_Kunde", "Email_Kunde", "Laufzeit_Text"})
-        m_vertrag.addField(QLatin1String(name), FieldType::String, 255, FieldKind::Calculated);
-    m_vertrag.addField(QStringLiteral("AbgerechnetBis"), FieldType::Date, 0, FieldKind::Calculated);
-    m_vertrag.OnCalcFields = [this](Dataset& row) { calcVertrag(row); };
-    m_vertrag.BeforePost = [this](Dataset& row) { clearAuswahl(row); };
-    m_vertrag.BeforeUpdateRecord = [this](Dataset& row, UpdateKind kind) {
+        m_data.vertrag.addField(QLatin1String(name), FieldType::String, 255, FieldKind::Calculated);
+    m_data.vertrag.addField(QStringLiteral("AbgerechnetBis"), FieldType::Date, 0, FieldKind::Calculated);
+    m_data.vertrag.OnCalcFields = [this](Dataset& row) { calcVertrag(row); };
+    m_data.vertrag.BeforePost = [this](Dataset& row) { clearAuswahl(row); };
+    m_data.vertrag.BeforeUpdateRecord = [this](Dataset& row, UpdateKind kind) {
         return kind == UpdateKind::Modify ? writeVertragRow(row) : true;
     };
-    m_vertrag.AfterEdit = [this](Dataset&) {
+    m_data.vertrag.AfterEdit = [this](Dataset&) {
         showLookupDefaults();
-        markChanged();
+        m_data.markChanged();
     };
-    m_vertrag.AfterCancel = [this](Dataset&) {
+    m_data.vertrag.AfterCancel = [this](Dataset&) {
         UpdateTabCaption();
         showLookupDefaults();
     };
-    connect(&m_vertrag, &Dataset::fieldChanged, this, [this](Field* field) {
-        if (!field || m_filling)
+    connect(&m_data.vertrag, &Dataset::fieldChanged, this, [this](Field* field) {
+        if (!field || m_data.filling)
             return;
+        // The page "Verwaltung" follows its own fields.
         const QString name = field->fieldName();
         if (name == QLatin1String("GueltigAb"))
             UpdateTabCaption();
-        if (name == QLatin1String("GueltigAb") || name == QLatin1String("GueltigBis") ||
-            name == QLatin1String("ZahlungsIntervall"))
-            UpdateAktuelleForderungen();
         if (name == QLatin1String("Dienstleister_ID"))
             loadDienstleisterKonten();
-        if (name == QLatin1String("Verordnung_ID"))
-            updateVerordnungGroup();
     });
 }
 
@@ -191,22 +178,22 @@ void TFRAME_Vertrag_Default::calcVertrag(Dataset& row)
     const QString konto = text(row, "BK_ID_Dienstleister");
     for (auto [name, column] : {std::pair{"BLZ_Dienstleister", "BLZ"}, std::pair{"KTO_Dienstleister", "Kontonummer"},
                                 std::pair{"KIH_Dienstleister", "Kontoinhaber"}})
-        set(name, m_dlKonten.active() && !konto.isEmpty()
-                      ? m_dlKonten.lookup(QStringLiteral("BK_ID"), {konto}, QLatin1String(column)).toString()
+        set(name, m_data.dlKonten.active() && !konto.isEmpty()
+                      ? m_data.dlKonten.lookup(QStringLiteral("BK_ID"), {konto}, QLatin1String(column)).toString()
                       : QString());
-    if (m_card) {
+    if (m_data.card) {
         for (auto [name, control] :
              {std::pair{"Anrede_Kunde", "DBLookupComboBox_Anrede"}, std::pair{"Titel_Kunde", "DBLookupComboBox_Titel"},
               std::pair{"Namenszusatz_Kunde", "DBEdit_Namenszusatz"}, std::pair{"Vorname_Kunde", "DBEdit_Vorname"},
               std::pair{"Nachname_Kunde", "DBEdit_Nachname"}, std::pair{"GebDat_Kunde", "DBEdit_Geburtsdatum"},
               std::pair{"Strasse_Kunde", "DBEdit_Strasse"}, std::pair{"PLZ_Kunde", "Edit_PlZ"},
               std::pair{"Ort_Kunde", "DBLookupComboBox_Ort"}})
-            set(name, m_card->KundeControlText(QLatin1String(control)));
+            set(name, m_data.card->KundeControlText(QLatin1String(control)));
         for (auto [name, art] : {std::pair{"TelFest_Kunde", 1}, std::pair{"TelMobil_Kunde", 2},
                                  std::pair{"TelFax_Kunde", 7}, std::pair{"Email_Kunde", 3}}) {
             QString kontakt;
             for (const char* liste : {"ClientDataSet_TelFaxMo", "ClientDataSet_Internet"}) {
-                Dataset* kontakte = m_card->KontaktListe(QLatin1String(liste));
+                Dataset* kontakte = m_data.card->KontaktListe(QLatin1String(liste));
                 if (kontakt.isEmpty() && kontakte && kontakte->active())
                     kontakt =
                         kontakte->lookup(QStringLiteral("Kontaktart_ID"), {art}, QStringLiteral("Kontakt")).toString();
@@ -214,7 +201,7 @@ void TFRAME_Vertrag_Default::calcVertrag(Dataset& row)
             set(name, kontakt);
         }
     }
-    set("AbgerechnetBis", m_abgerechnetBis.isValid() ? QVariant(m_abgerechnetBis) : QVariant());
+    set("AbgerechnetBis", m_data.abgerechnetBis.isValid() ? QVariant(m_data.abgerechnetBis) : QVariant());
     const int status = row.fieldByName(QStringLiteral("istFertig")).asInteger();
     QString statusText =
         VertragStatusText(status, row.fieldByName(QStringLiteral("GueltigAb")).asDate(), StatusTextStyle::Editor);
@@ -237,38 +224,29 @@ void TFRAME_Vertrag_Default::clearAuswahl(Dataset& row)
     }
 }
 
-bool TFRAME_Vertrag_Default::openList(Dataset& list, const QString& sql)
-{
-    list.close();
-    list.setConnection(&Session().connection());
-    list.setCommandText(sql);
-    list.open();
-    return list.active();
-}
-
 bool TFRAME_Vertrag_Default::LoadVertrag(const QString& kundenId, const QString& standort, const QString& vertragId)
 {
-    m_kundenId = kundenId;
-    m_standortId = standort.toInt();
-    m_vertragId = vertragId;
-    updateWochentage();
+    m_data.kundenId = kundenId;
+    m_data.standortId = standort.toInt();
+    m_data.vertragId = vertragId;
+    m_servicesPage->UpdateWochentage();
     try {
         TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance();
         auto globalList = [lookup](Dataset& (TDM_GlobalLookup::*list)(), bool (TDM_GlobalLookup::*load)()) {
             return lookup && ((lookup->*list)().active() || (lookup->*load)());
         };
         const bool loaded =
-            openList(m_modelle, VertragsmodelleSql()) && openList(m_katalog, VertragstypleistungenSql()) &&
-            openList(m_anbieter, VertragAnbieterSql()) && openList(m_mitarbeiter, VertragMitarbeiterSql()) &&
+            m_data.openList(m_data.modelle, VertragsmodelleSql()) &&
+            m_data.openList(m_data.katalog, VertragstypleistungenSql()) &&
+            m_data.openList(m_data.anbieter, VertragAnbieterSql()) &&
+            m_data.openList(m_data.mitarbeiter, VertragMitarbeiterSql()) &&
             globalList(&TDM_GlobalLookup::ADOQuery_Vertrag_KostenGruende, &TDM_GlobalLookup::LoadKostenGruende) &&
             globalList(&TDM_GlobalLookup::ClientDataSet_Vertrag_Zahlungsintervall,
                        &TDM_GlobalLookup::LoadZahlungsintervalle) &&
             globalList(&TDM_GlobalLookup::ClientDataSet_Vertrag_AbrechnenAm, &TDM_GlobalLookup::LoadAbrechnenAm) &&
-            m_endetMitVo.active() && m_basisdatenUi->DBComboBox_Einheiten->count() > 0 &&
-            openList(m_verordnungen, VertragVerordnungenSql(kundenId, m_standortId)) &&
-            openList(m_konten, KundeBankverbindungenSql(kundenId, m_standortId)) &&
-            LoadVertragsKosten(vertragId, standort) && LoadVertragsleistungen(vertragId, standort) &&
-            LoadBesuche(vertragId, standort);
+            m_data.endetMitVo.active() && m_servicesPage->HasUnits() &&
+            m_data.openList(m_data.verordnungen, VertragVerordnungenSql(kundenId, m_data.standortId)) &&
+            m_data.openList(m_data.konten, KundeBankverbindungenSql(kundenId, m_data.standortId)) && loadPages();
         if (!loaded)
             return false;
         return openVertrag();
@@ -281,10 +259,10 @@ bool TFRAME_Vertrag_Default::LoadVertrag(const QString& kundenId, const QString&
 void TFRAME_Vertrag_Default::BankverbindungenGeaendert()
 {
     // "Konto:" offers the accounts the card shows; the contract's choice stays as it is.
-    if (m_kundenId.isEmpty() || !m_konten.active())
+    if (m_data.kundenId.isEmpty() || !m_data.konten.active())
         return;
     try {
-        openList(m_konten, KundeBankverbindungenSql(m_kundenId, m_standortId));
+        m_data.openList(m_data.konten, KundeBankverbindungenSql(m_data.kundenId, m_data.standortId));
     } catch (const DataError& e) {
         ShowError(e.message());
     }
@@ -293,24 +271,24 @@ void TFRAME_Vertrag_Default::BankverbindungenGeaendert()
 bool TFRAME_Vertrag_Default::openVertrag()
 {
     {
-        const ScopedValue filling(m_filling, true);
-        m_vertrag.close();
-        m_vertrag.setConnection(&Session().connection());
-        m_vertrag.setCommandText(VertragSql(m_kundenId, m_vertragId, m_standortId));
-        m_vertrag.open();
-        if (m_vertrag.recordCount() != 1)
+        const ScopedValue filling(m_data.filling, true);
+        m_data.vertrag.close();
+        m_data.vertrag.setConnection(&Session().connection());
+        m_data.vertrag.setCommandText(VertragSql(m_data.kundenId, m_data.vertragId, m_data.standortId));
+        m_data.vertrag.open();
+        if (m_data.vertrag.recordCount() != 1)
             return false;
         alignLaufzeit();
         loadDienstleisterKonten();
     }
     showLookupDefaults();
-    refreshVerwaltung();
-    return m_vertrag.active() && m_vertrag.recordCount() == 1;
+    m_dataPage->Refresh();
+    return m_data.vertrag.active() && m_data.vertrag.recordCount() == 1;
 }
 
 void TFRAME_Vertrag_Default::alignLaufzeit()
 {
-    const Dataset& v = m_vertrag;
+    const Dataset& v = m_data.vertrag;
     const bool abweichend =
         v.fieldByName(QStringLiteral("GueltigAb")).asDate() != v.fieldByName(QStringLiteral("Laufzeit_GA")).asDate() ||
         v.fieldByName(QStringLiteral("GueltigBis")).asDate() != v.fieldByName(QStringLiteral("Laufzeit_GB")).asDate() ||
@@ -319,30 +297,31 @@ void TFRAME_Vertrag_Default::alignLaufzeit()
     if (!abweichend)
         return;
     {
-        const ScopedValue loading(m_loading, true);
-        m_vertrag.edit();
+        const ScopedValue loading(m_data.loading, true);
+        m_data.vertrag.edit();
         auto copy = [this](const char* to, const char* from) {
-            m_vertrag.fieldByName(QLatin1String(to)).setValue(m_vertrag.fieldByName(QLatin1String(from)).value());
+            m_data.vertrag.fieldByName(QLatin1String(to))
+                .setValue(m_data.vertrag.fieldByName(QLatin1String(from)).value());
         };
         copy("GueltigAb", "Laufzeit_GA");
         copy("GueltigBis", "Laufzeit_GB");
-        const int status = m_vertrag.fieldByName(QStringLiteral("Laufzeit_ST")).asString().toInt();
-        if (status != m_vertrag.fieldByName(QStringLiteral("istFertig")).asInteger()) {
-            m_vertrag.fieldByName(QStringLiteral("istFertig")).setValue(status);
+        const int status = m_data.vertrag.fieldByName(QStringLiteral("Laufzeit_ST")).asString().toInt();
+        if (status != m_data.vertrag.fieldByName(QStringLiteral("istFertig")).asInteger()) {
+            m_data.vertrag.fieldByName(QStringLiteral("istFertig")).setValue(status);
             if (status == vsAbgelaufen)
                 copy("FertigDatum", "Laufzeit_ED");
         }
-        m_vertrag.post();
-        m_vertrag.applyUpdates();
-        m_vertrag.close();
-        m_vertrag.open();
+        m_data.vertrag.post();
+        m_data.vertrag.applyUpdates();
+        m_data.vertrag.close();
+        m_data.vertrag.open();
     }
     ShowInfo(QStringLiteral("Die Laufzeitdaten wurden angepasst.\r\n"));
 }
 
 bool TFRAME_Vertrag_Default::writeVertragRow(Dataset& row)
 {
-    if (!m_loading)
+    if (!m_data.loading)
         writeLaufzeitRow(row);
     QStringList fields;
     for (Field* field : row.fields()) {
@@ -371,13 +350,13 @@ void TFRAME_Vertrag_Default::writeLaufzeitRow(Dataset& row)
         return;
     const SessionContext session = Session();
     DbConnection& db = session.connection();
-    const QDate heute = workstationToday();
+    const QDate heute = m_data.workstationToday();
     if (row.fieldByName(QStringLiteral("istFertig")).oldValue().toInt() == vsPausiert)
-        SetLaufzeitPauseEnde(db, m_vertragId, m_standortId,
+        SetLaufzeitPauseEnde(db, m_data.vertragId, m_data.standortId,
                              row.fieldByName(QStringLiteral("Laufzeit_ID")).oldValue().toInt(), heute);
     LaufzeitStand zeile;
-    zeile.vertragId = m_vertragId;
-    zeile.standortId = m_standortId;
+    zeile.vertragId = m_data.vertragId;
+    zeile.standortId = m_data.standortId;
     zeile.laufzeitId = kLaufzeitNaechste;
     zeile.status = row.fieldByName(QStringLiteral("istFertig")).asInteger();
     zeile.gueltigAb = row.fieldByName(QStringLiteral("GueltigAb")).asDate();
@@ -394,13 +373,13 @@ void TFRAME_Vertrag_Default::writeLaufzeitRow(Dataset& row)
 
 void TFRAME_Vertrag_Default::showLookupDefaults()
 {
-    if (!m_vertrag.active() || m_vertrag.isEmpty() || !IsEditing(m_vertrag))
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty() || !IsEditing(m_data.vertrag))
         return;
     // An unset provider, staff member or prescription shows the pseudo entry; it is never stored.
     for (const char* name : {"Dienstleister_ID", "Erfass_ID", "Verordnung_ID"}) {
-        Field& field = m_vertrag.fieldByName(QLatin1String(name));
+        Field& field = m_data.vertrag.fieldByName(QLatin1String(name));
         if (field.isNull() || field.asString().trimmed().isEmpty()) {
-            const ScopedValue filling(m_filling, true);
+            const ScopedValue filling(m_data.filling, true);
             field.setValue(kAuswahl);
         }
     }
@@ -408,78 +387,78 @@ void TFRAME_Vertrag_Default::showLookupDefaults()
 
 void TFRAME_Vertrag_Default::loadDienstleisterKonten()
 {
-    if (!m_vertrag.active() || m_vertrag.isEmpty())
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty())
         return;
-    const QString dienstleister = text(m_vertrag, "Dienstleister_ID");
-    if (m_dlKonten.active() && dienstleister == m_dlKontenVon)
+    const QString dienstleister = text(m_data.vertrag, "Dienstleister_ID");
+    if (m_data.dlKonten.active() && dienstleister == m_dlKontenVon)
         return;
-    openList(m_dlKonten, DienstleisterBankverbindungenSql(dienstleister));
+    m_data.openList(m_data.dlKonten, DienstleisterBankverbindungenSql(dienstleister));
     m_dlKontenVon = dienstleister;
 }
 
 void TFRAME_Vertrag_Default::UpdateTabCaption()
 {
-    if (!m_card)
+    if (!m_data.card)
         return;
     QString caption;
-    if (m_vertrag.active() && !m_vertrag.isEmpty()) {
-        caption = text(m_vertrag, "Modellname_Kurz");
-        const Field& ab = m_vertrag.fieldByName(QStringLiteral("GueltigAb"));
+    if (m_data.vertrag.active() && !m_data.vertrag.isEmpty()) {
+        caption = text(m_data.vertrag, "Modellname_Kurz");
+        const Field& ab = m_data.vertrag.fieldByName(QStringLiteral("GueltigAb"));
         if (!ab.isNull())
             caption += QStringLiteral(" vom ") + ab.asDate().toString(QStringLiteral("dd.MM.yyyy"));
     }
-    m_card->SetVertragTabCaption(this, caption);
+    m_data.card->SetVertragTabCaption(this, caption);
 }
 
 // ---------------------------------------------------------------- saving and discarding
 
 bool TFRAME_Vertrag_Default::SaveVertrag()
 {
-    if (!m_vertrag.active())
+    if (!m_data.vertrag.active())
         return true;
     try {
-        if (m_leistungen.active() && m_leistungen.isEmpty())
-            ShowInfo(QStringLiteral("Für den Vertrag  ") + text(m_vertrag, "Modellname") +
+        if (m_data.leistungen.active() && m_data.leistungen.isEmpty())
+            ShowInfo(QStringLiteral("Für den Vertrag  ") + text(m_data.vertrag, "Modellname") +
                      QStringLiteral("\" wurden noch keine Leistungen zugewiesen"));
-        m_leistungen.checkBrowseMode();
+        m_data.leistungen.checkBrowseMode();
         // A cost row failing its checks ends the save after its own message.
-        m_kosten.checkBrowseMode();
-        if (!checkBesuch())
+        m_data.kosten.checkBrowseMode();
+        if (!m_visitsPage->Store())
             return false;
-        if (IsEditing(m_vertrag)) {
-            m_vertrag.updateRecord();
-            IsRecordModified(&m_vertrag) ? m_vertrag.post() : m_vertrag.cancel();
+        if (IsEditing(m_data.vertrag)) {
+            m_data.vertrag.updateRecord();
+            IsRecordModified(&m_data.vertrag) ? m_data.vertrag.post() : m_data.vertrag.cancel();
         }
     } catch (const AbortOperation&) {
         return false;
     }
 
     const SessionContext session = Session();
-    const bool neuerBesuch = m_besucheEdit.active() && m_besucheEdit.changeCount() > 0;
+    const bool neuerBesuch = m_data.besucheEdit.active() && m_data.besucheEdit.changeCount() > 0;
     // The id of a new visit is reserved before the transaction and given back after it.
     const ScopeGuard release([this, session] {
         if (!m_reservedVisitId.isEmpty())
-            session.releaseRecordId(QStringLiteral("tab_besuchsverlauf"), m_reservedVisitId, m_standortId);
+            session.releaseRecordId(QStringLiteral("tab_besuchsverlauf"), m_reservedVisitId, m_data.standortId);
         m_reservedVisitId.clear();
     });
-    if (m_besucheEdit.updateStatus() == UpdateStatus::Inserted && neuerBesuch) {
+    if (m_data.besucheEdit.updateStatus() == UpdateStatus::Inserted && neuerBesuch) {
         m_reservedVisitId = session.nextRecordId(QStringLiteral("tab_besuchsverlauf"), QStringLiteral("BV"));
         if (m_reservedVisitId.isEmpty()) {
             ShowError(QStringLiteral("Es konnte keine neue Nummer für den Besuch vergeben werden."));
             return false;
         }
-        const ScopedValue filling(m_filling, true);
-        m_besucheEdit.edit();
-        m_besucheEdit.fieldByName(QStringLiteral("Verlauf_ID")).setValue(m_reservedVisitId);
-        m_besucheEdit.post();
+        const ScopedValue filling(m_data.filling, true);
+        m_data.besucheEdit.edit();
+        m_data.besucheEdit.fieldByName(QStringLiteral("Verlauf_ID")).setValue(m_reservedVisitId);
+        m_data.besucheEdit.post();
     }
     try {
         Transaction transaction(session.connection());
-        m_leistungen.applyUpdates();
-        m_kosten.applyUpdates();
-        if (m_besucheEdit.active())
-            m_besucheEdit.applyUpdates();
-        m_vertrag.applyUpdates();
+        m_data.leistungen.applyUpdates();
+        m_data.kosten.applyUpdates();
+        if (m_data.besucheEdit.active())
+            m_data.besucheEdit.applyUpdates();
+        m_data.vertrag.applyUpdates();
         transaction.commit();
     } catch (const DataError& e) {
         // Nothing was written: every change stays pending for another try.
@@ -488,15 +467,15 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
     }
     try {
         if (neuerBesuch)
-            (void)LoadBesuche(m_vertragId, QString::number(m_standortId));
+            (void)m_visitsPage->Load();
         // Read again: the new current run-time row, and what other desks saved meanwhile.
         (void)openVertrag();
         UpdateTabCaption();
     } catch (const DataError& e) {
         ShowError(e.message());
     }
-    refreshLeistungDetails();
-    refreshVerwaltung();
+    m_servicesPage->Refresh();
+    m_dataPage->Refresh();
     return true;
 }
 
@@ -507,31 +486,35 @@ void TFRAME_Vertrag_Default::ReloadVertrag()
 
 bool TFRAME_Vertrag_Default::reload()
 {
-    if (!m_card || !m_card->KundeDataChanged())
+    if (!m_data.card || !m_data.card->KundeDataChanged())
         return true;
-    const ScopedValue filling(m_filling, true);
-    for (Dataset* dataset : {&m_vertrag, &m_leistungen, &m_kosten, &m_besucheEdit}) {
+    const ScopedValue filling(m_data.filling, true);
+    for (Dataset* dataset : {&m_data.vertrag, &m_data.leistungen, &m_data.kosten, &m_data.besucheEdit}) {
         if (dataset->active() && IsEditing(*dataset))
             dataset->cancel();
     }
     bool ok = false;
     try {
-        const QString standort = QString::number(m_standortId);
-        ok = LoadVertragsKosten(m_vertragId, standort) && LoadVertragsleistungen(m_vertragId, standort) &&
-             LoadBesuche(m_vertragId, standort);
-        if (m_vertrag.active()) {
-            m_vertrag.cancelUpdates();
-            m_vertrag.first();
+        ok = loadPages();
+        if (m_data.vertrag.active()) {
+            m_data.vertrag.cancelUpdates();
+            m_data.vertrag.first();
         }
     } catch (const DataError& e) {
         ShowError(e.message());
         ok = false;
     }
     UpdateTabCaption();
-    refreshVerwaltung();
-    UpdateLeistungsBoxen();
+    m_dataPage->Refresh();
+    m_visitsPage->UpdateLeistungsBoxen();
     showLookupDefaults();
     return ok;
+}
+
+bool TFRAME_Vertrag_Default::loadPages()
+{
+    // The costs first: they read the last day the invoices cover.
+    return m_costsPage->Load() && m_servicesPage->Load() && m_visitsPage->Load();
 }
 
 // ---------------------------------------------------------------- pages
@@ -542,24 +525,16 @@ void TFRAME_Vertrag_Default::setUpPages()
     TZorvDevTabsControl* tabs = m_ui->TabSet_Vertrag_Default;
     QStackedWidget* pages = m_ui->PageControl_Vertrag;
 
-    m_endetMitVo.addField(QStringLiteral("Beendigung_Am"), FieldType::Integer);
-    m_endetMitVo.addField(QStringLiteral("AnzeigeText"), FieldType::String, 10);
-    m_endetMitVo.setReadOnly(false);
-    m_endetMitVo.createDataSet();
-    for (int value = 0; value <= 32; value = value == 0 ? 2 : value + 1) {
-        m_endetMitVo.append();
-        m_endetMitVo.fieldByName(QStringLiteral("Beendigung_Am")).setValue(value);
-        m_endetMitVo.fieldByName(QStringLiteral("AnzeigeText"))
-            .setValue(value == 0 ? QStringLiteral(" ---") : QString::asprintf(" %2.2d.", value - 1));
-        m_endetMitVo.post();
-    }
-    m_endetMitVo.first();
-    m_endetMitVo.setReadOnly(true);
-
-    const std::pair<const char*, QWidget*> seiten[] = {{"Basisdaten", buildLeistungenPage()},
-                                                       {"Besuchsverlauf", buildBesuchePage()},
-                                                       {"Verwaltung", buildVerwaltungPage()},
-                                                       {"Kalkulation", buildKostenPage()}};
+    m_servicesPage = new ContractServicesPage(m_data, pages);
+    m_visitsPage = new ContractVisitsPage(m_data, pages);
+    m_dataPage = new ContractDataPage(m_data, pages);
+    m_costsPage = new ContractCostsPage(m_data, pages);
+    connect(m_visitsPage, &ContractVisitsPage::showRequested, this,
+            [this] { ShowPage(QStringLiteral("Besuchsverlauf")); });
+    const std::pair<const char*, QWidget*> seiten[] = {{"Basisdaten", m_servicesPage},
+                                                       {"Besuchsverlauf", m_visitsPage},
+                                                       {"Verwaltung", m_dataPage},
+                                                       {"Kalkulation", m_costsPage}};
     for (const auto& [caption, page] : seiten) {
         m_pageCaptions << QString::fromUtf8(caption);
         pages->addWidget(page);
@@ -570,19 +545,17 @@ void TFRAME_Vertrag_Default::setUpPages()
         pages->setCurrentIndex(index);
         switch (index) {
         case 0:
-            refreshLeistungDetails();
+            m_servicesPage->Refresh();
             break;
         case 1:
-            UpdateLeistungsBoxen();
-            if (IsEditing(m_besucheEdit))
-                m_besuchsverlaufUi->DBMemo_BvBemerkung->setFocus();
+            m_visitsPage->UpdateLeistungsBoxen();
+            m_visitsPage->FocusBesuch();
             break;
         case 2:
-            refreshVerwaltung();
+            m_dataPage->Refresh();
             break;
         default:
-            if (IsEditing(m_kosten))
-                m_kalkulationUi->DBGrid_Vertragskosten->setFocus();
+            m_costsPage->FocusKosten();
             break;
         }
     };

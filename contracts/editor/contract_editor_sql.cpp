@@ -122,6 +122,12 @@ QString VertragsBesucheSql(const QString& vertragId, int standortId)
            QStringLiteral(" ORDER BY Datum");
 }
 
+QString VertragsleistungBedingung(int leistungId, int typ)
+{
+    return QStringLiteral("AND Leistung_ID =") + QString::number(leistungId) + kSqlLineBreak +
+           QStringLiteral("AND Typ =") + QString::number(typ);
+}
+
 QString KostenWhere(const QString& vertragId, int standortId, int kostenLfn)
 {
     return JoinSqlLines({QStringLiteral("WHERE 1"), QStringLiteral("AND Vertrag_ID = ") + sqlfString(vertragId),

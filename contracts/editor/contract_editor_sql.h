@@ -22,6 +22,8 @@ QString DienstleisterBankverbindungenSql(const QString& dienstleisterId);
 // The services a contract may be given (Typ 0), by name.
 QString VertragstypleistungenSql();
 QString VertragsleistungenSql(const QString& vertragId, int standortId);
+// The conditions after the location's and contract's key that find one service row of a contract.
+QString VertragsleistungBedingung(int leistungId, int typ);
 // The cost rows with Kosten_IntervallArt, Kosten_ImVoraus and Kosten_ImGanzen split off the code.
 QString VertragsKostenSql(const QString& vertragId, int standortId);
 QString VertragsBesucheSql(const QString& vertragId, int standortId);

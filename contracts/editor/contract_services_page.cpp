@@ -1,23 +1,22 @@
-// The page "Basisdaten": the contract's services with their quota, validity and week days.
+#include "contracts/editor/contract_services_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 
 #include "components/calendar/db_date_time_picker.h"
 #include "components/grid/db_grid.h"
-#include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/contract_editor_data.h"
 #include "contracts/editor/contract_editor_sql.h"
 #include "contracts/editor/editor_pickers.h"
 #include "contracts/record/contract_values.h"
-#include "contracts/service_controls.h"
+#include "contracts/widgets/service_controls.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
-#include "data/core/sql_literals.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/check_box_links.h"
 #include "data/dataset/dataset_helpers.h"
@@ -26,7 +25,6 @@
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
-#include "ui_contract_editor_frame.h"
 #include "ui_contract_services_page.h"
 
 namespace {
@@ -38,51 +36,57 @@ const QString kVertragLeistungen = QStringLiteral("tab_vertrag_leistungen");
 
 } // namespace
 
-QWidget* TFRAME_Vertrag_Default::buildLeistungenPage()
+ContractServicesPage::ContractServicesPage(ContractEditorData& data, QWidget* parent)
+    : QWidget(parent), m_data(data), m_ui(std::make_unique<Ui::ContractServicesPage>())
 {
-    auto* page = new QWidget(m_ui->PageControl_Vertrag);
-    Ui::ContractServicesPage& ui = *m_basisdatenUi;
-    ui.setupUi(page);
+    Ui::ContractServicesPage& ui = *m_ui;
+    ui.setupUi(this);
     for (auto [label, field] :
          {std::pair{ui.DBText_Modellname, "Modellname_Anzeige"},
           std::pair{ui.DBText_Dienstleister, "Name_Dienstleister"}, std::pair{ui.DBText_GueltigAb, "GueltigAb"},
           std::pair{ui.DBText_GueltigBis, "GueltigBis"}, std::pair{ui.DBText_Vertragsnummer, "Rezept_ID"}})
-        new FieldLink(label, &m_vertrag, QLatin1String(field), this);
+        new FieldLink(label, &m_data.vertrag, QLatin1String(field), this);
     setUpLeistungen();
     connect(ui.Button_LeistungHinzu, &QPushButton::pressed, this,
             [this] { RunAtScreenBoundary([this] { (void)AddLeistung(IsCtrlDown()); }); });
-    return page;
 }
 
-void TFRAME_Vertrag_Default::setUpLeistungen()
+ContractServicesPage::~ContractServicesPage() = default;
+
+bool ContractServicesPage::HasUnits() const
 {
-    m_leistungen.setObjectName(QStringLiteral("ClientDataSet_Vertrag_Vertragsleistungen"));
-    m_leistungen.setParent(this);
-    m_leistungen.setUpdateMode(UpdateMode::Cached);
+    return m_ui->DBComboBox_Einheiten->count() > 0;
+}
+
+void ContractServicesPage::setUpLeistungen()
+{
+    m_data.leistungen.setUpdateMode(UpdateMode::Cached);
     FieldDef bezeichnung;
     bezeichnung.name = QStringLiteral("Bezeichnung");
     bezeichnung.size = 45;
     bezeichnung.kind = FieldKind::Lookup;
-    bezeichnung.lookupDataset = &m_katalog;
+    bezeichnung.lookupDataset = &m_data.katalog;
     bezeichnung.keyFields = QStringLiteral("Dienstleistung_ID");
     bezeichnung.lookupKeyFields = QStringLiteral("Dienstleistung_ID");
     bezeichnung.lookupResultField = QStringLiteral("Bezeichnung");
-    m_leistungen.addField(bezeichnung);
-    m_leistungen.addField(QStringLiteral("GueltigDatumAktiv"), FieldType::Boolean, 0, FieldKind::Calculated);
-    m_leistungen.addField(QStringLiteral("LNr_Bezeichnung"), FieldType::String, 60, FieldKind::Calculated);
-    m_leistungen.OnCalcFields = [](Dataset& row) {
+    m_data.leistungen.addField(bezeichnung);
+    m_data.leistungen.addField(QStringLiteral("GueltigDatumAktiv"), FieldType::Boolean, 0, FieldKind::Calculated);
+    m_data.leistungen.addField(QStringLiteral("LNr_Bezeichnung"), FieldType::String, 60, FieldKind::Calculated);
+    m_data.leistungen.OnCalcFields = [](Dataset& row) {
         row.fieldByName(QStringLiteral("GueltigDatumAktiv"))
             .setValue(!row.fieldByName(QStringLiteral("GueltigAb")).isNull());
         row.fieldByName(QStringLiteral("LNr_Bezeichnung"))
             .setValue(QString(QString::asprintf("%1.1d", row.fieldByName(QStringLiteral("Leistung_ID")).asInteger()) +
                               QStringLiteral(". ") + row.fieldByName(QStringLiteral("Bezeichnung")).asString()));
     };
-    m_leistungen.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind kind) { return writeLeistungRow(rows, kind); };
-    m_leistungen.AfterEdit = [this](Dataset&) { markChanged(); };
-    m_leistungen.AfterInsert = [this](Dataset&) { markChanged(); };
-    m_leistungen.AfterScroll = [this](Dataset&) { refreshLeistungDetails(); };
+    m_data.leistungen.BeforeUpdateRecord = [this](Dataset& rows, UpdateKind kind) {
+        return writeLeistungRow(rows, kind);
+    };
+    m_data.leistungen.AfterEdit = [this](Dataset&) { m_data.markChanged(); };
+    m_data.leistungen.AfterInsert = [this](Dataset&) { m_data.markChanged(); };
+    m_data.leistungen.AfterScroll = [this](Dataset&) { Refresh(); };
 
-    Ui::ContractServicesPage& ui = *m_basisdatenUi;
+    Ui::ContractServicesPage& ui = *m_ui;
     ui.DBGrid_Zugewiesene_Leistungen->Columns()
         .Add(QStringLiteral("LNr_Bezeichnung"), QStringLiteral("Zugewiesene Leistungen"), 200)
         ->SetAutoWidth(true);
@@ -91,32 +95,31 @@ void TFRAME_Vertrag_Default::setUpLeistungen()
         ->SetAutoWidth(true);
     for (TZorvDevDbGrid* grid : {ui.DBGrid_Zugewiesene_Leistungen, ui.DBGrid_Verfuegbare_Leistungen})
         grid->SetOptions((grid->Options() | TDBGridOption::dgRowSelect) & ~TDBGridOptions(TDBGridOption::dgEditing));
-    ui.DBGrid_Zugewiesene_Leistungen->SetDataSource(&m_leistungen);
-    ui.DBGrid_Verfuegbare_Leistungen->SetDataSource(&m_katalog);
+    ui.DBGrid_Zugewiesene_Leistungen->SetDataSource(&m_data.leistungen);
+    ui.DBGrid_Verfuegbare_Leistungen->SetDataSource(&m_data.katalog);
 
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance())
         ui.DBComboBox_Einheiten->addItems(lookup->GetDpzArten());
-    new FieldLink(ui.DBEdit_DPZ, &m_leistungen, QStringLiteral("DPZ"), this);
+    new FieldLink(ui.DBEdit_DPZ, &m_data.leistungen, QStringLiteral("DPZ"), this);
     for (const QString& name : kNutzungstage)
         m_wochentagLinks.push_back(
-            new FieldLink(findChild<QCheckBox*>(name), &m_leistungen, QStringLiteral("Wochentage"), this));
-    SetUpEditorDatePicker(ui.DBDateTimePicker_LeistungVon, &m_leistungen, "GueltigAb");
-    SetUpEditorDatePicker(ui.DBDateTimePicker_LeistungBis, &m_leistungen, "GueltigBis");
+            new FieldLink(findChild<QCheckBox*>(name), &m_data.leistungen, QStringLiteral("Wochentage"), this));
+    SetUpEditorDatePicker(ui.DBDateTimePicker_LeistungVon, &m_data.leistungen, "GueltigAb");
+    SetUpEditorDatePicker(ui.DBDateTimePicker_LeistungBis, &m_data.leistungen, "GueltigBis");
     connect(findChild<QCheckBox*>(kNutzungstage[0]), &QCheckBox::clicked, this, [this](bool checked) {
-        if (IsEditing(m_leistungen))
-            m_leistungen.fieldByName(QStringLiteral("Wochentage")).setValue(checked ? kWochentageAlle : 0);
+        if (IsEditing(m_data.leistungen))
+            m_data.leistungen.fieldByName(QStringLiteral("Wochentage")).setValue(checked ? kWochentageAlle : 0);
     });
-    connect(&m_leistungen, &Dataset::fieldChanged, this, [this](Field* field) {
+    connect(&m_data.leistungen, &Dataset::fieldChanged, this, [this](Field* field) {
         if (field && field->fieldName() == QLatin1String("Wochentage"))
-            updateWochentage();
+            UpdateWochentage();
     });
     connect(ui.DBComboBox_Einheiten, &QComboBox::activated, this, [this](int index) {
-        if (!m_leistungen.active() || m_leistungen.isEmpty())
+        if (!m_data.leistungen.active() || m_data.leistungen.isEmpty())
             return;
-        if (!IsEditing(m_leistungen))
-            m_leistungen.edit();
-        m_leistungen.fieldByName(QStringLiteral("DPZ_Art"))
-            .setValue(m_basisdatenUi->DBComboBox_Einheiten->itemText(index));
+        if (!IsEditing(m_data.leistungen))
+            m_data.leistungen.edit();
+        m_data.leistungen.fieldByName(QStringLiteral("DPZ_Art")).setValue(m_ui->DBComboBox_Einheiten->itemText(index));
         applyDpzRule();
     });
     // "Gültigkeitszeitraum" is read-only: a click or Space toggles it through the rule below.
@@ -125,107 +128,107 @@ void TFRAME_Vertrag_Default::setUpLeistungen()
             [this] { RunAtScreenBoundary([this] { ToggleLeistungGueltigkeit(); }); });
 }
 
-bool TFRAME_Vertrag_Default::LoadVertragsleistungen(const QString& vertragId, const QString& standort)
+bool ContractServicesPage::Load()
 {
-    const ScopedValue filling(m_filling, true);
-    m_leistungen.close();
-    m_leistungen.setConnection(&Session().connection());
-    m_leistungen.setCommandText(VertragsleistungenSql(vertragId, standort.toInt()));
-    m_leistungen.open();
-    refreshLeistungDetails();
-    return m_leistungen.active();
+    const ScopedValue filling(m_data.filling, true);
+    m_data.leistungen.close();
+    m_data.leistungen.setConnection(&Session().connection());
+    m_data.leistungen.setCommandText(VertragsleistungenSql(m_data.vertragId, m_data.standortId));
+    m_data.leistungen.open();
+    Refresh();
+    return m_data.leistungen.active();
 }
 
-bool TFRAME_Vertrag_Default::AddLeistung(bool replace)
+bool ContractServicesPage::AddLeistung(bool replace)
 {
-    if (!m_vertrag.active() || !m_katalog.active() || m_katalog.isEmpty()) {
-        beep();
+    if (!m_data.vertrag.active() || !m_data.katalog.active() || m_data.katalog.isEmpty()) {
+        m_data.beep();
         return false;
     }
-    m_leistungen.checkBrowseMode();
-    const int id = m_katalog.fieldByName(QStringLiteral("Dienstleistung_ID")).asInteger();
+    m_data.leistungen.checkBrowseMode();
+    const int id = m_data.katalog.fieldByName(QStringLiteral("Dienstleistung_ID")).asInteger();
     const bool assigned =
-        !m_leistungen.lookup(QStringLiteral("Dienstleistung_ID"), {id}, QStringLiteral("Leistung_ID")).isNull();
+        !m_data.leistungen.lookup(QStringLiteral("Dienstleistung_ID"), {id}, QStringLiteral("Leistung_ID")).isNull();
     if (!replace) {
-        if (m_leistungen.recordCount() < kMaxVertragLeistungen && !assigned) {
-            const int leistungId = m_leistungen.recordCount() + 1;
-            m_leistungen.append();
-            m_leistungen.fieldByName(QStringLiteral("Dienstleistung_ID")).setValue(id);
-            m_leistungen.fieldByName(QStringLiteral("Standort_ID")).setValue(m_standortId);
-            m_leistungen.fieldByName(QStringLiteral("Rezept_ID")).setValue(m_vertragId);
-            m_leistungen.fieldByName(QStringLiteral("Leistung_ID")).setValue(leistungId);
-            m_leistungen.fieldByName(QStringLiteral("Typ")).setValue(2);
-            m_leistungen.fieldByName(QStringLiteral("Wochentage")).setValue(0);
-            m_leistungen.fieldByName(QStringLiteral("DPZ")).setValue(1);
-            m_leistungen.fieldByName(QStringLiteral("DPZ_Art")).setValue(QStringLiteral("Woche"));
-            m_leistungen.post();
+        if (m_data.leistungen.recordCount() < kMaxVertragLeistungen && !assigned) {
+            const int leistungId = m_data.leistungen.recordCount() + 1;
+            m_data.leistungen.append();
+            m_data.leistungen.fieldByName(QStringLiteral("Dienstleistung_ID")).setValue(id);
+            m_data.leistungen.fieldByName(QStringLiteral("Standort_ID")).setValue(m_data.standortId);
+            m_data.leistungen.fieldByName(QStringLiteral("Rezept_ID")).setValue(m_data.vertragId);
+            m_data.leistungen.fieldByName(QStringLiteral("Leistung_ID")).setValue(leistungId);
+            m_data.leistungen.fieldByName(QStringLiteral("Typ")).setValue(2);
+            m_data.leistungen.fieldByName(QStringLiteral("Wochentage")).setValue(0);
+            m_data.leistungen.fieldByName(QStringLiteral("DPZ")).setValue(1);
+            m_data.leistungen.fieldByName(QStringLiteral("DPZ_Art")).setValue(QStringLiteral("Woche"));
+            m_data.leistungen.post();
         }
-    } else if (!m_leistungen.isEmpty() &&
-               m_leistungen.fieldByName(QStringLiteral("Dienstleistung_ID")).asInteger() != id && !assigned) {
-        const QString alt = m_leistungen.fieldByName(QStringLiteral("Bezeichnung")).asString();
-        const QString neu = m_katalog.fieldByName(QStringLiteral("Bezeichnung")).asString();
+    } else if (!m_data.leistungen.isEmpty() &&
+               m_data.leistungen.fieldByName(QStringLiteral("Dienstleistung_ID")).asInteger() != id && !assigned) {
+        const QString alt = m_data.leistungen.fieldByName(QStringLiteral("Bezeichnung")).asString();
+        const QString neu = m_data.katalog.fieldByName(QStringLiteral("Bezeichnung")).asString();
         if (AskYesNo(QStringLiteral("Soll die Leistung \"") + alt + QStringLiteral("\"\r\ndurch die Leistung \"") +
                      neu + QStringLiteral("\"\r\nersetzt werden?"))) {
-            m_leistungen.edit();
-            m_leistungen.fieldByName(QStringLiteral("Dienstleistung_ID")).setValue(id);
-            m_leistungen.post();
+            m_data.leistungen.edit();
+            m_data.leistungen.fieldByName(QStringLiteral("Dienstleistung_ID")).setValue(id);
+            m_data.leistungen.post();
         }
     }
-    refreshLeistungDetails();
+    Refresh();
     return true;
 }
 
-void TFRAME_Vertrag_Default::refreshLeistungDetails()
+void ContractServicesPage::Refresh()
 {
-    Ui::ContractServicesPage& ui = *m_basisdatenUi;
-    const bool any = m_leistungen.active() && !m_leistungen.isEmpty();
+    Ui::ContractServicesPage& ui = *m_ui;
+    const bool any = m_data.leistungen.active() && !m_data.leistungen.isEmpty();
     ui.GroupBox_Details->setVisible(any);
     ui.GroupBox_Details->setEnabled(any);
     if (!any)
         return;
-    ui.Label_Basisdaten_Leistung->setText(m_leistungen.fieldByName(QStringLiteral("Bezeichnung")).asString());
-    ui.DBComboBox_Einheiten->setCurrentText(m_leistungen.fieldByName(QStringLiteral("DPZ_Art")).asString());
-    const bool aktiv = m_leistungen.fieldByName(QStringLiteral("GueltigDatumAktiv")).asBoolean();
+    ui.Label_Basisdaten_Leistung->setText(m_data.leistungen.fieldByName(QStringLiteral("Bezeichnung")).asString());
+    ui.DBComboBox_Einheiten->setCurrentText(m_data.leistungen.fieldByName(QStringLiteral("DPZ_Art")).asString());
+    const bool aktiv = m_data.leistungen.fieldByName(QStringLiteral("GueltigDatumAktiv")).asBoolean();
     SetDBCheckBoxSilently(ui.DBCheckBox_GueltigDatumAktiv, aktiv);
     ui.DBDateTimePicker_LeistungVon->setEnabled(aktiv);
     ui.DBDateTimePicker_LeistungBis->setEnabled(aktiv);
-    updateWochentage();
+    UpdateWochentage();
     applyDpzRule();
 }
 
-void TFRAME_Vertrag_Default::ToggleLeistungGueltigkeit()
+void ContractServicesPage::ToggleLeistungGueltigkeit()
 {
-    if (!m_leistungen.active() || m_leistungen.isEmpty()) {
-        SetDBCheckBoxSilently(m_basisdatenUi->DBCheckBox_GueltigDatumAktiv, false);
+    if (!m_data.leistungen.active() || m_data.leistungen.isEmpty()) {
+        SetDBCheckBoxSilently(m_ui->DBCheckBox_GueltigDatumAktiv, false);
         return;
     }
-    const bool aktiv = m_leistungen.fieldByName(QStringLiteral("GueltigDatumAktiv")).asBoolean();
-    if (!IsEditing(m_leistungen))
-        m_leistungen.edit();
+    const bool aktiv = m_data.leistungen.fieldByName(QStringLiteral("GueltigDatumAktiv")).asBoolean();
+    if (!IsEditing(m_data.leistungen))
+        m_data.leistungen.edit();
     if (aktiv) {
-        m_leistungen.fieldByName(QStringLiteral("GueltigAb")).clear();
-        m_leistungen.fieldByName(QStringLiteral("GueltigBis")).clear();
+        m_data.leistungen.fieldByName(QStringLiteral("GueltigAb")).clear();
+        m_data.leistungen.fieldByName(QStringLiteral("GueltigBis")).clear();
     } else {
-        const Field& beginn = m_vertrag.fieldByName(QStringLiteral("GueltigAb"));
-        m_leistungen.fieldByName(QStringLiteral("GueltigAb"))
-            .setValue(beginn.isNull() ? workstationToday() : beginn.asDate());
+        const Field& beginn = m_data.vertrag.fieldByName(QStringLiteral("GueltigAb"));
+        m_data.leistungen.fieldByName(QStringLiteral("GueltigAb"))
+            .setValue(beginn.isNull() ? m_data.workstationToday() : beginn.asDate());
     }
-    m_leistungen.post();
-    refreshLeistungDetails();
+    m_data.leistungen.post();
+    Refresh();
 }
 
-void TFRAME_Vertrag_Default::updateWochentage()
+void ContractServicesPage::UpdateWochentage()
 {
     // The day boxes serve while any day bit is set.
-    ShowWochentage(this, m_leistungen, kNutzungstage, m_wochentagLinks, ~0);
+    ShowWochentage(this, m_data.leistungen, kNutzungstage, m_wochentagLinks, ~0);
 }
 
-void TFRAME_Vertrag_Default::applyDpzRule()
+void ContractServicesPage::applyDpzRule()
 {
-    ApplyDpzRule(m_leistungen, m_basisdatenUi->DBEdit_DPZ);
+    ApplyDpzRule(m_data.leistungen, m_ui->DBEdit_DPZ);
 }
 
-bool TFRAME_Vertrag_Default::writeLeistungRow(Dataset& rows, UpdateKind kind)
+bool ContractServicesPage::writeLeistungRow(Dataset& rows, UpdateKind kind)
 {
     DbConnection& db = Session().connection();
     QStringList daten;
@@ -247,9 +250,8 @@ bool TFRAME_Vertrag_Default::writeLeistungRow(Dataset& rows, UpdateKind kind)
     const QString update = BuildUpdateSql(kVertragLeistungen, &rows, daten);
     if (update.isEmpty())
         return true;
-    db.execute(update + BuildKeyWhere(kwStandort_ID | kwRezept_ID, &rows) + QStringLiteral("AND Leistung_ID =") +
-               QString::number(rows.fieldByName(QStringLiteral("Leistung_ID")).oldValue().toInt()) + kSqlLineBreak +
-               QStringLiteral("AND Typ =") +
-               QString::number(rows.fieldByName(QStringLiteral("Typ")).oldValue().toInt()));
+    db.execute(update + BuildKeyWhere(kwStandort_ID | kwRezept_ID, &rows) +
+               VertragsleistungBedingung(rows.fieldByName(QStringLiteral("Leistung_ID")).oldValue().toInt(),
+                                         rows.fieldByName(QStringLiteral("Typ")).oldValue().toInt()));
     return true;
 }

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "contracts/invoices/invoice_list_rules.h"
-#include "contracts/invoices/invoice_values.h"
 #include "contracts/invoices/invoices_sql.h"
 #include "contracts/record/invoice_record.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/dta_writer.h"

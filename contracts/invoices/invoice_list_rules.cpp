@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "contracts/invoices/invoice_run.h"
-#include "contracts/invoices/invoice_values.h"
 #include "contracts/record/contract_values.h"
 #include "contracts/record/invoice_record.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "contracts/invoices/invoice_values.h"
 #include "contracts/record/contract_costs.h"
 #include "contracts/record/contract_values.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
 #include "data/core/money.h"
 #include "data/core/scope_guard.h"
@@ -65,11 +65,6 @@ const ListenSpalte kListenSpalten[] = {
     {"StatusText", FieldType::String, 12},
     {"ZahlungWie", FieldType::String, 2},
 };
-
-QString VertragsSchluessel(const QString& vertragId, int standort)
-{
-    return vertragId + u'/' + QString::number(standort);
-}
 
 // The cost rows of every due contract (ids by location), read at once and kept by contract.
 QHash<QString, QList<KostenZeile>> LadeKosten(DbConnection& db, const QMap<int, QStringList>& faellige,

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "contracts/invoices/invoice_list_rules.h"
-#include "contracts/invoices/invoice_values.h"
 #include "contracts/record/invoice_record.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/session/session_context.h"

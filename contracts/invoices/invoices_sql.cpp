@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "contracts/invoices/invoice_values.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/sql_literals.h"
 
 namespace {
@@ -148,24 +148,6 @@ QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
            datum + QStringLiteral(" AND ") + VertragsAuswahl(auswahl) +
            QStringLiteral(" AND (l.EndOfLastIntervall IS NULL OR l.EndOfLastIntervall < ") + datum +
            QStringLiteral(") ORDER BY l.EndOfLastIntervall, Kunde, v.Rezept_ID, v.StandortID");
-}
-
-QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort)
-{
-    QStringList bedingungen;
-    for (auto it = kundenJeStandort.cbegin(); it != kundenJeStandort.cend(); ++it) {
-        QStringList ids;
-        for (const QString& id : it.value())
-            ids << sqlfString(id);
-        bedingungen << QStringLiteral("(v.StandortID = ") + sqlfInteger(it.key()) +
-                           QStringLiteral(" AND v.Kunden_ID IN (") + ids.join(u',') + QStringLiteral("))");
-    }
-    if (bedingungen.isEmpty())
-        bedingungen << QStringLiteral("0");
-    return QStringLiteral("SELECT DISTINCT v.StandortID, v.Kunden_ID FROM tab_vertraege_rechnungen r "
-                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID "
-                          "WHERE r.ZahlungsArt = 2 AND (") +
-           bedingungen.join(QStringLiteral(" OR ")) + u')';
 }
 
 QString VertragsKostenSql(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum)

@@ -51,9 +51,6 @@ QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl);
 // EndOfLastIntervall and Kunde: in the list's columns and their order, FSEL 0 and status 1, with
 // NULL where the run computes the row's period, amount and texts.
 QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl);
-// The customers (StandortID, Kunden_ID) among the given ones, by location, that have an invoice
-// paid or to be paid by direct debit at their location: the others' next debit is their first.
-QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort);
 // The cost rows that count at the billing date for the contracts of each location (packages of
 // 100 contracts joined by OR; nothing for none).
 QString VertragsKostenSql(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum);

@@ -15,7 +15,7 @@
 #include "contracts/models/model_fields.h"
 #include "contracts/record/contract_costs.h"
 #include "contracts/record/contract_values.h"
-#include "contracts/service_controls.h"
+#include "contracts/widgets/service_controls.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"

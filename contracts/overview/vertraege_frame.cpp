@@ -19,7 +19,7 @@
 #include "components/grid/grid_column.h"
 #include "components/grid/grid_sort_text.h"
 #include "components/panels/chevron_panel.h"
-#include "contracts/date_picker.h"
+#include "contracts/widgets/date_picker.h"
 #include "customers/interfaces/contracts.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"

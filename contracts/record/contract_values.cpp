@@ -167,3 +167,8 @@ QList<int> LeistungenOfBits(int leistung)
     }
     return ids;
 }
+
+QString VertragsSchluessel(const QString& vertragId, int standort)
+{
+    return vertragId.trimmed() + u'/' + QString::number(standort);
+}

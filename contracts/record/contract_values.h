@@ -79,3 +79,6 @@ constexpr int kMaxVertragLeistungen = 6;
 int LeistungBit(int leistungId);
 // The services a visit's Leistung names, in ascending order (bits 1 to 6 only).
 QList<int> LeistungenOfBits(int leistung);
+
+// "<contract>/<location>": a contract as the invoice run and the invoice writes key their maps.
+QString VertragsSchluessel(const QString& vertragId, int standort);

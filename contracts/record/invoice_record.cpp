@@ -7,11 +7,11 @@
 
 #include <utility>
 
-#include "contracts/invoices/invoice_values.h"
-#include "contracts/invoices/invoices_sql.h"
 #include "contracts/record/contract_values.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/sql_literals.h"
 #include "data/session/global_db_values.h"
 
 namespace {
@@ -77,11 +77,6 @@ QString Platzhalter(qsizetype anzahl)
     for (qsizetype i = 0; i < anzahl; ++i)
         zeichen << QStringLiteral("?");
     return zeichen.join(QStringLiteral(", "));
-}
-
-QString VertragsSchluessel(const QString& vertragId, int standort)
-{
-    return vertragId.trimmed() + u'/' + QString::number(standort);
 }
 
 // The ids `id` gives of the rows, by location, each once and in ascending order.
@@ -179,6 +174,24 @@ bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>&
 }
 
 } // namespace
+
+QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort)
+{
+    QStringList bedingungen;
+    for (auto it = kundenJeStandort.cbegin(); it != kundenJeStandort.cend(); ++it) {
+        QStringList ids;
+        for (const QString& id : it.value())
+            ids << sqlfString(id);
+        bedingungen << QStringLiteral("(v.StandortID = ") + sqlfInteger(it.key()) +
+                           QStringLiteral(" AND v.Kunden_ID IN (") + ids.join(u',') + QStringLiteral("))");
+    }
+    if (bedingungen.isEmpty())
+        bedingungen << QStringLiteral("0");
+    return QStringLiteral("SELECT DISTINCT v.StandortID, v.Kunden_ID FROM tab_vertraege_rechnungen r "
+                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID "
+                          "WHERE r.ZahlungsArt = 2 AND (") +
+           bedingungen.join(QStringLiteral(" OR ")) + u')';
+}
 
 void InsertRechnung(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,
                     const QDate& abrechnungsDatum)

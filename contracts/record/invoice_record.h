@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "data/core/money.h"
 
@@ -77,6 +79,9 @@ QString KundenSchluessel(int standort, const QString& kundenId);
                                                 const QDate& abrechnungsDatum,
                                                 const QSet<QString>* lastschriftVorher = nullptr);
 
+// The customers (StandortID, Kunden_ID) among the given ones, by location, that have an invoice
+// paid or to be paid by direct debit at their location: the others' next debit is their first.
+QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort);
 // No invoice by direct debit is stored for any contract of the customer at the location.
 bool IsErstlastschrift(DbConnection& db, int standort, const QString& kundenId);
 

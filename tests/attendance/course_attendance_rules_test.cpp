@@ -9,6 +9,7 @@
 #include "attendance/courses/course_attendance_rules.h"
 #include "attendance/courses/diabetes_values.h"
 #include "attendance/daylist/daylist_courses.h"
+#include "attendance/record/assignment_cut.h"
 #include "attendance/statistics/course_statistics_pivot.h"
 #include "support/qstring_print.h"
 #include "support/text.h"

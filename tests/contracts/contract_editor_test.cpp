@@ -21,7 +21,11 @@
 #include "components/grid/db_grid.h"
 #include "components/panels/chevron_panel.h"
 #include "components/panels/tabs_control.h"
+#include "contracts/editor/contract_costs_page.h"
+#include "contracts/editor/contract_data_page.h"
 #include "contracts/editor/contract_editor_frame.h"
+#include "contracts/editor/contract_services_page.h"
+#include "contracts/editor/contract_visits_page.h"
 #include "contracts/editor/cost_row_rules.h"
 #include "contracts/editor/interval_costs_dialog.h"
 #include "contracts/terms/term_dialog.h"
@@ -247,17 +251,17 @@ TEST_F(ContractEditorTest, AFailingRowWritesNothingAndKeepsEveryChangePending)
          [](ContractEditorTest& t) {
              ASSERT_TRUE(
                  t.frame->ADOQuery_Vertrag_Vertragstypleistungen().locate(S("Dienstleistung_ID"), t.services[2]));
-             EXPECT_TRUE(t.frame->AddLeistung(false));
+             EXPECT_TRUE(t.frame->ServicesPage()->AddLeistung(false));
          }},
         {"tab_vertraege_kosten",
          [](ContractEditorTest& t) {
-             t.frame->NewKostenItem();
+             t.frame->CostsPage()->NewKostenItem();
              t.frame->ClientDataSet_Vertrag_Kosten().fieldByName(S("Kosten_Betrag")).setMoney(Money::fromEuros(30));
              t.frame->ClientDataSet_Vertrag_Kosten().post();
          }},
         {"tab_besuchsverlauf",
          [](ContractEditorTest& t) {
-             t.frame->NewBesuch();
+             t.frame->VisitsPage()->NewBesuch();
              t.frame->ClientDataSet_Vertrag_Besuchsverlauf_Edit().fieldByName(S("Leistung")).setValue(2);
          }},
     };
@@ -354,10 +358,10 @@ TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
     EXPECT_EQ(frame->AbgerechnetBis(), D("2026-01-31"));
     Dataset& kosten = frame->ClientDataSet_Vertrag_Kosten();
     // The billed row cannot be deleted.
-    frame->DeleteKostenItem();
+    frame->CostsPage()->DeleteKostenItem();
     EXPECT_TRUE(dialogs.wasShown(S("bereits in Abrechnungen berücksichtigt")));
     // A new row starts the day after the billed time; a monthly one with IV ticked is stored as 22.
-    frame->NewKostenItem();
+    frame->CostsPage()->NewKostenItem();
     EXPECT_EQ(kosten.fieldByName(S("Kosten_Von")).asDate(), D("2026-02-01"));
     kosten.fieldByName(S("Kosten_Betrag")).setMoney(Money::fromEuros(20));
     kosten.fieldByName(S("Kosten_IntervallArt")).setValue(12);
@@ -379,12 +383,12 @@ TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
         if (QWidget* box = QApplication::activeModalWidget())
             QTest::keyClick(box, Qt::Key_Return);
     });
-    frame->DeleteKostenItem();
+    frame->CostsPage()->DeleteKostenItem();
     SetDialogService(&dialogs);
     EXPECT_EQ(kosten.recordCount(), 2);
     // An unbilled row is deleted after the question, with the card's save.
     dialogs.answer(DlgButton::Yes);
-    frame->DeleteKostenItem();
+    frame->CostsPage()->DeleteKostenItem();
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 1);
 }
@@ -446,7 +450,7 @@ TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.newRow)
-            frame->NewKostenItem();
+            frame->CostsPage()->NewKostenItem();
         grid->SetSelectedIndex(c.column);
         if (c.typed) {
             QTest::keyClick(grid, Qt::Key_F2);
@@ -479,7 +483,7 @@ TEST_F(ContractEditorTest, DatesTypedIntoTheCostGridAreStoredAsTyped)
     QApplication::setActiveWindow(&host->area);
     auto* grid = frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
     ASSERT_NE(grid, nullptr);
-    frame->NewKostenItem();
+    frame->CostsPage()->NewKostenItem();
     Dataset& kosten = frame->ClientDataSet_Vertrag_Kosten();
     kosten.fieldByName(S("Kosten_Betrag")).setMoney(Money::fromEuros(20));
     kosten.fieldByName(S("Kosten_IntervallArt")).setValue(12);
@@ -533,13 +537,13 @@ TEST_F(ContractEditorTest, ServicesPageAssignsReplacesAndKeepsWeekDayBits)
     Dataset& katalog = frame->ADOQuery_Vertrag_Vertragstypleistungen();
     // Assigning an assigned service does nothing.
     ASSERT_TRUE(katalog.locate(S("Dienstleistung_ID"), services[0]));
-    EXPECT_TRUE(frame->AddLeistung(false));
+    EXPECT_TRUE(frame->ServicesPage()->AddLeistung(false));
     EXPECT_EQ(leistungen.recordCount(), 2);
     // Replacing the second keeps its Leistung_ID.
     ASSERT_TRUE(leistungen.locate(S("Leistung_ID"), 2));
     ASSERT_TRUE(katalog.locate(S("Dienstleistung_ID"), services[2]));
     dialogs.answer(DlgButton::Yes);
-    EXPECT_TRUE(frame->AddLeistung(true));
+    EXPECT_TRUE(frame->ServicesPage()->AddLeistung(true));
     // 255 minus Monday.
     set(leistungen, "Wochentage", 255);
     QCheckBox* mo = frame->findChild<QCheckBox*>(S("Mo"));
@@ -570,7 +574,7 @@ TEST_F(ContractEditorTest, VisitsNeedAServiceAndDeletingOneTakesItsSignature)
     ASSERT_TRUE(panel && tag && zeit);
     panel->SetExpanded(false);
     // A new visit opens the panel, at the server's now.
-    frame->NewBesuch();
+    frame->VisitsPage()->NewBesuch();
     EXPECT_TRUE(panel->Expanded());
     const QDateTime neu = besuch.fieldByName(S("Datum")).asDateTime();
     EXPECT_LE(std::abs(neu.secsTo(Session().serverNow())), 60);
@@ -599,7 +603,7 @@ TEST_F(ContractEditorTest, VisitsNeedAServiceAndDeletingOneTakesItsSignature)
     // Deleting the first visit takes its signature too.
     ASSERT_TRUE(frame->ClientDataSet_Vertrag_Besuchsverlauf_Show().locate(S("Verlauf_ID"), S("BV00099001")));
     dialogs.answer(DlgButton::Yes);
-    frame->DeleteBesuch();
+    frame->VisitsPage()->DeleteBesuch();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=?"), 1);
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID='BV00099001'")).toInt(), 0);
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
@@ -616,12 +620,12 @@ TEST_F(ContractEditorTest, DataPageEndsMandatesAndPrescriptionLinks)
     set(vertrag(), "Verordnung_ID", S("Auswahl"));
     EXPECT_EQ(vertrag().fieldByName(S("EndetMitVO")).asInteger(), 0);
     // The mandate starts with the contract.
-    frame->ToggleLastschrift();
+    frame->DataPage()->ToggleLastschrift();
     EXPECT_EQ(vertrag().fieldByName(S("LastschriftVon")).asDate(), D("2026-01-01"));
     // An end yesterday, confirmed, ends the contract today.
     dialogs.answer(DlgButton::Ok);
     set(vertrag(), "GueltigBis", D("2026-06-09"));
-    frame->CheckGueltigBis();
+    frame->DataPage()->CheckGueltigBis();
     EXPECT_EQ(vertrag().fieldByName(S("istFertig")).asInteger(), 1);
     EXPECT_EQ(vertrag().fieldByName(S("FertigDatum")).asDate(), D("2026-06-10"));
     ASSERT_TRUE(frame->SaveVertrag());

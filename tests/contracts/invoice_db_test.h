@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "contracts/invoices/invoice_run.h"
-#include "contracts/invoices/invoice_values.h"
 #include "contracts/record/invoice_record.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "support/rows.h"

@@ -4,7 +4,7 @@
 
 #include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_run.h"
-#include "contracts/invoices/invoice_values.h"
+#include "contracts/record/invoice_values.h"
 #include "data/dataset/dataset.h"
 #include "support/qstring_print.h"
 #include "support/text.h"

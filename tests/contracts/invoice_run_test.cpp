@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "contracts/invoices/invoice_run.h"
-#include "contracts/invoices/invoice_values.h"
 #include "contracts/record/contract_values.h"
 #include "contracts/record/invoice_record.h"
+#include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "invoice_db_test.h"

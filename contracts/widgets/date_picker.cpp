@@ -1,4 +1,4 @@
-#include "contracts/date_picker.h"
+#include "contracts/widgets/date_picker.h"
 
 #include <QDateEdit>
 

@@ -1,4 +1,4 @@
-#include "contracts/invoices/invoice_values.h"
+#include "contracts/record/invoice_values.h"
 
 QString StatusText(int status)
 {

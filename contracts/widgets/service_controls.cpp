@@ -1,4 +1,4 @@
-#include "contracts/service_controls.h"
+#include "contracts/widgets/service_controls.h"
 
 #include <QCheckBox>
 
