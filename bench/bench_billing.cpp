@@ -44,6 +44,7 @@ struct Office {
     std::unique_ptr<PresetDialogs> dialogs;
     std::unique_ptr<TAutoBereitstellungAR> frame;
     std::unique_ptr<TFRAME_Verordnungsabrechnungen_Liste> prepared;
+    QStringList addedFees; // the fee periods the set-up added to the shared provider
 };
 Office* g_office = nullptr;
 
@@ -74,12 +75,22 @@ std::unique_ptr<Office> setUp()
                        "WHERE Stufe='bereitTA'"));
     office->window->dm->connection().execute(
         QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf'"));
-    // The fee of the rehabilitation-sport position in two periods, for the details.
-    office->window->dm->connection().execute(
-        QStringLiteral("INSERT IGNORE INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
-                       "WertInCent) VALUES (1, '604503', '2020-01-01', 'Rehasport', 750), (1, '604503', %1 - "
-                       "INTERVAL 60 DAY, 'Rehasport', 790)")
-            .arg(QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate))));
+    // The fee of the rehabilitation-sport position in two periods, for the details: only the periods
+    // the shared provider lacks, which the end takes away again.
+    DbConnection& db = office->window->dm->connection();
+    for (const QDate& from : {QDate(2020, 1, 1), LargeProvider::Day().addDays(-60)}) {
+        const QString day = QStringLiteral("'%1'").arg(from.toString(Qt::ISODate));
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr=604503 "
+                                     "AND GueltigAb=%1")
+                          .arg(day))
+                .toInt() > 0)
+            continue;
+        db.execute(QStringLiteral("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
+                                  "WertInCent) VALUES (1, 604503, %1, 'Rehasport', %2)")
+                       .arg(day)
+                       .arg(from.year() == 2020 ? 750 : 790));
+        office->addedFees << day;
+    }
     office->prepared = std::make_unique<TFRAME_Verordnungsabrechnungen_Liste>(nullptr);
     office->prepared->resize(1300, 800);
     office->prepared->AfterConstruction();
@@ -396,8 +407,11 @@ int main(int argc, char** argv)
                 office->prepared.reset();
                 office->window->dm->connection().execute(
                     QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=1 WHERE Stufe='bereitTA'"));
-                office->window->dm->connection().execute(
-                    QStringLiteral("DELETE FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr='604503'"));
+                if (!office->addedFees.isEmpty())
+                    office->window->dm->connection().execute(
+                        QStringLiteral("DELETE FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr=604503 AND "
+                                       "GueltigAb IN(%1)")
+                            .arg(office->addedFees.join(u',')));
             }
             SetMainWindow(nullptr);
             office.reset();
