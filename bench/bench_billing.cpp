@@ -272,9 +272,10 @@ public:
 };
 
 // One XML run over the cases, inside a transaction rolled back behind it, so each iteration
-// finds the cases provided again. The window's longest gap is measured by a 10 ms timer.
-void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::pair<QString, int>>& cases,
-                   const std::function<void(DbConnection&)>& prepare)
+// finds the cases provided again. The window's longest gap is measured by a 10 ms timer. Gives the
+// fastest iteration's time in milliseconds.
+double RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::pair<QString, int>>& cases,
+                     const std::function<void(DbConnection&)>& prepare)
 {
     DbConnection& db = g_office->window->dm->connection();
     QTemporaryDir folder;
@@ -284,6 +285,7 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
     if (ownQr)
         InstallConfirmationQr(&standIn);
     double longestGapMs = 0;
+    double fastestMs = 0;
     int files = 0;
     qint64 statements = 0;
     for (auto _ : state) {
@@ -313,7 +315,11 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
             gap.start();
             tick.start();
             const qint64 before = DbConnection::statementCount();
+            QElapsedTimer took;
+            took.start();
             ExportXmlChannel(run, channel);
+            const double ms = static_cast<double>(took.nsecsElapsed()) / 1e6;
+            fastestMs = fastestMs > 0 ? std::min(fastestMs, ms) : ms;
             statements = DbConnection::statementCount() - before;
             tick.stop();
             state.PauseTiming();
@@ -334,6 +340,7 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
     state.counters["files"] = files;
     state.counters["longest_gap_ms"] = longestGapMs;
     state.counters["statements_per_case"] = cases.empty() ? 0.0 : double(statements) / double(cases.size());
+    return fastestMs;
 }
 
 // An AZH run of 5,000 provided cases without signed visits: the XML file only.
@@ -346,7 +353,7 @@ void BM_AzhRunOf5000Cases(benchmark::State& state)
                        "a.Rezept_ID LIMIT 5000"));
     for (const QVariantList& row : rows.rows)
         cases.emplace_back(row.value(0).toString(), row.value(1).toInt());
-    RunXmlChannel(state, kEdlAzh, cases, [](DbConnection&) {});
+    (void)RunXmlChannel(state, kEdlAzh, cases, [](DbConnection&) {});
 }
 BENCHMARK(BM_AzhRunOf5000Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -365,7 +372,7 @@ void BM_AdhRunOf200Cases(benchmark::State& state)
         ids << QLatin1Char('\'') + c.first + QLatin1Char('\'');
     const QString signature = PadSignature();
     int signedVisits = 0;
-    RunXmlChannel(state, kEdlAdh, cases, [&](DbConnection& db) {
+    const double fastestMs = RunXmlChannel(state, kEdlAdh, cases, [&](DbConnection& db) {
         // Every visit of these cases signed on the pad.
         db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID,Standort_ID,DS) SELECT "
                                   "Verlauf_ID,StandortID,? FROM tab_besuchsverlauf WHERE RKV_ID IN(%1) ON DUPLICATE "
@@ -385,6 +392,9 @@ void BM_AdhRunOf200Cases(benchmark::State& state)
                            .toInt();
     });
     state.counters["signed_visits_per_case"] = cases.empty() ? 0.0 : double(signedVisits) / double(cases.size());
+    // The fastest run's time a confirmation beside the goal, as the machine's load moves the mean.
+    state.counters["fastest_ms_per_confirmation"] = cases.empty() ? 0.0 : fastestMs / double(cases.size());
+    state.counters["goal_ms_per_confirmation"] = 150;
 }
 BENCHMARK(BM_AdhRunOf200Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
 
