@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "billing/check/prebilling_check.h"
@@ -358,8 +359,10 @@ void BM_AzhRunOf5000Cases(benchmark::State& state)
 BENCHMARK(BM_AzhRunOf5000Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // An ADH run of 200 cases whose visits carry signatures (and the course leader's and provider's):
-// a two-page confirmation with its pictures and QR code each.
-void BM_AdhRunOf200Cases(benchmark::State& state)
+// a two-page confirmation with its pictures each. Every visit signed (`signedPerCase` 0), 20 a case,
+// is more than one QR code holds, so these confirmations go without one; with 15 signed visits a
+// case each carries its code.
+void RunAdh(benchmark::State& state, int signedPerCase)
 {
     std::vector<std::pair<QString, int>> cases;
     const SqlRows rows = g_office->window->dm->connection().select(
@@ -373,11 +376,20 @@ void BM_AdhRunOf200Cases(benchmark::State& state)
     const QString signature = PadSignature();
     int signedVisits = 0;
     const double fastestMs = RunXmlChannel(state, kEdlAdh, cases, [&](DbConnection& db) {
-        // Every visit of these cases signed on the pad.
+        // The first `signedPerCase` visits of these cases (or all) signed on the pad, the others not.
+        const int upTo = signedPerCase > 0 ? signedPerCase : std::numeric_limits<int>::max();
+        const QString numbered = QStringLiteral("(SELECT Verlauf_ID,StandortID,ROW_NUMBER() OVER (PARTITION BY "
+                                                "RKV_ID,StandortID ORDER BY Datum,Verlauf_ID) n FROM "
+                                                "tab_besuchsverlauf WHERE RKV_ID IN(%1)) x")
+                                     .arg(ids.join(u','));
+        db.execute(QStringLiteral("DELETE d FROM tab_besuchsverlauf_dsig d JOIN %1 ON x.Verlauf_ID=d.Verlauf_ID AND "
+                                  "x.StandortID=d.Standort_ID WHERE x.n>%2")
+                       .arg(numbered)
+                       .arg(upTo));
         db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID,Standort_ID,DS) SELECT "
-                                  "Verlauf_ID,StandortID,? FROM tab_besuchsverlauf WHERE RKV_ID IN(%1) ON DUPLICATE "
-                                  "KEY UPDATE DS=VALUES(DS)")
-                       .arg(ids.join(u',')),
+                                  "Verlauf_ID,StandortID,? FROM %1 WHERE x.n<=%2 ON DUPLICATE KEY UPDATE DS=VALUES(DS)")
+                       .arg(numbered)
+                       .arg(upTo),
                    {signature});
         db.execute(QStringLiteral("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID,DS) VALUES ('SU00999998',?),"
                                   "('SL00999998',?)"),
@@ -396,7 +408,19 @@ void BM_AdhRunOf200Cases(benchmark::State& state)
     state.counters["fastest_ms_per_confirmation"] = cases.empty() ? 0.0 : fastestMs / double(cases.size());
     state.counters["goal_ms_per_confirmation"] = 150;
 }
+
+void BM_AdhRunOf200Cases(benchmark::State& state)
+{
+    RunAdh(state, 0);
+}
 BENCHMARK(BM_AdhRunOf200Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same with 15 signed visits a case: each confirmation carries its QR code.
+void BM_AdhRunOf200CasesWithCodes(benchmark::State& state)
+{
+    RunAdh(state, 15);
+}
+BENCHMARK(BM_AdhRunOf200CasesWithCodes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
