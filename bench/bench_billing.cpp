@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "billing/check/prebilling_check.h"
@@ -44,6 +45,7 @@ struct Office {
     std::unique_ptr<PresetDialogs> dialogs;
     std::unique_ptr<TAutoBereitstellungAR> frame;
     std::unique_ptr<TFRAME_Verordnungsabrechnungen_Liste> prepared;
+    QStringList addedFees; // the fee periods the set-up added to the shared provider
 };
 Office* g_office = nullptr;
 
@@ -74,12 +76,22 @@ std::unique_ptr<Office> setUp()
                        "WHERE Stufe='bereitTA'"));
     office->window->dm->connection().execute(
         QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf'"));
-    // The fee of the rehabilitation-sport position in two periods, for the details.
-    office->window->dm->connection().execute(
-        QStringLiteral("INSERT IGNORE INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
-                       "WertInCent) VALUES (1, '604503', '2020-01-01', 'Rehasport', 750), (1, '604503', %1 - "
-                       "INTERVAL 60 DAY, 'Rehasport', 790)")
-            .arg(QStringLiteral("'%1'").arg(LargeProvider::Day().toString(Qt::ISODate))));
+    // The fee of the rehabilitation-sport position in two periods, for the details: only the periods
+    // the shared provider lacks, which the end takes away again.
+    DbConnection& db = office->window->dm->connection();
+    for (const QDate& from : {QDate(2020, 1, 1), LargeProvider::Day().addDays(-60)}) {
+        const QString day = QStringLiteral("'%1'").arg(from.toString(Qt::ISODate));
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr=604503 "
+                                     "AND GueltigAb=%1")
+                          .arg(day))
+                .toInt() > 0)
+            continue;
+        db.execute(QStringLiteral("INSERT INTO tab_hmk_rehakatalog (RehaKatNr, RehaPosNr, GueltigAb, Bezeichnung, "
+                                  "WertInCent) VALUES (1, 604503, %1, 'Rehasport', %2)")
+                       .arg(day)
+                       .arg(from.year() == 2020 ? 750 : 790));
+        office->addedFees << day;
+    }
     office->prepared = std::make_unique<TFRAME_Verordnungsabrechnungen_Liste>(nullptr);
     office->prepared->resize(1300, 800);
     office->prepared->AfterConstruction();
@@ -261,9 +273,10 @@ public:
 };
 
 // One XML run over the cases, inside a transaction rolled back behind it, so each iteration
-// finds the cases provided again. The window's longest gap is measured by a 10 ms timer.
-void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::pair<QString, int>>& cases,
-                   const std::function<void(DbConnection&)>& prepare)
+// finds the cases provided again. The window's longest gap is measured by a 10 ms timer. Gives the
+// fastest iteration's time in milliseconds.
+double RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::pair<QString, int>>& cases,
+                     const std::function<void(DbConnection&)>& prepare)
 {
     DbConnection& db = g_office->window->dm->connection();
     QTemporaryDir folder;
@@ -273,6 +286,7 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
     if (ownQr)
         InstallConfirmationQr(&standIn);
     double longestGapMs = 0;
+    double fastestMs = 0;
     int files = 0;
     qint64 statements = 0;
     for (auto _ : state) {
@@ -302,7 +316,11 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
             gap.start();
             tick.start();
             const qint64 before = DbConnection::statementCount();
+            QElapsedTimer took;
+            took.start();
             ExportXmlChannel(run, channel);
+            const double ms = static_cast<double>(took.nsecsElapsed()) / 1e6;
+            fastestMs = fastestMs > 0 ? std::min(fastestMs, ms) : ms;
             statements = DbConnection::statementCount() - before;
             tick.stop();
             state.PauseTiming();
@@ -323,6 +341,7 @@ void RunXmlChannel(benchmark::State& state, int channel, const std::vector<std::
     state.counters["files"] = files;
     state.counters["longest_gap_ms"] = longestGapMs;
     state.counters["statements_per_case"] = cases.empty() ? 0.0 : double(statements) / double(cases.size());
+    return fastestMs;
 }
 
 // An AZH run of 5,000 provided cases without signed visits: the XML file only.
@@ -335,13 +354,15 @@ void BM_AzhRunOf5000Cases(benchmark::State& state)
                        "a.Rezept_ID LIMIT 5000"));
     for (const QVariantList& row : rows.rows)
         cases.emplace_back(row.value(0).toString(), row.value(1).toInt());
-    RunXmlChannel(state, kEdlAzh, cases, [](DbConnection&) {});
+    (void)RunXmlChannel(state, kEdlAzh, cases, [](DbConnection&) {});
 }
 BENCHMARK(BM_AzhRunOf5000Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // An ADH run of 200 cases whose visits carry signatures (and the course leader's and provider's):
-// a two-page confirmation with its pictures and QR code each.
-void BM_AdhRunOf200Cases(benchmark::State& state)
+// a two-page confirmation with its pictures each. Every visit signed (`signedPerCase` 0), 20 a case,
+// is more than one QR code holds, so these confirmations go without one; with 15 signed visits a
+// case each carries its code.
+void RunAdh(benchmark::State& state, int signedPerCase)
 {
     std::vector<std::pair<QString, int>> cases;
     const SqlRows rows = g_office->window->dm->connection().select(
@@ -354,12 +375,21 @@ void BM_AdhRunOf200Cases(benchmark::State& state)
         ids << QLatin1Char('\'') + c.first + QLatin1Char('\'');
     const QString signature = PadSignature();
     int signedVisits = 0;
-    RunXmlChannel(state, kEdlAdh, cases, [&](DbConnection& db) {
-        // Every visit of these cases signed on the pad.
+    const double fastestMs = RunXmlChannel(state, kEdlAdh, cases, [&](DbConnection& db) {
+        // The first `signedPerCase` visits of these cases (or all) signed on the pad, the others not.
+        const int upTo = signedPerCase > 0 ? signedPerCase : std::numeric_limits<int>::max();
+        const QString numbered = QStringLiteral("(SELECT Verlauf_ID,StandortID,ROW_NUMBER() OVER (PARTITION BY "
+                                                "RKV_ID,StandortID ORDER BY Datum,Verlauf_ID) n FROM "
+                                                "tab_besuchsverlauf WHERE RKV_ID IN(%1)) x")
+                                     .arg(ids.join(u','));
+        db.execute(QStringLiteral("DELETE d FROM tab_besuchsverlauf_dsig d JOIN %1 ON x.Verlauf_ID=d.Verlauf_ID AND "
+                                  "x.StandortID=d.Standort_ID WHERE x.n>%2")
+                       .arg(numbered)
+                       .arg(upTo));
         db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Verlauf_ID,Standort_ID,DS) SELECT "
-                                  "Verlauf_ID,StandortID,? FROM tab_besuchsverlauf WHERE RKV_ID IN(%1) ON DUPLICATE "
-                                  "KEY UPDATE DS=VALUES(DS)")
-                       .arg(ids.join(u',')),
+                                  "Verlauf_ID,StandortID,? FROM %1 WHERE x.n<=%2 ON DUPLICATE KEY UPDATE DS=VALUES(DS)")
+                       .arg(numbered)
+                       .arg(upTo),
                    {signature});
         db.execute(QStringLiteral("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID,DS) VALUES ('SU00999998',?),"
                                   "('SL00999998',?)"),
@@ -374,8 +404,23 @@ void BM_AdhRunOf200Cases(benchmark::State& state)
                            .toInt();
     });
     state.counters["signed_visits_per_case"] = cases.empty() ? 0.0 : double(signedVisits) / double(cases.size());
+    // The fastest run's time a confirmation beside the goal, as the machine's load moves the mean.
+    state.counters["fastest_ms_per_confirmation"] = cases.empty() ? 0.0 : fastestMs / double(cases.size());
+    state.counters["goal_ms_per_confirmation"] = 150;
+}
+
+void BM_AdhRunOf200Cases(benchmark::State& state)
+{
+    RunAdh(state, 0);
 }
 BENCHMARK(BM_AdhRunOf200Cases)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same with 15 signed visits a case: each confirmation carries its QR code.
+void BM_AdhRunOf200CasesWithCodes(benchmark::State& state)
+{
+    RunAdh(state, 15);
+}
+BENCHMARK(BM_AdhRunOf200CasesWithCodes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
@@ -396,8 +441,11 @@ int main(int argc, char** argv)
                 office->prepared.reset();
                 office->window->dm->connection().execute(
                     QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=1 WHERE Stufe='bereitTA'"));
-                office->window->dm->connection().execute(
-                    QStringLiteral("DELETE FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr='604503'"));
+                if (!office->addedFees.isEmpty())
+                    office->window->dm->connection().execute(
+                        QStringLiteral("DELETE FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr=604503 AND "
+                                       "GueltigAb IN(%1)")
+                            .arg(office->addedFees.join(u',')));
             }
             SetMainWindow(nullptr);
             office.reset();

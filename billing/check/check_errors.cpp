@@ -9,8 +9,8 @@ struct ErrorDefinition {
     const char* text;
 };
 
-// By code 0..32.
-constexpr std::array<ErrorDefinition, 33> kErrorDefinitions = {{
+// By code 0..33.
+constexpr std::array<ErrorDefinition, 34> kErrorDefinitions = {{
     {0, "<none>"},
     {3, "Keine aktiven Versichertendaten hinterlegt"},
     {3, "Der Patientenname enthält Zeichen, die die DMRZ-Datei (Windows-1252) nicht aufnehmen kann: %s"},
@@ -44,6 +44,8 @@ constexpr std::array<ErrorDefinition, 33> kErrorDefinitions = {{
     {3, "Keine Heilmittelposition ausgewählt"},
     {2, "Anzahl Übungseinheiten fehlt in Kostenübernahme"},
     {2, "Angabe zu genehmigten Monaten fehlt in Kostenübernahme"},
+    {3, "Ein Feld enthält Zeichen, die die Abrechnungsdateien (DMRZ: Windows-1252, eDl: XML) nicht aufnehmen "
+        "können: %s"},
 }};
 
 } // namespace

@@ -65,18 +65,33 @@ bool HasValidNameCharacters(const QString& name)
     return false;
 }
 
-QString CharactersOutsideWindows1252(const QString& text)
+QString CharactersBillingFilesCannotHold(const QString& text)
 {
     QString foreign;
-    QString rest = text;
-    qsizetype bad = 0;
-    while (!EncodeWindows1252Strict(rest, &bad)) {
-        const QString character = rest.mid(bad, rest.at(bad).isHighSurrogate() ? 2 : 1);
-        if (!foreign.contains(character))
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1);
+        i += character.size();
+        if (!foreign.contains(character) &&
+            (FirstCharacterOutsideXml(character) >= 0 || !EncodeWindows1252Strict(character)))
             foreign += character;
-        rest = rest.mid(bad + character.size());
     }
     return foreign;
+}
+
+qsizetype FirstCharacterOutsideXml(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            return i;
+    }
+    return -1;
 }
 
 bool IsValidInsuranceNumber(const QString& number)

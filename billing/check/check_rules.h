@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The value rules of the pre-billing check, without the database.
 
@@ -13,8 +14,12 @@ bool IsNDigitNumber(const QString& text, int n);
 // Upper-cased, only blank, "-", digits, A-Z and the accented capitals of German names; a name
 // with "DIPL.", "DR." or "MED." passes as it is.
 bool HasValidNameCharacters(const QString& name);
-// Each character of the text that Windows-1252 cannot hold, once, in the order met; empty: none.
-QString CharactersOutsideWindows1252(const QString& text);
+// Each character of the text that a billing file cannot hold, once, in the order met: one outside
+// Windows-1252 (the DMRZ file) or one XML 1.0 forbids (the eDl file); empty: none.
+QString CharactersBillingFilesCannotHold(const QString& text);
+// The index of the first character XML 1.0 cannot hold (a control character other than tab, line
+// feed and carriage return, a lone surrogate, U+FFFE, U+FFFF); -1: none.
+qsizetype FirstCharacterOutsideXml(QStringView text);
 // A whole number, or a letter followed by one (the number of the health card); empty fails.
 bool IsValidInsuranceNumber(const QString& number);
 // The insurer's billing number: 7 or 9 characters, a whole number from 1 to 999999999.

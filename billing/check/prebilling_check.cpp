@@ -25,6 +25,22 @@ QDate BirthDate(const QVariant& text)
     }
 }
 
+// Characters as the list shows them: a control character or a lone surrogate by its number.
+QString ShownCharacters(const QString& characters)
+{
+    QString shown;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const QChar c = characters.at(i);
+        if (c.isHighSurrogate() && i + 1 < characters.size() && characters.at(i + 1).isLowSurrogate())
+            shown += characters.mid(i++, 2);
+        else if (c.isPrint())
+            shown += c;
+        else
+            shown += QStringLiteral("U+") + QString::number(uint(c.unicode()), 16).toUpper().rightJustified(4, u'0');
+    }
+    return shown;
+}
+
 bool InYearFrom(const QDate& date, int year)
 {
     return date.isValid() && date.year() >= year;
@@ -56,6 +72,7 @@ bool TPreBillingCheck::OpenCheckData(TCheckAr& checker)
     auto date = [&rows](const char* column) { return rows.value(0, QLatin1String(column)).toDate(); };
     m_data.cKV = number("cKV");
     m_data.KKNR = text("KKNR");
+    m_data.KassenNrKarte = text("KassenNrKarte");
     m_data.GebuDate = BirthDate(rows.value(0, QStringLiteral("GebuDate")));
     m_data.Strasse = text("Strasse");
     m_data.Ortsname = text("Ortsname");
@@ -70,6 +87,8 @@ bool TPreBillingCheck::OpenCheckData(TCheckAr& checker)
     m_data.VertragsarztNr = text("VertragsarztNr");
     m_data.IK = text("IK");
     m_data.RehaPosNr = text("RehaPosNr");
+    m_data.GKZ = text("GKZ");
+    m_data.Leistungstexte = text("Leistungstexte");
     m_data.RehaKatNr = number("RehaKatNr");
     m_data.EinheitenUndLaufzeit = number("EinheitenUndLaufzeit");
     m_data.Anzahl = number("Anzahl");
@@ -161,6 +180,7 @@ bool TPreBillingCheck::CheckPrescription(TCheckAr& checker)
         CheckWeeks(checker);
     if (!HasError(25))
         CheckDateOrder(insured);
+    CheckFileTexts();
     return m_added == added;
 }
 
@@ -175,8 +195,9 @@ void TPreBillingCheck::CheckInsured(const QDate& today, const QDateTime& now)
         AddError(ccInsured, 8);
     if (!HasValidNameCharacters(m_data.Vorname) || !HasValidNameCharacters(m_data.Familienname))
         AddError(ccInsured, 9);
-    // The DMRZ file would stop at such a name only during the run.
-    if (const QString foreign = CharactersOutsideWindows1252(m_data.Vorname + m_data.Familienname); !foreign.isEmpty())
+    // The billing files would stop at such a name only during the run.
+    if (const QString foreign = CharactersBillingFilesCannotHold(m_data.Vorname + m_data.Familienname);
+        !foreign.isEmpty())
         AddError(ccInsured, 2, foreign);
     if (!IsValidInsuranceNumber(m_data.VersichertenNr))
         AddError(ccInsured, 7);
@@ -255,6 +276,42 @@ void TPreBillingCheck::CheckDateOrder(bool insured)
         AddError(ccVisits, 19);
     if (!HasError(10) && !DateNotAfter(m_data.GebuDate, m_data.Ausstellungsdatum))
         AddError(ccPrescription, 24);
+}
+
+// Every other text the DMRZ and eDl files carry of the case, each field named with the case: the
+// run would stop at it.
+void TPreBillingCheck::CheckFileTexts()
+{
+    const struct {
+        int category;
+        const char* field;
+        const QString& value;
+    } texts[] = {
+        {ccInsured, "Straße", m_data.Strasse},
+        {ccInsured, "PLZ", m_data.PLZ},
+        {ccInsured, "Ort", m_data.Ortsname},
+        {ccInsured, "Versichertennummer", m_data.VersichertenNr},
+        {ccInsured, "Versichertenstatus", m_data.Versichertenstatus},
+        {ccInsured, "Statusergänzung", m_data.Statusergaenzung},
+        {ccInsured, "Kassennummer der Karte", m_data.KassenNrKarte},
+        {ccInsured, "Abrechnungsnummer der Kasse", m_data.KKNR},
+        {ccDoctor, "Vertragsarztnummer", m_data.VertragsarztNr},
+        {ccDoctor, "Betriebsstättennummer", m_data.BSNR},
+        {ccPrescription, "GKZ", m_data.GKZ},
+        {ccPrescription, "Positionsnummer", m_data.RehaPosNr},
+        {ccPrescription, "IK-Nummer", m_data.IK},
+        {ccPrescription, "Leistungsbezeichnung", m_data.Leistungstexte},
+    };
+    const QString theCase =
+        QStringLiteral(" im Fall %1, %2 (Verordnung vom %3): ")
+            .arg(m_data.Familienname, m_data.Vorname, m_data.Ausstellungsdatum.toString(QStringLiteral("dd.MM.yyyy")));
+    for (const auto& text : texts) {
+        const QString foreign = CharactersBillingFilesCannotHold(text.value);
+        if (!foreign.isEmpty())
+            AddError(text.category, 33,
+                     QStringLiteral("„") + QString::fromUtf8(text.field) + QStringLiteral("“") + theCase +
+                         ShownCharacters(foreign));
+    }
 }
 
 TPreBillingCheck& PreBillingCheck()

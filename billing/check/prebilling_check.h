@@ -14,10 +14,12 @@ class TForm_Errors;
 struct PreBillingCheckData {
     int cKV = 0;
     QString KKNR;
+    QString KassenNrKarte; // the card's insurer number (the eDl file's "KVK-IK")
     QDate GebuDate;
     QString Strasse, Ortsname, PLZ, Vorname, Familienname;
     QString VersichertenNr, Versichertenstatus, Statusergaenzung, Gueltigkeit;
-    QString BSNR, VertragsarztNr, IK, RehaPosNr;
+    QString BSNR, VertragsarztNr, IK, RehaPosNr, GKZ;
+    QString Leistungstexte; // the descriptions of the fees valid on the visits' days
     int RehaKatNr = 0;
     int EinheitenUndLaufzeit = 0;
     int Anzahl = 0;
@@ -59,6 +61,7 @@ private:
     void CheckDoubledDays(TCheckAr& checker);
     void CheckWeeks(TCheckAr& checker);
     void CheckDateOrder(bool insured);
+    void CheckFileTexts();
 
     PreBillingCheckData m_data;
     std::unique_ptr<TForm_Errors> m_errors;

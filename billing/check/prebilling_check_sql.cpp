@@ -4,6 +4,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_week.h"
 
@@ -17,6 +18,16 @@ QString UsedVisitsOf(const TCheckAr& checker)
            SqlUsedUnit(QStringLiteral("v"));
 }
 
+// The descriptions of the fees valid on the days of the prescription's visits, which the DMRZ
+// file names per visit.
+QString FeeTextsOfVisits()
+{
+    return QStringLiteral(",(SELECT GROUP_CONCAT(DISTINCT h.Bezeichnung SEPARATOR ' ') FROM tab_besuchsverlauf w JOIN "
+                          "tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND h.RehaPosNr=r.RehaPosNr AND ") +
+           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(w.Datum)")) +
+           QStringLiteral(" WHERE w.RKV_ID=r.Rezept_ID AND w.StandortID=r.StandortID) Leistungstexte");
+}
+
 } // namespace
 
 QString CheckDataSql(const TCheckAr& checker, int kind)
@@ -27,12 +38,15 @@ QString CheckDataSql(const TCheckAr& checker, int kind)
     return JoinSqlLines({
         QStringLiteral("SELECT (SELECT COUNT(*) FROM tab_kundendaten_kvk c WHERE c.KVK_ID=r.KVK_ID AND "
                        "c.StandortID=r.StandortID) cKV"),
-        QStringLiteral(",kk.KassenNrAR KKNR, IF(r.KVK_ID IS NULL,NULL,kv.Geburtsdatum) GebuDate"),
+        QStringLiteral(",kk.KassenNrAR KKNR, kv.KK_Nummer KassenNrKarte, IF(r.KVK_ID IS NULL,NULL,kv.Geburtsdatum) "
+                       "GebuDate"),
         QStringLiteral(",kv.Strasse, kv.Ortsname, kv.PLZ, kv.Vorname, kv.Familienname, TRIM(kv.VersichertenNr) "
                        "VersichertenNr"),
         QStringLiteral(",kv.Versichertenstatus, kv.Statusergaenzung, kv.Gueltigkeit, r.BSNR, md.VertragsArztNr "
                        "VertragsarztNr, i.IK_Nummer IK"),
-        QStringLiteral(",r.RehaPosNr, r.RehaKatNr, r.EinheitenUndLaufzeit, r.Anzahl, r.Ausstellungsdatum, r.GueltigAb"),
+        QStringLiteral(",r.RehaPosNr, r.RehaKatNr, r.EinheitenUndLaufzeit, r.Anzahl, r.Ausstellungsdatum, r.GueltigAb, "
+                       "r.GKZ"),
+        FeeTextsOfVisits(),
         QStringLiteral(",") + perWeek + QStringLiteral(" DPW"),
         QStringLiteral(",IF(r.GueltigBis IS NULL,0,COUNT(IF(v.Datum>=r.GueltigBis+INTERVAL 1 DAY,1,NULL))) TNNG"),
         QStringLiteral(",COUNT(v.RKV_ID) TNall, DATE(MIN(v.Datum)) ts1TN, NOW() ServerNow"),

@@ -1,8 +1,8 @@
 #include "billing/confirmation/attendance_confirmation.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <algorithm>
 
@@ -43,35 +43,31 @@ QString GermanDate(const QVariant& value)
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-// A stored signature as a PNG (400 x 100 unless told) in black on white; empty when there is none
-// or it cannot be rendered, which `unreadable` tells apart.
-QByteArray SignaturePicture(const QString& stored, QDateTime* signedAt = nullptr, QSize size = {400, 100},
-                            bool* unreadable = nullptr)
+// A stored signature as a picture (400 x 100 unless told) in black on white; null when there is
+// none or it cannot be rendered, which `unreadable` tells apart. The report takes the picture as it
+// is: no PNG to write and read again for each visit.
+QImage SignaturePicture(const QString& stored, QDateTime* signedAt = nullptr, QSize size = {400, 100},
+                        bool* unreadable = nullptr)
 {
     const std::optional<SignatureData> signature = SignatureData::fromText(stored);
-    QByteArray png;
+    QImage picture;
     if (signature && signature->hasInk()) {
         if (signedAt)
             *signedAt = signature->when();
         SignatureRenderOptions options;
         options.width = size.width();
         options.height = size.height();
-        png = SignaturePng(*signature, options);
+        picture = RenderSignature(*signature, options);
     }
     if (unreadable)
-        *unreadable = png.isEmpty() && !stored.isEmpty() && (!signature || signature->hasInk());
-    return png;
+        *unreadable = picture.isNull() && !stored.isEmpty() && (!signature || signature->hasInk());
+    return picture;
 }
 
-QByteArray PngBytes(const QImage& image)
+// A picture for the report's data: null stays empty, so that no picture is drawn.
+QVariant ReportPicture(const QImage& picture)
 {
-    if (image.isNull())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return picture.isNull() ? QVariant() : QVariant(picture);
 }
 
 void HideObject(ReportDefinition& definition, const QString& name)
@@ -184,7 +180,7 @@ SignedVisits SignedVisitRows(const ConfirmationCase& c, int signedColumn)
         const QString dayText = day.toString(QStringLiteral("dd.MM.yyyy")) +
                                 (row.value(teleColumn).toInt() == 1 ? QStringLiteral(" T") : QString());
         bool unreadable = false;
-        QByteArray picture = SignaturePicture(row.value(dsColumn).toString(), nullptr, c.visitPicture, &unreadable);
+        const QImage picture = SignaturePicture(row.value(dsColumn).toString(), nullptr, c.visitPicture, &unreadable);
         if (unreadable && c.refuseUnreadableSignatures)
             throw UnreadableSignature(QStringLiteral("Fehler bei der Verarbeitung der digitalen Unterschrift:\nvon ") +
                                       InsuredValue(*c.insured, "Vorname").toString() + QLatin1Char(' ') +
@@ -192,7 +188,7 @@ SignedVisits SignedVisitRows(const ConfirmationCase& c, int signedColumn)
                                       day.toString(QStringLiteral("dd.MM.yyyy")) +
                                       QStringLiteral("\nNehmen sie die Bereitstellung für diesen Abrechnungsfall "
                                                      "zurück."));
-        result.rows->addRow({c.rezeptId, dayText, picture});
+        result.rows->addRow({c.rezeptId, dayText, ReportPicture(picture)});
     }
     return result;
 }
@@ -260,13 +256,14 @@ std::unique_ptr<ZorvDevReport> AttendanceConfirmation::Fill(const ConfirmationCa
     SignedVisits signedVisits = SignedVisitRows(c, signedColumn);
     SignaturePictures stagePictures;
     FillStageSignatures(*report, visits, *signedVisits.lastSigned, stagePictures);
-    const QByteArray qrPicture = QrPicture(c, signedVisits.therapyDates, receiptNumber, qrFailure);
+    const QImage qrPicture = QrPicture(c, signedVisits.therapyDates, receiptNumber, qrFailure);
     FillOffersAndAdditionalInfo(*report, c);
 
     auto basic = std::make_unique<TableReportSource>(
         kBasicData, QStringList{QStringLiteral("Rezept_ID"), QStringLiteral("DSImageUEL"), QStringLiteral("DSImageLEB"),
                                 QStringLiteral("QRCode")});
-    basic->addRow({c.rezeptId, stagePictures.courseLeader, stagePictures.provider, qrPicture});
+    basic->addRow({c.rezeptId, ReportPicture(stagePictures.courseLeader), ReportPicture(stagePictures.provider),
+                   ReportPicture(qrPicture)});
     report->AddDataSource(std::move(basic));
     report->AddDataSource(std::move(signedVisits.rows));
     DeleteSignaturePictures(stagePictures);
@@ -336,8 +333,8 @@ void AttendanceConfirmation::FillStageSignatures(ZorvDevReport& report, const Ca
     SetReportMemoText(report, QStringLiteral("Datum_DS_LEB"), GermanDate(providerSigned.date()));
 }
 
-QByteArray AttendanceConfirmation::QrPicture(const ConfirmationCase& c, const std::vector<QDate>& therapyDates,
-                                             const QString& receiptNumber, QString* qrFailure) const
+QImage AttendanceConfirmation::QrPicture(const ConfirmationCase& c, const std::vector<QDate>& therapyDates,
+                                         const QString& receiptNumber, QString* qrFailure) const
 {
     if (!m_qr)
         return {};
@@ -362,9 +359,9 @@ QByteArray AttendanceConfirmation::QrPicture(const ConfirmationCase& c, const st
     input.billingIk = c.billingIk;
     input.actId = c.rezeptId + c.runTime.toString(QStringLiteral("yyyyMMddHHmmss"));
     QString failure;
-    const QByteArray picture = PngBytes(m_qr->Make(input, failure));
+    const QImage picture = m_qr->Make(input, failure);
     // This confirmation then has no code at all, never the one of the case before.
-    if (picture.isEmpty() && qrFailure)
+    if (picture.isNull() && qrFailure)
         *qrFailure = kConfirmationQrFailedText + QStringLiteral(" (") + receiptNumber + QStringLiteral(", ") +
                      InsuredName(insured).toString() +
                      (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure) + QLatin1Char(')');

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -83,8 +83,8 @@ private:
                        const QString& receiptNumber) const;
     void FillStageSignatures(ZorvDevReport& report, const CaseVisits& visits, const QVariantList& lastSigned,
                              SignaturePictures& pictures) const;
-    QByteArray QrPicture(const ConfirmationCase& confirmationCase, const std::vector<QDate>& therapyDates,
-                         const QString& receiptNumber, QString* qrFailure) const;
+    QImage QrPicture(const ConfirmationCase& confirmationCase, const std::vector<QDate>& therapyDates,
+                     const QString& receiptNumber, QString* qrFailure) const;
     void FillOffersAndAdditionalInfo(ZorvDevReport& report, const ConfirmationCase& confirmationCase) const;
 
     DbConnection& m_db;
@@ -97,8 +97,8 @@ private:
 
 // The signature pictures of a case, held only while the case is worked on.
 struct SignaturePictures {
-    QByteArray courseLeader;
-    QByteArray provider;
+    QImage courseLeader;
+    QImage provider;
 };
 // Forgets the pictures once the PDF is written.
 void DeleteSignaturePictures(SignaturePictures& pictures);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "billing/check/check_errors.h"
+#include "billing/check/errors_dialog.h"
+#include "billing/check/prebilling_check.h"
 #include "billing/run/billing_run.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/dmrz/dmrz_lines.h"
@@ -376,6 +379,50 @@ TEST_F(DmrzFile, AFailingCaseLeavesNoFileAndClosesNothing)
         EXPECT_EQ(folderFiles(), QStringList());
         EXPECT_EQ(stageRows(), stages);
     }
+}
+
+// A street and place the file cannot hold: the check before billing refuses that case, naming it
+// and the fields, so it is never provided, and the run of the others completes.
+TEST_F(DmrzFile, TheCheckRefusesACaseTheFileCannotHoldAndTheOthersAreBilled)
+{
+    db().execute(S("UPDATE tab_kundendaten_kvk SET Strasse='Łódźer Weg 3', Ortsname='Łódź' WHERE KVK_ID='KV00000002'"));
+    BillingRunData data = runData();
+    std::vector<BillingCase> provided;
+    QStringList blocking;
+    for (const BillingCase& c : data.cases) {
+        TCheckAr checker(c.standort, c.rezeptId, 3);
+        TCheckArState state;
+        ASSERT_TRUE(checker.GetBillingState(state));
+        TPreBillingCheck check;
+        ASSERT_TRUE(check.OpenCheckData(checker));
+        (void)check.CheckPrescription(checker);
+        bool blocked = false;
+        for (int i = 0; check.Form_Errors() && i < check.Form_Errors()->Errors().CategoryCount(); ++i) {
+            const TCheckArErrorCategory& category = check.Form_Errors()->Errors().Category(i);
+            for (int e = 0; e < category.ErrorCount(); ++e) {
+                if (category.Error(e).Severity() == 3) {
+                    blocked = true;
+                    blocking << category.Error(e).Text();
+                }
+            }
+        }
+        // A blocked case is never provided.
+        if (blocked)
+            ASSERT_TRUE(checker.DeleteProvision());
+        else
+            provided.push_back(c);
+    }
+    const QString text = S("Ein Feld enthält Zeichen, die die Abrechnungsdateien (DMRZ: Windows-1252, eDl: XML) nicht "
+                           "aufnehmen können: „%1“ im Fall Meier;Schulz, Jo \"Jo\" (Verordnung vom 10.01.2024): Łź");
+    EXPECT_EQ(blocking, (QStringList{text.arg(S("Straße")), text.arg(S("Ort"))}));
+
+    data.cases = provided;
+    BillingRun billingRun(db(), data);
+    RunChannel(billingRun, [](BillingRun& r) { ExportDmrzCsv(r); });
+    const QString file = DecodeWindows1252(ReadFile(filePath()));
+    EXPECT_TRUE(file.contains(S("\"Müller\"")) && file.contains(S("\"Özdemir\""))) << file.toStdString();
+    EXPECT_FALSE(file.contains(S("Schulz")));
+    EXPECT_EQ(billedCases(), 2);
 }
 
 TEST_F(DmrzFile, AnAbortAfterTheSecondCaseClosesNothing)

@@ -50,7 +50,8 @@ TEST(ErrorList, TextsSeveritiesAndTheOrderOfCategories)
     EXPECT_TRUE(errors.HasError(20));
     EXPECT_FALSE(errors.HasError(21));
     EXPECT_EQ(errors.CountOpenErrors(), 3) << "a notice is open until the list ticks it";
-    for (const auto& [code, severity] : {std::pair{0, 0}, {2, 3}, {4, 1}, {12, 1}, {14, 2}, {19, 3}, {32, 2}, {33, 0}})
+    for (const auto& [code, severity] :
+         {std::pair{0, 0}, {2, 3}, {4, 1}, {12, 1}, {14, 2}, {19, 3}, {32, 2}, {33, 3}, {34, 0}})
         EXPECT_EQ(CheckArErrorSeverity(code), severity) << code;
 }
 

@@ -1,3 +1,5 @@
+#include <QRegularExpression>
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ protected:
     void SetUp() override
     {
         truncate({S("tab_kunden"), S("tab_kundendaten_kvk"), S("tab_krankenkassen_daten"), S("tab_aerzte"),
-                  S("tab_iknummern"), S("tab_rezepte"), S("tab_besuchsverlauf")});
+                  S("tab_iknummern"), S("tab_rezepte"), S("tab_besuchsverlauf"), S("tab_hmk_rehakatalog")});
         SetServerClock(db(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
         const Rows rows(db());
         rows.customer("KN00000001", "Anna", "Müller-Lüdenscheidt").insert();
@@ -161,6 +163,52 @@ TEST_F(PreBillingCheckDb, EachRuleRaisesItsErrorAndSkipsWhatDependsOnIt)
         SetUp();
         c.change();
         EXPECT_EQ(check("RR00000001"), c.raised);
+    }
+}
+
+// Every other text the DMRZ file (Windows-1252) and the eDl file (XML) carry: each field the files
+// cannot hold is an error naming the case and the field.
+TEST_F(PreBillingCheckDb, EveryTextOfTheBillingFilesIsChecked)
+{
+    const QString theCase = S(" im Fall Müller-Lüdenscheidt, Anna (Verordnung vom 10.01.2024): ");
+    const auto error = [&theCase](const char* field, const char* characters) -> QString {
+        return S("33:„") + S(field) + S("“") + theCase + S(characters);
+    };
+    const struct {
+        const char* name;
+        const char* change;
+        QStringList raised;
+    } cases[] = {
+        {"what both files hold", "UPDATE tab_kundendaten_kvk SET Strasse='Rue de l’Église 3\tb', Ortsname='Köln'", {}},
+        {"street and place",
+         "UPDATE tab_kundendaten_kvk SET Strasse='Łódźer Weg 3', Ortsname='Łódź'",
+         {error("Straße", "Łź"), error("Ort", "Łź")}},
+        {"a control character XML forbids",
+         "UPDATE tab_kundendaten_kvk SET PLZ=CONCAT('506',CHAR(1),'67')",
+         {error("PLZ", "U+0001")}},
+        {"insurance number and status supplement",
+         "UPDATE tab_kundendaten_kvk SET VersichertenNr='A12345678Ł', Statusergaenzung='ő'",
+         {error("Versichertennummer", "Ł"), error("Statusergänzung", "ő")}},
+        {"the card's insurer number",
+         "UPDATE tab_kundendaten_kvk SET KK_Nummer='123456Ğ'",
+         {error("Kassennummer der Karte", "Ğ")}},
+        {"the insurer's billing number",
+         "UPDATE tab_krankenkassen_daten SET KassenNrAR='10951900Ş'",
+         {error("Abrechnungsnummer der Kasse", "Ş")}},
+        {"the doctor's number", "UPDATE tab_aerzte SET VertragsArztNr='12345670ı'", {error("Vertragsarztnummer", "ı")}},
+        {"practice site, GKZ and IK",
+         "UPDATE tab_rezepte r JOIN tab_iknummern i SET r.BSNR='01123450ő', r.GKZ='K✓', i.IK_Nummer='26000001ł'",
+         {error("Betriebsstättennummer", "ő"), error("GKZ", "✓"), error("IK-Nummer", "ł")}},
+        {"the fee of the visits' days",
+         "INSERT INTO tab_hmk_rehakatalog (RehaKatNr,RehaPosNr,GueltigAb,Bezeichnung,WertInCent) VALUES "
+         "(1,'56','2023-01-01','Rehasport 😀',850),(1,'56','2025-01-01','Rehasport Ł',850)",
+         {error("Leistungsbezeichnung", "😀")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        sql(S(c.change));
+        EXPECT_EQ(check("RR00000001").filter(QRegularExpression(S("^33:"))), c.raised);
     }
 }
 

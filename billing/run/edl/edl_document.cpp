@@ -2,29 +2,13 @@
 
 #include <utility>
 
+#include "billing/check/check_rules.h"
 #include "data/core/db_error.h"
 
 namespace {
 QString IsoDate(const QDate& date)
 {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
-}
-
-// The first character XML 1.0 cannot hold (control characters, U+FFFE, U+FFFF, a lone
-// surrogate); none: 0.
-char32_t UnwritableCharacter(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
-            return u;
-    }
-    return 0;
 }
 } // namespace
 
@@ -76,11 +60,13 @@ void EdlDocument::add(const EdlPrescription& p)
                                                      {"Positionsnummer", personal(p.positionNumber)},
                                                      {"Rezept-ID", p.receiptNumber}};
     for (const auto& [attribute, value] : texts) {
-        if (const char32_t c = UnwritableCharacter(value))
+        if (const qsizetype at = FirstCharacterOutsideXml(value); at >= 0)
             throw DataError(QStringLiteral("Der Fall von %1, %2 (Beleg %3) kann nicht in die Abrechnungsdatei "
                                            "geschrieben werden: \"%4\" enthält ein unzulässiges Zeichen (U+%5).")
                                 .arg(p.lastName, p.firstName, p.receiptNumber, QLatin1String(attribute))
-                                .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+                                .arg(QString::number(uint(value.at(at).unicode()), 16)
+                                         .toUpper()
+                                         .rightJustified(4, QLatin1Char('0'))));
     }
     writeCase(p);
     if (m_xml.hasError())
