@@ -15,13 +15,13 @@ constexpr int EntryGuard = 32;
 QString PrescriptionKindLabel(int kind)
 {
     switch (kind) {
-    case 1:
+    case raRehasport:
         return QStringLiteral("R");
-    case 2:
+    case raFunktionstraining:
         return QStringLiteral("Fkt");
-    case 3:
+    case raPhysiotherapie:
         return QStringLiteral("PT");
-    case 5:
+    case raErgotherapie:
         return QStringLiteral("ER");
     default:
         return {};

@@ -29,6 +29,7 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
+#include "data/domain/prescription_kinds.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
@@ -174,8 +175,8 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenRezeptFrame(const QString& kundenI
         PrescriptionFrameFactory* factory = PrescriptionFrameFactory::Installed();
         if (!factory)
             return false;
-        const int version = IsRehaKindId(rezeptArtId) ? formVersion : 0;
-        if (IsRehaKindId(rezeptArtId) && !HasEditorFormVersion(rezeptArtId, version)) {
+        const int version = IsRehaKind(rezeptArtId) ? formVersion : 0;
+        if (IsRehaKind(rezeptArtId) && !HasEditorFormVersion(rezeptArtId, version)) {
             ShowError(UnknownFormVersionText(rezeptId, formVersion));
             return false;
         }
@@ -245,7 +246,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::OpenRezeptById(const QString& rezeptId
     (void)LoadKundeRezepte(KundenID());
     const SessionContext context = Session();
     int formVersion = 0;
-    if (IsRehaKindId(target.rezeptArtId))
+    if (IsRehaKind(target.rezeptArtId))
         formVersion = context.connection().scalar(RezeptFormVersionSql(rezeptId, context.standort)).toInt();
     return OpenRezeptFrame(KundenID(), rezeptId, formVersion, target.rezeptArtId);
 }
@@ -445,7 +446,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::AddServiceTabReports()
     if (PrescriptionFrame* frame = ActiveRezeptFrame()) {
         const QString name = frame->ReportDatasetName();
         AddReportDataSet(name, &frame->ADOQuery_Rezept());
-        if (IsRehaKindId(frame->RezeptArtID())) {
+        if (IsRehaKind(frame->RezeptArtID())) {
             if (!frame->RezeptverlaufLoaded()) {
                 Dataset& rezept = frame->ADOQuery_Rezept();
                 frame->LoadRezeptverlauf(rezept.fieldByName(QStringLiteral("StandortID")).asString(),

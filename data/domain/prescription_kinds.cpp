@@ -83,6 +83,36 @@ QString KindText(int rezeptArtId, bool capitalised)
     return {};
 }
 
+QString ShortKindName(int rezeptArtId)
+{
+    return rezeptArtId == raRehasport ? QStringLiteral("Rehasport") : FullKindName(rezeptArtId);
+}
+
+QString FullKindName(int rezeptArtId)
+{
+    switch (rezeptArtId) {
+    case raRehasport:
+        return QStringLiteral("Rehabilitationssport");
+    case raFunktionstraining:
+        return QStringLiteral("Funktionstraining");
+    case raPhysiotherapie:
+        return QStringLiteral("Physiotherapie");
+    case raErgotherapie:
+        return QStringLiteral("Ergotherapie");
+    default:
+        return {};
+    }
+}
+
+QString ServiceKindName(int kind)
+{
+    if (IsPrescriptionKind(kind))
+        return FullKindName(kind);
+    if (kind == 0 || kind == 4 || kind == 6)
+        return QStringLiteral("Vertrag");
+    return QStringLiteral("k.A.");
+}
+
 int FormVersionForIssueDate(const QDate& ausstellungsdatum)
 {
     return ausstellungsdatum <= QDate(2011, 6, 30) ? 1 : 2;
