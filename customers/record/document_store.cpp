@@ -115,10 +115,10 @@ QString InsertDokument(const SessionContext& context, const NewDokument& dokumen
                    {data});
         transaction.commit();
     } catch (...) {
-        context.releaseRecordId(table, id);
+        context.unlockRecord(table, id);
         throw;
     }
-    context.releaseRecordId(table, id);
+    context.unlockRecord(table, id);
     return id;
 }
 
