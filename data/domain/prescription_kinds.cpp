@@ -1,5 +1,7 @@
 #include "data/domain/prescription_kinds.h"
 
+#include "data/core/sql_literals.h"
+
 bool IsPrescriptionKind(int rezeptArtId)
 {
     return rezeptArtId == raRehasport || rezeptArtId == raFunktionstraining || rezeptArtId == raPhysiotherapie ||
@@ -102,6 +104,15 @@ QString FullKindName(int rezeptArtId)
     default:
         return {};
     }
+}
+
+QString SqlRehaKindNameOfId(const QString& idColumn, const QString& otherwise)
+{
+    QString sql = QStringLiteral("CASE LEFT(") + idColumn + QStringLiteral(",2)");
+    for (int kind : {raRehasport, raFunktionstraining})
+        sql += QStringLiteral(" WHEN ") + sqlfString(KindPrefix(kind), true) + QStringLiteral(" THEN ") +
+               sqlfString(ShortKindName(kind), true);
+    return sql + QStringLiteral(" ELSE ") + otherwise + QStringLiteral(" END");
 }
 
 QString ServiceKindName(int kind)

@@ -36,6 +36,9 @@ QString KindText(int rezeptArtId, bool capitalised);
 QString ShortKindName(int rezeptArtId);
 // The same in full, as forms and choices say it: "Rehabilitationssport" for kind 1.
 QString FullKindName(int rezeptArtId);
+// SQL: the short name of the rehabilitation kind whose prefix starts the id column ("Rehasport"
+// for "RR…", "Funktionstraining" for "FR…"), else the SQL `otherwise`.
+QString SqlRehaKindNameOfId(const QString& idColumn, const QString& otherwise = QStringLiteral("NULL"));
 // The kind of a service in mixed lists: the full name of a prescription kind, "Vertrag" for the
 // contract kinds (0, 4, 6), "k.A." for anything else.
 QString ServiceKindName(int kind);
