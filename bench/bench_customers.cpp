@@ -15,16 +15,14 @@
 #include "customers/duplicates/duplicates_sql.h"
 #include "customers/list/customer_list.h"
 #include "data/core/db_connection.h"
-#include "data/core/sql_script.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
 #include "data/session/global_lookup.h"
 #include "shell/lists/filter_tab_set.h"
 #include "shell/session/session_context.h"
 #include "support/bench_main.h"
+#include "support/own_database.h"
 #include "support/plain_query.h"
-#include "support/test_database.h"
-#include "support/test_environment.h"
 
 namespace {
 constexpr int CustomerCount = 100000;
@@ -38,19 +36,7 @@ QString S_(const char* text)
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    {
-        DbConnection admin(S_("bench_admin"));
-        admin.open(TestServerParams());
-        admin.execute(S_("CREATE DATABASE IF NOT EXISTS ") + Database +
-                      S_(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    auto db = std::make_unique<DbConnection>(S_("bench_main"));
-    db->open(TestServerParams(Database));
-    const bool hasSchema = db->scalar(S_("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_name = 'tab_kunden'"))
-                               .toInt() == 1;
-    if (!hasSchema)
-        RunSqlScriptFile(*db, SourceDir() + S_("/db/schema.sql"));
+    auto db = OpenOwnBenchDatabase(Database, S_("tab_kunden"));
     if (db->scalar(S_("SELECT COUNT(*) FROM tab_kunden")).toInt() != CustomerCount) {
         std::fprintf(stderr, "creating %d customers and %d contacts ...\n", CustomerCount, ContactCount);
         for (const char* table : {"tab_kunden", "tab_kunden_details", "tab_kontakte", "tab_kundendaten_kvk"})

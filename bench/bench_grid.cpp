@@ -21,8 +21,8 @@
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "support/bench_main.h"
+#include "support/own_database.h"
 #include "support/plain_query.h"
-#include "support/test_database.h"
 
 namespace {
 constexpr int RowCount = 100000;
@@ -143,21 +143,10 @@ void createTable(DbConnection& db)
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    std::unique_ptr<DbConnection> db;
-    {
-        DbConnection admin(QStringLiteral("bench_admin"));
-        admin.open(TestServerParams());
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + Database +
-                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    db = std::make_unique<DbConnection>(QStringLiteral("bench_main"));
-    db->open(TestServerParams(Database));
+    std::unique_ptr<DbConnection> db = OpenOwnBenchDatabase(Database);
     DbConnection::setMain(db.get());
     g_db = db.get();
-    const QVariant count =
-        db->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND "
-                                  "table_name = 'tab_bench_kunden_v3'"));
-    if (count.toInt() == 0 ||
+    if (!HasBenchTable(*db, QStringLiteral("tab_bench_kunden_v3")) ||
         db->scalar(QStringLiteral("SELECT COUNT(*) FROM tab_bench_kunden_v3")).toInt() != RowCount)
         createTable(*db);
 

@@ -10,14 +10,12 @@
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
-#include "data/core/sql_script.h"
 #include "data/dataset/ado_components.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/frame_list_ctrl.h"
 #include "support/bench_main.h"
+#include "support/own_database.h"
 #include "support/plain_query.h"
-#include "support/test_database.h"
-#include "support/test_environment.h"
 
 namespace {
 constexpr int RowCount = 100000;
@@ -76,19 +74,8 @@ void fillTables(DbConnection& db)
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    {
-        DbConnection admin(QStringLiteral("bench_admin"));
-        admin.open(TestServerParams());
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + Database +
-                      QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    auto db = std::make_unique<DbConnection>(QStringLiteral("bench_main"));
-    db->open(TestServerParams(Database));
+    auto db = OpenOwnBenchDatabase(Database, QStringLiteral("tab_kunden"));
     DbConnection::setMain(db.get());
-    const QVariant tables = db->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
-                                                      "table_schema = DATABASE() AND table_name = 'tab_kunden'"));
-    if (tables.toInt() == 0)
-        RunSqlScriptFile(*db, SourceDir() + QStringLiteral("/db/schema.sql"));
     if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM tab_kunden")).toInt() != RowCount)
         fillTables(*db);
     return db;

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "data/core/db_connection.h"
-#include "data/core/sql_script.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "data/session/record_id_rules.h"
 #include "support/bench_main.h"
+#include "support/own_database.h"
 #include "support/test_database.h"
-#include "support/test_environment.h"
 #include "support/workstation_processes.h"
 
 namespace {
@@ -105,19 +104,7 @@ void fill(DbConnection& db, const QString& table, int count, const QString& inse
 
 std::unique_ptr<DbConnection> setUpDatabase()
 {
-    {
-        DbConnection admin(S_("bench_admin"));
-        admin.open(TestServerParams());
-        admin.execute(S_("CREATE DATABASE IF NOT EXISTS ") + Database +
-                      S_(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    }
-    auto db = std::make_unique<DbConnection>(S_("bench_main"));
-    db->open(TestServerParams(Database));
-    const bool hasSchema = db->scalar(S_("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                         "DATABASE() AND table_name = 'tab_besuchsverlauf'"))
-                               .toInt() == 1;
-    if (!hasSchema)
-        RunSqlScriptFile(*db, SourceDir() + S_("/db/schema.sql"));
+    auto db = OpenOwnBenchDatabase(Database, S_("tab_besuchsverlauf"));
     // Visits of many prescriptions over two years; a second location with visits of its own.
     fill(*db, S_("tab_besuchsverlauf"), VisitCount,
          S_("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum, Leistung) "

@@ -7,6 +7,7 @@
 
 #include "attendance/checkin/checkin_model.h"
 #include "data/core/conversions.h"
+#include "data/domain/prescription_kinds.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ QString BuildRuleText(const TLeistung2& service)
     if (service.RuleFlags & rfWeekCount)
         text += QStringLiteral("mehr Einheiten als empfohlen/genehmigt im angegebenen Zeitraum") + kLineEnd;
     if (service.RuleFlags & rfNoWeekCount)
-        text += (service.RezeptArtID == 1
+        text += (service.RezeptArtID == raRehasport
                      ? QStringLiteral("Anzahl empfohlener Übungsstunden pro Woche nicht angegeben (bitte Nachtragen)")
                      : QStringLiteral("keine Durchführung pro Woche in Verordnung angegeben (bitte Nachtragen)")) +
                 kLineEnd;

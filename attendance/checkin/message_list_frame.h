@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_AuswahlCheckIN ("Auswahl beim Check-in", the choice at check-in): the message list of the
+// check-ins that wait for the desk.
+
 #include <QPointer>
 #include <QString>
 

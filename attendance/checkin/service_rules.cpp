@@ -7,7 +7,6 @@
 #include "attendance/checkin/checkin_texts.h"
 #include "data/core/conversions.h"
 #include "data/domain/prescription_kinds.h"
-#include "data/session/global_lookup.h"
 
 namespace {
 
@@ -22,12 +21,10 @@ QString serviceText(const ServiceRow& row, const ServiceLookups& lookups)
             if (found != lookups.rehaCatalog->constEnd())
                 hm = QStringLiteral("Verordnung: ") + found.value();
         }
-    } else if (row.RezeptArtID == 1) {
-        hm = QStringLiteral("Verordnung: Rehasport");
-    } else if (row.RezeptArtID == 2) {
-        hm = QStringLiteral("Verordnung: Funktionstraining");
+    } else if (IsRehaKind(row.RezeptArtID)) {
+        hm = QStringLiteral("Verordnung: ") + ShortKindName(row.RezeptArtID);
     }
-    if (row.RezeptArtID == 3 || row.RezeptArtID == 5)
+    if (IsTherapyKind(row.RezeptArtID))
         hm = QStringLiteral("Rezept: ") + hm;
     return hm;
 }
@@ -70,7 +67,7 @@ private:
                 created->RezeptArtID = row.RezeptArtID;
                 created->Rezept_ID = row.Rezept_ID;
                 created->Verordnung_ID = row.Verordnung_ID;
-                created->KindName = TDM_GlobalLookup::ServiceKindName(row.RezeptArtID);
+                created->KindName = ServiceKindName(row.RezeptArtID);
                 created->Modellname = row.Modellname;
                 created->VisitTime = m_kunde.CheckInTime;
                 entry = created.get();

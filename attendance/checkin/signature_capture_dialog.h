@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT ("Digitale Signatur neu erfassen"): the dialog that captures
+// a participant's signature on the pad.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,15 +1,17 @@
 #include "attendance/common/prescription_kind_label.h"
 
+#include "data/domain/prescription_kinds.h"
+
 QString PrescriptionKindLabel(int kind)
 {
     switch (kind) {
-    case 1:
+    case raRehasport:
         return QStringLiteral("R");
-    case 2:
+    case raFunktionstraining:
         return QStringLiteral("Fkt");
-    case 3:
+    case raPhysiotherapie:
         return QStringLiteral("PT");
-    case 5:
+    case raErgotherapie:
         return QStringLiteral("ER");
     default:
         return {};

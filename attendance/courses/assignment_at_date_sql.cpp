@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "data/core/sql_literals.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
 
 namespace {
@@ -54,8 +55,9 @@ QString SqlRowVisits(int standort, const QString& vids)
       << QStringLiteral(",CAST(COALESCE(NULLIF(IF(LEFT(v.RKV_ID,2)=\"VG\",COALESCE(NULLIF(vg.Modellname,\"\"),"
                         "vm.Modellname),(SELECT rk.Bezeichnung FROM tab_hmk_rehakatalog rk WHERE "
                         "rk.RehaKatNr=r.RehaKatNr AND rk.RehaPosNr=r.RehaPosNr ORDER BY rk.GueltigAb DESC LIMIT 1)),"
-                        "\"\"),CASE LEFT(v.RKV_ID,2) WHEN \"FR\" THEN \"Funktionstraining\" WHEN \"RR\" THEN "
-                        "\"Rehasport\" ELSE \"<unb. Leistung>\" END) AS CHAR) Leistung")
+                        "\"\"),") +
+             SqlRehaKindNameOfId(QStringLiteral("v.RKV_ID"), QStringLiteral("\"<unb. Leistung>\"")) +
+             QStringLiteral(") AS CHAR) Leistung")
       << QStringLiteral(",IFNULL(r.GueltigAb,vg.GueltigAb) GueltigAb,IFNULL(r.GueltigBis,vg.GueltigBis) GueltigBis")
       << QStringLiteral("FROM tab_besuchsverlauf v")
       << QStringLiteral("LEFT JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID")

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_KURSZUWEISUNG ("Kurszuweisung", course assignment): the dialog that assigns one service
+// of a customer to courses.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

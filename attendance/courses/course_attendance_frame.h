@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Kursanwesenheit ("Kursanwesenheit", course attendance): the screen that records who came
+// to a course date.
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>

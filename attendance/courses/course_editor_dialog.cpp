@@ -362,7 +362,7 @@ void TFORM_DLG_KURSTERMIN_EDIT::releaseSeriesIds(bool all)
 {
     const QStringList ids = all ? m_reservedSeries : m_writtenSeries;
     for (const QString& id : ids) {
-        Session().releaseRecordId(kSerien, id);
+        Session().unlockRecord(kSerien, id);
         m_reservedSeries.removeAll(id);
     }
     m_writtenSeries.clear();
@@ -399,7 +399,7 @@ bool TFORM_DLG_KURSTERMIN_EDIT::saveWithCourse()
     QString reserved;
     ScopeGuard release([&reserved] {
         if (!reserved.isEmpty())
-            Session().releaseRecordId(kKurse, reserved);
+            Session().unlockRecord(kKurse, reserved);
     });
     if (isNew) {
         reserved = Session().nextRecordId(kKurse, QStringLiteral("KL"));

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_KURSTERMIN_EDIT ("Kurstermin bearbeiten", edit a course date): the dialog of a course
+// with its series.
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_KURSUEBERSICHT_ZORVDEVCtrl ("Kursübersicht", course overview): the course plan screen.
+
 #include <QDate>
 #include <QString>
 

@@ -4,6 +4,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
 
 namespace {
@@ -189,12 +190,12 @@ QString SqlLeistungenDesKunden(int standort, const QString& kundenId, int kind)
                           QStringLiteral(" AND r.StandortID = ") + QString::number(standort) +
                           QStringLiteral(" AND r.istFertig = 0");
     switch (kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 5: {
+    case raRehasport:
+    case raFunktionstraining:
+    case raPhysiotherapie:
+    case raErgotherapie: {
         // Physiotherapy approves the greater of its two remedies' counts.
-        const bool physio = kind == 3 || kind == 5;
+        const bool physio = IsTherapyKind(kind);
         return lines({QStringLiteral("SELECT r.StandortID, r.Rezept_ID, ") + kUsedUnits +
                           QStringLiteral(" AnzTN, r.RezeptArtID Leistung_ID, ") +
                           (physio ? QStringLiteral("GREATEST(r.VM1,r.VM2)") : QStringLiteral("r.Anzahl")) +
@@ -337,11 +338,9 @@ QString SqlTeilnehmerKursplan(int standort, const QString& serienId, const QDate
 
 QString SqlLeistungskopf(const QString& rkvId, const QString& kundenId, int standort, int kind)
 {
-    QString table = QStringLiteral("tab_vertraege");
-    if (kind == 1 || kind == 2)
-        table = QStringLiteral("tab_rezepte");
-    else if (kind == 3 || kind == 5)
-        table = QStringLiteral("tab_rezepte_pt");
+    QString table = PrescriptionTable(kind);
+    if (table.isEmpty())
+        table = QStringLiteral("tab_vertraege");
     return lines(
         {QStringLiteral("SELECT r.Rezept_ID, r.StandortID, r.Kunden_ID, CONCAT_WS(\" \",k.Name_2,k.Name_1) Kunde"),
          QStringLiteral("FROM ") + table + QStringLiteral(" r"),

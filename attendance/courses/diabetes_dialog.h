@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_DIABETIKERKURS ("Diabetikerkurs", course for diabetics): the dialog of the blood-sugar
+// values of one course date.
+
 #include <QDateTime>
 #include <QDialog>
 #include <QString>

@@ -21,8 +21,8 @@
 #include "data/dataset/statement_builders.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_week.h"
-#include "data/session/global_lookup.h"
 #include "shell/session/session_context.h"
 #include "ui_participant_assignment_dialog.h"
 
@@ -74,7 +74,7 @@ void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::setUpCustomers()
     m_leistungen->OnCalcFields = [](Dataset& d) {
         const int kind = d.fieldByName(QStringLiteral("Leistung_ID")).asInteger();
         // Contracts are shown by their model.
-        const QString name = kind == 4 ? QString() : TDM_GlobalLookup::ServiceKindName(kind);
+        const QString name = kind == 4 ? QString() : ServiceKindName(kind);
         d.fieldByName(QStringLiteral("Leistung"))
             .setValue(name.isEmpty() ? d.fieldByName(QStringLiteral("Vertragsmodell")).value() : QVariant(name));
         d.fieldByName(QStringLiteral("VRE"))
@@ -573,10 +573,8 @@ void TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN::showService()
     QString text;
     if (m_teilnehmer->active() && !m_teilnehmer->isEmpty()) {
         const QString rkv = m_teilnehmer->fieldByName(QStringLiteral("RKV_ID")).asString();
-        if (rkv.startsWith(QLatin1String("RR"))) {
-            text = QStringLiteral("VO Rehasport");
-        } else if (rkv.startsWith(QLatin1String("FR"))) {
-            text = QStringLiteral("VO Funktionstraining");
+        if (IsRehaKind(KindOfRezeptId(rkv))) {
+            text = QStringLiteral("VO ") + ShortKindName(KindOfRezeptId(rkv));
         } else if (rkv.startsWith(QLatin1String("VG"))) {
             // The contract lives at the participant's location.
             text = Session()

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_KURS_TEILNEHMER_ZUWEISUNGEN ("Kursteilnehmer-Zuweisungen", assignments of course
+// participants): the dialog of the participants of one course date.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

@@ -19,6 +19,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/domain_records.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/mainwindow/main_window_services.h"
@@ -111,7 +112,7 @@ void TFRAME_TAGESLISTE::setUpDetails()
         if (field == QLatin1String("VRE")) {
             if (kind == 0)
                 canvas.FontColor = canvas.Brush; // no remainder for a contract service
-            else if ((kind == 1 || kind == 2) && grid.DrawingValue(QStringLiteral("VRE")).toInt() <= 5)
+            else if (IsRehaKind(kind) && grid.DrawingValue(QStringLiteral("VRE")).toInt() <= 5)
                 canvas.FontColor = Qt::red;
         }
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_TAGESLISTE ("Tagesliste", day list): the screen of one day's check-ins.
+
 #include <QDate>
 #include <QDateTime>
 #include <QMap>

@@ -173,7 +173,7 @@ void TForm_RezeptDetails::fillFooter(const QString& rkvId, int standort, int kin
     m_ui->Label_HM2->setText(value("DPW2").toString());
 
     const bool therapy = IsTherapyKind(kind);
-    m_ui->Panel_HM1->setVisible(therapy || kind == 2);
+    m_ui->Panel_HM1->setVisible(therapy || kind == raFunktionstraining);
     m_ui->Panel_HM2->setVisible(therapy);
     m_ui->Label_HM1_Titel->setText(therapy ? QStringLiteral("HM1 Durchführungen pro Woche ")
                                            : QStringLiteral("Durchführung pro Woche"));

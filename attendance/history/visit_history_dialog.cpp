@@ -14,6 +14,7 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/prescription_kinds.h"
 #include "ui_visit_history_dialog.h"
 
 namespace {
@@ -39,7 +40,7 @@ QString HistoryServicesText(const QString& bereich)
             QString service;
             list.NextText(service);
             items << service + QStringLiteral(" (") + count + QStringLiteral(". TN)");
-        } else if (kind == 3 || kind == 5) {
+        } else if (IsTherapyKind(kind)) {
             QString second;
             list.NextText(second);
             items << PrescriptionKindLabel(kind) + QStringLiteral(" (") + count + u',' + second + u')';

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Kursstatistik ("Kursstatistik", course statistics): the attendance table of a course
+// series.
+
 #include <QDate>
 #include <QString>
 

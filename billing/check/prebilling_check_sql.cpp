@@ -4,6 +4,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_week.h"
@@ -32,9 +33,9 @@ QString FeeTextsOfVisits()
 
 QString CheckDataSql(const TCheckAr& checker, int kind)
 {
-    const QString perWeek = kind == 1   ? QStringLiteral("r.EmpfAnzProWoche")
-                            : kind == 2 ? QStringLiteral("r.DurchfuehrungProWoche")
-                                        : QStringLiteral("0");
+    const QString perWeek = kind == raRehasport           ? QStringLiteral("r.EmpfAnzProWoche")
+                            : kind == raFunktionstraining ? QStringLiteral("r.DurchfuehrungProWoche")
+                                                          : QStringLiteral("0");
     return JoinSqlLines({
         QStringLiteral("SELECT (SELECT COUNT(*) FROM tab_kundendaten_kvk c WHERE c.KVK_ID=r.KVK_ID AND "
                        "c.StandortID=r.StandortID) cKV"),

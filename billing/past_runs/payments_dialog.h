@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_Dlg_AR_Kuerzungen ("Abrechnung: Kürzungen", reductions of a billing): the dialog of the
+// payments and reductions of one invoice.
+
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>

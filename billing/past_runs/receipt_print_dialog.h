@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_BELEGNUMMERNDRUCK ("Belegnummerndruck", printing receipt numbers): the dialog that
+// prints the receipt numbers of a billing run.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

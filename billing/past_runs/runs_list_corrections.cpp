@@ -10,6 +10,7 @@
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 
@@ -70,7 +71,7 @@ bool TFRAME_VerordnungenRechnungsnummern_Liste::CancelCase()
         return false;
     }
     const int kind = m_cases.fieldByName(QStringLiteral("QRA")).asInteger();
-    if (kind != 1 && kind != 2)
+    if (!IsRehaKind(kind))
         throw DataError(QStringLiteral("Unbekannte Rezeptart"));
     if (CaseIsExternalWithoutRn()) {
         ShowInfo(QStringLiteral("Nicht abgeschlossene externe Abrechnungen können hier nicht zurückgesetzt werden."));

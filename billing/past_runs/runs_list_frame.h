@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_VerordnungenRechnungsnummern_Liste ("Liste der Rechnungsnummern der Verordnungen", the
+// prescriptions' invoice numbers): the screen of the billing runs so far.
+
 #include <QDateTime>
 #include <QString>
 

@@ -29,6 +29,7 @@
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/login_check.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
@@ -108,8 +109,9 @@ void TFRAME_Verordnungsabrechnungen_Liste::SetupControls()
     };
 
     m_kind = new QComboBox(panel);
-    m_kind->addItems({QStringLiteral("(alle Verordnungen)"), QStringLiteral("Rehabilitationssport"),
-                      QStringLiteral("Funktionstraining")});
+    // The index is the kind.
+    m_kind->addItems(
+        {QStringLiteral("(alle Verordnungen)"), FullKindName(raRehasport), FullKindName(raFunktionstraining)});
     labelled(m_kind, "ComboBoxRA", QStringLiteral("Verordnungsart"));
     m_endDate = new TDateBox(panel);
     m_endDate->setCalendarPopup(true);
@@ -338,7 +340,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::OpenList(int kind)
 {
     if (!m_opened) {
         LoadLocations();
-        m_kind->setCurrentIndex(kind == 1 || kind == 2 ? kind : 0);
+        m_kind->setCurrentIndex(IsRehaKind(kind) ? kind : 0);
         m_latestDay = LatestBillingDay(Session().serverDate());
         m_endDate->setMaximumDate(m_latestDay);
         m_endDate->setDate(m_latestDay);

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Verordnungsabrechnungen_Liste ("Liste der Verordnungsabrechnungen", prescription
+// billings): the screen of the cases provided for billing.
+
 #include <QDate>
 #include <QString>
 

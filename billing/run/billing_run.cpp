@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/domain/billing_receipts.h"
+#include "data/domain/prescription_kinds.h"
 
 QString BillingIkOf(const QString& text)
 {
@@ -16,7 +17,7 @@ BillingRun::BillingRun(DbConnection& db, BillingRunData data)
 
 bool BillingRun::HasValidData() const
 {
-    return !m_data.cases.empty() && m_data.billingDate.isValid() && (m_data.runKind == 1 || m_data.runKind == 2) &&
+    return !m_data.cases.empty() && m_data.billingDate.isValid() && IsRehaKind(m_data.runKind) &&
            !m_data.billingIk.isEmpty();
 }
 

@@ -20,7 +20,7 @@ bool IkRecordLock::Lock(const QString& ik)
 {
     Unlock();
     const SessionContext session = Session();
-    if (!session.ids().LockRecord(m_table, ik, false, session.benutzerId, GlobalLockLocationId))
+    if (!session.lockRecord(m_table, ik, GlobalLockLocationId, false))
         return false;
     m_ik = ik;
     return true;
@@ -30,5 +30,5 @@ void IkRecordLock::Unlock()
 {
     if (m_ik.isEmpty())
         return;
-    Session().releaseRecordId(m_table, std::exchange(m_ik, QString()), GlobalLockLocationId);
+    Session().unlockRecord(m_table, std::exchange(m_ik, QString()), GlobalLockLocationId);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_CONTROLLING ("Controlling"): the screen of the contracts' controlling evaluations.
+
 #include "contracts/controlling/controlling_sql.h"
 #include "data/dataset/dataset.h"
 #include "shell/lists/frame_list_ctrl.h"

@@ -21,6 +21,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/dataset_model.h"
 #include "data/dataset/field_link.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
@@ -46,7 +47,7 @@ QString rezeptArtText(const QVariant& id, const QVariant& art)
     const QString key = id.toString().trimmed();
     if (key.isEmpty() || key == QLatin1String("Auswahl"))
         return QStringLiteral("--- mit keiner Verordnung verknüpft ---");
-    return TDM_GlobalLookup::ServiceKindName(art.toInt());
+    return ServiceKindName(art.toInt());
 }
 } // namespace
 

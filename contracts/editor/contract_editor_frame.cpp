@@ -438,7 +438,7 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
     // The id of a new visit is reserved before the transaction and given back after it.
     const ScopeGuard release([this, session] {
         if (!m_reservedVisitId.isEmpty())
-            session.releaseRecordId(QStringLiteral("tab_besuchsverlauf"), m_reservedVisitId, m_data.standortId);
+            session.unlockRecord(QStringLiteral("tab_besuchsverlauf"), m_reservedVisitId, m_data.standortId);
         m_reservedVisitId.clear();
     });
     if (m_data.besucheEdit.updateStatus() == UpdateStatus::Inserted && neuerBesuch) {

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Vertrag_Default ("Vertrag", contract, the one editor of it): the contract tab of the
+// customer card.
+
 #include <QColor>
 #include <QDate>
 #include <QFrame>

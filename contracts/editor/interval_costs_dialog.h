@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_IntervallKosten ("Intervallkosten", costs per interval): the dialog of a contract's
+// running costs per period.
+
 #include <QDate>
 #include <QDialog>
 #include <QList>

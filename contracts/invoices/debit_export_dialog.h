@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_VERTRAG_RECHNUNG_DTA ("Vertragsrechnungen als DTA", contract invoices as a direct-debit
+// file; DTA "Datenträgeraustausch"): the direct-debit export dialog.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

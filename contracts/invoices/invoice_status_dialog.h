@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_VERTRAG_RECHNUNG_EDIT ("Vertragsrechnung bearbeiten", edit a contract invoice): the
+// status dialog of one invoice.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_VERTRAEGE_RECHNUNGEN ("Rechnungen der Verträge", contract invoices): the screen of the
+// contract invoices.
+
 #include <QDate>
 #include <QIcon>
 #include <QStringList>

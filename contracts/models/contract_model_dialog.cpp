@@ -601,7 +601,7 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::SaveVertragsmodell()
     // row nobody sees yet.
     QString reserved;
     if (isNew) {
-        reserved = session.ids().NextRecordId(kVertragsmodelle, QStringLiteral("VM"), 1, session.benutzerId);
+        reserved = session.nextRecordId(kVertragsmodelle, QStringLiteral("VM"), 1);
         if (reserved.isEmpty()) {
             ShowError(QStringLiteral("Es konnte keine neue Nummer für das Vertragsmodell vergeben werden."));
             return false;
@@ -609,7 +609,7 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::SaveVertragsmodell()
     }
     const ScopeGuard release([&reserved] {
         if (!reserved.isEmpty())
-            Session().releaseRecordId(kVertragsmodelle, reserved, -1);
+            Session().unlockRecord(kVertragsmodelle, reserved, -1);
     });
     const QString storedId = m_vmId;
     try {

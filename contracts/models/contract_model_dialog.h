@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_NEW_VERTRAGSMODELL ("neues Vertragsmodell", new contract model; it edits stored ones
+// too): the contract model dialog.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Vertragsmodelle_ZorvDevCtrl ("Vertragsmodelle", contract models): the list of a provider's
+// contract models.
+
 #include "data/dataset/dataset.h"
 #include "shell/lists/frame_list_ctrl.h"
 

@@ -207,7 +207,7 @@ bool TFORM_DLG_NEW_VERTRAG::writeVertrag()
         ShowError(QStringLiteral("Es konnte keine neue Vertragsnummer vergeben werden."));
         return false;
     }
-    const ScopeGuard release([&id] { Session().releaseRecordId(kVertraege, id, -1); });
+    const ScopeGuard release([&id] { Session().unlockRecord(kVertraege, id, -1); });
     values.vertragId = id;
     values.bearbDatum = session.serverNow();
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_NEW_VERTRAG ("neuer Vertrag", new contract): the dialog that creates a contract.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Vertraege ("Verträge", contracts): the contracts overview.
+
 #include <QDate>
 
 #include "contracts/overview/vertraege_sql.h"

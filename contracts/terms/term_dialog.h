@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_VERTRAG_LAUFZEIT ("Vertragslaufzeit", contract term): the term dialog of a contract.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

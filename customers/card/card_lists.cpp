@@ -2,11 +2,12 @@
 
 #include "data/core/conversions.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/prescription_kinds.h"
 #include "shell/session/session_context.h"
 
 bool CanReactivateRezept(const QString& rezeptId, int rezeptArtId)
 {
-    return rezeptId.size() == 10 && (rezeptArtId == 1 || rezeptArtId == 2 || rezeptArtId == 3 || rezeptArtId == 5);
+    return rezeptId.size() == 10 && IsPrescriptionKind(rezeptArtId);
 }
 
 QColor KurszuordnungColor(const QDate& gueltigAb, const QDate& gueltigBis, const QDate& today, const QColor& font,

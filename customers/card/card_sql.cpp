@@ -5,6 +5,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/course_dates_sql.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
 
 QStringList KundeRezepteSql(const QString& kundenId, int standort)
@@ -39,7 +40,7 @@ QStringList KundeVertraegeSql(const QString& kundenId, int standort)
 
 QString ReaktiviereRezeptSql(const QString& rezeptId, int rezeptArtId, int standort)
 {
-    const bool pt = rezeptArtId == 3 || rezeptArtId == 5;
+    const bool pt = IsTherapyKind(rezeptArtId);
     return QStringLiteral("UPDATE tab_rezepte") + (pt ? QStringLiteral("_pt") : QString()) +
            QStringLiteral(" SET istFertig=0,FertigDatum=NULL") + QStringLiteral(" WHERE Rezept_ID=") +
            sqlfString(rezeptId) + QStringLiteral(" AND StandortID=") + QString::number(standort);

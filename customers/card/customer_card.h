@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Kundenstammdaten_ZorvDevCtrl ("Kundenstammdaten", customer master data): the customer
+// card.
+
 #include <QDate>
 #include <QPointer>
 #include <QString>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Kunde_Kompakt ("Kunde kompakt", the customer in brief): the compact customer header of the
+// card's sheets.
+
 #include <QFrame>
 #include <QString>
 

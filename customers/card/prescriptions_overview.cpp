@@ -15,7 +15,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
 #include "data/dataset/dataset.h"
-#include "data/session/global_lookup.h"
+#include "data/domain/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
 #include "shell/session/session_context.h"
@@ -96,7 +96,7 @@ void CustomerPrescriptionsOverview::setUpDataset(Dataset& dataset, const char* n
     dataset.addField(QStringLiteral("Rezeptart"), FieldType::String, 50, FieldKind::Calculated);
     dataset.OnCalcFields = [](Dataset& d) {
         d.fieldByName(QStringLiteral("Rezeptart"))
-            .setValue(TDM_GlobalLookup::ServiceKindName(d.fieldByName(QStringLiteral("RezeptArtID")).asInteger()));
+            .setValue(ServiceKindName(d.fieldByName(QStringLiteral("RezeptArtID")).asInteger()));
         if (Field* period = d.findField(QStringLiteral("Durchfuehrung_von_bis")))
             period->setValue(QString(d.fieldByName(QStringLiteral("GueltigAb")).displayText() + QStringLiteral(" - ") +
                                      d.fieldByName(QStringLiteral("GueltigBis")).displayText()));

@@ -2,32 +2,23 @@
 
 #include <algorithm>
 
+#include "data/domain/prescription_kinds.h"
+
 RkvTarget RkvTargetOf(const QString& rkvId)
 {
     const QString prefix = rkvId.left(2);
-    if (prefix == QLatin1String("RR"))
-        return {RkvTarget::Rezept, 1};
-    if (prefix == QLatin1String("FR"))
-        return {RkvTarget::Rezept, 2};
-    if (prefix == QLatin1String("PR"))
-        return {RkvTarget::Rezept, 3};
-    if (prefix == QLatin1String("ER"))
-        return {RkvTarget::Rezept, 5};
+    if (const int kind = KindOfRezeptId(prefix))
+        return {RkvTarget::Rezept, kind};
     if (prefix == QLatin1String("VG"))
         return {RkvTarget::Vertrag, 0};
     return {};
 }
 
-bool IsRehaKindId(int rezeptArtId)
-{
-    return rezeptArtId == 1 || rezeptArtId == 2;
-}
-
 bool HasEditorFormVersion(int rezeptArtId, int formVersion)
 {
-    if (IsRehaKindId(rezeptArtId))
+    if (IsRehaKind(rezeptArtId))
         return formVersion == 1 || formVersion == 2;
-    return (rezeptArtId == 3 || rezeptArtId == 5) && formVersion == 0;
+    return IsTherapyKind(rezeptArtId) && formVersion == 0;
 }
 
 QString UnknownFormVersionText(const QString& rezeptId, int formVersion)
@@ -58,7 +49,7 @@ RezeptTabTexts RezeptTabTextsFor(int rezeptArtId)
 
 bool AppliesNewRezeptDefaults(int rezeptArtId, int formVersion)
 {
-    return !IsRehaKindId(rezeptArtId) || formVersion == 1;
+    return !IsRehaKind(rezeptArtId) || formVersion == 1;
 }
 
 int TabIndexAfterClosing(int closedIndex, int countAfter)

@@ -15,7 +15,6 @@ RkvTarget RkvTargetOf(const QString& rkvId);
 
 // Kinds 1 and 2 are edited by the frame of their form version (1 or 2), kinds 3 and 5 by one frame
 // (form version 0); any other pair has no editor.
-bool IsRehaKindId(int rezeptArtId);
 bool HasEditorFormVersion(int rezeptArtId, int formVersion);
 // Why a rehabilitation prescription of an unknown form version opens no tab.
 QString UnknownFormVersionText(const QString& rezeptId, int formVersion);

@@ -27,6 +27,7 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
+#include "data/domain/prescription_kinds.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
@@ -135,8 +136,8 @@ bool CustomerServiceTabs::OpenRezeptFrame(const QString& kundenId, const QString
         PrescriptionFrameFactory* factory = PrescriptionFrameFactory::Installed();
         if (!factory)
             return false;
-        const int version = IsRehaKindId(rezeptArtId) ? formVersion : 0;
-        if (IsRehaKindId(rezeptArtId) && !HasEditorFormVersion(rezeptArtId, version)) {
+        const int version = IsRehaKind(rezeptArtId) ? formVersion : 0;
+        if (IsRehaKind(rezeptArtId) && !HasEditorFormVersion(rezeptArtId, version)) {
             ShowError(UnknownFormVersionText(rezeptId, formVersion));
             return false;
         }
@@ -204,7 +205,7 @@ bool CustomerServiceTabs::OpenRezeptById(const QString& rezeptId)
     (void)m_card.LoadKundeRezepte(m_card.KundenID());
     const SessionContext context = Session();
     int formVersion = 0;
-    if (IsRehaKindId(target.rezeptArtId))
+    if (IsRehaKind(target.rezeptArtId))
         formVersion = context.connection().scalar(RezeptFormVersionSql(rezeptId, context.standort)).toInt();
     return OpenRezeptFrame(m_card.KundenID(), rezeptId, formVersion, target.rezeptArtId);
 }
@@ -387,7 +388,7 @@ void CustomerServiceTabs::AddServiceTabReports()
     if (PrescriptionFrame* frame = ActiveRezeptFrame()) {
         const QString name = frame->ReportDatasetName();
         m_card.AddReportDataSet(name, &frame->ADOQuery_Rezept());
-        if (IsRehaKindId(frame->RezeptArtID())) {
+        if (IsRehaKind(frame->RezeptArtID())) {
             if (!frame->RezeptverlaufLoaded()) {
                 Dataset& rezept = frame->ADOQuery_Rezept();
                 frame->LoadRezeptverlauf(rezept.fieldByName(QStringLiteral("StandortID")).asString(),

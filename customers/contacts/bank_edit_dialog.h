@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_KUNDE_BANK_EDIT ("Bankverbindung des Kunden bearbeiten", a customer's bank account):
+// the bank account dialog.
+
 #include <QDialog>
 #include <QString>
 

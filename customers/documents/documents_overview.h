@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Dokumentenuebersicht ("Dokumentenübersicht", documents overview): the screen of the
+// location's documents.
+
 #include "shell/lists/frame_list_ctrl.h"
 
 class Dataset;

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_CHECK_KUNDE_BESTAND ("Kundenbestand prüfen", check the customers on file): the
+// duplicate check of a new customer.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

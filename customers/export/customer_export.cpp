@@ -9,6 +9,7 @@
 #include "customers/export/export_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/domain/prescription_kinds.h"
 #include "shell/session/session_context.h"
 
 namespace {
@@ -64,9 +65,8 @@ KundeExport KundeExportXml(DbConnection& db, const QString& kundenId, int stando
         for (size_t row = 0; row < verordnungen.rows.size(); ++row) {
             xml.writeEmptyElement(QStringLiteral("Verordnung"));
             const int art = verordnungen.value(row, QStringLiteral("RezeptArtID")).toInt();
-            if (art == 1 || art == 2)
-                xml.writeAttribute(QStringLiteral("RezeptArt"),
-                                   art == 1 ? QStringLiteral("Rehasport") : QStringLiteral("Funktionstraining"));
+            if (IsRehaKind(art))
+                xml.writeAttribute(QStringLiteral("RezeptArt"), ShortKindName(art));
             Attributes(xml, verordnungen, row,
                        {"Genehmigungsdatum", "Ausstellungsdatum", "GueltigAb", "GueltigBis", "Anzahl", "RehaPosNr",
                         "EmpfAnzProWoche", "ATN"});

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_KVK_Edit ("Krankenversichertenkarte bearbeiten", the health insurance card): the
+// insurance-card dialog.
+
 #include <QDialog>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Etiketten ("Etiketten", labels): the screen that administers labels.
+
 #include <memory>
 #include <optional>
 

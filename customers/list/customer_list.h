@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Kundenuebersicht ("Kundenübersicht", customer overview): the customer list.
+
 #include <QString>
 
 #include "shell/lists/frame_list_ctrl.h"

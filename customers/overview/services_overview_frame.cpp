@@ -26,6 +26,7 @@
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/domain_records.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/main_data_module.h"
 #include "shell/devices/check_in_engine.h"
 #include "shell/frames/page_content.h"
@@ -41,12 +42,15 @@ namespace {
 const QStringList kCustomerColumns{QStringLiteral("Anrede"), QStringLiteral("Kunde"), QStringLiteral("Strasse"),
                                    QStringLiteral("Ort"), QStringLiteral("PLZ")};
 
-struct KindEntry {
-    const char* id;
-    const char* text;
-};
-const KindEntry kKinds[] = {{"0", "(alle Leistungen)"}, {"1", "Rehabilitationssport"}, {"2", "Funktionstraining"},
-                            {"3", "Physiotherapie"},    {"5", "Ergotherapie"},         {"6", "Verträge"}};
+// The kinds to choose from: every service, the prescription kinds, the contracts.
+QList<std::pair<QString, QString>> kindChoices()
+{
+    QList<std::pair<QString, QString>> choices{{QStringLiteral("0"), QStringLiteral("(alle Leistungen)")}};
+    for (int kind : {raRehasport, raFunktionstraining, raPhysiotherapie, raErgotherapie})
+        choices.append({QString::number(kind), FullKindName(kind)});
+    choices.append({QStringLiteral("6"), QStringLiteral("Verträge")});
+    return choices;
+}
 
 void selectKey(QComboBox* box, const QString& key)
 {
@@ -220,8 +224,8 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::setUpFilters()
     m_filter.post();
 
     QComboBox* kinds = m_ui->DBLookupComboBox_Leistungsart;
-    for (const KindEntry& kind : kKinds)
-        kinds->addItem(QString::fromUtf8(kind.text), QLatin1String(kind.id));
+    for (const auto& [key, text] : kindChoices())
+        kinds->addItem(text, key);
     const std::pair<QComboBox*, const char*> boxes[] = {{kinds, "LAID"},
                                                         {m_ui->DBLookupComboBox_Dienstleister, "DLID"},
                                                         {m_ui->DBLookupComboBox_Vertragsmodell, "VMID"}};

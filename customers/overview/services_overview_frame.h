@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl ("Leistungsübersicht", services overview): the screen of
+// the customers' services.
+
 #include <QSet>
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "customers/overview/services_overview_rules.h"
 
 #include "data/core/conversions.h"
+#include "data/domain/prescription_kinds.h"
 
 QSet<QString> OverviewBandCustomers(const std::vector<OverviewRowKey>& sortedRows)
 {
@@ -36,17 +37,12 @@ QString dateText(const QDate& date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-bool isPrescriptionKind(int kind)
-{
-    return kind == 1 || kind == 2 || kind == 3 || kind == 5;
-}
-
 } // namespace
 
 std::array<ServiceDetailText, 5> ServiceDetailTexts(const ServiceDetailInput& input, const QDate& today)
 {
     std::array<ServiceDetailText, 5> texts;
-    const bool prescription = isPrescriptionKind(input.leistungsartId);
+    const bool prescription = IsPrescriptionKind(input.leistungsartId);
 
     texts[0].label = QStringLiteral("Leistungsart:");
     texts[0].text = prescription ? QString(QStringLiteral("Verordnung für ") + input.leistungsart)

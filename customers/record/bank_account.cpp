@@ -73,10 +73,10 @@ bool SaveBankKonto(const SessionContext& context, Dataset& konto)
             db.execute(BuildInsertSql(QStringLiteral("tab_bankverbindungen"), &konto, BankColumns()));
         } catch (...) {
             konto.fieldByName(QStringLiteral("BK_ID")).clear();
-            context.releaseRecordId(QStringLiteral("tab_bankverbindungen"), bkId);
+            context.unlockRecord(QStringLiteral("tab_bankverbindungen"), bkId);
             throw;
         }
-        context.releaseRecordId(QStringLiteral("tab_bankverbindungen"), bkId);
+        context.unlockRecord(QStringLiteral("tab_bankverbindungen"), bkId);
     } else {
         const QString sql = BuildUpdateSql(QStringLiteral("tab_bankverbindungen"), &konto, BankColumns().mid(3));
         if (!sql.isEmpty())

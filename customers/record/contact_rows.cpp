@@ -127,10 +127,10 @@ QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QS
             db.execute(BuildInsertSql(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns()));
         } catch (...) {
             kontakt.fieldByName(QStringLiteral("Kontakt_ID")).clear();
-            context.releaseRecordId(QStringLiteral("tab_kontakte"), kontaktId);
+            context.unlockRecord(QStringLiteral("tab_kontakte"), kontaktId);
             throw;
         }
-        context.releaseRecordId(QStringLiteral("tab_kontakte"), kontaktId);
+        context.unlockRecord(QStringLiteral("tab_kontakte"), kontaktId);
     } else {
         const QString sql = BuildUpdateSql(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns().mid(0, 8));
         if (!sql.isEmpty())

@@ -146,10 +146,10 @@ QString InsertKunde(const SessionContext& context, Dataset& kunde,
         transaction.commit();
     } catch (...) {
         kunde.fieldByName(QStringLiteral("Kunden_ID")).setValue(oldId);
-        context.releaseRecordId(QStringLiteral("tab_kunden"), kundenId);
+        context.unlockRecord(QStringLiteral("tab_kunden"), kundenId);
         throw;
     }
-    context.releaseRecordId(QStringLiteral("tab_kunden"), kundenId);
+    context.unlockRecord(QStringLiteral("tab_kunden"), kundenId);
     return kundenId;
 }
 

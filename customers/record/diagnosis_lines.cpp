@@ -4,26 +4,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
-
-namespace {
-
-QString KindName(int rezeptArtId)
-{
-    switch (rezeptArtId) {
-    case 1:
-        return QStringLiteral("Rehasport");
-    case 2:
-        return QStringLiteral("Funktionstraining");
-    case 3:
-        return QStringLiteral("Physiotherapie");
-    case 5:
-        return QStringLiteral("Ergotherapie");
-    default:
-        return {};
-    }
-}
-
-} // namespace
+#include "data/domain/prescription_kinds.h"
 
 QString DiagnosenSql(const QString& kundenId, int standort, int mode)
 {
@@ -66,7 +47,7 @@ QList<DiagnosisLine> BuildDiagnosisLines(const SqlRows& rows)
             color = lines.isEmpty() ? 1 : 1 - color;
             const QDate issued = rows.value(row, QStringLiteral("Ausstellungsdatum")).toDate();
             lines.append(
-                {KindName(rows.value(row, QStringLiteral("RezeptArtID")).toInt()) + QStringLiteral(" - ") +
+                {ShortKindName(rows.value(row, QStringLiteral("RezeptArtID")).toInt()) + QStringLiteral(" - ") +
                      (issued.isValid() ? issued.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("k.A.")),
                  id, color, 1});
         }

@@ -6,6 +6,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/prescription_kinds.h"
 #include "shell/session/session_context.h"
 
 namespace {
@@ -115,10 +116,10 @@ QString InsertDokument(const SessionContext& context, const NewDokument& dokumen
                    {data});
         transaction.commit();
     } catch (...) {
-        context.releaseRecordId(table, id);
+        context.unlockRecord(table, id);
         throw;
     }
-    context.releaseRecordId(table, id);
+    context.unlockRecord(table, id);
     return id;
 }
 
@@ -221,10 +222,7 @@ QStringList DokumentLinkCandidatesSql(const QString& kundenId, int standort, Dok
                 QStringLiteral("ORDER BY v.GueltigAb, v.Rezept_ID")};
     }
     return {QStringLiteral("SELECT Rezept_ID FK_ID"),
-            QStringLiteral(",") +
-                pieces(QStringLiteral("CASE LEFT(Rezept_ID,2) WHEN \"RR\" THEN \"Rehasport\" WHEN \"FR\" THEN "
-                                      "\"Funktionstraining\" END"),
-                       QString()) +
+            QStringLiteral(",") + pieces(SqlRehaKindNameOfId(QStringLiteral("Rezept_ID")), QString()) +
                 QStringLiteral(" Bezeichnung"),
             QStringLiteral(",StandortID Standort_ID, GueltigAb, GueltigBis"),
             QStringLiteral("FROM tab_rezepte"),

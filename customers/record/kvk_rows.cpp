@@ -128,12 +128,12 @@ bool SaveKvkRow(const SessionContext& context, Dataset& rows, const QString& kun
     } catch (...) {
         if (inserted) {
             rows.fieldByName(QStringLiteral("KVK_ID")).clear();
-            context.releaseRecordId(QStringLiteral("tab_kundendaten_kvk"), kvkId);
+            context.unlockRecord(QStringLiteral("tab_kundendaten_kvk"), kvkId);
         }
         throw;
     }
     if (inserted)
-        context.releaseRecordId(QStringLiteral("tab_kundendaten_kvk"), kvkId);
+        context.unlockRecord(QStringLiteral("tab_kundendaten_kvk"), kvkId);
     rows.post();
     rows.mergeChangeLog();
     return true;

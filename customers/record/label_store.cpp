@@ -47,10 +47,10 @@ QString CreateNamed(const SessionContext& context, int bereichId, const QString&
                 sqlfInteger(context.benutzerId) + QStringLiteral(",1)"));
         }
     } catch (...) {
-        context.releaseRecordId(table, id);
+        context.unlockRecord(table, id);
         throw;
     }
-    context.releaseRecordId(table, id);
+    context.unlockRecord(table, id);
     return id;
 }
 

@@ -1,5 +1,7 @@
 #include "data/domain/prescription_kinds.h"
 
+#include "data/core/sql_literals.h"
+
 bool IsPrescriptionKind(int rezeptArtId)
 {
     return rezeptArtId == raRehasport || rezeptArtId == raFunktionstraining || rezeptArtId == raPhysiotherapie ||
@@ -81,6 +83,45 @@ QString KindText(int rezeptArtId, bool capitalised)
     if (IsPrescriptionKind(rezeptArtId))
         return capitalised ? QStringLiteral("Das Rezept ") : QStringLiteral("das Rezept ");
     return {};
+}
+
+QString ShortKindName(int rezeptArtId)
+{
+    return rezeptArtId == raRehasport ? QStringLiteral("Rehasport") : FullKindName(rezeptArtId);
+}
+
+QString FullKindName(int rezeptArtId)
+{
+    switch (rezeptArtId) {
+    case raRehasport:
+        return QStringLiteral("Rehabilitationssport");
+    case raFunktionstraining:
+        return QStringLiteral("Funktionstraining");
+    case raPhysiotherapie:
+        return QStringLiteral("Physiotherapie");
+    case raErgotherapie:
+        return QStringLiteral("Ergotherapie");
+    default:
+        return {};
+    }
+}
+
+QString SqlRehaKindNameOfId(const QString& idColumn, const QString& otherwise)
+{
+    QString sql = QStringLiteral("CASE LEFT(") + idColumn + QStringLiteral(",2)");
+    for (int kind : {raRehasport, raFunktionstraining})
+        sql += QStringLiteral(" WHEN ") + sqlfString(KindPrefix(kind), true) + QStringLiteral(" THEN ") +
+               sqlfString(ShortKindName(kind), true);
+    return sql + QStringLiteral(" ELSE ") + otherwise + QStringLiteral(" END");
+}
+
+QString ServiceKindName(int kind)
+{
+    if (IsPrescriptionKind(kind))
+        return FullKindName(kind);
+    if (kind == 0 || kind == 4 || kind == 6)
+        return QStringLiteral("Vertrag");
+    return QStringLiteral("k.A.");
 }
 
 int FormVersionForIssueDate(const QDate& ausstellungsdatum)

@@ -31,6 +31,17 @@ int KindOfRezeptId(const QString& rezeptId);
 QString EditorTitle(int rezeptArtId);
 // The kind in messages: "die Verordnung " (1, 2) or "das Rezept " (3, 5); capitalised on request.
 QString KindText(int rezeptArtId, bool capitalised);
+// The kind's name as lists and lines say it: "Rehasport", "Funktionstraining", "Physiotherapie",
+// "Ergotherapie"; empty for anything else.
+QString ShortKindName(int rezeptArtId);
+// The same in full, as forms and choices say it: "Rehabilitationssport" for kind 1.
+QString FullKindName(int rezeptArtId);
+// SQL: the short name of the rehabilitation kind whose prefix starts the id column ("Rehasport"
+// for "RR…", "Funktionstraining" for "FR…"), else the SQL `otherwise`.
+QString SqlRehaKindNameOfId(const QString& idColumn, const QString& otherwise = QStringLiteral("NULL"));
+// The kind of a service in mixed lists: the full name of a prescription kind, "Vertrag" for the
+// contract kinds (0, 4, 6), "k.A." for anything else.
+QString ServiceKindName(int kind);
 
 // Form version of a rehabilitation prescription by its issue date: 1 up to 30.06.2011, 2 after.
 int FormVersionForIssueDate(const QDate& ausstellungsdatum);

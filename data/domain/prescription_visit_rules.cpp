@@ -1,5 +1,6 @@
 #include "data/domain/prescription_visit_rules.h"
 
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_week.h"
 
 namespace {
@@ -16,7 +17,7 @@ VisitPostResult CheckVisitPost(const VisitPostCheck& check)
     const QDate day = check.datum.date();
     if (!check.datum.isValid() || !day.isValid())
         return refuse(1, QStringLiteral("Besuchsverlauf: Bitte ein Datum angeben"));
-    if (check.rezeptArtId == 2 && check.remainingUnits < 1)
+    if (check.rezeptArtId == raFunktionstraining && check.remainingUnits < 1)
         return refuse(2, kVisitUnitsReachedText);
     if (check.ausstellungsdatum.isValid() && check.ausstellungsdatum > day)
         return refuse(3, QStringLiteral("Besuchsverlauf: Das Datum liegt vor dem Ausstellungsdatum"));
@@ -47,5 +48,5 @@ VisitPostResult CheckVisitPost(const VisitPostCheck& check)
 
 bool ApprovedUnitsReached(int rezeptArtId, int listedRows, int approvedUnits)
 {
-    return rezeptArtId != 2 && listedRows - 2 >= approvedUnits;
+    return rezeptArtId != raFunktionstraining && listedRows - 2 >= approvedUnits;
 }

@@ -13,15 +13,3 @@ ConsentPrinter* InstalledConsentPrinter()
 {
     return g_printer;
 }
-
-QString ConsentMeasureText(int rezeptArtId)
-{
-    switch (rezeptArtId) {
-    case 1:
-        return QStringLiteral("Rehabilitationssport");
-    case 2:
-        return QStringLiteral("Funktionstraining");
-    default:
-        return {};
-    }
-}

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-// The values of one consent declaration for digital signatures. An empty measure keeps the
-// form's own text (prescriptions other than rehabilitation sport and functional training).
+// The values of one consent declaration for digital signatures. The form names the measure of
+// rehabilitation sport and functional training and keeps its own text for any other kind.
 struct ConsentDeclaration {
     QString nachname;
     QString vorname;
     QString versichertenNr;
-    QString massnahme;
+    int rezeptArtId = 0;
     QString zeitraum;
     QString leistungserbringer;
     QString ik;
@@ -28,6 +28,3 @@ public:
 // Installs the printer (not owned); nullptr removes it.
 void SetConsentPrinter(ConsentPrinter* printer);
 ConsentPrinter* InstalledConsentPrinter();
-
-// "Rehabilitationssport" for kind 1, "Funktionstraining" for kind 2, otherwise empty.
-QString ConsentMeasureText(int rezeptArtId);

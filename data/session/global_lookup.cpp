@@ -319,26 +319,6 @@ QStringList TDM_GlobalLookup::GetDpzArten()
     return m_dpzArten;
 }
 
-QString TDM_GlobalLookup::ServiceKindName(int kind)
-{
-    switch (kind) {
-    case 0:
-    case 4:
-    case 6:
-        return QStringLiteral("Vertrag");
-    case 1:
-        return QStringLiteral("Rehabilitationssport");
-    case 2:
-        return QStringLiteral("Funktionstraining");
-    case 3:
-        return QStringLiteral("Physiotherapie");
-    case 5:
-        return QStringLiteral("Ergotherapie");
-    default:
-        return QStringLiteral("k.A.");
-    }
-}
-
 QString TDM_GlobalLookup::SalutationText(int anredeId, int style)
 {
     if (anredeId < 1 || anredeId > 3)

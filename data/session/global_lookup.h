@@ -61,7 +61,6 @@ public:
     // The values of the enum column tab_vertrag_leistungen.DPZ_Art, read once per run.
     QStringList GetDpzArten();
 
-    static QString ServiceKindName(int kind);
     // style 0 "Der Kunde ", 1 "er ", 2 "ihn " (and the female and company forms).
     static QString SalutationText(int anredeId, int style);
 

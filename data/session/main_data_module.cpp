@@ -231,7 +231,7 @@ bool TDM::PrintConsentDeclarations(const Dataset& dataset, const QString& rezept
             sqlfString(dataset.rowValue(row, rezeptId).toString(), true) + QStringLiteral("\nAND r.StandortID = ") +
             sqlfInteger(dataset.rowValue(row, standort).toInt()));
         if (!rows.isEmpty()) {
-            d.massnahme = ConsentMeasureText(rows.value(0, QStringLiteral("RAID")).toInt());
+            d.rezeptArtId = rows.value(0, QStringLiteral("RAID")).toInt();
             d.versichertenNr = rows.value(0, QStringLiteral("VSNR")).toString();
             d.zeitraum = rows.value(0, QStringLiteral("gueltigAb")).toDate().toString(QStringLiteral("dd.MM.yyyy")) +
                          QStringLiteral(" - ") +
@@ -257,7 +257,7 @@ bool TDM::PrintConsentDeclaration(const QString& nachname, const QString& vornam
     d.nachname = nachname;
     d.vorname = vorname;
     d.versichertenNr = versichertenNr;
-    d.massnahme = ConsentMeasureText(rezeptArtId);
+    d.rezeptArtId = rezeptArtId;
     d.zeitraum = gueltigAb + QStringLiteral(" - ") + gueltigBis;
     d.leistungserbringer = leistungserbringer;
     d.ik = ik;

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_ReConnectDB ("Datenbank neu verbinden", reconnect the database): the dialog shown when
+// the connection is lost.
+
 #include <QDialog>
 
 #include <memory>

@@ -190,7 +190,7 @@ void TFrame_AddressEdit::ADOQuery_AddressBeforeEdit()
     if (m_isLocked || m_isNewAddress)
         return;
     const SessionContext session = Session();
-    if (!session.ids().LockRecord(AddressTable, m_adressId, true, session.benutzerId, m_standort))
+    if (!session.lockRecord(AddressTable, m_adressId, m_standort))
         Abort();
     m_isLocked = true;
 }
@@ -200,7 +200,7 @@ void TFrame_AddressEdit::releaseLock()
     if (!m_isLocked)
         return;
     m_isLocked = false;
-    Session().releaseRecordId(AddressTable, m_adressId, m_standort);
+    Session().unlockRecord(AddressTable, m_adressId, m_standort);
 }
 
 void TFrame_AddressEdit::Edit_PLZChange()
@@ -293,12 +293,12 @@ void TFrame_AddressEdit::Button_SaveAddressClick()
     QString reservedId;
     if (m_isNewAddress) {
         const int mode = m_standortOverride == SharedLocationId ? 1 : 0;
-        reservedId = session.ids().NextRecordId(AddressTable, QStringLiteral("AD"), mode, session.benutzerId);
+        reservedId = session.nextRecordId(AddressTable, QStringLiteral("AD"), mode);
     }
     // A reserved id that could not be used is given back; the edit stays for another try.
     ScopeGuard giveBack([&] {
         if (!reservedId.isEmpty())
-            Session().releaseRecordId(AddressTable, reservedId, -1);
+            Session().unlockRecord(AddressTable, reservedId, -1);
     });
     TAdressData data;
     data.Strasse = m_address.fieldByName(Strasse).asString();
@@ -342,10 +342,9 @@ bool TFrame_AddressEdit::DeleteAddress(const QString& adressId, int standort)
     if (adressId.trimmed().isEmpty())
         return false;
     const SessionContext session = Session();
-    TZorvHelperClass& helper = session.ids();
-    if (!helper.LockRecord(AddressTable, adressId, true, session.benutzerId, standort))
+    if (!session.lockRecord(AddressTable, adressId, standort))
         return false;
-    ScopeGuard release([&] { Session().releaseRecordId(AddressTable, adressId, standort); });
+    ScopeGuard release([&] { Session().unlockRecord(AddressTable, adressId, standort); });
     if (adressId == m_adressId && standort == m_standort)
         m_isLocked = false;
     DeleteAddressRows(Session().connection(), adressId, standort);

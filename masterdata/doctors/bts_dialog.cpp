@@ -101,7 +101,7 @@ void TFORM_DLG_BTS_EDIT::Button_OKClick()
             ScopeGuard release([&reserved, this] {
                 if (reserved.isEmpty())
                     return;
-                Session().releaseRecordId(SiteTable, reserved, -1);
+                Session().unlockRecord(SiteTable, reserved, -1);
                 if (m_bts.state() == DatasetState::Insert)
                     m_bts.fieldByName(SiteKeyField).clear();
             });

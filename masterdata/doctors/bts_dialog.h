@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_BTS_EDIT ("Betriebsstätte bearbeiten", edit a practice site): the dialog of a doctor's
+// practice site.
+
 #include <QDialog>
 
 #include <memory>

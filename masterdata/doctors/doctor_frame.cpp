@@ -203,7 +203,7 @@ bool TFRAME_AerzteStammdaten_ZorvDevCtrl::SaveArzt()
     }
     // The new number stays reserved until the doctor is stored (or storing failed), so another
     // workstation cannot draw it meanwhile.
-    ScopeGuard release([&reserved] { Session().releaseRecordId(DoctorTable, reserved, -1); });
+    ScopeGuard release([&reserved] { Session().unlockRecord(DoctorTable, reserved, -1); });
     m_arzt.post();
     if (m_isNew) {
         RenameNewFrame(reserved, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_AerzteStammdaten_ZorvDevCtrl ("Ärzte-Stammdaten", doctors' master data): the doctor card.
+
 #include <memory>
 
 #include "data/dataset/ado_components.h"

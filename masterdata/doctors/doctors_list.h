@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Aerzte_Uebersicht_ZorvDevCtrl ("Ärzteübersicht", doctors overview): the doctors list.
+
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Standort_ZorvDevCtrl ("Standort", location): the location card.
+
 #include <QDate>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Standorteliste ("Standorteliste", list of locations): the locations list.
+
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list.h"
 

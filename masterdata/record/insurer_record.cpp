@@ -2,13 +2,14 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/session/record_locks.h"
 
 namespace {
 
 QString contactsOfPerson(const QString& ansprechpartnerId)
 {
     return QStringLiteral("\r\nWHERE KAM_ID = ") + sqlfString(ansprechpartnerId) +
-           QStringLiteral("\r\nAND StandortID = 60000");
+           QStringLiteral("\r\nAND StandortID = ") + sqlfInteger(SharedLocationId);
 }
 
 } // namespace
@@ -58,7 +59,7 @@ void DeleteInsurerContactPerson(DbConnection& db, const QString& ansprechpartner
 int DeleteInsurerContact(DbConnection& db, const QString& kontaktId)
 {
     const QString where = QStringLiteral("\r\nWHERE Kontakt_ID = ") + sqlfString(kontaktId) +
-                          QStringLiteral("\r\nAND StandortID = 60000");
+                          QStringLiteral("\r\nAND StandortID = ") + sqlfInteger(SharedLocationId);
     const int count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_kontakte") + where).toInt();
     if (count == 1)
         db.execute(QStringLiteral("DELETE FROM tab_kontakte") + where);

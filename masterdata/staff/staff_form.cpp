@@ -151,7 +151,7 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterBeforeEdit()
 {
     const SessionContext session = Session();
     const QString id = memberId();
-    if (!session.ids().LockRecord(StaffTable, id, true, session.benutzerId))
+    if (!session.lockRecord(StaffTable, id))
         Abort();
     m_lockedId = id;
 }
@@ -172,7 +172,7 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterBeforePost()
         ort.setValue(0);
     if (m_reservedId.isEmpty()) {
         const SessionContext session = Session();
-        m_reservedId = session.ids().NextRecordId(StaffTable, QStringLiteral("MA"), 1, session.benutzerId);
+        m_reservedId = session.nextRecordId(StaffTable, QStringLiteral("MA"), 1);
     }
     m_mitarbeiter.fieldByName(StaffKeyField).setValue(m_reservedId);
     m_mitarbeiter.fieldByName(QStringLiteral("Arbeitsort_ID")).setValue(SharedLocationId);
@@ -194,9 +194,9 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterAfterPost()
 
 void TFRAME_DEFAULT_MITARBEITER_FORM::releaseClaims()
 {
-    Session().releaseRecordId(StaffTable, m_lockedId, -1);
+    Session().unlockRecord(StaffTable, m_lockedId, -1);
     m_lockedId.clear();
-    Session().releaseRecordId(StaffTable, m_reservedId, -1);
+    Session().unlockRecord(StaffTable, m_reservedId, -1);
     m_reservedId.clear();
 }
 

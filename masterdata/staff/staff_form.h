@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_DEFAULT_MITARBEITER_FORM ("Mitarbeiter", staff member, on the older editing base): the
+// staff card.
+
 #include <memory>
 
 #include "data/dataset/ado_components.h"

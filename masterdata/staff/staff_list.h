@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_DEFAULT_MITARBEITER_LIST ("Mitarbeiter", staff, on the older list base): the staff list.
+
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list.h"
 

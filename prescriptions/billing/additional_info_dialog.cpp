@@ -203,7 +203,7 @@ bool TForm_DLG_AR_Zusatzinfos::SaveInfo()
     auto field = [this](const char* name) -> Field& { return m_info->fieldByName(QLatin1String(name)); };
     QString reserved;
     // A new note's id is reserved for the write only, whatever becomes of it.
-    ScopeGuard release([&reserved] { Session().releaseRecordId(kTable, reserved, -1); });
+    ScopeGuard release([&reserved] { Session().unlockRecord(kTable, reserved, -1); });
     try {
         if (isNew) {
             const SessionContext session = Session();

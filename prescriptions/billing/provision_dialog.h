@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_Dlg_VO_Bereitstellung ("Bereitstellung der Verordnung", providing a prescription for
+// billing): the provision dialog.
+
 #include <QDate>
 #include <QDialog>
 

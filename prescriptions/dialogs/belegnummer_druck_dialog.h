@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_BELEGNUMMER_DRUCK ("Belegnummer drucken", print the receipt number): the dialog that
+// prints one receipt number.
+
 #include <QDialog>
 #include <QFont>
 #include <QString>

@@ -153,7 +153,7 @@ bool TFORM_DLG_NEW_REZEPT::CreateRezept()
     const SessionContext session = Session();
     const QString id = session.nextRecordId(table, KindPrefix(kind));
     // The reservation ends whether the row was written or not.
-    ScopeGuard release([&] { Session().releaseRecordId(table, id, -1); });
+    ScopeGuard release([&] { Session().unlockRecord(table, id, -1); });
 
     NewPrescriptionRow row;
     row.rezeptId = id;

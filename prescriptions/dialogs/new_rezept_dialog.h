@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_NEW_REZEPT ("neues Rezept", new prescription): the dialog that creates a prescription.
+
 #include <QDialog>
 #include <QString>
 

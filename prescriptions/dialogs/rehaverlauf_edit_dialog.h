@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_REHAVERLAUF_EDIT ("Rehaverlauf bearbeiten", edit the attendances of a rehabilitation
+// prescription): the attendance entry dialog.
+
 #include <QDate>
 
 #include <memory>

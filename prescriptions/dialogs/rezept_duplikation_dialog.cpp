@@ -115,7 +115,7 @@ bool TFORM_DLG_Rezeptduplikation::InsertCopy()
 
     const SessionContext session = Session();
     const QString id = session.nextRecordId(table, prefix);
-    ScopeGuard release([&] { Session().releaseRecordId(table, id, -1); });
+    ScopeGuard release([&] { Session().unlockRecord(table, id, -1); });
 
     m_copy->edit();
     m_copy->fieldByName(QStringLiteral("Rezept_ID")).setValue(id);

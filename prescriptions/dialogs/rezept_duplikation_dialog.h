@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_Rezeptduplikation ("Rezeptduplikation", copying a prescription): the copy dialog.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_SIMULVERLAUF ("simulierter Verlauf", the attendances picked in calendars): the dialog
+// that enters past attendances by calendar.
+
 #include <QDate>
 
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Rezept_REHA_FUNKTION_2011 ("Rezept Rehasport/Funktionstraining 2011", the form of 2011):
+// the editor of that prescription.
+
 #include <QStringList>
 
 #include <memory>

@@ -597,7 +597,7 @@ void TFRAME_Rezept_DEFAULT::AfterRezeptPosted()
     const int standort = m_standort;
     m_rezept->close();
     RecountFunktionstraining(rezeptId);
-    Session().releaseRecordId(PrescriptionTable(m_rezeptArtId), rezeptId, standort);
+    Session().unlockRecord(PrescriptionTable(m_rezeptArtId), rezeptId, standort);
     LoadRezept(kundenId, QString::number(standort), m_rezeptArtId, rezeptId);
 }
 

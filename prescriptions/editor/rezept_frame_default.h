@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Rezept_DEFAULT ("Rezept", prescription; the base of its editors): the prescription editor
+// base.
+
 #include <QColor>
 #include <QDate>
 #include <QFrame>

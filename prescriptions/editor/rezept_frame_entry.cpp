@@ -80,11 +80,11 @@ void TFRAME_Rezept_DEFAULT::KeyboardEntry()
     if (!RezeptOpen())
         return;
     const SessionContext session = Session();
-    if (!session.ids().LockRecord(kVisitLockTable, m_rezeptId, true, session.benutzerId, m_standort))
+    if (!session.lockRecord(kVisitLockTable, m_rezeptId, m_standort))
         return;
     const QString rezeptId = m_rezeptId;
     const int standort = m_standort;
-    ScopeGuard unlock([&] { Session().releaseRecordId(kVisitLockTable, rezeptId, standort); });
+    ScopeGuard unlock([&] { Session().unlockRecord(kVisitLockTable, rezeptId, standort); });
 
     if (!PostVisitEdit())
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Rezepte_Statistik ("Rezeptestatistik", prescription statistics): the statistics screen.
+
 #include "data/dataset/ado_components.h"
 #include "prescriptions/lists/rezepte_statistik_sql.h"
 #include "shell/lists/frame_list_ctrl.h"

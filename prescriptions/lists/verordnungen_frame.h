@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Verordnungen ("Verordnungen", prescriptions): the prescriptions overview.
+
 #include <QDate>
 #include <QPointer>
 

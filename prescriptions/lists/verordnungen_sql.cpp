@@ -5,6 +5,7 @@
 
 #include "data/core/sql_literals.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 
@@ -287,10 +288,8 @@ QString BuildVerordnungenSql(const VerordnungenQuery& q)
     else if (!q.archivierte)
         inner << QStringLiteral("AND r.istFertig=0");
     inner << QStringLiteral("AND r.StandortID = ") + sqlfInteger(q.standort);
-    if (q.art == 1)
-        inner << QStringLiteral("AND r.Rezept_ID LIKE \"RR%\"");
-    else if (q.art == 2)
-        inner << QStringLiteral("AND r.Rezept_ID LIKE \"FR%\"");
+    if (IsRehaKind(q.art))
+        inner << QStringLiteral("AND r.Rezept_ID LIKE \"") + KindPrefix(q.art) + QStringLiteral("%\"");
     if (!filter.where.isEmpty())
         inner << filter.where;
     if (!filter.groupBy.isEmpty())

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Rezept_ERGO_PHYSIO ("Rezept Ergotherapie/Physiotherapie", occupational therapy and
+// physiotherapy): the editor of a remedy prescription.
+
 #include <QStringList>
 
 #include <memory>

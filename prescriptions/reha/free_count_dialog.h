@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_VO_FREIE_ANZAHL ("freie Anzahl der Verordnung", a freely typed count of units): the
+// dialog of the approved units.
+
 #include <QDialog>
 #include <QStringList>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Rezept_REHA_FUNKTION ("Rezept Rehasport/Funktionstraining", the form up to 30.06.2011):
+// the editor of that prescription.
+
 #include <QStringList>
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "data/domain/prescription_kinds.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
 #include "reports/run/zorv_dev_report.h"
@@ -25,9 +26,11 @@ void loadInto(ZorvDevReport& report, const std::vector<ConsentDeclaration>& decl
         QStringList{QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("VSNr"),
                     QStringLiteral("Massnahme"), QStringLiteral("Zeitraum"), QStringLiteral("Leistungserbringer"),
                     QStringLiteral("IK"), QStringLiteral("Anschrift")});
-    for (const ConsentDeclaration& d : declarations)
-        rows->addRow({d.nachname, d.vorname, d.versichertenNr, d.massnahme, d.zeitraum, d.leistungserbringer, d.ik,
-                      d.anschrift});
+    for (const ConsentDeclaration& d : declarations) {
+        const QString massnahme = IsRehaKind(d.rezeptArtId) ? FullKindName(d.rezeptArtId) : QString();
+        rows->addRow(
+            {d.nachname, d.vorname, d.versichertenNr, massnahme, d.zeitraum, d.leistungserbringer, d.ik, d.anschrift});
+    }
     report.AddDataSource(std::move(rows));
 }
 

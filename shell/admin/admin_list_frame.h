@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl ("Administration", the base of its lists): the base of the
+// administration lists.
+
 #include <memory>
 
 #include "shell/frames/frame_admin.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_OBJEKTRECHTE ("Objektrechte", object rights): the editor of a user group's rights.
+
 #include <QDialog>
 #include <QDomDocument>
 #include <QPointer>

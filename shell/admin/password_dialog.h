@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_Passwort ("Passwort", password): the dialog that sets a new password.
+
 #include <QDialog>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_DEFAULT_ADMIN_USER_ZorvDevCtrl ("Administration: Benutzer", user): the user card.
+
 #include <QStringList>
 
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users ("Administration: Liste der Benutzer", users): the
+// user list.
+
 #include "shell/admin/admin_list_frame.h"
 
 class TZorvDevADODataSet;

@@ -10,6 +10,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/signature_records.h"
 #include "data/session/helper_class.h"
 #include "shell/frames/screen_boundary.h"
@@ -25,8 +26,7 @@ bool isPadModel(TZorvDevSigPadType type)
 
 QString leistungsartOf(const QString& rkvId)
 {
-    return rkvId.left(2).toUpper() == QLatin1String("RR") ? QStringLiteral("Rehasport")
-                                                          : QStringLiteral("Funktionstraining");
+    return ShortKindName(rkvId.left(2).toUpper() == QLatin1String("RR") ? raRehasport : raFunktionstraining);
 }
 
 // The toolbar's signature symbol, plain and lit.

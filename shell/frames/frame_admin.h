@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_DEFAULT_ADMIN_ZorvDevCtrl ("Administration"): the base of the administration screens.
+
 #include <memory>
 
 #include "shell/frames/frame_default.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_DEFAULT (the default frame): the base of every screen.
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_DEFAULT_FORM ("Formular", an editing screen): the older editing base.
+
 #include <QList>
 #include <QPointer>
 

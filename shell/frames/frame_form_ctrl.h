@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_DEFAULT_FORM_ZorvDevCtrl ("Formular", an editing screen): the editing base on the page
+// container.
+
 #include <memory>
 
 #include "shell/frames/frame_default.h"

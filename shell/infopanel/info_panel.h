@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_INFOPANEL ("Infopanel", info panel): the info panel window of a location.
+
 #include <QDate>
 #include <QObject>
 #include <QPointer>

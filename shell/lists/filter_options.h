@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_FILTEROPTIONS_DEFAULT_LIST ("Filteroptionen", filter options of the older list base): the
+// filter window.
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>

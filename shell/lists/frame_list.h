@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_DEFAULT_LIST ("Liste", list): the older list base.
+
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>

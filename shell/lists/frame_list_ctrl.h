@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_DEFAULT_LIST_ZorvDevCtrl ("Liste", list): the list base on the page container.
+
 #include <QStringList>
 
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DBEINSTELLUNGEN ("Datenbank-Einstellungen", database settings): the dialog of the
+// connection profiles.
+
 #include <QDialog>
 
 #include <memory>

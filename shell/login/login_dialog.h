@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_LOGIN ("Anmeldung", login): the login window.
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_USERSWITCH ("Benutzerwechsel", user switch): the dialog in which another user takes over.
+
 #include <QDialog>
 
 #include <functional>

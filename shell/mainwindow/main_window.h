@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_HF ("Hauptformular", main form): the main window.
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>

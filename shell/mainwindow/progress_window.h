@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_Progress ("Fortschritt", progress): the progress window.
+
 #include <QDialog>
 
 #include <memory>

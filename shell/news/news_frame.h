@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_MovantaNews ("Movanta News", the maker's news): the news screen.
+
 #include <QStringList>
 #include <QUrl>
 

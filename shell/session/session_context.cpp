@@ -113,14 +113,19 @@ QDate SessionContext::workstationDate() const
     return workstationNow().date();
 }
 
-QString SessionContext::nextRecordId(const QString& table, const QString& prefix) const
+QString SessionContext::nextRecordId(const QString& table, const QString& prefix, int mode) const
 {
     if (!helper)
         throw DataError(QStringLiteral("Es kann keine neue Nummer vergeben werden."));
-    return helper->NextRecordId(table, prefix, 0, benutzerId);
+    return helper->NextRecordId(table, prefix, mode, benutzerId);
 }
 
-void SessionContext::releaseRecordId(const QString& table, const QString& id, int standortOfId) const
+bool SessionContext::lockRecord(const QString& table, const QString& id, int standortOfId, bool message) const
+{
+    return ids().LockRecord(table, id, message, benutzerId, standortOfId);
+}
+
+void SessionContext::unlockRecord(const QString& table, const QString& id, int standortOfId) const
 {
     if (!helper || id.isEmpty())
         return;

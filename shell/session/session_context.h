@@ -70,12 +70,18 @@ struct SessionContext {
     // (the DTAUS file, the contract term dialog); SetWorkstationClock replaces it.
     QDateTime workstationNow() const;
     QDate workstationDate() const;
-    // A new id, reserved for the user at the current location.
-    QString nextRecordId(const QString& table, const QString& prefix) const;
+    // Ids and locks, the one way for screens and records (TZorvHelperClass explains the values).
+    // A new id, reserved for the user: mode 0 numbers within the current location, mode 1 within
+    // the shared location.
+    QString nextRecordId(const QString& table, const QString& prefix, int mode = 0) const;
+    // Locks the row for the user; standort -1: the current location. A refusal is told unless
+    // message is false.
+    [[nodiscard]] bool lockRecord(const QString& table, const QString& id, int standort = -1,
+                                  bool message = true) const;
     // Gives a reserved id or a lock back where nothing can be reported any more (clean-ups,
     // closing screens): a failure leaves the reservation behind rather than ending the program.
     // standort -1: where the helper filed it.
-    void releaseRecordId(const QString& table, const QString& id, int standort = -1) const;
+    void unlockRecord(const QString& table, const QString& id, int standort = -1) const;
     bool may(Right right) const;
     bool isAdmin() const { return may(Right::Administer); }
     // The location shown now is the one chosen at the login.

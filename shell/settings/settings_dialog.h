@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_Einstellungen ("Einstellungen", settings): the settings dialog.
+
 #include <QDialog>
 
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_DIGITALE_SIGNATUR_VIEWER ("Anzeige einer digitalen Signatur", signature viewer): the
+// viewer of a stored signature.
+
 #include <QDateTime>
 #include <QDialog>
 #include <QString>

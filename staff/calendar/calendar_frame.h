@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_Kalender_MA ("Kalender der Mitarbeiter", staff calendars): the appointments screen.
+
 #include <QPointer>
 #include <QStringList>
 #include <QToolBar>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_KALENDER_EDIT ("Kalender bearbeiten", edit calendars) and TFORM_KALENDER_OPEN ("Kalender
+// öffnen", choose a calendar): the calendar settings and the choice of a calendar.
+
 #include <QDialog>
 #include <QString>
 

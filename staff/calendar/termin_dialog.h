@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_DLG_Termin ("Termin", appointment): the appointment dialog.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

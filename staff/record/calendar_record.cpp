@@ -112,7 +112,7 @@ QString SaveCalendar(const SessionContext& context, const CalendarChange& change
         reserved = context.nextRecordId(kCalendarTable, QStringLiteral("KA"));
     calendar.kalenderId = isNew ? reserved : change.shown.kalenderId;
     // The reservation stays until the row is in the table, so that no other desk draws the id.
-    const ScopeGuard release([&] { context.releaseRecordId(kCalendarTable, reserved); });
+    const ScopeGuard release([&] { context.unlockRecord(kCalendarTable, reserved); });
     Transaction transaction(db);
     if (isNew) {
         db.execute(QStringLiteral("INSERT INTO tab_mitarbeiter_kalender (Kalender_ID,Mitarbeiter_ID,Titel,Farbe,"
@@ -211,7 +211,7 @@ public:
         : m_context(context), m_table(table), m_id(prefix.isEmpty() ? QString() : context.nextRecordId(table, prefix))
     {
     }
-    ~ReservedId() { m_context.releaseRecordId(m_table, m_id); }
+    ~ReservedId() { m_context.unlockRecord(m_table, m_id); }
     ReservedId(const ReservedId&) = delete;
     ReservedId& operator=(const ReservedId&) = delete;
     const QString& id() const { return m_id; }
@@ -627,13 +627,13 @@ bool LockTermin(const SessionContext& context, const QString& terminId)
 {
     if (terminId.isEmpty())
         return false;
-    return context.ids().LockRecord(kTermineTable, terminId, true, context.benutzerId);
+    return context.lockRecord(kTermineTable, terminId);
 }
 
 void UnlockTermin(const SessionContext& context, const QString& terminId)
 {
     if (!terminId.isEmpty())
-        context.releaseRecordId(kTermineTable, terminId);
+        context.unlockRecord(kTermineTable, terminId);
 }
 
 bool TerminLocked(const SessionContext& context, const QString& terminId)

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_MA_Aufgaben ("Mitarbeiter-Aufgaben", staff tasks): the tasks screen.
+
 #include <QDateTime>
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_AZN_BEREICHLEISTUNGPROJEKT ("Arbeitszeitnachweis: Bereich, Leistung, Projekt", working-time
+// areas, services and projects): the areas dialog.
+
 #include <QString>
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_AZN_GERAETE ("Arbeitszeitnachweis: Geräte", working-time devices): the devices dialog.
+
 #include <QString>
 
 #include <memory>

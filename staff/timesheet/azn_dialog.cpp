@@ -64,7 +64,7 @@ void AznMitReservierterId(Dataset& liste, const QString& tabelle, const QString&
     QString reserviert;
     if (liste.state() == DatasetState::Insert) {
         const SessionContext session = Session();
-        reserviert = session.ids().NextRecordId(tabelle, praefix, 1, session.benutzerId);
+        reserviert = session.nextRecordId(tabelle, praefix, 1);
         if (reserviert.isEmpty())
             throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden."));
         liste.fieldByName(QLatin1String(schluessel)).setValue(reserviert);
@@ -72,7 +72,7 @@ void AznMitReservierterId(Dataset& liste, const QString& tabelle, const QString&
     const ScopeGuard freigeben([&] {
         if (reserviert.isEmpty())
             return;
-        Session().releaseRecordId(tabelle, reserviert, -1);
+        Session().unlockRecord(tabelle, reserviert, -1);
         if (liste.state() == DatasetState::Insert)
             liste.fieldByName(QLatin1String(schluessel)).clear();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_AZN ("Arbeitszeitnachweis", working-time record): the editor of one entry.
+
 #include <QDialog>
 #include <QHash>
 #include <QString>

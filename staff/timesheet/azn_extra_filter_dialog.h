@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_AZN_ZUSATZFILTER ("Arbeitszeitnachweis: Zusatzfilter", extra filter): the search dialog of
+// the working-time records.
+
 #include <memory>
 
 #include "staff/timesheet/azn_dialog.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_AZN_HF ("Arbeitszeitnachweis, Hauptframe", the working-time records' main screen): the
+// list of the entries.
+
 #include <QDate>
 #include <QPointer>
 

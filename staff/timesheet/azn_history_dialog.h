@@ -1,5 +1,7 @@
 #pragma once
 
+// TFORM_AZN_VERLAUF ("Arbeitszeitnachweis: Verlauf", change history): the history of one entry.
+
 #include <QDialog>
 
 #include <memory>

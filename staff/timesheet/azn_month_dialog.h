@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_AZN_Monatsuebersicht ("Arbeitszeitnachweis: Monatsübersicht", month overview): the month
+// dialog.
+
 #include <QRect>
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_AZN_CONFIG_USER ("Arbeitszeitnachweis: Benutzereinstellungen", the user's defaults): the
+// defaults dialog.
+
 #include <memory>
 
 #include "staff/timesheet/azn_dialog.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// TDM_AZN ("Datenmodul Arbeitszeitnachweis", data module of the working-time records): the lists
+// and statements the timesheet screens share.
+
 #include <QObject>
 #include <QPointer>
 #include <QString>

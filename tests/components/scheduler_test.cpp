@@ -511,9 +511,9 @@ TEST(SchedulerSeriesQuestion, AnswersAndTexts)
 {
     PresetDialogs dialogs;
     dialogs.answer(DlgButton::Yes).answer(DlgButton::No).answer(DlgButton::Cancel);
-    EXPECT_EQ(SerienTerminDialog(0), 6);
-    EXPECT_EQ(SerienTerminDialog(1), 7);
-    EXPECT_EQ(SerienTerminDialog(1), 2);
+    EXPECT_EQ(SerienTerminDialog(0), SerienAnswerThis);
+    EXPECT_EQ(SerienTerminDialog(1), SerienAnswerSeries);
+    EXPECT_EQ(SerienTerminDialog(1), SerienAnswerCancel);
     ASSERT_EQ(dialogs.shown().size(), 3u);
     EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Serientermin ändern"));
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Dieser Termin gehört zu einer Serie.\nMöchten Sie nur diesen "

@@ -3,6 +3,7 @@
 #include "data/core/db_connection.h"
 #include "data/domain/domain_records.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -165,6 +166,12 @@ TEST_F(DomainCounts, JoinsAndNameConditionsRunOnTheServer)
                           SqlNameStartsWith(S("o"), S("k")))
                   .toString(),
               S("Olsen,Özdemir"));
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT_WS('|',") + SqlRehaKindNameOfId(S("'RR00000001'")) + u',' +
+                          SqlRehaKindNameOfId(S("'FR00000001'")) + u',' +
+                          SqlRehaKindNameOfId(S("'PR00000001'"), S("'andere'")) + u',' +
+                          SqlRehaKindNameOfId(S("'VG00000001'")) + u')')
+                  .toString(),
+              S("Rehasport|Funktionstraining|andere"));
 
     EXPECT_EQ(ExecSql(S("UPDATE tab_kunden SET IstAktiv=0 WHERE StandortID=1")), 3);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/core/db_connection.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/connection_profiles.h"
 #include "data/session/global_lookup.h"
 #include "data/session/main_data_module.h"
@@ -212,8 +213,8 @@ TEST(GlobalLookupTexts, ServiceKindsAndSalutations)
     const char* kinds[] = {"Vertrag", "Rehabilitationssport", "Funktionstraining", "Physiotherapie",
                            "Vertrag", "Ergotherapie",         "Vertrag",           "k.A."};
     for (int kind = 0; kind < 8; ++kind)
-        EXPECT_EQ(TDM_GlobalLookup::ServiceKindName(kind), S(kinds[kind])) << kind;
-    EXPECT_EQ(TDM_GlobalLookup::ServiceKindName(-1), S("k.A."));
+        EXPECT_EQ(ServiceKindName(kind), S(kinds[kind])) << kind;
+    EXPECT_EQ(ServiceKindName(-1), S("k.A."));
 
     const struct {
         int anrede;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+#include "data/domain/prescription_kinds.h"
 #include "data/session/consent_printer.h"
 #include "data/session/main_data_module.h"
 #include "reports/consent/consent_declaration_report.h"
@@ -63,10 +64,10 @@ TEST_F(ConsentDeclarations, ThreeRecordsGiveThreePagesInOrder)
     EXPECT_EQ(rows.recNo(), 2) << "the screen's record stays current";
     ASSERT_EQ(printer.printed.size(), 3u);
     EXPECT_EQ(printer.printed[0].nachname, S("Becker"));
-    EXPECT_EQ(printer.printed[0].massnahme, QString());
+    EXPECT_EQ(printer.printed[0].rezeptArtId, 0);
     const ConsentDeclaration& d = printer.printed[1];
     EXPECT_EQ(d.vorname, S("Jürgen"));
-    EXPECT_EQ(d.massnahme, S("Rehabilitationssport"));
+    EXPECT_EQ(d.rezeptArtId, int(raRehasport));
     EXPECT_EQ(d.versichertenNr, S("A123456789"));
     EXPECT_EQ(d.zeitraum, S("02.01.2025 - 31.12.2025"));
     EXPECT_EQ(d.leistungserbringer, S("Reha-Zentrum Süd"));

@@ -7,6 +7,7 @@
 #include "billing/run/external/external_provision_sql.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/session/global_db_values.h"
 
 namespace {
@@ -41,7 +42,7 @@ void ProvideExternalCase(ExternalProvision& provision)
     BillingRun& run = provision.run;
     const BillingRunData& data = run.data();
     DbConnection& db = run.connection();
-    if (data.runKind != 1 && data.runKind != 2)
+    if (!IsRehaKind(data.runKind))
         RaiseInvalidKind();
     const BillingRun::TakenCase taken = run.NextCase();
     // One statement reads the stage, the card, the billed period and the visits.

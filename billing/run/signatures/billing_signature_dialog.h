@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB ("Digitale Signatur des Übungsleiters oder
+// Leistungserbringers", course leader or provider): the dialog that signs the cases of a run.
+
 #include <QDate>
 #include <QDialog>
 #include <QString>

@@ -93,9 +93,9 @@ int TFORM_DLG_KRANKENKASSEN_KATEGORIE::EditAssignments(const QString& akId, cons
 {
     const SessionContext session = Session();
     // One lock for all locations: the assignments of a category are shared.
-    if (!session.ids().LockRecord(LockTable, akId, true, session.benutzerId, SharedLocationId))
+    if (!session.lockRecord(LockTable, akId, SharedLocationId))
         return QDialog::Rejected;
-    ScopeGuard release([&] { Session().releaseRecordId(LockTable, akId, SharedLocationId); });
+    ScopeGuard release([&] { Session().unlockRecord(LockTable, akId, SharedLocationId); });
     if (!LoadAssignments(akId, name))
         return QDialog::Rejected;
     return exec();

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFORM_DLG_KRANKENKASSEN_KATEGORIE ("Krankenkassen einer Kategorie", insurers of a category): the
+// dialog that assigns insurers to a billing category.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Heilmittelkatalog_KKListe ("Heilmittelkatalog, Krankenkassen-Liste", remedies catalogue by
+// insurers): the list of billing categories.
+
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
 

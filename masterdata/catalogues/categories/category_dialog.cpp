@@ -41,7 +41,7 @@ TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::TForm_Heilmittelkatalog_Edit_Kat
         if (id.isEmpty() || id == m_lockedId)
             return;
         const SessionContext session = Session();
-        if (!session.ids().LockRecord(CategoryTable, id, true, session.benutzerId, SharedLocationId))
+        if (!session.lockRecord(CategoryTable, id, SharedLocationId))
             Abort();
         m_lockedId = id;
     };
@@ -83,7 +83,7 @@ TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::~TForm_Heilmittelkatalog_Edit_Ka
 
 void TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::releaseLock()
 {
-    Session().releaseRecordId(CategoryTable, m_lockedId, SharedLocationId);
+    Session().unlockRecord(CategoryTable, m_lockedId, SharedLocationId);
     m_lockedId.clear();
 }
 
@@ -151,14 +151,14 @@ bool TForm_Heilmittelkatalog_Edit_Katalog_Kategorie::SaveCategory()
     const bool isNew = m_category.state() == DatasetState::Insert;
     QString reserved;
     if (isNew) {
-        reserved = session.ids().NextRecordId(CategoryTable, QStringLiteral("AK"), 1, session.benutzerId);
+        reserved = session.nextRecordId(CategoryTable, QStringLiteral("AK"), 1);
         m_category.fieldByName(CategoryKeyField).setValue(reserved);
     }
     // The new id is given back once the row is stored, or when storing failed.
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        Session().releaseRecordId(CategoryTable, reserved, -1);
+        Session().unlockRecord(CategoryTable, reserved, -1);
         if (m_category.state() == DatasetState::Insert)
             m_category.fieldByName(CategoryKeyField).clear();
     });

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_HMK_REHA_FKT_UDF ("Heilmittelkatalog Rehasport und Funktionstraining"; UDF has no meaning
+// beyond the older program's name, kept as the rights' object): the fees list.
+
 #include <QDate>
 
 #include "data/dataset/ado_components.h"

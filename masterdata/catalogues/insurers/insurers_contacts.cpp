@@ -102,7 +102,7 @@ bool TFRAME_KKListe::SaveContactPerson()
     Field& key = m_person.fieldByName(PersonKey);
     QString reserved;
     if (key.asString().isEmpty()) {
-        reserved = session.ids().NextRecordId(InsurerPersonTable, QStringLiteral("AP"), 1, session.benutzerId);
+        reserved = session.nextRecordId(InsurerPersonTable, QStringLiteral("AP"), 1);
         key.setValue(reserved);
         m_person.fieldByName(QStringLiteral("KL_ID")).setValue(m_loadedKassenNr);
         m_person.fieldByName(QStringLiteral("StandortID")).setValue(SharedLocationId);
@@ -116,14 +116,14 @@ bool TFRAME_KKListe::SaveContactPerson()
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        Session().releaseRecordId(InsurerPersonTable, reserved, -1);
+        Session().unlockRecord(InsurerPersonTable, reserved, -1);
         if (m_person.state() == DatasetState::Insert)
             m_person.fieldByName(PersonKey).clear();
     });
     const bool isNew = !reserved.isEmpty();
     const QString id = key.asString();
     m_person.post();
-    Session().releaseRecordId(InsurerPersonTable, id, SharedLocationId);
+    Session().unlockRecord(InsurerPersonTable, id, SharedLocationId);
     m_person.close();
     leaveMode();
     LoadContactPersons(m_loadedKassenNr);
@@ -150,22 +150,21 @@ bool TFRAME_KKListe::DeleteContactPerson()
                           DlgButton::Yes | DlgButton::No) != DlgButton::Yes)
         return false;
     const SessionContext session = Session();
-    TZorvHelperClass& helper = session.ids();
-    if (!helper.LockRecord(InsurerPersonTable, id, true, session.benutzerId, standort)) {
+    if (!session.lockRecord(InsurerPersonTable, id, standort)) {
         LoadContacts(id);
         return false;
     }
-    ScopeGuard releasePerson([&] { Session().releaseRecordId(InsurerPersonTable, id, standort); });
+    ScopeGuard releasePerson([&] { Session().unlockRecord(InsurerPersonTable, id, standort); });
     DbConnection& db = Session().connection();
     const QStringList contacts = ContactIdsOfPerson(db, id);
     // Every contact is taken before anything goes: one held elsewhere keeps the person whole.
     QStringList locked;
     ScopeGuard releaseContacts([&] {
         for (const QString& contact : locked)
-            Session().releaseRecordId(ContactTable, contact, SharedLocationId);
+            Session().unlockRecord(ContactTable, contact, SharedLocationId);
     });
     for (const QString& contact : contacts) {
-        if (!helper.LockRecord(ContactTable, contact, true, session.benutzerId, SharedLocationId))
+        if (!session.lockRecord(ContactTable, contact, SharedLocationId))
             return false;
         locked << contact;
     }
@@ -242,8 +241,7 @@ bool TFRAME_KKListe::Button_SaveClick()
     QString reserved;
     if (key.asString().isEmpty()) {
         const int standort = currentPersonStandort();
-        reserved = session.ids().NextRecordId(ContactTable, QStringLiteral("KO"), standort == SharedLocationId ? 1 : 0,
-                                              session.benutzerId);
+        reserved = session.nextRecordId(ContactTable, QStringLiteral("KO"), standort == SharedLocationId ? 1 : 0);
         key.setValue(reserved);
         m_contact.fieldByName(QStringLiteral("StandortID")).setValue(standort);
         m_contact.fieldByName(QStringLiteral("KAM_ID")).setValue(currentPersonId());
@@ -251,7 +249,7 @@ bool TFRAME_KKListe::Button_SaveClick()
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        Session().releaseRecordId(ContactTable, reserved, -1);
+        Session().unlockRecord(ContactTable, reserved, -1);
         if (m_contact.state() == DatasetState::Insert)
             m_contact.fieldByName(QStringLiteral("Kontakt_ID")).clear();
     });
@@ -299,9 +297,9 @@ void TFRAME_KKListe::Button_Delete_SubDetailsClick()
         return;
     showEditArea(false, false, false, false);
     const SessionContext session = Session();
-    if (!session.ids().LockRecord(ContactTable, id, true, session.benutzerId, SharedLocationId))
+    if (!session.lockRecord(ContactTable, id, SharedLocationId))
         return;
-    ScopeGuard release([&] { Session().releaseRecordId(ContactTable, id, SharedLocationId); });
+    ScopeGuard release([&] { Session().unlockRecord(ContactTable, id, SharedLocationId); });
     const int count = DeleteInsurerContact(Session().connection(), id);
     if (count != 1)
         ShowError(QStringLiteral("Versuch, eine unrichtige Anzahl Kontakte zu löschen (Fehlercode: ") +

@@ -87,7 +87,7 @@ void TFRAME_KKListe::Edit_KKNameChange()
         return;
     const SessionContext session = Session();
     // Insurers serve every location: the lock is taken where all workstations look for it.
-    if (!session.ids().LockRecord(InsurerTable, m_editedNumber, true, session.benutzerId, SharedLocationId)) {
+    if (!session.lockRecord(InsurerTable, m_editedNumber, SharedLocationId)) {
         const QSignalBlocker quiet(m_ui->Edit_KKName);
         m_ui->Edit_KKName->setText(m_storedName);
         return;

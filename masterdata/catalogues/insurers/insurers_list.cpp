@@ -142,7 +142,7 @@ void TFRAME_KKListe::setUpDatasets()
         // Rows stored before are locked from the first key; new rows are reserved already.
         const SessionContext session = Session();
         const QString id = person.fieldByName(QStringLiteral("Ansprechpartner_ID")).asString();
-        if (!session.ids().LockRecord(InsurerPersonTable, id, true, session.benutzerId, SharedLocationId))
+        if (!session.lockRecord(InsurerPersonTable, id, SharedLocationId))
             Abort();
     };
     for (const auto& [edit, field] :
@@ -369,7 +369,7 @@ void TFRAME_KKListe::endContactPersonEdit()
     if (m_person.active())
         m_person.cancel();
     m_person.close();
-    Session().releaseRecordId(InsurerPersonTable, id, SharedLocationId);
+    Session().unlockRecord(InsurerPersonTable, id, SharedLocationId);
 }
 
 void TFRAME_KKListe::endContactEdit()
@@ -384,7 +384,7 @@ void TFRAME_KKListe::releaseInsurerLock()
     if (!m_nameLocked)
         return;
     m_nameLocked = false;
-    Session().releaseRecordId(InsurerTable, m_editedNumber, SharedLocationId);
+    Session().unlockRecord(InsurerTable, m_editedNumber, SharedLocationId);
 }
 
 void TFRAME_KKListe::showListMenu(const QPoint& pos)

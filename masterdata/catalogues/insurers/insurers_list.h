@@ -1,5 +1,7 @@
 #pragma once
 
+// TFRAME_KKListe ("Krankenkassen-Liste", list of health insurers): the insurers screen.
+
 #include <QString>
 
 #include <memory>

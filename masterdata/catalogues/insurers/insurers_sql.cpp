@@ -1,6 +1,7 @@
 #include "masterdata/catalogues/insurers/insurers_sql.h"
 
 #include "data/core/sql_literals.h"
+#include "data/session/record_locks.h"
 #include "masterdata/address/address_sql.h"
 #include "shell/lists/dyn_frame_sql.h"
 
@@ -21,7 +22,7 @@ QString SqlInsurerList(TZorvDevDynFrameSQL& builder, const QStringList& searchFi
 {
     const QString insurers = QStringLiteral("tab_krankenkassen_daten");
     return builder.BuildSelectSQL(&searchFields, text, insurers,
-                                  SqlJoinCurrentAddress(insurers, QStringLiteral("60000")), true);
+                                  SqlJoinCurrentAddress(insurers, sqlfInteger(SharedLocationId)), true);
 }
 
 QString SqlContactKinds()
@@ -49,7 +50,7 @@ QStringList SqlInsurerContacts(const QString& ansprechpartnerId)
             QStringLiteral("FROM tab_kontakte k"),
             QStringLiteral("LEFT JOIN tab_kontaktart ka ON (ka.Kontaktart_ID = k.Kontaktart_ID)"),
             QStringLiteral("WHERE k.KAM_ID = ") + sqlfString(ansprechpartnerId),
-            QStringLiteral("AND k.StandortID = 60000"),
+            QStringLiteral("AND k.StandortID = ") + sqlfInteger(SharedLocationId),
             QStringLiteral("ORDER BY k.Kontakt_ID")};
 }
 
@@ -58,7 +59,7 @@ QStringList SqlNewContactPerson()
     return {
         QStringLiteral("SELECT Name_1, Name_2, Abteilung, Position, Ansprechpartner_ID, Adress_ID, KL_ID, StandortID"),
         QStringLiteral("FROM tab_ansprechpartner"), QStringLiteral("WHERE Ansprechpartner_ID = ''"),
-        QStringLiteral("AND StandortID = 60000")};
+        QStringLiteral("AND StandortID = ") + sqlfInteger(SharedLocationId)};
 }
 
 QStringList SqlNewContact()
@@ -66,5 +67,5 @@ QStringList SqlNewContact()
     return {QStringLiteral("SELECT Kontakt, Bemerkungen, KAM_ID, Kontakt_ID, Kontaktart_ID, Erreichbarkeit1von, "
                            "Erreichbarkeit1bis, Erreichbarkeit2von, Erreichbarkeit2bis, istPrivat, StandortID"),
             QStringLiteral("FROM tab_kontakte"), QStringLiteral("WHERE Kontakt_ID = ''"),
-            QStringLiteral("AND StandortID = 60000")};
+            QStringLiteral("AND StandortID = ") + sqlfInteger(SharedLocationId)};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Heilmittelkatalog_KategorieListe ("Heilmittelkatalog einer Kategorie", remedies catalogue
+// of one category): the positions and prices of a billing category.
+
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
 #include "shell/navigation/frame_interfaces.h"

@@ -129,7 +129,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
     QString reserved;
     if (key.asString().isEmpty()) {
         const SessionContext session = Session();
-        reserved = session.ids().NextRecordId(TemplateTable, QStringLiteral("HM"), 1, session.benutzerId);
+        reserved = session.nextRecordId(TemplateTable, QStringLiteral("HM"), 1);
         m_edit.edit();
         key.setValue(reserved);
         m_edit.post();
@@ -138,7 +138,7 @@ bool TForm_Heilmittelkatalog_Edit_Leistung::SaveLeistung()
     ScopeGuard release([&] {
         if (reserved.isEmpty())
             return;
-        Session().releaseRecordId(TemplateTable, reserved, -1);
+        Session().unlockRecord(TemplateTable, reserved, -1);
         if (m_edit.changeCount() > 0) {
             m_edit.edit();
             m_edit.fieldByName(TemplateKeyField).clear();

@@ -1,5 +1,8 @@
 #pragma once
 
+// TFRAME_Heilmittelkatalog_LKListe ("Heilmittelkatalog, Leistungskatalog-Liste", the catalogue's
+// services): the templates list.
+
 #include "data/dataset/ado_components.h"
 #include "shell/lists/frame_list_ctrl.h"
 
