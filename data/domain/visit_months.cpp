@@ -25,6 +25,13 @@ QString DayColumns(const QString& prefix = {})
     return columns.join(u',');
 }
 
+// Joined to the month rows m of an UPDATE: sets their prescription's columns, empty without one.
+QString PrescriptionOfMonthRows()
+{
+    return QStringLiteral("LEFT JOIN tab_rezepte r ON r.Rezept_ID=m.RKV_ID AND r.StandortID=m.StandortID SET "
+                          "m.Kunden_ID=r.Kunden_ID,m.RehaKatNr=r.RehaKatNr,m.RehaPosNr=r.RehaPosNr");
+}
+
 // The changes of one transaction: per month, record and location the visits added on each day.
 class MonthChanges {
 public:
@@ -35,30 +42,47 @@ public:
         m_days[{QDate(day.year(), day.month(), 1), rkvId, standort}][day.day() - 1] += delta;
     }
 
+    // New rows take their prescription's customer and fee position as last committed: the insert
+    // reads the prescriptions with a shared lock, after any change of them that is still open, so
+    // a change either waits for these rows or finds them written.
     void write(DbConnection& db) const
     {
         QStringList rows;
         for (const auto& [key, days] : m_days) {
             const auto& [monat, rkvId, standort] = key;
-            QStringList values{sqlfString(rkvId, true), sqlfInteger(standort), sqlfDate(true, monat)};
+            const bool first = rows.isEmpty();
+            QStringList values{sqlfString(rkvId, true) + (first ? QStringLiteral(" RKV_ID") : QString()),
+                               sqlfInteger(standort) + (first ? QStringLiteral(" StandortID") : QString()),
+                               sqlfDate(true, monat) + (first ? QStringLiteral(" Monat") : QString())};
             int upTo = 0;
             bool changed = false;
-            for (const int added : days) {
+            for (int day = 1; day <= kMonthDays; ++day) {
+                const int added = days.at(day - 1);
                 upTo += added;
                 changed = changed || added != 0;
-                values << QString::number(upTo);
+                values << QString::number(upTo) + (first ? QStringLiteral(" d%1").arg(day) : QString());
             }
             if (changed)
-                rows << u'(' + values.join(u',') + u')';
+                rows << QStringLiteral("SELECT ") + values.join(u',');
         }
         if (rows.isEmpty())
             return;
+        QStringList added;
         QStringList sums;
-        for (int day = 1; day <= kMonthDays; ++day)
+        for (int day = 1; day <= kMonthDays; ++day) {
+            added << QStringLiteral("v.d%1").arg(day);
             sums << DayColumn(day) + u'=' + DayColumn(day) + QStringLiteral("+VALUES(") + DayColumn(day) + u')';
-        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
-                   QStringLiteral(") VALUES ") + rows.join(u',') + QStringLiteral(" ON DUPLICATE KEY UPDATE ") +
-                   sums.join(u','));
+        }
+        db.execute(JoinSqlLines({
+            QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
+                QStringLiteral(",Kunden_ID,RehaKatNr,RehaPosNr)"),
+            QStringLiteral("SELECT v.RKV_ID,v.StandortID,v.Monat,") + added.join(u',') +
+                QStringLiteral(",r.Kunden_ID,r.RehaKatNr,r.RehaPosNr"),
+            QStringLiteral("FROM (") + rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") v"),
+            QStringLiteral("LEFT JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID"),
+            QStringLiteral("ORDER BY v.Monat,v.RKV_ID,v.StandortID"),
+            QStringLiteral("ON DUPLICATE KEY UPDATE ") + sums.join(u','),
+        }));
     }
 
 private:
@@ -139,6 +163,18 @@ QString FillVisitMonthsSql()
            QStringLiteral(
                ") SELECT SQL_BIG_RESULT RKV_ID,StandortID,DATE(Datum)-INTERVAL DAYOFMONTH(Datum)-1 DAY Monat,") +
            upTo.join(u',') + QStringLiteral(" FROM tab_besuchsverlauf GROUP BY RKV_ID,StandortID,Monat");
+}
+
+void KeepPrescriptionInVisitMonths(DbConnection& db, const QString& rezeptId, int standort)
+{
+    db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate m ") + PrescriptionOfMonthRows() +
+                   QStringLiteral(" WHERE m.RKV_ID=? AND m.StandortID=?"),
+               {rezeptId, standort});
+}
+
+QString FillVisitMonthPrescriptionsSql()
+{
+    return QStringLiteral("UPDATE tab_besuchsverlauf_monate m ") + PrescriptionOfMonthRows();
 }
 
 QString SqlVisitsOfMonthDays(const QString& alias, const QString& fromDay, const QString& toDay)

@@ -10,6 +10,7 @@
 #include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/locking_desk.h"
 #include "support/visit_month_checks.h"
 #include "support/workstation_processes.h"
 
@@ -55,6 +56,16 @@ const bool g_countAtOnce = RegisterWorkstationRole("count-visits-at-once", [](co
     DbConnection::setMain(nullptr);
     return 0;
 });
+
+// Another desk changes RR00000001's customer and fee position and commits at once.
+const bool g_changePrescription =
+    RegisterWorkstationRole("change-prescription-at-once", [](const WorkstationContext& context) {
+        DbConnection connection(S("change-prescription-at-once"));
+        connection.open(TestServerParams(context.arguments.value(0)));
+        context.ready();
+        connection.execute(context.arguments.value(1));
+        return 0;
+    });
 
 // RR00000001 with visits on 10.05., 17.05. (BV00000002) and 24.05. and one on 03.06., RR00000002
 // with one on 10.05., and the contract VG00000001 at "Nord" on 10.05.
@@ -139,6 +150,43 @@ TEST_F(VisitMonths, AWriteRolledBackLeavesThemAsTheyWere)
                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Löschen gesperrt'"));
     Rows(db()).dayList(S("BV00000001")).insert();
     EXPECT_THROW((void)DeleteVisits(S("RR00000001"), 1, dvRkvId), DataError);
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+}
+
+// A new month row takes the prescription as another desk last committed it: a change committed
+// after this transaction first read, and one still open while the visit is written.
+TEST_F(VisitMonths, ANewMonthRowTakesThePrescriptionAsLastCommitted)
+{
+    truncate({S("tab_rezepte")});
+    Rows(db()).prescription(S("RR00000001"), S("KN00000001")).fee(1, S("604503")).insert();
+    const auto changeTo = [](const char* kunde, const char* position) {
+        return S("UPDATE tab_rezepte SET Kunden_ID='%1',RehaPosNr='%2' WHERE Rezept_ID='RR00000001' AND "
+                 "StandortID=1")
+            .arg(S(kunde), S(position));
+    };
+    const auto monthRow = [](const char* monat) {
+        return db()
+            .scalar(S("SELECT CONCAT_WS('/',Kunden_ID,RehaKatNr,RehaPosNr,BisTag31) FROM tab_besuchsverlauf_monate "
+                      "WHERE RKV_ID='RR00000001' AND StandortID=1 AND Monat=?"),
+                    {S(monat)})
+            .toString();
+    };
+    {
+        Transaction transaction(db());
+        EXPECT_EQ(db().scalar(S("SELECT Kunden_ID FROM tab_rezepte WHERE Rezept_ID='RR00000001'")).toString(),
+                  S("KN00000001"));
+        ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(
+            S("change-prescription-at-once"), 1, {databaseName(), changeTo("KN00000002", "604504")})));
+        ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(7, 1), {}, {}));
+        transaction.commit();
+    }
+    EXPECT_EQ(monthRow("2024-07-01"), S("KN00000002/1/604504/1"));
+
+    LockingDesk desk(databaseName(), LockingDesk::Ending::Commits, {changeTo("KN00000003", "604505")});
+    ASSERT_TRUE(desk.waitUntilLocked());
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(8, 1), {}, {}));
+    EXPECT_EQ(desk.finish().lines, (QStringList{S("waited"), S("committed")}));
+    EXPECT_EQ(monthRow("2024-08-01"), S("KN00000003/1/604505/1"));
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
 }
 
