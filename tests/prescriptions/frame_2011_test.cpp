@@ -135,14 +135,16 @@ TEST_F(Frame2011, AnotherFeePositionSavedRepricesTheVisitsInTheControlling)
 {
     Rows(db()).rehaFee(1, 604504, "2024-01-01", "Rehasport Herz").category("Berlin").worth("9.00", 900).insert();
     const auto may = [this] {
-        return SortedRows(db(), ControllingSql(ControllingAbfrage::Umsaetze, QDate(2024, 5, 1), QDate(2024, 5, 31)));
+        return SortedRows(db(), ControllingSql(ControllingAbfrage::Umsaetze, QDate(2024, 5, 1), QDate(2024, 5, 31)))
+            .join(u'\n')
+            .toStdString();
     };
-    ASSERT_EQ(may(), QStringList{S("KN00000001|Müller|Anna|RR00000001|30|4")});
+    ASSERT_EQ(may(), "KN00000001|Müller|Anna|RR00000001|30|4");
     auto* reha = frame("RR00000001");
     ASSERT_TRUE(PickFromDropDown(reha->findChild<QComboBox*>(S("ComboBox_RehaPosNr")), S("604504 - Rehasport Herz")));
     ASSERT_TRUE(reha->SaveRezept());
-    EXPECT_EQ(may(), QStringList{S("KN00000001|Müller|Anna|RR00000001|36|4")});
-    EXPECT_EQ(may(), SortedRows(db(), TurnoverOfVisitsSql(QDate(2024, 5, 1), QDate(2024, 5, 31))));
+    EXPECT_EQ(may(), "KN00000001|Müller|Anna|RR00000001|36|4");
+    EXPECT_EQ(may(), SortedRows(db(), TurnoverOfVisitsSql(QDate(2024, 5, 1), QDate(2024, 5, 31))).join(u'\n').toStdString());
 }
 
 TEST_F(Frame2011, TextEditsTakeTheWidthOfTheirColumns)
