@@ -165,8 +165,9 @@ void openTurnover(benchmark::State& state, const Period& period, bool defaultPer
     }
     state.counters["statements"] = floor.statements();
     state.counters["fastest_ms"] = fastestMs;
-    std::fprintf(stderr, "%s bis %s: %d Zeilen, schnellster Lauf %.0f ms\n", qPrintable(period.von.toString(Qt::ISODate)),
-                 qPrintable(period.bis.toString(Qt::ISODate)), period.rows, fastestMs);
+    std::fprintf(stderr, "%s bis %s: %d Zeilen, schnellster Lauf %.0f ms\n",
+                 qPrintable(period.von.toString(Qt::ISODate)), qPrintable(period.bis.toString(Qt::ISODate)),
+                 period.rows, fastestMs);
 }
 
 void BM_ControllingTurnoverOfMay(benchmark::State& state)

@@ -173,9 +173,9 @@ TEST_F(SchemaUpgrade, TheMonthRowsTakeTheirPrescriptionsAsTheyStand)
             .set({{"RKV_ID", S(rkv)}, {"StandortID", standort}, {"Monat", S(monat)}, {"BisTag31", 3}})
             .insert();
     ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), SchemaVersionOfProgram() - 14);
-    const SqlRows upgraded =
-        m_old->select(S("SELECT CONCAT_WS('|',RKV_ID,StandortID,Monat,IFNULL(Kunden_ID,'-'),IFNULL(RehaKatNr,'-'),"
-                        "IFNULL(RehaPosNr,'-'),BisTag31) FROM tab_besuchsverlauf_monate ORDER BY RKV_ID,StandortID,Monat"));
+    const SqlRows upgraded = m_old->select(
+        S("SELECT CONCAT_WS('|',RKV_ID,StandortID,Monat,IFNULL(Kunden_ID,'-'),IFNULL(RehaKatNr,'-'),"
+          "IFNULL(RehaPosNr,'-'),BisTag31) FROM tab_besuchsverlauf_monate ORDER BY RKV_ID,StandortID,Monat"));
     QStringList lines;
     for (const QVariantList& row : upgraded.rows)
         lines << row.value(0).toString();

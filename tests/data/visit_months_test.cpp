@@ -5,12 +5,12 @@
 
 #include "data/core/db_connection.h"
 #include "data/domain/visit_writers.h"
+#include "support/locking_desk.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
-#include "support/locking_desk.h"
 #include "support/visit_month_checks.h"
 #include "support/workstation_processes.h"
 

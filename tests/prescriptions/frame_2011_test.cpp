@@ -144,7 +144,8 @@ TEST_F(Frame2011, AnotherFeePositionSavedRepricesTheVisitsInTheControlling)
     ASSERT_TRUE(PickFromDropDown(reha->findChild<QComboBox*>(S("ComboBox_RehaPosNr")), S("604504 - Rehasport Herz")));
     ASSERT_TRUE(reha->SaveRezept());
     EXPECT_EQ(may(), "KN00000001|Müller|Anna|RR00000001|36|4");
-    EXPECT_EQ(may(), SortedRows(db(), TurnoverOfVisitsSql(QDate(2024, 5, 1), QDate(2024, 5, 31))).join(u'\n').toStdString());
+    EXPECT_EQ(may(),
+              SortedRows(db(), TurnoverOfVisitsSql(QDate(2024, 5, 1), QDate(2024, 5, 31))).join(u'\n').toStdString());
 }
 
 TEST_F(Frame2011, TextEditsTakeTheWidthOfTheirColumns)
