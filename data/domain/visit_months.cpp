@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
@@ -42,47 +43,50 @@ public:
         m_days[{QDate(day.year(), day.month(), 1), rkvId, standort}][day.day() - 1] += delta;
     }
 
-    // New rows take their prescription's customer and fee position as last committed: the insert
-    // reads the prescriptions with a shared lock, after any change of them that is still open, so
-    // a change either waits for these rows or finds them written.
+    // New rows take their prescription's customer and fee position after they are written: by then
+    // a change of the prescription that holds its month rows has committed (the insert waited for
+    // it), and one still open will set them on these rows too. The prescription is read without a
+    // lock: its summary is written under a lock of the prescription that then waits for the visits.
     void write(DbConnection& db) const
     {
         QStringList rows;
+        std::map<std::pair<QString, int>, QStringList> months;
         for (const auto& [key, days] : m_days) {
             const auto& [monat, rkvId, standort] = key;
-            const bool first = rows.isEmpty();
-            QStringList values{sqlfString(rkvId, true) + (first ? QStringLiteral(" RKV_ID") : QString()),
-                               sqlfInteger(standort) + (first ? QStringLiteral(" StandortID") : QString()),
-                               sqlfDate(true, monat) + (first ? QStringLiteral(" Monat") : QString())};
+            QStringList values{sqlfString(rkvId, true), sqlfInteger(standort), sqlfDate(true, monat)};
             int upTo = 0;
             bool changed = false;
-            for (int day = 1; day <= kMonthDays; ++day) {
-                const int added = days.at(day - 1);
+            for (const int added : days) {
                 upTo += added;
                 changed = changed || added != 0;
-                values << QString::number(upTo) + (first ? QStringLiteral(" d%1").arg(day) : QString());
+                values << QString::number(upTo);
             }
-            if (changed)
-                rows << QStringLiteral("SELECT ") + values.join(u',');
+            if (!changed)
+                continue;
+            rows << u'(' + values.join(u',') + u')';
+            months[{rkvId, standort}] << sqlfDate(true, monat);
         }
         if (rows.isEmpty())
             return;
-        QStringList added;
         QStringList sums;
-        for (int day = 1; day <= kMonthDays; ++day) {
-            added << QStringLiteral("v.d%1").arg(day);
+        for (int day = 1; day <= kMonthDays; ++day)
             sums << DayColumn(day) + u'=' + DayColumn(day) + QStringLiteral("+VALUES(") + DayColumn(day) + u')';
+        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
+                   QStringLiteral(") VALUES ") + rows.join(u',') + QStringLiteral(" ON DUPLICATE KEY UPDATE ") +
+                   sums.join(u','));
+        for (const auto& [record, ofRecord] : months) {
+            const SqlRows prescription = db.select(
+                QStringLiteral(
+                    "SELECT Kunden_ID,RehaKatNr,RehaPosNr FROM tab_rezepte WHERE Rezept_ID=? AND StandortID=?"),
+                {record.first, record.second});
+            if (prescription.isEmpty())
+                continue;
+            const QVariantList& columns = prescription.rows.front();
+            db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate SET Kunden_ID=?,RehaKatNr=?,RehaPosNr=? WHERE "
+                                      "Kunden_ID IS NULL AND RKV_ID=? AND StandortID=? AND Monat IN (") +
+                           ofRecord.join(u',') + u')',
+                       {columns.value(0), columns.value(1), columns.value(2), record.first, record.second});
         }
-        db.execute(JoinSqlLines({
-            QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
-                QStringLiteral(",Kunden_ID,RehaKatNr,RehaPosNr)"),
-            QStringLiteral("SELECT v.RKV_ID,v.StandortID,v.Monat,") + added.join(u',') +
-                QStringLiteral(",r.Kunden_ID,r.RehaKatNr,r.RehaPosNr"),
-            QStringLiteral("FROM (") + rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") v"),
-            QStringLiteral("LEFT JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID"),
-            QStringLiteral("ORDER BY v.Monat,v.RKV_ID,v.StandortID"),
-            QStringLiteral("ON DUPLICATE KEY UPDATE ") + sums.join(u','),
-        }));
     }
 
 private:

@@ -19,9 +19,10 @@ class DbConnection;
 //
 // The rows of a rehabilitation prescription (tab_rezepte) carry its Kunden_ID, RehaKatNr and
 // RehaPosNr, so the turnover needs no look-up of the prescription; the rows of other records hold
-// NULL there. A new row takes them from the prescription as last committed (or as its own
-// transaction changed it); whoever changes them in a prescription calls
-// KeepPrescriptionInVisitMonths after that change, in the same transaction.
+// NULL there. A new row takes them from the prescription after it is written, as last committed
+// (or as its own transaction changed it); whoever changes them in a prescription calls
+// KeepPrescriptionInVisitMonths after that change, in the same transaction, whose lock on the
+// month rows a new row then waits for.
 
 // A visit of the record on the day was written (+1) or deleted (-1).
 void CountVisit(DbConnection& db, const QString& rkvId, int standort, const QDate& day, int delta);

@@ -57,13 +57,16 @@ const bool g_countAtOnce = RegisterWorkstationRole("count-visits-at-once", [](co
     return 0;
 });
 
-// Another desk changes RR00000001's customer and fee position and commits at once.
+// Another desk runs the statements in one transaction and commits at once.
 const bool g_changePrescription =
     RegisterWorkstationRole("change-prescription-at-once", [](const WorkstationContext& context) {
         DbConnection connection(S("change-prescription-at-once"));
         connection.open(TestServerParams(context.arguments.value(0)));
         context.ready();
-        connection.execute(context.arguments.value(1));
+        Transaction transaction(connection);
+        for (const QString& statement : context.arguments.mid(1))
+            connection.execute(statement);
+        transaction.commit();
         return 0;
     });
 
@@ -153,16 +156,20 @@ TEST_F(VisitMonths, AWriteRolledBackLeavesThemAsTheyWere)
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
 }
 
-// A new month row takes the prescription as another desk last committed it: a change committed
-// after this transaction first read, and one still open while the visit is written.
+// A new month row takes the prescription as another desk last committed it: a change whose
+// transaction still holds the prescription's month rows while the visit is written, and one
+// committed before.
 TEST_F(VisitMonths, ANewMonthRowTakesThePrescriptionAsLastCommitted)
 {
     truncate({S("tab_rezepte")});
     Rows(db()).prescription(S("RR00000001"), S("KN00000001")).fee(1, S("604503")).insert();
+    // The change as the prescription editor writes it: the prescription, then its month rows.
     const auto changeTo = [](const char* kunde, const char* position) {
         return S("UPDATE tab_rezepte SET Kunden_ID='%1',RehaPosNr='%2' WHERE Rezept_ID='RR00000001' AND "
-                 "StandortID=1")
-            .arg(S(kunde), S(position));
+                 "StandortID=1;UPDATE tab_besuchsverlauf_monate SET Kunden_ID='%1',RehaKatNr=1,RehaPosNr='%2' "
+                 "WHERE RKV_ID='RR00000001' AND StandortID=1")
+            .arg(S(kunde), S(position))
+            .split(u';');
     };
     const auto monthRow = [](const char* monat) {
         return db()
@@ -171,22 +178,17 @@ TEST_F(VisitMonths, ANewMonthRowTakesThePrescriptionAsLastCommitted)
                     {S(monat)})
             .toString();
     };
-    {
-        Transaction transaction(db());
-        EXPECT_EQ(db().scalar(S("SELECT Kunden_ID FROM tab_rezepte WHERE Rezept_ID='RR00000001'")).toString(),
-                  S("KN00000001"));
-        ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(
-            S("change-prescription-at-once"), 1, {databaseName(), changeTo("KN00000002", "604504")})));
-        ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(7, 1), {}, {}));
-        transaction.commit();
-    }
+    LockingDesk desk(databaseName(), LockingDesk::Ending::Commits, changeTo("KN00000002", "604504"));
+    ASSERT_TRUE(desk.waitUntilLocked());
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(7, 1), {}, {}));
+    EXPECT_EQ(desk.finish().lines, (QStringList{S("waited"), S("committed")}));
     EXPECT_EQ(monthRow("2024-07-01"), S("KN00000002/1/604504/1"));
 
-    LockingDesk desk(databaseName(), LockingDesk::Ending::Commits, {changeTo("KN00000003", "604505")});
-    ASSERT_TRUE(desk.waitUntilLocked());
+    ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(
+        S("change-prescription-at-once"), 1, QStringList{databaseName()} + changeTo("KN00000003", "604505"))));
     ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(8, 1), {}, {}));
-    EXPECT_EQ(desk.finish().lines, (QStringList{S("waited"), S("committed")}));
     EXPECT_EQ(monthRow("2024-08-01"), S("KN00000003/1/604505/1"));
+    EXPECT_EQ(monthRow("2024-07-01"), S("KN00000003/1/604505/1"));
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
 }
 
