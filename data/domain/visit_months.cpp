@@ -71,9 +71,13 @@ public:
         QStringList sums;
         for (int day = 1; day <= kMonthDays; ++day)
             sums << DayColumn(day) + u'=' + DayColumn(day) + QStringLiteral("+VALUES(") + DayColumn(day) + u')';
-        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
-                   QStringLiteral(") VALUES ") + rows.join(u',') + QStringLiteral(" ON DUPLICATE KEY UPDATE ") +
-                   sums.join(u','));
+        const qint64 affected =
+            db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") +
+                       DayColumns() + QStringLiteral(") VALUES ") + rows.join(u',') +
+                       QStringLiteral(" ON DUPLICATE KEY UPDATE ") + sums.join(u','));
+        // The server counts 2 for a row that was there and changed, 1 for a new one.
+        if (affected == 2 * qint64(rows.size()))
+            return;
         for (const auto& [record, ofRecord] : months) {
             const SqlRows prescription = db.select(
                 QStringLiteral(
