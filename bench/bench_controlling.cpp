@@ -1,15 +1,18 @@
 // "Umsätze aus Verordnungen" of "Übersicht Controlling" on the large provider of
 // support/large_provider.h, as the user opens it: the frame made, its default period set (the first
 // of the last month to today, the provider's day), the evaluation picked in the drop-down, the rows
-// in the grid. Once over May 2025, once over the default period. The floor is the screen's
-// statements run alone (support/plain_query.h). Before the runs the provider is checked: the fees
-// as generated, and the turnover of both periods equal, row by row, to the visits grouped as the
-// screen read them before the month counts. Needs the server of scripts/db-server (see
-// docs/performance.md).
+// in the grid. Once over May 2025, once over the default period; each prints its fastest run. The
+// floor is the screen's statements run alone (support/plain_query.h). Before the runs the provider
+// is checked: the fees as generated, and the turnover of both periods equal, row by row, to the
+// visits grouped as the screen read them before the month counts; each run checks the rows shown,
+// and after the runs fees and month rows are as they were. Needs the server of scripts/db-server
+// (see docs/performance.md).
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "contracts/controlling/controlling_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/money.h"
+#include "data/core/scope_guard.h"
 #include "shell/mainwindow/main_window_services.h"
 #include "support/bench_main.h"
 #include "support/drop_downs.h"
@@ -46,6 +50,7 @@ struct Office {
     std::unique_ptr<PresetDialogs> dialogs;
     Period month;
     Period screen;
+    QString monthRows;
 };
 Office* g_office = nullptr;
 
@@ -64,6 +69,14 @@ void checkFees(DbConnection& db)
                                 QStringLiteral("1|704505|2024-01-01|2100"), QStringLiteral("1|704505|2025-05-01|2200")};
     if (fees != generated)
         fail(QStringLiteral("Die Gebühren des großen Anbieters wurden verändert:\n") + fees.join(u'\n'));
+}
+
+// What the benchmark reads of the month rows, to see that it leaves them as it found them.
+QString monthRowsSum(DbConnection& db)
+{
+    return SortedRows(db, QStringLiteral("SELECT COUNT(*),SUM(BisTag31),COUNT(Kunden_ID),SUM(RehaKatNr) FROM "
+                                         "tab_besuchsverlauf_monate"))
+        .join(u'\n');
 }
 
 // The period's turnover equal to the visits grouped, row by row; its rows and sums kept to check
@@ -122,9 +135,16 @@ bool checkShown(benchmark::State& state, TFRAME_CONTROLLING& frame, const Period
 void openTurnover(benchmark::State& state, const Period& period, bool defaultPeriod)
 {
     StatementFloor floor(state);
+    double fastestMs = 0;
     for (auto _ : state) {
         std::unique_ptr<TFRAME_CONTROLLING> frame;
         floor.run([&] {
+            QElapsedTimer timer;
+            timer.start();
+            ScopeGuard timed([&] {
+                const double ms = double(timer.nsecsElapsed()) / 1e6;
+                fastestMs = fastestMs == 0 ? ms : std::min(fastestMs, ms);
+            });
             frame = std::make_unique<TFRAME_CONTROLLING>(nullptr);
             frame->resize(1300, 800);
             frame->AfterConstruction();
@@ -144,6 +164,10 @@ void openTurnover(benchmark::State& state, const Period& period, bool defaultPer
         state.ResumeTiming();
     }
     state.counters["statements"] = floor.statements();
+    state.counters["fastest_ms"] = fastestMs;
+    std::fprintf(stderr, "%s bis %s: %d Zeilen, schnellster Lauf %.0f ms\n",
+                 qPrintable(period.von.toString(Qt::ISODate)), qPrintable(period.bis.toString(Qt::ISODate)),
+                 period.rows, fastestMs);
 }
 
 void BM_ControllingTurnoverOfMay(benchmark::State& state)
@@ -182,10 +206,18 @@ int main(int argc, char** argv)
             checkFees(db);
             office->month = checkedTurnover(db, May, May.addMonths(1).addDays(-1));
             office->screen = checkedTurnover(db, May, LargeProvider::Day());
+            office->monthRows = monthRowsSum(db);
             g_office = office.get();
         },
         [&office] {
             g_office = nullptr;
+            try {
+                checkFees(office->window->dm->connection());
+                if (monthRowsSum(office->window->dm->connection()) != office->monthRows)
+                    fail(QStringLiteral("Die Monatszeilen des großen Anbieters wurden verändert."));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+            }
             SetMainWindow(nullptr);
             office.reset();
         });

@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (14, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (15, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -782,7 +782,8 @@ CREATE TABLE tab_besuchsverlauf (
 -- The visits of each record (prescription or contract) per location and month, day by day:
 -- BisTagNN counts those up to and including day NN of the month (data/domain/visit_months.h). The
 -- visit writers keep it in the transaction of their write; the turnover of a period reads it
--- instead of the period's visits.
+-- instead of the period's visits. A prescription's rows carry its customer and fee position, which
+-- its writers keep too; other records' rows leave them empty.
 CREATE TABLE tab_besuchsverlauf_monate (
     RKV_ID VARCHAR(10) NOT NULL,
     StandortID INT NOT NULL,
@@ -818,7 +819,11 @@ CREATE TABLE tab_besuchsverlauf_monate (
     BisTag29 SMALLINT NOT NULL DEFAULT 0,
     BisTag30 SMALLINT NOT NULL DEFAULT 0,
     BisTag31 SMALLINT NOT NULL DEFAULT 0,
-    PRIMARY KEY (Monat, RKV_ID, StandortID)
+    Kunden_ID VARCHAR(10) NULL,
+    RehaKatNr INT NULL,
+    RehaPosNr VARCHAR(10) NULL,
+    PRIMARY KEY (Monat, RKV_ID, StandortID),
+    KEY Rezept (RKV_ID, StandortID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- At most one row per visit: the detail insert relies on ON DUPLICATE KEY.

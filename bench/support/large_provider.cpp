@@ -13,7 +13,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 8; // a changed generator makes new rows
+constexpr int Version = 9; // a changed generator makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -421,8 +421,10 @@ void fill(DbConnection& db)
     fillCalendars(db);
     fillBillingRuns(db);
     fillContracts(db);
-    // Written past the visit writers: the month counts from all visits at once (version 8).
+    // Written past the visit writers: the month counts from all visits at once (version 8), and
+    // their prescriptions' customer and fee position (version 9).
     run(FillVisitMonthsSql());
+    run(FillVisitMonthPrescriptionsSql());
     db.select(QStringLiteral("ANALYZE TABLE tab_besuchsverlauf_monate"));
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));

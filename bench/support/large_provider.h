@@ -27,7 +27,8 @@
 // per contract, two cost rows each, their invoices of up to three years paid to the end of May
 // 2025, run-time rows with notices, prolongations and pauses, 600 ended contracts and 3,000 bound
 // to a functional-training prescription; the login's maintenance at Day() changes 350 of them
-// (see ResetContractTerms). The visits' month counts (data/domain/visit_months.h) of all of them.
+// (see ResetContractTerms). The visits' month counts (data/domain/visit_months.h) of all of them,
+// with the customer and fee position of their prescriptions.
 class DbConnection;
 
 namespace LargeProvider {

@@ -27,11 +27,12 @@ QString firstContact(int kontaktart, const QString& alias)
 }
 // Every visit row is priced, whatever its Leistung, at the fee valid on its day: each fee of a
 // prescription's position holds until the next one. The visits come as counts per month and day
-// (visit_months.h), so the statement reads a row per record and month instead of every visit.
+// (visit_months.h), whose rows carry their prescription's customer and fee position, so the
+// statement reads a row per record and month instead of every visit, and no prescription.
 // The fees are cut first into their pieces per month of the period (a few rows: day from, day to,
-// the whole month or not); each month row meets the pieces of its prescription's position and
-// counts their days. LIMIT keeps that small table apart: merged into the month rows, its dates
-// would be worked out again for every row.
+// the whole month or not); each month row meets the pieces of its position and counts their days.
+// LIMIT keeps that small table apart: merged into the month rows, its dates would be worked out
+// again for every row.
 QString UmsaetzeSql(const QDate& von, const QDate& bis)
 {
     QStringList months;
@@ -59,23 +60,28 @@ QString UmsaetzeSql(const QDate& von, const QDate& bis)
     const QString visits =
         QStringLiteral("IF(s.Ganz,c.BisTag31,") +
         SqlVisitsOfMonthDays(QStringLiteral("c"), QStringLiteral("s.VonTag"), QStringLiteral("s.BisTag")) + u')';
+    // The customers are read in their table's order and each finds its prescriptions' sums in the
+    // small table of the period's, by a key of its own. The ids are ASCII there: the table stays
+    // within the server's memory for it, and the customer's id meets the key only in that form.
+    const QString ascii = QStringLiteral(" AS CHAR(10) CHARACTER SET ascii)");
     return JoinSqlLines({
         QStringLiteral("SELECT k.Kunden_ID Kundennummer,k.Name_2 Nachname,k.Name_1 Vorname,u.Rezept_ID,u.Betrag,u.ATN"),
-        QStringLiteral("FROM (SELECT ") + bigResult + QStringLiteral("r.Rezept_ID,r.StandortID,r.Kunden_ID,CAST(SUM(") +
-            visits + QStringLiteral("*s.WertInCent)/100 AS DECIMAL(20,2)) Betrag,CAST(SUM(") + visits +
+        QStringLiteral("FROM tab_kunden k STRAIGHT_JOIN (SELECT ") + bigResult + QStringLiteral("CAST(c.RKV_ID") +
+            ascii + QStringLiteral(" Rezept_ID,c.StandortID,CAST(MIN(c.Kunden_ID)") + ascii +
+            QStringLiteral(" Kunden_ID,CAST(SUM(") + visits +
+            QStringLiteral("*s.WertInCent)/100 AS DECIMAL(20,2)) Betrag,CAST(SUM(") + visits +
             QStringLiteral(") AS SIGNED) ATN"),
-        QStringLiteral("FROM tab_besuchsverlauf_monate c STRAIGHT_JOIN tab_rezepte r ON r.Rezept_ID=c.RKV_ID AND "
-                       "r.StandortID=c.StandortID"),
+        QStringLiteral("FROM tab_besuchsverlauf_monate c"),
         QStringLiteral("STRAIGHT_JOIN (SELECT f.RehaKatNr,f.RehaPosNr,m.Monat,f.WertInCent,DAY(") + first +
             QStringLiteral(") VonTag,DAY(") + last + QStringLiteral(") BisTag,") + first +
             QStringLiteral("=m.Monat AND ") + last + QStringLiteral("=LAST_DAY(m.Monat) Ganz"),
         QStringLiteral("FROM tab_hmk_rehakatalog f JOIN (") + months.join(QStringLiteral(" UNION ALL ")) +
             QStringLiteral(") m WHERE ") + first + QStringLiteral("<=") + last +
-            QStringLiteral(" LIMIT 4294967295) s ON s.Monat=c.Monat AND s.RehaKatNr=r.RehaKatNr AND "
-                           "s.RehaPosNr=r.RehaPosNr"),
+            QStringLiteral(" LIMIT 4294967295) s ON s.Monat=c.Monat AND s.RehaKatNr=c.RehaKatNr AND "
+                           "s.RehaPosNr=c.RehaPosNr"),
         QStringLiteral("WHERE c.Monat") + monthCondition,
         QStringLiteral("GROUP BY c.RKV_ID,c.StandortID HAVING ATN>0 ORDER BY NULL) u"),
-        QStringLiteral("STRAIGHT_JOIN tab_kunden k ON k.Kunden_ID=u.Kunden_ID AND k.StandortID=u.StandortID"),
+        QStringLiteral("ON u.Kunden_ID=CAST(k.Kunden_ID") + ascii + QStringLiteral(" AND u.StandortID=k.StandortID"),
         QStringLiteral("ORDER BY Nachname"),
     });
 }

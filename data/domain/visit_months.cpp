@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
@@ -25,6 +26,13 @@ QString DayColumns(const QString& prefix = {})
     return columns.join(u',');
 }
 
+// Joined to the month rows m of an UPDATE: sets their prescription's columns, empty without one.
+QString PrescriptionOfMonthRows()
+{
+    return QStringLiteral("LEFT JOIN tab_rezepte r ON r.Rezept_ID=m.RKV_ID AND r.StandortID=m.StandortID SET "
+                          "m.Kunden_ID=r.Kunden_ID,m.RehaKatNr=r.RehaKatNr,m.RehaPosNr=r.RehaPosNr");
+}
+
 // The changes of one transaction: per month, record and location the visits added on each day.
 class MonthChanges {
 public:
@@ -35,9 +43,14 @@ public:
         m_days[{QDate(day.year(), day.month(), 1), rkvId, standort}][day.day() - 1] += delta;
     }
 
+    // New rows take their prescription's customer and fee position after they are written: by then
+    // a change of the prescription that holds its month rows has committed (the insert waited for
+    // it), and one still open will set them on these rows too. The prescription is read without a
+    // lock: its summary is written under a lock of the prescription that then waits for the visits.
     void write(DbConnection& db) const
     {
         QStringList rows;
+        std::map<std::pair<QString, int>, QStringList> months;
         for (const auto& [key, days] : m_days) {
             const auto& [monat, rkvId, standort] = key;
             QStringList values{sqlfString(rkvId, true), sqlfInteger(standort), sqlfDate(true, monat)};
@@ -48,17 +61,36 @@ public:
                 changed = changed || added != 0;
                 values << QString::number(upTo);
             }
-            if (changed)
-                rows << u'(' + values.join(u',') + u')';
+            if (!changed)
+                continue;
+            rows << u'(' + values.join(u',') + u')';
+            months[{rkvId, standort}] << sqlfDate(true, monat);
         }
         if (rows.isEmpty())
             return;
         QStringList sums;
         for (int day = 1; day <= kMonthDays; ++day)
             sums << DayColumn(day) + u'=' + DayColumn(day) + QStringLiteral("+VALUES(") + DayColumn(day) + u')';
-        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
-                   QStringLiteral(") VALUES ") + rows.join(u',') + QStringLiteral(" ON DUPLICATE KEY UPDATE ") +
-                   sums.join(u','));
+        const qint64 affected =
+            db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") +
+                       DayColumns() + QStringLiteral(") VALUES ") + rows.join(u',') +
+                       QStringLiteral(" ON DUPLICATE KEY UPDATE ") + sums.join(u','));
+        // The server counts 2 for a row that was there and changed, 1 for a new one.
+        if (affected == 2 * qint64(rows.size()))
+            return;
+        for (const auto& [record, ofRecord] : months) {
+            const SqlRows prescription = db.select(
+                QStringLiteral(
+                    "SELECT Kunden_ID,RehaKatNr,RehaPosNr FROM tab_rezepte WHERE Rezept_ID=? AND StandortID=?"),
+                {record.first, record.second});
+            if (prescription.isEmpty())
+                continue;
+            const QVariantList& columns = prescription.rows.front();
+            db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate SET Kunden_ID=?,RehaKatNr=?,RehaPosNr=? WHERE "
+                                      "Kunden_ID IS NULL AND RKV_ID=? AND StandortID=? AND Monat IN (") +
+                           ofRecord.join(u',') + u')',
+                       {columns.value(0), columns.value(1), columns.value(2), record.first, record.second});
+        }
     }
 
 private:
@@ -139,6 +171,18 @@ QString FillVisitMonthsSql()
            QStringLiteral(
                ") SELECT SQL_BIG_RESULT RKV_ID,StandortID,DATE(Datum)-INTERVAL DAYOFMONTH(Datum)-1 DAY Monat,") +
            upTo.join(u',') + QStringLiteral(" FROM tab_besuchsverlauf GROUP BY RKV_ID,StandortID,Monat");
+}
+
+void KeepPrescriptionInVisitMonths(DbConnection& db, const QString& rezeptId, int standort)
+{
+    db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate m ") + PrescriptionOfMonthRows() +
+                   QStringLiteral(" WHERE m.RKV_ID=? AND m.StandortID=?"),
+               {rezeptId, standort});
+}
+
+QString FillVisitMonthPrescriptionsSql()
+{
+    return QStringLiteral("UPDATE tab_besuchsverlauf_monate m ") + PrescriptionOfMonthRows();
 }
 
 QString SqlVisitsOfMonthDays(const QString& alias, const QString& fromDay, const QString& toDay)

@@ -16,6 +16,13 @@ class DbConnection;
 // transaction are gathered on its connection and written in one statement just before the commit,
 // in the order of their keys and after every visit row of the transaction: two workstations that
 // write visits of the same records wait for each other at most once, never in turn.
+//
+// The rows of a rehabilitation prescription (tab_rezepte) carry its Kunden_ID, RehaKatNr and
+// RehaPosNr, so the turnover needs no look-up of the prescription; the rows of other records hold
+// NULL there. A new row takes them from the prescription after it is written, as last committed
+// (or as its own transaction changed it); whoever changes them in a prescription calls
+// KeepPrescriptionInVisitMonths after that change, in the same transaction, whose lock on the
+// month rows a new row then waits for.
 
 // A visit of the record on the day was written (+1) or deleted (-1).
 void CountVisit(DbConnection& db, const QString& rkvId, int standort, const QDate& day, int delta);
@@ -32,6 +39,13 @@ void CountVisitMoved(DbConnection& db, const QString& verlaufId, int standort, c
 // The statement that sets the counts from all visits at once (generated data); the table must be
 // empty.
 QString FillVisitMonthsSql();
+
+// The prescription's month rows take its customer and fee position as they now stand (NULL when
+// it is gone). Called after the change of the prescription, in its transaction.
+void KeepPrescriptionInVisitMonths(DbConnection& db, const QString& rezeptId, int standort);
+
+// The statement that sets the prescription's columns of every month row at once (generated data).
+QString FillVisitMonthPrescriptionsSql();
 
 // The visits of the month row `alias` from day `fromDay` to day `toDay` of its month (SQL
 // expressions of day numbers, 1 to 31, fromDay <= toDay).

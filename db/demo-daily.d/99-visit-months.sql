@@ -18,3 +18,7 @@ FROM tab_besuchsverlauf
 WHERE Datum >= CURDATE() - INTERVAL DAYOFMONTH(CURDATE()) - 1 DAY
   AND Datum < CURDATE() - INTERVAL DAYOFMONTH(CURDATE()) - 1 DAY + INTERVAL 1 MONTH
 GROUP BY RKV_ID, StandortID, Monat;
+UPDATE tab_besuchsverlauf_monate m
+JOIN tab_rezepte r ON r.Rezept_ID = m.RKV_ID AND r.StandortID = m.StandortID
+SET m.Kunden_ID = r.Kunden_ID, m.RehaKatNr = r.RehaKatNr, m.RehaPosNr = r.RehaPosNr
+WHERE m.Monat = CURDATE() - INTERVAL DAYOFMONTH(CURDATE()) - 1 DAY;

@@ -17,3 +17,8 @@ SELECT SQL_BIG_RESULT RKV_ID, StandortID, DATE(Datum) - INTERVAL DAYOFMONTH(Datu
        SUM(DAYOFMONTH(Datum) <= 29), SUM(DAYOFMONTH(Datum) <= 30), COUNT(*)
 FROM tab_besuchsverlauf
 GROUP BY RKV_ID, StandortID, Monat;
+
+-- A prescription's rows carry its customer and fee position.
+UPDATE tab_besuchsverlauf_monate m
+JOIN tab_rezepte r ON r.Rezept_ID = m.RKV_ID AND r.StandortID = m.StandortID
+SET m.Kunden_ID = r.Kunden_ID, m.RehaKatNr = r.RehaKatNr, m.RehaPosNr = r.RehaPosNr;

@@ -8,6 +8,7 @@
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
 #include "data/domain/prescription_kinds.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 #include "shell/session/session_context.h"
 
@@ -18,10 +19,18 @@ bool isDateColumn(const Field& field)
     return field.dataType() == FieldType::Date || field.dataType() == FieldType::DateTime;
 }
 
-qint64 insertRow(const QString& table, const QStringList& columns, const QStringList& values)
+// The row and, for a rehabilitation prescription, the visits' month rows its id may already have.
+qint64 insertRow(const QString& table, const QStringList& columns, const QStringList& values, const QString& rezeptId,
+                 int standort)
 {
-    return Session().connection().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                                          columns.join(u',') + QStringLiteral(") VALUES (") + values.join(u',') + u')');
+    DbConnection& db = Session().connection();
+    Transaction transaction(db);
+    const qint64 inserted = db.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                       columns.join(u',') + QStringLiteral(") VALUES (") + values.join(u',') + u')');
+    if (table == PrescriptionTable(raRehasport))
+        KeepPrescriptionInVisitMonths(db, rezeptId, standort);
+    transaction.commit();
+    return inserted;
 }
 
 } // namespace
@@ -76,7 +85,7 @@ qint64 InsertNewPrescription(const NewPrescriptionRow& row)
         columns << QStringLiteral("BSNR");
         values << sqlfString(row.bsnr);
     }
-    return insertRow(PrescriptionTable(row.rezeptArtId), columns, values);
+    return insertRow(PrescriptionTable(row.rezeptArtId), columns, values, row.rezeptId, row.standort);
 }
 
 qint64 InsertPrescriptionCopy(const QString& table, const Dataset& copy)
@@ -94,5 +103,6 @@ qint64 InsertPrescriptionCopy(const QString& table, const Dataset& copy)
         else
             values << sqlfValue(*field, field->value());
     }
-    return insertRow(table, columns, values);
+    return insertRow(table, columns, values, copy.fieldByName(QStringLiteral("Rezept_ID")).asString(),
+                     copy.fieldByName(QStringLiteral("StandortID")).asInteger());
 }

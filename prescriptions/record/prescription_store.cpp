@@ -3,9 +3,11 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/dataset/field.h"
 #include "data/dataset/statement_builders.h"
 #include "data/domain/domain_sql.h"
 #include "data/domain/prescription_kinds.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 #include "shell/session/session_context.h"
 
@@ -22,6 +24,17 @@ bool IsJoinedPrescriptionColumn(const QString& name)
 {
     return name.compare(QLatin1String("VertragsarztNr"), Qt::CaseInsensitive) == 0 ||
            name.compare(QLatin1String("AR_Bis"), Qt::CaseInsensitive) == 0;
+}
+
+// The visits' month rows carry these columns of the prescription.
+bool MonthRowColumnChanged(const Dataset& rezept)
+{
+    for (const char* name : {"Kunden_ID", "RehaKatNr", "RehaPosNr"}) {
+        const Field* field = rezept.findField(QLatin1String(name));
+        if (field && field->hasNewValue() && !FieldValuesEqual(field->oldValue(), field->value()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -52,7 +65,13 @@ void UpdatePrescriptionRow(int rezeptArtId, const Dataset& rezept)
     const QString update = BuildUpdateSql(PrescriptionTable(rezeptArtId), &rezept, columns);
     if (update.isEmpty())
         return;
-    ExecSql(update + BuildKeyWhere(kwRezept_ID | kwStandortID, &rezept));
+    DbConnection& db = Session().connection();
+    Transaction transaction(db);
+    db.execute(update + BuildKeyWhere(kwRezept_ID | kwStandortID, &rezept));
+    if (IsRehaKind(rezeptArtId) && MonthRowColumnChanged(rezept))
+        KeepPrescriptionInVisitMonths(db, rezept.fieldByName(QStringLiteral("Rezept_ID")).asString(),
+                                      rezept.fieldByName(QStringLiteral("StandortID")).asInteger());
+    transaction.commit();
 }
 
 bool PrescriptionFinished(int rezeptArtId, const QString& rezeptId, int standort)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
@@ -150,6 +151,39 @@ TEST_F(SchemaUpgrade, TheReportNameKeyKeepsTheNewestOfReportsOfOneName)
                   .toString()
                   .toStdString(),
               kept);
+}
+
+// The visits' month rows of a prescription take its customer and fee position as it stands; the
+// rows of a contract, and of a prescription only another location has, stay empty.
+TEST_F(SchemaUpgrade, TheMonthRowsTakeTheirPrescriptionsAsTheyStand)
+{
+    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, 14), 13);
+    Rows rows(*m_old);
+    rows.prescription(S("RR00000001"), S("KN00000001")).fee(1, S("604503")).insert();
+    rows.prescription(S("RR00000001"), S("KN00000007")).at(2).fee(2, S("604510")).insert();
+    rows.prescription(S("FR00000002"), S("KN00000002")).insert();
+    rows.prescription(S("RR00000003"), S("KN00000003")).at(2).insert();
+    for (const auto& [rkv, standort, monat] : {std::tuple{"RR00000001", 1, "2025-04-01"},
+                                               {"RR00000001", 1, "2025-05-01"},
+                                               {"RR00000001", 2, "2025-05-01"},
+                                               {"FR00000002", 1, "2025-05-01"},
+                                               {"VG00000001", 1, "2025-05-01"},
+                                               {"RR00000003", 1, "2025-05-01"}})
+        rows.row("tab_besuchsverlauf_monate")
+            .set({{"RKV_ID", S(rkv)}, {"StandortID", standort}, {"Monat", S(monat)}, {"BisTag31", 3}})
+            .insert();
+    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), SchemaVersionOfProgram() - 14);
+    const SqlRows upgraded = m_old->select(
+        S("SELECT CONCAT_WS('|',RKV_ID,StandortID,Monat,IFNULL(Kunden_ID,'-'),IFNULL(RehaKatNr,'-'),"
+          "IFNULL(RehaPosNr,'-'),BisTag31) FROM tab_besuchsverlauf_monate ORDER BY RKV_ID,StandortID,Monat"));
+    QStringList lines;
+    for (const QVariantList& row : upgraded.rows)
+        lines << row.value(0).toString();
+    EXPECT_EQ(lines, (QStringList{S("FR00000002|1|2025-05-01|KN00000002|-|-|3"),
+                                  S("RR00000001|1|2025-04-01|KN00000001|1|604503|3"),
+                                  S("RR00000001|1|2025-05-01|KN00000001|1|604503|3"),
+                                  S("RR00000001|2|2025-05-01|KN00000007|2|604510|3"),
+                                  S("RR00000003|1|2025-05-01|-|-|-|3"), S("VG00000001|1|2025-05-01|-|-|-|3")}));
 }
 
 // Steps in a folder of the test's own; a step without text is the program's own of that name.

@@ -5,6 +5,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/domain/visit_writers.h"
+#include "support/locking_desk.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
@@ -55,6 +56,19 @@ const bool g_countAtOnce = RegisterWorkstationRole("count-visits-at-once", [](co
     DbConnection::setMain(nullptr);
     return 0;
 });
+
+// Another desk runs the statements in one transaction and commits at once.
+const bool g_changePrescription =
+    RegisterWorkstationRole("change-prescription-at-once", [](const WorkstationContext& context) {
+        DbConnection connection(S("change-prescription-at-once"));
+        connection.open(TestServerParams(context.arguments.value(0)));
+        context.ready();
+        Transaction transaction(connection);
+        for (const QString& statement : context.arguments.mid(1))
+            connection.execute(statement);
+        transaction.commit();
+        return 0;
+    });
 
 // RR00000001 with visits on 10.05., 17.05. (BV00000002) and 24.05. and one on 03.06., RR00000002
 // with one on 10.05., and the contract VG00000001 at "Nord" on 10.05.
@@ -139,6 +153,42 @@ TEST_F(VisitMonths, AWriteRolledBackLeavesThemAsTheyWere)
                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Löschen gesperrt'"));
     Rows(db()).dayList(S("BV00000001")).insert();
     EXPECT_THROW((void)DeleteVisits(S("RR00000001"), 1, dvRkvId), DataError);
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+}
+
+// A new month row takes the prescription as another desk last committed it: a change whose
+// transaction still holds the prescription's month rows while the visit is written, and one
+// committed before.
+TEST_F(VisitMonths, ANewMonthRowTakesThePrescriptionAsLastCommitted)
+{
+    truncate({S("tab_rezepte")});
+    Rows(db()).prescription(S("RR00000001"), S("KN00000001")).fee(1, S("604503")).insert();
+    // The change as the prescription editor writes it: the prescription, then its month rows.
+    const auto changeTo = [](const char* kunde, const char* position) {
+        return S("UPDATE tab_rezepte SET Kunden_ID='%1',RehaPosNr='%2' WHERE Rezept_ID='RR00000001' AND "
+                 "StandortID=1;UPDATE tab_besuchsverlauf_monate SET Kunden_ID='%1',RehaKatNr=1,RehaPosNr='%2' "
+                 "WHERE RKV_ID='RR00000001' AND StandortID=1")
+            .arg(S(kunde), S(position))
+            .split(u';');
+    };
+    const auto monthRow = [](const char* monat) {
+        return db()
+            .scalar(S("SELECT CONCAT_WS('/',Kunden_ID,RehaKatNr,RehaPosNr,BisTag31) FROM tab_besuchsverlauf_monate "
+                      "WHERE RKV_ID='RR00000001' AND StandortID=1 AND Monat=?"),
+                    {S(monat)})
+            .toString();
+    };
+    LockingDesk desk(databaseName(), LockingDesk::Ending::Commits, changeTo("KN00000002", "604504"));
+    ASSERT_TRUE(desk.waitUntilLocked());
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(7, 1), {}, {}));
+    EXPECT_EQ(desk.finish().lines, (QStringList{S("waited"), S("committed")}));
+    EXPECT_EQ(monthRow("2024-07-01"), S("KN00000002/1/604504/1"));
+
+    ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(
+        S("change-prescription-at-once"), 1, QStringList{databaseName()} + changeTo("KN00000003", "604505"))));
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(8, 1), {}, {}));
+    EXPECT_EQ(monthRow("2024-08-01"), S("KN00000003/1/604505/1"));
+    EXPECT_EQ(monthRow("2024-07-01"), S("KN00000003/1/604505/1"));
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
 }
 

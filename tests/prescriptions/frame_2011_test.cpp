@@ -1,10 +1,12 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "components/panels/tabs_control.h"
+#include "contracts/controlling/controlling_sql.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "data/session/consent_printer.h"
@@ -14,8 +16,10 @@
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/drop_downs.h"
 #include "support/rows.h"
 #include "support/typing.h"
+#include "support/visit_month_checks.h"
 
 namespace {
 
@@ -123,6 +127,25 @@ TEST_F(Frame2011, AFreeCountThatIsNoNumberRefusesTheSaveAndKeepsTheApproval)
     EXPECT_EQ(free->text(), S("4"));
     ASSERT_TRUE(reha->SaveRezept());
     EXPECT_EQ(text(stored), S("5/4"));
+}
+
+// The visits already counted move with the position chosen in the editor: once saved, the
+// controlling's turnover prices May's four visits of RR00000001 at the new position's fee.
+TEST_F(Frame2011, AnotherFeePositionSavedRepricesTheVisitsInTheControlling)
+{
+    Rows(db()).rehaFee(1, 604504, "2024-01-01", "Rehasport Herz").category("Berlin").worth("9.00", 900).insert();
+    const auto may = [this] {
+        return SortedRows(db(), ControllingSql(ControllingAbfrage::Umsaetze, QDate(2024, 5, 1), QDate(2024, 5, 31)))
+            .join(u'\n')
+            .toStdString();
+    };
+    ASSERT_EQ(may(), "KN00000001|Müller|Anna|RR00000001|30|4");
+    auto* reha = frame("RR00000001");
+    ASSERT_TRUE(PickFromDropDown(reha->findChild<QComboBox*>(S("ComboBox_RehaPosNr")), S("604504 - Rehasport Herz")));
+    ASSERT_TRUE(reha->SaveRezept());
+    EXPECT_EQ(may(), "KN00000001|Müller|Anna|RR00000001|36|4");
+    EXPECT_EQ(may(),
+              SortedRows(db(), TurnoverOfVisitsSql(QDate(2024, 5, 1), QDate(2024, 5, 31))).join(u'\n').toStdString());
 }
 
 TEST_F(Frame2011, TextEditsTakeTheWidthOfTheirColumns)

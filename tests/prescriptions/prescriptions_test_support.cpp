@@ -85,6 +85,7 @@ void StorePrescriptionFixture(DbConnection& db)
                              QStringLiteral("tab_rezepte_ar"),
                              QStringLiteral("tab_rezepte_dsig"),
                              QStringLiteral("tab_besuchsverlauf"),
+                             QStringLiteral("tab_besuchsverlauf_monate"),
                              QStringLiteral("tab_besuchsverlauf_dsig"),
                              QStringLiteral("tab_tagesliste"),
                              QStringLiteral("tab_besuchsverlauf_details"),

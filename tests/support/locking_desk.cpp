@@ -60,6 +60,10 @@ const bool g_lockingDesk = RegisterWorkstationRole("locking-desk", [](const Work
         watch.execute(QStringLiteral("KILL QUERY %1").arg(waiting));
         context.report(QStringLiteral("statement ended"));
         break;
+    case LockingDesk::Ending::Commits:
+        holder.execute(QStringLiteral("COMMIT"));
+        context.report(QStringLiteral("committed"));
+        break;
     }
     // Closing gives every lock up and takes back what the transaction wrote.
     holder.close();
