@@ -664,7 +664,7 @@ CREATE TABLE tab_rezepte_ar (
     Signatur_ID_LEB VARCHAR(10) NULL,
     Zahlung_Am DATE NULL,
     Zahlung_Betrag INT NULL,
-    KEY Rezept (Rezept_ID, Standort_ID, AR_Bis),
+    KEY Rezept (Rezept_ID, Standort_ID, AR_Bis, Stufe),
     KEY Lauf (IK_lfd, AR_Datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -1,7 +1,9 @@
 -- Version 14 -> 15: the visit summary of each prescription (data/domain/visit_summary.h) also holds
 -- the day of its latest visit with a stored signature, so that a list can tell "no signed visit
--- since the last billing" without reading the visits; filled from the visits as they stand. Both
--- statements can run again after a failure.
+-- since the last billing" without reading the visits; filled from the visits as they stand. The
+-- stages' key of their prescription covers the stage too, so that the last billed day and the
+-- count of stages of a prescription are read from the key alone. Every statement can run again
+-- after a failure.
 ALTER TABLE tab_rezepte
     ADD COLUMN IF NOT EXISTS SigniertBis DATE NULL AFTER UnsigniertBis;
 
@@ -12,3 +14,7 @@ LEFT JOIN (SELECT v.RKV_ID, v.StandortID, MAX(IF(IFNULL(s.DS, '') <> '', DATE(v.
            WHERE (v.Leistung & 126) <> 0
            GROUP BY v.RKV_ID, v.StandortID) u ON (u.RKV_ID = r.Rezept_ID AND u.StandortID = r.StandortID)
 SET r.SigniertBis = u.MitSignatur;
+
+ALTER TABLE tab_rezepte_ar
+    DROP INDEX IF EXISTS Rezept,
+    ADD KEY Rezept (Rezept_ID, Standort_ID, AR_Bis, Stufe);
