@@ -15,6 +15,9 @@ LEFT JOIN (SELECT v.RKV_ID, v.StandortID, MAX(IF(IFNULL(s.DS, '') <> '', DATE(v.
            GROUP BY v.RKV_ID, v.StandortID) u ON (u.RKV_ID = r.Rezept_ID AND u.StandortID = r.StandortID)
 SET r.SigniertBis = u.MitSignatur;
 
+-- Both keys anew, so that they keep the order of db/schema.sql.
 ALTER TABLE tab_rezepte_ar
     DROP INDEX IF EXISTS Rezept,
-    ADD KEY Rezept (Rezept_ID, Standort_ID, AR_Bis, Stufe);
+    DROP INDEX IF EXISTS Lauf,
+    ADD KEY Rezept (Rezept_ID, Standort_ID, AR_Bis, Stufe),
+    ADD KEY Lauf (IK_lfd, AR_Datum);
