@@ -20,10 +20,8 @@
 #include <memory>
 
 #include "billing/billing_library.h"
-#include "billing/past_runs/runs_list_frame.h"
-#include "billing/prepared/prepared_cases_frame.h"
-#include "billing/provision/auto_provision_frame.h"
 #include "data/core/db_connection.h"
+#include "data/dataset/dataset.h"
 #include "data/session/helper_class.h"
 #include "data/session/password_hash.h"
 #include "support/bench_main.h"
@@ -106,15 +104,10 @@ QByteArray RowsDigest(Dataset& rows)
     return hash.result().toHex().left(12);
 }
 
-// What a screen lists once it is open: its dataset, and the one below it, if any.
-struct Listed {
-    Dataset* rows = nullptr;
-    Dataset* more = nullptr;
-};
-
-// Opens the screen through its navigation action, measures each opening and closes it behind.
-void OpenScreen(benchmark::State& state, const char* action, const QString& frameName,
-                const std::function<Listed(TFRAME_DEFAULT&)>& listed)
+// Opens the screen through its navigation action, measures each opening and closes it behind; the
+// rows are those of its datasets (by name), the first one listed and the one below it, if any.
+void OpenScreen(benchmark::State& state, const char* action, const QString& frameName, const QString& listName,
+                const QString& belowName = {})
 {
     Desk& desk = *g_desk;
     QAction* open = desk.window().action(action);
@@ -139,16 +132,17 @@ void OpenScreen(benchmark::State& state, const char* action, const QString& fram
         state.SetIterationTime(ms / 1000.0);
         fastest = std::min(fastest, ms);
         TFRAME_DEFAULT* frame = desk.desk->manager().FindFrame(frameName);
-        const Listed shown = frame ? listed(*frame) : Listed{};
-        if (!frame || !frame->isVisible() || !shown.rows || !shown.rows->active()) {
+        Dataset* list = frame ? frame->findChild<Dataset*>(listName) : nullptr;
+        Dataset* below = frame && !belowName.isEmpty() ? frame->findChild<Dataset*>(belowName) : nullptr;
+        if (!frame || !frame->isVisible() || !list || !list->active()) {
             state.SkipWithError("Maske nicht geöffnet");
             return;
         }
-        rows = shown.rows->recordCount();
-        more = shown.more && shown.more->active() ? shown.more->recordCount() : 0;
-        digest = RowsDigest(*shown.rows);
-        if (shown.more && shown.more->active())
-            digest += ' ' + RowsDigest(*shown.more);
+        rows = list->recordCount();
+        digest = RowsDigest(*list);
+        more = below && below->active() ? below->recordCount() : 0;
+        if (below && below->active())
+            digest += ' ' + RowsDigest(*below);
         state.PauseTiming();
         frame->Button_Close()->click();
         Settle();
@@ -167,30 +161,23 @@ void OpenScreen(benchmark::State& state, const char* action, const QString& fram
 void BM_OpenAutomaticProvision(benchmark::State& state)
 {
     OpenScreen(state, "Action_LoadFrame_AutoBreitstellungAR", QStringLiteral("FRAME_AutoBereistellungAR"),
-               [](TFRAME_DEFAULT& frame) -> Listed {
-                   auto* screen = qobject_cast<TAutoBereitstellungAR*>(&frame);
-                   return screen ? Listed{&screen->ADOQuery_Bereitstellung(), nullptr} : Listed{};
-               });
+               QStringLiteral("ADOQuery_Bereitstellung"));
 }
 BENCHMARK(BM_OpenAutomaticProvision)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenPreparedCases(benchmark::State& state)
 {
     OpenScreen(state, "Action_Load_Frame_AbrechnungVerordnungen", QStringLiteral("FRAME_Verordnungsabrechnungen"),
-               [](TFRAME_DEFAULT& frame) -> Listed {
-                   auto* screen = qobject_cast<TFRAME_Verordnungsabrechnungen_Liste*>(&frame);
-                   return screen ? Listed{&screen->ADOQuery_RezepteAR(), nullptr} : Listed{};
-               });
+               QStringLiteral("ADOQuery_RezepteAR"));
 }
 BENCHMARK(BM_OpenPreparedCases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The runs, and the cases of the first run below them.
 void BM_OpenPastRuns(benchmark::State& state)
 {
     OpenScreen(state, "Action_Load_Frame_VerordnungenRechnungsnummern",
-               QStringLiteral("FRAME_VerordnungenRechnungsnummern"), [](TFRAME_DEFAULT& frame) -> Listed {
-                   auto* screen = qobject_cast<TFRAME_VerordnungenRechnungsnummern_Liste*>(&frame);
-                   return screen ? Listed{&screen->ADOQuery_Liste(), &screen->ADOQuery_ListItem()} : Listed{};
-               });
+               QStringLiteral("FRAME_VerordnungenRechnungsnummern"), QStringLiteral("ADOQuery_Liste"),
+               QStringLiteral("ADOQuery_ListItem"));
 }
 BENCHMARK(BM_OpenPastRuns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
