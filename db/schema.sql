@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (15, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (16, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -590,10 +590,11 @@ CREATE TABLE tab_rezepte (
     AR3_Datum DATETIME NULL,
     Rezeptwert DECIMAL(10,2) NOT NULL DEFAULT 0.00,
     -- the visits with a used unit summed up (data/domain/visit_summary.h): their number, the day of
-    -- the latest and the day of the latest without a stored signature
+    -- the latest, the day of the latest without a stored signature and of the latest with one
     BesuchteEinheiten INT NOT NULL DEFAULT 0,
     BesuchtBis DATE NULL,
     UnsigniertBis DATE NULL,
+    SigniertBis DATE NULL,
     PRIMARY KEY (Rezept_ID, StandortID),
     KEY Kunde (Kunden_ID, StandortID),
     KEY Offen (StandortID, istFertig),
@@ -663,7 +664,7 @@ CREATE TABLE tab_rezepte_ar (
     Signatur_ID_LEB VARCHAR(10) NULL,
     Zahlung_Am DATE NULL,
     Zahlung_Betrag INT NULL,
-    KEY Rezept (Rezept_ID, Standort_ID, AR_Bis),
+    KEY Rezept (Rezept_ID, Standort_ID, AR_Bis, Stufe),
     KEY Lauf (IK_lfd, AR_Datum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

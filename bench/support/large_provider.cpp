@@ -13,7 +13,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 9; // a changed generator makes new rows
+constexpr int Version = 10; // a changed generator or schema makes new rows
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");

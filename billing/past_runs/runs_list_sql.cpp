@@ -55,6 +55,9 @@ QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool an
         QStringLiteral(" AND a.AR_Datum=") + sqlfDateTime(true, runTime);
     if (!anyRn)
         sql += kWithoutInvoiceNumber;
+    // The limit keeps the derived table from being merged: each case's value is summed once, not
+    // once for every shown text that uses it.
+    sql += QStringLiteral(" LIMIT 1000000000");
     // The shown texts of the grid and the reports, from the values above.
     return QStringLiteral("SELECT q.*,q.Kunde FullName,CONCAT(q.QAR,IF(q.Stufe=\"TA\",\". TA\",\"EAR\")) "
                           "AbrechnungsArt,CASE q.QRA WHEN 1 THEN \"Reha\" WHEN 2 THEN \"FkT\" ELSE \"INV!\" END "

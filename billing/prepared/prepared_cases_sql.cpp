@@ -47,20 +47,23 @@ QString CaseVisitsFrom(bool signedOnly)
 QString BuildListSql(const PreparedCasesQuery& query)
 {
     // The visit summary of a prescription never billed whose visits all lie within the provision
-    // answers for the counts (also for the signed ones when none is unsigned); only the others
-    // are counted visit by visit.
+    // answers for the count; only the others are counted visit by visit. The signed ones need no
+    // visit read either when the summary has no signed visit after the last billed day (none), or
+    // no unsigned one (all of them).
     const QString summed = QStringLiteral("x.LARD=") + kNeverBilledDay +
                            QStringLiteral(" AND (x.BesuchtBis IS NULL OR x.BesuchtBis<=DATE(x.AR_Datum))");
+    const QString countAR = QStringLiteral("IF(") + summed + QStringLiteral(",x.BesuchteEinheiten,") +
+                            CaseVisitsFrom(false) + QLatin1Char(')');
     const bool ikChosen = !query.ik.trimmed().isEmpty();
     QStringList lines = {
         QStringLiteral("SELECT ") + QString::number(ikChosen ? 1 : 0) +
             QStringLiteral(" SEL, x.RezeptArtID, x.Rezept_ID, x.Kunden_ID, x.StandortID, x.IK, x.Ausstellungsdatum"),
         QStringLiteral(",x.AbgebrochenAm, x.AR, x.AR_Datum, x.FullName, x.VersichertenNr, x.KassenNr, x.KK_Name"),
         QStringLiteral(",x.IK_Modus, x.Stufe, x.UEL, x.LEB"),
-        QStringLiteral(",IF(") + summed + QStringLiteral(" AND x.UnsigniertBis IS NULL,x.BesuchteEinheiten,") +
-            CaseVisitsFrom(true) + QStringLiteral(") CountDSig"),
-        QStringLiteral(",IF(") + summed + QStringLiteral(",x.BesuchteEinheiten,") + CaseVisitsFrom(false) +
-            QStringLiteral(") CountAR"),
+        QStringLiteral(",IF(x.SigniertBis IS NULL OR x.SigniertBis<=x.LARD,0,IF(x.UnsigniertBis IS NULL OR "
+                       "x.UnsigniertBis<=x.LARD,") +
+            countAR + QLatin1Char(',') + CaseVisitsFrom(true) + QStringLiteral(")) CountDSig"),
+        QLatin1Char(',') + countAR + QStringLiteral(" CountAR"),
         QStringLiteral(",(SELECT COUNT(*) FROM tab_kunden_dokumente d WHERE d.Kunden_ID=x.Kunden_ID AND "
                        "d.Standort_ID=x.StandortID AND d.DocZuordnung=x.Rezept_ID"),
         QStringLiteral("  AND (UPPER(d.Bezeichnung) LIKE \"VERORDNUNG%\" OR UPPER(d.Bezeichnung) LIKE \"VO%\" OR "
@@ -77,7 +80,7 @@ QString BuildListSql(const PreparedCasesQuery& query)
         QStringLiteral(" ,ra.AR_Datum, CONCAT(kv.Familienname,', ',kv.Vorname) FullName, kv.VersichertenNr, "
                        "kk.KassenNr, kk.KK_Name, ik.IK_Modus"),
         QStringLiteral(" ,ra.Stufe, ra.Signatur_ID_UEL UEL, ra.Signatur_ID_LEB LEB, r.BesuchteEinheiten, "
-                       "r.BesuchtBis, r.UnsigniertBis, st.BezeichnungKurz Standort"),
+                       "r.BesuchtBis, r.UnsigniertBis, r.SigniertBis, st.BezeichnungKurz Standort"),
         QStringLiteral(" FROM tab_rezepte_ar ra") + kStageJoins,
         QStringLiteral(" LEFT JOIN tab_kundendaten_kvk kv ON (kv.KVK_ID=r.KVK_ID AND kv.StandortID=r.StandortID)"),
         QStringLiteral(" LEFT JOIN tab_krankenkassen_daten kk ON (kk.KassenNr=kv.KK_Nummer)"),

@@ -19,11 +19,13 @@ QString SqlIdList(const QStringList& ids)
 }
 
 // The summary's columns of the visits with a used unit that meet the condition, joined with their
-// signatures as v and s: RKV_ID, StandortID, UnsigniertBis, BesuchtBis, BesuchteEinheiten.
+// signatures as v and s: RKV_ID, StandortID, UnsigniertBis, SigniertBis, BesuchtBis, BesuchteEinheiten.
 QString SummaryOfUsedVisits(const QString& condition)
 {
-    return QStringLiteral("SELECT v.RKV_ID, v.StandortID, MAX(IF(") + SqlStoredVisitSignature(QStringLiteral("s")) +
-           QStringLiteral(",NULL,DATE(v.Datum))) UnsigniertBis, MAX(DATE(v.Datum)) BesuchtBis, COUNT(*) "
+    const QString stored = SqlStoredVisitSignature(QStringLiteral("s"));
+    return QStringLiteral("SELECT v.RKV_ID, v.StandortID, MAX(IF(") + stored +
+           QStringLiteral(",NULL,DATE(v.Datum))) UnsigniertBis, MAX(IF(") + stored +
+           QStringLiteral(",DATE(v.Datum),NULL)) SigniertBis, MAX(DATE(v.Datum)) BesuchtBis, COUNT(*) "
                           "BesuchteEinheiten FROM tab_besuchsverlauf v LEFT JOIN tab_besuchsverlauf_dsig s ON "
                           "(s.Verlauf_ID=v.Verlauf_ID AND s.Standort_ID=v.StandortID) WHERE ") +
            SqlUsedUnit(QStringLiteral("v")) + condition + QStringLiteral(" GROUP BY v.RKV_ID, v.StandortID");
@@ -38,7 +40,7 @@ QString RefreshSql(int standort, const QString& ids)
            SummaryOfUsedVisits(QStringLiteral(" AND v.StandortID=") + location + QStringLiteral(" AND v.RKV_ID IN(") +
                                ids + QLatin1Char(')')) +
            QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) SET "
-                          "r.UnsigniertBis=u.UnsigniertBis, r.BesuchtBis=u.BesuchtBis, "
+                          "r.UnsigniertBis=u.UnsigniertBis, r.SigniertBis=u.SigniertBis, r.BesuchtBis=u.BesuchtBis, "
                           "r.BesuchteEinheiten=IFNULL(u.BesuchteEinheiten,0) WHERE r.StandortID=") +
            location + QStringLiteral(" AND r.Rezept_ID IN(") + ids + QLatin1Char(')');
 }
@@ -59,7 +61,7 @@ QString RefreshAllVisitSummariesSql()
 {
     return QStringLiteral("UPDATE tab_rezepte r LEFT JOIN (") + SummaryOfUsedVisits({}) +
            QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) SET "
-                          "r.UnsigniertBis=u.UnsigniertBis, r.BesuchtBis=u.BesuchtBis, "
+                          "r.UnsigniertBis=u.UnsigniertBis, r.SigniertBis=u.SigniertBis, r.BesuchtBis=u.BesuchtBis, "
                           "r.BesuchteEinheiten=IFNULL(u.BesuchteEinheiten,0)");
 }
 

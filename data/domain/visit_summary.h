@@ -6,9 +6,10 @@
 class DbConnection;
 
 // The visits of a prescription summed up on its row of tab_rezepte, over the visits with a used
-// unit: BesuchteEinheiten (their number), BesuchtBis (the day of the latest) and UnsigniertBis (the
-// day of the latest without a stored signature; NULL when all are signed). The automatic
-// provision reads them instead of a million visits and signatures, so every writer of visits and
+// unit: BesuchteEinheiten (their number), BesuchtBis (the day of the latest), UnsigniertBis (the
+// day of the latest without a stored signature; NULL when all are signed) and SigniertBis (the day
+// of the latest with one; NULL when none is signed). The automatic provision and the prepared
+// cases read them instead of a million visits and signatures, so every writer of visits and
 // visit signatures refreshes them after its write.
 //
 // A refresh is one statement that reads the prescription's visits as they stand, after the

@@ -20,6 +20,7 @@
 #include "components/signature/signature_marks.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/domain/visit_summary.h"
 #include "frame_output.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
@@ -183,6 +184,42 @@ TEST_F(PreparedCases, ListCountsVisitsSinceTheLastBillingFromSummaryOrVisits)
     EXPECT_EQ(iks(locationOne), QStringList{});
     EXPECT_EQ(iks(query()), (QStringList{S("260000011"), S("260000029")}));
     EXPECT_EQ(iks(query(2)), QStringList{S("260000029")});
+}
+
+// RR00000002, billed up to 31 March and provided up to 31 May, counts its three visits of April
+// whichever of its visits before, on, within and after that period carry a signature.
+TEST_F(PreparedCases, SignedVisitsCountOnlyWithinThePeriodOfTheCase)
+{
+    Rows(db()).visits(
+        {{"BV00000015", "RR00000002", "2024-03-31 18:00:00"}, {"BV00000016", "RR00000002", "2024-06-05 10:00:00"}});
+    const struct {
+        const char* name;
+        std::vector<const char*> signedVisits;
+        const char* counts;
+    } cases[] = {
+        {"none signed", {}, "3/0"},
+        {"before the period", {"BV00000011"}, "3/0"},
+        {"on the last billed day", {"BV00000015"}, "3/0"},
+        {"after the provision", {"BV00000016"}, "3/0"},
+        {"one within", {"BV00000012"}, "3/1"},
+        {"all within", {"BV00000012", "BV00000013", "BV00000014"}, "3/3"},
+        {"all within and after", {"BV00000012", "BV00000013", "BV00000014", "BV00000016"}, "3/3"},
+        {"every visit", {"BV00000011", "BV00000012", "BV00000013", "BV00000014", "BV00000015", "BV00000016"}, "3/3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        truncate({S("tab_besuchsverlauf_dsig")});
+        RefreshVisitSummaries(db(), 1, {S("RR00000002")});
+        for (const char* id : c.signedVisits)
+            Rows(db()).visitSignature(S(id), S("MVSIG1\nend\n")).insert();
+        const SqlRows rows = db().select(BuildListSql(query(1)));
+        QStringList counts;
+        for (size_t row = 0; row < rows.rows.size(); ++row) {
+            if (rows.value(row, S("Rezept_ID")).toString() == QLatin1String("RR00000002"))
+                counts << rows.value(row, S("CountAR")).toString() + u'/' + rows.value(row, S("CountDSig")).toString();
+        }
+        EXPECT_EQ(counts, QStringList{S(c.counts)});
+    }
 }
 
 TEST(PreparedCaseRules, MarksAndTheHandOverOfTheSelectedCases)

@@ -292,58 +292,59 @@ protected:
             WriteVisitSignature(db(), 1, S(signedVisit), S("MVSIG1\nend\n"), at(24));
     }
     static QDateTime at(int dayOfMay) { return QDateTime(QDate(2024, 5, dayOfMay), QTime(17, 0)); }
-    // Units, the day of the latest, the day of the latest unsigned ("-": none).
+    // Units, the day of the latest, the day of the latest unsigned and of the latest signed ("-": none).
     static QString summary()
     {
         return db()
-            .scalar(S("SELECT CONCAT_WS(' ',BesuchteEinheiten,IFNULL(BesuchtBis,'-'),IFNULL(UnsigniertBis,'-')) "
-                      "FROM tab_rezepte WHERE Rezept_ID='RR00000001'"))
+            .scalar(S("SELECT CONCAT_WS(' ',BesuchteEinheiten,IFNULL(BesuchtBis,'-'),IFNULL(UnsigniertBis,'-'),"
+                      "IFNULL(SigniertBis,'-')) FROM tab_rezepte WHERE Rezept_ID='RR00000001'"))
             .toString();
     }
 };
 
 TEST_F(VisitSummary, EveryWriterKeepsIt)
 {
-    EXPECT_EQ(summary(), S("3 2024-05-24 2024-05-17"));
+    EXPECT_EQ(summary(), S("3 2024-05-24 2024-05-17 2024-05-24"));
     const struct {
         const char* name;
         std::function<bool()> write;
         const char* summary;
     } cases[] = {
         {"a unit checked in", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31), {}, {}); },
-         "4 2024-05-31 2024-05-31"},
+         "4 2024-05-31 2024-05-31 2024-05-24"},
         {"with its series", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31), S("TM00000001"), {}); },
-         "4 2024-05-31 2024-05-31"},
+         "4 2024-05-31 2024-05-31 2024-05-24"},
         {"an absence checked in", [] { return DbInsertVisit(S("RR00000001"), 1, 1, at(31), {}, {}); },
-         "3 2024-05-24 2024-05-17"},
+         "3 2024-05-24 2024-05-17 2024-05-24"},
         {"a unit at another location", [] { return DbInsertVisit(S("RR00000001"), 2, 2, at(31), {}, {}); },
-         "3 2024-05-24 2024-05-17"},
+         "3 2024-05-24 2024-05-17 2024-05-24"},
         {"a past unit entered", [] { return VisitInsertBatch(db()).Insert(S("RR00000001"), 1, 2, at(30), {}); },
-         "4 2024-05-30 2024-05-30"},
+         "4 2024-05-30 2024-05-30 2024-05-24"},
         {"the unsigned one signed",
          [] {
              WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24));
              return true;
          },
-         "3 2024-05-24 -"},
+         "3 2024-05-24 - 2024-05-24"},
         {"a signature replaced by an empty one",
          [] {
              WriteVisitSignature(db(), 1, S("BV00000003"), QString(), at(24));
              return true;
          },
-         "3 2024-05-24 2024-05-24"},
+         "3 2024-05-24 2024-05-24 2024-05-10"},
         {"the unsigned one made an absence", [] { return DbUpdateVisit(S("BV00000002"), 1, 1, {}, {}); },
-         "2 2024-05-24 -"},
+         "2 2024-05-24 - 2024-05-24"},
         {"the unsigned one moved", [] { return DbUpdateVisit(S("BV00000002"), 1, 2, {}, at(3)); },
-         "3 2024-05-24 2024-05-03"},
+         "3 2024-05-24 2024-05-03 2024-05-24"},
         {"the unsigned one moved into a series",
          [] { return DbInsertVisitDetail(S("BV00000002"), 1, 2, {}, at(20), S("TM00000001")); },
-         "3 2024-05-24 2024-05-20"},
-        {"the unsigned one deleted", [] { return DeleteVisits(S("BV00000002"), 1, dvVerlaufId); }, "2 2024-05-24 -"},
+         "3 2024-05-24 2024-05-20 2024-05-24"},
+        {"the unsigned one deleted", [] { return DeleteVisits(S("BV00000002"), 1, dvVerlaufId); },
+         "2 2024-05-24 - 2024-05-24"},
         {"the signed ones deleted", [] { return DeleteVisits(S("'BV00000001','BV00000003'"), 1, dvVerlaufIdList); },
-         "1 2024-05-17 2024-05-17"},
-        {"every visit deleted", [] { return DeleteVisits(S("RR00000001"), 1, dvRkvId); }, "0 - -"},
-        {"every visit of a list deleted", [] { return DeleteVisits(S("'RR00000001'"), 1, dvRkvIdList); }, "0 - -"},
+         "1 2024-05-17 2024-05-17 -"},
+        {"every visit deleted", [] { return DeleteVisits(S("RR00000001"), 1, dvRkvId); }, "0 - - -"},
+        {"every visit of a list deleted", [] { return DeleteVisits(S("'RR00000001'"), 1, dvRkvIdList); }, "0 - - -"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,7 +365,7 @@ TEST_F(VisitSummary, WorkstationsSigningAndCheckingInAtOnceLeaveItRight)
     const auto runs = RunWorkstationProcesses(S("sign-and-check-in"), 2, QStringList{databaseName()} + visits);
     ASSERT_TRUE(AllWorkstationsSucceeded(runs));
     EXPECT_EQ(count(S("tab_besuchsverlauf_dsig")), 42);
-    EXPECT_EQ(summary(), S("42 2024-06-20 -")) << "every visit is signed";
+    EXPECT_EQ(summary(), S("42 2024-06-20 - 2024-06-20")) << "every visit is signed";
 }
 
 class ContractDelete : public Visits {
