@@ -64,7 +64,9 @@ public:
             if (!changed)
                 continue;
             rows << u'(' + values.join(u',') + u')';
-            months[{rkvId, standort}] << sqlfDate(true, monat);
+            // A contract's rows have no prescription to take.
+            if (!rkvId.startsWith(QLatin1String("VG")))
+                months[{rkvId, standort}] << sqlfDate(true, monat);
         }
         if (rows.isEmpty())
             return;
@@ -76,7 +78,7 @@ public:
                        DayColumns() + QStringLiteral(") VALUES ") + rows.join(u',') +
                        QStringLiteral(" ON DUPLICATE KEY UPDATE ") + sums.join(u','));
         // The server counts 2 for a row that was there and changed, 1 for a new one.
-        if (affected == 2 * qint64(rows.size()))
+        if (affected == 2 * qint64(rows.size()) || months.empty())
             return;
         for (const auto& [record, ofRecord] : months) {
             const SqlRows prescription = db.select(

@@ -275,7 +275,7 @@ TEST_F(Engine, AfterALostConnectionTheCardPresentedAgainChecksIn)
 
     const qint64 before = DbConnection::statementCount();
     checkIn(S("KN00000001"));
-    EXPECT_LE(DbConnection::statementCount() - before, 11);
+    EXPECT_LE(DbConnection::statementCount() - before, 13);
     EXPECT_EQ(visits(), QStringList{S("RR00000001|10:00:00|2|TM00000001")});
     EXPECT_EQ(DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde")), QStringList{S("Müller, Anna")});
 }
@@ -318,22 +318,24 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     // The decision (1); numbering lock, transaction, visit, course, month count, commit, visit
     // summary and the lock's release (8); the list's new rows with the customer's details and the
     // course attendances of their visits, and their write (2). The course panel counts those
-    // attendances in, coloured by the server's time the status has just read.
-    EXPECT_LE(direct, 11);
+    // attendances in, coloured by the server's time the status has just read. A month new to the
+    // prescription's counts reads the prescription's customer and fee position into its row (2),
+    // once a month and prescription.
+    EXPECT_LE(direct, 13);
 
     const qint64 merged = statementsOf("KN00000002");
     // The prescription's and the contract's visit in one statement under one hold of the
     // numbering lock.
-    EXPECT_LE(merged, 11);
+    EXPECT_LE(merged, 13);
 
     // Before its course: the visit counts from the start and its day-list row, written with it,
     // keeps the arrival; the list does not write that row again.
     const qint64 early = statementsOf("KN00000004");
-    EXPECT_LE(early, 11);
+    EXPECT_LE(early, 13);
 
     // Sorted before the row the list ends on: the details of that row come with the new one.
     const qint64 notLast = statementsOf("KN00000005");
-    EXPECT_LE(notLast, 11);
+    EXPECT_LE(notLast, 13);
 
     EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
                                      S("VG00000002|10:00:00|2|"), S("RR00000004|10:15:00|2|TM00000004"),

@@ -157,7 +157,7 @@ TEST_F(SchemaUpgrade, TheReportNameKeyKeepsTheNewestOfReportsOfOneName)
 // rows of a contract, and of a prescription only another location has, stay empty.
 TEST_F(SchemaUpgrade, TheMonthRowsTakeTheirPrescriptionsAsTheyStand)
 {
-    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, 14), 13);
+    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, 15), 14);
     Rows rows(*m_old);
     rows.prescription(S("RR00000001"), S("KN00000001")).fee(1, S("604503")).insert();
     rows.prescription(S("RR00000001"), S("KN00000007")).at(2).fee(2, S("604510")).insert();
@@ -172,7 +172,7 @@ TEST_F(SchemaUpgrade, TheMonthRowsTakeTheirPrescriptionsAsTheyStand)
         rows.row("tab_besuchsverlauf_monate")
             .set({{"RKV_ID", S(rkv)}, {"StandortID", standort}, {"Monat", S(monat)}, {"BisTag31", 3}})
             .insert();
-    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), SchemaVersionOfProgram() - 14);
+    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), SchemaVersionOfProgram() - 15);
     const SqlRows upgraded = m_old->select(
         S("SELECT CONCAT_WS('|',RKV_ID,StandortID,Monat,IFNULL(Kunden_ID,'-'),IFNULL(RehaKatNr,'-'),"
           "IFNULL(RehaPosNr,'-'),BisTag31) FROM tab_besuchsverlauf_monate ORDER BY RKV_ID,StandortID,Monat"));
