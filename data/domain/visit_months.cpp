@@ -50,7 +50,7 @@ public:
     void write(DbConnection& db) const
     {
         QStringList rows;
-        std::map<std::pair<QString, int>, QStringList> months;
+        RecordMonths months;
         for (const auto& [key, days] : m_days) {
             const auto& [monat, rkvId, standort] = key;
             QStringList values{sqlfString(rkvId, true), sqlfInteger(standort), sqlfDate(true, monat)};
@@ -80,22 +80,51 @@ public:
         // The server counts 2 for a row that was there and changed, 1 for a new one.
         if (affected == 2 * qint64(rows.size()) || months.empty())
             return;
-        for (const auto& [record, ofRecord] : months) {
-            const SqlRows prescription = db.select(
-                QStringLiteral(
-                    "SELECT Kunden_ID,RehaKatNr,RehaPosNr FROM tab_rezepte WHERE Rezept_ID=? AND StandortID=?"),
-                {record.first, record.second});
-            if (prescription.isEmpty())
-                continue;
-            const QVariantList& columns = prescription.rows.front();
-            db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate SET Kunden_ID=?,RehaKatNr=?,RehaPosNr=? WHERE "
-                                      "Kunden_ID IS NULL AND RKV_ID=? AND StandortID=? AND Monat IN (") +
-                           ofRecord.join(u',') + u')',
-                       {columns.value(0), columns.value(1), columns.value(2), record.first, record.second});
-        }
+        fillPrescriptions(db, months);
     }
 
 private:
+    using RecordMonths = std::map<std::pair<QString, int>, QStringList>;
+
+    // One read of the records' prescriptions and one write of their new rows, however many records
+    // the transaction wrote.
+    static void fillPrescriptions(DbConnection& db, const RecordMonths& months)
+    {
+        QStringList marks;
+        QVariantList ids;
+        for (const auto& entry : months) {
+            marks << QStringLiteral("?");
+            ids << entry.first.first;
+        }
+        const SqlRows found =
+            db.select(QStringLiteral("SELECT Rezept_ID,StandortID,Kunden_ID,RehaKatNr,RehaPosNr FROM tab_rezepte WHERE "
+                                     "Rezept_ID IN (") +
+                          marks.join(u',') + u')',
+                      ids);
+        QStringList cases;
+        QVariantList columnBinds[3];
+        QStringList rows;
+        QVariantList rowBinds;
+        for (const QVariantList& row : found.rows) {
+            const auto record = months.find({row.value(0).toString(), row.value(1).toInt()});
+            if (record == months.end())
+                continue;
+            cases << QStringLiteral("WHEN RKV_ID=? AND StandortID=? THEN ?");
+            for (int column = 0; column < 3; ++column)
+                columnBinds[column] << row.value(0) << row.value(1) << row.value(2 + column);
+            rows << QStringLiteral("(RKV_ID=? AND StandortID=? AND Monat IN (") + record->second.join(u',') +
+                        QStringLiteral("))");
+            rowBinds << row.value(0) << row.value(1);
+        }
+        if (rows.isEmpty())
+            return;
+        const QString choice = QStringLiteral("CASE ") + cases.join(u' ') + QStringLiteral(" END");
+        db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate SET Kunden_ID=") + choice +
+                       QStringLiteral(",RehaKatNr=") + choice + QStringLiteral(",RehaPosNr=") + choice +
+                       QStringLiteral(" WHERE Kunden_ID IS NULL AND (") + rows.join(QStringLiteral(" OR ")) + u')',
+                   columnBinds[0] + columnBinds[1] + columnBinds[2] + rowBinds);
+    }
+
     // Ordered as the table's key, so that every workstation takes the rows in one order.
     std::map<std::tuple<QDate, QString, int>, std::array<int, kMonthDays>> m_days;
 };
