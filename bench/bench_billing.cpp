@@ -232,7 +232,7 @@ void BM_SignatureOf2000Cases(benchmark::State& state)
         {
             const auto recording = floor.record();
             for (const QString& statement :
-                 AttachSignatureSql(QStringLiteral("Signatur_ID_UEL"), QStringLiteral("UL00999999"), cases))
+                 SqlAttachSignature(QStringLiteral("Signatur_ID_UEL"), QStringLiteral("UL00999999"), cases))
                 db.execute(statement);
         }
         state.PauseTiming();

@@ -158,7 +158,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::WriteAllInvoiceNumbers()
             failed << m_cases.fieldByName(QStringLiteral("QBN")).asString();
     }
     m_cases.gotoBookmark(here);
-    for (const QString& statement : ClearCorrectedSql(saved))
+    for (const QString& statement : SqlClearCorrected(saved))
         session.connection().execute(statement);
     // A failure is never passed over as saved.
     if (!failed.isEmpty())

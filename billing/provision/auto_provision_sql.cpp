@@ -26,7 +26,7 @@ QString UserLocationCondition(int standort, bool admin, const QStringList& allow
            SqlAndSeenLocations(column, LocationsSeen(admin, false, allowed, EveryLocationFor::Administrators));
 }
 
-QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
+QString SqlBuildAutoProvision(const AutoProvisionQuery& query)
 {
     // A visit after the last billed day, before today.
     const QString isNew = QStringLiteral("v.Datum>=p.LARD+INTERVAL 1 DAY AND v.Datum<CURDATE()");
@@ -110,7 +110,7 @@ QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
     return JoinSqlLines(lines);
 }
 
-QString UserLocationsSql(const AutoProvisionQuery& query)
+QString SqlProvisionUserLocations(const AutoProvisionQuery& query)
 {
     AutoProvisionQuery every = query;
     every.standort = 0;

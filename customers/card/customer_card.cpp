@@ -421,7 +421,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kun
     if (!m_kunde->active()) {
         const SessionContext context = Session();
         m_kunde->setConnection(&context.connection());
-        m_kunde->setSQL(KundeStammdatenSql(kundenId, context.standort));
+        m_kunde->setSQL(SqlKundeStammdaten(kundenId, context.standort));
         m_kunde->open();
     }
     return m_kunde->active();
@@ -445,7 +445,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::RequireSavedKunde(const QString& messa
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeCounters()
 {
     const SessionContext context = Session();
-    const SqlRows rows = context.connection().select(SqlText(KundeCountersSql(KundenID(), context.standort)));
+    const SqlRows rows = context.connection().select(SqlText(SqlKundeCounters(KundenID(), context.standort)));
     if (rows.isEmpty())
         return;
     m_counters.prescriptions = rows.value(0, QStringLiteral("RLC")).toInt() > 0;

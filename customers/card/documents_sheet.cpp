@@ -73,7 +73,7 @@ bool CustomerDocumentsSheet::LoadDokumente(const QString& kundenId)
     m_dokumente->close();
     m_dokumente->setConnection(&context.connection());
     m_dokumente->setCommandText(
-        KundeDokumenteSql(kundenId, context.standort, m_ui->CheckBox_Archiv->isChecked()).join(QStringLiteral("\r\n")));
+        SqlKundeDokumente(kundenId, context.standort, m_ui->CheckBox_Archiv->isChecked()).join(QStringLiteral("\r\n")));
     m_dokumente->open();
     return m_dokumente->active();
 }

@@ -85,7 +85,7 @@ bool CustomerKvkPage::LoadKVKDaten(const QString& kundenId)
     m_kvk.clearFields();
     AddKvkCalcFields(m_kvk);
     m_kvk.setConnection(&context.connection());
-    m_kvk.setCommandText(KvkRowsSql(kundenId, context.standort, m_card.IsNewKunde()).join(QStringLiteral("\r\n")));
+    m_kvk.setCommandText(SqlKvkRows(kundenId, context.standort, m_card.IsNewKunde()).join(QStringLiteral("\r\n")));
     m_kvk.open();
     m_kvk.setFilterText(QStringLiteral("istArchiv = 0"));
     m_kvk.setFiltered(true);

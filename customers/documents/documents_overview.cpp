@@ -113,7 +113,7 @@ bool TFRAME_Dokumentenuebersicht::LoadDokumente()
     }
     const SessionContext context = Session();
     m_dokumente->setConnection(&context.connection());
-    OpenQuerySQL(m_dokumente, DokumentUebersichtSql(context.standort, m_archiv->isChecked(), Edit_Suchen()->text())
+    OpenQuerySQL(m_dokumente, SqlDokumentUebersicht(context.standort, m_archiv->isChecked(), Edit_Suchen()->text())
                                   .join(QStringLiteral("\r\n")));
     ShowRecordCount(m_dokumente);
     return true;

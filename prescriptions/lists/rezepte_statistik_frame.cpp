@@ -260,7 +260,7 @@ void TFRAME_Rezepte_Statistik::LoadStatistics()
     if (m_loading)
         return;
     const ScopedValue<bool> loading(m_loading, true);
-    OpenQuerySQL(&m_liste, BuildRezepteStatistikSql(CurrentQuery()));
+    OpenQuerySQL(&m_liste, SqlBuildRezepteStatistik(CurrentQuery()));
     ZorvDevDbGrid_MasterdataGridSortChange();
     ShowRecordCount(&m_liste);
 }

@@ -260,7 +260,7 @@ void TFRAME_Verordnungen::LoadList()
     const ScopedValue<bool> loading(m_loading, true);
     const VerordnungenQuery query = CurrentQuery();
     m_today = query.today; // the rows are drawn against the day they were read on
-    OpenQuerySQL(&m_liste, BuildVerordnungenSql(query));
+    OpenQuerySQL(&m_liste, SqlBuildVerordnungen(query));
     ZorvDevDbGrid_MasterdataGridSortChange();
     ShowRecordCount(&m_liste);
     UpdateActions();
