@@ -24,7 +24,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/money.h"
 #include "data/core/scope_guard.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
 #include "support/drop_downs.h"
 #include "support/large_provider.h"

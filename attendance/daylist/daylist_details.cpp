@@ -22,8 +22,8 @@
 #include "data/domain/prescription_kinds.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_daylist_frame.h"
 
 namespace {

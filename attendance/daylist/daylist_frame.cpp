@@ -36,8 +36,8 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/page_frame.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_daylist_frame.h"
 
 // The built-in report lives in this static library's resources.

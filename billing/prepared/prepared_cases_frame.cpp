@@ -33,10 +33,10 @@
 #include "data/session/login_check.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
 #include "shell/signatures/signature_viewer.h"
+#include "shell/window/main_window_services.h"
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void InitPreparedCasesReports()

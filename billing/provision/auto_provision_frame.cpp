@@ -27,8 +27,8 @@
 #include "data/domain/check_ar.h"
 #include "data/session/login_check.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

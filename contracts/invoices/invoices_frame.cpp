@@ -37,9 +37,9 @@
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/mainwindow/progress_window.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void InitInvoiceReports()

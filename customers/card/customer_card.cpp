@@ -44,9 +44,9 @@
 #include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_customer_card.h"
 #include "ui_master_sheet.h"
 

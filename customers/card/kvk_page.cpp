@@ -21,8 +21,8 @@
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_kvk_page.h"
 
 CustomerKvkPage::CustomerKvkPage(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, CustomerPlaces& places,

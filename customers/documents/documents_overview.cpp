@@ -21,9 +21,9 @@
 #include "data/session/main_data_module.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/business_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 TFRAME_Dokumentenuebersicht::TFRAME_Dokumentenuebersicht(QObject* owner) : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)
 {

@@ -33,8 +33,8 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/filter_tab_set.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_services_overview.h"
 
 namespace {

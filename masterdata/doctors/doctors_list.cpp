@@ -13,7 +13,7 @@
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 
 TFRAME_Aerzte_Uebersicht_ZorvDevCtrl::TFRAME_Aerzte_Uebersicht_ZorvDevCtrl(QObject* owner)
     : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)

@@ -13,8 +13,8 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 TFRAME_Standorteliste::TFRAME_Standorteliste(QObject* owner) : TFRAME_DEFAULT_LIST(owner)
 {

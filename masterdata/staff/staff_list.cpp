@@ -9,7 +9,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/filter_options.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 
 TFRAME_DEFAULT_MITARBEITER_LIST::TFRAME_DEFAULT_MITARBEITER_LIST(QObject* owner) : TFRAME_DEFAULT_LIST(owner)
 {

@@ -22,9 +22,9 @@
 #include "prescriptions/lists/list_reports.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_billing_signature_dialog.h"
 
 TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB(DbConnection& db, QWidget* parent)

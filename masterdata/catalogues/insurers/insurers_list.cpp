@@ -25,8 +25,8 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_insurers_details.h"
 
 namespace {
