@@ -11,9 +11,9 @@
 #include "attendance/statistics/course_statistics_frame.h"
 #include "data/core/dialogs.h"
 #include "shell/frames/frame_registry.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/signatures/signature_viewer.h"
+#include "shell/window/main_window_services.h"
 
 void RegisterAttendanceLibrary()
 {

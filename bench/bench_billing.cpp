@@ -30,7 +30,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/domain/check_ar.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
 #include "support/large_provider.h"
 #include "support/plain_query.h"
@@ -232,7 +232,7 @@ void BM_SignatureOf2000Cases(benchmark::State& state)
         {
             const auto recording = floor.record();
             for (const QString& statement :
-                 AttachSignatureSql(QStringLiteral("Signatur_ID_UEL"), QStringLiteral("UL00999999"), cases))
+                 SqlAttachSignature(QStringLiteral("Signatur_ID_UEL"), QStringLiteral("UL00999999"), cases))
                 db.execute(statement);
         }
         state.PauseTiming();

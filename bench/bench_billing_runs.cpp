@@ -28,7 +28,7 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/ado_components.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
 #include "support/large_provider.h"
 #include "support/plain_query.h"
@@ -313,7 +313,7 @@ void BM_RunsList(benchmark::State& state)
     TZorvDevADODataSet runs;
     StatementFloor floor(state);
     for (auto _ : state)
-        floor.run([&] { ListFrames::OpenQuerySQL(&runs, BuildRunsSql(query), true); });
+        floor.run([&] { ListFrames::OpenQuerySQL(&runs, SqlBuildRuns(query), true); });
     state.counters["rows"] = runs.recordCount();
     state.counters["statements"] = floor.statements();
 }

@@ -23,7 +23,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/iban.h"
 #include "data/domain/sepa_writer.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
 #include "support/large_provider.h"

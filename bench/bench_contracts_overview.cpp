@@ -28,7 +28,7 @@ void BM_OverviewMode(benchmark::State& state)
     auswahl.standorte.every = true;
     auswahl.von = Von;
     auswahl.bis = Bis;
-    const QString sql = VertraegeSql(auswahl);
+    const QString sql = SqlVertraege(auswahl);
     StatementFloor floor(state);
     for (auto _ : state)
         floor.run([&] { state.counters["rows"] = static_cast<double>(g_db->select(sql).rows.size()); });
@@ -38,7 +38,7 @@ BENCHMARK(BM_OverviewMode)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Ite
 
 void BM_OverviewDetails(benchmark::State& state)
 {
-    const QString sql = VertragDetailsSql(QStringLiteral("KN00000012"), 2);
+    const QString sql = SqlVertragDetails(QStringLiteral("KN00000012"), 2);
     StatementFloor floor(state);
     for (auto _ : state) {
         floor.run([&] {
@@ -51,7 +51,7 @@ BENCHMARK(BM_OverviewDetails)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void measureControlling(benchmark::State& state, ControllingAbfrage abfrage)
 {
-    const QString sql = ControllingSql(abfrage, Von, Bis);
+    const QString sql = SqlControlling(abfrage, Von, Bis);
     StatementFloor floor(state);
     for (auto _ : state)
         floor.run([&] { state.counters["rows"] = static_cast<double>(g_db->select(sql).rows.size()); });

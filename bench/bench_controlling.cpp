@@ -24,7 +24,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/money.h"
 #include "data/core/scope_guard.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
 #include "support/drop_downs.h"
 #include "support/large_provider.h"
@@ -85,8 +85,8 @@ Period checkedTurnover(DbConnection& db, const QDate& von, const QDate& bis)
 {
     std::fprintf(stderr, "Vergleiche die Umsätze vom %s bis %s mit den gruppierten Besuchen ...\n",
                  qPrintable(von.toString(Qt::ISODate)), qPrintable(bis.toString(Qt::ISODate)));
-    const QStringList counted = SortedRows(db, ControllingSql(ControllingAbfrage::Umsaetze, von, bis));
-    const QStringList grouped = SortedRows(db, TurnoverOfVisitsSql(von, bis));
+    const QStringList counted = SortedRows(db, SqlControlling(ControllingAbfrage::Umsaetze, von, bis));
+    const QStringList grouped = SortedRows(db, SqlTurnoverOfVisits(von, bis));
     if (counted != grouped)
         fail(QStringLiteral("Die Umsätze vom %1 bis %2 weichen von den gruppierten Besuchen ab: %3 gegen %4 Zeilen")
                  .arg(von.toString(Qt::ISODate), bis.toString(Qt::ISODate))

@@ -22,7 +22,7 @@
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/frame_registry.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
 #include "support/plain_query.h"

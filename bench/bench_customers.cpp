@@ -68,7 +68,7 @@ DbConnection* g_db = nullptr;
 void BM_DuplicateCheck(benchmark::State& state)
 {
     const QString sql =
-        DuplicateCandidatesSql({S_("Mname4"), S_("Vorname4"), S_("A100000004"), S_("1000001"), QDate(1950, 1, 5)})
+        SqlDuplicateCandidates({S_("Mname4"), S_("Vorname4"), S_("A100000004"), S_("1000001"), QDate(1950, 1, 5)})
             .join(S_("\r\n"));
     Floor floor(state);
     for (auto _ : state) {

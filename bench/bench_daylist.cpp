@@ -12,7 +12,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/global_lookup.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
 #include "support/large_provider.h"
 #include "support/plain_query.h"

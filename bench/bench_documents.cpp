@@ -107,7 +107,7 @@ void BM_OpenDocument2MB(benchmark::State& state)
     QDesktopServices::setUrlHandler(S_("file"), &desktop, "open");
     Dataset list;
     list.setConnection(g_db);
-    list.setCommandText(KundeDokumenteSql(S_("KN00000001"), 1, true).join(S_("\r\n")));
+    list.setCommandText(SqlKundeDokumente(S_("KN00000001"), 1, true).join(S_("\r\n")));
     list.open();
     list.locate(S_("Dokument_ID"), S_("DM00000002"));
     StatementFloor floor(state);

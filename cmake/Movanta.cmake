@@ -6,13 +6,15 @@
 # file by file (a changed source then recompiles alone). scripts/check-includes finds a source that
 # compiles only inside its batch.
 option(MOVANTA_UNITY "Compile the sources of each library and test executable in batches" ON)
+# Larger batches instantiate the same templates fewer times: CI, which builds once, takes 32.
+set(MOVANTA_UNITY_BATCH 16 CACHE STRING "Sources per batch")
 
 # movanta_unity(<target>): batches of sixteen sources when MOVANTA_UNITY is on. File-local names
 # must then be unique across the target (see the style guide). CMake keeps the generated moc, uic
 # and rcc sources out of the batches; a source that includes its own "<name>.moc" may be in one.
 function(movanta_unity target)
     if(MOVANTA_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MOVANTA_UNITY_BATCH})
     endif()
 endfunction()
 

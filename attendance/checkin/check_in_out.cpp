@@ -16,8 +16,8 @@
 #include "data/core/scope_guard.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/infopanel/info_panel_services.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 const QString TCheckInOut::TuneSuccess = QStringLiteral("I11,D75,60,64,67,D200,72");
 const QString TCheckInOut::TuneRefusal = QStringLiteral("I11,D100,60,57");

@@ -10,8 +10,8 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/domain/visit_writers.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

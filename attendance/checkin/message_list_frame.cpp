@@ -23,10 +23,10 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/page_frame.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
-#include "shell/mainwindow/toolbar_pictures.h"
 #include "shell/session/session_context.h"
 #include "shell/settings/config_rows.h"
+#include "shell/window/main_window_services.h"
+#include "shell/window/toolbar_pictures.h"
 #include "ui_message_list_frame.h"
 
 namespace {

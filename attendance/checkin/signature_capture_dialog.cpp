@@ -10,7 +10,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "ui_signature_capture_dialog.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "data/domain/domain_records.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_writers.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

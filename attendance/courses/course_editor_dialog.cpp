@@ -24,8 +24,8 @@
 #include "data/domain/domain_records.h"
 #include "data/domain/domain_sql.h"
 #include "data/session/helper_class.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_course_editor_dialog.h"
 
 namespace {

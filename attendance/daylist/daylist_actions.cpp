@@ -27,8 +27,8 @@
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_writers.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_daylist_frame.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "data/domain/prescription_kinds.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_daylist_frame.h"
 
 namespace {
@@ -250,7 +250,7 @@ void TFRAME_TAGESLISTE::MarkRemarkDone()
     if (!AskYesNo(QStringLiteral("Als erledigt kennzeichnen?\n\r")))
         return;
     const Dataset& r = *m_remarks;
-    ExecSql(SqlMarkRemarkDone(r.fieldByName(QStringLiteral("Kunden_ID")).asString(),
+    SqlExec(SqlMarkRemarkDone(r.fieldByName(QStringLiteral("Kunden_ID")).asString(),
                               r.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
                               r.fieldByName(QStringLiteral("Erfasser_ID")).asInteger(),
                               r.fieldByName(QStringLiteral("Erfass_Datum")).asDateTime()));

@@ -36,8 +36,8 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/page_frame.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_daylist_frame.h"
 
 // The built-in report lives in this static library's resources.
@@ -346,7 +346,7 @@ void TFRAME_TAGESLISTE::ReportFinished()
 
 // ---------------------------------------------------------------- loading
 
-QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
+QString TFRAME_TAGESLISTE::SqlBuildDayList(bool full)
 {
     DayListSqlParams params;
     params.standort = m_standort;
@@ -364,7 +364,7 @@ QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
     m_courseNumbers.clear();
     if (params.provider)
         m_courseNumbers = m_filters->CourseNumbersOf(*params.provider);
-    return ::BuildDayListSql(params);
+    return ::SqlBuildDayList(params);
 }
 
 void TFRAME_TAGESLISTE::RequestRefresh(bool full)
@@ -406,7 +406,7 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
                 m_shownVisits.clear();
                 m_rows->close();
             }
-            const QString sql = BuildDayListSql(full);
+            const QString sql = SqlBuildDayList(full);
             m_rows->disableControls();
             const bool appending = m_rows->active();
             if (!appending) {

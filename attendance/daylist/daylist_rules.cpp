@@ -3,7 +3,6 @@
 #include <QTime>
 
 #include "attendance/common/fetch_list.h"
-#include "attendance/common/prescription_kind_label.h"
 #include "data/core/conversions.h"
 #include "data/domain/prescription_kinds.h"
 

@@ -6,7 +6,6 @@
 
 #include "attendance/common/attendance_grid.h"
 #include "attendance/common/fetch_list.h"
-#include "attendance/common/prescription_kind_label.h"
 #include "attendance/history/history_sql.h"
 #include "components/calendar/german_dates.h"
 #include "components/grid/db_grid.h"

@@ -26,8 +26,8 @@
 #include "data/dataset/dataset_model.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

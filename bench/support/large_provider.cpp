@@ -54,7 +54,7 @@ void fillBilling(const std::function<void(const QString&)>& run, const QString& 
                        "AND MOD(CAST(RIGHT(RKV_ID,8) AS UNSIGNED),2)=0")
             .arg(day));
     // Written past the visit writers: the prescriptions' visit summaries from all of them at once.
-    run(RefreshAllVisitSummariesSql());
+    run(SqlRefreshAllVisitSummaries());
 }
 
 // 30 employees, each at one location, with four working-time entries on every day of the five
@@ -423,8 +423,8 @@ void fill(DbConnection& db)
     fillContracts(db);
     // Written past the visit writers: the month counts from all visits at once (version 8), and
     // their prescriptions' customer and fee position (version 9).
-    run(FillVisitMonthsSql());
-    run(FillVisitMonthPrescriptionsSql());
+    run(SqlFillVisitMonths());
+    run(SqlFillVisitMonthPrescriptions());
     db.select(QStringLiteral("ANALYZE TABLE tab_besuchsverlauf_monate"));
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));

@@ -7,7 +7,7 @@
 
 CaseVisits ARTeilnahmenQuery(DbConnection& db, const QString& rezeptId, int standort, bool signaturesOn)
 {
-    return CaseVisitsOf(db.select(CaseVisitsSql(rezeptId, standort, signaturesOn)));
+    return CaseVisitsOf(db.select(SqlCaseVisits(rezeptId, standort, signaturesOn)));
 }
 
 CaseVisits CaseVisitsOf(SqlRows rows)
@@ -41,7 +41,7 @@ QDate BirthDateOfCard(const QString& ddmmyyyy)
 
 InsuredPerson CheckInsuredData(DbConnection& db, const QString& kvkId, int standort)
 {
-    return InsuredPersonOf(db.select(InsuranceCardSql(kvkId, standort)));
+    return InsuredPersonOf(db.select(SqlInsuranceCard(kvkId, standort)));
 }
 
 InsuredPerson InsuredPersonOf(const SqlRows& rows)
@@ -78,7 +78,7 @@ InsuredPerson InsuredPersonOf(const SqlRows& rows)
     return person;
 }
 
-FeeCatalogue::FeeCatalogue(DbConnection& db) : m_rows(db.select(FeeCatalogueSql())) {}
+FeeCatalogue::FeeCatalogue(DbConnection& db) : m_rows(db.select(SqlFeeCatalogue())) {}
 
 const QVariantList& FeeCatalogue::LocateCatalogEntry(const QString& rehaKatNr, int rehaPosNr) const
 {
@@ -93,7 +93,7 @@ const QVariantList& FeeCatalogue::LocateCatalogEntry(const QString& rehaKatNr, i
 
 void CertifiedOffersText(DbConnection& db, int standort, const QString& rezeptId, QString& text)
 {
-    const SqlRows rows = db.select(CertifiedOffersSql(standort, rezeptId));
+    const SqlRows rows = db.select(SqlCertifiedOffers(standort, rezeptId));
     if (!rows.isEmpty())
         text = CertifiedOffersTextOf(rows);
 }
@@ -108,7 +108,7 @@ QString CertifiedOffersTextOf(const SqlRows& rows)
 
 QString LoadBillingSignatureData(DbConnection& db, const QString& signaturId)
 {
-    return db.scalar(BillingSignatureSql(signaturId)).toString();
+    return db.scalar(SqlBillingSignature(signaturId)).toString();
 }
 
 QString MoneyText(bool asSqlLiteral, Money amount)

@@ -12,7 +12,7 @@
 // signatures, the insured person's card data, the fee catalogue, certified course offers and the
 // stored course-leader and provider signatures. Statement errors raise DbError.
 
-// The billable visits of the prepared case (CaseVisitsSql), one row per visit in date order.
+// The billable visits of the prepared case (SqlCaseVisits), one row per visit in date order.
 struct CaseVisits {
     SqlRows rows;
     int count = 0;
@@ -62,7 +62,7 @@ private:
 
 // "zertAngNr - zertAngebot" and LF CR per certified offer; `text` unchanged when there is none.
 void CertifiedOffersText(DbConnection& db, int standort, const QString& rezeptId, QString& text);
-// The text of the rows of CertifiedOffersSql.
+// The text of the rows of SqlCertifiedOffers.
 QString CertifiedOffersTextOf(const SqlRows& rows);
 // DS of a stored course-leader or provider signature; empty when none.
 QString LoadBillingSignatureData(DbConnection& db, const QString& signaturId);

@@ -95,14 +95,14 @@ const QString kVisitsFirstDay = QStringLiteral("r.GueltigAb-INTERVAL 1 DAY");
 const QString kCaseKeyColumns = QStringLiteral(",sel.Rezept_ID CaseRezeptID,sel.StandortID CaseStandortID");
 } // namespace
 
-QString CaseVisitsSql(const QString& rezeptId, int standort, bool signaturesOn)
+QString SqlCaseVisits(const QString& rezeptId, int standort, bool signaturesOn)
 {
     return QStringLiteral("SELECT * FROM (") + CaseVisitColumns(signaturesOn) +
            PreparedCaseFrom(rezeptId, standort, CaseVisitJoins(signaturesOn)) + BillableWindow(kVisitsFirstDay) +
            QStringLiteral(") x ORDER BY Datum");
 }
 
-QString CaseVisitsOfCasesSql(const std::vector<std::pair<QString, int>>& cases, bool signaturesOn)
+QString SqlCaseVisitsOfCases(const std::vector<std::pair<QString, int>>& cases, bool signaturesOn)
 {
     return QStringLiteral("SELECT * FROM (") + CaseVisitColumns(signaturesOn) + kCaseKeyColumns +
            PreparedCasesFrom(cases, CaseVisitJoins(signaturesOn)) + BillableWindow(kVisitsFirstDay) +
@@ -158,14 +158,14 @@ const QString kInsuredDataJoins = QStringLiteral(
     "kk.KassenNr=k.KK_Nummer LEFT JOIN tab_aerzte d ON d.Arzt_ID=r.Arzt_ID");
 } // namespace
 
-QString InsuredDataSql(const QString& rezeptId, int standort)
+QString SqlInsuredData(const QString& rezeptId, int standort)
 {
     return InsuredDataColumns() + QStringLiteral(" FROM tab_rezepte r ") + kInsuredDataJoins +
            QStringLiteral(" WHERE r.Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND r.StandortID=") +
            sqlfInteger(standort);
 }
 
-QString InsuredDataOfCasesSql(const std::vector<std::pair<QString, int>>& cases)
+QString SqlInsuredDataOfCases(const std::vector<std::pair<QString, int>>& cases)
 {
     return InsuredDataColumns() + kCaseKeyColumns + QStringLiteral(" FROM (") + SelectedCasesTable(cases) +
            QStringLiteral(") sel STRAIGHT_JOIN tab_rezepte r ON r.Rezept_ID=sel.Rezept_ID AND "
@@ -173,7 +173,7 @@ QString InsuredDataOfCasesSql(const std::vector<std::pair<QString, int>>& cases)
            kInsuredDataJoins;
 }
 
-QString PreparedStageSql(const QString& rezeptId, int standort)
+QString SqlPreparedStage(const QString& rezeptId, int standort)
 {
     return QStringLiteral("SELECT d.VertragsArztNr VertragsarztNr,(SELECT COUNT(*) FROM tab_rezepte_ar b WHERE "
                           "b.Rezept_ID=a.Rezept_ID AND b.Standort_ID=a.Standort_ID AND ") +
@@ -194,7 +194,7 @@ QString InsuranceCardColumns(const QString& alias)
     return columns.join(u',');
 }
 
-QString InsuranceCardSql(const QString& kvkId, int standort)
+QString SqlInsuranceCard(const QString& kvkId, int standort)
 {
     return QStringLiteral("SELECT ") + InsuranceCardColumns(QStringLiteral("k")) +
            QStringLiteral(" FROM tab_kundendaten_kvk k WHERE k.KVK_ID=") + sqlfString(kvkId) +
@@ -215,21 +215,21 @@ QString CertifiedOfferCondition()
 }
 } // namespace
 
-QString CertifiedOffersSql(int standort, const QString& rezeptId)
+QString SqlCertifiedOffers(int standort, const QString& rezeptId)
 {
     return QStringLiteral("SELECT c.zertAngNr,MIN(c.zertAngebot) zertAngebot") +
            PreparedCaseFrom(rezeptId, standort, kCertifiedOfferJoins) + CertifiedOfferCondition() +
            QStringLiteral("c.zertAngNr ORDER BY c.zertAngNr");
 }
 
-QString CertifiedOffersOfCasesSql(const std::vector<std::pair<QString, int>>& cases)
+QString SqlCertifiedOffersOfCases(const std::vector<std::pair<QString, int>>& cases)
 {
     return QStringLiteral("SELECT c.zertAngNr,MIN(c.zertAngebot) zertAngebot") + kCaseKeyColumns +
            PreparedCasesFrom(cases, kCertifiedOfferJoins) + CertifiedOfferCondition() +
            QStringLiteral("sel.Rezept_ID,sel.StandortID,c.zertAngNr ORDER BY sel.Rezept_ID,sel.StandortID,c.zertAngNr");
 }
 
-QString ProviderNamesOfCasesSql(const std::vector<std::pair<QString, int>>& cases)
+QString SqlProviderNamesOfCases(const std::vector<std::pair<QString, int>>& cases)
 {
     return QStringLiteral("SELECT i.AnzeigeRE") + kCaseKeyColumns + QStringLiteral(" FROM (") +
            SelectedCasesTable(cases) +
@@ -238,12 +238,12 @@ QString ProviderNamesOfCasesSql(const std::vector<std::pair<QString, int>>& case
                           "i.Standort_ID=r.StandortID");
 }
 
-QString BillingSignatureSql(const QString& signaturId)
+QString SqlBillingSignature(const QString& signaturId)
 {
     return QStringLiteral("SELECT DS FROM tab_rezepte_ar_dsig WHERE Signatur_ID=") + sqlfString(signaturId);
 }
 
-QString FeeCatalogueSql()
+QString SqlFeeCatalogue()
 {
     return QStringLiteral("SELECT * FROM tab_hmk_rehakatalog ORDER BY RehaKatNr,RehaPosNr,GueltigAb");
 }

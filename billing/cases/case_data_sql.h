@@ -24,10 +24,10 @@ QString PreparedCaseCondition(const QString& rezeptId, int standort);
 // The billable visits of the prepared case in date order: Datum, TRS, Betrag (euros), WertInCent,
 // Tarifbereich and, with signatures, Signatur_ID_UEL, Signatur_ID_LEB, DS, DSImage, DSImageUEL,
 // DSImageLEB and DSExist.
-QString CaseVisitsSql(const QString& rezeptId, int standort, bool signaturesOn);
+QString SqlCaseVisits(const QString& rezeptId, int standort, bool signaturesOn);
 // The same for several cases at once, each row ending with the case's key (CaseRezeptID,
 // CaseStandortID), ordered by key and date.
-QString CaseVisitsOfCasesSql(const std::vector<std::pair<QString, int>>& cases, bool signaturesOn);
+QString SqlCaseVisitsOfCases(const std::vector<std::pair<QString, int>>& cases, bool signaturesOn);
 // The rows as a table of the columns (each "name TYPE", filled in order) for a FROM or JOIN: a
 // union of constant rows or a condition per row would cost the optimiser more than the work.
 QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns);
@@ -38,23 +38,23 @@ QJsonValue SqlJsonDateTime(const QDateTime& value);
 // statement to start from: thousands of OR-ed keys would be tested on every row instead.
 QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases);
 // The insured person, prescription and doctor of a case in the column order the outputs read.
-QString InsuredDataSql(const QString& rezeptId, int standort);
+QString SqlInsuredData(const QString& rezeptId, int standort);
 // The same for several cases at once, each row ending with the case's key (CaseRezeptID,
 // CaseStandortID).
-QString InsuredDataOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
+QString SqlInsuredDataOfCases(const std::vector<std::pair<QString, int>>& cases);
 // The prepared stage with AR, Stufe, AR_Datum, IK and every column of the prescription.
-QString PreparedStageSql(const QString& rezeptId, int standort);
+QString SqlPreparedStage(const QString& rezeptId, int standort);
 // The columns of the card row (alias.KVK_ID ...) that InsuredPersonOf checks.
 QString InsuranceCardColumns(const QString& alias);
 // The card row CheckInsuredData checks.
-QString InsuranceCardSql(const QString& kvkId, int standort);
+QString SqlInsuranceCard(const QString& kvkId, int standort);
 // "zertAngNr - zertAngebot" of the certified courses among the billable visits, one per number.
-QString CertifiedOffersSql(int standort, const QString& rezeptId);
+QString SqlCertifiedOffers(int standort, const QString& rezeptId);
 // The same for several cases at once, each row ending with the case's key.
-QString CertifiedOffersOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
+QString SqlCertifiedOffersOfCases(const std::vector<std::pair<QString, int>>& cases);
 // The same for several cases at once, each row ending with the case's key.
-QString ProviderNamesOfCasesSql(const std::vector<std::pair<QString, int>>& cases);
+QString SqlProviderNamesOfCases(const std::vector<std::pair<QString, int>>& cases);
 // DS of a course-leader or provider signature.
-QString BillingSignatureSql(const QString& signaturId);
+QString SqlBillingSignature(const QString& signaturId);
 // Every row of the fee catalogue.
-QString FeeCatalogueSql();
+QString SqlFeeCatalogue();

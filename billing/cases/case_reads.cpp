@@ -51,8 +51,8 @@ const EdlCaseReads::Case& EdlCaseReads::at(size_t index)
         if (std::find(keys.begin(), keys.end(), next) == keys.end())
             keys.push_back(next);
     }
-    const RowsOfCases insured(m_db.select(InsuredDataOfCasesSql(keys)));
-    const RowsOfCases visits(m_db.select(CaseVisitsOfCasesSql(keys, m_signaturesOn)));
+    const RowsOfCases insured(m_db.select(SqlInsuredDataOfCases(keys)));
+    const RowsOfCases visits(m_db.select(SqlCaseVisitsOfCases(keys, m_signaturesOn)));
     m_batch.clear();
     std::vector<EdlCaseKey> confirmed;
     for (const EdlCaseKey& k : keys) {
@@ -62,8 +62,8 @@ const EdlCaseReads::Case& EdlCaseReads::at(size_t index)
     }
     m_nextBatchSize = confirmed.empty() ? m_batchSize : std::min(m_batchSize, kSignedBatchSize);
     if (!confirmed.empty()) {
-        const RowsOfCases names(m_db.select(ProviderNamesOfCasesSql(confirmed)));
-        const RowsOfCases offers(m_db.select(CertifiedOffersOfCasesSql(confirmed)));
+        const RowsOfCases names(m_db.select(SqlProviderNamesOfCases(confirmed)));
+        const RowsOfCases offers(m_db.select(SqlCertifiedOffersOfCases(confirmed)));
         for (const EdlCaseKey& k : confirmed) {
             const SqlRows& name = names.of(k);
             m_batch.at(k).confirmation = {name.isEmpty() ? QString() : name.rows.front().value(0).toString(),

@@ -12,7 +12,7 @@
 
 // What the confirmation reads of its case itself unless the channel read it for many cases at once.
 struct ConfirmationReads {
-    QString providerName; // ProviderNameSql
+    QString providerName; // SqlProviderName
     QString offers;       // CertifiedOffersText
 };
 
@@ -21,7 +21,7 @@ struct ConfirmationReads {
 class EdlCaseReads {
 public:
     struct Case {
-        SqlRows insured; // InsuredDataSql of the case
+        SqlRows insured; // SqlInsuredData of the case
         CaseVisits visits;
         ConfirmationReads confirmation; // read for the cases with a signed visit only
     };

@@ -2,7 +2,7 @@
 
 #include "data/core/sql_literals.h"
 
-QString ScannedPrescriptionsSql(const QString& rezeptId, int standort)
+QString SqlScannedPrescriptions(const QString& rezeptId, int standort)
 {
     return QStringLiteral("SELECT dd.Data FROM tab_kunden_dokumente d JOIN tab_kunden_dokumente_daten dd ON "
                           "dd.Standort_ID=d.Standort_ID AND dd.Dokument_ID=d.Dokument_ID WHERE d.Standort_ID=") +

@@ -5,4 +5,4 @@
 // The statements of the data-centre delivery that read the program's own database.
 
 // Data of the scanned prescriptions (PDF, not archived) of a case, in document order.
-QString ScannedPrescriptionsSql(const QString& rezeptId, int standort);
+QString SqlScannedPrescriptions(const QString& rezeptId, int standort);

@@ -15,7 +15,7 @@ bool ExportPrescriptionPdfs(DbConnection& db, const std::vector<BillingCase>& ca
         addHint(QStringLiteral("Verordnungen werden für die Übermittlung vorbereitet, bitte warten..."));
     const QDir target(folder);
     for (const BillingCase& c : cases) {
-        const SqlRows rows = db.select(ScannedPrescriptionsSql(c.rezeptId, c.standort));
+        const SqlRows rows = db.select(SqlScannedPrescriptions(c.rezeptId, c.standort));
         const QString stem = QStringLiteral("VO_") + BuildBelegnummer(billingIk, c.rezeptId, c.standort);
         for (size_t i = 0; i < rows.rows.size(); ++i) {
             QSaveFile file(target.filePath(stem + QLatin1Char('_') + QString::number(i + 1) + QStringLiteral(".pdf")));

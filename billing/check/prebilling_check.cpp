@@ -56,7 +56,7 @@ bool TPreBillingCheck::OpenCheckData(TCheckAr& checker)
     m_data = {};
     SqlRows rows;
     try {
-        rows = checker.connection().select(CheckDataSql(checker, checker.RezeptArtID()));
+        rows = checker.connection().select(SqlCheckData(checker, checker.RezeptArtID()));
     } catch (const DataError&) {
         DebugMessage(QStringLiteral("ToDo: exception"));
         m_data.ServerNow = Session().now();
@@ -230,7 +230,7 @@ void TPreBillingCheck::CheckDoubledDays(TCheckAr& checker)
 {
     SqlRows rows;
     try {
-        rows = checker.connection().select(DoubledDaysSql(checker));
+        rows = checker.connection().select(SqlDoubledDays(checker));
     } catch (const DataError&) {
         return;
     }
@@ -245,7 +245,7 @@ void TPreBillingCheck::CheckWeeks(TCheckAr& checker)
 {
     SqlRows rows;
     try {
-        rows = checker.connection().select(CrowdedWeeksSql(checker, m_data.DPW));
+        rows = checker.connection().select(SqlCrowdedWeeks(checker, m_data.DPW));
     } catch (const DataError&) {
         return;
     }

@@ -31,7 +31,7 @@ QString FeeTextsOfVisits()
 
 } // namespace
 
-QString CheckDataSql(const TCheckAr& checker, int kind)
+QString SqlCheckData(const TCheckAr& checker, int kind)
 {
     const QString perWeek = kind == raRehasport           ? QStringLiteral("r.EmpfAnzProWoche")
                             : kind == raFunktionstraining ? QStringLiteral("r.DurchfuehrungProWoche")
@@ -65,13 +65,13 @@ QString CheckDataSql(const TCheckAr& checker, int kind)
     });
 }
 
-QString DoubledDaysSql(const TCheckAr& checker)
+QString SqlDoubledDays(const TCheckAr& checker)
 {
     return QStringLiteral("SELECT DATE(v.Datum) d ") + UsedVisitsOf(checker) +
            QStringLiteral(" GROUP BY DATE(v.Datum) HAVING COUNT(*)>1 ORDER BY d");
 }
 
-QString CrowdedWeeksSql(const TCheckAr& checker, int perWeek)
+QString SqlCrowdedWeeks(const TCheckAr& checker, int perWeek)
 {
     // Grouped by the week rule of visits, which keeps 30.12.2024 out of the week of 01.01.2024.
     return QStringLiteral("SELECT YEAR(v.Datum) y, YEARWEEK(v.Datum,3) yw ") + UsedVisitsOf(checker) +

@@ -8,8 +8,8 @@ class TCheckAr;
 
 // One row of prescription, insured-person, insurer, doctor, IK and visit data (kind: the
 // prescription's RezeptArtID, which picks the per-week column).
-QString CheckDataSql(const TCheckAr& checker, int kind);
+QString SqlCheckData(const TCheckAr& checker, int kind);
 // The days (d) that carry more than one visit with a used unit, in date order.
-QString DoubledDaysSql(const TCheckAr& checker);
+QString SqlDoubledDays(const TCheckAr& checker);
 // The weeks (y: calendar year, yw: YEARWEEK(,3)) with more visits than perWeek, in date order.
-QString CrowdedWeeksSql(const TCheckAr& checker, int perWeek);
+QString SqlCrowdedWeeks(const TCheckAr& checker, int perWeek);

@@ -284,7 +284,7 @@ void AttendanceConfirmation::FillCaseMemos(ZorvDevReport& report, const Confirma
     const QString to = GermanDate(value("GueltigBis"));
     const ProviderNameAndAddress provider =
         c.reads ? ProviderNameAndAddress{c.reads->providerName, ProviderAddress(c.billingIk)}
-                : ProviderNameAndAddress{m_db.scalar(ProviderNameSql(c.rezeptId, c.standort)).toString(),
+                : ProviderNameAndAddress{m_db.scalar(SqlProviderName(c.rezeptId, c.standort)).toString(),
                                          ProviderAddress(c.billingIk)};
     const std::vector<std::pair<QString, QVariant>> memos = {
         {QStringLiteral("Memo_Kostentraeger"), insurerName},
@@ -399,7 +399,7 @@ QString AttendanceConfirmation::ProviderAddress(const QString& billingIk) const
 {
     const auto [it, added] = m_providerAddresses.try_emplace(billingIk);
     if (added)
-        it->second = m_db.scalar(ProviderAddressSql(billingIk)).toString();
+        it->second = m_db.scalar(SqlProviderAddress(billingIk)).toString();
     return it->second;
 }
 

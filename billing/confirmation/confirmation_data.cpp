@@ -6,7 +6,7 @@
 AdditionalInfo ARZusatzinfosQuery(DbConnection& db, const QString& id1, const QString& id2, int standort)
 {
     AdditionalInfo info;
-    const SqlRows rows = db.select(AdditionalInfosSql(id1, id2, standort));
+    const SqlRows rows = db.select(SqlAdditionalInfos(id1, id2, standort));
     info.count = static_cast<int>(rows.rows.size());
     for (const QVariantList& row : rows.rows)
         info.text += row.value(0).toString().trimmed() + QStringLiteral("\n\r");
@@ -15,12 +15,12 @@ AdditionalInfo ARZusatzinfosQuery(DbConnection& db, const QString& id1, const QS
 
 QString InsurerNameOfIK(DbConnection& db, const QString& insurerIk)
 {
-    return db.scalar(InsurerNameSql(insurerIk)).toString();
+    return db.scalar(SqlInsurerName(insurerIk)).toString();
 }
 
 ProviderNameAndAddress GetProviderNameAndAddress(DbConnection& db, const QString& billingIk, const QString& rezeptId,
                                                  int standort)
 {
-    return {db.scalar(ProviderNameSql(rezeptId, standort)).toString(),
-            db.scalar(ProviderAddressSql(billingIk)).toString()};
+    return {db.scalar(SqlProviderName(rezeptId, standort)).toString(),
+            db.scalar(SqlProviderAddress(billingIk)).toString()};
 }

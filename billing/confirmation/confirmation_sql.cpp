@@ -2,7 +2,7 @@
 
 #include "data/core/sql_literals.h"
 
-QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort)
+QString SqlAdditionalInfos(const QString& id1, const QString& id2, int standort)
 {
     return QStringLiteral("SELECT z.Zusatzinfo FROM tab_rezepte_ar_zusatzinfos z LEFT JOIN tab_rezepte r ON "
                           "r.Rezept_ID=z.RK_ID AND r.StandortID=z.Standort_ID WHERE z.Standort_ID=") +
@@ -12,7 +12,7 @@ QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort)
                           "(r.Rezept_ID IS NULL OR z.GueltigBis IS NULL OR z.GueltigBis>=CURDATE())");
 }
 
-QString InsurerNameSql(const QString& insurerIk)
+QString SqlInsurerName(const QString& insurerIk)
 {
     bool ok = false;
     const qint64 number = insurerIk.mid(1, 8).toLongLong(&ok);
@@ -21,14 +21,14 @@ QString InsurerNameSql(const QString& insurerIk)
            QString::number(ok ? number : -1) + QStringLiteral(" ORDER BY KassenNr LIMIT 1");
 }
 
-QString ProviderNameSql(const QString& rezeptId, int standort)
+QString SqlProviderName(const QString& rezeptId, int standort)
 {
     return QStringLiteral("SELECT i.AnzeigeRE FROM tab_rezepte r JOIN tab_iknummern i ON i.IK_lfd=r.IK_lfd AND "
                           "i.Standort_ID=r.StandortID WHERE r.Rezept_ID=") +
            sqlfString(rezeptId) + QStringLiteral(" AND r.StandortID=") + sqlfInteger(standort);
 }
 
-QString ProviderAddressSql(const QString& billingIk)
+QString SqlProviderAddress(const QString& billingIk)
 {
     const QString prefix = QStringLiteral("SIG_IK") + billingIk;
     return QStringLiteral("SELECT value FROM systab_global_values WHERE LEFT(name,") + sqlfInteger(prefix.size()) +

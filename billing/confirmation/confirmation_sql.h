@@ -7,10 +7,10 @@
 
 // Additional information for the insurer attached to id1 or id2 (prescription, customer) or
 // global, valid today.
-QString AdditionalInfosSql(const QString& id1, const QString& id2, int standort);
+QString SqlAdditionalInfos(const QString& id1, const QString& id2, int standort);
 // KK_Name of the insurer whose KassenNr is, as a number, characters 2 to 9 of the IK.
-QString InsurerNameSql(const QString& insurerIk);
+QString SqlInsurerName(const QString& insurerIk);
 // AnzeigeRE of the prescription's IK entry.
-QString ProviderNameSql(const QString& rezeptId, int standort);
+QString SqlProviderName(const QString& rezeptId, int standort);
 // The address stored as "SIG_IK" + IK (any location).
-QString ProviderAddressSql(const QString& billingIk);
+QString SqlProviderAddress(const QString& billingIk);

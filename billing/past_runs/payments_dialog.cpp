@@ -275,7 +275,7 @@ void TFORM_Dlg_AR_Kuerzungen::OpenList()
             m_list->active() && !m_list->isEmpty() ? m_list->fieldByName(QStringLiteral("BN")).value() : QVariant();
         m_list->close();
         m_list->setFiltered(false);
-        m_list->setCommandText(BuildPaymentsSql(m_ikNummer, m_runTime, m_rn));
+        m_list->setCommandText(SqlBuildPayments(m_ikNummer, m_runTime, m_rn));
         m_list->open();
         m_list->setIndexFieldNames(QStringLiteral("Kunde"));
         m_allRows = m_list->recordCount();
@@ -456,11 +456,11 @@ void TFORM_Dlg_AR_Kuerzungen::ApplyRow()
     if (IsNullValue(remark) != IsNullValue(oldRemark) || remark.toString() != oldRemark.toString()) {
         const int user = Session().benutzerId;
         if (TrimmedText(remark).isEmpty())
-            db.execute(DeleteStageRemarkSql(key));
+            db.execute(SqlDeleteStageRemark(key));
         else if (TrimmedText(oldRemark).isEmpty())
-            db.execute(InsertStageRemarkSql(key, remark.toString(), user));
+            db.execute(SqlInsertStageRemark(key, remark.toString(), user));
         else
-            db.execute(UpdateStageRemarkSql(key, remark.toString(), user));
+            db.execute(SqlUpdateStageRemark(key, remark.toString(), user));
     }
 
     QStringList assignments;
@@ -475,7 +475,7 @@ void TFORM_Dlg_AR_Kuerzungen::ApplyRow()
         assignments << PaymentAmountAssignment(cents);
     // A cleared date or amount is written as NULL too: else a cleared payment would come back.
     if ((cents || oldCents) && !assignments.isEmpty())
-        db.execute(UpdateStagePaymentSql(key, assignments));
+        db.execute(SqlUpdateStagePayment(key, assignments));
 }
 
 void TFORM_Dlg_AR_Kuerzungen::ApplyChanges()

@@ -13,7 +13,7 @@ QString StageRemarkKey(const BilledStageKey& key)
 }
 } // namespace
 
-QString BuildPaymentsSql(const QString& ikNummer, const QDateTime& runTime, const QString& rn)
+QString SqlBuildPayments(const QString& ikNummer, const QDateTime& runTime, const QString& rn)
 {
     return QStringLiteral("SELECT 0 SEL,CONCAT(IFNULL(k.Familienname,\"\"),\", \",IFNULL(k.Vorname,\"\")) Kunde,"
                           "CAST(IFNULL(") +
@@ -32,7 +32,7 @@ QString BuildPaymentsSql(const QString& ikNummer, const QDateTime& runTime, cons
            QStringLiteral(" ORDER BY Kunde");
 }
 
-QString InsertStageRemarkSql(const BilledStageKey& key, const QString& text, int benutzerId)
+QString SqlInsertStageRemark(const BilledStageKey& key, const QString& text, int benutzerId)
 {
     return QStringLiteral("INSERT INTO tab_rezepte_ar_bemerkungen (Rezept_ID,Standort_ID,AR_Bis,Stufe,Bemerkung,"
                           "Benutzer_ID) VALUES (") +
@@ -41,13 +41,13 @@ QString InsertStageRemarkSql(const BilledStageKey& key, const QString& text, int
            QStringLiteral(") ON DUPLICATE KEY UPDATE Bemerkung=VALUES(Bemerkung),Benutzer_ID=VALUES(Benutzer_ID)");
 }
 
-QString UpdateStageRemarkSql(const BilledStageKey& key, const QString& text, int benutzerId)
+QString SqlUpdateStageRemark(const BilledStageKey& key, const QString& text, int benutzerId)
 {
     return QStringLiteral("UPDATE tab_rezepte_ar_bemerkungen SET Bemerkung=") + sqlfString(text) +
            QStringLiteral(",Benutzer_ID=") + sqlfInteger(benutzerId) + StageRemarkKey(key);
 }
 
-QString DeleteStageRemarkSql(const BilledStageKey& key)
+QString SqlDeleteStageRemark(const BilledStageKey& key)
 {
     return QStringLiteral("DELETE FROM tab_rezepte_ar_bemerkungen") + StageRemarkKey(key);
 }
@@ -62,7 +62,7 @@ QString PaymentAmountAssignment(const std::optional<qint64>& cents)
     return QStringLiteral("Zahlung_Betrag=") + (cents ? QString::number(*cents) : QStringLiteral("NULL"));
 }
 
-QString UpdateStagePaymentSql(const BilledStageKey& key, const QStringList& assignments)
+QString SqlUpdateStagePayment(const BilledStageKey& key, const QStringList& assignments)
 {
     return QStringLiteral("UPDATE tab_rezepte_ar SET ") + assignments.join(QStringLiteral(", ")) + StageRemarkKey(key);
 }

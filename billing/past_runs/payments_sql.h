@@ -17,15 +17,15 @@ struct BilledStageKey {
 
 // The billed stages of one invoice of a run, with their value AR_Wert (euros), payment, remark and
 // key, and the payment and remark as read (the *_Alt columns) to tell what changed.
-QString BuildPaymentsSql(const QString& ikNummer, const QDateTime& runTime, const QString& rn);
+QString SqlBuildPayments(const QString& ikNummer, const QDateTime& runTime, const QString& rn);
 
 // The stage's remark: written new (an existing blank row takes the text), changed or removed.
-QString InsertStageRemarkSql(const BilledStageKey& key, const QString& text, int benutzerId);
-QString UpdateStageRemarkSql(const BilledStageKey& key, const QString& text, int benutzerId);
-QString DeleteStageRemarkSql(const BilledStageKey& key);
+QString SqlInsertStageRemark(const BilledStageKey& key, const QString& text, int benutzerId);
+QString SqlUpdateStageRemark(const BilledStageKey& key, const QString& text, int benutzerId);
+QString SqlDeleteStageRemark(const BilledStageKey& key);
 
 // "Zahlung_Am=..." and "Zahlung_Betrag=..." (in cents); an invalid date or no amount writes NULL.
 QString PaymentDateAssignment(const QDate& paidOn);
 QString PaymentAmountAssignment(const std::optional<qint64>& cents);
 // The payment columns of the stage set by the assignments above.
-QString UpdateStagePaymentSql(const BilledStageKey& key, const QStringList& assignments);
+QString SqlUpdateStagePayment(const BilledStageKey& key, const QStringList& assignments);

@@ -153,9 +153,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetRun()
     DbConnection& db = session.connection();
     for (const ListedCase& c : cases) {
         const bool final = c.stufe != QLatin1String("TA");
-        db.execute(ResetRunStageSql(c.rezeptId, c.standort, runTime, final));
+        db.execute(SqlResetRunStage(c.rezeptId, c.standort, runTime, final));
         if (final)
-            db.execute(ReopenPrescriptionSql(c.rezeptId, c.standort));
+            db.execute(SqlReopenPrescription(c.rezeptId, c.standort));
         TCheckAr checkAr(c.standort, c.rezeptId, session.benutzerId);
         if (!checkAr.UpdatePrescriptionTotals())
             throw DataError(
@@ -173,7 +173,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetFinalStage()
         const SessionContext session = Session();
         const QString rezeptId = m_cases.fieldByName(QStringLiteral("QRI")).asString();
         const int standort = m_cases.fieldByName(QStringLiteral("QSI")).asInteger();
-        session.connection().execute(ResetFinalStageSql(rezeptId, standort, RunTime()));
+        session.connection().execute(SqlResetFinalStage(rezeptId, standort, RunTime()));
         TCheckAr checkAr(standort, rezeptId, session.benutzerId);
         if (!checkAr.UpdatePrescriptionTotals())
             throw DataError(

@@ -14,8 +14,8 @@
 #include "data/domain/check_ar.h"
 #include "data/session/global_db_values.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 constexpr int kInvoiceNumberLength = 21;
@@ -158,7 +158,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::WriteAllInvoiceNumbers()
             failed << m_cases.fieldByName(QStringLiteral("QBN")).asString();
     }
     m_cases.gotoBookmark(here);
-    for (const QString& statement : ClearCorrectedSql(saved))
+    for (const QString& statement : SqlClearCorrected(saved))
         session.connection().execute(statement);
     // A failure is never passed over as saved.
     if (!failed.isEmpty())

@@ -14,7 +14,7 @@
 #include "data/core/widget_helpers.h"
 #include "data/domain/receipt_number.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::OpenPayments()
 {

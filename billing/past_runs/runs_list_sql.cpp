@@ -17,7 +17,7 @@ const QString kWithoutInvoiceNumber = QStringLiteral(" AND IFNULL(a.RN,\"\")=\"\
 
 } // namespace
 
-QString BuildRunsSql(const RunsListQuery& query)
+QString SqlBuildRuns(const RunsListQuery& query)
 {
     // From the stages (STRAIGHT_JOIN): left to itself the server went from the IKs through every
     // prescription of their locations to its stages.
@@ -37,7 +37,7 @@ QString BuildRunsSql(const RunsListQuery& query)
     return sql + QStringLiteral(" GROUP BY i.IK_Nummer,a.AR_Datum ORDER BY a.AR_Datum DESC,i.IK_Nummer");
 }
 
-QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool anyRn)
+QString SqlBuildCases(const QString& ikNummer, const QDateTime& runTime, bool anyRn)
 {
     QString sql =
         QStringLiteral("SELECT 0 SEL,a.Rezept_ID QRI,r.Kunden_ID QKI,a.Standort_ID QSI,a.RN QRN,a.BN QBN,"
@@ -67,7 +67,7 @@ QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool an
            sql + QStringLiteral(") q ORDER BY q.QBN,q.QNN,q.QVN");
 }
 
-QStringList ClearCorrectedSql(const std::vector<std::pair<QString, int>>& prescriptions)
+QStringList SqlClearCorrected(const std::vector<std::pair<QString, int>>& prescriptions)
 {
     constexpr size_t batch = 50;
     QStringList statements;
@@ -90,7 +90,7 @@ QString RunStageOf(const QString& rezeptId, int standort, const QDateTime& runTi
 }
 } // namespace
 
-QString ResetRunStageSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool final)
+QString SqlResetRunStage(const QString& rezeptId, int standort, const QDateTime& runTime, bool final)
 {
     // Assigned left to right: AR_Datum takes AR_Bis before AR_Bis is opened again.
     return QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=") +
@@ -99,13 +99,13 @@ QString ResetRunStageSql(const QString& rezeptId, int standort, const QDateTime&
            RunStageOf(rezeptId, standort, runTime) + SqlStageIsBilled(QStringLiteral("tab_rezepte_ar"));
 }
 
-QString ResetFinalStageSql(const QString& rezeptId, int standort, const QDateTime& runTime)
+QString SqlResetFinalStage(const QString& rezeptId, int standort, const QDateTime& runTime)
 {
     return QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=\"TA\"") + RunStageOf(rezeptId, standort, runTime) +
            QStringLiteral("Stufe=\"EA\"");
 }
 
-QString ReopenPrescriptionSql(const QString& rezeptId, int standort)
+QString SqlReopenPrescription(const QString& rezeptId, int standort)
 {
     return QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE Rezept_ID=") + sqlfString(rezeptId) +
            QStringLiteral(" AND StandortID=") + sqlfInteger(standort);

@@ -20,18 +20,18 @@ struct RunsListQuery {
 };
 
 // One row per IK and run time (AR_Datum) of the billed stages with a receipt number.
-QString BuildRunsSql(const RunsListQuery& query);
+QString SqlBuildRuns(const RunsListQuery& query);
 // The billed stages of one run of the IK, with their billing value QRW (the fee valid on each
 // visit's day, summed in cents as QRWCent) and payments; anyRn: also those with an invoice number.
-QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool anyRn);
+QString SqlBuildCases(const QString& ikNummer, const QDateTime& runTime, bool anyRn);
 // Clears the "corrected" mark of the prescriptions (id, location) once their invoice numbers are
 // stored, 50 per statement.
-QStringList ClearCorrectedSql(const std::vector<std::pair<QString, int>>& prescriptions);
+QStringList SqlClearCorrected(const std::vector<std::pair<QString, int>>& prescriptions);
 
 // The billed stage of the run back to provided: "bereitTA" for a partial, "bereitEA" for a final
 // billing, its AR_Bis becoming AR_Datum again and the billing values cleared.
-QString ResetRunStageSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool final);
+QString SqlResetRunStage(const QString& rezeptId, int standort, const QDateTime& runTime, bool final);
 // The final stage of the run becomes a partial one.
-QString ResetFinalStageSql(const QString& rezeptId, int standort, const QDateTime& runTime);
+QString SqlResetFinalStage(const QString& rezeptId, int standort, const QDateTime& runTime);
 // The prescription is no longer finished.
-QString ReopenPrescriptionSql(const QString& rezeptId, int standort);
+QString SqlReopenPrescription(const QString& rezeptId, int standort);

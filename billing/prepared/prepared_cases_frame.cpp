@@ -33,10 +33,10 @@
 #include "data/session/login_check.h"
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
 #include "shell/signatures/signature_viewer.h"
+#include "shell/window/main_window_services.h"
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void InitPreparedCasesReports()
@@ -284,7 +284,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::LoadLocations()
     m_standort->clear();
     m_standort->addItem(QStringLiteral("--- Alle Standorte ---"), 0);
     const SqlRows locations = session.connection().select(
-        PreparedLocationsSql(session.isAdmin(), session.user ? session.user->StandortListe : QStringList()));
+        SqlPreparedLocations(session.isAdmin(), session.user ? session.user->StandortListe : QStringList()));
     for (const QVariantList& location : locations.rows)
         m_standort->addItem(location.value(1).toString(), location.value(0));
     m_standort->setCurrentIndex(0);
@@ -401,7 +401,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::FillIkCombo()
     m_ik->addItem(kChooseIk);
     m_ik->setCurrentIndex(0);
     UnlockBillingRun();
-    const SqlRows iks = Session().connection().select(ProvidedIkSql(CurrentQuery()));
+    const SqlRows iks = Session().connection().select(SqlProvidedIk(CurrentQuery()));
     for (const QVariantList& row : iks.rows) {
         const QString ik = row.value(0).toString().trimmed();
         if (!ik.isEmpty())
@@ -414,14 +414,14 @@ void TFRAME_Verordnungsabrechnungen_Liste::Refresh(bool fromIkChoice)
     m_cases.close();
     if (!fromIkChoice)
         FillIkCombo();
-    OpenQuerySQL(&m_cases, BuildListSql(CurrentQuery()));
+    OpenQuerySQL(&m_cases, SqlBuildList(CurrentQuery()));
     ShowRecordCount(&m_cases);
     const bool rows = HasRows();
     m_openCustomer->setEnabled(rows);
     m_openRemarks->setEnabled(rows && CustomerRemarks() != nullptr);
     m_undo->setEnabled(rows);
     const QString ik = SelectedIK();
-    m_ikDescription->setText(ik.isEmpty() ? QString() : Session().connection().scalar(IkDescriptionSql(ik)).toString());
+    m_ikDescription->setText(ik.isEmpty() ? QString() : Session().connection().scalar(SqlIkDescription(ik)).toString());
     Session().readSignatureSettings();
     m_run->setEnabled(!ik.isEmpty() && KindFilter() != 0);
     ZorvDevDbGrid_Masterdata()->setFocus();

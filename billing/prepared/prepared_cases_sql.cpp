@@ -20,7 +20,7 @@ QString ProvidedStageConditions(const PreparedCasesQuery& query, int standort)
         sqlfDayEnd(true, query.endDate) + QStringLiteral(" AND TRIM(IFNULL(ik.IK_Nummer,''))<>''") +
         UserLocationCondition(standort, query.admin, query.erlaubteStandorte, QStringLiteral("r.StandortID"));
     if (query.kind != 0)
-        where += QStringLiteral(" AND r.Rezept_ID ") + ServiceKindLikeSql(query.kind);
+        where += QStringLiteral(" AND r.Rezept_ID ") + SqlServiceKindLike(query.kind);
     return where;
 }
 
@@ -44,7 +44,7 @@ QString CaseVisitsFrom(bool signedOnly)
 
 } // namespace
 
-QString BuildListSql(const PreparedCasesQuery& query)
+QString SqlBuildList(const PreparedCasesQuery& query)
 {
     // The visit summary of a prescription never billed whose visits all lie within the provision
     // answers for the count; only the others are counted visit by visit. The signed ones need no
@@ -101,19 +101,19 @@ QString BuildListSql(const PreparedCasesQuery& query)
     return JoinSqlLines(lines);
 }
 
-QString ProvidedIkSql(const PreparedCasesQuery& query)
+QString SqlProvidedIk(const PreparedCasesQuery& query)
 {
     return QStringLiteral("SELECT DISTINCT LEFT(TRIM(ik.IK_Nummer),9) IK FROM tab_rezepte_ar ra") + kStageJoins +
            ProvidedStageConditions(query, 0) + QStringLiteral(" ORDER BY IK");
 }
 
-QString IkDescriptionSql(const QString& ik)
+QString SqlIkDescription(const QString& ik)
 {
     return QStringLiteral("SELECT Beschreibung FROM tab_iknummern WHERE IK_Nummer=") + sqlfString(ik.trimmed()) +
            QStringLiteral(" AND istAktiv=1 LIMIT 1");
 }
 
-QString PreparedLocationsSql(bool admin, const QStringList& erlaubteStandorte)
+QString SqlPreparedLocations(bool admin, const QStringList& erlaubteStandorte)
 {
     return QStringLiteral("SELECT Standort_ID, Bezeichnung FROM tab_standorte WHERE 1") +
            UserLocationCondition(0, admin, erlaubteStandorte, QStringLiteral("Standort_ID")) +

@@ -22,10 +22,10 @@ struct PreparedCasesQuery {
 // Kunden_ID, StandortID, IK, Ausstellungsdatum, AbgebrochenAm, AR, AR_Datum, FullName,
 // VersichertenNr, KassenNr, KK_Name, IK_Modus, Stufe, UEL, LEB, CountDSig, CountAR, VOUpload,
 // Standort; ordered by IK, insurer, insured number and issue date.
-QString BuildListSql(const PreparedCasesQuery& query);
+QString SqlBuildList(const PreparedCasesQuery& query);
 // The distinct IKs (at most 9 characters) of the provided stages the list could show, by IK.
-QString ProvidedIkSql(const PreparedCasesQuery& query);
+QString SqlProvidedIk(const PreparedCasesQuery& query);
 // The description of the active IK.
-QString IkDescriptionSql(const QString& ik);
+QString SqlIkDescription(const QString& ik);
 // The locations the user may open (every one for administrators), by name.
-QString PreparedLocationsSql(bool admin, const QStringList& erlaubteStandorte);
+QString SqlPreparedLocations(bool admin, const QStringList& erlaubteStandorte);

@@ -27,8 +27,8 @@
 #include "data/domain/check_ar.h"
 #include "data/session/login_check.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ void TAutoBereitstellungAR::LoadLocations()
 {
     m_standorte->clear();
     m_standorte->addItem(QStringLiteral("--- Alle Standorte ---"), 0);
-    const SqlRows locations = Session().connection().select(UserLocationsSql(CurrentQuery()));
+    const SqlRows locations = Session().connection().select(SqlProvisionUserLocations(CurrentQuery()));
     for (const QVariantList& location : locations.rows)
         m_standorte->addItem(location.value(1).toString(), location.value(0));
     m_standorte->setCurrentIndex(0);
@@ -261,7 +261,7 @@ void TAutoBereitstellungAR::RefreshList()
         return;
     const ScopedValue<bool> loading(m_loading, true);
     m_rows.setFiltered(false);
-    OpenQuerySQL(&m_rows, BuildAutoProvisionSql(CurrentQuery()));
+    OpenQuerySQL(&m_rows, SqlBuildAutoProvision(CurrentQuery()));
     FillPayerFilter();
     ApplyPayerFilter();
 }

@@ -26,7 +26,7 @@ QString UserLocationCondition(int standort, bool admin, const QStringList& allow
            SqlAndSeenLocations(column, LocationsSeen(admin, false, allowed, EveryLocationFor::Administrators));
 }
 
-QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
+QString SqlBuildAutoProvision(const AutoProvisionQuery& query)
 {
     // A visit after the last billed day, before today.
     const QString isNew = QStringLiteral("v.Datum>=p.LARD+INTERVAL 1 DAY AND v.Datum<CURDATE()");
@@ -86,11 +86,13 @@ QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
         lines << QStringLiteral("   AND IF(LARD=") + kNoBilling +
                      QStringLiteral(",GueltigAb,LARD)+INTERVAL 183 DAY<=CURDATE()");
     lines << noMerge + QStringLiteral(") p")
-          << QStringLiteral(" LEFT JOIN tab_besuchsverlauf v ON (p.GENAU=1 AND v.RKV_ID=p.Rezept_ID AND "
+          // A key that is NULL where the flag is off: the server then looks nothing up (a flag in the
+          // join condition is tested only after the look-up, for every visit).
+          << QStringLiteral(" LEFT JOIN tab_besuchsverlauf v ON (v.RKV_ID=IF(p.GENAU=1,p.Rezept_ID,NULL) AND "
                             "v.StandortID=p.Standort_ID AND ") +
                  SqlUsedUnit(QStringLiteral("v")) + QLatin1Char(')')
-          << QStringLiteral(" LEFT JOIN tab_besuchsverlauf_dsig s ON (p.PRUEFEN=1 AND s.Verlauf_ID=v.Verlauf_ID AND "
-                            "s.Standort_ID=v.StandortID AND ") +
+          << QStringLiteral(" LEFT JOIN tab_besuchsverlauf_dsig s ON (s.Verlauf_ID=IF(p.PRUEFEN=1,v.Verlauf_ID,NULL) "
+                            "AND s.Standort_ID=v.StandortID AND ") +
                  SqlStoredVisitSignature(QStringLiteral("s")) + QLatin1Char(')')
           << QStringLiteral(" GROUP BY p.Rezept_ID, p.Standort_ID")
           << QStringLiteral(" HAVING LTND>p.LARD AND DSCOUNT=ANZNT") + noMerge + QStringLiteral(") x")
@@ -110,7 +112,7 @@ QString BuildAutoProvisionSql(const AutoProvisionQuery& query)
     return JoinSqlLines(lines);
 }
 
-QString UserLocationsSql(const AutoProvisionQuery& query)
+QString SqlProvisionUserLocations(const AutoProvisionQuery& query)
 {
     AutoProvisionQuery every = query;
     every.standort = 0;

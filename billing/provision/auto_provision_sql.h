@@ -23,6 +23,6 @@ QString UserLocationCondition(int standort, bool admin, const QStringList& allow
 // all signed: SEL, Kunden_ID, Name_1, Name_2, Kunde, Rezept_ID, Standort_ID, LTND, LARD,
 // GueltigAb, GueltigBis, Ausstellungsdatum, Anzahl, IK_lfd, KK_IK, DSCOUNT, ANZNT, ATN, VRE,
 // Kostentraeger, Standort; ordered by the customer's name.
-QString BuildAutoProvisionSql(const AutoProvisionQuery& query);
+QString SqlBuildAutoProvision(const AutoProvisionQuery& query);
 // The locations the user may choose (all of them for administrators), by name.
-QString UserLocationsSql(const AutoProvisionQuery& query);
+QString SqlProvisionUserLocations(const AutoProvisionQuery& query);

@@ -133,7 +133,7 @@ void TForm_DLG_QRCodePrint::SetBillingRun(const QString& billingDateTime, const 
 {
     const QDateTime runTime = QDateTime::fromString(billingDateTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     m_list->close();
-    m_list->setCommandText(QRCodePrintListSql(ik, runTime));
+    m_list->setCommandText(SqlQRCodePrintList(ik, runTime));
     m_list->open();
     m_list->setIndexFieldNames(QStringLiteral("Kunde"));
     m_list->first();
@@ -150,7 +150,7 @@ TForm_DLG_QRCodePrint::BilledVisits TForm_DLG_QRCodePrint::OpenBilledVisits(cons
                                                                             const QDateTime& arDatum)
 {
     TZorvDevADODataSet query;
-    query.setCommandText(BilledVisitsSql(rezeptId, standort, arBis, arDatum));
+    query.setCommandText(SqlBilledVisits(rezeptId, standort, arBis, arDatum));
     query.open();
     BilledVisits visits;
     for (query.first(); !query.eof(); query.next()) {
@@ -167,7 +167,7 @@ using RunVisits = std::map<std::pair<QString, int>, TForm_DLG_QRCodePrint::Bille
 RunVisits OpenBilledVisitsOfRun(const QString& ik, const QDateTime& runTime)
 {
     TZorvDevADODataSet query;
-    query.setCommandText(BilledVisitsOfRunSql(ik, runTime));
+    query.setCommandText(SqlBilledVisitsOfRun(ik, runTime));
     query.open();
     RunVisits visits;
     const Field& rezeptId = query.fieldByName(QStringLiteral("Rezept_ID"));

@@ -15,7 +15,7 @@ QString RunBilledStages(const QString& ik, const QDateTime& runTime)
 }
 } // namespace
 
-QString QRCodePrintListSql(const QString& ik, const QDateTime& runTime)
+QString SqlQRCodePrintList(const QString& ik, const QDateTime& runTime)
 {
     return QStringLiteral("SELECT 1 SEL,a.Rezept_ID,a.Standort_ID,a.AR_Bis,a.AR_Datum,r.GueltigAb gueltigAb,"
                           "r.GueltigBis gueltigBis,r.Ausstellungsdatum,r.Genehmigungsdatum,r.RehaPosNr,"
@@ -28,7 +28,7 @@ QString QRCodePrintListSql(const QString& ik, const QDateTime& runTime)
            RunBilledStages(ik, runTime) + QStringLiteral(" ORDER BY Kunde,a.Rezept_ID");
 }
 
-QString BilledVisitsSql(const QString& rezeptId, int standort, const QDate& arBis, const QDateTime& arDatum)
+QString SqlBilledVisits(const QString& rezeptId, int standort, const QDate& arBis, const QDateTime& arDatum)
 {
     return QStringLiteral("SELECT v.Datum,h.WertInCent FROM tab_rezepte_ar a JOIN tab_rezepte r ON "
                           "r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID JOIN ") +
@@ -39,7 +39,7 @@ QString BilledVisitsSql(const QString& rezeptId, int standort, const QDate& arBi
            SqlStageIsBilled(QStringLiteral("a")) + QStringLiteral(" ORDER BY v.Datum");
 }
 
-QString BilledVisitsOfRunSql(const QString& ik, const QDateTime& runTime)
+QString SqlBilledVisitsOfRun(const QString& ik, const QDateTime& runTime)
 {
     return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,v.Datum,h.WertInCent") + SqlRunStagesFrom() +
            QStringLiteral("JOIN ") + SqlStageVisitsJoin() + QStringLiteral(" WHERE ") + SqlStageVisitsCondition() +

@@ -9,9 +9,9 @@
 // One row per billed prescription of the IK's run at `runTime`, ticked (SEL 1), ordered by
 // "Kunde" (Name_2, Name_1): the stage, the prescription's dates and position, the customer, the
 // insurance card, the doctor's number, the BSNR and the insurer's name "Kostentraeger".
-QString QRCodePrintListSql(const QString& ik, const QDateTime& runTime);
+QString SqlQRCodePrintList(const QString& ik, const QDateTime& runTime);
 // The visits of one billed stage in date order: Datum and the fee WertInCent valid on its day.
-QString BilledVisitsSql(const QString& rezeptId, int standort, const QDate& arBis, const QDateTime& arDatum);
+QString SqlBilledVisits(const QString& rezeptId, int standort, const QDate& arBis, const QDateTime& arDatum);
 // The same for every billed stage of the run at once: Rezept_ID, Standort_ID, Datum, WertInCent,
 // by prescription and date.
-QString BilledVisitsOfRunSql(const QString& ik, const QDateTime& runTime);
+QString SqlBilledVisitsOfRun(const QString& ik, const QDateTime& runTime);

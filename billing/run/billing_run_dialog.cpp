@@ -15,8 +15,8 @@
 #include "data/core/dialogs.h"
 #include "data/core/export_folder.h"
 #include "data/core/widget_helpers.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_billing_run_dialog.h"
 
 namespace {

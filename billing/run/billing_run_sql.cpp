@@ -11,13 +11,13 @@
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 
-QString IkIdOfBillingIkSql(const QString& billingIk)
+QString SqlIkIdOfBillingIk(const QString& billingIk)
 {
     return QStringLiteral("SELECT IK_ID FROM tab_iknummern WHERE IK_Nummer=") + sqlfString(billingIk) +
            QStringLiteral(" ORDER BY Standort_ID,IK_lfd LIMIT 1");
 }
 
-QString HighestReceiptNumberSql(int ikId, int year)
+QString SqlHighestReceiptNumber(int ikId, int year)
 {
     return QStringLiteral("SELECT MAX(CAST(a.BN AS UNSIGNED)) FROM tab_rezepte_ar a JOIN tab_rezepte r ON "
                           "r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID JOIN tab_iknummern i ON "
@@ -27,7 +27,7 @@ QString HighestReceiptNumberSql(int ikId, int year)
            sqlfDate(true, QDate(year + 1, 1, 1)) + QStringLiteral(" AND IFNULL(i.IK_ID,0)=") + sqlfInteger(ikId);
 }
 
-QString LastBilledUntilSql(const QString& rezeptId, int standort)
+QString SqlLastBilledUntilOf(const QString& rezeptId, int standort)
 {
     return QStringLiteral("SELECT MAX(a.AR_Bis) FROM tab_rezepte_ar a WHERE a.Rezept_ID=") + sqlfString(rezeptId) +
            QStringLiteral(" AND a.Standort_ID=") + sqlfInteger(standort) + QStringLiteral(" AND ") +
@@ -61,7 +61,7 @@ QString LastBilledDayEnd(const QDate& prevEnd)
 }
 } // namespace
 
-QString CloseBillingCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
+QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
                             const QString& rn, const QDate& prevEnd, const QDateTime& providedAt)
 {
     // The case's visits after the last billed day up to the whole of the new AR_Bis.
@@ -96,7 +96,7 @@ QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, 
            QLatin1Char(')');
 }
 
-QString ProvidedStagesToCloseSql(std::span<const BillingCase> cases)
+QString SqlProvidedStagesToClose(std::span<const BillingCase> cases)
 {
     return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.AR_Datum,") + SqlLastBilledUntil(QStringLiteral("a")) +
            QStringLiteral(" FROM tab_rezepte_ar a WHERE ") +
@@ -105,7 +105,7 @@ QString ProvidedStagesToCloseSql(std::span<const BillingCase> cases)
            QStringLiteral(" AND a.AR_Bis=\"2999-12-31\" FOR UPDATE");
 }
 
-QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTime& runTime)
+QString SqlCloseBillingCases(std::span<const StageToClose> stages, const QDateTime& runTime)
 {
     QJsonArray rows;
     for (const StageToClose& s : stages) {
@@ -133,7 +133,7 @@ QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTi
            QStringLiteral(" AND tab_rezepte_ar.AR_Bis=\"2999-12-31\"");
 }
 
-QString BilledStagesOfCasesSql(std::span<const BillingCase> cases)
+QString SqlBilledStagesOfCases(std::span<const BillingCase> cases)
 {
     QString columns;
     for (const QString& column : kTotalsStageColumns.split(QLatin1Char(',')))
@@ -156,7 +156,7 @@ QJsonValue JsonDate(const QDate& value)
 }
 } // namespace
 
-QString PrescriptionTotalsSql(std::span<const CaseTotals> cases)
+QString SqlPrescriptionTotals(std::span<const CaseTotals> cases)
 {
     QJsonArray rows;
     for (const CaseTotals& c : cases) {

@@ -13,16 +13,16 @@ struct BillingCase;
 // The statements of a billing run that number and close its cases.
 
 // IK_ID of the first IK entry with the number.
-QString IkIdOfBillingIkSql(const QString& billingIk);
+QString SqlIkIdOfBillingIk(const QString& billingIk);
 // The greatest run receipt number (8 digits) of the year among the stages of the IKs of the
 // IK_ID (NULL counts as 0).
-QString HighestReceiptNumberSql(int ikId, int year);
+QString SqlHighestReceiptNumber(int ikId, int year);
 // The greatest AR_Bis of the prescription's billed stages.
-QString LastBilledUntilSql(const QString& rezeptId, int standort);
+QString SqlLastBilledUntilOf(const QString& rezeptId, int standort);
 // Closes the provided stage of a case in one statement; the assignments run left to right, so EP
 // and ATN count the visits up to the AR_Bis set before them. providedAt: the stage's AR_Datum as
 // read when the run prepared the case (invalid: any).
-QString CloseBillingCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
+QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
                             const QString& rn, const QDate& prevEnd, const QDateTime& providedAt);
 
 // The cases as a condition on the columns of the prescription id and location (the id alone first,
@@ -30,8 +30,8 @@ QString CloseBillingCaseSql(const QString& rezeptId, int standort, const QDateTi
 QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, std::span<const BillingCase> cases);
 // The provided stages of the cases, locked for the transaction: Rezept_ID, Standort_ID, AR_Datum
 // and the last billed day (NULL for none).
-QString ProvidedStagesToCloseSql(std::span<const BillingCase> cases);
-// One case of CloseBillingCasesSql, with its provided stage's AR_Datum as read and locked.
+QString SqlProvidedStagesToClose(std::span<const BillingCase> cases);
+// One case of SqlCloseBillingCases, with its provided stage's AR_Datum as read and locked.
 struct StageToClose {
     QString rezeptId;
     int standort = 0;
@@ -40,14 +40,14 @@ struct StageToClose {
     QString bn;
     QString rn; // empty: kept
 };
-// Closes the provided stages of several cases in one statement as CloseBillingCaseSql closes
+// Closes the provided stages of several cases in one statement as SqlCloseBillingCase closes
 // one; no assignment reads a column another one sets, since a multi-table UPDATE keeps no order.
-QString CloseBillingCasesSql(std::span<const StageToClose> stages, const QDateTime& runTime);
+QString SqlCloseBillingCases(std::span<const StageToClose> stages, const QDateTime& runTime);
 
 // The billed stages of the cases for their totals: Rezept_ID and Standort_ID, then the columns of
 // kTotalsStageColumns, in AR_Datum order.
-QString BilledStagesOfCasesSql(std::span<const BillingCase> cases);
-// The totals of one prescription for PrescriptionTotalsSql.
+QString SqlBilledStagesOfCases(std::span<const BillingCase> cases);
+// The totals of one prescription for SqlPrescriptionTotals.
 struct CaseTotals {
     QString rezeptId;
     int standort = 0;
@@ -55,4 +55,4 @@ struct CaseTotals {
 };
 // Copies the totals into the prescription rows of several cases in one statement, as
 // TCheckAr::UpdatePrescriptionTotals copies those of one.
-QString PrescriptionTotalsSql(std::span<const CaseTotals> cases);
+QString SqlPrescriptionTotals(std::span<const CaseTotals> cases);

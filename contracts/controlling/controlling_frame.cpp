@@ -146,7 +146,7 @@ void TFRAME_CONTROLLING::Action_SearchExecute()
     TFRAME_DEFAULT_LIST_ZorvDevCtrl::Action_SearchExecute();
     m_query.close();
     const ControllingAbfrage abfrage = chosen();
-    const QString sql = ControllingSql(abfrage, m_von->date(), m_bis->date());
+    const QString sql = SqlControlling(abfrage, m_von->date(), m_bis->date());
     if (sql.isEmpty())
         return;
     if (abfrage == ControllingAbfrage::Umsaetze)

@@ -33,7 +33,7 @@ QString firstContact(int kontaktart, const QString& alias)
 // the whole month or not); each month row meets the pieces of its position and counts their days.
 // LIMIT keeps that small table apart: merged into the month rows, its dates would be worked out
 // again for every row.
-QString UmsaetzeSql(const QDate& von, const QDate& bis)
+QString SqlUmsaetze(const QDate& von, const QDate& bis)
 {
     QStringList months;
     for (QDate monat(von.year(), von.month(), 1); monat <= bis; monat = monat.addMonths(1))
@@ -88,7 +88,7 @@ QString UmsaetzeSql(const QDate& von, const QDate& bis)
 
 } // namespace
 
-QString ControllingSql(ControllingAbfrage abfrage, const QDate& von, const QDate& bis)
+QString SqlControlling(ControllingAbfrage abfrage, const QDate& von, const QDate& bis)
 {
     const QString range = QStringLiteral(" BETWEEN ") + sqlfDateRange(von, bis);
     const QString kunde = QStringLiteral("JOIN tab_kunden k ON k.Kunden_ID=v.Kunden_ID AND k.StandortID=v.StandortID "
@@ -122,7 +122,7 @@ QString ControllingSql(ControllingAbfrage abfrage, const QDate& von, const QDate
             QStringLiteral("WHERE v.GueltigAb") + range,
         });
     case ControllingAbfrage::Umsaetze:
-        return UmsaetzeSql(von, bis);
+        return SqlUmsaetze(von, bis);
     default:
         return {};
     }

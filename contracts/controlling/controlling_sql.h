@@ -12,7 +12,7 @@ QString ControllingAbfrageText(ControllingAbfrage abfrage);
 
 // The statement of the evaluation; empty for none. Debitoren leaves IBAN empty for
 // ControllingIban to fill.
-QString ControllingSql(ControllingAbfrage abfrage, const QDate& von, const QDate& bis);
+QString SqlControlling(ControllingAbfrage abfrage, const QDate& von, const QDate& bis);
 
 // The debtor's IBAN from bank code and account number; empty when it holds no "DE" (no account,
 // or one that is no number).

@@ -69,7 +69,7 @@ void TFrame_Vertrag_Details::LoadLeistungen(const QString& vertragId, int stando
     if (vertragId.isEmpty())
         return;
     m_details.setConnection(&Session().connection());
-    m_details.setCommandText(VertragLeistungenZaehlerSql(vertragId, standortId));
+    m_details.setCommandText(SqlVertragLeistungenZaehler(vertragId, standortId));
     m_details.open();
 }
 

@@ -8,7 +8,7 @@ const QString kFlatrate = QStringLiteral("Flatrate");
 const QString kFehlendesIntervall = QStringLiteral("fehlende Intervallangabe");
 } // namespace
 
-QString VertragLeistungenZaehlerSql(const QString& vertragId, int standort)
+QString SqlVertragLeistungenZaehler(const QString& vertragId, int standort)
 {
     return QStringLiteral("SELECT dl.Bezeichnung Dienstleistung,IF(vl.DPZ_Art=\"Flatrate\",\"Flatrate\",ib.Uebrig) "
                           "Beschreibung,vl.DPZ,(SELECT COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=vl.Rezept_ID "

@@ -5,7 +5,7 @@
 // The services of a contract with how often each was used in its current period
 // (Dienstleistung, Beschreibung, DPZ, Zaehler and the position LNr), by Leistung_ID; "today" is
 // the server's date.
-QString VertragLeistungenZaehlerSql(const QString& vertragId, int standort);
+QString SqlVertragLeistungenZaehler(const QString& vertragId, int standort);
 
 // "Durchfuehrungen" of a service row: "Flatrate", "fehlende Intervallangabe", or what is left of
 // the allowed uses ("noch 1 von 2 pro Woche").

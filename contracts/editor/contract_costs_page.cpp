@@ -235,7 +235,7 @@ bool ContractCostsPage::Load()
 {
     const ScopedValue filling(m_data.filling, true);
     DbConnection& db = Session().connection();
-    m_data.abgerechnetBis = db.scalar(AbgerechnetBisSql(m_data.vertragId, m_data.standortId)).toDate();
+    m_data.abgerechnetBis = db.scalar(SqlAbgerechnetBis(m_data.vertragId, m_data.standortId)).toDate();
     m_ui->Label_AbgerechnetBis->setText(m_data.abgerechnetBis.isValid()
                                             ? QStringLiteral("Abgerechnet bis einschl. ") +
                                                   m_data.abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))
@@ -244,7 +244,7 @@ bool ContractCostsPage::Load()
     m_data.kosten.clearFields();
     AddKostenLookupFields(m_data.kosten, QStringLiteral("Kosten_IntervallArt"));
     m_data.kosten.setConnection(&db);
-    m_data.kosten.setCommandText(VertragsKostenSql(m_data.vertragId, m_data.standortId));
+    m_data.kosten.setCommandText(SqlVertragsKosten(m_data.vertragId, m_data.standortId));
     m_data.kosten.open();
     for (const char* name : {"Kosten_Von", "Kosten_Bis"})
         m_data.kosten.fieldByName(QLatin1String(name)).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
@@ -426,13 +426,13 @@ bool ContractCostsPage::writeKostenRow(Dataset& rows, UpdateKind kind)
     const int lfn = rows.fieldByName(QStringLiteral("Kosten_LFN")).oldValue().toInt();
     switch (kind) {
     case UpdateKind::Modify: {
-        const QString update = BuildUpdateSql(kVertraegeKosten, &rows, kKostenSpalten);
+        const QString update = SqlUpdateStatement(kVertraegeKosten, &rows, kKostenSpalten);
         if (!update.isEmpty())
             db.execute(update + KostenWhere(m_data.vertragId, m_data.standortId, lfn));
         break;
     }
     case UpdateKind::Insert:
-        db.execute(InsertKostenSql(m_data.vertragId, m_data.standortId,
+        db.execute(SqlInsertKosten(m_data.vertragId, m_data.standortId,
                                    {rows.fieldByName(QStringLiteral("Kosten_Grund")).asInteger(),
                                     rows.fieldByName(QStringLiteral("Kosten_Bezeichnung")).asString(),
                                     rows.fieldByName(QStringLiteral("Kosten_Betrag")).asMoney(),
@@ -441,7 +441,7 @@ bool ContractCostsPage::writeKostenRow(Dataset& rows, UpdateKind kind)
                                     rows.fieldByName(QStringLiteral("Kosten_Intervall")).asInteger()}));
         break;
     case UpdateKind::Delete:
-        db.execute(DeleteKostenSql(m_data.vertragId, m_data.standortId, lfn));
+        db.execute(SqlDeleteKosten(m_data.vertragId, m_data.standortId, lfn));
         break;
     }
     return true;

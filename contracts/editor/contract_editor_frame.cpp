@@ -236,17 +236,17 @@ bool TFRAME_Vertrag_Default::LoadVertrag(const QString& kundenId, const QString&
             return lookup && ((lookup->*list)().active() || (lookup->*load)());
         };
         const bool loaded =
-            m_data.openList(m_data.modelle, VertragsmodelleSql()) &&
-            m_data.openList(m_data.katalog, VertragstypleistungenSql()) &&
-            m_data.openList(m_data.anbieter, VertragAnbieterSql()) &&
-            m_data.openList(m_data.mitarbeiter, VertragMitarbeiterSql()) &&
+            m_data.openList(m_data.modelle, SqlVertragsmodelle()) &&
+            m_data.openList(m_data.katalog, SqlVertragstypleistungen()) &&
+            m_data.openList(m_data.anbieter, SqlVertragAnbieter()) &&
+            m_data.openList(m_data.mitarbeiter, SqlVertragMitarbeiter()) &&
             globalList(&TDM_GlobalLookup::ADOQuery_Vertrag_KostenGruende, &TDM_GlobalLookup::LoadKostenGruende) &&
             globalList(&TDM_GlobalLookup::ClientDataSet_Vertrag_Zahlungsintervall,
                        &TDM_GlobalLookup::LoadZahlungsintervalle) &&
             globalList(&TDM_GlobalLookup::ClientDataSet_Vertrag_AbrechnenAm, &TDM_GlobalLookup::LoadAbrechnenAm) &&
             m_data.endetMitVo.active() && m_servicesPage->HasUnits() &&
-            m_data.openList(m_data.verordnungen, VertragVerordnungenSql(kundenId, m_data.standortId)) &&
-            m_data.openList(m_data.konten, KundeBankverbindungenSql(kundenId, m_data.standortId)) && loadPages();
+            m_data.openList(m_data.verordnungen, SqlVertragVerordnungen(kundenId, m_data.standortId)) &&
+            m_data.openList(m_data.konten, SqlKundeBankverbindungen(kundenId, m_data.standortId)) && loadPages();
         if (!loaded)
             return false;
         return openVertrag();
@@ -262,7 +262,7 @@ void TFRAME_Vertrag_Default::BankverbindungenGeaendert()
     if (m_data.kundenId.isEmpty() || !m_data.konten.active())
         return;
     try {
-        m_data.openList(m_data.konten, KundeBankverbindungenSql(m_data.kundenId, m_data.standortId));
+        m_data.openList(m_data.konten, SqlKundeBankverbindungen(m_data.kundenId, m_data.standortId));
     } catch (const DataError& e) {
         ShowError(e.message());
     }
@@ -274,7 +274,7 @@ bool TFRAME_Vertrag_Default::openVertrag()
         const ScopedValue filling(m_data.filling, true);
         m_data.vertrag.close();
         m_data.vertrag.setConnection(&Session().connection());
-        m_data.vertrag.setCommandText(VertragSql(m_data.kundenId, m_data.vertragId, m_data.standortId));
+        m_data.vertrag.setCommandText(SqlVertrag(m_data.kundenId, m_data.vertragId, m_data.standortId));
         m_data.vertrag.open();
         if (m_data.vertrag.recordCount() != 1)
             return false;
@@ -328,7 +328,7 @@ bool TFRAME_Vertrag_Default::writeVertragRow(Dataset& row)
         if (field->isDataField() && !kLaufzeitFelder.contains(field->fieldName()))
             fields << field->fieldName();
     }
-    QString update = BuildUpdateSql(kVertraege, &row, fields);
+    QString update = SqlUpdateStatement(kVertraege, &row, fields);
     // The builder writes an empty text for NULL; a cleared pick (no provider, no prescription)
     // is stored as NULL unless the column requires a text.
     for (Field* field : row.fields()) {
@@ -392,7 +392,7 @@ void TFRAME_Vertrag_Default::loadDienstleisterKonten()
     const QString dienstleister = text(m_data.vertrag, "Dienstleister_ID");
     if (m_data.dlKonten.active() && dienstleister == m_dlKontenVon)
         return;
-    m_data.openList(m_data.dlKonten, DienstleisterBankverbindungenSql(dienstleister));
+    m_data.openList(m_data.dlKonten, SqlDienstleisterBankverbindungen(dienstleister));
     m_dlKontenVon = dienstleister;
 }
 

@@ -6,7 +6,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/visit_records.h"
 
-QString VertragSql(const QString& kundenId, const QString& vertragId, int standortId)
+QString SqlVertrag(const QString& kundenId, const QString& vertragId, int standortId)
 {
     return JoinSqlLines({
         QStringLiteral("SELECT v.*,l.Laufzeit_ID,"),
@@ -26,12 +26,12 @@ QString VertragSql(const QString& kundenId, const QString& vertragId, int stando
     });
 }
 
-QString VertragsmodelleSql()
+QString SqlVertragsmodelle()
 {
     return QStringLiteral("SELECT AnzeigeTagesliste,VM_ID,Modellname FROM tab_vertragsmodelle");
 }
 
-QString VertragAnbieterSql()
+QString SqlVertragAnbieter()
 {
     return JoinSqlLines({
         QStringLiteral("SELECT * FROM ("),
@@ -45,7 +45,7 @@ QString VertragAnbieterSql()
     });
 }
 
-QString VertragMitarbeiterSql()
+QString SqlVertragMitarbeiter()
 {
     return JoinSqlLines({
         QStringLiteral("SELECT * FROM ("),
@@ -56,7 +56,7 @@ QString VertragMitarbeiterSql()
     });
 }
 
-QString VertragVerordnungenSql(const QString& kundenId, int standortId)
+QString SqlVertragVerordnungen(const QString& kundenId, int standortId)
 {
     return JoinSqlLines({
         QStringLiteral("SELECT 'Auswahl' Rezept_ID,NULL RezeptArtID,NULL GueltigAb,NULL GueltigBis,NULL VRE,NULL DPW"),
@@ -71,14 +71,14 @@ QString VertragVerordnungenSql(const QString& kundenId, int standortId)
     });
 }
 
-QString KundeBankverbindungenSql(const QString& kundenId, int standortId)
+QString SqlKundeBankverbindungen(const QString& kundenId, int standortId)
 {
     return QStringLiteral("SELECT b.*,CONCAT('BLZ ',b.BLZ,' / KTO ',b.Kontonummer) Konto FROM tab_bankverbindungen b "
                           "WHERE b.KLM_ID=") +
            sqlfString(kundenId) + QStringLiteral(" AND b.Standort_ID=") + sqlfInteger(standortId);
 }
 
-QString DienstleisterBankverbindungenSql(const QString& dienstleisterId)
+QString SqlDienstleisterBankverbindungen(const QString& dienstleisterId)
 {
     return JoinSqlLines({
         QStringLiteral("SELECT b.*,CONCAT('BLZ ',b.BLZ,' / KTO ',b.Kontonummer) Konto FROM tab_bankverbindungen b"),
@@ -87,20 +87,20 @@ QString DienstleisterBankverbindungenSql(const QString& dienstleisterId)
     });
 }
 
-QString VertragstypleistungenSql()
+QString SqlVertragstypleistungen()
 {
     return QStringLiteral("SELECT 0 SEL,Dienstleistung_ID,Bezeichnung FROM tab_vertrag_dienstleistungen WHERE Typ=0 "
                           "ORDER BY Bezeichnung");
 }
 
-QString VertragsleistungenSql(const QString& vertragId, int standortId)
+QString SqlVertragsleistungen(const QString& vertragId, int standortId)
 {
     return QStringLiteral("SELECT * FROM tab_vertrag_leistungen WHERE Rezept_ID=") + sqlfString(vertragId) +
            QStringLiteral(" AND Standort_ID=") + sqlfInteger(standortId) +
            QStringLiteral(" AND Typ=2 ORDER BY Leistung_ID");
 }
 
-QString VertragsKostenSql(const QString& vertragId, int standortId)
+QString SqlVertragsKosten(const QString& vertragId, int standortId)
 {
     return JoinSqlLines({
         QStringLiteral("SELECT Vertrag_ID,Standort_ID,Kosten_LFN,Kosten_Grund,Kosten_Bezeichnung,Kosten_Betrag,"),
@@ -115,7 +115,7 @@ QString VertragsKostenSql(const QString& vertragId, int standortId)
     });
 }
 
-QString VertragsBesucheSql(const QString& vertragId, int standortId)
+QString SqlVertragsBesuche(const QString& vertragId, int standortId)
 {
     return QStringLiteral("SELECT Verlauf_ID,Datum,Leistung,Bemerkung FROM tab_besuchsverlauf WHERE RKV_ID=") +
            sqlfString(vertragId) + QStringLiteral(" AND StandortID=") + sqlfInteger(standortId) +
@@ -135,7 +135,7 @@ QString KostenWhere(const QString& vertragId, int standortId, int kostenLfn)
                          QStringLiteral("AND Kosten_LFN = ") + sqlfInteger(kostenLfn)});
 }
 
-QString InsertKostenSql(const QString& vertragId, int standortId, const VertragKostenWerte& werte)
+QString SqlInsertKosten(const QString& vertragId, int standortId, const VertragKostenWerte& werte)
 {
     auto datum = [](const QDate& d) { return d.isValid() ? sqlfDate(true, d) : QStringLiteral("NULL"); };
     return JoinSqlLines({
@@ -151,13 +151,13 @@ QString InsertKostenSql(const QString& vertragId, int standortId, const VertragK
     });
 }
 
-QString DeleteKostenSql(const QString& vertragId, int standortId, int kostenLfn)
+QString SqlDeleteKosten(const QString& vertragId, int standortId, int kostenLfn)
 {
     return QStringLiteral("DELETE FROM tab_vertraege_kosten") + kSqlLineBreak +
            KostenWhere(vertragId, standortId, kostenLfn);
 }
 
-QString UpdateBesuchSql(const QString& verlaufId, int standortId, const QString& bemerkung, int leistung,
+QString SqlUpdateBesuch(const QString& verlaufId, int standortId, const QString& bemerkung, int leistung,
                         const QDateTime& datum)
 {
     return QStringLiteral("UPDATE tab_besuchsverlauf SET Bemerkung=") + sqlfString(bemerkung) +
@@ -166,7 +166,7 @@ QString UpdateBesuchSql(const QString& verlaufId, int standortId, const QString&
            QStringLiteral(" AND StandortID=") + sqlfInteger(standortId);
 }
 
-QString InsertBesuchSql(const QString& verlaufId, const QString& vertragId, int standortId, const QDateTime& datum,
+QString SqlInsertBesuch(const QString& verlaufId, const QString& vertragId, int standortId, const QDateTime& datum,
                         const QString& bemerkung, int leistung)
 {
     return QStringLiteral(

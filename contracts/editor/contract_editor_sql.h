@@ -10,23 +10,23 @@
 
 // Every column of the contract with its current run-time row under the names Laufzeit_ID,
 // Laufzeit_ST ... Laufzeit_ED; without such a row the state and dates fall back to the contract's.
-QString VertragSql(const QString& kundenId, const QString& vertragId, int standortId);
-QString VertragsmodelleSql();
+QString SqlVertrag(const QString& kundenId, const QString& vertragId, int standortId);
+QString SqlVertragsmodelle();
 // The providers and the staff, each after a pseudo row keyed "Auswahl".
-QString VertragAnbieterSql();
-QString VertragMitarbeiterSql();
+QString SqlVertragAnbieter();
+QString SqlVertragMitarbeiter();
 // The customer's prescriptions at the location after the pseudo row, with VRE and DPW.
-QString VertragVerordnungenSql(const QString& kundenId, int standortId);
-QString KundeBankverbindungenSql(const QString& kundenId, int standortId);
-QString DienstleisterBankverbindungenSql(const QString& dienstleisterId);
+QString SqlVertragVerordnungen(const QString& kundenId, int standortId);
+QString SqlKundeBankverbindungen(const QString& kundenId, int standortId);
+QString SqlDienstleisterBankverbindungen(const QString& dienstleisterId);
 // The services a contract may be given (Typ 0), by name.
-QString VertragstypleistungenSql();
-QString VertragsleistungenSql(const QString& vertragId, int standortId);
+QString SqlVertragstypleistungen();
+QString SqlVertragsleistungen(const QString& vertragId, int standortId);
 // The conditions after the location's and contract's key that find one service row of a contract.
 QString VertragsleistungBedingung(int leistungId, int typ);
 // The cost rows with Kosten_IntervallArt, Kosten_ImVoraus and Kosten_ImGanzen split off the code.
-QString VertragsKostenSql(const QString& vertragId, int standortId);
-QString VertragsBesucheSql(const QString& vertragId, int standortId);
+QString SqlVertragsKosten(const QString& vertragId, int standortId);
+QString SqlVertragsBesuche(const QString& vertragId, int standortId);
 
 // "WHERE 1", the contract, the location and the row's number, one line each.
 QString KostenWhere(const QString& vertragId, int standortId, int kostenLfn);
@@ -39,12 +39,12 @@ struct VertragKostenWerte {
     QDate bis;
     int intervall = 10;
 };
-QString InsertKostenSql(const QString& vertragId, int standortId, const VertragKostenWerte& werte);
-QString DeleteKostenSql(const QString& vertragId, int standortId, int kostenLfn);
+QString SqlInsertKosten(const QString& vertragId, int standortId, const VertragKostenWerte& werte);
+QString SqlDeleteKosten(const QString& vertragId, int standortId, int kostenLfn);
 
 class QDateTime;
 
-QString UpdateBesuchSql(const QString& verlaufId, int standortId, const QString& bemerkung, int leistung,
+QString SqlUpdateBesuch(const QString& verlaufId, int standortId, const QString& bemerkung, int leistung,
                         const QDateTime& datum);
-QString InsertBesuchSql(const QString& verlaufId, const QString& vertragId, int standortId, const QDateTime& datum,
+QString SqlInsertBesuch(const QString& verlaufId, const QString& vertragId, int standortId, const QDateTime& datum,
                         const QString& bemerkung, int leistung);

@@ -133,7 +133,7 @@ bool ContractServicesPage::Load()
     const ScopedValue filling(m_data.filling, true);
     m_data.leistungen.close();
     m_data.leistungen.setConnection(&Session().connection());
-    m_data.leistungen.setCommandText(VertragsleistungenSql(m_data.vertragId, m_data.standortId));
+    m_data.leistungen.setCommandText(SqlVertragsleistungen(m_data.vertragId, m_data.standortId));
     m_data.leistungen.open();
     Refresh();
     return m_data.leistungen.active();
@@ -237,7 +237,7 @@ bool ContractServicesPage::writeLeistungRow(Dataset& rows, UpdateKind kind)
             daten << field->fieldName();
     }
     if (kind == UpdateKind::Insert) {
-        db.execute(BuildInsertSql(kVertragLeistungen, &rows, daten));
+        db.execute(SqlInsertStatement(kVertragLeistungen, &rows, daten));
         return true;
     }
     if (kind == UpdateKind::Delete)
@@ -247,7 +247,7 @@ bool ContractServicesPage::writeLeistungRow(Dataset& rows, UpdateKind kind)
                                     QStringLiteral("Leistung_ID"), QStringLiteral("Typ")};
     for (const QString& name : schluessel)
         daten.removeAll(name);
-    const QString update = BuildUpdateSql(kVertragLeistungen, &rows, daten);
+    const QString update = SqlUpdateStatement(kVertragLeistungen, &rows, daten);
     if (update.isEmpty())
         return true;
     db.execute(update + BuildKeyWhere(kwStandort_ID | kwRezept_ID, &rows) +

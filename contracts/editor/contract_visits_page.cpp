@@ -125,7 +125,7 @@ bool ContractVisitsPage::Load()
     m_data.besucheShow.close();
     m_data.besucheEdit.close();
     m_data.besucheEdit.setConnection(&Session().connection());
-    m_data.besucheEdit.setCommandText(VertragsBesucheSql(m_data.vertragId, m_data.standortId));
+    m_data.besucheEdit.setCommandText(SqlVertragsBesuche(m_data.vertragId, m_data.standortId));
     m_data.besucheEdit.open();
     m_data.besucheShow.cloneCursor(m_data.besucheEdit);
     m_data.besucheShow.fieldByName(QStringLiteral("Datum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
@@ -171,9 +171,9 @@ bool ContractVisitsPage::writeBesuchRow(Dataset& rows, UpdateKind kind)
     if (kind == UpdateKind::Modify) {
         const QString verlaufId = rows.fieldByName(QStringLiteral("Verlauf_ID")).oldValue().toString();
         CountVisitMoved(db, verlaufId, m_data.standortId, datum);
-        db.execute(UpdateBesuchSql(verlaufId, m_data.standortId, bemerkung, leistung, datum));
+        db.execute(SqlUpdateBesuch(verlaufId, m_data.standortId, bemerkung, leistung, datum));
     } else if (kind == UpdateKind::Insert) {
-        db.execute(InsertBesuchSql(rows.fieldByName(QStringLiteral("Verlauf_ID")).asString(), m_data.vertragId,
+        db.execute(SqlInsertBesuch(rows.fieldByName(QStringLiteral("Verlauf_ID")).asString(), m_data.vertragId,
                                    m_data.standortId, datum, bemerkung, leistung));
         CountVisit(db, m_data.vertragId, m_data.standortId, datum.date(), 1);
     }

@@ -96,7 +96,7 @@ QSet<QString> KundenMitLastschrift(DbConnection& db, Dataset& liste)
             ids << id;
     }
     QSet<QString> bekannt;
-    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden));
+    const SqlRows rows = db.select(SqlKundenMitLastschrift(kunden));
     for (size_t i = 0; i < rows.rows.size(); ++i)
         bekannt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
                                         rows.value(i, QStringLiteral("Kunden_ID")).toString()));

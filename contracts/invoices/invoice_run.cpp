@@ -73,7 +73,7 @@ QHash<QString, QList<KostenZeile>> LadeKosten(DbConnection& db, const QMap<int, 
     QHash<QString, QList<KostenZeile>> kosten;
     if (faellige.isEmpty())
         return kosten;
-    const SqlRows rows = db.select(VertragsKostenSql(faellige, datum));
+    const SqlRows rows = db.select(SqlVertragsKosten(faellige, datum));
     // Tens of thousands of rows: the columns by their place.
     const auto spalte = [&rows](const char* name) { return rows.columnIndex(QLatin1String(name)); };
     const int vertragSpalte = spalte("Vertrag_ID");
@@ -116,7 +116,7 @@ void LoadRechnungen(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& 
     // The dataset's own loading into the list's columns: one block per row, no posts.
     liste.close();
     liste.setConnection(&db);
-    liste.setCommandText(GespeicherteRechnungenSql(auswahl));
+    liste.setCommandText(SqlGespeicherteRechnungen(auswahl));
     liste.open();
 }
 
@@ -254,7 +254,7 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
                           const InvoiceRunProgress& progress)
 {
     // The contracts in the list's columns, each read once and made its due row in place.
-    SqlRows faellige = db.select(FaelligeVertraegeSql(auswahl));
+    SqlRows faellige = db.select(SqlFaelligeVertraege(auswahl));
     const int anzahl = static_cast<int>(faellige.rows.size());
     if (anzahl == 0)
         return 0;

@@ -37,9 +37,9 @@
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/mainwindow/progress_window.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void InitInvoiceReports()
@@ -375,7 +375,7 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::AfterConstruction()
     applyRights();
     SetAbrechnungsDatum(Session().workstationDate());
     m_target.setConnection(&Session().connection());
-    m_target.setCommandText(DienstleisterAuswahlSql());
+    m_target.setCommandText(SqlDienstleisterAuswahl());
     m_target.open();
     ExtRefreshExecute();
 }
@@ -397,7 +397,7 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::ExtRefreshExecute()
 {
     m_providers.close();
     m_providers.setConnection(&Session().connection());
-    m_providers.setCommandText(DienstleisterListeSql());
+    m_providers.setCommandText(SqlDienstleisterListe());
     m_providers.open();
     LoadDienstleister();
     RefreshVertraegeRechnungen();
@@ -438,7 +438,7 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::LoadDienstleister()
                                 .toString()
                                 .trimmed();
         QCheckBox* box = CheckBox(QStringLiteral("CheckBox_Konto%1").arg(i + 1));
-        const SqlRows konto = m_konten[i].isEmpty() ? SqlRows() : db.select(BankverbindungSql(m_konten[i], 1));
+        const SqlRows konto = m_konten[i].isEmpty() ? SqlRows() : db.select(SqlBankverbindung(m_konten[i], 1));
         if (konto.isEmpty()) {
             box->setEnabled(false);
             box->setChecked(false);
@@ -678,7 +678,7 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::KundeAnzeigen(bool vertrag)
         return;
     const QString vertragId = ListenText(m_liste, "Vertrag_ID");
     const int standort = m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger();
-    if (vertrag && Session().connection().scalar(LaufendeVertraegeSql(vertragId, standort)).toInt() == 0) {
+    if (vertrag && Session().connection().scalar(SqlLaufendeVertraege(vertragId, standort)).toInt() == 0) {
         ShowInfo(QStringLiteral("Der Vertrag ist fertig und kann nicht mehr geöffnet werden!"));
         return;
     }

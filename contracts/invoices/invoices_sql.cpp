@@ -40,12 +40,12 @@ QString TextSpalte(const QString& column, QString (*text)(int), const char* name
 QString VertragsAuswahl(const RechnungsAuswahl& auswahl)
 {
     return QStringLiteral("v.Dienstleister_ID = ") + sqlfString(auswahl.dienstleisterId) + QStringLiteral(" AND ") +
-           KontoBedingungSql(auswahl) + SqlAndSeenLocations(QStringLiteral("v.StandortID"), auswahl.standorte);
+           SqlKontoBedingung(auswahl) + SqlAndSeenLocations(QStringLiteral("v.StandortID"), auswahl.standorte);
 }
 
 } // namespace
 
-QString KontoBedingungSql(const RechnungsAuswahl& auswahl)
+QString SqlKontoBedingung(const RechnungsAuswahl& auswahl)
 {
     QStringList parts{QStringLiteral("IFNULL(TRIM(v.BK_ID_Dienstleister), '') = ''")};
     const struct {
@@ -70,7 +70,7 @@ QString KontoBedingungSql(const RechnungsAuswahl& auswahl)
     return u'(' + parts.join(QStringLiteral(" OR ")) + u')';
 }
 
-QString DienstleisterListeSql()
+QString SqlDienstleisterListe()
 {
     return QStringLiteral("SELECT CAST('##########' AS CHAR(10)) AS Dienstleister_ID, "
                           "CAST('(bitte auswählen)' AS CHAR(100)) AS Dienstleister, CAST('' AS CHAR(10)) AS BK1_ID, "
@@ -79,24 +79,24 @@ QString DienstleisterListeSql()
                           "IFNULL(BK1_ID, ''), IFNULL(BK2_ID, ''), IFNULL(BK3_ID, '') FROM tab_vertrag_dienstleister");
 }
 
-QString DienstleisterAuswahlSql()
+QString SqlDienstleisterAuswahl()
 {
     return QStringLiteral("SELECT '##########' AS Dienstleister_ID");
 }
 
-QString BankverbindungSql(const QString& bkId, int standort)
+QString SqlBankverbindung(const QString& bkId, int standort)
 {
     return QStringLiteral("SELECT BLZ, Kontonummer, Kontoinhaber FROM tab_bankverbindungen WHERE BK_ID = ") +
            sqlfString(bkId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort);
 }
 
-QString LaufendeVertraegeSql(const QString& vertragId, int standort)
+QString SqlLaufendeVertraege(const QString& vertragId, int standort)
 {
     return QStringLiteral("SELECT COUNT(*) FROM tab_vertraege WHERE Rezept_ID = ") + sqlfString(vertragId) +
            QStringLiteral(" AND StandortID = ") + sqlfInteger(standort) + QStringLiteral(" AND istFertig = 0");
 }
 
-QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
+QString SqlGespeicherteRechnungen(const RechnungsAuswahl& auswahl)
 {
     const QString spalten = QStringLiteral(
         "SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, IFNULL(%1 + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
@@ -130,7 +130,7 @@ QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl)
            kLetztesEndeJoin + kVertragJoins + bedingung + ordnung;
 }
 
-QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
+QString SqlFaelligeVertraege(const RechnungsAuswahl& auswahl)
 {
     // In the list's columns: the run fills the period, amount, status and texts of each row in place.
     const QString datum = sqlfDate(true, auswahl.abrechnungsDatum);
@@ -150,7 +150,7 @@ QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl)
            QStringLiteral(") ORDER BY l.EndOfLastIntervall, Kunde, v.Rezept_ID, v.StandortID");
 }
 
-QString VertragsKostenSql(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum)
+QString SqlVertragsKosten(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum)
 {
     // Packages of 100 contracts of one location, joined by OR: one statement however many.
     constexpr qsizetype kJePaket = 100;

@@ -32,25 +32,25 @@ struct RechnungsAuswahl {
 
 // A contract (alias v) belongs to the selection when its provider account is empty, or is a
 // checked one of the three, or, with "andere Kontoarten", none of them.
-QString KontoBedingungSql(const RechnungsAuswahl& auswahl);
+QString SqlKontoBedingung(const RechnungsAuswahl& auswahl);
 
 // The provider drop-down: "##########" "(bitte auswählen)" first, then every provider with its
 // three accounts.
-QString DienstleisterListeSql();
+QString SqlDienstleisterListe();
 // The one row holding the provider chosen in the drop-down, at first "##########" (none).
-QString DienstleisterAuswahlSql();
+QString SqlDienstleisterAuswahl();
 // Bank code, account number and holder of an account at a location.
-QString BankverbindungSql(const QString& bkId, int standort);
+QString SqlBankverbindung(const QString& bkId, int standort);
 // How many rows of a contract are running (istFertig 0).
-QString LaufendeVertraegeSql(const QString& vertragId, int standort);
+QString SqlLaufendeVertraege(const QString& vertragId, int standort);
 
 // Every stored invoice of the selected contracts with the list's columns (FSEL 2, the texts of
 // status and payment kind), ordered by IntervallEnde and Kunde.
-QString GespeicherteRechnungenSql(const RechnungsAuswahl& auswahl);
+QString SqlGespeicherteRechnungen(const RechnungsAuswahl& auswahl);
 // The contracts due at the billing date (never billed, or billed to a day before it), ordered by
 // EndOfLastIntervall and Kunde: in the list's columns and their order, FSEL 0 and status 1, with
 // NULL where the run computes the row's period, amount and texts.
-QString FaelligeVertraegeSql(const RechnungsAuswahl& auswahl);
+QString SqlFaelligeVertraege(const RechnungsAuswahl& auswahl);
 // The cost rows that count at the billing date for the contracts of each location (packages of
 // 100 contracts joined by OR; nothing for none).
-QString VertragsKostenSql(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum);
+QString SqlVertragsKosten(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum);

@@ -282,22 +282,22 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::LoadVertragsmodell(const QString& vmId, const
     m_ui->DBComboBox_DPZ_Art->addItems(arten.split(u','));
     try {
         m_providers.close();
-        m_providers.setCommandText(ModelProvidersSql());
+        m_providers.setCommandText(SqlModelProviders());
         m_providers.open();
         m_model.close();
-        m_model.setCommandText(ModelRowSql(vmId, isNew));
+        m_model.setCommandText(SqlModelRow(vmId, isNew));
         m_model.open();
         m_isNew = isNew;
         m_vmId = isNew ? QString() : vmId;
         m_ui->Button_LeistungHinzu->setEnabled(!isNew);
         m_ui->Button_LeistungEntfernen->setEnabled(!isNew);
         m_available.close();
-        m_available.setCommandText(AvailableServicesSql());
+        m_available.setCommandText(SqlAvailableServices());
         m_available.open();
         openCostRows(m_vmId);
         m_leistungen.close();
         if (!isNew) {
-            m_leistungen.setCommandText(ModelServiceRowsSql(vmId));
+            m_leistungen.setCommandText(SqlModelServiceRows(vmId));
             m_leistungen.open();
         }
         if (isNew) {
@@ -324,7 +324,7 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::openCostRows(const QString& vmId)
     m_kosten.close();
     m_kosten.clearFields();
     AddKostenLookupFields(m_kosten, QStringLiteral("Kosten_Intervall"));
-    m_kosten.setCommandText(ModelCostRowsSql(vmId));
+    m_kosten.setCommandText(SqlModelCostRows(vmId));
     m_kosten.open();
     lockCostFlags();
     m_ui->ToolButton_EintragLoeschen->setEnabled(!m_kosten.isEmpty());
@@ -333,7 +333,7 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::openCostRows(const QString& vmId)
 void TFORM_DLG_NEW_VERTRAGSMODELL::applyColumnDefaults()
 {
     // A new row is written with all its fields: it starts with what the table would put there.
-    const SqlRows defaults = Session().connection().select(ColumnDefaultsSql(kVertragsmodelle));
+    const SqlRows defaults = Session().connection().select(SqlColumnDefaults(kVertragsmodelle));
     for (const QVariantList& row : defaults.rows) {
         Field* field = m_model.findField(row.value(0).toString());
         const QVariant value = columnDefault(row.value(1));
@@ -459,16 +459,16 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::writeServiceRow(Dataset& rows, UpdateKind kin
     const int dienstleistungId = rows.fieldByName(QStringLiteral("Dienstleistung_ID")).oldValue().toInt();
     switch (kind) {
     case UpdateKind::Modify: {
-        const QString update = BuildUpdateSql(kVmDienstleistungen, &rows, written);
+        const QString update = SqlUpdateStatement(kVmDienstleistungen, &rows, written);
         if (!update.isEmpty())
             db.execute(update + ModelServiceWhere(vmId, dienstleistungId));
         break;
     }
     case UpdateKind::Insert:
-        db.execute(BuildInsertSql(kVmDienstleistungen, &rows, written));
+        db.execute(SqlInsertStatement(kVmDienstleistungen, &rows, written));
         break;
     case UpdateKind::Delete:
-        db.execute(DeleteModelServiceSql(vmId, dienstleistungId));
+        db.execute(SqlDeleteModelService(vmId, dienstleistungId));
         break;
     }
     return true;
@@ -532,16 +532,16 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::writeCostRow(Dataset& rows, UpdateKind kind)
                                  rows.fieldByName(QStringLiteral("Kosten_IntervallArt")).asInteger()};
     switch (kind) {
     case UpdateKind::Modify:
-        db.execute(UpdateModelCostSql(m_vmId, rows.fieldByName(QStringLiteral("Kosten_LFN_calc")).asInteger(), values));
+        db.execute(SqlUpdateModelCost(m_vmId, rows.fieldByName(QStringLiteral("Kosten_LFN_calc")).asInteger(), values));
         break;
     case UpdateKind::Insert: {
         // Rows entered before the model's first save are written under its new id.
-        const int lfn = db.scalar(NextCostLfnSql(m_vmId)).toInt() + 1;
-        db.execute(InsertModelCostSql(m_vmId, lfn, values));
+        const int lfn = db.scalar(SqlNextCostLfn(m_vmId)).toInt() + 1;
+        db.execute(SqlInsertModelCost(m_vmId, lfn, values));
         break;
     }
     case UpdateKind::Delete:
-        db.execute(DeleteModelCostSql(m_vmId, rows.fieldByName(QStringLiteral("Kosten_LFN")).asInteger()));
+        db.execute(SqlDeleteModelCost(m_vmId, rows.fieldByName(QStringLiteral("Kosten_LFN")).asInteger()));
         break;
     }
     return true;
@@ -573,10 +573,10 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::writeModelRow(bool isNew)
 {
     DbConnection& db = Session().connection();
     if (isNew) {
-        db.execute(BuildInsertSql(kVertragsmodelle, &m_model, m_model.fieldNames()));
+        db.execute(SqlInsertStatement(kVertragsmodelle, &m_model, m_model.fieldNames()));
         return;
     }
-    const QString update = BuildUpdateSql(kVertragsmodelle, &m_model, m_model.fieldNames());
+    const QString update = SqlUpdateStatement(kVertragsmodelle, &m_model, m_model.fieldNames());
     if (!update.isEmpty())
         db.execute(update + ModelRowWhere(m_vmId));
 }

@@ -136,7 +136,7 @@ TFRAME_Vertragsmodelle_ZorvDevCtrl::~TFRAME_Vertragsmodelle_ZorvDevCtrl() = defa
 void TFRAME_Vertragsmodelle_ZorvDevCtrl::AfterConstruction()
 {
     TFRAME_DEFAULT_LIST_ZorvDevCtrl::AfterConstruction();
-    m_target.setCommandText(ProviderChoiceSql());
+    m_target.setCommandText(SqlProviderChoice());
     m_target.open();
     ExtRefreshExecute();
 }
@@ -145,7 +145,7 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::ExtRefreshExecute()
 {
     const bool wasOpen = m_providers.active();
     m_providers.close();
-    m_providers.setCommandText(ProviderPickListSql());
+    m_providers.setCommandText(SqlProviderPickList());
     m_providers.open();
     if (!wasOpen)
         SelectDienstleister(kKeinDienstleister);
@@ -195,7 +195,7 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::LoadVertragsmodelle()
     m_models.close();
     if (!m_providers.active())
         return;
-    OpenQuerySQL(&m_models, ModelListSql(selectedProvider()));
+    OpenQuerySQL(&m_models, SqlModelList(selectedProvider()));
     if (!keep.isEmpty())
         m_models.locate(QStringLiteral("VM_ID"), keep);
     Action_SearchExecute();
@@ -209,9 +209,9 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::loadDetails()
     m_costs.close();
     if (vmId.isEmpty())
         return;
-    m_services.setCommandText(ModelServiceDetailsSql(vmId));
+    m_services.setCommandText(SqlModelServiceDetails(vmId));
     m_services.open();
-    m_costs.setCommandText(ModelCostDetailsSql(vmId));
+    m_costs.setCommandText(SqlModelCostDetails(vmId));
     m_costs.open();
 }
 
@@ -279,7 +279,7 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::DeleteVertragsmodell(const QString& vmI
         return;
     }
     DbConnection& db = session.connection();
-    const SqlRows use = db.select(ModelUseCountSql(vmId));
+    const SqlRows use = db.select(SqlModelUseCount(vmId));
     const int contracts = use.value(0, QStringLiteral("c")).toInt();
     const int locations = use.value(0, QStringLiteral("cStID")).toInt();
     if (contracts > 0) {
@@ -291,6 +291,6 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::DeleteVertragsmodell(const QString& vmI
     }
     if (!ConfirmByCode(QStringLiteral("Löschen bestätigen"), QString()))
         return;
-    db.execute(DeleteModelSql(vmId));
+    db.execute(SqlDeleteModel(vmId));
     LoadVertragsmodelle();
 }

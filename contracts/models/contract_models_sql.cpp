@@ -18,18 +18,18 @@ QString costValuesList(const ModelCostValues& values)
 }
 } // namespace
 
-QString ModelProvidersSql()
+QString SqlModelProviders()
 {
     return lines({QStringLiteral("SELECT * FROM tab_vertrag_dienstleister"), QStringLiteral("WHERE 1")});
 }
 
-QString ModelRowSql(const QString& vmId, bool isNew)
+QString SqlModelRow(const QString& vmId, bool isNew)
 {
     return lines({QStringLiteral("SELECT * FROM tab_vertragsmodelle"), QStringLiteral("WHERE"),
                   isNew ? QStringLiteral("0") : QStringLiteral("VM_ID = ") + sqlfString(vmId)});
 }
 
-QString AvailableServicesSql()
+QString SqlAvailableServices()
 {
     return lines({QStringLiteral("SELECT * FROM("), QStringLiteral("SELECT 0 SEL, Dienstleistung_ID, Bezeichnung"),
                   QStringLiteral("FROM tab_vertrag_dienstleistungen"), QStringLiteral("WHERE 1"),
@@ -37,7 +37,7 @@ QString AvailableServicesSql()
                   QStringLiteral("ORDER BY Bezeichnung ASC")});
 }
 
-QString ModelCostRowsSql(const QString& vmId)
+QString SqlModelCostRows(const QString& vmId)
 {
     return lines(
         {QStringLiteral("SELECT * FROM ("),
@@ -50,7 +50,7 @@ QString ModelCostRowsSql(const QString& vmId)
          QStringLiteral(") t"), QStringLiteral("ORDER BY Kosten_LFN")});
 }
 
-QString ModelServiceRowsSql(const QString& vmId)
+QString SqlModelServiceRows(const QString& vmId)
 {
     return lines({QStringLiteral("SELECT"), QStringLiteral(" tab_vm_dienstleistungen.*"),
                   QStringLiteral(",tab_vertrag_dienstleistungen.Bezeichnung"), QStringLiteral("FROM"),
@@ -60,7 +60,7 @@ QString ModelServiceRowsSql(const QString& vmId)
                   QStringLiteral("ORDER BY Bezeichnung ASC")});
 }
 
-QString ColumnDefaultsSql(const QString& table)
+QString SqlColumnDefaults(const QString& table)
 {
     return QStringLiteral("SELECT COLUMN_NAME, COLUMN_DEFAULT FROM information_schema.COLUMNS WHERE "
                           "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ") +
@@ -72,13 +72,13 @@ QString ModelRowWhere(const QString& vmId)
     return QStringLiteral(" WHERE 1 AND VM_ID = ") + sqlfString(vmId);
 }
 
-QString NextCostLfnSql(const QString& vmId)
+QString SqlNextCostLfn(const QString& vmId)
 {
     return lines({QStringLiteral("SELECT MAX(Kosten_LFN) LFN"), QStringLiteral("FROM tab_vertragsmodelle_kosten"),
                   QStringLiteral("WHERE VM_ID = ") + sqlfString(vmId)});
 }
 
-QString InsertModelCostSql(const QString& vmId, int lfn, const ModelCostValues& values)
+QString SqlInsertModelCost(const QString& vmId, int lfn, const ModelCostValues& values)
 {
     return QStringLiteral("INSERT INTO tab_vertragsmodelle_kosten (VM_ID,Kosten_LFN,Kosten_Betrag,Kosten_Intervall,"
                           "Kosten_Bezeichnung,Kosten_Grund) VALUES(") +
@@ -87,14 +87,14 @@ QString InsertModelCostSql(const QString& vmId, int lfn, const ModelCostValues& 
            sqlfInteger(values.grund) + u')';
 }
 
-QString UpdateModelCostSql(const QString& vmId, int lfn, const ModelCostValues& values)
+QString SqlUpdateModelCost(const QString& vmId, int lfn, const ModelCostValues& values)
 {
     // The id is a text literal: unquoted, the server would read VM00000001 as a column.
     return QStringLiteral("UPDATE tab_vertragsmodelle_kosten SET ") + costValuesList(values) +
            QStringLiteral(" WHERE VM_ID=") + sqlfString(vmId) + QStringLiteral(" AND Kosten_LFN=") + sqlfInteger(lfn);
 }
 
-QString DeleteModelCostSql(const QString& vmId, int lfn)
+QString SqlDeleteModelCost(const QString& vmId, int lfn)
 {
     return QStringLiteral("DELETE FROM tab_vertragsmodelle_kosten WHERE VM_ID=") + sqlfString(vmId) +
            QStringLiteral(" AND Kosten_LFN=") + sqlfInteger(lfn);
@@ -106,12 +106,12 @@ QString ModelServiceWhere(const QString& vmId, int dienstleistungId)
            QStringLiteral(" Dienstleistung_ID = ") + sqlfInteger(dienstleistungId);
 }
 
-QString DeleteModelServiceSql(const QString& vmId, int dienstleistungId)
+QString SqlDeleteModelService(const QString& vmId, int dienstleistungId)
 {
     return QStringLiteral("DELETE FROM tab_vm_dienstleistungen\r\n") + ModelServiceWhere(vmId, dienstleistungId);
 }
 
-QString ProviderPickListSql()
+QString SqlProviderPickList()
 {
     return lines({QStringLiteral("SELECT"), QStringLiteral(" \"#\" Dienstleister_ID"),
                   QStringLiteral(",\"--- Dienstleister auswählen ---\" Dienstleister"), QStringLiteral("UNION"),
@@ -120,12 +120,12 @@ QString ProviderPickListSql()
                   QStringLiteral("FROM tab_vertrag_dienstleister"), QStringLiteral("ORDER BY Dienstleister")});
 }
 
-QString ProviderChoiceSql()
+QString SqlProviderChoice()
 {
     return QStringLiteral("SELECT\r\n \"#\" Dienstleister_ID");
 }
 
-QString ModelListSql(const QString& dienstleisterId)
+QString SqlModelList(const QString& dienstleisterId)
 {
     return lines({QStringLiteral("SELECT vm.*,(AktivBis IS NULL OR AktivBis>=CURDATE()) aktiv FROM tab_vertragsmodelle "
                                  "vm"),
@@ -133,7 +133,7 @@ QString ModelListSql(const QString& dienstleisterId)
                   QStringLiteral("ORDER BY Modellname,AktivAb,AktivBis")});
 }
 
-QString ModelServiceDetailsSql(const QString& vmId)
+QString SqlModelServiceDetails(const QString& vmId)
 {
     return lines({QStringLiteral("SELECT vl.Bezeichnung,vml.*"),
                   QStringLiteral(",CAST(IF(vml.DPZ=0,\"-\",vml.DPZ) AS CHAR) DPZA"),
@@ -142,7 +142,7 @@ QString ModelServiceDetailsSql(const QString& vmId)
                   QStringLiteral("WHERE 1"), QStringLiteral("AND VM_ID =") + sqlfString(vmId)});
 }
 
-QString ModelCostDetailsSql(const QString& vmId)
+QString SqlModelCostDetails(const QString& vmId)
 {
     return lines({QStringLiteral("SELECT Kosten_Betrag,(Kosten_Intervall MOD 10) + 10 Intervall"),
                   QStringLiteral(",IFNULL(NULLIF(vmk.Kosten_Bezeichnung,\"\"),IF(vmk.Kosten_Grund=0,\"sonstige "
@@ -153,13 +153,13 @@ QString ModelCostDetailsSql(const QString& vmId)
                   QStringLiteral("ORDER BY Kosten_LFN")});
 }
 
-QString ModelUseCountSql(const QString& vmId)
+QString SqlModelUseCount(const QString& vmId)
 {
     return QStringLiteral("SELECT COUNT(*) c,COUNT(DISTINCT StandortID) cStID FROM tab_vertraege WHERE VM_ID=") +
            sqlfString(vmId) + QStringLiteral(" AND istFertig=0");
 }
 
-QString DeleteModelSql(const QString& vmId)
+QString SqlDeleteModel(const QString& vmId)
 {
     return QStringLiteral("DELETE FROM tab_vertragsmodelle, tab_vertragsmodelle_kosten, tab_vm_dienstleistungen USING "
                           "tab_vertragsmodelle LEFT JOIN tab_vertragsmodelle_kosten USING(VM_ID) LEFT JOIN "

@@ -13,45 +13,45 @@ inline const QString kVmDienstleistungen = QStringLiteral("tab_vm_dienstleistung
 inline const QString kKeinDienstleister = QStringLiteral("#");
 
 // ---- the model dialog
-QString ModelProvidersSql();
+QString SqlModelProviders();
 // The model row; none for a new model.
-QString ModelRowSql(const QString& vmId, bool isNew);
+QString SqlModelRow(const QString& vmId, bool isNew);
 // Services offered to contracts and models (Typ 0), with the SEL column of the list.
-QString AvailableServicesSql();
+QString SqlAvailableServices();
 // The model's cost rows split for the grid (base interval, iv, ig) with the columns the dialog
 // fills in (Kosten_IntervallArt, Kosten_LFN_calc, VM_ID_calc).
-QString ModelCostRowsSql(const QString& vmId);
+QString SqlModelCostRows(const QString& vmId);
 // The model's services with their names.
-QString ModelServiceRowsSql(const QString& vmId);
+QString SqlModelServiceRows(const QString& vmId);
 // The column defaults of a table (name, default as the server writes it).
-QString ColumnDefaultsSql(const QString& table);
+QString SqlColumnDefaults(const QString& table);
 // " WHERE 1 AND VM_ID = <id>" for the UPDATE of the model row.
 QString ModelRowWhere(const QString& vmId);
 
 // Cost rows: the next running number and the writes.
-QString NextCostLfnSql(const QString& vmId);
+QString SqlNextCostLfn(const QString& vmId);
 struct ModelCostValues {
     int grund = 0;
     QString bezeichnung;
     Money betrag;
     int intervall = 0;
 };
-QString InsertModelCostSql(const QString& vmId, int lfn, const ModelCostValues& values);
-QString UpdateModelCostSql(const QString& vmId, int lfn, const ModelCostValues& values);
-QString DeleteModelCostSql(const QString& vmId, int lfn);
+QString SqlInsertModelCost(const QString& vmId, int lfn, const ModelCostValues& values);
+QString SqlUpdateModelCost(const QString& vmId, int lfn, const ModelCostValues& values);
+QString SqlDeleteModelCost(const QString& vmId, int lfn);
 
 // Services: the row's key as it was read.
 QString ModelServiceWhere(const QString& vmId, int dienstleistungId);
-QString DeleteModelServiceSql(const QString& vmId, int dienstleistungId);
+QString SqlDeleteModelService(const QString& vmId, int dienstleistungId);
 
 // ---- the models list
-QString ProviderPickListSql();
+QString SqlProviderPickList();
 // The one row holding the provider chosen in the pick list, at first kKeinDienstleister.
-QString ProviderChoiceSql();
-QString ModelListSql(const QString& dienstleisterId);
-QString ModelServiceDetailsSql(const QString& vmId);
-QString ModelCostDetailsSql(const QString& vmId);
+QString SqlProviderChoice();
+QString SqlModelList(const QString& dienstleisterId);
+QString SqlModelServiceDetails(const QString& vmId);
+QString SqlModelCostDetails(const QString& vmId);
 // c: running contracts of the model over all locations, cStID: their locations.
-QString ModelUseCountSql(const QString& vmId);
+QString SqlModelUseCount(const QString& vmId);
 // The model with its cost rows and services, in one statement.
-QString DeleteModelSql(const QString& vmId);
+QString SqlDeleteModel(const QString& vmId);

@@ -98,8 +98,8 @@ void TFORM_DLG_NEW_VERTRAG::InitNewVertrag(const QString& kundenId, const QStrin
     DbConnection* db = &session.connection();
     m_newId.clear();
     for (auto [dataset, sql] :
-         {std::pair{&m_vertrag, NewVertragZeileSql()}, std::pair{&m_anbieter, NewVertragAnbieterSql()},
-          std::pair{&m_mitarbeiter, NewVertragMitarbeiterSql()}}) {
+         {std::pair{&m_vertrag, SqlNewVertragZeile()}, std::pair{&m_anbieter, SqlNewVertragAnbieter()},
+          std::pair{&m_mitarbeiter, SqlNewVertragMitarbeiter()}}) {
         dataset->close();
         dataset->setConnection(db);
         dataset->setCommandText(sql);
@@ -129,7 +129,7 @@ void TFORM_DLG_NEW_VERTRAG::LoadVertragsmodelle()
     m_vertrag.fieldByName(QStringLiteral("VM_ID")).clear();
     m_modelle.close();
     m_modelle.setConnection(&Session().connection());
-    m_modelle.setCommandText(NewVertragModelleSql(text("Dienstleister_ID")));
+    m_modelle.setCommandText(SqlNewVertragModelle(text("Dienstleister_ID")));
     m_modelle.open();
 }
 
@@ -213,9 +213,9 @@ bool TFORM_DLG_NEW_VERTRAG::writeVertrag()
     try {
         DbConnection& db = session.connection();
         Transaction transaction(db);
-        db.execute(InsertNewVertragSql(values));
-        db.execute(CopyModellLeistungenSql(vmId, id, values.standort));
-        db.execute(CopyModellKostenSql(vmId, id, values.standort));
+        db.execute(SqlInsertNewVertrag(values));
+        db.execute(SqlCopyModellLeistungen(vmId, id, values.standort));
+        db.execute(SqlCopyModellKosten(vmId, id, values.standort));
         transaction.commit();
     } catch (const DataError& e) {
         ShowError(QStringLiteral("Der Vertrag konnte nicht angelegt werden:\n") + e.message());

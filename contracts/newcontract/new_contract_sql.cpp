@@ -2,26 +2,26 @@
 
 #include "data/core/sql_literals.h"
 
-QString NewVertragZeileSql()
+QString SqlNewVertragZeile()
 {
     return QStringLiteral("SELECT * FROM tab_vertraege LIMIT 0");
 }
 
-QString NewVertragAnbieterSql()
+QString SqlNewVertragAnbieter()
 {
     return QStringLiteral("SELECT \"Auswahl\" Dienstleister_ID,\"--- Anbieter auswählen ---\" Dienstleister UNION ALL "
                           "SELECT Dienstleister_ID,CONCAT(Name_1,\" \",Name_2) FROM tab_vertrag_dienstleister "
                           "ORDER BY Dienstleister");
 }
 
-QString NewVertragMitarbeiterSql()
+QString SqlNewVertragMitarbeiter()
 {
     return QStringLiteral("SELECT \"Auswahl\" Mitarbeiter_ID,\"--- Vermittler auswählen ---\" Mitarbeiter UNION ALL "
                           "SELECT Mitarbeiter_ID,CONCAT(Name_2,\", \",Name_1) FROM tab_mitarbeiter "
                           "ORDER BY Mitarbeiter");
 }
 
-QString NewVertragModelleSql(const QString& dienstleisterId)
+QString SqlNewVertragModelle(const QString& dienstleisterId)
 {
     return QStringLiteral("SELECT 0 SEL,m.* FROM tab_vertragsmodelle m WHERE m.Dienstleister_ID=") +
            sqlfString(dienstleisterId) +
@@ -29,7 +29,7 @@ QString NewVertragModelleSql(const QString& dienstleisterId)
                           " ORDER BY m.Modellname");
 }
 
-QString InsertNewVertragSql(const NewVertragValues& v)
+QString SqlInsertNewVertrag(const NewVertragValues& v)
 {
     return QStringLiteral("INSERT INTO tab_vertraege (Rezept_ID,StandortID,Kunden_ID,VM_ID,Vertragsabschluss,"
                           "Dienstleister_ID,Erfass_ID,bearb_datum,BK_ID_Dienstleister,ZahlungsIntervall,ZahlungsArt,"
@@ -62,7 +62,7 @@ QString copyFromModel(const QString& target, const QString& columns, const QStri
 }
 } // namespace
 
-QString CopyModellLeistungenSql(const QString& vmId, const QString& vertragId, int standort)
+QString SqlCopyModellLeistungen(const QString& vmId, const QString& vertragId, int standort)
 {
     return copyFromModel(
         QStringLiteral("tab_vertrag_leistungen"),
@@ -71,7 +71,7 @@ QString CopyModellLeistungenSql(const QString& vmId, const QString& vertragId, i
         QStringLiteral("tab_vm_dienstleistungen"), vmId, vertragId, standort);
 }
 
-QString CopyModellKostenSql(const QString& vmId, const QString& vertragId, int standort)
+QString SqlCopyModellKosten(const QString& vmId, const QString& vertragId, int standort)
 {
     return copyFromModel(QStringLiteral("tab_vertraege_kosten"),
                          QStringLiteral("Vertrag_ID,Standort_ID,Kosten_LFN,Kosten_Betrag,Kosten_Intervall,"

@@ -7,13 +7,13 @@
 // The statements of the new-contract dialog ("Neuen Vertrag anlegen").
 
 // No row, with every column of a contract: the dialog's new contract.
-QString NewVertragZeileSql();
+QString SqlNewVertragZeile();
 // "--- Anbieter auswählen ---", then every provider (Dienstleister_ID, Dienstleister).
-QString NewVertragAnbieterSql();
+QString SqlNewVertragAnbieter();
 // "--- Vermittler auswählen ---", then every staff member (Mitarbeiter_ID, Mitarbeiter).
-QString NewVertragMitarbeiterSql();
+QString SqlNewVertragMitarbeiter();
 // SEL 0 and the models of the provider active on the server's date, by name.
-QString NewVertragModelleSql(const QString& dienstleisterId);
+QString SqlNewVertragModelle(const QString& dienstleisterId);
 
 // What the contract row takes from the dialog and from the chosen model.
 struct NewVertragValues {
@@ -30,8 +30,8 @@ struct NewVertragValues {
     int zahlungsArt = 0;
     int abrechnungAm = 0;
 };
-QString InsertNewVertragSql(const NewVertragValues& values);
+QString SqlInsertNewVertrag(const NewVertragValues& values);
 // The model's services as the contract's, numbered 1, 2, 3 … as read (Typ 2).
-QString CopyModellLeistungenSql(const QString& vmId, const QString& vertragId, int standort);
+QString SqlCopyModellLeistungen(const QString& vmId, const QString& vertragId, int standort);
 // The model's cost rows with their running numbers, without validity dates.
-QString CopyModellKostenSql(const QString& vmId, const QString& vertragId, int standort);
+QString SqlCopyModellKosten(const QString& vmId, const QString& vertragId, int standort);

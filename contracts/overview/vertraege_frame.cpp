@@ -31,9 +31,9 @@
 #include "shell/frames/builtin_reports.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void InitOverviewReports()
@@ -289,7 +289,7 @@ void TFRAME_Vertraege::LoadStandorte()
     const SessionContext session = Session();
     const SeenLocations seen = LocationsSeen(session.user, EveryLocationFor::Supervisors);
     const int gewaehlt = m_standortBox->count() > 0 ? m_standortBox->currentData().toInt() : session.standort;
-    OpenQuerySQL(&m_standorte, StandorteSql(StandortCondition(QStringLiteral("Standort_ID"), seen)));
+    OpenQuerySQL(&m_standorte, SqlStandortListe(StandortCondition(QStringLiteral("Standort_ID"), seen)));
     m_standortBox->clear();
     m_standortBox->addItem(QStringLiteral("alle Standorte"), 0);
     for (m_standorte.first(); !m_standorte.eof(); m_standorte.next())
@@ -300,7 +300,7 @@ void TFRAME_Vertraege::LoadStandorte()
 
 void TFRAME_Vertraege::loadModelle()
 {
-    OpenQuerySQL(&m_modelle, ModelleSql());
+    OpenQuerySQL(&m_modelle, SqlModelle());
 }
 
 VertraegeModus TFRAME_Vertraege::Modus() const
@@ -394,7 +394,7 @@ void TFRAME_Vertraege::LoadVertraege()
         ScopeGuard enable([this] { m_vg.enableControls(); });
         m_vg.close();
         m_geladen = auswahl.modus;
-        m_vg.setCommandText(VertraegeSql(auswahl));
+        m_vg.setCommandText(SqlVertraege(auswahl));
         m_vg.open();
         for (const char* datum : {"Vertragsabschluss", "GueltigAb", "GueltigBis"})
             m_vg.fieldByName(QLatin1String(datum)).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
@@ -484,7 +484,7 @@ void TFRAME_Vertraege::LoadDetails()
     m_details.close();
     if (leer() || !m_detailsPanel->Expanded())
         return;
-    OpenQuerySQL(&m_details, VertragDetailsSql(listText("Kunden_ID"), listStandort()));
+    OpenQuerySQL(&m_details, SqlVertragDetails(listText("Kunden_ID"), listStandort()));
     const bool da = !m_details.isEmpty();
     const auto text = [this, da](const char* field) {
         return da ? m_details.fieldByName(QLatin1String(field)).asString() : QString();

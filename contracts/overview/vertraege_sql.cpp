@@ -105,7 +105,7 @@ QString periodCondition(const VertraegeAuswahl& a)
 }
 } // namespace
 
-QString VertraegeSql(const VertraegeAuswahl& a)
+QString SqlVertraege(const VertraegeAuswahl& a)
 {
     QStringList lines{
         QStringLiteral("SELECT * FROM("),
@@ -150,7 +150,7 @@ QString VertraegeSql(const VertraegeAuswahl& a)
     return JoinSqlLines(lines);
 }
 
-QString VertragDetailsSql(const QString& kundenId, int standort)
+QString SqlVertragDetails(const QString& kundenId, int standort)
 {
     return JoinSqlLines({
         QStringLiteral("SELECT Ort_ID,Strasse"),
@@ -167,13 +167,13 @@ QString VertragDetailsSql(const QString& kundenId, int standort)
     });
 }
 
-QString StandorteSql(const QString& standortCondition)
+QString SqlStandortListe(const QString& standortCondition)
 {
     return QStringLiteral("SELECT Standort_ID,BezeichnungKurz FROM tab_standorte WHERE ") + standortCondition +
            QStringLiteral(" ORDER BY BezeichnungKurz");
 }
 
-QString ModelleSql()
+QString SqlModelle()
 {
     return QStringLiteral("SELECT VM_ID,Modellname,AnzeigeTagesliste FROM tab_vertragsmodelle");
 }

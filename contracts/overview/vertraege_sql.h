@@ -45,17 +45,17 @@ struct VertraegeAuswahl {
 // The contracts of the choice: SEL, Anrede_ID, Kunde, Standort_ID, Vertrag_ID, Kunden_ID,
 // istFertig, Vertragsabschluss, GueltigAb, GueltigBis, VM_ID, Verlaengerung and flx. Typed text
 // enters only as literals (LIKE patterns in which a backslash is a backslash).
-QString VertraegeSql(const VertraegeAuswahl& auswahl);
+QString SqlVertraege(const VertraegeAuswahl& auswahl);
 
 // The details of the selected contract's customer: Ort_ID, Strasse, Kontakt (the contact lines)
 // and OP (the open items of all the customer's contracts, NULL without any).
-QString VertragDetailsSql(const QString& kundenId, int standort);
+QString SqlVertragDetails(const QString& kundenId, int standort);
 
 // The locations of the drop-down (Standort_ID, BezeichnungKurz) the condition lets through, by
 // their short names.
-QString StandorteSql(const QString& standortCondition);
+QString SqlStandortListe(const QString& standortCondition);
 // Every contract model: VM_ID, Modellname, AnzeigeTagesliste.
-QString ModelleSql();
+QString SqlModelle();
 
 // The period of a shortcut of Panel_DateRange's menu: 0 "aktueller Monat", 1 "letzter Monat",
 // 2 "aktuelles Jahr", 3 "letztes Jahr".

@@ -159,7 +159,7 @@ bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>&
                                  const QSet<QString>& lastschriftVorher)
 {
     QSet<QString> jetzt;
-    const SqlRows rows = db.select(KundenMitLastschriftSql(kunden));
+    const SqlRows rows = db.select(SqlKundenMitLastschrift(kunden));
     for (size_t i = 0; i < rows.rows.size(); ++i)
         jetzt.insert(KundenSchluessel(rows.value(i, QStringLiteral("StandortID")).toInt(),
                                       rows.value(i, QStringLiteral("Kunden_ID")).toString()));
@@ -175,7 +175,7 @@ bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>&
 
 } // namespace
 
-QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort)
+QString SqlKundenMitLastschrift(const QMap<int, QStringList>& kundenJeStandort)
 {
     QStringList bedingungen;
     for (auto it = kundenJeStandort.cbegin(); it != kundenJeStandort.cend(); ++it) {

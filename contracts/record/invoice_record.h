@@ -81,7 +81,7 @@ QString KundenSchluessel(int standort, const QString& kundenId);
 
 // The customers (StandortID, Kunden_ID) among the given ones, by location, that have an invoice
 // paid or to be paid by direct debit at their location: the others' next debit is their first.
-QString KundenMitLastschriftSql(const QMap<int, QStringList>& kundenJeStandort);
+QString SqlKundenMitLastschrift(const QMap<int, QStringList>& kundenJeStandort);
 // No invoice by direct debit is stored for any contract of the customer at the location.
 bool IsErstlastschrift(DbConnection& db, int standort, const QString& kundenId);
 

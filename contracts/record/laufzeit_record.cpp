@@ -3,7 +3,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 
-QString CurrentLaufzeitSql(const QString& vertragId, int standortId)
+QString SqlCurrentLaufzeit(const QString& vertragId, int standortId)
 {
     return QStringLiteral("SELECT * FROM tab_vertraege_laufzeit WHERE Vertrag_ID=") + sqlfString(vertragId, true) +
            QStringLiteral(" AND Standort_ID=") + sqlfInteger(standortId) + QStringLiteral(" AND ") +
@@ -12,7 +12,7 @@ QString CurrentLaufzeitSql(const QString& vertragId, int standortId)
 
 std::optional<int> CurrentLaufzeitId(DbConnection& connection, const QString& vertragId, int standortId)
 {
-    const SqlRows rows = connection.select(CurrentLaufzeitSql(vertragId, standortId));
+    const SqlRows rows = connection.select(SqlCurrentLaufzeit(vertragId, standortId));
     if (rows.isEmpty())
         return std::nullopt;
     return rows.value(0, QStringLiteral("Laufzeit_ID")).toInt();

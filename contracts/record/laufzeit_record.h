@@ -11,6 +11,6 @@ class DbConnection;
 inline const QString kCurrentLaufzeitCondition = QStringLiteral("Laufzeit_ID>0");
 
 // SELECT of every column of the contract's current run-time row (none when it has none).
-QString CurrentLaufzeitSql(const QString& vertragId, int standortId);
+QString SqlCurrentLaufzeit(const QString& vertragId, int standortId);
 // Its Laufzeit_ID; empty when the contract has no current row.
 std::optional<int> CurrentLaufzeitId(DbConnection& connection, const QString& vertragId, int standortId);

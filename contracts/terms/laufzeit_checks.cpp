@@ -86,25 +86,25 @@ void RunLaufzeitWrite(DbConnection& db, const std::function<void()>& body)
 
 void InsertVertragLaufzeit(DbConnection& db, const LaufzeitStand& zeile, const QDate& erfassDatum, int erfassId)
 {
-    RunLaufzeitWrite(db, [&] { db.execute(InsertVertragLaufzeitSql(zeile, erfassDatum, erfassId)); });
+    RunLaufzeitWrite(db, [&] { db.execute(SqlInsertVertragLaufzeit(zeile, erfassDatum, erfassId)); });
 }
 
 void UpdateVertragStatus(DbConnection& db, const QString& vertragId, int standortId, int status,
                          const QDateTime& fertigDatum, const QDate& gueltigAb, const QDate& gueltigBis)
 {
-    db.execute(UpdateVertragStatusSql(vertragId, standortId, status, fertigDatum, gueltigAb, gueltigBis));
+    db.execute(SqlUpdateVertragStatus(vertragId, standortId, status, fertigDatum, gueltigAb, gueltigBis));
 }
 
 void SetLaufzeitPauseEnde(DbConnection& db, const QString& vertragId, int standortId, int laufzeitId,
                           const QDate& pauseEnde)
 {
-    db.execute(SetLaufzeitPauseEndeSql(vertragId, standortId, laufzeitId, pauseEnde));
+    db.execute(SqlSetLaufzeitPauseEnde(vertragId, standortId, laufzeitId, pauseEnde));
 }
 
 bool CheckVertraegeLaufzeit(DbConnection& db, const ContractProgress& progress)
 {
     try {
-        const SqlRows rows = db.select(LaufzeitKandidatenSql());
+        const SqlRows rows = db.select(SqlLaufzeitKandidaten());
         const int total = static_cast<int>(rows.rows.size());
         bool stop = false;
         notify(progress, total, 0, stop);
@@ -122,7 +122,7 @@ bool CheckVertraegeLaufzeit(DbConnection& db, const ContractProgress& progress)
 
 QStringList CheckVertraegeEndetMitVO(DbConnection& db, const ContractProgress& progress)
 {
-    const SqlRows rows = db.select(EndetMitVOKandidatenSql());
+    const SqlRows rows = db.select(SqlEndetMitVOKandidaten());
     const int total = static_cast<int>(rows.rows.size());
     QStringList unberuehrt;
     bool stop = false;
@@ -138,9 +138,9 @@ QStringList CheckVertraegeEndetMitVO(DbConnection& db, const ContractProgress& p
         } else {
             const bool beendet = ende <= heute.addDays(-1);
             RunLaufzeitWrite(db, [&] {
-                db.execute(EndetMitVOVertragSql(vertragId, standortId, ende, beendet));
-                db.execute(EndetMitVOLaufzeitSql(vertragId, standortId, ende, beendet));
-                db.execute(EndetMitVOLeistungenSql(vertragId, standortId, ende, heute));
+                db.execute(SqlEndetMitVOVertrag(vertragId, standortId, ende, beendet));
+                db.execute(SqlEndetMitVOLaufzeit(vertragId, standortId, ende, beendet));
+                db.execute(SqlEndetMitVOLeistungen(vertragId, standortId, ende, heute));
             });
         }
         notify(progress, total, static_cast<int>(i) + 1, stop);

@@ -33,7 +33,7 @@ QString statusChar(int status)
 }
 } // namespace
 
-QString InsertVertragLaufzeitSql(const LaufzeitStand& zeile, const QDate& erfassDatum, int erfassId)
+QString SqlInsertVertragLaufzeit(const LaufzeitStand& zeile, const QDate& erfassDatum, int erfassId)
 {
     QString nummer;
     if (zeile.laufzeitId == kLaufzeitNaechste)
@@ -65,7 +65,7 @@ QString InsertVertragLaufzeitSql(const LaufzeitStand& zeile, const QDate& erfass
            laufzeitOf(zeile.vertragId, zeile.standortId);
 }
 
-QString UpdateVertragStatusSql(const QString& vertragId, int standortId, int status, const QDateTime& fertigDatum,
+QString SqlUpdateVertragStatus(const QString& vertragId, int standortId, int status, const QDateTime& fertigDatum,
                                const QDate& gueltigAb, const QDate& gueltigBis)
 {
     return QStringLiteral("UPDATE tab_vertraege SET istFertig=") + statusChar(status) + QStringLiteral(",GueltigAb=") +
@@ -74,14 +74,14 @@ QString UpdateVertragStatusSql(const QString& vertragId, int standortId, int sta
            contractOf(QStringLiteral("Rezept_ID"), QStringLiteral("StandortID"), vertragId, standortId);
 }
 
-QString SetLaufzeitPauseEndeSql(const QString& vertragId, int standortId, int laufzeitId, const QDate& pauseEnde)
+QString SqlSetLaufzeitPauseEnde(const QString& vertragId, int standortId, int laufzeitId, const QDate& pauseEnde)
 {
     return QStringLiteral("UPDATE tab_vertraege_laufzeit SET PauseEnde=") + sqlfDate(true, pauseEnde) +
            QStringLiteral(" WHERE ") + laufzeitOf(vertragId, standortId) + QStringLiteral(" AND Laufzeit_ID=") +
            sqlfInteger(laufzeitId);
 }
 
-QString LaufzeitKandidatenSql()
+QString SqlLaufzeitKandidaten()
 {
     return JoinSqlLines({
         QStringLiteral("SELECT v.Rezept_ID,v.StandortID,v.istFertig,v.GueltigAb,v.GueltigBis,v.FertigDatum,"
@@ -105,7 +105,7 @@ QString LaufzeitKandidatenSql()
     });
 }
 
-QString EndetMitVOKandidatenSql()
+QString SqlEndetMitVOKandidaten()
 {
     const QString usedUnit = SqlUsedUnit(QStringLiteral("b"));
     const QString visitsOfR =
@@ -129,7 +129,7 @@ QString EndetMitVOKandidatenSql()
     });
 }
 
-QString EndetMitVOVertragSql(const QString& vertragId, int standortId, const QDate& ende, bool beendet)
+QString SqlEndetMitVOVertrag(const QString& vertragId, int standortId, const QDate& ende, bool beendet)
 {
     QString sql = QStringLiteral("UPDATE tab_vertraege SET GueltigBis=") + sqlfDate(true, ende);
     if (beendet)
@@ -138,7 +138,7 @@ QString EndetMitVOVertragSql(const QString& vertragId, int standortId, const QDa
            contractOf(QStringLiteral("Rezept_ID"), QStringLiteral("StandortID"), vertragId, standortId);
 }
 
-QString EndetMitVOLaufzeitSql(const QString& vertragId, int standortId, const QDate& ende, bool beendet)
+QString SqlEndetMitVOLaufzeit(const QString& vertragId, int standortId, const QDate& ende, bool beendet)
 {
     return QStringLiteral("UPDATE tab_vertraege_laufzeit SET VertragGueltigBis=") + sqlfDate(true, ende) +
            QStringLiteral(",LaufzeitStatus=") + (beendet ? QStringLiteral("\"1\"") : QStringLiteral("\"0\"")) +
@@ -146,7 +146,7 @@ QString EndetMitVOLaufzeitSql(const QString& vertragId, int standortId, const QD
            QStringLiteral(" AND ") + kCurrentLaufzeitCondition + QStringLiteral(" ORDER BY Laufzeit_ID DESC LIMIT 1");
 }
 
-QString EndetMitVOLeistungenSql(const QString& vertragId, int standortId, const QDate& ende, const QDate& heute)
+QString SqlEndetMitVOLeistungen(const QString& vertragId, int standortId, const QDate& ende, const QDate& heute)
 {
     return QStringLiteral("UPDATE tab_vertrag_leistungen SET GueltigBis=") + sqlfDate(true, ende) +
            QStringLiteral(" WHERE ") +
@@ -154,7 +154,7 @@ QString EndetMitVOLeistungenSql(const QString& vertragId, int standortId, const 
            QStringLiteral(" AND (GueltigBis IS NULL OR GueltigBis>") + sqlfDate(true, heute) + QLatin1Char(')');
 }
 
-QString LaufzeitDialogSql(const QString& vertragId, int standortId)
+QString SqlLaufzeitDialog(const QString& vertragId, int standortId)
 {
     return JoinSqlLines({
         QStringLiteral("SELECT v.GueltigAb,v.GueltigBis,v.istFertig,v.FertigDatum,l.Laufzeit_ID,"
@@ -171,7 +171,7 @@ QString LaufzeitDialogSql(const QString& vertragId, int standortId)
     });
 }
 
-QString AbgerechnetBisSql(const QString& vertragId, int standortId)
+QString SqlAbgerechnetBis(const QString& vertragId, int standortId)
 {
     return QStringLiteral("SELECT DATE(MAX(IntervallEnde)) AS Abgerechnet_Bis FROM tab_vertraege_rechnungen WHERE ") +
            laufzeitOf(vertragId, standortId);

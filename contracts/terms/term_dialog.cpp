@@ -127,7 +127,7 @@ void TFORM_DLG_VERTRAG_LAUFZEIT::InitLaufzeit(const QString& vertragId, int stan
     m_row.createDataSet();
     m_row.append();
     if (m_loadStored) {
-        const SqlRows rows = Session().connection().select(LaufzeitDialogSql(vertragId, standortId));
+        const SqlRows rows = Session().connection().select(SqlLaufzeitDialog(vertragId, standortId));
         if (!rows.isEmpty())
             for (Field* field : m_row.fields())
                 field->setValue(rows.value(0, field->fieldName()));
@@ -414,7 +414,7 @@ bool EditVertragLaufzeit(QWidget* owner, const QString& vertragId, int standortI
 {
     const SessionContext session = Session();
     DbConnection& db = session.connection();
-    const QDate abgerechnetBis = db.scalar(AbgerechnetBisSql(vertragId, standortId)).toDate();
+    const QDate abgerechnetBis = db.scalar(SqlAbgerechnetBis(vertragId, standortId)).toDate();
     TFORM_DLG_VERTRAG_LAUFZEIT dialog(owner);
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);

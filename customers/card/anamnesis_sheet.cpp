@@ -177,7 +177,7 @@ void CustomerAnamnesisSheet::CancelAnamnese()
 bool CustomerAnamnesisSheet::LoadDiagnosen(const QString& kundenId, int standort, int mode)
 {
     const QList<DiagnosisLine> lines =
-        BuildDiagnosisLines(Session().connection().select(DiagnosenSql(kundenId, standort, mode)));
+        BuildDiagnosisLines(Session().connection().select(SqlDiagnosen(kundenId, standort, mode)));
     m_diagnosen->close();
     m_diagnosen->createDataSet();
     m_diagnosen->disableControls();

@@ -5,8 +5,8 @@
 #include "customers/card/customer_card.h"
 #include "customers/record/customer_record.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/file_drops.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_records.h"
 
-QStringList KundeRezepteSql(const QString& kundenId, int standort)
+QStringList SqlKundeRezepte(const QString& kundenId, int standort)
 {
     return {QStringLiteral("SELECT istFertig,Rezept_ID, Kunden_ID, RezeptArtID, GueltigAb, GueltigBis, "
                            "IF(AbgebrochenAm IS NULL,0,1) AG, StandortID AS Standort_ID"),
@@ -17,7 +17,7 @@ QStringList KundeRezepteSql(const QString& kundenId, int standort)
                 SqlCustomerLocation(kundenId, standort, true)};
 }
 
-QStringList KundeVertraegeSql(const QString& kundenId, int standort)
+QStringList SqlKundeVertraege(const QString& kundenId, int standort)
 {
     return {QStringLiteral("SELECT StandortID, StandortID AS Standort_ID,Rezept_ID,istFertig"),
             QStringLiteral(",FertigDatum"),
@@ -38,7 +38,7 @@ QStringList KundeVertraegeSql(const QString& kundenId, int standort)
             QStringLiteral("ORDER BY Modellname,Rezept_ID")};
 }
 
-QString ReaktiviereRezeptSql(const QString& rezeptId, int rezeptArtId, int standort)
+QString SqlReaktiviereRezept(const QString& rezeptId, int rezeptArtId, int standort)
 {
     const bool pt = IsTherapyKind(rezeptArtId);
     return QStringLiteral("UPDATE tab_rezepte") + (pt ? QStringLiteral("_pt") : QString()) +
@@ -46,13 +46,13 @@ QString ReaktiviereRezeptSql(const QString& rezeptId, int rezeptArtId, int stand
            sqlfString(rezeptId) + QStringLiteral(" AND StandortID=") + QString::number(standort);
 }
 
-QString VertragRechnungenSql(const QString& vertragId, int standort)
+QString SqlVertragRechnungen(const QString& vertragId, int standort)
 {
     return QStringLiteral("SELECT COUNT(*) c FROM tab_vertraege_rechnungen WHERE Standort_ID=") +
            QString::number(standort) + QStringLiteral(" AND Vertrag_ID=") + sqlfString(vertragId);
 }
 
-QStringList KurszuordnungenSql(const QString& kundenId, int standort, bool onlyActive)
+QStringList SqlKurszuordnungen(const QString& kundenId, int standort, bool onlyActive)
 {
     QStringList sql{QStringLiteral("SELECT *, CURDATE() Today FROM (")};
     sql << SqlCustomerCourseAssignments(kundenId, standort, true).trimmed() << QStringLiteral(") Kuzu");
@@ -66,7 +66,7 @@ QStringList KurszuordnungenSql(const QString& kundenId, int standort, bool onlyA
     return sql;
 }
 
-QStringList KurstermineSql(const QString& kundenId, int standort, const QDate& from, const QDate& to)
+QStringList SqlKurstermine(const QString& kundenId, int standort, const QDate& from, const QDate& to)
 {
     // The visit is looked for at the service's own location: inside the subquery a bare
     // Standort_ID would name the visit details' column, and a visit without details would then
@@ -116,7 +116,7 @@ QStringList KurstermineSql(const QString& kundenId, int standort, const QDate& f
     return sql;
 }
 
-QStringList DeleteKurszuordnungSql(int standort, const QString& rkvId, const QString& serienId, const QDate& gueltigAb)
+QStringList SqlDeleteKurszuordnung(int standort, const QString& rkvId, const QString& serienId, const QDate& gueltigAb)
 {
     return {QStringLiteral("DELETE FROM tab_kurse_zuordnungen"),
             QStringLiteral("WHERE 1"),
@@ -126,7 +126,7 @@ QStringList DeleteKurszuordnungSql(int standort, const QString& rkvId, const QSt
             QStringLiteral("AND GueltigAb =") + sqlfDate(true, gueltigAb)};
 }
 
-QStringList KundeCountersSql(const QString& kundenId, int standort)
+QStringList SqlKundeCounters(const QString& kundenId, int standort)
 {
     const QString c = SqlCustomerLocation(kundenId, standort, true);
     const QString c2 = SqlCustomerLocation(kundenId, standort, false);
@@ -158,7 +158,7 @@ QStringList KundeCountersSql(const QString& kundenId, int standort)
     return sql;
 }
 
-QString RezeptFormVersionSql(const QString& rezeptId, int standort)
+QString SqlRezeptFormVersion(const QString& rezeptId, int standort)
 {
     return QStringLiteral("SELECT FormVersion FROM tab_rezepte WHERE Rezept_ID=") + sqlfString(rezeptId) +
            QStringLiteral(" AND StandortID=") + sqlfInteger(standort);

@@ -144,7 +144,7 @@ bool CustomerContactPages::LoadKontakte(const QString& ownerId)
 {
     const SessionContext context = Session();
     // One read for the three lists and the detail copy.
-    const QString sql = KontakteSql(ownerId, context.standort).join(QStringLiteral("\r\n"));
+    const QString sql = SqlKontakte(ownerId, context.standort).join(QStringLiteral("\r\n"));
     const std::pair<Dataset*, QString> lists[] = {{&m_telFaxMo, KontakteFilterTelefon()},
                                                   {&m_internet, KontakteFilterInternet()},
                                                   {&m_messenger, KontakteFilterMessenger()},
@@ -280,7 +280,7 @@ bool CustomerContactPages::LoadBankverbindungen(const QString& kundenId)
     m_bank.clearFields();
     AddIbanField(m_bank);
     m_bank.setConnection(&context.connection());
-    m_bank.setCommandText(BankverbindungenSql(kundenId, context.standort).join(QStringLiteral("\r\n")));
+    m_bank.setCommandText(SqlBankverbindungen(kundenId, context.standort).join(QStringLiteral("\r\n")));
     m_bank.open();
     m_bank.setReadOnly(true);
     m_bankPage->DBGrid_Bank->SetDataSource(&m_bank);

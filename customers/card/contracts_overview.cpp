@@ -88,7 +88,7 @@ TZorvDevDbGrid* CustomerContractsOverview::ZorvDevDbGrid_Vertraege_Alt() const
 
 bool CustomerContractsOverview::Load(const QString& kundenId, int standort)
 {
-    const bool open = OpenFilteredLists({m_current, m_old}, KundeVertraegeSql(kundenId, standort));
+    const bool open = OpenFilteredLists({m_current, m_old}, SqlKundeVertraege(kundenId, standort));
     m_old->first();
     showSelected();
     updateTermAction();
@@ -124,7 +124,7 @@ void CustomerContractsOverview::DeleteVertrag(Dataset& list)
     const SessionContext context = Session();
     const QString id = list.fieldByName(QStringLiteral("Rezept_ID")).asString();
     const int standort = list.fieldByName(QStringLiteral("StandortID")).asInteger();
-    if (context.connection().scalar(VertragRechnungenSql(id, standort)).toInt() > 0) {
+    if (context.connection().scalar(SqlVertragRechnungen(id, standort)).toInt() > 0) {
         ShowError(QStringLiteral("Zu diesem Vertrag wurden schon Rechnungen generiert, löschen daher nicht erlaubt!"));
         return;
     }

@@ -162,7 +162,7 @@ bool CustomerCoursesPages::LoadKurszuordnungen(const QString& kundenId, int stan
     m_assignments->close();
     m_assignments->setConnection(&context.connection());
     m_assignments->setCommandText(
-        KurszuordnungenSql(kundenId, standort, m_ui->CheckBox_nurAktiveKuzu->isChecked()).join(QStringLiteral("\r\n")));
+        SqlKurszuordnungen(kundenId, standort, m_ui->CheckBox_nurAktiveKuzu->isChecked()).join(QStringLiteral("\r\n")));
     m_assignments->open();
     return m_assignments->active();
 }
@@ -179,7 +179,7 @@ bool CustomerCoursesPages::LoadKurstermine(const QString& kundenId, int standort
     m_dates->close();
     m_dates->setSortKeys({});
     m_dates->setConnection(&context.connection());
-    m_dates->setCommandText(KurstermineSql(kundenId, standort, from, to).join(QStringLiteral("\r\n")));
+    m_dates->setCommandText(SqlKurstermine(kundenId, standort, from, to).join(QStringLiteral("\r\n")));
     m_dates->open();
     m_dates->fieldByName(QStringLiteral("TNDatum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
     if (!m_dates->isEmpty())
@@ -208,7 +208,7 @@ void CustomerCoursesPages::DeleteKurszuordnung(const QString& kundenId, const QS
     const SessionContext context = Session();
     if (ConfirmDelete(4, context.may(Right::DeleteCourseAssignments)))
         context.connection().execute(
-            DeleteKurszuordnungSql(standortId, rkvId, serienId, gueltigAb).join(QStringLiteral("\r\n")));
+            SqlDeleteKurszuordnung(standortId, rkvId, serienId, gueltigAb).join(QStringLiteral("\r\n")));
     (void)LoadKurszuordnungen(kundenId, context.standort);
 }
 

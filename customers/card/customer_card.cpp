@@ -44,9 +44,9 @@
 #include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_customer_card.h"
 #include "ui_master_sheet.h"
 
@@ -421,7 +421,7 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeStammdaten(const QString& kun
     if (!m_kunde->active()) {
         const SessionContext context = Session();
         m_kunde->setConnection(&context.connection());
-        m_kunde->setSQL(KundeStammdatenSql(kundenId, context.standort));
+        m_kunde->setSQL(SqlKundeStammdaten(kundenId, context.standort));
         m_kunde->open();
     }
     return m_kunde->active();
@@ -445,7 +445,7 @@ void TFRAME_Kundenstammdaten_ZorvDevCtrl::RequireSavedKunde(const QString& messa
 void TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKundeCounters()
 {
     const SessionContext context = Session();
-    const SqlRows rows = context.connection().select(SqlText(KundeCountersSql(KundenID(), context.standort)));
+    const SqlRows rows = context.connection().select(SqlText(SqlKundeCounters(KundenID(), context.standort)));
     if (rows.isEmpty())
         return;
     m_counters.prescriptions = rows.value(0, QStringLiteral("RLC")).toInt() > 0;

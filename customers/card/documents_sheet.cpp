@@ -16,9 +16,9 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/business_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_documents_sheet.h"
 
 CustomerDocumentsSheet::CustomerDocumentsSheet(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, QWidget* parent)
@@ -73,7 +73,7 @@ bool CustomerDocumentsSheet::LoadDokumente(const QString& kundenId)
     m_dokumente->close();
     m_dokumente->setConnection(&context.connection());
     m_dokumente->setCommandText(
-        KundeDokumenteSql(kundenId, context.standort, m_ui->CheckBox_Archiv->isChecked()).join(QStringLiteral("\r\n")));
+        SqlKundeDokumente(kundenId, context.standort, m_ui->CheckBox_Archiv->isChecked()).join(QStringLiteral("\r\n")));
     m_dokumente->open();
     return m_dokumente->active();
 }

@@ -21,8 +21,8 @@
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/dataset_helpers.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_kvk_page.h"
 
 CustomerKvkPage::CustomerKvkPage(TFRAME_Kundenstammdaten_ZorvDevCtrl& card, CustomerPlaces& places,
@@ -85,7 +85,7 @@ bool CustomerKvkPage::LoadKVKDaten(const QString& kundenId)
     m_kvk.clearFields();
     AddKvkCalcFields(m_kvk);
     m_kvk.setConnection(&context.connection());
-    m_kvk.setCommandText(KvkRowsSql(kundenId, context.standort, m_card.IsNewKunde()).join(QStringLiteral("\r\n")));
+    m_kvk.setCommandText(SqlKvkRows(kundenId, context.standort, m_card.IsNewKunde()).join(QStringLiteral("\r\n")));
     m_kvk.open();
     m_kvk.setFilterText(QStringLiteral("istArchiv = 0"));
     m_kvk.setFiltered(true);

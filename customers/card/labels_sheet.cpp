@@ -122,7 +122,7 @@ bool CustomerLabelsSheet::LoadEtiketten(const QString& kundenId, const QString& 
         m_etikettenKundenId = kundenId;
         m_etiketten->close();
         m_etiketten->setConnection(&Session().connection());
-        m_etiketten->setCommandText(KundeEtikettenSql(kundenId, standort).join(QStringLiteral("\r\n")));
+        m_etiketten->setCommandText(SqlKundeEtiketten(kundenId, standort).join(QStringLiteral("\r\n")));
         m_etiketten->setIndexFieldNames(QString());
         m_etiketten->open();
         m_etiketten->setIndexFieldNames(QStringLiteral("Bezeichnung"));

@@ -105,7 +105,7 @@ void CustomerPrescriptionsOverview::setUpDataset(Dataset& dataset, const char* n
 
 bool CustomerPrescriptionsOverview::Load(const QString& kundenId, int standort)
 {
-    return OpenFilteredLists({m_current, m_old}, KundeRezepteSql(kundenId, standort));
+    return OpenFilteredLists({m_current, m_old}, SqlKundeRezepte(kundenId, standort));
 }
 
 bool CustomerPrescriptionsOverview::Loaded() const
@@ -118,7 +118,7 @@ bool CustomerPrescriptionsOverview::Reaktiviere(const QString& rezeptId, int rez
     const SessionContext context = Session();
     if (!context.isAdmin() || !CanReactivateRezept(rezeptId, rezeptArtId))
         return false;
-    return context.connection().execute(ReaktiviereRezeptSql(rezeptId, rezeptArtId, standort)) == 1;
+    return context.connection().execute(SqlReaktiviereRezept(rezeptId, rezeptArtId, standort)) == 1;
 }
 
 void CustomerPrescriptionsOverview::reactivateSelected()

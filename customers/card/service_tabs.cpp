@@ -206,7 +206,7 @@ bool CustomerServiceTabs::OpenRezeptById(const QString& rezeptId)
     const SessionContext context = Session();
     int formVersion = 0;
     if (IsRehaKind(target.rezeptArtId))
-        formVersion = context.connection().scalar(RezeptFormVersionSql(rezeptId, context.standort)).toInt();
+        formVersion = context.connection().scalar(SqlRezeptFormVersion(rezeptId, context.standort)).toInt();
     return OpenRezeptFrame(m_card.KundenID(), rezeptId, formVersion, target.rezeptArtId);
 }
 

@@ -48,7 +48,7 @@ bool TFORM_DLG_KUNDE_BANK_EDIT::LoadKonto(const QString& bkId, const QString& kl
     m_konto->clearFields();
     AddIbanField(*m_konto);
     m_konto->setConnection(&context.connection());
-    m_konto->setCommandText(BankKontoSql(bkId, klmId, mode, standort.toInt()).join(QStringLiteral("\r\n")));
+    m_konto->setCommandText(SqlBankKonto(bkId, klmId, mode, standort.toInt()).join(QStringLiteral("\r\n")));
     m_konto->open();
     m_konto->fieldByName(QStringLiteral("BLZ")).setDisplayLabel(QStringLiteral("Bankleitzahl"));
     m_konto->fieldByName(QStringLiteral("Kontonummer")).setDisplayLabel(QStringLiteral("Kontonummer"));

@@ -100,7 +100,7 @@ std::unique_ptr<TForm_DLG_Dokument_Add> TForm_DLG_Dokument_Add::CreateForEdit(QW
     std::unique_ptr<TForm_DLG_Dokument_Add> dialog(
         new TForm_DLG_Dokument_Add(owner, kundenname, standort, kundenId, true));
     dialog->m_dokumentId = dokumentId;
-    const SqlRows rows = DialogContext(standort).connection().select(DokumentHeaderSql(dokumentId, standort));
+    const SqlRows rows = DialogContext(standort).connection().select(SqlDokumentHeader(dokumentId, standort));
     if (rows.isEmpty())
         throw DataError(QStringLiteral("Das Dokument wurde nicht gefunden."));
     dialog->m_ui->ComboBox_Bezeichnung->setEditText(rows.value(0, QStringLiteral("Bezeichnung")).toString());
@@ -188,7 +188,7 @@ void TForm_DLG_Dokument_Add::LoadLinkCandidates()
     if (mode != DokumentLink::Ohne) {
         m_candidates->setConnection(&DialogContext(m_standort).connection());
         m_candidates->setCommandText(
-            DokumentLinkCandidatesSql(m_kundenId, m_standort, mode).join(QStringLiteral("\r\n")));
+            SqlDokumentLinkCandidates(m_kundenId, m_standort, mode).join(QStringLiteral("\r\n")));
         m_candidates->open();
         for (m_candidates->first(); !m_candidates->eof(); m_candidates->next()) {
             combo->addItem(m_candidates->fieldByName(QStringLiteral("Bezeichnung")).asString(),

@@ -21,9 +21,9 @@
 #include "data/session/main_data_module.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/business_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 TFRAME_Dokumentenuebersicht::TFRAME_Dokumentenuebersicht(QObject* owner) : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)
 {
@@ -113,7 +113,7 @@ bool TFRAME_Dokumentenuebersicht::LoadDokumente()
     }
     const SessionContext context = Session();
     m_dokumente->setConnection(&context.connection());
-    OpenQuerySQL(m_dokumente, DokumentUebersichtSql(context.standort, m_archiv->isChecked(), Edit_Suchen()->text())
+    OpenQuerySQL(m_dokumente, SqlDokumentUebersicht(context.standort, m_archiv->isChecked(), Edit_Suchen()->text())
                                   .join(QStringLiteral("\r\n")));
     ShowRecordCount(m_dokumente);
     return true;

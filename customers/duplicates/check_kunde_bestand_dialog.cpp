@@ -92,7 +92,7 @@ void TFORM_DLG_CHECK_KUNDE_BESTAND::LoadDetail()
         m_detail->close();
         m_detail->setConnection(m_db);
         m_detail->setCommandText(
-            DuplicateDetailSql(SelectedKundenId(), m_candidates->fieldByName(QStringLiteral("StandortID")).asInteger())
+            SqlDuplicateDetail(SelectedKundenId(), m_candidates->fieldByName(QStringLiteral("StandortID")).asInteger())
                 .join(QStringLiteral("\r\n")));
         m_detail->open();
         if (m_detail->recordCount() != 1) {
@@ -121,7 +121,7 @@ bool CheckKundeBestand(DbConnection& db, const DuplicateSearch& search, QString&
 {
     auto candidates = std::make_unique<Dataset>();
     candidates->setConnection(&db);
-    candidates->setCommandText(DuplicateCandidatesSql(search).join(QStringLiteral("\r\n")));
+    candidates->setCommandText(SqlDuplicateCandidates(search).join(QStringLiteral("\r\n")));
     candidates->open();
     if (candidates->isEmpty())
         return false;

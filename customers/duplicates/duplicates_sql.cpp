@@ -11,7 +11,7 @@ QString Contains(const QString& text)
 
 } // namespace
 
-QStringList DuplicateCandidatesSql(const DuplicateSearch& search)
+QStringList SqlDuplicateCandidates(const DuplicateSearch& search)
 {
     QStringList sql{QStringLiteral("SELECT * FROM (")};
     if (!search.versichertenNr.trimmed().isEmpty() && !search.kkNummer.trimmed().isEmpty()) {
@@ -35,7 +35,7 @@ QStringList DuplicateCandidatesSql(const DuplicateSearch& search)
     return sql;
 }
 
-QStringList DuplicateDetailSql(const QString& kundenId, int standort)
+QStringList SqlDuplicateDetail(const QString& kundenId, int standort)
 {
     return {QStringLiteral("SELECT k.Kunden_ID, k.StandortID, s.Bezeichnung Standort, k.Name_1, k.Name_2,"),
             QStringLiteral("k.Geburtsdatum, k.Strasse, o.PLZ, o.Ort"),

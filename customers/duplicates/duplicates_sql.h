@@ -16,6 +16,6 @@ struct DuplicateSearch {
     QDate geburtsdatum; // invalid when none
 };
 
-QStringList DuplicateCandidatesSql(const DuplicateSearch& search);
+QStringList SqlDuplicateCandidates(const DuplicateSearch& search);
 // One candidate with its address, card and location; limited to one row.
-QStringList DuplicateDetailSql(const QString& kundenId, int standort);
+QStringList SqlDuplicateDetail(const QString& kundenId, int standort);

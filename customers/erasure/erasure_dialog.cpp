@@ -124,7 +124,7 @@ QStatusBar* TForm_DLG_Kunde_Loeschen::StatusBar() const
 
 void TForm_DLG_Kunde_Loeschen::LoadKunde()
 {
-    const SqlRows rows = Session().connection().select(ErasureKundeSql(m_kundenId, m_standort));
+    const SqlRows rows = Session().connection().select(SqlErasureKunde(m_kundenId, m_standort));
     if (rows.isEmpty())
         return;
     m_name2 = rows.value(0, QStringLiteral("Name_2")).toString();

@@ -3,8 +3,8 @@
 #include "components/cardreader/card_reader.h"
 #include "customers/record/kvk_rules.h"
 #include "data/core/dialogs.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 TZorvDevCardReader* InsuranceCardReader()
 {

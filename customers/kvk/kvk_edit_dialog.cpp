@@ -160,7 +160,7 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(const Dataset* kunde)
     m_rows->clearFields();
     AddKvkCalcFields(*m_rows);
     m_rows->setConnection(&context.connection());
-    m_rows->setCommandText(KvkDialogRowsSql(m_kundenId, m_standort).join(QStringLiteral("\r\n")));
+    m_rows->setCommandText(SqlKvkDialogRows(m_kundenId, m_standort).join(QStringLiteral("\r\n")));
     m_rows->open();
     const std::pair<QLineEdit*, const char*> links[] = {
         {m_ui->DBEdit_KK_Nummer, "KK_Nummer"},

@@ -181,7 +181,7 @@ void TFRAME_Etiketten::LoadEtiketten()
         m_etiketten->close();
         if (Bereich() > 0) {
             m_etiketten->setConnection(&Session().connection());
-            m_etiketten->setCommandText(EtikettenSql(Bereich()));
+            m_etiketten->setCommandText(SqlEtiketten(Bereich()));
             m_etiketten->open();
         }
     }
@@ -223,7 +223,7 @@ void TFRAME_Etiketten::LoadKategorien()
     if (etkId.isEmpty())
         return;
     m_kategorien->setConnection(&Session().connection());
-    m_kategorien->setCommandText(EtikettKategorienSql(etkId).join(QStringLiteral("\r\n")));
+    m_kategorien->setCommandText(SqlEtikettKategorien(etkId).join(QStringLiteral("\r\n")));
     m_kategorien->open();
 }
 

@@ -197,8 +197,8 @@ void TFRAME_Kundenuebersicht::FrameShown()
 
 void TFRAME_Kundenuebersicht::BuildFieldLists()
 {
-    ListSql()->SelectFields() = KundenListFields(m_inaktive->isChecked(), m_reportData->isChecked());
-    SearchSql()->SelectFields() = KundenSearchFields();
+    SqlList()->SelectFields() = KundenListFields(m_inaktive->isChecked(), m_reportData->isChecked());
+    SqlSearch()->SelectFields() = KundenSearchFields();
 }
 
 void TFRAME_Kundenuebersicht::DefineListFields()
@@ -234,9 +234,9 @@ int TFRAME_Kundenuebersicht::Standort() const
     return Session().standort;
 }
 
-QString TFRAME_Kundenuebersicht::KundenSql(const QString& searchText)
+QString TFRAME_Kundenuebersicht::SqlKunden(const QString& searchText)
 {
-    return SqlKundenListe(*ListSql(), SearchSql()->SelectFields(), searchText, Standort(), m_inaktive->isChecked(),
+    return SqlKundenListe(*SqlList(), SqlSearch()->SelectFields(), searchText, Standort(), m_inaktive->isChecked(),
                           m_tabs->NameCondition());
 }
 
@@ -249,7 +249,7 @@ void TFRAME_Kundenuebersicht::Action_SearchExecute()
     m_kunden->close();
     DefineListFields();
     m_kunden->setConnection(&Session().connection());
-    OpenQuerySQL(m_kunden, KundenSql(text));
+    OpenQuerySQL(m_kunden, SqlKunden(text));
     ZorvDevDbGrid_MasterdataGridSortChange();
     if (remembered.isEmpty() || !m_kunden->locate(kKundenId, remembered))
         m_kunden->first();

@@ -33,7 +33,7 @@ public:
     bool CanPrint() override;
 
     // The statement of a search for the text with the switches and the letter tab as they are.
-    QString KundenSql(const QString& searchText);
+    QString SqlKunden(const QString& searchText);
 
     // ---- the selected row
     void LoadSelectedKN();

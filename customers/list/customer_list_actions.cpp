@@ -10,9 +10,9 @@
 #include "data/core/scope_guard.h"
 #include "data/dataset/ado_components.h"
 #include "shell/devices/check_in_engine.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/filter_tab_set.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_services_overview.h"
 
 namespace {
@@ -355,10 +355,10 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::LoadFilterLists()
         m_filter.post();
     }
     selectKey(kinds, laid.asString());
-    fillFilterCombo(m_ui->DBLookupComboBox_Dienstleister, DienstleisterListSql(laid.asString()), QStringLiteral("DLID"),
+    fillFilterCombo(m_ui->DBLookupComboBox_Dienstleister, SqlDienstleisterList(laid.asString()), QStringLiteral("DLID"),
                     kAlleDienstleister);
     fillFilterCombo(m_ui->DBLookupComboBox_Vertragsmodell,
-                    VertragsmodellListSql(m_filter.fieldByName(QStringLiteral("DLID")).asString()),
+                    SqlVertragsmodellList(m_filter.fieldByName(QStringLiteral("DLID")).asString()),
                     QStringLiteral("VMID"), kAlleVertragsmodelle);
 }
 
@@ -391,7 +391,7 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::LoadList()
         m_liste.setSortKeys({});
         m_looks.clear();
         m_band.clear();
-        OpenQuerySQL(&m_liste, ServicesOverviewSql(Filter(), context.standort).join(QStringLiteral("\r\n")));
+        OpenQuerySQL(&m_liste, SqlServicesOverview(Filter(), context.standort).join(QStringLiteral("\r\n")));
         m_liste.setSortKeys({{QStringLiteral("Kunde")},
                              {QStringLiteral("Strasse")},
                              {QStringLiteral("Ort_ID")},
@@ -477,7 +477,8 @@ void TFRAME_LEISTUNGSUEBERSICHT_ZorvDevCtrl::LoadDetails()
     const SessionContext context = Session();
     m_details.close();
     m_details.setConnection(&context.connection());
-    m_details.setCommandText(ServiceDetailsSql(listValue("Rezept_ID"), context.standort).join(QStringLiteral("\r\n")));
+    m_details.setCommandText(
+        SqlPrescriptionServiceDetails(listValue("Rezept_ID"), context.standort).join(QStringLiteral("\r\n")));
     m_details.open();
     showDetails();
 }

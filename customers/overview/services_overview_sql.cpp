@@ -52,7 +52,7 @@ QString ServicesSearchCondition(const QString& text)
     return QStringLiteral("AND (") + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-QStringList ServicesOverviewSql(const ServicesOverviewFilter& filter, int standort)
+QStringList SqlServicesOverview(const ServicesOverviewFilter& filter, int standort)
 {
     const QString location = QString::number(standort);
     const int kind = kindValue(filter.laid);
@@ -76,7 +76,7 @@ QStringList ServicesOverviewSql(const ServicesOverviewFilter& filter, int stando
     if (!filter.finished)
         sql << QStringLiteral("AND rz1.istFertig = 0");
     if (filter.laid != QLatin1String("0"))
-        sql << QStringLiteral("AND rz1.Rezept_ID ") + ServiceKindLikeSql(kind);
+        sql << QStringLiteral("AND rz1.Rezept_ID ") + SqlServiceKindLike(kind);
     sql << QStringLiteral("GROUP BY rz1.Rezept_ID, rz1.StandortID");
 
     // Contracts, only for every kind or the contracts.
@@ -109,7 +109,7 @@ QStringList ServicesOverviewSql(const ServicesOverviewFilter& filter, int stando
     return sql;
 }
 
-QStringList ServiceDetailsSql(const QString& rezeptId, int standort)
+QStringList SqlPrescriptionServiceDetails(const QString& rezeptId, int standort)
 {
     const QString id = sqlfString(rezeptId);
     const QString location = QString::number(standort);
@@ -157,7 +157,7 @@ QStringList ServiceDetailsSql(const QString& rezeptId, int standort)
 namespace {
 
 // A pick list: its "all" entry first, then the rows, by name.
-QStringList PickListSql(const QString& nullId, const char* nullText, const QString& rows)
+QStringList SqlPickList(const QString& nullId, const char* nullText, const QString& rows)
 {
     return {QStringLiteral("SELECT ID, Bezeichnung FROM ("),
             QStringLiteral("SELECT 0 Rang, ") + sqlfString(nullId) + QStringLiteral(" ID, ") +
@@ -167,17 +167,17 @@ QStringList PickListSql(const QString& nullId, const char* nullText, const QStri
 
 } // namespace
 
-QStringList DienstleisterListSql(const QString& laid)
+QStringList SqlDienstleisterList(const QString& laid)
 {
-    return PickListSql(kAlleDienstleister, "(alle Dienstleister)",
+    return SqlPickList(kAlleDienstleister, "(alle Dienstleister)",
                        QStringLiteral("SELECT 1, Dienstleister_ID, CONCAT_WS(\" \", NULLIF(Name_1, \"\"), "
                                       "NULLIF(Name_2, \"\")) FROM tab_vertrag_dienstleister WHERE ") +
                            (laid == QLatin1String("6") ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
-QStringList VertragsmodellListSql(const QString& dlid)
+QStringList SqlVertragsmodellList(const QString& dlid)
 {
-    return PickListSql(
+    return SqlPickList(
         kAlleVertragsmodelle, "(alle Vertragsmodelle)",
         QStringLiteral("SELECT 1, VM_ID, Modellname FROM tab_vertragsmodelle WHERE Dienstleister_ID = ") +
             sqlfString(dlid));

@@ -26,12 +26,12 @@ QString ServicesSearchCondition(const QString& text);
 // One row per service (open prescriptions of rehabilitation sport and functional training,
 // running and paused contracts) of the location's active customers, with the customer's address
 // and contacts.
-QStringList ServicesOverviewSql(const ServicesOverviewFilter& filter, int standort);
+QStringList SqlServicesOverview(const ServicesOverviewFilter& filter, int standort);
 // One row with the service's end, count, card validity, the customer's address and contacts, its
 // last visit with a used unit and the number of such visits.
-QStringList ServiceDetailsSql(const QString& rezeptId, int standort);
+QStringList SqlPrescriptionServiceDetails(const QString& rezeptId, int standort);
 
 // The provider list (first row "(alle Dienstleister)"; the providers only for contracts) and the
 // model list of a provider (first row "(alle Vertragsmodelle)"); columns ID and Bezeichnung.
-QStringList DienstleisterListSql(const QString& laid);
-QStringList VertragsmodellListSql(const QString& dlid);
+QStringList SqlDienstleisterList(const QString& laid);
+QStringList SqlVertragsmodellList(const QString& dlid);

@@ -83,7 +83,7 @@ bool SaveAnamnese(const SessionContext& context, const QString& kundenId, const 
     DbConnection& db = context.connection();
     Transaction transaction(db);
     if (loaded.rowMissing)
-        db.execute(KundeDetailsRowSql(context, kundenId, context.standort));
+        db.execute(SqlKundeDetailsRow(context, kundenId, context.standort));
     db.execute(QStringLiteral("update tab_kunden_details set\r\n") + QStringLiteral("Anamnese = ") +
                sqlfString(scrambled) + QStringLiteral("\r\nwhere 1\r\n") + QStringLiteral("AND Kunden_ID = ") +
                sqlfString(kundenId) + QStringLiteral(" AND StandortID = ") + sqlfInteger(context.standort));

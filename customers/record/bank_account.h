@@ -9,7 +9,7 @@ struct SessionContext;
 // One bank account of a customer as the account dialog reads and writes it.
 
 // Mode 0 reads the account, mode 1 an empty result for a new one.
-QStringList BankKontoSql(const QString& bkId, const QString& klmId, int mode, int standort);
+QStringList SqlBankKonto(const QString& bkId, const QString& klmId, int mode, int standort);
 // The holder proposed for a new account: the display name with every comma made a blank.
 QString ProposedKontoinhaber(const QString& displayName);
 // Prepares a new account row of the customer.

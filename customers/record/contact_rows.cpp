@@ -34,7 +34,7 @@ QString WindowField(int window, bool from)
 
 } // namespace
 
-QStringList KontakteSql(const QString& ownerId, int standort)
+QStringList SqlKontakte(const QString& ownerId, int standort)
 {
     return {QStringLiteral("SELECT * FROM tab_kontakte"),
             QStringLiteral("WHERE 1=1"),
@@ -124,7 +124,7 @@ QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QS
         kontaktId = context.nextRecordId(QStringLiteral("tab_kontakte"), QStringLiteral("KO"));
         kontakt.fieldByName(QStringLiteral("Kontakt_ID")).setValue(kontaktId);
         try {
-            db.execute(BuildInsertSql(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns()));
+            db.execute(SqlInsertStatement(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns()));
         } catch (...) {
             kontakt.fieldByName(QStringLiteral("Kontakt_ID")).clear();
             context.unlockRecord(QStringLiteral("tab_kontakte"), kontaktId);
@@ -132,7 +132,7 @@ QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QS
         }
         context.unlockRecord(QStringLiteral("tab_kontakte"), kontaktId);
     } else {
-        const QString sql = BuildUpdateSql(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns().mid(0, 8));
+        const QString sql = SqlUpdateStatement(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns().mid(0, 8));
         if (!sql.isEmpty())
             db.execute(sql + BuildKeyWhere(kwStandortID, &kontakt) + QStringLiteral("AND\r\nKAM_ID = ") +
                        sqlfString(kontakt.fieldByName(QStringLiteral("KAM_ID")).asString()) +
@@ -150,7 +150,7 @@ void DeleteKontaktRow(const SessionContext& context, int standort, const QString
                                  sqlfString(kontaktId));
 }
 
-QStringList BankverbindungenSql(const QString& kundenId, int standort)
+QStringList SqlBankverbindungen(const QString& kundenId, int standort)
 {
     return {QStringLiteral("SELECT * FROM tab_bankverbindungen"), QStringLiteral("WHERE 1"),
             QStringLiteral("AND KLM_ID = ") + sqlfString(kundenId),

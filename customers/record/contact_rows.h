@@ -8,7 +8,7 @@ struct SessionContext;
 
 // Contacts (tab_kontakte) and bank accounts (tab_bankverbindungen) of a customer.
 
-QStringList KontakteSql(const QString& ownerId, int standort);
+QStringList SqlKontakte(const QString& ownerId, int standort);
 // The contact fields with the reachability windows as times; call before opening.
 void DefineKontaktFields(Dataset& kontakte);
 // The filters of the three lists and of the detail copy.
@@ -29,6 +29,6 @@ bool HasReachability(const Dataset& kontakt, int window);
 QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QString& kundenId);
 void DeleteKontaktRow(const SessionContext& context, int standort, const QString& kontaktId);
 
-QStringList BankverbindungenSql(const QString& kundenId, int standort);
+QStringList SqlBankverbindungen(const QString& kundenId, int standort);
 // The IBAN shown for an account: only for an 8-digit bank code and an account number.
 QString KontoIban(const QString& blz, const QString& kontonummer);

@@ -29,7 +29,7 @@ bool WithinRetention(const QDate& billed, const QDate& today)
 
 } // namespace
 
-QString ErasureKundeSql(const QString& kundenId, int standort)
+QString SqlErasureKunde(const QString& kundenId, int standort)
 {
     return QStringLiteral("SELECT k.Kunden_ID, k.StandortID, k.Name_1, k.Name_2, k.Geburtsdatum,"
                           " CONCAT_WS(\" \", o.PLZ, o.Ort, k.Strasse) Anschrift"

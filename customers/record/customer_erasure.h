@@ -20,7 +20,7 @@ constexpr int kAufbewahrungTage = 730;
 
 // The customer as the erasure dialog shows it: names, birth date and the address as one text
 // (Anschrift).
-QString ErasureKundeSql(const QString& kundenId, int standort);
+QString SqlErasureKunde(const QString& kundenId, int standort);
 
 // Each check answers its protocol lines; it passed when there are none.
 // 1: open prescriptions whose last used unit lies after their last billed period.

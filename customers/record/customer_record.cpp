@@ -14,7 +14,7 @@ bool IsNewKundeId(const QString& kundenId)
     return kundenId.trimmed().isEmpty() || kundenId == QLatin1String("0");
 }
 
-QStringList KundeStammdatenSql(const QString& kundenId, int standort)
+QStringList SqlKundeStammdaten(const QString& kundenId, int standort)
 {
     // The customer row leads: a details row lost to damaged or imported data must not hide the
     // master data. Its columns then read NULL, and the next save writes the row.
@@ -134,11 +134,11 @@ QString InsertKunde(const SessionContext& context, Dataset& kunde,
         // Customer, details and card row together: a customer without its details row could
         // not be loaded again.
         Transaction transaction(db);
-        const QString kundenSql = BuildInsertSql(QStringLiteral("tab_kunden"), &kunde, KundeColumns().kundenInsert);
+        const QString kundenSql = SqlInsertStatement(QStringLiteral("tab_kunden"), &kunde, KundeColumns().kundenInsert);
         if (!kundenSql.isEmpty())
             db.execute(kundenSql);
         const QString detailsSql =
-            BuildInsertSql(QStringLiteral("tab_kunden_details"), &kunde, KundeColumns().detailsInsert);
+            SqlInsertStatement(QStringLiteral("tab_kunden_details"), &kunde, KundeColumns().detailsInsert);
         if (!detailsSql.isEmpty())
             db.execute(detailsSql);
         if (alsoWrite)
@@ -153,7 +153,7 @@ QString InsertKunde(const SessionContext& context, Dataset& kunde,
     return kundenId;
 }
 
-QString KundeDetailsRowSql(const SessionContext& context, const QString& kundenId, int standort)
+QString SqlKundeDetailsRow(const SessionContext& context, const QString& kundenId, int standort)
 {
     return QStringLiteral("INSERT INTO tab_kunden_details (Kunden_ID, StandortID, Bearb_ID, Bearb_Datum, IstArchiv) "
                           "VALUES (") +
@@ -168,12 +168,12 @@ int UpdateKunde(const SessionContext& context, Dataset& kunde)
     QStringList statements;
     // Schichtdienst is NOT NULL in the table: read as NULL, the customer has no details row yet.
     if (IsNullValue(kunde.fieldByName(QStringLiteral("Schichtdienst")).oldValue()))
-        statements << KundeDetailsRowSql(context, kunde.fieldByName(QStringLiteral("Kunden_ID")).asString(),
+        statements << SqlKundeDetailsRow(context, kunde.fieldByName(QStringLiteral("Kunden_ID")).asString(),
                                          kunde.fieldByName(QStringLiteral("StandortID")).asInteger());
     for (const auto& [table, columns] :
          {std::pair{QStringLiteral("tab_kunden"), KundeColumns().kundenUpdate},
           std::pair{QStringLiteral("tab_kunden_details"), KundeColumns().detailsUpdate}}) {
-        const QString sql = BuildUpdateSql(table, &kunde, columns);
+        const QString sql = SqlUpdateStatement(table, &kunde, columns);
         if (!sql.isEmpty())
             statements << sql + BuildKeyWhere(kwKunden_ID | kwStandortID | kwIstArchiv, &kunde);
     }

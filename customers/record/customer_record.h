@@ -18,7 +18,7 @@ bool IsNewKundeId(const QString& kundenId);
 
 // The statement that reads one customer of the location; a new customer gets an empty result
 // with the same columns. A customer without details row reads with NULL details.
-QStringList KundeStammdatenSql(const QString& kundenId, int standort);
+QStringList SqlKundeStammdaten(const QString& kundenId, int standort);
 
 // The card's customer record: its fields in their order and the place lookups PLZ and Ort
 // (when the global places are loaded); new rows start active, without shifts, current.
@@ -47,7 +47,7 @@ QString InsertKunde(const SessionContext& context, Dataset& kunde,
                     const std::function<void(const QString& kundenId)>& alsoWrite = {});
 // Writes a customer's missing details row with its defaults; a row that exists meanwhile (another
 // workstation wrote it) stays as it is, so the update that follows writes only what changed.
-QString KundeDetailsRowSql(const SessionContext& context, const QString& kundenId, int standort);
+QString SqlKundeDetailsRow(const SessionContext& context, const QString& kundenId, int standort);
 // Writes the changed columns of the record in edit state, and the details row when the customer
 // was read without one; answers the statements executed (0 when nothing changed).
 int UpdateKunde(const SessionContext& context, Dataset& kunde);

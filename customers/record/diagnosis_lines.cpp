@@ -6,7 +6,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/prescription_kinds.h"
 
-QString DiagnosenSql(const QString& kundenId, int standort, int mode)
+QString SqlDiagnosen(const QString& kundenId, int standort, int mode)
 {
     struct Part {
         const char* table;

@@ -21,7 +21,7 @@ struct DiagnosisLine {
 // Mode 2: Diagnose1 and Diagnose2 of rehabilitation-sport and functional-training
 // prescriptions and Diagnose1 of the others; mode 3 adds the therapy goals (Diagnose3 and the
 // others' Diagnose2).
-QString DiagnosenSql(const QString& kundenId, int standort, int mode);
+QString SqlDiagnosen(const QString& kundenId, int standort, int mode);
 // The lines of the statement's rows (Rezept_ID, RezeptArtID, Ausstellungsdatum, Diagnose);
 // "Keine Diagnosen vorhanden..." when there is none.
 QList<DiagnosisLine> BuildDiagnosisLines(const SqlRows& rows);

@@ -158,14 +158,14 @@ QByteArray DokumentData(DbConnection& db, const QString& dokumentId, int standor
         .toByteArray();
 }
 
-QString DokumentHeaderSql(const QString& dokumentId, int standort)
+QString SqlDokumentHeader(const QString& dokumentId, int standort)
 {
     return QStringLiteral("SELECT Bezeichnung, Dateiname, DocType, DocZuordnung FROM tab_kunden_dokumente"
                           " WHERE Dokument_ID = ") +
            sqlfString(dokumentId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort);
 }
 
-QStringList KundeDokumenteSql(const QString& kundenId, int standort, bool archivierte)
+QStringList SqlKundeDokumente(const QString& kundenId, int standort, bool archivierte)
 {
     QStringList lines{QStringLiteral("SELECT * ")};
     lines << LinkColumns();
@@ -178,7 +178,7 @@ QStringList KundeDokumenteSql(const QString& kundenId, int standort, bool archiv
     return lines;
 }
 
-QStringList DokumentUebersichtSql(int standort, bool archivierte, const QString& suchtext)
+QStringList SqlDokumentUebersicht(int standort, bool archivierte, const QString& suchtext)
 {
     QStringList lines{QStringLiteral("SELECT * FROM ("), QStringLiteral("SELECT CAST(0 AS SIGNED) SEL"),
                       QStringLiteral(",d.Dokument_ID"),  QStringLiteral(",d.Kunden_ID"),
@@ -200,7 +200,7 @@ QStringList DokumentUebersichtSql(int standort, bool archivierte, const QString&
     return lines;
 }
 
-QStringList DokumentLinkCandidatesSql(const QString& kundenId, int standort, DokumentLink mode)
+QStringList SqlDokumentLinkCandidates(const QString& kundenId, int standort, DokumentLink mode)
 {
     const auto pieces = [](const QString& first, const QString& alias) -> QString {
         return QStringLiteral("CONCAT_WS(\" \",") + first + QStringLiteral(",DATE_FORMAT(") + alias +

@@ -53,13 +53,13 @@ void SetDokumentArchiviert(DbConnection& db, const QString& dokumentId, int stan
 QByteArray DokumentData(DbConnection& db, const QString& dokumentId, int standort);
 
 // Description, file name, type and link of one document.
-QString DokumentHeaderSql(const QString& dokumentId, int standort);
+QString SqlDokumentHeader(const QString& dokumentId, int standort);
 // The customer's documents with their link columns Zuordnung, GueltigAb and GueltigBis,
 // archived ones only when asked, ordered by description.
-QStringList KundeDokumenteSql(const QString& kundenId, int standort, bool archivierte);
+QStringList SqlKundeDokumente(const QString& kundenId, int standort, bool archivierte);
 // The documents of a location with SEL 0 and the customer's name as Kunde, searched in the
 // names and the description, ordered by description.
-QStringList DokumentUebersichtSql(int standort, bool archivierte, const QString& suchtext);
+QStringList SqlDokumentUebersicht(int standort, bool archivierte, const QString& suchtext);
 // The open prescriptions (mode Verordnung) or contracts (mode Vertrag) of the customer that a
 // document can be linked to: FK_ID, Bezeichnung, Standort_ID, GueltigAb, GueltigBis.
-QStringList DokumentLinkCandidatesSql(const QString& kundenId, int standort, DokumentLink mode);
+QStringList SqlDokumentLinkCandidates(const QString& kundenId, int standort, DokumentLink mode);

@@ -49,7 +49,7 @@ QStringList DataFieldNames(const Dataset& rows)
 
 } // namespace
 
-QStringList KvkRowsSql(const QString& kundenId, int standort, bool newCustomer)
+QStringList SqlKvkRows(const QString& kundenId, int standort, bool newCustomer)
 {
     QStringList sql{QStringLiteral("SELECT * FROM tab_kundendaten_kvk"),
                     QStringLiteral("WHERE 1=1"),
@@ -62,7 +62,7 @@ QStringList KvkRowsSql(const QString& kundenId, int standort, bool newCustomer)
     return sql;
 }
 
-QStringList KvkDialogRowsSql(const QString& kundenId, int standort)
+QStringList SqlKvkDialogRows(const QString& kundenId, int standort)
 {
     return {QStringLiteral("SELECT *"),
             QStringLiteral("FROM tab_kundendaten_kvk"),
@@ -111,9 +111,9 @@ bool SaveKvkRow(const SessionContext& context, Dataset& rows, const QString& kun
         // customer is current.
         Transaction transaction(db);
         if (inserted) {
-            db.execute(BuildInsertSql(QStringLiteral("tab_kundendaten_kvk"), &rows, DataFieldNames(rows)));
+            db.execute(SqlInsertStatement(QStringLiteral("tab_kundendaten_kvk"), &rows, DataFieldNames(rows)));
         } else {
-            const QString sql = BuildUpdateSql(QStringLiteral("tab_kundendaten_kvk"), &rows, KvkUpdateColumns());
+            const QString sql = SqlUpdateStatement(QStringLiteral("tab_kundendaten_kvk"), &rows, KvkUpdateColumns());
             if (!sql.isEmpty())
                 db.execute(sql + BuildKeyWhere(kwStandortID, &rows) + QStringLiteral("AND\r\nKVK_ID = ") +
                            sqlfString(kvkId));

@@ -9,9 +9,9 @@ struct SessionContext;
 // The insurance-card rows of one customer: one current row and archived earlier ones.
 
 // The statement of the card's rows; a new customer gets an empty set with the columns.
-QStringList KvkRowsSql(const QString& kundenId, int standort, bool newCustomer);
+QStringList SqlKvkRows(const QString& kundenId, int standort, bool newCustomer);
 // The dialog's list: every row, the current one first, then the newest.
-QStringList KvkDialogRowsSql(const QString& kundenId, int standort);
+QStringList SqlKvkDialogRows(const QString& kundenId, int standort);
 // Calculated fields of a row set: Calc_Geburtsdatum (from "DDMMYYYY") and Kassenname (from the
 // global insurers); call before opening.
 void AddKvkCalcFields(Dataset& rows);

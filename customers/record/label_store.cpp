@@ -103,13 +103,13 @@ void WriteEtikettZuordnung(DbConnection& db, int standort, const QString& fkId, 
     }
 }
 
-QString EtikettenSql(int bereichId)
+QString SqlEtiketten(int bereichId)
 {
     return QStringLiteral("SELECT Etk_ID, Bezeichnung FROM tab_etk WHERE Bereich_ID = %1 ORDER BY Bezeichnung")
         .arg(bereichId);
 }
 
-QStringList KundeEtikettenSql(const QString& kundenId, int standort)
+QStringList SqlKundeEtiketten(const QString& kundenId, int standort)
 {
     const QString id = sqlfString(kundenId);
     const QString location = sqlfInteger(standort);
@@ -135,7 +135,7 @@ QStringList KundeEtikettenSql(const QString& kundenId, int standort)
             QStringLiteral(") ETK")};
 }
 
-QStringList EtikettKategorienSql(const QString& etkId)
+QStringList SqlEtikettKategorien(const QString& etkId)
 {
     return {QStringLiteral("SELECT"),
             QStringLiteral("k.Kategorie"),

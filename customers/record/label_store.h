@@ -28,11 +28,11 @@ void WriteEtikettKategorie(DbConnection& db, const QString& etkId, const QString
 void WriteEtikettZuordnung(DbConnection& db, int standort, const QString& fkId, const QString& etkId, bool ticked);
 
 // The labels of the area (Etk_ID, Bezeichnung) by name.
-QString EtikettenSql(int bereichId);
+QString SqlEtiketten(int bereichId);
 // The labels of every customer-area category with SEL 1 where the customer carries them at the
 // location, and the two empty write-back columns FK_ID_U and ETK_ID_U. A label without category
 // is not listed.
-QStringList KundeEtikettenSql(const QString& kundenId, int standort);
+QStringList SqlKundeEtiketten(const QString& kundenId, int standort);
 // Every category with SEL = the links of the label to it and the empty working fields ETK_ID_U
 // and KAT_ID_U, ordered by name.
-QStringList EtikettKategorienSql(const QString& etkId);
+QStringList SqlEtikettKategorien(const QString& etkId);

@@ -14,7 +14,7 @@ QString locationText(int standort)
 }
 } // namespace
 
-QString ServiceKindLikeSql(int kind)
+QString SqlServiceKindLike(int kind)
 {
     switch (kind) {
     case 0:
@@ -126,7 +126,7 @@ QString FilterLikeExpr(const Dataset* dataset, const QString& fieldName, const Q
     return left + QStringLiteral(" LIKE '%") + pattern + QStringLiteral("%'");
 }
 
-qint64 ExecSql(const QString& sql)
+qint64 SqlExec(const QString& sql)
 {
     return DbConnection::mainOrThrow().execute(sql);
 }

@@ -128,3 +128,19 @@ int FormVersionForIssueDate(const QDate& ausstellungsdatum)
 {
     return ausstellungsdatum <= QDate(2011, 6, 30) ? 1 : 2;
 }
+
+QString PrescriptionKindLabel(int rezeptArtId)
+{
+    switch (rezeptArtId) {
+    case raRehasport:
+        return QStringLiteral("R");
+    case raFunktionstraining:
+        return QStringLiteral("Fkt");
+    case raPhysiotherapie:
+        return QStringLiteral("PT");
+    case raErgotherapie:
+        return QStringLiteral("ER");
+    default:
+        return {};
+    }
+}

@@ -36,6 +36,8 @@ QString KindText(int rezeptArtId, bool capitalised);
 QString ShortKindName(int rezeptArtId);
 // The same in full, as forms and choices say it: "Rehabilitationssport" for kind 1.
 QString FullKindName(int rezeptArtId);
+// The short label in services texts: "R", "Fkt", "PT", "ER"; empty for anything else.
+QString PrescriptionKindLabel(int rezeptArtId);
 // SQL: the short name of the rehabilitation kind whose prefix starts the id column ("Rehasport"
 // for "RR…", "Funktionstraining" for "FR…"), else the SQL `otherwise`.
 QString SqlRehaKindNameOfId(const QString& idColumn, const QString& otherwise = QStringLiteral("NULL"));

@@ -190,7 +190,7 @@ void CountVisitMoved(DbConnection& db, const QString& verlaufId, int standort, c
     CountVisit(db, rkvId, standort, datum.date(), 1);
 }
 
-QString FillVisitMonthsSql()
+QString SqlFillVisitMonths()
 {
     // Sorted rather than summed in a temporary table keyed by month, which millions of visits
     // outgrow: the server would move it to disk and take four times as long.
@@ -211,7 +211,7 @@ void KeepPrescriptionInVisitMonths(DbConnection& db, const QString& rezeptId, in
                {rezeptId, standort});
 }
 
-QString FillVisitMonthPrescriptionsSql()
+QString SqlFillVisitMonthPrescriptions()
 {
     return QStringLiteral("UPDATE tab_besuchsverlauf_monate m ") + PrescriptionOfMonthRows();
 }

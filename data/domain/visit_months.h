@@ -38,14 +38,14 @@ void CountVisitMoved(DbConnection& db, const QString& verlaufId, int standort, c
 
 // The statement that sets the counts from all visits at once (generated data); the table must be
 // empty.
-QString FillVisitMonthsSql();
+QString SqlFillVisitMonths();
 
 // The prescription's month rows take its customer and fee position as they now stand (NULL when
 // it is gone). Called after the change of the prescription, in its transaction.
 void KeepPrescriptionInVisitMonths(DbConnection& db, const QString& rezeptId, int standort);
 
 // The statement that sets the prescription's columns of every month row at once (generated data).
-QString FillVisitMonthPrescriptionsSql();
+QString SqlFillVisitMonthPrescriptions();
 
 // The visits of the month row `alias` from day `fromDay` to day `toDay` of its month (SQL
 // expressions of day numbers, 1 to 31, fromDay <= toDay).

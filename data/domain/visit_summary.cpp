@@ -33,7 +33,7 @@ QString SummaryOfUsedVisits(const QString& condition)
 
 // Sets the summaries of the prescriptions at the location whose id is in `ids` (an SQL list or
 // subquery). The reads of an UPDATE see what others committed, not this transaction's snapshot.
-QString RefreshSql(int standort, const QString& ids)
+QString SqlRefreshSummaries(int standort, const QString& ids)
 {
     const QString location = sqlfInteger(standort);
     return QStringLiteral("UPDATE tab_rezepte r LEFT JOIN (") +
@@ -57,7 +57,7 @@ QString SqlStoredVisitSignature(const QString& signatureAlias)
     return QStringLiteral("IFNULL(") + signatureAlias + QStringLiteral(".DS,'')<>''");
 }
 
-QString RefreshAllVisitSummariesSql()
+QString SqlRefreshAllVisitSummaries()
 {
     return QStringLiteral("UPDATE tab_rezepte r LEFT JOIN (") + SummaryOfUsedVisits({}) +
            QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) SET "
@@ -75,15 +75,15 @@ void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rk
     }
     if (prescriptions.isEmpty() || VisitSummaryScope::Of(db))
         return;
-    RunWhenCommitted(db, RefreshSql(standort, SqlIdList(prescriptions)));
+    RunWhenCommitted(db, SqlRefreshSummaries(standort, SqlIdList(prescriptions)));
 }
 
 void RefreshVisitSummariesOfVisits(DbConnection& db, int standort, const QStringList& verlaufIds)
 {
     if (verlaufIds.isEmpty() || VisitSummaryScope::Of(db))
         return;
-    RunWhenCommitted(db,
-                     RefreshSql(standort, QStringLiteral("SELECT RKV_ID FROM tab_besuchsverlauf WHERE StandortID=") +
+    RunWhenCommitted(
+        db, SqlRefreshSummaries(standort, QStringLiteral("SELECT RKV_ID FROM tab_besuchsverlauf WHERE StandortID=") +
                                               sqlfInteger(standort) + QStringLiteral(" AND Verlauf_ID IN(") +
                                               SqlIdList(verlaufIds) + QLatin1Char(')')));
 }
@@ -111,5 +111,5 @@ VisitSummaryScope* VisitSummaryScope::Of(const DbConnection& db)
 void VisitSummaryScope::Refresh()
 {
     if (!m_rkvIds.isEmpty())
-        RunWhenCommitted(m_db, RefreshSql(m_standort, SqlIdList(m_rkvIds)));
+        RunWhenCommitted(m_db, SqlRefreshSummaries(m_standort, SqlIdList(m_rkvIds)));
 }

@@ -21,7 +21,7 @@ class DbConnection;
 QString SqlStoredVisitSignature(const QString& signatureAlias);
 
 // The statement that sets every prescription's summary from the visits at once (generated data).
-QString RefreshAllVisitSummariesSql();
+QString SqlRefreshAllVisitSummaries();
 
 // The summaries of the prescriptions (RKV_ID; only rehabilitation sport and functional training
 // have one) at the location; inside a transaction once it is committed.

@@ -200,7 +200,7 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
         transaction.emplace(db);
         CountVisitMoved(db, verlaufId, standort, datum);
     }
-    const bool updated = ExecSql(sql) == 1;
+    const bool updated = SqlExec(sql) == 1;
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
     if (transaction)
         transaction->commit();

@@ -22,8 +22,8 @@
 #include "masterdata/record/address_record.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_address_edit.h"
 
 namespace {

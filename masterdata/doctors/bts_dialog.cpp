@@ -13,8 +13,8 @@
 #include "masterdata/common/place_box.h"
 #include "masterdata/doctors/doctors_sql.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_bts_dialog.h"
 
 namespace {

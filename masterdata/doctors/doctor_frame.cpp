@@ -27,8 +27,8 @@
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_doctor_frame.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "masterdata/locations/locations_sql.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_location_frame.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "masterdata/staff/staff_sql.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_staff_form.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/dyn_frame_sql.h"
 #include "shell/lists/filter_options.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 
 TFRAME_DEFAULT_MITARBEITER_LIST::TFRAME_DEFAULT_MITARBEITER_LIST(QObject* owner) : TFRAME_DEFAULT_LIST(owner)
 {
@@ -17,8 +17,8 @@ TFRAME_DEFAULT_MITARBEITER_LIST::TFRAME_DEFAULT_MITARBEITER_LIST(QObject* owner)
     m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
-    ListSql()->SelectFields() = StaffListFields();
-    ListSql()->ArchiveFields() = StaffListArchiveFields();
+    SqlList()->SelectFields() = StaffListFields();
+    SqlList()->ArchiveFields() = StaffListArchiveFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     grid->Columns().Add(QStringLiteral("Name"), QStringLiteral("Name"), 220);
@@ -48,7 +48,7 @@ void TFRAME_DEFAULT_MITARBEITER_LIST::Action_MitarbeitersucheExecute()
     SetBusy(true);
     ScopeGuard idle([this] { SetBusy(false); });
     OpenQuerySQL(&m_liste,
-                 SqlStaffList(*ListSql(), SearchSql()->SelectFields(), Edit_Suchen()->text(), ArchiveSearch()));
+                 SqlStaffList(*SqlList(), SqlSearch()->SelectFields(), Edit_Suchen()->text(), ArchiveSearch()));
     ShowRecordCount(&m_liste);
 }
 

@@ -18,8 +18,8 @@
 #include "prescriptions/billing/prescription_billing_sql.h"
 #include "prescriptions/record/billing_notes.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_additional_info_dialog.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "prescriptions/dialogs/prescription_dialogs_sql.h"
 #include "prescriptions/record/new_prescriptions.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_new_rezept_dialog.h"
 
 TFORM_DLG_NEW_REZEPT::TFORM_DLG_NEW_REZEPT(QWidget* parent)

@@ -26,8 +26,8 @@
 #include "prescriptions/dialogs/past_visit_rules.h"
 #include "prescriptions/dialogs/prescription_dialogs_sql.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_rehaverlauf_edit_dialog.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "prescriptions/dialogs/rehaverlauf_edit_dialog.h"
 #include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_default.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 

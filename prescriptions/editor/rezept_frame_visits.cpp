@@ -32,9 +32,9 @@
 #include "prescriptions/editor/rezept_frame_sql.h"
 #include "prescriptions/record/prescription_store.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
 #include "shell/signatures/signature_viewer.h"
+#include "shell/window/main_window_services.h"
 #include "ui_rezept_frame_default.h"
 
 namespace {

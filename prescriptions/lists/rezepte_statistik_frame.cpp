@@ -25,8 +25,8 @@
 #include "prescriptions/lists/list_reports.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ void TFRAME_Rezepte_Statistik::LoadStatistics()
     if (m_loading)
         return;
     const ScopedValue<bool> loading(m_loading, true);
-    OpenQuerySQL(&m_liste, BuildRezepteStatistikSql(CurrentQuery()));
+    OpenQuerySQL(&m_liste, SqlBuildRezepteStatistik(CurrentQuery()));
     ZorvDevDbGrid_MasterdataGridSortChange();
     ShowRecordCount(&m_liste);
 }

@@ -3,7 +3,7 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/visit_records.h"
 
-QString BuildRezepteStatistikSql(const RezepteStatistikQuery& q)
+QString SqlBuildRezepteStatistik(const RezepteStatistikQuery& q)
 {
     QStringList sql{
         QStringLiteral(

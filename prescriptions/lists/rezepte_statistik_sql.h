@@ -26,7 +26,7 @@ struct RezepteStatistikQuery {
 // Rehabilitation-sport and functional-training prescriptions with issue date, customer,
 // doctor, kind, location, prescribed quantity (VM) and attended visits (ATN). Every value enters
 // as a literal.
-QString BuildRezepteStatistikSql(const RezepteStatistikQuery& query);
+QString SqlBuildRezepteStatistik(const RezepteStatistikQuery& query);
 
 // The filter lists: every doctor (Arzt_ID, VertragsarztNr, Name_2, Name_1) by name, and the two
 // kinds of the statistics.

@@ -22,9 +22,9 @@
 #include "prescriptions/lists/list_reports.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/navigation/customer_remarks.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ void TFRAME_Verordnungen::LoadList()
     const ScopedValue<bool> loading(m_loading, true);
     const VerordnungenQuery query = CurrentQuery();
     m_today = query.today; // the rows are drawn against the day they were read on
-    OpenQuerySQL(&m_liste, BuildVerordnungenSql(query));
+    OpenQuerySQL(&m_liste, SqlBuildVerordnungen(query));
     ZorvDevDbGrid_MasterdataGridSortChange();
     ShowRecordCount(&m_liste);
     UpdateActions();

@@ -261,7 +261,7 @@ int NumericFlexParameter(const QString& text, int defaultValue)
     return ok && value >= 0 && value <= 999 ? value : defaultValue;
 }
 
-QString BuildVerordnungenSql(const VerordnungenQuery& q)
+QString SqlBuildVerordnungen(const VerordnungenQuery& q)
 {
     const FilterSql filter = SqlOfFilter(q);
     QStringList inner{

@@ -68,7 +68,7 @@ struct VerordnungenQuery {
 
 // The list statement: customer name, keys, billing counts and stage, visit counts and the filter's
 // flex column. Every typed text enters as a literal (wildcards keep their meaning).
-QString BuildVerordnungenSql(const VerordnungenQuery& query);
+QString SqlBuildVerordnungen(const VerordnungenQuery& query);
 
 // Billing state text of a row by its stage: "zur 2.TA", "zur EAR", "1. TA", "EAR", "EAR Abb".
 QString AnzeigeAR(const QString& stufe, int cAR, bool abgebrochen);

@@ -12,7 +12,7 @@ class Dataset;
 // joined to it.
 
 // The statement that reads the customer's prescription at the location.
-QStringList PrescriptionRowSql(int rezeptArtId, const QString& kundenId, int standort, const QString& rezeptId);
+QStringList SqlPrescriptionRow(int rezeptArtId, const QString& kundenId, int standort, const QString& rezeptId);
 
 // Writes the changed columns of the row (being posted) to the kind's table by its key; the
 // joined columns are no columns of the table and never written. Nothing runs when no column

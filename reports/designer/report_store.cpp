@@ -36,7 +36,7 @@ std::optional<QString> ReportStore::Save(const StoredReport& report)
 std::optional<QString> ReportStore::saveOnce(const StoredReport& report)
 {
     const int user = m_helper.currentUser();
-    const SqlRows found = m_db.select(StoredReportSql(report.name, report.frameClass, report.standortId));
+    const SqlRows found = m_db.select(SqlStoredReport(report.name, report.frameClass, report.standortId));
     if (found.rows.size() > 1) {
         ShowError(QStringLiteral("Fehler beim Abruf der Reportdaten aus der Datenbank!"));
         return std::nullopt;
@@ -55,19 +55,19 @@ std::optional<QString> ReportStore::saveOnce(const StoredReport& report)
         report.name, report.description, report.frameClass, m_helper.ServerNow(), report.standortId, user, id};
     Transaction transaction(m_db);
     if (overwrite)
-        m_db.execute(UpdateStoredReportSql(), values);
+        m_db.execute(SqlUpdateStoredReport(), values);
     else
         insertReport(values);
-    const SqlRows data = m_db.select(StoredReportDataSql(id, report.standortId));
+    const SqlRows data = m_db.select(SqlStoredReportData(id, report.standortId));
     if (data.rows.size() > 1) {
         // The report row written above goes back with the transaction.
         ShowError(QStringLiteral("Fehler beim Abruf der binären Reportdaten aus der Datenbank!"));
         return std::nullopt;
     }
     if (data.rows.size() == 1)
-        m_db.execute(UpdateStoredReportDataSql(), {report.definition, report.standortId, id, report.standortId});
+        m_db.execute(SqlUpdateStoredReportData(), {report.definition, report.standortId, id, report.standortId});
     else
-        m_db.execute(InsertStoredReportDataSql(), {id, report.standortId, report.definition});
+        m_db.execute(SqlInsertStoredReportData(), {id, report.standortId, report.definition});
     transaction.commit();
     return id;
 }
@@ -75,7 +75,7 @@ std::optional<QString> ReportStore::saveOnce(const StoredReport& report)
 void ReportStore::insertReport(const QVariantList& values)
 {
     try {
-        m_db.execute(InsertStoredReportSql(), values);
+        m_db.execute(SqlInsertStoredReport(), values);
     } catch (const DbError& e) {
         if (e.nativeCode() == kServerDuplicateKey)
             throw NameTakenMeanwhile();

@@ -37,7 +37,7 @@ bool acceptedReportSql(const QString& sql, DbConnection& connection)
 bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& connection, ReadLimit& limit)
 {
     // START TRANSACTION would silently commit a transaction of the caller.
-    if (connection.scalar(InTransactionSql()).toInt() != 0)
+    if (connection.scalar(SqlInTransaction()).toInt() != 0)
         throw DataError(QStringLiteral("Report_Error: Berichtsabfragen laufen nicht innerhalb einer Transaktion."));
     query.close();
     query.setConnection(&connection);
@@ -45,18 +45,18 @@ bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& c
     query.setCommandText(TimeLimitedReportSql(sql));
     auto rollback = [&connection] {
         try {
-            connection.execute(RollbackSql());
+            connection.execute(SqlRollback());
         } catch (const DbError&) {
             // The connection is gone; the server ends the transaction itself.
         }
     };
-    connection.execute(StartReadOnlyTransactionSql());
+    connection.execute(SqlStartReadOnlyTransaction());
     try {
         {
             const ScopedReadLimit bounded(connection, limit);
             query.open();
         }
-        connection.execute(CommitSql());
+        connection.execute(SqlCommit());
     } catch (const DbError& e) {
         rollback();
         if (e.nativeCode() == StatementTimeoutCode)

@@ -7,7 +7,7 @@
 
 QString SignatureDataUrl(DbConnection& connection, const QString& verlaufId, int standortId)
 {
-    const SqlRows rows = connection.select(VisitSignatureSql(verlaufId, standortId));
+    const SqlRows rows = connection.select(SqlVisitSignature(verlaufId, standortId));
     if (rows.isEmpty())
         return {};
     const std::optional<SignatureData> signature =

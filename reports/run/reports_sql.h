@@ -6,24 +6,24 @@
 // besides their own queries.
 
 // The reports stored for the frame's class, at every location (0) and at the frame's.
-QString FrameReportsSql(const QString& frameClassName, int standortId);
+QString SqlFrameReports(const QString& frameClassName, int standortId);
 // The definition of a stored report at a location (Report_ID, Standort_ID, Report_Data).
-QString ReportDataSql(const QString& reportId, const QString& standortId);
+QString SqlReportData(const QString& reportId, const QString& standortId);
 // The stored signature of a visit (DS, Erfassungszeitpunkt).
-QString VisitSignatureSql(const QString& verlaufId, int standortId);
+QString SqlVisitSignature(const QString& verlaufId, int standortId);
 
 // ---- the save of a report (values bound in the order of the columns named)
 // The stored report of the name, frame class and location (0: all locations).
-QString StoredReportSql(const QString& name, const QString& frameClassName, int standortId);
-QString UpdateStoredReportSql();
-QString InsertStoredReportSql();
+QString SqlStoredReport(const QString& name, const QString& frameClassName, int standortId);
+QString SqlUpdateStoredReport();
+QString SqlInsertStoredReport();
 // Every column of the definition row of a report at a location.
-QString StoredReportDataSql(const QString& reportId, int standortId);
-QString UpdateStoredReportDataSql();
-QString InsertStoredReportDataSql();
+QString SqlStoredReportData(const QString& reportId, int standortId);
+QString SqlUpdateStoredReportData();
+QString SqlInsertStoredReportData();
 
 // ---- a report's own query runs in a read-only transaction of its own
-QString InTransactionSql();
-QString StartReadOnlyTransactionSql();
-QString CommitSql();
-QString RollbackSql();
+QString SqlInTransaction();
+QString SqlStartReadOnlyTransaction();
+QString SqlCommit();
+QString SqlRollback();

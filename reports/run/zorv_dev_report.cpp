@@ -186,7 +186,7 @@ bool ZorvDevReport::loadStoredDefinition()
             ShowError(QStringLiteral("Fehler beim Laden der Reportdaten!"));
             return false;
         }
-        const SqlRows rows = DbConnection::mainOrThrow().select(ReportDataSql(ReportId, LocationId));
+        const SqlRows rows = DbConnection::mainOrThrow().select(SqlReportData(ReportId, LocationId));
         // A missing or doubled definition row leaves the report empty; it says so instead of printing nothing.
         if (rows.rows.size() != 1) {
             ShowError(

@@ -74,7 +74,7 @@ void TForm_Print_Reports_Dlg::LoadDatabaseReports(ReportHost* frame)
         return;
     try {
         const SqlRows rows = DbConnection::mainOrThrow().select(
-            FrameReportsSql(frame->ReportFrameClassName(), frame->ReportStandortId()));
+            SqlFrameReports(frame->ReportFrameClassName(), frame->ReportStandortId()));
         std::vector<size_t> order(rows.rows.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;

@@ -46,7 +46,7 @@ TForm_DLG_LoadStandort::TForm_DLG_LoadStandort(QWidget* parent)
 
 TForm_DLG_LoadStandort::~TForm_DLG_LoadStandort() = default;
 
-QString TForm_DLG_LoadStandort::StandorteSql(int benutzerId)
+QString TForm_DLG_LoadStandort::SqlStandortListe(int benutzerId)
 {
     return SqlUserLocationChoices(benutzerId);
 }
@@ -54,7 +54,7 @@ QString TForm_DLG_LoadStandort::StandorteSql(int benutzerId)
 bool TForm_DLG_LoadStandort::LoadStandorte(int benutzerId)
 {
     m_standorte->close();
-    m_standorte->SQL().setText(StandorteSql(benutzerId));
+    m_standorte->SQL().setText(SqlStandortListe(benutzerId));
     m_standorte->open();
     ApplyFilter();
     return m_standorte->active();

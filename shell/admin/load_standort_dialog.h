@@ -25,7 +25,7 @@ public:
 
     // True when the list opened.
     bool LoadStandorte(int benutzerId);
-    static QString StandorteSql(int benutzerId);
+    static QString SqlStandortListe(int benutzerId);
     // "Anmeldung am ausgewählten Standort" and a double click: opens the chosen location and
     // makes it current; closes with OK when it opened.
     void Confirm();

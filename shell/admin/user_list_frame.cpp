@@ -78,15 +78,10 @@ void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::ExtRefreshExecute()
     LoadUsers();
 }
 
-QString TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::UserListSql(const QString& searchText)
-{
-    return SqlUserList(searchText);
-}
-
 void TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::LoadUsers()
 {
     m_users->close();
-    m_users->SQL().setText(UserListSql(Edit_Suchen()->text()));
+    m_users->SQL().setText(SqlUserList(Edit_Suchen()->text()));
     m_users->open();
     RefreshAbfragemenge(m_users);
     applySort();

@@ -24,8 +24,6 @@ public:
     bool CanPrint() override;
     // Reads the users for the search text, shows the count and sorts as the grid says.
     void LoadUsers();
-    // The list statement for a search text (trimmed here).
-    static QString UserListSql(const QString& searchText);
 
     TZorvDevADODataSet* ADOQueryUserList() const { return m_users; }
 

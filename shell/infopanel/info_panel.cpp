@@ -190,7 +190,7 @@ void TFORM_INFOPANEL::BuildBirthdayList()
 {
     m_birthdays->close();
     m_birthdays->setConnection(DbConnection::main());
-    m_birthdays->setSQL(BirthdayListSql(m_standortId, m_birthdayRange));
+    m_birthdays->setSQL(SqlBirthdayList(m_standortId, m_birthdayRange));
     m_birthdays->open();
     // Without a row the list brings no date of the server: it is asked once.
     m_today = m_birthdays->isEmpty() ? DbConnection::main()->scalar(SqlServerToday()).toDate()

@@ -2,7 +2,7 @@
 
 #include "data/core/sql_literals.h"
 
-QStringList BirthdayListSql(int standortId, int rangeDays)
+QStringList SqlBirthdayList(int standortId, int rangeDays)
 {
     // y: the years from the birth to this year; d0: the days since this year's birthday (the
     // server shifts 29 February to 28 February in common years). More than half a year away,

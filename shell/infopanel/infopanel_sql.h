@@ -9,6 +9,6 @@
 // before or after the server's today. DateDiff counts the days since the birthday nearest to
 // today (1 yesterday, 0 today, -1 tomorrow), so that birthdays around the turn of the year are
 // found, and a birthday on 29 February falls on 28 February in common years.
-QStringList BirthdayListSql(int standortId, int rangeDays);
+QStringList SqlBirthdayList(int standortId, int rangeDays);
 // The server's date, for a list that brought none.
 QString SqlServerToday();

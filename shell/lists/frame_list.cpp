@@ -45,9 +45,9 @@ TFRAME_DEFAULT_LIST::TFRAME_DEFAULT_LIST(QObject* owner)
     layout->addWidget(content);
 
     m_listSql = new TZorvDevDynFrameSQL(this, TZorvDevDynFrameSQL::EmptyTextQuote::Double);
-    m_listSql->setObjectName(QStringLiteral("ListSql"));
+    m_listSql->setObjectName(QStringLiteral("SqlList"));
     m_searchSql = new TZorvDevDynFrameSQL(this, TZorvDevDynFrameSQL::EmptyTextQuote::Double);
-    m_searchSql->setObjectName(QStringLiteral("SearchSql"));
+    m_searchSql->setObjectName(QStringLiteral("SqlSearch"));
 
     using ListFrames::AddFrameAction;
     using ListFrames::AddNavigationActions;

@@ -285,7 +285,7 @@ void TFRAME_Kalender_MA::AfterConstruction()
 
 bool TFRAME_Kalender_MA::CheckTables(bool showMessage)
 {
-    const SqlRows found = Session().connection().select(ExistingTablesSql(TerminTables()));
+    const SqlRows found = Session().connection().select(SqlExistingTables(TerminTables()));
     QStringList missing;
     for (const QString& table : TerminTables()) {
         bool present = false;
@@ -304,7 +304,7 @@ void TFRAME_Kalender_MA::LoadLocations()
     QComboBox* combo = m_ui->ComboBox_Standorte;
     combo->clear();
     try {
-        const SqlRows rows = Session().connection().select(CourseLocationsSql());
+        const SqlRows rows = Session().connection().select(SqlCourseLocations());
         const int current = Session().standort;
         int chosen = -1;
         for (size_t i = 0; i < rows.rows.size(); ++i) {
@@ -374,7 +374,7 @@ void TFRAME_Kalender_MA::ExtRefreshExecute()
 void TFRAME_Kalender_MA::LoadCalendars()
 {
     const SessionContext context = Session();
-    m_tree->Rebuild(context.connection().select(CalendarsVisibleSql(context.isAdmin(), currentEmployee())));
+    m_tree->Rebuild(context.connection().select(SqlCalendarsVisible(context.isAdmin(), currentEmployee())));
 }
 
 void TFRAME_Kalender_MA::LoadTermine()
@@ -408,7 +408,7 @@ void TFRAME_Kalender_MA::LoadTerminList(const QStringList& calendarIds, const QS
     m_list.disableControls();
     const ScopeGuard controls([this] { m_list.enableControls(); });
     m_allRows = 0;
-    const QString sql = TerminListSql(request);
+    const QString sql = SqlTerminList(request);
     if (sql.isEmpty()) {
         UpdateListCaption();
         return;

@@ -15,7 +15,7 @@ bool HasTerminRight(const SessionContext& context, TerminRight kind, const QStri
     const QString me = context.user->Mitarbeiter_ID;
     if (me.isEmpty())
         return false;
-    const SqlRows rows = context.connection().select(TerminRightSql(terminId, me));
+    const SqlRows rows = context.connection().select(SqlTerminRight(terminId, me));
     if (rows.isEmpty())
         return false;
     if (rows.value(0, QStringLiteral("Mitarbeiter_ID")).toString() == me)

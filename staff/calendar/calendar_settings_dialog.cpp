@@ -176,7 +176,7 @@ void TFORM_KALENDER_EDIT::LoadEmployees()
     const SessionContext context = Session();
     const bool admin = context.isAdmin();
     const QString me = myEmployee();
-    const SqlRows rows = context.connection().select(CalendarEmployeesSql());
+    const SqlRows rows = context.connection().select(SqlCalendarEmployees());
     m_owners.clear();
     m_grantees.clear();
     for (size_t i = 0; i < rows.rows.size(); ++i) {
@@ -219,7 +219,7 @@ void TFORM_KALENDER_EDIT::LoadCalendars()
         const ScopedValue showing(m_showing, true);
         m_ui->ListBox_Kalender->clear();
         if (!owner.isEmpty() && owner != kNoEmployee) {
-            const SqlRows rows = Session().connection().select(OwnerCalendarsSql(owner));
+            const SqlRows rows = Session().connection().select(SqlOwnerCalendars(owner));
             for (size_t i = 0; i < rows.rows.size(); ++i) {
                 m_calendars.push_back({rows.value(i, QStringLiteral("Kalender_ID")).toString(),
                                        rows.value(i, QStringLiteral("Mitarbeiter_ID")).toString(),
@@ -247,7 +247,7 @@ void TFORM_KALENDER_EDIT::LoadGrants()
     if (index >= 0 && !m_calendars[size_t(index)].kalenderId.isEmpty()) {
         try {
             const SqlRows rows =
-                Session().connection().select(CalendarGrantsSql(m_calendars[size_t(index)].kalenderId));
+                Session().connection().select(SqlCalendarGrants(m_calendars[size_t(index)].kalenderId));
             for (size_t i = 0; i < rows.rows.size(); ++i)
                 m_grants.push_back({rows.value(i, QStringLiteral("Berechtigter_Mitarbeiter")).toString(),
                                     rows.value(i, QStringLiteral("Berechtigungen")).toInt()});
@@ -513,7 +513,7 @@ void TFORM_KALENDER_EDIT::DeleteCalendar()
         return;
     const QString id = m_calendars[size_t(index)].kalenderId;
     DbConnection& db = Session().connection();
-    const int termine = db.scalar(CalendarTermineCountSql(id)).toInt();
+    const int termine = db.scalar(SqlCalendarTermineCount(id)).toInt();
     CalendarDeleteMode mode = CalendarDeleteMode::Plain;
     QString target;
     if (termine > 0) {
@@ -679,7 +679,7 @@ void TFORM_KALENDER_OPEN::LoadOwners()
     m_loaded = true;
     const SessionContext context = Session();
     const QString me = myEmployee();
-    const SqlRows rows = context.connection().select(ChoosableOwnersSql(context.isAdmin(), me, OnlyCreateGrants));
+    const SqlRows rows = context.connection().select(SqlChoosableOwners(context.isAdmin(), me, OnlyCreateGrants));
     QComboBox* combo = m_ui->ComboBox_Mitarbeiter;
     {
         const QSignalBlocker quiet(combo);
@@ -700,7 +700,7 @@ void TFORM_KALENDER_OPEN::LoadCalendars()
     if (owner.isEmpty())
         list->clear();
     else
-        fillCalendarList(list, context.connection().select(ChoosableCalendarsSql(context.isAdmin(), myEmployee(), owner,
+        fillCalendarList(list, context.connection().select(SqlChoosableCalendars(context.isAdmin(), myEmployee(), owner,
                                                                                  OnlyCreateGrants, ExcludeKalenderID)));
     m_ui->Button_OK->setEnabled(list->count() > 0);
 }

@@ -120,7 +120,7 @@ QStringList TerminDayTableLines(const QDate& first, const QDate& last)
     return l;
 }
 
-void BuildCourseTimesSql(const TerminListRequest& request, bool unionFirst, QStringList& target)
+void SqlBuildCourseTimes(const TerminListRequest& request, bool unionFirst, QStringList& target)
 {
     if (request.monthView || request.ownerIds.isEmpty())
         return;
@@ -157,7 +157,7 @@ void BuildCourseTimesSql(const TerminListRequest& request, bool unionFirst, QStr
            << QStringLiteral("GROUP BY k.Kurs_ID,Datum,Zeit_Start");
 }
 
-QString TerminListSql(const TerminListRequest& request)
+QString SqlTerminList(const TerminListRequest& request)
 {
     if (request.calendarIds.isEmpty() || !request.first.isValid() || request.last < request.first)
         return {};
@@ -165,12 +165,12 @@ QString TerminListSql(const TerminListRequest& request)
     QStringList l{QStringLiteral("SELECT * FROM (")};
     l << storedPart(request, ids) << QStringLiteral("UNION ALL") << occurrencePart(request, ids);
     if (request.courseTimes)
-        BuildCourseTimesSql(request, true, l);
+        SqlBuildCourseTimes(request, true, l);
     l << QStringLiteral(") Temp");
     return JoinSqlLines(l);
 }
 
-QString CalendarsVisibleSql(bool administrator, const QString& mitarbeiterId)
+QString SqlCalendarsVisible(bool administrator, const QString& mitarbeiterId)
 {
     QStringList l{
         QStringLiteral("SELECT DISTINCT mk.Kalender_ID,mk.Mitarbeiter_ID,mk.Titel,mk.Farbe,") + kDisplayName +
@@ -188,7 +188,7 @@ QString CalendarsVisibleSql(bool administrator, const QString& mitarbeiterId)
     return JoinSqlLines(l);
 }
 
-QString TerminRightSql(const QString& terminId, const QString& mitarbeiterId)
+QString SqlTerminRight(const QString& terminId, const QString& mitarbeiterId)
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT mk.Mitarbeiter_ID,kb.Berechtigungen"), QStringLiteral("FROM tab_kalender_termine kt"),
@@ -199,7 +199,7 @@ QString TerminRightSql(const QString& terminId, const QString& mitarbeiterId)
          QStringLiteral("WHERE kt.Termin_ID=") + sqlfString(terminId)});
 }
 
-QString CalendarEmployeesSql()
+QString SqlCalendarEmployees()
 {
     return JoinSqlLines({QStringLiteral("SELECT \"#\" Mitarbeiter_ID,\"- Auswahl -\" Mitarbeiter,-1 Benutzer_ID"),
                          QStringLiteral("UNION"),
@@ -210,14 +210,14 @@ QString CalendarEmployeesSql()
                          QStringLiteral("GROUP BY tm.Mitarbeiter_ID"), QStringLiteral("ORDER BY Mitarbeiter")});
 }
 
-QString OwnerCalendarsSql(const QString& mitarbeiterId)
+QString SqlOwnerCalendars(const QString& mitarbeiterId)
 {
     return JoinSqlLines({QStringLiteral("SELECT Kalender_ID, Mitarbeiter_ID, Titel, Farbe, Beschreibung"),
                          QStringLiteral("FROM tab_mitarbeiter_kalender"),
                          QStringLiteral("WHERE Mitarbeiter_ID=") + sqlfString(mitarbeiterId)});
 }
 
-QString CalendarGrantsSql(const QString& kalenderId)
+QString SqlCalendarGrants(const QString& kalenderId)
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT Kalender_ID,Berechtigter_Mitarbeiter,Berechtigungen,") +
@@ -227,12 +227,12 @@ QString CalendarGrantsSql(const QString& kalenderId)
          QStringLiteral("WHERE Kalender_ID=") + sqlfString(kalenderId), QStringLiteral("ORDER BY Mitarbeiter")});
 }
 
-QString CalendarTermineCountSql(const QString& kalenderId)
+QString SqlCalendarTermineCount(const QString& kalenderId)
 {
     return QStringLiteral("SELECT COUNT(*) Anz FROM tab_kalender_termine WHERE Kalender_ID=") + sqlfString(kalenderId);
 }
 
-QString ChoosableOwnersSql(bool administrator, const QString& mitarbeiterId, bool onlyCreateGrants)
+QString SqlChoosableOwners(bool administrator, const QString& mitarbeiterId, bool onlyCreateGrants)
 {
     QStringList l{QStringLiteral("SELECT DISTINCT mk.Mitarbeiter_ID,") + kDisplayName + QStringLiteral(" Mitarbeiter"),
                   QStringLiteral("FROM tab_mitarbeiter_kalender mk"),
@@ -251,7 +251,7 @@ QString ChoosableOwnersSql(bool administrator, const QString& mitarbeiterId, boo
     return JoinSqlLines(l);
 }
 
-QString ChoosableCalendarsSql(bool administrator, const QString& mitarbeiterId, const QString& ownerId,
+QString SqlChoosableCalendars(bool administrator, const QString& mitarbeiterId, const QString& ownerId,
                               bool onlyCreateGrants, const QString& excludeKalenderId)
 {
     QStringList l{QStringLiteral("SELECT DISTINCT mk.Kalender_ID,mk.Titel,mk.Farbe"),
@@ -271,7 +271,7 @@ QString ChoosableCalendarsSql(bool administrator, const QString& mitarbeiterId, 
     return JoinSqlLines(l);
 }
 
-QString CourseLocationsSql()
+QString SqlCourseLocations()
 {
     return JoinSqlLines({QStringLiteral("SELECT -1 Standort_ID, \"Alle Standorte\" Bezeichnung"),
                          QStringLiteral("UNION"), QStringLiteral("SELECT Standort_ID"), QStringLiteral(",Bezeichnung"),
@@ -285,7 +285,7 @@ const QStringList& TerminTables()
     return tables;
 }
 
-QString ExistingTablesSql(const QStringList& tables)
+QString SqlExistingTables(const QStringList& tables)
 {
     return QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
                           "TABLE_NAME IN (") +
@@ -314,7 +314,7 @@ QString terminGrantJoin(const QString& mitarbeiterId)
 
 } // namespace
 
-QString TerminEmployeesSql(bool administrator, const QString& mitarbeiterId, const QString& editKalenderId)
+QString SqlTerminEmployees(bool administrator, const QString& mitarbeiterId, const QString& editKalenderId)
 {
     QStringList l{QStringLiteral("SELECT \"- Auswahl -\" Mitarbeiter,\"-1\" Mitarbeiter_ID"),
                   QStringLiteral("UNION"),
@@ -330,7 +330,7 @@ QString TerminEmployeesSql(bool administrator, const QString& mitarbeiterId, con
     return JoinSqlLines(l);
 }
 
-QString TerminCalendarsSql(bool administrator, const QString& mitarbeiterId, const QString& ownerId,
+QString SqlTerminCalendars(bool administrator, const QString& mitarbeiterId, const QString& ownerId,
                            const QString& editKalenderId)
 {
     QStringList l{QStringLiteral("SELECT DISTINCT mk.Kalender_ID,mk.Mitarbeiter_ID,mk.Titel,mk.Farbe,") + kDisplayName +
@@ -344,7 +344,7 @@ QString TerminCalendarsSql(bool administrator, const QString& mitarbeiterId, con
     return JoinSqlLines(l);
 }
 
-QString TerminDialogSql(const TerminDialogKey& key)
+QString SqlTerminDialog(const TerminDialogKey& key)
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT DISTINCT tt.Termin_ID,CAST(") + sqlfString(key.sourceId) +
@@ -368,7 +368,7 @@ QString TerminDialogSql(const TerminDialogKey& key)
                                 : QStringLiteral("WHERE tt.Termin_ID=") + sqlfString(key.terminId)});
 }
 
-QString TerminCalendarSql(const QString& terminId)
+QString SqlTerminCalendar(const QString& terminId)
 {
     return QStringLiteral("SELECT Kalender_ID FROM tab_kalender_termine WHERE Termin_ID=") + sqlfString(terminId);
 }

@@ -45,7 +45,7 @@ public:
     QTreeWidget* Tree() const { return m_tree; }
     const std::vector<std::unique_ptr<TMovantaCalData>>& CalendarEntries() const { return m_entries; }
     TMovantaCalData* Entry(const QString& kalenderId) const;
-    // Rows of CalendarsVisibleSql, sorted by owner; nodes and entries made anew, nothing chosen.
+    // Rows of SqlCalendarsVisible, sorted by owner; nodes and entries made anew, nothing chosen.
     void Rebuild(const SqlRows& calendars);
     void RememberCheckedCalendars();
     void RestoreCheckedCalendars();

@@ -123,7 +123,7 @@ TFORM_DLG_Termin::TFORM_DLG_Termin(QWidget* parent, int dialogMode, const TZorvD
 
     if (m_mode == ModeEdit && !data.TerminID.isEmpty()) {
         try {
-            m_editKalenderId = Session().connection().scalar(TerminCalendarSql(data.TerminID)).toString();
+            m_editKalenderId = Session().connection().scalar(SqlTerminCalendar(data.TerminID)).toString();
         } catch (const DataError&) {
             ShowError(QStringLiteral("Termindialog: Fehler beim Laden der Termindaten!"));
         }
@@ -168,7 +168,7 @@ void TFORM_DLG_Termin::LoadEmployees()
     combo->clear();
     m_employees.clear();
     try {
-        const SqlRows rows = context.connection().select(TerminEmployeesSql(context.isAdmin(), user, m_editKalenderId));
+        const SqlRows rows = context.connection().select(SqlTerminEmployees(context.isAdmin(), user, m_editKalenderId));
         for (size_t i = 0; i < rows.rows.size(); ++i) {
             m_employees.push_back({rows.value(i, QStringLiteral("Mitarbeiter_ID")).toString(),
                                    rows.value(i, QStringLiteral("Mitarbeiter")).toString()});
@@ -191,7 +191,7 @@ void TFORM_DLG_Termin::LoadCalendars()
     const QString owner = m_ui->ComboBox_Mitarbeiter->currentData().toString();
     try {
         const SqlRows rows = context.connection().select(
-            TerminCalendarsSql(context.isAdmin(), userEmployee(context), owner, m_editKalenderId));
+            SqlTerminCalendars(context.isAdmin(), userEmployee(context), owner, m_editKalenderId));
         grid->setRowCount(static_cast<int>(rows.rows.size()));
         grid->setColumnWidth(0, 22);
         for (size_t i = 0; i < rows.rows.size(); ++i) {
@@ -243,7 +243,7 @@ bool TFORM_DLG_Termin::LoadTermin(const TZorvDevTerminData& data)
     try {
         m_termin.close();
         m_termin.setConnection(&Session().connection());
-        m_termin.setCommandText(TerminDialogSql(
+        m_termin.setCommandText(SqlTerminDialog(
             {isNew ? QString() : data.TerminID, data.SourceID, data.SerienID, data.SeriePos, data.SerieTerminID}));
         m_termin.open();
         const auto field = [this](const char* name) -> Field& { return m_termin.fieldByName(QLatin1String(name)); };

@@ -6,14 +6,14 @@
 
 void AznBereichLeistungSetzen(DbConnection& db, const QString& bereichId, const QString& leistungsId, bool verknuepft)
 {
-    db.execute(verknuepft ? AznBereichLeistungVerknuepfenSql() : AznBereichLeistungLoesenSql(),
+    db.execute(verknuepft ? SqlAznBereichLeistungVerknuepfen() : SqlAznBereichLeistungLoesen(),
                {bereichId, leistungsId});
 }
 
 void AznBereichProjektSetzen(DbConnection& db, const QString& bereichId, const QString& projektId, int standort,
                              bool verknuepft)
 {
-    db.execute(verknuepft ? AznBereichProjektVerknuepfenSql() : AznBereichProjektLoesenSql(),
+    db.execute(verknuepft ? SqlAznBereichProjektVerknuepfen() : SqlAznBereichProjektLoesen(),
                {bereichId, projektId, standort});
 }
 
@@ -22,6 +22,6 @@ void AznBereichAnlegen(DbConnection& db, Dataset& bereiche)
     const QString bereichId = bereiche.fieldByName(QStringLiteral("Bereich_ID")).asString();
     Transaction transaction(db);
     bereiche.post();
-    db.execute(AznStandardLeistungenVerknuepfenSql(), {bereichId});
+    db.execute(SqlAznStandardLeistungenVerknuepfen(), {bereichId});
     transaction.commit();
 }

@@ -20,7 +20,7 @@ bool numberTaken(const DbError& e)
 QString NaechsteID(DbConnection& db, const QString& table, const QString& keyColumn, const QString& prefix,
                    std::optional<int> standort)
 {
-    return AznNaechsteId(db.scalar(AznMaximumSql(table, keyColumn, standort)), prefix);
+    return AznNaechsteId(db.scalar(SqlAznMaximum(table, keyColumn, standort)), prefix);
 }
 
 int NaechsteAznId(DbConnection& db, int standort)
@@ -40,7 +40,7 @@ void VerlaufSchreiben(DbConnection& db, const AznVerlaufZeile& zeile)
 QList<std::pair<int, int>> AznAndereZeiten(DbConnection& db, const QString& mitarbeiterId, const QDate& datum,
                                            int aznId, int standort)
 {
-    const SqlRows rows = db.select(AznAndereZeitenSql(mitarbeiterId, datum, aznId, standort));
+    const SqlRows rows = db.select(SqlAznAndereZeiten(mitarbeiterId, datum, aznId, standort));
     QList<std::pair<int, int>> spans;
     for (const QVariantList& row : rows.rows)
         spans.append({row.value(0).toInt(), row.value(1).toInt()});
@@ -51,7 +51,7 @@ QList<AznMonatsEintrag> AznMonatsEintraege(DbConnection& db, const QString& mita
 {
     const auto [erster, letzter] = AznMonatsSpanne(year, month);
     QList<AznMonatsEintrag> eintraege;
-    for (const QVariantList& row : db.select(AznMonatSql(mitarbeiterId, erster, letzter)).rows)
+    for (const QVariantList& row : db.select(SqlAznMonat(mitarbeiterId, erster, letzter)).rows)
         eintraege.append({row.value(3).toInt(),
                           {row.value(0).toInt(), row.value(1).toInt(), row.value(4).toInt() == 1},
                           row.value(2).toString()});
@@ -62,7 +62,7 @@ QList<AznStatistikZeile> AznMonatsLeistungen(DbConnection& db, const QString& mi
 {
     const auto [erster, letzter] = AznMonatsSpanne(year, month);
     QList<AznStatistikZeile> zeilen;
-    for (const QVariantList& row : db.select(AznMonatStatistikSql(mitarbeiterId, erster, letzter)).rows)
+    for (const QVariantList& row : db.select(SqlAznMonatStatistik(mitarbeiterId, erster, letzter)).rows)
         zeilen.append({row.value(0).toInt(), row.value(1).toString(), row.value(2).toInt()});
     return zeilen;
 }
@@ -84,7 +84,7 @@ void AznEintragSpeichern(DbConnection& db, Dataset& eintrag, const AznSpeicherAu
                                       auftrag.jetzt, auftrag.benutzerId, auftrag.aenderungen});
             }
             if (verschoben) {
-                db.execute(AznVerlaufUmschluesselnSql(AznVerlaufId(auftrag.alteId), auftrag.alterStandort,
+                db.execute(SqlAznVerlaufUmschluesseln(AznVerlaufId(auftrag.alteId), auftrag.alterStandort,
                                                       AznVerlaufId(idFeld.asInteger()), standort));
             }
             // Posted last: a failure before leaves the entry in the editor with its input.

@@ -34,7 +34,7 @@ struct AznVerlaufZeile {
 };
 void VerlaufSchreiben(DbConnection& db, const AznVerlaufZeile& zeile);
 
-// Start and end (HHMM) of the employee's other entries that day (see AznAndereZeitenSql).
+// Start and end (HHMM) of the employee's other entries that day (see SqlAznAndereZeiten).
 QList<std::pair<int, int>> AznAndereZeiten(DbConnection& db, const QString& mitarbeiterId, const QDate& datum,
                                            int aznId, int standort);
 

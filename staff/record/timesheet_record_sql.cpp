@@ -2,35 +2,35 @@
 
 #include "data/core/sql_literals.h"
 
-QString AznBereichLeistungVerknuepfenSql()
+QString SqlAznBereichLeistungVerknuepfen()
 {
     return QStringLiteral("INSERT IGNORE INTO tab_azn_bereichleistungen (Bereich_ID, Leistungs_ID) VALUES (?, ?)");
 }
 
-QString AznBereichLeistungLoesenSql()
+QString SqlAznBereichLeistungLoesen()
 {
     return QStringLiteral("DELETE FROM tab_azn_bereichleistungen WHERE Bereich_ID = ? AND Leistungs_ID = ?");
 }
 
-QString AznStandardLeistungenVerknuepfenSql()
+QString SqlAznStandardLeistungenVerknuepfen()
 {
     return QStringLiteral("INSERT IGNORE INTO tab_azn_bereichleistungen (Bereich_ID, Leistungs_ID) "
                           "SELECT ?, Leistungs_ID FROM tab_azn_leistungen WHERE StandardLeistung=1");
 }
 
-QString AznBereichProjektVerknuepfenSql()
+QString SqlAznBereichProjektVerknuepfen()
 {
     return QStringLiteral(
         "INSERT IGNORE INTO tab_azn_bereichprojekte (Bereich_ID, Projekt_ID, Standort_ID) VALUES (?, ?, ?)");
 }
 
-QString AznBereichProjektLoesenSql()
+QString SqlAznBereichProjektLoesen()
 {
     return QStringLiteral(
         "DELETE FROM tab_azn_bereichprojekte WHERE Bereich_ID = ? AND Projekt_ID = ? AND Standort_ID = ?");
 }
 
-QString AznMaximumSql(const QString& table, const QString& keyColumn, std::optional<int> standort)
+QString SqlAznMaximum(const QString& table, const QString& keyColumn, std::optional<int> standort)
 {
     QString sql = QStringLiteral("SELECT MAX(") + keyColumn + QStringLiteral(") AS Maximum FROM ") + table;
     if (standort)
@@ -38,7 +38,7 @@ QString AznMaximumSql(const QString& table, const QString& keyColumn, std::optio
     return sql;
 }
 
-QString AznAndereZeitenSql(const QString& mitarbeiterId, const QDate& datum, int aznId, int standort)
+QString SqlAznAndereZeiten(const QString& mitarbeiterId, const QDate& datum, int aznId, int standort)
 {
     return JoinSqlLines({QStringLiteral("SELECT Zeit_Beginn, Zeit_Ende FROM tab_azn"),
                          QStringLiteral("WHERE Datum = ") + sqlfDate(true, datum) +
@@ -48,7 +48,7 @@ QString AznAndereZeitenSql(const QString& mitarbeiterId, const QDate& datum, int
                              QStringLiteral(") OR Standort_ID <> ") + sqlfInteger(standort) + u')'});
 }
 
-QString AznVerlaufUmschluesselnSql(const QString& alteId, int alterStandort, const QString& neueId, int neuerStandort)
+QString SqlAznVerlaufUmschluesseln(const QString& alteId, int alterStandort, const QString& neueId, int neuerStandort)
 {
     return QStringLiteral("UPDATE tab_azn_verlauf SET ID = ") + sqlfString(neueId) +
            QStringLiteral(", Standort_ID = ") + sqlfInteger(neuerStandort) + QStringLiteral(" WHERE ID = ") +
@@ -64,7 +64,7 @@ QString aznMonatBedingung(const QString& mitarbeiterId, const QDate& erster, con
 }
 } // namespace
 
-QString AznMonatSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter)
+QString SqlAznMonat(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter)
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT a.Zeit_Beginn, a.Zeit_Ende, a.Taetigkeit, DAYOFMONTH(a.Datum) AS Tag, "
@@ -74,7 +74,7 @@ QString AznMonatSql(const QString& mitarbeiterId, const QDate& erster, const QDa
          QStringLiteral("ORDER BY Abzurechnen DESC, a.Datum, a.Zeit_Beginn")});
 }
 
-QString AznMonatStatistikSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter)
+QString SqlAznMonatStatistik(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter)
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT COUNT(*) AS Anz, MAX(l.Leistungs_Bezeichnung) AS Leistungs_Bezeichnung,"),

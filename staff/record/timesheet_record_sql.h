@@ -11,20 +11,20 @@
 
 // Links of areas, values bound in order: area and service; area, course and location. A link that
 // exists already is kept. The standard services of a new area take the area.
-QString AznBereichLeistungVerknuepfenSql();
-QString AznBereichLeistungLoesenSql();
-QString AznStandardLeistungenVerknuepfenSql();
-QString AznBereichProjektVerknuepfenSql();
-QString AznBereichProjektLoesenSql();
+QString SqlAznBereichLeistungVerknuepfen();
+QString SqlAznBereichLeistungLoesen();
+QString SqlAznStandardLeistungenVerknuepfen();
+QString SqlAznBereichProjektVerknuepfen();
+QString SqlAznBereichProjektLoesen();
 
 // "SELECT MAX(key) AS Maximum FROM table", for tab_azn within one location.
-QString AznMaximumSql(const QString& table, const QString& keyColumn, std::optional<int> standort);
+QString SqlAznMaximum(const QString& table, const QString& keyColumn, std::optional<int> standort);
 // The spans of the employee's other entries that day: at the location other ids, elsewhere all.
-QString AznAndereZeitenSql(const QString& mitarbeiterId, const QDate& datum, int aznId, int standort);
+QString SqlAznAndereZeiten(const QString& mitarbeiterId, const QDate& datum, int aznId, int standort);
 // The history rows of the entry under its old key move to its new one.
-QString AznVerlaufUmschluesselnSql(const QString& alteId, int alterStandort, const QString& neueId, int neuerStandort);
+QString SqlAznVerlaufUmschluesseln(const QString& alteId, int alterStandort, const QString& neueId, int neuerStandort);
 
 // The month overview: the employee's entries of first..last with the service's Abzurechnen (counted
 // first), and per service the count and the minutes, largest sum first.
-QString AznMonatSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);
-QString AznMonatStatistikSql(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);
+QString SqlAznMonat(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);
+QString SqlAznMonatStatistik(const QString& mitarbeiterId, const QDate& erster, const QDate& letzter);

@@ -159,7 +159,7 @@ void TFRAME_MA_Aufgaben::LoadList()
     const SessionContext context = Session();
     m_aufgaben.close();
     m_aufgaben.setConnection(&context.connection());
-    m_aufgaben.setCommandText(StaffTasksSql(CurrentFilter()).join(QStringLiteral("\r\n")));
+    m_aufgaben.setCommandText(SqlStaffTasks(CurrentFilter()).join(QStringLiteral("\r\n")));
     m_aufgaben.open();
     ListFrames::ApplyGridSortToQuery(*m_ui->ZorvDevDbGrid_Aufgaben);
     if (!task.isEmpty() && task[1].toDateTime().isValid() && task[3].toInt() > 0)

@@ -19,7 +19,7 @@ QString locationCondition(const QStringList& standorte)
 
 } // namespace
 
-QStringList StaffTasksSql(const StaffTaskFilter& filter)
+QStringList SqlStaffTasks(const StaffTaskFilter& filter)
 {
     QStringList sql{
         QStringLiteral("SELECT k.Kunden_ID, bm.Standort_ID, st.BezeichnungKurz Standort"),

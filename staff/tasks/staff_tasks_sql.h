@@ -23,4 +23,4 @@ struct StaffTaskFilter {
 };
 
 // The remarks of customers as tasks, with the customer's name, address and location.
-QStringList StaffTasksSql(const StaffTaskFilter& filter);
+QStringList SqlStaffTasks(const StaffTaskFilter& filter);

@@ -183,7 +183,7 @@ void TDM_AZN::defineEntryFields()
     };
     for (const auto& c : columns)
         e.addField(QLatin1String(c.name), c.type, c.size);
-    // The customer's name is read with the page (AznListenSql): no page waits for the customer list.
+    // The customer's name is read with the page (SqlAznListen): no page waits for the customer list.
     e.addField(QStringLiteral("Kunde"), FieldType::String, 100);
     e.addField(aznLookup("Mitarbeiter", m_mitarbeiter, "Mitarbeiter_ID", "Mitarbeiter_ID", "Mitarbeiter"));
     e.addField(aznLookup("Bereich", m_bereiche, "Bereich_ID", "Bereich_ID", "Bereich_Bezeichnung"));
@@ -274,14 +274,14 @@ void TDM_AZN::SetAZNConnection()
     m_loading = true;
     const ScopeGuard done([this] { m_loading = false; });
     m_standort = Session().standort;
-    m_benutzer->setCommandText(AznBenutzerSql());
-    m_bereiche->setCommandText(AznBereicheSql());
-    m_geraeteListe->setCommandText(AznGeraeteSql(m_standort));
-    m_leistungen->setCommandText(AznLeistungenSql());
-    m_mitarbeiter->setCommandText(AznMitarbeiterSql());
-    m_kurse->setCommandText(AznKurseSql(m_standort));
-    m_kunden->setCommandText(AznKundenSql());
-    m_standorte->setCommandText(AznStandorteSql());
+    m_benutzer->setCommandText(SqlAznBenutzer());
+    m_bereiche->setCommandText(SqlAznBereiche());
+    m_geraeteListe->setCommandText(SqlAznGeraete(m_standort));
+    m_leistungen->setCommandText(SqlAznLeistungen());
+    m_mitarbeiter->setCommandText(SqlAznMitarbeiter());
+    m_kurse->setCommandText(SqlAznKurse(m_standort));
+    m_kunden->setCommandText(SqlAznKunden());
+    m_standorte->setCommandText(SqlAznStandorte());
     m_geraeteListe->setUpdateTable(QStringLiteral("tab_azn_geraete"), QStringLiteral("Geraete_ID"));
     m_geraeteListe->setUpdateMode(UpdateMode::Immediate);
     m_konfig->setUpdateTable(QStringLiteral("tab_azn_configuser"), QStringLiteral("Benutzer_ID"));
@@ -302,7 +302,7 @@ void TDM_AZN::SetAZNConnection()
         m_frame->GridAktualisieren();
     m_bereicheClone->cloneCursor(*m_bereiche);
     m_mitarbeiterClone->cloneCursor(*m_mitarbeiter);
-    m_filterDataset->setCommandText(AznLeereEintraegeSql());
+    m_filterDataset->setCommandText(SqlAznLeereEintraege());
     m_filterDataset->open();
     if (m_frame) {
         m_frame->ListenEinrichten();
@@ -371,7 +371,7 @@ QString TDM_AZN::ListenSqlErstellen(int offset, bool zusatzFilter) const
         pageSize = m_frame->PageSize();
     }
     filter.standort = m_standort;
-    return AznListenSql(filter, zusatzFilter, offset, pageSize);
+    return SqlAznListen(filter, zusatzFilter, offset, pageSize);
 }
 
 void TDM_AZN::ListeLaden(int offset, bool zusatzFilter)
@@ -483,7 +483,7 @@ void TDM_AZN::BenutzerRechteLaden()
 
 void TDM_AZN::BenutzerKonfigLaden()
 {
-    reopen(*m_konfig, AznBenutzerKonfigSql(Session().benutzerId));
+    reopen(*m_konfig, SqlAznBenutzerKonfig(Session().benutzerId));
 }
 
 void TDM_AZN::BereichAuswahlLaden(const QString& bereichId)
@@ -492,8 +492,8 @@ void TDM_AZN::BereichAuswahlLaden(const QString& bereichId)
         list->setFiltered(false);
         list->setFilterText({});
     }
-    reopen(*m_bereichLeistungen, AznBereichLeistungenSql(bereichId));
-    reopen(*m_bereichProjekte, AznBereichProjekteSql(bereichId, m_standort));
+    reopen(*m_bereichLeistungen, SqlAznBereichLeistungen(bereichId));
+    reopen(*m_bereichProjekte, SqlAznBereichProjekte(bereichId, m_standort));
 }
 
 void TDM_AZN::VerknuepfungenLaden()
@@ -502,8 +502,8 @@ void TDM_AZN::VerknuepfungenLaden()
         list->setFiltered(false);
         list->setFilterText({});
     }
-    reopen(*m_bereichLeistungen, AznAlleBereichLeistungenSql());
-    reopen(*m_bereichProjekte, AznAlleBereichProjekteSql());
+    reopen(*m_bereichLeistungen, SqlAznAlleBereichLeistungen());
+    reopen(*m_bereichProjekte, SqlAznAlleBereichProjekte());
 }
 
 void TDM_AZN::bereicheUebernehmen(const AznBereichAenderungen& aenderungen, const QString& bereichFilter,
@@ -558,7 +558,7 @@ void TDM_AZN::TextlaengeBegrenzen(QLineEdit* edit, int maximum, const QString& n
 
 bool TDM_AZN::VerlaufLaden(int aznId, int standort)
 {
-    reopen(*m_verlaufListe, AznVerlaufSql(aznId, standort));
+    reopen(*m_verlaufListe, SqlAznVerlauf(aznId, standort));
     return !m_verlaufListe->isEmpty();
 }
 

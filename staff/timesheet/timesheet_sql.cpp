@@ -10,7 +10,7 @@ const QString kKundeName = QStringLiteral("CONCAT_WS(', ', CASE Name_2 WHEN \"\"
 const QString kKundeGelistet = QStringLiteral("istArchiv=0 AND (Namenszusatz<>\"löschen\" OR Namenszusatz IS NULL)");
 } // namespace
 
-QString AznBenutzerSql()
+QString SqlAznBenutzer()
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT Benutzer_ID, Benutzername, Mitarbeiter_ID, istAdmin, Vorname, Nachname"),
@@ -19,19 +19,19 @@ QString AznBenutzerSql()
          QStringLiteral("ORDER BY Benutzername")});
 }
 
-QString AznBereicheSql()
+QString SqlAznBereiche()
 {
     return QStringLiteral("SELECT * FROM tab_azn_bereiche ORDER BY Bereich_ID");
 }
 
-QString AznGeraeteSql(int standort)
+QString SqlAznGeraete(int standort)
 {
     return JoinSqlLines({QStringLiteral("SELECT * FROM tab_azn_geraete"),
                          QStringLiteral("WHERE Bezug_ID = ") + sqlfString(QString::number(standort)),
                          QStringLiteral("ORDER BY Geraete_ID")});
 }
 
-QString AznKundenSql()
+QString SqlAznKunden()
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT Kunden_ID, ") + kKundeName + QStringLiteral(" AS Kunde, StandortID, istAktiv"),
@@ -39,19 +39,19 @@ QString AznKundenSql()
          QStringLiteral("ORDER BY Kunde")});
 }
 
-QString AznLeistungenSql()
+QString SqlAznLeistungen()
 {
     return QStringLiteral("SELECT * FROM tab_azn_leistungen ORDER BY Leistungs_Bezeichnung");
 }
 
-QString AznMitarbeiterSql()
+QString SqlAznMitarbeiter()
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT Mitarbeiter_ID, Arbeitsort_ID, IstArchiv, Namenszusatz, Name_1, Name_2"),
          QStringLiteral("FROM tab_mitarbeiter"), QStringLiteral("ORDER BY Name_1, Name_2")});
 }
 
-QString AznKurseSql(int standort)
+QString SqlAznKurse(int standort)
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT Kurs_ID AS Projekt_ID, Kursbezeichnung AS Projekt_Bezeichnung, "
@@ -62,12 +62,12 @@ QString AznKurseSql(int standort)
          QStringLiteral("WHERE StandortID = ") + sqlfInteger(standort), QStringLiteral("ORDER BY Kursbezeichnung")});
 }
 
-QString AznStandorteSql()
+QString SqlAznStandorte()
 {
     return QStringLiteral("SELECT Standort_ID,BezeichnungKurz FROM tab_standorte");
 }
 
-QString AznBenutzerKonfigSql(int benutzerId)
+QString SqlAznBenutzerKonfig(int benutzerId)
 {
     return QStringLiteral("SELECT * FROM tab_azn_configuser WHERE Benutzer_ID = ") + sqlfInteger(benutzerId);
 }
@@ -97,28 +97,28 @@ QString aznBereichProjekteSql(const QString& bedingung)
 }
 } // namespace
 
-QString AznBereichLeistungenSql(const QString& bereichId)
+QString SqlAznBereichLeistungen(const QString& bereichId)
 {
     return aznBereichLeistungenSql(QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId));
 }
 
-QString AznBereichProjekteSql(const QString& bereichId, int standort)
+QString SqlAznBereichProjekte(const QString& bereichId, int standort)
 {
     return aznBereichProjekteSql(QStringLiteral("WHERE b.Bereich_ID = ") + sqlfString(bereichId) +
                                  QStringLiteral(" AND bp.Standort_ID = ") + sqlfInteger(standort));
 }
 
-QString AznAlleBereichLeistungenSql()
+QString SqlAznAlleBereichLeistungen()
 {
     return aznBereichLeistungenSql({});
 }
 
-QString AznAlleBereichProjekteSql()
+QString SqlAznAlleBereichProjekte()
 {
     return aznBereichProjekteSql({});
 }
 
-QString AznVerlaufSql(int aznId, int standort)
+QString SqlAznVerlauf(int aznId, int standort)
 {
     return JoinSqlLines(
         {QStringLiteral("SELECT * FROM tab_azn_verlauf"),
@@ -127,7 +127,7 @@ QString AznVerlaufSql(int aznId, int standort)
          QStringLiteral("ORDER BY Bearb_Datum DESC, Verlauf_ID DESC")});
 }
 
-QString AznLeereEintraegeSql()
+QString SqlAznLeereEintraege()
 {
     return QStringLiteral("SELECT * FROM tab_azn LIMIT 0");
 }
@@ -167,7 +167,7 @@ QStringList AznFilterZeilen(const AznListenFilter& f, bool zusatzFilter)
     return lines;
 }
 
-QString AznListenSql(const AznListenFilter& filter, bool zusatzFilter, int offset, int pageSize)
+QString SqlAznListen(const AznListenFilter& filter, bool zusatzFilter, int offset, int pageSize)
 {
     const QStringList where = AznFilterZeilen(filter, zusatzFilter);
     const bool geraete = filter.panelSichtbar && !filter.serienNr.isEmpty();

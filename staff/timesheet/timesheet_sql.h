@@ -10,25 +10,25 @@
 // filters and the history. Values enter as literals of data/core/sql_literals.h; the rows' own
 // statements are in staff/record/timesheet_record_sql.h.
 
-QString AznBenutzerSql();
-QString AznBereicheSql();
-QString AznGeraeteSql(int standort);
-QString AznKundenSql();
-QString AznLeistungenSql();
-QString AznMitarbeiterSql();
+QString SqlAznBenutzer();
+QString SqlAznBereiche();
+QString SqlAznGeraete(int standort);
+QString SqlAznKunden();
+QString SqlAznLeistungen();
+QString SqlAznMitarbeiter();
 // The courses of the location as projects.
-QString AznKurseSql(int standort);
-QString AznStandorteSql();
-QString AznBenutzerKonfigSql(int benutzerId);
-QString AznBereichLeistungenSql(const QString& bereichId);
-QString AznBereichProjekteSql(const QString& bereichId, int standort);
+QString SqlAznKurse(int standort);
+QString SqlAznStandorte();
+QString SqlAznBenutzerKonfig(int benutzerId);
+QString SqlAznBereichLeistungen(const QString& bereichId);
+QString SqlAznBereichProjekte(const QString& bereichId, int standort);
 // The links of every area (courses: of every location, with the link's Standort_ID).
-QString AznAlleBereichLeistungenSql();
-QString AznAlleBereichProjekteSql();
+QString SqlAznAlleBereichLeistungen();
+QString SqlAznAlleBereichProjekte();
 // The history of one entry, newest change first.
-QString AznVerlaufSql(int aznId, int standort);
+QString SqlAznVerlauf(int aznId, int standort);
 // No row; the columns of tab_azn for the frame's filter pick lists.
-QString AznLeereEintraegeSql();
+QString SqlAznLeereEintraege();
 
 // What the frame's filter controls hold when a page is loaded.
 struct AznListenFilter {
@@ -52,7 +52,7 @@ struct AznListenFilter {
 // The filter lines: "WHERE ..." then one "AND ..." line each; none with the panel hidden.
 QStringList AznFilterZeilen(const AznListenFilter& filter, bool zusatzFilter);
 // One page: the rows and, in the column Gesamt, how many match without paging. pageSize 0: all.
-QString AznListenSql(const AznListenFilter& filter, bool zusatzFilter, int offset, int pageSize);
+QString SqlAznListen(const AznListenFilter& filter, bool zusatzFilter, int offset, int pageSize);
 
 // The columns of tab_azn the editor writes.
 const QStringList& AznSpalten();

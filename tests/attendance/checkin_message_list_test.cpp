@@ -8,7 +8,7 @@
 #include "checkin_test_support.h"
 #include "components/gridcollection/grid_collection.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/mainwindow/toolbar_pictures.h"
+#include "shell/window/toolbar_pictures.h"
 #include "support/rows.h"
 #include "support/text.h"
 

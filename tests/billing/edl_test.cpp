@@ -312,7 +312,7 @@ TEST_F(EdlRun, CasesReadInBatchesAsEachAlone)
         const EdlCaseReads::Case& read = reads.at(i);
         readStatements += DbConnection::statementCount() - before;
 
-        const SqlRows insured = db().select(InsuredDataSql(id, 1));
+        const SqlRows insured = db().select(SqlInsuredData(id, 1));
         EXPECT_EQ(read.insured.columns, insured.columns);
         EXPECT_TRUE(read.insured.rows == insured.rows);
         const CaseVisits visits = ARTeilnahmenQuery(db(), id, 1, true);
@@ -328,7 +328,7 @@ TEST_F(EdlRun, CasesReadInBatchesAsEachAlone)
             CertifiedOffersText(db(), 1, id, offers);
         EXPECT_EQ(read.confirmation.offers, offers);
         EXPECT_EQ(read.confirmation.providerName,
-                  visits.signedCount > 0 ? db().scalar(ProviderNameSql(id, 1)).toString() : QString());
+                  visits.signedCount > 0 ? db().scalar(SqlProviderName(id, 1)).toString() : QString());
     }
     EXPECT_EQ(reads.at(2).confirmation.offers, S("KU-123 - Rücken fit zertifiziert\n\r"));
     EXPECT_TRUE(reads.at(4).visits.rows.rows.empty());

@@ -6,7 +6,7 @@
 
 #include "billing/past_runs/runs_list_frame.h"
 #include "billing_run_fixture.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/preset_dialogs.h"
 #include "support/shell/test_main_window.h"
 

@@ -15,7 +15,7 @@
 #include "data/session/record_locks.h"
 #include "frame_output.h"
 #include "runs_list_fixture.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/shell/test_main_window.h"

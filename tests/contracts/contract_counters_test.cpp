@@ -68,7 +68,7 @@ protected:
     QMap<QString, int> details()
     {
         QMap<QString, int> counts;
-        const SqlRows rows = desk->connection().select(VertragLeistungenZaehlerSql(kCountedVertrag, 1));
+        const SqlRows rows = desk->connection().select(SqlVertragLeistungenZaehler(kCountedVertrag, 1));
         for (size_t i = 0; i < rows.rows.size(); ++i)
             counts[rows.value(i, S("Dienstleistung")).toString()] = rows.value(i, S("Zaehler")).toInt();
         return counts;

@@ -52,7 +52,7 @@ protected:
     static QStringList result(ControllingAbfrage abfrage, const QStringList& columns)
     {
         QStringList out;
-        const SqlRows rows = db().select(ControllingSql(abfrage, D("2026-03-01"), D("2026-03-31")));
+        const SqlRows rows = db().select(SqlControlling(abfrage, D("2026-03-01"), D("2026-03-31")));
         for (size_t i = 0; i < rows.rows.size(); ++i) {
             QStringList cells;
             for (const QString& c : columns) {
@@ -227,11 +227,11 @@ TEST_F(ControllingTest, TurnoverEqualsTheVisitsGroupedOverAnyPeriod)
     };
     for (const auto& p : periods) {
         SCOPED_TRACE(p.name);
-        const QString counted = ControllingSql(ControllingAbfrage::Umsaetze, D(p.von), D(p.bis));
+        const QString counted = SqlControlling(ControllingAbfrage::Umsaetze, D(p.von), D(p.bis));
         const QStringList turnover = SortedRows(db(), counted);
-        EXPECT_EQ(turnover, SortedRows(db(), TurnoverOfVisitsSql(D(p.von), D(p.bis))));
+        EXPECT_EQ(turnover, SortedRows(db(), SqlTurnoverOfVisits(D(p.von), D(p.bis))));
         EXPECT_EQ(turnover.size(), p.prescriptions);
-        EXPECT_EQ(db().select(counted).columns, db().select(TurnoverOfVisitsSql(D(p.von), D(p.bis))).columns);
+        EXPECT_EQ(db().select(counted).columns, db().select(SqlTurnoverOfVisits(D(p.von), D(p.bis))).columns);
     }
 }
 
@@ -256,8 +256,8 @@ TEST_F(ControllingDemoTest, TurnoverEqualsTheVisitsGrouped)
     int rowsSeen = 0;
     for (const auto& [von, bis] : periods) {
         SCOPED_TRACE(von.toString(Qt::ISODate).toStdString());
-        const QStringList turnover = SortedRows(db(), ControllingSql(ControllingAbfrage::Umsaetze, von, bis));
-        EXPECT_EQ(turnover, SortedRows(db(), TurnoverOfVisitsSql(von, bis)));
+        const QStringList turnover = SortedRows(db(), SqlControlling(ControllingAbfrage::Umsaetze, von, bis));
+        EXPECT_EQ(turnover, SortedRows(db(), SqlTurnoverOfVisits(von, bis)));
         rowsSeen += int(turnover.size());
     }
     EXPECT_GT(rowsSeen, 20);

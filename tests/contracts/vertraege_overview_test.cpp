@@ -93,7 +93,7 @@ protected:
         if (a.standorte.ids.isEmpty())
             a.standorte.ids = {1, 2};
         QStringList out;
-        const SqlRows rows = db().select(VertraegeSql(a) + S(" ORDER BY Vertrag_ID"));
+        const SqlRows rows = db().select(SqlVertraege(a) + S(" ORDER BY Vertrag_ID"));
         for (size_t i = 0; i < rows.rows.size(); ++i)
             out << QString(rows.value(i, S("Vertrag_ID")).toString() + u' ' + rows.value(i, S("flx")).toString())
                        .trimmed();
@@ -147,11 +147,11 @@ TEST_F(VertraegeOverviewDb, DetailsOfTheCustomer)
 {
     Rows(db()).contact(S("KO00000001"), S("KN00000004"), 2, S("0170 123")).insert();
     Rows(db()).contact(S("KO00000002"), S("KN00000004"), 1, S("030 456")).insert();
-    const SqlRows rows = db().select(VertragDetailsSql(S("KN00000004"), 1));
+    const SqlRows rows = db().select(SqlVertragDetails(S("KN00000004"), 1));
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.value(0, S("Kontakt")).toString(), S("Telefon 030 456\r\nMobil 0170 123"));
     EXPECT_DOUBLE_EQ(rows.value(0, S("OP")).toDouble(), 50.5);
-    EXPECT_TRUE(db().select(VertragDetailsSql(S("KN00000001"), 1)).value(0, S("OP")).isNull());
+    EXPECT_TRUE(db().select(SqlVertragDetails(S("KN00000001"), 1)).value(0, S("OP")).isNull());
 }
 
 } // namespace

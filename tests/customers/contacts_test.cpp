@@ -27,7 +27,7 @@ protected:
         rows.close();
         DefineKontaktFields(rows);
         rows.setConnection(&m_dm->connection());
-        rows.setCommandText(KontakteSql(S("KN00000001"), 1).join(S("\r\n")));
+        rows.setCommandText(SqlKontakte(S("KN00000001"), 1).join(S("\r\n")));
         rows.open();
     }
 };
@@ -77,7 +77,7 @@ TEST_F(ContactsTest, ContactsAndAccountsAreKept)
     Dataset konto;
     AddIbanField(konto);
     konto.setConnection(&m_dm->connection());
-    konto.setCommandText(BankKontoSql({}, S("KN00000001"), 1, 1).join(S("\r\n")));
+    konto.setCommandText(SqlBankKonto({}, S("KN00000001"), 1, 1).join(S("\r\n")));
     konto.open();
     InitNewBankKonto(konto, S("KN00000001"), 1, S("Muster, Erika"));
     konto.fieldByName(S("BLZ")).setValue(37040044);

@@ -26,7 +26,7 @@ protected:
     {
         DefineKundeFields(kunde);
         kunde.setConnection(&m_dm->connection());
-        kunde.setCommandText(KundeStammdatenSql(id, 1).join(S("\r\n")));
+        kunde.setCommandText(SqlKundeStammdaten(id, 1).join(S("\r\n")));
         kunde.open();
     }
     QString create(const char* name2, const char* name1)
@@ -190,7 +190,7 @@ const bool g_staleSave = RegisterWorkstationRole("stale-customer-save", [](const
     Dataset kunde;
     DefineKundeFields(kunde);
     kunde.setConnection(&db);
-    kunde.setCommandText(KundeStammdatenSql(S("KN00000001"), 1).join(S("\r\n")));
+    kunde.setCommandText(SqlKundeStammdaten(S("KN00000001"), 1).join(S("\r\n")));
     kunde.open();
     context.ready();
     const bool stale = context.index == 0;

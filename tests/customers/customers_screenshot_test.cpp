@@ -68,7 +68,7 @@ TEST_F(CustomerScreenshots, ListCardAndDialogs)
     auto candidates = std::make_unique<Dataset>();
     candidates->setConnection(DbConnection::main());
     candidates->setCommandText(
-        DuplicateCandidatesSql({S("Müller"), S("Jürgen"), QString(), QString(), QDate(1958, 3, 1)}).join(S("\r\n")));
+        SqlDuplicateCandidates({S("Müller"), S("Jürgen"), QString(), QString(), QDate(1958, 3, 1)}).join(S("\r\n")));
     candidates->open();
     ASSERT_FALSE(candidates->isEmpty());
     TFORM_DLG_CHECK_KUNDE_BESTAND duplicates(&desk->window());

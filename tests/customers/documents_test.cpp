@@ -148,7 +148,7 @@ TEST_F(DocumentsTest, ANewDocumentNeedsATypeAndKeepsTheChosenLink)
     // The card's list shows the link with the prescription's validity.
     Dataset list;
     list.setConnection(&db());
-    list.setCommandText(KundeDokumenteSql(S("KN00000001"), 1, false).join(S("\r\n")));
+    list.setCommandText(SqlKundeDokumente(S("KN00000001"), 1, false).join(S("\r\n")));
     list.open();
     EXPECT_EQ(list.fieldByName(S("Zuordnung")).asString(), S("Verordnung"));
     EXPECT_EQ(list.fieldByName(S("GueltigBis")).asDate(), QDate(2025, 7, 7));
@@ -202,7 +202,7 @@ TEST_F(DocumentsTest, OpeningWritesAReadOnlyCopyInsideTheWorkFolder)
     store("Rechnung", S("a\\b.pdf"), "zweite");
     Dataset list;
     list.setConnection(&db());
-    list.setCommandText(KundeDokumenteSql(S("KN00000001"), 1, false).join(S("\r\n")));
+    list.setCommandText(SqlKundeDokumente(S("KN00000001"), 1, false).join(S("\r\n")));
     list.open();
 
     ASSERT_TRUE(list.locate(S("Bezeichnung"), S("Brief")));

@@ -49,7 +49,7 @@ protected:
         rows.clearFields();
         AddKvkCalcFields(rows);
         rows.setConnection(&m_dm->connection());
-        rows.setCommandText(KvkRowsSql(kundenId, 1, false).join(S("\r\n")));
+        rows.setCommandText(SqlKvkRows(kundenId, 1, false).join(S("\r\n")));
         rows.open();
         rows.setFilterText(S("istArchiv = 0"));
         rows.setFiltered(true);

@@ -135,7 +135,7 @@ TEST_F(Frame2011, AnotherFeePositionSavedRepricesTheVisitsInTheControlling)
 {
     Rows(db()).rehaFee(1, 604504, "2024-01-01", "Rehasport Herz").category("Berlin").worth("9.00", 900).insert();
     const auto may = [this] {
-        return SortedRows(db(), ControllingSql(ControllingAbfrage::Umsaetze, QDate(2024, 5, 1), QDate(2024, 5, 31)))
+        return SortedRows(db(), SqlControlling(ControllingAbfrage::Umsaetze, QDate(2024, 5, 1), QDate(2024, 5, 31)))
             .join(u'\n')
             .toStdString();
     };
@@ -145,7 +145,7 @@ TEST_F(Frame2011, AnotherFeePositionSavedRepricesTheVisitsInTheControlling)
     ASSERT_TRUE(reha->SaveRezept());
     EXPECT_EQ(may(), "KN00000001|Müller|Anna|RR00000001|36|4");
     EXPECT_EQ(may(),
-              SortedRows(db(), TurnoverOfVisitsSql(QDate(2024, 5, 1), QDate(2024, 5, 31))).join(u'\n').toStdString());
+              SortedRows(db(), SqlTurnoverOfVisits(QDate(2024, 5, 1), QDate(2024, 5, 31))).join(u'\n').toStdString());
 }
 
 TEST_F(Frame2011, TextEditsTakeTheWidthOfTheirColumns)

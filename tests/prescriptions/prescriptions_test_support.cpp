@@ -25,7 +25,7 @@ TestCardOwner::TestCardOwner(const QString& kundenId, int standort) : m_kvk(std:
 {
     m_kvk->setObjectName(QStringLiteral("ClientDataSet_KVK"));
     AddKvkCalcFields(*m_kvk);
-    m_kvk->setCommandText(KvkRowsSql(kundenId, standort, false).join(QStringLiteral("\r\n")));
+    m_kvk->setCommandText(SqlKvkRows(kundenId, standort, false).join(QStringLiteral("\r\n")));
     m_kvk->open();
 }
 

@@ -312,7 +312,7 @@ TEST_F(LoadStandortTest, TheLocationsAUserMayOpen)
         ASSERT_TRUE(dialog.LoadStandorte(c.id));
         EXPECT_EQ(rows(dialog).join(u'|'), S(c.found));
     }
-    EXPECT_TRUE(TForm_DLG_LoadStandort::StandorteSql(3).contains(S("HAVING s.Bezeichnung IS NOT NULL")));
+    EXPECT_TRUE(TForm_DLG_LoadStandort::SqlStandortListe(3).contains(S("HAVING s.Bezeichnung IS NOT NULL")));
     QAction* open = window->action("Action_Standort_Open");
     EXPECT_TRUE(open->isVisible() && open->isEnabled());
 }

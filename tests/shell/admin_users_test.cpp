@@ -23,6 +23,7 @@
 #include "main_window_test_support.h"
 #include "reports/run/zorv_dev_report.h"
 #include "shell/admin/admin_library.h"
+#include "shell/admin/admin_sql.h"
 #include "shell/admin/password_dialog.h"
 #include "shell/admin/user_card_frame.h"
 #include "shell/admin/user_card_opener.h"
@@ -404,7 +405,7 @@ TEST_F(AdminUsersTest, TheUserListSearchesByNumberOrName)
         EXPECT_EQ(logins(), c.found) << c.text.toStdString();
     }
     EXPECT_EQ(list->StaticText_Anzahl_DS()->text(), S(" Keine Datensätze verfügbar! "));
-    EXPECT_EQ(TFRAME_DEFAULT_ADMIN_LIST_ZorvDevCtrl_Users::UserListSql(S("12")),
+    EXPECT_EQ(SqlUserList(S("12")),
               S("SELECT Benutzer_ID,Benutzername,Vorname,Nachname,Bemerkung,istAdmin\r\n,(\r\n(gesperrt=0)\r\n"
                 "AND (gueltig_von<=CURDATE())\r\nAND ((gueltig_bis IS NULL) OR (gueltig_bis>=CURDATE()))\r\n"
                 ") active\r\nFROM systab_benutzer\r\nWHERE 1\r\nAND Benutzer_ID=\"12\""));

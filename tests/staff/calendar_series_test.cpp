@@ -150,7 +150,7 @@ TEST_F(CalendarSeriesTest, ExceptionsReplaceOrRemoveTheirPositionOnly)
                            S("26.03. 10:00 #3 TM00000001")}));
     // The replacement carries its series; only it has an exception id.
     const SqlRows replacement =
-        db().select(TerminListSql({D("2025-03-10"), D("2025-03-16"), {kCal}, {}, false, false, -1}));
+        db().select(SqlTerminList({D("2025-03-10"), D("2025-03-16"), {kCal}, {}, false, false, -1}));
     ASSERT_EQ(replacement.rows.size(), 1u);
     EXPECT_EQ(replacement.value(0, S("Serien_ID")).toString(), S("ST00000001"));
     EXPECT_EQ(replacement.value(0, S("SerienEx_ID")).toString(), S("ST00000001"));
@@ -180,7 +180,7 @@ TEST_F(CalendarSeriesTest, OnlyTheChosenCalendarsAreListed)
     rows.termin(S("TM00000003"), kCal, D("2025-03-10"), 600, 660, S("Danach"));
     EXPECT_EQ(listed({kCal}, D("2025-03-03"), D("2025-03-09")), QStringList{S("05.03. 10:00 TM00000001")});
     EXPECT_EQ(listed({}, D("2025-03-03"), D("2025-03-09")), QStringList{});
-    EXPECT_TRUE(TerminListSql({D("2025-03-03"), D("2025-03-09"), {}, {S("MA00000001")}, true, false, -1}).isEmpty());
+    EXPECT_TRUE(SqlTerminList({D("2025-03-03"), D("2025-03-09"), {}, {S("MA00000001")}, true, false, -1}).isEmpty());
 }
 
 TEST_F(CalendarSeriesTest, CoursesOfEveryOtherWeekCountFromTheirFirstStart)
@@ -205,7 +205,7 @@ TEST_F(CalendarSeriesTest, CoursesOfEveryOtherWeekCountFromTheirFirstStart)
     week.courseLocation = 2;
     EXPECT_EQ(courseDays(D("2025-03-17"), false), QStringList{});
     const SqlRows course =
-        db().select(TerminListSql({D("2025-03-03"), D("2025-03-09"), {kCal}, {S("MA00000001")}, true, false, 1}));
+        db().select(SqlTerminList({D("2025-03-03"), D("2025-03-09"), {kCal}, {S("MA00000001")}, true, false, 1}));
     ASSERT_EQ(course.rows.size(), 1u);
     EXPECT_EQ(course.value(0, S("Kalender_ID")).toString(), S("KURSE"));
     EXPECT_EQ(course.value(0, S("Zeit_Ende")).toTime(), QTime(9, 45));

@@ -29,7 +29,7 @@ protected:
     QStringList visible() const
     {
         QStringList ids;
-        const SqlRows result = db().select(CalendarsVisibleSql(user.IstAdmin, user.Mitarbeiter_ID));
+        const SqlRows result = db().select(SqlCalendarsVisible(user.IstAdmin, user.Mitarbeiter_ID));
         for (size_t i = 0; i < result.rows.size(); ++i)
             ids << result.value(i, S("Kalender_ID")).toString();
         return ids;
@@ -68,7 +68,7 @@ TEST_F(CalendarRightsTest, UsersSeeOwnAndReadableCalendarsAdministratorsEveryOwn
     // Bert's full grant on "Carl geheim" is no reason for the administrator to see less.
     asAdministrator();
     EXPECT_EQ(visible(), (QStringList{S("KA00000001"), S("KA00000003"), S("KA00000002")}));
-    const SqlRows named = db().select(CalendarsVisibleSql(true, {}));
+    const SqlRows named = db().select(SqlCalendarsVisible(true, {}));
     EXPECT_EQ(named.value(0, S("Mitarbeiter")).toString(), S("Arbeit, Anna"));
 }
 

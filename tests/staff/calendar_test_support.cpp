@@ -114,7 +114,7 @@ void CalendarDbTest::asAdministrator()
 
 QStringList CalendarDbTest::listed(const TerminListRequest& request) const
 {
-    const QString sql = TerminListSql(request);
+    const QString sql = SqlTerminList(request);
     if (sql.isEmpty())
         return {};
     const SqlRows result = db().select(sql + S(" ORDER BY Datum,Zeit_Start,Termin_ID"));

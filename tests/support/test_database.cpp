@@ -18,7 +18,7 @@ const QStringList kTemplateScripts{QStringLiteral("schema.sql"), QStringLiteral(
 // Written last into a complete template: per table its CREATE statement and whether it has rows.
 const QLatin1String kTemplateTables("mvt_template_tables");
 
-QString CreateDatabaseSql(const QString& name)
+QString SqlCreateDatabase(const QString& name)
 {
     return QStringLiteral("CREATE DATABASE ") + name +
            QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
@@ -41,7 +41,7 @@ QString TemplateName()
 void BuildTemplate(DbConnection& admin, const QString& name)
 {
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-    admin.execute(CreateDatabaseSql(name));
+    admin.execute(SqlCreateDatabase(name));
     DbConnection connection(QStringLiteral("mvt_template"));
     connection.open(TestServerParams(name));
     for (const QString& script : kTemplateScripts)
@@ -147,7 +147,7 @@ void DbTest::SetUpTestSuite()
         DbConnection admin(QStringLiteral("mvt_admin"));
         admin.open(TestServerParams());
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + s_database);
-        admin.execute(CreateDatabaseSql(s_database));
+        admin.execute(SqlCreateDatabase(s_database));
     }
     s_connection = std::make_unique<DbConnection>(QStringLiteral("mvt_main"));
     s_connection->open(TestServerParams(s_database));

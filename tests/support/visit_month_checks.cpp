@@ -62,7 +62,7 @@ QStringList VisitMonthCountsDiffer(DbConnection& db)
     return differences;
 }
 
-QString TurnoverOfVisitsSql(const QDate& von, const QDate& bis)
+QString SqlTurnoverOfVisits(const QDate& von, const QDate& bis)
 {
     return JoinSqlLines({
         QStringLiteral("SELECT k.Kunden_ID Kundennummer,k.Name_2 Nachname,k.Name_1 Vorname,u.Rezept_ID,u.Betrag,u.ATN"),

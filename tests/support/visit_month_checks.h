@@ -16,7 +16,7 @@ QStringList VisitMonthCountsDiffer(DbConnection& db);
 // The turnover of the prescriptions over a period as it was read before the month counts: each
 // visit of the period priced at the fee of its day, grouped per prescription. The reference the
 // turnover from the counts must equal, row by row and with the same columns.
-QString TurnoverOfVisitsSql(const QDate& von, const QDate& bis);
+QString SqlTurnoverOfVisits(const QDate& von, const QDate& bis);
 
 // Every row of the statement with all its values joined by "|", sorted.
 QStringList SortedRows(DbConnection& db, const QString& sql);

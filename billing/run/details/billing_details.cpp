@@ -18,7 +18,7 @@ std::vector<BillingDetailRow> LoadBillingDetails(DbConnection& db, const std::ve
     std::vector<BillingDetailRow> rows;
     if (cases.empty())
         return rows;
-    const SqlRows found = db.select(BillingDetailsSql(cases));
+    const SqlRows found = db.select(SqlBillingDetails(cases));
     for (size_t i = 0; i < found.rows.size(); ++i) {
         auto value = [&found, i](const char* column) { return found.value(i, QLatin1String(column)); };
         BillingDetailRow row;

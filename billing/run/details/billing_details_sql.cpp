@@ -4,7 +4,7 @@
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 
-QString BillingDetailsSql(const std::vector<std::pair<QString, int>>& cases)
+QString SqlBillingDetails(const std::vector<std::pair<QString, int>>& cases)
 {
     return QStringLiteral(
                "SELECT STRAIGHT_JOIN r.Rezept_ID,r.StandortID,r.Kunden_ID,r.Ausstellungsdatum,h.GueltigAb gueltigAb,"

@@ -157,7 +157,7 @@ bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const Dmr
     if (clearFirst)
         lines.clear();
     const SqlRows stage =
-        db.select(DmrzCaseSql(input.rezeptId, input.standort, input.runTime, !input.plannedBn.isEmpty()));
+        db.select(SqlDmrzCase(input.rezeptId, input.standort, input.runTime, !input.plannedBn.isEmpty()));
     if (stage.isEmpty()) {
         errorText = QStringLiteral("Verordnung nicht gefunden!");
         return false;
@@ -166,7 +166,7 @@ bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const Dmr
     if (!SharedFields(stage, 0, input, fields, errorText, providedAt))
         return false;
     const DmrzVisitWindow window = VisitWindowOf(stage, 0, input.rezeptId, input.standort);
-    const SqlRows visits = db.select(DmrzVisitsSql(input.rezeptId, input.standort, window.from, window.to));
+    const SqlRows visits = db.select(SqlDmrzVisits(input.rezeptId, input.standort, window.from, window.to));
     std::vector<const QVariantList*> rows;
     rows.reserve(visits.rows.size());
     for (const QVariantList& visit : visits.rows)
@@ -175,7 +175,7 @@ bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const Dmr
 }
 
 DmrzBatch::DmrzBatch(DbConnection& db, std::span<const BillingCase> cases, const QDateTime& runTime)
-    : m_stages(db.select(DmrzCasesSql(cases, runTime, true)))
+    : m_stages(db.select(SqlDmrzCases(cases, runTime, true)))
 {
     std::vector<DmrzVisitWindow> windows;
     for (size_t row = 0; row < m_stages.rows.size(); ++row) {
@@ -190,7 +190,7 @@ DmrzBatch::DmrzBatch(DbConnection& db, std::span<const BillingCase> cases, const
     }
     if (windows.empty())
         return;
-    m_visits = db.select(DmrzVisitsOfCasesSql(windows));
+    m_visits = db.select(SqlDmrzVisitsOfCases(windows));
     for (const QVariantList& visit : m_visits.rows)
         m_visitsOfCase[CaseHashKey(visit.value(3).toString(), visit.value(4).toInt())].push_back(&visit);
 }

@@ -8,9 +8,9 @@
 #include "data/domain/rehab_fees.h"
 
 namespace {
-// The stages `a` meeting `cases` (a condition on a.Rezept_ID and a.Standort_ID) as DmrzCaseSql
+// The stages `a` meeting `cases` (a condition on a.Rezept_ID and a.Standort_ID) as SqlDmrzCase
 // reads one.
-QString DmrzStagesSql(const QString& cases, const QDateTime& runTime, bool newRun)
+QString SqlDmrzStages(const QString& cases, const QDateTime& runTime, bool newRun)
 {
     const QString arBis = newRun ? QStringLiteral("DATE(a.AR_Datum)") : QStringLiteral("a.AR_Bis");
     return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.BN,") + arBis +
@@ -36,7 +36,7 @@ QString DmrzStagesSql(const QString& cases, const QDateTime& runTime, bool newRu
 
 // The visits `v` (read from `visits`) meeting `condition` with bit 1 of Leistung: Datum, WertInCent
 // and Bezeichnung of the fee valid on the visit's day, then `more`.
-QString DmrzVisitRowsSql(const QString& more, const QString& visits, const QString& condition, bool keepWithoutFee)
+QString SqlDmrzVisitRows(const QString& more, const QString& visits, const QString& condition, bool keepWithoutFee)
 {
     return QStringLiteral("SELECT v.Datum,h.WertInCent,h.Bezeichnung") + more + QStringLiteral(" FROM ") + visits +
            QStringLiteral(" JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID ") +
@@ -54,28 +54,28 @@ QString VisitsOfCaseBetween(const QString& rezeptId, int standort, const QDate& 
 }
 } // namespace
 
-QString DmrzCaseSql(const QString& rezeptId, int standort, const QDateTime& runTime, bool newRun)
+QString SqlDmrzCase(const QString& rezeptId, int standort, const QDateTime& runTime, bool newRun)
 {
-    return DmrzStagesSql(QStringLiteral("a.Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND a.Standort_ID=") +
+    return SqlDmrzStages(QStringLiteral("a.Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND a.Standort_ID=") +
                              sqlfInteger(standort),
                          runTime, newRun) +
            QStringLiteral(" LIMIT 1");
 }
 
-QString DmrzCasesSql(std::span<const BillingCase> cases, const QDateTime& runTime, bool newRun)
+QString SqlDmrzCases(std::span<const BillingCase> cases, const QDateTime& runTime, bool newRun)
 {
-    return DmrzStagesSql(SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases), runTime,
+    return SqlDmrzStages(SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases), runTime,
                          newRun);
 }
 
-QString DmrzVisitsSql(const QString& rezeptId, int standort, const QDate& from, const QDate& to, bool keepWithoutFee)
+QString SqlDmrzVisits(const QString& rezeptId, int standort, const QDate& from, const QDate& to, bool keepWithoutFee)
 {
-    return DmrzVisitRowsSql({}, QStringLiteral("tab_besuchsverlauf v"),
+    return SqlDmrzVisitRows({}, QStringLiteral("tab_besuchsverlauf v"),
                             VisitsOfCaseBetween(rezeptId, standort, from, to), keepWithoutFee) +
            QStringLiteral(" ORDER BY v.Datum,v.Verlauf_ID");
 }
 
-QString DmrzVisitsOfCasesSql(std::span<const DmrzVisitWindow> windows)
+QString SqlDmrzVisitsOfCases(std::span<const DmrzVisitWindow> windows)
 {
     QStringList ids;
     QJsonArray rows;
@@ -84,7 +84,7 @@ QString DmrzVisitsOfCasesSql(std::span<const DmrzVisitWindow> windows)
         rows.append(QJsonArray{w.rezeptId, w.standort, SqlJsonDateTime(QDateTime(w.from, QTime(0, 0))),
                                SqlJsonDateTime(QDateTime(w.to, QTime(23, 59, 59)))});
     }
-    return DmrzVisitRowsSql(
+    return SqlDmrzVisitRows(
                QStringLiteral(",v.RKV_ID,v.StandortID"),
                SqlJsonRows(rows, {QStringLiteral("Rezept_ID VARCHAR(255)"), QStringLiteral("Standort_ID INT"),
                                   QStringLiteral("Von DATETIME"), QStringLiteral("Bis DATETIME")}) +

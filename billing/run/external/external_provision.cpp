@@ -33,7 +33,7 @@ void RaiseExportDataFailed()
 
 void InsertArsLeistung(DbConnection& db, const ArsKey& key, const ArsVisit& visit)
 {
-    if (db.execute(ArsVisitInsertSql(key, visit)) != 1)
+    if (db.execute(SqlArsVisitInsert(key, visit)) != 1)
         RaiseExportDataFailed();
 }
 
@@ -46,7 +46,7 @@ void ProvideExternalCase(ExternalProvision& provision)
         RaiseInvalidKind();
     const BillingRun::TakenCase taken = run.NextCase();
     // One statement reads the stage, the card, the billed period and the visits.
-    const SqlRows stage = db.select(ExternalCaseSql(taken.rezeptId, taken.standort));
+    const SqlRows stage = db.select(SqlExternalCase(taken.rezeptId, taken.standort));
     if (stage.isEmpty())
         throw DataError(QStringLiteral("Verordnungsdaten nicht gefunden"));
     auto value = [&stage](const char* column) { return stage.value(0, QLatin1String(column)); };
@@ -96,7 +96,7 @@ void ProvideExternalCase(ExternalProvision& provision)
 
     // The service reads the rows of a case only together with its closing.
     Transaction transaction(db);
-    if (db.execute(ArsPrescriptionInsertSql(key, row)) != 1)
+    if (db.execute(SqlArsPrescriptionInsert(key, row)) != 1)
         RaiseExportDataFailed();
     if (position != 0) {
         int lfdNr = 0;

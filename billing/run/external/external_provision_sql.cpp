@@ -12,7 +12,7 @@ QString ArsKeyValues(const ArsKey& key)
 }
 } // namespace
 
-QString ExternalCaseSql(const QString& rezeptId, int standort)
+QString SqlExternalCase(const QString& rezeptId, int standort)
 {
     const QString dayAfterBilled = QStringLiteral("x.BilledUntil+INTERVAL 1 DAY");
     const QString firstDay = QStringLiteral("COALESCE(GREATEST(r.Ausstellungsdatum,%1),r.Ausstellungsdatum,%1,"
@@ -38,7 +38,7 @@ QString ExternalCaseSql(const QString& rezeptId, int standort)
            PreparedCaseCondition(rezeptId, standort) + QStringLiteral(" ORDER BY v.Datum,v.Verlauf_ID");
 }
 
-QString ArsPrescriptionInsertSql(const ArsKey& key, const ArsPrescription& row)
+QString SqlArsPrescriptionInsert(const ArsKey& key, const ArsPrescription& row)
 {
     QStringList texts{row.billingIk,   row.receiptNumber, row.verordnetAm, row.genehmigtAm, row.genehmigtAm, QString(),
                       row.lastName,    row.firstName,     row.birthDate,   row.street,      row.postalCode,  row.city,
@@ -56,7 +56,7 @@ QString ArsPrescriptionInsertSql(const ArsKey& key, const ArsPrescription& row)
            QStringLiteral(",NULL,NULL)");
 }
 
-QString ArsVisitInsertSql(const ArsKey& key, const ArsVisit& row)
+QString SqlArsVisitInsert(const ArsKey& key, const ArsVisit& row)
 {
     return QStringLiteral("INSERT INTO tab_ars_leistungen (Mandant_ID,Rezept_ID,Standort_ID,Bereitstellung_Datum,"
                           "LfdNr,Leistung_Datum,Leistung_PosNr,Bezeichnung,Menge,EinzelPreis) VALUES (") +

@@ -13,7 +13,7 @@
 // (the last billed AR_Bis) and VisitDay, WertInCent, Bezeichnung (of the fee valid that day). The
 // visits: with a used unit from the issue day, or the day after the billed period when that is
 // later, to the end of the provision's day.
-QString ExternalCaseSql(const QString& rezeptId, int standort);
+QString SqlExternalCase(const QString& rezeptId, int standort);
 
 // The key the two tables share.
 struct ArsKey {
@@ -42,7 +42,7 @@ struct ArsPrescription {
     QString bsnr;
     QString tariffCode;
 };
-QString ArsPrescriptionInsertSql(const ArsKey& key, const ArsPrescription& row);
+QString SqlArsPrescriptionInsert(const ArsKey& key, const ArsPrescription& row);
 
 // One tab_ars_leistungen row.
 struct ArsVisit {
@@ -52,4 +52,4 @@ struct ArsVisit {
     QString description;
     QString price; // "12.50"
 };
-QString ArsVisitInsertSql(const ArsKey& key, const ArsVisit& row);
+QString SqlArsVisitInsert(const ArsKey& key, const ArsVisit& row);

@@ -17,7 +17,7 @@
 
 ReceiptNumbers::ReceiptNumbers(DbConnection& db, const QString& billingIk, const QDateTime& runTime)
 {
-    const SqlRows rows = db.select(IkIdOfBillingIkSql(billingIk));
+    const SqlRows rows = db.select(SqlIkIdOfBillingIk(billingIk));
     if (rows.isEmpty())
         throw DataError(QStringLiteral("IK-ID nicht gefunden"));
     const QVariant ikId = rows.rows[0].value(0);
@@ -33,7 +33,7 @@ ReceiptNumbers::ReceiptNumbers(DbConnection& db, const QString& billingIk, const
                                        "Sie es später noch einmal.")
                             .arg(m_ikId));
     const qint64 candidate = qint64(m_ikId) * 1000000;
-    const qint64 highest = db.scalar(HighestReceiptNumberSql(m_ikId, runTime.date().year())).toLongLong();
+    const qint64 highest = db.scalar(SqlHighestReceiptNumber(m_ikId, runTime.date().year())).toLongLong();
     m_base = std::max(candidate, highest);
 }
 
@@ -64,7 +64,7 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
     Transaction transaction(db);
     qint64 closed = 0;
     try {
-        closed = db.execute(CloseBillingCaseSql(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt));
+        closed = db.execute(SqlCloseBillingCase(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt));
     } catch (const DbError& e) {
         if (e.isConnectionLost())
             throw;
@@ -83,7 +83,7 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
                       const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt)
 {
     Transaction transaction(db);
-    const QDate prevEnd = db.scalar(LastBilledUntilSql(rezeptId, standort)).toDate();
+    const QDate prevEnd = db.scalar(SqlLastBilledUntilOf(rezeptId, standort)).toDate();
     CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, prevEnd, std::nullopt);
     transaction.commit();
 }
@@ -102,7 +102,7 @@ namespace {
 void CopyTotalsBack(DbConnection& db, std::span<const CaseClosing> cases, std::span<const BillingCase> keys)
 {
     try {
-        const SqlRows billed = db.select(BilledStagesOfCasesSql(keys));
+        const SqlRows billed = db.select(SqlBilledStagesOfCases(keys));
         std::map<std::pair<QString, int>, std::vector<const QVariantList*>> stagesOf;
         for (const QVariantList& row : billed.rows)
             stagesOf[{row.value(0).toString(), row.value(1).toInt()}].push_back(&row);
@@ -115,7 +115,7 @@ void CopyTotalsBack(DbConnection& db, std::span<const CaseClosing> cases, std::s
             if (totals.back().totals.final())
                 finished.push_back(key);
         }
-        db.execute(PrescriptionTotalsSql(totals));
+        db.execute(SqlPrescriptionTotals(totals));
         TrimKursZuordnungenOf(finished, db);
     } catch (const DbError& e) {
         if (e.isConnectionLost())
@@ -134,7 +134,7 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
     keys.reserve(cases.size());
     for (const CaseClosing& c : cases)
         keys.push_back({c.rezeptId, c.standort, 0});
-    const SqlRows provided = db.select(ProvidedStagesToCloseSql(keys));
+    const SqlRows provided = db.select(SqlProvidedStagesToClose(keys));
     QMultiHash<QString, const QVariantList*> stagesOfId;
     for (const QVariantList& row : provided.rows)
         stagesOfId.insert(row.value(0).toString(), &row);
@@ -160,7 +160,7 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
     current = 0;
     qint64 closed = 0;
     try {
-        closed = db.execute(CloseBillingCasesSql(stages, runTime));
+        closed = db.execute(SqlCloseBillingCases(stages, runTime));
     } catch (const DbError& e) {
         if (e.isConnectionLost())
             throw;

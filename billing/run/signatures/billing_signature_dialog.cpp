@@ -10,8 +10,8 @@
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_billing_signature_dialog.h"
 
 TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB(DbConnection& db, QWidget* parent)
@@ -70,7 +70,7 @@ void TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::SetMode(int mode)
                                                 : QStringLiteral(" Mitarbeiter / Leistungserbringer "));
     QComboBox* box = m_ui->DBLookupComboBox_MA_Kursleiter;
     box->clear();
-    const SqlRows signers = m_db.select(leader ? CourseLeadersSql() : ProviderUsersSql());
+    const SqlRows signers = m_db.select(leader ? SqlCourseLeaders() : SqlProviderUsers());
     for (const QVariantList& row : signers.rows) {
         // VoNa: surname, comma, first name; the names themselves go to the pad.
         box->addItem(row.value(1).toString() + QStringLiteral(", ") + row.value(2).toString(), row.value(0));
@@ -154,7 +154,7 @@ void TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::SaveClick()
     for (const SignatureCase& c : m_cases)
         keys.emplace_back(c.rezeptId, c.standort);
     try {
-        for (const QString& statement : AttachSignatureSql(column, signaturId, keys))
+        for (const QString& statement : SqlAttachSignature(column, signaturId, keys))
             m_db.execute(statement);
     } catch (const DataError& e) {
         ShowError(e.message());

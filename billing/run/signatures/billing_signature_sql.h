@@ -10,10 +10,10 @@
 // attach one signature to the provided stages of the chosen cases.
 
 // Course leaders: Mitarbeiter_ID, Nachname, Vorname, by surname.
-QString CourseLeadersSql();
+QString SqlCourseLeaders();
 // Program users with a change right (Aenderrechte & 126): Benutzer_ID, Nachname, Vorname.
-QString ProviderUsersSql();
+QString SqlProviderUsers();
 // One UPDATE per 50 cases (id, location) setting `column` to the signature id on their provided
 // stages.
-QStringList AttachSignatureSql(const QString& column, const QString& signaturId,
+QStringList SqlAttachSignature(const QString& column, const QString& signaturId,
                                const std::vector<std::pair<QString, int>>& cases);

@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
-QString SrzhTransferInsertSql()
+QString SqlSrzhTransferInsert()
 {
     return QStringLiteral("INSERT INTO abrechnung_transfernummer (ik, srzh_abrechnungsnummer) VALUES (?, ?)");
 }
 
-QString SrzhPrescriptionInsertSql()
+QString SqlSrzhPrescriptionInsert()
 {
     return QStringLiteral(
         "INSERT INTO abrechnung_verordnung (id_transfernummer, belegnummer, belegnummerdruck, name, vorname, plz, "
@@ -17,13 +17,13 @@ QString SrzhPrescriptionInsertSql()
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'D', ?, ?, 1, ?, 1, ?, ?, ?)");
 }
 
-QString SrzhPositionInsertSql()
+QString SqlSrzhPositionInsert()
 {
     return QStringLiteral("INSERT INTO abrechnung_verordnungheilmittel (id_verordnung, positionsnummer, "
                           "gesamtpreis, anzahl, bezeichnung) VALUES (?, ?, ?, ?, ?)");
 }
 
-QString SrzhVisitsInsertSql(int visits)
+QString SqlSrzhVisitsInsert(int visits)
 {
     QStringList groups;
     for (int i = 0; i < visits; ++i)
@@ -33,7 +33,7 @@ QString SrzhVisitsInsertSql(int visits)
            groups.join(QStringLiteral(", "));
 }
 
-QString SrzhDocumentInsertSql()
+QString SqlSrzhDocumentInsert()
 {
     return QStringLiteral(
         "INSERT INTO abrechnung_verordnungdokument (id_verordnung, dokument, lfd_dokNr) VALUES (?, ?, 1)");

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString TariffAreasSql(const std::vector<int>& locations)
+QString SqlTariffAreas(const std::vector<int>& locations)
 {
     QStringList ids;
     for (const int location : locations)

@@ -7,4 +7,4 @@
 // The statements of the SRZH transfer that read the program's own database.
 
 // Location id, name and whether it has a tariff area ("TARIFBEREICH"), for the given locations.
-QString TariffAreasSql(const std::vector<int>& locations);
+QString SqlTariffAreas(const std::vector<int>& locations);

@@ -32,7 +32,7 @@ QStringList LocationsWithoutTariffArea(DbConnection& db, const std::vector<Billi
         locations.insert(c.standort);
     if (locations.empty())
         return {};
-    const SqlRows rows = db.select(TariffAreasSql({locations.begin(), locations.end()}));
+    const SqlRows rows = db.select(SqlTariffAreas({locations.begin(), locations.end()}));
     QStringList missing;
     for (const int location : locations) {
         const auto row = std::find_if(rows.rows.begin(), rows.rows.end(),
@@ -145,7 +145,7 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
     try {
         written = WriteSrzhCase(*context.centre, context.transfer, centreCase, [&] {
             closingFailed = true;
-            const CaseClosingReads reads{db.scalar(LastBilledUntilSql(taken.rezeptId, taken.standort)).toDate(),
+            const CaseClosingReads reads{db.scalar(SqlLastBilledUntilOf(taken.rezeptId, taken.standort)).toDate(),
                                          context.legacyTotals};
             CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime, FormatReceiptNumber(receiptNumber),
                              SrzhInvoiceNumber(data.runTime), data.benutzerId, {}, reads);

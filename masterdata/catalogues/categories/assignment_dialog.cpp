@@ -17,8 +17,8 @@
 #include "masterdata/common/record_query.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/lists/list_frame_support.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_assignment_dialog.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "masterdata/catalogues/common/catalogue_support.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
+#include "shell/window/main_window_services.h"
 
 TFRAME_Heilmittelkatalog_KKListe::TFRAME_Heilmittelkatalog_KKListe(QObject* owner)
     : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)

@@ -19,8 +19,8 @@
 #include "masterdata/catalogues/categories/category_rules.h"
 #include "masterdata/common/record_query.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_category_dialog.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "masterdata/catalogues/fees/fees_sql.h"
 #include "shell/frames/page_content.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 
 namespace {
 const QString Unfiltered = QStringLiteral("- auswählen -");

@@ -17,8 +17,8 @@
 #include "masterdata/catalogues/insurers/insurers_sql.h"
 #include "masterdata/common/record_query.h"
 #include "masterdata/record/insurer_record.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_insurers_details.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "masterdata/common/record_query.h"
 #include "masterdata/record/insurer_record.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_insurers_details.h"
 
 TFrame_AddressEdit* TFRAME_KKListe::ensureAddressEditor()

@@ -16,8 +16,8 @@
 #include "masterdata/record/template_record.h"
 #include "masterdata/record/templates_sql.h"
 #include "shell/frames/screen_boundary.h"
-#include "shell/mainwindow/main_window_services.h"
 #include "shell/session/session_context.h"
+#include "shell/window/main_window_services.h"
 #include "ui_template_dialog.h"
 
 namespace {

@@ -20,7 +20,7 @@ QVariant textOrNull(const QString& text)
 
 qint64 InsertSrzhTransfer(DbConnection& centre, const QString& billingIk, const QString& customerNo)
 {
-    centre.execute(SrzhTransferInsertSql(), {billingIk, customerNo});
+    centre.execute(SqlSrzhTransferInsert(), {billingIk, customerNo});
     // This session's own row (LAST_INSERT_ID), whatever other workstations insert meanwhile.
     return centre.lastInsertId().toLongLong();
 }
@@ -31,7 +31,7 @@ bool WriteSrzhCase(DbConnection& centre, qint64 transfer, const SrzhCentreCase& 
     if (c.visits.empty())
         return false;
     Transaction transaction(centre);
-    centre.execute(SrzhPrescriptionInsertSql(), {transfer,
+    centre.execute(SqlSrzhPrescriptionInsert(), {transfer,
                                                  c.belegnummer,
                                                  c.belegnummerdruck,
                                                  c.name,
@@ -55,16 +55,16 @@ bool WriteSrzhCase(DbConnection& centre, qint64 transfer, const SrzhCentreCase& 
                                                  c.ideinlieferungsart,
                                                  c.idabrechnungsart});
     const qint64 prescription = centre.lastInsertId().toLongLong();
-    centre.execute(SrzhPositionInsertSql(), {prescription, c.positionsnummer, c.bruttogesamt.toDecimalText(),
+    centre.execute(SqlSrzhPositionInsert(), {prescription, c.positionsnummer, c.bruttogesamt.toDecimalText(),
                                              qint64(c.visits.size()), c.bezeichnung});
     const qint64 position = centre.lastInsertId().toLongLong();
     QVariantList visitValues;
     for (const auto& v : c.visits)
         visitValues << position << v.behandlungsdatum << v.einzelpreis.toDecimalText() << (v.eTNB ? 1 : 0);
-    if (centre.execute(SrzhVisitsInsertSql(int(c.visits.size())), visitValues) != qint64(c.visits.size()))
+    if (centre.execute(SqlSrzhVisitsInsert(int(c.visits.size())), visitValues) != qint64(c.visits.size()))
         return false; // the guard rolls the case back
     if (!c.dokument.isEmpty())
-        centre.execute(SrzhDocumentInsertSql(), {prescription, c.dokument});
+        centre.execute(SqlSrzhDocumentInsert(), {prescription, c.dokument});
     if (beforeCommit)
         beforeCommit();
     transaction.commit();
