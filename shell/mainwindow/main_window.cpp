@@ -547,12 +547,6 @@ void TFORM_HF::ShowMVMenu()
 
 void TFORM_HF::closeEvent(QCloseEvent* event)
 {
-    if (!m_closeApproved && EventWork::Running()) {
-        // Work that lets events run still uses its frames: the request is carried out after it.
-        event->ignore();
-        EventWork::WhenFinished(this, [this] { close(); });
-        return;
-    }
     if (m_closeApproved || FormCloseQuery()) {
         m_closeApproved = true;
         event->accept();
@@ -578,11 +572,6 @@ void TFORM_HF::Action_ProgrammendeExecute()
     if (m_loginDialog) {
         m_loginDialog->reject();
         QApplication::quit();
-        return;
-    }
-    if (EventWork::Running()) {
-        // Not lost: carried out when the work that lets events run has finished.
-        EventWork::WhenFinished(this, [this] { Action_ProgrammendeExecute(); });
         return;
     }
     if (!FormCloseQuery())

@@ -339,21 +339,6 @@ TEST_F(MainWindowTest, ClosingTheWindowBringsNoFrameForward)
     EXPECT_EQ(loaded, 0);
 }
 
-TEST_F(MainWindowTest, TheEndAskedForDuringWorkFollowsTheWork)
-{
-    window->showMainWindow();
-    show(S("FRAME_A"));
-    {
-        const EventWork work;
-        window->action("Action_Programmende")->trigger();
-        ProcessMessages();
-        EXPECT_TRUE(window->isVisible()) << "the work still uses its frames";
-        EXPECT_TRUE(FrameLog().isEmpty());
-    }
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 5000));
-    EXPECT_EQ(FrameLog(), QStringList{S("ask FRAME_A")});
-}
-
 TEST_F(MainWindowTest, TheSignatureSettingFollowsTheLocation)
 {
     // The demo's Mitte signs digitally, Nord does not.

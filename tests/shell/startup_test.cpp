@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/core/widget_helpers.h"
 #include "data/session/consent_printer.h"
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
@@ -83,8 +84,10 @@ struct DeskUser {
             login->findChild<QPushButton*>(S("BitBtn_Login"))->click();
             return;
         }
+        // The program refuses to end while work lets events run (the poll may fire inside it): the
+        // user goes on once the window is idle.
         auto* window = dynamic_cast<TFORM_HF*>(MainWindow());
-        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled())
+        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled() || EventWork::Running())
             return;
         step = Done;
         poll.stop();
