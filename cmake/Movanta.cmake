@@ -9,7 +9,7 @@ option(MOVANTA_UNITY "Compile the sources of each library and test executable in
 # Larger batches instantiate the same templates fewer times: CI, which builds once, takes 32.
 set(MOVANTA_UNITY_BATCH 16 CACHE STRING "Sources per batch")
 
-# movanta_unity(<target>): batches of sixteen sources when MOVANTA_UNITY is on. File-local names
+# movanta_unity(<target>): batches of MOVANTA_UNITY_BATCH sources when MOVANTA_UNITY is on. File-local names
 # must then be unique across the target (see the style guide). CMake keeps the generated moc, uic
 # and rcc sources out of the batches; a source that includes its own "<name>.moc" may be in one.
 function(movanta_unity target)
