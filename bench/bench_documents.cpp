@@ -25,7 +25,6 @@
 #include "support/test_database.h"
 
 namespace {
-constexpr int DocumentCount = 20000;
 constexpr int BigDocumentBytes = 2048000;
 const QString Database = QStringLiteral("movanta_bench_documents");
 

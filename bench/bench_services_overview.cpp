@@ -22,7 +22,6 @@
 #include "support/test_database.h"
 
 namespace {
-constexpr int ActiveCustomers = 20000;
 const QString Database = QStringLiteral("movanta_bench_services");
 constexpr int Version = 1;
 

@@ -103,7 +103,7 @@ void TForm_Kunde_Bemerkungen::setUpDatasets()
         d.fieldByName(QStringLiteral("Zustaendig_istGruppe")).setValue(0);
         d.fieldByName(QStringLiteral("Faellig")).clear();
     };
-    m_edit->BeforePost = [this](Dataset& d) {
+    m_edit->BeforePost = [](Dataset& d) {
         if (!CheckRequiredFields(&d, {QStringLiteral("Bemerkung")}))
             Abort();
         Field& faellig = d.fieldByName(QStringLiteral("Faellig"));

@@ -53,8 +53,8 @@ void TFRAME_Rezept_DEFAULT::SetupVisitControls()
     grid->SetReadOnly(true);
     grid->SetOptions(grid->Options() | TDBGridOption::dgRowSelect | TDBGridOption::dgAlwaysShowSelection);
     grid->SetDefaultDrawing(false);
-    grid->OnDrawColumnCell = [this, grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
-                                          TGridDrawState state) {
+    grid->OnDrawColumnCell = [grid](QObject*, const QRect& rect, int dataCol, TZorvDevColumn* column,
+                                    TGridDrawState state) {
         TGridCanvas& canvas = grid->Canvas();
         const QString source = grid->DrawingValue(QStringLiteral("Source")).toString();
         const QDate day = grid->DrawingValue(QStringLiteral("Datum")).toDateTime().date();

@@ -119,7 +119,7 @@ TFORM_KALENDER_EDIT::TFORM_KALENDER_EDIT(QWidget* parent)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
 
-    const auto boundary = [this](auto work) { return [this, work] { RunAtScreenBoundary([&] { work(); }); }; };
+    const auto boundary = [](auto work) { return [work] { RunAtScreenBoundary([&] { work(); }); }; };
     connect(m_ui->ComboBox_Mitarbeiter, &QComboBox::currentIndexChanged, this, boundary([this] { LoadCalendars(); }));
     connect(m_ui->ListBox_Kalender, &QListWidget::currentRowChanged, this, [this] {
         if (!m_showing && !m_editing)

@@ -98,7 +98,7 @@ TFORM_DLG_Termin::TFORM_DLG_Termin(QWidget* parent, int dialogMode, const TZorvD
     m_ui->DBMonthCalendar_Datum->SetDataSource(&m_termin);
     m_ui->DBMonthCalendar_Datum->SetDataField(QStringLiteral("Datum"));
 
-    const auto boundary = [this](auto work) { return [this, work] { RunAtScreenBoundary([&] { work(); }); }; };
+    const auto boundary = [](auto work) { return [work] { RunAtScreenBoundary([&] { work(); }); }; };
     connect(m_ui->ComboBox_Mitarbeiter, &QComboBox::activated, this, boundary([this] { LoadCalendars(); }));
     connect(m_ui->Memo_Beschreibung, &QPlainTextEdit::textChanged, this, [this] { descriptionChanged(); });
     connect(m_ui->CheckBox_Wiederholung, &QCheckBox::toggled, this,

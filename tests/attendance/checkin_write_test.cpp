@@ -213,7 +213,7 @@ TEST_F(Writes, ACheckOutEndsEveryOpenVisitOfTheCustomerOnly)
     list->LoadDayList(true);
     // Written at another desk after the list was read.
     visit(S("BV00000004"), S("FR00000002"), QTime(9, 45), 2);
-    const auto ends = [this] {
+    const auto ends = [] {
         return db()
             .select(S("SELECT GROUP_CONCAT(CONCAT(v.Verlauf_ID, '=', IFNULL(t.Ende, '-')) ORDER BY v.Verlauf_ID) "
                       "FROM tab_besuchsverlauf v LEFT JOIN tab_tagesliste t USING (Verlauf_ID)"))

@@ -140,7 +140,7 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
 {
     contract("VG00000001", "2025-01-01", 12, "30.00", 12);
     const VertragRechnung januar = rechnung("VG00000001", "2025-01-31");
-    auto stored = [this] {
+    auto stored = [] {
         const SqlRows rows = db().select(S("SELECT Status, ZahlungsArt, ZahlungsBetrag, StatusDatum, RechnungsDatum, "
                                            "BKID_Kunde FROM tab_vertraege_rechnungen"));
         if (rows.isEmpty())

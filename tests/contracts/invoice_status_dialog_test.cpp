@@ -189,7 +189,7 @@ TEST_F(InvoiceStatusDialogTest, AStatusWriteNeverUndoesAnotherDesksChange)
     Rows(db()).globalValue(S("GID_DL00000001_BK00000001"), S("DE98ZZZ09999999999")).insert();
     contract("VG00000001", "2025-02-01", 12, "30.00", 12);
     contract("VG00000002", "2025-02-01", 12, "16.45", 12);
-    const auto table = [this] {
+    const auto table = [] {
         QStringList rows;
         const SqlRows stored = db().select(S("SELECT Vertrag_ID, IntervallEnde, Status, ZahlungsArt, StatusDatum, "
                                              "RechnungsDatum FROM tab_vertraege_rechnungen ORDER BY 1, 2"));
@@ -261,7 +261,7 @@ TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyWhileTheContractsPeriodsAreAsShow
 {
     Rows(db()).globalValue(S("GID_DL00000001_BK00000001"), S("DE98ZZZ09999999999")).insert();
     contract("VG00000001", "2024-12-01", 12, "30.00", 12);
-    const auto table = [this] {
+    const auto table = [] {
         QStringList rows;
         const SqlRows stored = db().select(S("SELECT IntervallEnde, Status, ZahlungsArt FROM tab_vertraege_rechnungen "
                                              "ORDER BY IntervallEnde"));

@@ -135,7 +135,7 @@ TEST_F(MouseRoundTest, ANewcomerMakesBillsAndDebitsAContractWithTheMouse)
         if (dialog.isVisible())
             dialog.reject(); // not created: the test goes on to report it
     });
-    const auto contracts = [this] {
+    const auto contracts = [] {
         return db().scalar(S("SELECT COUNT(*) FROM tab_vertraege WHERE Kunden_ID=?"), {kDemoKunde}).toInt();
     };
     const int before = contracts();

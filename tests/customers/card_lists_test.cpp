@@ -154,7 +154,7 @@ TEST_F(CardListsTest, ReactivationNeedsAWholeIdAndAnAdministrator)
     rezept("RR00000003", 1, "2022-01-10", "2023-07-09");
     rezept("PR00000005", 1, "2024-03-01", "2024-06-30");
     auto* card = open();
-    const auto fertig = [this](const char* table, const char* id) {
+    const auto fertig = [](const char* table, const char* id) {
         return db()
             .scalar(S("SELECT CONCAT(istFertig, IFNULL(FertigDatum, '-')) FROM %1 WHERE Rezept_ID = '%2'")
                         .arg(S(table), S(id)))

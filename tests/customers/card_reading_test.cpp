@@ -244,7 +244,7 @@ TEST_F(CardReadingTest, TheDialogEditsStoredRowsUnlessBillingUsesThem)
         EXPECT_TRUE(dialog.Rows().isEmpty());
     }
 
-    const auto stored = [this](const char* kvkId, const char* kkNummer, bool archived, const char* bearbeitet) {
+    const auto stored = [](const char* kvkId, const char* kkNummer, bool archived, const char* bearbeitet) {
         Rows(db())
             .insuranceCard(kvkId, "KN00000001")
             .insured(kkNummer, "A987654320")

@@ -77,7 +77,7 @@ TEST_F(LabelsTest, NamesNeedFiveCharactersAnAreaAndNoTwin)
     EXPECT_EQ(EtikettNameProblem(S(" Knie "), false), S("Etikette muss mindestens 5 Zeichen lang sein!"));
     EXPECT_EQ(EtikettNameProblem(S("Knie"), true), S("Kategorie muss mindestens 5 Zeichen lang sein!"));
 
-    const auto refused = [this](const std::function<void()>& create) -> QString {
+    const auto refused = [](const std::function<void()>& create) -> QString {
         try {
             create();
         } catch (const DataError& error) {

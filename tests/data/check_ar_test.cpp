@@ -315,7 +315,7 @@ TEST_F(CheckArTotals, CancellingTheLastBillingKeepsOneStornoRowPerPeriodEnd)
     rows.billingStage("RR00000001", "storno", "2024-04-30").on("2024-05-02 09:00:00").insert();
     rows.billingStage("RR00000001", "storno", "2024-03-31").on("2024-04-01 09:00:00").insert();
     db().execute(S("UPDATE tab_rezepte SET istFertig=1 WHERE Rezept_ID='RR00000001'"));
-    const auto stages = [this] {
+    const auto stages = [] {
         const SqlRows rows = db().select(S("SELECT CONCAT_WS('/', Stufe, AR_Bis, IFNULL(Storno,'-'), Benutzer_ID) "
                                            "FROM tab_rezepte_ar ORDER BY AR_Bis, Stufe"));
         QStringList list;

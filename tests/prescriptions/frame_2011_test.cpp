@@ -134,7 +134,7 @@ TEST_F(Frame2011, AFreeCountThatIsNoNumberRefusesTheSaveAndKeepsTheApproval)
 TEST_F(Frame2011, AnotherFeePositionSavedRepricesTheVisitsInTheControlling)
 {
     Rows(db()).rehaFee(1, 604504, "2024-01-01", "Rehasport Herz").category("Berlin").worth("9.00", 900).insert();
-    const auto may = [this] {
+    const auto may = [] {
         return SortedRows(db(), SqlControlling(ControllingAbfrage::Umsaetze, QDate(2024, 5, 1), QDate(2024, 5, 31)))
             .join(u'\n')
             .toStdString();

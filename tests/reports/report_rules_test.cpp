@@ -45,8 +45,9 @@ TEST(ReportRules, DisplayFormats)
 // every format: each prints what it has, never a time it lacks or the midnight of a missing date.
 TEST(ReportRules, DatesAndTimesPrintWhatTheyAre)
 {
-    const char* formats[] = {"",     "date",          "date:d.M.yy", "datetime", "datetime:dd.MM. hh:mm 'Uhr'",
-                             "time", "time:hh:mm:ss", "number:2",    "currency"};
+    static const char* const formats[] = {
+        "",     "date",          "date:d.M.yy", "datetime", "datetime:dd.MM. hh:mm 'Uhr'",
+        "time", "time:hh:mm:ss", "number:2",    "currency"};
     const struct {
         QVariant value;
         std::array<const char*, std::size(formats)> texts;

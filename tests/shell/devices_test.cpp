@@ -349,7 +349,7 @@ TEST_F(DevicesTest, AVisitSignatureIsStoredOnceForExactlyOneVisit)
         ASSERT_TRUE(pad->drawStroke({{x, 330}, {x + 30, 320}}));
         ASSERT_TRUE(pad->press(S("Ok")));
     };
-    const auto stored = [this] { return db().scalar(S("SELECT DS FROM tab_besuchsverlauf_dsig")).toString(); };
+    const auto stored = [] { return db().scalar(S("SELECT DS FROM tab_besuchsverlauf_dsig")).toString(); };
     visit(S("BV00000201"));
     sign(kCheckIn, 60);
     EXPECT_EQ(storedSignatures(), QStringList{S("BV00000201 1 MVSIG1 0")});

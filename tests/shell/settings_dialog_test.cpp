@@ -210,7 +210,7 @@ TEST_F(SettingsDialogTest, TheWindowAppliesTheStoredSettingsHoweverTheDialogClos
     EXPECT_EQ(window->CheckInSettings().MaxMinVorKurs, 20);
     EXPECT_FALSE(window->AskBeforeClosing());
     const QString before = data(1);
-    const auto poll = WhenModal<TFORM_DLG_Einstellungen>([this](TFORM_DLG_Einstellungen& dialog) {
+    const auto poll = WhenModal<TFORM_DLG_Einstellungen>([](TFORM_DLG_Einstellungen& dialog) {
         child<QCheckBox>(dialog, "CheckBox_Fragen_Programmende")->click();
         dialog.TabSet_EinstellungenChange(2);
         child<QCheckBox>(dialog, "CheckBox_KurszeitIgno")->click();

@@ -355,7 +355,7 @@ TEST_F(CalendarFrameTest, EditingASeriesMemberAsksWhatToChange)
         TypeInto(dialog.Edit_Bezeichnung(), S("Abenddienst"));
         return dialog.Save() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
-    const auto rowsNow = [this] {
+    const auto rowsNow = [] {
         return db()
             .scalar(S("SELECT CONCAT((SELECT COUNT(*) FROM tab_termine),'/',(SELECT COUNT(*) FROM "
                       "tab_termine_serien),'/',(SELECT COUNT(*) FROM tab_termine_serienex))"))

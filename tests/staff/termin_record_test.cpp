@@ -128,12 +128,12 @@ TEST_F(TerminRecordTest, SeriesWritesLeaveTheExpectedOccurrences)
          1,
          1},
         {"a cut on the first occurrence deletes the segment",
-         [this] { EXPECT_TRUE(CutSerie(db(), kTeamSerie, D("2025-03-05"))); },
+         [] { EXPECT_TRUE(CutSerie(db(), kTeamSerie, D("2025-03-05"))); },
          {},
          0,
          0},
         {"a later cut ends the segment the day before",
-         [this] {
+         [] {
              EXPECT_TRUE(CutSerie(db(), kTeamSerie, D("2025-03-19")));
              EXPECT_EQ(GetSerieEnd(db(), kTeamSerie), D("2025-03-18"));
          },

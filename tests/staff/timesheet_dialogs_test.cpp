@@ -141,7 +141,7 @@ TEST_F(TimesheetDialogsTest, TheOwnSearchLooksIntoOneTextOnce)
     entry(1, 2, "2024-06-04", 800, 900).set("Taetigkeit", S("Büro")).insert();
     entry(1, 3, "2024-06-05", 800, 900, "MA00000002").set("Taetigkeit", S("Kurs Knie")).insert();
     open();
-    show<TFORM_AZN_ZUSATZFILTER>(dm().Action_Anzeigen_Suche(), [this](TFORM_AZN_ZUSATZFILTER& dialog) {
+    show<TFORM_AZN_ZUSATZFILTER>(dm().Action_Anzeigen_Suche(), [](TFORM_AZN_ZUSATZFILTER& dialog) {
         type(dialog.Edit_Taetigkeit(), S("Kurs"));
         EXPECT_FALSE(dialog.Edit_Bemerkung()->isEnabled());
         type(dialog.Edit_Taetigkeit(), {});

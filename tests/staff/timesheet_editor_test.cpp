@@ -303,7 +303,7 @@ TEST_F(TimesheetEditorTest, TypingACustomerDropsItsListDown)
     Rows(db()).customer("KN00000003", "Hans", "Meyer").insert();
     Rows(db()).customer("KN00000004", "Eva", "Meyer").insert();
     entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
-    edit(1, [this](TFORM_AZN& editor) {
+    edit(1, [](TFORM_AZN& editor) {
         QListView* liste = editor.ListView_KundeAuswahl();
         QComboBox* picker = editor.Picker(S("Kunde"));
         EXPECT_EQ(picker->maxVisibleItems(), 16);

@@ -59,7 +59,7 @@ TEST_F(TimesheetListTest, OverlapsOfOneEmployeeAndDay)
     entry(2, 1, "2024-06-03", 1200, 1300).insert();
     entry(1, 2, "2024-06-03", 959, 1030, "MA00000002").insert();
     entry(1, 3, "2024-06-04", 900, 1000).insert();
-    const auto free = [this](int aznId, int standort, const char* ma, const char* day, int start, int end) {
+    const auto free = [](int aznId, int standort, const char* ma, const char* day, int start, int end) {
         return AznOhneUeberschneidung(AznAndereZeiten(db(), S(ma), D(day), aznId, standort), start, end);
     };
     EXPECT_TRUE(free(0, 1, "MA00000001", "2024-06-03", 1000, 1100)) << "touching";

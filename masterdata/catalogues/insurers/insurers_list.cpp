@@ -138,7 +138,7 @@ void TFRAME_KKListe::setUpDatasets()
     m_person.setParent(this);
     m_person.setUpdateTable(InsurerPersonTable, QStringLiteral("Ansprechpartner_ID;StandortID"));
     m_person.setUpdateMode(UpdateMode::Immediate);
-    m_person.BeforeEdit = [this](Dataset& person) {
+    m_person.BeforeEdit = [](Dataset& person) {
         // Rows stored before are locked from the first key; new rows are reserved already.
         const SessionContext session = Session();
         const QString id = person.fieldByName(QStringLiteral("Ansprechpartner_ID")).asString();
