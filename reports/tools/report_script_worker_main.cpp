@@ -13,7 +13,7 @@
 #include "reports/engine/script_messages.h"
 #include "reports/tools/report_script_worker.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MOVANTA_ADDRESS_SANITIZER)
 // The sanitizer's shadow memory does not fit into a bounded address space; its own watch of the
 // resident set bounds the worker instead (twice the limit: the shadow and freed memory it holds back).
 static_assert(ReportScriptMemoryLimitMB * 2 == 1024);
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 {
     // A worker never outlives the program, also not in a script without end.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(MOVANTA_ADDRESS_SANITIZER)
     rlimit memory{};
     memory.rlim_cur = memory.rlim_max = rlim_t(ReportScriptMemoryLimitMB) * 1024 * 1024;
     if (setrlimit(RLIMIT_AS, &memory) != 0)

@@ -26,7 +26,7 @@
 #include "support/text.h"
 
 // Under AddressSanitizer, whose shadow and quarantine count in every resident set.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MOVANTA_ADDRESS_SANITIZER)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
@@ -297,7 +297,7 @@ TEST_F(ReportRun, ScriptsThatAllocateWithoutBoundStopAndTheNextReportRuns)
     EXPECT_TRUE(output.previews.empty());
     rusage workers{};
     getrusage(RUSAGE_CHILDREN, &workers);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MOVANTA_ADDRESS_SANITIZER)
     // Under the sanitizer the worker's resident set is watched instead, with the shadow memory in it.
     const long boundKb = 2048L * 1024;
 #else
