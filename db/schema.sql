@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (16, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (17, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -595,6 +595,10 @@ CREATE TABLE tab_rezepte (
     BesuchtBis DATE NULL,
     UnsigniertBis DATE NULL,
     SigniertBis DATE NULL,
+    -- the billing stages summed up (data/domain/billing_state.h): the last billed day and whether a
+    -- stage is provided for the next billing
+    AbgerechnetBis DATE NULL,
+    Bereitgestellt TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY (Rezept_ID, StandortID),
     KEY Kunde (Kunden_ID, StandortID),
     KEY Offen (StandortID, istFertig),

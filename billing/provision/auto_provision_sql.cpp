@@ -42,7 +42,6 @@ QString SqlBuildAutoProvision(const AutoProvisionQuery& query)
     // The LIMITs keep the derived tables from being merged into the outer statement; the outer
     // joins go from the few rows left (STRAIGHT_JOIN), not from every customer in name order.
     const QString noMerge = QStringLiteral(" LIMIT 1000000000");
-    const QString billedTo = QStringLiteral("MAX(IF(a.Stufe IN(\"TA\",\"EA\"),a.AR_Bis,NULL))");
     QStringList lines = {
         QStringLiteral(
             "SELECT STRAIGHT_JOIN 1 SEL, r.Kunden_ID, k.Name_1, k.Name_2, CONCAT(k.Name_2,', ',k.Name_1) Kunde"),
@@ -69,18 +68,16 @@ QString SqlBuildAutoProvision(const AutoProvisionQuery& query)
             QStringLiteral(" ATN"),
         QStringLiteral(" FROM (SELECT r.Rezept_ID, r.StandortID Standort_ID, r.GueltigAb, r.BesuchteEinheiten, "
                        "r.BesuchtBis, r.UnsigniertBis"),
-        QStringLiteral("  ,IFNULL(") + billedTo + QStringLiteral(",") + kNoBilling + QStringLiteral(") LARD"),
-        QStringLiteral("  ,") + billedTo + QStringLiteral(" IS NOT NULL OR IFNULL(r.BesuchtBis>=CURDATE(),0) GENAU"),
+        QStringLiteral("  ,IFNULL(r.AbgerechnetBis,") + kNoBilling + QStringLiteral(") LARD"),
+        QStringLiteral("  ,r.AbgerechnetBis IS NOT NULL OR IFNULL(r.BesuchtBis>=CURDATE(),0) GENAU"),
         QStringLiteral("  ,IFNULL(r.UnsigniertBis>=CURDATE(),0) PRUEFEN"),
-        // The last billed day and whether a stage is provided from the stages' key, grouped in the
-        // order of the prescriptions as they are read, without a table of every prescription's stages.
-        QStringLiteral("  FROM tab_rezepte r LEFT JOIN tab_rezepte_ar a ON (a.Rezept_ID=r.Rezept_ID AND "
-                       "a.Standort_ID=r.StandortID)"),
+        // The last billed day and the provided stage kept on the prescription's row
+        // (data/domain/billing_state.h): no stage row is read.
+        QStringLiteral("  FROM tab_rezepte r"),
         QStringLiteral("  WHERE r.istFertig=0 AND r.RehaPosNr>0 AND r.RehaKatNr>0 AND IFNULL(r.Arzt_ID,'')<>''"),
-        QStringLiteral("   AND r.BSNR>0 AND r.IK_lfd>0") + LocationCondition(query, QStringLiteral("r.StandortID")),
-        QStringLiteral("  GROUP BY r.Rezept_ID, r.StandortID"),
-        QStringLiteral("  HAVING IFNULL(MAX(a.Stufe IN(\"bereitTA\",\"bereitEA\")),0)=0"),
-        QStringLiteral("   AND (UnsigniertBis IS NULL OR UnsigniertBis<=LARD OR PRUEFEN=1)"),
+        QStringLiteral("   AND r.BSNR>0 AND r.IK_lfd>0 AND r.Bereitgestellt=0") +
+            LocationCondition(query, QStringLiteral("r.StandortID")),
+        QStringLiteral("  HAVING (UnsigniertBis IS NULL OR UnsigniertBis<=LARD OR PRUEFEN=1)"),
     };
     if (query.sixMonthRule)
         lines << QStringLiteral("   AND IF(LARD=") + kNoBilling +

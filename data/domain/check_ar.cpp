@@ -7,6 +7,7 @@
 #include "data/core/money.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/course_assignment_trim.h"
 #include "data/domain/visit_records.h"
 #include "data/session/global_db_values.h"
@@ -172,8 +173,11 @@ bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date)
 bool TCheckAr::DeleteProvision()
 {
     try {
+        Transaction transaction(connection());
         connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe IN(\"bereitTA\",\"bereitEA\") ") +
                              KeyCondition(false, false));
+        RefreshBillingState(connection(), m_standort, m_rezeptId);
+        transaction.commit();
         return true;
     } catch (const DataError&) {
         return false;
@@ -263,6 +267,7 @@ bool TCheckAr::CancelLastBilling()
                              KeyCondition(false, false));
         connection().execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE istFertig=1 ") +
                              KeyCondition(false, true));
+        RefreshBillingState(connection(), m_standort, m_rezeptId);
         return true;
     });
 }
@@ -389,13 +394,21 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
             QStringLiteral(" AND p.Standort_ID=") + location +
             QStringLiteral(" AND p.Stufe IN(\"bereitTA\",\"bereitEA\"))"),
     });
+    // The stage and the prescription's billing state are written together.
+    Transaction transaction(db);
     try {
-        return db.execute(sql) == 1 ? ProvisionResult::Provided : ProvisionResult::AlreadyProvided;
+        if (db.execute(sql) != 1) {
+            transaction.commit();
+            return ProvisionResult::AlreadyProvided;
+        }
     } catch (const DbError& error) {
         if (error.nativeCode() == serverDeadlock)
             return ProvisionResult::AlreadyProvided;
         throw;
     }
+    RefreshBillingState(db, standort, rezeptId);
+    transaction.commit();
+    return ProvisionResult::Provided;
 }
 
 // ---------------------------------------------------------------- contracts

@@ -8,6 +8,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
 
@@ -125,11 +126,19 @@ void VisitSignatureRow::insert()
     RefreshVisitSummariesOfVisits(db(), standort, {valueOf(QStringLiteral("Verlauf_ID")).toString()});
 }
 
+void BillingStageRow::insert()
+{
+    TableRow::insert();
+    RefreshBillingState(db(), valueOf(QStringLiteral("Standort_ID")).toInt(),
+                        valueOf(QStringLiteral("Rezept_ID")).toString());
+}
+
 void PrescriptionRow::insert()
 {
     TableRow::insert();
     const int standort = valueOf(QStringLiteral("StandortID")).toInt();
     RefreshVisitSummaries(db(), standort, {valueOf(QStringLiteral("Rezept_ID")).toString()});
+    RefreshBillingState(db(), standort, valueOf(QStringLiteral("Rezept_ID")).toString());
 }
 
 namespace {
