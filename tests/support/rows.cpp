@@ -138,7 +138,6 @@ void PrescriptionRow::insert()
     TableRow::insert();
     const int standort = valueOf(QStringLiteral("StandortID")).toInt();
     RefreshVisitSummaries(db(), standort, {valueOf(QStringLiteral("Rezept_ID")).toString()});
-    RefreshBillingState(db(), standort, valueOf(QStringLiteral("Rezept_ID")).toString());
 }
 
 namespace {
