@@ -483,14 +483,15 @@ QString Ensure()
     DbConnection admin(QStringLiteral("bench_provider_admin"));
     admin.open(TestServerParams());
     const bool made =
-        admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '") +
-                     Database + QStringLiteral("' AND table_name = 'bench_provider_version'"))
-                .toInt() == 1;
-    const int version =
-        made ? admin.scalar(QStringLiteral("SELECT MAX(version) FROM ") + Database +
-                            QStringLiteral(".bench_provider_version"))
-                   .toInt()
-             : 0;
+        admin
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '") + Database +
+                    QStringLiteral("' AND table_name = 'bench_provider_version'"))
+            .toInt() == 1;
+    const int version = made ? admin
+                                   .scalar(QStringLiteral("SELECT MAX(version) FROM ") + Database +
+                                           QStringLiteral(".bench_provider_version"))
+                                   .toInt()
+                             : 0;
     if (version == UpgradableVersion) {
         std::fprintf(stderr, "Aktualisiere %s ...\n", qPrintable(Database));
         DbConnection upgrader(QStringLiteral("bench_provider_upgrade"));

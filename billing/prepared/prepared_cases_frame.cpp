@@ -71,8 +71,8 @@ enum PreparedCaseCalcField : std::uint8_t {
     pcVOUploadDisplay,
 };
 constexpr std::array kPreparedCaseCalcNames = {
-    "IK_Modus", "AR",       "Stufe",     "RezeptArtID", "UEL",         "LEB",         "CountDSig",  "CountAR",
-    "VOUpload", "EXT",      "AR_Label",  "RezeptArt",   "UEL_Display", "LEB_Display", "DS_Display", "VOUpload_Display",
+    "IK_Modus", "AR",  "Stufe",    "RezeptArtID", "UEL",         "LEB",         "CountDSig",  "CountAR",
+    "VOUpload", "EXT", "AR_Label", "RezeptArt",   "UEL_Display", "LEB_Display", "DS_Display", "VOUpload_Display",
 };
 
 } // namespace

@@ -1,9 +1,8 @@
 // The billing state each prescription keeps of its stages (data/domain/billing_state.h): every
 // writer of stage rows keeps it in its own transaction, and the automatic provision and the
 // prepared cases list what they listed when they derived it from the stages.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "billing/prepared/prepared_cases_sql.h"
@@ -14,8 +13,8 @@
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/qstring_print.h"
-#include "support/text.h"
 #include "support/rows.h"
+#include "support/text.h"
 
 namespace {
 
@@ -126,15 +125,15 @@ TEST_F(BillingState, EveryStageWriterKeepsThePrescriptionsState)
         const char* expected;
     };
     const std::vector<Step> steps = {
-        {"provided by the automatic provision", [&] { EXPECT_EQ(provide("RR00000101", false), ProvisionResult::Provided); },
-         "RR00000101", "- 1"},
+        {"provided by the automatic provision",
+         [&] { EXPECT_EQ(provide("RR00000101", false), ProvisionResult::Provided); }, "RR00000101", "- 1"},
         {"provided twice: nothing changes",
          [&] { EXPECT_EQ(provide("RR00000101", false), ProvisionResult::AlreadyProvided); }, "RR00000101", "- 1"},
         {"provided from the editor",
          [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000102"), 0).ProvideForBilling(1, true, provided)); }, "RR00000102",
          "- 1"},
-        {"provision taken back", [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000102"), 0).DeleteProvision()); },
-         "RR00000102", "- 0"},
+        {"provision taken back", [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000102"), 0).DeleteProvision()); }, "RR00000102",
+         "- 0"},
         {"one case closed by a run",
          [&] { CloseBillingCase(db(), 1, S("RR00000101"), run(12), S("05000001"), QString(), 0, QDateTime()); },
          "RR00000101", "2024-06-11 0"},

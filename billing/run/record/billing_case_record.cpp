@@ -170,8 +170,8 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
     }
     if (closed != qint64(stages.size()))
         RaiseUpdateFailed();
-    db.execute(SqlRefreshBillingStates(QStringLiteral(" AND ") +
-                                       SqlCasesAre(QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"), keys)));
+    db.execute(SqlRefreshBillingStates(
+        QStringLiteral(" AND ") + SqlCasesAre(QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"), keys)));
     if (legacyTotals)
         CopyTotalsBack(db, cases, keys);
 }
