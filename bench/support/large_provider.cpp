@@ -15,10 +15,11 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 11; // a changed generator or schema makes new rows
-// Version 11 is version 10 with the billing states of the prescriptions (schema step 17), which
-// an upgrade brings in place, without new rows.
-constexpr int UpgradableVersion = 10;
+constexpr int Version = 12; // a changed generator or schema makes new rows
+// Version 11 is version 10 with the billing states of the prescriptions (schema step 17), version
+// 12 that with the provision's key of the prescriptions (step 18): the schema upgrade brings an
+// older one in place, without new rows.
+constexpr int OldestUpgradableVersion = 10;
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -492,7 +493,7 @@ QString Ensure()
                                            QStringLiteral(".bench_provider_version"))
                                    .toInt()
                              : 0;
-    if (version == UpgradableVersion) {
+    if (version >= OldestUpgradableVersion && version < Version) {
         std::fprintf(stderr, "Aktualisiere %s ...\n", qPrintable(Database));
         DbConnection upgrader(QStringLiteral("bench_provider_upgrade"));
         upgrader.open(TestServerParams(Database));
