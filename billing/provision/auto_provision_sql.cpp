@@ -27,7 +27,8 @@ QString SqlProvisionCandidates(const AutoProvisionQuery& query)
 {
     const QString lard = QStringLiteral("IFNULL(r.AbgerechnetBis,") + kNoBilling + QLatin1Char(')');
     QStringList lines = {
-        QStringLiteral("SELECT r.Rezept_ID, r.StandortID Standort_ID, r.Kunden_ID, r.KVK_ID, r.GueltigAb, r.GueltigBis"),
+        QStringLiteral(
+            "SELECT r.Rezept_ID, r.StandortID Standort_ID, r.Kunden_ID, r.KVK_ID, r.GueltigAb, r.GueltigBis"),
         QStringLiteral("  ,r.Ausstellungsdatum, r.Anzahl, r.IK_lfd, r.BesuchteEinheiten, r.BesuchtBis, ") + lard +
             QStringLiteral(" LARD"),
         QStringLiteral("  ,r.AbgerechnetBis IS NOT NULL OR IFNULL(r.BesuchtBis>=CURDATE(),0) GENAU"),
@@ -42,7 +43,8 @@ QString SqlProvisionCandidates(const AutoProvisionQuery& query)
         lines << QStringLiteral("   AND IF(") + lard + QLatin1Char('=') + kNoBilling +
                      QStringLiteral(",r.GueltigAb,r.AbgerechnetBis)+INTERVAL 183 DAY<=CURDATE()");
     lines << QStringLiteral("   AND r.RehaPosNr>0 AND r.RehaKatNr>0 AND IFNULL(r.Arzt_ID,'')<>''")
-          << QStringLiteral("   AND r.BSNR>0 AND r.IK_lfd>0") + LocationCondition(query, QStringLiteral("r.StandortID"));
+          << QStringLiteral("   AND r.BSNR>0 AND r.IK_lfd>0") +
+                 LocationCondition(query, QStringLiteral("r.StandortID"));
     return JoinSqlLines(lines);
 }
 
