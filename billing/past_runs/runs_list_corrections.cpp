@@ -179,8 +179,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetFinalStage()
         const QString rezeptId = m_cases.fieldByName(QStringLiteral("QRI")).asString();
         const int standort = m_cases.fieldByName(QStringLiteral("QSI")).asInteger();
         Transaction transaction(session.connection());
+        // The stage stays billed to the same day, so the prescription's billing state
+        // (data/domain/billing_state.h) stays as it is.
         session.connection().execute(SqlResetFinalStage(rezeptId, standort, RunTime()));
-        RefreshBillingState(session.connection(), standort, rezeptId);
         TCheckAr checkAr(standort, rezeptId, session.benutzerId);
         if (!checkAr.UpdatePrescriptionTotals())
             throw DataError(
