@@ -379,8 +379,11 @@ bool TCheckAr::HasEndedContract()
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
                                     const QDate& arDatum, int benutzerId)
 {
-    // The server's code for a deadlock (ER_LOCK_DEADLOCK).
+    // The server's code for a deadlock (ER_LOCK_DEADLOCK), and the one it gives instead when the
+    // deadlock strikes while the insert waits for the table's auto-increment lock
+    // (ER_AUTOINC_READ_FAILED): two desks providing the same prescription, its transaction rolled back.
     constexpr int serverDeadlock = 1213;
+    constexpr int serverDeadlockAtAutoIncrement = 1467;
     const QString id = sqlfString(rezeptId, true);
     const QString location = sqlfInteger(standort);
     const QString sql = Lines({
@@ -402,7 +405,7 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
             return ProvisionResult::AlreadyProvided;
         }
     } catch (const DbError& error) {
-        if (error.nativeCode() == serverDeadlock)
+        if (error.nativeCode() == serverDeadlock || error.nativeCode() == serverDeadlockAtAutoIncrement)
             return ProvisionResult::AlreadyProvided;
         throw;
     }
