@@ -29,6 +29,7 @@
 #include "components/signature/signature_data.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/check_ar.h"
 #include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
@@ -66,6 +67,7 @@ std::unique_ptr<Office> setUp()
     office->window->dm->connection().execute(
         QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND AR_Datum<>'%1'")
             .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)));
+    office->window->dm->connection().execute(SqlRefreshBillingStates(QStringLiteral(" AND r.Bereitgestellt=1")));
     office->frame = std::make_unique<TAutoBereitstellungAR>(nullptr);
     office->frame->resize(1300, 800);
     office->frame->AfterConstruction();
@@ -148,6 +150,7 @@ void BM_Provide500(benchmark::State& state)
                        .toInt();
         db.execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND AR_Datum<>'%1'")
                        .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)));
+        db.execute(SqlRefreshBillingStates(QStringLiteral(" AND r.Bereitgestellt=1")));
         state.ResumeTiming();
     }
     state.counters["provided"] = provided;

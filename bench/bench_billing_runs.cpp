@@ -27,6 +27,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/ado_components.h"
+#include "data/domain/billing_state.h"
 #include "shell/lists/list_frame_support.h"
 #include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
@@ -128,6 +129,7 @@ void TakeBackRuns()
                               "AR_Bis='2999-12-31', BN=NULL, EP=0, ATN=0, Benutzer_ID=0 WHERE "
                               "Rezept_ID>='RR00200001' AND AR_Datum='%1'")
                    .arg(RunTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    db.execute(SqlRefreshBillingStates(QStringLiteral(" AND r.Rezept_ID>='RR00200001'")));
     db.execute(QStringLiteral("DELETE FROM tab_ars_leistungen WHERE Mandant_ID='%1'").arg(kMandantId));
     db.execute(QStringLiteral("DELETE FROM tab_ars_verordnungen WHERE Mandant_ID='%1'").arg(kMandantId));
     QDir folder(g_office->folder.path());

@@ -4,9 +4,10 @@
 // "Abrechnung von Verordnungen" (the prepared cases of every IK) and "Bisherige Abrechnungen"
 // (the runs and the first run's cases). Each iteration opens the screen until the main window has
 // painted it and closes it again; the time is the opening. Besides the mean: fastest_ms (the
-// fastest opening), the rows listed, the statements and their floor (support/plain_query.h), and
-// as its label a checksum of every listed value that stays the same while the lists do. Needs the
-// server of scripts/db-server (see docs/performance.md).
+// fastest opening), first_ms (the first, which finds the fewest of its pages in memory), the rows
+// listed, the statements and their floor (support/plain_query.h), and as its label a checksum of
+// every listed value that stays the same while the lists do. Needs the server of scripts/db-server
+// (see docs/performance.md).
 #include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -117,6 +118,7 @@ void OpenScreen(benchmark::State& state, const char* action, const QString& fram
     }
     StatementFloor floor(state);
     double fastest = std::numeric_limits<double>::max();
+    double first = 0;
     int rows = 0;
     int more = 0;
     QByteArray digest;
@@ -131,6 +133,8 @@ void OpenScreen(benchmark::State& state, const char* action, const QString& fram
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         fastest = std::min(fastest, ms);
+        if (first == 0)
+            first = ms;
         TFRAME_DEFAULT* frame = desk.desk->manager().FindFrame(frameName);
         Dataset* list = frame ? frame->findChild<Dataset*>(listName) : nullptr;
         Dataset* below = frame && !belowName.isEmpty() ? frame->findChild<Dataset*>(belowName) : nullptr;
@@ -152,6 +156,7 @@ void OpenScreen(benchmark::State& state, const char* action, const QString& fram
         floor.measure();
     }
     state.counters["fastest_ms"] = fastest;
+    state.counters["first_ms"] = first;
     state.counters["rows"] = rows;
     state.counters["rows_below"] = more;
     state.SetLabel("rows " + digest.toStdString());

@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (16, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (18, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -595,10 +595,16 @@ CREATE TABLE tab_rezepte (
     BesuchtBis DATE NULL,
     UnsigniertBis DATE NULL,
     SigniertBis DATE NULL,
+    -- the billing stages summed up (data/domain/billing_state.h): the last billed day and whether a
+    -- stage is provided for the next billing
+    AbgerechnetBis DATE NULL,
+    Bereitgestellt TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY (Rezept_ID, StandortID),
     KEY Kunde (Kunden_ID, StandortID),
     KEY Offen (StandortID, istFertig),
-    KEY Nummer (StandortID, Rezept_ID)
+    KEY Nummer (StandortID, Rezept_ID),
+    -- what the automatic provision tests before it reads a prescription (billing/provision/)
+    KEY Bereitstellung (istFertig, Bereitgestellt, UnsigniertBis, AbgerechnetBis, GueltigAb)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Physiotherapy (PR) and occupational therapy (ER).

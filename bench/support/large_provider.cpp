@@ -5,15 +5,21 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
+#include "data/session/schema_version.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 10; // a changed generator or schema makes new rows
+constexpr int Version = 12; // a changed generator or schema makes new rows
+// Version 11 is version 10 with the billing states of the prescriptions (schema step 17), version
+// 12 that with the provision's key of the prescriptions (step 18): the schema upgrade brings an
+// older one in place, without new rows.
+constexpr int OldestUpgradableVersion = 10;
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -425,6 +431,8 @@ void fill(DbConnection& db)
     // their prescriptions' customer and fee position (version 9).
     run(SqlFillVisitMonths());
     run(SqlFillVisitMonthPrescriptions());
+    // And the billing states from all stages at once (version 11).
+    run(SqlRefreshAllBillingStates());
     db.select(QStringLiteral("ANALYZE TABLE tab_besuchsverlauf_monate"));
 
     run(QStringLiteral("CREATE TABLE bench_provider_version (version INT NOT NULL)"));
@@ -475,13 +483,23 @@ QString Ensure()
 {
     DbConnection admin(QStringLiteral("bench_provider_admin"));
     admin.open(TestServerParams());
-    const bool filled =
-        admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '") +
-                     Database + QStringLiteral("' AND table_name = 'bench_provider_version'"))
-                .toInt() == 1 &&
-        admin.scalar(QStringLiteral("SELECT MAX(version) FROM ") + Database + QStringLiteral(".bench_provider_version"))
-                .toInt() == Version;
-    if (!filled) {
+    const bool made =
+        admin
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = '") + Database +
+                    QStringLiteral("' AND table_name = 'bench_provider_version'"))
+            .toInt() == 1;
+    const int version = made ? admin
+                                   .scalar(QStringLiteral("SELECT MAX(version) FROM ") + Database +
+                                           QStringLiteral(".bench_provider_version"))
+                                   .toInt()
+                             : 0;
+    if (version >= OldestUpgradableVersion && version < Version) {
+        std::fprintf(stderr, "Aktualisiere %s ...\n", qPrintable(Database));
+        DbConnection upgrader(QStringLiteral("bench_provider_upgrade"));
+        upgrader.open(TestServerParams(Database));
+        (void)UpgradeSchema(upgrader, BuiltInUpgradeSteps());
+        upgrader.execute(QStringLiteral("UPDATE bench_provider_version SET version=%1").arg(Version));
+    } else if (version != Version) {
         std::fprintf(stderr, "Erzeuge %s (einige Minuten) ...\n", qPrintable(Database));
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Database);
         admin.execute(QStringLiteral("CREATE DATABASE ") + Database +
@@ -502,6 +520,7 @@ void ProvideRunCases(DbConnection& db)
                               "a.Rezept_ID=r.Rezept_ID AND a.Standort_ID=r.StandortID)")
                    .arg(Day().toString(Qt::ISODate), id("UL", QStringLiteral("r.StandortID")),
                         id("LB", QStringLiteral("r.StandortID"))));
+    db.execute(SqlRefreshBillingStates(QStringLiteral(" AND r.Rezept_ID>='RR00200001'")));
 }
 
 } // namespace LargeProvider

@@ -9,6 +9,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/prescription_kinds.h"
 #include "shell/frames/screen_boundary.h"
@@ -152,14 +153,18 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetRun()
         return;
     DbConnection& db = session.connection();
     for (const ListedCase& c : cases) {
+        // The stage and the prescription's billing state are written together.
+        Transaction transaction(db);
         const bool final = c.stufe != QLatin1String("TA");
         db.execute(SqlResetRunStage(c.rezeptId, c.standort, runTime, final));
         if (final)
             db.execute(SqlReopenPrescription(c.rezeptId, c.standort));
+        RefreshBillingState(db, c.standort, c.rezeptId);
         TCheckAr checkAr(c.standort, c.rezeptId, session.benutzerId);
         if (!checkAr.UpdatePrescriptionTotals())
             throw DataError(
                 QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(c.rezeptId));
+        transaction.commit();
     }
     RefreshList();
     m_runs.first();
@@ -173,11 +178,15 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetFinalStage()
         const SessionContext session = Session();
         const QString rezeptId = m_cases.fieldByName(QStringLiteral("QRI")).asString();
         const int standort = m_cases.fieldByName(QStringLiteral("QSI")).asInteger();
+        Transaction transaction(session.connection());
+        // The stage stays billed to the same day, so the prescription's billing state
+        // (data/domain/billing_state.h) stays as it is.
         session.connection().execute(SqlResetFinalStage(rezeptId, standort, RunTime()));
         TCheckAr checkAr(standort, rezeptId, session.benutzerId);
         if (!checkAr.UpdatePrescriptionTotals())
             throw DataError(
                 QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(rezeptId));
+        transaction.commit();
     }
     RefreshList();
 }

@@ -13,6 +13,9 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <array>
+#include <cstdint>
+
 #include "billing/run/billing_run.h"
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/details/billing_details_dialog.h"
@@ -48,6 +51,30 @@ namespace {
 
 const QString kChooseIk = QStringLiteral("(bitte auswählen)");
 
+// The fields of CalcFields, in the order of m_calcFields.
+enum PreparedCaseCalcField : std::uint8_t {
+    pcIkModus,
+    pcAR,
+    pcStufe,
+    pcRezeptArtID,
+    pcUEL,
+    pcLEB,
+    pcCountDSig,
+    pcCountAR,
+    pcVOUpload,
+    pcEXT,
+    pcARLabel,
+    pcRezeptArt,
+    pcUELDisplay,
+    pcLEBDisplay,
+    pcDSDisplay,
+    pcVOUploadDisplay,
+};
+constexpr std::array kPreparedCaseCalcNames = {
+    "IK_Modus", "AR",  "Stufe",    "RezeptArtID", "UEL",         "LEB",         "CountDSig",  "CountAR",
+    "VOUpload", "EXT", "AR_Label", "RezeptArt",   "UEL_Display", "LEB_Display", "DS_Display", "VOUpload_Display",
+};
+
 } // namespace
 
 TFRAME_Verordnungsabrechnungen_Liste::TFRAME_Verordnungsabrechnungen_Liste(QObject* owner)
@@ -61,6 +88,9 @@ TFRAME_Verordnungsabrechnungen_Liste::TFRAME_Verordnungsabrechnungen_Liste(QObje
         m_cases.addField(QLatin1String(name), FieldType::String, 10, FieldKind::Calculated);
     m_cases.addField(QStringLiteral("VOUpload_Display"), FieldType::Integer, 0, FieldKind::Calculated);
     m_cases.OnCalcFields = [this](Dataset& rows) { CalcFields(rows); };
+    // The fields made from the columns live from an opening to the closing.
+    m_cases.BeforeOpen = [this](Dataset&) { m_calcFields.clear(); };
+    m_cases.BeforeClose = [this](Dataset&) { m_calcFields.clear(); };
     m_cases.AfterOpen = [](Dataset& rows) {
         for (const char* name : {"Ausstellungsdatum", "AR_Datum", "AbgebrochenAm"}) {
             if (Field* field = rows.findField(QLatin1String(name)))
@@ -292,18 +322,20 @@ void TFRAME_Verordnungsabrechnungen_Liste::LoadLocations()
 
 void TFRAME_Verordnungsabrechnungen_Liste::CalcFields(Dataset& rows)
 {
-    const auto integer = [&rows](const char* name) { return rows.fieldByName(QLatin1String(name)).asInteger(); };
-    const auto text = [&rows](const char* name) { return rows.fieldByName(QLatin1String(name)).asString(); };
-    const auto set = [&rows](const char* name, const QVariant& value) {
-        rows.fieldByName(QLatin1String(name)).setValue(value);
-    };
-    set("EXT", ExternalMark(integer("IK_Modus")));
-    set("AR_Label", ArLabel(integer("AR"), text("Stufe")));
-    set("RezeptArt", KindLetter(integer("RezeptArtID")));
-    set("UEL_Display", SignatureMark(text("UEL")));
-    set("LEB_Display", SignatureMark(text("LEB")));
-    set("DS_Display", VisitSignatureMark(integer("CountDSig"), integer("CountAR")));
-    set("VOUpload_Display", integer("VOUpload") > 0 ? 1 : 0);
+    if (m_calcFields.empty()) {
+        for (const char* name : kPreparedCaseCalcNames)
+            m_calcFields.push_back(&rows.fieldByName(QLatin1String(name)));
+    }
+    const auto integer = [this](PreparedCaseCalcField f) { return m_calcFields[f]->asInteger(); };
+    const auto text = [this](PreparedCaseCalcField f) { return m_calcFields[f]->asString(); };
+    const auto set = [this](PreparedCaseCalcField f, const QVariant& value) { m_calcFields[f]->setValue(value); };
+    set(pcEXT, ExternalMark(integer(pcIkModus)));
+    set(pcARLabel, ArLabel(integer(pcAR), text(pcStufe)));
+    set(pcRezeptArt, KindLetter(integer(pcRezeptArtID)));
+    set(pcUELDisplay, SignatureMark(text(pcUEL)));
+    set(pcLEBDisplay, SignatureMark(text(pcLEB)));
+    set(pcDSDisplay, VisitSignatureMark(integer(pcCountDSig), integer(pcCountAR)));
+    set(pcVOUploadDisplay, integer(pcVOUpload) > 0 ? 1 : 0);
 }
 
 int TFRAME_Verordnungsabrechnungen_Liste::KindFilter() const

@@ -118,6 +118,9 @@ private:
     void HandOver(TForm_Abrechnung_GKV& dialog);
 
     TZorvDevADODataSet m_cases;
+    // The fields CalcFields reads and writes, found by name once per opening: looked up for each
+    // of 10,000 rows they took a fifth of the list's opening.
+    std::vector<Field*> m_calcFields;
     QComboBox* m_kind = nullptr;
     QDateEdit* m_endDate = nullptr;
     QComboBox* m_ik = nullptr;

@@ -74,9 +74,8 @@ QString SqlBuildList(const PreparedCasesQuery& query)
                        "ik.IK_Nummer IK, r.Ausstellungsdatum, r.AbgebrochenAm"),
         QStringLiteral(" ,(SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
                        "a.Standort_ID=r.StandortID AND a.Stufe NOT IN(\"storno\",\"sysstorno\",\"inv\")) AR"),
-        QStringLiteral(" ,IFNULL((SELECT MAX(a.AR_Bis) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
-                       "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\")),") +
-            kNeverBilledDay + QStringLiteral(") LARD"),
+        // The last billed day as the prescription's row keeps it (data/domain/billing_state.h).
+        QStringLiteral(" ,IFNULL(r.AbgerechnetBis,") + kNeverBilledDay + QStringLiteral(") LARD"),
         QStringLiteral(" ,ra.AR_Datum, CONCAT(kv.Familienname,', ',kv.Vorname) FullName, kv.VersichertenNr, "
                        "kk.KassenNr, kk.KK_Name, ik.IK_Modus"),
         QStringLiteral(" ,ra.Stufe, ra.Signatur_ID_UEL UEL, ra.Signatur_ID_LEB LEB, r.BesuchteEinheiten, "

@@ -7,6 +7,7 @@
 #include "data/core/money.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/course_assignment_trim.h"
 #include "data/domain/visit_records.h"
 #include "data/session/global_db_values.h"
@@ -172,8 +173,11 @@ bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date)
 bool TCheckAr::DeleteProvision()
 {
     try {
+        Transaction transaction(connection());
         connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe IN(\"bereitTA\",\"bereitEA\") ") +
                              KeyCondition(false, false));
+        RefreshBillingState(connection(), m_standort, m_rezeptId);
+        transaction.commit();
         return true;
     } catch (const DataError&) {
         return false;
@@ -263,6 +267,7 @@ bool TCheckAr::CancelLastBilling()
                              KeyCondition(false, false));
         connection().execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE istFertig=1 ") +
                              KeyCondition(false, true));
+        RefreshBillingState(connection(), m_standort, m_rezeptId);
         return true;
     });
 }
@@ -374,8 +379,11 @@ bool TCheckAr::HasEndedContract()
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
                                     const QDate& arDatum, int benutzerId)
 {
-    // The server's code for a deadlock (ER_LOCK_DEADLOCK).
+    // The server's code for a deadlock (ER_LOCK_DEADLOCK), and the one it gives instead when the
+    // deadlock strikes while the insert waits for the table's auto-increment lock
+    // (ER_AUTOINC_READ_FAILED): two desks providing the same prescription, its transaction rolled back.
     constexpr int serverDeadlock = 1213;
+    constexpr int serverDeadlockAtAutoIncrement = 1467;
     const QString id = sqlfString(rezeptId, true);
     const QString location = sqlfInteger(standort);
     const QString sql = Lines({
@@ -389,13 +397,21 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
             QStringLiteral(" AND p.Standort_ID=") + location +
             QStringLiteral(" AND p.Stufe IN(\"bereitTA\",\"bereitEA\"))"),
     });
+    // The stage and the prescription's billing state are written together.
+    Transaction transaction(db);
     try {
-        return db.execute(sql) == 1 ? ProvisionResult::Provided : ProvisionResult::AlreadyProvided;
+        if (db.execute(sql) != 1) {
+            transaction.commit();
+            return ProvisionResult::AlreadyProvided;
+        }
     } catch (const DbError& error) {
-        if (error.nativeCode() == serverDeadlock)
+        if (error.nativeCode() == serverDeadlock || error.nativeCode() == serverDeadlockAtAutoIncrement)
             return ProvisionResult::AlreadyProvided;
         throw;
     }
+    RefreshBillingState(db, standort, rezeptId);
+    transaction.commit();
+    return ProvisionResult::Provided;
 }
 
 // ---------------------------------------------------------------- contracts

@@ -207,8 +207,8 @@ TEST_F(DmrzFile, ThreeCasesFieldByField)
     EXPECT_EQ(billedCases(), 3);
 }
 
-// The stages and the visits of a batch of cases in one statement each, their closing in two: a run
-// of three cases costs what a run of one does.
+// The stages and the visits of a batch of cases in one statement each, their closing in two and
+// the prescriptions' billing states in one: a run of three cases costs what a run of one does.
 TEST_F(DmrzFile, StatementsPerBatchNotPerCase)
 {
     auto statementsOfRun = [this](size_t cases) {
@@ -223,7 +223,7 @@ TEST_F(DmrzFile, StatementsPerBatchNotPerCase)
     };
     const qint64 one = statementsOfRun(1);
     EXPECT_EQ(statementsOfRun(3), one);
-    EXPECT_EQ(one, 13) << "locks, receipt numbers, legacy flag, stages, visits, closing";
+    EXPECT_EQ(one, 14) << "locks, receipt numbers, legacy flag, stages, visits, closing, billing states";
 }
 
 // With the legacy totals on, the run copies the billed stages back into each prescription as the
@@ -287,7 +287,7 @@ TEST_F(DmrzFile, LegacyTotalsPerBatchNotPerCase)
         [] { db().execute(S("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'")); });
     const qint64 partial = statementsOfRun({0});
     EXPECT_EQ(statementsOfRun({0, 1}), partial);
-    EXPECT_EQ(partial, 13 + 2) << "the billed stages read and the prescriptions written once";
+    EXPECT_EQ(partial, 14 + 2) << "the billed stages read and the prescriptions written once";
     const qint64 final = statementsOfRun({2});
     EXPECT_EQ(statementsOfRun({0, 1, 2}), final);
     EXPECT_EQ(final, partial + 2) << "the course assignments of the finished prescriptions";

@@ -21,6 +21,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/billing_state.h"
 #include "shell/session/session_context.h"
 #include "support/qstring_print.h"
 #include "support/shell/leaving_during_work.h"
@@ -48,6 +49,7 @@ TEST_F(BillingLeavingDuringWork, TheAutomaticProvisionStaysUntilEveryTickedRowIs
     const auto withdraw = [&candidates] {
         for (const QString& id : candidates)
             db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID = ? AND Stufe LIKE 'bereit%'"), {id});
+        db().execute(SqlRefreshAllBillingStates());
     };
     const FrameWork provision{"Automatische Bereitstellung",
                               [&] {

@@ -12,8 +12,10 @@
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/dmrz/dmrz_lines.h"
+#include "billing_state_check.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/domain/billing_state.h"
 #include "runs_list_fixture.h"
 #include "support/qstring_print.h"
 
@@ -139,6 +141,7 @@ TEST_F(RunsCorrections, AResetPutsTheCasesBackUnlessOneIsProvidedAgain)
         S("INSERT INTO systab_global_values (name,value,Standort_ID) VALUES ('opt_FixLegacyARFields','-1',0)"));
     db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
     db().execute(S("UPDATE tab_rezepte SET istFertig=1,BN1='05000001' WHERE Rezept_ID IN('RR00000001','RR00000003')"));
+    db().execute(SqlRefreshAllBillingStates());
     grantReset(true);
     const auto frame = openList();
 
@@ -161,11 +164,13 @@ TEST_F(RunsCorrections, AResetPutsTheCasesBackUnlessOneIsProvidedAgain)
         db().scalar(S("SELECT COUNT(*) FROM tab_rezepte WHERE BN1 IS NOT NULL AND Rezept_ID<'RR00000004'")).toInt(), 0);
     EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000003'")).toInt(), 0);
     EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000001'")).toInt(), 1);
+    EXPECT_EQ(StaleBillingStates(db()), QStringList()) << "the prescriptions' billing states follow the stages";
 }
 
 TEST_F(RunsCorrections, TheFinalStageResetLeavesPartialBillingsAlone)
 {
     db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
+    db().execute(SqlRefreshAllBillingStates());
     grantReset(true);
     const auto frame = openList();
     for (const char* bn : {"05000001", "05000003"}) {
@@ -175,6 +180,7 @@ TEST_F(RunsCorrections, TheFinalStageResetLeavesPartialBillingsAlone)
     EXPECT_EQ(stages("RR00000001"), S("TA 2024-06-14 09:30 2024-05-31 05000001"));
     EXPECT_EQ(stages("RR00000003"), S("TA 2024-06-14 09:30 2024-05-31 05000003"));
     EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(StaleBillingStates(db()), QStringList());
 }
 
 TEST_F(RunsCorrections, TheReExportWritesTheFirstFileAgain)

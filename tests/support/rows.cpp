@@ -8,6 +8,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
 
@@ -123,6 +124,13 @@ void VisitSignatureRow::insert()
     TableRow::insert();
     const int standort = valueOf(QStringLiteral("Standort_ID")).toInt();
     RefreshVisitSummariesOfVisits(db(), standort, {valueOf(QStringLiteral("Verlauf_ID")).toString()});
+}
+
+void BillingStageRow::insert()
+{
+    TableRow::insert();
+    RefreshBillingState(db(), valueOf(QStringLiteral("Standort_ID")).toInt(),
+                        valueOf(QStringLiteral("Rezept_ID")).toString());
 }
 
 void PrescriptionRow::insert()

@@ -180,6 +180,8 @@ public:
     using RowOf::RowOf;
     BillingStageRow& on(const QVariant& arDatum) { return set("AR_Datum", arDatum); }
     BillingStageRow& invoice(const QVariant& rn) { return set("RN", rn); }
+    // Writes the row and, as the program's stage writers do, the prescription's billing state.
+    void insert();
 };
 
 // tab_besuchsverlauf

@@ -12,6 +12,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/server_lock.h"
 #include "data/domain/billing_receipts.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/course_assignment_trim.h"
 
@@ -72,6 +73,7 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
     }
     if (closed != 1)
         RaiseUpdateFailed();
+    RefreshBillingState(db, standort, rezeptId);
     TCheckAr check(standort, rezeptId, benutzerId, &db);
     if (!(legacyTotals ? check.UpdatePrescriptionTotals(*legacyTotals) : check.UpdatePrescriptionTotals()))
         RaiseUpdateFailed();
@@ -168,6 +170,8 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
     }
     if (closed != qint64(stages.size()))
         RaiseUpdateFailed();
+    db.execute(SqlRefreshBillingStates(
+        QStringLiteral(" AND ") + SqlCasesAre(QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"), keys)));
     if (legacyTotals)
         CopyTotalsBack(db, cases, keys);
 }

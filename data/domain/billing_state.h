@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class DbConnection;
+
+// The billing stages of a prescription summed up on its row of tab_rezepte: AbgerechnetBis (the
+// last billed day, the latest AR_Bis of a stage "TA" or "EA"; NULL when none is billed) and
+// Bereitgestellt (1 while a stage is provided for the next billing). The automatic provision and
+// the prepared cases read them instead of every prescription's stages, so every writer of stage
+// rows refreshes them in the transaction of its write.
+
+// The statement that sets the state of the prescriptions r that meet the condition (on alias r,
+// starting with " AND ") from their stages as they stand.
+QString SqlRefreshBillingStates(const QString& condition);
+
+// The statement that sets every prescription's state at once (generated data).
+QString SqlRefreshAllBillingStates();
+
+// The state of one prescription at the location; joins the caller's transaction.
+void RefreshBillingState(DbConnection& db, int standort, const QString& rezeptId);
