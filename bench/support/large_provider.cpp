@@ -7,13 +7,14 @@
 #include "data/core/sql_script.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_summary.h"
+#include "data/session/schema_version.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
 
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_provider");
-constexpr int Version = 10; // a changed generator or schema makes new rows
+constexpr int Version = 10; // a changed generator makes new rows; a newer schema is reached by its steps
 
 // The location of a customer number; customers go round the five locations.
 const QString CustomerLocation = QStringLiteral("(MOD(%1-1,5)+1)");
@@ -489,6 +490,16 @@ QString Ensure()
         DbConnection filler(QStringLiteral("bench_provider_fill"));
         filler.open(TestServerParams(Database));
         fill(filler);
+    } else {
+        // A schema step of the program since it was made (a key, say) is run on it: making it anew
+        // takes long, and a step leads a provider's own database the same way.
+        DbConnection upgrade(QStringLiteral("bench_provider_upgrade"));
+        upgrade.open(TestServerParams(Database));
+        if (ReadSchemaVersion(upgrade) < SchemaVersionOfProgram()) {
+            std::fprintf(stderr, "Bringe %s auf Schema-Version %d ...\n", qPrintable(Database),
+                         SchemaVersionOfProgram());
+            UpgradeSchema(upgrade, BuiltInUpgradeSteps());
+        }
     }
     return Database;
 }
