@@ -246,7 +246,8 @@ void Dataset::loadRows()
     DbConnection* conn = connection();
     if (!conn)
         throw DataError(QStringLiteral("Keine Datenbankverbindung vorhanden."));
-    QSqlQuery query = conn->run(m_commandText, m_params, true);
+    QSqlQuery query = m_rowByRow && m_params.isEmpty() ? conn->runRowByRow(m_commandText)
+                                                       : conn->run(m_commandText, m_params, true);
     // DECIMAL (and DOUBLE) values as the server's text, so that amounts never pass through double.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QSqlRecord record = query.record();
