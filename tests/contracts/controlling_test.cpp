@@ -197,8 +197,10 @@ TEST_F(ControllingTest, TurnoverBySurnameThenNumberAcrossLocations)
         int standort;
         const char* vorname;
         const char* nachname;
-    } customers[] = {{"KN00000003", 3, "Dora", "Becker"}, {"KN00000004", 2, "Emil", "Müller"},
-                     {"KN00000004", 1, "Fritz", "Müller"}, {"KN00000005", 1, "Carl", "Muller"},
+    } customers[] = {{"KN00000003", 3, "Dora", "Becker"},
+                     {"KN00000004", 2, "Emil", "Müller"},
+                     {"KN00000004", 1, "Fritz", "Müller"},
+                     {"KN00000005", 1, "Carl", "Muller"},
                      {"KN00000006", 1, "Anton", "Zander"}};
     for (const auto& c : customers)
         rows.customer(S(c.kunde), S(c.vorname), S(c.nachname)).at(c.standort).insert();
