@@ -247,7 +247,8 @@ QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& bi
     if (!db.isValid() || !db.isOpen())
         throw DbError(QStringLiteral("Keine Verbindung zum Datenbankserver."), 2006, sql);
 
-    // Under a read limit the rows stay on the server until walked, and those past it never come.
+    // Under a read limit (or asked row by row) the rows stay on the server until walked, and those
+    // past a limit never come.
     const bool streamed = (m_readLimit || rowByRow) && binds.isEmpty() && forwardOnly;
     if (streamed && m_readLimit && m_readLimit->exceeded())
         m_readLimit->raise();
