@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (18, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (19, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -400,7 +400,10 @@ CREATE TABLE tab_kunden (
     IstArchiv TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY (Kunden_ID, StandortID),
     KEY Name (StandortID, Name_2, Name_1),
-    KEY Nummer (StandortID, Kunden_ID)
+    KEY Nummer (StandortID, Kunden_ID),
+    -- The customers by surname across all locations, ties by number, with the first name: lists
+    -- of every location in that order read it alone.
+    KEY Nachname (Name_2, Kunden_ID, StandortID, Name_1)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Anamnese holds scrambled hex text.

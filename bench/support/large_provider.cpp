@@ -507,6 +507,16 @@ QString Ensure()
         DbConnection filler(QStringLiteral("bench_provider_fill"));
         filler.open(TestServerParams(Database));
         fill(filler);
+    } else {
+        // A schema step of the program since it was made (a key, say) is run on it: making it anew
+        // takes long, and a step leads a provider's own database the same way.
+        DbConnection upgrade(QStringLiteral("bench_provider_upgrade"));
+        upgrade.open(TestServerParams(Database));
+        if (ReadSchemaVersion(upgrade) < SchemaVersionOfProgram()) {
+            std::fprintf(stderr, "Bringe %s auf Schema-Version %d ...\n", qPrintable(Database),
+                         SchemaVersionOfProgram());
+            UpgradeSchema(upgrade, BuiltInUpgradeSteps());
+        }
     }
     return Database;
 }

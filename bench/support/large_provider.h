@@ -4,7 +4,7 @@
 #include <QString>
 
 // A large provider for the benchmarks, made once in its own database of the test server and kept
-// (a changed generator version makes it anew):
+// (a changed generator version makes it anew, a newer schema runs its upgrade steps on it):
 //   five locations, 100,000 customers (20,000 each, KN00000001 at Mitte), each with an insurance
 //   card row and a rehabilitation-sport prescription (RR, the customer's number); 30,000
 //   functional-training and 20,000 physiotherapy prescriptions, 15,000 contracts of ten models

@@ -66,6 +66,9 @@ TFRAME_CONTROLLING::TFRAME_CONTROLLING(QObject* owner) : TFRAME_DEFAULT_LIST_Zor
 {
     m_query.setObjectName(QStringLiteral("ADOQuery_Controlling"));
     m_query.setParent(this);
+    // The turnover's rows leave the server in the order of a key while it still finds the later
+    // ones: taken as they come, the workstation reads them meanwhile.
+    m_query.setRowByRow(true);
 
     QWidget* bar = Panel_Suchen_Buttons();
     auto* layout = static_cast<QBoxLayout*>(bar->layout());

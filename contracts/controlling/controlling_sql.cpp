@@ -60,9 +60,10 @@ QString SqlUmsaetze(const QDate& von, const QDate& bis)
     const QString visits =
         QStringLiteral("IF(s.Ganz,c.BisTag31,") +
         SqlVisitsOfMonthDays(QStringLiteral("c"), QStringLiteral("s.VonTag"), QStringLiteral("s.BisTag")) + u')';
-    // The customers are read in their table's order and each finds its prescriptions' sums in the
-    // small table of the period's, by a key of its own. The ids are ASCII there: the table stays
-    // within the server's memory for it, and the customer's id meets the key only in that form.
+    // The customers are read in the order of the list from their key by surname and number (no
+    // sort of every customer), and each finds its prescriptions' sums in the small table of the
+    // period's, by a key of its own. The ids are ASCII there: the table stays within the server's
+    // memory for it, and the customer's id meets the key only in that form.
     const QString ascii = QStringLiteral(" AS CHAR(10) CHARACTER SET ascii)");
     return JoinSqlLines({
         QStringLiteral("SELECT k.Kunden_ID Kundennummer,k.Name_2 Nachname,k.Name_1 Vorname,u.Rezept_ID,u.Betrag,u.ATN"),
@@ -82,7 +83,7 @@ QString SqlUmsaetze(const QDate& von, const QDate& bis)
         QStringLiteral("WHERE c.Monat") + monthCondition,
         QStringLiteral("GROUP BY c.RKV_ID,c.StandortID HAVING ATN>0 ORDER BY NULL) u"),
         QStringLiteral("ON u.Kunden_ID=CAST(k.Kunden_ID") + ascii + QStringLiteral(" AND u.StandortID=k.StandortID"),
-        QStringLiteral("ORDER BY Nachname"),
+        QStringLiteral("ORDER BY k.Name_2,k.Kunden_ID,k.StandortID"),
     });
 }
 

@@ -241,15 +241,16 @@ void DbConnection::raise(const QSqlError& error, const QString& sql)
     throw dbError;
 }
 
-QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly)
+QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly, bool rowByRow)
 {
     QSqlDatabase db = database();
     if (!db.isValid() || !db.isOpen())
         throw DbError(QStringLiteral("Keine Verbindung zum Datenbankserver."), 2006, sql);
 
-    // Under a read limit the rows stay on the server until walked, and those past it never come.
-    const bool streamed = m_readLimit && binds.isEmpty() && forwardOnly;
-    if (streamed && m_readLimit->exceeded())
+    // Under a read limit (or asked row by row) the rows stay on the server until walked, and those
+    // past a limit never come.
+    const bool streamed = (m_readLimit || rowByRow) && binds.isEmpty() && forwardOnly;
+    if (streamed && m_readLimit && m_readLimit->exceeded())
         m_readLimit->raise();
 
     ++g_statementCount;
@@ -258,7 +259,7 @@ QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& bi
     QElapsedTimer timer;
     if (m_trace)
         timer.start();
-    QSqlQuery query = streamed ? StreamedQuery(db, *m_readLimit) : QSqlQuery(db);
+    QSqlQuery query = streamed ? StreamedQuery(db, m_readLimit) : QSqlQuery(db);
     query.setForwardOnly(forwardOnly);
     bool ok;
     {
@@ -294,6 +295,11 @@ QSqlQuery DbConnection::prepareAndRun(const QString& sql, const QVariantList& bi
 QSqlQuery DbConnection::run(const QString& sql, const QVariantList& binds, bool forwardOnly)
 {
     return prepareAndRun(sql, binds, forwardOnly);
+}
+
+QSqlQuery DbConnection::runRowByRow(const QString& sql)
+{
+    return prepareAndRun(sql, {}, true, true);
 }
 
 void DbConnection::checkReadComplete(const QSqlQuery& query, const QString& sql)

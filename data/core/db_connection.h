@@ -79,6 +79,10 @@ public:
     // as they are walked, counted against the limit (read_limit.h); walk it to its end, then call
     // checkReadComplete.
     QSqlQuery run(const QString& sql, const QVariantList& binds = {}, bool forwardOnly = true);
+    // The same, forward only, with the rows read one at a time as they are walked whether a limit
+    // is set or not: the walk converts rows while the server still sends them. No other statement
+    // may run on the connection until the walk has ended.
+    QSqlQuery runRowByRow(const QString& sql);
     // After the rows of a query from run() were walked: raises what ended a walk under a read limit
     // early, the limit (ReadLimitExceeded) or an error of the server while the rows arrived (DbError).
     void checkReadComplete(const QSqlQuery& query, const QString& sql);
@@ -132,7 +136,7 @@ public:
 
 private:
     friend class Transaction;
-    QSqlQuery prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly);
+    QSqlQuery prepareAndRun(const QString& sql, const QVariantList& binds, bool forwardOnly, bool rowByRow = false);
     [[noreturn]] void raise(const QSqlError& error, const QString& sql);
     void releaseLocksOfTransaction();
     void setTransactionOpen(bool open);

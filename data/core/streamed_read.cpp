@@ -96,7 +96,7 @@ bool beyondLatin1(const char* text, unsigned long length)
 
 class StreamedResult : public QSqlResult {
 public:
-    StreamedResult(const QSqlDriver* driver, MYSQL* mysql, ReadLimit& limit)
+    StreamedResult(const QSqlDriver* driver, MYSQL* mysql, ReadLimit* limit)
         : QSqlResult(driver), m_mysql(mysql), m_limit(limit)
     {
     }
@@ -132,9 +132,11 @@ private:
     }
     // Frees the result: libmariadb reads what the server still sends and drops it.
     void release();
+    // What the current row takes as a dataset keeps it.
+    qint64 rowCost() const;
 
     MYSQL* m_mysql;
-    ReadLimit& m_limit;
+    ReadLimit* m_limit;
     MYSQL_RES* m_result = nullptr;
     MYSQL_ROW m_row = nullptr;
     unsigned long* m_lengths = nullptr;
@@ -165,6 +167,19 @@ void StreamedResult::release()
     }
 }
 
+qint64 StreamedResult::rowCost() const
+{
+    qint64 cost = RowOverheadBytes;
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        cost += ValueOverheadBytes;
+        if (!m_row[i])
+            continue;
+        const bool text = m_types[i].id() == QMetaType::QString;
+        cost += static_cast<qint64>(m_lengths[i]) * (text && beyondLatin1(m_row[i], m_lengths[i]) ? 2 : 1);
+    }
+    return cost;
+}
+
 bool StreamedResult::reset(const QString& query)
 {
     release();
@@ -174,7 +189,7 @@ bool StreamedResult::reset(const QString& query)
     m_insertId = 0;
     setActive(false);
     setAt(QSql::BeforeFirstRow);
-    if (m_limit.exceeded()) {
+    if (m_limit && m_limit->exceeded()) {
         setLastError(QSqlError(QStringLiteral("Anweisung nicht ausgeführt"), QStringLiteral("Leselimit erreicht"),
                                QSqlError::StatementError, QString::number(ReadLimitStopCode)));
         return false;
@@ -218,15 +233,7 @@ bool StreamedResult::fetchNext()
         return false;
     }
     m_lengths = mysql_fetch_lengths(m_result);
-    qint64 cost = RowOverheadBytes;
-    for (size_t i = 0; i < m_types.size(); ++i) {
-        cost += ValueOverheadBytes;
-        if (!m_row[i])
-            continue;
-        const bool text = m_types[i].id() == QMetaType::QString;
-        cost += static_cast<qint64>(m_lengths[i]) * (text && beyondLatin1(m_row[i], m_lengths[i]) ? 2 : 1);
-    }
-    if (!m_limit.take(cost)) {
+    if (m_limit && !m_limit->take(rowCost())) {
         m_row = nullptr;
         setLastError(QSqlError(QStringLiteral("Zeile nicht gelesen"), QStringLiteral("Leselimit erreicht"),
                                QSqlError::StatementError, QString::number(ReadLimitStopCode)));
@@ -262,6 +269,9 @@ QVariant StreamedResult::data(int column)
     case QMetaType::UInt:
         return text.toUInt();
     case QMetaType::Double: {
+        // As text the number needs no conversion (QMYSQL makes one all the same).
+        if (numericalPrecisionPolicy() == QSql::HighPrecision)
+            return text;
         bool ok = false;
         const double number = text.toDouble(&ok);
         switch (numericalPrecisionPolicy()) {
@@ -298,7 +308,7 @@ bool IsStreamedQuery(const QSqlQuery& query)
     return dynamic_cast<const StreamedResult*>(query.result()) != nullptr;
 }
 
-QSqlQuery StreamedQuery(const QSqlDatabase& database, ReadLimit& limit)
+QSqlQuery StreamedQuery(const QSqlDatabase& database, ReadLimit* limit)
 {
     MYSQL* mysql = mysqlOf(database);
     // Never read unbounded where a bound was asked for.

@@ -57,6 +57,12 @@ FieldType fieldTypeOf(const QSqlField& f)
     }
 }
 
+// The command's rows, one at a time as they come where asked and the command has no parameters.
+QSqlQuery runDatasetCommand(DbConnection& conn, const QString& sql, const QVariantList& params, bool rowByRow)
+{
+    return rowByRow && params.isEmpty() ? conn.runRowByRow(sql) : conn.run(sql, params, true);
+}
+
 int fieldSizeOf(const QSqlField& f, FieldType type)
 {
     if (type != FieldType::String)
@@ -246,7 +252,7 @@ void Dataset::loadRows()
     DbConnection* conn = connection();
     if (!conn)
         throw DataError(QStringLiteral("Keine Datenbankverbindung vorhanden."));
-    QSqlQuery query = conn->run(m_commandText, m_params, true);
+    QSqlQuery query = runDatasetCommand(*conn, m_commandText, m_params, m_rowByRow);
     // DECIMAL (and DOUBLE) values as the server's text, so that amounts never pass through double.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     const QSqlRecord record = query.record();

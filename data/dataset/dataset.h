@@ -70,6 +70,10 @@ public:
     void setCommandText(const QString& sql);
     const QString& commandText() const { return m_commandText; }
     void setParamValues(const QVariantList& values) { m_params = values; }
+    // The rows come from the server one at a time while the dataset fills (a command without
+    // parameters), so that a long list is converted while the server still sends it. No
+    // calculated field may read the database meanwhile.
+    void setRowByRow(bool on) { m_rowByRow = on; }
 
     // ---- open and close
     void open();          // runs the command, or creates an empty in-memory set without one
@@ -253,6 +257,7 @@ private:
     Row* m_insertRow = nullptr;
     Row* m_calcRow = nullptr; // the row the calc hook is filling
     bool m_autoFields = false;
+    bool m_rowByRow = false;
 
     DbConnection* m_connection = nullptr;
     QString m_commandText;

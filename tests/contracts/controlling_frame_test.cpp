@@ -1,5 +1,5 @@
 // "Übersicht Controlling" on the demo database: the drop-down, the period bar, the IBAN made on
-// the workstation, the column layout and the CSV text of the grid.
+// the workstation, the turnover read row by row, the column layout and the CSV text of the grid.
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -12,6 +12,7 @@
 #include "contracts/controlling/controlling_frame.h"
 #include "contracts/controlling/controlling_sql.h"
 #include "contracts_desk_test.h"
+#include "data/dataset/dataset.h"
 #include "support/drop_downs.h"
 #include "support/qstring_print.h"
 #include "support/text.h"
@@ -61,6 +62,18 @@ TEST_F(ControllingFrameTest, EvaluationsOfTheDemo)
     frame->ChooseAbfrage(ControllingAbfrage::Umsaetze);
     EXPECT_TRUE(frame->Panel_Filterbar()->isHidden()) << "the period last set still counts";
     EXPECT_TRUE(rows.active());
+    // Taken row by row as the server sends them: the rows, values and order of a read at once.
+    Dataset atOnce;
+    atOnce.setConnection(&db());
+    atOnce.setCommandText(rows.commandText());
+    atOnce.open();
+    ASSERT_GT(atOnce.recordCount(), 0);
+    ASSERT_EQ(rows.recordCount(), atOnce.recordCount());
+    ASSERT_EQ(rows.fieldNames(), atOnce.fieldNames());
+    for (int row = 0; row < rows.recordCount(); ++row)
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            ASSERT_EQ(rows.rowValue(row, rows.field(f)), atOnce.rowValue(row, atOnce.field(f)))
+                << "row " << row << ", " << rows.field(f).fieldName().toStdString();
     frame->ChooseAbfrage(ControllingAbfrage::Keine);
     EXPECT_FALSE(rows.active());
 }

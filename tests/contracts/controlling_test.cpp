@@ -185,6 +185,52 @@ TEST_F(ControllingTest, TurnoverOfAMonthAcrossFeeChangesAndLocations)
                      S("Müller|KN00000001|Anna|RR00000001|51.2|4"), S("Zander|KN00000003|Clara|RR00000001|20|1")}));
 }
 
+// The list runs by surname across all locations, as the server's collation compares them ("Muller"
+// is "Müller"); the same surname by customer number, the same number by location, and a
+// customer's prescriptions one after the other.
+TEST_F(ControllingTest, TurnoverBySurnameThenNumberAcrossLocations)
+{
+    Rows rows(db());
+    rows.rehaFee(1, 604503, D("2026-01-01")).worth(S("12.50"), 1250).insert();
+    const struct {
+        const char* kunde;
+        int standort;
+        const char* vorname;
+        const char* nachname;
+    } customers[] = {{"KN00000003", 3, "Dora", "Becker"},
+                     {"KN00000004", 2, "Emil", "Müller"},
+                     {"KN00000004", 1, "Fritz", "Müller"},
+                     {"KN00000005", 1, "Carl", "Muller"},
+                     {"KN00000006", 1, "Anton", "Zander"}};
+    for (const auto& c : customers)
+        rows.customer(S(c.kunde), S(c.vorname), S(c.nachname)).at(c.standort).insert();
+    const struct {
+        const char* rezept;
+        const char* kunde;
+        int standort;
+    } prescriptions[] = {{"RR00000006", "KN00000006", 1}, {"RR00000005", "KN00000005", 1},
+                         {"RR00000042", "KN00000004", 2}, {"RR00000041", "KN00000004", 1},
+                         {"RR00000003", "KN00000003", 3}, {"RR00000002", "KN00000002", 1},
+                         {"RR00000001", "KN00000001", 1}, {"FR00000001", "KN00000001", 1}};
+    int number = 0;
+    for (const auto& p : prescriptions) {
+        rows.prescription(S(p.rezept), S(p.kunde)).at(p.standort).fee(1, S("604503")).insert();
+        rows.visit(S("BV%1").arg(++number, 8, 10, QLatin1Char('0')), S(p.rezept), S("2026-03-10 10:00:00"))
+            .at(p.standort)
+            .insert();
+    }
+    const QStringList turnover =
+        result(ControllingAbfrage::Umsaetze, {S("Nachname"), S("Kundennummer"), S("Vorname"), S("Rezept_ID")});
+    QStringList customersInOrder;
+    for (const QString& row : turnover)
+        customersInOrder << row.section(u'|', 0, 2);
+    EXPECT_EQ(customersInOrder,
+              (QStringList{S("Becker|KN00000002|Bert"), S("Becker|KN00000003|Dora"), S("Müller|KN00000001|Anna"),
+                           S("Müller|KN00000001|Anna"), S("Müller|KN00000004|Fritz"), S("Müller|KN00000004|Emil"),
+                           S("Muller|KN00000005|Carl"), S("Zander|KN00000006|Anton")}))
+        << turnover.join(u'\n').toStdString();
+}
+
 // The turnover from the month counts against the visits grouped, over periods that cut months and
 // fees anywhere: fees of 604503 from 01.01., 14.03. and 03.04.2026, of 604504 from 26.03.2026, and
 // visits every fourth day (14.03., 26.03. and 03.04. among them) at the first or last second of

@@ -1,5 +1,6 @@
 // Rows read under a limit (the statements of a report run) arrive one at a time and are counted as
 // they come: a dataset gets what it gets without a limit, and the rows past the limit never stay.
+// A dataset read row by row without a limit gets the same.
 #include <QDate>
 #include <QDateTime>
 
@@ -95,20 +96,27 @@ TEST_F(ReadUnderLimit, DatasetsGetTheFieldsAndValuesTheyGetWithoutALimit)
         open(whole, sql, nullptr);
         open(counted, sql, &limit);
         EXPECT_GT(limit.used(), 0);
-        ASSERT_EQ(counted.fieldCount(), whole.fieldCount());
-        for (int f = 0; f < whole.fieldCount(); ++f) {
-            SCOPED_TRACE(whole.field(f).fieldName().toStdString());
-            EXPECT_EQ(counted.field(f).fieldName(), whole.field(f).fieldName());
-            EXPECT_EQ(counted.field(f).dataType(), whole.field(f).dataType());
-            EXPECT_EQ(counted.field(f).size(), whole.field(f).size());
-        }
-        ASSERT_EQ(counted.recordCount(), whole.recordCount());
-        for (int r = 0; r < whole.recordCount(); ++r) {
+        // Row by row without a limit (a long list taken as the server sends it).
+        Dataset streamed;
+        streamed.setRowByRow(true);
+        open(streamed, sql, nullptr);
+        for (const Dataset* read : {&counted, &streamed}) {
+            SCOPED_TRACE(read == &counted ? "under the limit" : "row by row");
+            ASSERT_EQ(read->fieldCount(), whole.fieldCount());
             for (int f = 0; f < whole.fieldCount(); ++f) {
-                const QVariant expected = whole.rowValue(r, whole.field(f));
-                const QVariant got = counted.rowValue(r, counted.field(f));
-                EXPECT_EQ(got.metaType(), expected.metaType()) << "row " << r << ", " << f;
-                EXPECT_EQ(got, expected) << "row " << r << ", " << whole.field(f).fieldName().toStdString();
+                SCOPED_TRACE(whole.field(f).fieldName().toStdString());
+                EXPECT_EQ(read->field(f).fieldName(), whole.field(f).fieldName());
+                EXPECT_EQ(read->field(f).dataType(), whole.field(f).dataType());
+                EXPECT_EQ(read->field(f).size(), whole.field(f).size());
+            }
+            ASSERT_EQ(read->recordCount(), whole.recordCount());
+            for (int r = 0; r < whole.recordCount(); ++r) {
+                for (int f = 0; f < whole.fieldCount(); ++f) {
+                    const QVariant expected = whole.rowValue(r, whole.field(f));
+                    const QVariant got = read->rowValue(r, read->field(f));
+                    EXPECT_EQ(got.metaType(), expected.metaType()) << "row " << r << ", " << f;
+                    EXPECT_EQ(got, expected) << "row " << r << ", " << whole.field(f).fieldName().toStdString();
+                }
             }
         }
     }
