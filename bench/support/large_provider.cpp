@@ -493,13 +493,7 @@ QString Ensure()
                                            QStringLiteral(".bench_provider_version"))
                                    .toInt()
                              : 0;
-    if (version >= OldestUpgradableVersion && version < Version) {
-        std::fprintf(stderr, "Aktualisiere %s ...\n", qPrintable(Database));
-        DbConnection upgrader(QStringLiteral("bench_provider_upgrade"));
-        upgrader.open(TestServerParams(Database));
-        (void)UpgradeSchema(upgrader, BuiltInUpgradeSteps());
-        upgrader.execute(QStringLiteral("UPDATE bench_provider_version SET version=%1").arg(Version));
-    } else if (version != Version) {
+    if (version < OldestUpgradableVersion || version > Version) {
         std::fprintf(stderr, "Erzeuge %s (einige Minuten) ...\n", qPrintable(Database));
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Database);
         admin.execute(QStringLiteral("CREATE DATABASE ") + Database +
@@ -507,17 +501,18 @@ QString Ensure()
         DbConnection filler(QStringLiteral("bench_provider_fill"));
         filler.open(TestServerParams(Database));
         fill(filler);
-    } else {
-        // A schema step of the program since it was made (a key, say) is run on it: making it anew
-        // takes long, and a step leads a provider's own database the same way.
-        DbConnection upgrade(QStringLiteral("bench_provider_upgrade"));
-        upgrade.open(TestServerParams(Database));
-        if (ReadSchemaVersion(upgrade) < SchemaVersionOfProgram()) {
-            std::fprintf(stderr, "Bringe %s auf Schema-Version %d ...\n", qPrintable(Database),
-                         SchemaVersionOfProgram());
-            UpgradeSchema(upgrade, BuiltInUpgradeSteps());
-        }
+        return Database;
     }
+    // The rows are kept; the program's schema steps since they were made (a key, the billing state)
+    // run on them: making them anew takes long, and the steps lead a provider's own database the same way.
+    DbConnection upgrade(QStringLiteral("bench_provider_upgrade"));
+    upgrade.open(TestServerParams(Database));
+    if (ReadSchemaVersion(upgrade) < SchemaVersionOfProgram()) {
+        std::fprintf(stderr, "Bringe %s auf Schema-Version %d ...\n", qPrintable(Database), SchemaVersionOfProgram());
+        UpgradeSchema(upgrade, BuiltInUpgradeSteps());
+    }
+    if (version < Version)
+        upgrade.execute(QStringLiteral("UPDATE bench_provider_version SET version=%1").arg(Version));
     return Database;
 }
 
