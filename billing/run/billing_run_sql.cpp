@@ -4,6 +4,10 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "billing/cases/case_data_sql.h"
 #include "billing/run/billing_run.h"
 #include "data/core/sql_literals.h"
@@ -84,16 +88,24 @@ QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTi
 
 QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, std::span<const BillingCase> cases)
 {
-    QStringList ids;
-    QStringList keys;
+    // The ids of each location apart: the server plans "location AND id IN(...)" of a batch in
+    // milliseconds, but a list of (id, location) pairs as long in about a second.
+    std::vector<std::pair<int, QStringList>> idsAt;
     for (const BillingCase& c : cases) {
-        ids << sqlfString(c.rezeptId);
-        keys << QLatin1Char('(') + sqlfString(c.rezeptId) + QLatin1Char(',') + sqlfInteger(c.standort) +
-                    QLatin1Char(')');
+        auto at = std::find_if(idsAt.begin(), idsAt.end(), [&c](const auto& ids) { return ids.first == c.standort; });
+        if (at == idsAt.end())
+            at = idsAt.insert(at, {c.standort, {}});
+        at->second << sqlfString(c.rezeptId);
     }
-    return rezeptColumn + QStringLiteral(" IN(") + ids.join(QLatin1Char(',')) + QStringLiteral(") AND (") +
-           rezeptColumn + QLatin1Char(',') + standortColumn + QStringLiteral(") IN(") + keys.join(QLatin1Char(',')) +
-           QLatin1Char(')');
+    QStringList conditions;
+    for (const auto& [standort, ids] : idsAt)
+        conditions << standortColumn + QLatin1Char('=') + sqlfInteger(standort) + QStringLiteral(" AND ") +
+                          rezeptColumn + QStringLiteral(" IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (conditions.size() == 1)
+        return conditions.front();
+    return conditions.isEmpty()
+               ? QStringLiteral("FALSE")
+               : QStringLiteral("((") + conditions.join(QStringLiteral(") OR (")) + QStringLiteral("))");
 }
 
 QString SqlProvidedStagesToClose(std::span<const BillingCase> cases)

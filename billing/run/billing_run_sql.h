@@ -25,8 +25,8 @@ QString SqlLastBilledUntilOf(const QString& rezeptId, int standort);
 QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
                             const QString& rn, const QDate& prevEnd, const QDateTime& providedAt);
 
-// The cases as a condition on the columns of the prescription id and location (the id alone first,
-// so that its index serves).
+// The cases as a condition on the columns of the prescription id and location: per location its
+// ids, so that the key of location and id serves.
 QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, std::span<const BillingCase> cases);
 // The provided stages of the cases, locked for the transaction: Rezept_ID, Standort_ID, AR_Datum
 // and the last billed day (NULL for none).

@@ -74,6 +74,7 @@ QString serverErrorText(int code, const QString& serverText)
     QString sentence;
     switch (code) {
     case 1205: // ER_LOCK_WAIT_TIMEOUT
+    case 1467: // ER_AUTOINC_READ_FAILED: the wait for a table's auto-increment lock failed
         sentence = QStringLiteral("Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet, und das Warten "
                                   "auf sie hat zu lange gedauert. Bitte versuchen Sie es gleich noch einmal.");
         break;

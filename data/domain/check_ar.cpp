@@ -1,5 +1,8 @@
 #include "data/domain/check_ar.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <optional>
 
 #include "data/core/db_connection.h"
@@ -11,8 +14,21 @@
 #include "data/domain/course_assignment_trim.h"
 #include "data/domain/visit_records.h"
 #include "data/session/global_db_values.h"
+#include "data/session/lock_conflicts.h"
 
 namespace {
+
+// A provision's insert stops at another desk's locks in three ways: a deadlock (1213), the same at
+// the table's auto-increment lock or a wait for that lock that timed out (1467,
+// ER_AUTOINC_READ_FAILED), and a lock wait timeout (1205). None of them says what is stored.
+constexpr int kProvisionAttempts = 4;
+
+bool IsProvisionLockConflict(int serverCode)
+{
+    constexpr int serverAutoIncrementFailed = 1467;
+    return serverCode == kServerDeadlock || serverCode == kServerLockWaitTimeout ||
+           serverCode == serverAutoIncrementFailed;
+}
 
 QString Lines(const QStringList& lines)
 {
@@ -157,7 +173,7 @@ QString TCheckAr::KindText(bool capitalize) const
     return text;
 }
 
-bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date)
+bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date, QString* failure)
 {
     // The empty date of stored rows (30.12.1899) is no date either.
     if (!date.isValid() || date == QDate(1899, 12, 30) || ikLfd == 0)
@@ -165,7 +181,9 @@ bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date)
     try {
         (void)InsertProvisionOnce(connection(), m_rezeptId, m_standort, ikLfd, final, date, m_benutzerId);
         return true;
-    } catch (const DataError&) {
+    } catch (const DataError& error) {
+        if (failure)
+            *failure = error.message();
         return false;
     }
 }
@@ -379,13 +397,11 @@ bool TCheckAr::HasEndedContract()
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
                                     const QDate& arDatum, int benutzerId)
 {
-    // The server's code for a deadlock (ER_LOCK_DEADLOCK), and the one it gives instead when the
-    // deadlock strikes while the insert waits for the table's auto-increment lock
-    // (ER_AUTOINC_READ_FAILED): two desks providing the same prescription, its transaction rolled back.
-    constexpr int serverDeadlock = 1213;
-    constexpr int serverDeadlockAtAutoIncrement = 1467;
     const QString id = sqlfString(rezeptId, true);
     const QString location = sqlfInteger(standort);
+    const QString providedStage = QStringLiteral("SELECT 1 FROM tab_rezepte_ar p WHERE p.Rezept_ID=") + id +
+                                  QStringLiteral(" AND p.Standort_ID=") + location +
+                                  QStringLiteral(" AND p.Stufe IN(\"bereitTA\",\"bereitEA\")");
     const QString sql = Lines({
         QStringLiteral(
             "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, IK_lfd, AR_bis, Stufe, AR_Datum, Benutzer_ID)"),
@@ -393,25 +409,33 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
             QStringLiteral(",\"2999-12-31\",") +
             (final ? QStringLiteral("\"bereitEA\"") : QStringLiteral("\"bereitTA\"")) + QLatin1Char(',') +
             sqlfDate(true, arDatum) + QLatin1Char(',') + sqlfInteger(benutzerId) + QStringLiteral(" FROM DUAL"),
-        QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM tab_rezepte_ar p WHERE p.Rezept_ID=") + id +
-            QStringLiteral(" AND p.Standort_ID=") + location +
-            QStringLiteral(" AND p.Stufe IN(\"bereitTA\",\"bereitEA\"))"),
+        QStringLiteral("WHERE NOT EXISTS (") + providedStage + QLatin1Char(')'),
     });
-    // The stage and the prescription's billing state are written together.
-    Transaction transaction(db);
-    try {
-        if (db.execute(sql) != 1) {
+    // Inside a caller's transaction a deadlock has taken back its earlier writes too: only the
+    // caller can repeat them.
+    const bool ownTransaction = !db.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            // The stage and the prescription's billing state are written together.
+            Transaction transaction(db);
+            if (db.execute(sql) != 1) {
+                transaction.commit();
+                return ProvisionResult::AlreadyProvided;
+            }
+            RefreshBillingState(db, standort, rezeptId);
             transaction.commit();
-            return ProvisionResult::AlreadyProvided;
+            return ProvisionResult::Provided;
+        } catch (const DbError& error) {
+            if (!ownTransaction || !IsProvisionLockConflict(error.nativeCode()) || attempt >= kProvisionAttempts)
+                throw;
         }
-    } catch (const DbError& error) {
-        if (error.nativeCode() == serverDeadlock || error.nativeCode() == serverDeadlockAtAutoIncrement)
+        // The code says only that this insert wrote nothing; whether another desk provided the
+        // prescription meanwhile is read from what is stored now.
+        if (db.scalar(QStringLiteral("SELECT EXISTS(") + providedStage + QLatin1Char(')')).toInt() == 1)
             return ProvisionResult::AlreadyProvided;
-        throw;
+        // A few milliseconds apart, so that the same desks don't meet again at once.
+        QThread::msleep(QRandomGenerator::global()->bounded(1u, 4u * static_cast<unsigned>(attempt)));
     }
-    RefreshBillingState(db, standort, rezeptId);
-    transaction.commit();
-    return ProvisionResult::Provided;
 }
 
 // ---------------------------------------------------------------- contracts

@@ -79,7 +79,8 @@ public:
     QString KindText(bool capitalize) const;
     // Inserts the provision up to `date` under the IK; nothing and false without a date or IK.
     // A prescription found already provided answers true and keeps its one provided stage.
-    [[nodiscard]] bool ProvideForBilling(int ikLfd, bool final, const QDate& date);
+    // failure: what went wrong when a write was refused, for the user.
+    [[nodiscard]] bool ProvideForBilling(int ikLfd, bool final, const QDate& date, QString* failure = nullptr);
     // Deletes the prescription's "bereitTA" and "bereitEA" stages.
     [[nodiscard]] bool DeleteProvision();
 
@@ -151,8 +152,9 @@ PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> sta
 enum class ProvisionResult { Provided, AlreadyProvided };
 // Inserts a provided stage ("bereitTA"/"bereitEA") up to arDatum unless the prescription has one
 // at this moment: one INSERT ... SELECT ... WHERE NOT EXISTS, so that a list refreshed before
-// another workstation provided never bills a prescription twice. A deadlock between two such
-// inserts means the other one won. Other failures raise DbError.
+// another workstation provided never bills a prescription twice. When another desk's locks stop
+// the insert (a deadlock, a timeout), what is stored decides: a provided stage means already
+// provided, none means another try; the last failure and any other raise DbError.
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
                                     const QDate& arDatum, int benutzerId);
 

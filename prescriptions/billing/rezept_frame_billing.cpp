@@ -204,15 +204,17 @@ void TFRAME_Rezept_DEFAULT::ProvideRezeptForBilling()
     bool provided = false;
     bool final = false;
     QDate date;
+    QString failure;
     if (dialog.Frame_AR_Verlauf()->SetKey(m_rezeptId, m_standort) && dialog.Frame_AR_Verlauf()->LoadHistory() &&
         RunModal(dialog) == QDialog::Accepted) {
         final = IsFinalProvision(dialog.GetArArt());
         date = dialog.GetArDatum();
         const Field* ikLfd = RezeptField(QStringLiteral("IK_lfd"));
-        provided = GetCheckAr().ProvideForBilling(ikLfd ? ikLfd->asInteger() : 0, final, date);
+        provided = GetCheckAr().ProvideForBilling(ikLfd ? ikLfd->asInteger() : 0, final, date, &failure);
     }
     if (!provided) {
-        ShowWarning(QStringLiteral("Bereitstellung nicht erfolgt!"));
+        const QString text = QStringLiteral("Bereitstellung nicht erfolgt!");
+        ShowWarning(failure.isEmpty() ? text : text + QStringLiteral("\n\r") + failure);
         return;
     }
     QString text = GetCheckAr().KindText(true) + QStringLiteral("wurde zur Abrechnung bereitgestellt");

@@ -13,17 +13,33 @@
 
 namespace {
 
-// A workstation that provides the prescriptions named after the database, each once if it can;
+// Provides the prescriptions, each once if it can, on a connection to the database named first;
 // reports "<id> provided" or "<id> already".
-const bool g_provideOnce = RegisterWorkstationRole("provide-once", [](const WorkstationContext& context) {
+int ProvideEach(const WorkstationContext& context, const QStringList& ids)
+{
     DbConnection connection(S("provide-once"));
     connection.open(TestServerParams(context.arguments.value(0)));
     context.ready();
-    for (const QString& id : context.arguments.mid(1)) {
+    for (const QString& id : ids) {
         const ProvisionResult result = InsertProvisionOnce(connection, id, 1, 1, false, QDate(2024, 6, 13), 0);
         context.report(id + (result == ProvisionResult::Provided ? S(" provided") : S(" already")));
     }
     return 0;
+}
+
+// A workstation that provides the prescriptions named after the database.
+const bool g_provideOnce = RegisterWorkstationRole(
+    "provide-once", [](const WorkstationContext& context) { return ProvideEach(context, context.arguments.mid(1)); });
+
+// One of `count` workstations (named after the database) that provide the prescriptions after it
+// between them, each its every count-th: neighbours in the stages' index go to different desks.
+const bool g_provideShare = RegisterWorkstationRole("provide-share", [](const WorkstationContext& context) {
+    const int count = context.arguments.value(1).toInt();
+    const QStringList ids = context.arguments.mid(2);
+    QStringList share;
+    for (qsizetype i = context.index; i < ids.size(); i += count)
+        share << ids[i];
+    return ProvideEach(context, share);
 });
 
 } // namespace
@@ -192,4 +208,32 @@ TEST_F(AutoProvision, TwoWorkstationsProvidingAtOnceWriteOneStageEach)
     EXPECT_EQ(ReportedLines(runs).filter(S(" provided")).size(), 20);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA'")), 20);
     EXPECT_EQ(count(S("SELECT COUNT(DISTINCT Rezept_ID) FROM tab_rezepte_ar WHERE Stufe='bereitTA'")), 20);
+}
+
+// Desks providing different prescriptions at the same instant meet at the stages' gap and
+// auto-increment locks; a desk whose insert the server gave up on tries again, so every
+// prescription ends provided once, by the desk that was given it.
+TEST_F(AutoProvision, DesksProvidingDifferentPrescriptionsAtOnceLoseNone)
+{
+    int next = 1000;
+    for (const int desks : {2, 8}) {
+        QStringList ids;
+        QStringList expected;
+        for (int i = 0; i < 800; ++i) {
+            ids << RecordId("RR", next++);
+            Rows(db()).prescription(ids.back(), S("KN00000001")).insert();
+            expected << ids.back() + S(" provided");
+        }
+        const auto runs = RunWorkstationProcesses(S("provide-share"), desks,
+                                                  QStringList{databaseName(), QString::number(desks)} + ids);
+        ASSERT_TRUE(AllWorkstationsSucceeded(runs)) << desks << " desks";
+        QStringList reported = ReportedLines(runs);
+        reported.sort();
+        EXPECT_EQ(reported, expected) << desks << " desks: each reports its own as provided";
+        const QString range = S(" WHERE Rezept_ID BETWEEN '%1' AND '%2'").arg(ids.front(), ids.back());
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_ar") + range + S(" AND Stufe='bereitTA'")), ids.size())
+            << desks << " desks";
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte") + range + S(" AND Bereitgestellt=1")), ids.size())
+            << desks << " desks: the billing state written with the stage";
+    }
 }

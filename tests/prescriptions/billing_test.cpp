@@ -9,6 +9,7 @@
 
 #include "components/calendar/db_date_time_picker.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/dataset.h"
@@ -22,6 +23,8 @@
 #include "prescriptions/services/billing_check.h"
 #include "prescriptions_test_support.h"
 #include "support/rows.h"
+#include "support/waiting.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -79,6 +82,23 @@ std::optional<QString> TypedCode(const QString& prompt)
 {
     return prompt.right(4);
 }
+
+// Another desk whose insert into the stages holds the table's auto-increment lock: after its first
+// row it waits on the server, in its transaction, until the test ends the statement.
+const bool g_stageInsertHolder = RegisterWorkstationRole("stage-insert-holder", [](const WorkstationContext& context) {
+    DbConnection connection(S("stage-insert-holder"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    connection.execute(S("START TRANSACTION"));
+    context.ready();
+    try {
+        connection.execute(S("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, Stufe) SELECT 'AA00000001', 1, "
+                             "'storno' FROM tab_rezepte WHERE Rezept_ID IN ('RR00000003', 'RR00000004') AND "
+                             "IF(Rezept_ID = 'RR00000004', SLEEP(300), 0) = 0"));
+    } catch (const DbError&) {
+        context.report(S("ended"));
+    }
+    return 0;
+});
 
 class Billing : public PrescriptionTest {
 protected:
@@ -337,6 +357,41 @@ TEST_F(Billing, AnExistingProvisionIsWithdrawnOnlyAfterYesAndTheCode)
     frame->ProvideRezeptForBilling();
     EXPECT_EQ(stages("RR00000001"), (QStringList{S("TA 2024-05-21 IK0"), S("bereitTA 2024-06-13 IK1")}));
     EXPECT_TRUE(dialogs->wasShown(S("Die Verordnung wurde zur Abrechnung bereitgestellt")));
+}
+
+// The provision waits for another desk's insert past the server's lock wait timeout: nothing is
+// stored, and the editor says so instead of reporting the prescription provided.
+TEST_F(Billing, AProvisionStoppedByAnotherDesksLockIsNotReportedDone)
+{
+    exec(S("UPDATE tab_rezepte SET AbgebrochenAm = '2024-06-12' WHERE Rezept_ID = 'RR00000001'"));
+    Rows(db()).contract("VG00000001", "KN00000001").boundTo("RR00000001", true).insert();
+    Rows(db()).contractTerm("VG00000001", 1).set("VertragGueltigBis", "2025-12-31").insert();
+    auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
+    ASSERT_NE(frame, nullptr);
+    WorkstationProcess other(S("stage-insert-holder"), {databaseName()});
+    ASSERT_TRUE(other.waitUntilReady());
+    const QString sleeping =
+        S("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND STATE = 'User sleep'");
+    ASSERT_TRUE(WaitUntil([&] { return count(sleeping) != 0; }, 30000));
+    const int holder = count(sleeping);
+
+    DbConnection& desk = DbConnection::mainOrThrow();
+    desk.execute(S("SET SESSION innodb_lock_wait_timeout = 1"));
+    provideWith(2);
+    frame->ProvideRezeptForBilling();
+    desk.execute(S("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+    exec(S("KILL QUERY %1").arg(holder));
+    EXPECT_EQ(other.finish().lines, QStringList{S("ended")});
+
+    const QString shown = dialogs->texts().back();
+    EXPECT_TRUE(shown.startsWith(S("Bereitstellung nicht erfolgt!\n\rDie Daten werden gerade an einem anderen "
+                                   "Arbeitsplatz bearbeitet")))
+        << shown.toStdString();
+    EXPECT_FALSE(dialogs->wasShown(S("Die Verordnung wurde zur Abrechnung bereitgestellt")));
+    EXPECT_EQ(stages("RR00000001"), QStringList{S("TA 2024-05-21 IK0")});
+    EXPECT_EQ(count(S("SELECT Bereitgestellt FROM tab_rezepte WHERE Rezept_ID = 'RR00000001'")), 0);
+    EXPECT_EQ(text(S("SELECT VertragGueltigBis FROM tab_vertraege_laufzeit")), S("2025-12-31"));
+    EXPECT_FALSE(frame->Closing());
 }
 
 TEST_F(Billing, FinishingTrimsTheCourseAssignmentsOnceAndRefusesCorrectedOrProvidedPrescriptions)
