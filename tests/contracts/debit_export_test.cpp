@@ -409,9 +409,10 @@ TEST_F(DebitExportTest, AFirstDebitGoesOnlyWhileNoOtherDeskDebitedTheCustomer)
     }
 }
 
-// Names beyond the character sets of the banks: other Latin letters lose their marks, any other
-// character is replaced, and a name with nothing left is refused. The SEPA files pass the schema
-// and hold only letters, digits, blanks and / - ? : ( ) . , ' +.
+// Names beyond the character sets of the banks: other Latin letters lose their marks, letters of
+// other scripts are transliterated in a SEPA file (DTAUS has no such rule), any other character is
+// replaced, and a name with nothing left is refused. The SEPA files pass the schema and hold only
+// letters, digits, blanks and / - ? : ( ) . , ' +.
 TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
 {
     const struct {
@@ -428,8 +429,10 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
         {"Rəşad", "Əliyev", "Rasad Aliyev", "RASAD ALIYEV"},
         {"Luca", "D’Angelo", "Luca D'Angelo", "LUCA D ANGELO"},
         {"Jens", "Mül\u00ADler-Ørsted", "Jens Mueller-Orsted", "JENS M]LLER-ORSTED"},
-        {"Иван", "Петров", nullptr, nullptr},
-        {"Γιώργος", "Παπάς", nullptr, nullptr},
+        {"Иван", "Петров", "Ivan Petrov", nullptr},
+        {"Γιώργος", "Παπάς", "Giorgos Papas", nullptr},
+        {"Ελένη", "Müller", "Eleni Mueller", "M]LLER"},
+        {"😀", "🙂", nullptr, nullptr},
     };
     int n = 2;
     for (const auto& c : names) {
@@ -469,7 +472,7 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
     }
     EXPECT_EQ(written, sepaNames);
     EXPECT_EQ(sepa.bezahlt(), sepaNames.size());
-    ASSERT_EQ(sepa.abgewiesen().size(), 2);
+    ASSERT_EQ(sepa.abgewiesen().size(), 1);
     for (const AbgewieseneLastschrift& a : sepa.abgewiesen())
         EXPECT_EQ(a.grund, S("Kein Name des Zahlungspflichtigen"));
 
@@ -488,7 +491,7 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
     for (qsizetype at = 128; at + 256 + 128 <= bytes.size(); at += 256)
         booked << QString::fromLatin1(bytes.mid(at + 93, 27)).trimmed();
     EXPECT_EQ(booked, dtaNames);
-    ASSERT_EQ(meldungen.size(), 2);
+    ASSERT_EQ(meldungen.size(), 3);
     for (const QString& meldung : meldungen)
         EXPECT_TRUE(meldung.contains(S("Ungültiger Name"))) << meldung.toStdString();
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen")).toInt(), dtaNames.size());
