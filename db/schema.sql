@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (19, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (20, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -1120,7 +1120,10 @@ CREATE TABLE tab_vertraege_kosten (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- At most one invoice per contract and period end. ZahlungsBetrag is the exact amount of the
--- period rounded once to cents, as the direct debit collects it.
+-- period rounded once to cents, as the direct debit collects it. Version is new with every insert
+-- and update (a number the server never gives twice): a desk changes or cancels an invoice only
+-- while it holds the version its list showed, even after another desk cancelled and stored the
+-- same period again.
 CREATE TABLE tab_vertraege_rechnungen (
     Vertrag_ID VARCHAR(10) NOT NULL,
     Standort_ID INT NOT NULL,
@@ -1133,6 +1136,7 @@ CREATE TABLE tab_vertraege_rechnungen (
     RechnungsDatum DATETIME NULL,
     BKID_Kunde VARCHAR(10) NULL,
     BKID_Dienstleister VARCHAR(10) NULL,
+    Version BIGINT UNSIGNED NOT NULL DEFAULT (UUID_SHORT()),
     PRIMARY KEY (Vertrag_ID, Standort_ID, IntervallEnde),
     KEY Status (Status)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -279,5 +279,17 @@ GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste)
     gezeigt.listenArt = ListInt(liste, "ZahlungsArt");
     gezeigt.letztesEnde = ListDate(liste, "EndOfLastIntervall");
     gezeigt.kundenId = ListString(liste, "Kunden_ID");
+    // The server's numbers are unsigned: the field keeps their bits.
+    gezeigt.version = static_cast<quint64>(liste.fieldByName(QStringLiteral("Version")).asLargeInt());
+    LastschriftVertrag& vertrag = gezeigt.vertrag;
+    vertrag.zahlungsArt = ListInt(liste, "VertragZahlungsArt");
+    vertrag.gueltigAb = ListDate(liste, "GueltigAb");
+    vertrag.gueltigBis = ListDate(liste, "GueltigBis");
+    vertrag.lastschriftErteilt = ListInt(liste, "LastschriftErteilt") == 1;
+    vertrag.lastschriftVon = ListDate(liste, "LastschriftVon");
+    vertrag.lastschriftBis = ListDate(liste, "LastschriftBis");
+    vertrag.blz = ListInt(liste, "BLZKD");
+    vertrag.kontonummer = ListString(liste, "KTOKD");
+    vertrag.kontoinhaber = ListString(liste, "KIHKD");
     return gezeigt;
 }

@@ -60,10 +60,13 @@ const ListenSpalte kListenSpalten[] = {
     {"BLZKD", FieldType::Integer, 0},
     {"KTOKD", FieldType::String, 10},
     {"KIHKD", FieldType::String, 27},
+    {"VertragZahlungsArt", FieldType::Integer, 0},
     {"EndOfLastIntervall", FieldType::Date, 0},
     // Filled as the rows are read: the list never changes a row's status or kind.
     {"StatusText", FieldType::String, 12},
     {"ZahlungWie", FieldType::String, 2},
+    // A stored invoice's version (due rows: none): what a status write and a storno hold to.
+    {"Version", FieldType::LargeInt, 0},
 };
 
 // The cost rows of every due contract (ids by location), read at once and kept by contract.

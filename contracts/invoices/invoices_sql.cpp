@@ -14,7 +14,7 @@ const QString kVertragSpalten = QStringLiteral(
     "m.AnzeigeTagesliste, LEFT(CONCAT(IFNULL(k.Name_2, ''), ', ', IFNULL(k.Name_1, '')), 27) AS Kunde, "
     "CONCAT(RIGHT(CONCAT('00', v.StandortID), 2), RIGHT(v.Rezept_ID, 8)) AS VertragNr, "
     "bd.BLZ AS BLZDL, bd.Kontonummer AS KTODL, bd.Kontoinhaber AS KIHDL, "
-    "bk.BLZ AS BLZKD, bk.Kontonummer AS KTOKD, bk.Kontoinhaber AS KIHKD, ");
+    "bk.BLZ AS BLZKD, bk.Kontonummer AS KTOKD, bk.Kontoinhaber AS KIHKD, v.ZahlungsArt AS VertragZahlungsArt, ");
 
 // The latest period end of every contract, for the lists that read all contracts or invoices.
 const QString kLetztesEndeJoin =
@@ -103,7 +103,9 @@ QString SqlGespeicherteRechnungen(const RechnungsAuswahl& auswahl)
         "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, r.StatusDatum, "
         "r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ");
     const QString texte = QStringLiteral(", ") + TextSpalte(QStringLiteral("r.Status"), &StatusText, "StatusText") +
-                          QStringLiteral(", ") + TextSpalte(QStringLiteral("r.ZahlungsArt"), &ZahlungWie, "ZahlungWie");
+                          QStringLiteral(", ") +
+                          TextSpalte(QStringLiteral("r.ZahlungsArt"), &ZahlungWie, "ZahlungWie") +
+                          QStringLiteral(", r.Version");
     const QString bedingung = QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl);
     const QString ordnung = QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
     if (!auswahl.bezahlte) {
@@ -141,7 +143,8 @@ QString SqlFaelligeVertraege(const RechnungsAuswahl& auswahl)
                "TRIM(IFNULL(v.BK_ID, '')) AS BKID_Kunde, "
                "TRIM(IFNULL(v.BK_ID_Dienstleister, '')) AS BKID_Dienstleister, ") +
            kVertragSpalten +
-           QStringLiteral("l.EndOfLastIntervall, NULL AS StatusText, NULL AS ZahlungWie FROM tab_vertraege v ") +
+           QStringLiteral(
+               "l.EndOfLastIntervall, NULL AS StatusText, NULL AS ZahlungWie, NULL AS Version FROM tab_vertraege v ") +
            kLetztesEndeJoin + kVertragJoins +
            QStringLiteral(" WHERE v.ZahlungsIntervall <> 0 AND v.ZahlungsArt <> 0 AND v.GueltigAb IS NOT NULL "
                           "AND v.GueltigAb <= ") +

@@ -38,20 +38,22 @@ QVariant TextOrNull(const QString& text)
     return trimmed.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(trimmed);
 }
 
-// The key, and with a shown status the row only while it still holds that status and kind.
+// The key, and with a shown row the row only while it still holds that version, status and kind:
+// a period cancelled and stored again by another desk has the same key, status and kind.
 QString RechnungBedingung(const VertragRechnung& rechnung, const GezeigteRechnung* gezeigt, QVariantList& binds)
 {
     binds << RechnungKeyBinds(rechnung);
     if (!gezeigt)
         return kRechnungKey;
-    binds << gezeigt->listenStatus << gezeigt->listenArt;
-    return kRechnungKey + QStringLiteral(" AND Status = ? AND ZahlungsArt = ?");
+    binds << gezeigt->version << gezeigt->listenStatus << gezeigt->listenArt;
+    return kRechnungKey + QStringLiteral(" AND Version = ? AND Status = ? AND ZahlungsArt = ?");
 }
 
 qint64 UpdateRechnungWo(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,
                         const QDate& abrechnungsDatum, const GezeigteRechnung* gezeigt)
 {
-    QString sql = QStringLiteral("UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?");
+    QString sql = QStringLiteral(
+        "UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?, Version = UUID_SHORT()");
     QVariantList binds{zahlungsArt, status, abrechnungsDatum};
     if (status == rsBezahlt) {
         sql += QStringLiteral(", RechnungsDatum = ?");
@@ -152,6 +154,42 @@ bool PeriodeWieGezeigt(const GezeigteRechnung& r, const QHash<QString, QDate>& e
     if (r.listenStatus != rsFaellig)
         return true;
     return enden.value(VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort)) == r.letztesEnde;
+}
+
+// What a debit takes of each contract of the rows is still what the list showed: the contract editor
+// or the customer's bank details may have revoked the mandate, ended the contract or replaced the
+// account meanwhile. Read after the contracts' lock, their accounts held until the commit; a
+// contract deleted meanwhile differs too.
+bool VertraegeWieGezeigt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen)
+{
+    QHash<QString, LastschriftVertrag> jetzt;
+    JePaket(db, IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.rechnung.vertragId; }),
+            QStringLiteral("SELECT v.Rezept_ID, v.StandortID, v.ZahlungsArt, v.GueltigAb, v.GueltigBis, "
+                           "v.LastschriftErteilt, v.LastschriftVon, v.LastschriftBis, b.BLZ, b.Kontonummer, "
+                           "b.Kontoinhaber FROM tab_vertraege v LEFT JOIN tab_bankverbindungen b "
+                           "ON b.BK_ID = v.BK_ID AND b.Standort_ID = v.StandortID "
+                           "WHERE v.StandortID = ? AND v.Rezept_ID IN (%1) LOCK IN SHARE MODE"),
+            [&jetzt](const SqlRows& rows) {
+                for (const QVariantList& row : rows.rows) {
+                    LastschriftVertrag vertrag;
+                    vertrag.zahlungsArt = row.value(2).toInt();
+                    vertrag.gueltigAb = row.value(3).toDate();
+                    vertrag.gueltigBis = row.value(4).toDate();
+                    vertrag.lastschriftErteilt = row.value(5).toInt() == 1;
+                    vertrag.lastschriftVon = row.value(6).toDate();
+                    vertrag.lastschriftBis = row.value(7).toDate();
+                    vertrag.blz = row.value(8).toInt();
+                    vertrag.kontonummer = row.value(9).toString().trimmed();
+                    vertrag.kontoinhaber = row.value(10).toString().trimmed();
+                    jetzt.insert(VertragsSchluessel(row.value(0).toString(), row.value(1).toInt()), vertrag);
+                }
+            });
+    for (const GezeigteRechnung& r : rechnungen) {
+        const auto it = jetzt.constFind(VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort));
+        if (it == jetzt.cend() || *it != r.vertrag)
+            return false;
+    }
+    return true;
 }
 
 // The customers of the rows were debited before exactly as the file says.
@@ -281,19 +319,22 @@ bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung
     }
     if (lastschriftVorher && !ErstlastschriftenWieGezeigt(db, kunden, *lastschriftVorher))
         return false;
+    if (!VertraegeWieGezeigt(db, rechnungen))
+        return false;
     // Due invoices are inserted (a period stored meanwhile is a duplicate key), stored ones
-    // updated while they have the status and kind shown: every row must be written.
-    QMap<std::pair<int, int>, QList<VertragRechnung>> nachStand;
+    // updated while they have the version, status and kind shown: every row must be written.
+    QMap<std::pair<int, int>, QList<GezeigteRechnung>> nachStand;
     for (const GezeigteRechnung& r : rechnungen)
-        nachStand[{r.listenStatus, r.listenStatus == rsFaellig ? 0 : r.listenArt}] << r.rechnung;
+        nachStand[{r.listenStatus, r.listenStatus == rsFaellig ? 0 : r.listenArt}] << r;
     for (auto it = nachStand.cbegin(); it != nachStand.cend(); ++it) {
         const auto [status, art] = it.key();
         for (qsizetype von = 0; von < it.value().size(); von += kJeAnweisung) {
-            const QList<VertragRechnung> teil = it.value().mid(von, kJeAnweisung);
+            const QList<GezeigteRechnung> teil = it.value().mid(von, kJeAnweisung);
             QStringList zeilen;
             QVariantList binds;
             if (status == rsFaellig) {
-                for (const VertragRechnung& r : teil) {
+                for (const GezeigteRechnung& gezeigt : teil) {
+                    const VertragRechnung& r = gezeigt.rechnung;
                     zeilen << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
                     binds << r.vertragId << r.standort << r.intervallEnde << r.zahlungsIntervall
                           << r.betrag.toDecimalText() << int(zaLastschrift) << int(rsBezahlt) << abrechnungsDatum
@@ -309,14 +350,14 @@ bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung
                 continue;
             }
             binds << int(zaLastschrift) << int(rsBezahlt) << abrechnungsDatum << abrechnungsDatum << status << art;
-            for (const VertragRechnung& r : teil) {
-                zeilen << QStringLiteral("(?, ?, ?)");
-                binds << RechnungKeyBinds(r);
+            for (const GezeigteRechnung& r : teil) {
+                zeilen << QStringLiteral("(?, ?, ?, ?)");
+                binds << RechnungKeyBinds(r.rechnung) << r.version;
             }
             const qint64 geaendert = db.execute(
                 QStringLiteral("UPDATE tab_vertraege_rechnungen SET ZahlungsArt = ?, Status = ?, StatusDatum = ?, "
-                               "RechnungsDatum = ? WHERE Status = ? AND ZahlungsArt = ? AND "
-                               "(Vertrag_ID, Standort_ID, IntervallEnde) IN (") +
+                               "RechnungsDatum = ?, Version = UUID_SHORT() WHERE Status = ? AND ZahlungsArt = ? AND "
+                               "(Vertrag_ID, Standort_ID, IntervallEnde, Version) IN (") +
                     zeilen.join(QStringLiteral(", ")) + u')',
                 binds);
             if (geaendert != teil.size())

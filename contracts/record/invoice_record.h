@@ -35,14 +35,33 @@ void UpdateRechnung(DbConnection& db, const VertragRechnung& rechnung, int statu
 // Storno: deletes the stored invoice.
 void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung);
 
+// What a direct debit of a contract takes from it: its payment kind, validity and mandate, and the
+// customer's account its file names (bank code, account number and holder, trimmed).
+struct LastschriftVertrag {
+    int zahlungsArt = 0;
+    QDate gueltigAb;
+    QDate gueltigBis;
+    bool lastschriftErteilt = false;
+    QDate lastschriftVon;
+    QDate lastschriftBis;
+    int blz = 0;
+    QString kontonummer;
+    QString kontoinhaber;
+
+    bool operator==(const LastschriftVertrag&) const = default;
+};
+
 // A row of the invoices list as it was shown: the invoice, its status and kind, the latest period
-// end stored for its contract (invalid: none) and the contract's customer.
+// end stored for its contract (invalid: none), the contract's customer, the version of a stored
+// invoice (0: due, not stored) and what a debit takes of the contract.
 struct GezeigteRechnung {
     VertragRechnung rechnung;
     int listenStatus = 0;
     int listenArt = 0;
     QDate letztesEnde;
     QString kundenId;
+    quint64 version = 0;
+    LastschriftVertrag vertrag;
 };
 
 // What a status write of the status dialog did.
@@ -53,7 +72,7 @@ enum class StatusSchreiben {
 };
 // What the status dialog chose for a shown invoice: status 2 to 4 stores a due invoice or changes a
 // stored one (when status or kind differ), 5 deletes it. Each takes effect only while the row still
-// holds the status and kind the list showed, a due row only while the contract's latest stored
+// holds the version, status and kind the list showed, a due row only while the contract's latest stored
 // period is the one shown (its period follows that one), and a storno only while no later period
 // of the contract is stored (the next runs begin after the latest one). So a desk never undoes,
 // repeats or skips another desk's debit. One transaction that first locks the customer's contracts.
@@ -70,7 +89,9 @@ QString KundenSchluessel(int standort, const QString& kundenId);
 [[nodiscard]] bool RechnungLastschriftBezahlt(DbConnection& db, const GezeigteRechnung& gezeigt,
                                               const QDate& abrechnungsDatum);
 // The same for the invoices of one export, a statement for up to 500 of them, after locking the
-// contracts of their customers; false when another desk changed or stored any, or, with
+// contracts of their customers; false when another desk changed or stored any, changed what a
+// debit takes of a contract (LastschriftVertrag: the file would debit a revoked mandate, an ended
+// contract or a replaced account), or, with
 // `lastschriftVorher` (the customers, as KundenSchluessel, that a SEPA file took as debited before:
 // their debits are recurring, the others' first one FRST), when a customer of the rows was debited
 // meanwhile or lost his earlier debit, so that the file would say FRST or RCUR wrongly. Writes

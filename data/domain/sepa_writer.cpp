@@ -4,9 +4,12 @@
 #include <QStringView>
 #include <QXmlStreamWriter>
 
+#include <optional>
+
 #include "data/core/db_error.h"
 #include "data/domain/iban.h"
 #include "data/domain/latin_letters.h"
+#include "data/domain/latin_transliteration.h"
 
 namespace {
 
@@ -187,7 +190,11 @@ QByteArray TZorvDevSepaWriter::BuildDocument() const
     return out;
 }
 
-QString SepaCharText(char32_t c)
+namespace {
+
+// A character in the banks' set as German usage writes it, a Latin letter as its plain letters;
+// nullopt for any other character.
+std::optional<QString> SepaZeichenText(char32_t c)
 {
     switch (c) {
     case U'&':
@@ -213,8 +220,15 @@ QString SepaCharText(char32_t c)
     }
     if (IsSepaZeichen(c))
         return QString(QChar(char16_t(c)));
+    return PlainLatinLetters(c);
+}
+
+} // namespace
+
+QString SepaCharText(char32_t c)
+{
     // Banks refuse a file with any other character.
-    return PlainLatinLetters(c).value_or(QStringLiteral(" "));
+    return SepaZeichenText(c).value_or(QStringLiteral(" "));
 }
 
 QString SepaCharText(QChar c)
@@ -228,8 +242,30 @@ QString SepaText(const QString& text)
     const QList<uint> zeichen = text.normalized(QString::NormalizationForm_C).toUcs4();
     QString out;
     out.reserve(text.size());
-    for (const uint c : zeichen)
-        out += SepaCharText(char32_t(c));
+    // Letters of other scripts are transliterated a run at a time (a letter's sound may depend on
+    // its neighbours); German letters keep the German way ("ü" → "ue"), which ICU does not know.
+    QString fremd;
+    const auto transliterate = [&out, &fremd] {
+        for (const uint c : LatinTransliteration(fremd).toUcs4())
+            out += SepaCharText(char32_t(c));
+        fremd.clear();
+    };
+    for (qsizetype i = 0; i < zeichen.size(); ++i) {
+        const char32_t z = char32_t(zeichen[i]);
+        if (std::optional<QString> text = SepaZeichenText(z)) {
+            if (!fremd.isEmpty())
+                transliterate();
+            // A capital umlaut in a word of small letters as German writes it: "Öztürk" → "Oeztuerk",
+            // "ÖZTÜRK" → "OEZTUERK".
+            if ((z == U'Ä' || z == U'Ö' || z == U'Ü') && i + 1 < zeichen.size() &&
+                QChar::isLower(char32_t(zeichen[i + 1])) && (i == 0 || !QChar::isUpper(char32_t(zeichen[i - 1]))))
+                (*text)[1] = u'e';
+            out += *text;
+        } else {
+            fremd += QString::fromUcs4(&z, 1);
+        }
+    }
+    transliterate();
     // A replaced character leaves no run of blanks and no blank at either end.
     return out.simplified();
 }

@@ -78,8 +78,11 @@ private:
 // other Latin letters without their marks ("é" → "e", "ł" → "l"), any other character a blank.
 QString SepaCharText(char32_t c);
 QString SepaCharText(QChar c);
-// Each character through SepaCharText, without runs of blanks or blanks at the ends; a name of
-// characters outside the set comes out empty (and the debit is refused).
+// Each character through SepaCharText, but letters of other scripts transliterated first
+// ("Müller Ελένη" → "Mueller Eleni", "Иван" → "Ivan") and a capital umlaut before small letters
+// as "Ae", "Oe", "Ue" ("Öztürk" → "Oeztuerk"), without runs of blanks or blanks at the
+// ends; a name of characters outside the set with no transliteration (emoji) comes out empty (and
+// the debit is refused).
 QString SepaText(const QString& text);
 // The shortest decimal text of an amount with "." and at most two places: 30, 16.5, 1234.56.
 QString SepaAmountText(Money amount);

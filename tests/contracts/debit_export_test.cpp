@@ -409,9 +409,72 @@ TEST_F(DebitExportTest, AFirstDebitGoesOnlyWhileNoOtherDeskDebitedTheCustomer)
     }
 }
 
-// Names beyond the character sets of the banks: other Latin letters lose their marks, any other
-// character is replaced, and a name with nothing left is refused. The SEPA files pass the schema
-// and hold only letters, digits, blanks and / - ? : ( ) . , ' +.
+// Desk B changes what a debit takes of contract VG00000001 (argument 1), as the contract editor or
+// the customer's bank details store it.
+const bool g_contractChange = RegisterWorkstationRole("contract-debit-change", [](const WorkstationContext& context) {
+    DbConnection db(S("mvt_debit_change"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    context.ready();
+    const QString change = context.arguments.value(1);
+    const QString vertrag = S(" WHERE Rezept_ID = 'VG00000001'");
+    if (change == S("mandate revoked"))
+        db.execute(S("UPDATE tab_vertraege SET LastschriftErteilt = 0") + vertrag);
+    else if (change == S("paid by invoice"))
+        db.execute(S("UPDATE tab_vertraege SET ZahlungsArt = 3") + vertrag);
+    else if (change == S("contract ended"))
+        db.execute(S("UPDATE tab_vertraege SET GueltigBis = '2025-03-05'") + vertrag);
+    else if (change == S("another account"))
+        db.execute(S("UPDATE tab_vertraege SET BK_ID = 'BK00000003'") + vertrag);
+    else if (change == S("account number changed"))
+        db.execute(S("UPDATE tab_bankverbindungen SET Kontonummer = '1234567' WHERE BK_ID = 'BK00000002'"));
+    else
+        return 2;
+    return 0;
+});
+
+// Desk A's list shows both contracts due by direct debit. Desk B then revokes VG00000001's mandate,
+// bills it by invoice, ends it, or replaces or changes its account. A's export from the old list
+// would debit it with the mandate, term or account shown: it writes no file, stores nothing and
+// asks to refresh. Read again, the export goes through.
+TEST_F(DebitExportTest, AnExportHoldsOnlyWhileItsContractsAreAsShown)
+{
+    for (const char* change :
+         {"mandate revoked", "paid by invoice", "contract ended", "another account", "account number changed"}) {
+        SCOPED_TRACE(change);
+        SetUp();
+        contract("VG00000001", "2025-03-01", 12, "30.00", 12);
+        customer("KN00000002", "Ben", "Schulz", "BK00000004", 10070000, "12345678");
+        contract("VG00000002", "2025-03-01", 12, "16.45", 12, nullptr, "KN00000002", "BK00000004");
+        Rows(db())
+            .bankAccount(S("BK00000003"), S("KN00000001"))
+            .set({{"BLZ", 10010010}, {"Kontonummer", S("87654321")}, {"Kontoinhaber", S("Anna Müller")}})
+            .insert();
+        selectDue("2025-03-10");
+        ASSERT_EQ(liste.recordCount(), 2);
+        ASSERT_TRUE(AllWorkstationsSucceeded(
+            RunWorkstationProcesses(S("contract-debit-change"), 1, {databaseName(), S(change)})));
+        QTemporaryDir own;
+        VertragLastschriftExport run = exporter();
+        try {
+            run.ExportSEPA(own.filePath(S("a.xml")));
+            ADD_FAILURE() << "desk A's export went through";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(S("Bitte aktualisieren Sie die Liste."))) << e.message().toStdString();
+        }
+        EXPECT_EQ(stored(), QStringList());
+        EXPECT_TRUE(FilesIn(own.path()).isEmpty());
+
+        selectDue("2025-03-10");
+        VertragLastschriftExport again = exporter();
+        EXPECT_FALSE(again.ExportSEPA(own.filePath(S("a.xml"))).isEmpty());
+        EXPECT_EQ(stored().filter(S("VG00000002")), QStringList{S("VG00000002 4 2 2025-03-10")});
+    }
+}
+
+// Names beyond the character sets of the banks: other Latin letters lose their marks, letters of
+// other scripts are transliterated in a SEPA file (DTAUS has no such rule), any other character is
+// replaced, and a name with nothing left is refused. The SEPA files pass the schema and hold only
+// letters, digits, blanks and / - ? : ( ) . , ' +.
 TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
 {
     const struct {
@@ -428,8 +491,10 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
         {"Rəşad", "Əliyev", "Rasad Aliyev", "RASAD ALIYEV"},
         {"Luca", "D’Angelo", "Luca D'Angelo", "LUCA D ANGELO"},
         {"Jens", "Mül\u00ADler-Ørsted", "Jens Mueller-Orsted", "JENS M]LLER-ORSTED"},
-        {"Иван", "Петров", nullptr, nullptr},
-        {"Γιώργος", "Παπάς", nullptr, nullptr},
+        {"Иван", "Петров", "Ivan Petrov", nullptr},
+        {"Γιώργος", "Παπάς", "Giorgos Papas", nullptr},
+        {"Ελένη", "Müller", "Eleni Mueller", "M]LLER"},
+        {"😀", "🙂", nullptr, nullptr},
     };
     int n = 2;
     for (const auto& c : names) {
@@ -469,7 +534,7 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
     }
     EXPECT_EQ(written, sepaNames);
     EXPECT_EQ(sepa.bezahlt(), sepaNames.size());
-    ASSERT_EQ(sepa.abgewiesen().size(), 2);
+    ASSERT_EQ(sepa.abgewiesen().size(), 1);
     for (const AbgewieseneLastschrift& a : sepa.abgewiesen())
         EXPECT_EQ(a.grund, S("Kein Name des Zahlungspflichtigen"));
 
@@ -488,7 +553,7 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
     for (qsizetype at = 128; at + 256 + 128 <= bytes.size(); at += 256)
         booked << QString::fromLatin1(bytes.mid(at + 93, 27)).trimmed();
     EXPECT_EQ(booked, dtaNames);
-    ASSERT_EQ(meldungen.size(), 2);
+    ASSERT_EQ(meldungen.size(), 3);
     for (const QString& meldung : meldungen)
         EXPECT_TRUE(meldung.contains(S("Ungültiger Name"))) << meldung.toStdString();
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen")).toInt(), dtaNames.size());

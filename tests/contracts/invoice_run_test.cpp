@@ -1,6 +1,7 @@
 // The invoice run and the statements of stored invoices on the real server.
 #include <gtest/gtest.h>
 
+#include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/invoices/invoice_run.h"
 #include "contracts/record/contract_values.h"
 #include "contracts/record/invoice_record.h"
@@ -175,9 +176,15 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
     EXPECT_EQ(liste.fieldByName(S("KIHDL")).asString(), S("Fitness Süd GmbH"));
     EXPECT_EQ(liste.fieldByName(S("KTOKD")).asString(), S("648489890"));
 
-    // Paid by direct debit only while it has the status the list showed.
-    const auto shown = [](const VertragRechnung& r, int status, int art, const QDate& letztesEnde) {
-        return GezeigteRechnung{r, status, art, letztesEnde, S("KN00000001")};
+    // Paid by direct debit only while it has the status the list showed; the contract and the
+    // invoice's version as the list shows them.
+    const auto shown = [this](const VertragRechnung& r, int status, int art, const QDate& letztesEnde) {
+        GezeigteRechnung gezeigt = GezeigteRechnungAusListe(liste);
+        gezeigt.rechnung = r;
+        gezeigt.listenStatus = status;
+        gezeigt.listenArt = art;
+        gezeigt.letztesEnde = letztesEnde;
+        return gezeigt;
     };
     const QDate januarEnde = D("2025-01-31");
     EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGemahnt, zaRechnung, januarEnde), D("2025-02-15")));

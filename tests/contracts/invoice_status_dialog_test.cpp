@@ -80,23 +80,33 @@ const bool g_deskB = RegisterWorkstationRole("contract-invoice-desk-b", [](const
 
 // Desk B on its own list of the billing date (argument 2), fresh: its action (argument 1) on
 // VG00000001's due period ("debit" in a SEPA file, "pay" in cash, "demand" by direct debit) or on
-// its latest stored one ("storno").
+// its latest stored one ("storno"; "redebit" cancels it and debits its period again).
 const bool g_periodDeskB =
     RegisterWorkstationRole("contract-invoice-period-desk-b", [](const WorkstationContext& context) {
         DbConnection db(S("mvt_invoice_period_desk_b"));
         db.open(TestServerParams(context.arguments.value(0)));
-        const QString action = context.arguments.value(1);
+        QString action = context.arguments.value(1);
         const QDate datum = QDate::fromString(context.arguments.value(2), Qt::ISODate);
         Dataset liste;
         LoadDeskListe(db, datum, liste);
         context.ready();
-        const bool storno = action == S("storno");
-        for (liste.first(); !liste.eof(); liste.next()) {
-            const int status = liste.fieldByName(S("Status")).asInteger();
-            if (storno ? status > rsFaellig : status == rsFaellig)
-                break;
+        const auto findRow = [&liste](bool stored) {
+            for (liste.first(); !liste.eof(); liste.next()) {
+                const int status = liste.fieldByName(S("Status")).asInteger();
+                if (stored ? status > rsFaellig : status == rsFaellig)
+                    return true;
+            }
+            return false;
+        };
+        if (action == S("redebit")) {
+            if (!findRow(true) || StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsStorno, zaLastschrift,
+                                                      datum) != StatusSchreiben::Gespeichert)
+                return 1;
+            LoadDeskListe(db, datum, liste);
+            action = S("debit");
         }
-        if (liste.eof())
+        const bool storno = action == S("storno");
+        if (!findRow(storno))
             return 2;
         if (action == S("debit")) {
             liste.edit();
@@ -348,4 +358,53 @@ TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyWhileTheContractsPeriodsAreAsShow
     AnswerStatusDialog(nullptr, "ButtonStorno");
     EXPECT_TRUE(EditRechnungStatus(liste, S("Movanta"), datum));
     EXPECT_EQ(table(), QStringList{S("2024-12-31 2 2")});
+}
+
+// Desk A's list shows December paid by direct debit. Desk B cancels it and debits December again:
+// the row has the same key, status and kind as before, but it is another debit. A's storno or
+// status change from its old list writes nothing and asks to refresh, so B's debit keeps its
+// invoice and is never offered as due a second time.
+TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyTheInvoiceShownNotItsPeriodStoredAgain)
+{
+    Rows(db()).globalValue(S("GID_DL00000001_BK00000001"), S("DE98ZZZ09999999999")).insert();
+    contract("VG00000001", "2024-12-01", 12, "30.00", 12);
+    const QDate datum = D("2024-12-10");
+    const auto table = [] {
+        QStringList rows;
+        const SqlRows stored = db().select(S("SELECT IntervallEnde, Status, ZahlungsArt, Version FROM "
+                                             "tab_vertraege_rechnungen ORDER BY IntervallEnde"));
+        for (const QVariantList& row : stored.rows)
+            rows << row.value(0).toDate().toString(Qt::ISODate) + QStringLiteral(" %1 %2 %3")
+                                                                      .arg(row.value(1).toInt())
+                                                                      .arg(row.value(2).toInt())
+                                                                      .arg(row.value(3).toString());
+        return rows;
+    };
+    InsertRechnung(db(), rechnung("VG00000001", "2024-12-31"), rsBezahlt, zaLastschrift, datum);
+    LoadDeskListe(db(), datum, liste);
+    ASSERT_EQ(liste.recordCount(), 1);
+    ASSERT_TRUE(StornoMoeglich(liste));
+    const QStringList before = table();
+    QTemporaryDir folder;
+    ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(
+        S("contract-invoice-period-desk-b"), 1, {databaseName(), S("redebit"), S("2024-12-10"), folder.path()})));
+    const QStringList afterB = table();
+    ASSERT_EQ(afterB.size(), 1);
+    ASSERT_TRUE(afterB.first().startsWith(S("2024-12-31 4 2 ")));
+    ASSERT_NE(afterB, before);
+
+    for (const char* button : {"ButtonStorno", "ButtonGemahnt"}) {
+        PresetDialogs boxes;
+        boxes.answer(DlgButton::Ok);
+        AnswerStatusDialog("Lastschrift", button);
+        EXPECT_FALSE(EditRechnungStatus(liste, S("Movanta"), datum)) << button;
+        EXPECT_TRUE(boxes.wasShown(S("Die Abrechnung wurde inzwischen an einem anderen Arbeitsplatz geändert und "
+                                     "nicht gespeichert. Bitte aktualisieren Sie die Liste.")))
+            << button;
+        EXPECT_EQ(table(), afterB) << button;
+    }
+    // December stays stored: a fresh list offers no period as due.
+    LoadDeskListe(db(), datum, liste);
+    EXPECT_EQ(liste.recordCount(), 1);
+    EXPECT_EQ(liste.fieldByName(S("Status")).asInteger(), int(rsBezahlt));
 }

@@ -135,8 +135,15 @@ TEST(SepaText, CharactersAndAmounts)
         {"Anna-Lena O'Neill", "Anna-Lena O'Neill"},
         {"Rene\u0301 Łukasz", "Rene Lukasz"},    // a separate mark composes first
         {"Ærø «Straße» №5", "AEro Strasse No5"}, // other signs: blanks, no runs
-        {"Иван 😀", ""},
+        {"😀 🙂", ""},
         {"", ""},
+        // Other scripts transliterated, Greek as in modern usage; German letters stay German.
+        {"Müller Ελένη", "Mueller Eleni"},
+        {"Иван Petrov", "Ivan Petrov"},
+        {"Öztürk", "Oeztuerk"},
+        {"ÖZTÜRK Über-Ärger", "OEZTUERK Ueber-Aerger"},
+        {"Щукин-Ёлкин «Жук»", "Shchukin-Yelkin Zhuk"},
+        {"Παπαδοπούλου; 李", "Papadopoulou, li"},
         // Latin letters that no decomposition takes apart keep their place.
         {"Əliyev Rəşad", "Aliyev Rasad"},
         {"Ørsted Đorđević", "Orsted Dordevic"},
