@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
@@ -73,6 +74,23 @@ QString workerPath()
         return built;
 #endif
     return QFileInfo(beside).absoluteFilePath();
+}
+
+// A script that escapes its engine finds nothing of the program's environment (the desktop's and
+// agents' sockets, passwords a start script set): the worker gets the time zone and language its
+// dates follow, and a test build's sanitizer options.
+QProcessEnvironment workerEnvironment()
+{
+    const QProcessEnvironment program = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment worker;
+    // Qt warns about and replaces a language without UTF-8.
+    worker.insert(QStringLiteral("LANG"), program.value(QStringLiteral("LANG"), QStringLiteral("C.UTF-8")));
+    for (const char* name : {"LC_ALL", "TZ", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString key = QLatin1String(name);
+        if (program.contains(key))
+            worker.insert(key, program.value(key));
+    }
+    return worker;
 }
 
 QString endedMessage()
@@ -144,6 +162,7 @@ void ReportScript::startWorker()
     m_worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // What a script escaping its engine could use of the program stays with the program.
     KeepStandardChannelsOnly(*m_worker);
+    m_worker->setProcessEnvironment(workerEnvironment());
     const QString path = workerPath();
     // Dates and numbers a script formats itself (toLocaleString) follow the program's language.
     m_worker->start(path, {QLocale().name()});

@@ -31,9 +31,10 @@ void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit);
 // read as Dataset.Field (also "[Dataset.Field]" in texts); Page, TotalPages and Line are the
 // preparation's counters; report variables and the registered script functions are globals.
 // The engine runs in a worker process of its own (movanta-report-script), bounded in memory
-// (ReportScriptMemoryLimitMB), ended at the time limit and given the standard channels only: a
-// script that allocates without end or hangs in one call of the engine ends the worker and the run
-// with a message, never the program, and one that escapes the engine finds nothing of the program's.
+// (ReportScriptMemoryLimitMB), ended at the time limit and given the standard channels and a
+// minimal environment only: a script that allocates without end or hangs in one call of the engine
+// ends the worker and the run with a message, never the program, and one that escapes the engine
+// finds nothing of the program's.
 class ReportScript : public QObject {
     Q_OBJECT
 public:
