@@ -113,6 +113,16 @@ private:
     ReportScript& m_script;
 };
 
+ReportScript::LayoutTime::LayoutTime(ReportScript& script) : m_script(script)
+{
+    m_script.enterEngine(Work::Layout);
+}
+
+ReportScript::LayoutTime::~LayoutTime()
+{
+    m_script.leaveEngine();
+}
+
 void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit)
 {
     g_scriptTimeLimitForTests = limit;
@@ -129,13 +139,13 @@ ReportScript::~ReportScript()
     }
 }
 
-void ReportScript::enterEngine()
+void ReportScript::enterEngine(Work work)
 {
     if (m_entered++ > 0)
         return;
     if (m_engineTime >= scriptTimeLimit()) {
         --m_entered;
-        timeUp();
+        timeUp(work);
     }
     m_enteredAt = std::chrono::steady_clock::now();
 }
@@ -147,9 +157,14 @@ void ReportScript::leaveEngine()
     m_engineTime += std::chrono::steady_clock::now() - m_enteredAt;
 }
 
-void ReportScript::timeUp()
+void ReportScript::timeUp(Work work)
 {
     const double seconds = std::chrono::duration<double>(scriptTimeLimit()).count();
+    if (work == Work::Layout)
+        endWorker(QStringLiteral("Report_Error: Der Report brauchte länger als %1 Sekunden, um seine Texte zu setzen, "
+                                 "und wurde abgebrochen. Bitte kürzen Sie die Texte oder schränken Sie die Abfragen "
+                                 "im Skript des Reports ein.")
+                      .arg(QLocale(QLocale::German).toString(seconds)));
     endWorker(QStringLiteral("Report_Error: Das Reportskript lief länger als %1 Sekunden und wurde abgebrochen. "
                              "Bitte prüfen Sie das Skript des Reports auf eine Schleife ohne Ende.")
                   .arg(QLocale(QLocale::German).toString(seconds)));
