@@ -437,5 +437,7 @@ INSERT INTO tab_kunden_details (StandortID, Kunden_ID, Schichtdienst, Bearb_ID, 
 -- (ABA, VOA, BAR), no contract invoices (REU, and with it "Übersicht Controlling" and its debtors'
 -- bank data); it makes no contract models (VMU) and takes on no staff (MAN). A group holds every
 -- right it is not denied: these entries of the main window's navigation stay hidden for "Empfang".
+-- It runs the stored reports but designs none: the report list offers it no designer.
 INSERT INTO systab_benutzergruppe_rechte (Benutzergruppe_ID, Rootobject, Definition) VALUES
-    (2, 'TFORM_HF', '<?xml version="1.0" encoding="UTF-8"?><TFORM_HF><ABA Visible="False"/><VOA Visible="False"/><BAR Visible="False"/><REU Visible="False"/><VMU Visible="False"/><MAN Visible="False"/></TFORM_HF>');
+    (2, 'TFORM_HF', '<?xml version="1.0" encoding="UTF-8"?><TFORM_HF><ABA Visible="False"/><VOA Visible="False"/><BAR Visible="False"/><REU Visible="False"/><VMU Visible="False"/><MAN Visible="False"/></TFORM_HF>'),
+    (2, 'TForm_Print_Reports_Dlg', '<?xml version="1.0" encoding="UTF-8"?><TForm_Print_Reports_Dlg><BitBtn_ReportDesigner Visible="False"/></TForm_Print_Reports_Dlg>');

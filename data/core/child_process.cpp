@@ -8,6 +8,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -42,6 +43,12 @@ void closeOwnDescriptorsOnExec(int end)
 }
 
 } // namespace
+
+bool KeepOtherProcessesOut()
+{
+    // Without the dumpable mark only a holder of CAP_SYS_PTRACE gets past the kernel's ptrace check.
+    return prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+}
 
 void KeepStandardChannelsOnly(QProcess& process)
 {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -311,6 +312,11 @@ void ReportPreparer::printRows(const ReportBand& band, ReportDataSource* source,
 
 void ReportPreparer::startPage(bool withColumnHeaders)
 {
+    if (m_out->pages.size() >= static_cast<size_t>(ReportPageLimit))
+        throw ReportError(
+            QStringLiteral("Report_Error: Der Report hätte mehr als %1 Seiten und wurde abgebrochen. Bitte "
+                           "schränken Sie die Abfragen im Skript des Reports ein.")
+                .arg(QLocale(QLocale::German).toString(ReportPageLimit)));
     const QSizeF size = m_page->pageSizeMm() * UnitsPerMm;
     m_out->pages.push_back(PreparedPage{size, {}});
     ++m_pageNo;
@@ -404,13 +410,16 @@ double ReportPreparer::bandHeight(const ReportBand& band)
         if (o.type != ObjectType::Text || !o.stretch || !o.visible)
             continue;
         const QString text = m_script.expandText(m_rewritten.value(&o, o.text), o.format);
-        height = std::max(height, o.top + std::max(o.height, textHeight(o, text)));
+        // A band taller than a page is cut: what the page cannot show needs no measuring.
+        const double page = m_page->pageSizeMm().height() * UnitsPerMm;
+        height = std::max(height, o.top + std::max(o.height, textHeight(o, boxStart(o, text, page))));
     }
     return height;
 }
 
 double ReportPreparer::textHeight(const ReportObject& o, const QString& text) const
 {
+    const ReportScript::LayoutTime time(m_script);
     const QFontMetricsF metrics(qtFont(o.font), const_cast<QImage*>(&measureDevice()));
     const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
     const QRectF r = metrics.boundingRect(QRectF(0, 0, std::max(1.0, o.width - 4), 1e6), flags, text);
@@ -421,13 +430,15 @@ double ReportPreparer::textHeight(const ReportObject& o, const QString& text) co
 // through at the box's edge shows half letters and hides that words are missing.
 QString ReportPreparer::fittedText(const ReportObject& o, const QString& text, double height) const
 {
-    if (textHeight(o, text) <= height)
+    const QString start = boxStart(o, text, height);
+    const bool cut = start.size() < text.size();
+    if (!cut && textHeight(o, text) <= height)
         return text;
-    const auto shortened = [&text](qsizetype length) -> QString {
-        return text.left(length).trimmed() + QStringLiteral("\u2026");
+    const auto shortened = [&start](qsizetype length) -> QString {
+        return start.left(length).trimmed() + QStringLiteral("\u2026");
     };
     qsizetype fits = 0; // the longest start that fits, found by halving
-    for (qsizetype low = 1, high = text.size() - 1; low <= high;) {
+    for (qsizetype low = 1, high = cut ? start.size() : start.size() - 1; low <= high;) {
         const qsizetype middle = (low + high) / 2;
         if (textHeight(o, shortened(middle)) <= height) {
             fits = middle;
@@ -437,7 +448,32 @@ QString ReportPreparer::fittedText(const ReportObject& o, const QString& text, d
         }
     }
     // A box lower than one line cuts whatever it holds: it keeps the text as designed.
-    return fits > 0 ? shortened(fits) : text;
+    return fits > 0 ? shortened(fits) : start;
+}
+
+// A start of the text that holds all a box of that height can show. Laying out a text costs by its
+// length, and a field may hold megabytes: the box shows a few lines, which take three box widths
+// each on average at most (a word longer than the box runs on, clipped at its edge).
+QString ReportPreparer::boxStart(const ReportObject& o, const QString& text, double height) const
+{
+    const QFontMetricsF metrics(qtFont(o.font), const_cast<QImage*>(&measureDevice()));
+    const double lines = std::floor(std::max(height, 0.0) / std::max(1.0, metrics.lineSpacing())) + 2;
+    const double room = lines * 3 * std::max(1.0, o.width);
+    double used = 0;
+    double breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            if (++breaks >= lines)
+                return text.left(i);
+            continue;
+        }
+        // Marks without width count a little: a text of nothing but them ends too.
+        used += std::max(metrics.horizontalAdvance(c), 0.01);
+        if (used > room)
+            return text.left(i);
+    }
+    return text;
 }
 
 void ReportPreparer::emitObjects(const ReportBand& band, double x, double y, double height)
@@ -454,7 +490,8 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
     case ObjectType::Text: {
         p.text = m_script.expandText(m_rewritten.value(&o, o.text), o.format);
         if (o.stretch)
-            p.rect.setHeight(std::max(o.height, std::min(textHeight(o, p.text), bandHeight - o.top)));
+            p.rect.setHeight(std::max(
+                o.height, std::min(textHeight(o, boxStart(o, p.text, bandHeight - o.top)), bandHeight - o.top)));
         p.text = fittedText(o, p.text, p.rect.height());
         break;
     }

@@ -14,6 +14,9 @@
 class ReportDataSource;
 class ReportScript;
 
+// The most pages one run makes: the pages of a run are kept whole until it ends.
+constexpr int ReportPageLimit = 5000;
+
 // Walks the bands of a definition over its data sources and yields the prepared pages. Runs the
 // preparation twice when a text uses TotalPages ("Seite x von y").
 class ReportPreparer {
@@ -51,6 +54,7 @@ private:
     QImage picture(const ReportObject& object);
     double textHeight(const ReportObject& object, const QString& text) const;
     QString fittedText(const ReportObject& object, const QString& text, double height) const;
+    QString boxStart(const ReportObject& object, const QString& text, double height) const;
 
     void prepareAggregates(const ReportPage& page);
     void accumulate(const ReportBand* scope);

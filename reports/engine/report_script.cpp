@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
@@ -75,6 +76,23 @@ QString workerPath()
     return QFileInfo(beside).absoluteFilePath();
 }
 
+// A script that escapes its engine finds nothing of the program's environment (the desktop's and
+// agents' sockets, passwords a start script set): the worker gets the time zone and language its
+// dates follow, and a test build's sanitizer options.
+QProcessEnvironment workerEnvironment()
+{
+    const QProcessEnvironment program = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment worker;
+    // Qt warns about and replaces a language without UTF-8.
+    worker.insert(QStringLiteral("LANG"), program.value(QStringLiteral("LANG"), QStringLiteral("C.UTF-8")));
+    for (const char* name : {"LC_ALL", "TZ", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString key = QLatin1String(name);
+        if (program.contains(key))
+            worker.insert(key, program.value(key));
+    }
+    return worker;
+}
+
 QString endedMessage()
 {
     return QStringLiteral("Report_Error: Das Reportskript brauchte mehr Speicher, als ein Report belegen darf (%1 MB), "
@@ -95,6 +113,16 @@ private:
     ReportScript& m_script;
 };
 
+ReportScript::LayoutTime::LayoutTime(ReportScript& script) : m_script(script)
+{
+    m_script.enterEngine(Work::Layout);
+}
+
+ReportScript::LayoutTime::~LayoutTime()
+{
+    m_script.leaveEngine();
+}
+
 void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit)
 {
     g_scriptTimeLimitForTests = limit;
@@ -111,13 +139,13 @@ ReportScript::~ReportScript()
     }
 }
 
-void ReportScript::enterEngine()
+void ReportScript::enterEngine(Work work)
 {
     if (m_entered++ > 0)
         return;
     if (m_engineTime >= scriptTimeLimit()) {
         --m_entered;
-        timeUp();
+        timeUp(work);
     }
     m_enteredAt = std::chrono::steady_clock::now();
 }
@@ -129,9 +157,14 @@ void ReportScript::leaveEngine()
     m_engineTime += std::chrono::steady_clock::now() - m_enteredAt;
 }
 
-void ReportScript::timeUp()
+void ReportScript::timeUp(Work work)
 {
     const double seconds = std::chrono::duration<double>(scriptTimeLimit()).count();
+    if (work == Work::Layout)
+        endWorker(QStringLiteral("Report_Error: Der Report brauchte länger als %1 Sekunden, um seine Texte zu setzen, "
+                                 "und wurde abgebrochen. Bitte kürzen Sie die Texte oder schränken Sie die Abfragen "
+                                 "im Skript des Reports ein.")
+                      .arg(QLocale(QLocale::German).toString(seconds)));
     endWorker(QStringLiteral("Report_Error: Das Reportskript lief länger als %1 Sekunden und wurde abgebrochen. "
                              "Bitte prüfen Sie das Skript des Reports auf eine Schleife ohne Ende.")
                   .arg(QLocale(QLocale::German).toString(seconds)));
@@ -144,6 +177,7 @@ void ReportScript::startWorker()
     m_worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // What a script escaping its engine could use of the program stays with the program.
     KeepStandardChannelsOnly(*m_worker);
+    m_worker->setProcessEnvironment(workerEnvironment());
     const QString path = workerPath();
     // Dates and numbers a script formats itself (toLocaleString) follow the program's language.
     m_worker->start(path, {QLocale().name()});

@@ -20,9 +20,9 @@ class QProcess;
 class ReportDataSource;
 
 // The longest time the script of one report run may keep the workstation busy, summed over
-// the run: its own computing and the statements it runs (a message it shows counts too). A
-// script without end stops there, also inside one long call of the engine; the stored reports
-// need well under a tenth of a second.
+// the run: its own computing, the statements it runs (a message it shows counts too) and the
+// laying out of the run's texts. A script without end stops there, also inside one long call of
+// the engine; the stored reports need well under a tenth of a second.
 constexpr std::chrono::milliseconds ReportScriptTimeLimit{5000};
 // Tests lower the limit; zero restores ReportScriptTimeLimit.
 void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit);
@@ -31,9 +31,10 @@ void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit);
 // read as Dataset.Field (also "[Dataset.Field]" in texts); Page, TotalPages and Line are the
 // preparation's counters; report variables and the registered script functions are globals.
 // The engine runs in a worker process of its own (movanta-report-script), bounded in memory
-// (ReportScriptMemoryLimitMB), ended at the time limit and given the standard channels only: a
-// script that allocates without end or hangs in one call of the engine ends the worker and the run
-// with a message, never the program, and one that escapes the engine finds nothing of the program's.
+// (ReportScriptMemoryLimitMB), ended at the time limit and given the standard channels and a
+// minimal environment only: a script that allocates without end or hangs in one call of the engine
+// ends the worker and the run with a message, never the program, and one that escapes the engine
+// finds nothing of the program's.
 class ReportScript : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +71,19 @@ public:
     // Aggregates: the preparation fills the values __agg(k) answers.
     void setAggregate(int index, const QVariant& value);
 
+    // Laying out the run's texts counts against the same time limit as its script: a scope of it
+    // around each measuring, which throws ReportError once the time is up.
+    class LayoutTime {
+    public:
+        explicit LayoutTime(ReportScript& script);
+        ~LayoutTime();
+        LayoutTime(const LayoutTime&) = delete;
+        LayoutTime& operator=(const LayoutTime&) = delete;
+
+    private:
+        ReportScript& m_script;
+    };
+
 private:
     struct Segment {
         bool expression = false;
@@ -85,9 +99,10 @@ private:
 
     // Every run of the engine counts against the time limit (see ReportScriptTimeLimit).
     class EngineTime;
-    void enterEngine();
+    enum class Work { Script, Layout };
+    void enterEngine(Work work = Work::Script);
     void leaveEngine();
-    [[noreturn]] void timeUp();
+    [[noreturn]] void timeUp(Work work = Work::Script);
 
     // The worker: started with the script, ended with it or at the first failure.
     void startWorker();

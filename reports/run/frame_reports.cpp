@@ -25,13 +25,22 @@ const QString CustomerCardClass = QStringLiteral("TFRAME_Kundenstammdaten_ZorvDe
 // The server's code for a statement stopped by max_statement_time.
 constexpr int StatementTimeoutCode = 1969;
 
-// Refused statements show the one message.
-bool acceptedReportSql(const QString& sql, DbConnection& connection)
+// Refused statements show the one message; one that reads bank or invoice rows for a user who may
+// not see them names the table. Without a host the caller answers for the user.
+bool acceptedReportSql(const QString& sql, DbConnection& connection, const ReportHost* host)
 {
-    if (CheckReportSql(sql, ReportSqlTables(connection)).accepted)
-        return true;
-    ShowError(ForbiddenReportSqlMessage());
-    return false;
+    const ReportSqlCheck check = CheckReportSql(sql, ReportSqlTables(connection));
+    if (!check.accepted) {
+        ShowError(ForbiddenReportSqlMessage());
+        return false;
+    }
+    for (const QString& table : check.reads) {
+        if (host && MoneyReportTables().contains(table) && !host->ReportMayReadMoney()) {
+            ShowError(MoneyReportTableMessage(table));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& connection, ReadLimit& limit)
@@ -76,7 +85,8 @@ bool openAcceptedReportQuery(Dataset& query, const QString& sql, DbConnection& c
 bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection, ReadLimit* limit)
 {
     ReadLimit own = ReportReadLimit();
-    return acceptedReportSql(sql, connection) && openAcceptedReportQuery(query, sql, connection, limit ? *limit : own);
+    return acceptedReportSql(sql, connection, nullptr) &&
+           openAcceptedReportQuery(query, sql, connection, limit ? *limit : own);
 }
 
 FrameReports::FrameReports(ReportHost& host) : m_host(host) {}
@@ -204,7 +214,7 @@ void FrameReports::CallStandardScriptFunction(const QString& name, const QVarian
 
 bool FrameReports::RunReportSelect(const QString& sql)
 {
-    if (!acceptedReportSql(sql, connection()))
+    if (!acceptedReportSql(sql, connection(), &m_host))
         return false;
     Dataset* query = StatisticQuery();
     if (!query)
@@ -221,7 +231,7 @@ bool FrameReports::RunReportSelect(const QString& sql)
 
 bool FrameReports::RunGetReportData(qint64 reportHandle, const QString& name, const QString& sql)
 {
-    if (!acceptedReportSql(sql, connection()))
+    if (!acceptedReportSql(sql, connection(), &m_host))
         return false;
     ZorvDevReport* report = FindReport(reportHandle);
     if (!report)

@@ -89,5 +89,7 @@ private:
 // read-only transaction, under the server's time limit and reading at most what `limit` leaves
 // (a ReportReadLimit of its own without one). Throws DbError when the server rejects the
 // statement, DataError when the time limit stops it, ReadLimitExceeded when its rows pass the limit.
+// Whether the user may read bank and invoice tables is the caller's to answer; a frame's reports
+// ask their host (ReportHost::ReportMayReadMoney).
 [[nodiscard]] bool OpenReportQuery(Dataset& query, const QString& sql, DbConnection& connection,
                                    ReadLimit* limit = nullptr);

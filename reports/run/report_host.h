@@ -26,6 +26,13 @@ public:
     // The current location's id.
     virtual int ReportStandortId() const = 0;
     virtual FrameReports& Reports() = 0;
+    // The logged-in user may use the money screens: the statements of reports may then read bank
+    // and invoice tables (MoneyReportTables).
+    virtual bool ReportMayReadMoney() const = 0;
+    // The logged-in user's group (0: none) and whether he administers: the report windows apply
+    // the group's rights to what they offer (the designer of the report list).
+    virtual int ReportUserGroup() const = 0;
+    virtual bool ReportUserAdministers() const = 0;
 
     // The frame's report hooks, called in this order by a run: RegisterScriptFunctions (first
     // run only), BeforeReport, GetReportParams (false cancels), the run, ReportFinished.

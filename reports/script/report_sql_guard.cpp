@@ -28,6 +28,7 @@ public:
         if (peek().kind != SqlTokenKind::End)
             unexpected();
     }
+    const QStringList& reads() const { return m_reads; }
 
 private:
     // Deep nesting ends in a refusal, not in a full stack.
@@ -272,6 +273,8 @@ private:
             RefuseReportSql(QStringLiteral("Tabelle mit Datenbankname: ") + t.text);
         if (!m_tables.contains(t.text))
             RefuseReportSql(QStringLiteral("keine Tabelle der Anwendung: ") + t.text);
+        if (!m_reads.contains(t.text))
+            m_reads << t.text;
         advance();
         alias();
     }
@@ -628,6 +631,7 @@ private:
     size_t m_pos = 0;
     int m_depth = 0;
     QSet<QString> m_tables;
+    QStringList m_reads;
 };
 
 double g_statementSecondsForTests = 0;
@@ -644,10 +648,27 @@ ReportSqlCheck CheckReportSql(const QString& sql, const QStringList& tables)
     try {
         SelectGrammar grammar(TokenizeReportSql(sql), tables);
         grammar.statement();
+        return {true, {}, grammar.reads()};
     } catch (const SqlRefusal& refusal) {
-        return {false, refusal.reason};
+        return {false, refusal.reason, {}};
     }
-    return {true, {}};
+}
+
+const QStringList& MoneyReportTables()
+{
+    static const QStringList tables{
+        QStringLiteral("tab_bankverbindungen"), QStringLiteral("tab_vertraege_rechnungen"),
+        QStringLiteral("tab_rezepte_ar"),       QStringLiteral("tab_rezepte_ar_bemerkungen"),
+        QStringLiteral("tab_ars_verordnungen"), QStringLiteral("tab_ars_leistungen"),
+    };
+    return tables;
+}
+
+QString MoneyReportTableMessage(const QString& table)
+{
+    return QStringLiteral("Der Report liest Bank- oder Rechnungsdaten aus der Tabelle \"%1\". Diese Daten darf nur "
+                          "abfragen, wer die Abrechnung und die Rechnungen öffnen darf.")
+        .arg(table);
 }
 
 QStringList ReportSqlTables(DbConnection& connection)

@@ -13,7 +13,8 @@ QString ForbiddenReportSqlMessage();
 
 struct ReportSqlCheck {
     bool accepted = false;
-    QString reason; // why it was refused (for traces and tests; the user sees the one message)
+    QString reason;    // why it was refused (for traces and tests; the user sees the one message)
+    QStringList reads; // the tables an accepted statement reads
 };
 
 // Accepts one SELECT (select list, FROM with joins and ON/USING, WHERE, GROUP BY, HAVING,
@@ -23,6 +24,13 @@ struct ReportSqlCheck {
 // literals, user and system variables, INTO, locking reads, words the server reserves used as
 // names, and every other statement.
 [[nodiscard]] ReportSqlCheck CheckReportSql(const QString& sql, const QStringList& tables);
+
+// The tables of bank accounts and invoices (contract invoices, billing stages of prescriptions,
+// cases provided for external billing): reports read them only for users who may use the money
+// screens.
+const QStringList& MoneyReportTables();
+// The message that refuses a statement reading one of them.
+QString MoneyReportTableMessage(const QString& table);
 
 // The tables report statements may read: the application's tables ("tab_...", views as well)
 // of the connected database, from its own table list.

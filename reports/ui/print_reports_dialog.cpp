@@ -10,6 +10,7 @@
 #include "components/common/kept_icons.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/session/secure_objects.h"
 #include "reports/run/frame_reports.h"
 #include "reports/run/report_host.h"
 #include "reports/run/reports_sql.h"
@@ -35,12 +36,13 @@ TForm_Print_Reports_Dlg::TForm_Print_Reports_Dlg(ReportHost* frame, QWidget* par
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Druckreports - ") + (frame ? frame->ReportAreaCaption() : QString()));
     m_ui->ListView_Reports->header()->resizeSection(0, 200);
-    m_ui->BitBtn_ReportDesigner->setEnabled(InstalledReportDesigner() != nullptr);
+    applyRights();
+    m_ui->BitBtn_ReportDesigner->setEnabled(m_designer && InstalledReportDesigner() != nullptr);
     connect(m_ui->ListView_Reports, &QTreeWidget::itemSelectionChanged, this,
             &TForm_Print_Reports_Dlg::selectionChanged);
     connect(m_ui->ListView_Reports, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const int row = m_ui->ListView_Reports->indexOfTopLevelItem(item);
-        BitBtn_PreviewClick(row == 0 ? m_ui->BitBtn_ReportDesigner : m_ui->BitBtn_Preview);
+        BitBtn_PreviewClick(reportOfRow(row) ? m_ui->BitBtn_Preview : m_ui->BitBtn_ReportDesigner);
     });
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(m_ui->BitBtn_Preview), static_cast<QAbstractButton*>(m_ui->BitBtn_Print),
@@ -51,6 +53,25 @@ TForm_Print_Reports_Dlg::TForm_Print_Reports_Dlg(ReportHost* frame, QWidget* par
 }
 
 TForm_Print_Reports_Dlg::~TForm_Print_Reports_Dlg() = default;
+
+// Not every group designs reports: the front desk, say, runs the stored ones only. The group's rights
+// may hide or disable the designer's button; it then goes, and so does "Neuen Report erstellen".
+void TForm_Print_Reports_Dlg::applyRights()
+{
+    if (m_frame && !m_frame->ReportUserAdministers()) {
+        setProperty(OwnerClassNameProperty, QStringLiteral("TForm_Print_Reports_Dlg"));
+        if (TZorvDevSecureObjects* rights = TZorvDevSecureObjects::Create(this)) {
+            rights->AddComponent(m_ui->BitBtn_ReportDesigner);
+            try {
+                rights->Apply(DbConnection::mainOrThrow(), m_frame->ReportUserGroup(), false);
+            } catch (const DataError&) {
+                // Apply left the designer restricted.
+            }
+        }
+    }
+    m_designer = !m_ui->BitBtn_ReportDesigner->isHidden() && m_ui->BitBtn_ReportDesigner->isEnabled();
+    m_ui->BitBtn_ReportDesigner->setVisible(m_designer);
+}
 
 QIcon TForm_Print_Reports_Dlg::ImageList_Drucken(int index)
 {
@@ -106,9 +127,11 @@ void TForm_Print_Reports_Dlg::FillReportList()
     QTreeWidget* list = m_ui->ListView_Reports;
     list->clear();
     m_rowReports.clear();
-    auto* first = new QTreeWidgetItem(list, {QStringLiteral("Neuen Report erstellen")});
-    first->setIcon(0, ImageList_Drucken(3));
-    m_rowReports.push_back(nullptr);
+    if (m_designer) {
+        auto* first = new QTreeWidgetItem(list, {QStringLiteral("Neuen Report erstellen")});
+        first->setIcon(0, ImageList_Drucken(3));
+        m_rowReports.push_back(nullptr);
+    }
     if (m_frame) {
         for (ZorvDevReport* report : m_frame->Reports().Reports()) {
             if (!report)
@@ -119,7 +142,8 @@ void TForm_Print_Reports_Dlg::FillReportList()
         }
     }
     // The first stored report is where the keyboard starts.
-    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() > 1 ? 1 : 0));
+    const int firstReport = m_designer ? 1 : 0;
+    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() > firstReport ? firstReport : 0));
     selectionChanged();
 }
 
@@ -131,7 +155,8 @@ ZorvDevReport* TForm_Print_Reports_Dlg::reportOfRow(int row) const
 void TForm_Print_Reports_Dlg::selectionChanged()
 {
     const QList<QTreeWidgetItem*> selected = m_ui->ListView_Reports->selectedItems();
-    const bool report = !selected.isEmpty() && m_ui->ListView_Reports->indexOfTopLevelItem(selected.first()) > 0;
+    const bool report =
+        !selected.isEmpty() && reportOfRow(m_ui->ListView_Reports->indexOfTopLevelItem(selected.first())) != nullptr;
     m_ui->BitBtn_Preview->setEnabled(report);
     m_ui->BitBtn_Print->setEnabled(report);
 }
@@ -139,7 +164,7 @@ void TForm_Print_Reports_Dlg::selectionChanged()
 void TForm_Print_Reports_Dlg::BitBtn_PreviewClick(QAbstractButton* sender)
 {
     const QList<QTreeWidgetItem*> selected = m_ui->ListView_Reports->selectedItems();
-    if (selected.isEmpty() || !sender || !sender->isEnabled())
+    if (selected.isEmpty() || !sender || !sender->isEnabled() || (sender == m_ui->BitBtn_ReportDesigner && !m_designer))
         return;
     const int row = m_ui->ListView_Reports->indexOfTopLevelItem(selected.first());
     hide();

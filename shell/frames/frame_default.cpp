@@ -10,6 +10,7 @@
 #include "components/panels/vcl_optimizer.h"
 #include "data/core/widget_helpers.h"
 #include "data/dataset/dataset.h"
+#include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
@@ -354,4 +355,20 @@ QWidget* TFRAME_DEFAULT::ReportDialogParent()
 int TFRAME_DEFAULT::ReportStandortId() const
 {
     return Session().standort;
+}
+
+bool TFRAME_DEFAULT::ReportMayReadMoney() const
+{
+    return Session().may(Right::UseMoneyScreens);
+}
+
+int TFRAME_DEFAULT::ReportUserGroup() const
+{
+    const SessionContext session = Session();
+    return session.user ? session.user->Benutzergruppen_ID : 0;
+}
+
+bool TFRAME_DEFAULT::ReportUserAdministers() const
+{
+    return Session().isAdmin();
 }

@@ -155,6 +155,9 @@ public:
     QWidget* ReportDialogParent() override;
     int ReportStandortId() const override;
     FrameReports& Reports() override { return m_reports; }
+    bool ReportMayReadMoney() const override;
+    int ReportUserGroup() const override;
+    bool ReportUserAdministers() const override;
 
 protected:
     // ---- action handlers; derived frames override the ones they serve

@@ -1,12 +1,47 @@
 #include "shell/session/session_context.h"
 
+#include <QWidget>
+
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/session/helper_class.h"
 #include "data/session/login_check.h"
+#include "data/session/secure_objects.h"
 #include "data/session/standorte.h"
 #include "shell/window/main_window_services.h"
 #include "shell/window/session_host.h"
+
+namespace {
+
+// The navigation entries of the money screens in the main window's rights: automatic provision,
+// billing and past billing runs of prescriptions, contract invoices.
+constexpr const char* MoneyScreenCodes[] = {"ABA", "VOA", "BAR", "REU"};
+
+// Read now on a rights object of its own, as the navigation applies them; an unreadable definition
+// leaves them closed.
+bool moneyScreensOpen(const TZorvBenutzerClass& user, DbConnection& connection)
+{
+    QWidget owner;
+    owner.setProperty(OwnerClassNameProperty, QStringLiteral("TFORM_HF"));
+    TZorvDevSecureObjects* rights = TZorvDevSecureObjects::Create(&owner);
+    if (!rights)
+        return false;
+    for (const char* code : MoneyScreenCodes)
+        rights->AddNode(QLatin1String(code), {}, nullptr, nullptr);
+    try {
+        rights->Apply(connection, user.Benutzergruppen_ID, user.IstAdmin);
+    } catch (const DataError&) {
+        return false;
+    }
+    for (const char* code : MoneyScreenCodes) {
+        const auto* node = rights->findChild<TZorvDevNodeObject*>(QLatin1String(code), Qt::FindDirectChildrenOnly);
+        if (!node || !node->Visible())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 Right DeleteRight(int bit)
 {
@@ -158,6 +193,8 @@ bool SessionContext::may(Right right) const
         return user->AendAbrechnungsmanagement;
     case Right::ResetBillingRuns:
         return user->IstAdmin && user->BillingResetRight;
+    case Right::UseMoneyScreens:
+        return user->IstAdmin || moneyScreensOpen(*user, connection());
     }
     return false;
 }

@@ -398,6 +398,43 @@ TEST_F(ReportRun, TheScriptWorkerHoldsOnlyItsStandardChannels)
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
+// Nor does it get the program's environment, where a start script may have left a password and the
+// desktop its sockets: the language and time zone its dates follow, and a test build's sanitizer.
+TEST_F(ReportRun, TheScriptWorkerStartsWithAMinimalEnvironment)
+{
+    qputenv("MOVANTA_DB_PASSWORD", "geheim");
+    const ScopeGuard unset([] { qunsetenv("MOVANTA_DB_PASSWORD"); });
+    storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
+                                   "[Statistik.Name]</text>"),
+                                 S("GetStandort_ID();")));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    QList<QByteArrayList> environments;
+    frame.extraFunction = [&](const QString& name, const QVariantList&, QVariant&) {
+        if (name == S("GETSTANDORT_ID")) {
+            for (const qint64 pid : ChildProcesses(S("movanta-report-script"))) {
+                QFile file(S("/proc/%1/environ").arg(pid));
+                QByteArrayList names;
+                if (file.open(QIODevice::ReadOnly))
+                    for (const QByteArray& entry : file.readAll().split('\0'))
+                        if (!entry.isEmpty())
+                            names << entry.left(entry.indexOf('='));
+                environments << names;
+            }
+        }
+        return false;
+    };
+    CapturedOutput output;
+    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"))->Execute(ZorvDevReport::Preview));
+    ASSERT_EQ(environments.size(), 1) << "one worker for the run";
+    EXPECT_TRUE(environments[0].contains("LANG"));
+    const QByteArrayList allowed{"LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"};
+    for (const QByteArray& variable : environments[0])
+        EXPECT_TRUE(allowed.contains(variable)) << variable.toStdString();
+    EXPECT_EQ(output.previews.size(), 1u);
+}
+
 namespace {
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM").

@@ -31,6 +31,9 @@ public:
     QWidget* ReportDialogParent() override { return this; }
     int ReportStandortId() const override { return m_standort; }
     FrameReports& Reports() override { return m_reports; }
+    bool ReportMayReadMoney() const override { return mayReadMoney; }
+    int ReportUserGroup() const override { return 0; }
+    bool ReportUserAdministers() const override { return true; }
 
     void RegisterScriptFunctions(ZorvDevReport& report) override
     {
@@ -55,6 +58,7 @@ public:
     QStringList calls;
     QStringList functionCalls;
     bool allowRun = true;
+    bool mayReadMoney = true;
     std::function<bool(const QString&, const QVariantList&, QVariant&)> extraFunction;
 
 private:

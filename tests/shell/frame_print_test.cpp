@@ -1,6 +1,7 @@
 // Printing from the main window (Ctrl+P): the current frame's report list over the demo
 // database's reports, the frame's report hooks in their order, the positions of its datasets,
-// and the record card that refuses while it holds unsaved data.
+// the record card that refuses while it holds unsaved data, and what the demo's front desk may
+// not: design reports, or read bank and invoice rows through one.
 #include <QAction>
 #include <QApplication>
 #include <QPrinter>
@@ -18,9 +19,11 @@
 #include "data/dataset/dataset.h"
 #include "main_window_test_support.h"
 #include "reports/run/zorv_dev_report.h"
+#include "reports/script/report_sql_guard.h"
 #include "reports/ui/print_reports_dialog.h"
 #include "shell/frames/frame_form_ctrl.h"
 #include "support/preset_dialogs.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -87,8 +90,9 @@ class OutputSeams {
 public:
     explicit OutputSeams(const QString& pdfFile)
     {
-        ZorvDevReport::SetPreviewHandler([this](ZorvDevReport&, const PreparedReport&) {
+        ZorvDevReport::SetPreviewHandler([this](ZorvDevReport&, const PreparedReport& prepared) {
             ++previews;
+            texts = prepared.pageCount() > 0 ? prepared.pageTexts(0) : QStringList();
             if (onPreview)
                 onPreview();
         });
@@ -104,6 +108,7 @@ public:
         ZorvDevReport::SetPrinterSetup({});
     }
     int previews = 0;
+    QStringList texts; // of the last preview's first page
     std::function<void()> onPreview;
 };
 
@@ -117,6 +122,7 @@ struct ReportListVisit {
 
 class FramePrintTest : public MainWindowTest {
 protected:
+    explicit FramePrintTest(QString user = S("admin")) : MainWindowTest(std::move(user)) {}
     void SetUp() override
     {
         MainWindowTest::SetUp();
@@ -287,6 +293,86 @@ TEST_F(FramePrintTest, ARecordCardWithUnsavedDataRefusesToPrint)
     EXPECT_EQ(visit.caption, S("Druckreports - Kunde - Neu"));
     EXPECT_EQ(visit.rows, QStringList{S("Neuen Report erstellen")});
     EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+class FrontDeskPrintTest : public FramePrintTest {
+protected:
+    FrontDeskPrintTest() : FramePrintTest(S("empfang")) {}
+};
+
+// The demo's front desk runs the stored reports and designs none: neither the designer's button nor
+// "Neuen Report erstellen" is offered.
+TEST_F(FrontDeskPrintTest, TheFrontDeskIsOfferedNoDesigner)
+{
+    ASSERT_NE(show<ReportStubFrame>(S("FRAME_Kundenuebersicht")), nullptr);
+    QTemporaryDir dir;
+    OutputSeams output(dir.filePath(S("liste.pdf")));
+    PresetDialogs dialogs;
+    bool designerShown = true;
+    const ReportListVisit visit =
+        pressCtrlP(S("Geburtstagsliste"), "BitBtn_Preview", [&](TForm_Print_Reports_Dlg& list) {
+            designerShown = list.findChild<QPushButton*>(S("BitBtn_ReportDesigner"))->isVisible();
+        });
+    ASSERT_TRUE(visit.opened);
+    EXPECT_EQ(visit.rows, (QStringList{S("Geburtstagsliste"), S("Kundenliste nach Ort")}));
+    EXPECT_FALSE(designerShown);
+    EXPECT_EQ(output.previews, 1) << "the stored reports run";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A report's statement reads bank accounts or invoices only for those who may use the money screens:
+// the front desk's run is refused with a message naming the table, wherever in the statement it
+// stands; the administrator's run lists the rows.
+TEST_F(FrontDeskPrintTest, BankAndInvoiceRowsReachOnlyThoseWhoMayUseTheMoneyScreens)
+{
+    const struct {
+        const char* statement;
+        const char* table;
+    } cases[] = {
+        {"SELECT Kontoinhaber AS Name FROM tab_bankverbindungen ORDER BY Kontoinhaber", "tab_bankverbindungen"},
+        {"SELECT Vertrag_ID AS Name FROM tab_vertraege_rechnungen ORDER BY Vertrag_ID", "tab_vertraege_rechnungen"},
+        {"SELECT Name_2 AS Name FROM tab_kunden WHERE Kunden_ID IN (SELECT KLM_ID FROM tab_bankverbindungen) "
+         "ORDER BY Name_2",
+         "tab_bankverbindungen"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString name = S("Konten %1").arg(++number);
+        const QString id = S("RP%1").arg(990 + number, 8, 10, QChar(u'0'));
+        Rows(db()).report(id, name, ReportStubFrame::StaticClassName()).at(0).insert();
+        Rows(db())
+            .reportData(id, S("<MovantaReport version=\"1\" name=\"%1\"><script><![CDATA[SelectData(\"%2\")]]>"
+                              "</script><page name=\"Seite1\"><band type=\"MasterData\" name=\"MasterData1\" "
+                              "dataset=\"Statistik\" height=\"20\"><text name=\"Memo_Name\" left=\"0\" top=\"0\" "
+                              "width=\"300\" height=\"20\">[Statistik.Name]</text></band></page></MovantaReport>")
+                                .arg(name, S(c.statement)))
+            .at(0)
+            .insert();
+    }
+    ASSERT_NE(show<ReportStubFrame>(S("FRAME_Kundenuebersicht")), nullptr);
+    QTemporaryDir dir;
+    OutputSeams output(dir.filePath(S("konten.pdf")));
+    for (const char* user : {"empfang", "admin"}) {
+        if (S(user) == S("admin"))
+            ASSERT_TRUE(switchUserTo(*window, S(user)));
+        number = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(user) + ": " + c.statement);
+            PresetDialogs dialogs;
+            output.texts = {S("nichts gezeigt")};
+            ASSERT_TRUE(pressCtrlP(S("Konten %1").arg(++number)).opened);
+            if (S(user) == S("empfang")) {
+                EXPECT_EQ(dialogs.texts(), std::vector<QString>{MoneyReportTableMessage(S(c.table))});
+                EXPECT_TRUE(!dialogs.texts().empty() && dialogs.texts().front().contains(S(c.table)));
+                EXPECT_TRUE(output.texts.isEmpty()) << output.texts.join(S(", ")).toStdString();
+            } else {
+                EXPECT_TRUE(dialogs.shown().empty());
+                const QString first = db().scalar(S(c.statement) + S(" LIMIT 1")).toString();
+                ASSERT_FALSE(first.isEmpty());
+                EXPECT_EQ(output.texts.value(0), first);
+            }
+        }
+    }
 }
 
 } // namespace
