@@ -86,13 +86,11 @@ TEST_F(TypedDates, AnIssueDateLongPastIsAskedAbout)
         if (c.answer)
             dialogs->answer(*c.answer);
         QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Anlegen")), Qt::LeftButton);
-        EXPECT_EQ(dialogs->shown().size(), c.answer ? 1u : 0u);
-        if (c.answer) {
-            EXPECT_EQ(dialogs->texts().front(),
-                      S("Das Ausstellungsdatum %1 liegt mehr als ein Jahr zurück.\nSoll das Rezept mit diesem Datum "
-                        "angelegt werden?")
-                          .arg(ReadTypedDate(S(c.typed), TwoDigitYears::Allowed).date.toString(S("dd.MM.yyyy"))));
-        }
+        const QString question =
+            S("Das Ausstellungsdatum %1 liegt mehr als ein Jahr zurück.\nSoll das Rezept mit "
+              "diesem Datum angelegt werden?")
+                .arg(ReadTypedDate(S(c.typed), TwoDigitYears::Allowed).date.toString(S("dd.MM.yyyy")));
+        EXPECT_EQ(dialogs->texts(), c.answer ? std::vector<QString>{question} : std::vector<QString>{});
         EXPECT_TRUE(dialogs->allAnswersUsed());
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.made);
         EXPECT_EQ(prescriptions(), before + (c.made ? 1 : 0));
