@@ -130,6 +130,16 @@ protected:
         frame = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(kVertrag));
         ASSERT_NE(frame, nullptr);
     }
+    // The card shown and active on the page "Kalkulation": its cost grid.
+    TZorvDevDbGrid* showCostGrid()
+    {
+        open();
+        frame->ShowPage(S("Kalkulation"));
+        EXPECT_TRUE(ShowSettled(host->area));
+        host->area.activateWindow();
+        QApplication::setActiveWindow(&host->area);
+        return frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
+    }
     QString tabCaption() const { return card->VertragTabs().Caption(card->VertragTabs().IndexOf(frame)); }
     Dataset& vertrag() { return frame->ADOQuery_Vertrag(); }
     void set(Dataset& row, const char* field, const QVariant& value)
@@ -478,12 +488,7 @@ TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrA
 TEST_F(ContractEditorTest, DatesTypedIntoTheCostGridAreStoredAsTyped)
 {
     PresetDialogs dialogs;
-    open();
-    frame->ShowPage(S("Kalkulation"));
-    ASSERT_TRUE(ShowSettled(host->area));
-    host->area.activateWindow();
-    QApplication::setActiveWindow(&host->area);
-    auto* grid = frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
+    auto* grid = showCostGrid();
     ASSERT_NE(grid, nullptr);
     frame->CostsPage()->NewKostenItem();
     Dataset& kosten = frame->ClientDataSet_Vertrag_Kosten();
@@ -520,12 +525,7 @@ TEST_F(ContractEditorTest, AWrongDateInACostCellKeepsTheUserInItThroughTheMessag
 {
     Rows(db()).contractCost(kVertrag, 1).at(standort).set({{"Kosten_Bis", D("2026-12-31")}}).insert();
     EventLoopDialogs dialogs;
-    open();
-    frame->ShowPage(S("Kalkulation"));
-    ASSERT_TRUE(ShowSettled(host->area));
-    host->area.activateWindow();
-    QApplication::setActiveWindow(&host->area);
-    auto* grid = frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
+    auto* grid = showCostGrid();
     ASSERT_NE(grid, nullptr);
     const struct {
         const char* typed;
