@@ -88,6 +88,7 @@ void TFORM_DLG_KURSZUWEISUNG::setUpDatasets()
     connect(m_edit, &Dataset::stateChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateControls);
     connect(m_edit, &Dataset::fieldChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateEndMark);
     connect(m_edit, &Dataset::currentChanged, this, &TFORM_DLG_KURSZUWEISUNG::updateEndMark);
+    connect(m_dates, &Dataset::currentChanged, this, &TFORM_DLG_KURSZUWEISUNG::followChosenDate);
 }
 
 void TFORM_DLG_KURSZUWEISUNG::setUpGrids()
@@ -314,6 +315,14 @@ bool TFORM_DLG_KURSZUWEISUNG::NewAssignment()
 {
     if (IsEditing(*m_edit))
         return false;
+    if (!takeChosenDate())
+        return false;
+    m_ui->DBDateTimePicker_Ab->setFocus();
+    return true;
+}
+
+bool TFORM_DLG_KURSZUWEISUNG::takeChosenDate()
+{
     if (!m_dates->active() || m_dates->isEmpty()) {
         ShowHint(QStringLiteral("Keine Kurse für Zuweisung verfügbar!"));
         return false;
@@ -329,7 +338,8 @@ bool TFORM_DLG_KURSZUWEISUNG::NewAssignment()
         if (CheckOverlap(beginn.date(), serienId))
             return false;
         m_ui->GroupBox_Details->show();
-        m_edit->append();
+        if (m_edit->state() != DatasetState::Insert)
+            m_edit->append();
         m_edit->fieldByName(QStringLiteral("GueltigAb")).setValue(beginn.date());
         m_edit->fieldByName(QStringLiteral("Standort_ID"))
             .setValue(m_dates->fieldByName(QStringLiteral("Standort_ID")).value());
@@ -341,8 +351,21 @@ bool TFORM_DLG_KURSZUWEISUNG::NewAssignment()
         ShowError(e.message());
         return false;
     }
-    m_ui->DBDateTimePicker_Ab->setFocus();
     return true;
+}
+
+void TFORM_DLG_KURSZUWEISUNG::followChosenDate()
+{
+    // A new assignment is for the date the user chose last: one that cannot take it is given up.
+    if (m_loading || m_edit->state() != DatasetState::Insert || !m_dates->active() || m_dates->isEmpty())
+        return;
+    if (m_dates->fieldByName(QStringLiteral("Serien_ID")).asString() ==
+            m_edit->fieldByName(QStringLiteral("Serien_ID")).asString() &&
+        m_dates->fieldByName(QStringLiteral("Beginn")).asDateTime().date() ==
+            m_edit->fieldByName(QStringLiteral("GueltigAb")).asDate())
+        return;
+    if (!takeChosenDate())
+        m_edit->cancel();
 }
 
 bool TFORM_DLG_KURSZUWEISUNG::writeEditRow(Dataset& edit, int kind)

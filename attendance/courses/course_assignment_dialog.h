@@ -68,6 +68,10 @@ private:
     void loadAssignments();
     void fillEditCopy();
     void followAssignment();
+    // The chosen date into the new assignment (appended first); false after a message when it
+    // cannot be assigned.
+    bool takeChosenDate();
+    void followChosenDate();
     bool writeEditRow(Dataset& edit, int kind);
     void updateControls();
     void updateEndMark();

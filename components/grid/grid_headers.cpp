@@ -260,8 +260,11 @@ bool GridCellDelegate::eventFilter(QObject* object, QEvent* event)
         leaving = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
     } else if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // A message or another window takes the focus for a while.
-        leaving = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+        // A message or another window takes the focus for a while: the cell stays open with what
+        // was typed, as the message about it needs the cell afterwards.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return !TypedDateError(editor).isEmpty() || QStyledItemDelegate::eventFilter(object, event);
+        leaving = true;
         later = true;
     }
     const QString error = leaving ? TypedDateError(editor) : QString();

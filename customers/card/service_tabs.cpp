@@ -333,6 +333,8 @@ void CustomerServiceTabs::CloseActiveRezept()
             return;
         if (answer == DlgButton::Yes && !frame->SaveRezept())
             return;
+        if (answer == DlgButton::Yes)
+            ReloadRezeptUebersicht();
     }
     m_rezeptTabs->Close(index);
 }
@@ -342,11 +344,28 @@ void CustomerServiceTabs::CloseActiveRezept()
 bool CustomerServiceTabs::SaveAllRezepte()
 {
     bool all = true;
+    bool any = false;
     for (QWidget* widget : m_rezeptTabs->Frames()) {
-        if (PrescriptionFrame* frame = AsRezeptFrame(widget))
+        if (PrescriptionFrame* frame = AsRezeptFrame(widget)) {
             all = frame->SaveRezept() && all;
+            any = true;
+        }
     }
+    // The overview lists what a tab saved (the approval's period), not what it read before.
+    if (any)
+        ReloadRezeptUebersicht();
     return all;
+}
+
+void CustomerServiceTabs::ReloadRezeptUebersicht()
+{
+    CustomerPrescriptionsOverview* overview = m_card.RezeptUebersicht();
+    if (!overview->Loaded())
+        return;
+    Dataset& current = overview->ClientDataSet_Rezepte_Aktuell();
+    const QVariant at = current.isEmpty() ? QVariant() : current.fieldByName(QStringLiteral("Rezept_ID")).value();
+    if (m_card.LoadKundeRezepte(m_card.KundenID()) && at.isValid())
+        (void)current.locate(QStringLiteral("Rezept_ID"), at);
 }
 
 bool CustomerServiceTabs::SaveAllVertraege()

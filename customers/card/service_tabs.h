@@ -48,7 +48,8 @@ public:
     void DupliziereRezept();
     // "Aktive Verordnung schließen": asks when the prescription holds changes.
     void CloseActiveRezept();
-    // Every open tab saves (all are tried); true only when all did.
+    // Every open tab saves (all are tried); true only when all did. The overview then shows what
+    // was saved.
     bool SaveAllRezepte();
     bool SaveAllVertraege();
     // The prescription tabs discard their changes, the contract tabs reload.
@@ -63,6 +64,8 @@ public:
 
 private:
     void AddBuiltInReports(const std::vector<PrescriptionReportText>& reports);
+    // Reads the prescription overview again where it was read, on the same row.
+    void ReloadRezeptUebersicht();
 
     TFRAME_Kundenstammdaten_ZorvDevCtrl& m_card;
     Ui::TFRAME_Kundenstammdaten_ZorvDevCtrl& m_ui;

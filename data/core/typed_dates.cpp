@@ -148,6 +148,9 @@ void KeepUserInBox(QLineEdit* box, const QString& message, bool later)
             return;
         if (!message.isEmpty())
             ShowError(message);
+        // The message lets events run: a grid may have closed its cell meanwhile.
+        if (!keep)
+            return;
         keep->setFocus(Qt::OtherFocusReason);
         keep->selectAll();
     };

@@ -126,7 +126,7 @@ QStringList singleDateLines(const CourseDatesOptions& options, const CourseDates
         l << QStringLiteral("AND ks.Kursleiter_ID =") + sqlfString(options.kursleiterId, true);
     l << QStringLiteral(") AnzTN") << QStringLiteral(",0 SeriePos");
     if (options.validityColumns)
-        l << QStringLiteral(",CURDATE() GueltigAb") << QStringLiteral(",CURDATE() GueltigBis");
+        l << QStringLiteral(",kt.Datum GueltigAb") << QStringLiteral(",kt.Datum GueltigBis");
     l << QStringLiteral("FROM tab_kurse ku") << QStringLiteral("INNER JOIN tab_kurse_termine kt USING(Kurs_ID)")
       << QStringLiteral("WHERE kt.Datum")
       << QStringLiteral("BETWEEN ") + sqlfDateRange(from, to)

@@ -123,12 +123,28 @@ bool TFORM_DLG_NEW_REZEPT::CheckInput()
     return false;
 }
 
+bool TFORM_DLG_NEW_REZEPT::ConfirmIssueDate()
+{
+    // A date that far back is mostly a year mistyped; the prescription would be made with it.
+    const QDate issued = m_rezept->fieldByName(QStringLiteral("Ausstellungsdatum")).asDate();
+    if (!issued.isValid() || issued >= Session().serverDate().addYears(-1))
+        return true;
+    if (AskYesNo(QStringLiteral("Das Ausstellungsdatum %1 liegt mehr als ein Jahr zurück.\n"
+                                "Soll das Rezept mit diesem Datum angelegt werden?")
+                     .arg(issued.toString(QStringLiteral("dd.MM.yyyy"))),
+                 {}, DlgButton::No))
+        return true;
+    m_ui->DBEdit_Datum->setFocus(Qt::OtherFocusReason);
+    m_ui->DBEdit_Datum->selectAll();
+    return false;
+}
+
 void TFORM_DLG_NEW_REZEPT::BitBtn_AnlegenClick()
 {
     if (m_rezept->state() != DatasetState::Insert && m_rezept->state() != DatasetState::Edit)
         return;
     m_rezept->updateRecord();
-    if (!TakeOverDate() || !CheckInput())
+    if (!TakeOverDate() || !CheckInput() || !ConfirmIssueDate())
         return;
     const int kind = m_rezept->fieldByName(QStringLiteral("RezeptArtID")).asInteger();
     if (kind == raPhysiotherapie || kind == raErgotherapie) {

@@ -52,6 +52,8 @@ public:
 private:
     // False (after the message) when the typed date is no complete date.
     bool TakeOverDate();
+    // An issue date more than a year back is confirmed by the user; No leaves him in the date.
+    bool ConfirmIssueDate();
 
     std::unique_ptr<Ui::TFORM_DLG_NEW_REZEPT> m_ui;
     Dataset* m_rezept = nullptr;

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "components/grid/db_grid.h"
 #include "components/scheduler/scheduler.h"
 #include "components/scheduler/scheduler_dialogs.h"
@@ -204,9 +206,10 @@ TZorvDevTerminData TFRAME_Kalender_MA::InitNewTerminData() const
     const QDateTime now = Session().serverNow();
     data.SourceID = QStringLiteral("KA");
     data.Datum = now.date();
-    const QTime unsnapped(now.time().hour(), now.time().minute());
-    if (!ZorvDevScheduler_MA()->SnapTime(data.ZeitStart, unsnapped))
-        data.ZeitStart = unsnapped;
+    // The next five minutes, never before now; the day's last start is 23:55.
+    const int seconds = now.time().msecsSinceStartOfDay() / 1000;
+    const int minutes = std::min((seconds + 299) / 300 * 5, 23 * 60 + 55);
+    data.ZeitStart = QTime(minutes / 60, minutes % 60);
     data.ZeitEnde = data.ZeitStart.addSecs(60 * 60);
     data.Bezeichnung = QStringLiteral("Neuer Termin");
     return data;
@@ -297,7 +300,7 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
         } else if (Dialogs().message(DlgType::Warning, {},
                                      QStringLiteral("Die Wiederholung einer Terminserie wurde ausgeschaltet.\nAlle zu "
                                                     "dieser Serie gehörenden Termine gehen verloren!\n\nSind Sie "
-                                                    "sicher, das die gesamte Serie gelöscht werden soll?"),
+                                                    "sicher, dass die gesamte Serie gelöscht werden soll?"),
                                      DlgButton::Yes | DlgButton::No) != DlgButton::Yes) {
             return;
         }

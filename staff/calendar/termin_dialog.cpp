@@ -13,6 +13,8 @@
 #include <QShortcut>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "components/calendar/db_date_time_picker.h"
 #include "components/calendar/db_month_calendar.h"
 #include "components/calendar/german_dates.h"
@@ -409,6 +411,26 @@ bool TFORM_DLG_Termin::ValidateTermin()
     return false;
 }
 
+bool TFORM_DLG_Termin::chosenCalendarStays()
+{
+    // Another desk may have deleted the calendar since the list was read: the user chooses another
+    // with the appointment still typed.
+    const QString chosen = SelectedCalendar();
+    if (chosen.isEmpty())
+        return true;
+    const auto it =
+        std::find_if(m_calendars.begin(), m_calendars.end(), [&chosen](const Choice& c) { return c.id == chosen; });
+    const QString name = it != m_calendars.end() ? it->name : QString();
+    LoadCalendars();
+    SelectCalendar(chosen);
+    if (SelectedCalendar() == chosen)
+        return true;
+    ShowWarning(QStringLiteral("Der Kalender „%1“ wurde zwischenzeitlich an einem anderen Arbeitsplatz gelöscht.\n"
+                               "Bitte wählen Sie einen anderen Kalender für den Termin.")
+                    .arg(name));
+    return false;
+}
+
 bool TFORM_DLG_Termin::Save()
 {
     if (!m_termin.active())
@@ -421,6 +443,8 @@ bool TFORM_DLG_Termin::Save()
             ShowPlain(QStringLiteral("Es ist kein Kalender vorhanden!"));
             return false;
         }
+        if (!chosenCalendarStays())
+            return false;
         m_termin.fieldByName(QStringLiteral("Kalender_ID")).setValue(SelectedCalendar());
     }
     if (!ValidateTermin())

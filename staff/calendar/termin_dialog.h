@@ -93,6 +93,8 @@ private:
     void followRepetition();
     void showChosenDate();
     bool editing() const;
+    // False, after naming it, when the chosen calendar is gone from the list read anew.
+    bool chosenCalendarStays();
 
     std::unique_ptr<Ui::TFORM_DLG_Termin> m_ui;
     Dataset& m_termin;

@@ -259,6 +259,8 @@ void TFORM_AZN::connectControls()
         showDuration();
     };
     connect(m_ui->DateTimePicker_Beginn, &QTimeEdit::timeChanged, this, timeChanged);
+    TypeOverClickedPart(m_ui->DateTimePicker_Beginn);
+    TypeOverClickedPart(m_ui->DateTimePicker_Ende);
     connect(m_ui->DateTimePicker_Ende, &AznEndzeitEdit::ZeitGeaendert, this, timeChanged);
     connect(m_ui->Memo_Taetigkeit, &QPlainTextEdit::textChanged, this, [this] {
         memoChanged(m_ui->Memo_Taetigkeit, "Taetigkeit", "die Tätigkeit", m_ui->Label_ZeichenTaetigkeit);

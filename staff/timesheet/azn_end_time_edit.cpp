@@ -1,5 +1,6 @@
 #include "staff/timesheet/azn_end_time_edit.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -8,6 +9,27 @@
 namespace {
 const QString kMitternacht = QStringLiteral("24:00");
 constexpr int kMitternachtZeit = 2400;
+
+class ClickedTimePart : public QObject {
+public:
+    explicit ClickedTimePart(QTimeEdit* box) : QObject(box), m_box(box)
+    {
+        if (QLineEdit* text = box->findChild<QLineEdit*>())
+            text->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The click placed the cursor in a part; a drag chose text of its own.
+        if (event->type() == QEvent::MouseButtonRelease && !static_cast<QLineEdit*>(watched)->hasSelectedText())
+            m_box->setSelectedSection(m_box->currentSection());
+        return false;
+    }
+
+private:
+    QTimeEdit* m_box;
+};
 } // namespace
 
 AznEndzeitEdit::AznEndzeitEdit(QWidget* parent) : QTimeEdit(parent)
@@ -102,4 +124,9 @@ void AznEndzeitEdit::neuZeigen()
 {
     // Setting the format again writes the text anew from the value.
     setDisplayFormat(displayFormat());
+}
+
+void TypeOverClickedPart(QTimeEdit* box)
+{
+    new ClickedTimePart(box);
 }

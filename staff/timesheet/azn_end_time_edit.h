@@ -35,3 +35,7 @@ private:
     mutable bool m_mitternacht = false;
     bool m_gemeldet = false;
 };
+
+// Digits typed after a click into a part of the time replace that part, as after Tab: Qt's box
+// would insert them beside the part's digits and drop them.
+void TypeOverClickedPart(QTimeEdit* box);

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,16 +93,30 @@ TEST_F(CourseAssignmentDialog, TheWeekAndTheCustomersAssignmentsWithTheirRealEnd
     rows.assignment("RR00000001", "TM00000001", "2025-03-01").at(2).insert();         // another location
     const auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), S("Kurszuordnung(en) - Müller Anna"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(S("Label_Kursdurchfuehrungen"))->text(),
+              S("Kursdurchführungen in der ausgewählten Kalenderwoche"));
 
-    // The week of 11 June: the Wednesday and Friday series, the single date; no daily series.
+    // The week of 11 June: the Wednesday and Friday series, the single date valid on its own day;
+    // no daily series. "Von" and "Bis" as the grid shows them.
+    const QAbstractItemModel* shown = dialog->findChild<TZorvDevDbGrid*>(S("DBGrid_Kurstermine"))->model();
+    const auto cell = [shown](int row, const QString& title) -> QString {
+        for (int c = 0; c < shown->columnCount(); ++c) {
+            if (shown->headerData(c, Qt::Horizontal).toString() == title)
+                return shown->index(row, c).data().toString();
+        }
+        return S("no column ") + title;
+    };
     QStringList dates;
     Dataset& d = dialog->ADOQuery_Kurstermine();
     for (d.first(); !d.eof(); d.next()) {
         dates << d.fieldByName(S("Tag")).asString() + u' ' + d.fieldByName(S("Uhrzeit")).displayText() + u' ' +
-                     d.fieldByName(S("Serien_ID")).asString() + u' ' + d.fieldByName(S("AFP")).asString();
+                     d.fieldByName(S("Serien_ID")).asString() + u' ' + d.fieldByName(S("AFP")).asString() + u' ' +
+                     cell(d.recNo() - 1, S("Von")) + u'-' + cell(d.recNo() - 1, S("Bis"));
     }
-    EXPECT_EQ(dates, QStringList({S("Mi 10:00 TM00000004 2"), S("Mi 17:00 TM00000001 1"), S("Do 10:00 KT00000001 2"),
-                                  S("Fr 08:00 TM00000002 9")}));
+    EXPECT_EQ(dates,
+              QStringList({S("Mi 10:00 TM00000004 2 08.01.2025-"), S("Mi 17:00 TM00000001 1 01.01.2025-31.07.2025"),
+                           S("Do 10:00 KT00000001 2 12.06.2025-12.06.2025"),
+                           S("Fr 08:00 TM00000002 9 03.01.2025-30.06.2025")}));
 
     // Monday first, then by time.
     EXPECT_EQ(listed(*dialog), QStringList({S("VG00000003/TM00000003 01.02.-31.01. VT Mi 07:00"),
@@ -201,6 +217,51 @@ TEST_F(CourseAssignmentDialog, ANewAssignmentIsWrittenWithItsEnd)
     EXPECT_EQ(listed(*dialog), QStringList({S("RR00000001/TM00000001 11.06.-31.07. KI Mi 17:00")}));
     EXPECT_TRUE(dialog->EndMarked());
     EXPECT_TRUE(grid->isEnabled());
+}
+
+// After "Neue Kurszuordnung" the date the user clicks in the list is the one assigned; a date that
+// cannot be assigned gives the new assignment up, and nothing is written.
+TEST_F(CourseAssignmentDialog, ANewAssignmentTakesTheDateClickedAfterwards)
+{
+    const struct {
+        const char* clicked;
+        const char* stored; // nullptr: nothing
+        const char* message;
+    } cases[] = {
+        {"TM00000002", "RR00000001/TM00000002 2025-06-13-", nullptr},
+        {"KT00000001", nullptr, "Einem Einzeltermin kann keine Kurszuordnung zugewiesen werden!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        exec(S("DELETE FROM tab_kurse_zuordnungen"));
+        dialogs->clear();
+        const auto dialog = open();
+        dialog->resize(1000, 700);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* grid = dialog->findChild<TZorvDevDbGrid*>(S("DBGrid_Kurstermine"));
+        const Dataset& dates = dialog->ADOQuery_Kurstermine();
+        const auto clickDate = [&](const char* serienId) {
+            for (int row = 0; row < dates.recordCount(); ++row) {
+                if (dates.rowValue(row, dates.fieldByName(S("Serien_ID"))).toString() == S(serienId)) {
+                    const QRect cell = grid->visualRect(grid->model()->index(row, 3));
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no date of " << serienId;
+        };
+        clickDate("TM00000001");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(S("Button_Neu")), Qt::LeftButton);
+        ASSERT_EQ(dialog->ClientDataSet_Kurszuordnung().state(), DatasetState::Insert);
+        clickDate(c.clicked);
+        EXPECT_EQ(dates.fieldByName(S("Serien_ID")).asString(), S(c.clicked)) << "highlighted";
+        auto* uebernehmen = dialog->findChild<QPushButton*>(S("Button_Uebernehmen"));
+        EXPECT_EQ(uebernehmen->isEnabled(), c.stored != nullptr);
+        QTest::mouseClick(uebernehmen, Qt::LeftButton);
+        EXPECT_EQ(stored(), c.stored ? QStringList{S(c.stored)} : QStringList{});
+        EXPECT_EQ(dialogs->texts(), c.message ? std::vector<QString>{S(c.message)} : std::vector<QString>{});
+    }
 }
 
 TEST_F(CourseAssignmentDialog, AnEditedPeriodIsFoundByItsFormerStart)

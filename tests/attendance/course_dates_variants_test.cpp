@@ -278,8 +278,9 @@ TEST_F(CourseDateVariants, TheServiceVariantCarriesTheValidity)
         } else if (id == S("TM00000002")) {
             EXPECT_TRUE(rows.value(i, S("GueltigBis")).isNull());
         } else if (id == S("KT00000001")) {
-            EXPECT_EQ(rows.value(i, S("GueltigAb")).toDate(), D("2025-06-10"));
-            EXPECT_EQ(rows.value(i, S("GueltigBis")).toDate(), D("2025-06-10"));
+            // A single date is valid on its own day, whatever today is.
+            EXPECT_EQ(rows.value(i, S("GueltigAb")).toDate(), D("2025-06-12"));
+            EXPECT_EQ(rows.value(i, S("GueltigBis")).toDate(), D("2025-06-12"));
         }
         // Beginn, then Bezeichnung.
         if (i > 0) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -43,6 +44,7 @@
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/shell/leaving_during_work.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -127,6 +129,16 @@ protected:
         ASSERT_TRUE(card->OpenVertragFrame(kKunde, kVertrag));
         frame = dynamic_cast<TFRAME_Vertrag_Default*>(card->VertragFrame(kVertrag));
         ASSERT_NE(frame, nullptr);
+    }
+    // The card shown and active on the page "Kalkulation": its cost grid.
+    TZorvDevDbGrid* showCostGrid()
+    {
+        open();
+        frame->ShowPage(S("Kalkulation"));
+        EXPECT_TRUE(ShowSettled(host->area));
+        host->area.activateWindow();
+        QApplication::setActiveWindow(&host->area);
+        return frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
     }
     QString tabCaption() const { return card->VertragTabs().Caption(card->VertragTabs().IndexOf(frame)); }
     Dataset& vertrag() { return frame->ADOQuery_Vertrag(); }
@@ -476,12 +488,7 @@ TEST_F(ContractEditorTest, EnterMovesToTheNextCostColumnOnlyFromAReadOnlyCellOrA
 TEST_F(ContractEditorTest, DatesTypedIntoTheCostGridAreStoredAsTyped)
 {
     PresetDialogs dialogs;
-    open();
-    frame->ShowPage(S("Kalkulation"));
-    ASSERT_TRUE(ShowSettled(host->area));
-    host->area.activateWindow();
-    QApplication::setActiveWindow(&host->area);
-    auto* grid = frame->findChild<TZorvDevDbGrid*>(S("DBGrid_Vertragskosten"));
+    auto* grid = showCostGrid();
     ASSERT_NE(grid, nullptr);
     frame->CostsPage()->NewKostenItem();
     Dataset& kosten = frame->ClientDataSet_Vertrag_Kosten();
@@ -510,6 +517,47 @@ TEST_F(ContractEditorTest, DatesTypedIntoTheCostGridAreStoredAsTyped)
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(value("SELECT CONCAT(Kosten_Von, ' ', Kosten_Bis) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"),
               S("2026-07-01 2027-07-31"));
+}
+
+// A date cell left with no date keeps the user in it through a message box the user answers, which
+// takes the focus from the cell while it is up; nothing is stored.
+TEST_F(ContractEditorTest, AWrongDateInACostCellKeepsTheUserInItThroughTheMessage)
+{
+    Rows(db()).contractCost(kVertrag, 1).at(standort).set({{"Kosten_Bis", D("2026-12-31")}}).insert();
+    EventLoopDialogs dialogs;
+    auto* grid = showCostGrid();
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        const char* typed;
+        Qt::Key leaving;
+        const char* message;
+    } cases[] = {
+        {"31.12.27", Qt::Key_Return, "„31.12.27“ ist kein vollständiges Datum"},
+        {"31.04.2027", Qt::Key_Tab, "„31.04.2027“ ist kein gültiges Datum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        grid->SetSelectedIndex(4); // "gültig bis"
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        const QPointer<QWidget> bis = grid->indexWidget(grid->currentIndex());
+        ASSERT_NE(bis, nullptr);
+        QTest::keyClick(bis, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bis, S(c.typed));
+        QTest::keyClick(bis, c.leaving);
+        ASSERT_TRUE(WaitUntil([&] { return !dialogs.shown().empty(); }));
+        ASSERT_TRUE(bis) << "the cell is gone";
+        EXPECT_EQ(host->area.focusWidget(), bis.data()) << "the user is back in the cell";
+        EXPECT_TRUE(dialogs.wasShown(S(c.message)));
+        EXPECT_EQ(grid->indexWidget(grid->currentIndex()), bis.data());
+        EXPECT_EQ(grid->SelectedIndex(), 4);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(bis.data())->text(), S(c.typed)) << "what was typed stays";
+        QApplication::setActiveWindow(&host->area); // as the window system does when the box goes
+        QTest::keyClick(bis, Qt::Key_Escape);
+    }
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT Kosten_Bis FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), S("2026-12-31"));
 }
 
 // The end typed into the data page is checked once, as the whole date typed: no warning about the

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -262,6 +264,17 @@ TEST_F(CustomerCardTest, TheBirthDateIsStoredAsTyped)
     QTest::keyClick(birth, Qt::Key_Tab);
     ASSERT_TRUE(card->SaveKundeMasterDetailData());
     EXPECT_EQ(db().scalar(stored).toDate(), QDate(1958, 3, 7));
+
+    // A date pasted with blanks around it is taken whole.
+    dialogs.clear();
+    QGuiApplication::clipboard()->setText(S("  03.04.1947 "));
+    birth->setFocus();
+    QTest::keyClick(birth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(birth, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(birth, Qt::Key_Tab);
+    ASSERT_TRUE(card->SaveKundeMasterDetailData());
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front().toStdString();
+    EXPECT_EQ(db().scalar(stored).toDate(), QDate(1947, 4, 3));
 }
 
 TEST_F(CustomerCardTest, CountersGiveTheTabs)

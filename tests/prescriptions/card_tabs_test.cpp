@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "components/calendar/db_date_time_picker.h"
+#include "components/grid/db_grid.h"
 #include "components/panels/tabs_control.h"
 #include "customers/card/card_tab_host.h"
 #include "customers/card/customer_card.h"
 #include "customers/card/customer_kompakt.h"
+#include "customers/card/prescriptions_overview.h"
 #include "customers/customers_library.h"
 #include "data/core/dialogs.h"
 #include "data/dataset/dataset.h"
@@ -158,12 +160,27 @@ TEST_F(CardTabsTest, TheApprovalDatesAreStoredAsTyped)
     ASSERT_TRUE(TypeIntoDateBox(vom, S("12.06.2025")));
     QTest::keyClick(vom, Qt::Key_Tab);
     ASSERT_TRUE(TypeIntoDateBox(genehmigt, S("11.06.2025")));
+    Dataset& listed = card->RezeptUebersicht()->ClientDataSet_Rezepte_Aktuell();
+    const QString onRow = listed.fieldByName(S("Rezept_ID")).asString();
     ASSERT_TRUE(card->SaveKundeMasterDetailData());
     const SqlRows rows =
         db().select(S("SELECT GueltigAb, Genehmigungsdatum FROM tab_rezepte WHERE Rezept_ID = ?"), {id});
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.value(0, S("GueltigAb")).toDate(), QDate(2025, 6, 12));
     EXPECT_EQ(rows.value(0, S("Genehmigungsdatum")).toDate(), QDate(2025, 6, 11));
+
+    // The card's "Rezeptübersicht" shows the saved period at once, on the same row.
+    EXPECT_EQ(listed.fieldByName(S("Rezept_ID")).asString(), onRow);
+    const QAbstractItemModel* list = card->RezeptUebersicht()->ZorvDevDbGrid_Rezepte_Aktuell()->model();
+    QString shown = S("kein Eintrag");
+    for (int row = 0; row < listed.recordCount(); ++row) {
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (list->headerData(c, Qt::Horizontal).toString() == S("Gültig Ab") &&
+                listed.rowValue(row, listed.fieldByName(S("Rezept_ID"))).toString() == id)
+                shown = list->index(row, c).data().toString();
+        }
+    }
+    EXPECT_EQ(shown, S("12.06.2025"));
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "reports/run/zorv_dev_report.h"
 #include "support/drop_downs.h"
 #include "support/rows.h"
+#include "support/server_clock.h"
 #include "support/workstation_processes.h"
 
 namespace {
@@ -108,6 +109,8 @@ TEST_F(PrescriptionDialogsTest, NewPrescriptionFormVersionIkAndPracticeSite)
     for (const auto& c : cases) {
         TFORM_DLG_NEW_REZEPT dialog;
         dialog.InitNewRezept(S("KN00000001"), S("1"));
+        if (QString::fromLatin1(c.date).endsWith(S(".11")))
+            dialogs->answer(DlgButton::Yes); // more than a year back
         fill(dialog, c.kind, c.doctor, c.date);
         ASSERT_EQ(dialog.result(), QDialog::Accepted) << c.date << " " << dialogs->texts().size();
         const QString id = dialog.NewRezeptID();
@@ -115,7 +118,7 @@ TEST_F(PrescriptionDialogsTest, NewPrescriptionFormVersionIkAndPracticeSite)
         EXPECT_EQ(row(id), S(c.stored)) << c.date;
     }
     EXPECT_EQ(locks(), 0);
-    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().size(), 2u) << "the two dates of 2011 asked";
 }
 
 TEST_F(PrescriptionDialogsTest, TheDoctorIsPickedWithTheMouse)
@@ -127,6 +130,7 @@ TEST_F(PrescriptionDialogsTest, TheDoctorIsPickedWithTheMouse)
     ASSERT_TRUE(PickFromDropDown(dialog.DBLookupComboBox_Arzt(), S("Dr. Jana")));
     dialog.SetRezeptArt(1);
     dialog.DBEdit_Datum()->setText(S("01.07.11"));
+    dialogs->answer(DlgButton::Yes); // more than a year back
     dialog.BitBtn_AnlegenClick();
     ASSERT_EQ(dialog.result(), QDialog::Accepted) << dialogs->texts().size();
     EXPECT_EQ(row(dialog.NewRezeptID()).section(u'|', 5, 5), S("MD00000003"));
@@ -198,6 +202,8 @@ const bool g_newPrescriptions = RegisterWorkstationRole("new-prescriptions", [](
     TestMainWindow window(20 + context.index, S("empfang"));
     window.connectTo(context.arguments.value(0));
     SetMainWindow(&window);
+    // The suite's day, on which the issue date is recent.
+    SetServerClock(window.dm->connection(), QDateTime(QDate(2024, 6, 14), QTime(10, 0)));
     PresetDialogs dialogs;
     const int count = context.arguments.value(1).toInt();
     context.ready();

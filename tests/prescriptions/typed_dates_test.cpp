@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/core/typed_dates.h"
 #include "prescriptions/dialogs/new_rezept_dialog.h"
 #include "prescriptions_test_support.h"
 #include "support/date_typing.h"
@@ -56,6 +58,47 @@ TEST_F(TypedDates, MaskedDatesAreStoredAsTyped)
         EXPECT_EQ(issued(dialog.NewRezeptID()), QDate(2024, 6, 1));
     }
     EXPECT_TRUE(dialogs->shown().empty());
+}
+
+// An issue date more than a year before today (14.06.2024) is asked about; No makes nothing and
+// leaves the user in the date to correct it.
+TEST_F(TypedDates, AnIssueDateLongPastIsAskedAbout)
+{
+    const struct {
+        const char* typed;
+        std::optional<DlgButton> answer; // none: not asked
+        bool made;
+    } cases[] = {
+        {"01.12.1970", DlgButton::No, false}, {"01.12.1970", DlgButton::Yes, true},
+        {"13.06.2023", DlgButton::Yes, true}, {"14.06.2023", std::nullopt, true},
+        {"01.06.24", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs->clear();
+        const int before = prescriptions();
+        TFORM_DLG_NEW_REZEPT dialog;
+        dialog.InitNewRezept(S("KN00000001"), S("1"));
+        dialog.SetRezeptArt(1);
+        dialog.DBLookupComboBox_Arzt()->setCurrentIndex(0);
+        dialog.show();
+        ASSERT_TRUE(TypeIntoDateBox(dialog.DBEdit_Datum(), S(c.typed)));
+        if (c.answer)
+            dialogs->answer(*c.answer);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Anlegen")), Qt::LeftButton);
+        const QString question =
+            S("Das Ausstellungsdatum %1 liegt mehr als ein Jahr zurück.\nSoll das Rezept mit "
+              "diesem Datum angelegt werden?")
+                .arg(ReadTypedDate(S(c.typed), TwoDigitYears::Allowed).date.toString(S("dd.MM.yyyy")));
+        EXPECT_EQ(dialogs->texts(), c.answer ? std::vector<QString>{question} : std::vector<QString>{});
+        EXPECT_TRUE(dialogs->allAnswersUsed());
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.made);
+        EXPECT_EQ(prescriptions(), before + (c.made ? 1 : 0));
+        if (!c.made) {
+            EXPECT_TRUE(dialog.DBEdit_Datum()->hasFocus());
+            EXPECT_EQ(dialog.DBEdit_Datum()->text(), S(c.typed)) << "what was typed stays";
+        }
+    }
 }
 
 TEST_F(TypedDates, AnIncompleteIssueDateKeepsTheUserInTheField)

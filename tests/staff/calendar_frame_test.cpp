@@ -328,6 +328,29 @@ TEST_F(CalendarFrameTest, NewAndEditSaveWhatTheDialogAccepted)
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+// "Neuer Termin" starts at the next five minutes of the server's clock, never in the past.
+TEST_F(CalendarFrameTest, ANewAppointmentStartsAtTheNextFiveMinutes)
+{
+    const struct {
+        QTime now;
+        QTime start;
+    } cases[] = {
+        {QTime(14, 12), QTime(14, 15)}, {QTime(14, 10), QTime(14, 10)}, {QTime(14, 10, 30), QTime(14, 15)},
+        {QTime(9, 58), QTime(10, 0)},   {QTime(23, 58), QTime(23, 55)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString());
+        setClock(QDateTime(D("2024-06-15"), c.now));
+        QTime start;
+        PresetModal<TFORM_DLG_Termin>([&start](TFORM_DLG_Termin& dialog) {
+            start = dialog.DBDateTimePicker_Von()->time();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(frame->ToolButton_New(), Qt::LeftButton);
+        EXPECT_EQ(start, c.start);
+    }
+}
+
 TEST_F(CalendarFrameTest, EnterEditsAndDeleteDeletesInTheList)
 {
     click(node("Arbeit, Anna", "Team"));
@@ -597,6 +620,7 @@ TEST_F(CalendarFrameTest, NothingIsSavedIntoACalendarAnotherDeskDeleted)
 {
     // The dialog lists "Privat"; another desk deletes it with its appointment before the user
     // clicks it and saves: a new appointment, a new series, or Tuesday's appointment moved there.
+    // The dialog names the calendar and stays open with what was typed; the user saves into "Team".
     const struct {
         const char* name;
         bool series;
@@ -616,6 +640,10 @@ TEST_F(CalendarFrameTest, NothingIsSavedIntoACalendarAnotherDeskDeleted)
         frame->LoadTermine();
         ASSERT_TRUE(shown().contains(S("12.06. Arzt")));
         dialogs.clear();
+        const QString zahnarzt = S("SELECT COUNT(*) FROM tab_kalender_termine WHERE Kalender_ID='KA00000001' AND "
+                                   "Bezeichnung='Zahnarzt'");
+        const int before = count(zahnarzt);
+        const int seriesBefore = count(S("SELECT COUNT(*) FROM tab_termine_serien"));
         const auto up = WhenUp<TFORM_DLG_Termin>([&](TFORM_DLG_Termin& dialog) {
             runOtherDesk({S("delete-calendar"), S("KA00000002")});
             clickCalendar(dialog, S("Privat"));
@@ -623,22 +651,32 @@ TEST_F(CalendarFrameTest, NothingIsSavedIntoACalendarAnotherDeskDeleted)
                 clickBox(dialog.CheckBox_Wiederholung());
             TypeInto(dialog.Edit_Bezeichnung(), S("Zahnarzt"));
             clickSave(dialog);
+            EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Der Kalender „Privat“ wurde zwischenzeitlich an einem "
+                                                              "anderen Arbeitsplatz gelöscht.\nBitte wählen Sie einen "
+                                                              "anderen Kalender für den Termin.")});
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+            EXPECT_EQ(dialog.Edit_Bezeichnung()->text(), S("Zahnarzt"));
+            EXPECT_EQ(dialog.CheckBox_Wiederholung()->isChecked(), c.series);
+            clickCalendar(dialog, S("Team"));
+            clickSave(dialog);
         });
         if (c.moved)
             doubleClick(frame->ZorvDevScheduler_MA()->FindTermin(S("TM00000001"), 0));
         else
             frame->ToolButton_New()->click();
-        EXPECT_TRUE(dialogs.wasShown(kTerminGoneText));
+        EXPECT_FALSE(dialogs.wasShown(kTerminGoneText));
         EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kalender_termine kt LEFT JOIN tab_mitarbeiter_kalender k "
                           "USING(Kalender_ID) WHERE k.Kalender_ID IS NULL")),
                   0)
             << "no appointment without its calendar";
-        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine")), 4) << "the four of the other calendars";
-        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serien")), 1);
-        EXPECT_EQ(db().scalar(S("SELECT CONCAT(Kalender_ID,' ',Bezeichnung) FROM tab_kalender_termine "
-                                "WHERE Termin_ID='TM00000001'"))
-                      .toString(),
-                  S("KA00000001 Teambesprechung"));
+        EXPECT_EQ(count(zahnarzt), before + 1);
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_termine_serien")), seriesBefore + (c.series ? 1 : 0));
+        if (c.moved) {
+            EXPECT_EQ(db().scalar(S("SELECT CONCAT(Kalender_ID,' ',Bezeichnung) FROM tab_kalender_termine "
+                                    "WHERE Termin_ID='TM00000001'"))
+                          .toString(),
+                      S("KA00000001 Zahnarzt"));
+        }
         EXPECT_FALSE(shown().contains(S("12.06. Arzt"))) << "the view is read again";
         EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
     }
@@ -680,6 +718,8 @@ TEST_F(CalendarFrameTest, AStaleChangeOfTheSeriesLeavesAnotherDesksNewerOneAlone
         doubleClick(item);
         EXPECT_TRUE(dialogs.wasShown(kTerminGoneText));
         EXPECT_TRUE(dialogs.allAnswersUsed());
+        if (c.repetitionOff)
+            EXPECT_TRUE(dialogs.wasShown(S("Sind Sie sicher, dass die gesamte Serie gelöscht werden soll?")));
         EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(CONCAT(ts.GueltigAb,'/',IFNULL(ts.GueltigBis,'offen'),' ',"
                                 "kt.Bezeichnung) ORDER BY ts.GueltigAb SEPARATOR ', ') FROM tab_termine_serien ts "
                                 "JOIN tab_kalender_termine kt USING(Termin_ID) WHERE ts.Serien_ID='ST00000002'"))

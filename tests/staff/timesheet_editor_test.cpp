@@ -78,7 +78,7 @@ TEST_F(TimesheetEditorTest, AnotherEmployeesEntryIsReadOnlyForOthers)
 {
     entry(1, 1, "2024-06-03", 800, 900, "MA00000002").customer(S("KN00000001")).insert();
     edit(1, [](TFORM_AZN& editor) {
-        EXPECT_TRUE(editor.windowTitle().endsWith(S(" ----  SCHREIBGESCHÜTZT")));
+        EXPECT_EQ(editor.windowTitle(), S("Arbeitszeitnachweis ----  SCHREIBGESCHÜTZT"));
         EXPECT_FALSE(editor.Panel_Container()->isEnabled());
         EXPECT_FALSE(editor.Button_SpeichernSchliessen()->isEnabled());
         EXPECT_TRUE(editor.Button_Abbrechen()->isEnabled());
@@ -175,6 +175,36 @@ TEST_F(TimesheetEditorTest, WorkUntilMidnightEndsAt2400AndPastItIsSplit)
         editor.Button_Abbrechen()->click();
     });
     EXPECT_EQ(dialogs.texts().size(), 1u) << "nothing asked after the refusal";
+}
+
+// Digits typed after a click into the hours replace them, as after Tab, wherever the click put
+// the cursor.
+TEST_F(TimesheetEditorTest, ATimeTypedAfterAClickIntoTheHoursIsTaken)
+{
+    edit(0, [&](TFORM_AZN& editor) {
+        ASSERT_TRUE(ShowSettled(editor));
+        const struct {
+            QTimeEdit* box;
+            const char* before; // the hours' text the click goes behind
+            const char* typed;
+            QTime time;
+        } cases[] = {
+            {editor.DateTimePicker_Beginn(), "0", "0830", QTime(8, 30)},
+            {editor.DateTimePicker_Ende(), "00", "1015", QTime(10, 15)},
+            {editor.DateTimePicker_Beginn(), "", "0745", QTime(7, 45)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            auto* text = c.box->findChild<QLineEdit*>();
+            ASSERT_NE(text, nullptr);
+            const int x = 4 + text->textMargins().left() + text->fontMetrics().horizontalAdvance(S(c.before));
+            QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
+            QTest::keyClicks(c.box, S(c.typed));
+            EXPECT_EQ(c.box->time(), c.time) << c.box->text().toStdString();
+        }
+        EXPECT_EQ(editor.Label_Dauer()->text(), S("02:30"));
+        editor.Button_Abbrechen()->click();
+    });
 }
 
 TEST_F(TimesheetEditorTest, AMovedEntryTakesItsHistoryAlong)
