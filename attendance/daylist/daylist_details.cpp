@@ -215,13 +215,21 @@ bool TFRAME_TAGESLISTE::openDetails(const QString& kundenId)
 
 void TFRAME_TAGESLISTE::LoadRemarks(bool forced)
 {
-    m_remarks->close();
-    const bool any = m_details->active() && !m_details->isEmpty() &&
-                     m_details->fieldByName(QStringLiteral("AnzBem")).asInteger() != 0;
-    if ((!any && !forced) || !m_rows->active() || m_rows->isEmpty())
+    const int count =
+        m_details->active() && !m_details->isEmpty() ? m_details->fieldByName(QStringLiteral("AnzBem")).asInteger() : 0;
+    const QString kunde = m_rows->active() && !m_rows->isEmpty() ? current("Kunden_ID") : QString();
+    // A check-in's refresh that leaves the list on the same customer, with as many remarks as
+    // before, keeps the ones read for that customer.
+    if (!forced && m_remarks->active() && !kunde.isEmpty() && kunde == m_remarksOf && count == m_remarksCount)
         return;
-    m_remarks->setCommandText(SqlCustomerOpenRemarks(current("Kunden_ID"), m_standort));
+    m_remarks->close();
+    m_remarksOf.clear();
+    if ((count == 0 && !forced) || kunde.isEmpty())
+        return;
+    m_remarks->setCommandText(SqlCustomerOpenRemarks(kunde, m_standort));
     m_remarks->open();
+    m_remarksOf = kunde;
+    m_remarksCount = count;
 }
 
 void TFRAME_TAGESLISTE::LoadContacts()

@@ -404,6 +404,7 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
             m_query->close();
             if (full) {
                 m_shownVisits.clear();
+                m_remarksOf.clear();
                 m_rows->close();
             }
             const QString sql = SqlBuildDayList(full);

@@ -222,6 +222,9 @@ private:
     QDateTime m_checkInServerNow; // only while a check-in's refresh runs
     QString m_courseNumbers;
     QMap<QString, QString> m_intervalWords;
+    // Whose open remarks the remarks tab shows, and how many the details counted then.
+    QString m_remarksOf;
+    int m_remarksCount = 0;
 };
 
 // The day list of the current location; nullptr when it is not open there.

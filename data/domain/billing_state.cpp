@@ -11,6 +11,11 @@ const QString kStagesOfPrescription =
 
 } // namespace
 
+QStringList BillingStateColumns()
+{
+    return {QStringLiteral("AbgerechnetBis"), QStringLiteral("Bereitgestellt")};
+}
+
 QString SqlRefreshBillingStates(const QString& condition)
 {
     return QStringLiteral("UPDATE tab_rezepte r SET r.AbgerechnetBis=(SELECT MAX(a.AR_Bis)") + kStagesOfPrescription +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DbConnection;
 
@@ -9,6 +10,9 @@ class DbConnection;
 // Bereitgestellt (1 while a stage is provided for the next billing). The automatic provision and
 // the prepared cases read them instead of every prescription's stages, so every writer of stage
 // rows refreshes them in the transaction of its write.
+
+// The state's columns of tab_rezepte: a new prescription starts with their defaults (no stages).
+QStringList BillingStateColumns();
 
 // The statement that sets the state of the prescriptions r that meet the condition (on alias r,
 // starting with " AND ") from their stages as they stand.

@@ -60,6 +60,15 @@ QStringList FindVisitsOfCheckIn(const QString& rkvId, int standort, const QDateT
 void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId, const QString& signatureText,
                          const QDateTime& erfassungszeitpunkt)
 {
+    // The signature and its prescription's summary stand together or not at all. The prescription
+    // is locked first, as a new visit's writer does: two writers of its visits or signatures then
+    // wait for each other at the start, never for each other's rows in the middle.
+    Transaction transaction(db);
+    // An update that changes nothing takes the prescription's row alone; the visit is only read.
+    db.execute(QStringLiteral("UPDATE tab_rezepte r JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND "
+                              "r.StandortID=v.StandortID SET r.BesuchteEinheiten=r.BesuchteEinheiten WHERE "
+                              "v.Verlauf_ID=? AND v.StandortID=?"),
+               {verlaufId, standort});
     db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Standort_ID, Verlauf_ID, DS, Erfassungszeitpunkt, "
                               "DSImage)\r\n"
                               "VALUES (?, ?, ?, ?, 0)\r\n"
@@ -67,6 +76,7 @@ void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufI
                               "VALUES(Erfassungszeitpunkt), DSImage = 0"),
                {standort, verlaufId, signatureText, erfassungszeitpunkt});
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
+    transaction.commit();
 }
 
 QString WriteBillingSignature(TZorvHelperClass& helper, int benutzerId, const QString& prefix,

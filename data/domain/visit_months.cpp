@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <tuple>
-#include <utility>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
@@ -43,88 +42,48 @@ public:
         m_days[{QDate(day.year(), day.month(), 1), rkvId, standort}][day.day() - 1] += delta;
     }
 
-    // New rows take their prescription's customer and fee position after they are written: by then
-    // a change of the prescription that holds its month rows has committed (the insert waited for
-    // it), and one still open will set them on these rows too. The prescription is read without a
-    // lock: its summary is written under a lock of the prescription that then waits for the visits.
+    // New rows take their prescription's customer and fee position as the same statement reads it:
+    // by then a change of the prescription that holds its month rows has committed (the read
+    // waited for it), and one still open will set them on these rows too. The writers of visits
+    // of a prescription hold its row already (its visit summary), so the read waits for no one
+    // else; a contract's rows find no prescription.
     void write(DbConnection& db) const
     {
         QStringList rows;
-        RecordMonths months;
         for (const auto& [key, days] : m_days) {
             const auto& [monat, rkvId, standort] = key;
-            QStringList values{sqlfString(rkvId, true), sqlfInteger(standort), sqlfDate(true, monat)};
+            QStringList values{sqlfString(rkvId, true) + QStringLiteral(" RKV_ID"),
+                               sqlfInteger(standort) + QStringLiteral(" StandortID"),
+                               sqlfDate(true, monat) + QStringLiteral(" Monat")};
             int upTo = 0;
             bool changed = false;
-            for (const int added : days) {
-                upTo += added;
-                changed = changed || added != 0;
-                values << QString::number(upTo);
+            for (int day = 1; day <= kMonthDays; ++day) {
+                upTo += days[day - 1];
+                changed = changed || days[day - 1] != 0;
+                values << QString::number(upTo) + u' ' + DayColumn(day);
             }
-            if (!changed)
-                continue;
-            rows << u'(' + values.join(u',') + u')';
-            // A contract's rows have no prescription to take.
-            if (!rkvId.startsWith(QLatin1String("VG")))
-                months[{rkvId, standort}] << sqlfDate(true, monat);
+            if (changed)
+                rows << QStringLiteral("SELECT ") + values.join(u',');
         }
         if (rows.isEmpty())
             return;
         QStringList sums;
         for (int day = 1; day <= kMonthDays; ++day)
-            sums << DayColumn(day) + u'=' + DayColumn(day) + QStringLiteral("+VALUES(") + DayColumn(day) + u')';
-        const qint64 affected =
-            db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") +
-                       DayColumns() + QStringLiteral(") VALUES ") + rows.join(u',') +
-                       QStringLiteral(" ON DUPLICATE KEY UPDATE ") + sums.join(u','));
-        // The server counts 2 for a row that was there and changed, 1 for a new one.
-        if (affected == 2 * qint64(rows.size()) || months.empty())
-            return;
-        fillPrescriptions(db, months);
+            sums << QStringLiteral("tab_besuchsverlauf_monate.") + DayColumn(day) +
+                        QStringLiteral("=tab_besuchsverlauf_monate.") + DayColumn(day) + QStringLiteral("+VALUES(") +
+                        DayColumn(day) + u')';
+        db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,Kunden_ID,RehaKatNr,"
+                                  "RehaPosNr,") +
+                   DayColumns() +
+                   QStringLiteral(") SELECT c.RKV_ID,c.StandortID,c.Monat,r.Kunden_ID,r.RehaKatNr,r.RehaPosNr,") +
+                   DayColumns(QStringLiteral("c.")) + QStringLiteral(" FROM (") +
+                   rows.join(QStringLiteral(" UNION ALL ")) +
+                   QStringLiteral(") c LEFT JOIN tab_rezepte r ON r.Rezept_ID=c.RKV_ID AND r.StandortID=c.StandortID "
+                                  "ON DUPLICATE KEY UPDATE ") +
+                   sums.join(u','));
     }
 
 private:
-    using RecordMonths = std::map<std::pair<QString, int>, QStringList>;
-
-    // One read of the records' prescriptions and one write of their new rows, however many records
-    // the transaction wrote.
-    static void fillPrescriptions(DbConnection& db, const RecordMonths& months)
-    {
-        QStringList marks;
-        QVariantList ids;
-        for (const auto& entry : months) {
-            marks << QStringLiteral("?");
-            ids << entry.first.first;
-        }
-        const SqlRows found =
-            db.select(QStringLiteral("SELECT Rezept_ID,StandortID,Kunden_ID,RehaKatNr,RehaPosNr FROM tab_rezepte WHERE "
-                                     "Rezept_ID IN (") +
-                          marks.join(u',') + u')',
-                      ids);
-        QStringList cases;
-        QVariantList columnBinds[3];
-        QStringList rows;
-        QVariantList rowBinds;
-        for (const QVariantList& row : found.rows) {
-            const auto record = months.find({row.value(0).toString(), row.value(1).toInt()});
-            if (record == months.end())
-                continue;
-            cases << QStringLiteral("WHEN RKV_ID=? AND StandortID=? THEN ?");
-            for (int column = 0; column < 3; ++column)
-                columnBinds[column] << row.value(0) << row.value(1) << row.value(2 + column);
-            rows << QStringLiteral("(RKV_ID=? AND StandortID=? AND Monat IN (") + record->second.join(u',') +
-                        QStringLiteral("))");
-            rowBinds << row.value(0) << row.value(1);
-        }
-        if (rows.isEmpty())
-            return;
-        const QString choice = QStringLiteral("CASE ") + cases.join(u' ') + QStringLiteral(" END");
-        db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate SET Kunden_ID=") + choice +
-                       QStringLiteral(",RehaKatNr=") + choice + QStringLiteral(",RehaPosNr=") + choice +
-                       QStringLiteral(" WHERE Kunden_ID IS NULL AND (") + rows.join(QStringLiteral(" OR ")) + u')',
-                   columnBinds[0] + columnBinds[1] + columnBinds[2] + rowBinds);
-    }
-
     // Ordered as the table's key, so that every workstation takes the rows in one order.
     std::map<std::tuple<QDate, QString, int>, std::array<int, kMonthDays>> m_days;
 };
@@ -188,6 +147,15 @@ void CountVisitMoved(DbConnection& db, const QString& verlaufId, int standort, c
     const QString rkvId = rows.rows.front().value(0).toString();
     CountVisit(db, rkvId, standort, rows.rows.front().value(1).toDate(), -1);
     CountVisit(db, rkvId, standort, datum.date(), 1);
+}
+
+QString SqlCountOnMonthRow(const QString& alias, const QDate& day, int delta)
+{
+    QStringList sums;
+    for (int column = day.day(); column <= kMonthDays; ++column)
+        sums << alias + u'.' + DayColumn(column) + u'=' + alias + u'.' + DayColumn(column) + u'+' +
+                    QString::number(delta);
+    return sums.join(u',');
 }
 
 QString SqlFillVisitMonths()

@@ -19,10 +19,10 @@ class DbConnection;
 //
 // The rows of a rehabilitation prescription (tab_rezepte) carry its Kunden_ID, RehaKatNr and
 // RehaPosNr, so the turnover needs no look-up of the prescription; the rows of other records hold
-// NULL there. A new row takes them from the prescription after it is written, as last committed
-// (or as its own transaction changed it); whoever changes them in a prescription calls
+// NULL there. A new row takes them from the prescription in the statement that writes it, as last
+// committed (or as its own transaction changed it); whoever changes them in a prescription calls
 // KeepPrescriptionInVisitMonths after that change, in the same transaction, whose lock on the
-// month rows a new row then waits for.
+// prescription a new row then waits for.
 
 // A visit of the record on the day was written (+1) or deleted (-1).
 void CountVisit(DbConnection& db, const QString& rkvId, int standort, const QDate& day, int delta);
@@ -35,6 +35,10 @@ QStringList CountVisitsWhere(DbConnection& db, const QString& condition, int del
 // The visit moves to the day of `datum`: locked, counted off its old day and onto the new one.
 // Nothing is counted when it is gone or `datum` is invalid.
 void CountVisitMoved(DbConnection& db, const QString& verlaufId, int standort, const QDateTime& datum);
+
+// The assignments of an UPDATE that count `delta` visits of the day on the month row `alias`, which
+// is there already (the day's column and every later one of the month).
+QString SqlCountOnMonthRow(const QString& alias, const QDate& day, int delta);
 
 // The statement that sets the counts from all visits at once (generated data); the table must be
 // empty.

@@ -1,14 +1,15 @@
 #include "data/domain/visit_summary.h"
 
+#include <algorithm>
+#include <map>
+
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/prescription_kinds.h"
+#include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 
 namespace {
-
-// One scope per thread at a time is enough: a workstation writes on its main connection.
-thread_local VisitSummaryScope* t_scope = nullptr;
 
 QString SqlIdList(const QStringList& ids)
 {
@@ -45,9 +46,35 @@ QString SqlRefreshSummaries(int standort, const QString& ids)
            location + QStringLiteral(" AND r.Rezept_ID IN(") + ids + QLatin1Char(')');
 }
 
-void RunWhenCommitted(DbConnection& db, const QString& sql)
+// The visits whose month counts go along with the prescription's one visit (indexes[0]): every
+// visit when they are the visits of one day of one prescription and records of their own.
+std::vector<size_t> CountedAlong(const std::vector<NewSummaryVisit>& visits, size_t prescriptions,
+                                 const std::vector<size_t>& indexes)
 {
-    db.whenCommitted([&db, sql] { db.execute(sql); });
+    QStringList records;
+    for (const NewSummaryVisit& visit : visits) {
+        if (visit.day != visits[indexes.front()].day || records.contains(visit.rkvId) || prescriptions != 1)
+            return {indexes.front()};
+        records << visit.rkvId;
+    }
+    std::vector<size_t> all(visits.size());
+    for (size_t i = 0; i < visits.size(); ++i)
+        all[i] = i;
+    return all;
+}
+
+// The month counts of the visits (of one day) taken back from the rows that are there.
+void TakeBackCounts(DbConnection& db, int standort, const std::vector<NewSummaryVisit>& visits,
+                    const std::vector<size_t>& along)
+{
+    const QDate day = visits[along.front()].day;
+    QStringList records;
+    for (const size_t i : along)
+        records << sqlfString(visits[i].rkvId, true);
+    db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate m SET ") +
+                   SqlCountOnMonthRow(QStringLiteral("m"), day, -1) + QStringLiteral(" WHERE m.RKV_ID IN(") +
+                   records.join(u',') + QStringLiteral(") AND m.StandortID=? AND m.Monat=?"),
+               {standort, QDate(day.year(), day.month(), 1)});
 }
 
 } // namespace
@@ -55,6 +82,12 @@ void RunWhenCommitted(DbConnection& db, const QString& sql)
 QString SqlStoredVisitSignature(const QString& signatureAlias)
 {
     return QStringLiteral("IFNULL(") + signatureAlias + QStringLiteral(".DS,'')<>''");
+}
+
+QStringList VisitSummaryColumns()
+{
+    return {QStringLiteral("BesuchteEinheiten"), QStringLiteral("BesuchtBis"), QStringLiteral("UnsigniertBis"),
+            QStringLiteral("SigniertBis")};
 }
 
 QString SqlRefreshAllVisitSummaries()
@@ -73,43 +106,65 @@ void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rk
         if (IsRehaKind(KindOfRezeptId(id)))
             prescriptions << id;
     }
-    if (prescriptions.isEmpty() || VisitSummaryScope::Of(db))
+    if (prescriptions.isEmpty())
         return;
-    RunWhenCommitted(db, SqlRefreshSummaries(standort, SqlIdList(prescriptions)));
+    db.execute(SqlRefreshSummaries(standort, SqlIdList(prescriptions)));
 }
 
 void RefreshVisitSummariesOfVisits(DbConnection& db, int standort, const QStringList& verlaufIds)
 {
-    if (verlaufIds.isEmpty() || VisitSummaryScope::Of(db))
+    if (verlaufIds.isEmpty())
         return;
-    RunWhenCommitted(
-        db, SqlRefreshSummaries(standort, QStringLiteral("SELECT RKV_ID FROM tab_besuchsverlauf WHERE StandortID=") +
-                                              sqlfInteger(standort) + QStringLiteral(" AND Verlauf_ID IN(") +
-                                              SqlIdList(verlaufIds) + QLatin1Char(')')));
+    db.execute(SqlRefreshSummaries(standort, QStringLiteral("SELECT RKV_ID FROM tab_besuchsverlauf WHERE StandortID=") +
+                                                 sqlfInteger(standort) + QStringLiteral(" AND Verlauf_ID IN(") +
+                                                 SqlIdList(verlaufIds) + QLatin1Char(')')));
 }
 
-VisitSummaryScope::VisitSummaryScope(DbConnection& db, int standort, const QStringList& rkvIds)
-    : m_db(db), m_standort(standort), m_rkvIds(rkvIds), m_outer(t_scope)
+std::vector<bool> AddNewVisitsToSummaries(DbConnection& db, int standort, const std::vector<NewSummaryVisit>& visits)
 {
-    t_scope = this;
-}
-
-VisitSummaryScope::~VisitSummaryScope()
-{
-    t_scope = m_outer;
-}
-
-VisitSummaryScope* VisitSummaryScope::Of(const DbConnection& db)
-{
-    for (VisitSummaryScope* scope = t_scope; scope; scope = scope->m_outer) {
-        if (&scope->m_db == &db)
-            return scope;
+    std::vector<bool> counted(visits.size(), false);
+    std::map<QString, std::vector<size_t>> ofPrescription;
+    for (size_t i = 0; i < visits.size(); ++i) {
+        const NewSummaryVisit& visit = visits[i];
+        if (IsUsedUnit(visit.leistung) && IsRehaKind(KindOfRezeptId(visit.rkvId)) && visit.day.isValid())
+            ofPrescription[visit.rkvId].push_back(i);
     }
-    return nullptr;
-}
-
-void VisitSummaryScope::Refresh()
-{
-    if (!m_rkvIds.isEmpty())
-        RunWhenCommitted(m_db, SqlRefreshSummaries(m_standort, SqlIdList(m_rkvIds)));
+    for (const auto& [rkvId, indexes] : ofPrescription) {
+        QDate latest;
+        for (const size_t i : indexes)
+            latest = std::max(latest, visits[i].day);
+        // The visits of a check-in (this prescription's one and those of other records on its day)
+        // take their month counts along where the month rows are there: one statement fewer at the
+        // front desk.
+        const std::vector<size_t> along =
+            indexes.size() == 1 ? CountedAlong(visits, ofPrescription.size(), indexes) : std::vector<size_t>{};
+        QString sql = QStringLiteral("UPDATE tab_rezepte r");
+        QStringList counts;
+        for (size_t a = 0; a < along.size(); ++a) {
+            const NewSummaryVisit& visit = visits[along[a]];
+            const QString m = QStringLiteral("m") + QString::number(a);
+            sql += QStringLiteral(" LEFT JOIN tab_besuchsverlauf_monate ") + m + QStringLiteral(" ON ") + m +
+                   QStringLiteral(".RKV_ID=") + sqlfString(visit.rkvId, true) + QStringLiteral(" AND ") + m +
+                   QStringLiteral(".StandortID=r.StandortID AND ") + m + QStringLiteral(".Monat=") +
+                   sqlfDate(true, QDate(visit.day.year(), visit.day.month(), 1));
+            counts << SqlCountOnMonthRow(m, visit.day, 1);
+        }
+        sql += QStringLiteral(" SET r.BesuchteEinheiten=r.BesuchteEinheiten+") + QString::number(indexes.size()) +
+               QStringLiteral(",r.BesuchtBis=GREATEST(IFNULL(r.BesuchtBis,?),?),"
+                              "r.UnsigniertBis=GREATEST(IFNULL(r.UnsigniertBis,?),?)");
+        for (const QString& count : counts)
+            sql += u',' + count;
+        sql += QStringLiteral(" WHERE r.Rezept_ID=? AND r.StandortID=?");
+        // The server counts the rows it found: the prescription's and the month rows that were there.
+        const qint64 found = db.execute(sql, {latest, latest, latest, latest, rkvId, standort});
+        if (found == qint64(1 + along.size())) {
+            for (const size_t i : along)
+                counted[i] = true;
+        } else if (found > 1) {
+            // Some month rows were there, others not: those that were give their count back, and
+            // the month counts take every visit.
+            TakeBackCounts(db, standort, visits, along);
+        }
+    }
+    return counted;
 }

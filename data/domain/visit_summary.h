@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class DbConnection;
 
@@ -10,41 +13,37 @@ class DbConnection;
 // day of the latest without a stored signature; NULL when all are signed) and SigniertBis (the day
 // of the latest with one; NULL when none is signed). The automatic provision and the prepared
 // cases read them instead of a million visits and signatures, so every writer of visits and
-// visit signatures refreshes them after its write.
+// visit signatures keeps them in the transaction of its write: both stand or neither does.
 //
 // A refresh is one statement that reads the prescription's visits as they stand, after the
-// write's transaction is committed: it waits for other workstations' writes of the prescription
-// and counts them, and it takes no row before a write, so two writers never wait for each other.
+// write's own rows and before its commit. A new visit is added to the summary before it is
+// written: the prescription's row is then locked first, and a writer of another of its visits or
+// signatures waits for the whole of it instead of each waiting for the other's rows.
 
 // The visit joined to its signature row (alias of tab_besuchsverlauf_dsig) carries a stored
 // signature.
 QString SqlStoredVisitSignature(const QString& signatureAlias);
 
+// The summary's columns of tab_rezepte: a new prescription starts with their defaults (no visits).
+QStringList VisitSummaryColumns();
+
 // The statement that sets every prescription's summary from the visits at once (generated data).
 QString SqlRefreshAllVisitSummaries();
 
 // The summaries of the prescriptions (RKV_ID; only rehabilitation sport and functional training
-// have one) at the location; inside a transaction once it is committed.
+// have one) at the location, in the open transaction after its writes of their visits.
 void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rkvIds);
-// The same for the prescriptions of the visits (Verlauf_ID), which must still exist.
+// The same for the prescriptions of the visits (Verlauf_ID), which must still exist then.
 void RefreshVisitSummariesOfVisits(DbConnection& db, int standort, const QStringList& verlaufIds);
 
-// Several writes of one prescription's visits: while a scope lives on the connection, the writers
-// leave the refresh to it, and Refresh() makes it once for the prescriptions named.
-class VisitSummaryScope {
-public:
-    VisitSummaryScope(DbConnection& db, int standort, const QStringList& rkvIds);
-    ~VisitSummaryScope();
-    VisitSummaryScope(const VisitSummaryScope&) = delete;
-    VisitSummaryScope& operator=(const VisitSummaryScope&) = delete;
-
-    // The scope of the connection, if one lives.
-    static VisitSummaryScope* Of(const DbConnection& db);
-    void Refresh();
-
-private:
-    DbConnection& m_db;
-    int m_standort;
-    QStringList m_rkvIds;
-    VisitSummaryScope* m_outer;
+// A visit about to be written, new and so without a signature.
+struct NewSummaryVisit {
+    QString rkvId;
+    int leistung = 0;
+    QDate day;
 };
+// Adds the visits with a used unit to their prescriptions' summaries at the location, at once and
+// before the visits are written in the same transaction. The one visit of a prescription is
+// counted on its month row (visit_months.h) in the same statement when that row is there: answers,
+// per visit, whether it was; the caller counts the others.
+std::vector<bool> AddNewVisitsToSummaries(DbConnection& db, int standort, const std::vector<NewSummaryVisit>& visits);

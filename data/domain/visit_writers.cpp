@@ -98,21 +98,61 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
     }
 }
 
+// A server error of a visit's write: its transaction is taken back whole, and the user learns so
+// before the server's reason (a retry then stores the visit once).
+[[noreturn]] void RaiseVisitNotStored(const DbError& e, size_t visits = 1)
+{
+    // Whether a commit that lost its connection reached the server is not known here.
+    if (e.isConnectionLost())
+        throw e;
+    const QString sentence = visits == 1 ? QStringLiteral("Der Besuch wurde nicht gespeichert.\n")
+                                         : QStringLiteral("Die Besuche wurden nicht gespeichert.\n");
+    throw DbError(sentence + e.message(), e.nativeCode(), e.statement());
+}
+
 // The visit and, for a series id of 10 characters, its detail row, while the caller holds the
 // numbering lock.
 bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                           const QString& serienId, const QString& bemerkung)
 {
     const QString location = QString::number(standort);
-    // Visit, its month count and detail row are one operation: none stays without the others.
+    // Visit, its month count, detail row and the prescription's summary are one operation: none
+    // stays without the others.
     Transaction transaction(db);
+    const bool counted = AddNewVisitsToSummaries(db, standort, {{rkvId, leistung, datum.date()}}).front();
     const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
     if (inserted != 1)
         return false;
-    CountVisit(db, rkvId, standort, datum.date(), 1);
-    RefreshVisitSummaries(db, standort, {rkvId});
+    if (!counted)
+        CountVisit(db, rkvId, standort, datum.date(), 1);
     if (serienId.size() == 10) {
         const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
+        if (affected != 1 && affected != 2)
+            return false;
+    }
+    transaction.commit();
+    return true;
+}
+
+// The visits of one arrival in one statement, with their detail rows and counts.
+bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
+{
+    const QString location = QString::number(standort);
+    Transaction transaction(db);
+    std::vector<NewSummaryVisit> summed;
+    for (const ArrivingVisit& visit : visits)
+        summed.push_back({visit.rkvId, visit.leistung, visit.time.date()});
+    const std::vector<bool> counted = AddNewVisitsToSummaries(db, standort, summed);
+    if (InsertNumberedVisit(db, insertVisitsSql(location, visits)) != static_cast<qint64>(visits.size()))
+        return false;
+    for (size_t i = 0; i < visits.size(); ++i) {
+        const ArrivingVisit& visit = visits[i];
+        if (!counted[i])
+            CountVisit(db, visit.rkvId, standort, visit.time.date(), 1);
+        if (visit.serienId.size() != 10)
+            continue;
+        const qint64 affected =
+            db.execute(insertDetailSql(visit.rkvId, location, visit.leistung, visit.time, visit.serienId));
         if (affected != 1 && affected != 2)
             return false;
     }
@@ -146,7 +186,11 @@ bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int lei
                    const QString& serienId, const QString& bemerkung)
 {
     const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db);
-    return InsertVisitUnderLock(db, rkvId, standort, leistung, datum, serienId, bemerkung);
+    try {
+        return InsertVisitUnderLock(db, rkvId, standort, leistung, datum, serienId, bemerkung);
+    } catch (const DbError& e) {
+        RaiseVisitNotStored(e);
+    }
 }
 
 VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db), m_numbering(TakeNumberingLock(db)) {}
@@ -156,7 +200,11 @@ VisitInsertBatch::~VisitInsertBatch() = default;
 bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung, const QString& serienId)
 {
-    return InsertVisitUnderLock(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
+    try {
+        return InsertVisitUnderLock(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
+    } catch (const DbError& e) {
+        RaiseVisitNotStored(e);
+    }
 }
 
 bool VisitInsertBatch::InsertArrival(int standort, const std::vector<ArrivingVisit>& visits)
@@ -164,24 +212,11 @@ bool VisitInsertBatch::InsertArrival(int standort, const std::vector<ArrivingVis
     if (visits.size() == 1)
         return Insert(visits.front().rkvId, standort, visits.front().leistung, visits.front().time, QString(),
                       visits.front().serienId);
-    const QString location = QString::number(standort);
-    Transaction transaction(m_db);
-    if (InsertNumberedVisit(m_db, insertVisitsSql(location, visits)) != static_cast<qint64>(visits.size()))
-        return false;
-    QStringList records;
-    for (const ArrivingVisit& visit : visits) {
-        records << visit.rkvId;
-        CountVisit(m_db, visit.rkvId, standort, visit.time.date(), 1);
-        if (visit.serienId.size() != 10)
-            continue;
-        const qint64 affected =
-            m_db.execute(insertDetailSql(visit.rkvId, location, visit.leistung, visit.time, visit.serienId));
-        if (affected != 1 && affected != 2)
-            return false;
+    try {
+        return InsertArrivalVisits(m_db, standort, visits);
+    } catch (const DbError& e) {
+        RaiseVisitNotStored(e, visits.size());
     }
-    RefreshVisitSummaries(m_db, standort, records);
-    transaction.commit();
-    return true;
 }
 
 bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
@@ -194,16 +229,14 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
     sql += QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(verlaufId, true) + QStringLiteral(" AND StandortID=") +
            QString::number(standort);
     DbConnection& db = DbConnection::mainOrThrow();
-    // A visit given a date moves in the month counts with it, in one transaction.
-    std::optional<Transaction> transaction;
-    if (datum.isValid()) {
-        transaction.emplace(db);
+    // A visit given a date moves in the month counts with it; its prescription's summary changes
+    // with it too.
+    Transaction transaction(db);
+    if (datum.isValid())
         CountVisitMoved(db, verlaufId, standort, datum);
-    }
     const bool updated = SqlExec(sql) == 1;
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
-    if (transaction)
-        transaction->commit();
+    transaction.commit();
     return updated;
 }
 

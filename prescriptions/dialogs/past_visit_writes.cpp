@@ -2,7 +2,6 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
-#include "data/domain/visit_summary.h"
 #include "data/domain/visit_writers.h"
 #include "shell/session/session_context.h"
 
@@ -77,14 +76,6 @@ PastVisitWriteResult WriteChanges(const QString& rezeptId, int standort, const s
 
 PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
 {
-    // The visits are all the prescription's: its visit summary is refreshed once for the save.
-    DbConnection& db = Session().connection();
-    VisitSummaryScope summary(db, standort, {rezeptId});
-    PastVisitWriteResult result = WriteChanges(rezeptId, standort, changes);
-    try {
-        summary.Refresh();
-    } catch (const DataError& e) {
-        result.errors << e.message();
-    }
-    return result;
+    // Each write keeps the prescription's visit summary in its own transaction.
+    return WriteChanges(rezeptId, standort, changes);
 }

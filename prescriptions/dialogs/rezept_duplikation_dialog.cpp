@@ -120,9 +120,6 @@ bool TFORM_DLG_Rezeptduplikation::InsertCopy()
     m_copy->edit();
     m_copy->fieldByName(QStringLiteral("Rezept_ID")).setValue(id);
     m_copy->fieldByName(CreationColumn(kind)).setValue(QDateTime(session.serverDate(), QTime(0, 0)));
-    // The copy has no visits, so none of them is unsigned.
-    if (Field* mark = m_copy->findField(QStringLiteral("UnsigniertBis")))
-        mark->clear();
     m_copy->post();
 
     // Every column that holds a value, in the order of the table; the others keep their defaults.

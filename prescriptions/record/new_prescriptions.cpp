@@ -7,9 +7,11 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset.h"
 #include "data/dataset/statement_builders.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
+#include "data/domain/visit_summary.h"
 #include "shell/session/session_context.h"
 
 namespace {
@@ -90,10 +92,12 @@ qint64 InsertNewPrescription(const NewPrescriptionRow& row)
 
 qint64 InsertPrescriptionCopy(const QString& table, const Dataset& copy)
 {
+    // What the source's visits and billing stages made of its row is none of the copy's.
+    const QStringList kept = VisitSummaryColumns() + BillingStateColumns();
     QStringList columns;
     QStringList values;
     for (const Field* field : copy.fields()) {
-        if (!field->isDataField() || field->isNull())
+        if (!field->isDataField() || field->isNull() || kept.contains(field->fieldName(), Qt::CaseInsensitive))
             continue;
         columns << field->fieldName();
         if (isDateColumn(*field))

@@ -32,5 +32,6 @@ struct NewPrescriptionRow {
 // Writes the row in one INSERT; answers the rows the server inserted.
 qint64 InsertNewPrescription(const NewPrescriptionRow& row);
 // Writes every data column of the dataset's current row that holds a value into the table, in
-// the order of the fields; the others keep their defaults. Answers the rows inserted.
+// the order of the fields, but the visit summary and billing state, which start empty; the others
+// keep their defaults. Answers the rows inserted.
 qint64 InsertPrescriptionCopy(const QString& table, const Dataset& copy);

@@ -13,6 +13,7 @@
 #include "daylist_test_support.h"
 #include "support/rows.h"
 #include "support/text.h"
+#include "support/visit_month_checks.h"
 
 namespace {
 
@@ -299,6 +300,19 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     Rows(db()).customer("KN00000005", "Jonas", "Becker").insert();
     prescription(S("RR00000005"), S("KN00000005"), 1, 50, 2);
     assign(S("RR00000005"), S("TM00000001"));
+    // The list ends on a customer of 11:00 with an open remark, which its details show; the
+    // check-ins sort before that row.
+    Rows(db()).customer("KN00000006", "Ute", "Zander").insert();
+    prescription(S("RR00000006"), S("KN00000006"), 1, 50, 2);
+    visit(S("BV00000950"), S("RR00000006"), QTime(11, 0), 2);
+    Rows(db())
+        .remark(S("KN00000006"), 1, QDateTime(Today().addDays(-3), QTime(9, 0)))
+        .text(S("Bitte Verordnung nachreichen."))
+        .insert();
+    // Each record but the last prescription was attended last week: its month's counts have a row.
+    int earlier = 0;
+    for (const char* rkvId : {"RR00000001", "RR00000002", "VG00000002", "RR00000004"})
+        visit(S("BV0000090%1").arg(++earlier), S(rkvId), QTime(10, 0), 2, Today().addDays(-7));
     TFRAME_TAGESLISTE* list = openDayList();
     ASSERT_NE(list, nullptr);
     // The course panel is open too: a check-in counts its visit in.
@@ -315,32 +329,43 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
     EXPECT_EQ(statementsOf("KN00000003"), 1);
 
     const qint64 direct = statementsOf("KN00000001");
-    // The decision (1); numbering lock, transaction, visit, course, month count, commit, visit
-    // summary and the lock's release (8); the list's new rows with the customer's details and the
-    // course attendances of their visits, and their write (2). The course panel counts those
-    // attendances in, coloured by the server's time the status has just read. A month new to the
-    // prescription's counts reads the prescription's customer and fee position into its row (2),
-    // once a month and prescription.
-    EXPECT_LE(direct, 13);
+    // The decision (1); numbering lock, transaction, the prescription's visit summary with the
+    // visit's month count, visit, course, commit and the lock's release (7); the list's new rows
+    // with the customer's details and the course attendances of their visits, and their write (2).
+    // The course panel counts those attendances in, coloured by the server's time the status has
+    // just read.
+    EXPECT_LE(direct, 10);
 
     const qint64 merged = statementsOf("KN00000002");
     // The prescription's and the contract's visit in one statement under one hold of the
-    // numbering lock.
-    EXPECT_LE(merged, 13);
+    // numbering lock; the contract's month count before the commit.
+    EXPECT_LE(merged, 10);
 
     // Before its course: the visit counts from the start and its day-list row, written with it,
     // keeps the arrival; the list does not write that row again.
     const qint64 early = statementsOf("KN00000004");
-    EXPECT_LE(early, 13);
+    EXPECT_LE(early, 10);
 
-    // Sorted before the row the list ends on: the details of that row come with the new one.
+    // Sorted before the row the list ends on: the details of that row come with the new one. The
+    // prescription's first visit of the month opens its month row before the commit, with the
+    // prescription's customer and fee position read in the same statement (1).
     const qint64 notLast = statementsOf("KN00000005");
-    EXPECT_LE(notLast, 13);
+    EXPECT_LE(notLast, 11);
 
-    EXPECT_EQ(visits(), (QStringList{S("RR00000001|10:00:00|2|TM00000001"), S("RR00000002|10:00:00|2|TM00000002"),
-                                     S("VG00000002|10:00:00|2|"), S("RR00000004|10:15:00|2|TM00000004"),
-                                     S("RR00000005|10:00:00|2|TM00000001")}));
-    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 4);
+    EXPECT_EQ(visits(), (QStringList{S("RR00000006|11:00:00|2|"), S("RR00000001|10:00:00|2|TM00000001"),
+                                     S("RR00000002|10:00:00|2|TM00000002"), S("VG00000002|10:00:00|2|"),
+                                     S("RR00000004|10:15:00|2|TM00000004"), S("RR00000005|10:00:00|2|TM00000001")}));
+    EXPECT_EQ(list->ClientDataSet_Tagesliste().recordCount(), 5);
+    // The list stayed on the last customer, whose remarks it read once.
+    EXPECT_EQ(DatasetTexts(list->ClientDataSet_Bemerkungen(), S("Bemerkung")),
+              QStringList{S("Bitte Verordnung nachreichen.")});
+    // The month counts and the prescriptions' visit summaries are what the visits give.
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(r.Rezept_ID) FROM tab_rezepte r WHERE r.BesuchteEinheiten<>(SELECT "
+                            "COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID AND "
+                            "v.StandortID=r.StandortID AND (v.Leistung&126)<>0)"))
+                  .toString(),
+              QString());
     // The list, its details and the course panel show what reading them again shows.
     const auto shown = [list] {
         return DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde|BereichAnz|Beginn")) +

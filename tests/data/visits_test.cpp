@@ -1,4 +1,7 @@
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -6,6 +9,8 @@
 #include <tuple>
 
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/scope_guard.h"
 #include "data/domain/signature_records.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/helper_class.h"
@@ -14,6 +19,8 @@
 #include "support/rows.h"
 #include "support/test_database.h"
 #include "support/text.h"
+#include "support/visit_month_checks.h"
+#include "support/waiting.h"
 #include "support/workstation_processes.h"
 #include "support/workstations.h"
 
@@ -50,6 +57,17 @@ const bool g_signAndCheckIn = RegisterWorkstationRole("sign-and-check-in", [](co
     return 0;
 });
 
+// Another desk in the middle of a change of RR00000001: holds its row until the file named
+// second exists.
+const bool g_holdPrescription = RegisterWorkstationRole("hold-prescription", [](const WorkstationContext& context) {
+    DbConnection connection(S("hold-prescription"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    Transaction transaction(connection);
+    connection.execute(S("UPDATE tab_rezepte SET Anzahl=Anzahl+1 WHERE Rezept_ID='RR00000001'"));
+    context.ready();
+    return WaitUntil([&] { return QFile::exists(context.arguments.value(1)); }, 60000) ? 0 : 2;
+});
+
 } // namespace
 
 class Visits : public DbTest {
@@ -60,10 +78,10 @@ protected:
     {
         for (const char* trigger : {"fail_tagesliste", "fail_rechnungen", "fail_vertraege", "fail_besuche"})
             db().execute(S("DROP TRIGGER IF EXISTS %1").arg(S(trigger)));
-        truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"),
-                  S("tab_tagesliste"), S("systab_sperrtabelle"), S("tab_vertraege"), S("tab_vertraege_kosten"),
-                  S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"), S("tab_vertraege_rechnungen"),
-                  S("tab_kurse_zuordnungen")});
+        truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_monate"), S("tab_besuchsverlauf_details"),
+                  S("tab_besuchsverlauf_dsig"), S("tab_tagesliste"), S("systab_sperrtabelle"), S("tab_vertraege"),
+                  S("tab_vertraege_kosten"), S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"),
+                  S("tab_vertraege_rechnungen"), S("tab_kurse_zuordnungen")});
     }
 
     static int count(const QString& sql) { return db().scalar(S("SELECT COUNT(*) FROM ") + sql).toInt(); }
@@ -320,6 +338,14 @@ TEST_F(VisitSummary, EveryWriterKeepsIt)
          "3 2024-05-24 2024-05-17 2024-05-24"},
         {"a past unit entered", [] { return VisitInsertBatch(db()).Insert(S("RR00000001"), 1, 2, at(30), {}); },
          "4 2024-05-30 2024-05-30 2024-05-24"},
+        {"the first unit of a month", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31).addDays(1), {}, {}); },
+         "4 2024-06-01 2024-06-01 2024-05-24"},
+        {"an arrival with a contract's first visit of the month",
+         [] {
+             return VisitInsertBatch(db()).InsertArrival(
+                 1, {{S("RR00000001"), 2, {}, at(31)}, {S("VG00000001"), 2, S("TM00000001"), at(31)}});
+         },
+         "4 2024-05-31 2024-05-31 2024-05-24"},
         {"the unsigned one signed",
          [] {
              WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24));
@@ -351,6 +377,7 @@ TEST_F(VisitSummary, EveryWriterKeepsIt)
         SetUp();
         ASSERT_TRUE(c.write());
         EXPECT_EQ(summary(), S(c.summary));
+        EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
     }
 }
 
@@ -366,6 +393,36 @@ TEST_F(VisitSummary, WorkstationsSigningAndCheckingInAtOnceLeaveItRight)
     ASSERT_TRUE(AllWorkstationsSucceeded(runs));
     EXPECT_EQ(count(S("tab_besuchsverlauf_dsig")), 42);
     EXPECT_EQ(summary(), S("42 2024-06-20 - 2024-06-20")) << "every visit is signed";
+}
+
+// A visit is stored with its summary and month count or not at all, and the message says it was
+// not stored: trying again then stores it once.
+TEST_F(VisitSummary, AVisitWaitingTooLongForItsPrescriptionIsNotStored)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString done = QDir(folder.path()).filePath(S("done"));
+    WorkstationProcess editor(S("hold-prescription"), {databaseName(), done});
+    ASSERT_TRUE(editor.waitUntilReady());
+    db().execute(S("SET SESSION innodb_lock_wait_timeout=1"));
+    const ScopeGuard timeout([] { db().execute(S("SET SESSION innodb_lock_wait_timeout=DEFAULT")); });
+    try {
+        (void)DbInsertVisit(db(), S("RR00000001"), 1, 2, at(31), QString(), QString());
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), 1205);
+        EXPECT_TRUE(e.message().startsWith(S("Der Besuch wurde nicht gespeichert.\n"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(S("tab_besuchsverlauf")), 3);
+    EXPECT_EQ(summary(), S("3 2024-05-24 2024-05-17 2024-05-24"));
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+
+    QFile(done).open(QIODevice::WriteOnly);
+    EXPECT_EQ(editor.finish().exitCode, 0);
+    ASSERT_TRUE(DbInsertVisit(db(), S("RR00000001"), 1, 2, at(31), QString(), QString()));
+    EXPECT_EQ(count(S("tab_besuchsverlauf")), 4);
+    EXPECT_EQ(summary(), S("4 2024-05-31 2024-05-31 2024-05-24"));
+    EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
 }
 
 class ContractDelete : public Visits {

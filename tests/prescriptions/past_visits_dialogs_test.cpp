@@ -121,11 +121,12 @@ TEST_F(PastVisits, KeyboardEntryWritesNewAndDeletedVisitsTogether)
 
     const qint64 before = DbConnection::statementCount();
     ASSERT_TRUE(dialog.SaveChanges());
-    // Each write is a transaction of its own with the month count of its visits: the delete and
-    // the move five statements each (begin, the visit read and locked, the write, the count,
-    // commit), each new visit four under one hold of the numbering lock (2); the summary once and
-    // the list read again (3).
-    EXPECT_LE(DbConnection::statementCount() - before, 22);
+    // Each write is a transaction of its own with the month count of its visits and the
+    // prescription's visit summary: the delete and the move six statements each (begin, the visit
+    // read and locked, the write, the summary, the count, commit), each new visit four (begin, the
+    // summary with the month count, the visit, commit) under one hold of the numbering lock (2);
+    // the list read again (1).
+    EXPECT_LE(DbConnection::statementCount() - before, 23);
     EXPECT_EQ(stored(), (QStringList{S("BV00000001|13.05.2024 17:00|"), S("BV00000002|15.05.2024 17:00|"),
                                      S("BV00000007|04.06.2024 00:00|"), S("BV00000005|08.06.2024 10:00|Samstagskurs"),
                                      S("BV00000006|10.06.2024 17:00|"), S("BV00000008|12.06.2024 00:00|Nachtrag")}));

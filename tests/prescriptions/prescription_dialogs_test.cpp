@@ -321,6 +321,50 @@ TEST_F(PrescriptionDialogsTest, DuplicationKeepsTheUnitsOfOtherCases)
     EXPECT_FALSE(other.LoadSource(S("RR00000001"), 2, 1, S("Müller, Anna")));
 }
 
+// The copy the customer card makes has no visits and no billing stages of its own: what the
+// source's made of its row (visit summary, billing state) does not come along.
+TEST_F(PrescriptionDialogsTest, ACopyStartsWithoutTheSourcesVisitsAndBillingStages)
+{
+    const struct {
+        const char* rezeptId;
+        const char* stufe;
+        const char* arBis;
+        bool signedVisits;
+    } sources[] = {
+        {"RR00000041", "bereitTA", "2999-12-31", true}, // provided, three signed visits
+        {"RR00000051", "TA", "2026-10-28", false},      // billed until 28.10., its October visits unsigned
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.rezeptId);
+        const Rows rows(db());
+        rows.prescription(source.rezeptId, "KN00000001").valid("2026-09-01", "2027-08-31").units(50).insert();
+        for (int day = 1; day <= 3; ++day) {
+            const QString id = S("BV0000%1%2").arg(S(source.rezeptId).right(2)).arg(day, 2, 10, QLatin1Char('0'));
+            rows.visit(id, source.rezeptId, QDateTime(QDate(2026, 10, 6 + 7 * day), QTime(10, 0))).leistung(2).insert();
+            if (source.signedVisits)
+                rows.visitSignature(id, S("MVSIG1\nend\n")).insert();
+        }
+        rows.billingStage(S(source.rezeptId), S(source.stufe), source.arBis).on("2026-10-30 12:00:00").insert();
+
+        PresetModal<TFORM_DLG_Rezeptduplikation>([](TFORM_DLG_Rezeptduplikation& dialog) {
+            dialog.findChild<QPushButton*>(S("Button_Duplicate_VO"))->click();
+            return dialog.result();
+        });
+        const QString copy =
+            PrescriptionDialogs::Installed()->DuplicateRezept(nullptr, S(source.rezeptId), 1, S("Müller, Anna"));
+        ASSERT_TRUE(copy.startsWith(S("RR"))) << copy.toStdString();
+        // Units, latest visit, latest unsigned and signed one, last billed day, provided.
+        EXPECT_EQ(db().scalar(S("SELECT CONCAT_WS('|',BesuchteEinheiten,IFNULL(BesuchtBis,'-'),"
+                                "IFNULL(UnsigniertBis,'-'),IFNULL(SigniertBis,'-'),IFNULL(AbgerechnetBis,'-'),"
+                                "Bereitgestellt) FROM tab_rezepte WHERE StandortID=1 AND Rezept_ID=?"),
+                              {copy})
+                      .toString(),
+                  S("0|-|-|-|-|0"));
+        EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE RKV_ID=?"), {copy}).toInt(), 0);
+        EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Rezept_ID=?"), {copy}).toInt(), 0);
+    }
+}
+
 TEST_F(PrescriptionDialogsTest, ReceiptNumberPrintsWhereTheFormsWantIt)
 {
     TFORM_DLG_BELEGNUMMER_DRUCK dialog;
