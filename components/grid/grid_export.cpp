@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "components/grid/db_grid.h"
+#include "components/grid/grid_column.h"
 #include "components/grid/grid_html.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -37,22 +38,6 @@ QString neutralisedCsvCell(const QString& value, bool numberColumn)
     if (numberColumn && negativeNumber.match(value).hasMatch())
         return value;
     return u'\'' + value;
-}
-
-bool isNumberField(const Field* field)
-{
-    if (!field)
-        return false;
-    switch (field->dataType()) {
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString csvValue(QString value)
@@ -123,7 +108,7 @@ QString TZorvDevDbGrid::BuildCsvText()
     };
     line([](TZorvDevColumn* c) { return neutralisedCsvCell(c->TitleCaption(), false); });
     walkRecords([&] {
-        line([this](TZorvDevColumn* c) { return neutralisedCsvCell(GetCellText(c), isNumberField(c->GetField())); });
+        line([this](TZorvDevColumn* c) { return neutralisedCsvCell(GetCellText(c), IsNumberField(c->GetField())); });
     });
     return text;
 }
