@@ -55,10 +55,10 @@ QString ServiceCountText(const TLeistung2& service)
         return QStringLiteral("Flatrate");
     if (!service.IsPrescriptionService)
         return QStringLiteral("noch %1 von %2 ").arg(service.DPZ - service.Z).arg(service.DPZ - service.TNZ) +
-               service.Uebrig;
+               service.Uebrig.trimmed(); // the stored period texts start with a blank
     if (service.Remaining <= 0)
         return QStringLiteral("Alle %1 Einheiten verbraucht").arg(service.VM);
-    return QStringLiteral("noch %1 Einheiten (%2  in dieser Woche)")
+    return QStringLiteral("noch %1 Einheiten (%2 in dieser Woche)")
         .arg(service.Remaining)
         .arg(std::min(service.Remaining, service.DPZ - service.TNZ));
 }

@@ -1,10 +1,10 @@
 #include "billing/centres/prescription_pdfs.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include "billing/centres/centre_sql.h"
 #include "data/core/db_connection.h"
+#include "data/core/user_only_file.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/receipt_number.h"
 
@@ -18,9 +18,9 @@ bool ExportPrescriptionPdfs(DbConnection& db, const std::vector<BillingCase>& ca
         const SqlRows rows = db.select(SqlScannedPrescriptions(c.rezeptId, c.standort));
         const QString stem = QStringLiteral("VO_") + BuildBelegnummer(billingIk, c.rezeptId, c.standort);
         for (size_t i = 0; i < rows.rows.size(); ++i) {
-            QSaveFile file(target.filePath(stem + QLatin1Char('_') + QString::number(i + 1) + QStringLiteral(".pdf")));
-            const QByteArray data = rows.rows[i].value(0).toByteArray();
-            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+            const QString file =
+                target.filePath(stem + QLatin1Char('_') + QString::number(i + 1) + QStringLiteral(".pdf"));
+            if (!WriteUserOnlyFile(file, rows.rows[i].value(0).toByteArray()))
                 return false;
         }
         ProcessMessages();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -185,8 +186,14 @@ void TFRAME_Verordnungsabrechnungen_Liste::SetupControls()
     }
     add(details);
 
+    // What "Verordnungen abrechnen" still needs, while it is disabled.
+    m_runHint = new QLabel(panel);
+    m_runHint->setObjectName(QStringLiteral("Label_Abrechnen_Hinweis"));
+    m_runHint->setWordWrap(true);
+    add(m_runHint);
+
     auto refresh = [this] { RunAtScreenBoundary([this] { Refresh(false); }); };
-    connect(m_kind, &QComboBox::activated, this, refresh);
+    connect(m_kind, &QComboBox::activated, this, [this] { RunAtScreenBoundary([this] { RefreshKeepingChoice(); }); });
     connect(m_standort, &QComboBox::activated, this, refresh);
     connect(m_ik, &QComboBox::activated, this, [this] { RunAtScreenBoundary([this] { IkChosen(); }); });
     connect(m_correction, &QComboBox::activated, this, [this] { RunAtScreenBoundary([this] { IkChosen(); }); });
@@ -456,7 +463,54 @@ void TFRAME_Verordnungsabrechnungen_Liste::Refresh(bool fromIkChoice)
     m_ikDescription->setText(ik.isEmpty() ? QString() : Session().connection().scalar(SqlIkDescription(ik)).toString());
     Session().readSignatureSettings();
     m_run->setEnabled(!ik.isEmpty() && KindFilter() != 0);
+    QString needed;
+    if (KindFilter() == 0 && ik.isEmpty())
+        needed = QStringLiteral("Zum Abrechnen erst eine Verordnungsart und ein IK wählen.");
+    else if (KindFilter() == 0)
+        needed = QStringLiteral("Zum Abrechnen erst eine Verordnungsart wählen: Rehasport oder Funktionstraining.");
+    else if (ik.isEmpty())
+        needed = QStringLiteral("Zum Abrechnen erst ein IK wählen.");
+    m_runHint->setText(needed);
+    m_run->setToolTip(needed.isEmpty() ? QStringLiteral("gewählte Verordnungen abrechnen") : needed);
     ZorvDevDbGrid_Masterdata()->setFocus();
+}
+
+void TFRAME_Verordnungsabrechnungen_Liste::RefreshKeepingChoice()
+{
+    const QString ik = SelectedIK();
+    QHash<QString, int> ticks;
+    const auto key = [this]() -> QString {
+        return m_cases.fieldByName(QStringLiteral("Rezept_ID")).asString() + u'/' +
+               m_cases.fieldByName(QStringLiteral("StandortID")).asString();
+    };
+    Field* sel = HasRows() ? m_cases.findField(QStringLiteral("SEL")) : nullptr;
+    if (sel) {
+        for (m_cases.first(); !m_cases.eof(); m_cases.next())
+            ticks.insert(key(), sel->asInteger());
+    }
+    Refresh(false);
+    const int offered = ik.isEmpty() ? -1 : m_ik->findText(ik);
+    if (offered <= 0)
+        return;
+    {
+        const QSignalBlocker quiet(m_ik);
+        m_ik->setCurrentIndex(offered);
+    }
+    IkChosen();
+    sel = HasRows() ? m_cases.findField(QStringLiteral("SEL")) : nullptr;
+    if (!sel || ticks.isEmpty() || SelectedIK() != ik)
+        return;
+    m_cases.disableControls();
+    const ScopeGuard enable([this] { m_cases.enableControls(); });
+    for (m_cases.first(); !m_cases.eof(); m_cases.next()) {
+        const auto tick = ticks.constFind(key());
+        if (tick != ticks.constEnd() && *tick != sel->asInteger()) {
+            m_cases.edit();
+            sel->setValue(*tick);
+            m_cases.post();
+        }
+    }
+    m_cases.first();
 }
 
 void TFRAME_Verordnungsabrechnungen_Liste::IkChosen()
@@ -631,7 +685,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::StartBillingRun()
     // The cases go to the run in the list's own order; its first row gives kind and IK mode.
     ApplyGridSortText(m_cases, QString());
     m_cases.setFiltered(false);
-    const ScopeGuard refresh([this] { RunAtScreenBoundary([this] { Refresh(false); }); });
+    const ScopeGuard refresh([this] { RunAtScreenBoundary([this] { RefreshKeepingChoice(); }); });
     TForm_Abrechnung_GKV dialog(this);
     HandOver(dialog);
 }

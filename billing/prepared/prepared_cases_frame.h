@@ -61,6 +61,9 @@ public:
     // The IK list is refilled (dropping the IK choice and its lock) unless the IK choice itself
     // refreshes.
     void Refresh(bool fromIkChoice);
+    // A refresh that keeps the chosen IK (with its lock) while the list still offers it, and the
+    // ticks of the cases still listed: after a choice of the kind and after the run dialog.
+    void RefreshKeepingChoice();
     // What the close-up of the IK or the correction choice does.
     void IkChosen();
     // A day after yesterday goes back to yesterday with the whole-days message; then refresh.
@@ -88,6 +91,7 @@ public:
     QToolButton* SpeedButton_ULDsig() const { return m_signLeader; }
     QToolButton* SpeedButton_LEDsig() const { return m_signProvider; }
     QLabel* Label_IK_Beschreibung() const { return m_ikDescription; }
+    QLabel* Label_Abrechnen_Hinweis() const { return m_runHint; }
     QAction* Action_Abrechnungslauf() const { return m_run; }
     QAction* Action_Info_Rechnungslauf() const { return m_details; }
     QAction* Action_Load_Kunde() const { return m_openCustomer; }
@@ -131,6 +135,7 @@ private:
     QLabel* m_insurer = nullptr;
     QLabel* m_location = nullptr;
     QLabel* m_ikDescription = nullptr;
+    QLabel* m_runHint = nullptr;
     QAction* m_run = nullptr;
     QAction* m_details = nullptr;
     QAction* m_openCustomer = nullptr;

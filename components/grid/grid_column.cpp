@@ -70,6 +70,11 @@ bool isNumeric(FieldType type)
 }
 } // namespace
 
+bool IsNumberField(const Field* field)
+{
+    return field && isNumeric(field->dataType());
+}
+
 TZorvDevColumn::TZorvDevColumn(TZorvDevDbGridColumns* collection) : m_collection(collection) {}
 
 TZorvDevDbGrid* TZorvDevColumn::Grid() const
@@ -138,7 +143,7 @@ Qt::Alignment TZorvDevColumn::Alignment() const
     if (m_alignmentSet)
         return m_alignment;
     const Field* f = GetField();
-    return f && isNumeric(f->dataType()) ? Qt::AlignRight : Qt::AlignLeft;
+    return IsNumberField(f) ? Qt::AlignRight : Qt::AlignLeft;
 }
 
 void TZorvDevColumn::SetAlignment(Qt::Alignment alignment)

@@ -1,12 +1,14 @@
 // The grid's CSV and HTML export: what the grid shows, record by record.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "components/grid/db_grid.h"
+#include "components/grid/grid_column.h"
 #include "components/grid/grid_html.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
+#include "data/core/user_only_file.h"
 #include "data/core/windows1252.h"
 #include "data/dataset/dataset.h"
 
@@ -22,6 +24,20 @@ QString fileExtension(const QString& fileName)
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+// A spreadsheet reads a cell starting with one of these as a formula (a customer named
+// "=HYPERLINK(...)" would become a link); such a cell is written as text behind a single quote.
+// A negative number of a number column stays a number.
+QString neutralisedCsvCell(const QString& value, bool numberColumn)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    static const QRegularExpression negativeNumber(QStringLiteral("^-\\d[\\d.]*(,\\d+)?( ?\u20ac)?$"));
+    if (value.isEmpty() || !formulaStarts.contains(value.front()))
+        return value;
+    if (numberColumn && negativeNumber.match(value).hasMatch())
+        return value;
+    return u'\'' + value;
 }
 
 QString csvValue(QString value)
@@ -90,8 +106,10 @@ QString TZorvDevDbGrid::BuildCsvText()
         }
         text += LineEnd;
     };
-    line([](TZorvDevColumn* c) { return c->TitleCaption(); });
-    walkRecords([&] { line([this](TZorvDevColumn* c) { return GetCellText(c); }); });
+    line([](TZorvDevColumn* c) { return neutralisedCsvCell(c->TitleCaption(), false); });
+    walkRecords([&] {
+        line([this](TZorvDevColumn* c) { return neutralisedCsvCell(GetCellText(c), IsNumberField(c->GetField())); });
+    });
     return text;
 }
 
@@ -161,17 +179,14 @@ void TZorvDevDbGrid::ExportToFile(int format, const QString& fileName)
     // The text is complete before the file is touched: a failure while walking the records
     // leaves an existing file as it was.
     const QByteArray bytes = csv ? EncodeWindows1252(BuildCsvText()) : BuildHtmlText().toLatin1();
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The lists hold insured persons' data: the file is its user's only.
+    UserOnlyFile file(name);
+    if (!file.open()) {
         throw DataError(QStringLiteral("Die Datei '%1' kann nicht erstellt werden: %2")
                             .arg(QDir::toNativeSeparators(name), file.errorString()));
     }
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(name);
+    if (!file.write(bytes) || !file.commit()) {
         throw DataError(QStringLiteral("Fehler beim Schreiben der Datei '%1': %2")
-                            .arg(QDir::toNativeSeparators(name), written ? file.errorString() : error));
+                            .arg(QDir::toNativeSeparators(name), file.errorString()));
     }
 }

@@ -275,7 +275,7 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::DeleteVertragsmodell(const QString& vmI
 {
     const SessionContext session = Session();
     if (!session.isAdmin()) {
-        ShowError(QStringLiteral("Löschen nur durch Administratoren!"));
+        ShowHint(QStringLiteral("Löschen nur durch Administratoren!"));
         return;
     }
     DbConnection& db = session.connection();
@@ -286,7 +286,7 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::DeleteVertragsmodell(const QString& vmI
         QString text = QStringLiteral("Zu diesem Vertragsmodell gibt es noch %1 aktive Verträge").arg(contracts);
         if (locations != 1)
             text += QStringLiteral(" (an %1 Standorten)").arg(locations);
-        ShowError(text + QStringLiteral(".\n\rLöschen daher nicht möglich!"));
+        ShowHint(text + QStringLiteral(".\n\rLöschen daher nicht möglich!"));
         return;
     }
     if (!ConfirmByCode(QStringLiteral("Löschen bestätigen"), QString()))

@@ -73,7 +73,7 @@ void CustomerKvkPage::RefreshKvkTexts()
         row ? text("PLZ") + u' ' + text("Ortsname") + QStringLiteral(", ") + text("Strasse") : QString());
     m_ui->DBText_Calc_Geburtsdatum->setText(text("Calc_Geburtsdatum"));
     m_ui->Label_VS_Status_Text->setText(row ? text("Versichertenstatus") + u' ' + text("Statusergaenzung") : QString());
-    m_ui->DBText_Gueltigkeit->setText(text("Gueltigkeit"));
+    m_ui->DBText_Gueltigkeit->setText(KVKValidityShown(text("Gueltigkeit")));
 }
 
 bool CustomerKvkPage::LoadKVKDaten(const QString& kundenId)

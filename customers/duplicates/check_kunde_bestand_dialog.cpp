@@ -1,9 +1,11 @@
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QList>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 #include "components/grid/db_grid.h"
@@ -40,7 +42,8 @@ void TFORM_DLG_CHECK_KUNDE_BESTAND::SetCandidates(DbConnection& db, std::unique_
     connect(m_candidates.get(), &Dataset::currentChanged, this, &TFORM_DLG_CHECK_KUNDE_BESTAND::LoadDetail);
     m_candidates->fieldByName(QStringLiteral("Geburtsdatum")).setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
     TZorvDevDbGrid* grid = m_ui->DBGrid_Kunden;
-    grid->Columns().Add(QStringLiteral("SRC"), QString(), 24);
+    const QString source = QStringLiteral("SRC");
+    grid->Columns().Add(source, source, std::max(24, QFontMetrics(grid->TitleFont()).horizontalAdvance(source) + 8));
     grid->Columns().Add(QStringLiteral("Kunde"), QStringLiteral("Kunde"), 300);
     grid->Columns()
         .Add(QStringLiteral("Geburtsdatum"), QStringLiteral("Geburtsdatum"), 100)

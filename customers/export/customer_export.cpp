@@ -3,12 +3,12 @@
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include "customers/export/export_sql.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/core/user_only_file.h"
 #include "data/domain/prescription_kinds.h"
 #include "shell/session/session_context.h"
 
@@ -100,10 +100,10 @@ bool TMovantaKunde::ExportXml(const QString& kundenId, int standort)
                                QStringLiteral("Movanta Exportdatei (xml) (*.xml)"));
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data.xml.toUtf8()) < 0 || !file.commit()) {
+    QString error;
+    if (!WriteUserOnlyFile(path, data.xml.toUtf8(), &error)) {
         ShowError(QStringLiteral("Die Exportdatei konnte nicht geschrieben werden:\n") +
-                  QDir::toNativeSeparators(path) + QStringLiteral("\n") + file.errorString());
+                  QDir::toNativeSeparators(path) + QStringLiteral("\n") + error);
         return false;
     }
     return true;

@@ -85,6 +85,44 @@ private:
     QString m_toldText;
 };
 
+// The nine digits of an insurer's IK typed into the full "Kassennummer" stand for its last seven,
+// as the field's hint says: the eighth digit goes to the hint (which drops it), the ninth makes the
+// number the last seven of the nine.
+class IkToKassennummer : public QObject {
+public:
+    explicit IkToKassennummer(QLineEdit* edit) : QObject(edit) { edit->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* edit = static_cast<QLineEdit*>(watched);
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        const bool pastTheEnd = typed.size() == 1 && typed.at(0).isDigit() && !edit->isReadOnly() &&
+                                !edit->hasSelectedText() && edit->text().size() == edit->maxLength() &&
+                                edit->cursorPosition() == edit->text().size();
+        if (!pastTheEnd || m_heldFor != edit->text()) {
+            m_held.clear();
+            m_heldFor = pastTheEnd ? edit->text() : QString();
+        }
+        if (!pastTheEnd)
+            return false;
+        m_held += typed;
+        if (m_held.size() < 2)
+            return false;
+        const QString ik = edit->text() + m_held;
+        m_held.clear();
+        m_heldFor.clear();
+        // Through the edit as typed, so that its field takes the number.
+        edit->selectAll();
+        edit->insert(ik.right(edit->maxLength()));
+        return true;
+    }
+
+private:
+    QString m_held;
+    QString m_heldFor;
+};
+
 } // namespace
 
 TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(QWidget* parent)
@@ -125,6 +163,7 @@ TFORM_DLG_KVK_Edit::TFORM_DLG_KVK_Edit(QWidget* parent)
                        {m_ui->DBEdit_Gueltigkeit,
                         QStringLiteral("„Karte gültig bis“ nimmt Monat und Jahr mit je zwei Ziffern (MMJJ): "
                                        "1226 für Dezember 2026.")}});
+    new IkToKassennummer(m_ui->DBEdit_KK_Nummer); // after the hint: it sees the keys first
     for (QLineEdit* edit :
          {m_ui->DBEdit_Familienname, m_ui->DBEdit_Vorname, m_ui->DBEdit_Ortsname, m_ui->DBEdit_Strasse})
         InstallUpperFirstKey(edit);
@@ -193,7 +232,7 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(const Dataset* kunde)
     grid->Columns().Add(QStringLiteral("KK_Nummer"), number,
                         std::max(90, QFontMetrics(grid->TitleFont()).horizontalAdvance(number) + 8));
     grid->Columns().Add(QStringLiteral("Kassenname"), QStringLiteral("Kassenname"), 260);
-    grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gueltig"), 60);
+    grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gültig"), 60);
     grid->SetDataSource(m_rows);
     UpdateEditable();
     if (m_rows->isEmpty()) {
@@ -317,15 +356,23 @@ bool TFORM_DLG_KVK_Edit::SaveKVK()
                                                             {"Vorname", "Vorname"},
                                                             {"Familienname", "Nachname"},
                                                             {"VersichertenNr", "Versichertennummer"},
-                                                            {"Statusergaenzung", "Statusergaenzung"}};
+                                                            {"Statusergaenzung", "Statusergänzung"}};
     for (const auto& [field, label] : required) {
         if (m_rows->fieldByName(QLatin1String(field)).asString().trimmed().isEmpty())
-            missing << QLatin1String(label);
+            missing << QString::fromUtf8(label);
     }
     if (!missing.isEmpty()) {
         ShowError(QStringLiteral("Ergänzen Sie nachfolgende Angaben!\n\n") + missing.join(u'\n'));
         return false;
     }
+    const QString kassennummer = m_rows->fieldByName(QStringLiteral("KK_Nummer")).asString().trimmed();
+    if (m_ui->DBCheckBox_Aktiv->isChecked() && LookupKrankenkasse(kassennummer, false, {}).isEmpty() &&
+        Dialogs().message(DlgType::Confirmation, QString(),
+                          QStringLiteral("Die Kassennummer %1 gehört zu keiner bekannten Krankenkasse.\n"
+                                         "Trotzdem als aktive KVK speichern?")
+                              .arg(kassennummer),
+                          DlgButton::Yes | DlgButton::No) != DlgButton::Yes)
+        return false;
     const QString validity = m_rows->fieldByName(QStringLiteral("Gueltigkeit")).asString();
     if (m_rows->fieldByName(QStringLiteral("istArchiv")).asInteger() == 0 && !validity.isEmpty()) {
         if (!IsKVKValidityText(validity)) {

@@ -15,23 +15,12 @@ namespace {
 const QStringList& KvkUpdateColumns()
 {
     static const QStringList columns{
-        QStringLiteral("Bearb_Datum"),
-        QStringLiteral("Kassenname"),
-        QStringLiteral("KK_Nummer"),
-        QStringLiteral("VKNR"),
-        QStringLiteral("Titel"),
-        QStringLiteral("Familienname"),
-        QStringLiteral("Vorname"),
-        QStringLiteral("Namenszusatz"),
-        QStringLiteral("Strasse"),
-        QStringLiteral("Ortsname"),
-        QStringLiteral("PLZ"),
-        QStringLiteral("Geburtsdatum"),
-        QStringLiteral("VersichertenNr"),
-        QStringLiteral("Versichertenstatus"),
-        QStringLiteral("Statusergaenzung"),
-        QStringLiteral("Gueltigkeit"),
-        QStringLiteral("WohnsitzlaenderCode"),
+        QStringLiteral("Bearb_ID"),         QStringLiteral("Bearb_Datum"),    QStringLiteral("Kassenname"),
+        QStringLiteral("KK_Nummer"),        QStringLiteral("VKNR"),           QStringLiteral("Titel"),
+        QStringLiteral("Familienname"),     QStringLiteral("Vorname"),        QStringLiteral("Namenszusatz"),
+        QStringLiteral("Strasse"),          QStringLiteral("Ortsname"),       QStringLiteral("PLZ"),
+        QStringLiteral("Geburtsdatum"),     QStringLiteral("VersichertenNr"), QStringLiteral("Versichertenstatus"),
+        QStringLiteral("Statusergaenzung"), QStringLiteral("Gueltigkeit"),    QStringLiteral("WohnsitzlaenderCode"),
         QStringLiteral("istArchiv"),
     };
     return columns;
@@ -96,6 +85,7 @@ bool SaveKvkRow(const SessionContext& context, Dataset& rows, const QString& kun
     const bool inserted = rows.state() == DatasetState::Insert;
     DbConnection& db = context.connection();
     rows.updateRecord();
+    rows.fieldByName(QStringLiteral("Bearb_ID")).setValue(context.benutzerId);
     rows.fieldByName(QStringLiteral("Bearb_Datum")).setValue(context.serverNow());
     QString kvkId = rows.fieldByName(QStringLiteral("KVK_ID")).asString();
     if (inserted) {

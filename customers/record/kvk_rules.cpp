@@ -36,6 +36,15 @@ bool IsKVKValidityText(const QString& gueltigkeit)
     return ok && month >= 1 && month <= 12;
 }
 
+QString KVKValidityShown(const QString& gueltigkeit)
+{
+    const QString text = gueltigkeit.trimmed();
+    if (!IsKVKValidityText(text))
+        return gueltigkeit;
+    const int year = text.mid(2, 2).toInt();
+    return text.left(2) + u'/' + QString::number(year + (year < 70 ? 2000 : 1900));
+}
+
 QDate KVKBirthDate(const QString& geburtsdatum)
 {
     const QString text = geburtsdatum.trimmed();
@@ -57,11 +66,11 @@ QString KVKBirthDateMessage(const QString& entered)
 {
     return QLatin1Char('"') + entered + QStringLiteral("\" ist ein ungültiger Wert für Geburtsdatum!\n\r") +
            QStringLiteral("\n\r") + QStringLiteral("Der Eingabewert für Geburtsdatum muss KV-Karten spezifisch,\n\r") +
-           QStringLiteral("also im Format \"DDMMYYYY\" ohne Trenn- und Leerzeichen sein!\n\r") +
+           QStringLiteral("also im Format \"TTMMJJJJ\" ohne Trenn- und Leerzeichen sein!\n\r") +
            QStringLiteral("\n\r") + QStringLiteral("Formatbeschreibung:") + QStringLiteral("\n\r") +
-           QStringLiteral("DD = Tag zweistellig (mit führender 0)") + QStringLiteral("\n\r") +
+           QStringLiteral("TT = Tag zweistellig (mit führender 0)") + QStringLiteral("\n\r") +
            QStringLiteral("MM = Monat zweistellig (mit führender 0)") + QStringLiteral("\n\r") +
-           QStringLiteral("YYYY = Vierstellige Jahreszahl");
+           QStringLiteral("JJJJ = Vierstellige Jahreszahl");
 }
 
 bool KVKCardDiffers(const TZorvDevCTAPI_KVK& card, const Dataset& current)

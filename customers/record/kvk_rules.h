@@ -14,6 +14,9 @@ bool IsKVKValid(const QString& gueltigkeit, const QDate& serverDate);
 // The dialog's check of "Karte gültig bis": four characters forming a non-zero number whose
 // first two are a month 1 to 12.
 bool IsKVKValidityText(const QString& gueltigkeit);
+// "Karte gültig bis" as the user reads it: "1229" is "12/2029" (years as IsKVKValid takes them);
+// another text as it is.
+QString KVKValidityShown(const QString& gueltigkeit);
 // "DDMMYYYY" naming a real day.
 bool IsKVKBirthDateText(const QString& geburtsdatum);
 // The date of a card birth date ("DDMMYYYY" after trimming); invalid otherwise.

@@ -1,11 +1,11 @@
 #include "data/domain/dta_writer.h"
 
 #include <QList>
-#include <QSaveFile>
 
 #include <cstdlib>
 
 #include "data/core/conversions.h"
+#include "data/core/user_only_file.h"
 #include "data/domain/latin_letters.h"
 
 namespace {
@@ -275,12 +275,10 @@ bool TZorvDevDTAWriter::SaveToFile(const QString& fileName)
     if (m_state == dsOpen)
         return fail(QStringLiteral("Aktueller Vorgang ist nicht finalisiert"));
     // The buffer holds DTAUS characters only, which Latin-1 writes one byte each.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = m_buffer.toLatin1();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
+    // Bank data: the file is its user's only.
+    QString error;
+    if (!WriteUserOnlyFile(fileName, m_buffer.toLatin1(), &error))
+        return fail(error);
     m_lastError.clear();
     return true;
 }

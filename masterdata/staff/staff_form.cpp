@@ -162,7 +162,7 @@ void TFRAME_DEFAULT_MITARBEITER_FORM::ADOQuery_MitarbeiterBeforePost()
         Abort();
     if (IsBlank(m_mitarbeiter.fieldByName(QStringLiteral("Name_1")).asString()) ||
         IsBlank(m_mitarbeiter.fieldByName(QStringLiteral("Name_2")).asString())) {
-        ShowError(QStringLiteral("Bitte Vor- und Nachname angeben!"));
+        ShowHint(QStringLiteral("Bitte Vor- und Nachname angeben!"));
         Abort();
     }
     if (m_mitarbeiter.state() != DatasetState::Insert)

@@ -5,7 +5,7 @@
 
 QString SqlNewPrescriptionDoctors()
 {
-    return QStringLiteral("SELECT a.Arzt_ID, a.Name_1 Arzt FROM tab_aerzte a ORDER BY Arzt");
+    return QStringLiteral("SELECT a.Arzt_ID, a.Name_1 Arzt FROM tab_aerzte a WHERE NOT a.istArchiv ORDER BY Arzt");
 }
 
 QString SqlEmptyNewPrescription()

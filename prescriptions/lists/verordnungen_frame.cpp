@@ -344,7 +344,7 @@ void TFRAME_Verordnungen::ArchiveList()
         return;
     const SessionContext session = Session();
     if (!session.isAdmin() || !session.may(Right::ChangeBilling)) {
-        ShowError(QStringLiteral("Archivierung nur als Administrator mit Abrechnungsmanagement möglich!"));
+        ShowHint(QStringLiteral("Archivierung nur als Administrator mit Abrechnungsmanagement möglich!"));
         return;
     }
     if (!AskYesNo(QStringLiteral("Verordnungen archivieren?")))

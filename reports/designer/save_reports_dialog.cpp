@@ -57,12 +57,12 @@ bool TForm_Save_Reports_Dlg::SaveReport()
     const QString name = m_ui->Edit_Reportname->text().trimmed();
     const QString description = m_ui->Edit_Beschreibung->text().trimmed();
     if (name.isEmpty()) {
-        ShowError(QStringLiteral("Sie müssen einen Reportnamen angeben!"));
+        ShowHint(QStringLiteral("Sie müssen einen Reportnamen angeben!"));
         m_ui->Edit_Reportname->setFocus();
         return false;
     }
     if (description.isEmpty()) {
-        ShowError(QStringLiteral("Sie müssen eine Beschreibung angeben!"));
+        ShowHint(QStringLiteral("Sie müssen eine Beschreibung angeben!"));
         m_ui->Edit_Beschreibung->setFocus();
         return false;
     }

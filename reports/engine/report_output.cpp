@@ -1,17 +1,16 @@
 #include "reports/engine/report_output.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <set>
 #include <vector>
 
+#include "data/core/user_only_file.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/engine/report_error.h"
 
@@ -186,7 +185,10 @@ QImage RenderReportPage(const PreparedPage& page, double zoom)
 
 void WriteReportPdf(const PreparedReport& report, const QString& fileName)
 {
-    QPdfWriter writer(fileName);
+    // Reports print insured persons' data: the file is its user's only.
+    UserOnlyFile file(fileName);
+    checkOpen(file.open(), fileName);
+    QPdfWriter writer(&file.device());
     writer.setCreator(QStringLiteral("Movanta"));
     writer.setTitle(report.name);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -206,6 +208,7 @@ void WriteReportPdf(const PreparedReport& report, const QString& fileName)
         painter.restore();
     }
     checkOpen(painter.end(), fileName);
+    checkOpen(file.commit(), fileName);
 }
 
 void PrintPreparedReport(const PreparedReport& report, QPrinter& printer)
@@ -355,8 +358,7 @@ QByteArray ReportRtf(const PreparedReport& report)
 
 void WriteReportRtf(const PreparedReport& report, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    checkOpen(file.open(QIODevice::WriteOnly), fileName);
-    file.write(ReportRtf(report));
-    checkOpen(file.commit(), fileName);
+    UserOnlyFile file(fileName);
+    checkOpen(file.open(), fileName);
+    checkOpen(file.write(ReportRtf(report)) && file.commit(), fileName);
 }

@@ -272,6 +272,7 @@ void TFORM_HF::buildMVMenu()
     QMenu* ansicht = m_mvMenu->addMenu(QStringLiteral("&Ansicht"));
     ansicht->addAction(m_ui->Action_ShowItem_Rechte);
     m_mvMenu->addAction(m_ui->Action_ShowFormSettings);
+    m_mvMenu->addAction(m_ui->Action_Switch_User);
     m_mvMenu->addSeparator();
     m_mvMenu->addAction(m_ui->Action_Programmende);
     // A sub-menu whose entries are all hidden is not offered.

@@ -22,6 +22,7 @@
 #include "data/core/dialogs.h"
 #include "data/domain/visit_summary.h"
 #include "frame_output.h"
+#include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/raised.h"
@@ -340,7 +341,7 @@ TEST_F(PreparedCasesFrame, TheRunGetsTheSelectedCasesOnlyWithBothSignatures)
     frame->StartBillingRun();
     EXPECT_TRUE(dialogs.wasShown(S("Es fehlt mindestens eine Unterschrift")));
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(frame->LockedIK(), QString());
+    EXPECT_EQ(frame->LockedIK(), S("260000011")); // the IK stays chosen
 
     db().execute(S("UPDATE tab_rezepte_ar SET Signatur_ID_UEL='UL00000001', Signatur_ID_LEB='LB00000001' "
                    "WHERE Stufe LIKE 'bereit%'"));
@@ -364,7 +365,42 @@ TEST_F(PreparedCasesFrame, TheRunGetsTheSelectedCasesOnlyWithBothSignatures)
     frame->StartBillingRun();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(window->user.ExportFolderGKV, S("/tmp/gkv"));
+    // The run cancelled: the IK stays chosen and locked; closing the frame lets it go.
+    EXPECT_EQ(locks("260000011"), 1);
+    EXPECT_TRUE(frame->CanCloseFrame());
     EXPECT_EQ(locks("260000011"), 0);
+}
+
+// Choosing the kind and cancelling the run keep the chosen IK and the ticks; while the run is not
+// possible the frame says what it needs.
+TEST_F(PreparedCasesFrame, TheKindAndACancelledRunKeepTheIkAndTheTicks)
+{
+    const QString rehasport = frame->ComboBoxRA()->itemText(1);
+    ASSERT_TRUE(PickFromDropDown(frame->ComboBoxRA(), S("(alle Verordnungen)")));
+    EXPECT_EQ(frame->Label_Abrechnen_Hinweis()->text(), S("Zum Abrechnen erst eine Verordnungsart und ein IK wählen."));
+    ASSERT_TRUE(PickFromDropDown(frame->ComboBoxIK(), S("260000011")));
+    EXPECT_FALSE(frame->Action_Abrechnungslauf()->isEnabled());
+    EXPECT_EQ(frame->Label_Abrechnen_Hinweis()->text(),
+              S("Zum Abrechnen erst eine Verordnungsart wählen: Rehasport oder Funktionstraining."));
+    frame->ADOQuery_RezepteAR().first();
+    frame->ToggleRow(); // RR00000001 left out
+    const QStringList ticked{S("RR00000001 260000011 1.AR 2/1 1 0"), S("RR00000002 260000011 2EAR 3/0 0 1"),
+                             S("RR00000003 260000011 1.AR 2/2 0 1")};
+    ASSERT_EQ(ListedCases(frame->ADOQuery_RezepteAR()), ticked);
+
+    ASSERT_TRUE(PickFromDropDown(frame->ComboBoxRA(), rehasport));
+    EXPECT_EQ(frame->ComboBoxIK()->currentText(), S("260000011"));
+    EXPECT_EQ(frame->LockedIK(), S("260000011"));
+    EXPECT_EQ(ListedCases(frame->ADOQuery_RezepteAR()), ticked);
+    EXPECT_TRUE(frame->Action_Abrechnungslauf()->isEnabled());
+    EXPECT_EQ(frame->Label_Abrechnen_Hinweis()->text(), QString());
+
+    PresetModal<TForm_DLG_VO_Abrechnungsdetails>([](TForm_DLG_VO_Abrechnungsdetails&) { return QDialog::Accepted; });
+    PresetModal<TForm_Abrechnung_GKV>([](TForm_Abrechnung_GKV&) { return static_cast<int>(QDialog::Rejected); });
+    frame->Action_Abrechnungslauf()->trigger();
+    EXPECT_EQ(frame->ComboBoxIK()->currentText(), S("260000011"));
+    EXPECT_EQ(locks("260000011"), 1);
+    EXPECT_EQ(ListedCases(frame->ADOQuery_RezepteAR()), ticked);
 }
 
 TEST_F(PreparedCasesFrame, TheCourseLeaderSignsTheSelectedCases)

@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_html.h"
@@ -110,6 +113,77 @@ TEST_F(GridExportTest, CsvAndHtmlFilesMatchTheGoldenFiles)
     grid->ExportToFile(1, path("leer.csv"));
     EXPECT_EQ(readFile(path("leer.csv")),
               QByteArray("\"Nr.\";\"Name\";\"Ort\";\"Betrag\";\"Datum\";\"Bemerkung \"\"intern\"\"\";\"X\"\r\n"));
+}
+
+// A cell a spreadsheet would take for a formula is written as text behind a single quote; a
+// negative amount of a number column stays a number.
+TEST_F(GridExportTest, CsvCellsASpreadsheetWouldTakeForAFormulaStayText)
+{
+    const struct {
+        const char* name;
+        QVariant betrag;
+        const char* csv;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x.example\";\"Klick\")", -12.5,
+         "\"'=HYPERLINK(\"\"http://x.example\"\";\"\"Klick\"\")\";\"-12,50 €\""},
+        {"+49 30 123", -1234.5, "\"'+49 30 123\";\"-1.234,50 €\""},
+        {"-12,50", 7.0, "\"'-12,50\";\"7,00 €\""},
+        {"@SUMME(A1)", QVariant(), "\"'@SUMME(A1)\";\"\""},
+        {"\tTab", 0.0, "\"'\tTab\";\"0,00 €\""},
+        {"\rWagen", 0.0, "\"'\rWagen\";\"0,00 €\""},
+        {"Müller-Lüdenscheidt", 1.0, "\"Müller-Lüdenscheidt\";\"1,00 €\""},
+    };
+    Dataset list;
+    list.addField(S("Name"), FieldType::String, 60);
+    list.addField(S("Betrag"), FieldType::Currency);
+    list.createDataSet();
+    QString expected = S("\"Name\";\"Betrag\"\r\n");
+    for (const auto& c : cases) {
+        list.append();
+        list.fieldByName(S("Name")).setValue(S(c.name));
+        list.fieldByName(S("Betrag")).setValue(c.betrag);
+        list.post();
+        expected += S(c.csv) + S("\r\n");
+    }
+    TZorvDevDbGrid listGrid;
+    listGrid.SetDataSource(&list);
+    listGrid.Columns().Add(S("Name"));
+    listGrid.Columns().Add(S("Betrag"));
+    listGrid.ExportOptions().ExportFileFormats = Fmt::efCSV;
+    listGrid.SetTopLeftMenuEnabled(true);
+    listGrid.SetTopLeftMenuLabelExporting(S("Exportieren"));
+
+    dialogs.answerFile(path("formeln.csv"));
+    listGrid.CreateTopLeftMenu()->actions()[0]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(DecodeWindows1252(readFile(path("formeln.csv"))), expected);
+}
+
+// Lists hold insured persons' data: whatever the umask, a written file is its user's only, also
+// where it replaces a file others could read.
+TEST_F(GridExportTest, ExportedFilesAreTheUsersOnly)
+{
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    QFile readable(path("alt.csv"));
+    ASSERT_TRUE(readable.open(QIODevice::WriteOnly));
+    readable.write("alt");
+    readable.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path("alt.csv")).constData(), 0644), 0);
+    grid->SetTopLeftMenuEnabled(true);
+    grid->SetTopLeftMenuLabelExporting(S("Exportieren"));
+    const struct {
+        const char* file;
+        int entry;
+    } cases[] = {{"neu.csv", 0}, {"alt.csv", 0}, {"neu.html", 1}};
+    for (const auto& c : cases) {
+        dialogs.answerFile(path(c.file));
+        grid->CreateTopLeftMenu()->actions()[0]->menu()->actions()[c.entry]->trigger();
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(c.file)).constData(), &written), 0) << c.file;
+        EXPECT_EQ(written.st_mode & 07777, 0600u) << c.file;
+    }
+    EXPECT_EQ(readFile(path("alt.csv")), golden("export.csv"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
 }
 
 TEST_F(GridExportTest, HtmlEscapingWorksOnTheAnsiBytes)

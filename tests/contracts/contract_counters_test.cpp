@@ -7,6 +7,8 @@
 
 #include "attendance/checkin/checkin_sql.h"
 #include "attendance/daylist/daylist_sql.h"
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_column.h"
 #include "contracts/details/contract_details_frame.h"
 #include "contracts/details/contract_details_sql.h"
 #include "contracts_desk_test.h"
@@ -123,6 +125,9 @@ TEST_F(ContractCounters, EachPeriodCountsAroundNewYearAlikeInEveryScreen)
           S("5. Sauna | noch 8 von 10 Einheiten")}},
     };
     TFrame_Vertrag_Details frame;
+    auto* grid = frame.findChild<TZorvDevDbGrid*>(S("ZorvDevDbGrid_Kunde_Vertrag_Aktuell_Leistungen"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Columns().Items(1)->TitleCaption(), S("Durchführungen"));
     for (const auto& day : days) {
         SCOPED_TRACE(day.now.toString(Qt::ISODate).toStdString());
         pin(day.now);

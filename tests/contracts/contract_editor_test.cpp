@@ -227,6 +227,18 @@ TEST_F(ContractEditorTest, SaveWritesTheChangedFieldsAndARunTimeRowOnlyForTermCh
     EXPECT_EQ(value("SELECT GueltigBis FROM tab_vertraege WHERE Rezept_ID=?"), S("2027-03-31"));
 }
 
+// A contract saved without services says so, under its name.
+TEST_F(ContractEditorTest, SavingWithoutServicesNamesTheContract)
+{
+    db().execute(S("DELETE FROM tab_vertrag_leistungen WHERE Rezept_ID=?"), {kVertrag});
+    PresetDialogs dialogs;
+    open();
+    set(vertrag(), "ZahlungsArt", 2);
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<QString>{S("Für den Vertrag \"Fitness Komplett\" wurden noch keine Leistungen zugewiesen")});
+}
+
 // Another desk sets the billing day of the contract while this one has it open.
 const bool g_otherDesk = RegisterWorkstationRole("contract-editor-other-desk", [](const WorkstationContext& context) {
     DbConnection db(S("mvt_contract_other_desk"));

@@ -118,6 +118,7 @@ TEST_F(ModelsListTest, OnlyAdministratorsDeleteModelsThatNoRunningContractUses)
     desk->window().currentUser().IstAdmin = false;
     list->DeleteVertragsmodell(S("VM00000913"));
     EXPECT_TRUE(dialogs.wasShown(S("Löschen nur durch Administratoren!")));
+    EXPECT_EQ(dialogs.shown().back().type, DlgType::Hint);
     desk->window().currentUser().IstAdmin = true;
 
     list->DeleteVertragsmodell(S("VM00000911"));
@@ -126,6 +127,7 @@ TEST_F(ModelsListTest, OnlyAdministratorsDeleteModelsThatNoRunningContractUses)
     list->DeleteVertragsmodell(S("VM00000912"));
     EXPECT_TRUE(dialogs.wasShown(S("Zu diesem Vertragsmodell gibt es noch 3 aktive Verträge.\n\r"
                                    "Löschen daher nicht möglich!")));
+    EXPECT_EQ(dialogs.shown().back().type, DlgType::Hint);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_vertragsmodelle WHERE VM_ID IN ('VM00000911', 'VM00000912', "
                       "'VM00000913')")),
               3);

@@ -154,6 +154,7 @@ TEST_F(CardReadingTest, CardsUpdateTheCurrentRowOrAddOne)
     insert(renewed);
     ASSERT_TRUE(readAndSave(card));
     EXPECT_EQ(rows(), QStringList{S("1234567 Nebenweg 2 1229 0")});
+    EXPECT_EQ(card->findChild<QLabel*>(S("DBText_Gueltigkeit"))->text(), S("12/2029"));
 
     // Another insurer asks; "Nein" keeps everything, "Ja" adds the card as the current row.
     KvkCard other = renewed;
@@ -341,7 +342,7 @@ TEST_F(CardReadingTest, TheDialogSaysWhatAFieldTakesWhenTypingGoesPastIt)
         const char* kept;
         const char* told; // nullptr: nothing
     } cases[] = {
-        {"DBEdit_KK_Nummer", "109519005", "1095190",
+        {"DBEdit_KK_Nummer", "109519005", "9519005",
          "„Kassennummer“ nimmt die 7 Ziffern der Kasse: ihr Institutionskennzeichen (IK) ohne die ersten beiden "
          "Ziffern, aus 109519005 wird 9519005.\nWeitere Zeichen werden nicht übernommen."},
         {"DBEdit_KK_Nummer", "9519005", "9519005", nullptr},
@@ -380,6 +381,78 @@ TEST_F(CardReadingTest, TheDialogStoresTheStatusSupplementUpperCased)
     EXPECT_EQ(db().scalar(S("SELECT Statusergaenzung FROM tab_kundendaten_kvk WHERE istArchiv = 0")).toString(),
               S("X"));
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kundendaten_kvk")).toInt(), 1);
+}
+
+// A new row typed in the dialog: the nine digits of an IK give its last seven; a number no insurer
+// has becomes the current card only when the user says so; the row names the user who wrote it.
+TEST_F(CardReadingTest, TheDialogTakesAnIksLastSevenDigitsAndAsksForAnUnknownInsurer)
+{
+    auto* card = open(S("KN00000001"));
+    TFORM_DLG_KVK_Edit dialog(card);
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
+    const auto type = [&dialog](const char* edit, const QString& text) {
+        RetypeText(dialog.findChild<QLineEdit*>(S(edit)), text);
+    };
+    const struct {
+        const char* typed;
+        DlgButton answer; // to the question about an unknown insurer; Ok: none asked
+        const char* stored;
+    } cases[] = {
+        {"107654321", DlgButton::Ok, "7654321"}, // the IK of "BKK Beispiel"
+        {"7777777", DlgButton::No, nullptr},
+        {"7777777", DlgButton::Yes, "7777777"},
+    };
+    const QString question =
+        S("Die Kassennummer 7777777 gehört zu keiner bekannten Krankenkasse.\nTrotzdem als aktive KVK speichern?");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        if (dialog.Rows().state() != DatasetState::Insert)
+            dialog.Button(S("BitBtn_Neu"))->click();
+        type("DBEdit_KK_Nummer", S(c.typed));
+        type("DBEdit_VersichertenNr", S("A987654320"));
+        type("DBEdit_Vorname", S("Jürgen"));
+        type("DBEdit_Familienname", S("Müller"));
+        type("DBEdit_Geburtsdatum", S("01031958"));
+        type("DBEdit_Statusergaenzung", S("1"));
+        if (c.answer != DlgButton::Ok)
+            dialogs.answer(c.answer);
+        dialog.Button(S("BitBtn_Uebernehmen"))->click();
+        EXPECT_EQ(dialogs.wasShown(question), c.answer != DlgButton::Ok);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        const QVariant stored =
+            db().scalar(S("SELECT KK_Nummer FROM tab_kundendaten_kvk WHERE istArchiv = 0 AND KK_Nummer = '%1'")
+                            .arg(c.stored ? S(c.stored) : S(c.typed)));
+        EXPECT_EQ(stored.toString(), c.stored ? S(c.stored) : QString());
+        EXPECT_EQ(dialog.Rows().state(), c.stored ? DatasetState::Browse : DatasetState::Insert);
+    }
+    EXPECT_EQ(db().select(S("SELECT KVK_ID FROM tab_kundendaten_kvk WHERE Bearb_ID <> 7")).rows.size(), 0u);
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kundendaten_kvk")).toInt(), 2);
+}
+
+// The dialog's own words: the list's title "Gültig", the missing status supplement and the form of
+// a birth date in German letters.
+TEST_F(CardReadingTest, TheDialogSpeaksGerman)
+{
+    auto* card = open(S("KN00000001"));
+    TFORM_DLG_KVK_Edit dialog(card);
+    ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
+    EXPECT_EQ(dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_KVK"))->Columns().Items(3)->TitleCaption(), S("Gültig"));
+    dialog.Button(S("BitBtn_Neu"))->click();
+    const auto type = [&dialog](const char* edit, const QString& text) {
+        RetypeText(dialog.findChild<QLineEdit*>(S(edit)), text);
+    };
+    type("DBEdit_KK_Nummer", S("1234567"));
+    type("DBEdit_VersichertenNr", S("A987654320"));
+    type("DBEdit_Vorname", S("Jürgen"));
+    type("DBEdit_Familienname", S("Müller"));
+    dialog.Button(S("BitBtn_Uebernehmen"))->click();
+    EXPECT_TRUE(dialogs.wasShown(S("Ergänzen Sie nachfolgende Angaben!\n\nStatusergänzung")));
+    type("DBEdit_Statusergaenzung", S("1"));
+    type("DBEdit_Geburtsdatum", S("0103"));
+    dialog.Button(S("BitBtn_Uebernehmen"))->click();
+    EXPECT_TRUE(dialogs.wasShown(S("also im Format \"TTMMJJJJ\" ohne Trenn- und Leerzeichen sein!")));
+    EXPECT_TRUE(dialogs.wasShown(S("TT = Tag zweistellig (mit führender 0)")));
 }
 
 } // namespace

@@ -1,7 +1,11 @@
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include "components/grid/db_grid.h"
+#include "components/grid/grid_column.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -70,6 +74,15 @@ TEST_F(DuplicatesTest, OnlyACandidateOfTheCurrentLocationCanBeLoaded)
         EXPECT_EQ(dialog.DetailText(S("Standort")), S("Standort Nord"));
         EXPECT_TRUE(rows.locate(S("StandortID"), 1));
         EXPECT_EQ(dialog.DetailText(S("Nachname")), S("Mustermann"));
+        // Every title is shown whole, the words of the dialog with one blank between them.
+        auto* grid = dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_Kunden"));
+        const QFontMetrics titles(grid->TitleFont());
+        for (int c = 0; c < grid->Columns().Count(); ++c) {
+            const QString title = grid->Columns().Items(c)->TitleCaption();
+            EXPECT_GE(grid->Columns().Items(c)->Width(), titles.horizontalAdvance(title) + 4) << title.toStdString();
+        }
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains(S("  "))) << label->text().toStdString();
         dialog.BitBtn_Laden()->click();
         return dialog.result();
     });

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "customers/export/customer_export.h"
 #include "support/preset_dialogs.h"
@@ -174,6 +176,27 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     dialogs.clear();
     EXPECT_FALSE(kunde.ExportXml(S("KN00000099"), 1));
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The file holds the insurance number, the insurer and the bank: whatever the umask it is its
+// user's only, also where it replaces a file others could read.
+TEST_F(ExportTest, TheFileIsTheUsersOnly)
+{
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    const QString path = QDir(temp.path()).filePath(S("Erika.xml"));
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "over a readable file" : "new file");
+        if (again)
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        PresetDialogs dialogs;
+        dialogs.answerFile(path);
+        TMovantaKunde kunde;
+        ASSERT_TRUE(kunde.ExportXml(S("KN00000001"), 1));
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, 0600u);
+    }
 }
 
 } // namespace

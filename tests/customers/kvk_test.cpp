@@ -38,7 +38,10 @@ TEST(KvkRules, DialogChecksOfValidityBirthDateAndStatus)
     EXPECT_TRUE(IsKVKBirthDateText(S("29022000")));
     EXPECT_EQ(KVKBirthDate(S(" 05041960 ")), QDate(1960, 4, 5));
     EXPECT_TRUE(KVKBirthDateMessage(S("0101")).startsWith(S("\"0101\" ist ein ungültiger Wert für Geburtsdatum!")));
-    EXPECT_TRUE(KVKBirthDateMessage(S("0101")).endsWith(S("YYYY = Vierstellige Jahreszahl")));
+    const QString message = KVKBirthDateMessage(S("0101"));
+    EXPECT_TRUE(message.endsWith(S("JJJJ = Vierstellige Jahreszahl")));
+    EXPECT_TRUE(message.contains(S("im Format \"TTMMJJJJ\" ohne")));
+    EXPECT_TRUE(message.contains(S("TT = Tag zweistellig")));
 }
 
 class KvkRowsTest : public CustomersDbTest {

@@ -132,6 +132,7 @@ TEST_F(StaffFormTest, ANewMemberGetsTheSharedNumberingAndTheDefaults)
     PresetDialogs dialogs;
     frame->Action_SaveAllDataSets()->trigger();
     EXPECT_TRUE(dialogs.wasShown(S("Bitte Vor- und Nachname angeben!")));
+    EXPECT_EQ(dialogs.shown().back().type, DlgType::Hint);
     EXPECT_EQ(frame->ADOQuery_Mitarbeiter().state(), DatasetState::Insert);
 
     TypeText(edit(frame, "DBEdit_Name_2"), S("Neumann"));

@@ -384,6 +384,7 @@ TEST_F(VerordnungenArchiv, OnlyBillingAdministratorsArchiveAndArchivedRowsAreFin
         window->user.AendAbrechnungsmanagement = billing;
         frame.Action_Archivieren()->trigger();
         EXPECT_EQ(dialogs->texts().back(), S("Archivierung nur als Administrator mit Abrechnungsmanagement möglich!"));
+        EXPECT_EQ(dialogs->shown().back().type, DlgType::Hint);
     }
     window->user.IstAdmin = true;
     window->user.AendAbrechnungsmanagement = true;

@@ -123,10 +123,15 @@ TEST_F(PrescriptionDialogsTest, NewPrescriptionFormVersionIkAndPracticeSite)
 
 TEST_F(PrescriptionDialogsTest, TheDoctorIsPickedWithTheMouse)
 {
+    Rows(db()).doctor("MD00000009", "Dr. Alt", "Archiv").set("istArchiv", 1).insert();
     TFORM_DLG_NEW_REZEPT dialog;
     dialog.InitNewRezept(S("KN00000001"), S("1"));
     dialog.show();
     ExpectDropDownsOpen(&dialog, {"DBLookupComboBox_Arzt"});
+    const DropDownRows doctors = OpenDropDown(dialog.DBLookupComboBox_Arzt());
+    ASSERT_TRUE(doctors.opened);
+    EXPECT_TRUE(doctors.rows.contains(S("Dr. Jana")));
+    EXPECT_FALSE(doctors.rows.contains(S("Dr. Alt"))) << "an archived doctor";
     ASSERT_TRUE(PickFromDropDown(dialog.DBLookupComboBox_Arzt(), S("Dr. Jana")));
     dialog.SetRezeptArt(1);
     dialog.DBEdit_Datum()->setText(S("01.07.11"));

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
 
 #include "data/core/db_connection.h"
@@ -235,18 +236,21 @@ TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
     struct Case {
         Entry entry;
         const char* message;
+        std::optional<DlgType> type; // a box of guidance is a hint
     };
     const Case cases[] = {
-        {{S(""), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!"},
-        {{S("   "), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!"},
-        {{S("Neu"), S("")}, "Sie müssen eine Beschreibung angeben!"},
-        {{S("Gesperrt"), S("x")}, "Der Benutzer Bernd Brandt bearbeitet derzeit den Datensatz."},
+        {{S(""), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!", DlgType::Hint},
+        {{S("   "), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!", DlgType::Hint},
+        {{S("Neu"), S("")}, "Sie müssen eine Beschreibung angeben!", DlgType::Hint},
+        {{S("Gesperrt"), S("x")}, "Der Benutzer Bernd Brandt bearbeitet derzeit den Datensatz.", std::nullopt},
     };
     for (const Case& c : cases) {
         PresetDialogs dialogs;
         dialogs.answer(DlgButton::Yes);
         EXPECT_FALSE(saveNew(c.entry, definitionWithText(S("x")))) << c.message;
         EXPECT_TRUE(dialogs.wasShown(QString::fromUtf8(c.message))) << c.message;
+        if (c.type)
+            EXPECT_EQ(dialogs.shown().back().type, *c.type) << c.message;
         EXPECT_EQ(count("systab_reports"), 2) << c.message;
         EXPECT_EQ(count("systab_reports_data"), 0) << c.message;
         EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(Benutzer_ID) FROM systab_sperrtabelle")).toString(), S("8"))

@@ -178,7 +178,8 @@ TEST_F(MainWindowTest, TheWindowAfterTheLogin)
         if (entry->isVisible() && !entry->isSeparator())
             offered << entry->text();
     }
-    EXPECT_EQ(offered, (QStringList{S("&Standort"), S("&Hilfe"), S("&Einstellungen"), S("Programm &beenden")}));
+    EXPECT_EQ(offered, (QStringList{S("&Standort"), S("&Hilfe"), S("&Einstellungen"), S("&Benutzer wechseln"),
+                                    S("Programm &beenden")}));
 
     // The bars show pictures only, with every entry offered; a separator parts each group, and the
     // right bar from the standard one.

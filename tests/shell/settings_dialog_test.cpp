@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDomDocument>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -180,6 +181,8 @@ TEST_F(SettingsDialogTest, WorkstationPagesWriteChangedValuesOnly)
     EXPECT_FALSE(child<QLineEdit>(dialog, "Edit_KVK_dllName")->isEnabled());
     EXPECT_TRUE(child<QGroupBox>(dialog, "GroupBox_CIK")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(dialog, "Edit_CIK_dllName")->text(), S("libctsim.so"));
+    for (const char* label : {"Label_KVK_dllName", "Label_CIK_dllName"})
+        EXPECT_EQ(child<QLabel>(dialog, label)->text(), S("CT-API-Bibliothek:")) << label;
     EXPECT_EQ(child<QComboBox>(dialog, "ComboBox_Pollspeed")->currentIndex(), -1);
 
     kvk->click();

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <memory>
 #include <optional>
@@ -11,14 +10,15 @@
 #include "billing/run/dmrz/dmrz_lines.h"
 #include "billing/run/new_run.h"
 #include "data/core/db_connection.h"
+#include "data/core/user_only_file.h"
 #include "data/domain/billing_receipts.h"
 
 namespace {
-std::unique_ptr<QSaveFile> OpenDmrzFile(const QString& path)
+std::unique_ptr<UserOnlyFile> OpenDmrzFile(const QString& path)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    // Insured persons' data: readable by the owner only, set before the first byte is written.
-    if (!file->open(QIODevice::WriteOnly) || !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // Insured persons' data: the file is its user's only.
+    auto file = std::make_unique<UserOnlyFile>(path);
+    if (!file->open())
         throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
                             .arg(QDir::toNativeSeparators(path), file->errorString()));
     return file;
@@ -26,7 +26,7 @@ std::unique_ptr<QSaveFile> OpenDmrzFile(const QString& path)
 
 // The lines of the case into the file, read with the batch of a new run (else alone); the provided
 // stage's AR_Datum of a new run.
-QDateTime WriteDmrzCase(BillingRun& run, QSaveFile& file, const BillingRun::TakenCase& taken, const QString& bn,
+QDateTime WriteDmrzCase(BillingRun& run, UserOnlyFile& file, const BillingRun::TakenCase& taken, const QString& bn,
                         const DmrzBatch* batch)
 {
     std::vector<QStringList> lines;
@@ -37,13 +37,13 @@ QDateTime WriteDmrzCase(BillingRun& run, QSaveFile& file, const BillingRun::Take
                 : BuildDmrzLines(run.connection(), lines, input, errorText, true, &provided)))
         throw DataError(errorText);
     for (const QStringList& line : lines) {
-        if (file.write(DmrzLineBytes(line)) < 0)
+        if (!file.write(DmrzLineBytes(line)))
             throw DataError(file.errorString());
     }
     return provided;
 }
 
-void CommitDmrzFile(QSaveFile& file)
+void CommitDmrzFile(UserOnlyFile& file)
 {
     if (!file.commit())
         throw DataError(file.errorString());
@@ -69,7 +69,7 @@ QString DmrzPath(const BillingRun& run)
 void ExportDmrzCsv(BillingRun& run)
 {
     const QString path = DmrzPath(run);
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<UserOnlyFile> file;
     std::optional<DmrzBatch> batch;
     NewRunSteps steps;
     steps.begin = [&] { file = OpenDmrzFile(path); };
@@ -90,7 +90,7 @@ void ReExportDmrzCsv(BillingRun& run)
 {
     const QString path = DmrzPath(run);
     try {
-        std::unique_ptr<QSaveFile> file = OpenDmrzFile(path);
+        std::unique_ptr<UserOnlyFile> file = OpenDmrzFile(path);
         while (run.CaseIndex < run.caseCount()) {
             const BillingRun::TakenCase taken = run.NextCase();
             (void)WriteDmrzCase(run, *file, taken, {}, nullptr);

@@ -1,7 +1,6 @@
 #include "billing/run/edl/edl_export.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "billing/run/staged_output.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/core/user_only_file.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/receipt_number.h"
 #include "shell/session/session_context.h"
@@ -88,10 +88,10 @@ QString AddEdlPrescription(BillingRun& run, const BillingRun::TakenCase& taken, 
 
 void WriteEdlFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    QString error;
+    if (!WriteUserOnlyFile(path, bytes, &error))
         throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+                            .arg(QDir::toNativeSeparators(path), error));
 }
 } // namespace
 
