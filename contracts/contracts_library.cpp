@@ -15,7 +15,7 @@ void RegisterContractsLibrary()
 {
     // "Vertragsmodelle" of the navigation.
     RegisterFrameClass<TFRAME_Vertragsmodelle_ZorvDevCtrl>();
-    // "Vertragsrechnungen" of the navigation.
+    // "Verträge abrechnen" of the navigation.
     RegisterFrameClass<TFRAME_VERTRAEGE_RECHNUNGEN>();
     // The daily checks of the first login of a day.
     SetContractMaintenance(&TPruefeVertraege::instance());

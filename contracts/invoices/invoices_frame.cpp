@@ -88,7 +88,7 @@ QString ListenText(const Dataset& liste, const char* name)
 TFRAME_VERTRAEGE_RECHNUNGEN::TFRAME_VERTRAEGE_RECHNUNGEN(QObject* owner) : TFRAME_DEFAULT_LIST_ZorvDevCtrl(owner)
 {
     setObjectName(QStringLiteral("FRAME_Vertraege_Rechnungen"));
-    SetFrameTitle(QStringLiteral("Vertragsrechnungen"));
+    SetFrameTitle(QStringLiteral("Vertragsabrechnungen"));
     for (auto [dataset, name] :
          {std::pair{&m_providers, "ADOQuery_Dienstleister"}, std::pair{&m_target, "ADOQuery_LookupTarget"},
           std::pair{&m_liste, "ADOQuery_Vertraege_Rechnungen"}}) {
@@ -425,9 +425,9 @@ void TFRAME_VERTRAEGE_RECHNUNGEN::LoadDienstleister()
 {
     const QString id = m_target.fieldByName(QStringLiteral("Dienstleister_ID")).asString();
     const QString name = DienstleisterName();
-    QString title = QStringLiteral("Vertragsrechnungen");
+    QString title = QStringLiteral("Vertragsabrechnungen");
     if (!name.isEmpty())
-        title += QStringLiteral(" - ") + name;
+        title += QStringLiteral("  -  ") + name;
     SetFrameTitle(title);
     const char* felder[] = {"BK1_ID", "BK2_ID", "BK3_ID"};
     DbConnection& db = Session().connection();

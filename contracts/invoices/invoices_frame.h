@@ -21,7 +21,7 @@ class QGroupBox;
 class QLabel;
 class QToolButton;
 
-// "Vertragsrechnungen": the stored invoices of a provider's contracts beside the ones due at the
+// "Vertragsabrechnungen": the stored invoices of a provider's contracts beside the ones due at the
 // billing date, filtered by status, payment kind, payment day and a search text. The status dialog
 // stores or changes an invoice; selected direct debits of one account go into a SEPA or DTAUS file.
 // Paid invoices are read only while "bezahlt" is checked: a provider collects them for years.

@@ -169,9 +169,8 @@ int firstSetup(const QStringList& args)
                "Gruppe (etwa dem Empfang) die Abrechnung und die Bankdaten der Kunden: im Programm als\n"
                "Administrator Hauptmenü (F10) > Ansicht > \"Menüpunkt Rechteverwaltung\", dann im Navigationsbaum\n"
                "mit der rechten Maustaste \"Dialog Rechteverwaltung laden\", die Gruppe wählen und bei\n"
-               "\"Vertragsrechnungen\", \"Automatische Bereitstellung von Verordnungen\",\n"
-               "\"Abrechnung von Verordnungen\" und \"Bisherige Abrechnungen\" \"Visible\" abwählen\n"
-               "(README, \"Rights of user groups\").\n",
+               "\"Rechnungen\", \"Automatische Bereitstellung von Verordnungen\", \"Abrechnung von Verordnungen\"\n"
+               "und \"Bisherige Abrechnungen\" \"Visible\" abwählen (README, \"Rights of user groups\").\n",
                stdout);
     return 0;
 }

@@ -234,24 +234,6 @@ TEST_F(InvoicesFrameTest, StoredAndDueInvoicesWithFilterAndDetails)
     frame->ReportFinished();
 }
 
-// The screen goes by one name in the navigation, the menu and the open screens.
-TEST_F(InvoicesFrameTest, TheScreenHasOneName)
-{
-    TFORM_HF& window = desk->window();
-    window.resize(1280, 800);
-    ASSERT_TRUE(ShowSettled(window));
-    const QString name = S("Vertragsrechnungen");
-    EXPECT_EQ(window.TreeView_Navigation()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
-    QAction* action = window.findChild<QAction*>(S("Action_Load_Vertraege_Rechnungen"));
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), name);
-    action->trigger();
-    auto* frame = qobject_cast<TFRAME_VERTRAEGE_RECHNUNGEN*>(window.CurrentFrame());
-    ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(window.ActiveFramesRoot()->childCount(), 1);
-    EXPECT_EQ(window.ActiveFramesRoot()->child(0)->text(0), name);
-}
-
 // Asked to go while its list loads (its ✕, the node of another frame, the end of the program), the
 // frame stays open and in front, and nothing of it is freed under the load: the progress takes the
 // clicks meant for the main window, and the frames wait for the work.

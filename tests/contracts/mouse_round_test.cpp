@@ -1,6 +1,6 @@
 // A newcomer's round with the mouse alone: a contract from a model on the customer card, its term
 // and direct debit on the editor's page "Verwaltung", the card saved, the contract billed in
-// "Vertragsrechnungen" and the SEPA file written. Only the file dialog is answered by the test.
+// "Verträge abrechnen" and the SEPA file written. Only the file dialog is answered by the test.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,10 +162,9 @@ TEST_F(MouseRoundTest, ANewcomerMakesBillsAndDebitsAContractWithTheMouse)
                   .toString(),
               heute.toString(Qt::ISODate) + S(" BK00000103 2 1 ") + heute.toString(Qt::ISODate));
 
-    // "Vertragsrechnungen" from the navigation: the provider, its first account ticked, only debits.
+    // "Verträge abrechnen" from the navigation: the provider, its first account ticked, only debits.
     QTreeWidget* navigation = window.TreeView_Navigation();
-    const QList<QTreeWidgetItem*> found =
-        navigation->findItems(S("Vertragsrechnungen"), Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> found = navigation->findItems(S("Rechnungen"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     navigation->scrollToItem(found.front());
     // A double click is a click and a second one within the double-click time.

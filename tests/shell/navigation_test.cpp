@@ -83,7 +83,7 @@ const QStringList kAdministratorNavigation{
     S("    Statistik Verordnungen"),
     S("  Verträge"),
     S("    Übersicht Verträge"),
-    S("    Vertragsrechnungen"),
+    S("    Rechnungen"),
     S("    Vertragsmodelle"),
 };
 
@@ -208,7 +208,7 @@ TEST_F(NavigationTest, TheGroupsRightsDecideTheTreeAndTheActions)
 
     QStringList expected = kAdministratorNavigation;
     for (const char* gone : {"Kursverwaltung", "  Kursplanung", "  Kursanwesenheit", "  Kursstatistik", "  Verträge",
-                             "    Übersicht Verträge", "    Vertragsrechnungen", "    Vertragsmodelle",
+                             "    Übersicht Verträge", "    Rechnungen", "    Vertragsmodelle",
                              "  Heilmittelkatalog (HMK)", "    HMK - Reha / Funktion"})
         expected.removeOne(S(gone));
     EXPECT_EQ(treeLines(navigation()), expected) << "one set of groups, the emptied ones gone";
@@ -313,7 +313,7 @@ TEST_F(FrontDeskTest, TheDemosFrontDeskIsDeniedTheMoneyScreens)
         const char* action;
         const char* node; // nullptr: none in the tree
     } money[] = {
-        {"Action_Load_Vertraege_Rechnungen", "Vertragsrechnungen"},
+        {"Action_Load_Vertraege_Rechnungen", "Rechnungen"},
         {"Action_ShowFrameControlling", nullptr},
         {"Action_LoadFrame_AutoBreitstellungAR", "Automatische Bereitstellung von Verordnungen"},
         {"Action_Load_Frame_AbrechnungVerordnungen", "Abrechnung von Verordnungen"},
