@@ -373,7 +373,7 @@ void TCheckInOut::CheckInByInsuranceNo(const QString& insuranceNo, const QString
 void TCheckInOut::RejectCard()
 {
     if (MainWindowServices* window = MainWindow())
-        window->AddInfoPanelAlert(QStringLiteral("Ungültiger Vorgang um ") + TimeToText(false, Session().serverNow()),
+        window->AddInfoPanelAlert(QStringLiteral("Ungültiger Vorgang um  ") + TimeToText(false, Session().serverNow()),
                                   QStringLiteral("Keine gültige KV- oder Kundenkarte!"));
     PlayTune(TuneAlarm, true);
 }

@@ -58,7 +58,7 @@ QString ServiceCountText(const TLeistung2& service)
                service.Uebrig.trimmed(); // the stored period texts start with a blank
     if (service.Remaining <= 0)
         return QStringLiteral("Alle %1 Einheiten verbraucht").arg(service.VM);
-    return QStringLiteral("noch %1 Einheiten (%2 in dieser Woche)")
+    return QStringLiteral("noch %1 Einheiten (%2  in dieser Woche)")
         .arg(service.Remaining)
         .arg(std::min(service.Remaining, service.DPZ - service.TNZ));
 }

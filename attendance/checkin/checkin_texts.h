@@ -17,7 +17,7 @@ QString BuildRuleText(const TLeistung2& service);
 // The warning before a flagged service is ticked: the rule text with every line indented.
 QString LockedServiceWarning(const TLeistung2& service);
 // What is left of the service: "Flatrate", "noch 3 von 10  Einheiten", "Alle 24 Einheiten
-// verbraucht", "noch 12 Einheiten (2 in dieser Woche)".
+// verbraucht", "noch 12 Einheiten (2  in dieser Woche)".
 QString ServiceCountText(const TLeistung2& service);
 // "Alle Leistungen des Reharezepts", "... des Vertrages: "Fitness Plus"".
 QString EntryHeadText(const TRezept& entry);

@@ -40,7 +40,7 @@ TFrame_Vertrag_Details::TFrame_Vertrag_Details(QWidget* parent)
     grid->Columns()
         .Add(QStringLiteral("LNr_Dienstleistung"), QStringLiteral("Dienstleistung"), 190)
         ->SetTextEllipsis(true);
-    grid->Columns().Add(QStringLiteral("Durchfuehrungen"), QStringLiteral("Durchführungen"), 120);
+    grid->Columns().Add(QStringLiteral("Durchfuehrungen"), QStringLiteral("Durchfuehrungen"), 120);
     grid->SetDataSource(&m_details);
     grid->EndLoad();
     grid->horizontalHeader()->setStretchLastSection(true);

@@ -418,7 +418,7 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
         return true;
     try {
         if (m_data.leistungen.active() && m_data.leistungen.isEmpty())
-            ShowInfo(QStringLiteral("Für den Vertrag \"") + text(m_data.vertrag, "Modellname_Anzeige") +
+            ShowInfo(QStringLiteral("Für den Vertrag  ") + text(m_data.vertrag, "Modellname_Anzeige") +
                      QStringLiteral("\" wurden noch keine Leistungen zugewiesen"));
         m_data.leistungen.checkBrowseMode();
         // A cost row failing its checks ends the save after its own message.

@@ -232,7 +232,7 @@ bool TFORM_DLG_KVK_Edit::LoadKVK(const Dataset* kunde)
     grid->Columns().Add(QStringLiteral("KK_Nummer"), number,
                         std::max(90, QFontMetrics(grid->TitleFont()).horizontalAdvance(number) + 8));
     grid->Columns().Add(QStringLiteral("Kassenname"), QStringLiteral("Kassenname"), 260);
-    grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gültig"), 60);
+    grid->Columns().Add(QStringLiteral("Gueltigkeit"), QStringLiteral("Gueltig"), 60);
     grid->SetDataSource(m_rows);
     UpdateEditable();
     if (m_rows->isEmpty()) {
@@ -356,7 +356,7 @@ bool TFORM_DLG_KVK_Edit::SaveKVK()
                                                             {"Vorname", "Vorname"},
                                                             {"Familienname", "Nachname"},
                                                             {"VersichertenNr", "Versichertennummer"},
-                                                            {"Statusergaenzung", "Statusergänzung"}};
+                                                            {"Statusergaenzung", "Statusergaenzung"}};
     for (const auto& [field, label] : required) {
         if (m_rows->fieldByName(QLatin1String(field)).asString().trimmed().isEmpty())
             missing << QString::fromUtf8(label);

@@ -66,11 +66,11 @@ QString KVKBirthDateMessage(const QString& entered)
 {
     return QLatin1Char('"') + entered + QStringLiteral("\" ist ein ungültiger Wert für Geburtsdatum!\n\r") +
            QStringLiteral("\n\r") + QStringLiteral("Der Eingabewert für Geburtsdatum muss KV-Karten spezifisch,\n\r") +
-           QStringLiteral("also im Format \"TTMMJJJJ\" ohne Trenn- und Leerzeichen sein!\n\r") +
+           QStringLiteral("also im Format \"DDMMYYYY\" ohne Trenn- und Leerzeichen sein!\n\r") +
            QStringLiteral("\n\r") + QStringLiteral("Formatbeschreibung:") + QStringLiteral("\n\r") +
-           QStringLiteral("TT = Tag zweistellig (mit führender 0)") + QStringLiteral("\n\r") +
+           QStringLiteral("DD = Tag zweistellig (mit führender 0)") + QStringLiteral("\n\r") +
            QStringLiteral("MM = Monat zweistellig (mit führender 0)") + QStringLiteral("\n\r") +
-           QStringLiteral("JJJJ = Vierstellige Jahreszahl");
+           QStringLiteral("YYYY = Vierstellige Jahreszahl");
 }
 
 bool KVKCardDiffers(const TZorvDevCTAPI_KVK& card, const Dataset& current)

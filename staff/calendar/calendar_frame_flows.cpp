@@ -300,7 +300,7 @@ void TFRAME_Kalender_MA::EditTermin(TZorvDevSchedulerItem* item, bool fromSelect
         } else if (Dialogs().message(DlgType::Warning, {},
                                      QStringLiteral("Die Wiederholung einer Terminserie wurde ausgeschaltet.\nAlle zu "
                                                     "dieser Serie gehörenden Termine gehen verloren!\n\nSind Sie "
-                                                    "sicher, dass die gesamte Serie gelöscht werden soll?"),
+                                                    "sicher, das die gesamte Serie gelöscht werden soll?"),
                                      DlgButton::Yes | DlgButton::No) != DlgButton::Yes) {
             return;
         }

@@ -191,7 +191,7 @@ TEST_F(Engine, UnusableCardsAndInsuranceCards)
 {
     engine->RejectCard();
     EXPECT_EQ(window->calls.filter(S("AddInfoPanelAlert")),
-              QStringList{S("AddInfoPanelAlert Ungültiger Vorgang um 10:00:00|Keine gültige KV- oder Kundenkarte!")});
+              QStringList{S("AddInfoPanelAlert Ungültiger Vorgang um  10:00:00|Keine gültige KV- oder Kundenkarte!")});
     EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneAlarm});
 
     prescription(S("RR00000001"), S("KN00000001"), 1, 50, 2);

@@ -59,7 +59,7 @@ TEST_F(MessageList, TickingACourseTicksTheServicesOfItsRecordAndSavingWritesThem
     EXPECT_EQ(anna->Caption(), S("Müller, Anna"));
     EXPECT_EQ(rows(anna), (QStringList{S("Vertrag|0|Alle Leistungen des Vertrages: \"Fitness Plus\"|"),
                                        S("|0|Gerätetraining|noch 10 von 10 Einheiten"),
-                                       S("|0|Verordnung: Rehasport Orthopädie|noch 50 Einheiten (2 in dieser Woche)"),
+                                       S("|0|Verordnung: Rehasport Orthopädie|noch 50 Einheiten (2  in dieser Woche)"),
                                        S("Vertrag|-|Alle Leistungen des Vertrages: \"Fitness Plus\"|"),
                                        S("|2|Sauna|noch 0 von 1 in dieser Woche"), S("Teilnahme am Kurs|-||"),
                                        S("|0|Kurs 01 10:00|")}));

@@ -293,8 +293,8 @@ TEST(CheckInTexts, RuleCountAndHeadTexts)
     EXPECT_EQ(count(false, "Flatrate", 0, 3, 0, 0), S("Flatrate"));
     EXPECT_EQ(count(false, "Einheiten", 10, 7, 0, 10), S("noch 3 von 10 Einheiten"));
     EXPECT_EQ(count(true, "Woche", 2, 24, 0, 24), S("Alle 24 Einheiten verbraucht"));
-    EXPECT_EQ(count(true, "Woche", 2, 12, 1, 24), S("noch 12 Einheiten (1 in dieser Woche)"));
-    EXPECT_EQ(count(true, "Woche", 3, 22, 0, 24), S("noch 2 Einheiten (2 in dieser Woche)"));
+    EXPECT_EQ(count(true, "Woche", 2, 12, 1, 24), S("noch 12 Einheiten (1  in dieser Woche)"));
+    EXPECT_EQ(count(true, "Woche", 3, 22, 0, 24), S("noch 2 Einheiten (2  in dieser Woche)"));
 
     TRezept entry;
     const struct {

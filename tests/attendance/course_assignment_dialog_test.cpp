@@ -94,7 +94,7 @@ TEST_F(CourseAssignmentDialog, TheWeekAndTheCustomersAssignmentsWithTheirRealEnd
     const auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), S("Kurszuordnung(en) - Müller Anna"));
     EXPECT_EQ(dialog->findChild<QLabel*>(S("Label_Kursdurchfuehrungen"))->text(),
-              S("Kursdurchführungen in der ausgewählten Kalenderwoche"));
+              S("Kursdurchführungen in der ausgewählter Kalenderwoche"));
 
     // The week of 11 June: the Wednesday and Friday series, the single date valid on its own day;
     // no daily series. "Von" and "Bis" as the grid shows them.

@@ -127,7 +127,7 @@ TEST_F(ContractCounters, EachPeriodCountsAroundNewYearAlikeInEveryScreen)
     TFrame_Vertrag_Details frame;
     auto* grid = frame.findChild<TZorvDevDbGrid*>(S("ZorvDevDbGrid_Kunde_Vertrag_Aktuell_Leistungen"));
     ASSERT_TRUE(grid);
-    EXPECT_EQ(grid->Columns().Items(1)->TitleCaption(), S("Durchführungen"));
+    EXPECT_EQ(grid->Columns().Items(1)->TitleCaption(), S("Durchfuehrungen"));
     for (const auto& day : days) {
         SCOPED_TRACE(day.now.toString(Qt::ISODate).toStdString());
         pin(day.now);

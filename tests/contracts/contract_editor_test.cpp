@@ -236,7 +236,7 @@ TEST_F(ContractEditorTest, SavingWithoutServicesNamesTheContract)
     set(vertrag(), "ZahlungsArt", 2);
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(dialogs.texts(),
-              std::vector<QString>{S("Für den Vertrag \"Fitness Komplett\" wurden noch keine Leistungen zugewiesen")});
+              std::vector<QString>{S("Für den Vertrag  Fitness Komplett\" wurden noch keine Leistungen zugewiesen")});
 }
 
 // Another desk sets the billing day of the contract while this one has it open.

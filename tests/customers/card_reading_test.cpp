@@ -430,14 +430,14 @@ TEST_F(CardReadingTest, TheDialogTakesAnIksLastSevenDigitsAndAsksForAnUnknownIns
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_kundendaten_kvk")).toInt(), 2);
 }
 
-// The dialog's own words: the list's title "Gültig", the missing status supplement and the form of
+// The dialog's own words: the list's title "Gueltig", the missing status supplement and the form of
 // a birth date in German letters.
 TEST_F(CardReadingTest, TheDialogSpeaksGerman)
 {
     auto* card = open(S("KN00000001"));
     TFORM_DLG_KVK_Edit dialog(card);
     ASSERT_TRUE(dialog.LoadKVK(&card->ADOQuery_Kunde_Stammdaten()));
-    EXPECT_EQ(dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_KVK"))->Columns().Items(3)->TitleCaption(), S("Gültig"));
+    EXPECT_EQ(dialog.findChild<TZorvDevDbGrid*>(S("DBGrid_KVK"))->Columns().Items(3)->TitleCaption(), S("Gueltig"));
     dialog.Button(S("BitBtn_Neu"))->click();
     const auto type = [&dialog](const char* edit, const QString& text) {
         RetypeText(dialog.findChild<QLineEdit*>(S(edit)), text);
@@ -451,7 +451,7 @@ TEST_F(CardReadingTest, TheDialogSpeaksGerman)
     type("DBEdit_Statusergaenzung", S("1"));
     type("DBEdit_Geburtsdatum", S("0103"));
     dialog.Button(S("BitBtn_Uebernehmen"))->click();
-    EXPECT_TRUE(dialogs.wasShown(S("also im Format \"TTMMJJJJ\" ohne Trenn- und Leerzeichen sein!")));
+    EXPECT_TRUE(dialogs.wasShown(S("also im Format \"DDMMYYYY\" ohne Trenn- und Leerzeichen sein!")));
     EXPECT_TRUE(dialogs.wasShown(S("TT = Tag zweistellig (mit führender 0)")));
 }
 

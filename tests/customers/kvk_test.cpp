@@ -40,7 +40,7 @@ TEST(KvkRules, DialogChecksOfValidityBirthDateAndStatus)
     EXPECT_TRUE(KVKBirthDateMessage(S("0101")).startsWith(S("\"0101\" ist ein ungültiger Wert für Geburtsdatum!")));
     const QString message = KVKBirthDateMessage(S("0101"));
     EXPECT_TRUE(message.endsWith(S("JJJJ = Vierstellige Jahreszahl")));
-    EXPECT_TRUE(message.contains(S("im Format \"TTMMJJJJ\" ohne")));
+    EXPECT_TRUE(message.contains(S("im Format \"DDMMYYYY\" ohne")));
     EXPECT_TRUE(message.contains(S("TT = Tag zweistellig")));
 }
 

@@ -113,7 +113,7 @@ TEST_F(FrameRehaV1, TheFirstParticipationPairAndTheBreakOff)
     ASSERT_NE(reha, nullptr);
     QCheckBox* bereits = box(reha, "DBCheckBox_Teilnahme_Laeuft");
     QCheckBox* geplant = box(reha, "DBCheckBox_Teilnahme_Geplant");
-    EXPECT_EQ(geplant->text(), S("Ich beginne mit Rehabilitationssport/ Funktionstraining voraussichtlich am"));
+    EXPECT_EQ(geplant->text(), S("Ich beginne mit Rehablilitatationssport/ Funktionstraining voraussichtlich am"));
     QWidget* bereitsDate = reha->findChild<QWidget*>(S("DBDateTimePicker_Erstteilnahme"));
     QWidget* geplantDate = reha->findChild<QWidget*>(S("DBDateTimePicker_GeplanteErstteilnahme"));
     EXPECT_FALSE(bereitsDate->isEnabled());

@@ -182,7 +182,7 @@ TEST_F(SettingsDialogTest, WorkstationPagesWriteChangedValuesOnly)
     EXPECT_TRUE(child<QGroupBox>(dialog, "GroupBox_CIK")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(dialog, "Edit_CIK_dllName")->text(), S("libctsim.so"));
     for (const char* label : {"Label_KVK_dllName", "Label_CIK_dllName"})
-        EXPECT_EQ(child<QLabel>(dialog, label)->text(), S("CT-API-Bibliothek:")) << label;
+        EXPECT_EQ(child<QLabel>(dialog, label)->text(), S("Name der DLL:")) << label;
     EXPECT_EQ(child<QComboBox>(dialog, "ComboBox_Pollspeed")->currentIndex(), -1);
 
     kvk->click();

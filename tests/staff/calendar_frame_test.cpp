@@ -719,7 +719,7 @@ TEST_F(CalendarFrameTest, AStaleChangeOfTheSeriesLeavesAnotherDesksNewerOneAlone
         EXPECT_TRUE(dialogs.wasShown(kTerminGoneText));
         EXPECT_TRUE(dialogs.allAnswersUsed());
         if (c.repetitionOff)
-            EXPECT_TRUE(dialogs.wasShown(S("Sind Sie sicher, dass die gesamte Serie gelöscht werden soll?")));
+            EXPECT_TRUE(dialogs.wasShown(S("Sind Sie sicher, das die gesamte Serie gelöscht werden soll?")));
         EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(CONCAT(ts.GueltigAb,'/',IFNULL(ts.GueltigBis,'offen'),' ',"
                                 "kt.Bezeichnung) ORDER BY ts.GueltigAb SEPARATOR ', ') FROM tab_termine_serien ts "
                                 "JOIN tab_kalender_termine kt USING(Termin_ID) WHERE ts.Serien_ID='ST00000002'"))

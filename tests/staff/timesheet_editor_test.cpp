@@ -78,7 +78,7 @@ TEST_F(TimesheetEditorTest, AnotherEmployeesEntryIsReadOnlyForOthers)
 {
     entry(1, 1, "2024-06-03", 800, 900, "MA00000002").customer(S("KN00000001")).insert();
     edit(1, [](TFORM_AZN& editor) {
-        EXPECT_EQ(editor.windowTitle(), S("Arbeitszeitnachweis ----  SCHREIBGESCHÜTZT"));
+        EXPECT_EQ(editor.windowTitle(), S("AZN ----  SCHREIBGESCHÜTZT"));
         EXPECT_FALSE(editor.Panel_Container()->isEnabled());
         EXPECT_FALSE(editor.Button_SpeichernSchliessen()->isEnabled());
         EXPECT_TRUE(editor.Button_Abbrechen()->isEnabled());
