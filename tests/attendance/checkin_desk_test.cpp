@@ -395,6 +395,14 @@ protected:
         ASSERT_NE(button, nullptr) << id.toStdString();
         drawOnPad({screen->objectRect(*button).center()});
     }
+    // A dialog the signer could not finish must not keep the test waiting.
+    static void closeLeftOpen(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog)
+    {
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog stays open";
+            dialog.done(QDialog::Rejected);
+        }
+    }
     bool inkOnPad() const
     {
         const SignatureControl* signature = window->ZorvDevSignature()->SigCtl();
@@ -460,6 +468,7 @@ TEST_F(OnScreenPadDesk, TheSignatureDialogLetsTheSignerSignOnTheScreenPad)
             pressOnPad(S("Ok"));
             EXPECT_EQ(dialog.Button_Close()->text(), S("OK"));
             QTest::mouseClick(dialog.Button_Close(), Qt::LeftButton);
+            closeLeftOpen(dialog);
         });
         path.checkIn();
         EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk);
@@ -475,6 +484,7 @@ TEST_F(OnScreenPadDesk, TheSignatureDialogLetsTheSignerSignOnTheScreenPad)
             EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the question stays above the pad";
         });
         QTest::mouseClick(dialog.Button_Close(), Qt::LeftButton);
+        closeLeftOpen(dialog);
     });
     dialogs->clear();
     checkInFromCustomerList();
