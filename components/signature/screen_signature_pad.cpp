@@ -1,6 +1,7 @@
 #include "components/signature/screen_signature_pad.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include "components/signature/signature_pad_window.h"
 
@@ -41,5 +42,29 @@ void ScreenSignaturePad::screenChanged()
         if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
             m_window->raise();
     }
+    joinModalOwner();
     m_window->update();
+}
+
+void ScreenSignaturePad::setModalOwner(QWidget* dialog)
+{
+    m_modalOwner = dialog;
+    joinModalOwner();
+}
+
+void ScreenSignaturePad::joinModalOwner()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    (void)m_window->winId();
+    QWindow* pad = m_window->windowHandle();
+    QWindow* owner = nullptr;
+    if (m_modalOwner) {
+        (void)m_modalOwner->window()->winId();
+        owner = m_modalOwner->window()->windowHandle();
+    }
+    // A dialog opened over the pad may already count the pad among its own: no circle.
+    if (owner && pad->isAncestorOf(owner, QWindow::IncludeTransients))
+        return;
+    pad->setTransientParent(owner);
 }

@@ -17,6 +17,9 @@ public:
     ~ScreenSignaturePad() override;
 
     SignaturePadWindow* window() const { return m_window.get(); }
+    // A modal dialog blocks every window that is not one of its own: while `dialog` runs, the
+    // pad's window counts as one of its windows. nullptr: a window of its own again.
+    void setModalOwner(QWidget* dialog);
 
 protected:
     bool openDevice() override;
@@ -24,6 +27,9 @@ protected:
     void screenChanged() override;
 
 private:
+    void joinModalOwner();
+
     QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_modalOwner;
     std::unique_ptr<SignaturePadWindow> m_window;
 };

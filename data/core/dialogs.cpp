@@ -52,6 +52,32 @@ void makeRoomForTitle(QMessageBox& box)
                       grid->columnCount());
 }
 
+struct ButtonEntry {
+    DlgButton button;
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+// In the order the boxes show them.
+constexpr ButtonEntry kButtonEntries[] = {
+    {DlgButton::Yes, "&Ja", QMessageBox::YesRole},
+    {DlgButton::No, "&Nein", QMessageBox::NoRole},
+    {DlgButton::Ok, "OK", QMessageBox::AcceptRole},
+    {DlgButton::Cancel, "Abbrechen", QMessageBox::RejectRole},
+    {DlgButton::Abort, "&Abbrechen", QMessageBox::RejectRole},
+    {DlgButton::Retry, "&Wiederholen", QMessageBox::AcceptRole},
+    {DlgButton::Ignore, "&Ignorieren", QMessageBox::AcceptRole},
+    {DlgButton::YesToAll, "Ja, &alle", QMessageBox::YesRole},
+};
+
+// A window that stays on top (the on-screen signature pad) would hide a box shown beside it.
+bool stayOnTopWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
 class WidgetDialogService : public DialogService {
 public:
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
@@ -77,26 +103,11 @@ public:
         case DlgType::Plain:
             break;
         }
-        struct Entry {
-            DlgButton button;
-            const char* text;
-            QMessageBox::ButtonRole role;
-        };
-        const Entry entries[] = {
-            {DlgButton::Yes, "&Ja", QMessageBox::YesRole},
-            {DlgButton::No, "&Nein", QMessageBox::NoRole},
-            {DlgButton::Ok, "OK", QMessageBox::AcceptRole},
-            {DlgButton::Cancel, "Abbrechen", QMessageBox::RejectRole},
-            {DlgButton::Abort, "&Abbrechen", QMessageBox::RejectRole},
-            {DlgButton::Retry, "&Wiederholen", QMessageBox::AcceptRole},
-            {DlgButton::Ignore, "&Ignorieren", QMessageBox::AcceptRole},
-            {DlgButton::YesToAll, "Ja, &alle", QMessageBox::YesRole},
-        };
         if (buttons == DlgButtons())
             buttons = DlgButton::Ok;
         QHash<QAbstractButton*, DlgButton> map;
         DlgButton escapeAnswer = DlgButton::None;
-        for (const Entry& e : entries) {
+        for (const ButtonEntry& e : kButtonEntries) {
             if (!buttons.testFlag(e.button))
                 continue;
             QPushButton* b = box.addButton(labels.value(e.button, QString::fromUtf8(e.text)), e.role);
@@ -107,6 +118,8 @@ public:
                 escapeAnswer = e.button;
         }
         makeRoomForTitle(box);
+        if (stayOnTopWindowShown())
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
         if (QAbstractButton* clicked = box.clickedButton(); clicked && map.contains(clicked))
             return map.value(clicked);
@@ -154,10 +167,24 @@ public:
 DialogService* g_service = nullptr;
 } // namespace
 
-DialogService& Dialogs()
+DialogService& WidgetDialogs()
 {
     static WidgetDialogService widgets;
-    return g_service ? *g_service : widgets;
+    return widgets;
+}
+
+DialogService& Dialogs()
+{
+    return g_service ? *g_service : WidgetDialogs();
+}
+
+QString DlgButtonText(DlgButton button)
+{
+    for (const ButtonEntry& e : kButtonEntries) {
+        if (e.button == button)
+            return QString::fromUtf8(e.text);
+    }
+    return {};
 }
 
 void SetDialogService(DialogService* service)

@@ -42,8 +42,8 @@ public:
     virtual DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                               const DlgButtonLabels& labels = {}, DlgButton defaultButton = DlgButton::None) = 0;
     // A question in a box of the caller's own making (a layout of its own): the box ends with
-    // done(int(DlgButton)), and closing it answers Cancel. Tests answer it as a message box
-    // with the box's title, `text`, `buttons` and `labels`.
+    // done(int(DlgButton)), and closing it answers Cancel. Tests answer it by clicking the
+    // button of the box that shows the answer's label (from `labels` or its own text).
     virtual DlgButton question(QDialog& box, const QString& text, DlgButtons buttons,
                                const DlgButtonLabels& labels) = 0;
     // nullopt when cancelled.
@@ -59,6 +59,10 @@ public:
 DialogService& Dialogs();
 // Installs a service (not owned); nullptr restores the widget service.
 void SetDialogService(DialogService* service);
+// The service that shows the boxes on screen, whichever service is installed.
+DialogService& WidgetDialogs();
+// A button's own text in the boxes ("&Ja", "Abbrechen"), where no label replaces it.
+QString DlgButtonText(DlgButton button);
 
 // Short forms with the usual captions.
 void ShowPlain(const QString& text);

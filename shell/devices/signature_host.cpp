@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QPainter>
 #include <QTimer>
+#include <QWidget>
 
+#include "components/signature/screen_signature_pad.h"
 #include "components/signature/signature_control.h"
 #include "components/signature/signature_data.h"
 #include "components/signature/zorv_dev_signature.h"
@@ -146,7 +148,15 @@ void TSignatureHost::ShowFormSignature(const QString& rkvId, int standortId, con
     if (!dialog)
         return;
     m_captureDialog = dialog.get();
-    ScopeGuard forget([this] { m_captureDialog = nullptr; });
+    // The on-screen pad opened before the dialog: the modal dialog must not block the signer's ink.
+    auto* screenPad = dynamic_cast<ScreenSignaturePad*>(m_pad->WizCtl());
+    if (screenPad)
+        screenPad->setModalOwner(dynamic_cast<QWidget*>(dialog.get()));
+    ScopeGuard forget([this, screenPad] {
+        m_captureDialog = nullptr;
+        if (screenPad && m_pad->WizCtl() == screenPad)
+            screenPad->setModalOwner(nullptr);
+    });
     dialog->InitSignaturCapture();
     dialog->exec();
 }

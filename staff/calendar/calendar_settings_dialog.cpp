@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -79,6 +80,15 @@ CalendarDeleteChoice AskCalendarDeleteOption()
     auto* move = new QRadioButton(QStringLiteral("Termine in einen anderen Kalender verschieben"), &box);
     move->setObjectName(QStringLiteral("RadioButton_Verschieben"));
     move->setGeometry(8, 85, box.width() - 22, 35);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setObjectName(QStringLiteral("Button_OK"));
+    ok->setGeometry(box.width() / 2 - 88, 150, 80, 27);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &box, [&box] { box.done(int(DlgButton::Ok)); });
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &box);
+    cancel->setObjectName(QStringLiteral("Button_Abbrechen"));
+    cancel->setGeometry(box.width() / 2 + 8, 150, 80, 27);
+    QObject::connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
     const DlgButton answer = Dialogs().question(
         box,
         QStringLiteral("Der gewählte Kalender enthält Termine!\nBitte wählen Sie eine entsprechende Option:\n\n\n\n\n"),

@@ -1,13 +1,15 @@
 // The check-in as the program wires it, on the demo provider: the main window's card events with
-// the simulated terminal, and the participant signature dialog on the scripted pad.
+// the simulated terminal, and the participant signature dialog on the scripted and the on-screen pad.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <ctapi_sim_path.h>
@@ -25,14 +27,18 @@
 #include "components/dropinfos/drop_info_item.h"
 #include "components/dropinfos/drop_infos_control.h"
 #include "components/dropinfos/info_panel_msg.h"
+#include "components/grid/db_grid.h"
 #include "components/gridcollection/grid_collection.h"
+#include "components/signature/screen_signature_pad.h"
 #include "components/signature/scripted_signature_pad.h"
 #include "components/signature/signature_control.h"
+#include "components/signature/signature_pad_window.h"
 #include "components/signature/signature_request.h"
 #include "components/signature/signature_view.h"
 #include "components/signature/zorv_dev_signature.h"
 #include "customers/card/customer_card.h"
 #include "customers/customers_library.h"
+#include "customers/list/customer_list.h"
 #include "data/core/registry.h"
 #include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
@@ -40,6 +46,8 @@
 #include "data/session/main_data_module.h"
 #include "data/session/standorte.h"
 #include "masterdata/masterdata_library.h"
+#include "prescriptions/editor/rezept_frame_default.h"
+#include "prescriptions/prescriptions_library.h"
 #include "shell/devices/card_readers.h"
 #include "shell/devices/check_in_engine.h"
 #include "shell/frames/frame_manager.h"
@@ -349,6 +357,140 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown().front().text, S("Die Signaturerfassung abbrechen?"));
     EXPECT_FALSE(window->ZorvDevSignature()->PadConnected());
+}
+
+// A desk without a card: the signer signs on the on-screen pad, a window of its own on top.
+class OnScreenPadDesk : public CheckInDesk {
+protected:
+    void SetUp() override
+    {
+        RegisterCustomersLibrary();
+        RegisterPrescriptionsLibrary();
+        CheckInDesk::SetUp();
+        window->ZorvDevSignature()->SetPadFactory(
+            [this](TZorvDevSigPadType type) { return std::make_unique<ScreenSignaturePad>(type, window); });
+        window->showMainWindow();
+    }
+    SignaturePadWindow* padWindow() const
+    {
+        auto* screen = dynamic_cast<ScreenSignaturePad*>(window->ZorvDevSignature()->WizCtl());
+        return screen ? screen->window() : nullptr;
+    }
+    // Mouse events into the pad's window, as the signer's hand makes them.
+    void drawOnPad(const QList<QPointF>& points) const
+    {
+        SignaturePadWindow* pad = padWindow();
+        ASSERT_TRUE(pad && pad->isVisible());
+        QWindow* into = pad->windowHandle();
+        QTest::mousePress(into, Qt::LeftButton, {}, pad->toWidget(points.front()).toPoint());
+        for (const QPointF& p : points.mid(1))
+            QTest::mouseMove(into, pad->toWidget(p).toPoint());
+        QTest::mouseRelease(into, Qt::LeftButton, {}, pad->toWidget(points.back()).toPoint());
+    }
+    void pressOnPad(const QString& id) const
+    {
+        const auto* screen = dynamic_cast<const ScreenSignaturePad*>(window->ZorvDevSignature()->WizCtl());
+        ASSERT_NE(screen, nullptr);
+        const PadObject* button = screen->findObject(id);
+        ASSERT_NE(button, nullptr) << id.toStdString();
+        drawOnPad({screen->objectRect(*button).center()});
+    }
+    // A dialog the signer could not finish must not keep the test waiting.
+    static void closeLeftOpen(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog)
+    {
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog stays open";
+            dialog.done(QDialog::Rejected);
+        }
+    }
+    bool inkOnPad() const
+    {
+        const SignatureControl* signature = window->ZorvDevSignature()->SigCtl();
+        return signature && signature->Signature().hasInk();
+    }
+    static int signaturesToday()
+    {
+        return db()
+            .scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig d INNER JOIN tab_besuchsverlauf v ON "
+                      "v.Verlauf_ID = d.Verlauf_ID WHERE v.Datum >= CURDATE()"))
+            .toInt();
+    }
+    // "Kunden Einchecken" of the customer list for Klaus Bergmann, at his 09:30 group.
+    void checkInFromCustomerList()
+    {
+        window->action("Action_Load_Kundenuebersicht")->trigger();
+        auto* list = qobject_cast<TFRAME_Kundenuebersicht*>(window->CurrentFrameManager()->CurrentFrame());
+        ASSERT_NE(list, nullptr);
+        list->Edit_Suchen()->setText(S("Bergmann"));
+        list->Action_Search()->trigger();
+        ASSERT_TRUE(list->ADOQuery_Kunden().locate(S("Kunden_ID"), S("KN00000701")));
+        list->Action_CheckInKN()->trigger();
+    }
+};
+
+TEST_F(OnScreenPadDesk, TheSignatureDialogLetsTheSignerSignOnTheScreenPad)
+{
+    const QList<QPointF> stroke{QPointF(140, 380), QPointF(400, 372), QPointF(620, 384)};
+    const struct {
+        const char* path;
+        std::function<void()> checkIn;
+    } paths[] = {
+        {"Kunden Einchecken", [this] { checkInFromCustomerList(); }},
+        {"Rezeptverlauf, ein Doppelklick auf DS",
+         [this] {
+             // Klaus Bergmann's unsigned visit of this morning.
+             Rows(db())
+                 .visit("BV00009001", "RR00000701", QDateTime(QDate::currentDate(), QTime(8, 0)))
+                 .leistung(2)
+                 .insert();
+             ASSERT_TRUE(window->ShowKundeWithVerordnung(S("KN00000701"), 1, S("RR00000701")));
+             auto* frame = window->findChild<TFRAME_Rezept_DEFAULT*>();
+             ASSERT_NE(frame, nullptr);
+             frame->ShowPage(frame->Page_Rezeptverlauf());
+             ASSERT_TRUE(frame->ClientDataSet_Rezeptverlauf().locate(S("Verlauf_ID"), S("BV00009001")));
+             TZorvDevDbGrid* grid = frame->DBGrid_Rezeptverlauf();
+             const int column = grid->Columns().IndexOf(grid->Columns().FindByField(S("DS_Display")));
+             ASSERT_GE(column, 0);
+             const QPoint at = grid->visualRect(grid->model()->index(grid->currentIndex().row(), column)).center();
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+         }},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        deleteTodaysVisits();
+        const int before = signaturesToday();
+        dialogResult = -1;
+        auto signing = whenDialog([&](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+            drawOnPad(stroke);
+            EXPECT_TRUE(inkOnPad()) << "the pad takes the signer's ink while the dialog is open";
+            pressOnPad(S("Ok"));
+            EXPECT_EQ(dialog.Button_Close()->text(), S("OK"));
+            QTest::mouseClick(dialog.Button_Close(), Qt::LeftButton);
+            closeLeftOpen(dialog);
+        });
+        path.checkIn();
+        EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk);
+        EXPECT_EQ(signaturesToday(), before + 1);
+    }
+
+    // Closing the dialog while the signer signs asks above the pad, not hidden under it.
+    deleteTodaysVisits();
+    auto closing = whenDialog([&](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+        drawOnPad(stroke);
+        dialogs->answer(DlgButton::Yes, [this](QDialog& box) {
+            EXPECT_TRUE(padWindow()->isVisible());
+            EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the question stays above the pad";
+        });
+        QTest::mouseClick(dialog.Button_Close(), Qt::LeftButton);
+        closeLeftOpen(dialog);
+    });
+    dialogs->clear();
+    checkInFromCustomerList();
+    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crCancel);
+    EXPECT_TRUE(dialogs->wasShown(S("Die Signaturerfassung abbrechen?")));
+    EXPECT_TRUE(dialogs->allAnswersUsed());
 }
 
 // One terminal at the desk, as at most small providers have: it checks in, and the customer card

@@ -35,7 +35,8 @@
 
 namespace {
 
-// Types the two entries of the password box as a user would; an empty queue cancels the box.
+// Types the two entries of the password box as a user would and presses OK; an empty queue
+// cancels the box.
 class PasswordDialogs : public PresetDialogs {
 public:
     void type(const QString& first, const QString& second) { m_entries.emplace_back(first, second); }
@@ -46,12 +47,16 @@ public:
         if (box.findChild<QLineEdit*>(S("Edit_Passwort"))->echoMode() != QLineEdit::Password ||
             box.findChild<QLineEdit*>(S("Edit_Wiederholung"))->echoMode() != QLineEdit::Password)
             ADD_FAILURE() << "the password is shown";
-        if (m_entries.empty())
-            return DlgButton::Cancel;
-        box.findChild<QLineEdit*>(S("Edit_Passwort"))->setText(m_entries.front().first);
-        box.findChild<QLineEdit*>(S("Edit_Wiederholung"))->setText(m_entries.front().second);
-        m_entries.pop_front();
-        return DlgButton::Ok;
+        if (m_entries.empty()) {
+            answerFirst(DlgButton::Cancel);
+        } else {
+            answerFirst(DlgButton::Ok, [entry = m_entries.front()](QDialog& shown) {
+                QTest::keyClicks(shown.findChild<QLineEdit*>(S("Edit_Passwort")), entry.first);
+                QTest::keyClicks(shown.findChild<QLineEdit*>(S("Edit_Wiederholung")), entry.second);
+            });
+            m_entries.pop_front();
+        }
+        return PresetDialogs::question(box, text, buttons, labels);
     }
 
 private:

@@ -207,16 +207,14 @@ TEST_F(CalendarDialogTest, SavingWritesOnlyWhatThisDialogChanged)
     }
 }
 
-// Answers the delete question with the move chosen in its box.
-class MovingAnswers : public PresetDialogs {
-public:
-    DlgButton question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels) override
-    {
-        if (auto* move = box.findChild<QRadioButton*>(S("RadioButton_Verschieben")))
-            move->setChecked(true);
-        return PresetDialogs::question(box, text, buttons, labels);
-    }
-};
+// Chooses the move in the delete question's box, as the user clicks it.
+void ChooseMove(QDialog& box)
+{
+    auto* move = box.findChild<QRadioButton*>(S("RadioButton_Verschieben"));
+    ASSERT_NE(move, nullptr);
+    QTest::mouseClick(move, Qt::LeftButton);
+    EXPECT_TRUE(move->isChecked());
+}
 
 TEST_F(CalendarDialogTest, DeletingWithAppointmentsTakesThemAlong)
 {
@@ -224,7 +222,7 @@ TEST_F(CalendarDialogTest, DeletingWithAppointmentsTakesThemAlong)
     rows.exception(S("XX00000001"), S("ST00000001"), 1, S("TM00000001"));
     TFORM_KALENDER_EDIT dialog;
     dialogs.answer(DlgButton::Ok); // "Alle enthaltenen Termine löschen" is preselected
-    dialog.DeleteCalendar();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(S("Button_Loeschen")), Qt::LeftButton);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_termine"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_termine_serienex"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_mitarbeiter_kalender WHERE Kalender_ID='KA00000001'"), 0);
@@ -252,11 +250,8 @@ TEST_F(CalendarDialogTest, MovingOffersOwnAndCreatableCalendarsAndKeepsTheSeries
         chooser.Accept();
         return chooser.result();
     });
-    {
-        MovingAnswers moving;
-        moving.answer(DlgButton::Ok);
-        dialog.DeleteCalendar();
-    }
+    dialogs.answer(DlgButton::Ok, ChooseMove);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(S("Button_Loeschen")), Qt::LeftButton);
     PresetModal<TFORM_KALENDER_OPEN>({});
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_kalender_termine WHERE Kalender_ID='KA00000003'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_termine_serien"), 1);
@@ -264,8 +259,8 @@ TEST_F(CalendarDialogTest, MovingOffersOwnAndCreatableCalendarsAndKeepsTheSeries
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_mitarbeiter_kalender WHERE Kalender_ID='KA00000001'"), 0);
 }
 
-// Moves as MovingAnswers does, and runs the other desk's work when the message comes.
-class MeanwhileAnswers : public MovingAnswers {
+// Runs the other desk's work when the message comes.
+class MeanwhileAnswers : public PresetDialogs {
 public:
     MeanwhileAnswers(QString asked, std::function<void()> meanwhile)
         : m_asked(std::move(asked)), m_meanwhile(std::move(meanwhile))
@@ -305,7 +300,10 @@ TEST_F(CalendarDialogTest, ADeletionDoesNotLeaveAnAppointmentWithoutItsCalendar)
         MeanwhileAnswers shown(S("Soll der gewählte Kalender gelöscht werden?"), [this] {
             runOtherDesk({S("new-termin"), S("KA00000002"), S("2025-03-07")});
         });
-        shown.answer(c.move ? DlgButton::Ok : DlgButton::Yes);
+        if (c.move)
+            shown.answer(DlgButton::Ok, ChooseMove);
+        else
+            shown.answer(DlgButton::Yes);
         PresetModal<TFORM_KALENDER_OPEN>([this](TFORM_KALENDER_OPEN& chooser) {
             chooser.LoadOwners();
             chooser.ComboBox_Mitarbeiter()->setCurrentIndex(chooser.ComboBox_Mitarbeiter()->findData(S("MA00000003")));

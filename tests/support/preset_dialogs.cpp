@@ -1,6 +1,12 @@
 #include "support/preset_dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +20,68 @@ void ExpectNoOpenTransaction(const QString& box)
     if (DbConnection::transactionOpenInThread())
         ADD_FAILURE() << "a box while a transaction is open: " << box.toStdString();
 }
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+QAbstractButton* buttonNamed(QWidget& box, const QString& label)
+{
+    for (QAbstractButton* b : box.findChildren<QAbstractButton*>()) {
+        if (b->isVisibleTo(&box) && withoutMnemonic(b->text()) == withoutMnemonic(label))
+            return b;
+    }
+    return nullptr;
+}
+
+// Once the box is on screen, clicks its button `label` as the user does (an empty label: closes the
+// box as the user's Escape does). A box without that button, or with it disabled, fails the test.
+void ClickWhenShown(std::function<QDialog*()> box, QString label, QString text, PresetDialogs::BoxWork work = {})
+{
+    QTimer::singleShot(
+        0, qApp, [box = std::move(box), label = std::move(label), text = std::move(text), work = std::move(work)] {
+            QDialog* shown = box();
+            if (!shown || !shown->isVisible()) {
+                ClickWhenShown(box, label, text, work);
+                return;
+            }
+            if (work)
+                work(*shown);
+            if (label.isEmpty()) {
+                shown->reject();
+                return;
+            }
+            QAbstractButton* button = buttonNamed(*shown, label);
+            if (button && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+            ADD_FAILURE() << "the box shows no button \"" << withoutMnemonic(label).toStdString()
+                          << "\" to press: " << text.toStdString();
+            shown->reject();
+        });
+}
+
+// A window manager gives the activation back to the window a box came from once the box closes;
+// the offscreen platform has none, and the focus would stay nowhere.
+class ActivationGivenBack {
+public:
+    ~ActivationGivenBack()
+    {
+        const QWidget* now = QApplication::activeWindow();
+        if (m_before && m_before->isVisible() && (!now || !now->isVisible()))
+            QApplication::setActiveWindow(m_before);
+    }
+
+private:
+    QPointer<QWidget> m_before = QApplication::activeWindow();
+};
+
+QString labelOf(DlgButton button, const DlgButtonLabels& labels)
+{
+    return labels.value(button, DlgButtonText(button));
+}
 } // namespace
 
 PresetDialogs::PresetDialogs()
@@ -26,9 +94,9 @@ PresetDialogs::~PresetDialogs()
     SetDialogService(nullptr);
 }
 
-PresetDialogs& PresetDialogs::answer(DlgButton button)
+PresetDialogs& PresetDialogs::answer(DlgButton button, BoxWork work)
 {
-    m_buttons.push_back(button);
+    m_buttons.push_back({button, std::move(work)});
     return *this;
 }
 
@@ -67,26 +135,41 @@ bool PresetDialogs::wasShown(const QString& textPart) const
     return false;
 }
 
+std::optional<PresetDialogs::Answer> PresetDialogs::nextAnswer(const QString& text, DlgButtons buttons)
+{
+    const bool question = buttons != DlgButtons(DlgButton::Ok) && buttons != DlgButtons();
+    if (!question)
+        return Answer{DlgButton::Ok, {}};
+    if (m_buttons.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return std::nullopt;
+    }
+    Answer a = m_buttons.front();
+    m_buttons.pop_front();
+    return a;
+}
+
 DlgButton PresetDialogs::message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
                                  const DlgButtonLabels& labels, DlgButton defaultButton)
 {
     ExpectNoOpenTransaction(text);
     m_shown.push_back({type, caption, text, buttons, labels, QString(), defaultButton});
-    const bool question = buttons != DlgButtons(DlgButton::Ok) && buttons != DlgButtons();
-    if (!question)
-        return DlgButton::Ok;
-    if (m_buttons.empty()) {
-        ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return buttons.testFlag(DlgButton::Cancel) ? DlgButton::Cancel : DlgButton::No;
-    }
-    const DlgButton b = m_buttons.front();
-    m_buttons.pop_front();
-    return b;
+    const std::optional<Answer> answer = nextAnswer(text, buttons);
+    ClickWhenShown([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                   answer ? labelOf(answer->button, labels) : QString(), text, answer ? answer->work : BoxWork());
+    const ActivationGivenBack givenBack;
+    return WidgetDialogs().message(type, caption, text, buttons, labels, defaultButton);
 }
 
 DlgButton PresetDialogs::question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels)
 {
-    return message(DlgType::Confirmation, box.windowTitle(), text, buttons, labels);
+    ExpectNoOpenTransaction(text);
+    m_shown.push_back({DlgType::Confirmation, box.windowTitle(), text, buttons, labels, QString(), {}});
+    const std::optional<Answer> answer = nextAnswer(text, buttons);
+    ClickWhenShown([&box] { return &box; }, answer ? labelOf(answer->button, labels) : QString(), text,
+                   answer ? answer->work : BoxWork());
+    const ActivationGivenBack givenBack;
+    return WidgetDialogs().question(box, text, buttons, labels);
 }
 
 std::optional<QString> PresetDialogs::inputText(const QString& caption, const QString& prompt, const QString&)

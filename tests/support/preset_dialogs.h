@@ -3,12 +3,14 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "data/core/dialogs.h"
 
-// Answers message and input boxes from a queue and records what was shown.
+// Answers message and input boxes from a queue and records what was shown. A message box or a
+// question's own box is shown as the program shows it, and the answer clicks its button there.
 // Installed for its lifetime.
 class PresetDialogs : public DialogService {
 public:
@@ -25,8 +27,10 @@ public:
     PresetDialogs();
     ~PresetDialogs() override;
 
-    // The next box with more than one button answers this.
-    PresetDialogs& answer(DlgButton button);
+    // The next box with more than one button answers this; `work` first works the box as shown
+    // (chooses an option of a question's own box).
+    using BoxWork = std::function<void(QDialog& box)>;
+    PresetDialogs& answer(DlgButton button, BoxWork work = {});
     // The next input box answers this text (nullopt: cancelled).
     PresetDialogs& answerInput(std::optional<QString> text);
     // Answers the next input box with the text its prompt computes from the prompt shown.
@@ -50,11 +54,21 @@ public:
                          QString* selectedFilter = nullptr) override;
     QString folderName(const QString& caption, const QString& folder) override;
 
+protected:
+    // Answers the box about to be shown before every queued answer.
+    void answerFirst(DlgButton button, BoxWork work = {}) { m_buttons.push_front({button, std::move(work)}); }
+
 private:
+    // The button the next box is answered with; nullopt: an unexpected question, closed unanswered.
+    struct Answer {
+        DlgButton button;
+        BoxWork work;
+    };
+    std::optional<Answer> nextAnswer(const QString& text, DlgButtons buttons);
     QString fileName(const QString& caption, const QString& folder, const QString& filter, QString* selectedFilter);
 
     std::vector<Shown> m_shown;
-    std::deque<DlgButton> m_buttons;
+    std::deque<Answer> m_buttons;
     std::deque<std::function<std::optional<QString>(const QString&)>> m_inputs;
     struct File {
         QString path;
