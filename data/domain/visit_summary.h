@@ -23,6 +23,10 @@ QString SqlStoredVisitSignature(const QString& signatureAlias);
 // The statement that sets every prescription's summary from the visits at once (generated data).
 QString SqlRefreshAllVisitSummaries();
 
+// Every prescription's summary as its visits give it: RKV_ID, StandortID, UnsigniertBis,
+// SigniertBis, BesuchtBis, BesuchteEinheiten (no row for a prescription without used visits).
+QString SqlVisitSummariesOfVisits();
+
 // The summaries of the prescriptions (RKV_ID; only rehabilitation sport and functional training
 // have one) at the location; inside a transaction once it is committed.
 void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rkvIds);
