@@ -41,7 +41,8 @@ TEST_F(AdminCheck, NamesTheDifferencesAndRepairsThemOnRequest)
     rows.visit(S("BV00000001"), S("RR00000001"), S("2025-06-10T17:00:00")).leistung(2).insert();
     QString output;
     ASSERT_EQ(Check({}, output), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(S("Alle gespeicherten Summen stimmen mit ihren Zeilen überein."))) << output.toStdString();
+    EXPECT_TRUE(output.contains(S("Alle gespeicherten Summen stimmen mit ihren Zeilen überein.")))
+        << output.toStdString();
 
     // A stage written without the prescription's billing state.
     rows.billingStage(S("RR00000001"), S("TA"), S("2025-06-30")).TableRow::insert();
