@@ -50,6 +50,18 @@ struct Office {
 };
 Office* g_office = nullptr;
 
+// The provisions a run of these benchmarks made: neither the generator's of the day before the
+// provider's day nor those of the billing runs' cases.
+QString RunProvisions()
+{
+    return QStringLiteral("Stufe='bereitTA' AND AR_Datum<>'%1' AND Rezept_ID<'%2'")
+        .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate), QLatin1String(LargeProvider::FirstRunCase));
+}
+
+// The generator's 10,000 provisions at West, apart from the billing runs' cases.
+const QString kWestProvisions =
+    QStringLiteral("Stufe='bereitTA' AND Rezept_ID<'%1'").arg(QLatin1String(LargeProvider::FirstRunCase));
+
 std::unique_ptr<Office> setUp()
 {
     const QString database = LargeProvider::Ensure();
@@ -63,10 +75,9 @@ std::unique_ptr<Office> setUp()
     (void)office->window->helper->ServerNow(true);
     SetMainWindow(office->window.get());
     office->dialogs = std::make_unique<PresetDialogs>();
-    // Provisions of earlier runs go again.
-    office->window->dm->connection().execute(
-        QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND AR_Datum<>'%1'")
-            .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)));
+    // Provisions of earlier runs go again; the generator's stay, and so do the provided cases of the
+    // billing runs.
+    office->window->dm->connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE ") + RunProvisions());
     office->window->dm->connection().execute(SqlRefreshBillingStates(QStringLiteral(" AND r.Bereitgestellt=1")));
     office->frame = std::make_unique<TAutoBereitstellungAR>(nullptr);
     office->frame->resize(1300, 800);
@@ -75,7 +86,8 @@ std::unique_ptr<Office> setUp()
     // others go to the functional-training IK while the benchmarks run.
     office->window->dm->connection().execute(
         QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=IF(MOD(CAST(RIGHT(Rezept_ID,8) AS UNSIGNED),50)=5,1,2) "
-                       "WHERE Stufe='bereitTA'"));
+                       "WHERE ") +
+        kWestProvisions);
     office->window->dm->connection().execute(
         QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf'"));
     // The fee of the rehabilitation-sport position in two periods, for the details: only the periods
@@ -144,12 +156,8 @@ void BM_Provide500(benchmark::State& state)
         frame.ProvideSelected();
         gaps.stop();
         state.PauseTiming();
-        provided = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND "
-                                            "AR_Datum<>'%1'")
-                                 .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)))
-                       .toInt();
-        db.execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND AR_Datum<>'%1'")
-                       .arg(LargeProvider::Day().addDays(-2).toString(Qt::ISODate)));
+        provided = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_rezepte_ar WHERE ") + RunProvisions()).toInt();
+        db.execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE ") + RunProvisions());
         db.execute(SqlRefreshBillingStates(QStringLiteral(" AND r.Bereitgestellt=1")));
         state.ResumeTiming();
     }
@@ -442,8 +450,8 @@ int main(int argc, char** argv)
                 office->frame.reset();
             if (office) {
                 office->prepared.reset();
-                office->window->dm->connection().execute(
-                    QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=1 WHERE Stufe='bereitTA'"));
+                office->window->dm->connection().execute(QStringLiteral("UPDATE tab_rezepte_ar SET IK_lfd=1 WHERE ") +
+                                                         kWestProvisions);
                 if (!office->addedFees.isEmpty())
                     office->window->dm->connection().execute(
                         QStringLiteral("DELETE FROM tab_hmk_rehakatalog WHERE RehaKatNr=1 AND RehaPosNr=604503 AND "

@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "billing/past_runs/payments_dialog.h"
 #include "billing/past_runs/runs_list_frame.h"
@@ -48,7 +50,11 @@ struct Office {
     // The runs' own connection, as the run dialog has one.
     std::unique_ptr<DbConnection> runs;
     QTemporaryDir folder;
+    // The global values the benchmarks set, as the provider had them (name and value), put back at the end.
+    std::vector<std::pair<QString, QString>> foundValues;
 };
+
+const QString kOwnValues = QStringLiteral("name IN ('Mandant_ID','opt_FixLegacyARFields')");
 Office* g_office = nullptr;
 
 // The morning after the provider's day: the time of every run here.
@@ -85,10 +91,15 @@ std::unique_ptr<Office> setUp()
     office->runs->open(TestServerParams(database));
     SetClock(*office->runs);
     DbConnection& db = *office->runs;
-    db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE name IN ('Mandant_ID','opt_FixLegacyARFields')"));
+    for (const QVariantList& row :
+         db.select(QStringLiteral("SELECT name, value FROM systab_global_values WHERE ") + kOwnValues).rows)
+        office->foundValues.emplace_back(row.value(0).toString(), row.value(1).toString());
+    db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE ") + kOwnValues);
     db.execute(
         QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES ('Mandant_ID', '%1')").arg(kMandantId));
-    db.execute(QStringLiteral("DELETE FROM systab_sperrtabelle"));
+    // Locks an earlier run of these benchmarks left behind; other users' stay.
+    db.execute(QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Benutzer_ID=?"),
+               {office->window->user.Benutzer_ID});
     LargeProvider::ProvideRunCases(db);
     return office;
 }
@@ -397,6 +408,12 @@ BENCHMARK(BM_SaveInvoiceNumbers)->Unit(benchmark::kMillisecond)->Iterations(2);
 // The runs' files go with their folder; the main window last.
 void tearDown(std::unique_ptr<Office>& office)
 {
+    if (office && office->runs) {
+        DbConnection& db = *office->runs;
+        db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE ") + kOwnValues);
+        for (const auto& [name, value] : office->foundValues)
+            db.execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES (?, ?)"), {name, value});
+    }
     g_office = nullptr;
     SetMainWindow(nullptr);
     office.reset();

@@ -81,12 +81,18 @@ void OpenDesk()
     g_desk = std::move(desk);
 }
 
+// The record locks of the desk's user; other users' stay.
+void DropDeskLocks()
+{
+    g_desk->db().execute(QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Benutzer_ID=?"), {kBenchUser});
+}
+
 void CloseDesk()
 {
     if (!g_desk)
         return;
+    DropDeskLocks();
     DbConnection& db = g_desk->db();
-    db.execute(QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf'"));
     db.execute(QStringLiteral("DELETE FROM systab_benutzer WHERE Benutzer_ID=?"), {kBenchUser});
     g_desk.reset();
 }
@@ -151,9 +157,10 @@ void OpenScreen(benchmark::State& state, const char* action, const QString& fram
         frame->Button_Close()->click();
         Settle();
         FreeClosedMasterdataFrames();
-        desk.db().execute(QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf'"));
+        DropDeskLocks();
         state.ResumeTiming();
-        floor.measure();
+        // The statements run again take the screen's lock again, which no closing gives back.
+        floor.measure(DropDeskLocks);
     }
     state.counters["fastest_ms"] = fastest;
     state.counters["first_ms"] = first;

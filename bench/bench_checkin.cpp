@@ -23,6 +23,8 @@
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/kept_state.h"
+#include "data/domain/visit_writers.h"
 #include "data/session/global_lookup.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/frame_registry.h"
@@ -93,6 +95,21 @@ void makeDemo()
         "SELECT Verlauf_ID, 1, '', '', IF(MOD(CAST(RIGHT(Verlauf_ID, 7) AS UNSIGNED), 5)=0, NULL, "
         "ADDTIME(TIME(Datum), '01:00:00')) FROM tab_besuchsverlauf WHERE Verlauf_ID>'BV09000000' AND StandortID=1 "
         "ON DUPLICATE KEY UPDATE Ende=VALUES(Ende)"));
+    // The visits above were written alone: their month counts and summaries are set from them.
+    RepairKeptState(filler);
+}
+
+// The visits at Mitte that meet the condition go through the program's own delete, which counts
+// them off their months and refreshes their prescriptions' summaries, with their day-list and detail rows.
+void deleteVisitsWhere(DbConnection& db, const QString& condition, const QVariantList& binds)
+{
+    const SqlRows found = db.select(
+        QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID=1 AND ") + condition, binds);
+    QStringList ids;
+    for (const QVariantList& row : found.rows)
+        ids << u'\'' + row.value(0).toString() + u'\'';
+    if (!ids.isEmpty() && !DeleteVisits(ids.join(u','), 1, dvVerlaufIdList))
+        throw DataError(QStringLiteral("Besuche nicht gelöscht"));
 }
 
 std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
@@ -112,8 +129,7 @@ std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
     desk->engine = std::make_unique<TCheckInOut>(nullptr);
     // Visits of an earlier run that ended early go; the day's own stay.
     DbConnection& db = desk->window->dm->connection();
-    db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Datum='%1'")
-                   .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    deleteVisitsWhere(db, QStringLiteral("Datum=?"), {now});
     desk->lastVisit =
         db.scalar(QStringLiteral("SELECT MAX(Verlauf_ID) FROM tab_besuchsverlauf WHERE StandortID=1")).toString();
     desk->reader = std::make_unique<TZorvDevCardReader>();
@@ -125,18 +141,11 @@ std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
     return desk;
 }
 
-// What the check-ins of the run wrote goes again, and the list shows the day as before.
+// What the check-ins of the run wrote goes again (the floor's second run of their statements too),
+// and the list shows the day as before.
 void resetDay(Desk& desk)
 {
-    DbConnection& db = desk.window->dm->connection();
-    const QString newVisits = QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID=1 AND "
-                                             "Verlauf_ID>'%1'")
-                                  .arg(desk.lastVisit);
-    for (const char* table : {"tab_tagesliste", "tab_besuchsverlauf_details"})
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE Standort_ID=1 AND Verlauf_ID IN (%2)")
-                       .arg(QLatin1String(table), newVisits));
-    db.execute(
-        QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Verlauf_ID>'%1'").arg(desk.lastVisit));
+    deleteVisitsWhere(desk.window->dm->connection(), QStringLiteral("Verlauf_ID>?"), {desk.lastVisit});
     desk.list->LoadDayList(true);
 }
 

@@ -83,6 +83,13 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
     RunChosenBenchmarks();
     benchmark::Shutdown();
     tearDown();
+    // A benchmark leaves the shared large provider as it found it.
+    try {
+        LargeProvider::CheckStateAfterBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     return 0;
 }
 

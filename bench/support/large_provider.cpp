@@ -498,9 +498,12 @@ QString Ensure()
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + Database);
         admin.execute(QStringLiteral("CREATE DATABASE ") + Database +
                       QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        DbConnection filler(QStringLiteral("bench_provider_fill"));
-        filler.open(TestServerParams(Database));
-        fill(filler);
+        {
+            DbConnection filler(QStringLiteral("bench_provider_fill"));
+            filler.open(TestServerParams(Database));
+            fill(filler);
+        }
+        TakeStateBeforeBenchmarks(Database);
         return Database;
     }
     // The rows are kept; the program's schema steps since they were made (a key, the billing state)
@@ -513,6 +516,7 @@ QString Ensure()
     }
     if (version < Version)
         upgrade.execute(QStringLiteral("UPDATE bench_provider_version SET version=%1").arg(Version));
+    TakeStateBeforeBenchmarks(Database);
     return Database;
 }
 

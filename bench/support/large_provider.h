@@ -42,6 +42,8 @@ inline constexpr int BilledStages = 36000;
 inline constexpr int DmrzCases = 5000;     // at Nord
 inline constexpr int ExternalCases = 1000; // at Ost, after them
 inline constexpr int VisitsPerProvidedCase = 12;
+// The id of the first of them; every later prescription id is one of them.
+inline constexpr const char* FirstRunCase = "RR00200001";
 
 // The day with the 400 visits (a Thursday).
 QDate Day();
@@ -55,6 +57,14 @@ QString Ensure();
 // (VG00001101 to VG00001200, prolonged to 30 June of the next year), 100 ends have passed
 // (VG00001201 to VG00001300), and the prescriptions of VG00012001 to VG00012050 were cancelled.
 void ResetContractTerms(DbConnection& db);
+
+// The provider as the benchmarks of a process found it: Ensure() checks before the first benchmark
+// that every value kept beside its rows agrees with them (data/domain/kept_state.h) and notes the
+// shared rows a benchmark may change for its run (global values, record locks, the number of visits
+// and of billing stages by kind); the benchmarks' main checks both again after the last one. Each
+// throws DataError naming what differs.
+void TakeStateBeforeBenchmarks(const QString& database);
+void CheckStateAfterBenchmarks();
 
 // Provides the cases of the billing runs again where their provided stage is missing (another
 // benchmark's clean-up of provisions took it), as the generator made it.

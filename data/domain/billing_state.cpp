@@ -16,11 +16,22 @@ QStringList BillingStateColumns()
     return {QStringLiteral("AbgerechnetBis"), QStringLiteral("Bereitgestellt")};
 }
 
+QString SqlBilledUpToOfStages()
+{
+    return QStringLiteral("(SELECT MAX(a.AR_Bis)") + kStagesOfPrescription +
+           QStringLiteral("a.Stufe IN(\"TA\",\"EA\"))");
+}
+
+QString SqlProvidedOfStages()
+{
+    return QStringLiteral("EXISTS(SELECT 1") + kStagesOfPrescription +
+           QStringLiteral("a.Stufe IN(\"bereitTA\",\"bereitEA\"))");
+}
+
 QString SqlRefreshBillingStates(const QString& condition)
 {
-    return QStringLiteral("UPDATE tab_rezepte r SET r.AbgerechnetBis=(SELECT MAX(a.AR_Bis)") + kStagesOfPrescription +
-           QStringLiteral("a.Stufe IN(\"TA\",\"EA\")), r.Bereitgestellt=EXISTS(SELECT 1") + kStagesOfPrescription +
-           QStringLiteral("a.Stufe IN(\"bereitTA\",\"bereitEA\")) WHERE 1") + condition;
+    return QStringLiteral("UPDATE tab_rezepte r SET r.AbgerechnetBis=") + SqlBilledUpToOfStages() +
+           QStringLiteral(", r.Bereitgestellt=") + SqlProvidedOfStages() + QStringLiteral(" WHERE 1") + condition;
 }
 
 QString SqlRefreshAllBillingStates()

@@ -18,6 +18,11 @@ QStringList BillingStateColumns();
 // starting with " AND ") from their stages as they stand.
 QString SqlRefreshBillingStates(const QString& condition);
 
+// The state of the prescription r as its stages give it: the last billed day and whether a stage
+// is provided (0 or 1).
+QString SqlBilledUpToOfStages();
+QString SqlProvidedOfStages();
+
 // The statement that sets every prescription's state at once (generated data).
 QString SqlRefreshAllBillingStates();
 

@@ -158,18 +158,28 @@ QString SqlCountOnMonthRow(const QString& alias, const QDate& day, int delta)
     return sums.join(u',');
 }
 
-QString SqlFillVisitMonths()
+QString SqlVisitMonthsOfVisits()
 {
     // Sorted rather than summed in a temporary table keyed by month, which millions of visits
     // outgrow: the server would move it to disk and take four times as long.
     QStringList upTo;
     for (int day = 1; day < kMonthDays; ++day)
-        upTo << QStringLiteral("SUM(DAYOFMONTH(Datum)<=%1)").arg(day);
-    upTo << QStringLiteral("COUNT(*)");
-    return QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
-           QStringLiteral(
-               ") SELECT SQL_BIG_RESULT RKV_ID,StandortID,DATE(Datum)-INTERVAL DAYOFMONTH(Datum)-1 DAY Monat,") +
+        upTo << QStringLiteral("SUM(DAYOFMONTH(Datum)<=%1) ").arg(day) + DayColumn(day);
+    upTo << QStringLiteral("COUNT(*) ") + DayColumn(kMonthDays);
+    return QStringLiteral(
+               "SELECT SQL_BIG_RESULT RKV_ID,StandortID,DATE(Datum)-INTERVAL DAYOFMONTH(Datum)-1 DAY Monat,") +
            upTo.join(u',') + QStringLiteral(" FROM tab_besuchsverlauf GROUP BY RKV_ID,StandortID,Monat");
+}
+
+QString SqlFillVisitMonths()
+{
+    return QStringLiteral("INSERT INTO tab_besuchsverlauf_monate (RKV_ID,StandortID,Monat,") + DayColumns() +
+           QStringLiteral(") ") + SqlVisitMonthsOfVisits();
+}
+
+QString VisitMonthDayColumn(int day)
+{
+    return DayColumn(day);
 }
 
 void KeepPrescriptionInVisitMonths(DbConnection& db, const QString& rezeptId, int standort)

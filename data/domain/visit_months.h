@@ -44,6 +44,13 @@ QString SqlCountOnMonthRow(const QString& alias, const QDate& day, int delta);
 // empty.
 QString SqlFillVisitMonths();
 
+// The counts as the visits give them: RKV_ID, StandortID, Monat and BisTag01 to BisTag31, one row
+// per record, location and month with visits.
+QString SqlVisitMonthsOfVisits();
+
+// The name of the count column of the day (1 to 31): BisTag01 ...
+QString VisitMonthDayColumn(int day);
+
 // The prescription's month rows take its customer and fee position as they now stand (NULL when
 // it is gone). Called after the change of the prescription, in its transaction.
 void KeepPrescriptionInVisitMonths(DbConnection& db, const QString& rezeptId, int standort);

@@ -98,6 +98,11 @@ QString SqlRefreshAllVisitSummaries()
                           "r.BesuchteEinheiten=IFNULL(u.BesuchteEinheiten,0)");
 }
 
+QString SqlVisitSummariesOfVisits()
+{
+    return SummaryOfUsedVisits({});
+}
+
 void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rkvIds)
 {
     // Contracts and therapy prescriptions have no summary: their writes cost no statement.

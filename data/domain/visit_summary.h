@@ -30,6 +30,10 @@ QStringList VisitSummaryColumns();
 // The statement that sets every prescription's summary from the visits at once (generated data).
 QString SqlRefreshAllVisitSummaries();
 
+// Every prescription's summary as its visits give it: RKV_ID, StandortID, UnsigniertBis,
+// SigniertBis, BesuchtBis, BesuchteEinheiten (no row for a prescription without used visits).
+QString SqlVisitSummariesOfVisits();
+
 // The summaries of the prescriptions (RKV_ID; only rehabilitation sport and functional training
 // have one) at the location, in the open transaction after its writes of their visits.
 void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rkvIds);

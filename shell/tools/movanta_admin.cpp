@@ -9,6 +9,7 @@
 //   movanta-admin write-centre-contact CENTRE PHONE WEBSITE EMAIL
 //   movanta-admin first-setup CONNECTION LOCATION ADMINISTRATOR            (see usage())
 //   movanta-admin upgrade CONNECTION [--steps DIR]                         (see usage())
+//   movanta-admin check CONNECTION [--repair]                              (see usage())
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/registry.h"
+#include "data/domain/kept_state.h"
 #include "data/session/connection_profiles.h"
 #include "data/session/first_setup.h"
 #include "data/session/password_hash.h"
@@ -71,12 +73,15 @@ int usage()
                          "        movanta-admin upgrade (--profile PROFIL | --host HOST [--port PORT]\n"
                          "                               [--socket DATEI] --database DATENBANK --user BENUTZER)\n"
                          "                              [--steps VERZEICHNIS]\n"
+                         "        movanta-admin check (--profile PROFIL | --host HOST ...) [--repair]\n"
                          "Das Passwort (bei write-srzh der Client-Schlüssel als Base64-DER) wird jeweils von der\n"
                          "Standardeingabe gelesen. first-setup legt in einer neuen\n"
                          "Datenbank den ersten Standort und seinen Administrator an und liest ohne --profile zuerst\n"
                          "das Datenbankpasswort, dann das Passwort des Administrators. upgrade bringt eine\n"
                          "bestehende Datenbank auf die Version dieses Programms (mit den eingebauten Schritten\n"
-                         "oder denen aus --steps); der Benutzer muss Tabellen anlegen und ändern dürfen.\n");
+                         "oder denen aus --steps); der Benutzer muss Tabellen anlegen und ändern dürfen. check\n"
+                         "vergleicht die gespeicherten Summen (Besuche, Abrechnungsstand, Monatszählungen) mit\n"
+                         "ihren Zeilen und nennt jede Abweichung; --repair berechnet sie neu.\n");
     return 2;
 }
 
@@ -261,6 +266,40 @@ int upgrade(const QStringList& args)
     std::printf("Die Datenbank hat jetzt die Version %d.\n", target);
     return 0;
 }
+// Lists every kept value that differs from its rows; --repair sets them all anew and checks again.
+int checkKeptState(const QStringList& args)
+{
+    QCommandLineParser options;
+    options.addOption(QCommandLineOption(QStringLiteral("repair")));
+    if (!parseOptions(options, args, {}))
+        return usage();
+    ConnectionParams params;
+    QString error;
+    if (!connectionOf(options, params, error))
+        return fail(error);
+    try {
+        DbConnection connection(QStringLiteral("check"));
+        connection.open(params);
+        std::vector<KeptDifference> differences = KeptStateDifferences(connection);
+        for (const KeptDifference& difference : differences)
+            std::printf("%s\n", difference.text().toUtf8().constData());
+        if (differences.empty()) {
+            std::printf("Alle gespeicherten Summen stimmen mit ihren Zeilen überein.\n");
+            return 0;
+        }
+        std::printf("%zu Abweichungen.\n", differences.size());
+        if (!options.isSet(QStringLiteral("repair")))
+            return 1;
+        RepairKeptState(connection);
+        differences = KeptStateDifferences(connection);
+        if (!differences.empty())
+            return fail(QStringLiteral("Nach dem Neuberechnen bleiben %1 Abweichungen.").arg(differences.size()));
+        std::printf("Neu berechnet: alle gespeicherten Summen stimmen jetzt mit ihren Zeilen überein.\n");
+    } catch (const DataError& e) {
+        return fail(e.message());
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -308,6 +347,11 @@ int main(int argc, char* argv[])
         QStringList rest = args;
         rest.removeAt(1);
         return upgrade(rest);
+    }
+    if (args.size() >= 2 && args[1] == QLatin1String("check")) {
+        QStringList rest = args;
+        rest.removeAt(1);
+        return checkKeptState(rest);
     }
     return usage();
 }

@@ -61,6 +61,7 @@
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/shell/desk_card_reader.h"
 #include "support/shell/desk_window.h"
 #include "support/shell/leaving_during_work.h"
 #include "support/test_environment.h"
@@ -106,14 +107,7 @@ protected:
         SetServerClock(db(), QDateTime());
     }
     // Today's visits go with their rows: the next visits take the same numbers.
-    static void deleteTodaysVisits()
-    {
-        for (const char* table : {"tab_besuchsverlauf_details", "tab_tagesliste", "tab_besuchsverlauf_dsig"})
-            db().execute(S("DELETE FROM %1 WHERE Verlauf_ID IN (SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE "
-                           "Datum >= CURDATE())")
-                             .arg(S(table)));
-        db().execute(S("DELETE FROM tab_besuchsverlauf WHERE Datum >= CURDATE()"));
-    }
+    static void deleteTodaysVisits() { DeleteTodaysVisits(db()); }
 
     static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
     static int ejects() { return sim().log(kTerminal).join(u' ').count(kEject); }
@@ -548,7 +542,10 @@ TEST_F(OneTerminalDesk, AMemberCardChecksInAfterTheCustomerCardReadAnInsuranceCa
 // offscreen (with MOVANTA_WRITE_SCREENSHOTS=1 kept as docs/checkin-*.png).
 TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
 {
-    loadScript(S("demo-daily.d/50-checkin.sql"));
+    // The day's part with the sums kept beside its rows, as scripts/run writes it.
+    for (const char* part :
+         {"50-checkin.sql", "99-billing-states.sql", "99-visit-months.sql", "99-visit-summaries.sql"})
+        loadScript(S("demo-daily.d/") + S(part));
     const QDateTime early(QDate::currentDate(), QTime(9, 0));
     SetServerClock(db(), early);
     SetServerClock(desk->connection(), early);

@@ -225,10 +225,8 @@ TEST_F(Visits, UpdateAndDetailOfAnExistingVisit)
 TEST_F(Visits, DeleteVisitsByModeWithTheirRows)
 {
     const auto fill = [] {
-        db().execute(S("DELETE FROM tab_besuchsverlauf"));
-        db().execute(S("DELETE FROM tab_tagesliste"));
-        db().execute(S("DELETE FROM tab_besuchsverlauf_details"));
-        db().execute(S("DELETE FROM tab_besuchsverlauf_dsig"));
+        truncate({S("tab_besuchsverlauf"), S("tab_tagesliste"), S("tab_besuchsverlauf_details"),
+                  S("tab_besuchsverlauf_dsig")});
         // Each visit with its day-list row, its series and its signature.
         const Rows rows(db());
         for (const auto& [id, standort, rkv] : {std::tuple{"BV00000001", 1, "RR00000001"},

@@ -11,6 +11,7 @@
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_months.h"
 #include "prescriptions/lists/rezepte_statistik_frame.h"
 #include "prescriptions/lists/verordnungen_frame.h"
 #include "prescriptions_test_support.h"
@@ -434,6 +435,8 @@ TEST_F(RezepteStatistik, PeriodLocationsDoctorKindAndSearch)
     rows.visit("BV00000303", "RR00000201", "2024-07-03 10:00:00").at(2).leistung(2).insert();
     rows.visit("BV00000304", "RR00000201", "2024-07-04 10:00:00").at(2).leistung(2).insert();
     db().execute(S("DELETE FROM tab_rezepte WHERE Rezept_ID LIKE '__000001%'"));
+    // Their month rows keep no customer, as the program's delete of a prescription leaves them.
+    db().execute(SqlFillVisitMonthPrescriptions());
 
     TFRAME_Rezepte_Statistik frame;
     frame.AfterConstruction();

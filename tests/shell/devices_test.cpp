@@ -19,6 +19,7 @@
 #include "components/signature/signature_control.h"
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/registry.h"
+#include "data/domain/visit_writers.h"
 #include "main_window_test_support.h"
 #include "shell/devices/card_readers.h"
 #include "shell/devices/signature_host.h"
@@ -81,8 +82,13 @@ protected:
     {
         DeleteRegKey(S("CTAPI"));
         db().execute(S("DELETE FROM systab_global_values WHERE name LIKE 'SIG%'"));
+        // The test's visits go through the program's delete, which keeps their month counts and
+        // their prescriptions' summaries; with them their signatures.
+        const SqlRows added = db().select(S("SELECT StandortID, GROUP_CONCAT(QUOTE(Verlauf_ID)) FROM "
+                                            "tab_besuchsverlauf WHERE Verlauf_ID > 'BV00000100' GROUP BY StandortID"));
+        for (const QVariantList& row : added.rows)
+            EXPECT_TRUE(DeleteVisits(row.value(1).toString(), row.value(0).toInt(), dvVerlaufIdList));
         db().execute(S("DELETE FROM tab_besuchsverlauf_dsig"));
-        db().execute(S("DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID > 'BV00000100'"));
         MainWindowTest::TearDown();
         sim.reset();
     }

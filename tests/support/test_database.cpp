@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include "data/core/sql_script.h"
+#include "data/domain/kept_state.h"
 #include "support/test_environment.h"
 
 std::unique_ptr<DbConnection> DbTest::s_connection;
@@ -160,6 +161,15 @@ void DbTest::TearDownTestSuite()
     if (DbConnection::main() == s_connection.get())
         DbConnection::setMain(nullptr);
     s_connection.reset();
+    // What the suite and its workstation processes left: every kept value agrees with its rows.
+    try {
+        DbConnection check(QStringLiteral("mvt_kept_check"));
+        check.open(TestServerParams(s_database));
+        for (const KeptDifference& difference : KeptStateDifferences(check))
+            ADD_FAILURE() << "Gespeicherter Wert weicht ab: " << difference.text().toStdString();
+    } catch (const DataError& e) {
+        ADD_FAILURE() << "Prüfung der gespeicherten Werte: " << e.message().toStdString();
+    }
     DbConnection admin(QStringLiteral("mvt_admin"));
     admin.open(TestServerParams());
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + s_database);

@@ -10,7 +10,8 @@ ConnectionParams TestServerParams(const QString& database = {});
 
 // A suite with a fresh database holding db/schema.sql and db/reference.sql, copied from a
 // template database that the first suite of a test run builds. The connection is the
-// program's main connection while the suite runs.
+// program's main connection while the suite runs. At its end every value kept beside its rows
+// (data/domain/kept_state.h) is compared with them: a difference fails the suite.
 class DbTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();

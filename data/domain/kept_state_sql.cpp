@@ -1,0 +1,95 @@
+#include "data/domain/kept_state_sql.h"
+
+#include <QStringList>
+
+#include "data/domain/billing_state.h"
+#include "data/domain/visit_months.h"
+#include "data/domain/visit_summary.h"
+
+namespace {
+
+constexpr int kKeptMonthDays = 31;
+
+// "NOT (k.A<=>d.A AND ...)" over the named columns of the kept (k) and derived (d) side.
+QString SqlAnyColumnDiffers(const QStringList& kept, const QStringList& derived)
+{
+    QStringList same;
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        same << kept.at(i) + QStringLiteral("<=>") + derived.at(i);
+    return QStringLiteral("NOT (") + same.join(QStringLiteral(" AND ")) + u')';
+}
+
+} // namespace
+
+QString SqlVisitSummaryDifferences()
+{
+    const QStringList kept{QStringLiteral("r.UnsigniertBis"), QStringLiteral("r.SigniertBis"),
+                           QStringLiteral("r.BesuchtBis"), QStringLiteral("r.BesuchteEinheiten")};
+    const QStringList derived{QStringLiteral("u.UnsigniertBis"), QStringLiteral("u.SigniertBis"),
+                              QStringLiteral("u.BesuchtBis"), QStringLiteral("IFNULL(u.BesuchteEinheiten,0)")};
+    QStringList pairs;
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        pairs << kept.at(i) + u',' + derived.at(i);
+    return QStringLiteral("SELECT r.Rezept_ID,r.StandortID,") + pairs.join(u',') +
+           QStringLiteral(" FROM tab_rezepte r ") + QStringLiteral("LEFT JOIN (") + SqlVisitSummariesOfVisits() +
+           QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) WHERE ") +
+           SqlAnyColumnDiffers(kept, derived);
+}
+
+QString SqlBillingStateDifferences()
+{
+    return QStringLiteral("SELECT x.Rezept_ID,x.StandortID,x.AbgerechnetBis,x.Bis,x.Bereitgestellt,x.Bereit FROM "
+                          "(SELECT r.Rezept_ID,r.StandortID,r.AbgerechnetBis,") +
+           SqlBilledUpToOfStages() + QStringLiteral(" Bis,r.Bereitgestellt,") + SqlProvidedOfStages() +
+           QStringLiteral(" Bereit FROM tab_rezepte r) x WHERE ") +
+           SqlAnyColumnDiffers({QStringLiteral("x.AbgerechnetBis"), QStringLiteral("x.Bereitgestellt")},
+                               {QStringLiteral("x.Bis"), QStringLiteral("x.Bereit")});
+}
+
+QString SqlVisitMonthDifferences()
+{
+    // Kept and counted rows side by side in one pass over the visits: a union summed per month (the
+    // first part names the columns of both).
+    QStringList keptColumns;
+    QStringList countedColumns;
+    QStringList zeros;
+    QStringList countedZeros;
+    QStringList sums;
+    QStringList keptSums;
+    QStringList countedSums;
+    for (int day = 1; day <= kKeptMonthDays; ++day) {
+        const QString column = VisitMonthDayColumn(day);
+        keptColumns << column + QStringLiteral(" k%1").arg(day);
+        countedColumns << column;
+        zeros << QStringLiteral("0");
+        countedZeros << QStringLiteral("0 c%1").arg(day);
+        sums << QStringLiteral("SUM(k%1) sk%1,SUM(c%1) sc%1").arg(day);
+        keptSums << QStringLiteral("sk%1").arg(day);
+        countedSums << QStringLiteral("sc%1").arg(day);
+    }
+    return QStringLiteral("SELECT RKV_ID,StandortID,Monat,") + sums.join(u',') +
+           QStringLiteral(" FROM (SELECT RKV_ID,StandortID,Monat,") + keptColumns.join(u',') + u',' +
+           countedZeros.join(u',') +
+           QStringLiteral(" FROM tab_besuchsverlauf_monate UNION ALL SELECT RKV_ID,StandortID,Monat,") +
+           zeros.join(u',') + u',' + countedColumns.join(u',') + QStringLiteral(" FROM (") + SqlVisitMonthsOfVisits() +
+           QStringLiteral(") c) x GROUP BY RKV_ID,StandortID,Monat HAVING ") +
+           SqlAnyColumnDiffers(keptSums, countedSums);
+}
+
+QString SqlVisitMonthPrescriptionDifferences()
+{
+    const QStringList kept{QStringLiteral("m.Kunden_ID"), QStringLiteral("m.RehaKatNr"), QStringLiteral("m.RehaPosNr")};
+    const QStringList derived{QStringLiteral("r.Kunden_ID"), QStringLiteral("r.RehaKatNr"),
+                              QStringLiteral("r.RehaPosNr")};
+    return QStringLiteral("SELECT m.RKV_ID,m.StandortID,m.Monat,m.Kunden_ID,r.Kunden_ID,m.RehaKatNr,r.RehaKatNr,"
+                          "m.RehaPosNr,r.RehaPosNr FROM tab_besuchsverlauf_monate m LEFT JOIN tab_rezepte r ON "
+                          "r.Rezept_ID=m.RKV_ID AND r.StandortID=m.StandortID WHERE ") +
+           SqlAnyColumnDiffers(kept, derived);
+}
+
+QStringList SqlRepairKeptState()
+{
+    return {SqlRefreshAllVisitSummaries(), SqlRefreshAllBillingStates(),
+            QStringLiteral("DELETE FROM tab_besuchsverlauf_monate"), SqlFillVisitMonths(),
+            SqlFillVisitMonthPrescriptions()};
+}
