@@ -326,7 +326,7 @@ void BM_RunsList(benchmark::State& state)
     TZorvDevADODataSet runs;
     StatementFloor floor(state);
     for (auto _ : state)
-        floor.run([&] { ListFrames::OpenQuerySQL(&runs, SqlBuildRuns(query), true); });
+        floor.run([&] { ListFrames::OpenQuerySQL(&runs, BuildRunsSql(query), true); });
     state.counters["rows"] = runs.recordCount();
     state.counters["statements"] = floor.statements();
 }

@@ -90,13 +90,13 @@ public:
         query = new TZorvDevADODataSet(this);
         query->setLockType(LockType::ReadOnly);
         ZorvDevDbGrid_Masterdata()->SetDataSource(query);
-        SqlList()->SelectFields() = QStringList{
+        ListSql()->SelectFields() = QStringList{
             QStringLiteral("tab_kunden.Kunden_ID"),
             QStringLiteral("CWS (, )[tab_kunden.Name_2,tab_kunden.Name_1,tab_kunden.Namenszusatz] AS Kunde"),
             QStringLiteral("tab_kunden.Strasse"),
             QStringLiteral("CWS ( )[tab_orte.PLZ,tab_orte.Ort] AS Ort"),
         };
-        SqlSearch()->SelectFields() = QStringList{QStringLiteral("Kunde")};
+        SearchSql()->SelectFields() = QStringList{QStringLiteral("Kunde")};
     }
     void Action_SearchExecute() override
     {

@@ -258,7 +258,7 @@ void TFRAME_TAGESLISTE::MarkRemarkDone()
     if (!AskYesNo(QStringLiteral("Als erledigt kennzeichnen?\n\r")))
         return;
     const Dataset& r = *m_remarks;
-    SqlExec(SqlMarkRemarkDone(r.fieldByName(QStringLiteral("Kunden_ID")).asString(),
+    ExecSql(SqlMarkRemarkDone(r.fieldByName(QStringLiteral("Kunden_ID")).asString(),
                               r.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
                               r.fieldByName(QStringLiteral("Erfasser_ID")).asInteger(),
                               r.fieldByName(QStringLiteral("Erfass_Datum")).asDateTime()));

@@ -346,7 +346,7 @@ void TFRAME_TAGESLISTE::ReportFinished()
 
 // ---------------------------------------------------------------- loading
 
-QString TFRAME_TAGESLISTE::SqlBuildDayList(bool full)
+QString TFRAME_TAGESLISTE::BuildDayListSql(bool full)
 {
     DayListSqlParams params;
     params.standort = m_standort;
@@ -364,7 +364,7 @@ QString TFRAME_TAGESLISTE::SqlBuildDayList(bool full)
     m_courseNumbers.clear();
     if (params.provider)
         m_courseNumbers = m_filters->CourseNumbersOf(*params.provider);
-    return ::SqlBuildDayList(params);
+    return ::BuildDayListSql(params);
 }
 
 void TFRAME_TAGESLISTE::RequestRefresh(bool full)
@@ -407,7 +407,7 @@ void TFRAME_TAGESLISTE::LoadDayList(bool full)
                 m_remarksOf.clear();
                 m_rows->close();
             }
-            const QString sql = SqlBuildDayList(full);
+            const QString sql = BuildDayListSql(full);
             m_rows->disableControls();
             const bool appending = m_rows->active();
             if (!appending) {

@@ -69,7 +69,7 @@ public:
 
     // ---- loading
     // The row statement for a full load or for the visits not shown yet.
-    QString SqlBuildDayList(bool full);
+    QString BuildDayListSql(bool full);
     // A full or incremental load now, or once the edit, the search or the running load is over.
     void RequestRefresh(bool full);
     // Loads the rows: full, or appends the visits not shown yet and writes their day-list rows.

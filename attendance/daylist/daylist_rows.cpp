@@ -135,7 +135,7 @@ void DayListRows::writeRow(Dataset& rows)
         visits, m_standort, rows.fieldByName(QStringLiteral("Umkleide_ID")).asString(),
         rows.fieldByName(QStringLiteral("Schrank_ID")).asString(), rows.fieldByName(QStringLiteral("Ende")).asTime());
     if (sql)
-        SqlExec(*sql);
+        ExecSql(*sql);
 }
 
 void DayListRows::AppendRows(QStringList& failures)

@@ -143,7 +143,7 @@ QString customerDetailColumns()
 
 } // namespace
 
-QString SqlBuildDayList(const DayListSqlParams& p)
+QString BuildDayListSql(const DayListSqlParams& p)
 {
     // A row is unsigned as soon as one of its visits lacks the signature; otherwise DS names one
     // signed visit, which the signature viewer can show.

@@ -38,7 +38,7 @@ struct DayListSqlParams {
 // DayListServicesText), VIDs (the visits as quoted ids) and DS ("-1" when a rehabilitation-sport
 // or functional-training visit of the row lacks its signature, else one signed visit's id; NULL
 // without such visits or with signatures off). Visits without a used unit never appear.
-QString SqlBuildDayList(const DayListSqlParams& params);
+QString BuildDayListSql(const DayListSqlParams& params);
 
 // Writes room, locker and check-out time of every visit of a row in one statement; an empty
 // room or locker is stored as an empty text, an invalid time as NULL. Ids that are not whole

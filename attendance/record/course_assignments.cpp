@@ -93,10 +93,10 @@ std::optional<qint64> WriteParticipantAssignment(const Dataset& row, UpdateKind 
     QString sql;
     switch (kind) {
     case UpdateKind::Insert:
-        sql = SqlInsertStatement(kCourseAssignmentTable, &row, kParticipantColumns);
+        sql = BuildInsertSql(kCourseAssignmentTable, &row, kParticipantColumns);
         break;
     case UpdateKind::Modify: {
-        const QString set = SqlUpdateStatement(kCourseAssignmentTable, &row, kParticipantColumns);
+        const QString set = BuildUpdateSql(kCourseAssignmentTable, &row, kParticipantColumns);
         if (set.isEmpty())
             return std::nullopt;
         sql = set + participantServiceKey(row) + QStringLiteral("AND GueltigAb =") + oldStart(row);
@@ -106,7 +106,7 @@ std::optional<qint64> WriteParticipantAssignment(const Dataset& row, UpdateKind 
         sql = QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\n") + participantServiceKey(row);
         break;
     }
-    return SqlExec(sql);
+    return ExecSql(sql);
 }
 
 std::optional<qint64> WriteServiceAssignment(const Dataset& row, UpdateKind kind)
@@ -114,10 +114,10 @@ std::optional<qint64> WriteServiceAssignment(const Dataset& row, UpdateKind kind
     QString sql;
     switch (kind) {
     case UpdateKind::Insert:
-        sql = SqlInsertStatement(kCourseAssignmentTable, &row, kServiceColumns);
+        sql = BuildInsertSql(kCourseAssignmentTable, &row, kServiceColumns);
         break;
     case UpdateKind::Modify: {
-        const QString set = SqlUpdateStatement(kCourseAssignmentTable, &row, kServiceColumns);
+        const QString set = BuildUpdateSql(kCourseAssignmentTable, &row, kServiceColumns);
         if (set.isEmpty())
             return std::nullopt;
         sql = set + BuildKeyWhere(kwStandort_ID, &row) + QStringLiteral(" AND RKV_ID =") + oldText(row, "RKV_ID") +
@@ -128,12 +128,12 @@ std::optional<qint64> WriteServiceAssignment(const Dataset& row, UpdateKind kind
     case UpdateKind::Delete:
         return std::nullopt;
     }
-    return SqlExec(sql);
+    return ExecSql(sql);
 }
 
 void DeleteServiceAssignment(int standort, const QString& rkvId, const QString& serienId, const QDate& gueltigAb)
 {
-    SqlExec(QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\nWHERE 1\r\nAND Standort_ID = ") +
+    ExecSql(QStringLiteral("DELETE FROM tab_kurse_zuordnungen\r\nWHERE 1\r\nAND Standort_ID = ") +
             QString::number(standort) + QStringLiteral("\r\nAND RKV_ID = ") + sqlfString(rkvId) +
             QStringLiteral("\r\nAND Serien_ID = ") + sqlfString(serienId) + QStringLiteral("\r\nAND GueltigAb =") +
             sqlfDate(true, gueltigAb));

@@ -38,15 +38,15 @@ void WriteCourseRow(const Dataset& kurs, bool isNew)
     const QStringList columns = storedColumns(kurs, true);
     QString sql;
     if (isNew) {
-        sql = SqlInsertStatement(kCourseTable, &kurs, columns);
+        sql = BuildInsertSql(kCourseTable, &kurs, columns);
     } else {
-        const QString set = SqlUpdateStatement(kCourseTable, &kurs, columns);
+        const QString set = BuildUpdateSql(kCourseTable, &kurs, columns);
         if (!set.isEmpty())
             sql = set + BuildKeyWhere(kwStandort_ID, &kurs) + QStringLiteral("AND Kurs_ID =") +
                   currentText(kurs, "Kurs_ID");
     }
     if (!sql.isEmpty())
-        SqlExec(sql);
+        ExecSql(sql);
 }
 
 void WriteSeriesRow(const Dataset& serie, UpdateKind kind)
@@ -54,10 +54,10 @@ void WriteSeriesRow(const Dataset& serie, UpdateKind kind)
     QString sql;
     switch (kind) {
     case UpdateKind::Insert:
-        sql = SqlInsertStatement(kSeriesTable, &serie, storedColumns(serie, false));
+        sql = BuildInsertSql(kSeriesTable, &serie, storedColumns(serie, false));
         break;
     case UpdateKind::Modify: {
-        const QString set = SqlUpdateStatement(kSeriesTable, &serie, storedColumns(serie, false));
+        const QString set = BuildUpdateSql(kSeriesTable, &serie, storedColumns(serie, false));
         if (!set.isEmpty()) {
             sql = set + BuildKeyWhere(kwStandort_ID, &serie) + QStringLiteral("AND Kurs_ID =") +
                   currentText(serie, "Kurs_ID") + QStringLiteral("AND Serien_ID =") + currentText(serie, "Serien_ID");
@@ -68,5 +68,5 @@ void WriteSeriesRow(const Dataset& serie, UpdateKind kind)
         break;
     }
     if (!sql.isEmpty())
-        SqlExec(sql);
+        ExecSql(sql);
 }

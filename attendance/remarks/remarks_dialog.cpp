@@ -348,7 +348,7 @@ void TForm_Kunde_Bemerkungen::DeleteBemerkung()
     if (!ConfirmDelete(3, Session().may(Right::DeleteRemarks)))
         return;
     const Dataset& d = *m_list;
-    const qint64 deleted = SqlExec(SqlDeleteRemark(d.fieldByName(QStringLiteral("Kunden_ID")).asString(),
+    const qint64 deleted = ExecSql(SqlDeleteRemark(d.fieldByName(QStringLiteral("Kunden_ID")).asString(),
                                                    d.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
                                                    d.fieldByName(QStringLiteral("Erfasser_ID")).asInteger(),
                                                    d.fieldByName(QStringLiteral("Erfass_Datum")).asDateTime()));

@@ -158,7 +158,7 @@ const QString kInsuredDataJoins = QStringLiteral(
     "kk.KassenNr=k.KK_Nummer LEFT JOIN tab_aerzte d ON d.Arzt_ID=r.Arzt_ID");
 } // namespace
 
-QString SqlInsuredData(const QString& rezeptId, int standort)
+QString InsuredDataSql(const QString& rezeptId, int standort)
 {
     return InsuredDataColumns() + QStringLiteral(" FROM tab_rezepte r ") + kInsuredDataJoins +
            QStringLiteral(" WHERE r.Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND r.StandortID=") +
@@ -173,7 +173,7 @@ QString SqlInsuredDataOfCases(const std::vector<std::pair<QString, int>>& cases)
            kInsuredDataJoins;
 }
 
-QString SqlPreparedStage(const QString& rezeptId, int standort)
+QString PreparedStageSql(const QString& rezeptId, int standort)
 {
     return QStringLiteral("SELECT d.VertragsArztNr VertragsarztNr,(SELECT COUNT(*) FROM tab_rezepte_ar b WHERE "
                           "b.Rezept_ID=a.Rezept_ID AND b.Standort_ID=a.Standort_ID AND ") +

@@ -38,12 +38,12 @@ QJsonValue SqlJsonDateTime(const QDateTime& value);
 // statement to start from: thousands of OR-ed keys would be tested on every row instead.
 QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases);
 // The insured person, prescription and doctor of a case in the column order the outputs read.
-QString SqlInsuredData(const QString& rezeptId, int standort);
+QString InsuredDataSql(const QString& rezeptId, int standort);
 // The same for several cases at once, each row ending with the case's key (CaseRezeptID,
 // CaseStandortID).
 QString SqlInsuredDataOfCases(const std::vector<std::pair<QString, int>>& cases);
 // The prepared stage with AR, Stufe, AR_Datum, IK and every column of the prescription.
-QString SqlPreparedStage(const QString& rezeptId, int standort);
+QString PreparedStageSql(const QString& rezeptId, int standort);
 // The columns of the card row (alias.KVK_ID ...) that InsuredPersonOf checks.
 QString InsuranceCardColumns(const QString& alias);
 // The card row CheckInsuredData checks.

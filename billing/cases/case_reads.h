@@ -21,7 +21,7 @@ struct ConfirmationReads {
 class EdlCaseReads {
 public:
     struct Case {
-        SqlRows insured; // SqlInsuredData of the case
+        SqlRows insured; // InsuredDataSql of the case
         CaseVisits visits;
         ConfirmationReads confirmation; // read for the cases with a signed visit only
     };

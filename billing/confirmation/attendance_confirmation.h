@@ -35,7 +35,7 @@ struct ConfirmationCase {
     QString rezeptId;
     int standort = 0;
     QDateTime runTime;
-    const SqlRows* insured = nullptr;   // SqlInsuredData of the case
+    const SqlRows* insured = nullptr;   // InsuredDataSql of the case
     const CaseVisits* visits = nullptr; // the billable visits with the signature columns
     const ConfirmationReads* reads = nullptr;
     QSize visitPicture{400, 100}; // the participant's signature of each visit row

@@ -444,7 +444,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::RefreshList()
     }
     {
         const ScopedValue<bool> refreshing(m_refreshing, true);
-        OpenQuerySQL(&m_runs, SqlBuildRuns(CurrentQuery()));
+        OpenQuerySQL(&m_runs, BuildRunsSql(CurrentQuery()));
         if (current.isValid() && !m_runs.locate(QStringLiteral("ARD;IKZ"), QVariantList{current, currentIk}))
             m_runs.first();
     }
@@ -510,7 +510,7 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ReloadCases()
 {
     if (m_runLock.ik().isEmpty() || !m_runs.active() || m_runs.isEmpty())
         return;
-    OpenQuerySQL(&m_cases, SqlBuildCases(m_runLock.ik(), RunTime(), m_itemAnyRn->isChecked()));
+    OpenQuerySQL(&m_cases, BuildCasesSql(m_runLock.ik(), RunTime(), m_itemAnyRn->isChecked()));
     SetSaved(true);
     ShowRunTotal();
 }

@@ -17,7 +17,7 @@ const QString kWithoutInvoiceNumber = QStringLiteral(" AND IFNULL(a.RN,\"\")=\"\
 
 } // namespace
 
-QString SqlBuildRuns(const RunsListQuery& query)
+QString BuildRunsSql(const RunsListQuery& query)
 {
     // From the stages (STRAIGHT_JOIN): left to itself the server went from the IKs through every
     // prescription of their locations to its stages.
@@ -37,7 +37,7 @@ QString SqlBuildRuns(const RunsListQuery& query)
     return sql + QStringLiteral(" GROUP BY i.IK_Nummer,a.AR_Datum ORDER BY a.AR_Datum DESC,i.IK_Nummer");
 }
 
-QString SqlBuildCases(const QString& ikNummer, const QDateTime& runTime, bool anyRn)
+QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool anyRn)
 {
     QString sql =
         QStringLiteral("SELECT 0 SEL,a.Rezept_ID QRI,r.Kunden_ID QKI,a.Standort_ID QSI,a.RN QRN,a.BN QBN,"

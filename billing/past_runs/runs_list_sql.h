@@ -20,10 +20,10 @@ struct RunsListQuery {
 };
 
 // One row per IK and run time (AR_Datum) of the billed stages with a receipt number.
-QString SqlBuildRuns(const RunsListQuery& query);
+QString BuildRunsSql(const RunsListQuery& query);
 // The billed stages of one run of the IK, with their billing value QRW (the fee valid on each
 // visit's day, summed in cents as QRWCent) and payments; anyRn: also those with an invoice number.
-QString SqlBuildCases(const QString& ikNummer, const QDateTime& runTime, bool anyRn);
+QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool anyRn);
 // Clears the "corrected" mark of the prescriptions (id, location) once their invoice numbers are
 // stored, 50 per statement.
 QStringList SqlClearCorrected(const std::vector<std::pair<QString, int>>& prescriptions);

@@ -453,7 +453,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::Refresh(bool fromIkChoice)
     m_cases.close();
     if (!fromIkChoice)
         FillIkCombo();
-    OpenQuerySQL(&m_cases, SqlBuildList(CurrentQuery()));
+    OpenQuerySQL(&m_cases, BuildListSql(CurrentQuery()));
     ShowRecordCount(&m_cases);
     const bool rows = HasRows();
     m_openCustomer->setEnabled(rows);

@@ -20,7 +20,7 @@ QString ProvidedStageConditions(const PreparedCasesQuery& query, int standort)
         sqlfDayEnd(true, query.endDate) + QStringLiteral(" AND TRIM(IFNULL(ik.IK_Nummer,''))<>''") +
         UserLocationCondition(standort, query.admin, query.erlaubteStandorte, QStringLiteral("r.StandortID"));
     if (query.kind != 0)
-        where += QStringLiteral(" AND r.Rezept_ID ") + SqlServiceKindLike(query.kind);
+        where += QStringLiteral(" AND r.Rezept_ID ") + ServiceKindLikeSql(query.kind);
     return where;
 }
 
@@ -44,7 +44,7 @@ QString CaseVisitsFrom(bool signedOnly)
 
 } // namespace
 
-QString SqlBuildList(const PreparedCasesQuery& query)
+QString BuildListSql(const PreparedCasesQuery& query)
 {
     // The visit summary of a prescription never billed whose visits all lie within the provision
     // answers for the count; only the others are counted visit by visit. The signed ones need no

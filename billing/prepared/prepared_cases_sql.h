@@ -22,7 +22,7 @@ struct PreparedCasesQuery {
 // Kunden_ID, StandortID, IK, Ausstellungsdatum, AbgebrochenAm, AR, AR_Datum, FullName,
 // VersichertenNr, KassenNr, KK_Name, IK_Modus, Stufe, UEL, LEB, CountDSig, CountAR, VOUpload,
 // Standort; ordered by IK, insurer, insured number and issue date.
-QString SqlBuildList(const PreparedCasesQuery& query);
+QString BuildListSql(const PreparedCasesQuery& query);
 // The distinct IKs (at most 9 characters) of the provided stages the list could show, by IK.
 QString SqlProvidedIk(const PreparedCasesQuery& query);
 // The description of the active IK.

@@ -426,7 +426,7 @@ bool ContractCostsPage::writeKostenRow(Dataset& rows, UpdateKind kind)
     const int lfn = rows.fieldByName(QStringLiteral("Kosten_LFN")).oldValue().toInt();
     switch (kind) {
     case UpdateKind::Modify: {
-        const QString update = SqlUpdateStatement(kVertraegeKosten, &rows, kKostenSpalten);
+        const QString update = BuildUpdateSql(kVertraegeKosten, &rows, kKostenSpalten);
         if (!update.isEmpty())
             db.execute(update + KostenWhere(m_data.vertragId, m_data.standortId, lfn));
         break;

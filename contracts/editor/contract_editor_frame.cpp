@@ -328,7 +328,7 @@ bool TFRAME_Vertrag_Default::writeVertragRow(Dataset& row)
         if (field->isDataField() && !kLaufzeitFelder.contains(field->fieldName()))
             fields << field->fieldName();
     }
-    QString update = SqlUpdateStatement(kVertraege, &row, fields);
+    QString update = BuildUpdateSql(kVertraege, &row, fields);
     // The builder writes an empty text for NULL; a cleared pick (no provider, no prescription)
     // is stored as NULL unless the column requires a text.
     for (Field* field : row.fields()) {

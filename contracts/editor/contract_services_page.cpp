@@ -237,7 +237,7 @@ bool ContractServicesPage::writeLeistungRow(Dataset& rows, UpdateKind kind)
             daten << field->fieldName();
     }
     if (kind == UpdateKind::Insert) {
-        db.execute(SqlInsertStatement(kVertragLeistungen, &rows, daten));
+        db.execute(BuildInsertSql(kVertragLeistungen, &rows, daten));
         return true;
     }
     if (kind == UpdateKind::Delete)
@@ -247,7 +247,7 @@ bool ContractServicesPage::writeLeistungRow(Dataset& rows, UpdateKind kind)
                                     QStringLiteral("Leistung_ID"), QStringLiteral("Typ")};
     for (const QString& name : schluessel)
         daten.removeAll(name);
-    const QString update = SqlUpdateStatement(kVertragLeistungen, &rows, daten);
+    const QString update = BuildUpdateSql(kVertragLeistungen, &rows, daten);
     if (update.isEmpty())
         return true;
     db.execute(update + BuildKeyWhere(kwStandort_ID | kwRezept_ID, &rows) +

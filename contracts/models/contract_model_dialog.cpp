@@ -459,13 +459,13 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::writeServiceRow(Dataset& rows, UpdateKind kin
     const int dienstleistungId = rows.fieldByName(QStringLiteral("Dienstleistung_ID")).oldValue().toInt();
     switch (kind) {
     case UpdateKind::Modify: {
-        const QString update = SqlUpdateStatement(kVmDienstleistungen, &rows, written);
+        const QString update = BuildUpdateSql(kVmDienstleistungen, &rows, written);
         if (!update.isEmpty())
             db.execute(update + ModelServiceWhere(vmId, dienstleistungId));
         break;
     }
     case UpdateKind::Insert:
-        db.execute(SqlInsertStatement(kVmDienstleistungen, &rows, written));
+        db.execute(BuildInsertSql(kVmDienstleistungen, &rows, written));
         break;
     case UpdateKind::Delete:
         db.execute(SqlDeleteModelService(vmId, dienstleistungId));
@@ -573,10 +573,10 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::writeModelRow(bool isNew)
 {
     DbConnection& db = Session().connection();
     if (isNew) {
-        db.execute(SqlInsertStatement(kVertragsmodelle, &m_model, m_model.fieldNames()));
+        db.execute(BuildInsertSql(kVertragsmodelle, &m_model, m_model.fieldNames()));
         return;
     }
-    const QString update = SqlUpdateStatement(kVertragsmodelle, &m_model, m_model.fieldNames());
+    const QString update = BuildUpdateSql(kVertragsmodelle, &m_model, m_model.fieldNames());
     if (!update.isEmpty())
         db.execute(update + ModelRowWhere(m_vmId));
 }

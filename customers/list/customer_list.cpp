@@ -197,8 +197,8 @@ void TFRAME_Kundenuebersicht::FrameShown()
 
 void TFRAME_Kundenuebersicht::BuildFieldLists()
 {
-    SqlList()->SelectFields() = KundenListFields(m_inaktive->isChecked(), m_reportData->isChecked());
-    SqlSearch()->SelectFields() = KundenSearchFields();
+    ListSql()->SelectFields() = KundenListFields(m_inaktive->isChecked(), m_reportData->isChecked());
+    SearchSql()->SelectFields() = KundenSearchFields();
 }
 
 void TFRAME_Kundenuebersicht::DefineListFields()
@@ -236,7 +236,7 @@ int TFRAME_Kundenuebersicht::Standort() const
 
 QString TFRAME_Kundenuebersicht::SqlKunden(const QString& searchText)
 {
-    return SqlKundenListe(*SqlList(), SqlSearch()->SelectFields(), searchText, Standort(), m_inaktive->isChecked(),
+    return SqlKundenListe(*ListSql(), SearchSql()->SelectFields(), searchText, Standort(), m_inaktive->isChecked(),
                           m_tabs->NameCondition());
 }
 

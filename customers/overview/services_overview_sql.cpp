@@ -76,7 +76,7 @@ QStringList SqlServicesOverview(const ServicesOverviewFilter& filter, int stando
     if (!filter.finished)
         sql << QStringLiteral("AND rz1.istFertig = 0");
     if (filter.laid != QLatin1String("0"))
-        sql << QStringLiteral("AND rz1.Rezept_ID ") + SqlServiceKindLike(kind);
+        sql << QStringLiteral("AND rz1.Rezept_ID ") + ServiceKindLikeSql(kind);
     sql << QStringLiteral("GROUP BY rz1.Rezept_ID, rz1.StandortID");
 
     // Contracts, only for every kind or the contracts.

@@ -70,7 +70,7 @@ bool SaveBankKonto(const SessionContext& context, Dataset& konto)
         const QString bkId = context.nextRecordId(QStringLiteral("tab_bankverbindungen"), QStringLiteral("BK"));
         konto.fieldByName(QStringLiteral("BK_ID")).setValue(bkId);
         try {
-            db.execute(SqlInsertStatement(QStringLiteral("tab_bankverbindungen"), &konto, BankColumns()));
+            db.execute(BuildInsertSql(QStringLiteral("tab_bankverbindungen"), &konto, BankColumns()));
         } catch (...) {
             konto.fieldByName(QStringLiteral("BK_ID")).clear();
             context.unlockRecord(QStringLiteral("tab_bankverbindungen"), bkId);
@@ -78,7 +78,7 @@ bool SaveBankKonto(const SessionContext& context, Dataset& konto)
         }
         context.unlockRecord(QStringLiteral("tab_bankverbindungen"), bkId);
     } else {
-        const QString sql = SqlUpdateStatement(QStringLiteral("tab_bankverbindungen"), &konto, BankColumns().mid(3));
+        const QString sql = BuildUpdateSql(QStringLiteral("tab_bankverbindungen"), &konto, BankColumns().mid(3));
         if (!sql.isEmpty())
             db.execute(sql + BuildKeyWhere(kwStandort_ID, &konto) + QStringLiteral("AND\r\nBK_ID = ") +
                        sqlfString(konto.fieldByName(QStringLiteral("BK_ID")).asString()) +

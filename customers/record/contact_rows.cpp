@@ -124,7 +124,7 @@ QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QS
         kontaktId = context.nextRecordId(QStringLiteral("tab_kontakte"), QStringLiteral("KO"));
         kontakt.fieldByName(QStringLiteral("Kontakt_ID")).setValue(kontaktId);
         try {
-            db.execute(SqlInsertStatement(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns()));
+            db.execute(BuildInsertSql(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns()));
         } catch (...) {
             kontakt.fieldByName(QStringLiteral("Kontakt_ID")).clear();
             context.unlockRecord(QStringLiteral("tab_kontakte"), kontaktId);
@@ -132,7 +132,7 @@ QString SaveKontaktRow(const SessionContext& context, Dataset& kontakt, const QS
         }
         context.unlockRecord(QStringLiteral("tab_kontakte"), kontaktId);
     } else {
-        const QString sql = SqlUpdateStatement(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns().mid(0, 8));
+        const QString sql = BuildUpdateSql(QStringLiteral("tab_kontakte"), &kontakt, KontaktColumns().mid(0, 8));
         if (!sql.isEmpty())
             db.execute(sql + BuildKeyWhere(kwStandortID, &kontakt) + QStringLiteral("AND\r\nKAM_ID = ") +
                        sqlfString(kontakt.fieldByName(QStringLiteral("KAM_ID")).asString()) +

@@ -134,11 +134,11 @@ QString InsertKunde(const SessionContext& context, Dataset& kunde,
         // Customer, details and card row together: a customer without its details row could
         // not be loaded again.
         Transaction transaction(db);
-        const QString kundenSql = SqlInsertStatement(QStringLiteral("tab_kunden"), &kunde, KundeColumns().kundenInsert);
+        const QString kundenSql = BuildInsertSql(QStringLiteral("tab_kunden"), &kunde, KundeColumns().kundenInsert);
         if (!kundenSql.isEmpty())
             db.execute(kundenSql);
         const QString detailsSql =
-            SqlInsertStatement(QStringLiteral("tab_kunden_details"), &kunde, KundeColumns().detailsInsert);
+            BuildInsertSql(QStringLiteral("tab_kunden_details"), &kunde, KundeColumns().detailsInsert);
         if (!detailsSql.isEmpty())
             db.execute(detailsSql);
         if (alsoWrite)
@@ -173,7 +173,7 @@ int UpdateKunde(const SessionContext& context, Dataset& kunde)
     for (const auto& [table, columns] :
          {std::pair{QStringLiteral("tab_kunden"), KundeColumns().kundenUpdate},
           std::pair{QStringLiteral("tab_kunden_details"), KundeColumns().detailsUpdate}}) {
-        const QString sql = SqlUpdateStatement(table, &kunde, columns);
+        const QString sql = BuildUpdateSql(table, &kunde, columns);
         if (!sql.isEmpty())
             statements << sql + BuildKeyWhere(kwKunden_ID | kwStandortID | kwIstArchiv, &kunde);
     }

@@ -101,9 +101,9 @@ bool SaveKvkRow(const SessionContext& context, Dataset& rows, const QString& kun
         // customer is current.
         Transaction transaction(db);
         if (inserted) {
-            db.execute(SqlInsertStatement(QStringLiteral("tab_kundendaten_kvk"), &rows, DataFieldNames(rows)));
+            db.execute(BuildInsertSql(QStringLiteral("tab_kundendaten_kvk"), &rows, DataFieldNames(rows)));
         } else {
-            const QString sql = SqlUpdateStatement(QStringLiteral("tab_kundendaten_kvk"), &rows, KvkUpdateColumns());
+            const QString sql = BuildUpdateSql(QStringLiteral("tab_kundendaten_kvk"), &rows, KvkUpdateColumns());
             if (!sql.isEmpty())
                 db.execute(sql + BuildKeyWhere(kwStandortID, &rows) + QStringLiteral("AND\r\nKVK_ID = ") +
                            sqlfString(kvkId));

@@ -81,7 +81,7 @@ QString sqlfField(const Field& field)
     return sqlfValue(field, field.value());
 }
 
-QString SqlInsertStatement(const QString& table, const Dataset* dataset, const QStringList& fields)
+QString BuildInsertSql(const QString& table, const Dataset* dataset, const QStringList& fields)
 {
     if (table.isEmpty() || !dataset || fields.isEmpty())
         return {};
@@ -103,7 +103,7 @@ QString SqlInsertStatement(const QString& table, const Dataset* dataset, const Q
            values + QStringLiteral(") ") + kCrLf;
 }
 
-QString SqlUpdateStatement(const QString& table, const Dataset* dataset, const QStringList& fields)
+QString BuildUpdateSql(const QString& table, const Dataset* dataset, const QStringList& fields)
 {
     if (table.isEmpty() || !dataset || fields.isEmpty())
         return {};

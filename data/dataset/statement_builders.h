@@ -15,8 +15,8 @@ QString sqlfField(const Field& field);
 QString sqlfValue(const Field& field, const QVariant& value);
 
 // Statement builders; each returns lines ended by CR LF, or empty text.
-QString SqlInsertStatement(const QString& table, const Dataset* dataset, const QStringList& fields);
-QString SqlUpdateStatement(const QString& table, const Dataset* dataset, const QStringList& fields);
+QString BuildInsertSql(const QString& table, const Dataset* dataset, const QStringList& fields);
+QString BuildUpdateSql(const QString& table, const Dataset* dataset, const QStringList& fields);
 enum KeyWhereFlag {
     kwKunden_ID = 1,
     kwStandort_ID = 2,

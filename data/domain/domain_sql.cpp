@@ -14,7 +14,7 @@ QString locationText(int standort)
 }
 } // namespace
 
-QString SqlServiceKindLike(int kind)
+QString ServiceKindLikeSql(int kind)
 {
     switch (kind) {
     case 0:
@@ -126,7 +126,7 @@ QString FilterLikeExpr(const Dataset* dataset, const QString& fieldName, const Q
     return left + QStringLiteral(" LIKE '%") + pattern + QStringLiteral("%'");
 }
 
-qint64 SqlExec(const QString& sql)
+qint64 ExecSql(const QString& sql)
 {
     return DbConnection::mainOrThrow().execute(sql);
 }

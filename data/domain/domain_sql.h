@@ -11,7 +11,7 @@ class Dataset;
 
 // LIKE condition on a record id by the kind of service (0 every id, 1 RR, 2 FR, 3 PR,
 // 4 and 6 VG, 5 ER); any other kind matches no id.
-QString SqlServiceKindLike(int kind);
+QString ServiceKindLikeSql(int kind);
 
 // Column TN: the attendances of one prescription or contract.
 QString SqlCountAttendances(const QString& rkvId, int standort);
@@ -39,4 +39,4 @@ QString SqlNameStartsWith(const QString& letter, const QString& alias = {});
 QString FilterLikeExpr(const Dataset* dataset, const QString& fieldName, const QString& text);
 
 // Runs one statement on the main connection; answers the affected rows the server reports.
-qint64 SqlExec(const QString& sql);
+qint64 ExecSql(const QString& sql);

@@ -234,7 +234,7 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
     Transaction transaction(db);
     if (datum.isValid())
         CountVisitMoved(db, verlaufId, standort, datum);
-    const bool updated = SqlExec(sql) == 1;
+    const bool updated = ExecSql(sql) == 1;
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
     transaction.commit();
     return updated;

@@ -22,7 +22,7 @@ TFRAME_Aerzte_Uebersicht_ZorvDevCtrl::TFRAME_Aerzte_Uebersicht_ZorvDevCtrl(QObje
     m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
-    SqlList()->SelectFields() = DoctorListFields();
+    ListSql()->SelectFields() = DoctorListFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     TZorvDevColumn* lanr = grid->Columns().Add(QStringLiteral("VertragsArztNr"), QStringLiteral("Vt-ANr"), 90);
@@ -61,7 +61,7 @@ void TFRAME_Aerzte_Uebersicht_ZorvDevCtrl::AfterConstruction()
 
 void TFRAME_Aerzte_Uebersicht_ZorvDevCtrl::Action_SearchExecute()
 {
-    OpenQuerySQL(&m_liste, SqlDoctorList(*SqlList(), SqlSearch()->SelectFields(), Edit_Suchen()->text()));
+    OpenQuerySQL(&m_liste, SqlDoctorList(*ListSql(), SearchSql()->SelectFields(), Edit_Suchen()->text()));
     ShowRecordCount(&m_liste);
     ZorvDevDbGrid_MasterdataGridSortChange();
 }

@@ -22,7 +22,7 @@ TFRAME_Standorteliste::TFRAME_Standorteliste(QObject* owner) : TFRAME_DEFAULT_LI
     m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
-    SqlList()->SelectFields() = LocationListFields();
+    ListSql()->SelectFields() = LocationListFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     // The long name takes the room the other columns leave.
@@ -66,7 +66,7 @@ void TFRAME_Standorteliste::AfterConstruction()
 
 void TFRAME_Standorteliste::SearchStandorte(const QString& text)
 {
-    const QString sql = SqlLocationList(*SqlList(), SqlSearch()->SelectFields(), text);
+    const QString sql = SqlLocationList(*ListSql(), SearchSql()->SelectFields(), text);
     OpenQuerySQL(&m_liste, sql);
     ShowRecordCount(&m_liste);
 }

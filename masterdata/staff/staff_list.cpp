@@ -17,8 +17,8 @@ TFRAME_DEFAULT_MITARBEITER_LIST::TFRAME_DEFAULT_MITARBEITER_LIST(QObject* owner)
     m_liste.setObjectName(QStringLiteral("ADOQuery_Liste"));
     m_liste.setParent(this);
     m_liste.setLockType(LockType::ReadOnly);
-    SqlList()->SelectFields() = StaffListFields();
-    SqlList()->ArchiveFields() = StaffListArchiveFields();
+    ListSql()->SelectFields() = StaffListFields();
+    ListSql()->ArchiveFields() = StaffListArchiveFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     grid->Columns().Add(QStringLiteral("Name"), QStringLiteral("Name"), 220);
@@ -48,7 +48,7 @@ void TFRAME_DEFAULT_MITARBEITER_LIST::Action_MitarbeitersucheExecute()
     SetBusy(true);
     ScopeGuard idle([this] { SetBusy(false); });
     OpenQuerySQL(&m_liste,
-                 SqlStaffList(*SqlList(), SqlSearch()->SelectFields(), Edit_Suchen()->text(), ArchiveSearch()));
+                 SqlStaffList(*ListSql(), SearchSql()->SelectFields(), Edit_Suchen()->text(), ArchiveSearch()));
     ShowRecordCount(&m_liste);
 }
 

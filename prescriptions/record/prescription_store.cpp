@@ -62,7 +62,7 @@ void UpdatePrescriptionRow(int rezeptArtId, const Dataset& rezept)
         if (field->isDataField() && !IsJoinedPrescriptionColumn(field->fieldName()))
             columns << field->fieldName();
     }
-    const QString update = SqlUpdateStatement(PrescriptionTable(rezeptArtId), &rezept, columns);
+    const QString update = BuildUpdateSql(PrescriptionTable(rezeptArtId), &rezept, columns);
     if (update.isEmpty())
         return;
     DbConnection& db = Session().connection();
@@ -85,7 +85,7 @@ bool PrescriptionFinished(int rezeptArtId, const QString& rezeptId, int standort
 
 void WriteHeartGroupText(const QString& rezeptId, int standort, const QString& text)
 {
-    SqlExec(prescriptionStoreLines({QStringLiteral("update tab_rezepte set"),
+    ExecSql(prescriptionStoreLines({QStringLiteral("update tab_rezepte set"),
                                     QStringLiteral("HerzgruppenZusatzAngaben = ") + sqlfString(text),
                                     QStringLiteral("where StandortID = ") + sqlfInteger(standort),
                                     QStringLiteral("and Rezept_ID = ") + sqlfString(rezeptId)}));

@@ -45,9 +45,9 @@ TFRAME_DEFAULT_LIST::TFRAME_DEFAULT_LIST(QObject* owner)
     layout->addWidget(content);
 
     m_listSql = new TZorvDevDynFrameSQL(this, TZorvDevDynFrameSQL::EmptyTextQuote::Double);
-    m_listSql->setObjectName(QStringLiteral("SqlList"));
+    m_listSql->setObjectName(QStringLiteral("ListSql"));
     m_searchSql = new TZorvDevDynFrameSQL(this, TZorvDevDynFrameSQL::EmptyTextQuote::Double);
-    m_searchSql->setObjectName(QStringLiteral("SqlSearch"));
+    m_searchSql->setObjectName(QStringLiteral("SearchSql"));
 
     using ListFrames::AddFrameAction;
     using ListFrames::AddNavigationActions;

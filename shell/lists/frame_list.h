@@ -38,9 +38,9 @@ public:
     static QString StaticClassName() { return QStringLiteral("TFRAME_DEFAULT_LIST"); }
     QString ClassName() const override { return StaticClassName(); }
 
-    TZorvDevDynFrameSQL* SqlList() const { return m_listSql; }
+    TZorvDevDynFrameSQL* ListSql() const { return m_listSql; }
     // Its select fields are the search-field choice of the menu; empty searches every column.
-    TZorvDevDynFrameSQL* SqlSearch() const { return m_searchSql; }
+    TZorvDevDynFrameSQL* SearchSql() const { return m_searchSql; }
     QStringList& SqlLines() { return m_sqlLines; }
     // Set by a screen while its search runs, so that it does not run twice at once.
     bool Busy() const { return m_busy; }

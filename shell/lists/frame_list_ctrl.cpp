@@ -27,9 +27,9 @@ TFRAME_DEFAULT_LIST_ZorvDevCtrl::TFRAME_DEFAULT_LIST_ZorvDevCtrl(QObject* owner)
     m_ui->ZorvDevPCPanel_Default->SetCaption(QStringLiteral("Übersicht - Bereich - Liste (überschreiben)"));
 
     m_listSql = new TZorvDevDynFrameSQL(this);
-    m_listSql->setObjectName(QStringLiteral("SqlList"));
+    m_listSql->setObjectName(QStringLiteral("ListSql"));
     m_searchSql = new TZorvDevDynFrameSQL(this);
-    m_searchSql->setObjectName(QStringLiteral("SqlSearch"));
+    m_searchSql->setObjectName(QStringLiteral("SearchSql"));
 
     const auto navigation = ListFrames::AddNavigationActions(*this, [this](int direction) {
         const std::array<void (TFRAME_DEFAULT_LIST_ZorvDevCtrl::*)(), 4> handlers{

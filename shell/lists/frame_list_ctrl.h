@@ -26,7 +26,7 @@ class TFRAME_DEFAULT_LIST_ZorvDevCtrl;
 
 // Base of the list screens laid out on the page container: a search edit with its search
 // action, the data grid, the first/prior/next/last actions and the result count at the bottom.
-// The screens override Action_SearchExecute to build their statement (SqlList, SqlSearch,
+// The screens override Action_SearchExecute to build their statement (ListSql, SearchSql,
 // SqlLines), open it with OpenQuerySQL and show ShowRecordCount; the navigation handlers usually
 // call NavigateDataSet with the screen's query. The filter panel and the two buttons beside the
 // search edit stay hidden until a screen gives them something to do.
@@ -46,13 +46,13 @@ public:
     QString ReportAreaCaption() const override;
 
     // The select list of the screen's main statement.
-    TZorvDevDynFrameSQL* SqlList() const { return m_listSql; }
+    TZorvDevDynFrameSQL* ListSql() const { return m_listSql; }
     // The fields the search text is looked for in (names or aliases of concatenated columns).
-    TZorvDevDynFrameSQL* SqlSearch() const { return m_searchSql; }
+    TZorvDevDynFrameSQL* SearchSql() const { return m_searchSql; }
     // Where a screen assembles its statement line by line.
     QStringList& SqlLines() { return m_sqlLines; }
-    // Starts SqlLines with SqlList's statement searching the text of Edit_Suchen in the fields of
-    // SqlSearch (every column when it has none); the screen appends its own lines.
+    // Starts SqlLines with ListSql's statement searching the text of Edit_Suchen in the fields of
+    // SearchSql (every column when it has none); the screen appends its own lines.
     QStringList& BuildSearchLines(const QString& table, const QString& joins, bool archiveSearch = false);
     // OpenQuerySQL with SqlLines.
     bool OpenSqlLines(Dataset* query);

@@ -12,7 +12,7 @@ QStringList SqlConfigRow(int standortId)
 
 QString SqlConfigRowUpdate(const Dataset& row)
 {
-    QString sql = SqlUpdateStatement(QStringLiteral("systab_ini"), &row, row.fieldNames());
+    QString sql = BuildUpdateSql(QStringLiteral("systab_ini"), &row, row.fieldNames());
     if (!sql.isEmpty())
         sql += BuildKeyWhere(kwStandort_ID, &row) + QStringLiteral("AND Terminal_ID =") +
                sqlfField(row.fieldByName(QStringLiteral("Terminal_ID")));

@@ -120,7 +120,7 @@ QStringList TerminDayTableLines(const QDate& first, const QDate& last)
     return l;
 }
 
-void SqlBuildCourseTimes(const TerminListRequest& request, bool unionFirst, QStringList& target)
+void BuildCourseTimesSql(const TerminListRequest& request, bool unionFirst, QStringList& target)
 {
     if (request.monthView || request.ownerIds.isEmpty())
         return;
@@ -165,7 +165,7 @@ QString SqlTerminList(const TerminListRequest& request)
     QStringList l{QStringLiteral("SELECT * FROM (")};
     l << storedPart(request, ids) << QStringLiteral("UNION ALL") << occurrencePart(request, ids);
     if (request.courseTimes)
-        SqlBuildCourseTimes(request, true, l);
+        BuildCourseTimesSql(request, true, l);
     l << QStringLiteral(") Temp");
     return JoinSqlLines(l);
 }

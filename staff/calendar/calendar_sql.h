@@ -31,7 +31,7 @@ QString SqlTerminList(const TerminListRequest& request);
 QStringList TerminDayTableLines(const QDate& first, const QDate& last);
 // The course-times part for the leaders (appended to target), led by "UNION ALL" when asked for.
 // Nothing in the month view or without leaders.
-void SqlBuildCourseTimes(const TerminListRequest& request, bool unionFirst, QStringList& target);
+void BuildCourseTimesSql(const TerminListRequest& request, bool unionFirst, QStringList& target);
 
 // Calendars the user sees: an administrator all with an owner, others their own and those with a
 // Lesen grant; sorted by the owner's display name.

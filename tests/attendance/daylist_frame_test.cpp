@@ -387,7 +387,7 @@ TEST_F(DayList, DetailsOfTheCurrentCustomer)
     EXPECT_EQ(remarks.recordCount(), 1);
     EXPECT_EQ(count(S("SELECT SUM(Erledigt) FROM tab_kunden_bemerkungen WHERE Erledigt = 1")), 2);
     // Marking done keeps the other bits of a remark.
-    SqlExec(SqlMarkRemarkDone(S("KN00000001"), 1, 1, QDateTime(QDate(2026, 3, 2), QTime(8, 0))));
+    ExecSql(SqlMarkRemarkDone(S("KN00000001"), 1, 1, QDateTime(QDate(2026, 3, 2), QTime(8, 0))));
     EXPECT_EQ(text(S("SELECT Erledigt FROM tab_kunden_bemerkungen WHERE Bemerkung = 'intern'")), S("3"));
 
     list->LoadContacts();

@@ -301,7 +301,7 @@ TEST_F(BillingDemo, AttendanceConfirmationsAndAzhRunOfNord)
     // With the codes of the ADH channel, as the pictures show them.
     const AttendanceConfirmation confirmation(connection, InstalledConfirmationQr());
     const auto prepared = [&](const char* rezeptId) {
-        const SqlRows insured = connection.select(SqlInsuredData(S(rezeptId), 2));
+        const SqlRows insured = connection.select(InsuredDataSql(S(rezeptId), 2));
         const CaseVisits visits = ARTeilnahmenQuery(connection, S(rezeptId), 2, true);
         const std::unique_ptr<ZorvDevReport> report =
             confirmation.Fill({S("260000022"), S(rezeptId), 2, runTime, &insured, &visits}, nullptr);

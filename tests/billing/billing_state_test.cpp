@@ -91,7 +91,7 @@ protected:
         PreparedCasesQuery prepared;
         prepared.admin = true;
         prepared.endDate = Today();
-        const QString sql = SqlBuildList(prepared);
+        const QString sql = BuildListSql(prepared);
         EXPECT_EQ(RowsOf(db(), sql), RowsOf(db(), DerivedFromStages(sql)));
     }
     QString state(const char* id)

@@ -133,7 +133,7 @@ TEST_F(CaseData, InsuredDataPreparedStageAndProvider)
               {"Bezeichnung", "Verordnung Seite 2"},
               {"Dateiname", "vo.png"}})
         .insert();
-    const SqlRows insured = db().select(SqlInsuredData(S("RR00000001"), 1));
+    const SqlRows insured = db().select(InsuredDataSql(S("RR00000001"), 1));
     ASSERT_EQ(insured.rows.size(), 1U);
     EXPECT_EQ(insured.columns.first(), S("Nachname"));
     EXPECT_EQ(insured.columns.last(), S("Geburtsdatum"));
@@ -141,9 +141,9 @@ TEST_F(CaseData, InsuredDataPreparedStageAndProvider)
     EXPECT_EQ(insured.value(0, S("VOUpload")).toInt(), 1);
     EXPECT_EQ(insured.value(0, S("Geburtsdatum")).toDate(), QDate(1958, 3, 7));
     db().execute(S("UPDATE tab_kundendaten_kvk SET KK_Nummer='7654321'"));
-    EXPECT_TRUE(db().select(SqlInsuredData(S("RR00000001"), 1)).isEmpty()) << "an unknown insurer gives no row";
+    EXPECT_TRUE(db().select(InsuredDataSql(S("RR00000001"), 1)).isEmpty()) << "an unknown insurer gives no row";
 
-    const SqlRows stage = db().select(SqlPreparedStage(S("RR00000001"), 1));
+    const SqlRows stage = db().select(PreparedStageSql(S("RR00000001"), 1));
     ASSERT_EQ(stage.rows.size(), 1U);
     EXPECT_EQ(stage.value(0, S("IK")).toString(), S("260000011"));
     EXPECT_EQ(stage.value(0, S("Stufe")).toString(), S("bereitTA"));

@@ -84,14 +84,14 @@ protected:
     std::unique_ptr<ZorvDevReport> fill(const char* rezeptId, const ConfirmationQr* qr = nullptr,
                                         QString* qrFailure = nullptr)
     {
-        insured = db().select(SqlInsuredData(S(rezeptId), 1));
+        insured = db().select(InsuredDataSql(S(rezeptId), 1));
         visits = ARTeilnahmenQuery(db(), S(rezeptId), 1, true);
         const AttendanceConfirmation confirmation(db(), qr);
         return confirmation.Fill({S("260000011"), S(rezeptId), 1, kRunTime, &insured, &visits}, qrFailure);
     }
     bool make(const char* rezeptId, const ConfirmationQr* qr = nullptr)
     {
-        insured = db().select(SqlInsuredData(S(rezeptId), 1));
+        insured = db().select(InsuredDataSql(S(rezeptId), 1));
         visits = ARTeilnahmenQuery(db(), S(rezeptId), 1, true);
         const AttendanceConfirmation confirmation(db(), qr);
         return confirmation.Make({S("260000011"), S(rezeptId), 1, kRunTime, &insured, &visits}, folder.path(), nullptr);

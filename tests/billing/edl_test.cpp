@@ -312,7 +312,7 @@ TEST_F(EdlRun, CasesReadInBatchesAsEachAlone)
         const EdlCaseReads::Case& read = reads.at(i);
         readStatements += DbConnection::statementCount() - before;
 
-        const SqlRows insured = db().select(SqlInsuredData(id, 1));
+        const SqlRows insured = db().select(InsuredDataSql(id, 1));
         EXPECT_EQ(read.insured.columns, insured.columns);
         EXPECT_TRUE(read.insured.rows == insured.rows);
         const CaseVisits visits = ARTeilnahmenQuery(db(), id, 1, true);

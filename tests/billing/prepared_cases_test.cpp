@@ -165,7 +165,7 @@ TEST_F(PreparedCases, ListCountsVisitsSinceTheLastBillingFromSummaryOrVisits)
         r.fieldByName(S("AR_Label"))
             .setValue(ArLabel(r.fieldByName(S("AR")).asInteger(), r.fieldByName(S("Stufe")).asString()));
     };
-    rows.setCommandText(SqlBuildList(query()));
+    rows.setCommandText(BuildListSql(query()));
     rows.open();
     // RR00000001 counts the visit late on its provision day, not the one after; RR00000002 counts
     // from the day after its last billing; RR00000003 takes its counts from the summary.
@@ -177,7 +177,7 @@ TEST_F(PreparedCases, ListCountsVisitsSinceTheLastBillingFromSummaryOrVisits)
     PreparedCasesQuery locationOne = query(1, S(" 260000011 "));
     locationOne.admin = false;
     locationOne.erlaubteStandorte = {S("1")};
-    rows.setCommandText(SqlBuildList(locationOne));
+    rows.setCommandText(BuildListSql(locationOne));
     rows.open();
     EXPECT_EQ(ListedCases(rows),
               (QStringList{S("RR00000001 260000011 1.AR 2/1 1 1"), S("RR00000002 260000011 2EAR 3/0 0 1")}));
@@ -213,7 +213,7 @@ TEST_F(PreparedCases, SignedVisitsCountOnlyWithinThePeriodOfTheCase)
         RefreshVisitSummaries(db(), 1, {S("RR00000002")});
         for (const char* id : c.signedVisits)
             Rows(db()).visitSignature(S(id), S("MVSIG1\nend\n")).insert();
-        const SqlRows rows = db().select(SqlBuildList(query(1)));
+        const SqlRows rows = db().select(BuildListSql(query(1)));
         QStringList counts;
         for (size_t row = 0; row < rows.rows.size(); ++row) {
             if (rows.value(row, S("Rezept_ID")).toString() == QLatin1String("RR00000002"))

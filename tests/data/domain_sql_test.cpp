@@ -26,15 +26,15 @@ TEST(DomainSql, Fragments)
         QString actual;
         const char* expected;
     } cases[] = {
-        {SqlServiceKindLike(0), "LIKE \"%\""},
-        {SqlServiceKindLike(1), "LIKE \"RR%\""},
-        {SqlServiceKindLike(2), "LIKE \"FR%\""},
-        {SqlServiceKindLike(3), "LIKE \"PR%\""},
-        {SqlServiceKindLike(4), "LIKE \"VG%\""},
-        {SqlServiceKindLike(5), "LIKE \"ER%\""},
-        {SqlServiceKindLike(6), "LIKE \"VG%\""},
-        {SqlServiceKindLike(7), "LIKE \"INV\""},
-        {SqlServiceKindLike(-1), "LIKE \"INV\""},
+        {ServiceKindLikeSql(0), "LIKE \"%\""},
+        {ServiceKindLikeSql(1), "LIKE \"RR%\""},
+        {ServiceKindLikeSql(2), "LIKE \"FR%\""},
+        {ServiceKindLikeSql(3), "LIKE \"PR%\""},
+        {ServiceKindLikeSql(4), "LIKE \"VG%\""},
+        {ServiceKindLikeSql(5), "LIKE \"ER%\""},
+        {ServiceKindLikeSql(6), "LIKE \"VG%\""},
+        {ServiceKindLikeSql(7), "LIKE \"INV\""},
+        {ServiceKindLikeSql(-1), "LIKE \"INV\""},
         {SqlJoinRezeptKunde(), "r.Kunden_ID=k.Kunden_ID AND r.StandortID=k.StandortID"},
         {SqlJoinBemerkungKunde(), "bm.Kunden_ID=k.Kunden_ID AND bm.Standort_ID=k.StandortID"},
         {SqlCustomerLocation(S("KN0000\"1"), 3, false), "Kunden_ID=\"KN0000\"\"1\" AND Standort_ID=3"},
@@ -173,7 +173,7 @@ TEST_F(DomainCounts, JoinsAndNameConditionsRunOnTheServer)
                   .toString(),
               S("Rehasport|Funktionstraining|andere"));
 
-    EXPECT_EQ(SqlExec(S("UPDATE tab_kunden SET IstAktiv=0 WHERE StandortID=1")), 3);
+    EXPECT_EQ(ExecSql(S("UPDATE tab_kunden SET IstAktiv=0 WHERE StandortID=1")), 3);
 }
 
 TEST_F(DomainCounts, OpenPrescriptionsAndContracts)

@@ -450,7 +450,7 @@ TEST(CurrencyField, UnchangedAmountsAreNoChange)
     EXPECT_EQ(a.betrag().newValue(), MoneyValue(cents(1251)));
     EXPECT_TRUE(IsRecordModified(&a.ds));
     a.ds.post();
-    EXPECT_EQ(SqlUpdateStatement(S("t"), &a.ds, {S("Betrag")}), S("UPDATE t SET \r\nBetrag =12.51 \r\n"));
+    EXPECT_EQ(BuildUpdateSql(S("t"), &a.ds, {S("Betrag")}), S("UPDATE t SET \r\nBetrag =12.51 \r\n"));
     EXPECT_EQ(sqlfValue(a.betrag(), 0.015), S("0.02"));
 }
 

@@ -178,12 +178,12 @@ TEST(StatementBuilders, InsertListsDataFieldsCaseInsensitively)
     f.ds.fieldByName(S("Ort_ID")).setValue(1);
     f.ds.fieldByName(S("PLZ")).setValue(S("12345"));
     f.ds.fieldByName(S("Ort")).setValue(S("Berlin"));
-    EXPECT_EQ(SqlInsertStatement(S("tab_orte"), &f.ds, {S("ort_id"), S("PLZ"), S("ORT"), S("Anzeige")}),
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), &f.ds, {S("ort_id"), S("PLZ"), S("ORT"), S("Anzeige")}),
               S("INSERT INTO tab_orte \r\n(Ort_ID,PLZ,Ort) \r\nVALUES(1,\"12345\",\"Berlin\") \r\n"));
-    EXPECT_EQ(SqlInsertStatement(QString(), &f.ds, {S("PLZ")}), QString());
-    EXPECT_EQ(SqlInsertStatement(S("tab_orte"), nullptr, {S("PLZ")}), QString());
-    EXPECT_EQ(SqlInsertStatement(S("tab_orte"), &f.ds, {}), QString());
-    EXPECT_EQ(SqlInsertStatement(S("tab_orte"), &f.ds, {S("Unbekannt")}), QString());
+    EXPECT_EQ(BuildInsertSql(QString(), &f.ds, {S("PLZ")}), QString());
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), nullptr, {S("PLZ")}), QString());
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), &f.ds, {}), QString());
+    EXPECT_EQ(BuildInsertSql(S("tab_orte"), &f.ds, {S("Unbekannt")}), QString());
 }
 
 TEST(StatementBuilders, UpdateHoldsOnlyChangedListedFields)
@@ -200,20 +200,20 @@ TEST(StatementBuilders, UpdateHoldsOnlyChangedListedFields)
     f.ds.edit();
     f.ds.fieldByName(S("PLZ")).setValue(S("12345")); // assigned, but the same value
     f.ds.post();
-    EXPECT_EQ(SqlUpdateStatement(S("tab_orte"), &f.ds, all), QString());
+    EXPECT_EQ(BuildUpdateSql(S("tab_orte"), &f.ds, all), QString());
 
     f.ds.edit();
     f.ds.fieldByName(S("PLZ")).setValue(S("54321"));
     f.ds.fieldByName(S("Ort")).setValue(S("Bonn"));
     f.ds.fieldByName(S("Tag")).setValue(QDate(2024, 1, 2));
     f.ds.post();
-    EXPECT_EQ(SqlUpdateStatement(S("tab_orte"), &f.ds, {S("PLZ"), S("Ort")}),
+    EXPECT_EQ(BuildUpdateSql(S("tab_orte"), &f.ds, {S("PLZ"), S("Ort")}),
               S("UPDATE tab_orte SET \r\nPLZ =\"54321\" \r\n , \r\nOrt =\"Bonn\" \r\n"));
     // A new value of null counts as a change.
     f.ds.edit();
     f.ds.fieldByName(S("Ort")).clear();
     f.ds.post();
-    EXPECT_TRUE(SqlUpdateStatement(S("tab_orte"), &f.ds, {S("Ort")}).contains(S("Ort =\"\"")));
+    EXPECT_TRUE(BuildUpdateSql(S("tab_orte"), &f.ds, {S("Ort")}).contains(S("Ort =\"\"")));
 }
 
 TEST(StatementBuilders, KeyWhereByFlags)
@@ -343,7 +343,7 @@ TEST_F(StatementBuildersOnServer, InsertUpdateAndKeyConditionRoundTrip)
         field.setValue(c.inserted);
         ds.post();
         const QStringList columns{S("Kunden_ID"), S("StandortID"), S(c.field)};
-        ASSERT_EQ(db().execute(SqlInsertStatement(S("tab_builder_probe"), &ds, columns)), 1);
+        ASSERT_EQ(db().execute(BuildInsertSql(S("tab_builder_probe"), &ds, columns)), 1);
 
         const QString where = BuildKeyWhere(kwKunden_ID | kwStandortID | kwIstArchiv, &ds);
         const QString select = S("SELECT ") + S(c.field) + S(" FROM tab_builder_probe ") + where;
@@ -360,7 +360,7 @@ TEST_F(StatementBuildersOnServer, InsertUpdateAndKeyConditionRoundTrip)
         ds.edit();
         field.setValue(c.updated);
         ds.post();
-        ASSERT_EQ(db().execute(SqlUpdateStatement(S("tab_builder_probe"), &ds, columns) + where), 1);
+        ASSERT_EQ(db().execute(BuildUpdateSql(S("tab_builder_probe"), &ds, columns) + where), 1);
         const QVariant updated = db().scalar(select);
         EXPECT_TRUE(sameValue(updated, c.readAfterUpdate)) << show(updated) << " != " << show(c.readAfterUpdate);
     }

@@ -46,8 +46,8 @@ public:
         query = new TZorvDevADODataSet(this);
         query->setLockType(LockType::ReadOnly);
         ZorvDevDbGrid_Masterdata()->SetDataSource(query);
-        customerFields(*SqlList());
-        SqlSearch()->SelectFields() = QStringList{S("Kunde")};
+        customerFields(*ListSql());
+        SearchSql()->SelectFields() = QStringList{S("Kunde")};
         tabs = new TFrame_FilterTabSet(this, Edit_Suchen(), Action_Search());
     }
     static QString StaticClassName() { return QStringLiteral("TFRAME_TestKundenliste"); }
@@ -81,14 +81,14 @@ public:
         query = new TZorvDevADODataSet(this);
         query->setLockType(LockType::ReadOnly);
         ZorvDevDbGrid_Masterdata()->SetDataSource(query);
-        customerFields(*SqlList());
+        customerFields(*ListSql());
     }
     static QString StaticClassName() { return QStringLiteral("TFRAME_TestKundenlisteAlt"); }
     QString ClassName() const override { return StaticClassName(); }
 
     void search()
     {
-        OpenQuerySQL(query, SqlList()->BuildSelectSQL(&SqlSearch()->SelectFields(), Edit_Suchen()->text(),
+        OpenQuerySQL(query, ListSql()->BuildSelectSQL(&SearchSql()->SelectFields(), Edit_Suchen()->text(),
                                                       S("tab_kunden"), {}, ArchiveSearch()) +
                                 S("\r\nAND tab_kunden.StandortID=1"));
         ShowRecordCount(query);
@@ -291,7 +291,7 @@ TEST_F(ListFramesTest, TheOlderBaseChoosesSearchFieldsAndOpensRecords)
 
     // Ticking fields narrows the search; "Alle Felder durchsuchen" follows the choice.
     kunde->trigger();
-    EXPECT_EQ(list->SqlSearch()->SelectFields(), QStringList{S("Kunde")});
+    EXPECT_EQ(list->SearchSql()->SelectFields(), QStringList{S("Kunde")});
     EXPECT_FALSE(list->Item_SearchFields_All()->isChecked());
     list->Edit_Suchen()->setText(S("müller"));
     list->search();
@@ -301,12 +301,12 @@ TEST_F(ListFramesTest, TheOlderBaseChoosesSearchFieldsAndOpensRecords)
     EXPECT_EQ(ids(*list->query), (QStringList{S("KN00000001"), S("KN00000003")}));
     strasse->trigger();
     kunde->trigger();
-    EXPECT_TRUE(list->SqlSearch()->SelectFields().isEmpty());
+    EXPECT_TRUE(list->SearchSql()->SelectFields().isEmpty());
     EXPECT_TRUE(list->Item_SearchFields_All()->isChecked());
     kunde->trigger();
     strasse->trigger();
     list->Item_SearchFields_All()->trigger();
-    EXPECT_TRUE(list->SqlSearch()->SelectFields().isEmpty());
+    EXPECT_TRUE(list->SearchSql()->SelectFields().isEmpty());
     EXPECT_FALSE(kunde->isChecked() || strasse->isChecked());
     EXPECT_TRUE(list->Item_SearchFields_All()->isChecked());
 

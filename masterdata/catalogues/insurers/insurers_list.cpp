@@ -50,7 +50,7 @@ TFRAME_KKListe::TFRAME_KKListe(QObject* owner)
             number->setDisplayLabel(QStringLiteral("Kassen-Nr."));
     };
     m_liste.AfterScroll = [this](Dataset&) { followSelection(); };
-    SqlList()->SelectFields() = InsurerListFields();
+    ListSql()->SelectFields() = InsurerListFields();
 
     TZorvDevDbGrid* grid = ZorvDevDbGrid_Masterdata();
     grid->Columns().Add(QStringLiteral("KassenNr"), QStringLiteral("KNr."), 80);
@@ -225,7 +225,7 @@ void TFRAME_KKListe::openList(const QString& keep)
     ScopeGuard idle([this] { SetBusy(false); });
     // Addresses of insurers are kept at the shared location.
     // Archived insurers are listed too.
-    const QString sql = SqlInsurerList(*SqlList(), SqlSearch()->SelectFields(), Edit_Suchen()->text());
+    const QString sql = SqlInsurerList(*ListSql(), SearchSql()->SelectFields(), Edit_Suchen()->text());
     {
         const ScopedValue quiet(m_scrollSuppressed, true);
         OpenQuerySQL(&m_liste, sql);
