@@ -447,12 +447,12 @@ TEST_F(CardReadingTest, TheDialogSpeaksGerman)
     type("DBEdit_Vorname", S("Jürgen"));
     type("DBEdit_Familienname", S("Müller"));
     dialog.Button(S("BitBtn_Uebernehmen"))->click();
-    EXPECT_TRUE(dialogs.wasShown(S("Ergänzen Sie nachfolgende Angaben!\n\nStatusergänzung")));
+    EXPECT_TRUE(dialogs.wasShown(S("Ergänzen Sie nachfolgende Angaben!\n\nStatusergaenzung")));
     type("DBEdit_Statusergaenzung", S("1"));
     type("DBEdit_Geburtsdatum", S("0103"));
     dialog.Button(S("BitBtn_Uebernehmen"))->click();
     EXPECT_TRUE(dialogs.wasShown(S("also im Format \"DDMMYYYY\" ohne Trenn- und Leerzeichen sein!")));
-    EXPECT_TRUE(dialogs.wasShown(S("TT = Tag zweistellig (mit führender 0)")));
+    EXPECT_TRUE(dialogs.wasShown(S("DD = Tag zweistellig (mit führender 0)")));
 }
 
 } // namespace

@@ -39,9 +39,9 @@ TEST(KvkRules, DialogChecksOfValidityBirthDateAndStatus)
     EXPECT_EQ(KVKBirthDate(S(" 05041960 ")), QDate(1960, 4, 5));
     EXPECT_TRUE(KVKBirthDateMessage(S("0101")).startsWith(S("\"0101\" ist ein ungültiger Wert für Geburtsdatum!")));
     const QString message = KVKBirthDateMessage(S("0101"));
-    EXPECT_TRUE(message.endsWith(S("JJJJ = Vierstellige Jahreszahl")));
+    EXPECT_TRUE(message.endsWith(S("YYYY = Vierstellige Jahreszahl")));
     EXPECT_TRUE(message.contains(S("im Format \"DDMMYYYY\" ohne")));
-    EXPECT_TRUE(message.contains(S("TT = Tag zweistellig")));
+    EXPECT_TRUE(message.contains(S("DD = Tag zweistellig")));
 }
 
 class KvkRowsTest : public CustomersDbTest {

@@ -76,14 +76,14 @@ TEST_F(PrescriptionScreenshots, TheFiveDialogsOnTheDemoProvider)
     created.Label_Person()->setText(S("Iwanow, Igor"));
     created.Label_Anschrift()->setText(S("Birkenallee 13, 10115 Berlin"));
     created.SetRezeptArt(1);
-    // The doctor list shows Name_1 alone: each demo doctor with title and full name.
+    // The doctor list shows Name_1 alone: each demo doctor with title and full name, but for the
+    // archived one.
     QStringList doctors;
     for (int i = 0; i < created.DBLookupComboBox_Arzt()->count(); ++i)
         doctors << created.DBLookupComboBox_Arzt()->itemText(i);
-    EXPECT_EQ(doctors,
-              (QStringList{S("Dr. Anja Neumann"), S("Dr. med. Ingrid Keller"), S("Dr. med. Klaus Wagner"),
-                           S("Dr. med. Miriam Sommer"), S("Dr. med. Petra Lorenz"), S("Dr. med. Sabine Hartmann"),
-                           S("Dr. med. Stefan Krause"), S("Dr. med. Thomas Berger")}));
+    EXPECT_EQ(doctors, (QStringList{S("Dr. Anja Neumann"), S("Dr. med. Klaus Wagner"), S("Dr. med. Miriam Sommer"),
+                                    S("Dr. med. Petra Lorenz"), S("Dr. med. Sabine Hartmann"),
+                                    S("Dr. med. Stefan Krause"), S("Dr. med. Thomas Berger")}));
     const int doctor = created.DBLookupComboBox_Arzt()->findText(S("Dr. med. Miriam Sommer"));
     ASSERT_GE(doctor, 0);
     created.DBLookupComboBox_Arzt()->setCurrentIndex(doctor);
