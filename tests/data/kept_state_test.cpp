@@ -72,7 +72,7 @@ TEST_F(KeptState, NamesEveryValueAWriterForgot)
         {"the provision deleted",
          [] { db().execute(S("DELETE FROM tab_rezepte_ar WHERE Stufe='bereitTA'")); },
          {S("RR00000001 (Standort 1) Bereitgestellt: gespeichert 1, aus den Zeilen 0")}},
-        {"a prescription copied with the values of the original",
+        {"a prescription row copied whole under a new number, kept values included",
          [] {
              db().execute(S("CREATE TEMPORARY TABLE kopie SELECT * FROM tab_rezepte"));
              db().execute(S("UPDATE kopie SET Rezept_ID='RR00000002'"));
