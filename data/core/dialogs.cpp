@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -78,6 +81,32 @@ bool stayOnTopWindowShown()
     });
 }
 
+// The size and date columns of the file dialog as the program writes them elsewhere.
+class GermanFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case kSizeColumn:
+            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
+        case kDateColumn:
+            return QLocale().toString(files->lastModified(source), QStringLiteral("dd.MM.yyyy HH:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
+
 class WidgetDialogService : public DialogService {
 public:
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
@@ -149,18 +178,41 @@ public:
 
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+        QFileDialog dialog(QApplication::activeWindow(), caption, folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return runFileDialog(dialog, nullptr);
     }
 
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                          QString* selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter, selectedFilter);
+        QFileDialog dialog(QApplication::activeWindow(), caption, folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        return runFileDialog(dialog, selectedFilter);
     }
 
     QString folderName(const QString& caption, const QString& folder) override
     {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+        QFileDialog dialog(QApplication::activeWindow(), caption, folder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        return runFileDialog(dialog, nullptr);
+    }
+
+private:
+    // Qt's own dialog, never the desktop's: both write dates and sizes in the workstation's locale,
+    // English where none is set, and only Qt's lets the program show them in German.
+    static QString runFileDialog(QFileDialog& dialog, QString* selectedFilter)
+    {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new GermanFileColumns(&dialog));
+        if (selectedFilter && !selectedFilter->isEmpty())
+            dialog.selectNameFilter(*selectedFilter);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        if (selectedFilter)
+            *selectedFilter = dialog.selectedNameFilter();
+        return dialog.selectedFiles().value(0);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,9 +16,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include "data/core/dialogs.h"
 #include "data/core/widget_helpers.h"
 #include "data/session/consent_printer.h"
 #include "data/session/main_data_module.h"
@@ -217,6 +220,66 @@ TEST(GermanDesk, GermanWhateverTheWorkstationsLocale)
         EXPECT_EQ(own->text(), S("14.12."));
     }
     EXPECT_EQ(QLocale(), before) << "the end restores the locale before";
+}
+
+// Qt's file model writes dates and sizes in the workstation's locale ("14 Dec 2026" where none is
+// set); the file dialog the program opens shows them in German all the same.
+TEST(GermanDesk, TheFileDialogShowsDatesAndSizesInGerman)
+{
+    const GermanDesk german(*qApp);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(S("Kunden.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(7, 40)), QFileDevice::FileModificationTime));
+    file.close();
+
+    QStringList shown;
+    const auto answer = WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+        // The user switches to the detailed view, where the columns are.
+        QTest::mouseClick(dialog.findChild<QToolButton*>(S("detailModeButton")), Qt::LeftButton);
+        auto* view = dialog.findChild<QTreeView*>(S("treeView"));
+        const auto row = [&] {
+            const QModelIndex root = view->rootIndex();
+            for (int i = 0; i < view->model()->rowCount(root); ++i) {
+                if (view->model()->index(i, 0, root).data().toString() == S("Kunden.csv"))
+                    return i;
+            }
+            return -1;
+        };
+        if (WaitUntil([&] { return view->isVisible() && row() >= 0; })) {
+            const QModelIndex root = view->rootIndex();
+            shown = {view->model()->index(row(), 1, root).data().toString(),
+                     view->model()->index(row(), 3, root).data().toString()};
+        }
+        dialog.reject();
+    });
+    EXPECT_EQ(WidgetDialogs().openFileName(S("Dokument hinzufügen"), folder.path(), {}), QString());
+    EXPECT_EQ(shown, (QStringList{S("1,50 KiB"), S("14.12.2026 07:40")}));
+}
+
+// The export's use: the name proposed in the filter preselected, the user choosing the other
+// filter and typing a name of his own without its extension.
+TEST(GermanDesk, TheSaveDialogProposesItsNameAndAnswersTheUsersChoice)
+{
+    const GermanDesk german(*qApp);
+    QTemporaryDir folder;
+    QString proposed;
+    const auto answer = WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(S("fileNameEdit"));
+        proposed = name->text();
+        QTest::keyClick(dialog.findChild<QComboBox*>(S("fileTypeCombo")), Qt::Key_Up);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, S("Liste"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString filter = S("HTML (*.html)");
+    EXPECT_EQ(WidgetDialogs().saveFileName(S("Exportieren"), folder.filePath(S("Kunden.csv")),
+                                           S("CSV (*.csv);;HTML (*.html)"), &filter),
+              folder.filePath(S("Liste")));
+    EXPECT_EQ(proposed, S("Kunden.html"));
+    EXPECT_EQ(filter, S("CSV (*.csv)"));
 }
 
 } // namespace
