@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers the frames of every library the program links: the administration, the news page and
-// the business libraries. Part of the program, not of a library (it names the later ones).
+// the business libraries. Not part of the shell library: it names the later ones.
 void RegisterProgramFrames();

@@ -1,6 +1,5 @@
 // The program from its start to its end: the login dialog, then the main window on the demo
-// database, in German whatever the workstation's locale. With MOVANTA_WRITE_SCREENSHOTS=1 the main
-// window is kept as docs/main-window.png.
+// database, in German whatever the workstation's locale.
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -34,7 +33,6 @@
 #include "support/demo_database.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
-#include "support/test_environment.h"
 #include "support/text.h"
 #include "support/waiting.h"
 
@@ -110,14 +108,6 @@ struct DeskUser {
         restored = QTest::qWaitFor([window] { return !window->isMinimized(); }, 5000);
         for (int i = 0; i < window->TabSet_Standorte()->count(); ++i)
             tabs << window->TabSet_Standorte()->tabText(i);
-        if (WritingScreenshots()) {
-            // Shown anew: the restored window is not exposed again on the offscreen platform.
-            window->hide();
-            window->showNormal();
-            window->resize(1280, 800);
-            EXPECT_TRUE(ShowSettled(*window));
-            KeepScreenshot(window->grab().toImage(), S("main-window.png"));
-        }
         window->action("Action_Programmende")->trigger();
     }
 };
