@@ -3,11 +3,7 @@
 // overview open is kept as docs/main-window.png.
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -18,41 +14,21 @@
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
-#include "shell/login/login_dialog.h"
 #include "shell/mainwindow/main_window.h"
 #include "shell/navigation/navigation.h"
 #include "shell/navigation/navigation_table.h"
 #include "shell/program_frames.h"
 #include "shell/startup/german_desk.h"
 #include "shell/startup/startup.h"
-#include "support/demo_database.h"
-#include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/program_start.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 #include "support/waiting.h"
 
 namespace {
 
-class Program : public DemoDbTest {
-protected:
-    void SetUp() override
-    {
-        ClearWorkstationSettings();
-        StoreTestProfile(S("Demo"), databaseName(), true);
-        m_runtime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", m_folder.path().toLocal8Bit());
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_RUNTIME_DIR", m_runtime);
-        DropProgramModules(&db());
-        ClearWorkstationSettings();
-    }
-
-    QTemporaryDir m_folder;
-    QByteArray m_runtime;
-};
+class Program : public ProgramStartTest {};
 
 QStringList treeCaptions(const QTreeWidget* tree)
 {
@@ -75,16 +51,10 @@ struct Administrator {
     void act()
     {
         if (step == AtLogin) {
-            auto* login = qobject_cast<TFORM_LOGIN*>(QApplication::activeModalWidget());
-            auto* standort = login ? login->findChild<QComboBox*>(S("ComboBox_Standort")) : nullptr;
-            if (!standort || standort->count() == 0 || !standort->isEnabled())
-                return;
-            standort->setCurrentIndex(standort->findText(S("Mitte")));
-            QTest::keyClicks(login->findChild<QLineEdit*>(S("Edit_Benutzername")), S("admin"));
-            QTest::keyClicks(login->findChild<QLineEdit*>(S("Edit_Passwort")), TestPassword());
-            step = WaitingForWindow;
-            treeWait.start();
-            login->findChild<QPushButton*>(S("BitBtn_Login"))->click();
+            if (LogInAtTheDialog(S("Mitte"), S("admin"))) {
+                step = WaitingForWindow;
+                treeWait.start();
+            }
             return;
         }
         // The trees are built once the window has been shown and its devices started; a tree that

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,33 +29,15 @@
 #include "shell/startup/german_desk.h"
 #include "shell/startup/startup.h"
 #include "support/child_processes.h"
-#include "support/demo_database.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/program_start.h"
 #include "support/text.h"
 #include "support/waiting.h"
 
 namespace {
 
-class StartUp : public DemoDbTest {
-protected:
-    void SetUp() override
-    {
-        ClearWorkstationSettings();
-        StoreTestProfile(S("Demo"), databaseName(), true);
-        m_runtime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", m_folder.path().toLocal8Bit());
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_RUNTIME_DIR", m_runtime);
-        DropProgramModules(&db());
-        ClearWorkstationSettings();
-    }
-
-    QTemporaryDir m_folder;
-    QByteArray m_runtime;
-};
+class StartUp : public ProgramStartTest {};
 
 // The user at the desk: logs in at "Mitte", opens "Nord" beside it, starts the program a second
 // time by mistake, and ends the program.
@@ -74,15 +55,9 @@ struct DeskUser {
     void act()
     {
         if (step == AtLogin) {
-            auto* login = qobject_cast<TFORM_LOGIN*>(QApplication::activeModalWidget());
-            auto* standort = login ? login->findChild<QComboBox*>(S("ComboBox_Standort")) : nullptr;
-            if (!standort || standort->count() == 0 || !standort->isEnabled())
-                return;
-            standort->setCurrentIndex(standort->findText(S("Mitte")));
-            login->findChild<QLineEdit*>(S("Edit_Benutzername"))->setText(S("admin"));
-            login->findChild<QLineEdit*>(S("Edit_Passwort"))->setText(TestPassword());
-            step = WaitingForWindow;
-            login->findChild<QPushButton*>(S("BitBtn_Login"))->click();
+            if (LogInAtTheDialog(S("Mitte"), S("admin"))) {
+                step = WaitingForWindow;
+            }
             return;
         }
         // The program refuses to end while work lets events run (the poll may fire inside it): the
