@@ -61,13 +61,8 @@ void AttendanceTest::loadDemoOn(const QDate& day, const QStringList& dailyParts)
 {
     SetServerClock(db(), QDateTime(day, QTime(10, 0)));
     loadDemo();
-    for (const QString& part : dailyParts)
-        loadScript(QStringLiteral("demo-daily.d/") + part);
-    // The sums kept beside the day's rows, as scripts/run writes them after its parts.
-    if (!dailyParts.isEmpty()) {
-        for (const char* sums : {"99-billing-states.sql", "99-visit-months.sql", "99-visit-summaries.sql"})
-            loadScript(QStringLiteral("demo-daily.d/") + QLatin1String(sums));
-    }
+    if (!dailyParts.isEmpty())
+        loadDemoDay(dailyParts);
     SetServerClock(db(), QDateTime());
 }
 

@@ -108,6 +108,13 @@ protected:
     }
     // Today's visits go with their rows: the next visits take the same numbers.
     static void deleteTodaysVisits() { DeleteTodaysVisits(db()); }
+    static int signaturesToday()
+    {
+        return db()
+            .scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig d INNER JOIN tab_besuchsverlauf v ON "
+                      "v.Verlauf_ID = d.Verlauf_ID WHERE v.Datum >= CURDATE()"))
+            .toInt();
+    }
 
     static SimulatedTerminal& sim() { return SimulatedTerminal::instance(); }
     static int ejects() { return sim().log(kTerminal).join(u' ').count(kEject); }
@@ -252,12 +259,6 @@ TEST_F(CheckInDesk, TheDayListStaysWhileACardIsReadOrASignatureStored)
         ASSERT_TRUE(sim().remove(kTerminal));
         EXPECT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
     };
-    const auto signatures = [] {
-        return db()
-            .scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig d INNER JOIN tab_besuchsverlauf v ON "
-                      "v.Verlauf_ID = d.Verlauf_ID WHERE v.Datum >= CURDATE()"))
-            .toInt();
-    };
     const FrameWork screens[] = {
         {"Tagesliste beim Lesen einer Kundenkarte", openDayList,
          [&](TFRAME_DEFAULT&, const std::function<void()>& ask) {
@@ -285,10 +286,10 @@ TEST_F(CheckInDesk, TheDayListStaysWhileACardIsReadOrASignatureStored)
              BeforeQueuedCall hook(*reader, ask);
              looks = statusLooks();
              ASSERT_TRUE(sim().remove(kTerminal));
-             ASSERT_TRUE(RunEventsUntil([&] { return signatures() == 1; }, 5000));
+             ASSERT_TRUE(RunEventsUntil([&] { return signaturesToday() == 1; }, 5000));
          },
          [&](TFRAME_DEFAULT&) {
-             EXPECT_EQ(signatures(), 1);
+             EXPECT_EQ(signaturesToday(), 1);
              EXPECT_TRUE(WaitUntil([&] { return statusLooks() >= looks + 3 && reader->Polling(); }, 5000));
          }},
     };
@@ -401,13 +402,6 @@ protected:
     {
         const SignatureControl* signature = window->ZorvDevSignature()->SigCtl();
         return signature && signature->Signature().hasInk();
-    }
-    static int signaturesToday()
-    {
-        return db()
-            .scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig d INNER JOIN tab_besuchsverlauf v ON "
-                      "v.Verlauf_ID = d.Verlauf_ID WHERE v.Datum >= CURDATE()"))
-            .toInt();
     }
     // "Kunden Einchecken" of the customer list for Klaus Bergmann, at his 09:30 group.
     void checkInFromCustomerList()
@@ -542,10 +536,7 @@ TEST_F(OneTerminalDesk, AMemberCardChecksInAfterTheCustomerCardReadAnInsuranceCa
 // offscreen (with MOVANTA_WRITE_SCREENSHOTS=1 kept as docs/checkin-*.png).
 TEST_F(CheckInDesk, TheInfoPanelAndTheMessageListOfAMorning)
 {
-    // The day's part with the sums kept beside its rows, as scripts/run writes it.
-    for (const char* part :
-         {"50-checkin.sql", "99-billing-states.sql", "99-visit-months.sql", "99-visit-summaries.sql"})
-        loadScript(S("demo-daily.d/") + S(part));
+    loadDemoDay({S("50-checkin.sql")});
     const QDateTime early(QDate::currentDate(), QTime(9, 0));
     SetServerClock(db(), early);
     SetServerClock(desk->connection(), early);

@@ -361,11 +361,7 @@ TEST_F(Engine, ACheckInCostsAFixedNumberOfStatements)
               QStringList{S("Bitte Verordnung nachreichen.")});
     // The month counts and the prescriptions' visit summaries are what the visits give.
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
-    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(r.Rezept_ID) FROM tab_rezepte r WHERE r.BesuchteEinheiten<>(SELECT "
-                            "COUNT(*) FROM tab_besuchsverlauf v WHERE v.RKV_ID=r.Rezept_ID AND "
-                            "v.StandortID=r.StandortID AND (v.Leistung&126)<>0)"))
-                  .toString(),
-              QString());
+    EXPECT_EQ(KeptStateDiffers(db()), QStringList());
     // The list, its details and the course panel show what reading them again shows.
     const auto shown = [list] {
         return DatasetTexts(list->ClientDataSet_Tagesliste(), S("Kunde|BereichAnz|Beginn")) +

@@ -2,11 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "billing/check/check_errors.h"
 #include "billing/check/errors_dialog.h"
@@ -20,6 +18,7 @@
 #include "data/core/server_lock.h"
 #include "data/core/windows1252.h"
 #include "data/domain/check_ar.h"
+#include "support/file_modes.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
 
@@ -458,8 +457,7 @@ TEST_F(DmrzFile, ReExportWritesTheSameBytesAndNothingElse)
 // others could read, whatever the process's umask.
 TEST_F(DmrzFile, TheFileIsReadableByTheUserOnly)
 {
-    const mode_t oldMask = umask(0);
-    const auto restore = qScopeGuard([oldMask] { umask(oldMask); });
+    const Umask none(0);
     const QFileDevice::Permissions others =
         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     for (const bool again : {false, true}) {

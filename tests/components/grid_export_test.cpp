@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "data/core/db_error.h"
 #include "data/core/windows1252.h"
 #include "data/dataset/dataset.h"
+#include "support/file_modes.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
@@ -162,8 +162,7 @@ TEST_F(GridExportTest, CsvCellsASpreadsheetWouldTakeForAFormulaStayText)
 // where it replaces a file others could read.
 TEST_F(GridExportTest, ExportedFilesAreTheUsersOnly)
 {
-    const mode_t before = ::umask(022);
-    const auto restore = qScopeGuard([before] { ::umask(before); });
+    const Umask usual(022);
     QFile readable(path("alt.csv"));
     ASSERT_TRUE(readable.open(QIODevice::WriteOnly));
     readable.write("alt");
@@ -178,9 +177,7 @@ TEST_F(GridExportTest, ExportedFilesAreTheUsersOnly)
     for (const auto& c : cases) {
         dialogs.answerFile(path(c.file));
         grid->CreateTopLeftMenu()->actions()[0]->menu()->actions()[c.entry]->trigger();
-        struct stat written {};
-        ASSERT_EQ(::stat(QFile::encodeName(path(c.file)).constData(), &written), 0) << c.file;
-        EXPECT_EQ(written.st_mode & 07777, 0600u) << c.file;
+        EXPECT_EQ(FileMode(path(c.file)), 0600) << c.file;
     }
     EXPECT_EQ(readFile(path("alt.csv")), golden("export.csv"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left

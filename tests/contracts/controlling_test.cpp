@@ -290,9 +290,7 @@ TEST_F(ControllingDemoTest, TurnoverEqualsTheVisitsGrouped)
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
     const QDate today = QDate::currentDate();
     SetServerClock(db(), QDateTime(today, QTime(10, 40)));
-    for (const char* part : {"45-daylist.sql", "46-course-attendance.sql", "50-checkin.sql", "99-billing-states.sql",
-                             "99-visit-months.sql", "99-visit-summaries.sql"})
-        loadScript(S("demo-daily.d/") + S(part));
+    loadDemoDay({S("45-daylist.sql"), S("46-course-attendance.sql"), S("50-checkin.sql")});
     SetServerClock(db(), QDateTime());
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
 

@@ -15,6 +15,7 @@
 #include "data/domain/sepa_writer.h"
 #include "invoice_db_test.h"
 #include "sepa_test_support.h"
+#include "support/file_modes.h"
 #include "support/qstring_print.h"
 #include "support/workstation_processes.h"
 
@@ -47,16 +48,6 @@ const QDateTime kServerNow(D("2025-03-10"), QTime(9, 30, 0));
 constexpr QFileDevice::Permissions kNotTheUsers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                   QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-// The process's umask while a test runs, so that a file's mode shows what the program asked for.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_before(::umask(mask)) {}
-    ~Umask() { ::umask(m_before); }
-
-private:
-    mode_t m_before;
-};
 
 QStringList FilesIn(const QString& folder)
 {

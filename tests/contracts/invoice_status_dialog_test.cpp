@@ -20,6 +20,7 @@
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
+#include "support/visit_month_checks.h"
 #include "support/workstation_processes.h"
 
 namespace {
@@ -370,15 +371,7 @@ TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyTheInvoiceShownNotItsPeriodStored
     contract("VG00000001", "2024-12-01", 12, "30.00", 12);
     const QDate datum = D("2024-12-10");
     const auto table = [] {
-        QStringList rows;
-        const SqlRows stored = db().select(S("SELECT IntervallEnde, Status, ZahlungsArt, Version FROM "
-                                             "tab_vertraege_rechnungen ORDER BY IntervallEnde"));
-        for (const QVariantList& row : stored.rows)
-            rows << row.value(0).toDate().toString(Qt::ISODate) + QStringLiteral(" %1 %2 %3")
-                                                                      .arg(row.value(1).toInt())
-                                                                      .arg(row.value(2).toInt())
-                                                                      .arg(row.value(3).toString());
-        return rows;
+        return SortedRows(db(), S("SELECT IntervallEnde, Status, ZahlungsArt, Version FROM tab_vertraege_rechnungen"));
     };
     InsertRechnung(db(), rechnung("VG00000001", "2024-12-31"), rsBezahlt, zaLastschrift, datum);
     LoadDeskListe(db(), datum, liste);
@@ -390,7 +383,7 @@ TEST_F(InvoiceStatusDialogTest, AWriteHoldsOnlyTheInvoiceShownNotItsPeriodStored
         S("contract-invoice-period-desk-b"), 1, {databaseName(), S("redebit"), S("2024-12-10"), folder.path()})));
     const QStringList afterB = table();
     ASSERT_EQ(afterB.size(), 1);
-    ASSERT_TRUE(afterB.first().startsWith(S("2024-12-31 4 2 ")));
+    ASSERT_TRUE(afterB.first().startsWith(S("2024-12-31|4|2|")));
     ASSERT_NE(afterB, before);
 
     for (const char* button : {"ButtonStorno", "ButtonGemahnt"}) {

@@ -1,12 +1,12 @@
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "customers/export/customer_export.h"
+#include "support/file_modes.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
@@ -182,8 +182,7 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
 // user's only, also where it replaces a file others could read.
 TEST_F(ExportTest, TheFileIsTheUsersOnly)
 {
-    const mode_t before = ::umask(022);
-    const auto restore = qScopeGuard([before] { ::umask(before); });
+    const Umask usual(022);
     const QString path = QDir(temp.path()).filePath(S("Erika.xml"));
     for (const bool again : {false, true}) {
         SCOPED_TRACE(again ? "over a readable file" : "new file");
@@ -193,9 +192,7 @@ TEST_F(ExportTest, TheFileIsTheUsersOnly)
         dialogs.answerFile(path);
         TMovantaKunde kunde;
         ASSERT_TRUE(kunde.ExportXml(S("KN00000001"), 1));
-        struct stat written {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
-        EXPECT_EQ(written.st_mode & 07777, 0600u);
+        EXPECT_EQ(FileMode(path), 0600);
     }
 }
 

@@ -31,13 +31,7 @@ protected:
         rows.billingStage(S("RR00000001"), S("bereitTA"), S("2999-12-31")).insert();
     }
 
-    static QStringList Differences()
-    {
-        QStringList lines;
-        for (const KeptDifference& difference : KeptStateDifferences(db()))
-            lines << difference.text();
-        return lines;
-    }
+    static QStringList Differences() { return KeptStateDiffers(db()); }
 };
 
 TEST_F(KeptState, NamesEveryValueAWriterForgot)

@@ -78,10 +78,10 @@ protected:
     {
         for (const char* trigger : {"fail_tagesliste", "fail_rechnungen", "fail_vertraege", "fail_besuche"})
             db().execute(S("DROP TRIGGER IF EXISTS %1").arg(S(trigger)));
-        truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_monate"), S("tab_besuchsverlauf_details"),
-                  S("tab_besuchsverlauf_dsig"), S("tab_tagesliste"), S("systab_sperrtabelle"), S("tab_vertraege"),
-                  S("tab_vertraege_kosten"), S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"),
-                  S("tab_vertraege_rechnungen"), S("tab_kurse_zuordnungen")});
+        truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"),
+                  S("tab_tagesliste"), S("systab_sperrtabelle"), S("tab_vertraege"), S("tab_vertraege_kosten"),
+                  S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"), S("tab_vertraege_rechnungen"),
+                  S("tab_kurse_zuordnungen")});
     }
 
     static int count(const QString& sql) { return db().scalar(S("SELECT COUNT(*) FROM ") + sql).toInt(); }

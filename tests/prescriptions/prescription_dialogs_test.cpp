@@ -99,18 +99,19 @@ TEST_F(PrescriptionDialogsTest, NewPrescriptionFormVersionIkAndPracticeSite)
         const char* doctor;
         const char* date;
         const char* stored; // RezeptArtID|FormVersion|IK_lfd|BSNR|Kunden_ID|Arzt_ID|issued|captured
+        bool longPast;      // asked about, and confirmed
     } cases[] = {
         // Up to 30.06.2011 the older form; one active IK of rehabilitation sport; two sites: none.
-        {1, "Dr. Klaus", "30.06.11", "1|1|1|-|KN00000001|MD00000001|30.06.2011|14.06.2024 10:00"},
-        {1, "Dr. Jana", "01.07.11", "1|2|1|731111100|KN00000001|MD00000003|01.07.2011|14.06.2024 10:00"},
+        {1, "Dr. Klaus", "30.06.11", "1|1|1|-|KN00000001|MD00000001|30.06.2011|14.06.2024 10:00", true},
+        {1, "Dr. Jana", "01.07.11", "1|2|1|731111100|KN00000001|MD00000003|01.07.2011|14.06.2024 10:00", true},
         // Today itself; two active IKs of functional training: none; no site.
-        {2, "Dr. Petra", "14.06.24", "2|2|0|-|KN00000001|MD00000002|14.06.2024|14.06.2024 10:00"},
+        {2, "Dr. Petra", "14.06.24", "2|2|0|-|KN00000001|MD00000002|14.06.2024|14.06.2024 10:00", false},
     };
     for (const auto& c : cases) {
         TFORM_DLG_NEW_REZEPT dialog;
         dialog.InitNewRezept(S("KN00000001"), S("1"));
-        if (QString::fromLatin1(c.date).endsWith(S(".11")))
-            dialogs->answer(DlgButton::Yes); // more than a year back
+        if (c.longPast)
+            dialogs->answer(DlgButton::Yes);
         fill(dialog, c.kind, c.doctor, c.date);
         ASSERT_EQ(dialog.result(), QDialog::Accepted) << c.date << " " << dialogs->texts().size();
         const QString id = dialog.NewRezeptID();

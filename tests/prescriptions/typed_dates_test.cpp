@@ -11,7 +11,6 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
-#include "data/core/typed_dates.h"
 #include "prescriptions/dialogs/new_rezept_dialog.h"
 #include "prescriptions_test_support.h"
 #include "support/date_typing.h"
@@ -86,10 +85,9 @@ TEST_F(TypedDates, AnIssueDateLongPastIsAskedAbout)
         if (c.answer)
             dialogs->answer(*c.answer);
         QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Anlegen")), Qt::LeftButton);
-        const QString question =
-            S("Das Ausstellungsdatum %1 liegt mehr als ein Jahr zurück.\nSoll das Rezept mit "
-              "diesem Datum angelegt werden?")
-                .arg(ReadTypedDate(S(c.typed), TwoDigitYears::Allowed).date.toString(S("dd.MM.yyyy")));
+        const QString question = S("Das Ausstellungsdatum %1 liegt mehr als ein Jahr zurück.\nSoll das Rezept mit "
+                                   "diesem Datum angelegt werden?")
+                                     .arg(S(c.typed));
         EXPECT_EQ(dialogs->texts(), c.answer ? std::vector<QString>{question} : std::vector<QString>{});
         EXPECT_TRUE(dialogs->allAnswersUsed());
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.made);

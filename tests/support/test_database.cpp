@@ -204,3 +204,12 @@ void DbTest::loadDemo()
     for (const QString& part : parts.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         loadScript(QStringLiteral("demo.d/") + part);
 }
+
+void DbTest::loadDemoDay(const QStringList& parts)
+{
+    for (const QString& part : parts)
+        loadScript(QStringLiteral("demo-daily.d/") + part);
+    const QDir day(SourceDir() + QStringLiteral("/db/demo-daily.d"));
+    for (const QString& sums : day.entryList({QStringLiteral("99-*.sql")}, QDir::Files, QDir::Name))
+        loadScript(QStringLiteral("demo-daily.d/") + sums);
+}

@@ -29,6 +29,9 @@ protected:
     static void loadScript(const QString& fileName);
     // The demo provider: db/demo.sql, then db/demo.d/*.sql in name order.
     static void loadDemo();
+    // Parts of the demo's day from db/demo-daily.d, then the sums kept beside their rows (its 99-*
+    // parts), as scripts/run writes them.
+    static void loadDemoDay(const QStringList& parts);
 
 private:
     static std::unique_ptr<DbConnection> s_connection;

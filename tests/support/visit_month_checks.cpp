@@ -6,6 +6,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/kept_state.h"
 
 namespace {
 
@@ -93,5 +94,13 @@ QStringList SortedRows(DbConnection& db, const QString& sql)
         lines << values.join(u'|');
     }
     lines.sort();
+    return lines;
+}
+
+QStringList KeptStateDiffers(DbConnection& db)
+{
+    QStringList lines;
+    for (const KeptDifference& difference : KeptStateDifferences(db))
+        lines << difference.text();
     return lines;
 }

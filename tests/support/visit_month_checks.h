@@ -18,5 +18,9 @@ QStringList VisitMonthCountsDiffer(DbConnection& db);
 // turnover from the counts must equal, row by row and with the same columns.
 QString SqlTurnoverOfVisits(const QDate& von, const QDate& bis);
 
+// Every kept value that differs from its rows (data/domain/kept_state.h), a line each; empty when
+// all agree.
+QStringList KeptStateDiffers(DbConnection& db);
+
 // Every row of the statement with all its values joined by "|", sorted.
 QStringList SortedRows(DbConnection& db, const QString& sql);

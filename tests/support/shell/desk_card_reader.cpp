@@ -1,14 +1,17 @@
 #include "support/shell/desk_card_reader.h"
 
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include "components/cardreader/card_reader.h"
 #include "components/cards/card_test_support.h"
 #include "data/core/db_connection.h"
 #include "data/core/registry.h"
-#include "data/domain/visit_months.h"
-#include "data/domain/visit_summary.h"
+#include "data/core/scope_guard.h"
+#include "data/domain/visit_writers.h"
 #include "shell/devices/card_readers.h"
 #include "shell/mainwindow/main_window.h"
 
@@ -71,23 +74,17 @@ QStringList VisitsToday(DbConnection& db, int standort)
 
 void DeleteTodaysVisits(DbConnection& db)
 {
-    // Counted off their months and their prescriptions' summaries refreshed, as the program's
-    // delete does, location by location.
-    const SqlRows locations =
-        db.select(QStringLiteral("SELECT DISTINCT StandortID FROM tab_besuchsverlauf WHERE Datum >= CURDATE()"));
-    for (const QVariantList& location : locations.rows) {
-        const int standort = location.value(0).toInt();
-        const QString today = QStringLiteral("tab_besuchsverlauf.StandortID=%1 AND tab_besuchsverlauf.Datum >= "
-                                             "CURDATE()")
-                                  .arg(standort);
-        Transaction transaction(db);
-        const QStringList records = CountVisitsWhere(db, today, -1);
-        for (const char* table : {"tab_besuchsverlauf_details", "tab_tagesliste", "tab_besuchsverlauf_dsig"})
-            db.execute(QStringLiteral("DELETE FROM %1 WHERE Verlauf_ID IN (SELECT Verlauf_ID FROM tab_besuchsverlauf "
-                                      "WHERE %2)")
-                           .arg(QLatin1String(table), today));
-        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE ") + today);
-        RefreshVisitSummaries(db, standort, records);
-        transaction.commit();
-    }
+    // Through the program's delete, which counts them off their months and refreshes their
+    // prescriptions' summaries; it writes on the main connection.
+    DbConnection* const main = DbConnection::main();
+    const ScopeGuard restore([main] { DbConnection::setMain(main); });
+    DbConnection::setMain(&db);
+    QMap<int, QStringList> today;
+    for (const QVariantList& row :
+         db.select(QStringLiteral("SELECT StandortID, QUOTE(Verlauf_ID) FROM tab_besuchsverlauf WHERE Datum >= "
+                                  "CURDATE()"))
+             .rows)
+        today[row.value(0).toInt()] << row.value(1).toString();
+    for (auto it = today.cbegin(); it != today.cend(); ++it)
+        EXPECT_TRUE(DeleteVisits(it.value().join(u','), it.key(), dvVerlaufIdList));
 }
