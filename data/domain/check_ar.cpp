@@ -1,8 +1,5 @@
 #include "data/domain/check_ar.h"
 
-#include <QRandomGenerator>
-#include <QThread>
-
 #include <optional>
 
 #include "data/core/db_connection.h"
@@ -18,17 +15,8 @@
 
 namespace {
 
-// A provision's insert stops at another desk's locks in three ways: a deadlock (1213), the same at
-// the table's auto-increment lock or a wait for that lock that timed out (1467,
-// ER_AUTOINC_READ_FAILED), and a lock wait timeout (1205). None of them says what is stored.
+// A provision's insert that stopped at another desk's locks is tried again this often.
 constexpr int kProvisionAttempts = 4;
-
-bool IsProvisionLockConflict(int serverCode)
-{
-    constexpr int serverAutoIncrementFailed = 1467;
-    return serverCode == kServerDeadlock || serverCode == kServerLockWaitTimeout ||
-           serverCode == serverAutoIncrementFailed;
-}
 
 QString Lines(const QStringList& lines)
 {
@@ -412,10 +400,11 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
         QStringLiteral("WHERE NOT EXISTS (") + providedStage + QLatin1Char(')'),
     });
     // Inside a caller's transaction a deadlock has taken back its earlier writes too: only the
-    // caller can repeat them.
-    const bool ownTransaction = !db.inTransaction();
-    for (int attempt = 1;; ++attempt) {
-        try {
+    // caller can repeat them. A conflict's code says only that this insert wrote nothing; whether
+    // another desk provided the prescription meanwhile the next insert reads from what is stored.
+    return RetryOnDeadlock(
+        !db.inTransaction(),
+        [&] {
             // The stage and the prescription's billing state are written together.
             Transaction transaction(db);
             if (db.execute(sql) != 1) {
@@ -425,17 +414,8 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
             RefreshBillingState(db, standort, rezeptId);
             transaction.commit();
             return ProvisionResult::Provided;
-        } catch (const DbError& error) {
-            if (!ownTransaction || !IsProvisionLockConflict(error.nativeCode()) || attempt >= kProvisionAttempts)
-                throw;
-        }
-        // The code says only that this insert wrote nothing; whether another desk provided the
-        // prescription meanwhile is read from what is stored now.
-        if (db.scalar(QStringLiteral("SELECT EXISTS(") + providedStage + QLatin1Char(')')).toInt() == 1)
-            return ProvisionResult::AlreadyProvided;
-        // A few milliseconds apart, so that the same desks don't meet again at once.
-        QThread::msleep(QRandomGenerator::global()->bounded(1u, 4u * static_cast<unsigned>(attempt)));
-    }
+        },
+        kProvisionAttempts, IsLockConflict);
 }
 
 // ---------------------------------------------------------------- contracts
