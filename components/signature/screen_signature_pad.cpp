@@ -1,5 +1,6 @@
 #include "components/signature/screen_signature_pad.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -58,10 +59,12 @@ void ScreenSignaturePad::joinModalOwner()
         return;
     (void)m_window->winId();
     QWindow* pad = m_window->windowHandle();
+    // Without a dialog named for it, the pad opened from a running dialog is one of that dialog's.
+    QWidget* dialog = m_modalOwner ? m_modalOwner.data() : QApplication::activeModalWidget();
     QWindow* owner = nullptr;
-    if (m_modalOwner) {
-        (void)m_modalOwner->window()->winId();
-        owner = m_modalOwner->window()->windowHandle();
+    if (dialog) {
+        (void)dialog->window()->winId();
+        owner = dialog->window()->windowHandle();
     }
     // A dialog opened over the pad may already count the pad among its own: no circle.
     if (owner && pad->isAncestorOf(owner, QWindow::IncludeTransients))

@@ -18,7 +18,8 @@ public:
 
     SignaturePadWindow* window() const { return m_window.get(); }
     // A modal dialog blocks every window that is not one of its own: while `dialog` runs, the
-    // pad's window counts as one of its windows. nullptr: a window of its own again.
+    // pad's window counts as one of its windows. For a dialog that opens after the pad; without
+    // one the pad joins the modal dialog running when it shows. nullptr: no dialog named again.
     void setModalOwner(QWidget* dialog);
 
 protected:

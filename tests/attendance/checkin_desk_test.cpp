@@ -64,6 +64,7 @@
 #include "support/shell/desk_card_reader.h"
 #include "support/shell/desk_window.h"
 #include "support/shell/leaving_during_work.h"
+#include "support/shell/screen_pad_hand.h"
 #include "support/test_environment.h"
 #include "support/text.h"
 #include "support/waiting.h"
@@ -371,25 +372,8 @@ protected:
         auto* screen = dynamic_cast<ScreenSignaturePad*>(window->ZorvDevSignature()->WizCtl());
         return screen ? screen->window() : nullptr;
     }
-    // Mouse events into the pad's window, as the signer's hand makes them.
-    void drawOnPad(const QList<QPointF>& points) const
-    {
-        SignaturePadWindow* pad = padWindow();
-        ASSERT_TRUE(pad && pad->isVisible());
-        QWindow* into = pad->windowHandle();
-        QTest::mousePress(into, Qt::LeftButton, {}, pad->toWidget(points.front()).toPoint());
-        for (const QPointF& p : points.mid(1))
-            QTest::mouseMove(into, pad->toWidget(p).toPoint());
-        QTest::mouseRelease(into, Qt::LeftButton, {}, pad->toWidget(points.back()).toPoint());
-    }
-    void pressOnPad(const QString& id) const
-    {
-        const auto* screen = dynamic_cast<const ScreenSignaturePad*>(window->ZorvDevSignature()->WizCtl());
-        ASSERT_NE(screen, nullptr);
-        const PadObject* button = screen->findObject(id);
-        ASSERT_NE(button, nullptr) << id.toStdString();
-        drawOnPad({screen->objectRect(*button).center()});
-    }
+    void drawOnPad(const QList<QPointF>& points) const { DrawOnScreenPad(*window->ZorvDevSignature(), points); }
+    void pressOnPad(const QString& id) const { PressOnScreenPad(*window->ZorvDevSignature(), id); }
     // A dialog the signer could not finish must not keep the test waiting.
     static void closeLeftOpen(TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog)
     {
