@@ -2,6 +2,7 @@
 // that signature is attached to all of them; without a card on the on-screen pad.
 #include <QComboBox>
 #include <QPointF>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
