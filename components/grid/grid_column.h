@@ -14,10 +14,10 @@
 class Field;
 class TZorvDevDbGridColumns;
 
-// Caption and alignment of a column's title cell.
 // A field of numbers (integers, floats, money): its values stand right and stay numbers in exports.
 bool IsNumberField(const Field* field);
 
+// Caption and alignment of a column's title cell.
 struct TColumnTitle {
     QString Caption; // empty: the field's display label
     Qt::Alignment Alignment = Qt::AlignLeft;

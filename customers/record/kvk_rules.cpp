@@ -1,6 +1,7 @@
 #include "customers/record/kvk_rules.h"
 
 #include "components/cardreader/card_records.h"
+#include "data/core/conversions.h"
 #include "data/dataset/dataset.h"
 
 namespace {
@@ -41,8 +42,7 @@ QString KVKValidityShown(const QString& gueltigkeit)
     const QString text = gueltigkeit.trimmed();
     if (!IsKVKValidityText(text))
         return gueltigkeit;
-    const int year = text.mid(2, 2).toInt();
-    return text.left(2) + u'/' + QString::number(year + (year < 70 ? 2000 : 1900));
+    return MonthYearToEndOfMonth(text).toString(QStringLiteral("MM/yyyy"));
 }
 
 QDate KVKBirthDate(const QString& geburtsdatum)

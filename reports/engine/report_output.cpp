@@ -358,7 +358,5 @@ QByteArray ReportRtf(const PreparedReport& report)
 
 void WriteReportRtf(const PreparedReport& report, const QString& fileName)
 {
-    UserOnlyFile file(fileName);
-    checkOpen(file.open(), fileName);
-    checkOpen(file.write(ReportRtf(report)) && file.commit(), fileName);
+    checkOpen(WriteUserOnlyFile(fileName, ReportRtf(report)), fileName);
 }

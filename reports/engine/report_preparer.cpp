@@ -419,7 +419,7 @@ double ReportPreparer::bandHeight(const ReportBand& band)
 
 double ReportPreparer::textHeight(const ReportObject& o, const QString& text) const
 {
-    const ReportScript::LayoutTime time(m_script);
+    const ReportScript::EngineTime time(m_script, ReportScript::Work::Layout);
     const QFontMetricsF metrics(qtFont(o.font), const_cast<QImage*>(&measureDevice()));
     const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
     const QRectF r = metrics.boundingRect(QRectF(0, 0, std::max(1.0, o.width - 4), 1e6), flags, text);

@@ -102,27 +102,6 @@ QString endedMessage()
 
 } // namespace
 
-class ReportScript::EngineTime {
-public:
-    explicit EngineTime(ReportScript& script) : m_script(script) { m_script.enterEngine(); }
-    ~EngineTime() { m_script.leaveEngine(); }
-    EngineTime(const EngineTime&) = delete;
-    EngineTime& operator=(const EngineTime&) = delete;
-
-private:
-    ReportScript& m_script;
-};
-
-ReportScript::LayoutTime::LayoutTime(ReportScript& script) : m_script(script)
-{
-    m_script.enterEngine(Work::Layout);
-}
-
-ReportScript::LayoutTime::~LayoutTime()
-{
-    m_script.leaveEngine();
-}
-
 void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit)
 {
     g_scriptTimeLimitForTests = limit;

@@ -71,14 +71,19 @@ public:
     // Aggregates: the preparation fills the values __agg(k) answers.
     void setAggregate(int index, const QVariant& value);
 
-    // Laying out the run's texts counts against the same time limit as its script: a scope of it
-    // around each measuring, which throws ReportError once the time is up.
-    class LayoutTime {
+    // Every run of the engine counts against the time limit (see ReportScriptTimeLimit), and so
+    // does laying out the run's texts: a scope of it around each, which throws ReportError once
+    // the time is up.
+    enum class Work { Script, Layout };
+    class EngineTime {
     public:
-        explicit LayoutTime(ReportScript& script);
-        ~LayoutTime();
-        LayoutTime(const LayoutTime&) = delete;
-        LayoutTime& operator=(const LayoutTime&) = delete;
+        explicit EngineTime(ReportScript& script, Work work = Work::Script) : m_script(script)
+        {
+            m_script.enterEngine(work);
+        }
+        ~EngineTime() { m_script.leaveEngine(); }
+        EngineTime(const EngineTime&) = delete;
+        EngineTime& operator=(const EngineTime&) = delete;
 
     private:
         ReportScript& m_script;
@@ -97,9 +102,6 @@ private:
     QVariant segmentValue(const Segment& segment);
     [[noreturn]] void raise(const QString& expression, const QString& error) const;
 
-    // Every run of the engine counts against the time limit (see ReportScriptTimeLimit).
-    class EngineTime;
-    enum class Work { Script, Layout };
     void enterEngine(Work work = Work::Script);
     void leaveEngine();
     [[noreturn]] void timeUp(Work work = Work::Script);
