@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "data/core/db_connection.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/kept_state_sql.h"
 #include "data/domain/visit_months.h"
+#include "data/domain/visit_summary.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ void CollectDifferences(const SqlRows& rows, const QStringList& columns, bool wi
 void CollectMonthDifferences(const SqlRows& rows, std::vector<KeptDifference>& differences)
 {
     for (const QVariantList& row : rows.rows) {
-        for (int day = 1; day <= 31; ++day) {
+        for (int day = 1; day <= kVisitMonthDays; ++day) {
             const QString kept = KeptValueText(row.value(1 + 2 * day));
             const QString counted = KeptValueText(row.value(2 + 2 * day));
             if (kept == counted)
@@ -68,12 +70,8 @@ std::vector<KeptDifference> KeptStateDifferences(DbConnection& db)
 {
     std::vector<KeptDifference> differences;
     Transaction snapshot(db);
-    CollectDifferences(db.select(SqlVisitSummaryDifferences()),
-                       {QStringLiteral("UnsigniertBis"), QStringLiteral("SigniertBis"), QStringLiteral("BesuchtBis"),
-                        QStringLiteral("BesuchteEinheiten")},
-                       false, differences);
-    CollectDifferences(db.select(SqlBillingStateDifferences()),
-                       {QStringLiteral("AbgerechnetBis"), QStringLiteral("Bereitgestellt")}, false, differences);
+    CollectDifferences(db.select(SqlVisitSummaryDifferences()), VisitSummaryColumns(), false, differences);
+    CollectDifferences(db.select(SqlBillingStateDifferences()), BillingStateColumns(), false, differences);
     CollectMonthDifferences(db.select(SqlVisitMonthDifferences()), differences);
     CollectDifferences(db.select(SqlVisitMonthPrescriptionDifferences()),
                        {QStringLiteral("Kunden_ID"), QStringLiteral("RehaKatNr"), QStringLiteral("RehaPosNr")}, true,

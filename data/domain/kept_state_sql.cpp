@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kKeptMonthDays = 31;
-
 // "NOT (k.A<=>d.A AND ...)" over the named columns of the kept (k) and derived (d) side.
 QString SqlAnyColumnDiffers(const QStringList& kept, const QStringList& derived)
 {
@@ -23,13 +21,14 @@ QString SqlAnyColumnDiffers(const QStringList& kept, const QStringList& derived)
 
 QString SqlVisitSummaryDifferences()
 {
-    const QStringList kept{QStringLiteral("r.UnsigniertBis"), QStringLiteral("r.SigniertBis"),
-                           QStringLiteral("r.BesuchtBis"), QStringLiteral("r.BesuchteEinheiten")};
-    const QStringList derived{QStringLiteral("u.UnsigniertBis"), QStringLiteral("u.SigniertBis"),
-                              QStringLiteral("u.BesuchtBis"), QStringLiteral("IFNULL(u.BesuchteEinheiten,0)")};
+    QStringList kept;
+    QStringList derived;
     QStringList pairs;
-    for (qsizetype i = 0; i < kept.size(); ++i)
-        pairs << kept.at(i) + u',' + derived.at(i);
+    for (const QString& column : VisitSummaryColumns()) {
+        kept << QStringLiteral("r.") + column;
+        derived << SqlSummaryColumnOfVisits(column);
+        pairs << kept.last() + u',' + derived.last();
+    }
     return QStringLiteral("SELECT r.Rezept_ID,r.StandortID,") + pairs.join(u',') +
            QStringLiteral(" FROM tab_rezepte r ") + QStringLiteral("LEFT JOIN (") + SqlVisitSummariesOfVisits() +
            QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) WHERE ") +
@@ -38,6 +37,7 @@ QString SqlVisitSummaryDifferences()
 
 QString SqlBillingStateDifferences()
 {
+    // In the order of BillingStateColumns.
     return QStringLiteral("SELECT x.Rezept_ID,x.StandortID,x.AbgerechnetBis,x.Bis,x.Bereitgestellt,x.Bereit FROM "
                           "(SELECT r.Rezept_ID,r.StandortID,r.AbgerechnetBis,") +
            SqlBilledUpToOfStages() + QStringLiteral(" Bis,r.Bereitgestellt,") + SqlProvidedOfStages() +
@@ -57,7 +57,7 @@ QString SqlVisitMonthDifferences()
     QStringList sums;
     QStringList keptSums;
     QStringList countedSums;
-    for (int day = 1; day <= kKeptMonthDays; ++day) {
+    for (int day = 1; day <= kVisitMonthDays; ++day) {
         const QString column = VisitMonthDayColumn(day);
         keptColumns << column + QStringLiteral(" k%1").arg(day);
         countedColumns << column;

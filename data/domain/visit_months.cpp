@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kMonthDays = 31;
-
 QString DayColumn(int day)
 {
     return QStringLiteral("BisTag%1").arg(day, 2, 10, QLatin1Char('0'));
@@ -20,7 +18,7 @@ QString DayColumn(int day)
 QString DayColumns(const QString& prefix = {})
 {
     QStringList columns;
-    for (int day = 1; day <= kMonthDays; ++day)
+    for (int day = 1; day <= kVisitMonthDays; ++day)
         columns << prefix + DayColumn(day);
     return columns.join(u',');
 }
@@ -57,7 +55,7 @@ public:
                                sqlfDate(true, monat) + QStringLiteral(" Monat")};
             int upTo = 0;
             bool changed = false;
-            for (int day = 1; day <= kMonthDays; ++day) {
+            for (int day = 1; day <= kVisitMonthDays; ++day) {
                 upTo += days[day - 1];
                 changed = changed || days[day - 1] != 0;
                 values << QString::number(upTo) + u' ' + DayColumn(day);
@@ -68,7 +66,7 @@ public:
         if (rows.isEmpty())
             return;
         QStringList sums;
-        for (int day = 1; day <= kMonthDays; ++day)
+        for (int day = 1; day <= kVisitMonthDays; ++day)
             sums << QStringLiteral("tab_besuchsverlauf_monate.") + DayColumn(day) +
                         QStringLiteral("=tab_besuchsverlauf_monate.") + DayColumn(day) + QStringLiteral("+VALUES(") +
                         DayColumn(day) + u')';
@@ -85,7 +83,7 @@ public:
 
 private:
     // Ordered as the table's key, so that every workstation takes the rows in one order.
-    std::map<std::tuple<QDate, QString, int>, std::array<int, kMonthDays>> m_days;
+    std::map<std::tuple<QDate, QString, int>, std::array<int, kVisitMonthDays>> m_days;
 };
 
 // The changes gathered on each connection until its transaction ends: the write before the commit
@@ -152,7 +150,7 @@ void CountVisitMoved(DbConnection& db, const QString& verlaufId, int standort, c
 QString SqlCountOnMonthRow(const QString& alias, const QDate& day, int delta)
 {
     QStringList sums;
-    for (int column = day.day(); column <= kMonthDays; ++column)
+    for (int column = day.day(); column <= kVisitMonthDays; ++column)
         sums << alias + u'.' + DayColumn(column) + u'=' + alias + u'.' + DayColumn(column) + u'+' +
                     QString::number(delta);
     return sums.join(u',');
@@ -163,9 +161,9 @@ QString SqlVisitMonthsOfVisits()
     // Sorted rather than summed in a temporary table keyed by month, which millions of visits
     // outgrow: the server would move it to disk and take four times as long.
     QStringList upTo;
-    for (int day = 1; day < kMonthDays; ++day)
+    for (int day = 1; day < kVisitMonthDays; ++day)
         upTo << QStringLiteral("SUM(DAYOFMONTH(Datum)<=%1) ").arg(day) + DayColumn(day);
-    upTo << QStringLiteral("COUNT(*) ") + DayColumn(kMonthDays);
+    upTo << QStringLiteral("COUNT(*) ") + DayColumn(kVisitMonthDays);
     return QStringLiteral(
                "SELECT SQL_BIG_RESULT RKV_ID,StandortID,DATE(Datum)-INTERVAL DAYOFMONTH(Datum)-1 DAY Monat,") +
            upTo.join(u',') + QStringLiteral(" FROM tab_besuchsverlauf GROUP BY RKV_ID,StandortID,Monat");

@@ -48,7 +48,10 @@ QString SqlFillVisitMonths();
 // per record, location and month with visits.
 QString SqlVisitMonthsOfVisits();
 
-// The name of the count column of the day (1 to 31): BisTag01 ...
+// The count columns of a month row, one a day.
+inline constexpr int kVisitMonthDays = 31;
+
+// The name of the count column of the day (1 to kVisitMonthDays): BisTag01 ...
 QString VisitMonthDayColumn(int day);
 
 // The prescription's month rows take its customer and fee position as they now stand (NULL when

@@ -32,18 +32,25 @@ QString SummaryOfUsedVisits(const QString& condition)
            SqlUsedUnit(QStringLiteral("v")) + condition + QStringLiteral(" GROUP BY v.RKV_ID, v.StandortID");
 }
 
+// UPDATE of the prescriptions r by the summaries of their visits meeting the condition.
+QString SqlSetSummaries(const QString& condition)
+{
+    QStringList assignments;
+    for (const QString& column : VisitSummaryColumns())
+        assignments << QStringLiteral("r.") + column + u'=' + SqlSummaryColumnOfVisits(column);
+    return QStringLiteral("UPDATE tab_rezepte r LEFT JOIN (") + SummaryOfUsedVisits(condition) +
+           QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) SET ") + assignments.join(u',');
+}
+
 // Sets the summaries of the prescriptions at the location whose id is in `ids` (an SQL list or
 // subquery). The reads of an UPDATE see what others committed, not this transaction's snapshot.
 QString SqlRefreshSummaries(int standort, const QString& ids)
 {
     const QString location = sqlfInteger(standort);
-    return QStringLiteral("UPDATE tab_rezepte r LEFT JOIN (") +
-           SummaryOfUsedVisits(QStringLiteral(" AND v.StandortID=") + location + QStringLiteral(" AND v.RKV_ID IN(") +
-                               ids + QLatin1Char(')')) +
-           QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) SET "
-                          "r.UnsigniertBis=u.UnsigniertBis, r.SigniertBis=u.SigniertBis, r.BesuchtBis=u.BesuchtBis, "
-                          "r.BesuchteEinheiten=IFNULL(u.BesuchteEinheiten,0) WHERE r.StandortID=") +
-           location + QStringLiteral(" AND r.Rezept_ID IN(") + ids + QLatin1Char(')');
+    return SqlSetSummaries(QStringLiteral(" AND v.StandortID=") + location + QStringLiteral(" AND v.RKV_ID IN(") + ids +
+                           QLatin1Char(')')) +
+           QStringLiteral(" WHERE r.StandortID=") + location + QStringLiteral(" AND r.Rezept_ID IN(") + ids +
+           QLatin1Char(')');
 }
 
 // The visits whose month counts go along with the prescription's one visit (indexes[0]): every
@@ -70,10 +77,10 @@ void TakeBackCounts(DbConnection& db, int standort, const std::vector<NewSummary
     const QDate day = visits[along.front()].day;
     QStringList records;
     for (const size_t i : along)
-        records << sqlfString(visits[i].rkvId, true);
+        records << visits[i].rkvId;
     db.execute(QStringLiteral("UPDATE tab_besuchsverlauf_monate m SET ") +
                    SqlCountOnMonthRow(QStringLiteral("m"), day, -1) + QStringLiteral(" WHERE m.RKV_ID IN(") +
-                   records.join(u',') + QStringLiteral(") AND m.StandortID=? AND m.Monat=?"),
+                   SqlIdList(records) + QStringLiteral(") AND m.StandortID=? AND m.Monat=?"),
                {standort, QDate(day.year(), day.month(), 1)});
 }
 
@@ -90,12 +97,17 @@ QStringList VisitSummaryColumns()
             QStringLiteral("SigniertBis")};
 }
 
+QString SqlSummaryColumnOfVisits(const QString& column)
+{
+    // A prescription without visits has used none.
+    if (column == QLatin1String("BesuchteEinheiten"))
+        return QStringLiteral("IFNULL(u.BesuchteEinheiten,0)");
+    return QStringLiteral("u.") + column;
+}
+
 QString SqlRefreshAllVisitSummaries()
 {
-    return QStringLiteral("UPDATE tab_rezepte r LEFT JOIN (") + SummaryOfUsedVisits({}) +
-           QStringLiteral(") u ON (u.RKV_ID=r.Rezept_ID AND u.StandortID=r.StandortID) SET "
-                          "r.UnsigniertBis=u.UnsigniertBis, r.SigniertBis=u.SigniertBis, r.BesuchtBis=u.BesuchtBis, "
-                          "r.BesuchteEinheiten=IFNULL(u.BesuchteEinheiten,0)");
+    return SqlSetSummaries({});
 }
 
 QString SqlVisitSummariesOfVisits()

@@ -26,6 +26,9 @@ QString SqlStoredVisitSignature(const QString& signatureAlias);
 
 // The summary's columns of tab_rezepte: a new prescription starts with their defaults (no visits).
 QStringList VisitSummaryColumns();
+// The value of a summary column from a row u of SqlVisitSummariesOfVisits, joined with LEFT JOIN
+// (none: no visits).
+QString SqlSummaryColumnOfVisits(const QString& column);
 
 // The statement that sets every prescription's summary from the visits at once (generated data).
 QString SqlRefreshAllVisitSummaries();
