@@ -64,11 +64,7 @@ void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufI
     // is locked first, as a new visit's writer does: two writers of its visits or signatures then
     // wait for each other at the start, never for each other's rows in the middle.
     Transaction transaction(db);
-    // An update that changes nothing takes the prescription's row alone; the visit is only read.
-    db.execute(QStringLiteral("UPDATE tab_rezepte r JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND "
-                              "r.StandortID=v.StandortID SET r.BesuchteEinheiten=r.BesuchteEinheiten WHERE "
-                              "v.Verlauf_ID=? AND v.StandortID=?"),
-               {verlaufId, standort});
+    LockSummaryOfVisit(db, standort, verlaufId);
     db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Standort_ID, Verlauf_ID, DS, Erfassungszeitpunkt, "
                               "DSImage)\r\n"
                               "VALUES (?, ?, ?, ?, 0)\r\n"

@@ -137,6 +137,15 @@ void RefreshVisitSummariesOfVisits(DbConnection& db, int standort, const QString
                                                  SqlIdList(verlaufIds) + QLatin1Char(')')));
 }
 
+void LockSummaryOfVisit(DbConnection& db, int standort, const QString& verlaufId)
+{
+    // An update that changes nothing takes the prescription's row alone; the visit is only read.
+    db.execute(QStringLiteral("UPDATE tab_rezepte r JOIN tab_besuchsverlauf v ON r.Rezept_ID=v.RKV_ID AND "
+                              "r.StandortID=v.StandortID SET r.BesuchteEinheiten=r.BesuchteEinheiten WHERE "
+                              "v.Verlauf_ID=? AND v.StandortID=?"),
+               {verlaufId, standort});
+}
+
 std::vector<bool> AddNewVisitsToSummaries(DbConnection& db, int standort, const std::vector<NewSummaryVisit>& visits)
 {
     std::vector<bool> counted(visits.size(), false);

@@ -42,6 +42,9 @@ QString SqlVisitSummariesOfVisits();
 void RefreshVisitSummaries(DbConnection& db, int standort, const QStringList& rkvIds);
 // The same for the prescriptions of the visits (Verlauf_ID), which must still exist then.
 void RefreshVisitSummariesOfVisits(DbConnection& db, int standort, const QStringList& verlaufIds);
+// Locks the prescription of the visit (Verlauf_ID) at the location, in the open transaction and
+// before its write to the visit's rows: the lock order of a new visit's writer.
+void LockSummaryOfVisit(DbConnection& db, int standort, const QString& verlaufId);
 
 // A visit about to be written, new and so without a signature.
 struct NewSummaryVisit {

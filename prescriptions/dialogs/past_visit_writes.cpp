@@ -13,7 +13,10 @@ QString NotFoundText(const PastVisitChange& change)
         .arg(change.datum.date().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-PastVisitWriteResult WriteChanges(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
+} // namespace
+
+// Each write keeps the prescription's visit summary in its own transaction.
+PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
 {
     PastVisitWriteResult result;
     auto failed = [&result](const PastVisitChange& change, const QString& error) {
@@ -70,12 +73,4 @@ PastVisitWriteResult WriteChanges(const QString& rezeptId, int standort, const s
         }
     }
     return result;
-}
-
-} // namespace
-
-PastVisitWriteResult WritePastVisits(const QString& rezeptId, int standort, const std::vector<PastVisitChange>& changes)
-{
-    // Each write keeps the prescription's visit summary in its own transaction.
-    return WriteChanges(rezeptId, standort, changes);
 }
