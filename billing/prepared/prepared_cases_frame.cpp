@@ -433,26 +433,31 @@ void TFRAME_Verordnungsabrechnungen_Liste::UnlockBillingRun()
     m_ikLock.Unlock();
 }
 
-void TFRAME_Verordnungsabrechnungen_Liste::FillIkCombo()
+void TFRAME_Verordnungsabrechnungen_Liste::FillIkCombo(const QString& keep)
 {
     const QSignalBlocker quiet(m_ik);
     m_ik->clear();
     m_ik->addItem(kChooseIk);
     m_ik->setCurrentIndex(0);
-    UnlockBillingRun();
     const SqlRows iks = Session().connection().select(SqlProvidedIk(CurrentQuery()));
     for (const QVariantList& row : iks.rows) {
         const QString ik = row.value(0).toString().trimmed();
         if (!ik.isEmpty())
             m_ik->addItem(ik);
     }
+    // Never let go in between: another desk could take the IK meanwhile.
+    const int kept = keep.isEmpty() || LockedIK() != keep ? -1 : m_ik->findText(keep);
+    if (kept > 0)
+        m_ik->setCurrentIndex(kept);
+    else
+        UnlockBillingRun();
 }
 
-void TFRAME_Verordnungsabrechnungen_Liste::Refresh(bool fromIkChoice)
+void TFRAME_Verordnungsabrechnungen_Liste::Refresh(bool fromIkChoice, const QString& keepIk)
 {
     m_cases.close();
     if (!fromIkChoice)
-        FillIkCombo();
+        FillIkCombo(keepIk);
     OpenQuerySQL(&m_cases, BuildListSql(CurrentQuery()));
     ShowRecordCount(&m_cases);
     const bool rows = HasRows();
@@ -488,15 +493,7 @@ void TFRAME_Verordnungsabrechnungen_Liste::RefreshKeepingChoice()
         for (m_cases.first(); !m_cases.eof(); m_cases.next())
             ticks.insert(key(), sel->asInteger());
     }
-    Refresh(false);
-    const int offered = ik.isEmpty() ? -1 : m_ik->findText(ik);
-    if (offered <= 0)
-        return;
-    {
-        const QSignalBlocker quiet(m_ik);
-        m_ik->setCurrentIndex(offered);
-    }
-    IkChosen();
+    Refresh(false, ik);
     sel = HasRows() ? m_cases.findField(QStringLiteral("SEL")) : nullptr;
     if (!sel || ticks.isEmpty() || SelectedIK() != ik)
         return;

@@ -57,10 +57,12 @@ public:
     // user holds it (then with the message).
     bool LockBillingRun();
     void UnlockBillingRun();
-    void FillIkCombo();
-    // The IK list is refilled (dropping the IK choice and its lock) unless the IK choice itself
-    // refreshes.
-    void Refresh(bool fromIkChoice);
+    // `keep`: the IK stays chosen, and locked, while the list still offers it; any other choice
+    // goes with its lock.
+    void FillIkCombo(const QString& keep = {});
+    // The IK list is refilled (dropping the IK choice and its lock, but for `keepIk`) unless the
+    // IK choice itself refreshes.
+    void Refresh(bool fromIkChoice, const QString& keepIk = {});
     // A refresh that keeps the chosen IK (with its lock) while the list still offers it, and the
     // ticks of the cases still listed: after a choice of the kind and after the run dialog.
     void RefreshKeepingChoice();

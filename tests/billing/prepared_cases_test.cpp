@@ -371,8 +371,9 @@ TEST_F(PreparedCasesFrame, TheRunGetsTheSelectedCasesOnlyWithBothSignatures)
     EXPECT_EQ(locks("260000011"), 0);
 }
 
-// Choosing the kind and cancelling the run keep the chosen IK and the ticks; while the run is not
-// possible the frame says what it needs.
+// Choosing the kind and cancelling the run keep the chosen IK, with its lock never let go in
+// between (the same lock row), and the ticks; while the run is not possible the frame says what it
+// needs.
 TEST_F(PreparedCasesFrame, TheKindAndACancelledRunKeepTheIkAndTheTicks)
 {
     const QString rehasport = frame->ComboBoxRA()->itemText(1);
@@ -382,6 +383,14 @@ TEST_F(PreparedCasesFrame, TheKindAndACancelledRunKeepTheIkAndTheTicks)
     EXPECT_FALSE(frame->Action_Abrechnungslauf()->isEnabled());
     EXPECT_EQ(frame->Label_Abrechnen_Hinweis()->text(),
               S("Zum Abrechnen erst eine Verordnungsart wählen: Rehasport oder Funktionstraining."));
+    const auto lockRow = [] {
+        return db()
+            .scalar(S("SELECT Sperr_ID FROM systab_sperrtabelle WHERE Tabellennamen='Abrechnungslauf' AND "
+                      "ID_in_Tabellen='260000011'"))
+            .toLongLong();
+    };
+    const qint64 lock = lockRow();
+    ASSERT_NE(lock, 0);
     frame->ADOQuery_RezepteAR().first();
     frame->ToggleRow(); // RR00000001 left out
     const QStringList ticked{S("RR00000001 260000011 1.AR 2/1 1 0"), S("RR00000002 260000011 2EAR 3/0 0 1"),
@@ -391,6 +400,7 @@ TEST_F(PreparedCasesFrame, TheKindAndACancelledRunKeepTheIkAndTheTicks)
     ASSERT_TRUE(PickFromDropDown(frame->ComboBoxRA(), rehasport));
     EXPECT_EQ(frame->ComboBoxIK()->currentText(), S("260000011"));
     EXPECT_EQ(frame->LockedIK(), S("260000011"));
+    EXPECT_EQ(lockRow(), lock);
     EXPECT_EQ(ListedCases(frame->ADOQuery_RezepteAR()), ticked);
     EXPECT_TRUE(frame->Action_Abrechnungslauf()->isEnabled());
     EXPECT_EQ(frame->Label_Abrechnen_Hinweis()->text(), QString());
@@ -399,7 +409,7 @@ TEST_F(PreparedCasesFrame, TheKindAndACancelledRunKeepTheIkAndTheTicks)
     PresetModal<TForm_Abrechnung_GKV>([](TForm_Abrechnung_GKV&) { return static_cast<int>(QDialog::Rejected); });
     frame->Action_Abrechnungslauf()->trigger();
     EXPECT_EQ(frame->ComboBoxIK()->currentText(), S("260000011"));
-    EXPECT_EQ(locks("260000011"), 1);
+    EXPECT_EQ(lockRow(), lock);
     EXPECT_EQ(ListedCases(frame->ADOQuery_RezepteAR()), ticked);
 }
 
