@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "billing/run/billing_run.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/billing_receipts.h"
+#include "data/domain/domain_sql.h"
 #include "data/domain/rehab_fees.h"
 #include "data/domain/visit_records.h"
 
@@ -88,24 +90,10 @@ QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTi
 
 QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, std::span<const BillingCase> cases)
 {
-    // The ids of each location apart: the server plans "location AND id IN(...)" of a batch in
-    // milliseconds, but a list of (id, location) pairs as long in about a second.
-    std::vector<std::pair<int, QStringList>> idsAt;
-    for (const BillingCase& c : cases) {
-        auto at = std::find_if(idsAt.begin(), idsAt.end(), [&c](const auto& ids) { return ids.first == c.standort; });
-        if (at == idsAt.end())
-            at = idsAt.insert(at, {c.standort, {}});
-        at->second << sqlfString(c.rezeptId);
-    }
-    QStringList conditions;
-    for (const auto& [standort, ids] : idsAt)
-        conditions << standortColumn + QLatin1Char('=') + sqlfInteger(standort) + QStringLiteral(" AND ") +
-                          rezeptColumn + QStringLiteral(" IN(") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
-    if (conditions.size() == 1)
-        return conditions.front();
-    return conditions.isEmpty()
-               ? QStringLiteral("FALSE")
-               : QStringLiteral("((") + conditions.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+    std::map<int, QStringList> idsAt;
+    for (const BillingCase& c : cases)
+        idsAt[c.standort] << c.rezeptId;
+    return SqlIdsAtLocations(rezeptColumn, standortColumn, idsAt);
 }
 
 QString SqlProvidedStagesToClose(std::span<const BillingCase> cases)

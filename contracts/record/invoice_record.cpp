@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <map>
 #include <utility>
 
 #include "contracts/record/contract_values.h"
@@ -12,6 +13,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/domain_sql.h"
 #include "data/session/global_db_values.h"
 
 namespace {
@@ -215,20 +217,11 @@ bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>&
 
 QString SqlKundenMitLastschrift(const QMap<int, QStringList>& kundenJeStandort)
 {
-    QStringList bedingungen;
-    for (auto it = kundenJeStandort.cbegin(); it != kundenJeStandort.cend(); ++it) {
-        QStringList ids;
-        for (const QString& id : it.value())
-            ids << sqlfString(id);
-        bedingungen << QStringLiteral("(v.StandortID = ") + sqlfInteger(it.key()) +
-                           QStringLiteral(" AND v.Kunden_ID IN (") + ids.join(u',') + QStringLiteral("))");
-    }
-    if (bedingungen.isEmpty())
-        bedingungen << QStringLiteral("0");
+    const std::map<int, QStringList> kunden(kundenJeStandort.toStdMap());
     return QStringLiteral("SELECT DISTINCT v.StandortID, v.Kunden_ID FROM tab_vertraege_rechnungen r "
                           "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID "
                           "WHERE r.ZahlungsArt = 2 AND (") +
-           bedingungen.join(QStringLiteral(" OR ")) + u')';
+           SqlIdsAtLocations(QStringLiteral("v.Kunden_ID"), QStringLiteral("v.StandortID"), kunden) + u')';
 }
 
 void InsertRechnung(DbConnection& db, const VertragRechnung& rechnung, int status, int zahlungsArt,

@@ -2,8 +2,11 @@
 
 #include <QStringList>
 
+#include <map>
+
 #include "data/core/db_connection.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/domain_sql.h"
 
 namespace {
 // An assignment (behind `alias`) that has begun and not ended before today.
@@ -30,21 +33,15 @@ bool TrimKursZuordnungen(const QString& rkvId, int standort, DbConnection* db)
 
 void TrimKursZuordnungenOf(std::span<const std::pair<QString, int>> owners, DbConnection& db)
 {
-    QStringList ids;
-    QStringList keys;
+    std::map<int, QStringList> idsAt;
     for (const auto& [rkvId, standort] : owners) {
-        if (rkvId.size() != 10)
-            continue;
-        ids << sqlfString(rkvId, true);
-        keys << QLatin1Char('(') + sqlfString(rkvId, true) + QLatin1Char(',') + sqlfInteger(standort) +
-                    QLatin1Char(')');
+        if (rkvId.size() == 10)
+            idsAt[standort] << rkvId;
     }
-    if (ids.isEmpty())
+    if (idsAt.empty())
         return;
-    const auto ofOwners = [&ids, &keys](const QString& alias) -> QString {
-        return alias + QStringLiteral(".RKV_ID IN(") + ids.join(QLatin1Char(',')) + QStringLiteral(") AND (") + alias +
-               QStringLiteral(".RKV_ID,") + alias + QStringLiteral(".Standort_ID) IN(") + keys.join(QLatin1Char(',')) +
-               QLatin1Char(')');
+    const auto ofOwners = [&idsAt](const QString& alias) -> QString {
+        return SqlIdsAtLocations(alias + QStringLiteral(".RKV_ID"), alias + QStringLiteral(".Standort_ID"), idsAt);
     };
     const QString z = QStringLiteral("tab_kurse_zuordnungen");
     Transaction transaction(db);

@@ -130,3 +130,23 @@ qint64 ExecSql(const QString& sql)
 {
     return DbConnection::mainOrThrow().execute(sql);
 }
+
+QString SqlIdsAtLocations(const QString& idColumn, const QString& locationColumn,
+                          const std::map<int, QStringList>& idsAt)
+{
+    QStringList conditions;
+    for (const auto& [standort, ids] : idsAt) {
+        if (ids.isEmpty())
+            continue;
+        QStringList literals;
+        for (const QString& id : ids)
+            literals << sqlfString(id);
+        conditions << locationColumn + QLatin1Char('=') + sqlfInteger(standort) + QStringLiteral(" AND ") + idColumn +
+                          QStringLiteral(" IN(") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    if (conditions.size() == 1)
+        return conditions.front();
+    return conditions.isEmpty()
+               ? QStringLiteral("FALSE")
+               : QStringLiteral("((") + conditions.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <map>
 
 class Dataset;
 
@@ -17,6 +20,12 @@ QString ServiceKindLikeSql(int kind);
 QString SqlCountAttendances(const QString& rkvId, int standort);
 // Columns TN and TNAR: TNAR counts the attendances up to the end of the last billed period.
 QString SqlCountAttendancesBilled(const QString& rkvId, int standort);
+
+// The rows of the keys given as ids per location: "(loc=1 AND id IN(...)) OR ..." over the two
+// columns, FALSE without any. The server plans "location AND id IN(...)" of a batch in
+// milliseconds, but a list of (id, location) pairs as long in about a second.
+QString SqlIdsAtLocations(const QString& idColumn, const QString& locationColumn,
+                          const std::map<int, QStringList>& idsAt);
 
 // The two names of the location column: "StandortID" (flag set) or "Standort_ID".
 QString StandortFieldName(bool standortId);
