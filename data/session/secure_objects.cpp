@@ -103,6 +103,30 @@ QString TZorvDevSecureObjects::RightsAttributeName(RightsAttribute attribute)
     return QStringLiteral("ReadOnly");
 }
 
+QSet<QString> TZorvDevSecureObjects::VisibleNodes(DbConnection& connection, const QString& ownerClass,
+                                                  const QStringList& codes, int groupId, bool skipGroup)
+{
+    QWidget owner;
+    owner.setProperty(OwnerClassNameProperty, ownerClass);
+    TZorvDevSecureObjects* rights = Create(&owner);
+    if (!rights)
+        return {};
+    for (const QString& code : codes)
+        rights->AddNode(code, {}, nullptr, nullptr);
+    try {
+        rights->Apply(connection, groupId, skipGroup);
+    } catch (const DataError&) {
+        // Apply left every entry hidden.
+    }
+    QSet<QString> visible;
+    for (const QString& code : codes) {
+        const auto* node = rights->findChild<TZorvDevNodeObject*>(code, Qt::FindDirectChildrenOnly);
+        if (node && node->Visible())
+            visible.insert(code);
+    }
+    return visible;
+}
+
 TZorvDevSecureObjects* TZorvDevSecureObjects::Create(QObject* owner)
 {
     if (!owner) {

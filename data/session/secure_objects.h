@@ -4,7 +4,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -93,6 +95,12 @@ public:
     // navigation entries. True when any component is registered. A database error leaves
     // every registered component restricted and is passed on.
     bool Apply(DbConnection& connection, int groupId, bool skipGroup);
+
+    // The navigation entries (codes) the group's rights show on the owner class's screen, read now
+    // on a rights object of its own, so the rights of the screen at work stay as they are. An
+    // unreadable definition shows none.
+    static QSet<QString> VisibleNodes(DbConnection& connection, const QString& ownerClass, const QStringList& codes,
+                                      int groupId, bool skipGroup);
 
     // Takes the design-time snapshot of every registered component that has none yet: the first
     // Apply takes it for all; components registered later get theirs at their first Apply.

@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QLocale>
 
+#include <algorithm>
+
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/read_limit.h"
@@ -34,11 +36,12 @@ bool acceptedReportSql(const QString& sql, DbConnection& connection, const Repor
         ShowError(ForbiddenReportSqlMessage());
         return false;
     }
-    for (const QString& table : check.reads) {
-        if (host && MoneyReportTables().contains(table) && !host->ReportMayReadMoney()) {
-            ShowError(MoneyReportTableMessage(table));
-            return false;
-        }
+    // The host reads the user's rights: asked once, for the first money table.
+    const auto money = std::find_if(check.reads.cbegin(), check.reads.cend(),
+                                    [](const QString& table) { return MoneyReportTables().contains(table); });
+    if (host && money != check.reads.cend() && !host->ReportMayReadMoney()) {
+        ShowError(MoneyReportTableMessage(*money));
+        return false;
     }
     return true;
 }

@@ -343,23 +343,17 @@ bool TNavigation::offered(const NavigationEntry& entry, const TZorvBenutzerClass
 
 QSet<QString> TNavigation::HiddenFrameClasses(const TZorvBenutzerClass& user) const
 {
-    QWidget owner;
-    owner.setProperty(OwnerClassNameProperty, m_secObjList->OwnerClassName());
-    TZorvDevSecureObjects* rights = TZorvDevSecureObjects::Create(&owner);
+    QStringList codes;
     for (const NavigationEntry& entry : NavigationEntries()) {
         if (offered(entry, user))
-            rights->AddNode(QLatin1String(entry.code), QString::fromUtf8(entry.caption), nullptr, nullptr);
+            codes << QLatin1String(entry.code);
     }
-    try {
-        rights->Apply(DbConnection::mainOrThrow(), user.Benutzergruppen_ID, user.IstAdmin);
-    } catch (const DataError&) {
-        // Apply left every entry hidden.
-    }
+    const QSet<QString> visible = TZorvDevSecureObjects::VisibleNodes(
+        DbConnection::mainOrThrow(), m_secObjList->OwnerClassName(), codes, user.Benutzergruppen_ID, user.IstAdmin);
     QSet<QString> hidden;
     for (const NavigationEntry& entry : NavigationEntries()) {
         const FrameOpener* opener = FindFrameOpener(entry.action);
-        auto* node = rights->findChild<TZorvDevNodeObject*>(QLatin1String(entry.code), Qt::FindDirectChildrenOnly);
-        if (opener && (!node || !node->Visible()))
+        if (opener && !visible.contains(QLatin1String(entry.code)))
             hidden.insert(QLatin1String(opener->frameClass));
     }
     for (const FollowingAction& following : kFollowingActions) {

@@ -1,6 +1,5 @@
 #include "shell/session/session_context.h"
 
-#include <QWidget>
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -15,30 +14,18 @@ namespace {
 
 // The navigation entries of the money screens in the main window's rights: automatic provision,
 // billing and past billing runs of prescriptions, contract invoices.
-constexpr const char* MoneyScreenCodes[] = {"ABA", "VOA", "BAR", "REU"};
+const QStringList& MoneyScreenCodes()
+{
+    static const QStringList codes{QStringLiteral("ABA"), QStringLiteral("VOA"), QStringLiteral("BAR"),
+                                   QStringLiteral("REU")};
+    return codes;
+}
 
-// Read now on a rights object of its own, as the navigation applies them; an unreadable definition
-// leaves them closed.
 bool moneyScreensOpen(const TZorvBenutzerClass& user, DbConnection& connection)
 {
-    QWidget owner;
-    owner.setProperty(OwnerClassNameProperty, QStringLiteral("TFORM_HF"));
-    TZorvDevSecureObjects* rights = TZorvDevSecureObjects::Create(&owner);
-    if (!rights)
-        return false;
-    for (const char* code : MoneyScreenCodes)
-        rights->AddNode(QLatin1String(code), {}, nullptr, nullptr);
-    try {
-        rights->Apply(connection, user.Benutzergruppen_ID, user.IstAdmin);
-    } catch (const DataError&) {
-        return false;
-    }
-    for (const char* code : MoneyScreenCodes) {
-        const auto* node = rights->findChild<TZorvDevNodeObject*>(QLatin1String(code), Qt::FindDirectChildrenOnly);
-        if (!node || !node->Visible())
-            return false;
-    }
-    return true;
+    return TZorvDevSecureObjects::VisibleNodes(connection, QStringLiteral("TFORM_HF"), MoneyScreenCodes(),
+                                               user.Benutzergruppen_ID, user.IstAdmin)
+               .size() == MoneyScreenCodes().size();
 }
 
 } // namespace
