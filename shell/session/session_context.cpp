@@ -1,6 +1,5 @@
 #include "shell/session/session_context.h"
 
-
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/session/helper_class.h"
