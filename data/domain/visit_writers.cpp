@@ -110,32 +110,11 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
     throw DbError(sentence + e.message(), e.nativeCode(), e.statement());
 }
 
-// The visit and, for a series id of 10 characters, its detail row, while the caller holds the
-// numbering lock.
-bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                          const QString& serienId, const QString& bemerkung)
-{
-    const QString location = QString::number(standort);
-    // Visit, its month count, detail row and the prescription's summary are one operation: none
-    // stays without the others.
-    Transaction transaction(db);
-    const bool counted = AddNewVisitsToSummaries(db, standort, {{rkvId, leistung, datum.date()}}).front();
-    const qint64 inserted = InsertNumberedVisit(db, insertVisitSql(rkvId, location, leistung, datum, bemerkung));
-    if (inserted != 1)
-        return false;
-    if (!counted)
-        CountVisit(db, rkvId, standort, datum.date(), 1);
-    if (serienId.size() == 10) {
-        const qint64 affected = db.execute(insertDetailSql(rkvId, location, leistung, datum, serienId));
-        if (affected != 1 && affected != 2)
-            return false;
-    }
-    transaction.commit();
-    return true;
-}
-
-// The visits of one arrival in one statement, with their detail rows and counts.
-bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
+// The visits written by one statement (`insert`) and, for a series id of 10 characters, their
+// detail rows, while the caller holds the numbering lock. Visits, their month counts, detail rows
+// and the prescriptions' summaries are one operation: none stays without the others.
+bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
+                               const QString& insert)
 {
     const QString location = QString::number(standort);
     Transaction transaction(db);
@@ -143,7 +122,7 @@ bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<Arriv
     for (const ArrivingVisit& visit : visits)
         summed.push_back({visit.rkvId, visit.leistung, visit.time.date()});
     const std::vector<bool> counted = AddNewVisitsToSummaries(db, standort, summed);
-    if (InsertNumberedVisit(db, insertVisitsSql(location, visits)) != static_cast<qint64>(visits.size()))
+    if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size()))
         return false;
     for (size_t i = 0; i < visits.size(); ++i) {
         const ArrivingVisit& visit = visits[i];
@@ -158,6 +137,19 @@ bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<Arriv
     }
     transaction.commit();
     return true;
+}
+
+bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                          const QString& serienId, const QString& bemerkung)
+{
+    return InsertVisitsWithTheirRows(db, standort, {{rkvId, leistung, serienId, datum}},
+                                     insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung));
+}
+
+// The visits of one arrival in one statement.
+bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
+{
+    return InsertVisitsWithTheirRows(db, standort, visits, insertVisitsSql(QString::number(standort), visits));
 }
 
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
