@@ -51,6 +51,28 @@ protected:
             .insert();
         Rows(db()).reportData(id, definition).at(standort).insert();
     }
+
+    // Previews the customers' names (caught by the caller's CapturedOutput) with a script that runs
+    // `script`, then asks GetStandort_ID(); while the worker waits for that answer, `look` sees each
+    // script worker by its pid.
+    static void previewWhileTheWorkerWaits(const QString& script, const std::function<void(qint64)>& look)
+    {
+        storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                    SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" "
+                                       "height=\"20\">[Statistik.Name]</text>"),
+                                     script + S("GetStandort_ID();")));
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        frame.extraFunction = [&look](const QString& name, const QVariantList&, QVariant&) {
+            if (name == S("GETSTANDORT_ID")) {
+                for (const qint64 pid : ChildProcesses(S("movanta-report-script")))
+                    look(pid);
+            }
+            return false;
+        };
+        ASSERT_TRUE(
+            AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"))->Execute(ZorvDevReport::Preview));
+    }
 };
 
 TEST_F(ReportRun, HooksRunInOrderFunctionsRegisterOnceAndCancelStops)
@@ -370,27 +392,14 @@ TEST_F(ReportRun, TheScriptWorkerHoldsOnlyItsStandardChannels)
     const InheritableDescriptor file;
     ASSERT_TRUE(db().isOpen());
     ASSERT_TRUE(HandedDescriptors(getpid()).split(u' ').contains(QString::number(file.number())));
-    storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
-                SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
-                                   "[Statistik.Name]</text>"),
-                                 S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");"
-                                   "GetStandort_ID();")));
-    StubReportFrame frame;
-    ASSERT_TRUE(frame.Reports().CanPrint());
     QStringList handed;
     QStringList held;
-    frame.extraFunction = [&](const QString& name, const QVariantList&, QVariant&) {
-        // The worker waits for the answer meanwhile.
-        if (name == S("GETSTANDORT_ID")) {
-            for (const qint64 pid : ChildProcesses(S("movanta-report-script"))) {
-                handed << HandedDescriptors(pid);
-                held << HeldDescriptorTargets(pid).join(S(", "));
-            }
-        }
-        return false;
-    };
     CapturedOutput output;
-    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"))->Execute(ZorvDevReport::Preview));
+    previewWhileTheWorkerWaits(S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");"),
+                               [&](qint64 pid) {
+                                   handed << HandedDescriptors(pid);
+                                   held << HeldDescriptorTargets(pid).join(S(", "));
+                               });
     ASSERT_EQ(handed.size(), 1) << "one worker for the run";
     EXPECT_EQ(handed[0], S("0 1 2")) << held[0].toStdString();
     EXPECT_FALSE(held[0].contains(S("socket:"))) << held[0].toStdString();
@@ -404,29 +413,17 @@ TEST_F(ReportRun, TheScriptWorkerStartsWithAMinimalEnvironment)
 {
     qputenv("MOVANTA_DB_PASSWORD", "geheim");
     const ScopeGuard unset([] { qunsetenv("MOVANTA_DB_PASSWORD"); });
-    storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
-                SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
-                                   "[Statistik.Name]</text>"),
-                                 S("GetStandort_ID();")));
-    StubReportFrame frame;
-    ASSERT_TRUE(frame.Reports().CanPrint());
     QList<QByteArrayList> environments;
-    frame.extraFunction = [&](const QString& name, const QVariantList&, QVariant&) {
-        if (name == S("GETSTANDORT_ID")) {
-            for (const qint64 pid : ChildProcesses(S("movanta-report-script"))) {
-                QFile file(S("/proc/%1/environ").arg(pid));
-                QByteArrayList names;
-                if (file.open(QIODevice::ReadOnly))
-                    for (const QByteArray& entry : file.readAll().split('\0'))
-                        if (!entry.isEmpty())
-                            names << entry.left(entry.indexOf('='));
-                environments << names;
-            }
-        }
-        return false;
-    };
     CapturedOutput output;
-    ASSERT_TRUE(AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"))->Execute(ZorvDevReport::Preview));
+    previewWhileTheWorkerWaits({}, [&](qint64 pid) {
+        QFile file(S("/proc/%1/environ").arg(pid));
+        QByteArrayList names;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& entry : file.readAll().split('\0'))
+                if (!entry.isEmpty())
+                    names << entry.left(entry.indexOf('='));
+        environments << names;
+    });
     ASSERT_EQ(environments.size(), 1) << "one worker for the run";
     EXPECT_TRUE(environments[0].contains("LANG"));
     const QByteArrayList allowed{"LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"};
