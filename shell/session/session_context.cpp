@@ -1,5 +1,7 @@
 #include "shell/session/session_context.h"
 
+#include <QAction>
+
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/session/helper_class.h"
