@@ -65,6 +65,10 @@ ReportScriptWorker::ReportScriptWorker(int input, int output) : m_input(input), 
                                          "return typeof p === 'string' ? __mv.field(n, p) : undefined; } }); })"));
     m_makeFunction = m_engine.evaluate(QStringLiteral(
         "(function(n) { return function() { return __mv.call(n, Array.prototype.slice.call(arguments)); }; })"));
+    // What the engine loads on first use (the time zone, locale data) is loaded now: the confined
+    // worker opens no file.
+    m_engine.evaluate(QStringLiteral("new Date(2000, 0, 1).toString(); new Date().toLocaleString(); "
+                                     "(1234.5).toLocaleString(); 'ä'.localeCompare('z'); /a+/i.test('A');"));
 }
 
 int ReportScriptWorker::run()

@@ -1,6 +1,7 @@
 // movanta-report-script: runs the script of one report run for the program, which starts it, talks
 // to it over standard input and output and ends it at the run's time limit. A script that
-// allocates without bound ends this process, never the program.
+// allocates without bound ends this process, never the program; a script that escapes the engine
+// opens no file and no socket (reports/engine/script_confinement.h).
 #include <QCoreApplication>
 #include <QLocale>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "reports/engine/script_confinement.h"
 #include "reports/engine/script_messages.h"
 #include "reports/tools/report_script_worker.h"
 
@@ -38,5 +40,8 @@ int main(int argc, char** argv)
     if (argc > 1)
         QLocale::setDefault(QLocale(QString::fromUtf8(argv[1])));
     ReportScriptWorker worker(STDIN_FILENO, STDOUT_FILENO);
+    // From here on a script that escapes its engine finds no file, socket or program to reach.
+    if (ConfineScriptWorker() == ScriptConfinement::Failed)
+        return 4;
     return worker.run();
 }

@@ -432,6 +432,26 @@ TEST_F(ReportRun, TheScriptWorkerStartsWithAMinimalEnvironment)
     EXPECT_EQ(output.previews.size(), 1u);
 }
 
+// The worker runs confined: no new privileges and the system-call filter (seccomp mode 2), so that
+// what the confinement test below shows holds for the worker the program starts.
+TEST_F(ReportRun, TheScriptWorkerRunsConfined)
+{
+    QStringList states;
+    CapturedOutput output;
+    previewWhileTheWorkerWaits({}, [&](qint64 pid) {
+        QFile file(S("/proc/%1/status").arg(pid));
+        QStringList lines;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QString& line : QString::fromLatin1(file.readAll()).split(u'\n'))
+                if (line.startsWith(S("NoNewPrivs:")) || line.startsWith(S("Seccomp:")))
+                    lines << line.simplified();
+        states << lines.join(S(", "));
+    });
+    ASSERT_EQ(states.size(), 1) << "one worker for the run";
+    EXPECT_EQ(states[0], S("NoNewPrivs: 1, Seccomp: 2"));
+    EXPECT_EQ(output.previews.size(), 1u);
+}
+
 namespace {
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM").
