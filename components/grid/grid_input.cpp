@@ -50,9 +50,13 @@ void TZorvDevDbGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void TZorvDevDbGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (m_extDblClicks && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (m_extDblClicks && event->button() == Qt::LeftButton && cell.isValid()) {
         DoCellDblClick(SelectedColumn());
         DoCellsDblClick();
+        // Screens that listen to the view's own signal (open the row) hear it too; only the
+        // inherited editing on a double click stays out.
+        Q_EMIT doubleClicked(cell);
         return;
     }
     QTableView::mouseDoubleClickEvent(event);

@@ -550,11 +550,14 @@ TEST_F(GridTest, ClicksAndDoubleClicksDispatchByArea)
     grid->OnIndicatorsDblClick = [&](QObject*) { log << S("IndicatorsDbl"); };
     grid->OnTopLeftClick = [&](QObject*) { log << S("TopLeft"); };
     grid->OnTopLeftDblClick = [&](QObject*) { log << S("TopLeftDbl"); };
+    // Screens that open a row listen to the view's own signal.
+    QObject::connect(grid.get(), &QAbstractItemView::doubleClicked, grid.get(),
+                     [&](const QModelIndex& at) { log << S("doubleClicked %1").arg(at.row()); });
 
     // Each release inside a cell dispatches a click, the one ending a double click too.
     doubleClick(grid->viewport(), cellCenter(2, 1));
-    EXPECT_EQ(log,
-              (QStringList{S("Cell Name"), S("Cells"), S("CellDbl Name"), S("CellsDbl"), S("Cell Name"), S("Cells")}));
+    EXPECT_EQ(log, (QStringList{S("Cell Name"), S("Cells"), S("CellDbl Name"), S("CellsDbl"), S("doubleClicked 2"),
+                                S("Cell Name"), S("Cells")}));
     log.clear();
     doubleClick(grid->horizontalHeader()->viewport(), titleCenter(2));
     QWidget* indicator = grid->verticalHeader()->viewport();

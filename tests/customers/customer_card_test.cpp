@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -14,7 +15,9 @@
 
 #include "customer_card_fixture.h"
 #include "customer_desk.h"
+#include "components/grid/db_grid.h"
 #include "customers/card/contact_pages.h"
+#include "customers/contacts/bank_edit_dialog.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/date_typing.h"
@@ -135,6 +138,34 @@ TEST_F(CustomerCardTest, TheContactListsShowTheirKindsOfAllContacts)
         EXPECT_EQ(shown(card->ClientDataSet_Internet()), QStringList{S("erika@example.org")}) << load;
         EXPECT_EQ(shown(card->ClientDataSet_Messenger()), QStringList{S("erika.muster")}) << load;
     }
+}
+
+// A mouse double click on an account of "Bankverbindungen" opens that account for editing.
+TEST_F(CustomerCardTest, ADoubleClickOnAnAccountOpensIt)
+{
+    const Rows rows(db());
+    rows.customer("KN00000001", "Erika", "Muster").insert();
+    rows.customerDetails("KN00000001").insert();
+    rows.bankAccount(S("BK00000001"), S("KN00000001")).set("BLZ", 12030000).set("Kontonummer", S("202051")).insert();
+    auto* card = open(S("KN00000001"));
+    ASSERT_TRUE(card->ContactPages().LoadBankverbindungen(S("KN00000001")));
+    auto* grid = card->findChild<TZorvDevDbGrid*>(S("DBGrid_Bank"));
+    ASSERT_NE(grid, nullptr);
+    auto* pages = qobject_cast<QStackedWidget*>(grid->parentWidget()->parentWidget());
+    if (pages)
+        pages->setCurrentWidget(grid->parentWidget());
+    area.show();
+    QString edited;
+    PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([&edited](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
+        edited = dialog.Konto().fieldByName(S("BK_ID")).asString();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QPoint at = grid->visualRect(grid->model()->index(0, 2)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(edited, S("BK00000001"));
 }
 
 TEST_F(CustomerCardTest, ACustomerMissingAtThisLocationIsNamedInsteadOfABlankCard)
