@@ -124,6 +124,11 @@ void TCheckInOut::checkIn(const QString& customerNo, const QDateTime& time)
         ShowCustomerMessages(*kunde, TuneRefusal, true);
         return;
     case kCheckedOut:
+        // Also from "Kunden Einchecken", where a check-out is not what the click asked for.
+        if (MainWindowServices* shown = MainWindow())
+            shown->AddInfoPanelAlert(kunde->DisplayName,
+                                     kunde->AnredeSubject +
+                                         QStringLiteral("stand bereits in der Tagesliste und wurde ausgecheckt."));
         RefreshDayList(customerNo, location, kunde->ServerNow);
         return;
     case kGoOn:

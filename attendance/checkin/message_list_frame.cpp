@@ -447,8 +447,7 @@ void TFRAME_AuswahlCheckIN::SaveMessageList()
             if (!firstSaved || !window)
                 continue;
             firstSaved = false;
-            if (kunde->VisitsToday <= 0)
-                continue;
+            // Signed as a direct or card check-in is: the first visit of the day as well.
             window->ClearSignatureRequest();
             window->SetVisitSignatureRequest(signatureId, kunde->Location(), 0, entry->VisitTime, kunde->DisplayName);
             if (Session().signaturesOn && window->PendingSignature().IsVisitRequest())

@@ -51,13 +51,13 @@ TFRAME_VerordnungenRechnungsnummern_Liste::TFRAME_VerordnungenRechnungsnummern_L
             field->setReadOnly(field->fieldName() != QLatin1String("SEL") &&
                                field->fieldName() != QLatin1String("QRN"));
         if (Field* issued = cases.findField(QStringLiteral("QAD")))
-            issued->setDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+            issued->setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
         if (Field* paidOn = cases.findField(QStringLiteral("Zahlung_Am")))
             paidOn->setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
     };
     m_runs.AfterOpen = [](Dataset& runs) {
         if (Field* runTime = runs.findField(QStringLiteral("ARD")))
-            runTime->setDisplayFormat(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+            runTime->setDisplayFormat(QStringLiteral("dd.mm.yyyy hh:nn:ss"));
     };
     // Leaving a run with unsaved invoice numbers asks first; Cancel keeps the run.
     m_runs.BeforeScroll = [this](Dataset&) {

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,6 +108,26 @@ private:
     static constexpr int kDateColumn = 3;
 };
 
+// Qt's dialog would take a typed name with wildcards ("*", "*.csv") as the name of the file; as in
+// other file dialogs it filters the list instead, and the dialog stays open.
+class FileDialogWithPatterns : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = typed ? typed->text().trimmed() : QString();
+        if (!text.contains(u'*') && !text.contains(u'?')) {
+            QFileDialog::accept();
+            return;
+        }
+        const auto* proxy = proxyModel();
+        if (auto* files = qobject_cast<QFileSystemModel*>(proxy ? proxy->sourceModel() : nullptr))
+            files->setNameFilters(text.split(u' ', Qt::SkipEmptyParts));
+    }
+};
+
 class WidgetDialogService : public DialogService {
 public:
     DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
@@ -178,7 +199,7 @@ public:
 
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override
     {
-        QFileDialog dialog(QApplication::activeWindow(), caption, folder, filter);
+        FileDialogWithPatterns dialog(QApplication::activeWindow(), caption, folder, filter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         return runFileDialog(dialog, nullptr);
     }
@@ -186,7 +207,7 @@ public:
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                          QString* selectedFilter) override
     {
-        QFileDialog dialog(QApplication::activeWindow(), caption, folder, filter);
+        FileDialogWithPatterns dialog(QApplication::activeWindow(), caption, folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         return runFileDialog(dialog, selectedFilter);
     }

@@ -116,7 +116,7 @@ std::optional<FilterSql> searchFilterSql(const VerordnungenQuery& q)
             QStringLiteral("m.Name_1"), kDoctorJoin, {}, QStringLiteral("AND Flex") + Contains(q.flex), {}};
     case vfBereitgestellt:
         return FilterSql{
-            QStringLiteral("CONCAT_WS(\"   \",(SELECT DATE_FORMAT(ra.AR_Datum,\"%Y-%m-%d\") ") + kStages +
+            QStringLiteral("CONCAT_WS(\"   \",(SELECT DATE_FORMAT(ra.AR_Datum,\"%d.%m.%Y\") ") + kStages +
                 QStringLiteral(" AND ra.Stufe IN(\"bereitTA\",\"bereitEA\") ORDER BY ra.AR_Datum DESC LIMIT 1),"
                                "kk.KK_Name,kk.KassenNr)"),
             kInsurerJoins,

@@ -262,11 +262,11 @@ QString SqlChoosableCalendars(bool administrator, const QString& mitarbeiterId, 
                  sqlfString(mitarbeiterId) + QLatin1Char(')');
     }
     l << QStringLiteral("WHERE mk.Mitarbeiter_ID=") + sqlfString(ownerId);
-    if (!administrator && ownerId != mitarbeiterId) {
-        if (onlyCreateGrants)
-            l << QStringLiteral("AND (kb.Berechtigungen & 4)=4");
+    if (!administrator && ownerId != mitarbeiterId && onlyCreateGrants)
+        l << QStringLiteral("AND (kb.Berechtigungen & 4)=4");
+    // The calendar being deleted is no target of its own appointments, whoever moves them.
+    if (!excludeKalenderId.isEmpty())
         l << QStringLiteral("AND mk.Kalender_ID<>") + sqlfString(excludeKalenderId);
-    }
     l << QStringLiteral("ORDER BY mk.Titel");
     return JoinSqlLines(l);
 }

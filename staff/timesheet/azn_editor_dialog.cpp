@@ -307,7 +307,17 @@ void TFORM_AZN::connectControls()
     connect(m_ui->Button_SpeichernSchliessen, &QPushButton::clicked, this, [this] { saveAndClose(); });
     connect(m_ui->Button_SpeichernNeu, &QPushButton::clicked, this, [this] { saveAndNew(); });
     connect(m_ui->Button_Verlauf, &QPushButton::clicked, this, [this] { m_dm.Action_AZN_Verlauf()->trigger(); });
-    connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    // Typed times are not dropped without a word.
+    connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, [this] {
+        // The times are compared as the save compares them: they live in their boxes until then.
+        const bool changed = m_entry.state() == DatasetState::Edit ? !AenderungenErmitteln().isEmpty()
+                                                                   : editing() && m_entry.modified();
+        if (!changed ||
+            Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
+                              QStringLiteral("Der Eintrag wurde geändert. Ohne Speichern schließen?"),
+                              DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
+            reject();
+    });
     for (QWidget* child : m_ui->Panel_Container->findChildren<QWidget*>())
         child->installEventFilter(this);
 }

@@ -142,6 +142,9 @@ TEST_F(Engine, ASecondCardAfterFiveMinutesChecksOutOnlyATenCharacterNumber)
     EXPECT_TRUE(desk().hints.empty());
     EXPECT_EQ(tunes, QStringList{TCheckInOut::TuneCheckOut});
     EXPECT_EQ(text(S("SELECT CONCAT(Ende, Schrank_ID, Umkleide_ID) FROM tab_tagesliste")), S("10:00:00------"));
+    // Said at the desk: from "Kunden Einchecken" a check-out is not what the click asked for.
+    EXPECT_EQ(desk().calls.filter(S("AddInfoPanelAlert")).value(0).section(u'|', 1),
+              S("Die Kundin stand bereits in der Tagesliste und wurde ausgecheckt."));
 
     // A number of nine characters is never checked out.
     Rows(db()).customer("KN0000009", "Kurt", "Kurz").salutation(1).insert();

@@ -159,6 +159,24 @@ TEST_F(MessageList, ASecondCheckInTodayIsSignedFromTheList)
               QStringList{S("ShowFormSignature FR00000002 1 10:05:00 Schmidt, Peter")});
 }
 
+// The day's first visit asks for its signature too, as a direct or card check-in of it does.
+TEST_F(MessageList, TheFirstCheckInOfTheDayIsSignedFromTheList)
+{
+    window->signaturesOn = true;
+    prescription(S("FR00000002"), S("KN00000002"), 2, 24, 2);
+    contract(S("VG00000006"), S("KN00000002"));
+    contractService(S("VG00000006"), 1, 0, S("Flatrate"), 1);
+    at(QTime(10, 5));
+    checkIn(S("KN00000002"));
+    TGridControl* peter = grid("KN00000002");
+    ASSERT_NE(peter, nullptr);
+    peter->ClickCheckCell(box(peter, 1));
+    messageList()->SaveMessageList();
+    EXPECT_EQ(visits(), (QStringList{S("FR00000002|10:05:00|2|")}));
+    EXPECT_EQ(window->calls.filter(S("ShowFormSignature")),
+              QStringList{S("ShowFormSignature FR00000002 1 10:05:00 Schmidt, Peter")});
+}
+
 TEST_F(MessageList, CheckingAgainFindsWhatChangedWithoutTheSuccessTune)
 {
     checkIn(S("KN00000001"));

@@ -121,7 +121,8 @@ TEST_F(BillingSignatures, SaveAttachesTheCapturedSignatureInBatchesOfFifty)
     captured(S("UL00000002")); // signed again
     const qint64 before = DbConnection::statementCount();
     dialog.SaveClick();
-    EXPECT_EQ(DbConnection::statementCount() - before, 3);
+    EXPECT_EQ(DbConnection::statementCount() - before, 3 + 2) << "three batches in one transaction";
+    EXPECT_EQ(dialogs.texts().back(), S("Die Unterschrift wurde zu 119 bereitgestellten Verordnungen gespeichert."));
     EXPECT_EQ(signedWith("Signatur_ID_UEL", "UL00000002"), 119);
     EXPECT_EQ(signedWith("Signatur_ID_UEL", "UL00000001"), 0);
     EXPECT_EQ(signedWith("Signatur_ID_LEB", "UL00000002"), 0);

@@ -65,14 +65,23 @@ const bool g_ikDesk = RegisterWorkstationRole("prepared-ik-desk", [](const Works
     frame.IkChosen();
     context.report(frame.LockedIK().isEmpty() ? S("refused: ") + dialogs.texts().back() : S("locked"));
     context.report(frame.ComboBoxIK()->currentText());
+    const QString closed = context.arguments.value(3);
     if (context.index == 0) {
         QFile(chosen).open(QIODevice::WriteOnly);
         if (!WaitUntil([&] { return QFile::exists(answered); }, 60000))
             return 3;
+        (void)frame.CanCloseFrame();
+        QFile(closed).open(QIODevice::WriteOnly);
     } else {
         QFile(answered).open(QIODevice::WriteOnly);
+        // Once the first desk has closed its screen, the IK is free here.
+        if (!WaitUntil([&] { return QFile::exists(closed); }, 60000))
+            return 4;
+        frame.ComboBoxIK()->setCurrentIndex(1);
+        frame.IkChosen();
+        context.report(frame.LockedIK().isEmpty() ? S("refused again") : S("locked after the close"));
+        (void)frame.CanCloseFrame();
     }
-    (void)frame.CanCloseFrame();
     SetMainWindow(nullptr);
     return 0;
 });
@@ -411,6 +420,17 @@ TEST_F(PreparedCasesFrame, TheKindAndACancelledRunKeepTheIkAndTheTicks)
     EXPECT_EQ(frame->ComboBoxIK()->currentText(), S("260000011"));
     EXPECT_EQ(lockRow(), lock);
     EXPECT_EQ(ListedCases(frame->ADOQuery_RezepteAR()), ticked);
+
+    // A run that bills every case of the IK: the IK is no longer offered, and no desk is kept from it.
+    PresetModal<TForm_DLG_VO_Abrechnungsdetails>([](TForm_DLG_VO_Abrechnungsdetails&) { return QDialog::Accepted; });
+    PresetModal<TForm_Abrechnung_GKV>([](TForm_Abrechnung_GKV&) {
+        db().execute(S("UPDATE tab_rezepte_ar SET Stufe='TA' WHERE Stufe LIKE 'bereit%'"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    frame->Action_Abrechnungslauf()->trigger();
+    WaitUntil([&] { return frame->LockedIK().isEmpty(); });
+    EXPECT_EQ(frame->ComboBoxIK()->findText(S("260000011")), -1);
+    EXPECT_EQ(lockRow(), 0) << "the lock is given back";
 }
 
 TEST_F(PreparedCasesFrame, TheCourseLeaderSignsTheSelectedCases)
@@ -502,17 +522,19 @@ TEST_F(PreparedCasesFrame, TheListReportPrintsTheCasesAndTotals)
         EXPECT_TRUE(text.contains(S(part))) << part << "\n" << qPrintable(text);
 }
 
-// Two users at two locations choose the same IK: the second is refused and falls back.
+// Two users at two locations choose the same IK: the second is refused and falls back, and gets the
+// IK once the first has closed the screen.
 TEST_F(PreparedCases, ASecondDeskIsRefusedTheIk)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const auto runs = RunWorkstationProcesses(
         S("prepared-ik-desk"), 2,
-        {databaseName(), QDir(folder.path()).filePath(S("chosen")), QDir(folder.path()).filePath(S("answered"))});
+        {databaseName(), QDir(folder.path()).filePath(S("chosen")), QDir(folder.path()).filePath(S("answered")),
+         QDir(folder.path()).filePath(S("closed"))});
     ASSERT_TRUE(AllWorkstationsSucceeded(runs));
     EXPECT_EQ(runs[0].lines, (QStringList{S("locked"), S("260000011")}));
     EXPECT_EQ(runs[1].lines, (QStringList{S("refused: Für das gewählte IK kann zur Zeit nicht abgerechnet werden."),
-                                          S("(bitte auswählen)")}));
+                                          S("(bitte auswählen)"), S("locked after the close")}));
     EXPECT_EQ(locks("260000011"), 0);
 }

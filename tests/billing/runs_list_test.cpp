@@ -74,15 +74,15 @@ TEST_F(RunsList, RightsDecideTheBoxesAndWhatIsListed)
          true,
          false,
          true,
-         {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
+         {S("14.06.2024 09:30:15"), S("02.05.2024 08:00:00")},
          {S("05000001"), S("05000002"), S("05000003")}},
         {"change right 1",
          false,
          true,
          true,
-         {S("2024-06-14 09:30:15"), S("2024-05-02 08:00:00")},
+         {S("14.06.2024 09:30:15"), S("02.05.2024 08:00:00")},
          {S("05000001"), S("05000002"), S("05000003")}},
-        {"neither", false, false, false, {S("2024-06-14 09:30:15")}, {S("05000001"), S("05000003")}},
+        {"neither", false, false, false, {S("14.06.2024 09:30:15")}, {S("05000001"), S("05000003")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who);
@@ -155,6 +155,9 @@ TEST_F(RunsList, CasesShowTheirValueAndTheRunTotal)
     EXPECT_EQ(column(cases, "Kunde"), (QStringList{S("Müller, Anna"), S("Albers, Bernd"), S("Zander, Clara")}));
     EXPECT_EQ(column(cases, "AbrechnungsArt"), (QStringList{S("1. TA"), S("1. TA"), S("1. TA")}));
     EXPECT_EQ(column(cases, "RezeptArt"), (QStringList{S("Reha"), S("Reha"), S("Reha")}));
+    // Dates as everywhere in the program.
+    EXPECT_EQ(column(cases, "QAD").value(0), S("10.01.2024"));
+    EXPECT_EQ(column(frame->ADOQuery_Liste(), "ARD").value(0), S("14.06.2024 09:30:15"));
     // 8,50 € before April and 8,51 € from then on, each on its own visit day.
     EXPECT_EQ(column(cases, "Rezeptwert"), (QStringList{S("17,01"), S(""), S("8,51")}));
     EXPECT_EQ(frame->Label_ARSumme()->text(), S("Abrechnungssumme: 25,52 EUR"));

@@ -286,7 +286,7 @@ TEST_F(Verordnungen, EveryFilterListsItsPrescriptions)
     EXPECT_TRUE(Value(list, "RR00000105", "LTN").isEmpty()) << "drawn as \"kein Besuch\"";
     EXPECT_EQ(Value(list, "RR00000105", "Kunde"), S("O'Neil, Q\\R"));
     choose(frame, 3);
-    EXPECT_EQ(Value(list, "FR00000102", "Flex"), S("2024-06-10   BKK Beispiel   2000002"));
+    EXPECT_EQ(Value(list, "FR00000102", "Flex"), S("10.06.2024   BKK Beispiel   2000002"));
     choose(frame, 4);
     EXPECT_EQ(Value(list, "RR00000103", "Anzeige_AR"), S("EAR Abb"));
     choose(frame, 7);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -245,6 +246,50 @@ TEST(GermanDesk, TheSaveDialogProposesItsNameAndAnswersTheUsersChoice)
               folder.filePath(S("Liste")));
     EXPECT_EQ(proposed, S("Kunden.html"));
     EXPECT_EQ(filter, S("CSV (*.csv)"));
+}
+
+// A typed name with wildcards filters the list, as in other file dialogs, and saves nothing: the
+// export never writes a file named "*".
+TEST(GermanDesk, AWildcardTypedInTheSaveDialogFiltersTheList)
+{
+    const GermanDesk german(*qApp);
+    QTemporaryDir folder;
+    for (const char* name : {"Kunden.csv", "Liste.html"}) {
+        QFile file(folder.filePath(S(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList listed;
+    bool stayedOpen = false;
+    const auto answer = WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(S("fileNameEdit"));
+        auto* view = dialog.findChild<QListView*>(S("listView"));
+        const auto shown = [&] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int i = 0; i < view->model()->rowCount(root); ++i)
+                if (!view->isRowHidden(i))
+                    names << view->model()->index(i, 0, root).data().toString();
+            names.sort();
+            return names;
+        };
+        for (const char* pattern : {"*", "*.csv"}) {
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, S(pattern));
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        stayedOpen = dialog.isVisible();
+        WaitUntil([&] { return shown() == QStringList{S("Kunden.csv")}; });
+        listed = shown();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, S("Neu.csv"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString filter = S("Alle Dateien (*)");
+    EXPECT_EQ(WidgetDialogs().saveFileName(S("Exportieren"), folder.path(), S("Alle Dateien (*)"), &filter),
+              folder.filePath(S("Neu.csv")));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(listed, QStringList{S("Kunden.csv")});
+    EXPECT_FALSE(QFile::exists(folder.filePath(S("*"))));
 }
 
 } // namespace

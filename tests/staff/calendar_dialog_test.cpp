@@ -244,7 +244,9 @@ TEST_F(CalendarDialogTest, MovingOffersOwnAndCreatableCalendarsAndKeepsTheSeries
     PresetModal<TFORM_KALENDER_OPEN>([](TFORM_KALENDER_OPEN& chooser) {
         chooser.LoadOwners();
         EXPECT_EQ(chooser.ComboBox_Mitarbeiter()->count(), 2) << "Anna and Carl, who lets her create";
-        EXPECT_EQ(chooser.ListBox_Kalender()->count(), 2) << "all of Anna's own calendars";
+        EXPECT_EQ(chooser.ListBox_Kalender()->count(), 1) << "Anna's own calendars but the one being deleted";
+        if (QListWidgetItem* own = chooser.ListBox_Kalender()->item(0))
+            EXPECT_EQ(own->data(Qt::UserRole).toString(), S("KA00000002"));
         chooser.ComboBox_Mitarbeiter()->setCurrentIndex(chooser.ComboBox_Mitarbeiter()->findData(S("MA00000003")));
         EXPECT_EQ(chooser.ListBox_Kalender()->count(), 1);
         chooser.Accept();

@@ -152,6 +152,7 @@ TEST_F(TimesheetEditorTest, WorkUntilMidnightEndsAt2400AndPastItIsSplit)
                                                           "überprüfen:\n\n Endzeit liegt vor Startzeit\n Arbeit "
                                                           "über Mitternacht bitte teilen: bis 24:00 und ab 00:00 am "
                                                           "nächsten Tag\n")});
+        dialogs.answer(DlgButton::Yes); // drop what was typed
         editor.Button_Abbrechen()->click();
     });
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn")), 0);
@@ -174,7 +175,7 @@ TEST_F(TimesheetEditorTest, WorkUntilMidnightEndsAt2400AndPastItIsSplit)
         EXPECT_EQ(DbConnection::statementCount(), before);
         editor.Button_Abbrechen()->click();
     });
-    EXPECT_EQ(dialogs.texts().size(), 1u) << "nothing asked after the refusal";
+    EXPECT_EQ(dialogs.texts().size(), 2u) << "the refusal and the question before dropping what was typed";
 }
 
 // Digits typed after a click into the hours replace them, as after Tab, wherever the click put
@@ -203,8 +204,40 @@ TEST_F(TimesheetEditorTest, ATimeTypedAfterAClickIntoTheHoursIsTaken)
             EXPECT_EQ(c.box->time(), c.time) << c.box->text().toStdString();
         }
         EXPECT_EQ(editor.Label_Dauer()->text(), S("02:30"));
+        dialogs.answer(DlgButton::Yes);
         editor.Button_Abbrechen()->click();
     });
+}
+
+// "Abbrechen" after a typed time asks before the time is dropped; unchanged, it closes at once.
+TEST_F(TimesheetEditorTest, CancellingTypedTimesAsksFirst)
+{
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    bool closedUnchanged = false;
+    edit(1, [&](TFORM_AZN& editor) {
+        ASSERT_TRUE(ShowSettled(editor));
+        QTest::mouseClick(editor.Button_Abbrechen(), Qt::LeftButton);
+        closedUnchanged = !editor.isVisible() && dialogs.texts().empty();
+    });
+    EXPECT_TRUE(closedUnchanged);
+    bool keptAfterNo = false;
+    edit(1, [&](TFORM_AZN& editor) {
+        ASSERT_TRUE(ShowSettled(editor));
+        QTimeEdit* beginn = editor.DateTimePicker_Beginn();
+        beginn->setFocus();
+        beginn->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(beginn, S("0930"));
+        ASSERT_EQ(beginn->time(), QTime(9, 30));
+        dialogs.answer(DlgButton::No);
+        QTest::mouseClick(editor.Button_Abbrechen(), Qt::LeftButton);
+        keptAfterNo = editor.isVisible() && beginn->time() == QTime(9, 30);
+        EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Der Eintrag wurde geändert. Ohne Speichern schließen?")});
+        dialogs.answer(DlgButton::Yes);
+        QTest::mouseClick(editor.Button_Abbrechen(), Qt::LeftButton);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_EQ(column("SELECT Zeit_Beginn FROM tab_azn"), S("800"));
 }
 
 TEST_F(TimesheetEditorTest, AMovedEntryTakesItsHistoryAlong)
@@ -269,6 +302,8 @@ TEST_F(TimesheetEditorTest, OnlyAdministratorsSaveOtherEmployeesEntries)
             editor.DateTimePicker_Ende()->setTime(QTime(11, 0));
             dm().ZorvDevADODataSet_AZN().fieldByName(S("Mitarbeiter_ID")).setValue(S("MA00000002"));
             EXPECT_EQ(editor.EintragSpeichern(), expected);
+            if (!expected)
+                dialogs.answer(DlgButton::Yes); // drop the refused entry
             editor.Button_Abbrechen()->click();
         });
     };

@@ -153,12 +153,18 @@ void TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::SaveClick()
     keys.reserve(m_cases.size());
     for (const SignatureCase& c : m_cases)
         keys.emplace_back(c.rezeptId, c.standort);
+    // All cases or none, and the signer is told which.
+    qint64 attached = 0;
     try {
+        Transaction together(m_db);
         for (const QString& statement : SqlAttachSignature(column, signaturId, keys))
-            m_db.execute(statement);
+            attached += m_db.execute(statement);
+        together.commit();
     } catch (const DataError& e) {
-        ShowError(e.message());
+        ShowError(QStringLiteral("Die Unterschrift wurde nicht gespeichert.\n\n") + e.message());
+        return;
     }
+    ShowInfo(QStringLiteral("Die Unterschrift wurde zu %1 bereitgestellten Verordnungen gespeichert.").arg(attached));
 }
 
 QComboBox* TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::DBLookupComboBox_MA_Kursleiter() const
