@@ -48,6 +48,24 @@ protected:
         return result;
     }
     static TGridCell* box(TGridControl* grid, int row) { return grid->GetCell(1, row); }
+    // Peter may choose between a prescription and a contract; signatures are on.
+    void peterWithAChoice()
+    {
+        window->signaturesOn = true;
+        prescription(S("FR00000002"), S("KN00000002"), 2, 24, 2);
+        contract(S("VG00000006"), S("KN00000002"));
+        contractService(S("VG00000006"), 1, 0, S("Flatrate"), 1);
+    }
+    // He arrives at 10:05 and the desk ticks the prescription in the list and saves it.
+    void peterTicksThePrescription()
+    {
+        at(QTime(10, 5));
+        checkIn(S("KN00000002"));
+        TGridControl* peter = grid("KN00000002");
+        ASSERT_NE(peter, nullptr);
+        peter->ClickCheckCell(box(peter, 1));
+        messageList()->SaveMessageList();
+    }
 };
 
 TEST_F(MessageList, TickingACourseTicksTheServicesOfItsRecordAndSavingWritesThem)
@@ -142,18 +160,10 @@ TEST_F(MessageList, ClosingAGridAsksAndLetsTheCustomerGo)
 
 TEST_F(MessageList, ASecondCheckInTodayIsSignedFromTheList)
 {
-    window->signaturesOn = true;
-    prescription(S("FR00000002"), S("KN00000002"), 2, 24, 2);
-    contract(S("VG00000006"), S("KN00000002"));
-    contractService(S("VG00000006"), 1, 0, S("Flatrate"), 1);
+    peterWithAChoice();
     visit(S("BV00000002"), S("VG00000006"), QTime(8, 0), 2);
     Rows(db()).dayList("BV00000002").end("09:00:00").insert();
-    at(QTime(10, 5));
-    checkIn(S("KN00000002"));
-    TGridControl* peter = grid("KN00000002");
-    ASSERT_NE(peter, nullptr);
-    peter->ClickCheckCell(box(peter, 1));
-    messageList()->SaveMessageList();
+    peterTicksThePrescription();
     EXPECT_EQ(visits(), (QStringList{S("VG00000006|08:00:00|2|"), S("FR00000002|10:05:00|2|")}));
     EXPECT_EQ(window->calls.filter(S("ShowFormSignature")),
               QStringList{S("ShowFormSignature FR00000002 1 10:05:00 Schmidt, Peter")});
@@ -162,16 +172,8 @@ TEST_F(MessageList, ASecondCheckInTodayIsSignedFromTheList)
 // The day's first visit asks for its signature too, as a direct or card check-in of it does.
 TEST_F(MessageList, TheFirstCheckInOfTheDayIsSignedFromTheList)
 {
-    window->signaturesOn = true;
-    prescription(S("FR00000002"), S("KN00000002"), 2, 24, 2);
-    contract(S("VG00000006"), S("KN00000002"));
-    contractService(S("VG00000006"), 1, 0, S("Flatrate"), 1);
-    at(QTime(10, 5));
-    checkIn(S("KN00000002"));
-    TGridControl* peter = grid("KN00000002");
-    ASSERT_NE(peter, nullptr);
-    peter->ClickCheckCell(box(peter, 1));
-    messageList()->SaveMessageList();
+    peterWithAChoice();
+    peterTicksThePrescription();
     EXPECT_EQ(visits(), (QStringList{S("FR00000002|10:05:00|2|")}));
     EXPECT_EQ(window->calls.filter(S("ShowFormSignature")),
               QStringList{S("ShowFormSignature FR00000002 1 10:05:00 Schmidt, Peter")});
