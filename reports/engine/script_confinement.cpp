@@ -27,13 +27,14 @@ constexpr unsigned kScriptAuditArch = 0;
 // files past the filter.
 const std::vector<long>& AlwaysRefusedCalls()
 {
-    static const std::vector<long> calls{
+    static const std::vector<long> calls
+    {
         SYS_socket, SYS_socketpair, SYS_connect, SYS_bind, SYS_execve, SYS_execveat, SYS_process_vm_readv,
-        SYS_process_vm_writev, SYS_pidfd_getfd, SYS_io_uring_setup, SYS_io_uring_enter, SYS_io_uring_register,
-        SYS_open_by_handle_at, SYS_name_to_handle_at, SYS_mount, SYS_umount2,
+            SYS_process_vm_writev, SYS_pidfd_getfd, SYS_io_uring_setup, SYS_io_uring_enter, SYS_io_uring_register,
+            SYS_open_by_handle_at, SYS_name_to_handle_at, SYS_mount, SYS_umount2,
 #if !defined(MOVANTA_ADDRESS_SANITIZER)
-        // The leak check stops the worker's threads by tracing them.
-        SYS_ptrace,
+            // The leak check stops the worker's threads by tracing them.
+            SYS_ptrace,
 #endif
     };
     return calls;
@@ -43,18 +44,17 @@ const std::vector<long>& AlwaysRefusedCalls()
 // them to Landlock: its run-time reads /proc/self.
 const std::vector<long>& FileCalls()
 {
-    static const std::vector<long> calls{
+    static const std::vector<long> calls
+    {
 #if !defined(MOVANTA_ADDRESS_SANITIZER)
-        SYS_openat, SYS_truncate, SYS_unlinkat, SYS_renameat2, SYS_mkdirat, SYS_linkat, SYS_symlinkat,
-        SYS_mknodat, SYS_fchmodat, SYS_fchownat, SYS_utimensat, SYS_setxattr, SYS_lsetxattr,
-        SYS_removexattr, SYS_lremovexattr,
+        SYS_openat, SYS_truncate, SYS_unlinkat, SYS_renameat2, SYS_mkdirat, SYS_linkat, SYS_symlinkat, SYS_mknodat,
+            SYS_fchmodat, SYS_fchownat, SYS_utimensat, SYS_setxattr, SYS_lsetxattr, SYS_removexattr, SYS_lremovexattr,
 #if defined(SYS_openat2)
-        SYS_openat2,
+            SYS_openat2,
 #endif
 #if defined(__x86_64__)
-        SYS_open, SYS_creat, SYS_unlink, SYS_rename, SYS_renameat, SYS_mkdir, SYS_rmdir, SYS_link,
-        SYS_symlink, SYS_mknod, SYS_chmod, SYS_chown, SYS_lchown, SYS_utime, SYS_utimes, SYS_futimesat,
-        SYS_uselib,
+            SYS_open, SYS_creat, SYS_unlink, SYS_rename, SYS_renameat, SYS_mkdir, SYS_rmdir, SYS_link, SYS_symlink,
+            SYS_mknod, SYS_chmod, SYS_chown, SYS_lchown, SYS_utime, SYS_utimes, SYS_futimesat, SYS_uselib,
 #endif
 #endif
     };

@@ -13,9 +13,9 @@
 // other processes, and Landlock lets it read below /proc/<own pid> only.
 
 enum class ScriptConfinement {
-    Confined,         // filter and Landlock in place
+    Confined,           // filter and Landlock in place
     ConfinedNoLandlock, // the filter holds; the kernel has no Landlock
-    Failed,           // the filter could not be installed: the worker must not run scripts
+    Failed,             // the filter could not be installed: the worker must not run scripts
 };
 
 // Call once, from the worker's only thread that will run scripts, before the first script.

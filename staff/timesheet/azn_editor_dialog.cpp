@@ -310,12 +310,11 @@ void TFORM_AZN::connectControls()
     // Typed times are not dropped without a word.
     connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, [this] {
         // The times are compared as the save compares them: they live in their boxes until then.
-        const bool changed = m_entry.state() == DatasetState::Edit ? !AenderungenErmitteln().isEmpty()
-                                                                   : editing() && m_entry.modified();
-        if (!changed ||
-            Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
-                              QStringLiteral("Der Eintrag wurde geändert. Ohne Speichern schließen?"),
-                              DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
+        const bool changed =
+            m_entry.state() == DatasetState::Edit ? !AenderungenErmitteln().isEmpty() : editing() && m_entry.modified();
+        if (!changed || Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
+                                          QStringLiteral("Der Eintrag wurde geändert. Ohne Speichern schließen?"),
+                                          DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
             reject();
     });
     for (QWidget* child : m_ui->Panel_Container->findChildren<QWidget*>())

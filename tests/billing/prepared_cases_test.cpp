@@ -528,10 +528,10 @@ TEST_F(PreparedCases, ASecondDeskIsRefusedTheIk)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const auto runs = RunWorkstationProcesses(
-        S("prepared-ik-desk"), 2,
-        {databaseName(), QDir(folder.path()).filePath(S("chosen")), QDir(folder.path()).filePath(S("answered")),
-         QDir(folder.path()).filePath(S("closed"))});
+    const auto runs = RunWorkstationProcesses(S("prepared-ik-desk"), 2,
+                                              {databaseName(), QDir(folder.path()).filePath(S("chosen")),
+                                               QDir(folder.path()).filePath(S("answered")),
+                                               QDir(folder.path()).filePath(S("closed"))});
     ASSERT_TRUE(AllWorkstationsSucceeded(runs));
     EXPECT_EQ(runs[0].lines, (QStringList{S("locked"), S("260000011")}));
     EXPECT_EQ(runs[1].lines, (QStringList{S("refused: Für das gewählte IK kann zur Zeit nicht abgerechnet werden."),

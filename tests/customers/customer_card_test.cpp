@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "components/grid/db_grid.h"
 #include "customer_card_fixture.h"
 #include "customer_desk.h"
-#include "components/grid/db_grid.h"
 #include "customers/card/contact_pages.h"
 #include "customers/contacts/bank_edit_dialog.h"
 #include "data/dataset/dataset.h"

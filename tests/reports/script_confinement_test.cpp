@@ -75,7 +75,8 @@ TEST(ScriptConfinement, AConfinedWorkerOpensNoFileAndReachesNoServer)
         {"connect to the database server", [&] { return ConnectTo(server); }},
         {"make a network socket", [] { return socket(AF_INET, SOCK_STREAM, 0) >= 0 ? 0 : errno; }},
         {"remove the profile", [&] { return unlink(profile.constData()) == 0 ? 0 : errno; }},
-        {"start a program", [] {
+        {"start a program",
+         [] {
              execl("/bin/true", "true", static_cast<char*>(nullptr));
              return errno;
          }},

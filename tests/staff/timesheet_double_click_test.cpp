@@ -50,7 +50,9 @@ TEST_F(TimesheetDoubleClickTest, TheAreasAndDevicesOpenTheirRowForEditing)
 {
     Rows(db())
         .row("tab_azn_geraete")
-        .set({{"Geraete_ID", S("GE00000001")}, {"Geraete_Bezeichnung", S("Pulsuhr")}, {"Geraete_SerienNr", S("SN-1")},
+        .set({{"Geraete_ID", S("GE00000001")},
+              {"Geraete_Bezeichnung", S("Pulsuhr")},
+              {"Geraete_SerienNr", S("SN-1")},
               {"Bezug_ID", S("1")}})
         .insert();
     open();
