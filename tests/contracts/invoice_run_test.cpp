@@ -184,17 +184,27 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
         gezeigt.listenStatus = status;
         gezeigt.listenArt = art;
         gezeigt.letztesEnde = letztesEnde;
+        if (status == rsFaellig) {
+            // A due row has no version, and its period follows the latest one.
+            gezeigt.version = 0;
+            gezeigt.intervallBeginn = letztesEnde.addDays(1);
+        }
         return gezeigt;
     };
     const QDate januarEnde = D("2025-01-31");
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGemahnt, zaRechnung, januarEnde), D("2025-02-15")));
-    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-15")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGemahnt, zaRechnung, januarEnde), D("2025-02-15"),
+                                            &ListenZeilenJetzt));
+    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-15"),
+                                           &ListenZeilenJetzt));
     EXPECT_EQ(stored(), S("4 2 30.00 2025-02-15 2025-02-15 BK00000002"));
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-16"),
+                                            &ListenZeilenJetzt));
     // A due row another desk stored meanwhile is not stored twice.
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsFaellig, zaLastschrift, {}), D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsFaellig, zaLastschrift, {}), D("2025-02-16"),
+                                            &ListenZeilenJetzt));
     EXPECT_TRUE(RechnungLastschriftBezahlt(
-        db(), shown(rechnung("VG00000001", "2025-02-28"), rsFaellig, zaLastschrift, januarEnde), D("2025-02-16")));
+        db(), shown(rechnung("VG00000001", "2025-02-28"), rsFaellig, zaLastschrift, januarEnde), D("2025-02-16"),
+        &ListenZeilenJetzt));
 
     // The next period begins the day after the previous invoice.
     LoadRechnungen(db(), auswahl, liste);
