@@ -158,7 +158,9 @@ TEST_F(DebitAsStoredTest, AContractChangedAfterTheListIsLeftOutWithWhatChanged)
             EXPECT_EQ(QDir(own.path()).entryList(QDir::Files).size(), files.size());
             // Anna's contract is named with what changed; Ben's goes into the file unless his
             // creditor changed too.
-            ASSERT_EQ(run.abgewiesen().size(), c.both ? 2 : 1);
+            EXPECT_EQ(run.abgewiesen().size(), c.both ? 2 : 1);
+            if (run.abgewiesen().isEmpty())
+                continue;
             EXPECT_EQ(run.abgewiesen()[0].vertragNr, S("0100000001"));
             EXPECT_EQ(run.abgewiesen()[0].kunde, S("Müller, Anna"));
             const QString& warum = run.abgewiesen()[0].grund;
@@ -168,7 +170,9 @@ TEST_F(DebitAsStoredTest, AContractChangedAfterTheListIsLeftOutWithWhatChanged)
                 EXPECT_EQ(files, QStringList());
                 continue;
             }
-            ASSERT_EQ(files.size(), 1);
+            EXPECT_EQ(files.size(), 1);
+            if (files.size() != 1)
+                continue;
             const QByteArray bytes = AsStoredBytes(files[0]);
             if (sepa) {
                 ValidatePain008(bytes);
