@@ -240,8 +240,10 @@ QList<int> AngeboteneZahlungsarten(const Dataset& liste, const QDate& abrechnung
     const bool dlKonto = !ListString(liste, "BKID_Dienstleister").isEmpty();
     const bool kdKonto = !ListString(liste, "BKID_Kunde").isEmpty();
     QList<int> arten{zaBar};
+    // A direct debit needs both accounts, active, and a mandate that holds.
+    const bool kontenAktiv = ListInt(liste, "AKTDL") == 1 && ListInt(liste, "AKTKD") == 1;
     if (art == zaLastschrift ||
-        (dlKonto && kdKonto &&
+        (dlKonto && kdKonto && kontenAktiv &&
          MandatGueltig(ListInt(liste, "LastschriftErteilt") == 1, ListDate(liste, "LastschriftVon"),
                        ListDate(liste, "LastschriftBis"), abrechnungsDatum)))
         arten << zaLastschrift;
