@@ -204,14 +204,15 @@ QString MandatText(const LastschriftVertrag& v)
 }
 
 // The invoice of a shown row is still the one shown: a stored one with its version, status and kind,
-// and the contract's latest period.
+// a due one after the contract's latest period shown.
 bool RechnungWieGezeigt(const GezeigteRechnung& gezeigt, const std::optional<GezeigteRechnung>& jetzt)
 {
     if (!jetzt)
         return gezeigt.listenStatus == rsFaellig;
+    if (gezeigt.listenStatus == rsFaellig)
+        return jetzt->listenStatus == rsFaellig && jetzt->letztesEnde == gezeigt.letztesEnde;
     return jetzt->listenStatus == gezeigt.listenStatus && jetzt->version == gezeigt.version &&
-           jetzt->letztesEnde == gezeigt.letztesEnde &&
-           (gezeigt.listenStatus == rsFaellig || jetzt->listenArt == gezeigt.listenArt);
+           jetzt->listenArt == gezeigt.listenArt;
 }
 
 // The contracts of the rows whose debit `jetzt` no longer makes as shown, with what changed (a debit
@@ -224,29 +225,33 @@ std::optional<QHash<QString, QString>> AbweichendeVertraege(DbConnection& db, co
     SperreLastschriftZeilen(db, rechnungen);
     const QList<std::optional<GezeigteRechnung>> neu = jetzt(db, rechnungen, abrechnungsDatum);
     QHash<QString, QStringList> gruende;
+    QHash<QString, QStringList> inaktiv;
     for (qsizetype i = 0; i < rechnungen.size(); ++i) {
         const GezeigteRechnung& r = rechnungen[i];
         const std::optional<GezeigteRechnung> n = neu.value(i);
         if (!RechnungWieGezeigt(r, n))
             return std::nullopt;
-        QStringList grund = RechnungsAbweichungen(r, n);
+        const QString vertrag = VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort);
+        const auto merke = [](QStringList& liste, const QString& text) {
+            if (!liste.contains(text))
+                liste << text;
+        };
+        for (const QString& g : RechnungsAbweichungen(r, n))
+            merke(gruende[vertrag], g);
         if (lastschrift && n && !n->vertrag.kundenKonto.aktiv)
-            grund << QStringLiteral("das Konto des Kunden ist nicht aktiv");
+            merke(inaktiv[vertrag], QStringLiteral("Das Konto des Kunden ist nicht aktiv."));
         if (lastschrift && n && !n->vertrag.dienstleisterKonto.aktiv)
-            grund << QStringLiteral("das Konto des Dienstleisters ist nicht aktiv");
-        if (grund.isEmpty())
-            continue;
-        QStringList& vertrag = gruende[VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort)];
-        for (const QString& g : std::as_const(grund)) {
-            if (!vertrag.contains(g))
-                vertrag << g;
-        }
+            merke(inaktiv[vertrag], QStringLiteral("Das Konto des Dienstleisters ist nicht aktiv."));
     }
     QHash<QString, QString> texte;
     for (auto it = gruende.cbegin(); it != gruende.cend(); ++it)
         texte.insert(it.key(), QStringLiteral("Der Vertrag wurde inzwischen an einem anderen Arbeitsplatz geändert (") +
                                    it.value().join(QStringLiteral("; ")) +
                                    QStringLiteral("). Bitte aktualisieren Sie die Liste."));
+    for (auto it = inaktiv.cbegin(); it != inaktiv.cend(); ++it) {
+        QString& text = texte[it.key()];
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + it.value().join(u' ');
+    }
     return texte;
 }
 
@@ -298,8 +303,8 @@ QStringList RechnungsAbweichungen(const GezeigteRechnung& gezeigt, const std::op
          StatusText(n.listenStatus));
     if (gezeigt.listenStatus == n.listenStatus && gezeigt.version != n.version)
         out << QStringLiteral("Abrechnung an einem anderen Arbeitsplatz gespeichert");
-    wenn(gezeigt.letztesEnde != n.letztesEnde, QStringLiteral("abgerechnet bis"), DatumText(gezeigt.letztesEnde),
-         DatumText(n.letztesEnde));
+    wenn(gezeigt.listenStatus == rsFaellig && gezeigt.letztesEnde != n.letztesEnde, QStringLiteral("abgerechnet bis"),
+         DatumText(gezeigt.letztesEnde), DatumText(n.letztesEnde));
     wenn(a.bkKunde.trimmed() != b.bkKunde.trimmed() || va.kundenKonto != vb.kundenKonto,
          QStringLiteral("Konto des Kunden"), KontoText(a.bkKunde, va.kundenKonto),
          KontoText(b.bkKunde, vb.kundenKonto));

@@ -128,15 +128,16 @@ struct AbgewieseneRechnung {
                                               const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt);
 // The same for the invoices of one export, a statement for up to 500 of them, after locking the
 // contracts of their customers. False when another desk stored, changed or cancelled an invoice of
-// a shown contract (its latest period, or a stored row's version, status or kind, is no longer the one
-// shown), or, with `lastschriftVorher` (the customers, as KundenSchluessel, that a SEPA file took as
+// a shown contract (a due row's contract has another latest period, a stored row another version,
+// status or kind), or, with `lastschriftVorher` (the customers, as KundenSchluessel, that a SEPA file took as
 // debited before: their debits are recurring, the others' first one FRST), when a customer of the
 // rows was debited meanwhile or lost his earlier debit, so that the file would say FRST or RCUR
 // wrongly. Writes nothing then (a transaction of its own, or the caller's, which it spoils).
 // Each debit is made anew of the stored rows by `jetzt`; a contract whose debit is no longer the one
 // shown (amount, period, interval, either account with its numbers and state, mandate, names,
 // payment day), or whose account is inactive, is left out whole: none of its rows is written, and
-// `abgewiesen` lists them with what changed (without it, the call is false instead).
+// `abgewiesen` lists them with what changed or which account is inactive (without it, the call is
+// false instead).
 [[nodiscard]] bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
                                                 const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
                                                 const QSet<QString>* lastschriftVorher = nullptr,
