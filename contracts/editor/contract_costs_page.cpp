@@ -18,6 +18,7 @@
 #include "contracts/terms/laufzeit_sql.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/dataset/dataset_helpers.h"
@@ -423,6 +424,16 @@ void ContractCostsPage::checkKostenRow(Dataset& row)
 bool ContractCostsPage::writeKostenRow(Dataset& rows, UpdateKind kind)
 {
     DbConnection& db = Session().connection();
+    // The rows were checked against the billed time the page showed; another desk may have billed
+    // further since. Read after the contract's lock, in the save's transaction.
+    const QStringList gesperrt = SqlAbgerechnetBisGesperrt(m_data.vertragId, m_data.standortId);
+    (void)db.select(gesperrt.at(0));
+    const QDate abgerechnetBis = db.scalar(gesperrt.at(1)).toDate();
+    if (abgerechnetBis != m_data.abgerechnetBis)
+        throw DataError(QStringLiteral("Der Vertrag wurde inzwischen an einem anderen Arbeitsplatz abgerechnet (bis "
+                                       "einschl. %1). Die Vertragskosten wurden nicht gespeichert. Bitte laden Sie "
+                                       "den Vertrag neu.")
+                            .arg(abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))));
     const int lfn = rows.fieldByName(QStringLiteral("Kosten_LFN")).oldValue().toInt();
     switch (kind) {
     case UpdateKind::Modify: {

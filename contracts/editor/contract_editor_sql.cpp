@@ -157,6 +157,15 @@ QString SqlDeleteKosten(const QString& vertragId, int standortId, int kostenLfn)
            KostenWhere(vertragId, standortId, kostenLfn);
 }
 
+QStringList SqlAbgerechnetBisGesperrt(const QString& vertragId, int standortId)
+{
+    return {QStringLiteral("SELECT Rezept_ID FROM tab_vertraege WHERE Rezept_ID = ") + sqlfString(vertragId) +
+                QStringLiteral(" AND StandortID = ") + sqlfInteger(standortId) + QStringLiteral(" FOR UPDATE"),
+            QStringLiteral("SELECT DATE(MAX(IntervallEnde)) FROM tab_vertraege_rechnungen WHERE Vertrag_ID = ") +
+                sqlfString(vertragId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standortId) +
+                QStringLiteral(" LOCK IN SHARE MODE")};
+}
+
 QString SqlUpdateBesuch(const QString& verlaufId, int standortId, const QString& bemerkung, int leistung,
                         const QDateTime& datum)
 {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "data/core/money.h"
 
@@ -41,6 +42,9 @@ struct VertragKostenWerte {
 };
 QString SqlInsertKosten(const QString& vertragId, int standortId, const VertragKostenWerte& werte);
 QString SqlDeleteKosten(const QString& vertragId, int standortId, int kostenLfn);
+// The latest billed period end of the contract, read after locking the contract's row (which every
+// invoice write locks first): it holds until the transaction ends. Two statements, run in order.
+QStringList SqlAbgerechnetBisGesperrt(const QString& vertragId, int standortId);
 
 class QDateTime;
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "contracts/invoices/invoice_list_rules.h"
+#include "contracts/invoices/invoice_run.h"
 #include "contracts/invoices/invoices_sql.h"
 #include "contracts/record/invoice_record.h"
 #include "contracts/record/invoice_values.h"
@@ -226,10 +227,11 @@ QStringList VertragLastschriftExport::runExport(bool sepa, Build&& build, Save&&
     try {
         build();
         // No event runs from here on: the transaction stays short and nothing joins it. Its invoice
-        // writes check what is committed after their lock.
+        // writes check what is committed after their lock, and the files take only the debits they
+        // stored: those still as shown.
         Transaction transaction(m_db, TransactionReads::Committed);
-        save(written);
-        storePaid(sepa);
+        const QSet<qsizetype> abgewiesen = storePaid(sepa);
+        save(written, abgewiesen);
         // Committed once the files are saved: a failure before leaves every invoice as it was.
         transaction.commit();
     } catch (...) {
@@ -254,11 +256,27 @@ void VertragLastschriftExport::notePaid()
     m_bezahlen.append(GezeigteRechnungAusListe(m_liste));
 }
 
-void VertragLastschriftExport::storePaid(bool sepa)
+QSet<qsizetype> VertragLastschriftExport::storePaid(bool sepa)
 {
-    if (!RechnungenLastschriftBezahlt(m_db, m_bezahlen, m_datum, sepa ? &m_lastschriftVorher : nullptr))
+    QList<AbgewieseneRechnung> abgewiesen;
+    if (!RechnungenLastschriftBezahlt(m_db, m_bezahlen, m_datum, &ListenZeilenJetzt,
+                                      sepa ? &m_lastschriftVorher : nullptr, &abgewiesen))
         throw DataError(QStringLiteral("Abrechnungen der Lastschrift wurden inzwischen an einem anderen Arbeitsplatz "
                                        "geändert. Bitte aktualisieren Sie die Liste."));
+    // Listed after the writes: no message box while the transaction is open.
+    QSet<qsizetype> stellen;
+    for (const AbgewieseneRechnung& a : std::as_const(abgewiesen)) {
+        const GezeigteRechnung& r = m_bezahlen.at(a.index);
+        m_abgewiesen.append({r.vertragNr, r.vertrag.kunde, a.grund});
+        stellen.insert(a.index);
+    }
+    QList<GezeigteRechnung> bezahlt;
+    for (qsizetype i = 0; i < m_bezahlen.size(); ++i) {
+        if (!stellen.contains(i))
+            bezahlt << m_bezahlen.at(i);
+    }
+    m_bezahlen = bezahlt;
+    return stellen;
 }
 
 void VertragLastschriftExport::goToFirstSelected()
@@ -309,11 +327,11 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
         };
     }
 
-    QList<std::pair<QString, QByteArray>> dateien;
+    // The debits of the rows noted as paid, each with its customer.
+    QList<std::pair<TZorvDevSepaDatensatz, QString>> saetze;
     const auto build = [&] {
         // What the files say of first debits holds when they are stored: the status writes check it.
         m_lastschriftVorher = KundenMitLastschrift(m_db, m_liste);
-        QSet<QString> debitiert = m_lastschriftVorher;
         walkSelected([&] {
             TZorvDevSepaDatensatz record;
             FillSepaDatensatz(m_liste, record);
@@ -322,22 +340,25 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
                 refuse(QStringLiteral("SEPA-Fehler:"), grund);
                 return;
             }
-            // A customer's second debit of the run is recurring.
-            const QString kunde = KundenSchluessel(m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
-                                                   ListText(m_liste, "Kunden_ID"));
-            const bool first = !debitiert.contains(kunde);
             notePaid();
-            debitiert.insert(kunde);
-            (first ? erst : folge).AddDatensatz() = record;
+            saetze.append({record, KundenSchluessel(m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
+                                                    ListText(m_liste, "Kunden_ID"))});
         });
+    };
+    return runExport(true, build, [&](QStringList& written, const QSet<qsizetype>& abgewiesen) {
+        // A customer's second debit of the run is recurring.
+        QSet<QString> debitiert = m_lastschriftVorher;
+        for (qsizetype i = 0; i < saetze.size(); ++i) {
+            if (abgewiesen.contains(i))
+                continue;
+            const auto& [record, kunde] = saetze.at(i);
+            (debitiert.contains(kunde) ? folge : erst).AddDatensatz() = record;
+            debitiert.insert(kunde);
+        }
         for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {
             if (writer->Count() > 0)
-                dateien.append({SepaDateiname(fileName, first), writer->BuildDocument()});
+                written << SaveOwnFile(SepaDateiname(fileName, first), writer->BuildDocument());
         }
-    };
-    return runExport(true, build, [&](QStringList& written) {
-        for (const auto& [name, bytes] : std::as_const(dateien))
-            written << SaveOwnFile(name, bytes);
     });
 }
 
@@ -355,27 +376,49 @@ QStringList VertragLastschriftExport::ExportDTA(const QString& fileName, const Q
     if (!dta.Open())
         throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
 
+    // The bookings the writer took, for writing it anew without the debits the status writes left out.
+    struct Buchung {
+        QString blz;
+        QString kto;
+        QString zweck;
+        qint32 cents;
+        QString name;
+    };
+    QList<Buchung> buchungen;
     const auto build = [&] {
         walkSelected([&] {
             const Money betrag = m_liste.fieldByName(QStringLiteral("ZahlungsBetrag")).asMoney();
             const qint64 cents = betrag.cents() > std::numeric_limits<qint32>::max() ? 0 : betrag.cents();
-            const QString zweck = LastschriftVerwendungszweck(
-                ListText(m_liste, "VertragNr"), m_liste.fieldByName(QStringLiteral("IntervallBeginn")).asDate(),
-                m_liste.fieldByName(QStringLiteral("IntervallEnde")).asDate());
-            if (!dta.AddBooking(ListText(m_liste, "BLZKD"), ListText(m_liste, "KTOKD"), 0, zweck,
-                                static_cast<qint32>(cents), ListText(m_liste, "KIHKD"))) {
+            const Buchung buchung{
+                ListText(m_liste, "BLZKD"), ListText(m_liste, "KTOKD"),
+                LastschriftVerwendungszweck(ListText(m_liste, "VertragNr"),
+                                            m_liste.fieldByName(QStringLiteral("IntervallBeginn")).asDate(),
+                                            m_liste.fieldByName(QStringLiteral("IntervallEnde")).asDate()),
+                static_cast<qint32>(cents), ListText(m_liste, "KIHKD")};
+            if (!dta.AddBooking(buchung.blz, buchung.kto, 0, buchung.zweck, buchung.cents, buchung.name)) {
                 refuse(QStringLiteral("DTA-Fehler:"), dta.LastError());
                 return;
             }
             notePaid();
+            buchungen << buchung;
         });
-        // Every booking refused: no file, and the dialog says why.
-        if (!m_bezahlen.isEmpty() && !dta.Finish())
-            throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
     };
-    return runExport(false, build, [&](QStringList& written) {
+    return runExport(false, build, [&](QStringList& written, const QSet<qsizetype>& abgewiesen) {
+        if (!abgewiesen.isEmpty()) {
+            dta.Clear();
+            bool neu = dta.Open();
+            for (qsizetype i = 0; neu && i < buchungen.size(); ++i) {
+                const Buchung& b = buchungen.at(i);
+                neu = abgewiesen.contains(i) || dta.AddBooking(b.blz, b.kto, 0, b.zweck, b.cents, b.name);
+            }
+            if (!neu)
+                throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
+        }
+        // Every booking refused: no file, and the dialog says why.
         if (m_bezahlen.isEmpty())
             return;
+        if (!dta.Finish())
+            throw DataError(QStringLiteral("DTA-Fehler: ") + dta.LastError());
         try {
             // The buffer holds DTAUS characters only, which Latin-1 writes one byte each.
             written << SaveOwnFile(fileName, dta.Buffer().toLatin1());

@@ -20,7 +20,9 @@ struct TZorvDevSepaDatensatz;
 // file, and are stored as paid by direct debit at the billing date. The status writes of one
 // export are one transaction, committed after the files are saved: a failure leaves every
 // invoice as it was and no file of the run behind (and every other file as it was). An invoice is
-// paid only while it has the status and kind the list showed, so two desks never debit it twice.
+// paid only while it has the status and kind the list showed, so two desks never debit it twice,
+// and a contract enters the files only while its debit, made anew of the stored rows under the
+// writes' lock, is the one shown (else it is listed as not taken, with what changed).
 // The walk over the rows, which lets events run (its progress, the message of a refused debit),
 // holds no transaction open: what those events start at the desk (a card's check-in) is work of
 // its own and stays when the export fails.
@@ -88,13 +90,17 @@ public:
 
 private:
     template <class AddRow> void walkSelected(AddRow&& add);
-    // `build` walks the rows and makes the files' contents; `save` writes the files inside the
-    // transaction of the status writes. A SEPA file's first debits are checked with the writes.
+    // `build` walks the rows and checks what goes into the files; `save` makes and writes the files
+    // inside the transaction of the status writes, of the debits they stored (it is told the places
+    // of the rows noted as paid that they left out). A SEPA file's first debits are checked with the
+    // writes.
     template <class Build, class Save> QStringList runExport(bool sepa, Build&& build, Save&& save);
     void refuse(const QString& prefix, const QString& reason);
-    // The rows that enter the files; their statuses are written together behind the walk.
+    // The rows that enter the files; their statuses are written together behind the walk. A contract
+    // whose debit is no longer the one shown is left out with what changed: storePaid answers the
+    // places of its rows among those noted, and keeps the others.
     void notePaid();
-    void storePaid(bool sepa);
+    QSet<qsizetype> storePaid(bool sepa);
 
     DbConnection& m_db;
     Dataset& m_liste;

@@ -240,8 +240,10 @@ QList<int> AngeboteneZahlungsarten(const Dataset& liste, const QDate& abrechnung
     const bool dlKonto = !ListString(liste, "BKID_Dienstleister").isEmpty();
     const bool kdKonto = !ListString(liste, "BKID_Kunde").isEmpty();
     QList<int> arten{zaBar};
+    // A direct debit needs both accounts, active, and a mandate that holds.
+    const bool kontenAktiv = ListInt(liste, "AKTDL") == 1 && ListInt(liste, "AKTKD") == 1;
     if (art == zaLastschrift ||
-        (dlKonto && kdKonto &&
+        (dlKonto && kdKonto && kontenAktiv &&
          MandatGueltig(ListInt(liste, "LastschriftErteilt") == 1, ListDate(liste, "LastschriftVon"),
                        ListDate(liste, "LastschriftBis"), abrechnungsDatum)))
         arten << zaLastschrift;
@@ -275,6 +277,8 @@ GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste)
 {
     GezeigteRechnung gezeigt;
     gezeigt.rechnung = RechnungAusListe(liste);
+    gezeigt.intervallBeginn = ListDate(liste, "IntervallBeginn");
+    gezeigt.vertragNr = ListString(liste, "VertragNr");
     gezeigt.listenStatus = ListInt(liste, "Status");
     gezeigt.listenArt = ListInt(liste, "ZahlungsArt");
     gezeigt.letztesEnde = ListDate(liste, "EndOfLastIntervall");
@@ -288,8 +292,12 @@ GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste)
     vertrag.lastschriftErteilt = ListInt(liste, "LastschriftErteilt") == 1;
     vertrag.lastschriftVon = ListDate(liste, "LastschriftVon");
     vertrag.lastschriftBis = ListDate(liste, "LastschriftBis");
-    vertrag.blz = ListInt(liste, "BLZKD");
-    vertrag.kontonummer = ListString(liste, "KTOKD");
-    vertrag.kontoinhaber = ListString(liste, "KIHKD");
+    vertrag.abrechnungAm = ListInt(liste, "Abrechnung_Am");
+    vertrag.dienstleisterId = ListString(liste, "Dienstleister_ID");
+    vertrag.kunde = ListString(liste, "Kunde");
+    vertrag.kundenKonto = {ListInt(liste, "BLZKD"), ListString(liste, "KTOKD"), ListString(liste, "KIHKD"),
+                           ListInt(liste, "AKTKD") == 1};
+    vertrag.dienstleisterKonto = {ListInt(liste, "BLZDL"), ListString(liste, "KTODL"), ListString(liste, "KIHDL"),
+                                  ListInt(liste, "AKTDL") == 1};
     return gezeigt;
 }

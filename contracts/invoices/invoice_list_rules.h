@@ -63,6 +63,7 @@ bool StornoMoeglich(const Dataset& liste);
 
 // The invoice of the current row as the statements of record/invoice_record.h take it.
 VertragRechnung RechnungAusListe(const Dataset& liste);
-// The current row as the list shows it (status, kind, the contract's latest period and customer):
-// what a write of it relies on.
+// The current row as the list shows it (status, kind, the contract's latest period and customer, and
+// the whole debit: amount, period, accounts, mandate …): what a write of it relies on. The writes make
+// the row anew of the stored rows the same way (ListenZeilenJetzt) and compare.
 GezeigteRechnung GezeigteRechnungAusListe(const Dataset& liste);

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "contracts/invoices/invoice_list_rules.h"
 #include "contracts/record/contract_costs.h"
 #include "contracts/record/contract_values.h"
+#include "contracts/record/invoice_record.h"
 #include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
 #include "data/core/money.h"
@@ -60,6 +62,9 @@ const ListenSpalte kListenSpalten[] = {
     {"BLZKD", FieldType::Integer, 0},
     {"KTOKD", FieldType::String, 10},
     {"KIHKD", FieldType::String, 27},
+    // Whether the provider's and the customer's account are active (a missing one is not).
+    {"AKTDL", FieldType::Integer, 0},
+    {"AKTKD", FieldType::Integer, 0},
     {"VertragZahlungsArt", FieldType::Integer, 0},
     {"EndOfLastIntervall", FieldType::Date, 0},
     // Filled as the rows are read: the list never changes a row's status or kind.
@@ -154,7 +159,10 @@ FaelligeZahlung FaelligeZahlungsArt(const VertragZahlung& vertrag, const QDate& 
     if (vertrag.bkKunde.trimmed().isEmpty())
         return {vertrag.zahlungsArt == zaLastschrift ? zaRechnung : vertrag.zahlungsArt, fsNichtAuswaehlbar};
     if (vertrag.zahlungsArt == zaLastschrift) {
-        if (MandatGueltig(vertrag.lastschriftErteilt, vertrag.lastschriftVon, vertrag.lastschriftBis, abrechnungsDatum))
+        // A debit needs a mandate that holds and both accounts active.
+        if (MandatGueltig(vertrag.lastschriftErteilt, vertrag.lastschriftVon, vertrag.lastschriftBis,
+                          abrechnungsDatum) &&
+            vertrag.kontenAktiv)
             return {zaLastschrift, fsAuswaehlbar};
         return {zaRechnung, fsNichtAuswaehlbar};
     }
@@ -192,6 +200,8 @@ struct FaelligeSpalten {
     const int erteilt = listenSpalte("LastschriftErteilt");
     const int mandatVon = listenSpalte("LastschriftVon");
     const int mandatBis = listenSpalte("LastschriftBis");
+    const int aktivDienstleister = listenSpalte("AKTDL");
+    const int aktivKunde = listenSpalte("AKTKD");
     const int letztesEnde = listenSpalte("EndOfLastIntervall");
     const int statusText = listenSpalte("StatusText");
     const int zahlungWie = listenSpalte("ZahlungWie");
@@ -238,6 +248,8 @@ bool FaelligeZeile(QVariantList& zeile, const FaelligeSpalten& spalten,
     zahlung.lastschriftErteilt = zeile.at(spalten.erteilt).toInt() == 1;
     zahlung.lastschriftVon = zeile.at(spalten.mandatVon).toDate();
     zahlung.lastschriftBis = zeile.at(spalten.mandatBis).toDate();
+    zahlung.kontenAktiv =
+        zeile.at(spalten.aktivDienstleister).toInt() == 1 && zeile.at(spalten.aktivKunde).toInt() == 1;
     const FaelligeZahlung art = FaelligeZahlungsArt(zahlung, datum);
 
     zeile[spalten.fsel] = art.fsel;
@@ -253,20 +265,22 @@ bool FaelligeZeile(QVariantList& zeile, const FaelligeSpalten& spalten,
 
 } // namespace
 
-int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste,
-                          const InvoiceRunProgress& progress)
+namespace {
+
+// The due rows of the contracts `sql` reads in the list's columns, each made its due row in place.
+std::vector<QVariantList> FaelligeZeilen(DbConnection& db, const QString& sql, const QDate& datum,
+                                         const InvoiceRunProgress& progress)
 {
     // The contracts in the list's columns, each read once and made its due row in place.
-    SqlRows faellige = db.select(SqlFaelligeVertraege(auswahl));
+    SqlRows faellige = db.select(sql);
     const int anzahl = static_cast<int>(faellige.rows.size());
     if (anzahl == 0)
-        return 0;
+        return {};
     PruefeListenSpalten(faellige);
     const FaelligeSpalten spalten;
     QMap<int, QStringList> vertraege;
     for (const QVariantList& row : faellige.rows)
         vertraege[row.at(spalten.standort).toInt()] << row.at(spalten.vertrag).toString();
-    const QDate datum = auswahl.abrechnungsDatum;
     if (progress)
         progress(anzahl, 0, QStringLiteral("Daten werden verarbeitet..."));
     // The progress window closes however the run ends.
@@ -291,7 +305,60 @@ int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dat
         if (FaelligeZeile(vertrag, spalten, kosten, datum))
             zeilen.push_back(std::move(vertrag));
     }
+    return zeilen;
+}
+
+// A row's key among the rows a fresh list makes: a stored invoice by its period, a due row by its
+// contract.
+QString ZeilenSchluessel(const GezeigteRechnung& r)
+{
+    return VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort) + u'/' +
+           (r.listenStatus == rsFaellig ? QStringLiteral("faellig") : r.rechnung.intervallEnde.toString(Qt::ISODate));
+}
+
+} // namespace
+
+int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste,
+                          const InvoiceRunProgress& progress)
+{
+    std::vector<QVariantList> zeilen =
+        FaelligeZeilen(db, SqlFaelligeVertraege(auswahl), auswahl.abrechnungsDatum, progress);
     // Added in one piece, as if read with the stored invoices.
     liste.appendReadRows(zeilen);
     return static_cast<int>(zeilen.size());
+}
+
+QList<std::optional<GezeigteRechnung>> ListenZeilenJetzt(DbConnection& db, const QList<GezeigteRechnung>& gezeigt,
+                                                         const QDate& abrechnungsDatum)
+{
+    QMap<int, QStringList> gespeichert;
+    QMap<int, QStringList> faellig;
+    for (const GezeigteRechnung& r : gezeigt) {
+        QStringList& ids = (r.listenStatus == rsFaellig ? faellig : gespeichert)[r.rechnung.standort];
+        if (!ids.contains(r.rechnung.vertragId))
+            ids << r.rechnung.vertragId;
+    }
+    // The list's own columns, statements and run, for just these contracts.
+    Dataset liste;
+    DefineRechnungsListe(liste);
+    if (!gespeichert.isEmpty()) {
+        liste.close();
+        liste.setConnection(&db);
+        liste.setCommandText(SqlGespeicherteRechnungenDerVertraege(gespeichert));
+        liste.open();
+    }
+    if (!faellig.isEmpty())
+        liste.appendReadRows(
+            FaelligeZeilen(db, SqlFaelligeVertraegeDerVertraege(faellig, abrechnungsDatum), abrechnungsDatum, {}));
+    QHash<QString, GezeigteRechnung> jetzt;
+    for (liste.first(); !liste.eof(); liste.next()) {
+        const GezeigteRechnung zeile = GezeigteRechnungAusListe(liste);
+        jetzt.insert(ZeilenSchluessel(zeile), zeile);
+    }
+    QList<std::optional<GezeigteRechnung>> antwort;
+    for (const GezeigteRechnung& r : gezeigt) {
+        const auto it = jetzt.constFind(ZeilenSchluessel(r));
+        antwort << (it == jetzt.cend() ? std::nullopt : std::optional<GezeigteRechnung>(*it));
+    }
+    return antwort;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "contracts/invoices/invoices_sql.h"
+#include "contracts/record/invoice_record.h"
 
 class Dataset;
 class DbConnection;
@@ -25,6 +28,12 @@ void LoadRechnungen(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& 
 int LoadFaelligeVertraege(DbConnection& db, const RechnungsAuswahl& auswahl, Dataset& liste,
                           const InvoiceRunProgress& progress = {});
 
+// The shown rows as a fresh list at the billing date would show them now, made of the stored rows by
+// the list's own statements and run (ZeilenJetzt of contracts/record/invoice_record.h): the stored
+// invoices by their period, the due rows by their contract.
+QList<std::optional<GezeigteRechnung>> ListenZeilenJetzt(DbConnection& db, const QList<GezeigteRechnung>& gezeigt,
+                                                         const QDate& abrechnungsDatum);
+
 // The end of the period a contract is billed to at the billing date, its billing beginning at
 // von: the end of the calendar interval holding the billing date, or for contract years, two
 // and four weeks the first end of such a step from GueltigAb not before the billing date or von.
@@ -42,6 +51,8 @@ struct VertragZahlung {
     bool lastschriftErteilt = false;
     QDate lastschriftVon;
     QDate lastschriftBis;
+    // The customer's and the provider's account are both active.
+    bool kontenAktiv = true;
 };
 FaelligeZahlung FaelligeZahlungsArt(const VertragZahlung& vertrag, const QDate& abrechnungsDatum);
 // The mandate holds at the billing date: given, begun (or without a begin) and not ended.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "contracts/invoices/invoice_list_rules.h"
+#include "contracts/invoices/invoice_run.h"
 #include "contracts/record/invoice_record.h"
 #include "contracts/record/invoice_values.h"
 #include "data/core/dialogs.h"
@@ -99,10 +100,14 @@ bool EditRechnungStatus(const Dataset& liste, const QString& dienstleisterName, 
     const int art = dialog.GewaehlteZahlungsArt();
     if (art == 0)
         return false;
-    const StatusSchreiben ergebnis = StoreRechnungStatus(Session().connection(), GezeigteRechnungAusListe(liste),
-                                                         dialog.NeuerStatus(), art, abrechnungsDatum);
-    if (ergebnis == StatusSchreiben::AnderswoGeaendert)
+    QString abweichung;
+    const StatusSchreiben ergebnis =
+        StoreRechnungStatus(Session().connection(), GezeigteRechnungAusListe(liste), dialog.NeuerStatus(), art,
+                            abrechnungsDatum, &ListenZeilenJetzt, &abweichung);
+    if (ergebnis == StatusSchreiben::AnderswoGeaendert && abweichung.isEmpty())
         ShowError(QStringLiteral("Die Abrechnung wurde inzwischen an einem anderen Arbeitsplatz geändert und nicht "
                                  "gespeichert. Bitte aktualisieren Sie die Liste."));
+    else if (ergebnis == StatusSchreiben::AnderswoGeaendert)
+        ShowError(QStringLiteral("Die Abrechnung wurde nicht gespeichert. ") + abweichung);
     return ergebnis == StatusSchreiben::Gespeichert;
 }

@@ -2,8 +2,11 @@
 
 #include <QStringList>
 
+#include <map>
+
 #include "contracts/record/invoice_values.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/domain_sql.h"
 
 namespace {
 
@@ -14,13 +17,24 @@ const QString kVertragSpalten = QStringLiteral(
     "m.AnzeigeTagesliste, LEFT(CONCAT(IFNULL(k.Name_2, ''), ', ', IFNULL(k.Name_1, '')), 27) AS Kunde, "
     "CONCAT(RIGHT(CONCAT('00', v.StandortID), 2), RIGHT(v.Rezept_ID, 8)) AS VertragNr, "
     "bd.BLZ AS BLZDL, bd.Kontonummer AS KTODL, bd.Kontoinhaber AS KIHDL, "
-    "bk.BLZ AS BLZKD, bk.Kontonummer AS KTOKD, bk.Kontoinhaber AS KIHKD, v.ZahlungsArt AS VertragZahlungsArt, ");
+    "bk.BLZ AS BLZKD, bk.Kontonummer AS KTOKD, bk.Kontoinhaber AS KIHKD, IFNULL(bd.aktive, 0) AS AKTDL, "
+    "IFNULL(bk.aktive, 0) AS AKTKD, v.ZahlungsArt AS VertragZahlungsArt, ");
 
-// The latest period end of every contract, for the lists that read all contracts or invoices.
-const QString kLetztesEndeJoin =
-    QStringLiteral("LEFT JOIN (SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS EndOfLastIntervall "
-                   "FROM tab_vertraege_rechnungen GROUP BY Vertrag_ID, Standort_ID) l "
-                   "ON l.Vertrag_ID = v.Rezept_ID AND l.Standort_ID = v.StandortID ");
+// The latest period end of every contract (`wo` empty), for the lists that read all contracts or
+// invoices, or of the contracts `wo` chooses.
+QString LetztesEndeJoin(const QString& wo = {})
+{
+    return QStringLiteral("LEFT JOIN (SELECT Vertrag_ID, Standort_ID, MAX(IntervallEnde) AS EndOfLastIntervall "
+                          "FROM tab_vertraege_rechnungen ") +
+           (wo.isEmpty() ? QString() : QStringLiteral("WHERE ") + wo + u' ') +
+           QStringLiteral("GROUP BY Vertrag_ID, Standort_ID) l "
+                          "ON l.Vertrag_ID = v.Rezept_ID AND l.Standort_ID = v.StandortID ");
+}
+
+std::map<int, QStringList> StdIds(const QMap<int, QStringList>& ids)
+{
+    return ids.toStdMap();
+}
 
 const QString kVertragJoins =
     QStringLiteral("LEFT JOIN tab_kunden k ON k.Kunden_ID = v.Kunden_ID AND k.StandortID = v.StandortID "
@@ -96,46 +110,48 @@ QString SqlLaufendeVertraege(const QString& vertragId, int standort)
            QStringLiteral(" AND StandortID = ") + sqlfInteger(standort) + QStringLiteral(" AND istFertig = 0");
 }
 
-QString SqlGespeicherteRechnungen(const RechnungsAuswahl& auswahl)
+namespace {
+
+const QString kRechnungenOrdnung = QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
+
+QString GespeicherteSpalten(const QString& vorigesEnde)
 {
-    const QString spalten = QStringLiteral(
-        "SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, IFNULL(%1 + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
-        "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, r.StatusDatum, "
-        "r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ");
-    const QString texte = QStringLiteral(", ") + TextSpalte(QStringLiteral("r.Status"), &StatusText, "StatusText") +
-                          QStringLiteral(", ") +
-                          TextSpalte(QStringLiteral("r.ZahlungsArt"), &ZahlungWie, "ZahlungWie") +
-                          QStringLiteral(", r.Version");
-    const QString bedingung = QStringLiteral(" WHERE ") + VertragsAuswahl(auswahl);
-    const QString ordnung = QStringLiteral(" ORDER BY r.IntervallEnde, Kunde, r.Vertrag_ID, r.Standort_ID");
-    if (!auswahl.bezahlte) {
-        // The open invoices alone, found through their status (a few among years of paid ones);
-        // the previous period's end and the contract's last one by key for just these rows.
-        const QString kette =
-            QStringLiteral("(SELECT MAX(p.IntervallEnde) FROM tab_vertraege_rechnungen p WHERE p.Vertrag_ID = %1 AND "
-                           "p.Standort_ID = %2%3)");
-        return spalten.arg(kette.arg(QStringLiteral("r.Vertrag_ID"), QStringLiteral("r.Standort_ID"),
-                                     QStringLiteral(" AND p.IntervallEnde < r.IntervallEnde"))) +
-               kVertragSpalten + kette.arg(QStringLiteral("v.Rezept_ID"), QStringLiteral("v.StandortID"), QString()) +
-               QStringLiteral(" AS EndOfLastIntervall") + texte +
-               QStringLiteral(" FROM tab_vertraege_rechnungen r JOIN tab_vertraege v "
-                              "ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
-               kVertragJoins + bedingung + QStringLiteral(" AND r.Status <> 4") + ordnung;
-    }
-    // Every invoice: the period begins the day after the contract's previous invoice, one window
-    // over the invoices instead of a subquery per row.
-    return spalten.arg(QStringLiteral("r.VorigesEnde")) + kVertragSpalten + QStringLiteral("l.EndOfLastIntervall") +
-           texte +
-           QStringLiteral(" FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, "
-                          "Standort_ID ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen) r "
-                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
-           kLetztesEndeJoin + kVertragJoins + bedingung + ordnung;
+    return QStringLiteral("SELECT 2 AS FSEL, r.Vertrag_ID, r.Standort_ID, IFNULL(") + vorigesEnde +
+           QStringLiteral(" + INTERVAL 1 DAY, v.GueltigAb) AS IntervallBeginn, "
+                          "r.IntervallEnde, r.ZahlungsIntervall, r.ZahlungsBetrag, r.ZahlungsArt, r.Status, "
+                          "r.StatusDatum, r.RechnungsDatum, TRIM(r.BKID_Kunde) AS BKID_Kunde, "
+                          "TRIM(r.BKID_Dienstleister) AS BKID_Dienstleister, ");
 }
 
-QString SqlFaelligeVertraege(const RechnungsAuswahl& auswahl)
+QString GespeicherteTexte()
+{
+    return QStringLiteral(", ") + TextSpalte(QStringLiteral("r.Status"), &StatusText, "StatusText") +
+           QStringLiteral(", ") + TextSpalte(QStringLiteral("r.ZahlungsArt"), &ZahlungWie, "ZahlungWie") +
+           QStringLiteral(", r.Version");
+}
+
+// The invoices `bedingung` chooses among few: the previous period's end and the contract's last one
+// by key for just these rows.
+QString GespeicherteEinzeln(const QString& bedingung)
+{
+    const QString kette =
+        QStringLiteral("(SELECT MAX(p.IntervallEnde) FROM tab_vertraege_rechnungen p WHERE p.Vertrag_ID = %1 AND "
+                       "p.Standort_ID = %2%3)");
+    return GespeicherteSpalten(kette.arg(QStringLiteral("r.Vertrag_ID"), QStringLiteral("r.Standort_ID"),
+                                         QStringLiteral(" AND p.IntervallEnde < r.IntervallEnde"))) +
+           kVertragSpalten + kette.arg(QStringLiteral("v.Rezept_ID"), QStringLiteral("v.StandortID"), QString()) +
+           QStringLiteral(" AS EndOfLastIntervall") + GespeicherteTexte() +
+           QStringLiteral(" FROM tab_vertraege_rechnungen r JOIN tab_vertraege v "
+                          "ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
+           kVertragJoins + QStringLiteral(" WHERE ") + bedingung;
+}
+
+// The contracts due at the billing date that `bedingung` chooses, `letztesEnde` joining their latest
+// period ends.
+QString FaelligeVertraege(const QDate& abrechnungsDatum, const QString& letztesEnde, const QString& bedingung)
 {
     // In the list's columns: the run fills the period, amount, status and texts of each row in place.
-    const QString datum = sqlfDate(true, auswahl.abrechnungsDatum);
+    const QString datum = sqlfDate(true, abrechnungsDatum);
     return QStringLiteral(
                "SELECT 0 AS FSEL, v.Rezept_ID AS Vertrag_ID, v.StandortID AS Standort_ID, "
                "NULL AS IntervallBeginn, NULL AS IntervallEnde, v.ZahlungsIntervall, NULL AS ZahlungsBetrag, "
@@ -145,12 +161,53 @@ QString SqlFaelligeVertraege(const RechnungsAuswahl& auswahl)
            kVertragSpalten +
            QStringLiteral(
                "l.EndOfLastIntervall, NULL AS StatusText, NULL AS ZahlungWie, NULL AS Version FROM tab_vertraege v ") +
-           kLetztesEndeJoin + kVertragJoins +
+           letztesEnde + kVertragJoins +
            QStringLiteral(" WHERE v.ZahlungsIntervall <> 0 AND v.ZahlungsArt <> 0 AND v.GueltigAb IS NOT NULL "
                           "AND v.GueltigAb <= ") +
-           datum + QStringLiteral(" AND ") + VertragsAuswahl(auswahl) +
+           datum + QStringLiteral(" AND ") + bedingung +
            QStringLiteral(" AND (l.EndOfLastIntervall IS NULL OR l.EndOfLastIntervall < ") + datum +
            QStringLiteral(") ORDER BY l.EndOfLastIntervall, Kunde, v.Rezept_ID, v.StandortID");
+}
+
+} // namespace
+
+QString SqlGespeicherteRechnungen(const RechnungsAuswahl& auswahl)
+{
+    const QString bedingung = VertragsAuswahl(auswahl);
+    if (!auswahl.bezahlte) {
+        // The open invoices alone, found through their status (a few among years of paid ones).
+        return GespeicherteEinzeln(bedingung + QStringLiteral(" AND r.Status <> 4")) + kRechnungenOrdnung;
+    }
+    // Every invoice: the period begins the day after the contract's previous invoice, one window
+    // over the invoices instead of a subquery per row.
+    return GespeicherteSpalten(QStringLiteral("r.VorigesEnde")) + kVertragSpalten +
+           QStringLiteral("l.EndOfLastIntervall") + GespeicherteTexte() +
+           QStringLiteral(" FROM (SELECT *, LAG(IntervallEnde) OVER (PARTITION BY Vertrag_ID, "
+                          "Standort_ID ORDER BY IntervallEnde) AS VorigesEnde FROM tab_vertraege_rechnungen) r "
+                          "JOIN tab_vertraege v ON v.Rezept_ID = r.Vertrag_ID AND v.StandortID = r.Standort_ID ") +
+           LetztesEndeJoin() + kVertragJoins + QStringLiteral(" WHERE ") + bedingung + kRechnungenOrdnung;
+}
+
+QString SqlGespeicherteRechnungenDerVertraege(const QMap<int, QStringList>& vertraegeJeStandort)
+{
+    return GespeicherteEinzeln(SqlIdsAtLocations(QStringLiteral("r.Vertrag_ID"), QStringLiteral("r.Standort_ID"),
+                                                 StdIds(vertraegeJeStandort))) +
+           kRechnungenOrdnung;
+}
+
+QString SqlFaelligeVertraege(const RechnungsAuswahl& auswahl)
+{
+    return FaelligeVertraege(auswahl.abrechnungsDatum, LetztesEndeJoin(), VertragsAuswahl(auswahl));
+}
+
+QString SqlFaelligeVertraegeDerVertraege(const QMap<int, QStringList>& vertraegeJeStandort,
+                                         const QDate& abrechnungsDatum)
+{
+    const std::map<int, QStringList> ids = StdIds(vertraegeJeStandort);
+    return FaelligeVertraege(
+        abrechnungsDatum,
+        LetztesEndeJoin(SqlIdsAtLocations(QStringLiteral("Vertrag_ID"), QStringLiteral("Standort_ID"), ids)),
+        u'(' + SqlIdsAtLocations(QStringLiteral("v.Rezept_ID"), QStringLiteral("v.StandortID"), ids) + u')');
 }
 
 QString SqlVertragsKosten(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum)

@@ -51,6 +51,13 @@ QString SqlGespeicherteRechnungen(const RechnungsAuswahl& auswahl);
 // EndOfLastIntervall and Kunde: in the list's columns and their order, FSEL 0 and status 1, with
 // NULL where the run computes the row's period, amount and texts.
 QString SqlFaelligeVertraege(const RechnungsAuswahl& auswahl);
+// The stored invoices (every status) of the contracts of each location in the list's columns, as
+// the list of open invoices reads them.
+QString SqlGespeicherteRechnungenDerVertraege(const QMap<int, QStringList>& vertraegeJeStandort);
+// The contracts of each location that are due at the billing date, as SqlFaelligeVertraege reads them
+// whatever provider and account they have now.
+QString SqlFaelligeVertraegeDerVertraege(const QMap<int, QStringList>& vertraegeJeStandort,
+                                         const QDate& abrechnungsDatum);
 // The cost rows that count at the billing date for the contracts of each location (packages of
 // 100 contracts joined by OR; nothing for none).
 QString SqlVertragsKosten(const QMap<int, QStringList>& vertraegeJeStandort, const QDate& abrechnungsDatum);

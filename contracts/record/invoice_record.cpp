@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "contracts/record/contract_values.h"
@@ -14,6 +15,7 @@
 #include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/iban.h"
 #include "data/session/global_db_values.h"
 
 namespace {
@@ -158,40 +160,99 @@ bool PeriodeWieGezeigt(const GezeigteRechnung& r, const QHash<QString, QDate>& e
     return enden.value(VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort)) == r.letztesEnde;
 }
 
-// What a debit takes of each contract of the rows is still what the list showed: the contract editor
-// or the customer's bank details may have revoked the mandate, ended the contract or replaced the
-// account meanwhile. Read after the contracts' lock, their accounts held until the commit; a
-// contract deleted meanwhile differs too.
-bool VertraegeWieGezeigt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen)
+// The rows a debit is made of hold what the writes read until they commit: both accounts, the cost
+// rows and the customer of each contract, read after the contracts' lock (which holds the rest).
+void SperreLastschriftZeilen(DbConnection& db, const QList<GezeigteRechnung>& rechnungen)
 {
-    QHash<QString, LastschriftVertrag> jetzt;
     JePaket(db, IdsJeStandort(rechnungen, [](const GezeigteRechnung& r) { return r.rechnung.vertragId; }),
-            QStringLiteral("SELECT v.Rezept_ID, v.StandortID, v.ZahlungsArt, v.GueltigAb, v.GueltigBis, "
-                           "v.LastschriftErteilt, v.LastschriftVon, v.LastschriftBis, b.BLZ, b.Kontonummer, "
-                           "b.Kontoinhaber FROM tab_vertraege v LEFT JOIN tab_bankverbindungen b "
-                           "ON b.BK_ID = v.BK_ID AND b.Standort_ID = v.StandortID "
-                           "WHERE v.StandortID = ? AND v.Rezept_ID IN (%1) LOCK IN SHARE MODE"),
-            [&jetzt](const SqlRows& rows) {
-                for (const QVariantList& row : rows.rows) {
-                    LastschriftVertrag vertrag;
-                    vertrag.zahlungsArt = row.value(2).toInt();
-                    vertrag.gueltigAb = row.value(3).toDate();
-                    vertrag.gueltigBis = row.value(4).toDate();
-                    vertrag.lastschriftErteilt = row.value(5).toInt() == 1;
-                    vertrag.lastschriftVon = row.value(6).toDate();
-                    vertrag.lastschriftBis = row.value(7).toDate();
-                    vertrag.blz = row.value(8).toInt();
-                    vertrag.kontonummer = row.value(9).toString().trimmed();
-                    vertrag.kontoinhaber = row.value(10).toString().trimmed();
-                    jetzt.insert(VertragsSchluessel(row.value(0).toString(), row.value(1).toInt()), vertrag);
-                }
-            });
-    for (const GezeigteRechnung& r : rechnungen) {
-        const auto it = jetzt.constFind(VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort));
-        if (it == jetzt.cend() || *it != r.vertrag)
-            return false;
+            QStringLiteral("SELECT v.Rezept_ID FROM tab_vertraege v LEFT JOIN tab_bankverbindungen b "
+                           "ON b.BK_ID = v.BK_ID AND b.Standort_ID = v.StandortID LEFT JOIN tab_bankverbindungen d "
+                           "ON d.BK_ID = v.BK_ID_Dienstleister AND d.Standort_ID = 1 LEFT JOIN tab_kunden k "
+                           "ON k.Kunden_ID = v.Kunden_ID AND k.StandortID = v.StandortID "
+                           "LEFT JOIN tab_vertraege_kosten c ON c.Vertrag_ID = v.Rezept_ID AND c.Standort_ID = "
+                           "v.StandortID WHERE v.StandortID = ? AND v.Rezept_ID IN (%1) LOCK IN SHARE MODE"),
+            [](const SqlRows&) {});
+}
+
+QString DatumText(const QDate& datum)
+{
+    return datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("keins");
+}
+
+QString KontoText(const QString& bkId, const LastschriftKonto& konto)
+{
+    if (bkId.trimmed().isEmpty())
+        return QStringLiteral("keines");
+    const QString iban = MakeIban(QString::number(konto.blz), konto.kontonummer);
+    return bkId.trimmed() + QStringLiteral(" (") +
+           (iban.isEmpty() ? QStringLiteral("BLZ %1, Kto. %2").arg(konto.blz).arg(konto.kontonummer)
+                           : QStringLiteral("IBAN ") + iban) +
+           QStringLiteral(", ") + konto.kontoinhaber + QStringLiteral(", ") +
+           (konto.aktiv ? QStringLiteral("aktiv") : QStringLiteral("inaktiv")) + u')';
+}
+
+QString IntervallText(int zahlungsIntervall)
+{
+    const QString text = ZahlungsIntervallText(zahlungsIntervall);
+    return text.isEmpty() ? QString::number(zahlungsIntervall) : text;
+}
+
+QString MandatText(const LastschriftVertrag& v)
+{
+    return (v.lastschriftErteilt ? QStringLiteral("erteilt, ") : QStringLiteral("nicht erteilt, ")) +
+           DatumText(v.lastschriftVon) + QStringLiteral(" - ") + DatumText(v.lastschriftBis);
+}
+
+// The invoice of a shown row is still the one shown: a stored one with its version, status and kind,
+// a due one after the contract's latest period shown.
+bool RechnungWieGezeigt(const GezeigteRechnung& gezeigt, const std::optional<GezeigteRechnung>& jetzt)
+{
+    if (!jetzt)
+        return gezeigt.listenStatus == rsFaellig;
+    if (gezeigt.listenStatus == rsFaellig)
+        return jetzt->listenStatus == rsFaellig && jetzt->letztesEnde == gezeigt.letztesEnde;
+    return jetzt->listenStatus == gezeigt.listenStatus && jetzt->version == gezeigt.version &&
+           jetzt->listenArt == gezeigt.listenArt;
+}
+
+// The contracts of the rows whose debit `jetzt` no longer makes as shown, with what changed (a debit
+// from an inactive account counts too); a contract counts whole. None when another desk stored,
+// changed or cancelled an invoice of the rows: the list is behind the invoices.
+std::optional<QHash<QString, QString>> AbweichendeVertraege(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
+                                                            const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
+                                                            bool lastschrift)
+{
+    SperreLastschriftZeilen(db, rechnungen);
+    const QList<std::optional<GezeigteRechnung>> neu = jetzt(db, rechnungen, abrechnungsDatum);
+    QHash<QString, QStringList> gruende;
+    QHash<QString, QStringList> inaktiv;
+    for (qsizetype i = 0; i < rechnungen.size(); ++i) {
+        const GezeigteRechnung& r = rechnungen[i];
+        const std::optional<GezeigteRechnung> n = neu.value(i);
+        if (!RechnungWieGezeigt(r, n))
+            return std::nullopt;
+        const QString vertrag = VertragsSchluessel(r.rechnung.vertragId, r.rechnung.standort);
+        const auto merke = [](QStringList& liste, const QString& text) {
+            if (!liste.contains(text))
+                liste << text;
+        };
+        for (const QString& g : RechnungsAbweichungen(r, n))
+            merke(gruende[vertrag], g);
+        if (lastschrift && n && !n->vertrag.kundenKonto.aktiv)
+            merke(inaktiv[vertrag], QStringLiteral("Das Konto des Kunden ist nicht aktiv."));
+        if (lastschrift && n && !n->vertrag.dienstleisterKonto.aktiv)
+            merke(inaktiv[vertrag], QStringLiteral("Das Konto des Dienstleisters ist nicht aktiv."));
     }
-    return true;
+    QHash<QString, QString> texte;
+    for (auto it = gruende.cbegin(); it != gruende.cend(); ++it)
+        texte.insert(it.key(), QStringLiteral("Der Vertrag wurde inzwischen an einem anderen Arbeitsplatz geändert (") +
+                                   it.value().join(QStringLiteral("; ")) +
+                                   QStringLiteral("). Bitte aktualisieren Sie die Liste."));
+    for (auto it = inaktiv.cbegin(); it != inaktiv.cend(); ++it) {
+        QString& text = texte[it.key()];
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + it.value().join(u' ');
+    }
+    return texte;
 }
 
 // The customers of the rows were debited before exactly as the file says.
@@ -214,6 +275,59 @@ bool ErstlastschriftenWieGezeigt(DbConnection& db, const QMap<int, QStringList>&
 }
 
 } // namespace
+
+QStringList RechnungsAbweichungen(const GezeigteRechnung& gezeigt, const std::optional<GezeigteRechnung>& jetzt)
+{
+    if (!jetzt)
+        return {QStringLiteral("nicht mehr in der Liste: gelöscht, schon abgerechnet oder nicht mehr fällig")};
+    const GezeigteRechnung& n = *jetzt;
+    const VertragRechnung& a = gezeigt.rechnung;
+    const VertragRechnung& b = n.rechnung;
+    const LastschriftVertrag& va = gezeigt.vertrag;
+    const LastschriftVertrag& vb = n.vertrag;
+    QStringList out;
+    const auto wenn = [&out](bool anders, const QString& was, const QString& vorher, const QString& nachher) {
+        if (anders)
+            out << was + QStringLiteral(": ") + vorher + QStringLiteral(" → ") + nachher;
+    };
+    wenn(gezeigt.intervallBeginn != n.intervallBeginn || a.intervallEnde != b.intervallEnde, QStringLiteral("Zeitraum"),
+         DatumText(gezeigt.intervallBeginn) + QStringLiteral(" - ") + DatumText(a.intervallEnde),
+         DatumText(n.intervallBeginn) + QStringLiteral(" - ") + DatumText(b.intervallEnde));
+    wenn(a.betrag != b.betrag, QStringLiteral("Betrag"), a.betrag.toDecimalText() + QStringLiteral(" EUR"),
+         b.betrag.toDecimalText() + QStringLiteral(" EUR"));
+    wenn(a.zahlungsIntervall != b.zahlungsIntervall, QStringLiteral("Zahlungsintervall"),
+         IntervallText(a.zahlungsIntervall), IntervallText(b.zahlungsIntervall));
+    wenn(gezeigt.listenArt != n.listenArt, QStringLiteral("Zahlungsart"), ZahlungsArtText(gezeigt.listenArt),
+         ZahlungsArtText(n.listenArt));
+    wenn(gezeigt.listenStatus != n.listenStatus, QStringLiteral("Status"), StatusText(gezeigt.listenStatus),
+         StatusText(n.listenStatus));
+    if (gezeigt.listenStatus == n.listenStatus && gezeigt.version != n.version)
+        out << QStringLiteral("Abrechnung an einem anderen Arbeitsplatz gespeichert");
+    wenn(gezeigt.listenStatus == rsFaellig && gezeigt.letztesEnde != n.letztesEnde, QStringLiteral("abgerechnet bis"),
+         DatumText(gezeigt.letztesEnde), DatumText(n.letztesEnde));
+    wenn(a.bkKunde.trimmed() != b.bkKunde.trimmed() || va.kundenKonto != vb.kundenKonto,
+         QStringLiteral("Konto des Kunden"), KontoText(a.bkKunde, va.kundenKonto),
+         KontoText(b.bkKunde, vb.kundenKonto));
+    wenn(a.bkDienstleister.trimmed() != b.bkDienstleister.trimmed() || va.dienstleisterKonto != vb.dienstleisterKonto,
+         QStringLiteral("Konto des Dienstleisters"), KontoText(a.bkDienstleister, va.dienstleisterKonto),
+         KontoText(b.bkDienstleister, vb.dienstleisterKonto));
+    wenn(va.dienstleisterId != vb.dienstleisterId, QStringLiteral("Dienstleister"), va.dienstleisterId,
+         vb.dienstleisterId);
+    wenn(gezeigt.kundenId != n.kundenId || va.kunde != vb.kunde, QStringLiteral("Kunde"),
+         va.kunde + QStringLiteral(" (") + gezeigt.kundenId + u')',
+         vb.kunde + QStringLiteral(" (") + n.kundenId + u')');
+    wenn(va.zahlungsArt != vb.zahlungsArt, QStringLiteral("Zahlungsart des Vertrags"), ZahlungsArtText(va.zahlungsArt),
+         ZahlungsArtText(vb.zahlungsArt));
+    wenn(va.gueltigAb != vb.gueltigAb || va.gueltigBis != vb.gueltigBis, QStringLiteral("Laufzeit"),
+         DatumText(va.gueltigAb) + QStringLiteral(" - ") + DatumText(va.gueltigBis),
+         DatumText(vb.gueltigAb) + QStringLiteral(" - ") + DatumText(vb.gueltigBis));
+    wenn(va.lastschriftErteilt != vb.lastschriftErteilt || va.lastschriftVon != vb.lastschriftVon ||
+             va.lastschriftBis != vb.lastschriftBis,
+         QStringLiteral("Lastschriftmandat"), MandatText(va), MandatText(vb));
+    wenn(va.abrechnungAm != vb.abrechnungAm, QStringLiteral("Abrechnungstag"), QString::number(va.abrechnungAm),
+         QString::number(vb.abrechnungAm));
+    return out;
+}
 
 QString SqlKundenMitLastschrift(const QMap<int, QStringList>& kundenJeStandort)
 {
@@ -251,7 +365,7 @@ QString KundenSchluessel(int standort, const QString& kundenId)
 }
 
 StatusSchreiben StoreRechnungStatus(DbConnection& db, const GezeigteRechnung& gezeigt, int neuerStatus, int neueArt,
-                                    const QDate& abrechnungsDatum)
+                                    const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt, QString* abweichung)
 {
     const VertragRechnung& rechnung = gezeigt.rechnung;
     const int listStatus = gezeigt.listenStatus;
@@ -266,6 +380,17 @@ StatusSchreiben StoreRechnungStatus(DbConnection& db, const GezeigteRechnung& ge
     SperreVertraegeDerKunden(db, KundenDerRechnungen({gezeigt}));
     const QDate letztesEnde =
         LetztePeriodenEnden(db, {gezeigt}).value(VertragsSchluessel(rechnung.vertragId, rechnung.standort));
+    // A due row follows the latest period shown; the row as the stored rows make it now, since the
+    // dialog stores its amount, period and accounts.
+    if (listStatus == rsFaellig && letztesEnde != gezeigt.letztesEnde)
+        return StatusSchreiben::AnderswoGeaendert;
+    const std::optional<QHash<QString, QString>> abweichend =
+        AbweichendeVertraege(db, {gezeigt}, abrechnungsDatum, jetzt, false);
+    if (!abweichend || !abweichend->isEmpty()) {
+        if (abweichend && abweichung)
+            *abweichung = abweichend->cbegin().value();
+        return StatusSchreiben::AnderswoGeaendert;
+    }
     bool geschrieben = false;
     if (neuerStatus == rsStorno) {
         // Only the latest period: the next runs begin after it, so an earlier one would never be
@@ -292,28 +417,44 @@ StatusSchreiben StoreRechnungStatus(DbConnection& db, const GezeigteRechnung& ge
     return StatusSchreiben::Gespeichert;
 }
 
-bool RechnungLastschriftBezahlt(DbConnection& db, const GezeigteRechnung& gezeigt, const QDate& abrechnungsDatum)
+bool RechnungLastschriftBezahlt(DbConnection& db, const GezeigteRechnung& gezeigt, const QDate& abrechnungsDatum,
+                                const ZeilenJetzt& jetzt)
 {
-    return RechnungenLastschriftBezahlt(db, {gezeigt}, abrechnungsDatum);
+    return RechnungenLastschriftBezahlt(db, {gezeigt}, abrechnungsDatum, jetzt);
 }
 
-bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
-                                  const QDate& abrechnungsDatum, const QSet<QString>* lastschriftVorher)
+bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& gezeigte,
+                                  const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
+                                  const QSet<QString>* lastschriftVorher, QList<AbgewieseneRechnung>* abgewiesen)
 {
-    if (rechnungen.isEmpty())
+    if (gezeigte.isEmpty())
         return true;
     Transaction transaction(db, TransactionReads::Committed);
-    const QMap<int, QStringList> kunden = KundenDerRechnungen(rechnungen);
+    const QMap<int, QStringList> kunden = KundenDerRechnungen(gezeigte);
     SperreVertraegeDerKunden(db, kunden);
-    const QHash<QString, QDate> enden = LetztePeriodenEnden(db, rechnungen);
-    for (const GezeigteRechnung& r : rechnungen) {
+    const QHash<QString, QDate> enden = LetztePeriodenEnden(db, gezeigte);
+    for (const GezeigteRechnung& r : gezeigte) {
         if (!PeriodeWieGezeigt(r, enden))
             return false;
     }
     if (lastschriftVorher && !ErstlastschriftenWieGezeigt(db, kunden, *lastschriftVorher))
         return false;
-    if (!VertraegeWieGezeigt(db, rechnungen))
+    // Each debit made anew of the stored rows, read after the lock: a contract whose debit is no
+    // longer the one shown is left out whole.
+    const std::optional<QHash<QString, QString>> vertraege =
+        AbweichendeVertraege(db, gezeigte, abrechnungsDatum, jetzt, true);
+    if (!vertraege || (!vertraege->isEmpty() && !abgewiesen))
         return false;
+    const QHash<QString, QString>& abweichend = *vertraege;
+    QList<GezeigteRechnung> rechnungen;
+    for (qsizetype i = 0; i < gezeigte.size(); ++i) {
+        const VertragRechnung& r = gezeigte[i].rechnung;
+        const auto grund = abweichend.constFind(VertragsSchluessel(r.vertragId, r.standort));
+        if (grund == abweichend.cend())
+            rechnungen << gezeigte[i];
+        else
+            *abgewiesen << AbgewieseneRechnung{i, *grund};
+    }
     // Due invoices are inserted (a period stored meanwhile is a duplicate key), stored ones
     // updated while they have the version, status and kind shown: every row must be written.
     QMap<std::pair<int, int>, QList<GezeigteRechnung>> nachStand;

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 #include "data/core/money.h"
 
 class DbConnection;
@@ -35,8 +38,20 @@ void UpdateRechnung(DbConnection& db, const VertragRechnung& rechnung, int statu
 // Storno: deletes the stored invoice.
 void DeleteRechnung(DbConnection& db, const VertragRechnung& rechnung);
 
-// What a direct debit of a contract takes from it: its payment kind, validity and mandate, and the
-// customer's account its file names (bank code, account number and holder, trimmed).
+// One account of a debit as the list shows it: bank code, account number and holder (trimmed), and
+// whether its row is active (a missing row is not).
+struct LastschriftKonto {
+    int blz = 0;
+    QString kontonummer;
+    QString kontoinhaber;
+    bool aktiv = false;
+
+    bool operator==(const LastschriftKonto&) const = default;
+};
+
+// What a direct debit of a contract takes from it: its payment kind, validity, mandate and payment
+// day, the customer's name, and the customer's account its file debits and the provider's account
+// it credits.
 struct LastschriftVertrag {
     int zahlungsArt = 0;
     QDate gueltigAb;
@@ -44,25 +59,39 @@ struct LastschriftVertrag {
     bool lastschriftErteilt = false;
     QDate lastschriftVon;
     QDate lastschriftBis;
-    int blz = 0;
-    QString kontonummer;
-    QString kontoinhaber;
+    int abrechnungAm = 0;
+    QString dienstleisterId;
+    QString kunde;
+    LastschriftKonto kundenKonto;
+    LastschriftKonto dienstleisterKonto;
 
     bool operator==(const LastschriftVertrag&) const = default;
 };
 
-// A row of the invoices list as it was shown: the invoice, its status and kind, the latest period
-// end stored for its contract (invalid: none), the contract's customer, the version of a stored
-// invoice (0: due, not stored) and what a debit takes of the contract.
+// A row of the invoices list as it was shown: the invoice, its period's begin, its status and kind,
+// the latest period end stored for its contract (invalid: none), the contract's customer and number,
+// the version of a stored invoice (0: due, not stored) and what a debit takes of the contract.
 struct GezeigteRechnung {
     VertragRechnung rechnung;
+    QDate intervallBeginn;
     int listenStatus = 0;
     int listenArt = 0;
     QDate letztesEnde;
     QString kundenId;
+    QString vertragNr;
     quint64 version = 0;
     LastschriftVertrag vertrag;
 };
+
+// The shown rows as the list's own code makes them of the stored rows now, read by the writes below
+// after their lock and inside their transaction (contracts/invoices gives it: ListenZeilenJetzt): one
+// answer per shown row, in their order, none where a fresh list would not show the row.
+using ZeilenJetzt = std::function<QList<std::optional<GezeigteRechnung>>(
+    DbConnection& db, const QList<GezeigteRechnung>& gezeigt, const QDate& abrechnungsDatum)>;
+
+// What differs between the row shown and the row now, each as "what: shown → now" in German; empty
+// when nothing does.
+QStringList RechnungsAbweichungen(const GezeigteRechnung& gezeigt, const std::optional<GezeigteRechnung>& jetzt);
 
 // What a status write of the status dialog did.
 enum class StatusSchreiben {
@@ -75,30 +104,44 @@ enum class StatusSchreiben {
 // holds the version, status and kind the list showed, a due row only while the contract's latest stored
 // period is the one shown (its period follows that one), and a storno only while no later period
 // of the contract is stored (the next runs begin after the latest one). So a desk never undoes,
-// repeats or skips another desk's debit. One transaction that first locks the customer's contracts.
+// repeats or skips another desk's debit. And only while `jetzt` makes the row of the stored rows as it
+// was shown (amount, period, accounts, mandate …): otherwise `abweichung` (when given) says what
+// changed. One transaction that first locks the customer's contracts.
 [[nodiscard]] StatusSchreiben StoreRechnungStatus(DbConnection& db, const GezeigteRechnung& gezeigt, int neuerStatus,
-                                                  int neueArt, const QDate& abrechnungsDatum);
+                                                  int neueArt, const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
+                                                  QString* abweichung = nullptr);
 
 // "<location>/<customer>": a customer as the first debit counts them (every contract of the customer
 // at the location).
 QString KundenSchluessel(int standort, const QString& kundenId);
 
+// A shown row an export left out, by its place among the rows, and why.
+struct AbgewieseneRechnung {
+    qsizetype index = 0;
+    QString grund;
+};
+
 // Stores the invoice as paid by direct debit at the billing date, but only while it still has the
 // status and kind the list showed (status 1: not stored yet, and the contract's latest stored period
-// as shown); false when another desk changed or stored it.
+// as shown) and `jetzt` makes it as shown; false when another desk changed or stored it.
 [[nodiscard]] bool RechnungLastschriftBezahlt(DbConnection& db, const GezeigteRechnung& gezeigt,
-                                              const QDate& abrechnungsDatum);
+                                              const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt);
 // The same for the invoices of one export, a statement for up to 500 of them, after locking the
-// contracts of their customers; false when another desk changed or stored any, changed what a
-// debit takes of a contract (LastschriftVertrag: the file would debit a revoked mandate, an ended
-// contract or a replaced account), or, with
-// `lastschriftVorher` (the customers, as KundenSchluessel, that a SEPA file took as debited before:
-// their debits are recurring, the others' first one FRST), when a customer of the rows was debited
-// meanwhile or lost his earlier debit, so that the file would say FRST or RCUR wrongly. Writes
-// nothing then (a transaction of its own, or the caller's, which it spoils).
+// contracts of their customers. False when another desk stored, changed or cancelled an invoice of
+// a shown contract (a due row's contract has another latest period, a stored row another version,
+// status or kind), or, with `lastschriftVorher` (the customers, as KundenSchluessel, that a SEPA file took as
+// debited before: their debits are recurring, the others' first one FRST), when a customer of the
+// rows was debited meanwhile or lost his earlier debit, so that the file would say FRST or RCUR
+// wrongly. Writes nothing then (a transaction of its own, or the caller's, which it spoils).
+// Each debit is made anew of the stored rows by `jetzt`; a contract whose debit is no longer the one
+// shown (amount, period, interval, either account with its numbers and state, mandate, names,
+// payment day), or whose account is inactive, is left out whole: none of its rows is written, and
+// `abgewiesen` lists them with what changed or which account is inactive (without it, the call is
+// false instead).
 [[nodiscard]] bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
-                                                const QDate& abrechnungsDatum,
-                                                const QSet<QString>* lastschriftVorher = nullptr);
+                                                const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
+                                                const QSet<QString>* lastschriftVorher = nullptr,
+                                                QList<AbgewieseneRechnung>* abgewiesen = nullptr);
 
 // The customers (StandortID, Kunden_ID) among the given ones, by location, that have an invoice
 // paid or to be paid by direct debit at their location: the others' next debit is their first.

@@ -328,7 +328,6 @@ bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed)
         {"tab_vertraege_kosten", "Standort_ID", "Vertrag_ID"},
         {"tab_vertraege_laufzeit", "Standort_ID", "Vertrag_ID"},
         {"tab_vertrag_leistungen", "Standort_ID", "Rezept_ID"},
-        {"tab_vertraege_rechnungen", "Standort_ID", "Vertrag_ID"},
         {"tab_kurse_zuordnungen", "Standort_ID", "RKV_ID"},
     };
     const auto run = [&](DbConnection& db, const Step& step) {
@@ -338,10 +337,24 @@ bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed)
 
     DbConnection& db = DbConnection::mainOrThrow();
     bool deleted = true;
+    bool abgerechnet = false;
     {
         // A step that fails takes the earlier ones back with it; so does the visits' error.
         Transaction transaction(db);
+        // A contract with invoices is never deleted: the screen saw none, but another desk may have
+        // stored one since. Every invoice write first locks the customer's contracts, so what is read
+        // after this contract's lock holds until the commit.
+        (void)db.select(QStringLiteral("SELECT Rezept_ID FROM tab_vertraege WHERE Rezept_ID = ? AND StandortID = ? "
+                                       "FOR UPDATE"),
+                        {vertragId, standort});
+        abgerechnet = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_vertraege_rechnungen WHERE Vertrag_ID = ? "
+                                               "AND Standort_ID = ? LOCK IN SHARE MODE"),
+                                {vertragId, standort})
+                          .toInt() > 0;
+        deleted = !abgerechnet;
         for (const Step& step : kBeforeVisits) {
+            if (!deleted)
+                break;
             if (!run(db, step)) {
                 deleted = false;
                 break;
@@ -355,7 +368,10 @@ bool DeleteContract(const QString& vertragId, int standort, bool deleteAllowed)
             transaction.commit();
     }
     // The message comes after the rollback, so no row stays locked while it is open.
-    if (!deleted)
+    if (abgerechnet)
+        ShowError(QStringLiteral("Zu diesem Vertrag wurden inzwischen Rechnungen generiert, löschen daher nicht "
+                                 "erlaubt! Der Vertrag wurde nicht gelöscht."));
+    else if (!deleted)
         ShowError(QStringLiteral("Fehler beim Löschen des Vertrages!"));
     return deleted;
 }

@@ -29,6 +29,9 @@
 #include "contracts/editor/contract_visits_page.h"
 #include "contracts/editor/cost_row_rules.h"
 #include "contracts/editor/interval_costs_dialog.h"
+#include "contracts/record/contract_values.h"
+#include "contracts/record/invoice_record.h"
+#include "contracts/record/invoice_values.h"
 #include "contracts/terms/term_dialog.h"
 #include "contracts_desk_test.h"
 #include "customers/card/card_tab_host.h"
@@ -415,6 +418,46 @@ TEST_F(ContractEditorTest, CostRowsStoreTheirCodeAndBilledRowsStayProtected)
     frame->CostsPage()->DeleteKostenItem();
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), 1);
+}
+
+// Another desk stores the contract's January as paid (25.00) while desk A's cost page is open.
+const bool g_billsAMonth =
+    RegisterWorkstationRole("contract-editor-bills-a-month", [](const WorkstationContext& context) {
+        DbConnection connection(S("mvt_editor_bills_a_month"));
+        connection.open(TestServerParams(context.arguments.value(0)));
+        context.ready();
+        VertragRechnung januar;
+        januar.vertragId = kVertrag;
+        januar.standort = context.arguments.value(1).toInt();
+        januar.intervallEnde = D("2026-01-31");
+        januar.zahlungsIntervall = 12;
+        januar.betrag = Money::fromEuros(25);
+        InsertRechnung(connection, januar, rsBezahlt, zaBar, D("2026-02-01"));
+        return 0;
+    });
+
+// Desk A's page showed January unbilled, so its cost row was editable. After desk B billed January,
+// A's change of the row (30.00 to 25.00) is not saved: the page says so, and the row stays as billed.
+TEST_F(ContractEditorTest, ACostRowOfAMonthBilledMeanwhileIsNotSaved)
+{
+    Rows(db())
+        .contractCost(kVertrag, 1)
+        .at(standort)
+        .set({{"Kosten_Betrag", S("30.00")}, {"Kosten_Von", D("2026-01-01")}, {"Kosten_Intervall", 12}})
+        .insert();
+    PresetDialogs dialogs;
+    open();
+    EXPECT_FALSE(frame->AbgerechnetBis().isValid());
+    ASSERT_TRUE(AllWorkstationsSucceeded(
+        RunWorkstationProcesses(S("contract-editor-bills-a-month"), 1, {databaseName(), QString::number(standort)})));
+    Dataset& kosten = frame->ClientDataSet_Vertrag_Kosten();
+    ASSERT_TRUE(kosten.locate(S("Kosten_LFN"), 1));
+    kosten.edit();
+    kosten.fieldByName(S("Kosten_Betrag")).setMoney(Money::fromEuros(25));
+    kosten.post();
+    EXPECT_FALSE(frame->SaveVertrag());
+    EXPECT_TRUE(dialogs.wasShown(S("inzwischen an einem anderen Arbeitsplatz abgerechnet (bis einschl. 31.01.2026)")));
+    EXPECT_EQ(value("SELECT CAST(Kosten_Betrag AS CHAR) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), S("30.00"));
 }
 
 // "Eintrag löschen" and "Intervallkosten" serve while the contract has cost rows, the first new

@@ -322,8 +322,8 @@ const bool g_debitCustomer = RegisterWorkstationRole("contract-debit-customer", 
     if (liste.eof())
         return 2;
     if (!debit)
-        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsStorno, zaLastschrift, datum) ==
-                       StatusSchreiben::Gespeichert
+        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsStorno, zaLastschrift, datum,
+                                   &ListenZeilenJetzt) == StatusSchreiben::Gespeichert
                    ? 0
                    : 1;
     liste.edit();
@@ -397,68 +397,6 @@ TEST_F(DebitExportTest, AFirstDebitGoesOnlyWhileNoOtherDeskDebitedTheCustomer)
         } catch (const DataError& e) {
             ADD_FAILURE() << "read again: " << e.message().toStdString();
         }
-    }
-}
-
-// Desk B changes what a debit takes of contract VG00000001 (argument 1), as the contract editor or
-// the customer's bank details store it.
-const bool g_contractChange = RegisterWorkstationRole("contract-debit-change", [](const WorkstationContext& context) {
-    DbConnection db(S("mvt_debit_change"));
-    db.open(TestServerParams(context.arguments.value(0)));
-    context.ready();
-    const QString change = context.arguments.value(1);
-    const QString vertrag = S(" WHERE Rezept_ID = 'VG00000001'");
-    if (change == S("mandate revoked"))
-        db.execute(S("UPDATE tab_vertraege SET LastschriftErteilt = 0") + vertrag);
-    else if (change == S("paid by invoice"))
-        db.execute(S("UPDATE tab_vertraege SET ZahlungsArt = 3") + vertrag);
-    else if (change == S("contract ended"))
-        db.execute(S("UPDATE tab_vertraege SET GueltigBis = '2025-03-05'") + vertrag);
-    else if (change == S("another account"))
-        db.execute(S("UPDATE tab_vertraege SET BK_ID = 'BK00000003'") + vertrag);
-    else if (change == S("account number changed"))
-        db.execute(S("UPDATE tab_bankverbindungen SET Kontonummer = '1234567' WHERE BK_ID = 'BK00000002'"));
-    else
-        return 2;
-    return 0;
-});
-
-// Desk A's list shows both contracts due by direct debit. Desk B then revokes VG00000001's mandate,
-// bills it by invoice, ends it, or replaces or changes its account. A's export from the old list
-// would debit it with the mandate, term or account shown: it writes no file, stores nothing and
-// asks to refresh. Read again, the export goes through.
-TEST_F(DebitExportTest, AnExportHoldsOnlyWhileItsContractsAreAsShown)
-{
-    for (const char* change :
-         {"mandate revoked", "paid by invoice", "contract ended", "another account", "account number changed"}) {
-        SCOPED_TRACE(change);
-        SetUp();
-        contract("VG00000001", "2025-03-01", 12, "30.00", 12);
-        customer("KN00000002", "Ben", "Schulz", "BK00000004", 10070000, "12345678");
-        contract("VG00000002", "2025-03-01", 12, "16.45", 12, nullptr, "KN00000002", "BK00000004");
-        Rows(db())
-            .bankAccount(S("BK00000003"), S("KN00000001"))
-            .set({{"BLZ", 10010010}, {"Kontonummer", S("87654321")}, {"Kontoinhaber", S("Anna Müller")}})
-            .insert();
-        selectDue("2025-03-10");
-        ASSERT_EQ(liste.recordCount(), 2);
-        ASSERT_TRUE(AllWorkstationsSucceeded(
-            RunWorkstationProcesses(S("contract-debit-change"), 1, {databaseName(), S(change)})));
-        QTemporaryDir own;
-        VertragLastschriftExport run = exporter();
-        try {
-            run.ExportSEPA(own.filePath(S("a.xml")));
-            ADD_FAILURE() << "desk A's export went through";
-        } catch (const DataError& e) {
-            EXPECT_TRUE(e.message().contains(S("Bitte aktualisieren Sie die Liste."))) << e.message().toStdString();
-        }
-        EXPECT_EQ(stored(), QStringList());
-        EXPECT_TRUE(FilesIn(own.path()).isEmpty());
-
-        selectDue("2025-03-10");
-        VertragLastschriftExport again = exporter();
-        EXPECT_FALSE(again.ExportSEPA(own.filePath(S("a.xml"))).isEmpty());
-        EXPECT_EQ(stored().filter(S("VG00000002")), QStringList{S("VG00000002 4 2 2025-03-10")});
     }
 }
 

@@ -217,6 +217,21 @@ TEST(InvoiceListRules, DetailTextsAndStatusDialog)
 
     liste.next(); // by invoice, no mandate: no direct debit offered
     EXPECT_EQ(AngeboteneZahlungsarten(liste, D("2025-03-10")), (QList<int>{1, 3, 4}));
+    // With a mandate, only while both accounts are active.
+    const struct {
+        int aktivDienstleister;
+        int aktivKunde;
+        QList<int> arten;
+    } konten[] = {{1, 1, {1, 2, 3, 4}}, {0, 1, {1, 3, 4}}, {1, 0, {1, 3, 4}}};
+    for (const auto& k : konten) {
+        liste.edit();
+        liste.fieldByName(S("LastschriftErteilt")).setValue(1);
+        liste.fieldByName(S("AKTDL")).setValue(k.aktivDienstleister);
+        liste.fieldByName(S("AKTKD")).setValue(k.aktivKunde);
+        liste.post();
+        EXPECT_EQ(AngeboteneZahlungsarten(liste, D("2025-03-10")), k.arten)
+            << k.aktivDienstleister << ' ' << k.aktivKunde;
+    }
     liste.next();
     EXPECT_TRUE(StornoMoeglich(liste)); // the contract's latest
     liste.next();

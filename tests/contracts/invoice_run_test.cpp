@@ -63,7 +63,18 @@ TEST_F(InvoiceRunTest, PaymentKindAndSelectability)
         {"no customer account", "VG00000005", {{"BK_ID", QVariant()}}, "RE 2"},
         {"card", "VG00000006", {{"ZahlungsArt", 4}}, "KK 2"},
         {"cash", "VG00000007", {{"ZahlungsArt", 1}}, "BZ 2"},
+        // A debit needs both accounts active; a missing one is not.
+        {"customer account inactive", "VG00000008", {{"BK_ID", S("BK00000007")}}, "RE 2"},
+        {"provider account inactive", "VG00000009", {{"BK_ID_Dienstleister", S("BK00000008")}}, "RE 2"},
+        {"customer account missing", "VG00000010", {{"BK_ID", S("BK00000099")}}, "RE 2"},
     };
+    const Rows konten(db());
+    konten.bankAccount(S("BK00000007"), S("KN00000001"))
+        .set({{"BLZ", 50010517}, {"Kontonummer", S("1234567")}, {"Kontoinhaber", S("Anna Müller")}, {"aktive", 0}})
+        .insert();
+    konten.bankAccount(S("BK00000008"), S("DL00000001"))
+        .set({{"BLZ", 37040044}, {"Kontonummer", S("532013001")}, {"Kontoinhaber", S("Fitness Süd")}, {"aktive", 0}})
+        .insert();
     for (const auto& c : cases) {
         contract(c.id, "2025-03-01", 12, "30.00", 12);
         QStringList sets;
@@ -184,17 +195,27 @@ TEST_F(InvoiceRunTest, StoredStatusesAndTheirDates)
         gezeigt.listenStatus = status;
         gezeigt.listenArt = art;
         gezeigt.letztesEnde = letztesEnde;
+        if (status == rsFaellig) {
+            // A due row has no version, and its period follows the latest one.
+            gezeigt.version = 0;
+            gezeigt.intervallBeginn = letztesEnde.addDays(1);
+        }
         return gezeigt;
     };
     const QDate januarEnde = D("2025-01-31");
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGemahnt, zaRechnung, januarEnde), D("2025-02-15")));
-    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-15")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGemahnt, zaRechnung, januarEnde), D("2025-02-15"),
+                                            &ListenZeilenJetzt));
+    EXPECT_TRUE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-15"),
+                                           &ListenZeilenJetzt));
     EXPECT_EQ(stored(), S("4 2 30.00 2025-02-15 2025-02-15 BK00000002"));
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsGefordert, zaRechnung, januarEnde), D("2025-02-16"),
+                                            &ListenZeilenJetzt));
     // A due row another desk stored meanwhile is not stored twice.
-    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsFaellig, zaLastschrift, {}), D("2025-02-16")));
+    EXPECT_FALSE(RechnungLastschriftBezahlt(db(), shown(januar, rsFaellig, zaLastschrift, {}), D("2025-02-16"),
+                                            &ListenZeilenJetzt));
     EXPECT_TRUE(RechnungLastschriftBezahlt(
-        db(), shown(rechnung("VG00000001", "2025-02-28"), rsFaellig, zaLastschrift, januarEnde), D("2025-02-16")));
+        db(), shown(rechnung("VG00000001", "2025-02-28"), rsFaellig, zaLastschrift, januarEnde), D("2025-02-16"),
+        &ListenZeilenJetzt));
 
     // The next period begins the day after the previous invoice.
     LoadRechnungen(db(), auswahl, liste);

@@ -72,8 +72,8 @@ const bool g_deskB = RegisterWorkstationRole("contract-invoice-desk-b", [](const
         return run.bezahlt() == liste.recordCount() ? 0 : 1;
     }
     for (liste.first(); !liste.eof(); liste.next()) {
-        if (StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsGefordert, zaRechnung, kStatusDatum) !=
-            StatusSchreiben::Gespeichert)
+        if (StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsGefordert, zaRechnung, kStatusDatum,
+                                &ListenZeilenJetzt) != StatusSchreiben::Gespeichert)
             return 1;
     }
     return 0;
@@ -101,7 +101,7 @@ const bool g_periodDeskB =
         };
         if (action == S("redebit")) {
             if (!findRow(true) || StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), rsStorno, zaLastschrift,
-                                                      datum) != StatusSchreiben::Gespeichert)
+                                                      datum, &ListenZeilenJetzt) != StatusSchreiben::Gespeichert)
                 return 1;
             LoadDeskListe(db, datum, liste);
             action = S("debit");
@@ -120,7 +120,7 @@ const bool g_periodDeskB =
         }
         const int neuerStatus = storno ? int(rsStorno) : action == S("pay") ? int(rsBezahlt) : int(rsGefordert);
         const int art = action == S("pay") ? int(zaBar) : int(zaLastschrift);
-        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), neuerStatus, art, datum) ==
+        return StoreRechnungStatus(db, GezeigteRechnungAusListe(liste), neuerStatus, art, datum, &ListenZeilenJetzt) ==
                        StatusSchreiben::Gespeichert
                    ? 0
                    : 1;

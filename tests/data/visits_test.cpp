@@ -68,6 +68,16 @@ const bool g_holdPrescription = RegisterWorkstationRole("hold-prescription", [](
     return WaitUntil([&] { return QFile::exists(context.arguments.value(1)); }, 60000) ? 0 : 2;
 });
 
+// Another desk stores an invoice of VG00000001 at location 1, paid (as its invoices list does).
+const bool g_storeContractInvoice =
+    RegisterWorkstationRole("store-contract-invoice", [](const WorkstationContext& context) {
+        DbConnection connection(S("store-contract-invoice"));
+        connection.open(TestServerParams(context.arguments.value(0)));
+        context.ready();
+        Rows(connection).invoice(S("VG00000001"), QDate(2024, 6, 30)).set("Status", 4).at(1).insert();
+        return 0;
+    });
+
 } // namespace
 
 class Visits : public DbTest {
@@ -76,7 +86,7 @@ protected:
 
     static void clean()
     {
-        for (const char* trigger : {"fail_tagesliste", "fail_rechnungen", "fail_vertraege", "fail_besuche"})
+        for (const char* trigger : {"fail_tagesliste", "fail_zuordnungen", "fail_vertraege", "fail_besuche"})
             db().execute(S("DROP TRIGGER IF EXISTS %1").arg(S(trigger)));
         truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"),
                   S("tab_tagesliste"), S("systab_sperrtabelle"), S("tab_vertraege"), S("tab_vertraege_kosten"),
@@ -428,7 +438,8 @@ protected:
     void SetUp() override
     {
         Visits::SetUp();
-        // The contract VG00000001 at location 1 with a row in every table, and its namesake at location 2.
+        // The contract VG00000001 at location 1 with a row in every table but the invoices (a contract with
+        // invoices is never deleted), and its namesake at location 2 with an invoice too.
         for (int standort : {1, 2}) {
             const Rows rows(db());
             rows.contract("VG00000001", "KN00000001").at(standort).insert();
@@ -436,7 +447,8 @@ protected:
             rows.contractCost("VG00000001", 2).at(standort).insert();
             rows.contractTerm("VG00000001", 1).at(standort).insert();
             rows.contractService("VG00000001", 1).at(standort).insert();
-            rows.invoice("VG00000001", "2024-05-31").at(standort).insert();
+            if (standort == 2)
+                rows.invoice("VG00000001", "2024-05-31").at(standort).insert();
             rows.assignment("VG00000001", "TM00000001", "2024-05-01").at(standort).insert();
             rows.visit("BV00000001", "VG00000001", kVisitTime).at(standort).leistung(2).insert();
             rows.dayList("BV00000001").at(standort).insert();
@@ -455,7 +467,7 @@ protected:
             rows << count(S(where));
         return rows;
     }
-    static QList<int> complete() { return {1, 2, 1, 1, 1, 1, 1, 1}; }
+    static QList<int> complete() { return {1, 2, 1, 1, 0, 1, 1, 1}; }
     static QList<int> gone() { return {0, 0, 0, 0, 0, 0, 0, 0}; }
 };
 
@@ -480,6 +492,23 @@ TEST_F(ContractDelete, DeletingAContractRemovesItsVisitsSignatureRows)
     ASSERT_TRUE(DeleteContract(S("VG00000001"), 1, true));
     EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Standort_ID=1")), 0);
     EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Standort_ID=2")), 1) << "the other location's visit keeps its own";
+}
+
+// The card's overview saw no invoice of the contract; while desk A types the code, desk B stores one.
+// A's delete keeps the contract and B's invoice whole and says why.
+TEST_F(ContractDelete, AnInvoiceStoredMeanwhileKeepsTheContract)
+{
+    PresetDialogs dialogs;
+    dialogs.answer(DlgButton::Yes).answerInputWith([](const QString& prompt) {
+        EXPECT_TRUE(
+            AllWorkstationsSucceeded(RunWorkstationProcesses(S("store-contract-invoice"), 1, {databaseName()})));
+        return typeShownCode(prompt);
+    });
+    EXPECT_FALSE(DeleteContract(S("VG00000001"), 1, true));
+    EXPECT_TRUE(dialogs.wasShown(S("Zu diesem Vertrag wurden inzwischen Rechnungen generiert")));
+    QList<int> mitRechnung = complete();
+    mitRechnung[4] = 1;
+    EXPECT_EQ(rowsAtLocation1(), mitRechnung);
 }
 
 TEST_F(ContractDelete, NothingGoesWithoutBothConfirmations)
@@ -511,8 +540,8 @@ TEST_F(ContractDelete, AFailingStepLeavesTheContractWhole)
         const char* trigger;
         const char* table;
     } steps[] = {
-        {"fail_rechnungen", "tab_vertraege_rechnungen"}, // step 4, after three deletes
-        {"fail_vertraege", "tab_vertraege"},             // the last step, after the visits went
+        {"fail_zuordnungen", "tab_kurse_zuordnungen"}, // step 4, after three deletes
+        {"fail_vertraege", "tab_vertraege"},           // the last step, after the visits went
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.table);
