@@ -1,8 +1,10 @@
 // The program as main() puts it together, every library's screens registered, from the login
-// dialog on the demo provider. With MOVANTA_WRITE_SCREENSHOTS=1 the main window with the customer
-// overview open is kept as docs/main-window.png.
+// dialog on the demo provider: the administrator finds every screen, the front desk reads no data
+// of the money right's list on any of its screens. With MOVANTA_WRITE_SCREENSHOTS=1 the main
+// window with the customer overview open is kept as docs/main-window.png.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "components/panels/chevron_panel.h"
+#include "contracts/overview/vertraege_frame.h"
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
@@ -21,6 +25,7 @@
 #include "shell/startup/german_desk.h"
 #include "shell/startup/startup.h"
 #include "support/preset_dialogs.h"
+#include "support/shell/money_reads.h"
 #include "support/shell/program_start.h"
 #include "support/test_environment.h"
 #include "support/text.h"
@@ -29,6 +34,8 @@
 namespace {
 
 class Program : public ProgramStartTest {};
+// A suite of its own: the program starts once in a process.
+class FrontDeskProgram : public ProgramStartTest {};
 
 QStringList treeCaptions(const QTreeWidget* tree)
 {
@@ -110,6 +117,88 @@ TEST_F(Program, TheAdministratorFindsEveryScreenOfTheNavigation)
     EXPECT_TRUE(admin.notOffered.isEmpty()) << "no library serves: " << admin.notOffered.join(S(", ")).toStdString();
     EXPECT_TRUE(admin.notInTree.isEmpty()) << "not in the trees: " << admin.notInTree.join(S(", ")).toStdString();
     EXPECT_EQ(admin.overview.toStdString(), "TFRAME_Kundenuebersicht");
+    for (const auto& shown : dialogs.shown())
+        ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
+}
+
+// The front desk ("empfang", without the money right) logs in at "Mitte", opens every entry its
+// trees show and, in "Übersicht Verträge", every mode the drop-down offers with the customer's
+// details open, choosing them with the keyboard.
+struct FrontDesk {
+    enum Step { AtLogin, WaitingForWindow, Done } step = AtLogin;
+    QStringList opened;
+    QStringList modes;
+    QStringList reads;
+    bool openItemsShown = false;
+    QTimer poll;
+    QElapsedTimer treeWait;
+
+    void act()
+    {
+        if (step == AtLogin) {
+            if (LogInAtTheDialog(S("Mitte"), S("empfang"))) {
+                step = WaitingForWindow;
+                treeWait.start();
+            }
+            return;
+        }
+        auto* window = dynamic_cast<TFORM_HF*>(MainWindow());
+        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled() || EventWork::Running())
+            return;
+        if (window->TreeView_Navigation()->topLevelItemCount() == 0 && !treeWait.hasExpired(30000))
+            return;
+        step = Done;
+        poll.stop();
+        window->SetSwitchPauses(false);
+        MoneyReads money;
+        const QStringList shown =
+            treeCaptions(window->TreeView_Navigation()) + treeCaptions(window->TreeView_Administration());
+        for (const NavigationEntry& entry : NavigationEntries()) {
+            if (!shown.contains(QString::fromUtf8(entry.caption)))
+                continue;
+            window->action(entry.action)->trigger();
+            WaitUntil([] { return !EventWork::Running(); });
+            const TFRAME_DEFAULT* frame = window->CurrentFrameManager()->CurrentFrame();
+            opened << (frame ? frame->ClassName() : QString());
+        }
+        window->action("Action_Show_FRAME_Vertraege")->trigger();
+        auto* contracts = dynamic_cast<TFRAME_Vertraege*>(window->CurrentFrameManager()->CurrentFrame());
+        if (contracts) {
+            contracts->ZorvDevChevronPanel_Details()->SetExpanded(true);
+            QComboBox* selection = contracts->ComboBox_Selektion();
+            selection->setFocus();
+            for (int i = 0; i < selection->count(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(selection, Qt::Key_Down);
+                const auto modus = static_cast<VertraegeModus>(selection->itemData(i).toInt());
+                WaitUntil([&] { return !EventWork::Running() && contracts->Modus() == modus; });
+                modes << selection->currentText();
+                openItemsShown = openItemsShown || contracts->Panel_OP()->isVisible() ||
+                                 contracts->Panel_SummeOP()->isVisible();
+            }
+        }
+        reads = money.reads();
+        window->action("Action_Programmende")->trigger();
+    }
+};
+
+TEST_F(FrontDeskProgram, ReadsNoMoneyOnAnyScreenOfItsNavigation)
+{
+    const GermanDesk german(*qApp);
+    RegisterProgramFrames();
+    PresetDialogs dialogs;
+    FrontDesk desk;
+    desk.poll.setInterval(20);
+    QObject::connect(&desk.poll, &QTimer::timeout, [&] { desk.act(); });
+    desk.poll.start();
+    EXPECT_EQ(StartMovanta(*qApp), 0);
+    ASSERT_EQ(desk.step, FrontDesk::Done);
+    EXPECT_TRUE(desk.opened.contains(S("TFRAME_Vertraege"))) << desk.opened.join(S(", ")).toStdString();
+    EXPECT_FALSE(desk.opened.contains(QString())) << desk.opened.join(S(", ")).toStdString();
+    EXPECT_EQ(desk.modes, (QStringList{S("Abschluss"), S("Alle"), S("Beendet"), S("Leistungen"), S("Modelle"),
+                                       S("Zeitraum")}));
+    EXPECT_FALSE(desk.openItemsShown);
+    EXPECT_TRUE(desk.reads.isEmpty()) << desk.reads.join(S("\n")).toStdString();
     for (const auto& shown : dialogs.shown())
         ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
 }
