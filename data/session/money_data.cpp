@@ -1,5 +1,11 @@
 #include "data/session/money_data.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include "data/core/db_connection.h"
+
 const std::vector<MoneyData>& MoneyDataList()
 {
     static const std::vector<MoneyData> list{
@@ -43,4 +49,30 @@ const MoneyData* FindMoneyData(const QString& table)
 QString MoneyDataName(const MoneyData& entry, const QString& column)
 {
     return column.isEmpty() ? entry.table : entry.table + QLatin1Char('.') + column;
+}
+
+QString SqlReadableColumns(DbConnection& connection, const QString& table, const QString& alias, bool geld)
+{
+    const MoneyData* entry = FindMoneyData(table);
+    if (geld || !entry || entry->wholeTable())
+        return alias + QStringLiteral(".*");
+    static QMutex mutex;
+    static QHash<QString, QStringList> known;
+    QStringList columns;
+    {
+        const QMutexLocker lock(&mutex);
+        columns = known.value(entry->table);
+    }
+    if (columns.isEmpty()) {
+        // The name comes from the list, never from the caller.
+        for (const QVariantList& row : connection.select(QStringLiteral("SHOW COLUMNS FROM ") + entry->table).rows)
+            columns << row.value(0).toString();
+        const QMutexLocker lock(&mutex);
+        known.insert(entry->table, columns);
+    }
+    QStringList open;
+    for (const QString& column : columns)
+        if (!entry->columns.contains(column, Qt::CaseInsensitive))
+            open << alias + QLatin1Char('.') + column;
+    return open.join(QLatin1Char(','));
 }

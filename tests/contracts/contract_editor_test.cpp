@@ -143,6 +143,17 @@ protected:
     }
     QString tabCaption() const { return card->VertragTabs().Caption(card->VertragTabs().IndexOf(frame)); }
     Dataset& vertrag() { return frame->ADOQuery_Vertrag(); }
+    // "Neue Bankverbindung" of the card: account number 648489890 and bank code 50010517 typed, saved.
+    void enterNewBankAccount()
+    {
+        PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
+            TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Kontonummer")), S("648489890"));
+            TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_BLZ")), S("50010517"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Speichern")), Qt::LeftButton);
+            return dialog.result();
+        });
+        card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    }
     void set(Dataset& row, const char* field, const QVariant& value)
     {
         if (!IsEditing(row))
@@ -769,14 +780,7 @@ TEST_F(ContractEditorTest, TheAccountListFollowsTheCardsBankAccounts)
     ASSERT_NE(konto, nullptr);
     EXPECT_EQ(OpenDropDown(konto).rows, QStringList{S("BLZ 37040044 / KTO 532013000")});
 
-    // "Neue Bankverbindung" of the card: account number and bank code typed, saved.
-    PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
-        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Kontonummer")), S("648489890"));
-        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_BLZ")), S("50010517"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Speichern")), Qt::LeftButton);
-        return dialog.result();
-    });
-    card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    enterNewBankAccount();
     const QString neu =
         db().scalar(S("SELECT BK_ID FROM tab_bankverbindungen WHERE KLM_ID=? AND Kontonummer='648489890'"), {kKunde})
             .toString();
@@ -824,13 +828,7 @@ TEST_F(ContractEditorTest, TheFrontDeskEditsAContractWithoutItsMoney)
         EXPECT_TRUE(dialogs.shown().empty());
     }
     // The front desk enters a new member's account with "Neue Bankverbindung".
-    PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
-        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Kontonummer")), S("648489890"));
-        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_BLZ")), S("50010517"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Speichern")), Qt::LeftButton);
-        return dialog.result();
-    });
-    card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    enterNewBankAccount();
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_bankverbindungen WHERE KLM_ID=?"), {kKunde}).toInt(), 2);
 }
 

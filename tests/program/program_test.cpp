@@ -11,10 +11,14 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "components/panels/chevron_panel.h"
 #include "contracts/overview/vertraege_frame.h"
+#include "data/core/db_connection.h"
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"
 #include "shell/frames/frame_manager.h"
@@ -45,33 +49,48 @@ QStringList treeCaptions(const QTreeWidget* tree)
     return captions;
 }
 
+// A user who logs in at "Mitte" through the login dialog, polled until the main window stands.
+struct AtTheLogin {
+    enum Step { AtLogin, WaitingForWindow, Done } step = AtLogin;
+    QString user;
+    QElapsedTimer treeWait;
+
+    // The main window once it shows its trees, then once only; nullptr before and after.
+    TFORM_HF* window()
+    {
+        if (step == AtLogin) {
+            if (LogInAtTheDialog(S("Mitte"), user)) {
+                step = WaitingForWindow;
+                treeWait.start();
+            }
+            return nullptr;
+        }
+        // The trees are built once the window has been shown and its devices started; a tree that
+        // never comes fails the test rather than waiting for the suite's time limit.
+        auto* window = dynamic_cast<TFORM_HF*>(MainWindow());
+        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled() || EventWork::Running())
+            return nullptr;
+        if (window->TreeView_Navigation()->topLevelItemCount() == 0 && !treeWait.hasExpired(30000))
+            return nullptr;
+        step = Done;
+        return window;
+    }
+};
+
 // The administrator logs in at "Mitte", looks through the trees and opens the customer overview
 // with F3, as the desk does first thing in the morning.
-struct Administrator {
-    enum Step { AtLogin, WaitingForWindow, Done } step = AtLogin;
+struct Administrator : AtTheLogin {
     QStringList notOffered;
     QStringList notInTree;
     QString overview;
     QTimer poll;
-    QElapsedTimer treeWait;
 
+    Administrator() { user = S("admin"); }
     void act()
     {
-        if (step == AtLogin) {
-            if (LogInAtTheDialog(S("Mitte"), S("admin"))) {
-                step = WaitingForWindow;
-                treeWait.start();
-            }
+        TFORM_HF* window = this->window();
+        if (!window)
             return;
-        }
-        // The trees are built once the window has been shown and its devices started; a tree that
-        // never comes fails below rather than waiting for the suite's time limit.
-        auto* window = dynamic_cast<TFORM_HF*>(MainWindow());
-        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled() || EventWork::Running())
-            return;
-        if (window->TreeView_Navigation()->topLevelItemCount() == 0 && !treeWait.hasExpired(30000))
-            return;
-        step = Done;
         poll.stop();
         window->SetSwitchPauses(false);
         const QStringList shown =
@@ -123,31 +142,24 @@ TEST_F(Program, TheAdministratorFindsEveryScreenOfTheNavigation)
 
 // The front desk ("empfang", without the money right) logs in at "Mitte", opens every entry its
 // trees show and, in "Übersicht Verträge", every mode the drop-down offers with the customer's
-// details open, choosing them with the keyboard.
-struct FrontDesk {
-    enum Step { AtLogin, WaitingForWindow, Done } step = AtLogin;
+// details open, choosing them with the keyboard; then the cards of a contract with a mandate and
+// of a prescription, each opened on it.
+struct FrontDesk : AtTheLogin {
+    // Customer and record ids of the cards opened last.
+    std::vector<std::pair<QString, QString>> cards;
+    int cardsOpened = 0;
     QStringList opened;
     QStringList modes;
     QStringList reads;
     bool openItemsShown = false;
     QTimer poll;
-    QElapsedTimer treeWait;
 
+    FrontDesk() { user = S("empfang"); }
     void act()
     {
-        if (step == AtLogin) {
-            if (LogInAtTheDialog(S("Mitte"), S("empfang"))) {
-                step = WaitingForWindow;
-                treeWait.start();
-            }
+        TFORM_HF* window = this->window();
+        if (!window)
             return;
-        }
-        auto* window = dynamic_cast<TFORM_HF*>(MainWindow());
-        if (step != WaitingForWindow || !window || !window->isVisible() || !window->isEnabled() || EventWork::Running())
-            return;
-        if (window->TreeView_Navigation()->topLevelItemCount() == 0 && !treeWait.hasExpired(30000))
-            return;
-        step = Done;
         poll.stop();
         window->SetSwitchPauses(false);
         MoneyReads money;
@@ -177,6 +189,10 @@ struct FrontDesk {
                                  contracts->Panel_SummeOP()->isVisible();
             }
         }
+        for (const auto& [kunde, id] : cards) {
+            cardsOpened += window->ShowKundeWithVerordnung(kunde, 1, id) ? 1 : 0;
+            WaitUntil([] { return !EventWork::Running(); });
+        }
         reads = money.reads();
         window->action("Action_Programmende")->trigger();
     }
@@ -188,6 +204,14 @@ TEST_F(FrontDeskProgram, ReadsNoMoneyOnAnyScreenOfItsNavigation)
     RegisterProgramFrames();
     PresetDialogs dialogs;
     FrontDesk desk;
+    for (const char* sql : {"SELECT Kunden_ID, Rezept_ID FROM tab_vertraege WHERE StandortID=1 AND istFertig=0 AND "
+                            "BK_ID IS NOT NULL AND LastschriftErteilt=1 ORDER BY Rezept_ID LIMIT 1",
+                            "SELECT Kunden_ID, Rezept_ID FROM tab_rezepte WHERE StandortID=1 AND istFertig=0 ORDER BY "
+                            "Rezept_ID LIMIT 1"}) {
+        const SqlRows row = db().select(S(sql));
+        ASSERT_EQ(row.rows.size(), 1u) << sql;
+        desk.cards.emplace_back(row.rows[0].value(0).toString(), row.rows[0].value(1).toString());
+    }
     desk.poll.setInterval(20);
     QObject::connect(&desk.poll, &QTimer::timeout, [&] { desk.act(); });
     desk.poll.start();
@@ -198,6 +222,7 @@ TEST_F(FrontDeskProgram, ReadsNoMoneyOnAnyScreenOfItsNavigation)
     EXPECT_EQ(desk.modes, (QStringList{S("Abschluss"), S("Alle"), S("Beendet"), S("Leistungen"), S("Modelle"),
                                        S("Zeitraum")}));
     EXPECT_FALSE(desk.openItemsShown);
+    EXPECT_EQ(desk.cardsOpened, 2);
     EXPECT_TRUE(desk.reads.isEmpty()) << desk.reads.join(S("\n")).toStdString();
     for (const auto& shown : dialogs.shown())
         ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
