@@ -41,8 +41,8 @@ public:
     void LoadStandorte();
     // The grid's sort as the list's index.
     void BuildSortIndex();
-    // Chooses the mode (emptying Edit_Flex; a mode the drop-down does not offer is ignored), a location (0: "alle Standorte") or the period;
-    // the list follows.
+    // Chooses the mode (emptying Edit_Flex; a mode the drop-down does not offer is ignored), a
+    // location (0: "alle Standorte") or the period; the list follows.
     void ChooseModus(VertraegeModus modus);
     void ChooseStandort(int standortId);
     void SetZeitraum(const QDate& von, const QDate& bis);

@@ -172,7 +172,8 @@ QString SqlVertragDetails(const QString& kundenId, int standort, bool geld)
     if (geld)
         lines << QStringLiteral(",(SELECT SUM(ZahlungsBetrag) FROM tab_vertraege r INNER JOIN tab_vertraege_rechnungen "
                                 "vr ON r.Rezept_ID=vr.Vertrag_ID AND r.StandortID=vr.Standort_ID")
-              << QStringLiteral("WHERE vr.Status IN(2,3) AND r.Kunden_ID=k.Kunden_ID AND r.StandortID=k.StandortID) OP");
+              << QStringLiteral("WHERE vr.Status IN(2,3) AND r.Kunden_ID=k.Kunden_ID AND "
+                                "r.StandortID=k.StandortID) OP");
     lines << QStringLiteral("FROM tab_kunden k") << QStringLiteral("WHERE 1")
           << QStringLiteral("AND k.Kunden_ID=") + sqlfString(kundenId, true)
           << QStringLiteral("AND k.StandortID=") + QString::number(standort);

@@ -3,7 +3,6 @@
 #include <QEventLoop>
 #include <QLocale>
 
-
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/read_limit.h"

@@ -49,11 +49,10 @@ bool selectsEveryColumn(const std::vector<SqlToken>& tokens, size_t star)
 {
     if (star == 0)
         return false;
-    static const QStringList before{QStringLiteral("SELECT"),        QStringLiteral("DISTINCT"),
-                                    QStringLiteral("ALL"),           QStringLiteral("DISTINCTROW"),
-                                    QStringLiteral("HIGH_PRIORITY"), QStringLiteral("STRAIGHT_JOIN"),
-                                    QStringLiteral("SQL_CACHE"),     QStringLiteral("SQL_NO_CACHE"),
-                                    QStringLiteral("SQL_CALC_FOUND_ROWS")};
+    static const QStringList before{
+        QStringLiteral("SELECT"),      QStringLiteral("DISTINCT"),      QStringLiteral("ALL"),
+        QStringLiteral("DISTINCTROW"), QStringLiteral("HIGH_PRIORITY"), QStringLiteral("STRAIGHT_JOIN"),
+        QStringLiteral("SQL_CACHE"),   QStringLiteral("SQL_NO_CACHE"),  QStringLiteral("SQL_CALC_FOUND_ROWS")};
     const SqlToken& previous = tokens[star - 1];
     return previous.kind == SqlTokenKind::Word && before.contains(previous.upper);
 }

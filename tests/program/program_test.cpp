@@ -11,10 +11,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "components/panels/chevron_panel.h"
 #include "contracts/overview/vertraege_frame.h"
@@ -185,8 +184,8 @@ struct FrontDesk : AtTheLogin {
                 const auto modus = static_cast<VertraegeModus>(selection->itemData(i).toInt());
                 WaitUntil([&] { return !EventWork::Running() && contracts->Modus() == modus; });
                 modes << selection->currentText();
-                openItemsShown = openItemsShown || contracts->Panel_OP()->isVisible() ||
-                                 contracts->Panel_SummeOP()->isVisible();
+                openItemsShown =
+                    openItemsShown || contracts->Panel_OP()->isVisible() || contracts->Panel_SummeOP()->isVisible();
             }
         }
         for (const auto& [kunde, id] : cards) {
@@ -219,8 +218,8 @@ TEST_F(FrontDeskProgram, ReadsNoMoneyOnAnyScreenOfItsNavigation)
     ASSERT_EQ(desk.step, FrontDesk::Done);
     EXPECT_TRUE(desk.opened.contains(S("TFRAME_Vertraege"))) << desk.opened.join(S(", ")).toStdString();
     EXPECT_FALSE(desk.opened.contains(QString())) << desk.opened.join(S(", ")).toStdString();
-    EXPECT_EQ(desk.modes, (QStringList{S("Abschluss"), S("Alle"), S("Beendet"), S("Leistungen"), S("Modelle"),
-                                       S("Zeitraum")}));
+    EXPECT_EQ(desk.modes,
+              (QStringList{S("Abschluss"), S("Alle"), S("Beendet"), S("Leistungen"), S("Modelle"), S("Zeitraum")}));
     EXPECT_FALSE(desk.openItemsShown);
     EXPECT_EQ(desk.cardsOpened, 2);
     EXPECT_TRUE(desk.reads.isEmpty()) << desk.reads.join(S("\n")).toStdString();

@@ -339,8 +339,8 @@ TEST_F(FrontDeskPrintTest, ReportsReadTheMoneyListOnlyWithTheMoneyRight)
             cases.push_back({S("SELECT CAST(COUNT(%1) AS CHAR) AS Name FROM %2").arg(column, entry.table),
                              MoneyDataName(entry, column)});
     }
-    cases.push_back({S("SELECT Kontoinhaber AS Name FROM tab_bankverbindungen ORDER BY Kontoinhaber"),
-                     S("tab_bankverbindungen")});
+    cases.push_back(
+        {S("SELECT Kontoinhaber AS Name FROM tab_bankverbindungen ORDER BY Kontoinhaber"), S("tab_bankverbindungen")});
     cases.push_back({S("SELECT Name_2 AS Name FROM tab_kunden WHERE Kunden_ID IN (SELECT KLM_ID FROM "
                        "tab_bankverbindungen) ORDER BY Name_2"),
                      S("tab_bankverbindungen")});
