@@ -121,22 +121,28 @@ struct Administrator : AtTheLogin {
     }
 };
 
-TEST_F(Program, TheAdministratorFindsEveryScreenOfTheNavigation)
+// Starts the program as main() does with the desk acting every 20 ms; a box shown fails the test.
+template <class Desk> void RunProgramWith(Desk& desk)
 {
     const GermanDesk german(*qApp);
     RegisterProgramFrames();
     PresetDialogs dialogs;
-    Administrator admin;
-    admin.poll.setInterval(20);
-    QObject::connect(&admin.poll, &QTimer::timeout, [&] { admin.act(); });
-    admin.poll.start();
+    desk.poll.setInterval(20);
+    QObject::connect(&desk.poll, &QTimer::timeout, [&] { desk.act(); });
+    desk.poll.start();
     EXPECT_EQ(StartMovanta(*qApp), 0);
+    for (const auto& shown : dialogs.shown())
+        ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
+}
+
+TEST_F(Program, TheAdministratorFindsEveryScreenOfTheNavigation)
+{
+    Administrator admin;
+    RunProgramWith(admin);
     ASSERT_EQ(admin.step, Administrator::Done);
     EXPECT_TRUE(admin.notOffered.isEmpty()) << "no library serves: " << admin.notOffered.join(S(", ")).toStdString();
     EXPECT_TRUE(admin.notInTree.isEmpty()) << "not in the trees: " << admin.notInTree.join(S(", ")).toStdString();
     EXPECT_EQ(admin.overview.toStdString(), "TFRAME_Kundenuebersicht");
-    for (const auto& shown : dialogs.shown())
-        ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
 }
 
 // The front desk ("empfang", without the money right) logs in at "Mitte", opens every entry its
@@ -199,9 +205,6 @@ struct FrontDesk : AtTheLogin {
 
 TEST_F(FrontDeskProgram, ReadsNoMoneyOnAnyScreenOfItsNavigation)
 {
-    const GermanDesk german(*qApp);
-    RegisterProgramFrames();
-    PresetDialogs dialogs;
     FrontDesk desk;
     for (const char* sql : {"SELECT Kunden_ID, Rezept_ID FROM tab_vertraege WHERE StandortID=1 AND istFertig=0 AND "
                             "BK_ID IS NOT NULL AND LastschriftErteilt=1 ORDER BY Rezept_ID LIMIT 1",
@@ -211,10 +214,7 @@ TEST_F(FrontDeskProgram, ReadsNoMoneyOnAnyScreenOfItsNavigation)
         ASSERT_EQ(row.rows.size(), 1u) << sql;
         desk.cards.emplace_back(row.rows[0].value(0).toString(), row.rows[0].value(1).toString());
     }
-    desk.poll.setInterval(20);
-    QObject::connect(&desk.poll, &QTimer::timeout, [&] { desk.act(); });
-    desk.poll.start();
-    EXPECT_EQ(StartMovanta(*qApp), 0);
+    RunProgramWith(desk);
     ASSERT_EQ(desk.step, FrontDesk::Done);
     EXPECT_TRUE(desk.opened.contains(S("TFRAME_Vertraege"))) << desk.opened.join(S(", ")).toStdString();
     EXPECT_FALSE(desk.opened.contains(QString())) << desk.opened.join(S(", ")).toStdString();
@@ -223,8 +223,6 @@ TEST_F(FrontDeskProgram, ReadsNoMoneyOnAnyScreenOfItsNavigation)
     EXPECT_FALSE(desk.openItemsShown);
     EXPECT_EQ(desk.cardsOpened, 2);
     EXPECT_TRUE(desk.reads.isEmpty()) << desk.reads.join(S("\n")).toStdString();
-    for (const auto& shown : dialogs.shown())
-        ADD_FAILURE() << shown.text.toStdString() << " / " << shown.caption.toStdString();
 }
 
 } // namespace
