@@ -26,6 +26,7 @@ void BM_OverviewMode(benchmark::State& state)
     VertraegeAuswahl auswahl;
     auswahl.modus = static_cast<VertraegeModus>(state.range(0));
     auswahl.standorte.every = true;
+    auswahl.geld = true;
     auswahl.von = Von;
     auswahl.bis = Bis;
     const QString sql = SqlVertraege(auswahl);
@@ -38,7 +39,7 @@ BENCHMARK(BM_OverviewMode)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Ite
 
 void BM_OverviewDetails(benchmark::State& state)
 {
-    const QString sql = SqlVertragDetails(QStringLiteral("KN00000012"), 2);
+    const QString sql = SqlVertragDetails(QStringLiteral("KN00000012"), 2, true);
     StatementFloor floor(state);
     for (auto _ : state) {
         floor.run([&] {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <initializer_list>
+
 #include "components/calendar/db_date_time_picker.h"
 #include "contracts/editor/contract_editor_data.h"
 #include "contracts/editor/editor_pickers.h"
@@ -180,6 +182,13 @@ void ContractDataPage::Refresh()
     p.setColor(QPalette::WindowText, farbe);
     ui.DBTextStatus->setPalette(p);
     ui.DBLookupComboBox_Dienstleister->setEnabled(!m_data.abgerechnetBis.isValid());
+    // The accounts, the mandate and the claims from the prices need the money right.
+    for (QWidget* geld : std::initializer_list<QWidget*>{
+             ui.Label_Verwaltung_DienstleisterKonto, ui.DBLookupComboBox_DienstleisterKonto, ui.Label_Verwaltung_Konto,
+             ui.DBLookupComboBox_Konto, ui.Label_Verwaltung_Einzugsermaechtigung, ui.DBCheckBox_LastschriftErteilt,
+             ui.Label_Verwaltung_LastschriftVon, ui.DBDateTimePicker_LastschriftVon, ui.Label_Verwaltung_LastschriftBis,
+             ui.DBDateTimePicker_LastschriftBis, ui.GroupBox_Verwaltung_Forderungen})
+        geld->setVisible(m_data.geld);
     const bool erteilt = m_data.vertrag.fieldByName(QStringLiteral("LastschriftErteilt")).asInteger() == 1;
     SetDBCheckBoxSilently(ui.DBCheckBox_LastschriftErteilt, erteilt);
     ui.DBDateTimePicker_LastschriftVon->setEnabled(erteilt);
@@ -211,7 +220,7 @@ void ContractDataPage::UpdateVerordnungGroup()
 
 void ContractDataPage::ToggleLastschrift()
 {
-    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty())
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty() || !m_data.geld)
         return;
     if (!IsEditing(m_data.vertrag))
         m_data.vertrag.edit();

@@ -17,6 +17,9 @@ struct ContractEditorData {
     int standortId = 0;
     // The last day the contract's invoices cover (invalid: none yet); cost rows up to it are closed.
     QDate abgerechnetBis;
+    // The user holds the money right (data/session/money_data.h): without it the mandate, the
+    // accounts and the prices are neither read nor shown.
+    bool geld = true;
     // Set while the editor loads or fills rows itself: such changes are no user's.
     bool loading = false;
     bool filling = false;

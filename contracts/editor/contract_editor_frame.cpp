@@ -21,6 +21,7 @@
 #include "data/dataset/dataset_helpers.h"
 #include "data/dataset/statement_builders.h"
 #include "data/session/global_lookup.h"
+#include "data/session/money_data.h"
 #include "shell/session/session_context.h"
 #include "ui_contract_editor_frame.h"
 
@@ -230,6 +231,7 @@ bool TFRAME_Vertrag_Default::LoadVertrag(const QString& kundenId, const QString&
     m_data.standortId = standort.toInt();
     m_data.vertragId = vertragId;
     m_servicesPage->UpdateWochentage();
+    m_data.geld = Session().may(Right::UseMoneyScreens);
     try {
         TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance();
         auto globalList = [lookup](Dataset& (TDM_GlobalLookup::*list)(), bool (TDM_GlobalLookup::*load)()) {
@@ -246,7 +248,8 @@ bool TFRAME_Vertrag_Default::LoadVertrag(const QString& kundenId, const QString&
             globalList(&TDM_GlobalLookup::ClientDataSet_Vertrag_AbrechnenAm, &TDM_GlobalLookup::LoadAbrechnenAm) &&
             m_data.endetMitVo.active() && m_servicesPage->HasUnits() &&
             m_data.openList(m_data.verordnungen, SqlVertragVerordnungen(kundenId, m_data.standortId)) &&
-            m_data.openList(m_data.konten, SqlKundeBankverbindungen(kundenId, m_data.standortId)) && loadPages();
+            (!m_data.geld || m_data.openList(m_data.konten, SqlKundeBankverbindungen(kundenId, m_data.standortId))) &&
+            loadPages();
         if (!loaded)
             return false;
         return openVertrag();
@@ -274,7 +277,7 @@ bool TFRAME_Vertrag_Default::openVertrag()
         const ScopedValue filling(m_data.filling, true);
         m_data.vertrag.close();
         m_data.vertrag.setConnection(&Session().connection());
-        m_data.vertrag.setCommandText(SqlVertrag(m_data.kundenId, m_data.vertragId, m_data.standortId));
+        m_data.vertrag.setCommandText(SqlVertrag(m_data.kundenId, m_data.vertragId, m_data.standortId, m_data.geld));
         m_data.vertrag.open();
         if (m_data.vertrag.recordCount() != 1)
             return false;
@@ -323,9 +326,12 @@ bool TFRAME_Vertrag_Default::writeVertragRow(Dataset& row)
 {
     if (!m_data.loading)
         writeLaufzeitRow(row);
+    // The mandate a user without the money right was not shown stays as it is.
+    const MoneyData* geld = FindMoneyData(kVertraege);
     QStringList fields;
     for (Field* field : row.fields()) {
-        if (field->isDataField() && !kLaufzeitFelder.contains(field->fieldName()))
+        if (field->isDataField() && !kLaufzeitFelder.contains(field->fieldName()) &&
+            (m_data.geld || !geld || !geld->columns.contains(field->fieldName(), Qt::CaseInsensitive)))
             fields << field->fieldName();
     }
     QString update = BuildUpdateSql(kVertraege, &row, fields);
@@ -387,7 +393,7 @@ void TFRAME_Vertrag_Default::showLookupDefaults()
 
 void TFRAME_Vertrag_Default::loadDienstleisterKonten()
 {
-    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty())
+    if (!m_data.vertrag.active() || m_data.vertrag.isEmpty() || !m_data.geld)
         return;
     const QString dienstleister = text(m_data.vertrag, "Dienstleister_ID");
     if (m_data.dlKonten.active() && dienstleister == m_dlKontenVon)
@@ -455,7 +461,9 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
     try {
         Transaction transaction(session.connection());
         m_data.leistungen.applyUpdates();
-        m_data.kosten.applyUpdates();
+        // Without the money right the prices were never read.
+        if (m_data.kosten.active())
+            m_data.kosten.applyUpdates();
         if (m_data.besucheEdit.active())
             m_data.besucheEdit.applyUpdates();
         m_data.vertrag.applyUpdates();
@@ -513,8 +521,20 @@ bool TFRAME_Vertrag_Default::reload()
 
 bool TFRAME_Vertrag_Default::loadPages()
 {
+    // Prices need the money right: without it "Kalkulation" is not offered, and only the last day
+    // the invoices cover is read, for the rules of the other pages.
+    QStringList captions = m_pageCaptions;
+    if (!m_data.geld)
+        captions.removeLast();
+    if (m_ui->TabSet_Vertrag_Default->TabItems() != captions)
+        m_ui->TabSet_Vertrag_Default->SetTabItems(captions);
+    if (!m_data.geld) {
+        m_data.kosten.close();
+        m_data.abgerechnetBis =
+            Session().connection().scalar(SqlAbgerechnetBis(m_data.vertragId, m_data.standortId)).toDate();
+    }
     // The costs first: they read the last day the invoices cover.
-    return m_costsPage->Load() && m_servicesPage->Load() && m_visitsPage->Load();
+    return (!m_data.geld || m_costsPage->Load()) && m_servicesPage->Load() && m_visitsPage->Load();
 }
 
 // ---------------------------------------------------------------- pages
@@ -565,7 +585,8 @@ void TFRAME_Vertrag_Default::setUpPages()
 void TFRAME_Vertrag_Default::ShowPage(const QString& caption)
 {
     const int index = static_cast<int>(m_pageCaptions.indexOf(caption));
-    if (index >= 0 && index != m_ui->PageControl_Vertrag->currentIndex())
+    if (index >= 0 && index < m_ui->TabSet_Vertrag_Default->TabCount() &&
+        index != m_ui->PageControl_Vertrag->currentIndex())
         m_ui->TabSet_Vertrag_Default->SetTabIndex(index);
 }
 

@@ -6,10 +6,19 @@
 #include "data/core/sql_literals.h"
 #include "data/domain/visit_records.h"
 
-QString SqlVertrag(const QString& kundenId, const QString& vertragId, int standortId)
+QString SqlVertrag(const QString& kundenId, const QString& vertragId, int standortId, bool geld)
 {
+    // Without the money right the mandate's columns come empty, under their names for the page.
+    const QString vertrag =
+        geld ? QStringLiteral("SELECT v.*,")
+             : QStringLiteral("SELECT v.Rezept_ID,v.StandortID,v.Kunden_ID,v.RezeptArtID,v.VM_ID,v.Modellname,"
+                              "v.Vertragsabschluss,v.Dienstleister_ID,v.Erfass_ID,v.bearb_datum,v.bearb_id,"
+                              "v.ZahlungsIntervall,v.ZahlungsArt,v.Abrechnung_Am,v.GueltigAb,v.GueltigBis,v.EndetMitVO,"
+                              "v.Verordnung_ID,v.istFertig,v.FertigDatum,CAST(NULL AS CHAR(10)) AS BK_ID_Dienstleister,"
+                              "CAST(NULL AS CHAR(10)) AS BK_ID,0 AS LastschriftErteilt,CAST(NULL AS DATE) AS "
+                              "LastschriftVon,CAST(NULL AS DATE) AS LastschriftBis,");
     return JoinSqlLines({
-        QStringLiteral("SELECT v.*,l.Laufzeit_ID,"),
+        vertrag + QStringLiteral("l.Laufzeit_ID,"),
         QStringLiteral("IF(l.Laufzeit_ID IS NULL,CAST(v.istFertig AS CHAR),l.LaufzeitStatus) Laufzeit_ST,"),
         QStringLiteral("IF(l.Laufzeit_ID IS NULL,v.GueltigAb,l.VertragGueltigAb) Laufzeit_GA,"),
         QStringLiteral("IF(l.Laufzeit_ID IS NULL,v.GueltigBis,l.VertragGueltigBis) Laufzeit_GB,"),

@@ -11,7 +11,8 @@
 
 // Every column of the contract with its current run-time row under the names Laufzeit_ID,
 // Laufzeit_ST ... Laufzeit_ED; without such a row the state and dates fall back to the contract's.
-QString SqlVertrag(const QString& kundenId, const QString& vertragId, int standortId);
+// Without the money right (geld) the mandate's columns are read empty (LastschriftErteilt 0).
+QString SqlVertrag(const QString& kundenId, const QString& vertragId, int standortId, bool geld);
 QString SqlVertragsmodelle();
 // The providers and the staff, each after a pseudo row keyed "Auswahl".
 QString SqlVertragAnbieter();

@@ -108,8 +108,6 @@ void TFRAME_Vertraege::setupSearchBar()
     m_standortBox->setObjectName(QStringLiteral("ComboBox_Standorte"));
     m_selektion = new QComboBox(bar);
     m_selektion->setObjectName(QStringLiteral("ComboBox_Selektion"));
-    for (int modus = 0; modus <= static_cast<int>(VertraegeModus::Zeitraum); ++modus)
-        m_selektion->addItem(VertraegeModusText(static_cast<VertraegeModus>(modus)), modus);
     m_flexLabel = new QLabel(bar);
     m_flexLabel->setObjectName(QStringLiteral("Label_Flex"));
     m_flex = new QLineEdit(bar);
@@ -270,9 +268,14 @@ void TFRAME_Vertraege::AfterConstruction()
     const SessionContext session = Session();
     for (Dataset* dataset : {&m_vg, &m_standorte, &m_modelle, &m_details})
         dataset->setConnection(&session.connection());
+    // Open items are invoice amounts: their mode and panel need the money right.
+    m_geld = session.may(Right::UseMoneyScreens);
+    m_selektion->clear();
+    for (VertraegeModus modus : VertraegeModi(m_geld))
+        m_selektion->addItem(VertraegeModusText(modus), static_cast<int>(modus));
     const QDate heute = session.serverDate();
     SetZeitraum(QDate(heute.year(), heute.month(), 1), heute);
-    m_selektion->setCurrentIndex(static_cast<int>(VertraegeModus::Abschluss));
+    m_selektion->setCurrentIndex(m_selektion->findData(static_cast<int>(VertraegeModus::Abschluss)));
     setupFlexColumn();
     ExtRefreshExecute();
 }
@@ -329,7 +332,10 @@ void TFRAME_Vertraege::setupFlexColumn()
 
 void TFRAME_Vertraege::ChooseModus(VertraegeModus modus)
 {
-    m_selektion->setCurrentIndex(static_cast<int>(modus));
+    const int index = m_selektion->findData(static_cast<int>(modus));
+    if (index < 0)
+        return;
+    m_selektion->setCurrentIndex(index);
     setupFlexColumn();
     LoadVertraege();
 }
@@ -380,6 +386,7 @@ void TFRAME_Vertraege::LoadVertraege()
 
     VertraegeAuswahl auswahl;
     auswahl.modus = Modus();
+    auswahl.geld = m_geld;
     auswahl.standort = m_standortBox->currentData().toInt();
     auswahl.standorte = LocationsSeen(Session().user, EveryLocationFor::Supervisors);
     auswahl.von = m_von->date();
@@ -484,7 +491,7 @@ void TFRAME_Vertraege::LoadDetails()
     m_details.close();
     if (leer() || !m_detailsPanel->Expanded())
         return;
-    OpenQuerySQL(&m_details, SqlVertragDetails(listText("Kunden_ID"), listStandort()));
+    OpenQuerySQL(&m_details, SqlVertragDetails(listText("Kunden_ID"), listStandort(), m_geld));
     const bool da = !m_details.isEmpty();
     const auto text = [this, da](const char* field) {
         return da ? m_details.fieldByName(QLatin1String(field)).asString() : QString();
@@ -501,7 +508,7 @@ void TFRAME_Vertraege::LoadDetails()
     }
     m_ort->setText(ort);
     m_kontakt->setPlainText(text("Kontakt").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const bool op = da && !m_details.fieldByName(QStringLiteral("OP")).isNull();
+    const bool op = m_geld && da && !m_details.fieldByName(QStringLiteral("OP")).isNull();
     m_opPanel->setVisible(op);
     m_op->setText(op ? m_details.fieldByName(QStringLiteral("OP")).asMoney().format(QStringLiteral("0.00 EUR"))
                      : QString());

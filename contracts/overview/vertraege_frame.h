@@ -41,8 +41,8 @@ public:
     void LoadStandorte();
     // The grid's sort as the list's index.
     void BuildSortIndex();
-    // Chooses the mode (emptying Edit_Flex), a location (0: "alle Standorte") or the period;
-    // the list follows.
+    // Chooses the mode (emptying Edit_Flex; a mode the drop-down does not offer is ignored), a
+    // location (0: "alle Standorte") or the period; the list follows.
     void ChooseModus(VertraegeModus modus);
     void ChooseStandort(int standortId);
     void SetZeitraum(const QDate& von, const QDate& bis);
@@ -117,6 +117,8 @@ private:
     QWidget* m_opPanel = nullptr;
     QLabel* m_op = nullptr;
     QTimer* m_timer = nullptr;
+    // The user holds the money right (read once the frame is built).
+    bool m_geld = false;
     // The mode the list was read in: flex follows it, not the drop-down.
     VertraegeModus m_geladen = VertraegeModus::Abschluss;
     QString m_flexCaption;

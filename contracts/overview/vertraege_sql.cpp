@@ -14,6 +14,15 @@ QString VertraegeModusText(VertraegeModus modus)
     return kTexts.value(static_cast<int>(modus));
 }
 
+QList<VertraegeModus> VertraegeModi(bool geld)
+{
+    QList<VertraegeModus> modi;
+    for (int modus = 0; modus <= static_cast<int>(VertraegeModus::Zeitraum); ++modus)
+        if (geld || static_cast<VertraegeModus>(modus) != VertraegeModus::OffenePosten)
+            modi << static_cast<VertraegeModus>(modus);
+    return modi;
+}
+
 VertraegeFlexSpalte SetupFlexColumn(VertraegeModus modus)
 {
     const QString abschluss = QStringLiteral("Zeitraum Abschlussdatum");
@@ -53,8 +62,10 @@ QString StandortCondition(const QString& column, const SeenLocations& standorte)
 }
 
 namespace {
-QString flxColumn(VertraegeModus modus)
+QString flxColumn(VertraegeModus modus, bool geld)
 {
+    if (modus == VertraegeModus::OffenePosten && !geld)
+        modus = VertraegeModus::Alle;
     switch (modus) {
     case VertraegeModus::Abschluss:
         return QStringLiteral(",IFNULL((SELECT CAST(CONCAT_WS(\" \",NULLIF(ma.Name_1,\"\"),NULLIF(ma.Name_2,\"\")) AS "
@@ -118,7 +129,7 @@ QString SqlVertraege(const VertraegeAuswahl& a)
         QStringLiteral("WHERE vz.Vertrag_ID=r.Rezept_ID AND vz.Standort_ID=r.StandortID"),
         QStringLiteral("ORDER BY Laufzeit_ID DESC LIMIT 1"),
         QStringLiteral(")  Verlaengerung"),
-        flxColumn(a.modus),
+        flxColumn(a.modus, a.geld),
         QStringLiteral("FROM tab_vertraege r"),
     };
     if (a.modus == VertraegeModus::Leistungen)
@@ -150,21 +161,23 @@ QString SqlVertraege(const VertraegeAuswahl& a)
     return JoinSqlLines(lines);
 }
 
-QString SqlVertragDetails(const QString& kundenId, int standort)
+QString SqlVertragDetails(const QString& kundenId, int standort, bool geld)
 {
-    return JoinSqlLines({
+    QStringList lines{
         QStringLiteral("SELECT Ort_ID,Strasse"),
         QStringLiteral(",(SELECT GROUP_CONCAT(CONCAT_WS(\" \",ELT(Kontaktart_ID,\"Telefon\",\"Mobil\",\"E-Mail\"),"
                        "Kontakt) ORDER BY Kontaktart_ID SEPARATOR 0x0D0A) FROM tab_kontakte ko WHERE "
                        "ko.KAM_ID=k.Kunden_ID AND ko.StandortID=k.StandortID) Kontakt"),
-        QStringLiteral(",(SELECT SUM(ZahlungsBetrag) FROM tab_vertraege r INNER JOIN tab_vertraege_rechnungen vr ON "
-                       "r.Rezept_ID=vr.Vertrag_ID AND r.StandortID=vr.Standort_ID"),
-        QStringLiteral("WHERE vr.Status IN(2,3) AND r.Kunden_ID=k.Kunden_ID AND r.StandortID=k.StandortID) OP"),
-        QStringLiteral("FROM tab_kunden k"),
-        QStringLiteral("WHERE 1"),
-        QStringLiteral("AND k.Kunden_ID=") + sqlfString(kundenId, true),
-        QStringLiteral("AND k.StandortID=") + QString::number(standort),
-    });
+    };
+    if (geld)
+        lines << QStringLiteral(",(SELECT SUM(ZahlungsBetrag) FROM tab_vertraege r INNER JOIN tab_vertraege_rechnungen "
+                                "vr ON r.Rezept_ID=vr.Vertrag_ID AND r.StandortID=vr.Standort_ID")
+              << QStringLiteral("WHERE vr.Status IN(2,3) AND r.Kunden_ID=k.Kunden_ID AND "
+                                "r.StandortID=k.StandortID) OP");
+    lines << QStringLiteral("FROM tab_kunden k") << QStringLiteral("WHERE 1")
+          << QStringLiteral("AND k.Kunden_ID=") + sqlfString(kundenId, true)
+          << QStringLiteral("AND k.StandortID=") + QString::number(standort);
+    return JoinSqlLines(lines);
 }
 
 QString SqlStandortListe(const QString& standortCondition)

@@ -16,6 +16,9 @@
 enum class VertraegeModus { Abschluss, Alle, Beendet, Leistungen, Modelle, OffenePosten, Zeitraum };
 // "Abschluss", "Alle", "Beendet", "Leistungen", "Modelle", "Offene Posten", "Zeitraum".
 QString VertraegeModusText(VertraegeModus modus);
+// The modes the drop-down offers, in its order: "Offene Posten" only with the money right
+// (data/session/money_data.h).
+QList<VertraegeModus> VertraegeModi(bool geld);
 
 // How a mode shows its flexible column, its filter and its period.
 struct VertraegeFlexSpalte {
@@ -41,6 +44,8 @@ struct VertraegeAuswahl {
     QDate bis;
     QString flex; // Edit_Flex, while it is enabled
     QString name; // the customer-name search
+    // The user holds the money right; without it "Offene Posten" reads no invoice and shows none.
+    bool geld = false;
 };
 // The contracts of the choice: SEL, Anrede_ID, Kunde, Standort_ID, Vertrag_ID, Kunden_ID,
 // istFertig, Vertragsabschluss, GueltigAb, GueltigBis, VM_ID, Verlaengerung and flx. Typed text
@@ -48,8 +53,9 @@ struct VertraegeAuswahl {
 QString SqlVertraege(const VertraegeAuswahl& auswahl);
 
 // The details of the selected contract's customer: Ort_ID, Strasse, Kontakt (the contact lines)
-// and OP (the open items of all the customer's contracts, NULL without any).
-QString SqlVertragDetails(const QString& kundenId, int standort);
+// and, with the money right (geld), OP (the open items of all the customer's contracts, NULL
+// without any).
+QString SqlVertragDetails(const QString& kundenId, int standort, bool geld);
 
 // The locations of the drop-down (Standort_ID, BezeichnungKurz) the condition lets through, by
 // their short names.

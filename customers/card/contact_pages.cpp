@@ -278,6 +278,9 @@ bool CustomerContactPages::LoadBankverbindungen(const QString& kundenId)
     m_bankPage->DBGrid_Bank->SetDataSource(nullptr);
     m_bank.close();
     m_bank.clearFields();
+    // The accounts are bank data under the money right; without it the page is not offered.
+    if (!context.may(Right::UseMoneyScreens))
+        return false;
     AddIbanField(m_bank);
     m_bank.setConnection(&context.connection());
     m_bank.setCommandText(SqlBankverbindungen(kundenId, context.standort).join(QStringLiteral("\r\n")));

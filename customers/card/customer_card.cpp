@@ -395,7 +395,9 @@ bool TFRAME_Kundenstammdaten_ZorvDevCtrl::LoadKunde(const QString& kundenId)
                 if (m_master->TabSet_KVK->count() == 1) {
                     ParkContactPages(false);
                     m_master->TabSet_KVK->addTab(QStringLiteral("Kontaktdaten"));
-                    m_master->TabSet_KVK->addTab(QStringLiteral("Bankverbindung"));
+                    // Stored accounts are bank data under the money right.
+                    if (Session().may(Right::UseMoneyScreens))
+                        m_master->TabSet_KVK->addTab(QStringLiteral("Bankverbindung"));
                 }
                 m_master->TabSet_KVK->setCurrentIndex(1);
                 m_master->Panel_Kurse->show();

@@ -44,6 +44,12 @@ bool TFORM_DLG_KUNDE_BANK_EDIT::LoadKonto(const QString& bkId, const QString& kl
                                           const QString& displayName, const QString& standort)
 {
     const SessionContext context = Session();
+    // A new account shows only what is typed; a stored one is bank data under the money right.
+    if (mode != 1 && !context.may(Right::UseMoneyScreens)) {
+        ShowError(QStringLiteral("Bankverbindungen darf nur einsehen, wer die Abrechnung und die Rechnungen öffnen "
+                                 "darf. Eine neue Bankverbindung können Sie erfassen."));
+        return false;
+    }
     m_konto->close();
     m_konto->clearFields();
     AddIbanField(*m_konto);

@@ -36,10 +36,10 @@ void Attributes(QXmlStreamWriter& xml, const SqlRows& rows, size_t row, std::ini
 
 } // namespace
 
-KundeExport KundeExportXml(DbConnection& db, const QString& kundenId, int standort)
+KundeExport KundeExportXml(DbConnection& db, const QString& kundenId, int standort, bool bankdaten)
 {
     const SqlRows verordnungen = db.select(SqlExportVerordnungen(kundenId, standort));
-    const SqlRows kunde = db.select(SqlExportKunde(kundenId, standort));
+    const SqlRows kunde = db.select(SqlExportKunde(kundenId, standort, bankdaten));
     if (kunde.rows.size() != 1)
         return {};
     KundeExport result;
@@ -91,7 +91,9 @@ TMovantaKunde::TMovantaKunde(QObject* owner) : QObject(owner) {}
 
 bool TMovantaKunde::ExportXml(const QString& kundenId, int standort)
 {
-    const KundeExport data = KundeExportXml(Session().connection(), kundenId, standort);
+    const SessionContext session = Session();
+    const KundeExport data =
+        KundeExportXml(session.connection(), kundenId, standort, session.may(Right::UseMoneyScreens));
     if (data.xml.isEmpty())
         return false;
     const QString proposed = KundeExportFileName(data.vorname, data.nachname);

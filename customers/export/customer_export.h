@@ -14,7 +14,9 @@ struct KundeExport {
     QString vorname;
     QString nachname;
 };
-KundeExport KundeExportXml(DbConnection& db, const QString& kundenId, int standort);
+// bankdaten: the user holds the money right; without it the element "Bankverbindung" stays empty,
+// as for a customer without an account.
+KundeExport KundeExportXml(DbConnection& db, const QString& kundenId, int standort, bool bankdaten);
 // Vorname + "_" + Nachname + "_Movanta-Export.xml", with characters that a file name cannot
 // hold (folder separators and the like) replaced by "_".
 QString KundeExportFileName(const QString& vorname, const QString& nachname);

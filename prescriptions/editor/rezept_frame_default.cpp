@@ -415,7 +415,8 @@ bool TFRAME_Rezept_DEFAULT::LoadRezept(const QString& kundenId, const QString& s
     DefineLookupFields();
 
     m_rezept->close();
-    m_rezept->setSQL(SqlPrescriptionRow(rezeptArtId, kundenId, m_standort, rezeptId));
+    m_rezept->setSQL(
+        SqlPrescriptionRow(rezeptArtId, kundenId, m_standort, rezeptId, Session().may(Right::UseMoneyScreens)));
     try {
         m_rezept->open();
     } catch (const DataError& e) {

@@ -9,6 +9,7 @@
 #include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
+#include "data/session/money_data.h"
 #include "shell/session/session_context.h"
 
 namespace {
@@ -39,7 +40,8 @@ bool MonthRowColumnChanged(const Dataset& rezept)
 
 } // namespace
 
-QStringList SqlPrescriptionRow(int rezeptArtId, const QString& kundenId, int standort, const QString& rezeptId)
+QStringList SqlPrescriptionRow(int rezeptArtId, const QString& kundenId, int standort, const QString& rezeptId,
+                               bool geld)
 {
     QStringList sql{QStringLiteral("SELECT md.VertragsarztNr")};
     if (IsRehaKind(rezeptArtId))
@@ -47,7 +49,9 @@ QStringList SqlPrescriptionRow(int rezeptArtId, const QString& kundenId, int sta
                               "a.Standort_ID=r.StandortID AND Stufe IN(\"TA\",\"EA\")) AS DATE) AR_Bis");
     else
         sql << QStringLiteral(",CAST(NULL AS DATE) AR_Bis");
-    sql << QStringLiteral(",r.*") << QStringLiteral("FROM ") + PrescriptionTable(rezeptArtId) + QStringLiteral(" r")
+    const QString table = PrescriptionTable(rezeptArtId);
+    sql << QLatin1Char(',') + SqlReadableColumns(Session().connection(), table, QStringLiteral("r"), geld)
+        << QStringLiteral("FROM ") + table + QStringLiteral(" r")
         << QStringLiteral("LEFT JOIN tab_aerzte md USING(Arzt_ID)") << QStringLiteral("WHERE 1")
         << QStringLiteral("AND Kunden_ID = ") + sqlfString(kundenId, true)
         << QStringLiteral("AND StandortID = ") + sqlfInteger(standort)

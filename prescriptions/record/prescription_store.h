@@ -11,8 +11,10 @@ class Dataset;
 // number of its doctor and, for rehabilitation kinds, the end of the billed period (AR_Bis)
 // joined to it.
 
-// The statement that reads the customer's prescription at the location.
-QStringList SqlPrescriptionRow(int rezeptArtId, const QString& kundenId, int standort, const QString& rezeptId);
+// The statement that reads the customer's prescription at the location; without the money right
+// (geld) the billed totals the list of data/session/money_data.h covers are left out.
+QStringList SqlPrescriptionRow(int rezeptArtId, const QString& kundenId, int standort, const QString& rezeptId,
+                               bool geld);
 
 // Writes the changed columns of the row (being posted) to the kind's table by its key; the
 // joined columns are no columns of the table and never written. Nothing runs when no column

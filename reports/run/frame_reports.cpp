@@ -3,8 +3,6 @@
 #include <QEventLoop>
 #include <QLocale>
 
-#include <algorithm>
-
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/read_limit.h"
@@ -19,6 +17,7 @@
 #include "reports/run/reports_sql.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/script/report_sql_guard.h"
+#include "reports/script/report_sql_money.h"
 
 namespace {
 
@@ -27,8 +26,8 @@ const QString CustomerCardClass = QStringLiteral("TFRAME_Kundenstammdaten_ZorvDe
 // The server's code for a statement stopped by max_statement_time.
 constexpr int StatementTimeoutCode = 1969;
 
-// Refused statements show the one message; one that reads bank or invoice rows for a user who may
-// not see them names the table. Without a host the caller answers for the user.
+// Refused statements show the one message; one that reads data of the money right's list for a
+// user without the right names what it reads. Without a host the caller answers for the user.
 bool acceptedReportSql(const QString& sql, DbConnection& connection, const ReportHost* host)
 {
     const ReportSqlCheck check = CheckReportSql(sql, ReportSqlTables(connection));
@@ -36,11 +35,10 @@ bool acceptedReportSql(const QString& sql, DbConnection& connection, const Repor
         ShowError(ForbiddenReportSqlMessage());
         return false;
     }
-    // The host reads the user's rights: asked once, for the first money table.
-    const auto money = std::find_if(check.reads.cbegin(), check.reads.cend(),
-                                    [](const QString& table) { return MoneyReportTables().contains(table); });
-    if (host && money != check.reads.cend() && !host->ReportMayReadMoney()) {
-        ShowError(MoneyReportTableMessage(*money));
+    // The host reads the user's rights: asked once, for what the statement reads first.
+    const QString money = MoneyReadBy(sql);
+    if (host && !money.isEmpty() && !host->ReportMayReadMoney()) {
+        ShowError(MoneyReportTableMessage(money));
         return false;
     }
     return true;

@@ -26,8 +26,8 @@ public:
     // The current location's id.
     virtual int ReportStandortId() const = 0;
     virtual FrameReports& Reports() = 0;
-    // The logged-in user may use the money screens: the statements of reports may then read bank
-    // and invoice tables (MoneyReportTables).
+    // The logged-in user holds the money right: the statements of reports may then read what its
+    // list covers (data/session/money_data.h, MoneyReadBy).
     virtual bool ReportMayReadMoney() const = 0;
     // The logged-in user's group (0: none) and whether he administers: the report windows apply
     // the group's rights to what they offer (the designer of the report list).

@@ -654,21 +654,11 @@ ReportSqlCheck CheckReportSql(const QString& sql, const QStringList& tables)
     }
 }
 
-const QStringList& MoneyReportTables()
+QString MoneyReportTableMessage(const QString& read)
 {
-    static const QStringList tables{
-        QStringLiteral("tab_bankverbindungen"), QStringLiteral("tab_vertraege_rechnungen"),
-        QStringLiteral("tab_rezepte_ar"),       QStringLiteral("tab_rezepte_ar_bemerkungen"),
-        QStringLiteral("tab_ars_verordnungen"), QStringLiteral("tab_ars_leistungen"),
-    };
-    return tables;
-}
-
-QString MoneyReportTableMessage(const QString& table)
-{
-    return QStringLiteral("Der Report liest Bank- oder Rechnungsdaten aus der Tabelle \"%1\". Diese Daten darf nur "
+    return QStringLiteral("Der Report liest Bank-, Rechnungs- oder Preisdaten (\"%1\"). Diese Daten darf nur "
                           "abfragen, wer die Abrechnung und die Rechnungen öffnen darf.")
-        .arg(table);
+        .arg(read);
 }
 
 QStringList ReportSqlTables(DbConnection& connection)

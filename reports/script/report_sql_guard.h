@@ -25,12 +25,9 @@ struct ReportSqlCheck {
 // names, and every other statement.
 [[nodiscard]] ReportSqlCheck CheckReportSql(const QString& sql, const QStringList& tables);
 
-// The tables of bank accounts and invoices (contract invoices, billing stages of prescriptions,
-// cases provided for external billing): reports read them only for users who may use the money
-// screens.
-const QStringList& MoneyReportTables();
-// The message that refuses a statement reading one of them.
-QString MoneyReportTableMessage(const QString& table);
+// The message that refuses a statement reading data of the money right's list ("table" or
+// "table.column", see MoneyReadBy in report_sql_money.h) for a user without the right.
+QString MoneyReportTableMessage(const QString& read);
 
 // The tables report statements may read: the application's tables ("tab_...", views as well)
 // of the connected database, from its own table list.

@@ -22,9 +22,9 @@ enum class Right {
     ChangeReceivables,       // change bit 0
     ChangeBilling,           // change bit 1
     ResetBillingRuns,        // change bit 2, and only for administrators
-    // The money screens of the main window (provision, billing and past runs of prescriptions,
-    // contract invoices), all of which the group's rights leave open; and with them bank and
-    // invoice rows wherever they are read, reports included.
+    // The money right: the money screens of the main window (provision, billing and past runs of
+    // prescriptions, contract invoices), all of which the group's rights leave open; and with them
+    // what the list of data/session/money_data.h covers wherever it is read, reports included.
     UseMoneyScreens,
 };
 // The delete right of a bit as the refusal texts number them (0 visits … 4 course assignments).

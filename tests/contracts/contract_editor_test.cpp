@@ -48,6 +48,7 @@
 #include "support/rows.h"
 #include "support/server_clock.h"
 #include "support/shell/leaving_during_work.h"
+#include "support/shell/money_reads.h"
 #include "support/test_database.h"
 #include "support/text.h"
 #include "support/typing.h"
@@ -145,6 +146,17 @@ protected:
     }
     QString tabCaption() const { return card->VertragTabs().Caption(card->VertragTabs().IndexOf(frame)); }
     Dataset& vertrag() { return frame->ADOQuery_Vertrag(); }
+    // "Neue Bankverbindung" of the card: account number 648489890 and bank code 50010517 typed, saved.
+    void enterNewBankAccount()
+    {
+        PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
+            TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Kontonummer")), S("648489890"));
+            TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_BLZ")), S("50010517"));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Speichern")), Qt::LeftButton);
+            return dialog.result();
+        });
+        card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    }
     void set(Dataset& row, const char* field, const QVariant& value)
     {
         if (!IsEditing(row))
@@ -811,14 +823,7 @@ TEST_F(ContractEditorTest, TheAccountListFollowsTheCardsBankAccounts)
     ASSERT_NE(konto, nullptr);
     EXPECT_EQ(OpenDropDown(konto).rows, QStringList{S("BLZ 37040044 / KTO 532013000")});
 
-    // "Neue Bankverbindung" of the card: account number and bank code typed, saved.
-    PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
-        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Kontonummer")), S("648489890"));
-        TypeText(dialog.findChild<QLineEdit*>(S("DBEdit_BLZ")), S("50010517"));
-        QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Speichern")), Qt::LeftButton);
-        return dialog.result();
-    });
-    card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    enterNewBankAccount();
     const QString neu =
         db().scalar(S("SELECT BK_ID FROM tab_bankverbindungen WHERE KLM_ID=? AND Kontonummer='648489890'"), {kKunde})
             .toString();
@@ -828,6 +833,46 @@ TEST_F(ContractEditorTest, TheAccountListFollowsTheCardsBankAccounts)
     EXPECT_EQ(vertrag().fieldByName(S("BK_ID")).asString(), neu);
     ASSERT_TRUE(frame->SaveVertrag());
     EXPECT_EQ(value("SELECT BK_ID FROM tab_vertraege WHERE Rezept_ID=?"), neu);
+}
+
+// The card's contract for the administrator and for the front desk (without the money right): the
+// front desk's editor reads no account, mandate or price, offers no "Kalkulation" and shows no
+// account or mandate; its save keeps the stored mandate. "Neue Bankverbindung" still enters an
+// account, and the card offers no page of stored accounts.
+TEST_F(ContractEditorTest, TheFrontDeskEditsAContractWithoutItsMoney)
+{
+    Rows(db()).bankAccount(S("BK00099001"), kKunde).at(standort).set({{"Kontonummer", S("532013000")}}).insert();
+    db().execute(S("UPDATE tab_vertraege SET BK_ID='BK00099001',LastschriftErteilt=1,LastschriftVon='2026-01-01' "
+                   "WHERE Rezept_ID=?"),
+                 {kVertrag});
+    Rows(db()).contractCost(kVertrag, 1).at(standort).set({{"Kosten_Betrag", S("39.90")}}).insert();
+    const struct {
+        const char* user;
+        bool geld;
+    } users[] = {{"admin", true}, {"empfang", false}};
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.user);
+        ASSERT_TRUE(desk->logIn(S(u.user)));
+        PresetDialogs dialogs;
+        MoneyReads money;
+        open();
+        frame->ShowPage(S("Verwaltung"));
+        EXPECT_EQ(money.reads().isEmpty(), !u.geld) << money.reads().join(S("\n")).toStdString();
+        EXPECT_EQ(frame->TabSet_Vertrag_Default()->TabItems().contains(S("Kalkulation")), u.geld);
+        for (const char* name : {"DBLookupComboBox_Konto", "DBLookupComboBox_DienstleisterKonto",
+                                 "DBCheckBox_LastschriftErteilt", "GroupBox_Verwaltung_Forderungen"})
+            EXPECT_EQ(frame->findChild<QWidget*>(S(name))->isHidden(), !u.geld) << name;
+        EXPECT_EQ(card->TabSet_KVK()->count(), u.geld ? 3 : 2);
+        set(vertrag(), "Abrechnung_Am", u.geld ? 15 : 20);
+        ASSERT_TRUE(frame->SaveVertrag());
+        EXPECT_EQ(value("SELECT CONCAT_WS(' ',Abrechnung_Am,BK_ID,LastschriftErteilt,LastschriftVon) FROM "
+                        "tab_vertraege WHERE Rezept_ID=?"),
+                  u.geld ? S("15 BK00099001 1 2026-01-01") : S("20 BK00099001 1 2026-01-01"));
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+    // The front desk enters a new member's account with "Neue Bankverbindung".
+    enterNewBankAccount();
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_bankverbindungen WHERE KLM_ID=?"), {kKunde}).toInt(), 2);
 }
 
 // Under "aktuelle Forderungen" a message takes the place of the period and amount: no two texts

@@ -119,6 +119,7 @@ TEST_F(VertraegeOverviewDb, EveryModeListsItsContracts)
     for (const auto& c : cases) {
         VertraegeAuswahl a;
         a.modus = c.modus;
+        a.geld = true;
         EXPECT_EQ(listed(a), c.expected) << VertraegeModusText(c.modus).toStdString();
     }
 }
@@ -147,11 +148,11 @@ TEST_F(VertraegeOverviewDb, DetailsOfTheCustomer)
 {
     Rows(db()).contact(S("KO00000001"), S("KN00000004"), 2, S("0170 123")).insert();
     Rows(db()).contact(S("KO00000002"), S("KN00000004"), 1, S("030 456")).insert();
-    const SqlRows rows = db().select(SqlVertragDetails(S("KN00000004"), 1));
+    const SqlRows rows = db().select(SqlVertragDetails(S("KN00000004"), 1, true));
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.value(0, S("Kontakt")).toString(), S("Telefon 030 456\r\nMobil 0170 123"));
     EXPECT_DOUBLE_EQ(rows.value(0, S("OP")).toDouble(), 50.5);
-    EXPECT_TRUE(db().select(SqlVertragDetails(S("KN00000001"), 1)).value(0, S("OP")).isNull());
+    EXPECT_TRUE(db().select(SqlVertragDetails(S("KN00000001"), 1, true)).value(0, S("OP")).isNull());
 }
 
 } // namespace

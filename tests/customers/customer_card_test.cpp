@@ -19,6 +19,7 @@
 #include "customers/card/contact_pages.h"
 #include "customers/contacts/bank_edit_dialog.h"
 #include "data/dataset/dataset.h"
+#include "data/session/login_check.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/date_typing.h"
 #include "support/drop_downs.h"
@@ -31,6 +32,11 @@ namespace {
 
 TEST_F(CustomerCardTest, ANewCardSavesRenamesItselfAndShowsTheStoredCustomersTabs)
 {
+    // An administrator: the stored customer's bank page is offered with the money right. The user
+    // outlives the frames, which the fixture closes after the test.
+    static TZorvBenutzerClass admin;
+    admin.IstAdmin = true;
+    context.user = &admin;
     auto* card = open(S("0"));
     EXPECT_TRUE(card->IsNewKunde());
     EXPECT_EQ(card->Caption(), S("Neuen Kunden erfassen..."));

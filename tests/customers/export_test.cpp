@@ -123,7 +123,7 @@ protected:
 
 TEST_F(ExportTest, TheFileMatchesTheGoldenOneAndTheSchema)
 {
-    const KundeExport data = KundeExportXml(db(), S("KN00000001"), 1);
+    const KundeExport data = KundeExportXml(db(), S("KN00000001"), 1, true);
     const QString golden = SourceDir() + S("/tests/customers/golden/kunde-export.xml");
     if (qEnvironmentVariable("MOVANTA_WRITE_GOLDEN") == QLatin1String("1")) {
         QFile out(golden);
@@ -137,15 +137,15 @@ TEST_F(ExportTest, TheFileMatchesTheGoldenOneAndTheSchema)
 
 TEST_F(ExportTest, EmptyPartsStayAsElementsAndFinishedPrescriptionsAreLeftOut)
 {
-    const QString empty = KundeExportXml(db(), S("KN00000002"), 1).xml;
+    const QString empty = KundeExportXml(db(), S("KN00000002"), 1, true).xml;
     EXPECT_TRUE(empty.contains(S("<Versichertendaten VersichertenNr=\"\" Versichertenstatus=\"\" Statusergaenzung=\"\" "
                                  "Gueltigkeit=\"\" Kostentraegerkennung=\"\"/>")));
     EXPECT_TRUE(empty.contains(S("<Bankverbindung Kontonummer=\"\" BLZ=\"\" Kontoinhaber=\"\"/>")));
     EXPECT_TRUE(empty.contains(S("<Kontaktdaten Telefon=\"\" Mobil=\"\" EMail=\"\"/>")));
     EXPECT_FALSE(empty.contains(S("Verordnungen")));
     EXPECT_EQ(validate(empty), 0);
-    EXPECT_FALSE(KundeExportXml(db(), S("KN00000003"), 1).xml.contains(S("Verordnungen")));
-    EXPECT_TRUE(KundeExportXml(db(), S("KN00000001"), 2).xml.isEmpty());
+    EXPECT_FALSE(KundeExportXml(db(), S("KN00000003"), 1, true).xml.contains(S("Verordnungen")));
+    EXPECT_TRUE(KundeExportXml(db(), S("KN00000001"), 2, true).xml.isEmpty());
 }
 
 TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
@@ -170,7 +170,10 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     EXPECT_FALSE(kunde.ExportXml(S("KN00000001"), 1));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(kunde.ExportXml(S("KN00000001"), 1));
-    EXPECT_EQ(ReadFile(path), KundeExportXml(db(), S("KN00000001"), 1).xml.toUtf8());
+    // The suite's user holds no money right: the file carries no account.
+    EXPECT_EQ(ReadFile(path), KundeExportXml(db(), S("KN00000001"), 1, false).xml.toUtf8());
+    EXPECT_TRUE(ReadFile(path).contains("<Bankverbindung Kontonummer=\"\" BLZ=\"\" Kontoinhaber=\"\"/>"));
+    EXPECT_FALSE(KundeExportXml(db(), S("KN00000001"), 1, true).xml.contains(S("Kontonummer=\"\"")));
     EXPECT_EQ(dialogs.shown().back().caption, S("Kundendaten exportieren"));
     // Nothing is asked for a customer not found.
     dialogs.clear();

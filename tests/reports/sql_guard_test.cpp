@@ -9,6 +9,7 @@
 #include "report_test_support.h"
 #include "reports/run/frame_reports.h"
 #include "reports/script/report_sql_guard.h"
+#include "reports/script/report_sql_money.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -175,6 +176,39 @@ TEST(ReportSqlGuard, AcceptsOnlyWhatTheGrammarReads)
         CheckReportSql(S("SELECT ") + S("INTERVAL ").repeated(5000) + u'1' + S(" DAY").repeated(5000), KnownTables)
             .accepted);
     EXPECT_EQ(ForbiddenReportSqlMessage(), S("Unerlaubte SQL-Abfrage an Movanta-Datenbank!"));
+}
+
+// What a statement reads of the money right's list: whole tables however they are named, covered
+// columns wherever they stand, and "*" where it takes a covered column; the other columns of those
+// tables are open.
+TEST(ReportSqlGuard, FindsWhatAStatementReadsOfTheMoneyList)
+{
+    const struct {
+        const char* sql;
+        const char* read;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM tab_kunden k WHERE EXISTS (SELECT 1 FROM `TAB_BANKVERBINDUNGEN` b)",
+         "tab_bankverbindungen"},
+        {"SELECT DATE(MAX(IntervallEnde)) FROM tab_vertraege_rechnungen", ""},
+        {"SELECT Vertrag_ID FROM tab_vertraege_rechnungen WHERE Status IN (2, 3)", "tab_vertraege_rechnungen.Status"},
+        {"SELECT CAST(NULL AS CHAR(10)) AS BK_ID FROM tab_vertraege", ""},
+        {"SELECT Rezept_ID, GueltigAb FROM tab_vertraege", ""},
+        {"SELECT COUNT(*) * 2 FROM tab_vertraege", ""},
+        {"SELECT v.Rezept_ID, k.Name_2 FROM tab_vertraege v, tab_kunden k", ""},
+        {"SELECT x.a FROM (SELECT v.lastschriftvon a FROM tab_vertraege v) x", "tab_vertraege.LastschriftVon"},
+        {"SELECT * FROM tab_vertraege", "tab_vertraege"},
+        {"SELECT DISTINCT v.* FROM tab_kunden k JOIN tab_vertraege AS v ON v.Kunden_ID = k.Kunden_ID", "tab_vertraege"},
+        {"SELECT * FROM (SELECT Rezept_ID FROM tab_vertraege) x", ""},
+        {"SELECT v.* FROM (SELECT v.Rezept_ID FROM tab_vertraege v) v", ""},
+        {"SELECT * FROM tab_kunden WHERE Kunden_ID IN (SELECT Kunden_ID FROM tab_vertraege)", ""},
+        {"SELECT MAX(AR_Datum), Stufe FROM tab_rezepte_ar GROUP BY Stufe", ""},
+        {"SELECT SUM(`Zahlung_Betrag`) FROM tab_rezepte_ar", "tab_rezepte_ar.Zahlung_Betrag"},
+        {"SELECT r.Rezept_ID FROM tab_rezepte r ORDER BY r.RezeptwertGesamt2", "tab_rezepte.RezeptwertGesamt2"},
+        {"SELECT Kosten_Bezeichnung FROM tab_vertragsmodelle_kosten", "tab_vertragsmodelle_kosten"},
+        {"SELECT 'tab_bankverbindungen', \"BK_ID\" FROM tab_vertraege", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MoneyReadBy(S(c.sql)), S(c.read)) << c.sql;
 }
 
 class ReportSqlOnServer : public DbTest {

@@ -17,6 +17,7 @@
 
 #include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
+#include "data/session/money_data.h"
 #include "main_window_test_support.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/script/report_sql_guard.h"
@@ -320,54 +321,66 @@ TEST_F(FrontDeskPrintTest, TheFrontDeskIsOfferedNoDesigner)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-// A report's statement reads bank accounts or invoices only for those who may use the money screens:
-// the front desk's run is refused with a message naming the table, wherever in the statement it
-// stands; the administrator's run lists the rows.
-TEST_F(FrontDeskPrintTest, BankAndInvoiceRowsReachOnlyThoseWhoMayUseTheMoneyScreens)
+// A report's statement reads what the money right's list covers only for those who hold the right:
+// one report per table and covered column of the list, and a few shapes that hide them; the front
+// desk's run is refused with a message that names what it reads, the administrator's run lists the
+// rows. The columns the list leaves open run for both.
+TEST_F(FrontDeskPrintTest, ReportsReadTheMoneyListOnlyWithTheMoneyRight)
 {
-    const struct {
-        const char* statement;
-        const char* table;
-    } cases[] = {
-        {"SELECT Kontoinhaber AS Name FROM tab_bankverbindungen ORDER BY Kontoinhaber", "tab_bankverbindungen"},
-        {"SELECT Vertrag_ID AS Name FROM tab_vertraege_rechnungen ORDER BY Vertrag_ID", "tab_vertraege_rechnungen"},
-        {"SELECT Name_2 AS Name FROM tab_kunden WHERE Kunden_ID IN (SELECT KLM_ID FROM tab_bankverbindungen) "
-         "ORDER BY Name_2",
-         "tab_bankverbindungen"},
+    struct Case {
+        QString statement;
+        QString read; // empty: open to the front desk
     };
+    std::vector<Case> cases;
+    for (const MoneyData& entry : MoneyDataList()) {
+        if (entry.wholeTable())
+            cases.push_back({S("SELECT CAST(COUNT(*) AS CHAR) AS Name FROM ") + entry.table, entry.table});
+        for (const QString& column : entry.columns)
+            cases.push_back({S("SELECT CAST(COUNT(%1) AS CHAR) AS Name FROM %2").arg(column, entry.table),
+                             MoneyDataName(entry, column)});
+    }
+    cases.push_back(
+        {S("SELECT Kontoinhaber AS Name FROM tab_bankverbindungen ORDER BY Kontoinhaber"), S("tab_bankverbindungen")});
+    cases.push_back({S("SELECT Name_2 AS Name FROM tab_kunden WHERE Kunden_ID IN (SELECT KLM_ID FROM "
+                       "tab_bankverbindungen) ORDER BY Name_2"),
+                     S("tab_bankverbindungen")});
+    cases.push_back({S("SELECT Rezept_ID AS Name FROM (SELECT v.* FROM tab_vertraege v) x ORDER BY Rezept_ID"),
+                     S("tab_vertraege")});
+    cases.push_back({S("SELECT Rezept_ID AS Name FROM tab_vertraege ORDER BY Rezept_ID"), {}});
+    cases.push_back({S("SELECT CAST(COUNT(AR_Datum) AS CHAR) AS Name FROM tab_rezepte_ar"), {}});
     int number = 0;
-    for (const auto& c : cases) {
-        const QString name = S("Konten %1").arg(++number);
-        const QString id = S("RP%1").arg(990 + number, 8, 10, QChar(u'0'));
+    for (const Case& c : cases) {
+        const QString name = S("Geld %1").arg(++number);
+        const QString id = S("RP%1").arg(99000 + number, 8, 10, QChar(u'0'));
         Rows(db()).report(id, name, ReportStubFrame::StaticClassName()).at(0).insert();
         Rows(db())
             .reportData(id, S("<MovantaReport version=\"1\" name=\"%1\"><script><![CDATA[SelectData(\"%2\")]]>"
                               "</script><page name=\"Seite1\"><band type=\"MasterData\" name=\"MasterData1\" "
                               "dataset=\"Statistik\" height=\"20\"><text name=\"Memo_Name\" left=\"0\" top=\"0\" "
                               "width=\"300\" height=\"20\">[Statistik.Name]</text></band></page></MovantaReport>")
-                                .arg(name, S(c.statement)))
+                                .arg(name, c.statement))
             .at(0)
             .insert();
     }
     ASSERT_NE(show<ReportStubFrame>(S("FRAME_Kundenuebersicht")), nullptr);
     QTemporaryDir dir;
-    OutputSeams output(dir.filePath(S("konten.pdf")));
+    OutputSeams output(dir.filePath(S("geld.pdf")));
     for (const char* user : {"empfang", "admin"}) {
         if (S(user) == S("admin"))
             ASSERT_TRUE(switchUserTo(*window, S(user)));
         number = 0;
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(user) + ": " + c.statement);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(user) + ": " + c.statement.toStdString());
             PresetDialogs dialogs;
             output.texts = {S("nichts gezeigt")};
-            ASSERT_TRUE(pressCtrlP(S("Konten %1").arg(++number)).opened);
-            if (S(user) == S("empfang")) {
-                EXPECT_EQ(dialogs.texts(), std::vector<QString>{MoneyReportTableMessage(S(c.table))});
-                EXPECT_TRUE(!dialogs.texts().empty() && dialogs.texts().front().contains(S(c.table)));
+            ASSERT_TRUE(pressCtrlP(S("Geld %1").arg(++number)).opened);
+            if (S(user) == S("empfang") && !c.read.isEmpty()) {
+                EXPECT_EQ(dialogs.texts(), std::vector<QString>{MoneyReportTableMessage(c.read)});
+                EXPECT_TRUE(!dialogs.texts().empty() && dialogs.texts().front().contains(c.read));
                 EXPECT_TRUE(output.texts.isEmpty()) << output.texts.join(S(", ")).toStdString();
             } else {
                 EXPECT_TRUE(dialogs.shown().empty());
-                const QString first = db().scalar(S(c.statement) + S(" LIMIT 1")).toString();
+                const QString first = db().scalar(c.statement + S(" LIMIT 1")).toString();
                 ASSERT_FALSE(first.isEmpty());
                 EXPECT_EQ(output.texts.value(0), first);
             }
