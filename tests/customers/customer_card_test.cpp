@@ -15,6 +15,7 @@
 #include "customer_card_fixture.h"
 #include "customer_desk.h"
 #include "customers/card/contact_pages.h"
+#include "customers/contacts/bank_edit_dialog.h"
 #include "data/dataset/dataset.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/date_typing.h"
@@ -135,6 +136,22 @@ TEST_F(CustomerCardTest, TheContactListsShowTheirKindsOfAllContacts)
         EXPECT_EQ(shown(card->ClientDataSet_Internet()), QStringList{S("erika@example.org")}) << load;
         EXPECT_EQ(shown(card->ClientDataSet_Messenger()), QStringList{S("erika.muster")}) << load;
     }
+}
+
+// "Neue Bankverbindung" proposes the customer as holder, "Name Vorname" with one blank between.
+TEST_F(CustomerCardTest, ANewBankAccountProposesTheCustomerAsHolder)
+{
+    const Rows rows(db());
+    rows.customer("KN00000001", "Erika", "Muster").insert();
+    rows.customerDetails("KN00000001").insert();
+    auto* card = open(S("KN00000001"));
+    QString holder;
+    PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([&holder](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
+        holder = dialog.findChild<QLineEdit*>(S("DBEdit_Kontoinhaber"))->text();
+        return int(QDialog::Rejected);
+    });
+    card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    EXPECT_EQ(holder, S("Muster Erika"));
 }
 
 TEST_F(CustomerCardTest, ACustomerMissingAtThisLocationIsNamedInsteadOfABlankCard)
