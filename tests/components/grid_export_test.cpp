@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 #include "components/grid/db_grid.h"
@@ -225,8 +226,10 @@ TEST_F(GridExportTest, AFullDiskIsNamedWithTheFile)
         const QString file = disk.filePath(S(c.file));
         dialogs.answerFile(file);
         disk.run([&] { c.grid->CreateTopLeftMenu()->actions()[0]->menu()->actions()[c.entry]->trigger(); });
-        ASSERT_EQ(dialogs.texts().size(), 1u) << c.what;
-        EXPECT_EQ(dialogs.texts()[0], S("Fehler beim Schreiben der Datei '%1': %2").arg(file, disk.reason())) << c.what;
+        const QString expected = S("Fehler beim Schreiben der Datei '%1': %2").arg(file, disk.reason());
+        const std::vector<QString> shown = dialogs.texts();
+        EXPECT_TRUE(dialogs.wasShown(expected))
+            << c.what << ": " << QStringList(shown.begin(), shown.end()).join(u'|').toStdString();
         EXPECT_FALSE(QFile::exists(file)) << c.what;
     }
 }

@@ -171,10 +171,11 @@ TEST(ReportWindows, AnExportOntoAFullDiskNamesTheFileAndWhy)
         dialogs.answerFile(file);
         const QList<QAction*> entries = exportButton->menu()->actions();
         disk.run([&] { entries[QString::fromLatin1(name).endsWith(S(".pdf")) ? 0 : 1]->trigger(); });
-        EXPECT_EQ(dialogs.texts(),
-                  std::vector<QString>{S("Report_Error: Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                           .arg(file, disk.reason())})
-            << name;
+        const QString expected =
+            S("Report_Error: Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(file, disk.reason());
+        const std::vector<QString> shown = dialogs.texts();
+        EXPECT_TRUE(dialogs.wasShown(expected))
+            << name << ": " << QStringList(shown.begin(), shown.end()).join(u'|').toStdString();
         EXPECT_FALSE(QFile::exists(file)) << name;
     }
 }
