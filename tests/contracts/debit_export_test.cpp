@@ -73,6 +73,21 @@ protected:
         SelectAll(liste);
     }
 
+    // The stored and the due invoices at the billing date, every one selected: stored demanded
+    // invoices become selectable when the export is allowed.
+    void selectStoredAndDue(const char* datum)
+    {
+        auswahl.abrechnungsDatum = D(datum);
+        DefineRechnungsListe(liste);
+        LoadRechnungen(db(), auswahl, liste);
+        LoadFaelligeVertraege(db(), auswahl, liste);
+        for (liste.first(); !liste.eof(); liste.next()) {
+            liste.edit();
+            liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
+            liste.post();
+        }
+    }
+
     VertragLastschriftExport exporter()
     {
         VertragLastschriftExport run(db(), liste, auswahl.abrechnungsDatum);
@@ -170,16 +185,7 @@ TEST_F(DebitExportTest, FailuresStoreNothingAndLeaveNoFile)
     contract("VG00000001", "2025-03-01", 12, "30.00", 12);
     contract("VG00000002", "2025-03-01", 12, "30.00", 12);
     InsertRechnung(db(), rechnung("VG00000002", "2025-03-31"), rsGefordert, zaLastschrift, D("2025-03-01"));
-    auswahl.abrechnungsDatum = D("2025-03-10");
-    DefineRechnungsListe(liste);
-    LoadRechnungen(db(), auswahl, liste);
-    LoadFaelligeVertraege(db(), auswahl, liste);
-    // Stored demanded invoices become selectable when the export is allowed.
-    for (liste.first(); !liste.eof(); liste.next()) {
-        liste.edit();
-        liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
-        liste.post();
-    }
+    selectStoredAndDue("2025-03-10");
     const QStringList before = stored();
     const struct {
         const char* what;
@@ -641,15 +647,7 @@ TEST_F(DebitExportTest, AFileBreakingARuleOfTheBanksIsRemovedAndNothingIsStored)
     contract("VG00000002", "2025-03-01", 12, "30.00", 12);
     InsertRechnung(db(), rechnung("VG00000002", "2025-03-31", "1000000000.00"), rsGefordert, zaLastschrift,
                    D("2025-03-01"));
-    auswahl.abrechnungsDatum = D("2025-03-10");
-    DefineRechnungsListe(liste);
-    LoadRechnungen(db(), auswahl, liste);
-    LoadFaelligeVertraege(db(), auswahl, liste);
-    for (liste.first(); !liste.eof(); liste.next()) {
-        liste.edit();
-        liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
-        liste.post();
-    }
+    selectStoredAndDue("2025-03-10");
     const QStringList before = stored();
     VertragLastschriftExport run = exporter();
     try {
