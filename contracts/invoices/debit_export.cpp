@@ -102,8 +102,9 @@ void CheckSepaDatei(const QString& file, const QHash<QString, QString>& vertraeg
                                   "gelöscht; keine Abrechnung wurde als bezahlt gespeichert.\r\n")
                        .arg(QDir::toNativeSeparators(file));
     for (const SepaFeldFehler& f : fehler.mid(0, kGezeigt)) {
-        const QString wo = f.endToEndId.isEmpty() ? QStringLiteral("Kopfdaten der Datei")
-                                                  : vertraege.value(f.endToEndId, QStringLiteral("Vertrag ") + f.endToEndId);
+        const QString wo = f.endToEndId.isEmpty()
+                               ? QStringLiteral("Kopfdaten der Datei")
+                               : vertraege.value(f.endToEndId, QStringLiteral("Vertrag ") + f.endToEndId);
         text += QStringLiteral("\r\n") + wo + QStringLiteral(", ") + f.feld + QStringLiteral(": ") + f.grund;
     }
     if (fehler.size() > kGezeigt)

@@ -45,7 +45,8 @@ const SepaRegel kSepaRegeln[] = {
     {"PmtInf/Cdtr/Nm", "Name des Zahlungsempfängers", SepaArt::Text, 70, nullptr, true},
     {"PmtInf/CdtrAcct/Id/IBAN", "IBAN des Zahlungsempfängers", SepaArt::Iban, 0, nullptr, true},
     {"PmtInf/CdtrAgt/FinInstnId/BIC", "BIC des Zahlungsempfängers", SepaArt::Bic, 0, nullptr, false},
-    {"PmtInf/CdtrAgt/FinInstnId/Othr/Id", "Kreditinstitut des Zahlungsempfängers", SepaArt::Code, 0, "NOTPROVIDED", false},
+    {"PmtInf/CdtrAgt/FinInstnId/Othr/Id", "Kreditinstitut des Zahlungsempfängers", SepaArt::Code, 0, "NOTPROVIDED",
+     false},
     {"PmtInf/ChrgBr", "Entgeltverrechnung", SepaArt::Code, 0, "SLEV", false},
     {"PmtInf/CdtrSchmeId/Id/PrvtId/Othr/Id", "Gläubiger-ID", SepaArt::GlaeubigerId, 35, nullptr, true},
     {"PmtInf/CdtrSchmeId/Id/PrvtId/Othr/SchmeNm/Prtry", "Art der Gläubiger-ID", SepaArt::Code, 0, "SEPA", true},
@@ -160,8 +161,9 @@ QString SepaRegelVerletzung(const SepaRegel& regel, const QString& text)
     case SepaArt::Anzahl:
         return SepaPasst(text, kSepaAnzahlMuster) ? QString() : SepaUngueltig(text);
     case SepaArt::Datum:
-        return SepaPasst(text, kSepaDatumMuster) && QDate::fromString(text, Qt::ISODate).isValid() ? QString()
-                                                                                                : SepaUngueltig(text);
+        return SepaPasst(text, kSepaDatumMuster) && QDate::fromString(text, Qt::ISODate).isValid()
+                   ? QString()
+                   : SepaUngueltig(text);
     case SepaArt::Zeitpunkt:
         return SepaPasst(text, kSepaZeitMuster) && QDate::fromString(text.left(10), Qt::ISODate).isValid()
                    ? QString()
@@ -188,7 +190,8 @@ public:
                 end();
         }
         if (m_reader.hasError())
-            return {{QStringLiteral("Datei"), QString(), QStringLiteral("kein lesbares XML: ") + m_reader.errorString()}};
+            return {
+                {QStringLiteral("Datei"), QString(), QStringLiteral("kein lesbares XML: ") + m_reader.errorString()}};
         fehlende(m_gesehen, false, QString());
         return m_fehler;
     }
@@ -203,7 +206,8 @@ private:
         m_pfad.append(m_reader.name().toString());
         m_hatKind.append(false);
         m_text.clear();
-        if (m_pfad.size() == 1 && (m_reader.name() != QLatin1String("Document") || m_reader.namespaceUri() != kSepaPain008))
+        if (m_pfad.size() == 1 &&
+            (m_reader.name() != QLatin1String("Document") || m_reader.namespaceUri() != kSepaPain008))
             m_fehler.append({QStringLiteral("Document"), QString(), QStringLiteral("keine Nachricht pain.008.001.02")});
         const QString wo = pfad();
         if (wo == kSepaLastschriftTeil) {
@@ -254,7 +258,8 @@ private:
     void fehlende(const QSet<QString>& gesehen, bool lastschrift, const QString& endToEndId)
     {
         for (const SepaRegel& regel : kSepaRegeln) {
-            if (regel.pflicht && IsSepaLastschriftFeld(regel) == lastschrift && !gesehen.contains(QLatin1String(regel.pfad)))
+            if (regel.pflicht && IsSepaLastschriftFeld(regel) == lastschrift &&
+                !gesehen.contains(QLatin1String(regel.pfad)))
                 m_fehler.append({SepaFeldName(regel), endToEndId, QStringLiteral("fehlt")});
         }
     }

@@ -104,8 +104,7 @@ void checkWritten(bool ok, const QString& fileName, const QString& reason)
 {
     if (!ok)
         throw ReportError(QStringLiteral("Report_Error: Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                              .arg(QDir::toNativeSeparators(fileName),
-                                   reason.isEmpty() ? GermanFileError(0) : reason));
+                              .arg(QDir::toNativeSeparators(fileName), reason.isEmpty() ? GermanFileError(0) : reason));
 }
 
 } // namespace

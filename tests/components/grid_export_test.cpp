@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_html.h"

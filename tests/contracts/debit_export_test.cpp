@@ -231,8 +231,9 @@ TEST_F(DebitExportTest, FailuresStoreNothingAndLeaveNoFile)
         }
         EXPECT_EQ(stored(), before);
     }
-    EXPECT_EQ(QDir(disk.filePath(S("."))).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(S("^\\.?l[._]"))),
-              QStringList());
+    EXPECT_EQ(
+        QDir(disk.filePath(S("."))).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(S("^\\.?l[._]"))),
+        QStringList());
 
     // Without a creditor identifier, or with a wrong one, nothing starts.
     const struct {
@@ -654,8 +655,9 @@ TEST_F(DebitExportTest, AFileBreakingARuleOfTheBanksIsRemovedAndNothingIsStored)
         run.ExportSEPA(folder.filePath(S("l.xml")));
         ADD_FAILURE() << "the export went through";
     } catch (const DataError& e) {
-        EXPECT_TRUE(e.message().contains(S("Vertr.Nr. 0100000002 (Müller, Anna), Betrag (PmtInf/DrctDbtTxInf/InstdAmt): "
-                                           "ungültiger Betrag \"1000000000\"")))
+        EXPECT_TRUE(
+            e.message().contains(S("Vertr.Nr. 0100000002 (Müller, Anna), Betrag (PmtInf/DrctDbtTxInf/InstdAmt): "
+                                   "ungültiger Betrag \"1000000000\"")))
             << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(S("0100000001 "))) << e.message().toStdString();
     }
