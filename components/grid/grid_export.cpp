@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_column.h"
 #include "components/grid/grid_html.h"
@@ -27,13 +29,16 @@ QString fileExtension(const QString& fileName)
 }
 
 // A spreadsheet reads a cell starting with one of these as a formula (a customer named
-// "=HYPERLINK(...)" would become a link); such a cell is written as text behind a single quote.
-// A negative number of a number column stays a number.
+// "=HYPERLINK(...)" would become a link), also behind blanks, no-break spaces or line feeds, and
+// one starting with "|" as a command to another program; such a cell is written as text behind a
+// single quote. A negative number of a number column stays a number.
 QString neutralisedCsvCell(const QString& value, bool numberColumn)
 {
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    static const QString formulaStarts = QStringLiteral("=+-@");
     static const QRegularExpression negativeNumber(QStringLiteral("^-\\d[\\d.]*(,\\d+)?( ?\u20ac)?$"));
-    if (value.isEmpty() || !formulaStarts.contains(value.front()))
+    const auto start = std::find_if_not(value.begin(), value.end(), [](QChar c) { return c.isSpace(); });
+    const bool formula = start != value.end() && formulaStarts.contains(*start);
+    if (!formula && !value.startsWith(u'|') && !value.startsWith(u'\t') && !value.startsWith(u'\r'))
         return value;
     if (numberColumn && negativeNumber.match(value).hasMatch())
         return value;

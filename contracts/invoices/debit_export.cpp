@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
+#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -15,9 +17,11 @@
 #include "contracts/record/invoice_record.h"
 #include "contracts/record/invoice_values.h"
 #include "data/core/db_connection.h"
+#include "data/core/file_errors.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/dta_writer.h"
 #include "data/domain/iban.h"
+#include "data/domain/sepa_check.h"
 #include "data/domain/sepa_writer.h"
 #include "data/session/global_db_values.h"
 
@@ -64,15 +68,17 @@ QString SaveOwnFile(const QString& fileName, const QByteArray& bytes)
     for (int n = 1; n <= kVersuche; ++n) {
         const QString name = n == 1 ? fileName : NummerierterName(fileName, n);
         QFile file(name);
+        errno = 0;
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            const QString fehler = GermanFileError(errno);
             const QFileInfo info(name);
             if (info.exists() || info.isSymLink())
                 continue;
-            throw DataError(
-                QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(name, file.errorString()));
+            throw DataError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(name, fehler));
         }
+        errno = 0;
         const bool written = file.write(bytes) == bytes.size() && file.flush();
-        const QString fehler = file.errorString();
+        const QString fehler = GermanFileError(errno);
         file.close();
         if (written && file.error() == QFileDevice::NoError)
             return name;
@@ -81,6 +87,30 @@ QString SaveOwnFile(const QString& fileName, const QByteArray& bytes)
     }
     throw DataError(
         QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: alle Namen sind vergeben").arg(fileName));
+}
+
+// A written SEPA file read back and held against the banks' rules before any invoice counts as
+// paid: a file that breaks one is refused whole (the run removes it), naming each contract and field.
+void CheckSepaDatei(const QString& file, const QHash<QString, QString>& vertraege)
+{
+    QFile datei(file);
+    const QByteArray bytes = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    const QList<SepaFeldFehler> fehler = SepaNachrichtFehler(bytes);
+    if (fehler.isEmpty())
+        return;
+    constexpr int kGezeigt = 10;
+    QString text = QStringLiteral("Die SEPA-Datei \"%1\" entspricht nicht den Regeln der Banken und wurde "
+                                  "gelöscht; keine Abrechnung wurde als bezahlt gespeichert.\r\n")
+                       .arg(QDir::toNativeSeparators(file));
+    for (const SepaFeldFehler& f : fehler.mid(0, kGezeigt)) {
+        const QString wo = f.endToEndId.isEmpty()
+                               ? QStringLiteral("Kopfdaten der Datei")
+                               : vertraege.value(f.endToEndId, QStringLiteral("Vertrag ") + f.endToEndId);
+        text += QStringLiteral("\r\n") + wo + QStringLiteral(", ") + f.feld + QStringLiteral(": ") + f.grund;
+    }
+    if (fehler.size() > kGezeigt)
+        text += QStringLiteral("\r\n... und %1 weitere").arg(fehler.size() - kGezeigt);
+    throw DataError(text);
 }
 
 // The customers of the selected rows who were debited before (or have an invoice to be debited),
@@ -329,6 +359,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
 
     // The debits of the rows noted as paid, each with its customer.
     QList<std::pair<TZorvDevSepaDatensatz, QString>> saetze;
+    QHash<QString, QString> vertraege; // a debit's id → the contract as the list shows it
     const auto build = [&] {
         // What the files say of first debits holds when they are stored: the status writes check it.
         m_lastschriftVorher = KundenMitLastschrift(m_db, m_liste);
@@ -341,6 +372,8 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
                 return;
             }
             notePaid();
+            vertraege.insert(record.EndToEndId, QStringLiteral("Vertr.Nr. ") + ListText(m_liste, "VertragNr") +
+                                                    QStringLiteral(" (") + ListText(m_liste, "Kunde") + u')');
             saetze.append({record, KundenSchluessel(m_liste.fieldByName(QStringLiteral("Standort_ID")).asInteger(),
                                                     ListText(m_liste, "Kunden_ID"))});
         });
@@ -355,9 +388,12 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
             (debitiert.contains(kunde) ? folge : erst).AddDatensatz() = record;
             debitiert.insert(kunde);
         }
+        // Only a file whose every field keeps its rule counts as paid.
         for (const auto& [writer, first] : {std::pair{&erst, true}, std::pair{&folge, false}}) {
-            if (writer->Count() > 0)
-                written << SaveOwnFile(SepaDateiname(fileName, first), writer->BuildDocument());
+            if (writer->Count() == 0)
+                continue;
+            written << SaveOwnFile(SepaDateiname(fileName, first), writer->BuildDocument());
+            CheckSepaDatei(written.last(), vertraege);
         }
     });
 }

@@ -33,9 +33,9 @@ QStringList SqlBankKonto(const QString& bkId, const QString& klmId, int mode, in
 
 QString ProposedKontoinhaber(const QString& displayName)
 {
+    // "Muster, Erika" → "Muster Erika": the blank after the comma stays the only one.
     QString holder = displayName;
-    holder.replace(u',', u' ');
-    return holder;
+    return holder.replace(u',', u' ').simplified();
 }
 
 void InitNewBankKonto(Dataset& konto, const QString& klmId, int standort, const QString& displayName)

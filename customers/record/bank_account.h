@@ -10,7 +10,8 @@ struct SessionContext;
 
 // Mode 0 reads the account, mode 1 an empty result for a new one.
 QStringList SqlBankKonto(const QString& bkId, const QString& klmId, int mode, int standort);
-// The holder proposed for a new account: the display name with every comma made a blank.
+// The holder proposed for a new account: the display name with every comma made a blank, one
+// blank between the names ("Muster, Erika" → "Muster Erika").
 QString ProposedKontoinhaber(const QString& displayName);
 // Prepares a new account row of the customer.
 void InitNewBankKonto(Dataset& konto, const QString& klmId, int standort, const QString& displayName);

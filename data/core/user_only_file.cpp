@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
+
+#include "data/core/file_errors.h"
 
 UserOnlyFile::UserOnlyFile(QString path) : m_path(std::move(path))
 {
@@ -14,29 +15,40 @@ UserOnlyFile::UserOnlyFile(QString path) : m_path(std::move(path))
                            QStringLiteral(".XXXXXX"));
 }
 
+bool UserOnlyFile::failed(int errorNumber)
+{
+    m_error = GermanFileError(errorNumber);
+    return false;
+}
+
 bool UserOnlyFile::open()
 {
     m_error.clear();
+    errno = 0;
     // A temporary file is created for its user only; asking its name gives it one in the folder.
-    return m_file.open() && !m_file.fileName().isEmpty();
+    return (m_file.open() && !m_file.fileName().isEmpty()) || failed(errno);
 }
 
 bool UserOnlyFile::write(const QByteArray& bytes)
 {
-    return m_file.write(bytes) == bytes.size();
+    errno = 0;
+    return m_file.write(bytes) == bytes.size() || failed(errno);
 }
 
 bool UserOnlyFile::commit()
 {
     const QString temporary = m_file.fileName();
+    // A write through device() that failed before (a PDF writer does not look) left its error;
+    // Qt tells a full disk apart only so.
+    if (m_file.error() != QFileDevice::NoError)
+        return failed(m_file.error() == QFileDevice::ResourceError ? ENOSPC : EIO);
+    errno = 0;
     if (!m_file.flush())
-        return false;
+        return failed(errno);
     m_file.close();
     // rename() replaces the target in one step (QFile::rename would refuse an existing one).
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
+        return failed(errno);
     m_file.setAutoRemove(false);
     return true;
 }

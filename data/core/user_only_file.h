@@ -18,9 +18,13 @@ public:
     QIODevice& device() { return m_file; }
     [[nodiscard]] bool write(const QByteArray& bytes);
     [[nodiscard]] bool commit();
-    QString errorString() const { return m_error.isEmpty() ? m_file.errorString() : m_error; }
+    // Why the last step failed, in German.
+    QString errorString() const { return m_error; }
 
 private:
+    // Keeps the German reason of the system's error number.
+    bool failed(int errorNumber);
+
     QString m_path;
     QTemporaryFile m_file;
     QString m_error;

@@ -47,6 +47,14 @@ void WritePath(QXmlStreamWriter& xml, const QStringList& path, const QString& te
         xml.writeEndElement();
 }
 
+// A name as the EPC lets it enter a file: at most 70 characters (the schema would take 140, not
+// every bank does), cut after the transliteration that makes a name of 27 Han characters 188 long.
+QString SepaName(const QString& name)
+{
+    constexpr int kSepaNameLaenge = 70;
+    return name.left(kSepaNameLaenge).trimmed();
+}
+
 // Letters, digits and the signs of the set German banks accept.
 bool IsSepaZeichen(char32_t c)
 {
@@ -67,7 +75,7 @@ void WriteGroupHeader(QXmlStreamWriter& xml, const TZorvDevSepaTransferHeader& t
                          transfer.CreateDateTime.toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz")) + u'Z');
     xml.writeTextElement(QStringLiteral("NbOfTxs"), count);
     xml.writeTextElement(QStringLiteral("CtrlSum"), sum);
-    WritePath(xml, {QStringLiteral("InitgPty"), QStringLiteral("Nm")}, transfer.Zahlungsempfaenger);
+    WritePath(xml, {QStringLiteral("InitgPty"), QStringLiteral("Nm")}, SepaName(transfer.Zahlungsempfaenger));
 }
 
 // The payment's own header: the sequence, the collection day, the creditor with account and scheme id.
@@ -86,7 +94,7 @@ void WritePaymentHeader(QXmlStreamWriter& xml, const TZorvDevSepaPaymentHeader& 
     xml.writeTextElement(QStringLiteral("SeqTp"), SeqTpText(seqTp));
     xml.writeEndElement();
     xml.writeTextElement(QStringLiteral("ReqdColltnDt"), IsoDate(payment.ReqdColltnDt));
-    WritePath(xml, {QStringLiteral("Cdtr"), QStringLiteral("Nm")}, payment.Cdtr);
+    WritePath(xml, {QStringLiteral("Cdtr"), QStringLiteral("Nm")}, SepaName(payment.Cdtr));
     WritePath(xml, {QStringLiteral("CdtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, payment.CdtrAcct);
     WritePath(xml,
               {QStringLiteral("CdtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
@@ -126,7 +134,7 @@ void WriteDebit(QXmlStreamWriter& xml, int number, const TZorvDevSepaDatensatz& 
     WritePath(xml,
               {QStringLiteral("DbtrAgt"), QStringLiteral("FinInstnId"), QStringLiteral("Othr"), QStringLiteral("Id")},
               kNotProvided);
-    WritePath(xml, {QStringLiteral("Dbtr"), QStringLiteral("Nm")}, record.DbtrNm);
+    WritePath(xml, {QStringLiteral("Dbtr"), QStringLiteral("Nm")}, SepaName(record.DbtrNm));
     WritePath(xml, {QStringLiteral("DbtrAcct"), QStringLiteral("Id"), QStringLiteral("IBAN")}, record.DbtrIBAN);
     WritePath(xml, {QStringLiteral("RmtInf"), QStringLiteral("Ustrd")}, record.Ustrd);
     xml.writeEndElement();
@@ -223,6 +231,14 @@ std::optional<QString> SepaZeichenText(char32_t c)
     return PlainLatinLetters(c);
 }
 
+// A combining mark or a format character (zero-width joiner), which has no sound of its own.
+bool IsTeilDesZeichens(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing || category == QChar::Other_Format;
+}
+
 } // namespace
 
 QString SepaCharText(char32_t c)
@@ -252,6 +268,12 @@ QString SepaText(const QString& text)
     };
     for (qsizetype i = 0; i < zeichen.size(); ++i) {
         const char32_t z = char32_t(zeichen[i]);
+        // A vowel sign, point or joiner belongs to the letter before it: ICU reads "सु" as "su",
+        // the consonant alone as "sa".
+        if (!fremd.isEmpty() && IsTeilDesZeichens(z)) {
+            fremd += QString::fromUcs4(&z, 1);
+            continue;
+        }
         if (std::optional<QString> text = SepaZeichenText(z)) {
             if (!fremd.isEmpty())
                 transliterate();

@@ -65,8 +65,8 @@ public:
     int Count() const { return static_cast<int>(m_records.size()); }
     Money Summe() const;
 
-    // The whole message as UTF-8 XML. Throws DataError "Falscher CORE Mode - CORE und COR1
-    // zulässig" for another mode.
+    // The whole message as UTF-8 XML, every name cut to the EPC's 70 characters. Throws DataError
+    // "Falscher CORE Mode - CORE und COR1 zulässig" for another mode.
     QByteArray BuildDocument() const;
 
 private:
@@ -78,8 +78,9 @@ private:
 // other Latin letters without their marks ("é" → "e", "ł" → "l"), any other character a blank.
 QString SepaCharText(char32_t c);
 QString SepaCharText(QChar c);
-// Each character through SepaCharText, but letters of other scripts transliterated first
-// ("Müller Ελένη" → "Mueller Eleni", "Иван" → "Ivan") and a capital umlaut before small letters
+// Each character through SepaCharText, but letters of other scripts transliterated first, a run
+// at a time with their vowel signs and points ("Müller Ελένη" → "Mueller Eleni", "Иван" → "Ivan",
+// "सुनील" → "sunila") and a capital umlaut before small letters
 // as "Ae", "Oe", "Ue" ("Öztürk" → "Oeztuerk"), without runs of blanks or blanks at the
 // ends; a name of characters outside the set with no transliteration (emoji) comes out empty (and
 // the debit is refused).

@@ -1,6 +1,7 @@
 #include "reports/engine/report_output.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "data/core/file_errors.h"
 #include "data/core/user_only_file.h"
 #include "reports/engine/prepared_report.h"
 #include "reports/engine/report_error.h"
@@ -97,11 +99,12 @@ QImage barsImage(const ReportPrimitive& p)
     return image;
 }
 
-void checkOpen(bool ok, const QString& fileName)
+// A failed step of writing names the file and why, as the file's writer says it.
+void checkWritten(bool ok, const QString& fileName, const QString& reason)
 {
     if (!ok)
-        throw ReportError(
-            QStringLiteral("Report_Error: Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName));
+        throw ReportError(QStringLiteral("Report_Error: Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                              .arg(QDir::toNativeSeparators(fileName), reason.isEmpty() ? GermanFileError(0) : reason));
 }
 
 } // namespace
@@ -185,17 +188,18 @@ QImage RenderReportPage(const PreparedPage& page, double zoom)
 
 void WriteReportPdf(const PreparedReport& report, const QString& fileName)
 {
-    // Reports print insured persons' data: the file is its user's only.
-    UserOnlyFile file(fileName);
-    checkOpen(file.open(), fileName);
-    QPdfWriter writer(&file.device());
+    // Made whole in memory first: the file's own writes then say why they fail (a full disk).
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setCreator(QStringLiteral("Movanta"));
     writer.setTitle(report.name);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     if (!report.pages.empty())
         writer.setPageSize(QPageSize(report.pages.front().size / UnitDpi, QPageSize::Inch, {}, QPageSize::ExactMatch));
     QPainter painter;
-    checkOpen(painter.begin(&writer), fileName);
+    checkWritten(painter.begin(&writer), fileName, QString());
     for (size_t i = 0; i < report.pages.size(); ++i) {
         const PreparedPage& page = report.pages[i];
         if (i > 0) {
@@ -207,8 +211,10 @@ void WriteReportPdf(const PreparedReport& report, const QString& fileName)
         PaintReportPage(painter, page);
         painter.restore();
     }
-    checkOpen(painter.end(), fileName);
-    checkOpen(file.commit(), fileName);
+    checkWritten(painter.end(), fileName, QString());
+    // Reports print insured persons' data: the file is its user's only.
+    QString reason;
+    checkWritten(WriteUserOnlyFile(fileName, pdf, &reason), fileName, reason);
 }
 
 void PrintPreparedReport(const PreparedReport& report, QPrinter& printer)
@@ -358,5 +364,6 @@ QByteArray ReportRtf(const PreparedReport& report)
 
 void WriteReportRtf(const PreparedReport& report, const QString& fileName)
 {
-    checkOpen(WriteUserOnlyFile(fileName, ReportRtf(report)), fileName);
+    QString reason;
+    checkWritten(WriteUserOnlyFile(fileName, ReportRtf(report), &reason), fileName, reason);
 }

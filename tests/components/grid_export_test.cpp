@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 #include "components/grid/db_grid.h"
 #include "components/grid/grid_html.h"
@@ -13,6 +14,7 @@
 #include "data/core/windows1252.h"
 #include "data/dataset/dataset.h"
 #include "support/file_modes.h"
+#include "support/full_disk.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/test_environment.h"
@@ -115,8 +117,8 @@ TEST_F(GridExportTest, CsvAndHtmlFilesMatchTheGoldenFiles)
               QByteArray("\"Nr.\";\"Name\";\"Ort\";\"Betrag\";\"Datum\";\"Bemerkung \"\"intern\"\"\";\"X\"\r\n"));
 }
 
-// A cell a spreadsheet would take for a formula is written as text behind a single quote; a
-// negative amount of a number column stays a number.
+// A cell a spreadsheet would take for a formula (also behind blanks or line feeds) or a command
+// is written as text behind a single quote; a negative amount of a number column stays a number.
 TEST_F(GridExportTest, CsvCellsASpreadsheetWouldTakeForAFormulaStayText)
 {
     const struct {
@@ -132,6 +134,13 @@ TEST_F(GridExportTest, CsvCellsASpreadsheetWouldTakeForAFormulaStayText)
         {"\tTab", 0.0, "\"'\tTab\";\"0,00 €\""},
         {"\rWagen", 0.0, "\"'\rWagen\";\"0,00 €\""},
         {"Müller-Lüdenscheidt", 1.0, "\"Müller-Lüdenscheidt\";\"1,00 €\""},
+        // Blanks, no-break spaces and line feeds before the sign: a spreadsheet skips them.
+        {"  =1+2", 0.0, "\"'  =1+2\";\"0,00 €\""},
+        {"\u00a0+49 30 123", 0.0, "\"'\u00a0+49 30 123\";\"0,00 €\""},
+        {"\n-5", 0.0, "\"'\n-5\";\"0,00 €\""},
+        {" \u00a0\n@SUMME(A1)", 0.0, "\"' \u00a0\n@SUMME(A1)\";\"0,00 €\""},
+        {"|cmd", 0.0, "\"'|cmd\";\"0,00 €\""},
+        {" Anna", 0.0, "\" Anna\";\"0,00 €\""},
     };
     Dataset list;
     list.addField(S("Name"), FieldType::String, 60);
@@ -181,6 +190,48 @@ TEST_F(GridExportTest, ExportedFilesAreTheUsersOnly)
     }
     EXPECT_EQ(readFile(path("alt.csv")), golden("export.csv"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
+}
+
+// A full disk, for a list of a few rows as for a long one written part-way: the message names the
+// file and says why in German, and nothing of the file is left.
+TEST_F(GridExportTest, AFullDiskIsNamedWithTheFile)
+{
+    Dataset longList;
+    longList.addField(S("Name"), FieldType::String, 40);
+    longList.createDataSet();
+    for (int i = 0; i < 3000; ++i) {
+        longList.append();
+        longList.fieldByName(S("Name")).setValue(S("Teilnehmerin Nummer %1").arg(i));
+        longList.post();
+    }
+    TZorvDevDbGrid longGrid;
+    longGrid.SetDataSource(&longList);
+    longGrid.Columns().Add(S("Name"));
+    longGrid.ExportOptions().ExportFileFormats = Fmt::efCSV | Fmt::efHTML;
+    const struct {
+        const char* what;
+        TZorvDevDbGrid* grid;
+        const char* file;
+        int entry;
+    } cases[] = {
+        {"a few rows as CSV", grid.get(), "kurz.csv", 0},
+        {"a long list as CSV", &longGrid, "lang.csv", 0},
+        {"a long list as HTML", &longGrid, "lang.html", 1},
+    };
+    const FullDisk disk;
+    for (const auto& c : cases) {
+        c.grid->SetTopLeftMenuEnabled(true);
+        c.grid->SetTopLeftMenuLabelExporting(S("Exportieren"));
+        dialogs.clear();
+        const QString file = disk.filePath(S(c.file));
+        dialogs.answerFile(file);
+        disk.run([&] { c.grid->CreateTopLeftMenu()->actions()[0]->menu()->actions()[c.entry]->trigger(); });
+        const QString expected = S("Fehler beim Schreiben der Datei '%1': %2").arg(file, disk.reason());
+        const std::vector<QString> shown = dialogs.texts();
+        EXPECT_TRUE(dialogs.wasShown(expected))
+            << c.what << ": " << QStringList(shown.begin(), shown.end()).join(u'|').toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << c.what;
+    }
 }
 
 TEST_F(GridExportTest, HtmlEscapingWorksOnTheAnsiBytes)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "contracts/invoices/debit_export.h"
@@ -16,6 +17,7 @@
 #include "invoice_db_test.h"
 #include "sepa_test_support.h"
 #include "support/file_modes.h"
+#include "support/full_disk.h"
 #include "support/qstring_print.h"
 #include "support/workstation_processes.h"
 
@@ -69,6 +71,21 @@ protected:
     {
         due(datum);
         SelectAll(liste);
+    }
+
+    // The stored and the due invoices at the billing date, every one selected: stored demanded
+    // invoices become selectable when the export is allowed.
+    void selectStoredAndDue(const char* datum)
+    {
+        auswahl.abrechnungsDatum = D(datum);
+        DefineRechnungsListe(liste);
+        LoadRechnungen(db(), auswahl, liste);
+        LoadFaelligeVertraege(db(), auswahl, liste);
+        for (liste.first(); !liste.eof(); liste.next()) {
+            liste.edit();
+            liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
+            liste.post();
+        }
     }
 
     VertragLastschriftExport exporter()
@@ -168,16 +185,7 @@ TEST_F(DebitExportTest, FailuresStoreNothingAndLeaveNoFile)
     contract("VG00000001", "2025-03-01", 12, "30.00", 12);
     contract("VG00000002", "2025-03-01", 12, "30.00", 12);
     InsertRechnung(db(), rechnung("VG00000002", "2025-03-31"), rsGefordert, zaLastschrift, D("2025-03-01"));
-    auswahl.abrechnungsDatum = D("2025-03-10");
-    DefineRechnungsListe(liste);
-    LoadRechnungen(db(), auswahl, liste);
-    LoadFaelligeVertraege(db(), auswahl, liste);
-    // Stored demanded invoices become selectable when the export is allowed.
-    for (liste.first(); !liste.eof(); liste.next()) {
-        liste.edit();
-        liste.fieldByName(S("FSEL")).setValue(int(fsAusgewaehlt));
-        liste.post();
-    }
+    selectStoredAndDue("2025-03-10");
     const QStringList before = stored();
     const struct {
         const char* what;
@@ -205,6 +213,27 @@ TEST_F(DebitExportTest, FailuresStoreNothingAndLeaveNoFile)
         EXPECT_EQ(stored(), before) << c.what;
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty()) << c.what;
     }
+
+    // Onto a full disk: the message names the file and says why in German.
+    const FullDisk disk;
+    for (const bool sepa : {true, false}) {
+        VertragLastschriftExport run = exporter();
+        const QString file = disk.filePath(sepa ? S("l.xml") : S("l.DTA"));
+        try {
+            disk.run([&] { sepa ? run.ExportSEPA(file) : run.ExportDTA(file, D("2025-03-10")); });
+            ADD_FAILURE() << "written onto a full disk";
+        } catch (const DataError& e) {
+            static const QRegularExpression named(S("Die Datei \"([^\"]*)\" kann nicht geschrieben werden: (.*)$"));
+            const QRegularExpressionMatch match = named.match(e.message());
+            EXPECT_TRUE(match.hasMatch()) << e.message().toStdString();
+            EXPECT_TRUE(match.captured(1).startsWith(disk.filePath(S("l")))) << e.message().toStdString();
+            EXPECT_EQ(match.captured(2), disk.reason());
+        }
+        EXPECT_EQ(stored(), before);
+    }
+    EXPECT_EQ(
+        QDir(disk.filePath(S("."))).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(S("^\\.?l[._]"))),
+        QStringList());
 
     // Without a creditor identifier, or with a wrong one, nothing starts.
     const struct {
@@ -486,6 +515,92 @@ TEST_F(DebitExportTest, NamesInTheCharacterSetsOfTheBanks)
     for (const QString& meldung : meldungen)
         EXPECT_TRUE(meldung.contains(S("Ungültiger Name"))) << meldung.toStdString();
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen")).toInt(), dtaNames.size());
+}
+
+// Holders of other scripts are transliterated with their vowel signs and points (each sign
+// belongs to its consonant), and a name that transliterates long is cut to the EPC's 70
+// characters, the creditor's in both headers too: 27 Han characters make 188 Latin ones. Every
+// file passes the schema, and every debit is paid.
+TEST_F(DebitExportTest, HoldersOfEveryScriptMakeFilesThatPassTheSchema)
+{
+    const QString han = S("庄双爽窗床装霜闯撞创状壮庄双爽窗床装霜闯撞创状壮庄双爽");
+    ASSERT_EQ(han.size(), 27);
+    // 188 characters in Latin letters, cut to 70.
+    EXPECT_GT(SepaText(han).size(), 140);
+    const QString hanLatin = S("zhuang shuang shuang chuang chuang zhuang shuang chuang zhuang chuang");
+    const struct {
+        QString holder;
+        const char* sepa;
+    } names[] = {
+        {han, "zhuang shuang shuang chuang chuang zhuang shuang chuang zhuang chuang"},
+        {S("सुनील शर्मा"), "sunila sarma"},
+        {S("สุดา ศรีสุข"), "suda srisukh"},
+        {S("முருகன் செல்வம்"), "murukan celvam"},
+        {S("דָּוִד כֹּהֵן"), "dawid kohen"},
+        {S("Žofie Łęczyńska-Ørsted"), "Zofie Leczynska-Orsted"},
+    };
+    db().execute(S("UPDATE tab_bankverbindungen SET Kontoinhaber = ? WHERE BK_ID = 'BK00000001'"), {han});
+    int n = 2;
+    QSet<QString> expected;
+    for (const auto& c : names) {
+        const QString kunde = RecordId("KN", n);
+        const QString bk = RecordId("BK", n + 10);
+        Rows rows(db());
+        rows.customer(kunde, S("Kunde"), QString::number(n)).insert();
+        rows.bankAccount(bk, kunde)
+            .set({{"BLZ", 50010517}, {"Kontonummer", S("648489890")}, {"Kontoinhaber", c.holder}})
+            .insert();
+        contract(RecordId("VG", n).toUtf8().constData(), "2025-03-01", 12, "30.00", 12, nullptr,
+                 kunde.toUtf8().constData(), bk.toUtf8().constData());
+        expected << S(c.sepa);
+        ++n;
+    }
+
+    selectDue("2025-03-10");
+    VertragLastschriftExport run = exporter();
+    const QStringList files = run.ExportSEPA(folder.filePath(S("l.xml")));
+    ASSERT_FALSE(files.isEmpty());
+    QSet<QString> written;
+    for (const QString& file : files) {
+        const QByteArray xml = FileBytes(file);
+        EXPECT_EQ(ValidatePain008(xml), 0) << file.toStdString();
+        const auto elements = ReadElements(xml);
+        for (const char* creditor : {"CstmrDrctDbtInitn/GrpHdr/InitgPty/Nm", "CstmrDrctDbtInitn/PmtInf/Cdtr/Nm"})
+            EXPECT_EQ(ValuesAt(elements, S(creditor)), QStringList{hanLatin}) << creditor;
+        for (const QString& name : ValuesAt(elements, S("CstmrDrctDbtInitn/PmtInf/DrctDbtTxInf/Dbtr/Nm")))
+            written << name;
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join(u'\n').toStdString();
+    EXPECT_EQ(run.bezahlt(), int(std::size(names)));
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_vertraege_rechnungen WHERE Status = 4")).toInt(),
+              int(std::size(names)));
+}
+
+// A file that breaks a rule of the banks (here an amount beyond 999999999.99 euros) is refused
+// whole before anything counts as paid: it is removed, no invoice is stored, and the message names
+// the contract and the field.
+TEST_F(DebitExportTest, AFileBreakingARuleOfTheBanksIsRemovedAndNothingIsStored)
+{
+    contract("VG00000001", "2025-03-01", 12, "30.00", 12);
+    contract("VG00000002", "2025-03-01", 12, "30.00", 12);
+    InsertRechnung(db(), rechnung("VG00000002", "2025-03-31", "1000000000.00"), rsGefordert, zaLastschrift,
+                   D("2025-03-01"));
+    selectStoredAndDue("2025-03-10");
+    const QStringList before = stored();
+    VertragLastschriftExport run = exporter();
+    try {
+        run.ExportSEPA(folder.filePath(S("l.xml")));
+        ADD_FAILURE() << "the export went through";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(
+            e.message().contains(S("Vertr.Nr. 0100000002 (Müller, Anna), Betrag (PmtInf/DrctDbtTxInf/InstdAmt): "
+                                   "ungültiger Betrag \"1000000000\"")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(S("0100000001 "))) << e.message().toStdString();
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(FilesIn(folder.path()), QStringList());
 }
 
 // A file of the proposed name, another export's, stays as it is: the export takes the next free

@@ -14,6 +14,7 @@
 #include "data/core/db_error.h"
 #include "data/domain/dta_writer.h"
 #include "data/domain/iban.h"
+#include "data/domain/sepa_check.h"
 #include "data/domain/sepa_writer.h"
 #include "sepa_test_support.h"
 #include "support/qstring_print.h"
@@ -326,4 +327,70 @@ TEST(SepaWriter, DebitsAndCreditorsThatCannotEnterAFile)
     EXPECT_FALSE(SepaGlaeubigerFehler(S(""), iban, gid).isEmpty());
     EXPECT_FALSE(SepaGlaeubigerFehler(S("Fitness Sued"), S("DE00370400440532013000"), gid).isEmpty());
     EXPECT_FALSE(SepaGlaeubigerFehler(S("Fitness Sued"), iban, S("DE98ZZZ09999999998")).isEmpty());
+}
+
+// What the export checks of a written message before anything counts as paid: each field against
+// its rule, named with the debit it belongs to. One change of a valid message per case.
+TEST(SepaCheck, EveryFieldAgainstItsRule)
+{
+    TZorvDevSepaWriter writer;
+    SetHeaders(writer);
+    AddDebit(writer, "VG00000001", 1645, "Anna Müller", "37040044", "532013000");
+    AddDebit(writer, "VG00000002", 3000, "Bernd Köhler", "50010517", "648489890");
+    const QString valid = QString::fromUtf8(writer.BuildDocument());
+    ASSERT_EQ(ValidatePain008(valid.toUtf8()), 0);
+    EXPECT_TRUE(SepaNachrichtFehler(valid.toUtf8()).isEmpty());
+
+    const QString tx = S("PmtInf/DrctDbtTxInf/");
+    const QString bernd = MakeIban(S("50010517"), S("648489890"));
+    const struct {
+        QString from;
+        QString to;
+        QString feld;
+        const char* debit;
+        QString grund;
+    } cases[] = {
+        {S("<Nm>Anna Mueller</Nm>"), S("<Nm>%1</Nm>").arg(QString(71, u'a')),
+         S("Name des Zahlungspflichtigen (") + tx + S("Dbtr/Nm)"), "VG00000001", S("71 Zeichen, höchstens 70 erlaubt")},
+        {S("<Nm>Fitness Sued GmbH</Nm>"), S("<Nm>Fitness Süd GmbH</Nm>"),
+         S("Name des Zahlungsempfängers (PmtInf/Cdtr/Nm)"), "",
+         S("das Zeichen \"ü\" ist im SEPA-Zeichensatz nicht erlaubt")},
+        {S("<Ustrd>VERTRAG"), S("<Ustrd>&amp;VERTRAG"), S("Verwendungszweck (") + tx + S("RmtInf/Ustrd)"), "VG00000001",
+         S("das Zeichen \"&\" ist im SEPA-Zeichensatz nicht erlaubt")},
+        {S(">16.45<"), S(">16.456<"), S("Betrag (") + tx + S("InstdAmt)"), "VG00000001",
+         S("ungültiger Betrag \"16.456\": 0.01 bis 999999999.99 mit höchstens zwei Nachkommastellen")},
+        {S(">30<"), S(">0.00<"), S("Betrag (") + tx + S("InstdAmt)"), "VG00000002",
+         S("ungültiger Betrag \"0.00\": 0.01 bis 999999999.99 mit höchstens zwei Nachkommastellen")},
+        {S(">30<"), S(">1000000000<"), S("Betrag (") + tx + S("InstdAmt)"), "VG00000002",
+         S("ungültiger Betrag \"1000000000\": 0.01 bis 999999999.99 mit höchstens zwei Nachkommastellen")},
+        {S("Ccy=\"EUR\">30<"), S("Ccy=\"USD\">30<"), S("Währung (") + tx + S("InstdAmt/@Ccy)"), "VG00000002",
+         S("nicht EUR")},
+        {bernd, S("DE00") + bernd.mid(4), S("IBAN des Zahlungspflichtigen (") + tx + S("DbtrAcct/Id/IBAN)"),
+         "VG00000002", S("ungültiger Wert \"DE00%1\"").arg(bernd.mid(4))},
+        {S("<EndToEndId>VG00000002"), S("<EndToEndId>/VG00000002"),
+         S("Ende-zu-Ende-Referenz (") + tx + S("PmtId/EndToEndId)"), "/VG00000002",
+         S("\"/\" am Anfang oder Ende oder \"//\" ist nicht erlaubt")},
+        {S("<ReqdColltnDt>2025-03-05"), S("<ReqdColltnDt>2025-02-30"), S("Fälligkeitsdatum (PmtInf/ReqdColltnDt)"), "",
+         S("ungültiger Wert \"2025-02-30\"")},
+        {S("<Id>DE98ZZZ09999999999</Id>"), S("<Id>DE97ZZZ09999999999</Id>"),
+         S("Gläubiger-ID (PmtInf/CdtrSchmeId/Id/PrvtId/Othr/Id)"), "", S("ungültiger Wert \"DE97ZZZ09999999999\"")},
+        {S("<SeqTp>FRST</SeqTp>"), S("<SeqTp>ERST</SeqTp>"), S("Sequenz (PmtInf/PmtTpInf/SeqTp)"), "",
+         S("ungültiger Wert \"ERST\"")},
+        {S("<MndtId>KN00000001001</MndtId>\n"), S(""), S("Mandatsreferenz (") + tx + S("DrctDbtTx/MndtRltdInf/MndtId)"),
+         "VG00000001", S("fehlt")},
+        {S("<Dbtr>"), S("<Ort>Berlin</Ort><Dbtr>"), tx + S("Ort"), "VG00000001",
+         S("in einer Lastschrift-Nachricht nicht vorgesehen")},
+    };
+    for (const auto& c : cases) {
+        QString xml = valid;
+        const qsizetype at = xml.indexOf(c.from);
+        ASSERT_GE(at, 0) << c.from.toStdString();
+        xml.replace(at, c.from.size(), c.to);
+        const QList<SepaFeldFehler> fehler = SepaNachrichtFehler(xml.toUtf8());
+        ASSERT_EQ(fehler.size(), 1) << c.from.toStdString();
+        EXPECT_EQ(fehler[0].feld, c.feld) << c.from.toStdString();
+        EXPECT_EQ(fehler[0].endToEndId, S(c.debit)) << c.from.toStdString();
+        EXPECT_EQ(fehler[0].grund, c.grund) << c.from.toStdString();
+    }
+    EXPECT_EQ(SepaNachrichtFehler(QByteArray("<Document>")).value(0).feld, S("Datei"));
 }

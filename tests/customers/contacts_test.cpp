@@ -16,8 +16,8 @@ TEST(BankAccounts, IbanOnlyForAnEightDigitBankCodeAndAnAccount)
     EXPECT_EQ(KontoIban(S("1234567"), S("532013000")), QString());
     EXPECT_EQ(KontoIban(S("37040044"), S(" ")), QString());
     EXPECT_EQ(KontoIban(S("3704004x"), S("532013000")), QString());
-    // The comma of the display name becomes a blank; the blank after it stays.
-    EXPECT_EQ(ProposedKontoinhaber(S("Muster, Erika")), S("Muster  Erika"));
+    // The comma of the display name becomes a blank, with the blank after it one.
+    EXPECT_EQ(ProposedKontoinhaber(S("Muster, Erika")), S("Muster Erika"));
 }
 
 class ContactsTest : public CustomersDbTest {
@@ -86,7 +86,7 @@ TEST_F(ContactsTest, ContactsAndAccountsAreKept)
     EXPECT_EQ(konto.fieldByName(S("IBAN")).asString(), S("DE89370400440532013000"));
     EXPECT_EQ(db().scalar(S("SELECT Kontoinhaber FROM tab_bankverbindungen WHERE BK_ID='BK00000001' AND aktive=1"))
                   .toString(),
-              S("Muster  Erika"));
+              S("Muster Erika"));
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM systab_sperrtabelle")), 0);
 }
 

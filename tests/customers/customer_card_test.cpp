@@ -174,6 +174,22 @@ TEST_F(CustomerCardTest, ADoubleClickOnAnAccountOpensIt)
     EXPECT_EQ(edited, S("BK00000001"));
 }
 
+// "Neue Bankverbindung" proposes the customer as holder, "Name Vorname" with one blank between.
+TEST_F(CustomerCardTest, ANewBankAccountProposesTheCustomerAsHolder)
+{
+    const Rows rows(db());
+    rows.customer("KN00000001", "Erika", "Muster").insert();
+    rows.customerDetails("KN00000001").insert();
+    auto* card = open(S("KN00000001"));
+    QString holder;
+    PresetModal<TFORM_DLG_KUNDE_BANK_EDIT>([&holder](TFORM_DLG_KUNDE_BANK_EDIT& dialog) {
+        holder = dialog.findChild<QLineEdit*>(S("DBEdit_Kontoinhaber"))->text();
+        return int(QDialog::Rejected);
+    });
+    card->Action(S("Action_Neu_Kontodaten"))->trigger();
+    EXPECT_EQ(holder, S("Muster Erika"));
+}
+
 TEST_F(CustomerCardTest, ACustomerMissingAtThisLocationIsNamedInsteadOfABlankCard)
 {
     Rows(db()).customer("KN00000001", "Otto", "Anders").at(2).insert();

@@ -1,16 +1,22 @@
 // The report list of a frame: stored reports of all locations and of the current one, by name;
 // the list and the preview opened again and again.
+#include <QFile>
+#include <QMenu>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "report_test_support.h"
+#include "reports/engine/prepared_report.h"
 #include "reports/ui/print_reports_dialog.h"
 #include "reports/ui/report_preview.h"
+#include "support/full_disk.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -135,6 +141,43 @@ TEST_F(ReportList, FirstRowAndDoubleClickOpenTheDesigner)
     ASSERT_EQ(designer.newReports, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(designer.names.back(), S("Liste"));
     EXPECT_NE(designer.definitions.back().findBand(S("MasterData1")), nullptr);
+}
+
+// The preview's PDF or RTF export onto a full disk: the message names the file and says why in
+// German, and nothing of the file is left.
+TEST(ReportWindows, AnExportOntoAFullDiskNamesTheFileAndWhy)
+{
+    StubReportFrame frame;
+    AddFrameReport(&frame, S("Teilnehmer"), S("alle"), ZorvDevReport::SourceDatabase, S("0"), S("RP00000001"));
+    ReportPrimitive line;
+    line.text = S("Teilnehmerliste");
+    line.rect = QRectF(57, 57, 600, 18);
+    line.font.family = S("Arial");
+    line.font.size = 10;
+    PreparedReport prepared;
+    prepared.pages.push_back({QSizeF(794, 1123), {line}});
+    ReportPreviewDialog preview(*frame.Reports().Reports().front(), prepared);
+    ASSERT_TRUE(ShowSettled(preview));
+    QToolButton* exportButton = nullptr;
+    for (QToolButton* button : preview.findChildren<QToolButton*>()) {
+        if (button->text() == S("E&xport"))
+            exportButton = button;
+    }
+    ASSERT_NE(exportButton, nullptr);
+    const FullDisk disk;
+    for (const char* name : {"liste.pdf", "liste.rtf"}) {
+        PresetDialogs dialogs;
+        const QString file = disk.filePath(S(name));
+        dialogs.answerFile(file);
+        const QList<QAction*> entries = exportButton->menu()->actions();
+        disk.run([&] { entries[QString::fromLatin1(name).endsWith(S(".pdf")) ? 0 : 1]->trigger(); });
+        const QString expected =
+            S("Report_Error: Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(file, disk.reason());
+        const std::vector<QString> shown = dialogs.texts();
+        EXPECT_TRUE(dialogs.wasShown(expected))
+            << name << ": " << QStringList(shown.begin(), shown.end()).join(u'|').toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << name;
+    }
 }
 
 // Every painting of an icon made anew put another set of its pixmaps into Qt's pixmap cache, where
