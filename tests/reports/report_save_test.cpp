@@ -200,7 +200,10 @@ TEST_F(ReportSave, NewOverwriteAndAllLocations)
     // Saved under another name, a listed report is a new one; the list shows the stored names.
     dialogs.clear();
     {
-        TForm_Save_Reports_Dlg dialog(list.reportOfRow(1));
+        // As the designer holds it: the stored definition (a save stores only one that runs).
+        ZorvDevReport* listed = list.reportOfRow(1);
+        ASSERT_TRUE(listed->LoadDefinition(definitionOf(listed->ReportId)));
+        TForm_Save_Reports_Dlg dialog(listed);
         fill(dialog, {S("Liste neu"), S("Kopie")});
         EXPECT_TRUE(dialog.SaveReport());
     }
