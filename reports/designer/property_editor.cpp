@@ -15,6 +15,7 @@
 #include "reports/designer/design_model.h"
 #include "reports/designer/design_rules.h"
 #include "reports/designer/property_form.h"
+#include "reports/engine/report_definition_check.h"
 
 namespace {
 
@@ -364,11 +365,21 @@ const std::vector<PageProperty>& pageProperties()
                      p.paperSize = f.size;
          },
          nullptr},
-        {{QStringLiteral("paperWidth"), QStringLiteral("Breite (mm)"), PropertyKind::Number, {}, 10, 2000},
+        {{QStringLiteral("paperWidth"),
+          QStringLiteral("Breite (mm)"),
+          PropertyKind::Number,
+          {},
+          ReportPageMinMm,
+          ReportPageMaxMm},
          [](const P& p) { return V(p.paperSize.width()); },
          [](P& p, const V& v) { p.paperSize.setWidth(number(v)); },
          nullptr},
-        {{QStringLiteral("paperHeight"), QStringLiteral("Höhe (mm)"), PropertyKind::Number, {}, 10, 2000},
+        {{QStringLiteral("paperHeight"),
+          QStringLiteral("Höhe (mm)"),
+          PropertyKind::Number,
+          {},
+          ReportPageMinMm,
+          ReportPageMaxMm},
          [](const P& p) { return V(p.paperSize.height()); },
          [](P& p, const V& v) { p.paperSize.setHeight(number(v)); },
          nullptr},

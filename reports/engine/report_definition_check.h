@@ -12,7 +12,7 @@ constexpr int ReportBandLimit = 500;      // bands of a definition
 constexpr int ReportObjectLimit = 5000;   // objects of a definition
 constexpr int ReportChildDepthLimit = 16; // child bands that follow one band, one below the other
 constexpr double ReportPageMinMm = 10;    // each side of a page
-constexpr double ReportPageMaxMm = 1200;  // each side of a page: A0 fits
+constexpr double ReportPageMaxMm = 2000;  // each side of a page: A0 and a plotter's roll fit
 constexpr double ReportFontMaxPoints = 1000;
 constexpr double ReportLineMaxWidth = 100; // lines and frames, in units
 

@@ -581,8 +581,8 @@ bool ReportPreparer::cutToPage(const ReportObject& o, ReportPrimitive& p) const
     if (o.type == ObjectType::Text) {
         const double left = std::max(box.left(), page.left());
         const double top = std::max(box.top(), page.top());
-        p.rect = QRectF(left, top, std::min(box.right(), page.right()) - left,
-                        std::min(box.bottom(), page.bottom()) - top);
+        p.rect =
+            QRectF(left, top, std::min(box.right(), page.right()) - left, std::min(box.bottom(), page.bottom()) - top);
     }
     return true;
 }

@@ -86,6 +86,6 @@ private:
     QHash<const ReportObject*, QString> m_rewritten; // texts with aggregates replaced
     QHash<const ReportBand*, QHash<QString, std::vector<int>>> m_detailIndex;
     QHash<const ReportBand*, std::vector<const ReportBand*>> m_children; // child bands of the page by parent
-    qint64 m_spent = 0;             // bytes of the run's pages so far
+    qint64 m_spent = 0;                                                  // bytes of the run's pages so far
     QSet<qint64> m_chargedPictures; // pictures shared by several objects count once
 };

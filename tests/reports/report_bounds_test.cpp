@@ -7,10 +7,9 @@
 #include <QFile>
 #include <QLocale>
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <malloc.h>
-
-#include <chrono>
 #include <new>
 #include <thread>
 
@@ -123,12 +122,11 @@ protected:
 TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
 {
     const QString master = masterBand(S("MasterData1"), nameText());
-    const QString chain50000 =
-        master + childBand(S("Kind1"), S("MasterData1")) +
-        repeated(49'999, [](int i) { return childBand(S("Kind%1").arg(i + 1), S("Kind%1").arg(i)); });
-    const QString chain17 =
-        master + childBand(S("Kind1"), S("MasterData1")) +
-        repeated(16, [](int i) { return childBand(S("Kind%1").arg(i + 1), S("Kind%1").arg(i)); });
+    const QString chain50000 = master + childBand(S("Kind1"), S("MasterData1")) + repeated(49'999, [](int i) {
+                                   return childBand(S("Kind%1").arg(i + 1), S("Kind%1").arg(i));
+                               });
+    const QString chain17 = master + childBand(S("Kind1"), S("MasterData1")) +
+                            repeated(16, [](int i) { return childBand(S("Kind%1").arg(i + 1), S("Kind%1").arg(i)); });
     const struct {
         const char* what;
         QString definition;
@@ -156,15 +154,18 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
         {"50,000 child bands one below the other", definitionWith(chain50000),
          S("Der Report hat 50.001 Bänder; erlaubt sind höchstens 500.")},
         {"5,001 lines",
-         definitionWith(masterBand(S("MasterData1"), repeated(5001, [](int i) {
-                                       return S("<line name=\"Line%1\" left=\"0\" top=\"0\" width=\"100\" "
-                                                "height=\"0\"/>")
-                                           .arg(i);
-                                   }))),
+         definitionWith(masterBand(S("MasterData1"),
+                                   repeated(5001,
+                                            [](int i) {
+                                                return S("<line name=\"Line%1\" left=\"0\" top=\"0\" width=\"100\" "
+                                                         "height=\"0\"/>")
+                                                    .arg(i);
+                                            }))),
          S("Der Report hat 5.001 Objekte; erlaubt sind höchstens 5.000.")},
         {"a page 100 km high", definitionWith(master, S("name=\"Seite1\" width=\"210\" height=\"100000000\"")),
-         S("Die Seite \"Seite1\" ist 210 × 100.000.000 mm groß; eine Seite misst je Seite 10 bis 1.200 mm.")},
-        {"margins wider than the page", definitionWith(master, S("name=\"Seite1\" marginLeft=\"150\" marginRight=\"70\"")),
+         S("Die Seite \"Seite1\" ist 210 × 100.000.000 mm groß; eine Seite misst je Seite 10 bis 2.000 mm.")},
+        {"margins wider than the page",
+         definitionWith(master, S("name=\"Seite1\" marginLeft=\"150\" marginRight=\"70\"")),
          S("Die Ränder der Seite \"Seite1\" lassen keinen Platz für ihren Inhalt.")},
         {"a box ten million units high",
          definitionWith(masterBand(S("MasterData1"), nameText(S("Memo_Name"), S("width=\"300\" height=\"10000000\"")))),
@@ -178,7 +179,7 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
          S("Das Objekt \"Rahmen\" im Band \"MasterData1\" hat Linien breiter als 100 Einheiten.")},
         {"a font of a million points",
          definitionWith(masterBand(S("MasterData1"), nameText(S("Memo_Name"), S("width=\"300\" height=\"20\" "
-                                                                                 "size=\"1000000\"")))),
+                                                                                "size=\"1000000\"")))),
          S("Das Objekt \"Memo_Name\" im Band \"MasterData1\" hat die Schriftgröße 1.000.000; erlaubt sind bis 1.000 "
            "Punkt.")},
     };
@@ -216,8 +217,10 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
 
     // Children in a tree print after their parents, row by row.
     const QString id = store(definitionWith(
-        master + childBand(S("Kind1"), S("MasterData1"), S("<text name=\"Memo_Kind1\" width=\"100\" height=\"20\">"
-                                                           "Erstes</text>")) +
+        master +
+        childBand(S("Kind1"), S("MasterData1"),
+                  S("<text name=\"Memo_Kind1\" width=\"100\" height=\"20\">"
+                    "Erstes</text>")) +
         childBand(S("Kind2"), S("Kind1"), S("<text name=\"Memo_Kind2\" width=\"100\" height=\"20\">Zweites</text>")) +
         childBand(S("Kind3"), S("MasterData1"),
                   S("<text name=\"Memo_Kind3\" width=\"100\" height=\"20\">Drittes</text>"))));
@@ -227,9 +230,8 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
     ASSERT_TRUE(preview(frame, id));
     EXPECT_TRUE(dialogs.shown().empty());
     ASSERT_EQ(output.previews.size(), 1u);
-    EXPECT_EQ(output.previews[0].pageTexts(0),
-              QStringList({S("Musterfrau"), S("Erstes"), S("Zweites"), S("Drittes"), S("Özdemir"), S("Erstes"),
-                           S("Zweites"), S("Drittes")}));
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Erstes"), S("Zweites"), S("Drittes"),
+                                                            S("Özdemir"), S("Erstes"), S("Zweites"), S("Drittes")}));
 }
 
 // What a definition makes the run lay out, row after row, ends at the run's time limit or its
@@ -265,8 +267,8 @@ TEST_F(ReportBounds, WhatARunLaysOutEndsWithinItsTimeAndMemory)
         {"3,000 texts on 400 rows",
          definitionWith(masterBand(S("MasterData1"), texts(3000)), S("name=\"Seite1\""), rows400)},
     };
-    const QString seconds = QLocale(QLocale::German).toString(
-        std::chrono::duration<double>(ReportScriptTimeLimit).count());
+    const QString seconds =
+        QLocale(QLocale::German).toString(std::chrono::duration<double>(ReportScriptTimeLimit).count());
     CapturedOutput output;
     PresetDialogs dialogs;
     for (const auto& c : cases) {
@@ -295,14 +297,14 @@ TEST_F(ReportBounds, WhatARunLaysOutEndsWithinItsTimeAndMemory)
     const QString id = store(definitionWith(
         S("<band type=\"MasterData\" name=\"MasterData1\" dataset=\"Statistik\" height=\"20\" stretch=\"1\">") +
             nameText(S("Memo_Name"), S("width=\"300\" height=\"20\" stretch=\"1\"")) + S("</band>"),
-        S("name=\"Seite1\""),
-        S("SelectData(\"SELECT REPEAT('Wort ', 800000) AS Name FROM tab_kunden LIMIT 3\");")));
+        S("name=\"Seite1\""), S("SelectData(\"SELECT REPEAT('Wort ', 800000) AS Name FROM tab_kunden LIMIT 3\");")));
     StubReportFrame frame;
     ASSERT_TRUE(frame.Reports().CanPrint());
     dialogs.clear();
     resetPeakMemory();
     const long before = statusKb("VmRSS:");
-    ASSERT_TRUE(preview(frame, id)) << (dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString());
+    ASSERT_TRUE(preview(frame, id)) << (dialogs.shown().empty() ? std::string()
+                                                                : dialogs.texts().front().toStdString());
     EXPECT_LT(statusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
     ASSERT_EQ(output.previews.size(), 1u);
     const PreparedReport& shown = output.previews[0];
@@ -369,9 +371,9 @@ TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
     constexpr std::chrono::milliseconds limit{2000};
     SetReportScriptTimeLimitForTests(limit);
     ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
-    const QString id = store(definitionWith(
-        masterBand(S("MasterData1"), nameText()), S("name=\"Seite1\""),
-        S("SelectData(\"SELECT IBAN AS Name FROM tab_bankverbindungen\");") + SelectNames));
+    const QString id =
+        store(definitionWith(masterBand(S("MasterData1"), nameText()), S("name=\"Seite1\""),
+                             S("SelectData(\"SELECT IBAN AS Name FROM tab_bankverbindungen\");") + SelectNames));
     CapturedOutput output;
     SlowlyAnsweredDialogs dialogs(limit + std::chrono::milliseconds(500));
     StubReportFrame frame;
@@ -381,7 +383,8 @@ TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
     const std::string last = dialogs.shown().empty() ? std::string() : dialogs.texts().back().toStdString();
     ASSERT_TRUE(printed) << last;
     ASSERT_EQ(dialogs.shown().size(), 1u) << last;
-    EXPECT_TRUE(dialogs.wasShown(S("Der Report liest Bank- oder Rechnungsdaten aus der Tabelle \"tab_bankverbindungen\"")));
+    EXPECT_TRUE(
+        dialogs.wasShown(S("Der Report liest Bank- oder Rechnungsdaten aus der Tabelle \"tab_bankverbindungen\"")));
     ASSERT_EQ(output.previews.size(), 1u);
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
