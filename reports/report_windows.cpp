@@ -30,9 +30,9 @@ ReportDesigner& StandardReportDesigner()
     return designer;
 }
 
-void ShowStandardReportPreview(ZorvDevReport& report, const PreparedReport& prepared, QWidget* parent)
+void ShowStandardReportPreview(ZorvDevReport& report, PreparedReport prepared, QWidget* parent)
 {
-    ShowReportPreview(report, prepared, parent);
+    ShowReportPreview(report, std::move(prepared), parent);
 }
 
 bool RunDesignerSaveDialog(ZorvDevReport& report)

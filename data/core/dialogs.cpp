@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "data/core/user_waits.h"
+
 namespace {
 // The title bar's icon, its three buttons and its margins, each at least this wide.
 constexpr int kTitleBarItems = 5;
@@ -238,6 +240,46 @@ private:
 };
 
 DialogService* g_service = nullptr;
+
+// Hands every box to the installed service, timed as a wait for the user.
+class UserWaitDialogService : public DialogService {
+public:
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                      const DlgButtonLabels& labels, DlgButton defaultButton) override
+    {
+        const WaitingForUser waiting;
+        return installed().message(type, caption, text, buttons, labels, defaultButton);
+    }
+    DlgButton question(QDialog& box, const QString& text, DlgButtons buttons, const DlgButtonLabels& labels) override
+    {
+        const WaitingForUser waiting;
+        return installed().question(box, text, buttons, labels);
+    }
+    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override
+    {
+        const WaitingForUser waiting;
+        return installed().inputText(caption, prompt, initial);
+    }
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override
+    {
+        const WaitingForUser waiting;
+        return installed().openFileName(caption, folder, filter);
+    }
+    QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                         QString* selectedFilter) override
+    {
+        const WaitingForUser waiting;
+        return installed().saveFileName(caption, folder, filter, selectedFilter);
+    }
+    QString folderName(const QString& caption, const QString& folder) override
+    {
+        const WaitingForUser waiting;
+        return installed().folderName(caption, folder);
+    }
+
+private:
+    static DialogService& installed() { return g_service ? *g_service : WidgetDialogs(); }
+};
 } // namespace
 
 DialogService& WidgetDialogs()
@@ -248,7 +290,8 @@ DialogService& WidgetDialogs()
 
 DialogService& Dialogs()
 {
-    return g_service ? *g_service : WidgetDialogs();
+    static UserWaitDialogService timed;
+    return timed;
 }
 
 QString DlgButtonText(DlgButton button)
@@ -310,6 +353,7 @@ ModalPresets& modalPresets()
 
 int RunModal(QDialog& dialog)
 {
+    const WaitingForUser waiting;
     ModalPresets& presets = modalPresets();
     if (const auto it = presets.byClass.find(typeid(dialog)); it != presets.byClass.end())
         return it->second(dialog);

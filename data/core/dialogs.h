@@ -55,7 +55,8 @@ public:
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
 };
 
-// The service in use: the widget one unless another was installed.
+// The service in use: the widget one unless another was installed. Its boxes count as waits for
+// the user (data/core/user_waits.h), and so does every RunModal.
 DialogService& Dialogs();
 // Installs a service (not owned); nullptr restores the widget service.
 void SetDialogService(DialogService* service);

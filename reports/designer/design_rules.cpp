@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
+
+#include "reports/engine/report_definition_check.h"
 
 namespace {
 
@@ -191,6 +194,37 @@ QString UniqueDesignName(const ReportDefinition& definition, const QString& pref
         if (!DesignNameUsed(definition, name))
             return name;
     }
+}
+
+QStringList ParentBandChoices(const ReportPage& page, const QString& child)
+{
+    // Each choice is tried on the bands without their objects.
+    ReportPage bands;
+    for (const ReportBand& b : page.bands) {
+        ReportBand copy;
+        copy.type = b.type;
+        copy.name = b.name;
+        copy.parent = b.parent;
+        bands.bands.push_back(std::move(copy));
+    }
+    ReportBand* moved = bands.findBand(child);
+    if (!moved || moved->type != BandType::Child)
+        return {};
+    std::vector<bool> printing;
+    for (const ReportBand& b : bands.bands)
+        printing.push_back(b.type == BandType::Child && ChildBandFault(bands, b).isEmpty());
+    QStringList choices;
+    for (const ReportBand& candidate : page.bands) {
+        if (candidate.name == child || candidate.name.isEmpty())
+            continue;
+        moved->parent = candidate.name;
+        bool keeps = ChildBandFault(bands, *moved).isEmpty();
+        for (size_t i = 0; keeps && i < bands.bands.size(); ++i)
+            keeps = !printing[i] || ChildBandFault(bands, bands.bands[i]).isEmpty();
+        if (keeps)
+            choices << candidate.name;
+    }
+    return choices;
 }
 
 size_t BandInsertPosition(const ReportPage& page, BandType type, const ReportBand* anchor)

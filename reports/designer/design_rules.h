@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include "reports/engine/report_definition.h"
 
@@ -24,6 +25,11 @@ bool IsValidDesignName(const QString& name);
 bool DesignNameUsed(const ReportDefinition& definition, const QString& name);
 // prefix + the lowest number not used by any band or object.
 QString UniqueDesignName(const ReportDefinition& definition, const QString& prefix);
+
+// The bands of the page the child band may print after, in the page's order: every one with
+// which no child band of the page stops printing (see ChildBandFault): not the band itself, none
+// that prints after it, none that would make the child bands too deep.
+QStringList ParentBandChoices(const ReportPage& page, const QString& child);
 
 // Where a new band of the type goes in the page's band list, next to the anchor band (the one
 // selected; may be null): title, page and column headers at the top, the data bands in the

@@ -15,6 +15,7 @@
 #include "reports/designer/design_model.h"
 #include "reports/designer/design_rules.h"
 #include "reports/designer/property_form.h"
+#include "reports/engine/report_definition_check.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ const std::vector<BandProperty>& bandProperties()
          [](const B& b) { return V(b.condition); },
          [](B& b, const V& v) { b.condition = v.toString(); },
          forBands({BandType::GroupHeader, BandType::Child})},
-        {{QStringLiteral("parent"), QStringLiteral("Nach Band"), PropertyKind::OpenChoice},
+        {{QStringLiteral("parent"), QStringLiteral("Nach Band"), PropertyKind::Choice},
          [](const B& b) { return V(b.parent); },
          [](B& b, const V& v) { b.parent = v.toString(); },
          forBands({BandType::Child})},
@@ -364,11 +365,21 @@ const std::vector<PageProperty>& pageProperties()
                      p.paperSize = f.size;
          },
          nullptr},
-        {{QStringLiteral("paperWidth"), QStringLiteral("Breite (mm)"), PropertyKind::Number, {}, 10, 2000},
+        {{QStringLiteral("paperWidth"),
+          QStringLiteral("Breite (mm)"),
+          PropertyKind::Number,
+          {},
+          ReportPageMinMm,
+          ReportPageMaxMm},
          [](const P& p) { return V(p.paperSize.width()); },
          [](P& p, const V& v) { p.paperSize.setWidth(number(v)); },
          nullptr},
-        {{QStringLiteral("paperHeight"), QStringLiteral("Höhe (mm)"), PropertyKind::Number, {}, 10, 2000},
+        {{QStringLiteral("paperHeight"),
+          QStringLiteral("Höhe (mm)"),
+          PropertyKind::Number,
+          {},
+          ReportPageMinMm,
+          ReportPageMaxMm},
          [](const P& p) { return V(p.paperSize.height()); },
          [](P& p, const V& v) { p.paperSize.setHeight(number(v)); },
          nullptr},
@@ -510,14 +521,16 @@ void PropertyEditor::refresh()
     if (const ReportBand* b = m_model.findBand(m_band)) {
         std::vector<PropertyChoice> bands;
         std::vector<PropertyChoice> masters;
-        for (const ReportPage& p : m_model.definition().pages)
-            for (const ReportBand& other : p.bands) {
-                if (other.name == b->name)
-                    continue;
-                bands.push_back({other.name, other.name});
-                if (other.type == BandType::MasterData)
+        for (const ReportPage& p : m_model.definition().pages) {
+            const bool here =
+                std::any_of(p.bands.begin(), p.bands.end(), [b](const ReportBand& other) { return &other == b; });
+            if (here && b->type == BandType::Child)
+                for (const QString& name : ParentBandChoices(p, b->name))
+                    bands.push_back({name, name});
+            for (const ReportBand& other : p.bands)
+                if (other.name != b->name && other.type == BandType::MasterData)
                     masters.push_back({other.name, other.name});
-            }
+        }
         m_bandForm->setChoices(QStringLiteral("parent"), bands);
         m_bandForm->setChoices(QStringLiteral("master"), masters);
         m_title->setText(BandTypeCaption(b->type) + QStringLiteral(" ") + b->name);

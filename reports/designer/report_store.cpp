@@ -7,6 +7,7 @@
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/session/helper_class.h"
+#include "reports/engine/report_definition.h"
 #include "reports/run/reports_sql.h"
 
 namespace {
@@ -20,6 +21,10 @@ struct NameTakenMeanwhile {};
 
 std::optional<QString> ReportStore::Save(const StoredReport& report)
 {
+    // What is stored must run: the definition passes the reader every run reads it with.
+    QString why;
+    if (!ParseReportDefinition(report.definition, &why))
+        throw DataError(QStringLiteral("Der Report \"%1\" kann nicht gespeichert werden.\n%2").arg(report.name, why));
     // A first save that another workstation's first save of the name overtook looks again: it
     // now finds that report and asks whether to overwrite it, as any save of a known name does.
     for (int attempt = 1; attempt <= kSaveAttempts; ++attempt) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "reports/engine/report_definition_check.h"
+
 namespace {
 
 const QLatin1String RootTag("MovantaReport");
@@ -471,6 +473,8 @@ std::optional<ReportDefinition> ParseReportDefinition(const QString& text, QStri
         return fail(QStringLiteral("Die Reportdefinition ist fehlerhaft: ") + why);
     if (def.pages.empty())
         return fail(QStringLiteral("Die Reportdefinition enthält keine Seite."));
+    if (const QString fault = ReportDefinitionFault(def); !fault.isEmpty())
+        return fail(QStringLiteral("Die Reportdefinition ist fehlerhaft: ") + fault);
     return def;
 }
 

@@ -173,9 +173,18 @@ void PaintReportPage(QPainter& painter, const PreparedPage& page)
     }
 }
 
+double BoundedPageZoom(const QSizeF& pageSize, double zoom)
+{
+    // Four bytes a pixel.
+    constexpr double MaxPixels = 16.0 * 1024 * 1024;
+    const double pixels = pageSize.width() * pageSize.height() * zoom * zoom;
+    return pixels > MaxPixels ? zoom * std::sqrt(MaxPixels / pixels) : zoom;
+}
+
 QImage RenderReportPage(const PreparedPage& page, double zoom)
 {
-    QImage image((page.size * zoom).toSize(), QImage::Format_ARGB32_Premultiplied);
+    zoom = BoundedPageZoom(page.size, zoom);
+    QImage image((page.size * zoom).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(qRound(UnitDpi * zoom / 0.0254));
     image.setDotsPerMeterY(qRound(UnitDpi * zoom / 0.0254));
     image.fill(Qt::white);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -12,8 +13,11 @@ struct PreparedReport;
 // the caller scales from units to the device.
 void PaintReportPage(QPainter& painter, const PreparedPage& page);
 
-// The page as a picture, zoom 1 being 96 dots per inch (preview, screenshots).
+// The page as a picture, zoom 1 being 96 dots per inch (preview, screenshots), at most at the
+// zoom BoundedPageZoom allows.
 QImage RenderReportPage(const PreparedPage& page, double zoom);
+// The zoom, lowered where the page's picture would take more than a preview may (64 MB).
+double BoundedPageZoom(const QSizeF& pageSize, double zoom);
 
 // PDF with embedded fonts, one PDF page per prepared page; throws ReportError.
 void WriteReportPdf(const PreparedReport& report, const QString& fileName);

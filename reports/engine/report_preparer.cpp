@@ -12,6 +12,7 @@
 #include "reports/engine/report_barcode.h"
 #include "reports/engine/report_chart.h"
 #include "reports/engine/report_data.h"
+#include "reports/engine/report_definition_check.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_script.h"
 #include "reports/engine/report_value_format.h"
@@ -37,6 +38,8 @@ struct ReportPreparer::Section {
 namespace {
 
 constexpr qint64 AggregateScale = 10000;
+// What a page costs besides its objects.
+constexpr qint64 PageBytes = 1024;
 
 QFont qtFont(const ReportFont& f)
 {
@@ -115,6 +118,9 @@ ReportPreparer::~ReportPreparer() = default;
 
 PreparedReport ReportPreparer::prepare()
 {
+    // Definitions built in code or in the designer come here without the reader's check.
+    if (const QString fault = ReportDefinitionFault(m_def); !fault.isEmpty())
+        throw ReportError(QStringLiteral("Report_Error: Der Report kann nicht ausgeführt werden. ") + fault);
     PreparedReport out;
     out.name = m_def.name;
     run(out);
@@ -132,6 +138,8 @@ PreparedReport ReportPreparer::prepare()
 void ReportPreparer::run(PreparedReport& out)
 {
     m_out = &out;
+    m_spent = 0;
+    m_chargedPictures.clear();
     m_detailIndex.clear();
     m_pageNo = 0;
     m_script.setPage(0);
@@ -195,6 +203,14 @@ void ReportPreparer::runPage(const ReportPage& page, PreparedReport& out)
     Q_UNUSED(out);
     m_page = &page;
     m_reprint.clear();
+    m_children.clear();
+    for (const ReportBand& b : page.bands) {
+        if (b.type != BandType::Child)
+            continue;
+        for (const ReportBand& parent : page.bands)
+            if (parent.name == b.parent)
+                m_children[&parent].push_back(&b);
+    }
     prepareAggregates(page);
     startPage(false);
     for (const ReportBand& b : page.bands)
@@ -318,6 +334,7 @@ void ReportPreparer::startPage(bool withColumnHeaders)
                            "schränken Sie die Abfragen im Skript des Reports ein.")
                 .arg(QLocale(QLocale::German).toString(ReportPageLimit)));
     const QSizeF size = m_page->pageSizeMm() * UnitsPerMm;
+    charge(PageBytes);
     m_out->pages.push_back(PreparedPage{size, {}});
     ++m_pageNo;
     m_script.setPage(m_pageNo);
@@ -391,12 +408,14 @@ bool ReportPreparer::printBand(const ReportBand& band, bool forced)
     }
     emitObjects(band, m_page->margins.left() * UnitsPerMm, m_y, height);
     m_y += height;
-    for (const ReportBand& child : m_page->bands) {
-        if (child.type != BandType::Child || child.parent != band.name)
+    // The definition's check keeps the child bands a shallow tree.
+    const auto children = m_children.constFind(&band);
+    if (children == m_children.cend())
+        return true;
+    for (const ReportBand* child : *children) {
+        if (!child->condition.trimmed().isEmpty() && !truthy(m_script.evaluate(child->condition)))
             continue;
-        if (!child.condition.trimmed().isEmpty() && !truthy(m_script.evaluate(child.condition)))
-            continue;
-        printBand(child, forced);
+        printBand(*child, forced);
     }
     return true;
 }
@@ -483,8 +502,11 @@ void ReportPreparer::emitObjects(const ReportBand& band, double x, double y, dou
             emitObject(o, x, y, height);
 }
 
+// Every object of the run passes here: its time counts against the run's limit, also for lines
+// and rectangles that never reach the script, and its memory against ReportOutputLimitMB.
 void ReportPreparer::emitObject(const ReportObject& o, double x, double y, double bandHeight)
 {
+    const ReportScript::EngineTime time(m_script, ReportScript::Work::Layout);
     ReportPrimitive p = ObjectPrimitive(o, QRectF(x + o.left, y + o.top, o.width, o.height));
     switch (o.type) {
     case ObjectType::Text: {
@@ -492,7 +514,16 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
         if (o.stretch)
             p.rect.setHeight(std::max(
                 o.height, std::min(textHeight(o, boxStart(o, p.text, bandHeight - o.top)), bandHeight - o.top)));
-        p.text = fittedText(o, p.text, p.rect.height());
+        if (!cutToPage(o, p))
+            return;
+        if (p.rect.width() < o.width) {
+            // Measured as wide as it is painted.
+            ReportObject narrowed = o;
+            narrowed.width = p.rect.width();
+            p.text = fittedText(narrowed, p.text, p.rect.height());
+        } else {
+            p.text = fittedText(o, p.text, p.rect.height());
+        }
         break;
     }
     case ObjectType::Picture:
@@ -534,7 +565,48 @@ void ReportPreparer::emitObject(const ReportObject& o, double x, double y, doubl
         break;
     }
     }
+    if (cutToPage(o, p))
+        keep(std::move(p));
+}
+
+// A text keeps the part of its box on the page (a stretching band may be taller than a page);
+// any other object is kept whole when some of it is on the page. False: nothing of it is.
+bool ReportPreparer::cutToPage(const ReportObject& o, ReportPrimitive& p) const
+{
+    const QRectF page(QPointF(0, 0), m_out->pages.back().size);
+    const QRectF box = p.rect.normalized();
+    if (box.left() > page.right() || box.right() < page.left() || box.top() > page.bottom() ||
+        box.bottom() < page.top())
+        return false;
+    if (o.type == ObjectType::Text) {
+        const double left = std::max(box.left(), page.left());
+        const double top = std::max(box.top(), page.top());
+        p.rect =
+            QRectF(left, top, std::min(box.right(), page.right()) - left, std::min(box.bottom(), page.bottom()) - top);
+    }
+    return true;
+}
+
+void ReportPreparer::keep(ReportPrimitive p)
+{
+    qint64 bytes = static_cast<qint64>(sizeof(ReportPrimitive)) + 2 * p.text.size() +
+                   static_cast<qint64>(sizeof(QRectF) * p.bars.size());
+    if (!p.image.isNull() && !m_chargedPictures.contains(p.image.cacheKey())) {
+        m_chargedPictures.insert(p.image.cacheKey());
+        bytes += p.image.sizeInBytes();
+    }
+    charge(bytes);
     current().primitives.push_back(std::move(p));
+}
+
+void ReportPreparer::charge(qint64 bytes)
+{
+    m_spent += bytes;
+    if (m_spent > qint64{ReportOutputLimitMB} * 1024 * 1024)
+        throw ReportError(QStringLiteral("Report_Error: Die Seiten des Reports bräuchten mehr als %1 MB Speicher; der "
+                                         "Report wurde abgebrochen. Bitte schränken Sie die Abfragen im Skript des "
+                                         "Reports ein oder nehmen Sie Objekte aus seinen Bändern.")
+                              .arg(ReportOutputLimitMB));
 }
 
 QImage ReportPreparer::picture(const ReportObject& o)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -16,6 +17,9 @@ class ReportScript;
 
 // The most pages one run makes: the pages of a run are kept whole until it ends.
 constexpr int ReportPageLimit = 5000;
+// The most memory the pages of one run may take, their objects with their texts and pictures
+// counted as they are laid out: the rows times the objects of a band have no other bound.
+constexpr int ReportOutputLimitMB = 64;
 
 // Walks the bands of a definition over its data sources and yields the prepared pages. Runs the
 // preparation twice when a text uses TotalPages ("Seite x von y").
@@ -51,6 +55,9 @@ private:
     double bandHeight(const ReportBand& band);
     void emitObjects(const ReportBand& band, double x, double y, double height);
     void emitObject(const ReportObject& object, double x, double y, double bandHeight);
+    bool cutToPage(const ReportObject& object, ReportPrimitive& primitive) const;
+    void keep(ReportPrimitive primitive);
+    void charge(qint64 bytes);
     QImage picture(const ReportObject& object);
     double textHeight(const ReportObject& object, const QString& text) const;
     QString fittedText(const ReportObject& object, const QString& text, double height) const;
@@ -78,4 +85,7 @@ private:
     std::vector<Aggregate> m_aggregates;
     QHash<const ReportObject*, QString> m_rewritten; // texts with aggregates replaced
     QHash<const ReportBand*, QHash<QString, std::vector<int>>> m_detailIndex;
+    QHash<const ReportBand*, std::vector<const ReportBand*>> m_children; // child bands of the page by parent
+    qint64 m_spent = 0;                                                  // bytes of the run's pages so far
+    QSet<qint64> m_chargedPictures; // pictures shared by several objects count once
 };

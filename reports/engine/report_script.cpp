@@ -16,6 +16,7 @@
 
 #include "data/core/child_process.h"
 #include "data/core/money.h"
+#include "data/core/user_waits.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_value_format.h"
@@ -127,22 +128,29 @@ void ReportScript::enterEngine(Work work)
         timeUp(work);
     }
     m_enteredAt = std::chrono::steady_clock::now();
+    m_waitedAtEntry = TimeWaitedForUser();
 }
 
 void ReportScript::leaveEngine()
 {
     if (--m_entered > 0)
         return;
-    m_engineTime += std::chrono::steady_clock::now() - m_enteredAt;
+    m_engineTime += sinceEntered();
+}
+
+std::chrono::steady_clock::duration ReportScript::sinceEntered() const
+{
+    // A box a script function shows waits for the user, not for the run.
+    return std::chrono::steady_clock::now() - m_enteredAt - (TimeWaitedForUser() - m_waitedAtEntry);
 }
 
 void ReportScript::timeUp(Work work)
 {
     const double seconds = std::chrono::duration<double>(scriptTimeLimit()).count();
     if (work == Work::Layout)
-        endWorker(QStringLiteral("Report_Error: Der Report brauchte länger als %1 Sekunden, um seine Texte zu setzen, "
-                                 "und wurde abgebrochen. Bitte kürzen Sie die Texte oder schränken Sie die Abfragen "
-                                 "im Skript des Reports ein.")
+        endWorker(QStringLiteral("Report_Error: Der Report brauchte länger als %1 Sekunden, um seine Seiten zu setzen, "
+                                 "und wurde abgebrochen. Bitte kürzen Sie die Texte, nehmen Sie Objekte aus den "
+                                 "Bändern oder schränken Sie die Abfragen im Skript des Reports ein.")
                       .arg(QLocale(QLocale::German).toString(seconds)));
     endWorker(QStringLiteral("Report_Error: Das Reportskript lief länger als %1 Sekunden und wurde abgebrochen. "
                              "Bitte prüfen Sie das Skript des Reports auf eine Schleife ohne Ende.")
@@ -224,7 +232,7 @@ ScriptFrame ReportScript::receive()
         case ScriptFrameRead::Incomplete:
             break;
         }
-        const auto left = m_enteredAt + (scriptTimeLimit() - m_engineTime) - std::chrono::steady_clock::now();
+        const auto left = scriptTimeLimit() - m_engineTime - sinceEntered();
         if (left <= std::chrono::steady_clock::duration::zero())
             timeUp();
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(left).count();

@@ -20,9 +20,10 @@ class QProcess;
 class ReportDataSource;
 
 // The longest time the script of one report run may keep the workstation busy, summed over
-// the run: its own computing, the statements it runs (a message it shows counts too) and the
-// laying out of the run's texts. A script without end stops there, also inside one long call of
-// the engine; the stored reports need well under a tenth of a second.
+// the run: its own computing, the statements it runs and the laying out of the run's objects.
+// The time the user takes to answer a box the run shows does not count. A script without end
+// stops there, also inside one long call of the engine; the stored reports need well under a
+// tenth of a second.
 constexpr std::chrono::milliseconds ReportScriptTimeLimit{5000};
 // Tests lower the limit; zero restores ReportScriptTimeLimit.
 void SetReportScriptTimeLimitForTests(std::chrono::milliseconds limit);
@@ -72,7 +73,7 @@ public:
     void setAggregate(int index, const QVariant& value);
 
     // Every run of the engine counts against the time limit (see ReportScriptTimeLimit), and so
-    // does laying out the run's texts: a scope of it around each, which throws ReportError once
+    // does laying out the run's objects: a scope of it around each, which throws ReportError once
     // the time is up.
     enum class Work { Script, Layout };
     class EngineTime {
@@ -104,6 +105,8 @@ private:
 
     void enterEngine(Work work = Work::Script);
     void leaveEngine();
+    // The time of the engine since the outermost scope began, without the user's waits.
+    std::chrono::steady_clock::duration sinceEntered() const;
     [[noreturn]] void timeUp(Work work = Work::Script);
 
     // The worker: started with the script, ended with it or at the first failure.
@@ -125,6 +128,7 @@ private:
     QByteArray m_inbox;
     std::chrono::steady_clock::duration m_engineTime{};
     std::chrono::steady_clock::time_point m_enteredAt;
+    std::chrono::steady_clock::duration m_waitedAtEntry{};
     int m_entered = 0;
     QHash<QString, ReportDataSource*> m_sources; // lower-case name
     QHash<const ReportDataSource*, int> m_rows;

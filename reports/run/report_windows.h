@@ -14,7 +14,7 @@ struct PreparedReport;
 // The library's own designer: the designer window, modal, freed when it closes.
 ReportDesigner& StandardReportDesigner();
 // Shows the preview modally.
-void ShowStandardReportPreview(ZorvDevReport& report, const PreparedReport& prepared, QWidget* parent);
+void ShowStandardReportPreview(ZorvDevReport& report, PreparedReport prepared, QWidget* parent);
 // "Report speichern" for the report with the definition being designed; true when the dialog
 // stored it in the database.
 bool RunDesignerSaveDialog(ZorvDevReport& report);

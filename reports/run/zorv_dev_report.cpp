@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <new>
 
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -39,6 +40,13 @@ ZorvDevReport::PrinterSetup& printerSetup()
 }
 
 ReportDesigner* g_designer = nullptr;
+
+// A run that asked for more memory than the workstation had ends; the program goes on.
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("Report_Error: Für den Report war nicht genug Speicher frei; er wurde abgebrochen. Bitte "
+                          "schränken Sie die Abfragen im Skript des Reports ein.");
+}
 
 qint64 nextHandle()
 {
@@ -216,6 +224,10 @@ bool ZorvDevReport::Execute(int mode)
     } catch (const DataError& e) {
         ShowError(e.message());
         return false;
+    } catch (const std::bad_alloc&) {
+        // What the run held is freed on the way here.
+        ShowError(outOfMemoryMessage());
+        return false;
     }
 }
 
@@ -235,12 +247,12 @@ bool ZorvDevReport::run(int mode)
         return true;
     }
     const RunReadsScope reads(*this);
-    const std::optional<PreparedReport> prepared = PrepareForOutput();
+    std::optional<PreparedReport> prepared = PrepareForOutput();
     if (!prepared)
         return false;
     if (mode == Print)
         return PrintPrepared(*prepared);
-    ShowPrepared(*prepared);
+    ShowPrepared(std::move(*prepared));
     return true;
 }
 
@@ -273,12 +285,12 @@ std::vector<ReportDataSetFields> ZorvDevReport::DataSetFields() const
     return out;
 }
 
-void ZorvDevReport::ShowPrepared(const PreparedReport& prepared)
+void ZorvDevReport::ShowPrepared(PreparedReport prepared)
 {
     if (previewHandler())
         previewHandler()(*this, prepared);
     else
-        ShowStandardReportPreview(*this, prepared, Frame ? Frame->ReportDialogParent() : nullptr);
+        ShowStandardReportPreview(*this, std::move(prepared), Frame ? Frame->ReportDialogParent() : nullptr);
 }
 
 void ZorvDevReport::callFunction(const QString& upperName, const QVariantList& args, QVariant& answer)
@@ -331,7 +343,12 @@ PreparedReport ZorvDevReport::Prepare()
     preparer.setVariables(m_variables);
     preparer.setBaseFolder(m_baseFolder.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("Reports"))
                                                   : m_baseFolder);
-    PreparedReport prepared = preparer.prepare();
+    PreparedReport prepared;
+    try {
+        prepared = preparer.prepare();
+    } catch (const std::bad_alloc&) {
+        throw ReportError(outOfMemoryMessage());
+    }
     if (failure) {
         if (failure->isEmpty())
             throw AbortOperation();

@@ -108,8 +108,8 @@ public:
     using PrinterSetup = std::function<bool(QPrinter& printer, ZorvDevReport& report)>;
     static void SetPreviewHandler(PreviewHandler handler);
     static void SetPrinterSetup(PrinterSetup setup);
-    // Shows a prepared report through the preview handler (the preview window).
-    void ShowPrepared(const PreparedReport& prepared);
+    // Shows a prepared report through the preview handler (the preview window), which keeps it.
+    void ShowPrepared(PreparedReport prepared);
     // Prints a prepared report through the printer setup (the print dialog); false when cancelled.
     bool PrintPrepared(const PreparedReport& prepared);
 

@@ -223,6 +223,8 @@ void ReportPreviewDialog::updateZoomFactor()
     } else {
         m_zoom = m_zoomMode / 100.0;
     }
+    // The picture is painted at this zoom, and what is found is marked at it.
+    m_zoom = BoundedPageZoom(page, m_zoom);
 }
 
 QImage ReportPreviewDialog::currentImage() const
@@ -320,8 +322,8 @@ void ReportPreviewDialog::print()
     }
 }
 
-void ShowReportPreview(ZorvDevReport& report, const PreparedReport& prepared, QWidget* parent)
+void ShowReportPreview(ZorvDevReport& report, PreparedReport prepared, QWidget* parent)
 {
-    ReportPreviewDialog dialog(report, prepared, parent);
+    ReportPreviewDialog dialog(report, std::move(prepared), parent);
     dialog.exec();
 }

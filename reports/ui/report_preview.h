@@ -65,5 +65,5 @@ private:
     QLineEdit* m_findEdit = nullptr;
 };
 
-// Shows the preview modally.
-void ShowReportPreview(ZorvDevReport& report, const PreparedReport& prepared, QWidget* parent);
+// Shows the preview modally; the preview keeps the pages, not a copy of them.
+void ShowReportPreview(ZorvDevReport& report, PreparedReport prepared, QWidget* parent);

@@ -34,6 +34,7 @@
 #include "reports/designer/report_designer_dialog.h"
 #include "reports/designer/save_reports_dialog.h"
 #include "reports/designer/script_editor.h"
+#include "reports/engine/report_definition_check.h"
 #include "reports/ui/report_preview.h"
 #include "support/login_test_support.h"
 #include "support/preset_dialogs.h"
@@ -480,4 +481,54 @@ TEST_F(DesignerWindow, LoadsADefinitionFileInPlaceOfTheDesign)
     EXPECT_EQ(designer.model().undoStack().count(), 1) << "loading is one step";
     designer.action(S("Action_Rueckgaengig"))->trigger();
     EXPECT_EQ(designer.model().findBand(S("DetailData_Rezepte")), nullptr);
+}
+
+// "Nach Band" of a child band offers the bands it may print after: neither itself nor a band that
+// prints after it, none that would nest the child bands too deep. Nothing else can be typed in.
+TEST_F(DesignerWindow, AChildBandIsOfferedOnlyParentsThatKeepTheTree)
+{
+    ListFrame list;
+    std::unique_ptr<ZorvDevReport> report = list.newReport();
+    ReportDesignerDialog designer(*report);
+    designer.show();
+    ReportDesignModel& model = designer.model();
+    // Child bands one below the other, as deep as they may be, and one more after the master band.
+    designer.scene().selectBand(S("MasterData1"));
+    QStringList chain;
+    for (int i = 0; i < ReportChildDepthLimit; ++i) {
+        designer.action(S("Action_Band_Child"))->trigger();
+        chain << designer.scene().selectedBand();
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        ASSERT_EQ(model.findBand(chain[i])->parent, chain[i - 1]);
+    designer.scene().selectBand(S("MasterData1"));
+    designer.action(S("Action_Band_Child"))->trigger();
+    const QString single = designer.scene().selectedBand();
+    ASSERT_EQ(model.findBand(single)->parent, S("MasterData1"));
+
+    auto offered = [&designer](const QString& band) {
+        designer.scene().selectBand(band);
+        auto* parent = static_cast<QComboBox*>(designer.properties().bandForm().editor(S("parent")));
+        EXPECT_FALSE(parent->isEditable());
+        QStringList names;
+        for (int i = 0; i < parent->count(); ++i)
+            names << parent->itemData(i).toString();
+        return names;
+    };
+    EXPECT_EQ(offered(chain[0]), QStringList({S("ReportTitle1"), S("MasterData1"), S("PageFooter1")}))
+        << "not itself, not the bands after it, not a child band, which would make the chain too deep";
+    QStringList above = chain.mid(0, chain.size() - 1);
+    const QStringList forSingle = offered(single);
+    for (const QString& band : above)
+        EXPECT_TRUE(forSingle.contains(band)) << band.toStdString();
+    EXPECT_FALSE(forSingle.contains(chain.last())) << "one step too deep";
+    EXPECT_FALSE(forSingle.contains(single));
+
+    // Chosen from the list: the band moves, and the definition keeps its bounds.
+    designer.scene().selectBand(single);
+    auto* parent = static_cast<QComboBox*>(designer.properties().bandForm().editor(S("parent")));
+    parent->setCurrentIndex(parent->findData(chain[3]));
+    Q_EMIT parent->activated(parent->currentIndex());
+    EXPECT_EQ(model.findBand(single)->parent, chain[3]);
+    EXPECT_EQ(ReportDefinitionFault(model.definition()), QString());
 }

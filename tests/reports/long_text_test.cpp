@@ -179,7 +179,7 @@ TEST(ReportTexts, LayingOutTheTextsEndsAtTheRunsTimeLimit)
         (void)report.Prepare();
         ADD_FAILURE() << "the run ended on its own";
     } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().contains(S("länger als 0,1 Sekunden, um seine Texte zu setzen")))
+        EXPECT_TRUE(e.message().contains(S("länger als 0,1 Sekunden, um seine Seiten zu setzen")))
             << e.message().toStdString();
     }
 }

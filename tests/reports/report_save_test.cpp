@@ -200,7 +200,10 @@ TEST_F(ReportSave, NewOverwriteAndAllLocations)
     // Saved under another name, a listed report is a new one; the list shows the stored names.
     dialogs.clear();
     {
-        TForm_Save_Reports_Dlg dialog(list.reportOfRow(1));
+        // As the designer holds it: the stored definition (a save stores only one that runs).
+        ZorvDevReport* listed = list.reportOfRow(1);
+        ASSERT_TRUE(listed->LoadDefinition(definitionOf(listed->ReportId)));
+        TForm_Save_Reports_Dlg dialog(listed);
         fill(dialog, {S("Liste neu"), S("Kopie")});
         EXPECT_TRUE(dialog.SaveReport());
     }
@@ -237,17 +240,31 @@ TEST_F(ReportSave, RefusedSavesWriteNothingAndLeaveNoLock)
         Entry entry;
         const char* message;
         std::optional<DlgType> type; // a box of guidance is a hint
+        bool loop = false;           // a child band printed after itself: it never runs
     };
     const Case cases[] = {
         {{S(""), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!", DlgType::Hint},
         {{S("   "), S("Beschreibung")}, "Sie müssen einen Reportnamen angeben!", DlgType::Hint},
         {{S("Neu"), S("")}, "Sie müssen eine Beschreibung angeben!", DlgType::Hint},
         {{S("Gesperrt"), S("x")}, "Der Benutzer Bernd Brandt bearbeitet derzeit den Datensatz.", std::nullopt},
+        {{S("Schleife"), S("x")},
+         "kann nicht gespeichert werden.\nDie Reportdefinition ist fehlerhaft: Das Kindband \"Child1\" würde über "
+         "seine Elternbänder nach sich selbst gedruckt.",
+         DlgType::Error,
+         true},
     };
     for (const Case& c : cases) {
         PresetDialogs dialogs;
         dialogs.answer(DlgButton::Yes);
-        EXPECT_FALSE(saveNew(c.entry, definitionWithText(S("x")))) << c.message;
+        ReportDefinition definition = definitionWithText(S("x"));
+        if (c.loop) {
+            ReportBand child;
+            child.type = BandType::Child;
+            child.name = S("Child1");
+            child.parent = S("Child1");
+            definition.pages[0].bands.push_back(child);
+        }
+        EXPECT_FALSE(saveNew(c.entry, definition)) << c.message;
         EXPECT_TRUE(dialogs.wasShown(QString::fromUtf8(c.message))) << c.message;
         if (c.type)
             EXPECT_EQ(dialogs.shown().back().type, *c.type) << c.message;

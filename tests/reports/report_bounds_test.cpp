@@ -1,0 +1,390 @@
+// Stored definitions are checked where they are read: a report whose bands could never print or
+// never end, or whose pages and boxes no paper holds, is refused with a message naming the band or
+// object, and nothing of it is prepared. What a run lays out stays within one budget of time and
+// memory, a run that finds no memory ends with a message, and the time the user takes to answer a
+// box of the run is not the run's.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <new>
+#include <thread>
+
+#include "data/core/scope_guard.h"
+#include "report_test_support.h"
+#include "reports/engine/report_definition_check.h"
+#include "reports/engine/report_error.h"
+#include "reports/engine/report_preparer.h"
+#include "reports/engine/report_script.h"
+#include "support/preset_dialogs.h"
+#include "support/rows.h"
+#include "support/test_database.h"
+#include "support/text.h"
+
+#if defined(MOVANTA_ADDRESS_SANITIZER)
+constexpr bool kSanitizedBounds = true;
+#else
+constexpr bool kSanitizedBounds = false;
+#endif
+
+namespace {
+
+const QString SelectNames = S("SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");");
+
+// A definition over the customers' names (the dataset "Statistik") with these bands.
+QString definitionWith(const QString& bands, const QString& page = S("name=\"Seite1\""),
+                       const QString& script = SelectNames)
+{
+    return S("<MovantaReport version=\"1\" name=\"Test\"><script><![CDATA[") + script + S("]]></script><page ") + page +
+           S(">") + bands + S("</page></MovantaReport>");
+}
+
+QString masterBand(const QString& name = S("MasterData1"), const QString& objects = {})
+{
+    return S("<band type=\"MasterData\" name=\"%1\" dataset=\"Statistik\" height=\"20\">").arg(name) + objects +
+           S("</band>");
+}
+
+QString childBand(const QString& name, const QString& parent, const QString& objects = {})
+{
+    return S("<band type=\"Child\" name=\"%1\" parent=\"%2\" height=\"20\">").arg(name, parent) + objects +
+           S("</band>");
+}
+
+QString nameText(const QString& name = S("Memo_Name"), const QString& box = S("width=\"300\" height=\"20\""))
+{
+    return S("<text name=\"%1\" left=\"0\" top=\"0\" %2>[Statistik.Name]</text>").arg(name, box);
+}
+
+QString repeated(int count, const std::function<QString(int)>& piece)
+{
+    QString out;
+    for (int i = 1; i <= count; ++i)
+        out += piece(i);
+    return out;
+}
+
+// Kilobytes of a line of /proc/self/status.
+long statusKb(const char* field)
+{
+    QFile status(S("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The peak of the resident set starts again from what the process holds now.
+void resetPeakMemory()
+{
+    malloc_trim(0);
+    QFile clear(S("/proc/self/clear_refs"));
+    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+    clear.write("5");
+}
+
+} // namespace
+
+class ReportBounds : public DbTest {
+protected:
+    void SetUp() override
+    {
+        truncate({S("systab_reports"), S("systab_reports_data"), S("tab_kunden")});
+        Rows(db()).customer("KD00000001", "Erika", "Musterfrau").insert();
+        Rows(db()).customer("KD00000002", "Jürgen", "Özdemir").insert();
+    }
+
+    static QString store(const QString& definition)
+    {
+        const QString id = RecordId("RP", ++s_stored);
+        Rows(db()).report(id, id, S("TFRAME_Kundenuebersicht")).at(0).set("Beschreibung", id).insert();
+        Rows(db()).reportData(id, definition).at(0).insert();
+        return id;
+    }
+
+    // "Vorschau" of the stored report in the frame's report list.
+    static bool preview(StubReportFrame& frame, const QString& id)
+    {
+        return AddFrameReport(&frame, id, S(""), 1, S("0"), id)->Execute(ZorvDevReport::Preview);
+    }
+
+    static inline int s_stored = 0;
+};
+
+// Each broken definition is refused when the report is read, with the band or object named; the
+// frame's hooks never run and the program goes on. Each of them crashed the program or printed
+// nothing without a word.
+TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
+{
+    const QString master = masterBand(S("MasterData1"), nameText());
+    const QString chain50000 = master + childBand(S("Kind1"), S("MasterData1")) + repeated(49'999, [](int i) {
+                                   return childBand(S("Kind%1").arg(i + 1), S("Kind%1").arg(i));
+                               });
+    const QString chain17 = master + childBand(S("Kind1"), S("MasterData1")) +
+                            repeated(16, [](int i) { return childBand(S("Kind%1").arg(i + 1), S("Kind%1").arg(i)); });
+    const struct {
+        const char* what;
+        QString definition;
+        QString said;
+    } cases[] = {
+        {"two bands of one name, a child after them",
+         definitionWith(masterBand(S("Kunden"), nameText()) + masterBand(S("kunden")) +
+                        childBand(S("Hinweis"), S("Kunden"))),
+         S("Der Bandname \"kunden\" kommt mehrfach vor.")},
+        {"bands without a name, a child after the unnamed",
+         definitionWith(masterBand(S(""), nameText()) + childBand(S(""), S(""))),
+         S("Das 1. Band der Seite \"Seite1\" hat keinen Namen.")},
+        {"a child after itself", definitionWith(master + childBand(S("Hinweis"), S("Hinweis"))),
+         S("Das Kindband \"Hinweis\" würde über seine Elternbänder nach sich selbst gedruckt.")},
+        {"two children after each other",
+         definitionWith(master + childBand(S("Kind_A"), S("Kind_B")) + childBand(S("Kind_B"), S("Kind_A"))),
+         S("Das Kindband \"Kind_A\" würde über seine Elternbänder nach sich selbst gedruckt.")},
+        {"a child after no band", definitionWith(master + childBand(S("Hinweis"), S(""))),
+         S("Das Kindband \"Hinweis\" nennt kein Band, nach dem es gedruckt wird.")},
+        {"a child after a band not on its page", definitionWith(master + childBand(S("Hinweis"), S("Fehlt"))),
+         S("Das Kindband \"Hinweis\" soll nach dem Band \"Fehlt\" gedruckt werden, das es auf seiner Seite nicht "
+           "gibt.")},
+        {"17 child bands one below the other", definitionWith(chain17),
+         S("Die Kindbänder über \"Kind17\" sind mehr als 16 Stufen tief verschachtelt.")},
+        {"50,000 child bands one below the other", definitionWith(chain50000),
+         S("Der Report hat 50.001 Bänder; erlaubt sind höchstens 500.")},
+        {"5,001 lines",
+         definitionWith(masterBand(S("MasterData1"),
+                                   repeated(5001,
+                                            [](int i) {
+                                                return S("<line name=\"Line%1\" left=\"0\" top=\"0\" width=\"100\" "
+                                                         "height=\"0\"/>")
+                                                    .arg(i);
+                                            }))),
+         S("Der Report hat 5.001 Objekte; erlaubt sind höchstens 5.000.")},
+        {"a page 100 km high", definitionWith(master, S("name=\"Seite1\" width=\"210\" height=\"100000000\"")),
+         S("Die Seite \"Seite1\" ist 210 × 100.000.000 mm groß; eine Seite misst je Seite 10 bis 2.000 mm.")},
+        {"margins wider than the page",
+         definitionWith(master, S("name=\"Seite1\" marginLeft=\"150\" marginRight=\"70\"")),
+         S("Die Ränder der Seite \"Seite1\" lassen keinen Platz für ihren Inhalt.")},
+        {"a box ten million units high",
+         definitionWith(masterBand(S("MasterData1"), nameText(S("Memo_Name"), S("width=\"300\" height=\"10000000\"")))),
+         S("Das Objekt \"Memo_Name\" im Band \"MasterData1\" ist größer als die Seite oder liegt außerhalb von ihr.")},
+        {"a box at no number",
+         definitionWith(masterBand(S("MasterData1"), nameText(S("Memo_Name"), S("width=\"inf\" height=\"20\"")))),
+         S("Das Objekt \"Memo_Name\" im Band \"MasterData1\" ist größer als die Seite oder liegt außerhalb von ihr.")},
+        {"a line a kilometre wide",
+         definitionWith(masterBand(S("MasterData1"), S("<rectangle name=\"Rahmen\" left=\"0\" top=\"0\" width=\"100\" "
+                                                       "height=\"10\" lineWidth=\"3779528\"/>"))),
+         S("Das Objekt \"Rahmen\" im Band \"MasterData1\" hat Linien breiter als 100 Einheiten.")},
+        {"a font of a million points",
+         definitionWith(masterBand(S("MasterData1"), nameText(S("Memo_Name"), S("width=\"300\" height=\"20\" "
+                                                                                "size=\"1000000\"")))),
+         S("Das Objekt \"Memo_Name\" im Band \"MasterData1\" hat die Schriftgröße 1.000.000; erlaubt sind bis 1.000 "
+           "Punkt.")},
+    };
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = store(c.definition);
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        dialogs.clear();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(preview(frame, id));
+        EXPECT_LT(clock.elapsed(), 20'000);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const QString shown = dialogs.texts().front();
+        EXPECT_TRUE(shown.contains(S("kann nicht ausgeführt werden"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.said)) << shown.toStdString();
+        EXPECT_TRUE(frame.calls.isEmpty()) << frame.calls.join(u',').toStdString();
+    }
+    EXPECT_TRUE(output.previews.empty());
+
+    // A definition made in code comes to the preparation unread: it is refused there.
+    ZorvDevReport report;
+    ASSERT_TRUE(report.LoadDefinition(definitionWith(master + childBand(S("Hinweis"), S("MasterData1")))));
+    report.Definition().pages[0].bands[1].parent = S("Hinweis");
+    try {
+        (void)report.Prepare();
+        ADD_FAILURE() << "prepared";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(S("Das Kindband \"Hinweis\" würde über seine Elternbänder nach sich selbst")))
+            << e.message().toStdString();
+    }
+
+    // Children in a tree print after their parents, row by row.
+    const QString id = store(definitionWith(
+        master +
+        childBand(S("Kind1"), S("MasterData1"),
+                  S("<text name=\"Memo_Kind1\" width=\"100\" height=\"20\">"
+                    "Erstes</text>")) +
+        childBand(S("Kind2"), S("Kind1"), S("<text name=\"Memo_Kind2\" width=\"100\" height=\"20\">Zweites</text>")) +
+        childBand(S("Kind3"), S("MasterData1"),
+                  S("<text name=\"Memo_Kind3\" width=\"100\" height=\"20\">Drittes</text>"))));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    dialogs.clear();
+    ASSERT_TRUE(preview(frame, id));
+    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Erstes"), S("Zweites"), S("Drittes"),
+                                                            S("Özdemir"), S("Erstes"), S("Zweites"), S("Drittes")}));
+}
+
+// What a definition makes the run lay out, row after row, ends at the run's time limit or its
+// memory budget with a German message; the program grows by less than 200 MB. Without the budget
+// these runs took minutes and gigabytes, and a failed allocation ended the program.
+TEST_F(ReportBounds, WhatARunLaysOutEndsWithinItsTimeAndMemory)
+{
+    truncate({S("tab_kunden")});
+    for (int i = 1; i <= 81; ++i)
+        Rows(db()).customer(RecordId("KD", i), "Vorname", QString(S("Name%1").arg(i))).insert();
+    const QString rows6561 = S("SelectData(\"SELECT a.Name_2 AS Name FROM tab_kunden a, tab_kunden b\");");
+    const QString rows400 = S("SelectData(\"SELECT a.Name_2 AS Name FROM tab_kunden a, tab_kunden b LIMIT 400\");");
+    auto lines = [](int count) {
+        return repeated(count, [](int i) {
+            return S("<line name=\"Line%1\" left=\"%2\" top=\"2\" width=\"1\" height=\"10\"/>").arg(i).arg(i % 600);
+        });
+    };
+    auto texts = [](int count) {
+        return repeated(count, [](int i) {
+            return S("<text name=\"Memo%1\" left=\"%2\" top=\"0\" width=\"40\" height=\"20\">Text</text>")
+                .arg(i)
+                .arg(i % 600);
+        });
+    };
+    const struct {
+        const char* what;
+        QString definition;
+    } cases[] = {
+        {"1,000 lines a row on 6,561 rows",
+         definitionWith(masterBand(S("MasterData1"), lines(1000)), S("name=\"Seite1\""), rows6561)},
+        {"500 lines a row on 6,561 rows",
+         definitionWith(masterBand(S("MasterData1"), lines(500)), S("name=\"Seite1\""), rows6561)},
+        {"3,000 texts on 400 rows",
+         definitionWith(masterBand(S("MasterData1"), texts(3000)), S("name=\"Seite1\""), rows400)},
+    };
+    const QString seconds =
+        QLocale(QLocale::German).toString(std::chrono::duration<double>(ReportScriptTimeLimit).count());
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = store(c.definition);
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        dialogs.clear();
+        resetPeakMemory();
+        const long before = statusKb("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(preview(frame, id));
+        // The run's own limit, with room for what a loaded machine does besides.
+        EXPECT_LT(clock.elapsed(), 3 * ReportScriptTimeLimit.count());
+        EXPECT_LT(statusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const QString shown = dialogs.texts().front();
+        EXPECT_TRUE(shown.contains(S("bräuchten mehr als %1 MB Speicher").arg(ReportOutputLimitMB)) ||
+                    shown.contains(S("länger als %1 Sekunden, um seine Seiten zu setzen").arg(seconds)))
+            << shown.toStdString();
+    }
+    EXPECT_TRUE(output.previews.empty());
+
+    // A stretching box of megabytes is cut to its page; the rows print.
+    const QString id = store(definitionWith(
+        S("<band type=\"MasterData\" name=\"MasterData1\" dataset=\"Statistik\" height=\"20\" stretch=\"1\">") +
+            nameText(S("Memo_Name"), S("width=\"300\" height=\"20\" stretch=\"1\"")) + S("</band>"),
+        S("name=\"Seite1\""), S("SelectData(\"SELECT REPEAT('Wort ', 800000) AS Name FROM tab_kunden LIMIT 3\");")));
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    dialogs.clear();
+    resetPeakMemory();
+    const long before = statusKb("VmRSS:");
+    ASSERT_TRUE(preview(frame, id)) << (dialogs.shown().empty() ? std::string()
+                                                                : dialogs.texts().front().toStdString());
+    EXPECT_LT(statusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
+    ASSERT_EQ(output.previews.size(), 1u);
+    const PreparedReport& shown = output.previews[0];
+    EXPECT_EQ(shown.pageCount(), 3);
+    for (const PreparedPage& page : shown.pages) {
+        for (const ReportPrimitive& p : page.primitives) {
+            EXPECT_GE(p.rect.top(), 0);
+            EXPECT_LE(p.rect.bottom(), page.size.height());
+            EXPECT_LT(p.text.size(), 100'000);
+        }
+    }
+}
+
+// A run that asks for more memory than there is ends with a German message, and the next report prints.
+TEST_F(ReportBounds, ARunWithoutMemoryEndsWithAMessageAndTheProgramGoesOn)
+{
+    const QString id = store(definitionWith(masterBand(S("MasterData1"), nameText())));
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    frame.extraFunction = [](const QString& name, const QVariantList&, QVariant&) -> bool {
+        if (name == S("SELECTDATA"))
+            throw std::bad_alloc();
+        return false;
+    };
+    EXPECT_FALSE(preview(frame, id));
+    EXPECT_TRUE(dialogs.wasShown(S("Für den Report war nicht genug Speicher frei; er wurde abgebrochen.")))
+        << (dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString());
+    EXPECT_TRUE(output.previews.empty());
+
+    frame.extraFunction = nullptr;
+    dialogs.clear();
+    ASSERT_TRUE(preview(frame, id));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+}
+
+namespace {
+
+// A user who reads the box about bank data a while before clicking it.
+class SlowlyAnsweredDialogs : public PresetDialogs {
+public:
+    explicit SlowlyAnsweredDialogs(std::chrono::milliseconds wait) : m_wait(wait) {}
+    DlgButton message(DlgType type, const QString& caption, const QString& text, DlgButtons buttons,
+                      const DlgButtonLabels& labels, DlgButton defaultButton) override
+    {
+        // The user's time, not a wait for the program: nothing happens meanwhile.
+        if (text.contains(S("Bank- oder Rechnungsdaten")))
+            std::this_thread::sleep_for(m_wait);
+        return PresetDialogs::message(type, caption, text, buttons, labels, defaultButton);
+    }
+
+private:
+    std::chrono::milliseconds m_wait;
+};
+
+} // namespace
+
+// The box that refuses bank data waits for the user's click; that time is not the run's, and the
+// report prints after it without a false message of a script without end.
+TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
+{
+    constexpr std::chrono::milliseconds limit{2000};
+    SetReportScriptTimeLimitForTests(limit);
+    ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
+    const QString id =
+        store(definitionWith(masterBand(S("MasterData1"), nameText()), S("name=\"Seite1\""),
+                             S("SelectData(\"SELECT IBAN AS Name FROM tab_bankverbindungen\");") + SelectNames));
+    CapturedOutput output;
+    SlowlyAnsweredDialogs dialogs(limit + std::chrono::milliseconds(500));
+    StubReportFrame frame;
+    frame.mayReadMoney = false;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    const bool printed = preview(frame, id);
+    const std::string last = dialogs.shown().empty() ? std::string() : dialogs.texts().back().toStdString();
+    ASSERT_TRUE(printed) << last;
+    ASSERT_EQ(dialogs.shown().size(), 1u) << last;
+    EXPECT_TRUE(
+        dialogs.wasShown(S("Der Report liest Bank- oder Rechnungsdaten aus der Tabelle \"tab_bankverbindungen\"")));
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+}
