@@ -44,7 +44,8 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
         while (run.CaseIndex < run.caseCount()) {
             const auto index = static_cast<size_t>(run.CaseIndex);
             if (index % batchSize == 0 || closings.empty()) {
-                const std::span<const BillingCase> next = cases.subspan(index, std::min(batchSize, cases.size() - index));
+                const std::span<const BillingCase> next =
+                    cases.subspan(index, std::min(batchSize, cases.size() - index));
                 caseKey = BillingCaseKey(cases[index]);
                 // The provisions as they stand before the batch's output is read: a case provided
                 // anew meanwhile is closed never (CloseBillingCases).

@@ -10,7 +10,7 @@
 
 // What closing one prepared case needs.
 struct PreparedClosing {
-    QString rn;           // invoice number; empty: none
+    QString rn; // invoice number; empty: none
     // The stage's AR_Datum as the channel read it with the case's output; invalid: the one the run
     // read before it prepared the case's batch.
     QDateTime providedAt;

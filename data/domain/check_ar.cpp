@@ -206,10 +206,10 @@ bool IsBilledStage(const QVariantList& stage)
 std::optional<ShownProvision> TCheckAr::ProvidedStage()
 {
     try {
-        const SqlRows rows = connection().select(
-            QStringLiteral("SELECT ") + kLockedStageColumns +
-            QStringLiteral(" FROM tab_rezepte_ar WHERE Stufe IN(\"bereitTA\",\"bereitEA\") ") +
-            KeyCondition(false, false) + QStringLiteral(" ORDER BY AR_ID LIMIT 1"));
+        const SqlRows rows =
+            connection().select(QStringLiteral("SELECT ") + kLockedStageColumns +
+                                QStringLiteral(" FROM tab_rezepte_ar WHERE Stufe IN(\"bereitTA\",\"bereitEA\") ") +
+                                KeyCondition(false, false) + QStringLiteral(" ORDER BY AR_ID LIMIT 1"));
         if (rows.isEmpty())
             return std::nullopt;
         const QVariantList& row = rows.rows.front();
@@ -233,7 +233,8 @@ ShownWrite TCheckAr::DeleteProvision(const ShownProvision& shown)
             ++provided;
             asShown = stage.value(lsArId).toInt() == shown.arId &&
                       ArStufeFromText(stage.value(lsStufe).toString()) == ArStufeFromText(shown.stufe) &&
-                      stage.value(lsArDatum).toDateTime() == shown.arDatum && stage.value(lsIkLfd).toInt() == shown.ikLfd;
+                      stage.value(lsArDatum).toDateTime() == shown.arDatum &&
+                      stage.value(lsIkLfd).toInt() == shown.ikLfd;
         }
         return provided == 1 && asShown;
     };
@@ -349,16 +350,15 @@ ShownWrite TCheckAr::CancelBilling(const ShownBilling& shown)
             const QVariant periodEnd = connection().scalar(
                 QStringLiteral("SELECT s.AR_Bis FROM tab_rezepte_ar s WHERE s.Stufe=\"storno\" AND s.AR_Bis IN("
                                "SELECT AR_Bis FROM tab_rezepte_ar WHERE 1 ") +
-                KeyCondition(false, false) + run + QStringLiteral(") AND s.Rezept_ID=") +
-                sqlfString(m_rezeptId, true) + QStringLiteral(" AND s.Standort_ID=") + sqlfInteger(m_standort) +
-                QStringLiteral(" LIMIT 1"));
+                KeyCondition(false, false) + run + QStringLiteral(") AND s.Rezept_ID=") + sqlfString(m_rezeptId, true) +
+                QStringLiteral(" AND s.Standort_ID=") + sqlfInteger(m_standort) + QStringLiteral(" LIMIT 1"));
             if (periodEnd.isValid())
                 connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe=\"storno\" AND AR_Bis=") +
                                      sqlfDate(true, periodEnd.toDate()) + QLatin1Char(' ') +
                                      KeyCondition(false, false));
-            connection().execute(QStringLiteral("UPDATE tab_rezepte_ar SET Benutzer_ID=") +
-                                 sqlfInteger(m_benutzerId) + QStringLiteral(",Storno=CURDATE(),Stufe=\"storno\" WHERE ") +
-                                 kBilledStages + run + KeyCondition(false, false));
+            connection().execute(QStringLiteral("UPDATE tab_rezepte_ar SET Benutzer_ID=") + sqlfInteger(m_benutzerId) +
+                                 QStringLiteral(",Storno=CURDATE(),Stufe=\"storno\" WHERE ") + kBilledStages + run +
+                                 KeyCondition(false, false));
             connection().execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE istFertig=1 ") +
                                  KeyCondition(false, true));
             RefreshBillingState(connection(), m_standort, m_rezeptId);
@@ -366,8 +366,7 @@ ShownWrite TCheckAr::CancelBilling(const ShownBilling& shown)
         {});
 }
 
-ShownWrite TCheckAr::SetInvoiceNumber(const ShownBilling& shown, const QString& rn,
-                                      std::optional<bool> legacyTotalsOn)
+ShownWrite TCheckAr::SetInvoiceNumber(const ShownBilling& shown, const QString& rn, std::optional<bool> legacyTotalsOn)
 {
     // Every billed row of the run still holds the number shown: another desk's number stays.
     const auto holds = [&shown](const SqlRows& stages) {

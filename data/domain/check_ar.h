@@ -140,8 +140,8 @@ private:
     // Locks the prescription's stages and runs the steps, then the copy-back of the totals (unless
     // legacyTotalsOn is false; unset: the flag read here), in the same transaction, only while
     // `holds` finds the locked stages as shown. The columns: kLockedStageColumns.
-    ShownWrite WriteAsShown(const std::function<bool(const SqlRows& stages)>& holds,
-                            const std::function<void()>& steps, std::optional<bool> legacyTotalsOn);
+    ShownWrite WriteAsShown(const std::function<bool(const SqlRows& stages)>& holds, const std::function<void()>& steps,
+                            std::optional<bool> legacyTotalsOn);
     // MAX(column) of the prescription's TA/EA stages; invalid for a failing statement.
     QVariant MaxOfBilledStages(const QString& column);
 

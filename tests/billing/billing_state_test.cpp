@@ -140,8 +140,8 @@ TEST_F(BillingState, EveryStageWriterKeepsThePrescriptionsState)
          },
          "RR00000102", "- 0"},
         {"one case closed by a run",
-         [&] { CloseBillingCase(db(), 1, S("RR00000101"), run(12), S("05000001"), QString(), 0, stamp); },
-         "RR00000101", "2024-06-11 0"},
+         [&] { CloseBillingCase(db(), 1, S("RR00000101"), run(12), S("05000001"), QString(), 0, stamp); }, "RR00000101",
+         "2024-06-11 0"},
         {"a run that fails leaves the state with its stages",
          [&] {
              EXPECT_EQ(provide("RR00000103", true), ProvisionResult::Provided);

@@ -5,9 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "billing/past_runs/payments_dialog.h"
 #include "components/grid/db_grid.h"
@@ -228,7 +227,8 @@ TEST_F(Payments, ApplyingWritesNothingWhenAnotherDeskChangedACaseAEdited)
         QStringList byB;
         const char* rezeptId;
     } cases[] = {
-        {"B paid the case A pays", nullptr,
+        {"B paid the case A pays",
+         nullptr,
          [](TFORM_Dlg_AR_Kuerzungen& dialog) {
              locate(dialog, "Müller, Anna");
              dialog.ToggleRow();
@@ -237,7 +237,8 @@ TEST_F(Payments, ApplyingWritesNothingWhenAnotherDeskChangedACaseAEdited)
          },
          {S("sql UPDATE tab_rezepte_ar SET Zahlung_Am='2024-06-11',Zahlung_Betrag=1000 WHERE Rezept_ID='RR00000001'")},
          "RR00000001"},
-        {"B remarked the case A remarks", nullptr,
+        {"B remarked the case A remarks",
+         nullptr,
          [](TFORM_Dlg_AR_Kuerzungen& dialog) {
              locate(dialog, "Zander, Clara");
              setField(dialog, "Bemerkung", S("Kürzung prüfen"));
@@ -245,8 +246,9 @@ TEST_F(Payments, ApplyingWritesNothingWhenAnotherDeskChangedACaseAEdited)
          {S("sql INSERT INTO tab_rezepte_ar_bemerkungen (Rezept_ID,Standort_ID,AR_Bis,Stufe,Bemerkung,Benutzer_ID) "
             "VALUES ('RR00000003',1,'2024-05-31','TA','von B',8)")},
          "RR00000003"},
-        {"B changed the payment A clears", "UPDATE tab_rezepte_ar SET Zahlung_Am='2024-06-10',Zahlung_Betrag=1701 "
-                                           "WHERE Rezept_ID='RR00000001'",
+        {"B changed the payment A clears",
+         "UPDATE tab_rezepte_ar SET Zahlung_Am='2024-06-10',Zahlung_Betrag=1701 "
+         "WHERE Rezept_ID='RR00000001'",
          [this](TFORM_Dlg_AR_Kuerzungen& dialog) {
              dialogs->answer(DlgButton::Yes);
              locate(dialog, "Müller, Anna");

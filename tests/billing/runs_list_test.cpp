@@ -234,9 +234,9 @@ TEST_F(RunsList, InvoiceNumbersAreCutRefusedOfferedAndSaved)
     dialogs->answer(DlgButton::Yes);
     EXPECT_EQ(frame->SaveChanges(), InvoiceSaveOutcome::Saved);
     EXPECT_EQ(storedInvoiceNumbers(), (QStringList{S("05000001=RE-7"), S("05000002=R-1"), S("05000003=RE-7")}));
-    EXPECT_EQ(db().scalar(S("SELECT SUM(korrigiert) FROM tab_rezepte WHERE Rezept_ID IN('RR00000001','RR00000003')"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db().scalar(S("SELECT SUM(korrigiert) FROM tab_rezepte WHERE Rezept_ID IN('RR00000001','RR00000003')")).toInt(),
+        0);
     EXPECT_EQ(db().scalar(S("SELECT korrigiert FROM tab_rezepte WHERE Rezept_ID='RR00000002'")).toInt(), 1);
     EXPECT_EQ(db().scalar(S("SELECT korrigiert FROM tab_rezepte WHERE Rezept_ID='RR00000004'")).toInt(), 1);
     EXPECT_TRUE(frame->Saved());

@@ -249,12 +249,11 @@ TEST_F(SrzhRun, ACaseProvidedAnewAfterTheRunReadItIsNotClosed)
 {
     dialogs.answer(DlgButton::No);
     bool failed = false;
-    const QString hints =
-        transfer({S("RR00000011"), S("RR00000012")}, kSrzhCode, nullptr, &failed, [](BillingRun& r) {
-            if (r.CaseIndex == 1)
-                EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(
-                    databaseName(), {S("take back RR00000012"), S("provide RR00000012 1 EA 2024-06-13")})}));
-        });
+    const QString hints = transfer({S("RR00000011"), S("RR00000012")}, kSrzhCode, nullptr, &failed, [](BillingRun& r) {
+        if (r.CaseIndex == 1)
+            EXPECT_TRUE(AllWorkstationsSucceeded(
+                {RunStageDesk(databaseName(), {S("take back RR00000012"), S("provide RR00000012 1 EA 2024-06-13")})}));
+    });
     EXPECT_TRUE(hints.contains(S("Die Verordnung konnte nicht aktualisiert werden"))) << hints.toStdString();
     EXPECT_EQ(stage("RR00000012"), S("bereitEA  "));
 }

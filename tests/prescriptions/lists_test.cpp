@@ -405,10 +405,10 @@ TEST_F(VerordnungenArchiv, ARowAnotherDeskChangedMeanwhileIsNotArchived)
         });
         frame.Action_Archivieren()->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&frame] { return !frame.Archiving(); }, 60000));
-        EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID=? AND StandortID=1"),
-                              {S(c.rezeptId)})
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID=? AND StandortID=1"), {S(c.rezeptId)})
+                .toInt(),
+            0);
         EXPECT_EQ(dialogs->texts().back(), S("Nicht archiviert, da inzwischen an einem anderen Arbeitsplatz geändert: "
                                              "%1. Bitte aktualisieren Sie die Liste.")
                                                .arg(S(c.rezeptId)));
