@@ -257,10 +257,22 @@ BENCHMARK(BM_RezepteStatistikJahr)->Unit(benchmark::kMillisecond)->Iterations(10
 // after its statements ran alone.
 void BM_Archivierung1000(benchmark::State& state)
 {
-    std::vector<ArchiveRow> rows;
-    for (int i = 1; i <= 1000; ++i)
-        rows.push_back({RezeptId(i), 1});
     DbConnection& db = DbConnection::mainOrThrow();
+    // The rows as the overview lists them ("Alle", inactive customers too), as the frame hands
+    // them over: each is read again under its locks before it is archived.
+    VerordnungenQuery shown;
+    shown.filter = vfAlle;
+    shown.inaktiveKunden = true;
+    shown.standort = 1;
+    shown.today = Now.date();
+    std::vector<ArchiveRow> rows;
+    const SqlRows listed = db.select(SqlBuildVerordnungen(shown));
+    for (size_t i = 0; i < listed.rows.size(); ++i) {
+        const QString id = listed.value(i, QStringLiteral("Rezept_ID")).toString();
+        if (id.mid(2).toInt() <= 1000)
+            rows.push_back({id, 1, listed.value(i, QStringLiteral("Stufe")).toString(),
+                            listed.value(i, QStringLiteral("cAR")).toInt()});
+    }
     const auto reopen = [&db] {
         db.execute(QStringLiteral("UPDATE tab_rezepte SET istFertig = 0, FertigDatum = NULL WHERE StandortID = 1 AND "
                                   "CAST(SUBSTRING(Rezept_ID, 3) AS UNSIGNED) <= 1000"));
@@ -268,7 +280,7 @@ void BM_Archivierung1000(benchmark::State& state)
     StatementFloor floor(state);
     qint64 longest = 0;
     for (auto _ : state) {
-        TVerordnungenArchivierung archive(rows, Now.date());
+        TVerordnungenArchivierung archive(rows, shown, Now.date());
         QEventLoop loop;
         QObject::connect(&archive, &TVerordnungenArchivierung::finished, &loop, &QEventLoop::quit);
         // A tick every pass of the loop shows how long each slice held it.
@@ -292,6 +304,7 @@ void BM_Archivierung1000(benchmark::State& state)
         floor.measure(reopen);
     }
     state.counters["longest_slice_ms"] = static_cast<double>(longest);
+    state.counters["rows"] = static_cast<double>(rows.size());
 }
 BENCHMARK(BM_Archivierung1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

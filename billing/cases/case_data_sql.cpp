@@ -109,6 +109,11 @@ QString SqlCaseVisitsOfCases(const std::vector<std::pair<QString, int>>& cases, 
            QStringLiteral(") x ORDER BY CaseRezeptID,CaseStandortID,Datum");
 }
 
+QString SqlProvidedAtOfCases(const std::vector<std::pair<QString, int>>& cases)
+{
+    return QStringLiteral("SELECT a.AR_Datum ProvidedAt") + kCaseKeyColumns + PreparedCasesFrom(cases, {});
+}
+
 QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns)
 {
     QStringList paths;

@@ -37,6 +37,8 @@ QJsonValue SqlJsonDateTime(const QDateTime& value);
 // The keys of the cases (id, location) as a derived table of Rezept_ID and StandortID for a
 // statement to start from: thousands of OR-ed keys would be tested on every row instead.
 QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases);
+// The provided stage's AR_Datum (ProvidedAt) of several cases, each row ending with the case's key.
+QString SqlProvidedAtOfCases(const std::vector<std::pair<QString, int>>& cases);
 // The insured person, prescription and doctor of a case in the column order the outputs read.
 QString InsuredDataSql(const QString& rezeptId, int standort);
 // The same for several cases at once, each row ending with the case's key (CaseRezeptID,

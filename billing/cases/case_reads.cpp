@@ -51,12 +51,17 @@ const EdlCaseReads::Case& EdlCaseReads::at(size_t index)
         if (std::find(keys.begin(), keys.end(), next) == keys.end())
             keys.push_back(next);
     }
+    const RowsOfCases provided(m_db.select(SqlProvidedAtOfCases(keys)));
     const RowsOfCases insured(m_db.select(SqlInsuredDataOfCases(keys)));
     const RowsOfCases visits(m_db.select(SqlCaseVisitsOfCases(keys, m_signaturesOn)));
     m_batch.clear();
     std::vector<EdlCaseKey> confirmed;
     for (const EdlCaseKey& k : keys) {
-        const Case& read = m_batch.try_emplace(k, Case{insured.of(k), CaseVisitsOf(visits.of(k)), {}}).first->second;
+        // Two provided stages give no stamp: such a case is never closed.
+        const SqlRows& stamp = provided.of(k);
+        const QDateTime providedAt = stamp.rows.size() == 1 ? stamp.rows.front().value(0).toDateTime() : QDateTime();
+        const Case& read =
+            m_batch.try_emplace(k, Case{insured.of(k), CaseVisitsOf(visits.of(k)), providedAt, {}}).first->second;
         if (read.visits.signedCount > 0)
             confirmed.push_back(k);
     }

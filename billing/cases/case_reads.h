@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <map>
@@ -23,6 +24,8 @@ public:
     struct Case {
         SqlRows insured; // InsuredDataSql of the case
         CaseVisits visits;
+        // The provided stage's AR_Datum, read before the rest: the closing takes no other stage.
+        QDateTime providedAt;
         ConfirmationReads confirmation; // read for the cases with a signed visit only
     };
 

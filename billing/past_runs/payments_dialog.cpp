@@ -19,6 +19,7 @@
 #include "data/core/scope_guard.h"
 #include "data/dataset/ado_components.h"
 #include "data/dataset/field_link.h"
+#include "data/domain/check_ar.h"
 #include "data/domain/domain_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
@@ -444,28 +445,23 @@ void TFORM_Dlg_AR_Kuerzungen::ClearPayment()
     UpdateEditing();
 }
 
-void TFORM_Dlg_AR_Kuerzungen::ApplyRow()
+bool TFORM_Dlg_AR_Kuerzungen::ApplyRow(DbConnection& db)
 {
-    DbConnection& db = Session().connection();
     const BilledStageKey key{m_list->fieldByName(QStringLiteral("Rezept_ID")).asString(),
                              m_list->fieldByName(QStringLiteral("Standort_ID")).asInteger(),
                              m_list->fieldByName(QStringLiteral("AR_bis")).asDate(),
                              m_list->fieldByName(QStringLiteral("Stufe")).asString()};
     const QVariant remark = m_list->fieldByName(kRemark).value();
     const QVariant oldRemark = m_list->fieldByName(QStringLiteral("Bemerkung_Alt")).value();
-    if (IsNullValue(remark) != IsNullValue(oldRemark) || remark.toString() != oldRemark.toString()) {
-        const int user = Session().benutzerId;
-        if (TrimmedText(remark).isEmpty())
-            db.execute(SqlDeleteStageRemark(key));
-        else if (TrimmedText(oldRemark).isEmpty())
-            db.execute(SqlInsertStageRemark(key, remark.toString(), user));
-        else
-            db.execute(SqlUpdateStageRemark(key, remark.toString(), user));
-    }
+    const auto sameText = [](const QVariant& a, const QVariant& b) {
+        return IsNullValue(a) == IsNullValue(b) && a.toString() == b.toString();
+    };
+    const bool remarkChanged = !sameText(remark, oldRemark);
 
     QStringList assignments;
     const QDate paidOn = m_list->fieldByName(kPaidOn).asDate();
-    if (paidOn != m_list->fieldByName(QStringLiteral("Zahlung_Am_Alt")).asDate())
+    const QDate oldPaidOn = m_list->fieldByName(QStringLiteral("Zahlung_Am_Alt")).asDate();
+    if (paidOn != oldPaidOn)
         assignments << PaymentDateAssignment(paidOn);
     const Field& paid = m_list->fieldByName(kPaid);
     const std::optional<qint64> cents = paid.isNull() ? std::nullopt : std::optional(paid.asMoney().cents());
@@ -474,8 +470,37 @@ void TFORM_Dlg_AR_Kuerzungen::ApplyRow()
     if (cents != oldCents)
         assignments << PaymentAmountAssignment(cents);
     // A cleared date or amount is written as NULL too: else a cleared payment would come back.
-    if ((cents || oldCents) && !assignments.isEmpty())
+    const bool paymentChanged = (cents || oldCents) && !assignments.isEmpty();
+    if (!remarkChanged && !paymentChanged)
+        return true;
+
+    // Under the stage's lock the columns written must still hold what the list read: another
+    // desk's payment or remark is never overwritten nor cleared.
+    const SqlRows stored = db.select(SqlLockedStagePayment(key));
+    if (stored.isEmpty())
+        return false;
+    if (paymentChanged) {
+        const QVariant storedCents = stored.value(0, QStringLiteral("Zahlung_Betrag"));
+        const std::optional<qint64> nowCents =
+            IsNullValue(storedCents) ? std::nullopt : std::optional(storedCents.toLongLong());
+        if (stored.value(0, QStringLiteral("Zahlung_Am")).toDate() != oldPaidOn || nowCents != oldCents)
+            return false;
+    }
+    if (remarkChanged && !sameText(stored.value(0, QStringLiteral("Bemerkung")), oldRemark))
+        return false;
+
+    if (remarkChanged) {
+        const int user = Session().benutzerId;
+        if (TrimmedText(remark).isEmpty())
+            db.execute(SqlDeleteStageRemark(key));
+        else if (TrimmedText(oldRemark).isEmpty())
+            db.execute(SqlInsertStageRemark(key, remark.toString(), user));
+        else
+            db.execute(SqlUpdateStageRemark(key, remark.toString(), user));
+    }
+    if (paymentChanged)
         db.execute(SqlUpdateStagePayment(key, assignments));
+    return true;
 }
 
 void TFORM_Dlg_AR_Kuerzungen::ApplyChanges()
@@ -483,14 +508,24 @@ void TFORM_Dlg_AR_Kuerzungen::ApplyChanges()
     if (!m_list->active())
         return;
     m_list->checkBrowseMode();
+    DbConnection& db = Session().connection();
+    QString changed;
     {
-        // Every row is written, also those the search hides.
+        // Every row is written, also those the search hides; all of them or none.
         RowPass pass(*this);
         m_list->setFiltered(false);
-        for (int row = 1; row <= m_list->recordCount(); ++row) {
+        Transaction transaction(db);
+        for (int row = 1; row <= m_list->recordCount() && changed.isEmpty(); ++row) {
             m_list->setRecNo(row);
-            ApplyRow();
+            if (!ApplyRow(db))
+                changed = m_list->fieldByName(QStringLiteral("Rezept_ID")).asString();
         }
+        if (changed.isEmpty())
+            transaction.commit();
+    }
+    if (!changed.isEmpty()) {
+        ShowError(StagesChangedElsewhereText(changed));
+        return;
     }
     OpenList();
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class DbConnection;
 class QDateEdit;
 class QLineEdit;
 class QLabel;
@@ -83,7 +84,9 @@ private:
     bool AnyTicked() const;
     void EnableSelectionControls(bool remarkWhenTicked);
     bool IsRecordModified() const;
-    void ApplyRow();
+    // Writes the current row's changed payment and remark while the stage holds them as the list
+    // read them; false (nothing of it written) otherwise.
+    [[nodiscard]] bool ApplyRow(DbConnection& db);
 
     std::unique_ptr<Ui::TFORM_Dlg_AR_Kuerzungen> m_ui;
     TZorvDevADODataSet* m_list = nullptr;

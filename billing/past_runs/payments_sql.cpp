@@ -66,3 +66,13 @@ QString SqlUpdateStagePayment(const BilledStageKey& key, const QStringList& assi
 {
     return QStringLiteral("UPDATE tab_rezepte_ar SET ") + assignments.join(QStringLiteral(", ")) + StageRemarkKey(key);
 }
+
+QString SqlLockedStagePayment(const BilledStageKey& key)
+{
+    return QStringLiteral("SELECT a.Zahlung_Am,a.Zahlung_Betrag,b.Bemerkung FROM tab_rezepte_ar a "
+                          "LEFT JOIN tab_rezepte_ar_bemerkungen b ON b.Rezept_ID=a.Rezept_ID AND "
+                          "b.Standort_ID=a.Standort_ID AND b.AR_Bis=a.AR_Bis AND b.Stufe=a.Stufe WHERE a.Rezept_ID=") +
+           sqlfString(key.rezeptId) + QStringLiteral(" AND a.Standort_ID=") + sqlfInteger(key.standort) +
+           QStringLiteral(" AND a.Stufe=") + sqlfString(key.stufe) + QStringLiteral(" AND a.AR_Bis=") +
+           sqlfDate(true, key.arBis) + QStringLiteral(" FOR UPDATE");
+}

@@ -29,3 +29,8 @@ QString PaymentDateAssignment(const QDate& paidOn);
 QString PaymentAmountAssignment(const std::optional<qint64>& cents);
 // The payment columns of the stage set by the assignments above.
 QString SqlUpdateStagePayment(const BilledStageKey& key, const QStringList& assignments);
+
+// The stage's payment (Zahlung_Am, Zahlung_Betrag in cents) and remark (Bemerkung, NULL without one)
+// as stored, locked with the remark's key until the transaction ends; no row when the billed stage
+// is gone.
+QString SqlLockedStagePayment(const BilledStageKey& key);

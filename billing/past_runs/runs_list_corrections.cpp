@@ -103,11 +103,21 @@ bool TFRAME_VerordnungenRechnungsnummern_Liste::CancelCase()
                                         "Abrechnungsstelle.\r\n\r\n"));
     if (!AskYesNo(question))
         return false;
-    if (!checkAr.CancelLastBilling() || !checkAr.UpdatePrescriptionTotals()) {
-        ShowError(QStringLiteral("Fehler beim Stornieren des Belegs!"));
+    // Written only while the case holds what the list shows: the run as the latest billing, its
+    // stage and invoice number, and no provision.
+    const ShownBilling shown{RunTime(), m_cases.fieldByName(QStringLiteral("Stufe")).asString(),
+                             m_cases.originalValue(m_cases.fieldByName(QStringLiteral("QRN"))).toString()};
+    switch (checkAr.CancelBilling(shown)) {
+    case ShownWrite::Written:
+        return true;
+    case ShownWrite::Changed:
+        ShowError(StagesChangedElsewhereText(checkAr.RezeptID()));
         return false;
+    case ShownWrite::Failed:
+        break;
     }
-    return true;
+    ShowError(QStringLiteral("Fehler beim Stornieren des Belegs!"));
+    return false;
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::CancelSelectedCases()

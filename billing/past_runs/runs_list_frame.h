@@ -19,6 +19,7 @@ class QDateEdit;
 class QLabel;
 class QMenu;
 class QToolButton;
+enum class ShownWrite;
 
 // How a question about unsaved invoice numbers ended.
 enum class InvoiceSaveOutcome { Saved, Dropped, Cancelled };
@@ -47,9 +48,10 @@ public:
     void UnlockRun();
     // Bit 0 of the current run's IK_Modus: billed through an external service.
     bool IsExternalRun() const;
-    // Writes the current case's invoice number (legacyTotalsOn: "opt_FixLegacyARFields" as read
-    // once for all cases); the caller clears the prescription's correction mark.
-    [[nodiscard]] bool SaveInvoiceNumber(bool legacyTotalsOn);
+    // Writes the current case's invoice number while the case holds the number the list read
+    // (legacyTotalsOn: "opt_FixLegacyARFields" as read once for all cases); the caller clears the
+    // prescription's correction mark.
+    [[nodiscard]] ShownWrite SaveInvoiceNumber(bool legacyTotalsOn);
     // "Abrechnungssumme: <sum> EUR" of the cases' billing values.
     void ShowRunTotal();
     // Asks about unsaved invoice numbers (Yes/No/Cancel) and saves or drops them.

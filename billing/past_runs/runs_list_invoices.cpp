@@ -146,32 +146,53 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::WriteAllInvoiceNumbers()
     if (!m_cases.active())
         return;
     const SessionContext session = Session();
-    const bool legacyTotalsOn = TGlobalDbValues(&session.connection()).FixLegacyARFields();
+    DbConnection& db = session.connection();
+    const bool legacyTotalsOn = TGlobalDbValues(&db).FixLegacyARFields();
     QStringList failed;
+    QStringList changed;
     std::vector<std::pair<QString, int>> saved;
+    // Only the numbers typed are written, all of them or none: a case another desk changed after
+    // the list read it keeps what that desk stored.
+    Transaction transaction(db);
+    const Field& rn = m_cases.fieldByName(QStringLiteral("QRN"));
     const Bookmark here = m_cases.bookmark();
     for (m_cases.first(); !m_cases.eof(); m_cases.next()) {
-        if (SaveInvoiceNumber(legacyTotalsOn))
-            saved.emplace_back(m_cases.fieldByName(QStringLiteral("QRI")).asString(),
-                               m_cases.fieldByName(QStringLiteral("QSI")).asInteger());
-        else
+        if (InvoiceNumberOf(rn.asString()) == InvoiceNumberOf(m_cases.originalValue(rn).toString()))
+            continue;
+        const QString rezeptId = m_cases.fieldByName(QStringLiteral("QRI")).asString();
+        switch (SaveInvoiceNumber(legacyTotalsOn)) {
+        case ShownWrite::Written:
+            saved.emplace_back(rezeptId, m_cases.fieldByName(QStringLiteral("QSI")).asInteger());
+            break;
+        case ShownWrite::Changed:
+            changed << rezeptId;
+            break;
+        case ShownWrite::Failed:
             failed << m_cases.fieldByName(QStringLiteral("QBN")).asString();
+            break;
+        }
     }
     m_cases.gotoBookmark(here);
-    for (const QString& statement : SqlClearCorrected(saved))
-        session.connection().execute(statement);
+    if (!changed.isEmpty())
+        throw DataError(StagesChangedElsewhereText(changed.join(QStringLiteral(", "))));
     // A failure is never passed over as saved.
     if (!failed.isEmpty())
         throw DataError(QStringLiteral("Die Rechnungsnummer konnte nicht gespeichert werden (Beleg Nr. %1).")
                             .arg(failed.join(QStringLiteral(", "))));
+    for (const QString& statement : SqlClearCorrected(saved))
+        db.execute(statement);
+    transaction.commit();
 }
 
-bool TFRAME_VerordnungenRechnungsnummern_Liste::SaveInvoiceNumber(bool legacyTotalsOn)
+ShownWrite TFRAME_VerordnungenRechnungsnummern_Liste::SaveInvoiceNumber(bool legacyTotalsOn)
 {
+    const SessionContext session = Session();
     TCheckAr checkAr(m_cases.fieldByName(QStringLiteral("QSI")).asInteger(),
-                     m_cases.fieldByName(QStringLiteral("QRI")).asString(), Session().benutzerId);
-    return checkAr.SetInvoiceNumber(InvoiceNumberOf(m_cases.fieldByName(QStringLiteral("QRN")).asString()),
-                                    m_runs.fieldByName(QStringLiteral("ARD")).asDateTime(), legacyTotalsOn);
+                     m_cases.fieldByName(QStringLiteral("QRI")).asString(), session.benutzerId, &session.connection());
+    const Field& rn = m_cases.fieldByName(QStringLiteral("QRN"));
+    const ShownBilling shown{RunTime(), m_cases.fieldByName(QStringLiteral("Stufe")).asString(),
+                             m_cases.originalValue(rn).toString()};
+    return checkAr.SetInvoiceNumber(shown, InvoiceNumberOf(rn.asString()), legacyTotalsOn);
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::CallCustomer(bool withPrescription)

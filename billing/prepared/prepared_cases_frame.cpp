@@ -597,10 +597,23 @@ void TFRAME_Verordnungsabrechnungen_Liste::UndoArCode()
     TCheckAr check(m_cases.fieldByName(QStringLiteral("StandortID")).asInteger(),
                    m_cases.fieldByName(QStringLiteral("Rezept_ID")).asString(), session.benutzerId,
                    &session.connection());
-    if (!check.DeleteProvision())
+    // The provision the list shows, not one another desk made since.
+    const ShownProvision shown{m_cases.fieldByName(QStringLiteral("AR_ID")).asInteger(),
+                               m_cases.fieldByName(QStringLiteral("Stufe")).asString(),
+                               m_cases.fieldByName(QStringLiteral("AR_Datum")).asDateTime(),
+                               m_cases.fieldByName(QStringLiteral("IK_lfd")).asInteger()};
+    switch (check.DeleteProvision(shown)) {
+    case ShownWrite::Written:
+        if (check.HasEndedContract())
+            ShowInfo(QStringLiteral("Bitte prüfen, ob der verbundene Vertrag ebendfalls betroffen ist"));
+        break;
+    case ShownWrite::Changed:
+        ShowError(StagesChangedElsewhereText(check.RezeptID()));
+        break;
+    case ShownWrite::Failed:
         ShowError(QStringLiteral("Fehler bei Zurücksetzen des Abrechnungsstatus"));
-    else if (check.HasEndedContract())
-        ShowInfo(QStringLiteral("Bitte prüfen, ob der verbundene Vertrag ebendfalls betroffen ist"));
+        break;
+    }
     Refresh(false);
 }
 

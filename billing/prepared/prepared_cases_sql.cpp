@@ -59,7 +59,7 @@ QString BuildListSql(const PreparedCasesQuery& query)
         QStringLiteral("SELECT ") + QString::number(ikChosen ? 1 : 0) +
             QStringLiteral(" SEL, x.RezeptArtID, x.Rezept_ID, x.Kunden_ID, x.StandortID, x.IK, x.Ausstellungsdatum"),
         QStringLiteral(",x.AbgebrochenAm, x.AR, x.AR_Datum, x.FullName, x.VersichertenNr, x.KassenNr, x.KK_Name"),
-        QStringLiteral(",x.IK_Modus, x.Stufe, x.UEL, x.LEB"),
+        QStringLiteral(",x.IK_Modus, x.Stufe, x.AR_ID, x.IK_lfd, x.UEL, x.LEB"),
         QStringLiteral(",IF(x.SigniertBis IS NULL OR x.SigniertBis<=x.LARD,0,IF(x.UnsigniertBis IS NULL OR "
                        "x.UnsigniertBis<=x.LARD,") +
             countAR + QLatin1Char(',') + CaseVisitsFrom(true) + QStringLiteral(")) CountDSig"),
@@ -78,8 +78,9 @@ QString BuildListSql(const PreparedCasesQuery& query)
         QStringLiteral(" ,IFNULL(r.AbgerechnetBis,") + kNeverBilledDay + QStringLiteral(") LARD"),
         QStringLiteral(" ,ra.AR_Datum, CONCAT(kv.Familienname,', ',kv.Vorname) FullName, kv.VersichertenNr, "
                        "kk.KassenNr, kk.KK_Name, ik.IK_Modus"),
-        QStringLiteral(" ,ra.Stufe, ra.Signatur_ID_UEL UEL, ra.Signatur_ID_LEB LEB, r.BesuchteEinheiten, "
-                       "r.BesuchtBis, r.UnsigniertBis, r.SigniertBis, st.BezeichnungKurz Standort"),
+        QStringLiteral(
+            " ,ra.Stufe, ra.AR_ID, ra.IK_lfd, ra.Signatur_ID_UEL UEL, ra.Signatur_ID_LEB LEB, r.BesuchteEinheiten, "
+            "r.BesuchtBis, r.UnsigniertBis, r.SigniertBis, st.BezeichnungKurz Standort"),
         QStringLiteral(" FROM tab_rezepte_ar ra") + kStageJoins,
         QStringLiteral(" LEFT JOIN tab_kundendaten_kvk kv ON (kv.KVK_ID=r.KVK_ID AND kv.StandortID=r.StandortID)"),
         QStringLiteral(" LEFT JOIN tab_krankenkassen_daten kk ON (kk.KassenNr=kv.KK_Nummer)"),

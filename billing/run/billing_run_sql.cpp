@@ -82,9 +82,7 @@ QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTi
         sql += QStringLiteral(",RN=") + sqlfString(rn);
     sql += QStringLiteral(" WHERE Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND Standort_ID=") +
            sqlfInteger(standort) + QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("tab_rezepte_ar")) +
-           QStringLiteral(" AND AR_Bis=\"2999-12-31\"");
-    if (providedAt.isValid())
-        sql += QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, providedAt);
+           QStringLiteral(" AND AR_Bis=\"2999-12-31\" AND AR_Datum=") + sqlfDateTime(true, providedAt);
     return sql;
 }
 
@@ -103,6 +101,14 @@ QString SqlProvidedStagesToClose(std::span<const BillingCase> cases)
            SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases) +
            QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("a")) +
            QStringLiteral(" AND a.AR_Bis=\"2999-12-31\" FOR UPDATE");
+}
+
+QString SqlProvidedStamps(std::span<const BillingCase> cases)
+{
+    return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.AR_Datum FROM tab_rezepte_ar a WHERE ") +
+           SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases) +
+           QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("a")) +
+           QStringLiteral(" AND a.AR_Bis=\"2999-12-31\"");
 }
 
 QString SqlCloseBillingCases(std::span<const StageToClose> stages, const QDateTime& runTime)

@@ -21,7 +21,7 @@ QString SqlHighestReceiptNumber(int ikId, int year);
 QString SqlLastBilledUntilOf(const QString& rezeptId, int standort);
 // Closes the provided stage of a case in one statement; the assignments run left to right, so EP
 // and ATN count the visits up to the AR_Bis set before them. providedAt: the stage's AR_Datum as
-// read when the run prepared the case (invalid: any).
+// read when the run prepared the case.
 QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
                             const QString& rn, const QDate& prevEnd, const QDateTime& providedAt);
 
@@ -31,6 +31,8 @@ QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, 
 // The provided stages of the cases, locked for the transaction: Rezept_ID, Standort_ID, AR_Datum
 // and the last billed day (NULL for none).
 QString SqlProvidedStagesToClose(std::span<const BillingCase> cases);
+// The provided stages of the cases as they stand: Rezept_ID, Standort_ID, AR_Datum.
+QString SqlProvidedStamps(std::span<const BillingCase> cases);
 // One case of SqlCloseBillingCases, with its provided stage's AR_Datum as read and locked.
 struct StageToClose {
     QString rezeptId;

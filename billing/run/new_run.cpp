@@ -1,12 +1,30 @@
 #include "billing/run/new_run.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
+#include "billing/run/billing_run_sql.h"
 #include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
 #include "data/domain/billing_receipts.h"
 #include "data/session/global_db_values.h"
+
+namespace {
+// The AR_Datum of each case's provided stage; none (invalid) for a case with two.
+std::map<std::pair<QString, int>, QDateTime> ProvidedStamps(DbConnection& db, std::span<const BillingCase> cases)
+{
+    std::map<std::pair<QString, int>, QDateTime> stamps;
+    for (const QVariantList& row : db.select(SqlProvidedStamps(cases)).rows) {
+        const auto [it, added] =
+            stamps.try_emplace({row.value(0).toString(), row.value(1).toInt()}, row.value(2).toDateTime());
+        if (!added)
+            it->second = QDateTime();
+    }
+    return stamps;
+}
+} // namespace
 
 void BillNewRun(BillingRun& run, const NewRunSteps& steps)
 {
@@ -22,15 +40,26 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
         std::vector<PreparedClosing> closings;
         closings.reserve(data.cases.size());
         const std::span<const BillingCase> cases(data.cases);
+        std::map<std::pair<QString, int>, QDateTime> stamps;
         while (run.CaseIndex < run.caseCount()) {
             const auto index = static_cast<size_t>(run.CaseIndex);
-            if (steps.prepareBatch && index % batchSize == 0) {
+            if (index % batchSize == 0 || closings.empty()) {
+                const std::span<const BillingCase> next =
+                    cases.subspan(index, std::min(batchSize, cases.size() - index));
                 caseKey = BillingCaseKey(cases[index]);
-                steps.prepareBatch(cases.subspan(index, std::min(batchSize, cases.size() - index)));
+                // The provisions as they stand before the batch's output is read: a case provided
+                // anew meanwhile is closed never (CloseBillingCases).
+                if (!steps.readsProvisions)
+                    stamps = ProvidedStamps(db, next);
+                if (steps.prepareBatch)
+                    steps.prepareBatch(next);
             }
             const BillingRun::TakenCase taken = run.NextCase();
             caseKey = run.LastCaseKey();
-            closings.push_back(steps.prepareCase(taken, numbers.base() + run.CaseIndex));
+            PreparedClosing closing = steps.prepareCase(taken, numbers.base() + run.CaseIndex);
+            if (!closing.providedAt.isValid())
+                closing.providedAt = stamps[{cases[index].rezeptId, cases[index].standort}];
+            closings.push_back(std::move(closing));
             run.StepProgress();
         }
         if (steps.finish)

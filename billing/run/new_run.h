@@ -10,8 +10,10 @@
 
 // What closing one prepared case needs.
 struct PreparedClosing {
-    QString rn;           // invoice number; empty: none
-    QDateTime providedAt; // the stage's AR_Datum as read when the case was prepared (invalid: any)
+    QString rn; // invoice number; empty: none
+    // The stage's AR_Datum as the channel read it with the case's output; invalid: the one the run
+    // read before it prepared the case's batch.
+    QDateTime providedAt;
 };
 
 // The cases a new run reads and closes together: a few statements per batch instead of some per
@@ -28,6 +30,8 @@ struct NewRunSteps {
     size_t batchSize = kNewRunBatchSize;
     // Makes the whole output of the case taken (receipt number n); nothing is in place yet.
     std::function<PreparedClosing(const BillingRun::TakenCase& taken, qint64 n)> prepareCase;
+    // prepareCase reads each case's provision stamp with its output: the run reads none ahead.
+    bool readsProvisions = false;
     // After the last case, before any is closed.
     std::function<void()> finish;
     // Puts the prepared files in place (inside the closing transaction); throws DataError.

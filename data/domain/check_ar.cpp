@@ -176,18 +176,76 @@ bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date, QStri
     }
 }
 
-bool TCheckAr::DeleteProvision()
+QString StagesChangedElsewhereText(const QString& rezeptId)
+{
+    return QStringLiteral("Die Abrechnungsdaten der Verordnung %1 wurden inzwischen an einem anderen Arbeitsplatz "
+                          "geändert. Es wurde nichts gespeichert. Bitte aktualisieren Sie die Anzeige.")
+        .arg(rezeptId);
+}
+
+namespace {
+
+// The stage columns WriteAsShown hands to its check, in this order.
+const QString kLockedStageColumns = QStringLiteral("AR_ID,Stufe,AR_Datum,IFNULL(RN,''),IK_lfd");
+enum LockedStageColumn { lsArId, lsStufe, lsArDatum, lsRn, lsIkLfd };
+
+bool IsProvidedStage(const QVariantList& stage)
+{
+    const int stufe = ArStufeFromText(stage.value(lsStufe).toString());
+    return stufe == asBereitTA || stufe == asBereitEA;
+}
+
+bool IsBilledStage(const QVariantList& stage)
+{
+    const int stufe = ArStufeFromText(stage.value(lsStufe).toString());
+    return stufe == asTA || stufe == asEA;
+}
+
+} // namespace
+
+std::optional<ShownProvision> TCheckAr::ProvidedStage()
 {
     try {
-        Transaction transaction(connection());
-        connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe IN(\"bereitTA\",\"bereitEA\") ") +
-                             KeyCondition(false, false));
-        RefreshBillingState(connection(), m_standort, m_rezeptId);
-        transaction.commit();
-        return true;
+        const SqlRows rows =
+            connection().select(QStringLiteral("SELECT ") + kLockedStageColumns +
+                                QStringLiteral(" FROM tab_rezepte_ar WHERE Stufe IN(\"bereitTA\",\"bereitEA\") ") +
+                                KeyCondition(false, false) + QStringLiteral(" ORDER BY AR_ID LIMIT 1"));
+        if (rows.isEmpty())
+            return std::nullopt;
+        const QVariantList& row = rows.rows.front();
+        return ShownProvision{row.value(lsArId).toInt(), row.value(lsStufe).toString(),
+                              row.value(lsArDatum).toDateTime(), row.value(lsIkLfd).toInt()};
     } catch (const DataError&) {
-        return false;
+        return std::nullopt;
     }
+}
+
+ShownWrite TCheckAr::DeleteProvision(const ShownProvision& shown)
+{
+    // Only the stage shown, while it is the one provided: another desk's provision made after the
+    // screen read stays.
+    const auto holds = [&shown](const SqlRows& stages) {
+        int provided = 0;
+        bool asShown = false;
+        for (const QVariantList& stage : stages.rows) {
+            if (!IsProvidedStage(stage))
+                continue;
+            ++provided;
+            asShown = stage.value(lsArId).toInt() == shown.arId &&
+                      ArStufeFromText(stage.value(lsStufe).toString()) == ArStufeFromText(shown.stufe) &&
+                      stage.value(lsArDatum).toDateTime() == shown.arDatum &&
+                      stage.value(lsIkLfd).toInt() == shown.ikLfd;
+        }
+        return provided == 1 && asShown;
+    };
+    return WriteAsShown(
+        holds,
+        [&] {
+            connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE AR_ID=") + sqlfInteger(shown.arId) +
+                                 QLatin1Char(' ') + KeyCondition(false, false));
+            RefreshBillingState(connection(), m_standort, m_rezeptId);
+        },
+        false);
 }
 
 namespace {
@@ -238,62 +296,98 @@ PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> sta
     return totals;
 }
 
-bool TCheckAr::WriteWithTotals(const std::function<bool()>& steps)
+ShownWrite TCheckAr::WriteAsShown(const std::function<bool(const SqlRows& stages)>& holds,
+                                  const std::function<void()>& steps, std::optional<bool> legacyTotalsOn)
 {
-    // The stage rows and the totals copied from them are written together or not at all.
+    // The stages are read under their locks (and the gaps between them): a provision, billing or
+    // write of another desk waits for this one, and what the check read holds until the commit.
     try {
         Transaction transaction(connection());
-        if (!steps() || !UpdatePrescriptionTotals())
-            return false;
+        const SqlRows stages = connection().select(QStringLiteral("SELECT ") + kLockedStageColumns +
+                                                   QStringLiteral(" FROM tab_rezepte_ar WHERE 1 ") +
+                                                   KeyCondition(false, false) + QStringLiteral(" FOR UPDATE"));
+        if (!holds(stages))
+            return ShownWrite::Changed;
+        steps();
+        const bool totals = legacyTotalsOn ? UpdatePrescriptionTotals(*legacyTotalsOn) : UpdatePrescriptionTotals();
+        if (!totals)
+            return ShownWrite::Failed;
         transaction.commit();
-        return true;
+        return ShownWrite::Written;
     } catch (const DataError&) {
-        return false;
+        return ShownWrite::Failed;
     }
 }
 
-bool TCheckAr::CancelLastBilling()
+ShownWrite TCheckAr::CancelBilling(const ShownBilling& shown)
 {
-    return WriteWithTotals([this] {
-        const QDateTime last = LastBillingDate();
-        if (!last.isValid())
-            return false;
-        const QString run = QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, last) + QLatin1Char(' ');
-        // Only one "storno" row per period end: an older one of the same end goes first.
-        const QVariant periodEnd = connection().scalar(
-            QStringLiteral("SELECT s.AR_Bis FROM tab_rezepte_ar s WHERE s.Stufe=\"storno\" AND s.AR_Bis IN("
-                           "SELECT AR_Bis FROM tab_rezepte_ar WHERE 1 ") +
-            KeyCondition(false, false) + run + QStringLiteral(") AND s.Rezept_ID=") + sqlfString(m_rezeptId, true) +
-            QStringLiteral(" AND s.Standort_ID=") + sqlfInteger(m_standort) + QStringLiteral(" LIMIT 1"));
-        if (periodEnd.isValid())
-            connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe=\"storno\" AND AR_Bis=") +
-                                 sqlfDate(true, periodEnd.toDate()) + QLatin1Char(' ') + KeyCondition(false, false));
-        connection().execute(QStringLiteral("UPDATE tab_rezepte_ar SET Benutzer_ID=") + sqlfInteger(m_benutzerId) +
-                             QStringLiteral(",Storno=CURDATE(),Stufe=\"storno\" WHERE ") + kBilledStages + run +
-                             KeyCondition(false, false));
-        connection().execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE istFertig=1 ") +
-                             KeyCondition(false, true));
-        RefreshBillingState(connection(), m_standort, m_rezeptId);
-        return true;
-    });
-}
-
-bool TCheckAr::SetInvoiceNumber(const QString& rn, const QDateTime& arDatum, std::optional<bool> legacyTotalsOn)
-{
-    const auto write = [&] {
-        connection().execute(QStringLiteral("UPDATE tab_rezepte_ar r SET r.RN=") + sqlfStringOrNull(rn) +
-                             QStringLiteral(" WHERE AR_Datum=") + sqlfDateTime(true, arDatum) + QLatin1Char(' ') +
-                             KeyCondition(true, false));
-        return true;
+    // As the list showed it: the latest billing, with its stage and invoice number, and no stage
+    // provided for the next one.
+    const auto holds = [&shown](const SqlRows& stages) {
+        int ofRun = 0;
+        for (const QVariantList& stage : stages.rows) {
+            if (IsProvidedStage(stage))
+                return false;
+            if (!IsBilledStage(stage))
+                continue;
+            const QDateTime at = stage.value(lsArDatum).toDateTime();
+            if (at > shown.arDatum)
+                return false;
+            if (at < shown.arDatum)
+                continue;
+            if (ArStufeFromText(stage.value(lsStufe).toString()) != ArStufeFromText(shown.stufe) ||
+                stage.value(lsRn).toString() != shown.rn)
+                return false;
+            ++ofRun;
+        }
+        return ofRun > 0;
     };
-    if (legacyTotalsOn != false)
-        return WriteWithTotals(write);
-    // Without the copy-back the one statement is the whole write: no transaction around it.
-    try {
-        return write();
-    } catch (const DataError&) {
-        return false;
-    }
+    return WriteAsShown(
+        holds,
+        [this, &shown] {
+            const QString run = QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, shown.arDatum) + QLatin1Char(' ');
+            // Only one "storno" row per period end: an older one of the same end goes first.
+            const QVariant periodEnd = connection().scalar(
+                QStringLiteral("SELECT s.AR_Bis FROM tab_rezepte_ar s WHERE s.Stufe=\"storno\" AND s.AR_Bis IN("
+                               "SELECT AR_Bis FROM tab_rezepte_ar WHERE 1 ") +
+                KeyCondition(false, false) + run + QStringLiteral(") AND s.Rezept_ID=") + sqlfString(m_rezeptId, true) +
+                QStringLiteral(" AND s.Standort_ID=") + sqlfInteger(m_standort) + QStringLiteral(" LIMIT 1"));
+            if (periodEnd.isValid())
+                connection().execute(QStringLiteral("DELETE FROM tab_rezepte_ar WHERE Stufe=\"storno\" AND AR_Bis=") +
+                                     sqlfDate(true, periodEnd.toDate()) + QLatin1Char(' ') +
+                                     KeyCondition(false, false));
+            connection().execute(QStringLiteral("UPDATE tab_rezepte_ar SET Benutzer_ID=") + sqlfInteger(m_benutzerId) +
+                                 QStringLiteral(",Storno=CURDATE(),Stufe=\"storno\" WHERE ") + kBilledStages + run +
+                                 KeyCondition(false, false));
+            connection().execute(QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE istFertig=1 ") +
+                                 KeyCondition(false, true));
+            RefreshBillingState(connection(), m_standort, m_rezeptId);
+        },
+        {});
+}
+
+ShownWrite TCheckAr::SetInvoiceNumber(const ShownBilling& shown, const QString& rn, std::optional<bool> legacyTotalsOn)
+{
+    // Every billed row of the run still holds the number shown: another desk's number stays.
+    const auto holds = [&shown](const SqlRows& stages) {
+        int ofRun = 0;
+        for (const QVariantList& stage : stages.rows) {
+            if (!IsBilledStage(stage) || stage.value(lsArDatum).toDateTime() != shown.arDatum)
+                continue;
+            if (stage.value(lsRn).toString() != shown.rn)
+                return false;
+            ++ofRun;
+        }
+        return ofRun > 0;
+    };
+    return WriteAsShown(
+        holds,
+        [&] {
+            connection().execute(QStringLiteral("UPDATE tab_rezepte_ar SET RN=") + sqlfStringOrNull(rn) +
+                                 QStringLiteral(" WHERE ") + kBilledStages + QStringLiteral(" AND AR_Datum=") +
+                                 sqlfDateTime(true, shown.arDatum) + QLatin1Char(' ') + KeyCondition(false, false));
+        },
+        legacyTotalsOn);
 }
 
 bool TCheckAr::UpdatePrescriptionTotals()

@@ -13,6 +13,7 @@
 
 class Dataset;
 class DbConnection;
+struct SqlRows;
 
 // The billing stages of a rehabilitation-sport or functional-training prescription
 // (tab_rezepte_ar): a stage moves from provided ("bereitTA", "bereitEA") to billed ("TA", "EA")
@@ -53,6 +54,27 @@ struct TCheckArState {
     QDateTime LastBillingWithoutRN;
 };
 
+// How a write of stages as a list or an editor showed them went. Changed: the stored stages no
+// longer hold what was shown (another desk wrote meanwhile), and nothing was written.
+enum class ShownWrite { Written, Changed, Failed };
+// The message for ShownWrite::Changed of the prescription: it asks to refresh.
+QString StagesChangedElsewhereText(const QString& rezeptId);
+
+// A billed stage as a list showed it: its run, its stage text ("TA", "EA") and invoice number.
+struct ShownBilling {
+    QDateTime arDatum;
+    QString stufe;
+    QString rn; // empty: none
+};
+
+// A provided stage as it was shown: its row, stage text, date and IK.
+struct ShownProvision {
+    int arId = 0;
+    QString stufe;
+    QDateTime arDatum;
+    int ikLfd = 0;
+};
+
 // Reader and writer of the billing stages of one prescription. Failing statements are reported
 // as false and never shown here; the caller tells the user.
 class TCheckAr {
@@ -81,17 +103,21 @@ public:
     // A prescription found already provided answers true and keeps its one provided stage.
     // failure: what went wrong when a write was refused, for the user.
     [[nodiscard]] bool ProvideForBilling(int ikLfd, bool final, const QDate& date, QString* failure = nullptr);
-    // Deletes the prescription's "bereitTA" and "bereitEA" stages.
-    [[nodiscard]] bool DeleteProvision();
+    // The prescription's provided stage as stored now; none without one.
+    std::optional<ShownProvision> ProvidedStage();
+    // Deletes the provided stage shown, while it is the prescription's one provided stage and
+    // holds what was shown.
+    [[nodiscard]] ShownWrite DeleteProvision(const ShownProvision& shown);
 
-    // Cancels the latest billing (its TA/EA rows become "storno", one per period end) and
-    // copies the totals back, all in one transaction; false without a billing or on failure
-    // (then nothing is written).
-    [[nodiscard]] bool CancelLastBilling();
-    // Sets RN (empty: NULL) on the rows of the billing run at arDatum, then the totals.
-    // legacyTotalsOn: the flag as the caller read it once for many cases (unset: read here).
-    [[nodiscard]] bool SetInvoiceNumber(const QString& rn, const QDateTime& arDatum,
-                                        std::optional<bool> legacyTotalsOn = {});
+    // Cancels the billing shown (its TA/EA rows become "storno", one per period end) and copies
+    // the totals back, all in one transaction, while it is the latest billing, holds the stage and
+    // invoice number shown and no stage is provided; otherwise nothing is written.
+    [[nodiscard]] ShownWrite CancelBilling(const ShownBilling& shown);
+    // Sets RN (empty: NULL) on the rows of the billing run shown, then the totals, while every one
+    // of them holds the invoice number shown. legacyTotalsOn: the flag as the caller read it once
+    // for many cases (unset: read here).
+    [[nodiscard]] ShownWrite SetInvoiceNumber(const ShownBilling& shown, const QString& rn,
+                                              std::optional<bool> legacyTotalsOn = {});
     // Copies the billed stages back into the prescription row (older parts read them); only
     // while "opt_FixLegacyARFields" is "-1", true at once otherwise.
     [[nodiscard]] bool UpdatePrescriptionTotals();
@@ -111,8 +137,11 @@ protected:
     int BenutzerID() const { return m_benutzerId; }
 
 private:
-    // Runs the writing steps and the copy-back of the totals in one transaction.
-    bool WriteWithTotals(const std::function<bool()>& steps);
+    // Locks the prescription's stages and runs the steps, then the copy-back of the totals (unless
+    // legacyTotalsOn is false; unset: the flag read here), in the same transaction, only while
+    // `holds` finds the locked stages as shown. The columns: kLockedStageColumns.
+    ShownWrite WriteAsShown(const std::function<bool(const SqlRows& stages)>& holds, const std::function<void()>& steps,
+                            std::optional<bool> legacyTotalsOn);
     // MAX(column) of the prescription's TA/EA stages; invalid for a failing statement.
     QVariant MaxOfBilledStages(const QString& column);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 
 #include "components/grid/db_grid.h"
 #include "customers/interfaces/course_assignment.h"
@@ -149,15 +150,23 @@ bool TFRAME_Rezept_DEFAULT::CheckBillingState()
     case BillingStep::Information:
         ShowInfo(decision.text);
         return false;
-    case BillingStep::AskWithdrawal:
+    case BillingStep::AskWithdrawal: {
+        // The provision the question is about: one another desk makes meanwhile stays.
+        const std::optional<ShownProvision> shown = checkAr.ProvidedStage();
         if (!AskYesNo(decision.text) || !ConfirmByCode(QStringLiteral("Bereitstellung zurücknehmen"),
                                                        QStringLiteral("Um die Bereitstellung zurückzunehmen")))
             return false;
-        if (!checkAr.DeleteProvision()) {
+        const ShownWrite taken = shown ? checkAr.DeleteProvision(*shown) : ShownWrite::Changed;
+        if (taken == ShownWrite::Changed) {
+            ShowError(StagesChangedElsewhereText(checkAr.RezeptID()));
+            return false;
+        }
+        if (taken != ShownWrite::Written) {
             ShowError(QStringLiteral("Die Bereitstellung konnte nicht zurückgenommen werden!"));
             return false;
         }
         break;
+    }
     case BillingStep::Check:
         break;
     }

@@ -259,6 +259,7 @@ void TFRAME_Verordnungen::LoadList()
         return;
     const ScopedValue<bool> loading(m_loading, true);
     const VerordnungenQuery query = CurrentQuery();
+    m_shownQuery = query;
     m_today = query.today; // the rows are drawn against the day they were read on
     OpenQuerySQL(&m_liste, SqlBuildVerordnungen(query));
     ZorvDevDbGrid_MasterdataGridSortChange();
@@ -354,11 +355,15 @@ void TFRAME_Verordnungen::ArchiveList()
     if (m_liste.active()) {
         const Field& id = m_liste.fieldByName(QStringLiteral("Rezept_ID"));
         const Field& standort = m_liste.fieldByName(QStringLiteral("StandortID"));
+        const Field& stufe = m_liste.fieldByName(QStringLiteral("Stufe"));
+        const Field& billed = m_liste.fieldByName(QStringLiteral("cAR"));
         for (int row = 0; row < m_liste.recordCount(); ++row)
-            rows.push_back({m_liste.rowValue(row, id).toString(), m_liste.rowValue(row, standort).toInt()});
+            rows.push_back({m_liste.rowValue(row, id).toString(), m_liste.rowValue(row, standort).toInt(),
+                            m_liste.rowValue(row, stufe).toString(), m_liste.rowValue(row, billed).toInt()});
     }
     delete m_archiving.data();
-    m_archiving = new TVerordnungenArchivierung(std::move(rows), Today(), this);
+    // Each row is archived only while the list's statement still shows it so.
+    m_archiving = new TVerordnungenArchivierung(std::move(rows), m_shownQuery, Today(), this);
     m_progress->setRange(0, std::max(1, m_archiving->Total()));
     m_progress->setValue(0);
     m_progress->show();

@@ -91,6 +91,7 @@ private:
     QAction* m_openRemarks = nullptr;
     QAction* m_openRezept = nullptr;
     QPointer<TVerordnungenArchivierung> m_archiving;
+    VerordnungenQuery m_shownQuery; // what the shown rows were read with
     QDate m_today;
     bool m_opening = false;
     bool m_loading = false;

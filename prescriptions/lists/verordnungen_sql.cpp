@@ -288,6 +288,8 @@ QString SqlBuildVerordnungen(const VerordnungenQuery& q)
     else if (!q.archivierte)
         inner << QStringLiteral("AND r.istFertig=0");
     inner << QStringLiteral("AND r.StandortID = ") + sqlfInteger(q.standort);
+    if (!q.rezeptId.isEmpty())
+        inner << QStringLiteral("AND r.Rezept_ID = ") + sqlfString(q.rezeptId, true);
     if (IsRehaKind(q.art))
         inner << QStringLiteral("AND r.Rezept_ID LIKE \"") + KindPrefix(q.art) + QStringLiteral("%\"");
     if (!filter.where.isEmpty())
@@ -346,4 +348,16 @@ QString SqlFinishPrescription(const QString& rezeptId, int standort, const QDate
     return QStringLiteral("UPDATE tab_rezepte SET istFertig=1, FertigDatum=") + sqlfDate(true, fertigDatum) +
            QStringLiteral(" WHERE Rezept_ID = ") + sqlfString(rezeptId, true) + QStringLiteral(" AND StandortID = ") +
            sqlfInteger(standort);
+}
+
+QString SqlLockStagesOfPrescription(const QString& rezeptId, int standort)
+{
+    return QStringLiteral("SELECT AR_ID FROM tab_rezepte_ar WHERE Rezept_ID = ") + sqlfString(rezeptId, true) +
+           QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standort) + QStringLiteral(" FOR UPDATE");
+}
+
+QString SqlLockPrescription(const QString& rezeptId, int standort)
+{
+    return QStringLiteral("SELECT Rezept_ID FROM tab_rezepte WHERE Rezept_ID = ") + sqlfString(rezeptId, true) +
+           QStringLiteral(" AND StandortID = ") + sqlfInteger(standort) + QStringLiteral(" FOR UPDATE");
 }

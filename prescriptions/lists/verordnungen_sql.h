@@ -64,6 +64,7 @@ struct VerordnungenQuery {
     bool archivierte = false;
     int standort = 0;
     QDate today;
+    QString rezeptId; // not empty: this prescription's row only (a write reads it again)
 };
 
 // The list statement: customer name, keys, billing counts and stage, visit counts and the filter's
@@ -77,3 +78,7 @@ QString AnzeigeVoArt(const QString& rezeptId);
 
 // Marks the prescription finished on the day ("Fertige" finds it by that date).
 QString SqlFinishPrescription(const QString& rezeptId, int standort, const QDate& fertigDatum);
+// Lock the prescription's stages (and the gaps between them), then its row, until the transaction
+// ends: in the order a provision takes them.
+QString SqlLockStagesOfPrescription(const QString& rezeptId, int standort);
+QString SqlLockPrescription(const QString& rezeptId, int standort);

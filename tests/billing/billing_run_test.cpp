@@ -28,8 +28,11 @@ QStringList Stages(const char* rezeptId)
     return stages;
 }
 
+// The fixture's provision of RR00000001 as a run reads it.
+const QDateTime kFirstProvidedAt(QDate(2024, 5, 31), QTime(16, 0));
+
 // Closes RR00000001 at location 1 with receipt number n alone or as one case of a batch.
-void CloseFirstCase(bool batched, qint64 n, const QString& rn = {}, const QDateTime& providedAt = {})
+void CloseFirstCase(bool batched, qint64 n, const QString& rn = {}, const QDateTime& providedAt = kFirstProvidedAt)
 {
     DbConnection& db = DbConnection::mainOrThrow();
     if (!batched) {
@@ -166,12 +169,14 @@ TEST_F(BillingRunRecord, CloseBillingCaseRefusesACaseWithoutItsProvision)
         SCOPED_TRACE(batched ? "batch" : "alone");
         SetUp();
         db().execute(S("UPDATE tab_rezepte_ar SET Stufe='bereitEA'"));
-        // The provision the run read was replaced meanwhile.
-        try {
-            CloseFirstCase(batched, 5000001, {}, QDateTime(QDate(2024, 5, 30), QTime(16, 0)));
-            ADD_FAILURE() << "closed another provision";
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
+        // The provision the run read was replaced meanwhile, or the run read none.
+        for (const QDateTime& read : {QDateTime(QDate(2024, 5, 30), QTime(16, 0)), QDateTime()}) {
+            try {
+                CloseFirstCase(batched, 5000001, {}, read);
+                ADD_FAILURE() << "closed another provision";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
+            }
         }
         CloseFirstCase(batched, 5000001, {}, QDateTime(QDate(2024, 5, 31), QTime(16, 0)));
         EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});

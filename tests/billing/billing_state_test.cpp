@@ -115,6 +115,7 @@ protected:
 TEST_F(BillingState, EveryStageWriterKeepsThePrescriptionsState)
 {
     const QDate provided(2024, 6, 11);
+    const QDateTime stamp(provided, QTime(0, 0)); // the provision's AR_Datum
     const auto provide = [&](const char* id, bool final) {
         return InsertProvisionOnce(db(), S(id), 1, 1, final, provided, 0);
     };
@@ -132,26 +133,34 @@ TEST_F(BillingState, EveryStageWriterKeepsThePrescriptionsState)
         {"provided from the editor",
          [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000102"), 0).ProvideForBilling(1, true, provided)); }, "RR00000102",
          "- 1"},
-        {"provision taken back", [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000102"), 0).DeleteProvision()); }, "RR00000102",
-         "- 0"},
+        {"provision taken back",
+         [&] {
+             TCheckAr checkAr(1, S("RR00000102"), 0);
+             EXPECT_EQ(checkAr.DeleteProvision(checkAr.ProvidedStage().value()), ShownWrite::Written);
+         },
+         "RR00000102", "- 0"},
         {"one case closed by a run",
-         [&] { CloseBillingCase(db(), 1, S("RR00000101"), run(12), S("05000001"), QString(), 0, QDateTime()); },
-         "RR00000101", "2024-06-11 0"},
+         [&] { CloseBillingCase(db(), 1, S("RR00000101"), run(12), S("05000001"), QString(), 0, stamp); }, "RR00000101",
+         "2024-06-11 0"},
         {"a run that fails leaves the state with its stages",
          [&] {
              EXPECT_EQ(provide("RR00000103", true), ProvisionResult::Provided);
-             closeInOneRun({{S("RR00000103"), 1, S("05000002"), QString(), QDateTime()}}, run(12), false);
+             closeInOneRun({{S("RR00000103"), 1, S("05000002"), QString(), stamp}}, run(12), false);
          },
          "RR00000103", "- 1"},
         {"cases closed in one batch",
          [&] {
              EXPECT_EQ(provide("RR00000102", false), ProvisionResult::Provided);
-             closeInOneRun({{S("RR00000102"), 1, S("05000003"), QString(), QDateTime()},
-                            {S("RR00000103"), 1, S("05000004"), QString(), QDateTime()}},
+             closeInOneRun({{S("RR00000102"), 1, S("05000003"), QString(), stamp},
+                            {S("RR00000103"), 1, S("05000004"), QString(), stamp}},
                            run(13), true);
          },
          "RR00000103", "2024-06-11 0"},
-        {"the last billing cancelled", [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000101"), 0).CancelLastBilling()); },
+        {"the last billing cancelled",
+         [&] {
+             TCheckAr checkAr(1, S("RR00000101"), 0);
+             EXPECT_EQ(checkAr.CancelBilling({checkAr.LastBillingDate(), S("TA"), QString()}), ShownWrite::Written);
+         },
          "RR00000101", "- 0"},
     };
     for (const Step& step : steps) {

@@ -407,7 +407,7 @@ TEST_F(DmrzFile, TheCheckRefusesACaseTheFileCannotHoldAndTheOthersAreBilled)
         }
         // A blocked case is never provided.
         if (blocked)
-            ASSERT_TRUE(checker.DeleteProvision());
+            ASSERT_EQ(checker.DeleteProvision(checker.ProvidedStage().value()), ShownWrite::Written);
         else
             provided.push_back(c);
     }

@@ -22,6 +22,7 @@
 #include "edl_fixture.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
+#include "support/stage_desk.h"
 
 namespace {
 // The attribute names of every element in document order, "Element: a b c".
@@ -286,6 +287,28 @@ TEST_F(EdlRun, FailureOrAbortClosesNothingAndLeavesNoFile)
     }
 }
 
+// After the run made the output of RR00000012 from its partial provision, desk B, a process of its
+// own, takes that provision back and provides the prescription for the final billing: the run closes
+// nothing, and B's provision stays for the next run. The same on the way without a file (RBP).
+TEST_F(EdlRun, ARunClosesNoProvisionMadeAfterItsOutput)
+{
+    for (const int channel : {kEdlAzh, kEdlRbp}) {
+        SCOPED_TRACE(channel);
+        TearDown();
+        SetUp();
+        bool failed = false;
+        const QString hints = run(channel, &failed, [](BillingRun& r) {
+            if (r.CaseIndex == 2)
+                EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(
+                    databaseName(), {S("take back RR00000012"), S("provide RR00000012 1 EA 2024-06-13")})}));
+        });
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(hints.contains(S("Die Verordnung konnte nicht aktualisiert werden"))) << hints.toStdString();
+        EXPECT_EQ(invoiceNumbers(), (QStringList{S("RR00000011 bereitTA "), S("RR00000012 bereitEA ")}));
+        EXPECT_TRUE(files().filter(S("AZH")).isEmpty()) << files().join(u' ').toStdString();
+    }
+}
+
 // The channel reads its cases many to a statement: each case's reads are those of its own
 // statements, across the batches' borders and for a case listed twice.
 TEST_F(EdlRun, CasesReadInBatchesAsEachAlone)
@@ -312,6 +335,9 @@ TEST_F(EdlRun, CasesReadInBatchesAsEachAlone)
         const EdlCaseReads::Case& read = reads.at(i);
         readStatements += DbConnection::statementCount() - before;
 
+        EXPECT_EQ(read.providedAt,
+                  db().scalar(S("SELECT AR_Datum FROM tab_rezepte_ar WHERE Rezept_ID=? AND Stufe LIKE 'bereit%'"), {id})
+                      .toDateTime());
         const SqlRows insured = db().select(InsuredDataSql(id, 1));
         EXPECT_EQ(read.insured.columns, insured.columns);
         EXPECT_TRUE(read.insured.rows == insured.rows);
@@ -332,8 +358,9 @@ TEST_F(EdlRun, CasesReadInBatchesAsEachAlone)
     }
     EXPECT_EQ(reads.at(2).confirmation.offers, S("KU-123 - Rücken fit zertifiziert\n\r"));
     EXPECT_TRUE(reads.at(4).visits.rows.rows.empty());
-    // Three batches of two statements, two more for each with a signed case.
-    EXPECT_EQ(readStatements, 3 * 2 + 2 * 2);
+    // Three batches of three statements (provision stamps, insured data, visits), two more for each
+    // with a signed case.
+    EXPECT_EQ(readStatements, 3 * 3 + 2 * 2);
 }
 
 // An AZH run's statements for two numbers of cases within one batch.

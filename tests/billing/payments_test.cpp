@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "billing/past_runs/payments_dialog.h"
@@ -13,6 +14,7 @@
 #include "data/dataset/ado_components.h"
 #include "runs_list_fixture.h"
 #include "support/qstring_print.h"
+#include "support/stage_desk.h"
 
 namespace {
 
@@ -207,6 +209,74 @@ TEST_F(Payments, SearchSelectionAndDiscard)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs->wasShown(S("Die Änderungen gehen verloren")));
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Zahlung_Betrag=100")).toInt(), 0);
+}
+
+// Desk A edits the invoice's payments; desk B, a process of its own, changes the same case before
+// A applies. Nothing of A is written, not even A's remark on another case, and A is asked to
+// refresh.
+TEST_F(Payments, ApplyingWritesNothingWhenAnotherDeskChangedACaseAEdited)
+{
+    const auto remarkOfAlbers = [](TFORM_Dlg_AR_Kuerzungen& dialog) {
+        locate(dialog, "Albers, Bernd");
+        setField(dialog, "Bemerkung", S("von A"));
+    };
+    const struct {
+        const char* why;
+        const char* paidBefore; // the payment of RR00000001 the list reads, or nullptr
+        std::function<void(TFORM_Dlg_AR_Kuerzungen&)> byA;
+        QStringList byB;
+        const char* rezeptId;
+    } cases[] = {
+        {"B paid the case A pays",
+         nullptr,
+         [](TFORM_Dlg_AR_Kuerzungen& dialog) {
+             locate(dialog, "Müller, Anna");
+             dialog.ToggleRow();
+             dialog.DateTimePicker_ZahlungAm()->setDate(QDate(2024, 6, 10));
+             dialog.BookPayments();
+         },
+         {S("sql UPDATE tab_rezepte_ar SET Zahlung_Am='2024-06-11',Zahlung_Betrag=1000 WHERE Rezept_ID='RR00000001'")},
+         "RR00000001"},
+        {"B remarked the case A remarks",
+         nullptr,
+         [](TFORM_Dlg_AR_Kuerzungen& dialog) {
+             locate(dialog, "Zander, Clara");
+             setField(dialog, "Bemerkung", S("Kürzung prüfen"));
+         },
+         {S("sql INSERT INTO tab_rezepte_ar_bemerkungen (Rezept_ID,Standort_ID,AR_Bis,Stufe,Bemerkung,Benutzer_ID) "
+            "VALUES ('RR00000003',1,'2024-05-31','TA','von B',8)")},
+         "RR00000003"},
+        {"B changed the payment A clears",
+         "UPDATE tab_rezepte_ar SET Zahlung_Am='2024-06-10',Zahlung_Betrag=1701 "
+         "WHERE Rezept_ID='RR00000001'",
+         [this](TFORM_Dlg_AR_Kuerzungen& dialog) {
+             dialogs->answer(DlgButton::Yes);
+             locate(dialog, "Müller, Anna");
+             dialog.ClearPayment();
+         },
+         {S("sql UPDATE tab_rezepte_ar SET Zahlung_Betrag=1250 WHERE Rezept_ID='RR00000001'")},
+         "RR00000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.paidBefore)
+            db().execute(S(c.paidBefore));
+        const auto dialog = open();
+        ASSERT_TRUE(dialog);
+        c.byA(*dialog);
+        remarkOfAlbers(*dialog);
+        ASSERT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), c.byB)}));
+        const QStringList byB = stored();
+        dialogs->clear();
+        dialog->ApplyChanges();
+        EXPECT_EQ(stored(), byB);
+        EXPECT_TRUE(dialogs->wasShown(S("Die Abrechnungsdaten der Verordnung %1 wurden inzwischen an einem anderen "
+                                        "Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte aktualisieren Sie "
+                                        "die Anzeige.")
+                                          .arg(S(c.rezeptId))));
+        db().execute(S("UPDATE tab_rezepte_ar SET Zahlung_Am=NULL,Zahlung_Betrag=NULL"));
+        db().execute(S("DELETE FROM tab_rezepte_ar_bemerkungen"));
+    }
 }
 
 TEST_F(Payments, OnlyTheReceivablesRightOpensThem)

@@ -20,6 +20,7 @@
 #include "components/signature/signature_marks.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/visit_summary.h"
 #include "frame_output.h"
 #include "support/drop_downs.h"
@@ -27,6 +28,7 @@
 #include "support/qstring_print.h"
 #include "support/raised.h"
 #include "support/shell/test_main_window.h"
+#include "support/stage_desk.h"
 #include "support/waiting.h"
 #include "support/workstation_processes.h"
 
@@ -480,6 +482,52 @@ TEST_F(PreparedCasesFrame, OpenersKeepToTheCurrentLocationAndWithdrawingRefreshe
                   .toInt(),
               0);
     EXPECT_EQ(ListedCases(frame->ADOQuery_RezepteAR()).size(), 2);
+}
+
+// Desk A shows RR00000001 provided; desk B, a process of its own, changes its provision; then A
+// takes the provision back. B's provision stays, and A is asked to refresh.
+TEST_F(PreparedCasesFrame, TakingBackLeavesAProvisionAnotherDeskMadeSince)
+{
+    const auto provisions = [] {
+        QStringList found;
+        for (const QVariantList& row :
+             db().select(S("SELECT CONCAT_WS(' ',Stufe,AR_Datum,IK_lfd) FROM tab_rezepte_ar WHERE "
+                           "Rezept_ID='RR00000001' AND Stufe LIKE 'bereit%' ORDER BY AR_ID"))
+                 .rows)
+            found << row.value(0).toString();
+        return found.join(S(" | "));
+    };
+    const struct {
+        const char* why;
+        QStringList steps;
+    } cases[] = {
+        {"provided again as shown, a new row",
+         {S("take back RR00000001"),
+          S("sql INSERT INTO tab_rezepte_ar (Rezept_ID,Standort_ID,AR_Bis,Stufe,AR_Datum,IK_lfd) VALUES "
+            "('RR00000001',1,'2999-12-31','bereitTA','2024-05-31 16:00:00',1)"),
+          S("sql UPDATE tab_rezepte SET Bereitgestellt=1 WHERE Rezept_ID='RR00000001'")}},
+        {"provided again for the final billing", {S("take back RR00000001"), S("provide RR00000001 1 EA 2024-06-13")}},
+        {"taken back", {S("take back RR00000001")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        frame = std::make_unique<TFRAME_Verordnungsabrechnungen_Liste>();
+        frame->OpenList(1);
+        ASSERT_TRUE(frame->ADOQuery_RezepteAR().locate(S("Rezept_ID"), S("RR00000001")));
+        ASSERT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), c.steps)}));
+        const QString byB = provisions();
+        dialogs.clear();
+        frame->UndoArCode();
+        EXPECT_EQ(provisions(), byB);
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<QString>{S("Die Abrechnungsdaten der Verordnung RR00000001 wurden inzwischen an einem "
+                                         "anderen Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte "
+                                         "aktualisieren Sie die Anzeige.")});
+        frame.reset();
+        db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID='RR00000001' AND Stufe LIKE 'bereit%'"));
+        provide("RR00000001", "2024-05-31 16:00:00");
+        db().execute(SqlRefreshAllBillingStates());
+    }
 }
 
 // The signature columns draw the marks, not the list's "1" and "2": DS in part (RR00000001), none

@@ -18,6 +18,7 @@
 #include "data/domain/billing_state.h"
 #include "runs_list_fixture.h"
 #include "support/qstring_print.h"
+#include "support/stage_desk.h"
 
 class RunsCorrections : public RunsList {
 protected:
@@ -102,6 +103,63 @@ TEST_F(RunsCorrections, ACancellationIsRefusedAndNothingChanges)
     dialogs->clear();
     EXPECT_FALSE(frame->CancelCase());
     EXPECT_EQ(dialogs->texts(), std::vector<QString>{S("Keine Datensätze vorhanden.")});
+}
+
+// Desk A asks about the cancellation shown; while the question is open desk B, a process of its
+// own, changes the case; then A answers Yes. Nothing is written, and A is asked to refresh. The
+// ticked cases are cancelled the same way, each on its own.
+TEST_F(RunsCorrections, ACancellationWritesNothingWhenAnotherDeskChangedTheCase)
+{
+    const struct {
+        const char* why;
+        QStringList steps;
+    } cases[] = {
+        {"billed again after the run",
+         {S("provide RR00000001 1 TA 2024-06-13"),
+          S("sql UPDATE tab_rezepte_ar SET Stufe='TA',AR_Datum='2024-06-14 09:45:00',AR_Bis='2024-06-13',BN='05000009' "
+            "WHERE Rezept_ID='RR00000001' AND Stufe='bereitTA'"),
+          S("sql UPDATE tab_rezepte SET AbgerechnetBis='2024-06-13',Bereitgestellt=0 WHERE Rezept_ID='RR00000001'")}},
+        {"provided again", {S("provide RR00000001 1 TA 2024-06-13")}},
+        {"given an invoice number", {S("invoice RR00000001 2024-06-14T09:30:15 R-7")}},
+        {"cancelled", {S("cancel RR00000001")}},
+    };
+    for (const bool ticked : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString(S(c.why) + (ticked ? S(", ticked") : S(", current"))).toStdString());
+            const auto frame = openList();
+            ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("ARD"), kRunTime));
+            QString afterB;
+            dialogs->answer(DlgButton::Yes, [&](QDialog&) {
+                EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), c.steps)}));
+                afterB = stages("RR00000001");
+            });
+            if (ticked) {
+                for (const char* bn : {"05000001", "05000003"}) {
+                    ASSERT_TRUE(selectCase(*frame, bn));
+                    tick(frame->ADOQuery_ListItem());
+                }
+                dialogs->answer(DlgButton::Yes);
+                frame->CancelSelectedCases();
+            } else {
+                ASSERT_TRUE(selectCase(*frame, "05000001"));
+                EXPECT_FALSE(frame->CancelCase());
+            }
+            EXPECT_EQ(stages("RR00000001"), afterB) << "nothing of A written";
+            EXPECT_TRUE(dialogs->wasShown(S("Die Abrechnungsdaten der Verordnung RR00000001 wurden inzwischen an "
+                                            "einem anderen Arbeitsplatz geändert. Es wurde nichts gespeichert. "
+                                            "Bitte aktualisieren Sie die Anzeige.")));
+            EXPECT_EQ(stages("RR00000003"), ticked ? S("storno 2024-06-14 09:30 2024-05-31 05000003")
+                                                   : S("TA 2024-06-14 09:30 2024-05-31 05000003"));
+            EXPECT_EQ(StaleBillingStates(db()), QStringList());
+            frame->CanCloseFrame();
+            dialogs->clear();
+            db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN('RR00000001','RR00000003')"));
+            stage("RR00000001", kRunTime, "05000001", {});
+            stage("RR00000003", kRunTime, "05000003", {});
+            db().execute(S("UPDATE tab_rezepte SET istFertig=0"));
+            db().execute(SqlRefreshAllBillingStates());
+        }
+    }
 }
 
 TEST_F(RunsCorrections, AnExternalCaseIsCancelledAfterTheHint)

@@ -12,6 +12,7 @@
 
 #include "billing/past_runs/runs_list_frame.h"
 #include "components/grid/db_grid.h"
+#include "data/core/db_error.h"
 #include "data/session/record_locks.h"
 #include "frame_output.h"
 #include "runs_list_fixture.h"
@@ -19,6 +20,7 @@
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/shell/test_main_window.h"
+#include "support/stage_desk.h"
 #include "support/waiting.h"
 #include "support/workstation_processes.h"
 
@@ -231,14 +233,71 @@ TEST_F(RunsList, InvoiceNumbersAreCutRefusedOfferedAndSaved)
     EXPECT_EQ(column(cases, "QRN"), (QStringList{S("RE-7"), S("R-1"), S("RE-7")}));
     EXPECT_EQ(column(cases, "SEL"), (QStringList{S("0"), S("1"), S("0")}));
 
-    // Saving writes every case of the run and clears the correction mark of each.
+    // Saving writes the cases whose number changed and clears the correction mark of each.
     dialogs->answer(DlgButton::Yes);
     EXPECT_EQ(frame->SaveChanges(), InvoiceSaveOutcome::Saved);
     EXPECT_EQ(storedInvoiceNumbers(), (QStringList{S("05000001=RE-7"), S("05000002=R-1"), S("05000003=RE-7")}));
-    EXPECT_EQ(db().scalar(S("SELECT SUM(korrigiert) FROM tab_rezepte WHERE Rezept_ID<>'RR00000004'")).toInt(), 0);
+    EXPECT_EQ(
+        db().scalar(S("SELECT SUM(korrigiert) FROM tab_rezepte WHERE Rezept_ID IN('RR00000001','RR00000003')")).toInt(),
+        0);
+    EXPECT_EQ(db().scalar(S("SELECT korrigiert FROM tab_rezepte WHERE Rezept_ID='RR00000002'")).toInt(), 1);
     EXPECT_EQ(db().scalar(S("SELECT korrigiert FROM tab_rezepte WHERE Rezept_ID='RR00000004'")).toInt(), 1);
     EXPECT_TRUE(frame->Saved());
     EXPECT_TRUE(dialogs->allAnswersUsed());
+}
+
+// Desk A types invoice numbers; desk B, a process of its own, stores a number before A saves. A's
+// save writes only the cases A typed, and none at all when B changed one of them.
+TEST_F(RunsList, SavingWritesOnlyTheTypedNumbersAndNoneChangedElsewhere)
+{
+    const struct {
+        const char* why;
+        std::vector<std::pair<const char*, const char*>> typed; // by A: receipt, number
+        const char* byB;
+        QStringList stored;
+        bool refused;
+    } cases[] = {
+        {"B numbered a case A left alone",
+         {{"05000001", "RE-7"}},
+         "invoice RR00000003 2024-06-14T09:30:15 R-B3",
+         {S("05000001=RE-7"), S("05000002=R-1"), S("05000003=R-B3")},
+         false},
+        {"B numbered a case A typed",
+         {{"05000001", "RE-7"}, {"05000003", "RE-8"}},
+         "invoice RR00000001 2024-06-14T09:30:15 R-B1",
+         {S("05000001=R-B1"), S("05000002=R-1"), S("05000003=-")},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto frame = openList();
+        for (const auto& [bn, number] : c.typed) {
+            ASSERT_TRUE(selectCase(*frame, bn));
+            dialogs->answerInput(S(number));
+            frame->EditInvoiceNumber();
+        }
+        ASSERT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), {S(c.byB)})}));
+        dialogs->answer(DlgButton::Yes);
+        QString refusal;
+        try {
+            (void)frame->SaveChanges();
+        } catch (const DataError& error) {
+            refusal = error.message();
+        }
+        EXPECT_EQ(storedInvoiceNumbers(), c.stored);
+        EXPECT_EQ(refusal, c.refused ? S("Die Abrechnungsdaten der Verordnung RR00000001 wurden inzwischen an einem "
+                                         "anderen Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte "
+                                         "aktualisieren Sie die Anzeige.")
+                                     : QString());
+        EXPECT_EQ(db().scalar(S("SELECT korrigiert FROM tab_rezepte WHERE Rezept_ID='RR00000002'")).toInt(), 1)
+            << "a case nobody typed keeps its mark";
+        if (c.refused)
+            dialogs->answer(DlgButton::No); // the typed numbers are dropped on leaving
+        frame->CanCloseFrame();
+        EXPECT_TRUE(dialogs->allAnswersUsed());
+        db().execute(S("UPDATE tab_rezepte_ar SET RN=NULL WHERE BN IN('05000001','05000003')"));
+        db().execute(S("UPDATE tab_rezepte SET korrigiert=1"));
+    }
 }
 
 // Enter on a case: the input box, or with "direkt in der Liste bearbeiten" the cell itself,

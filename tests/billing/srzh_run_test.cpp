@@ -21,6 +21,7 @@
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/shell/test_main_window.h"
+#include "support/stage_desk.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
 
     // Runs the channel over the cases with this access code; the hints.
     QString transfer(const std::vector<QString>& rezeptIds, const QString& code = kSrzhCode,
-                     bool* transferred = nullptr, bool* failed = nullptr)
+                     bool* transferred = nullptr, bool* failed = nullptr, std::function<void(BillingRun&)> step = {})
     {
         std::vector<BillingCase> cases;
         for (const QString& id : rezeptIds)
@@ -74,7 +75,7 @@ protected:
         presetLogin(code);
         bool done = false;
         const QString hints = RunChannel(
-            billingRun, [&done, this](BillingRun& r) { done = TransferSrzh(r, centre); }, failed);
+            billingRun, [&done, this](BillingRun& r) { done = TransferSrzh(r, centre); }, failed, std::move(step));
         PresetModal<TForm_DLG_ABRECHNUNG_Rechenzentrum_LOGIN>({});
         if (transferred)
             *transferred = done;
@@ -239,6 +240,22 @@ TEST_F(SrzhRun, ACaseTheCentreRefusesOrWithoutCaseDataOrVisitsStaysOpen)
     for (const char* open : {"RR00000011", "FR00000013", "RR00000014"})
         EXPECT_EQ(stage(open), S("bereitTA  ")) << open;
     EXPECT_TRUE(stage("RR00000012").endsWith(S(" SRZH14062024093015")));
+}
+
+// After the run read its cases, desk B, a process of its own, takes the partial provision of
+// RR00000012 back and provides it for the final billing: that case is not closed, B's provision
+// stays, and the run says so.
+TEST_F(SrzhRun, ACaseProvidedAnewAfterTheRunReadItIsNotClosed)
+{
+    dialogs.answer(DlgButton::No);
+    bool failed = false;
+    const QString hints = transfer({S("RR00000011"), S("RR00000012")}, kSrzhCode, nullptr, &failed, [](BillingRun& r) {
+        if (r.CaseIndex == 1)
+            EXPECT_TRUE(AllWorkstationsSucceeded(
+                {RunStageDesk(databaseName(), {S("take back RR00000012"), S("provide RR00000012 1 EA 2024-06-13")})}));
+    });
+    EXPECT_TRUE(hints.contains(S("Die Verordnung konnte nicht aktualisiert werden"))) << hints.toStdString();
+    EXPECT_EQ(stage("RR00000012"), S("bereitEA  "));
 }
 
 TEST_F(SrzhRun, TheRunDialogTransfersAndClosesAfterwards)

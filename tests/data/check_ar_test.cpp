@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -153,7 +154,9 @@ TEST_F(CheckArDb, ProvisionIsWrittenOnlyWithDateAndIkAndWithdrawnAgain)
 
     Rows(db()).billingStage("RR00000001", "TA", "2024-05-20").insert();
     Rows(db()).billingStage("RR00000001", "bereitTA", "2999-12-31").at(2).insert();
-    EXPECT_TRUE(checkAr.DeleteProvision());
+    const std::optional<ShownProvision> provided = checkAr.ProvidedStage();
+    ASSERT_TRUE(provided);
+    EXPECT_EQ(checkAr.DeleteProvision(*provided), ShownWrite::Written);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar"), 2) << "the billing and the other location's stay";
 }
 
@@ -269,13 +272,14 @@ TEST_F(CheckArTotals, BillingsAreCopiedBackIntoThePrescriptionWhileTheOptionIsOn
     // Off: the stage gets its number, the prescription row stays as it was.
     fixLegacyFields(false);
     const QStringList untouched = totals();
-    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-3"), QDateTime(QDate(2024, 4, 2), QTime(9, 0))));
+    const ShownBilling third{QDateTime(QDate(2024, 4, 2), QTime(9, 0)), S("TA"), QString()};
+    ASSERT_EQ(checkAr.SetInvoiceNumber(third, S("R-3")), ShownWrite::Written);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN='R-3'"), 1);
     EXPECT_EQ(totals(), untouched);
 
     truncate({S("systab_global_values")});
     fixLegacyFields(true);
-    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-3"), QDateTime(QDate(2024, 4, 2), QTime(9, 0))));
+    ASSERT_EQ(checkAr.SetInvoiceNumber({third.arDatum, S("TA"), S("R-3")}, S("R-3")), ShownWrite::Written);
     // Slot 1: both earlier partial billings (10 + 8 visits) under the second's dates and numbers.
     EXPECT_EQ(totals(),
               (QStringList{S("3"), S("225.00"), S("2024-03-04 09:00:00"), S("2024-02-29"), S("1100000002"), S("R-2"),
@@ -284,7 +288,7 @@ TEST_F(CheckArTotals, BillingsAreCopiedBackIntoThePrescriptionWhileTheOptionIsOn
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_kurse_zuordnungen"), 0) << "the assignments end with the final billing";
 
     // An empty number is no number.
-    ASSERT_TRUE(checkAr.SetInvoiceNumber(QString(), QDateTime(QDate(2024, 4, 2), QTime(9, 0))));
+    ASSERT_EQ(checkAr.SetInvoiceNumber({third.arDatum, S("TA"), S("R-3")}, QString()), ShownWrite::Written);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE AR_Datum='2024-04-02 09:00:00' AND RN IS NULL"), 1);
     EXPECT_EQ(totals().at(10), S("-"));
 }
@@ -295,15 +299,15 @@ TEST_F(CheckArTotals, InvoiceNumberFollowsTheOptionAsTheCallerReadIt)
     fixLegacyFields(true);
     TCheckAr checkAr(1, S("RR00000001"), 5);
     const QDateTime run(QDate(2024, 4, 2), QTime(9, 0));
-    // Given as off: the update alone, without a transaction or the copy-back.
+    // Given as off: the locked read and the update in their transaction, without the copy-back.
     const QStringList untouched = totals();
     const qint64 before = DbConnection::statementCount();
-    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-3"), run, false));
-    EXPECT_EQ(DbConnection::statementCount() - before, 1);
+    ASSERT_EQ(checkAr.SetInvoiceNumber({run, S("TA"), QString()}, S("R-3"), false), ShownWrite::Written);
+    EXPECT_EQ(DbConnection::statementCount() - before, 4);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN='R-3'"), 1);
     EXPECT_EQ(totals(), untouched);
     // Given as on: the totals follow.
-    ASSERT_TRUE(checkAr.SetInvoiceNumber(S("R-5"), run, true));
+    ASSERT_EQ(checkAr.SetInvoiceNumber({run, S("TA"), S("R-3")}, S("R-5"), true), ShownWrite::Written);
     EXPECT_EQ(totals().at(10), S("R-5"));
 }
 
@@ -328,13 +332,14 @@ TEST_F(CheckArTotals, CancellingTheLastBillingKeepsOneStornoRowPerPeriodEnd)
         const char* name;
         const char* rezeptId;
         const char* failingTrigger; // makes the copy-back fail
-        bool result;
+        ShownWrite result;
         bool written;
     } cases[] = {
-        {"without any billing", "FR00000002", nullptr, false, false},
-        {"a failing copy-back", "RR00000001", "UPDATE ON tab_rezepte", false, false},
-        {"the final billing", "RR00000001", nullptr, true, true},
+        {"without any billing", "FR00000002", nullptr, ShownWrite::Changed, false},
+        {"a failing copy-back", "RR00000001", "UPDATE ON tab_rezepte", ShownWrite::Failed, false},
+        {"the final billing", "RR00000001", nullptr, ShownWrite::Written, true},
     };
+    const ShownBilling finalBilling{QDateTime(QDate(2024, 5, 3), QTime(9, 0)), S("EA"), S("R-4")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList before = stages();
@@ -342,7 +347,7 @@ TEST_F(CheckArTotals, CancellingTheLastBillingKeepsOneStornoRowPerPeriodEnd)
             db().execute(S("CREATE TRIGGER billing_fails BEFORE %1 FOR EACH ROW "
                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no'")
                              .arg(S(c.failingTrigger)));
-        EXPECT_EQ(TCheckAr(1, S(c.rezeptId), 9).CancelLastBilling(), c.result);
+        EXPECT_EQ(TCheckAr(1, S(c.rezeptId), 9).CancelBilling(finalBilling), c.result);
         if (c.failingTrigger)
             db().execute(S("DROP TRIGGER billing_fails"));
         if (!c.written) {

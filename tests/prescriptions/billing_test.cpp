@@ -23,6 +23,7 @@
 #include "prescriptions/services/billing_check.h"
 #include "prescriptions_test_support.h"
 #include "support/rows.h"
+#include "support/stage_desk.h"
 #include "support/waiting.h"
 #include "support/workstation_processes.h"
 
@@ -357,6 +358,29 @@ TEST_F(Billing, AnExistingProvisionIsWithdrawnOnlyAfterYesAndTheCode)
     frame->ProvideRezeptForBilling();
     EXPECT_EQ(stages("RR00000001"), (QStringList{S("TA 2024-05-21 IK0"), S("bereitTA 2024-06-13 IK1")}));
     EXPECT_TRUE(dialogs->wasShown(S("Die Verordnung wurde zur Abrechnung bereitgestellt")));
+}
+
+// While A's editor asks about taking the provision back, desk B, a process of its own, takes it
+// back and provides the prescription again: B's provision stays, and A is asked to refresh.
+TEST_F(Billing, TakingBackLeavesAProvisionAnotherDeskMadeWhileAsking)
+{
+    Rows(db()).billingStage("RR00000001", "bereitTA", "2999-12-31").on("2024-06-01").set("IK_lfd", 1).insert();
+    auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
+    ASSERT_NE(frame, nullptr);
+    provideWith(0);
+    dialogs
+        ->answer(DlgButton::Yes,
+                 [](QDialog&) {
+                     EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(
+                         databaseName(), {S("take back RR00000001"), S("provide RR00000001 1 EA 2024-06-10")})}));
+                 })
+        .answerInputWith(TypedCode);
+    frame->ProvideRezeptForBilling();
+    EXPECT_EQ(stages("RR00000001"), (QStringList{S("TA 2024-05-21 IK0"), S("bereitEA 2024-06-10 IK1")}));
+    EXPECT_TRUE(dialogs->wasShown(S("Die Abrechnungsdaten der Verordnung RR00000001 wurden inzwischen an einem "
+                                    "anderen Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte aktualisieren "
+                                    "Sie die Anzeige.")));
+    EXPECT_FALSE(dialogDate.isValid()) << "no provision of A follows";
 }
 
 // The provision waits for another desk's insert past the server's lock wait timeout: nothing is

@@ -11,6 +11,7 @@
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/visit_months.h"
 #include "prescriptions/lists/rezepte_statistik_frame.h"
 #include "prescriptions/lists/verordnungen_frame.h"
@@ -18,6 +19,7 @@
 #include "reports/run/zorv_dev_report.h"
 #include "support/rows.h"
 #include "support/server_clock.h"
+#include "support/stage_desk.h"
 
 namespace {
 
@@ -372,6 +374,51 @@ TEST_F(Verordnungen, RowActionsAndPrinting)
     EXPECT_TRUE(page.contains(S("Verordnungen: 4")));
     frame.ReportFinished();
     EXPECT_TRUE(frame.ZorvDevDbGrid_Masterdata()->Columns().Items(0)->Visible());
+}
+
+// While A's question to archive the list is open, desk B, a process of its own, changes the billing
+// of the listed prescription: it stays unfinished and is named, and the list is read again.
+TEST_F(VerordnungenArchiv, ARowAnotherDeskChangedMeanwhileIsNotArchived)
+{
+    window->user.IstAdmin = true;
+    window->user.AendAbrechnungsmanagement = true;
+    const struct {
+        const char* why;
+        int filter;
+        const char* rezeptId;
+        QStringList byB;
+    } cases[] = {
+        {"expired without visits, then provided", 17, "RR00000105", {S("provide RR00000105 1 TA 2024-06-13")}},
+        {"finally billed, then cancelled and provided again",
+         4,
+         "RR00000103",
+         {S("cancel RR00000103"), S("provide RR00000103 1 EA 2024-06-13")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TFRAME_Verordnungen frame;
+        frame.InitFrame()->trigger();
+        choose(frame, c.filter);
+        ASSERT_EQ(Ids(frame.ADOQuery_Verordnungen()), QStringList{S(c.rezeptId)});
+        dialogs->answer(DlgButton::Yes, [&](QDialog&) {
+            EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), c.byB)}));
+        });
+        frame.Action_Archivieren()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&frame] { return !frame.Archiving(); }, 60000));
+        EXPECT_EQ(
+            db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID=? AND StandortID=1"), {S(c.rezeptId)})
+                .toInt(),
+            0);
+        EXPECT_EQ(dialogs->texts().back(), S("Nicht archiviert, da inzwischen an einem anderen Arbeitsplatz geändert: "
+                                             "%1. Bitte aktualisieren Sie die Liste.")
+                                               .arg(S(c.rezeptId)));
+    }
+    // The suite's rows as they were.
+    db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN('RR00000103','RR00000105') AND Stufe LIKE "
+                   "'bereit%'"));
+    db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA',Storno=NULL,Benutzer_ID=0 WHERE Rezept_ID='RR00000103' AND "
+                   "Stufe='storno'"));
+    db().execute(SqlRefreshAllBillingStates());
 }
 
 TEST_F(VerordnungenArchiv, OnlyBillingAdministratorsArchiveAndArchivedRowsAreFinishedToday)

@@ -80,6 +80,8 @@ void ExportDmrzCsv(BillingRun& run)
     steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64 n) {
         return PreparedClosing{{}, WriteDmrzCase(run, *file, taken, FormatReceiptNumber(n), &*batch)};
     };
+    // Each case's lines bring the stamp of the provision they were read from.
+    steps.readsProvisions = true;
     steps.putInPlace = [&] { CommitDmrzFile(*file); };
     steps.withdraw = [&] { QFile::remove(path); };
     BillNewRun(run, steps);

@@ -230,9 +230,15 @@ void ExportXmlChannel(BillingRun& run, int channel)
         // A run treats signatures as on.
         out.reads = std::make_unique<EdlCaseReads>(run.connection(), data.cases, true);
     };
+    // The file's cases are closed by the provision stamps read with them; the run without a file
+    // (RBP) closes by those the run reads ahead of each batch.
+    steps.readsProvisions = channel != kEdlRbp;
     steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64) {
         ProcessMessages();
-        return PreparedClosing{channel == kEdlRbp ? out.prefix : AddEdlPrescription(run, taken, out), {}};
+        if (channel == kEdlRbp)
+            return PreparedClosing{out.prefix, {}};
+        const QString rn = AddEdlPrescription(run, taken, out);
+        return PreparedClosing{rn, out.reads->at(static_cast<size_t>(run.CaseIndex - 1)).providedAt};
     };
     steps.finish = [&] {
         if (out.staged)

@@ -62,6 +62,9 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
                const QString& rn, int benutzerId, const QDateTime& providedAt, const QDate& prevEnd,
                std::optional<bool> legacyTotals)
 {
+    // Only the stage the output was made from: without its stamp nothing is closed.
+    if (!providedAt.isValid())
+        RaiseUpdateFailed();
     Transaction transaction(db);
     qint64 closed = 0;
     try {
@@ -151,7 +154,8 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
             if (row.value(1).toInt() != c.standort)
                 continue;
             const QDateTime at = row.value(2).toDateTime();
-            if (c.providedAt.isValid() && at != c.providedAt)
+            // Only the stage the run's output was made from: a case without its stamp is closed never.
+            if (!c.providedAt.isValid() || at != c.providedAt)
                 continue;
             if (++found == 1)
                 stages.push_back({c.rezeptId, c.standort, at, row.value(3).toDate(), c.bn, c.rn});

@@ -33,14 +33,15 @@ private:
 
 // Closes the provided stage of the case into a billed one with receipt number n and, when not
 // empty, invoice number rn, then copies the totals back into the prescription; all in one
-// transaction (joining the caller's). providedAt: the stage's AR_Datum as the run read it
-// (invalid: any). Throws DataError "Die Verordnung konnte nicht aktualisiert werden" when no
-// stage was closed (no provided stage any more, or another provision) or the totals failed.
+// transaction (joining the caller's). providedAt: the stage's AR_Datum as the run read it before
+// it made the case's output. Throws DataError "Die Verordnung konnte nicht aktualisiert werden"
+// when no stage was closed (no stamp, no provided stage any more, or another provision) or the
+// totals failed.
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, qint64 n,
-                      const QString& rn, int benutzerId, const QDateTime& providedAt = {});
+                      const QString& rn, int benutzerId, const QDateTime& providedAt);
 // The same with the receipt number as it is stored (a placeholder that is no running number).
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
-                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt = {});
+                      const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt);
 // What a run already read of a case, so that closing it costs one statement (and the totals while
 // the legacy flag is on).
 struct CaseClosingReads {
@@ -56,7 +57,7 @@ struct CaseClosing {
     int standort = 0;
     QString bn;
     QString rn;           // empty: none
-    QDateTime providedAt; // as the run read it; invalid: any
+    QDateTime providedAt; // as the run read it; invalid: none read, never closed
 };
 // Closes the cases as CloseBillingCase closes each, inside the caller's transaction, in two
 // statements, and copies their totals back in two more (and two for the course assignments of the

@@ -148,7 +148,7 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
             const CaseClosingReads reads{db.scalar(SqlLastBilledUntilOf(taken.rezeptId, taken.standort)).toDate(),
                                          context.legacyTotals};
             CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime, FormatReceiptNumber(receiptNumber),
-                             SrzhInvoiceNumber(data.runTime), data.benutzerId, {}, reads);
+                             SrzhInvoiceNumber(data.runTime), data.benutzerId, read.providedAt, reads);
             closingFailed = false;
         });
     } catch (const DbError& e) {
