@@ -31,7 +31,8 @@ struct TZorvDevUpdateInfo {
 };
 
 // The element named like the application below the document element; nullopt when the document
-// cannot be read, lacks the element, or a version number is not a whole number.
+// lacks the element or a version number is not a whole number. Throws InputRefused for a document
+// past the bounds of outside input or not well-formed.
 std::optional<TZorvDevUpdateInfo> ReadUpdateInfo(const QByteArray& document, const QString& applicationName);
 
 // The information document: server + "/" + directory + "/" + file name.
