@@ -325,7 +325,7 @@ bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, c
         ProcessMessages();
     }
     readOutput();
-    if (stream.refused()) {
+    if (!stream.inTime() || stream.refused()) {
         m_refusal = stream.refusal();
         return false;
     }

@@ -24,6 +24,13 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
 }
 
+QString timeText(int milliseconds)
+{
+    if (milliseconds % 1000 == 0)
+        return QStringLiteral("%1 s").arg(milliseconds / 1000);
+    return QStringLiteral("%1 ms").arg(milliseconds);
+}
+
 QString tooLarge(const ReadBounds& bounds)
 {
     return QStringLiteral("größer als ") + sizeText(bounds.bytes);
@@ -116,7 +123,7 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (clock.hasExpired(bounds.milliseconds)) {
-            reader.raiseError(QStringLiteral("Lesezeit von %1 s überschritten").arg(bounds.milliseconds / 1000.0));
+            reader.raiseError(QStringLiteral("nicht in %1 gelesen").arg(timeText(bounds.milliseconds)));
             break;
         }
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size()) {
@@ -230,7 +237,7 @@ bool BoundedStream::take(qint64 bytes)
 bool BoundedStream::inTime()
 {
     if (m_reason.isEmpty() && m_clock.hasExpired(m_bounds.milliseconds))
-        m_reason = QStringLiteral("nicht in %1 s beendet").arg(m_bounds.milliseconds / 1000.0);
+        m_reason = QStringLiteral("nicht in %1 beendet").arg(timeText(m_bounds.milliseconds));
     return m_reason.isEmpty();
 }
 

@@ -222,7 +222,7 @@ void TZorvDevUpdaterInstance::runSteps()
     }
     std::optional<TZorvDevUpdateInfo> info;
     try {
-        info = ReadUpdateInfo(document.body, m_run.applicationName);
+        info = ReadUpdateInfo(document.body, m_run.applicationName, m_run.infoUrl.fileName());
     } catch (const InputRefused& refused) {
         reportError(refused.message(), false);
         return;
@@ -270,10 +270,9 @@ bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
     }
     const qint64 total = head.length;
     const QString what = QStringLiteral("Die Downloaddatei „%1“").arg(address.fileName());
-    if (total > m_run.download.bytes) {
-        reportError(InputRefused(what, QStringLiteral("größer als %1 MB").arg(m_run.download.bytes / (1024 * 1024)))
-                        .message(),
-                    true);
+    // Refused by its announced size before any of it comes.
+    if (BoundedStream announced(what, m_run.download); !announced.take(total)) {
+        reportError(announced.refusal(), true);
         return false;
     }
     if (!ReportProgress(0, total) || !ReportProgress(1, 10))
