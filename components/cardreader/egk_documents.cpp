@@ -1,10 +1,8 @@
 #include "components/cardreader/egk_documents.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <vector>
 
 #include "data/core/bounded_reader.h"
@@ -91,18 +89,6 @@ XmlTree::XmlTree(const QByteArray& document, const QString& what)
                                 .arg(refused.line())
                                 .arg(refused.column()));
     }
-}
-
-QString declaredEncoding(const QByteArray& document)
-{
-    if (!document.startsWith("<?xml"))
-        return {};
-    const qsizetype end = document.indexOf("?>");
-    if (end < 0)
-        return {};
-    static const QRegularExpression rx(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
-    const QRegularExpressionMatch m = rx.match(QString::fromLatin1(document.left(end)));
-    return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
 // ISO-8859-15 differs from Latin-1 in eight places; Windows-1252 in the range 80-9F.
@@ -204,7 +190,7 @@ QString DecodeXmlDocument(const QByteArray& document)
 {
     if (document.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(document.mid(3));
-    const QString encoding = declaredEncoding(document);
+    const QString encoding = DeclaredXmlEncoding(document).toLower();
     if (encoding == u"iso-8859-15" || encoding == u"iso8859-15" || encoding == u"latin-9" || encoding == u"latin9")
         return decodeSingleByte(document, false);
     if (encoding == u"iso-8859-1" || encoding == u"iso8859-1" || encoding == u"latin1" || encoding == u"latin-1")

@@ -61,7 +61,15 @@ QString nextPiece(const QString& text, qsizetype from)
     return text.mid(from, n);
 }
 
-QString declaredXmlEncoding(const QByteArray& document)
+void refuseLarger(qint64 size, const QString& what, const ReadBounds& bounds)
+{
+    if (size > bounds.bytes)
+        throw InputRefused(what, tooLarge(bounds));
+}
+
+} // namespace
+
+QString DeclaredXmlEncoding(const QByteArray& document)
 {
     if (!document.startsWith("<?xml"))
         return {};
@@ -72,14 +80,6 @@ QString declaredXmlEncoding(const QByteArray& document)
     const QRegularExpressionMatch m = rx.match(QString::fromLatin1(document.left(end)));
     return m.hasMatch() ? m.captured(1) : QString();
 }
-
-void refuseLarger(qint64 size, const QString& what, const ReadBounds& bounds)
-{
-    if (size > bounds.bytes)
-        throw InputRefused(what, tooLarge(bounds));
-}
-
-} // namespace
 
 InputRefused::InputRefused(const QString& what, const QString& reason, qint64 line, qint64 column)
     : DataError(line > 0 ? QStringLiteral("%1 wird nicht gelesen: %2 (Zeile %3, Spalte %4).")
@@ -171,7 +171,7 @@ QString DecodeBoundedXml(const QByteArray& document, const QString& what, const 
         QStringDecoder decoder(*marked);
         return decoder.decode(document);
     }
-    const QString encoding = declaredXmlEncoding(document);
+    const QString encoding = DeclaredXmlEncoding(document);
     if (encoding.isEmpty())
         return QString::fromUtf8(document);
     QStringDecoder decoder(encoding.toLatin1().constData());

@@ -55,6 +55,8 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
 // The XML text of bytes decoded by their byte-order mark or declaration (UTF-8 when neither names
 // one); throws InputRefused for an encoding unknown here or more bytes than the bounds allow.
 QString DecodeBoundedXml(const QByteArray& document, const QString& what, const ReadBounds& bounds = {});
+// The encoding an XML declaration at the start of the bytes names, as it is written; empty for none.
+QString DeclaredXmlEncoding(const QByteArray& document);
 // The document of bytes or text read within the bounds; throws InputRefused.
 QDomDocument ReadBoundedDom(const QByteArray& document, const QString& what, const ReadBounds& bounds = {});
 QDomDocument ReadBoundedDom(const QString& text, const QString& what, const ReadBounds& bounds = {});

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "data/core/bounded_reader.h"
+#include "reports/engine/prepared_report.h"
 #include "reports/engine/report_chart.h"
 #include "reports/engine/report_error.h"
-#include "reports/engine/prepared_report.h"
 #include "reports/run/zorv_dev_report.h"
 #include "support/text.h"
 
