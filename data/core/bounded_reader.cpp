@@ -158,9 +158,14 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
         if (onToken)
             onToken(reader);
     }
-    if (reader.hasError() || elements == 0)
-        throw InputRefused(what, reader.hasError() ? reader.errorString() : QStringLiteral("kein Dokument"),
-                           reader.lineNumber(), reader.columnNumber());
+    if (!reader.hasError() && elements > 0)
+        return;
+    QString reason = reader.errorString();
+    if (elements == 0 && (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError))
+        reason = QStringLiteral("kein Dokument");
+    else if (reader.error() != QXmlStreamReader::CustomError)
+        reason = QStringLiteral("kein gültiges XML (%1)").arg(reason);
+    throw InputRefused(what, reason, reader.lineNumber(), reader.columnNumber());
 }
 
 QString DecodeBoundedXml(const QByteArray& document, const QString& what, const ReadBounds& bounds)

@@ -27,8 +27,10 @@ bool TKonfiguration::Load(const QString& standortId)
                 return true;
             }
         }
-    } catch (const DataError&) {
-        // The readers keep their defaults (also for a document refused as outside input).
+    } catch (const DbError&) {
+        // The readers keep their defaults.
+    } catch (const InputRefused&) {
+        // As for a document that could not be read.
     }
     return false;
 }
