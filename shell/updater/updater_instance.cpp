@@ -136,7 +136,11 @@ TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArra
     QTimer abortPoll;
     abortPoll.setInterval(kAbortPollMs);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        (void)stream.inTime();
+        // A timer may fire a little early.
+        if (stream.inTime()) {
+            deadline.start(stream.remainingMs() + 1);
+            return;
+        }
         answer.timedOut = true;
         reply->abort();
     });

@@ -63,7 +63,7 @@ TEST_F(AdminCheck, NamesTheDifferencesAndRepairsThemOnRequest)
 TEST_F(AdminCheck, ChecksOnlyTheProgramsSchemaVersion)
 {
     const int program = SchemaVersionOfProgram();
-    const ScopeGuard restore([this, program] {
+    const ScopeGuard restore([program] {
         db().execute(S("UPDATE systab_schema_version SET Version = ? WHERE Version <> ?"), {program, program});
     });
     const struct {

@@ -340,9 +340,10 @@ TEST_F(UpdaterTest, AHostileInformationDocumentIsRefusedAtOnce)
         QByteArray document;
         const char* reason;
     } cases[] = {
-        {"deep nesting, unclosed", head + "<download>" + QByteArray("<a>").repeated(233000), "verschachtelt"},
+        {"deep nesting, unclosed", head + "<download>" + QByteArray("<a>").repeated(233000),
+         "Elemente zu tief verschachtelt"},
         {"deep nesting, closed", head + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000),
-         "verschachtelt"},
+         "Elemente zu tief verschachtelt"},
         {"huge and flat", head + "<download>" + QByteArray("<x/>").repeated(400000) + "</download>", "größer als 1 MB"},
         {"entities",
          head + "<!DOCTYPE download [<!ENTITY v \"16\">]>" + infoDocument("movanta", 16).mid(head.size()),
