@@ -72,7 +72,8 @@ QImage RenderReportChart(const QString& kind, const QString& title, const QStrin
     // the definition gives the chart.
     const double area = std::max(1.0, size.width() * size.height());
     const double oversampling = std::min(3.0, std::sqrt(static_cast<double>(ReadBounds{}.pixels) / area));
-    QImage image((size * oversampling).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const QSize raster(static_cast<int>(size.width() * oversampling), static_cast<int>(size.height() * oversampling));
+    QImage image(raster.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

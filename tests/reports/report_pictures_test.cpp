@@ -12,6 +12,7 @@
 #include "reports/engine/report_chart.h"
 #include "reports/engine/report_error.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/qstring_print.h"
 #include "support/text.h"
 
 namespace {
@@ -52,7 +53,8 @@ TEST(ReportPictures, PicturesPastTheirBoundsStopTheReport)
         {"a picture", S("file:logo.png"), nullptr},
         {"a missing file shows nothing", S("file:fehlt.png"), nullptr},
         {"many pixels", S("file:riesig.pgm"), "Bild zu groß (20000 × 20000 Bildpunkte)"},
-        {"many pixels inside the definition", S("data:image/x-portable-graymap;base64,") + QString::fromLatin1(huge.toBase64()),
+        {"many pixels inside the definition",
+         S("'data:image/x-portable-graymap;base64,") + QString::fromLatin1(huge.toBase64()) + u'\'',
          "Bild zu groß (20000 × 20000 Bildpunkte)"},
         {"a large file", S("file:schwer.png"), "größer als 4 MB"},
         {"a device", S("file:/dev/zero"), "keine Datei"},
