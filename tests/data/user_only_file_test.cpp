@@ -33,7 +33,8 @@ TEST(UserOnlyFile, AWriterKilledHalfWayLeavesNothingBehind)
     QTemporaryDir folder;
     const QString target = folder.filePath(S("DMRZ-IK260000011-240614093015.csv"));
     ASSERT_TRUE(WriteUserOnlyFile(target, "alte Abrechnung\r\n"));
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked here, so that the writer works in this folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             UserOnlyFile file(target);
