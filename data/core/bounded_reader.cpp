@@ -214,7 +214,8 @@ QImage ReadBoundedPicture(const QByteArray& bytes, const QString& what, const Re
     reader.setAllocationLimit(static_cast<int>(std::min<qint64>(bounds.pixels * 4 / (1024 * 1024) + 1, 2047)));
     const QSize size = reader.size();
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > bounds.pixels)
-        throw InputRefused(what, QStringLiteral("Bild zu groß (%1 × %2 Bildpunkte)").arg(size.width()).arg(size.height()));
+        throw InputRefused(what,
+                           QStringLiteral("Bild zu groß (%1 × %2 Bildpunkte)").arg(size.width()).arg(size.height()));
     QImage image = reader.read();
     if (image.isNull())
         throw InputRefused(what, QStringLiteral("kein lesbares Bild (%1)").arg(reader.errorString()));

@@ -73,7 +73,8 @@ int UserOnlyFile::openUnnamedOrTemporary()
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = temporaryName(target);
-        const int fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, UserOnlyMode);
+        const int fd =
+            ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, UserOnlyMode);
         if (fd >= 0) {
             m_temporary = name;
             return fd;

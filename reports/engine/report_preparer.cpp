@@ -564,7 +564,8 @@ QImage ReportPreparer::picture(const ReportObject& o)
             return {};
         if (text.startsWith(QLatin1String("data:"))) {
             const qsizetype comma = text.indexOf(u',');
-            return comma < 0 ? QImage() : ReadBoundedPicture(QByteArray::fromBase64(text.mid(comma + 1).toLatin1()), what);
+            return comma < 0 ? QImage()
+                             : ReadBoundedPicture(QByteArray::fromBase64(text.mid(comma + 1).toLatin1()), what);
         }
         const QString path = QDir(m_baseFolder).absoluteFilePath(text);
         auto it = m_images.find(path);

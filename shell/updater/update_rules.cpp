@@ -42,13 +42,14 @@ bool IsNewerVersion(const TZorvDevVersion& announced, const TZorvDevVersion& pro
 }
 
 std::optional<TZorvDevUpdateInfo> ReadUpdateInfo(const QByteArray& document, const QString& applicationName,
-                                                  const QString& fileName)
+                                                 const QString& fileName)
 {
     if (applicationName.isEmpty())
         return std::nullopt;
     ReadBounds bounds;
     bounds.bytes = 1024 * 1024;
-    const QDomDocument dom = ReadBoundedDom(document, QStringLiteral("Die Updateinformation „%1“").arg(fileName), bounds);
+    const QDomDocument dom =
+        ReadBoundedDom(document, QStringLiteral("Die Updateinformation „%1“").arg(fileName), bounds);
     const QDomElement application = dom.documentElement().firstChildElement(applicationName);
     if (application.isNull())
         return std::nullopt;

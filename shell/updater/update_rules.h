@@ -34,7 +34,7 @@ struct TZorvDevUpdateInfo {
 // lacks the element or a version number is not a whole number. Throws InputRefused for a document
 // past the bounds of outside input or not well-formed; its message names `fileName`.
 std::optional<TZorvDevUpdateInfo> ReadUpdateInfo(const QByteArray& document, const QString& applicationName,
-                                                  const QString& fileName);
+                                                 const QString& fileName);
 
 // The information document: server + "/" + directory + "/" + file name.
 QUrl UpdateInfoUrl(const QUrl& server, const QString& directory, const QString& fileName);

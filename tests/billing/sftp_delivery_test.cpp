@@ -308,8 +308,8 @@ TEST_F(SftpDelivery, AHostileLoginFileIsRefusedAtOnce)
         EXPECT_EQ(sftp->FetchLoginData(), nullptr);
         // Minutes before the bounds (100,000 closed levels took 28 s, 700 KB of open ones never ended).
         EXPECT_LT(clock.elapsed(), 10000);
-        EXPECT_TRUE(sftp->Refusal().startsWith(
-            S("Die Anmeldedatei „logindata.xml“ des Rechenzentrums wird nicht gelesen: ")))
+        EXPECT_TRUE(
+            sftp->Refusal().startsWith(S("Die Anmeldedatei „logindata.xml“ des Rechenzentrums wird nicht gelesen: ")))
             << sftp->Refusal().toStdString();
         EXPECT_TRUE(sftp->Refusal().contains(S(c.reason))) << sftp->Refusal().toStdString();
         EXPECT_EQ(QDir(sftp->WorkFolder()).entryList({S("*.xml")}, QDir::Files), QStringList());

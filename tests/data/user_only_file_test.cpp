@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "data/core/user_only_file.h"
 #include "support/file_modes.h"
@@ -54,8 +53,9 @@ TEST(UserOnlyFile, TheNextWriteRemovesWhatAKillLeft)
 {
     QTemporaryDir folder;
     const QString target = folder.filePath(S("DMRZ-IK260000011-240614093015.csv"));
-    const QStringList others{S(".DMRZ-IK260000011-240614093015.csv.bak"), S(".DMRZ-IK260000011-240614093016.csv.Ab3xYz"),
-                             S(".other.csv.Ab3xYz"), S("DMRZ-IK260000011-240614093015.csv.Ab3xYz")};
+    const QStringList others{S(".DMRZ-IK260000011-240614093015.csv.bak"),
+                             S(".DMRZ-IK260000011-240614093016.csv.Ab3xYz"), S(".other.csv.Ab3xYz"),
+                             S("DMRZ-IK260000011-240614093015.csv.Ab3xYz")};
     for (const QString& name : others + QStringList{S(".DMRZ-IK260000011-240614093015.csv.Ab3xYz")}) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

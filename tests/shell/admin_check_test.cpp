@@ -21,8 +21,8 @@ protected:
     static int Check(const QStringList& more, QString& output, const QString& database = databaseName())
     {
         const ConnectionParams server = TestServerParams(databaseName());
-        QStringList arguments{S("check"),  S("--host"), server.host, S("--port"), QString::number(server.port),
-                              S("--database"), database, S("--user"), server.user};
+        QStringList arguments{S("check"),      S("--host"), server.host, S("--port"), QString::number(server.port),
+                              S("--database"), database,    S("--user"), server.user};
         if (!server.unixSocket.isEmpty())
             arguments << S("--socket") << server.unixSocket;
         QProcess admin;

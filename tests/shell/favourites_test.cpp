@@ -147,7 +147,11 @@ TEST_F(FavouritesTest, AHostileDocumentIsRefusedAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         dialogs.clear();
-        Rows(db()).row("systab_benutzer_fav").set("Benutzer_ID", 1).set("Fav_Data", QString::fromUtf8(c.document)).insert();
+        Rows(db())
+            .row("systab_benutzer_fav")
+            .set("Benutzer_ID", 1)
+            .set("Fav_Data", QString::fromUtf8(c.document))
+            .insert();
         TZorvDevMovantaFavorites list;
         QElapsedTimer clock;
         clock.start();

@@ -345,8 +345,7 @@ TEST_F(UpdaterTest, AHostileInformationDocumentIsRefusedAtOnce)
         {"deep nesting, closed", head + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000),
          "Elemente zu tief verschachtelt"},
         {"huge and flat", head + "<download>" + QByteArray("<x/>").repeated(400000) + "</download>", "größer als 1 MB"},
-        {"entities",
-         head + "<!DOCTYPE download [<!ENTITY v \"16\">]>" + infoDocument("movanta", 16).mid(head.size()),
+        {"entities", head + "<!DOCTYPE download [<!ENTITY v \"16\">]>" + infoDocument("movanta", 16).mid(head.size()),
          "DTD nicht erlaubt"},
     };
     for (const auto& c : cases) {
@@ -377,7 +376,9 @@ TEST_F(UpdaterTest, TheDownloadEndsAtItsSizeAndItsDeadline)
         LoopbackServer::Answer file;
         const char* message;
     } cases[] = {
-        {"announced too large", {200, newProgram}, "Die Downloaddatei „movanta.bin“ wird nicht gelesen: größer als 1 KB."},
+        {"announced too large",
+         {200, newProgram},
+         "Die Downloaddatei „movanta.bin“ wird nicht gelesen: größer als 1 KB."},
         {"larger than announced",
          {200, newProgram, 1000},
          "Die Datei „movanta.bin“ des Updateservers wird nicht gelesen: größer als 1 KB."},
