@@ -15,6 +15,7 @@
 
 #include "billing/centres/sftp_rules.h"
 #include "billing/centres/upload_progress_form.h"
+#include "data/core/bounded_reader.h"
 #include "data/core/child_process.h"
 #include "data/core/widget_helpers.h"
 
@@ -98,17 +99,29 @@ bool TSFTPTrans::TestConnection()
 
 std::unique_ptr<QDomDocument> TSFTPTrans::FetchLoginData()
 {
+    m_refusal.clear();
     const QString local = m_work->filePath(kLoginFile);
     if (!runBatch({batchLine(QStringLiteral("get"), {kUpload + QStringLiteral("/login/") + kLoginFile, kLoginFile})},
                   m_work->path()))
         return nullptr;
-    QFile file(local);
-    auto document = std::make_unique<QDomDocument>();
-    const bool read = file.open(QIODevice::ReadOnly) && document->setContent(&file);
-    file.close();
+    std::unique_ptr<QDomDocument> document;
+    try {
+        document = std::make_unique<QDomDocument>(ReadLoginData(local));
+    } catch (const InputRefused& refused) {
+        m_refusal = refused.message();
+    }
     // The file holds every customer's access code: it stays only until read.
     QFile::remove(local);
-    return read ? std::move(document) : nullptr;
+    return document;
+}
+
+QDomDocument ReadLoginData(const QString& path)
+{
+    const QString what = QStringLiteral("Die Anmeldedatei „%1“ des Rechenzentrums").arg(kLoginFile);
+    ReadBounds bounds;
+    bounds.bytes = 8 * 1024 * 1024;
+    bounds.elements = 200000;
+    return ReadBoundedDom(ReadBoundedFile(path, what, bounds), what, bounds);
 }
 
 bool TSFTPTrans::CreateRemoteFolder()
@@ -283,19 +296,39 @@ bool TSFTPTrans::runTool(const QString& program, const QStringList& arguments, c
     process.start(path, arguments);
     if (!process.waitForStarted())
         return false;
-    const auto passLines = [&] {
-        while (onLine && process.canReadLine())
-            onLine(process.readLine());
+    // What the tool writes is read as it comes, within the bounds; past them the tool is ended.
+    BoundedStream stream(QStringLiteral("Die Ausgabe von %1").arg(program), ToolBounds);
+    const auto readOutput = [&] {
+        while (onLine && process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            if (stream.take(line.size()))
+                onLine(line);
+        }
+        // A line that does not end counts as it waits.
+        const QByteArray piece = onLine ? QByteArray() : process.readAllStandardOutput();
+        const QByteArray errors = process.readAllStandardError();
+        if (stream.take(piece.size() + errors.size() + (onLine ? process.bytesAvailable() : 0)) && output)
+            output->append(piece);
+        m_toolErrors.append(errors);
     };
+    m_toolErrors.clear();
+    if (output)
+        output->clear();
     // The window stays responsive while the tool works.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(50)) {
-        passLines();
+        readOutput();
+        if (!stream.inTime() || stream.refused()) {
+            process.kill();
+            process.waitForFinished();
+            break;
+        }
         ProcessMessages();
     }
-    passLines();
-    if (output)
-        *output = process.readAllStandardOutput();
-    m_toolErrors = process.readAllStandardError();
+    readOutput();
+    if (!stream.inTime() || stream.refused()) {
+        m_refusal = stream.refusal();
+        return false;
+    }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "data/core/bounded_reader.h"
+
 class QDomDocument;
 class QTemporaryDir;
 class QWidget;
@@ -35,7 +37,8 @@ public:
 
     // "cd upload" and a listing.
     [[nodiscard]] bool TestConnection();
-    // The centre's login file, read and deleted at once; null when it could not be fetched or read.
+    // The centre's login file, read and deleted at once; null when it could not be fetched or read
+    // (Refusal() then says why the file was refused).
     std::unique_ptr<QDomDocument> FetchLoginData();
     // The run folder below the customer's folder, the customer's folder first when it is missing.
     [[nodiscard]] bool CreateRemoteFolder();
@@ -50,11 +53,24 @@ public:
     bool HostKeyMismatch() const { return m_hostKeyState == kHostKeyMismatch; }
     // The server refused the user name or the password at the last connection.
     bool LoginRefused() const;
+    // Why the last login file or tool's output was refused (a German sentence); empty when none was.
+    QString Refusal() const { return m_refusal; }
+
+    // What each run of a tool (ssh-keyscan, sftp, …) may write and how long it may take.
+    ReadBounds ToolBounds = defaultToolBounds();
 
 Q_SIGNALS:
     void uploadProgress(int position, int maximum, const QString& fileName);
 
 private:
+    static ReadBounds defaultToolBounds()
+    {
+        ReadBounds bounds;
+        bounds.bytes = 16 * 1024 * 1024;
+        // An upload of a run with its scanned prescriptions over a slow line.
+        bounds.milliseconds = 60 * 60 * 1000;
+        return bounds;
+    }
     bool checkHostKey();
     // onLine: each line the tool writes, while it runs.
     bool runBatch(const QStringList& lines, const QString& workingFolder = {},
@@ -74,4 +90,9 @@ private:
     bool m_connected = false;
     // What the last tool wrote to its error channel.
     QByteArray m_toolErrors;
+    QString m_refusal;
 };
+
+// The login file at `path` as the centre's delivery reads it; throws InputRefused for a file past
+// the bounds of outside input or not well-formed.
+QDomDocument ReadLoginData(const QString& path);

@@ -1,12 +1,11 @@
 #include "components/cardreader/egk_documents.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <vector>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/windows1252.h"
 
 namespace {
@@ -50,105 +49,46 @@ private:
     int m_root = None;
 };
 
-// Why a start element breaks the limits; empty when it keeps them.
-QString limitBroken(const QXmlStreamReader& reader, size_t depth, size_t elements, qsizetype& attributes)
-{
-    if (depth >= MaxXmlDepth)
-        return QStringLiteral("Elemente zu tief verschachtelt");
-    if (elements >= MaxXmlElements)
-        return QStringLiteral("zu viele Elemente");
-    const qsizetype own = reader.attributes().size() + reader.namespaceDeclarations().size();
-    attributes += own;
-    if (own > MaxXmlAttributesPerElement || attributes > MaxXmlAttributes)
-        return QStringLiteral("zu viele Attribute");
-    return {};
-}
-
-// The next piece of the text, never ending inside a surrogate pair.
-QString nextPiece(const QString& text, qsizetype from)
-{
-    constexpr qsizetype PieceLength = 4096;
-    qsizetype n = std::min(PieceLength, text.size() - from);
-    if (from + n < text.size() && text.at(from + n - 1).isHighSurrogate())
-        ++n;
-    return text.mid(from, n);
-}
-
 XmlTree::XmlTree(const QByteArray& document, const QString& what)
 {
-    const QString text = DecodeXmlDocument(document);
-    // Fed in pieces, so that a tag is refused for its length before the reader has compared each
-    // of its attributes with every other one (90,000 of them took seconds).
-    QXmlStreamReader reader;
-    qsizetype fed = 0;
-    qint64 tokenEnd = 0;
-    qsizetype attributes = 0;
+    ReadBounds bounds;
+    bounds.bytes = MaxXmlBytes;
+    bounds.depth = MaxXmlDepth;
+    bounds.elements = MaxXmlElements;
+    bounds.attributesPerElement = MaxXmlAttributesPerElement;
+    bounds.attributes = MaxXmlAttributes;
+    bounds.tokenLength = MaxXmlTokenLength;
     std::vector<int> open;
-    for (;;) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size()) {
-            if (fed - tokenEnd > MaxXmlTokenLength) {
-                reader.raiseError(QStringLiteral("Eintrag zu lang"));
-            } else {
-                const QString piece = nextPiece(text, fed);
-                reader.addData(piece);
-                fed += piece.size();
-            }
-            continue;
-        }
-        if (reader.atEnd())
-            break;
-        tokenEnd = reader.characterOffset();
-        switch (token) {
-        case QXmlStreamReader::DTD:
-            // The card's documents have none; entity definitions are not ours to expand.
-            reader.raiseError(QStringLiteral("DTD nicht erlaubt"));
-            break;
-        case QXmlStreamReader::StartElement: {
-            const QString broken = limitBroken(reader, open.size(), m_nodes.size(), attributes);
-            if (!broken.isEmpty()) {
-                reader.raiseError(broken);
+    try {
+        ReadBoundedXml(DecodeXmlDocument(document), what, bounds, [this, &open](const QXmlStreamReader& reader) {
+            switch (reader.tokenType()) {
+            case QXmlStreamReader::StartElement: {
+                const int index = static_cast<int>(m_nodes.size());
+                m_nodes.push_back({reader.name().toString(), {}, {}});
+                if (open.empty())
+                    m_root = index;
+                else
+                    m_nodes[open.back()].children.push_back(index);
+                open.push_back(index);
                 break;
             }
-            const int index = static_cast<int>(m_nodes.size());
-            m_nodes.push_back({reader.name().toString(), {}, {}});
-            if (open.empty())
-                m_root = index;
-            else
-                m_nodes[open.back()].children.push_back(index);
-            open.push_back(index);
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            open.pop_back();
-            break;
-        case QXmlStreamReader::Characters:
-            if (!open.empty())
-                m_nodes[open.back()].text += reader.text();
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError() || m_root == None) {
-        const QString reason = reader.hasError() ? reader.errorString() : QStringLiteral("kein Dokument");
+            case QXmlStreamReader::EndElement:
+                open.pop_back();
+                break;
+            case QXmlStreamReader::Characters:
+                if (!open.empty())
+                    m_nodes[open.back()].text += reader.text();
+                break;
+            default:
+                break;
+            }
+        });
+    } catch (const InputRefused& refused) {
         throw CardDataError(QStringLiteral("Die eGK-Daten (%1) sind fehlerhaft: %2 (Zeile %3, Spalte %4)")
-                                .arg(what, reason)
-                                .arg(reader.lineNumber())
-                                .arg(reader.columnNumber()));
+                                .arg(what, refused.reason())
+                                .arg(refused.line())
+                                .arg(refused.column()));
     }
-}
-
-QString declaredEncoding(const QByteArray& document)
-{
-    if (!document.startsWith("<?xml"))
-        return {};
-    const qsizetype end = document.indexOf("?>");
-    if (end < 0)
-        return {};
-    static const QRegularExpression rx(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
-    const QRegularExpressionMatch m = rx.match(QString::fromLatin1(document.left(end)));
-    return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
 // ISO-8859-15 differs from Latin-1 in eight places; Windows-1252 in the range 80-9F.
@@ -250,7 +190,7 @@ QString DecodeXmlDocument(const QByteArray& document)
 {
     if (document.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(document.mid(3));
-    const QString encoding = declaredEncoding(document);
+    const QString encoding = DeclaredXmlEncoding(document).toLower();
     if (encoding == u"iso-8859-15" || encoding == u"iso8859-15" || encoding == u"latin-9" || encoding == u"latin9")
         return decodeSingleByte(document, false);
     if (encoding == u"iso-8859-1" || encoding == u"iso8859-1" || encoding == u"latin1" || encoding == u"latin-1")

@@ -15,6 +15,7 @@ void ParseEGKData(const TZorvDevCTAPI_EGK& egk, TZorvDevCTAPI_KVK& kvk);
 // Far above what a card's documents hold (depth 6, some 25 elements, 2 attributes, tags of 120
 // characters); a document beyond them is refused before it costs time. A tag, text or comment
 // longer than the token length is refused within one piece of reading (4096 characters).
+inline constexpr qint64 MaxXmlBytes = 1024 * 1024;
 inline constexpr int MaxXmlDepth = 64;
 inline constexpr int MaxXmlElements = 10000;
 inline constexpr int MaxXmlAttributesPerElement = 64; // namespace declarations included

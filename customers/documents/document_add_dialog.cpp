@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/dialogs.h"
@@ -223,16 +224,13 @@ bool TForm_DLG_Dokument_Add::InsertDokument()
 {
     if (!CheckDocType())
         return false;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("Die Datei ") + QFileInfo(m_path).fileName() +
-                  QStringLiteral(" kann nicht gelesen werden."));
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError || data.size() > kMaxDokumentBytes) {
-        ShowError(QStringLiteral("Die Datei ") + QFileInfo(m_path).fileName() +
-                  QStringLiteral(" kann nicht gelesen werden."));
+    ReadBounds bounds;
+    bounds.bytes = kMaxDokumentBytes;
+    QByteArray data;
+    try {
+        data = ReadBoundedFile(m_path, QStringLiteral("Die Datei ") + QFileInfo(m_path).fileName(), bounds);
+    } catch (const InputRefused& refused) {
+        ShowError(refused.message());
         return false;
     }
     NewDokument dokument;

@@ -1,5 +1,6 @@
 #include "data/session/konfiguration.h"
 
+#include "data/core/bounded_reader.h"
 #include "data/session/main_data_module.h"
 
 TKonfiguration::TKonfiguration(TDM* dm, QObject* parent) : QObject(parent), m_dm(dm) {}
@@ -17,9 +18,8 @@ bool TKonfiguration::Load(const QString& standortId)
         const QVariant data = m_dm->connection().scalar(
             QStringLiteral("SELECT Data FROM systab_ini WHERE Standort_ID IN(0,") + QString::number(location) +
             QStringLiteral(") ORDER BY Standort_ID DESC, Terminal_ID LIMIT 1"));
-        QDomDocument document;
-        if (!document.setContent(data.toString()))
-            return false;
+        const QDomDocument document =
+            ReadBoundedDom(data.toString(), QStringLiteral("Die Konfiguration des Standorts %1").arg(location));
         for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
             if (node.isElement() && node.nodeName() == QLatin1String("configuration")) {
                 m_document = document;
@@ -29,6 +29,8 @@ bool TKonfiguration::Load(const QString& standortId)
         }
     } catch (const DbError&) {
         // The readers keep their defaults.
+    } catch (const InputRefused&) {
+        // As for a document that could not be read.
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -291,11 +292,16 @@ TZorvDevSecureObjects::Definition TZorvDevSecureObjects::LoadGroupDefinition()
         return Definition::None;
     // Two rows can't both hold: neither may decide, so the group gets nothing.
     if (rows.rows.size() == 1) {
-        QDomDocument document;
         const QString text = rows.value(0, QStringLiteral("Definition")).toString();
-        if (document.setContent(text) && document.documentElement().tagName() == rootName) {
-            m_groupRights = document;
-            return Definition::Loaded;
+        try {
+            const QDomDocument document =
+                ReadBoundedDom(text, QStringLiteral("Die Sicherheitsdefinition „%1“").arg(rootName));
+            if (document.documentElement().tagName() == rootName) {
+                m_groupRights = document;
+                return Definition::Loaded;
+            }
+        } catch (const InputRefused&) {
+            // Broken as any other unreadable definition.
         }
     }
     ShowError(QStringLiteral("Fehlerhafte Sicherheitsdefinition!"));

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QLayout>
 #include <QMimeData>
 #include <QSplitter>
@@ -14,6 +13,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/dialogs.h"
 #include "reports/designer/design_layout.h"
 #include "reports/designer/design_model.h"
@@ -264,13 +264,17 @@ void ReportDesignerDialog::loadFromFile()
                                                 QStringLiteral("Reportdateien (*.fr3 *.mvr)"));
     if (file.isEmpty())
         return;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > MaxDefinitionFileSize) {
-        ShowError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(QDir::toNativeSeparators(file)));
+    ReadBounds bounds;
+    bounds.bytes = MaxDefinitionFileSize;
+    QByteArray bytes;
+    try {
+        bytes = ReadBoundedFile(file, QStringLiteral("Die Datei \"%1\"").arg(QDir::toNativeSeparators(file)), bounds);
+    } catch (const InputRefused& refused) {
+        ShowError(refused.message());
         return;
     }
     QString why;
-    const std::optional<ReportDefinition> definition = ParseReportDefinition(QString::fromUtf8(in.readAll()), &why);
+    const std::optional<ReportDefinition> definition = ParseReportDefinition(QString::fromUtf8(bytes), &why);
     if (!definition) {
         ShowError(QStringLiteral("Die Datei \"%1\" enthält keinen Report, der hier bearbeitet werden kann.\n%2")
                       .arg(QDir::toNativeSeparators(file), why));

@@ -11,6 +11,9 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+
+#include "data/core/bounded_reader.h"
 
 namespace {
 
@@ -65,8 +68,12 @@ QImage RenderReportChart(const QString& kind, const QString& title, const QStrin
     QGraphicsScene scene;
     scene.addItem(chart); // the scene owns the chart
     chart->setGeometry(QRectF(QPointF(0, 0), size));
-    constexpr double Oversampling = 3;
-    QImage image((size * Oversampling).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // Three times as fine as drawn, yet never more pixels than a picture may have, whatever size
+    // the definition gives the chart.
+    const double area = std::max(1.0, size.width() * size.height());
+    const double oversampling = std::min(3.0, std::sqrt(static_cast<double>(ReadBounds{}.pixels) / area));
+    const QSize raster(static_cast<int>(size.width() * oversampling), static_cast<int>(size.height() * oversampling));
+    QImage image(raster.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "data/core/bounded_reader.h"
 #include "reports/engine/report_barcode.h"
 #include "reports/engine/report_chart.h"
 #include "reports/engine/report_data.h"
@@ -624,20 +625,28 @@ QImage ReportPreparer::picture(const ReportObject& o)
     }
     if (value.typeId() == QMetaType::QImage)
         return value.value<QImage>();
-    if (value.typeId() == QMetaType::QByteArray)
-        return QImage::fromData(value.toByteArray());
-    const QString text = value.toString();
-    if (text.isEmpty())
-        return {};
-    if (text.startsWith(QLatin1String("data:"))) {
-        const qsizetype comma = text.indexOf(u',');
-        return comma < 0 ? QImage() : QImage::fromData(QByteArray::fromBase64(text.mid(comma + 1).toLatin1()));
+    // Pictures come from files, fields and the definition: each is read within the bounds of
+    // outside input, and a picture past them stops the report.
+    const QString what = QStringLiteral("Das Bild „%1“ des Berichts").arg(o.name);
+    try {
+        if (value.typeId() == QMetaType::QByteArray)
+            return ReadBoundedPicture(value.toByteArray(), what);
+        const QString text = value.toString();
+        if (text.isEmpty())
+            return {};
+        if (text.startsWith(QLatin1String("data:"))) {
+            const qsizetype comma = text.indexOf(u',');
+            return comma < 0 ? QImage()
+                             : ReadBoundedPicture(QByteArray::fromBase64(text.mid(comma + 1).toLatin1()), what);
+        }
+        const QString path = QDir(m_baseFolder).absoluteFilePath(text);
+        auto it = m_images.find(path);
+        if (it == m_images.end())
+            it = m_images.insert(path, QFileInfo::exists(path) ? ReadBoundedPictureFile(path, what) : QImage());
+        return *it;
+    } catch (const InputRefused& refused) {
+        throw ReportError(QStringLiteral("Report_Error: ") + refused.message());
     }
-    const QString path = QDir(m_baseFolder).absoluteFilePath(text);
-    auto it = m_images.find(path);
-    if (it == m_images.end())
-        it = m_images.insert(path, QImage(path));
-    return *it;
 }
 
 void ReportPreparer::prepareAggregates(const ReportPage& page)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <new>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/read_limit.h"
@@ -180,13 +181,21 @@ bool ZorvDevReport::loadStoredDefinition()
             ShowError(QStringLiteral("Der Reportname \"%1\" ist als Dateiname nicht erlaubt.").arg(ReportName));
             return false;
         }
-        QFile file(path);
-        if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        if (!QFile::exists(path)) {
             ShowError(QStringLiteral("Der Report ") + QDir::toNativeSeparators(path) +
                       QStringLiteral(" ist nicht vorhanden!"));
             return false;
         }
-        text = QString::fromUtf8(file.readAll());
+        // As large as a definition the designer opens.
+        ReadBounds bounds;
+        bounds.bytes = 32 * 1024 * 1024;
+        try {
+            text = QString::fromUtf8(
+                ReadBoundedFile(path, QStringLiteral("Der Report ") + QDir::toNativeSeparators(path), bounds));
+        } catch (const InputRefused& refused) {
+            ShowError(refused.message());
+            return false;
+        }
         break;
     }
     case SourceDatabase: {

@@ -5,6 +5,7 @@
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/dialogs.h"
 #include "shell/record/favorites_record.h"
 #include "shell/settings/config_values.h"
@@ -102,7 +103,9 @@ void LoadUserFavorites(TZorvDevMovantaFavorites& list, DbConnection& db, int use
     if (text.isEmpty())
         return;
     QDomDocument document;
-    if (!document.setContent(text)) {
+    try {
+        document = ReadBoundedDom(text, QStringLiteral("Die Favoritendaten"));
+    } catch (const InputRefused&) {
         ShowError(QStringLiteral("Die Favoritendaten sind ungültig\n\rbzw. beschädigt und werden gelöscht!"));
         DeleteUserFavorites(db, userId);
         return;

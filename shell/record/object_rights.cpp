@@ -3,6 +3,7 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/db_error.h"
 
 namespace ObjectRights {
@@ -36,9 +37,14 @@ bool BooleanText(const QString& text)
 QDomDocument Overlay(const QDomDocument& defaults, const QString& storedDefinition)
 {
     QDomDocument working = defaults.cloneNode(true).toDocument();
-    QDomDocument stored;
-    if (storedDefinition.isEmpty() || !stored.setContent(storedDefinition))
+    if (storedDefinition.isEmpty())
         return working;
+    QDomDocument stored;
+    try {
+        stored = ReadBoundedDom(storedDefinition, QStringLiteral("Die gespeicherten Objektrechte"));
+    } catch (const InputRefused&) {
+        return working;
+    }
     const QDomElement workingRoot = working.documentElement();
     for (QDomElement element = stored.documentElement().firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {

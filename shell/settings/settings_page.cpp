@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/db_connection.h"
 #include "data/core/registry.h"
 #include "data/dataset/ado_components.h"
@@ -42,8 +43,13 @@ QDomElement FindOrCreateConfigNode(QDomDocument& document, const TZorvDevPropert
     const Field* data = openRowData(property.Page());
     if (!data)
         return {};
-    if (document.isNull() || document.documentElement().isNull())
-        document.setContent(data->asString());
+    if (document.isNull() || document.documentElement().isNull()) {
+        try {
+            document = ReadBoundedDom(data->asString(), QStringLiteral("Die Einstellungen der Seite"));
+        } catch (const InputRefused&) {
+            return {};
+        }
+    }
     const QStringList parts = property.Path.split(u'\\', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};

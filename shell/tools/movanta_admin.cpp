@@ -81,7 +81,9 @@ int usage()
                          "bestehende Datenbank auf die Version dieses Programms (mit den eingebauten Schritten\n"
                          "oder denen aus --steps); der Benutzer muss Tabellen anlegen und ändern dürfen. check\n"
                          "vergleicht die gespeicherten Summen (Besuche, Abrechnungsstand, Monatszählungen) mit\n"
-                         "ihren Zeilen und nennt jede Abweichung; --repair berechnet sie neu.\n");
+                         "ihren Zeilen und nennt jede Abweichung; --repair berechnet sie neu. check endet mit 0,\n"
+                         "wenn alles übereinstimmt (oder neu berechnet ist), mit 1 bei Abweichungen, mit 3, wenn\n"
+                         "nicht geprüft werden konnte (Verbindung, andere Schemaversion: erst upgrade).\n");
     return 2;
 }
 
@@ -266,6 +268,16 @@ int upgrade(const QStringList& args)
     std::printf("Die Datenbank hat jetzt die Version %d.\n", target);
     return 0;
 }
+// The exit codes of check beside 0 (all agree, or were set anew) and usage()'s 2.
+constexpr int kCheckFoundDifferences = 1;
+constexpr int kCheckNotDone = 3;
+
+int notChecked(const QString& why)
+{
+    std::fprintf(stderr, "Die gespeicherten Summen wurden nicht geprüft: %s\n", why.toLocal8Bit().constData());
+    return kCheckNotDone;
+}
+
 // Lists every kept value that differs from its rows; --repair sets them all anew and checks again.
 int checkKeptState(const QStringList& args)
 {
@@ -276,10 +288,14 @@ int checkKeptState(const QStringList& args)
     ConnectionParams params;
     QString error;
     if (!connectionOf(options, params, error))
-        return fail(error);
+        return notChecked(error);
     try {
         DbConnection connection(QStringLiteral("check"));
         connection.open(params);
+        // The rules of the check are this program's: on another schema they would read wrong columns.
+        const QString problem = SchemaVersionProblem(ReadSchemaVersion(connection));
+        if (!problem.isEmpty())
+            return notChecked(problem);
         std::vector<KeptDifference> differences = KeptStateDifferences(connection);
         for (const KeptDifference& difference : differences)
             std::printf("%s\n", difference.text().toUtf8().constData());
@@ -289,14 +305,16 @@ int checkKeptState(const QStringList& args)
         }
         std::printf("%zu Abweichungen.\n", differences.size());
         if (!options.isSet(QStringLiteral("repair")))
-            return 1;
+            return kCheckFoundDifferences;
         RepairKeptState(connection);
         differences = KeptStateDifferences(connection);
-        if (!differences.empty())
-            return fail(QStringLiteral("Nach dem Neuberechnen bleiben %1 Abweichungen.").arg(differences.size()));
+        if (!differences.empty()) {
+            (void)fail(QStringLiteral("Nach dem Neuberechnen bleiben %1 Abweichungen.").arg(differences.size()));
+            return kCheckFoundDifferences;
+        }
         std::printf("Neu berechnet: alle gespeicherten Summen stimmen jetzt mit ihren Zeilen überein.\n");
     } catch (const DataError& e) {
-        return fail(e.message());
+        return notChecked(e.message());
     }
     return 0;
 }

@@ -11,6 +11,8 @@
 
 #include <sodium.h>
 
+#include "data/core/bounded_reader.h"
+
 std::optional<TZorvDevVersion> ParseProgramVersion(const QString& text)
 {
     const QStringList parts = text.trimmed().split(u'.');
@@ -39,11 +41,15 @@ bool IsNewerVersion(const TZorvDevVersion& announced, const TZorvDevVersion& pro
     return announced > program;
 }
 
-std::optional<TZorvDevUpdateInfo> ReadUpdateInfo(const QByteArray& document, const QString& applicationName)
+std::optional<TZorvDevUpdateInfo> ReadUpdateInfo(const QByteArray& document, const QString& applicationName,
+                                                 const QString& fileName)
 {
-    QDomDocument dom;
-    if (applicationName.isEmpty() || !dom.setContent(document))
+    if (applicationName.isEmpty())
         return std::nullopt;
+    ReadBounds bounds;
+    bounds.bytes = 1024 * 1024;
+    const QDomDocument dom =
+        ReadBoundedDom(document, QStringLiteral("Die Updateinformation „%1“").arg(fileName), bounds);
     const QDomElement application = dom.documentElement().firstChildElement(applicationName);
     if (application.isNull())
         return std::nullopt;

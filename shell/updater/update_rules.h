@@ -31,8 +31,10 @@ struct TZorvDevUpdateInfo {
 };
 
 // The element named like the application below the document element; nullopt when the document
-// cannot be read, lacks the element, or a version number is not a whole number.
-std::optional<TZorvDevUpdateInfo> ReadUpdateInfo(const QByteArray& document, const QString& applicationName);
+// lacks the element or a version number is not a whole number. Throws InputRefused for a document
+// past the bounds of outside input or not well-formed; its message names `fileName`.
+std::optional<TZorvDevUpdateInfo> ReadUpdateInfo(const QByteArray& document, const QString& applicationName,
+                                                 const QString& fileName);
 
 // The information document: server + "/" + directory + "/" + file name.
 QUrl UpdateInfoUrl(const QUrl& server, const QString& directory, const QString& fileName);

@@ -145,6 +145,7 @@ void TZorvDevUpdater::StartUpdate()
     run.publisherKey = PublisherKey;
     run.programVersion = ProgramVersion;
     run.readTimeoutMs = ReadTimeoutMs;
+    run.download = DownloadBounds;
     m_worker = std::make_unique<TZorvDevUpdaterInstance>(*this, std::move(run));
     connect(m_worker.get(), &QThread::finished, this, &TZorvDevUpdater::workerFinished, Qt::QueuedConnection);
     m_worker->start();

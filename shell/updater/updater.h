@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/core/bounded_reader.h"
 #include "shell/updater/update_rules.h"
 
 class QWidget;
@@ -55,8 +56,11 @@ public:
     QPointer<QWidget> MainForm;
     // No error messages before the download and no "Kein Update verfügbar!" (the start-up check).
     bool Silent = false;
-    // A transfer that receives nothing for this long is given up.
+    // A request for a small file (the information, the download's size, its signature) is given up
+    // after this long.
     int ReadTimeoutMs = 100000;
+    // What the download may take in all, bytes and time.
+    ReadBounds DownloadBounds = defaultDownloadBounds();
     // After the program file was replaced: by default the program starts again and this one ends.
     std::function<void(const QString& programFile)> OnRestart;
 
@@ -84,6 +88,13 @@ Q_SIGNALS:
     void runEnded();
 
 private:
+    static ReadBounds defaultDownloadBounds()
+    {
+        ReadBounds bounds;
+        bounds.bytes = 512 * 1024 * 1024;
+        bounds.milliseconds = 30 * 60 * 1000;
+        return bounds;
+    }
     void workerFinished();
 
     bool m_running = false;

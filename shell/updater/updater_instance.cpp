@@ -10,8 +10,10 @@
 #include <QSemaphore>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
+#include "data/core/bounded_reader.h"
 #include "shell/updater/updater.h"
 
 namespace {
@@ -107,8 +109,16 @@ bool TZorvDevUpdaterInstance::ReportProgress(int step, qint64 number)
     return !m_abort;
 }
 
+ReadBounds TZorvDevUpdaterInstance::smallFile() const
+{
+    ReadBounds bounds;
+    bounds.bytes = 1024 * 1024;
+    bounds.milliseconds = m_run.readTimeoutMs;
+    return bounds;
+}
+
 TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArray& verb, const QUrl& url,
-                                                                 bool withProgress)
+                                                                 const ReadBounds& bounds, bool withProgress)
 {
     Answer answer;
     QNetworkRequest request(url);
@@ -117,13 +127,20 @@ TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArra
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(verb == "HEAD" ? m_network->head(request) : m_network->get(request));
 
+    // One deadline and one size for the whole transfer: a server that sends a little now and then
+    // never holds the run.
+    BoundedStream stream(QStringLiteral("Die Datei „%1“ des Updateservers").arg(url.fileName()), bounds);
     QEventLoop loop;
-    QTimer readTimeout;
-    readTimeout.setSingleShot(true);
-    readTimeout.setInterval(m_run.readTimeoutMs);
+    QTimer deadline;
+    deadline.setSingleShot(true);
     QTimer abortPoll;
     abortPoll.setInterval(kAbortPollMs);
-    QObject::connect(&readTimeout, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        // A timer may fire a little early.
+        if (stream.inTime()) {
+            deadline.start(stream.remainingMs() + 1);
+            return;
+        }
         answer.timedOut = true;
         reply->abort();
     });
@@ -132,8 +149,14 @@ TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArra
             reply->abort();
     });
     bool started = false;
+    qint64 counted = 0;
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        readTimeout.start();
+        const bool within = stream.take(std::max(received, total) - counted);
+        counted = std::max(received, total);
+        if (!within) {
+            reply->abort();
+            return;
+        }
         if (!withProgress || answer.cancelled)
             return;
         if (!started) {
@@ -150,7 +173,7 @@ TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArra
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    readTimeout.start();
+    deadline.start(stream.remainingMs() + 1);
     abortPoll.start();
     if (!reply->isFinished())
         loop.exec();
@@ -159,12 +182,14 @@ TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArra
     answer.length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (!reply->header(QNetworkRequest::ContentLengthHeader).isValid())
         answer.length = -1;
-    answer.ok = reply->error() == QNetworkReply::NoError && !answer.timedOut && !answer.cancelled && !m_abort;
+    answer.refusal = stream.refusal();
+    answer.ok = reply->error() == QNetworkReply::NoError && !answer.timedOut && !answer.cancelled && !m_abort &&
+                answer.refusal.isEmpty();
     answer.errorText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     if (answer.errorText.isEmpty())
         answer.errorText = reply->errorString();
     if (answer.ok)
-        answer.body = reply->readAll();
+        answer.body = reply->read(bounds.bytes);
     if (answer.ok && withProgress && !ReportProgress(5, 95)) {
         answer.cancelled = true;
         answer.ok = false;
@@ -174,6 +199,8 @@ TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArra
 
 QString TZorvDevUpdaterInstance::failureText(const Answer& answer)
 {
+    if (!answer.refusal.isEmpty())
+        return answer.refusal;
     if (answer.timedOut)
         return QStringLiteral("Verbindung zum Downloadserver abgebrochen!");
     if (answer.status == 404)
@@ -190,14 +217,20 @@ void TZorvDevUpdaterInstance::runSteps()
         reportError(QStringLiteral("ZorvDevUpdater\nInitialisierungsfehler!\nVersionsnummer nicht vorhanden!"), false);
         return;
     }
-    const Answer document = request("GET", m_run.infoUrl, false);
+    const Answer document = request("GET", m_run.infoUrl, smallFile(), false);
     if (m_abort)
         return;
     if (!document.ok) {
         reportError(failureText(document), false);
         return;
     }
-    const std::optional<TZorvDevUpdateInfo> info = ReadUpdateInfo(document.body, m_run.applicationName);
+    std::optional<TZorvDevUpdateInfo> info;
+    try {
+        info = ReadUpdateInfo(document.body, m_run.applicationName, m_run.infoUrl.fileName());
+    } catch (const InputRefused& refused) {
+        reportError(refused.message(), false);
+        return;
+    }
     if (!info) {
         reportError(QStringLiteral("Updateinformation für dieses Produkt nicht verfügbar!"), false);
         return;
@@ -232,7 +265,7 @@ bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
         reportError(QStringLiteral("Downloaddatei nicht gefunden!"), true);
         return false;
     }
-    const Answer head = request("HEAD", address, false);
+    const Answer head = request("HEAD", address, smallFile(), false);
     if (m_abort)
         return false;
     if (!head.ok) {
@@ -240,11 +273,17 @@ bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
         return false;
     }
     const qint64 total = head.length;
+    const QString what = QStringLiteral("Die Downloaddatei „%1“").arg(address.fileName());
+    // Refused by its announced size before any of it comes.
+    if (BoundedStream announced(what, m_run.download); !announced.take(total)) {
+        reportError(announced.refusal(), true);
+        return false;
+    }
     if (!ReportProgress(0, total) || !ReportProgress(1, 10))
         return false;
 
     if (head.status == 200) {
-        const Answer file = request("GET", address, true);
+        const Answer file = request("GET", address, m_run.download, true);
         if (file.cancelled || m_abort)
             return false;
         if (!file.ok) {
@@ -268,12 +307,14 @@ bool TZorvDevUpdaterInstance::DownloadFile(const TZorvDevUpdateInfo& info)
     // this version: a genuine older build announced as newer does not pass.
     QByteArray content;
     bool sound = false;
-    if (QFile saved(target); saved.open(QIODevice::ReadOnly)) {
-        content = saved.readAll();
+    try {
+        content = ReadBoundedFile(target, what, m_run.download);
         sound = total >= 0 && content.size() == total;
+    } catch (const InputRefused&) {
+        sound = false;
     }
     if (sound) {
-        const Answer signature = request("GET", SignatureUrl(address), false);
+        const Answer signature = request("GET", SignatureUrl(address), smallFile(), false);
         if (m_abort)
             return false;
         sound = signature.ok && VerifyDownloadSignature(

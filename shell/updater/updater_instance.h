@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 
+#include "data/core/bounded_reader.h"
 #include "shell/updater/update_rules.h"
 
 class QNetworkAccessManager;
@@ -24,7 +25,9 @@ struct TZorvDevUpdaterRun {
     QString localFileName;
     QByteArray publisherKey;
     QString programVersion;
+    // The time of a small request (the information, the download's size, its signature).
     int readTimeoutMs = 100000;
+    ReadBounds download;
 };
 
 // The worker of one updater run: the transfers, the comparison and the checks. It asks the
@@ -49,6 +52,8 @@ public:
         QString errorText;
         QByteArray body;
         qint64 length = -1;
+        // Why the answer was refused (too large, too slow); empty when it was not.
+        QString refusal;
     };
 
 protected:
@@ -57,7 +62,8 @@ protected:
 private:
     void runSteps();
     bool DownloadFile(const TZorvDevUpdateInfo& info);
-    Answer request(const QByteArray& verb, const QUrl& url, bool withProgress);
+    Answer request(const QByteArray& verb, const QUrl& url, const ReadBounds& bounds, bool withProgress);
+    ReadBounds smallFile() const;
     // The text of a failed transfer.
     static QString failureText(const Answer& answer);
     // Shows the step; false when the user cancelled the run there (or the updater went away).

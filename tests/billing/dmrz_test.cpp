@@ -140,6 +140,18 @@ protected:
     QTemporaryDir m_folder;
 };
 
+// A run killed half way on a file system without unnamed files left its hidden temporary file,
+// with names and insurance numbers; the next run of the same file removes it.
+TEST_F(DmrzFile, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    QFile left(QDir(m_folder.path()).filePath(S(".DMRZ-IK260000011-240614093015.csv.Ab3xYz")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("05000001;14.06.2024;Müller;Anna;A123456789\r\n");
+    left.close();
+    run(false);
+    EXPECT_EQ(folderFiles(), QStringList{S("DMRZ-IK260000011-240614093015.csv")});
+}
+
 TEST_F(DmrzFile, ThreeCasesFieldByField)
 {
     const QString hints = run(false);

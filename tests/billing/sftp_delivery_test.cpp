@@ -2,6 +2,7 @@
 // host key, a refused file or an unsafe name leave behind, and where the password never shows.
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -275,6 +276,57 @@ TEST_F(SftpDelivery, FetchesTheLoginFileAndComparesOnlyTheRunsIk)
 
     server().writeLoginFile("kein XML <");
     EXPECT_EQ(Transfer(server().settings())->FetchLoginData(), nullptr);
+}
+
+// The login file comes from outside: past the bounds of outside input it is refused at once, with
+// a message that names it, and it is gone from the work folder all the same.
+TEST_F(SftpDelivery, AHostileLoginFileIsRefusedAtOnce)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>";
+    const struct {
+        const char* title;
+        QByteArray file;
+        const char* reason;
+    } cases[] = {
+        {"deep nesting, unclosed", head + "<Zugangsdaten>" + QByteArray("<a>").repeated(233000), "verschachtelt"},
+        {"deep nesting, closed", head + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000),
+         "verschachtelt"},
+        {"huge and flat",
+         head + "<Zugangsdaten>" + QByteArray("<Mandant IK=\"300000001\"/>").repeated(1200000) + "</Zugangsdaten>",
+         "größer als 8 MB"},
+        {"many elements", head + "<Zugangsdaten>" + QByteArray("<b/>").repeated(300000) + "</Zugangsdaten>",
+         "zu viele Elemente"},
+        {"entities", head + "<!DOCTYPE z [<!ENTITY a \"aaaa\">]><Zugangsdaten>&a;</Zugangsdaten>", "DTD nicht erlaubt"},
+        {"not a document", "", "kein Dokument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        server().writeLoginFile(c.file);
+        auto sftp = Transfer(server().settings());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(sftp->FetchLoginData(), nullptr);
+        // Minutes before the bounds (100,000 closed levels took 28 s, 700 KB of open ones never ended).
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(
+            sftp->Refusal().startsWith(S("Die Anmeldedatei „logindata.xml“ des Rechenzentrums wird nicht gelesen: ")))
+            << sftp->Refusal().toStdString();
+        EXPECT_TRUE(sftp->Refusal().contains(S(c.reason))) << sftp->Refusal().toStdString();
+        EXPECT_EQ(QDir(sftp->WorkFolder()).entryList({S("*.xml")}, QDir::Files), QStringList());
+    }
+}
+
+// A tool that does not end in time is ended, and the transfer says so.
+TEST_F(SftpDelivery, AToolPastItsTimeIsEnded)
+{
+    auto sftp = Transfer(server().settings());
+    sftp->ToolBounds.milliseconds = 1;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(sftp->TestConnection());
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(sftp->Refusal(), (S("Die Ausgabe von ssh-keyscan wird nicht gelesen: nicht in 1 ms beendet.")))
+        << sftp->Refusal().toStdString();
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/core/scope_guard.h"
 #include "data/domain/kept_state.h"
+#include "data/session/schema_version.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -16,11 +18,11 @@ class AdminCheck : public DbTest {
 protected:
     // The command on the suite's database, the database password on standard input; its exit
     // code and what it printed.
-    static int Check(const QStringList& more, QString& output)
+    static int Check(const QStringList& more, QString& output, const QString& database = databaseName())
     {
         const ConnectionParams server = TestServerParams(databaseName());
-        QStringList arguments{S("check"),      S("--host"),    server.host, S("--port"), QString::number(server.port),
-                              S("--database"), databaseName(), S("--user"), server.user};
+        QStringList arguments{S("check"),      S("--host"), server.host, S("--port"), QString::number(server.port),
+                              S("--database"), database,    S("--user"), server.user};
         if (!server.unixSocket.isEmpty())
             arguments << S("--socket") << server.unixSocket;
         QProcess admin;
@@ -54,6 +56,40 @@ TEST_F(AdminCheck, NamesTheDifferencesAndRepairsThemOnRequest)
     EXPECT_EQ(Check({S("--repair")}, output), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(line)) << output.toStdString();
     EXPECT_TRUE(KeptStateDifferences(db()).empty());
+}
+
+// Only a database of the program's own schema version is checked; whatever keeps the check from
+// running ends with a code of its own, never with that of "differences found" or "all agree".
+TEST_F(AdminCheck, ChecksOnlyTheProgramsSchemaVersion)
+{
+    const int program = SchemaVersionOfProgram();
+    const ScopeGuard restore([program] {
+        db().execute(S("UPDATE systab_schema_version SET Version = ? WHERE Version <> ?"), {program, program});
+    });
+    const struct {
+        const char* title;
+        int version;
+        const char* advice;
+    } cases[] = {
+        {"older", program - 1, "movanta-admin upgrade"},
+        {"newer", program + 1, "aktualisieren Sie Movanta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        db().execute(S("UPDATE systab_schema_version SET Version = ?"), {c.version});
+        for (const QStringList& more : {QStringList(), QStringList{S("--repair")}}) {
+            QString output;
+            EXPECT_EQ(Check(more, output), 3) << output.toStdString();
+            EXPECT_TRUE(output.contains(S("nicht geprüft"))) << output.toStdString();
+            EXPECT_TRUE(output.contains(S("Version %1").arg(c.version))) << output.toStdString();
+            EXPECT_TRUE(output.contains(S("Version %1").arg(program))) << output.toStdString();
+            EXPECT_TRUE(output.contains(S(c.advice))) << output.toStdString();
+            EXPECT_FALSE(output.contains(S("stimmen"))) << output.toStdString();
+        }
+    }
+    QString output;
+    EXPECT_EQ(Check({}, output, databaseName() + S("_fehlt")), 3) << output.toStdString();
+    EXPECT_TRUE(output.contains(S("nicht geprüft"))) << output.toStdString();
 }
 
 } // namespace

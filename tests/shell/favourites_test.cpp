@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -129,6 +130,36 @@ TEST_F(FavouritesTest, ADamagedDocumentIsReportedAndDeleted)
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_benutzer_fav")).toInt(), 0);
     // The list holds what it held; the next load without a row leaves it alone as well.
     EXPECT_EQ(list.Count(), 1);
+}
+
+// The stored document is read as outside input: past its bounds it is refused at once, as a damaged one.
+TEST_F(FavouritesTest, AHostileDocumentIsRefusedAtOnce)
+{
+    const struct {
+        const char* title;
+        QByteArray document;
+    } cases[] = {
+        {"deep nesting, unclosed", "<UserFav>" + QByteArray("<a>").repeated(233000)},
+        {"deep nesting, closed", QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000)},
+        {"huge and flat", "<UserFav>" + QByteArray("<x/>").repeated(1100000) + "</UserFav>"},
+        {"entities", "<!DOCTYPE UserFav [<!ENTITY a \"Kursplan\">]><UserFav>&a;</UserFav>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        dialogs.clear();
+        Rows(db())
+            .row("systab_benutzer_fav")
+            .set("Benutzer_ID", 1)
+            .set("Fav_Data", QString::fromUtf8(c.document))
+            .insert();
+        TZorvDevMovantaFavorites list;
+        QElapsedTimer clock;
+        clock.start();
+        LoadUserFavorites(list, db(), 1, components());
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(dialogs.wasShown(S("Die Favoritendaten sind ungültig\n\rbzw. beschädigt und werden gelöscht!")));
+        EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM systab_benutzer_fav")).toInt(), 0);
+    }
 }
 
 TEST_F(FavouritesTest, TheScreenInFrontBecomesAFavourite)

@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -325,6 +326,75 @@ TEST_F(UpdaterTest, AFailedDownloadInstallsNothing)
         EXPECT_FALSE(downloadLeft());
         EXPECT_EQ(program(), "alte Version");
         EXPECT_EQ(program("movanta.old"), "<fehlt>");
+        EXPECT_TRUE(restarted.isEmpty());
+    }
+}
+
+// The information document comes from outside: past the bounds of outside input it is refused at
+// once with a message that names it, and nothing is downloaded.
+TEST_F(UpdaterTest, AHostileInformationDocumentIsRefusedAtOnce)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>";
+    const struct {
+        const char* title;
+        QByteArray document;
+        const char* reason;
+    } cases[] = {
+        {"deep nesting, unclosed", head + "<download>" + QByteArray("<a>").repeated(233000),
+         "Elemente zu tief verschachtelt"},
+        {"deep nesting, closed", head + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000),
+         "Elemente zu tief verschachtelt"},
+        {"huge and flat", head + "<download>" + QByteArray("<x/>").repeated(400000) + "</download>", "größer als 1 MB"},
+        {"entities", head + "<!DOCTYPE download [<!ENTITY v \"16\">]>" + infoDocument("movanta", 16).mid(head.size()),
+         "DTD nicht erlaubt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        dialogs.clear();
+        server.requests.clear();
+        server.set(S("/download/movanta/download.php"), {200, c.document});
+        QElapsedTimer clock;
+        clock.start();
+        run();
+        EXPECT_LT(clock.elapsed(), 10000);
+        ASSERT_EQ(dialogs.texts().size(), 1u);
+        const QString text = dialogs.texts().front();
+        EXPECT_TRUE(text.contains(S("„download.php“"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(S(" wird nicht gelesen: ") + S(c.reason))) << text.toStdString();
+        EXPECT_EQ(server.requests, QStringList{S("GET /download/movanta/download.php")});
+    }
+}
+
+// The download has one size and one deadline in all: a server that sends more, or keeps sending a
+// byte now and then, is given up with a message that names the file.
+TEST_F(UpdaterTest, TheDownloadEndsAtItsSizeAndItsDeadline)
+{
+    updater.DownloadBounds.bytes = 1024;
+    updater.DownloadBounds.milliseconds = 1000;
+    const struct {
+        const char* title;
+        LoopbackServer::Answer file;
+        const char* message;
+    } cases[] = {
+        {"announced too large",
+         {200, newProgram},
+         "Die Downloaddatei „movanta.bin“ wird nicht gelesen: größer als 1 KB."},
+        {"larger than announced",
+         {200, newProgram, 1000},
+         "Die Datei „movanta.bin“ des Updateservers wird nicht gelesen: größer als 1 KB."},
+        {"a byte now and then",
+         {200, QByteArray(1000, 'x'), -1, "application/octet-stream", 20},
+         "Die Datei „movanta.bin“ des Updateservers wird nicht gelesen: nicht in 1 s beendet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        dialogs.clear();
+        server.set(S("/files/movanta.bin"), c.file);
+        dialogs.answer(DlgButton::Yes);
+        run();
+        EXPECT_EQ(dialogs.texts(), (std::vector<QString>{dialogs.shown().front().text, S(c.message)}));
+        EXPECT_FALSE(downloadLeft());
+        EXPECT_EQ(program(), "alte Version");
         EXPECT_TRUE(restarted.isEmpty());
     }
 }

@@ -1,6 +1,7 @@
 #include "support/loopback_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 LoopbackServer::LoopbackServer()
 {
@@ -35,6 +36,16 @@ void LoopbackServer::serve(QTcpSocket* socket)
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) +
                            (answer.status == 200 ? " OK" : " Fehler") + "\r\nContent-Type: " + answer.contentType +
                            "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+        if (!head && answer.trickleMs > 0) {
+            socket->write(reply);
+            auto* trickle = new QTimer(socket);
+            connect(trickle, &QTimer::timeout, socket, [socket, body = answer.body, sent = qsizetype(0)]() mutable {
+                if (sent < body.size())
+                    socket->write(body.mid(sent++, 1));
+            });
+            trickle->start(answer.trickleMs);
+            return;
+        }
         if (!head)
             reply += answer.body;
         socket->write(reply);

@@ -19,6 +19,9 @@ public:
         // The length a HEAD request announces; -1: the body's.
         qint64 headLength = -1;
         QByteArray contentType = "application/octet-stream";
+        // Above 0: the body goes one byte every so many milliseconds, as from a server that
+        // holds a transfer open.
+        int trickleMs = 0;
     };
 
     LoopbackServer();

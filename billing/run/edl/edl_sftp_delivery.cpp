@@ -84,6 +84,11 @@ bool EdlSftpDelivery::Connect()
         throw aborted;
     }
     const std::unique_ptr<QDomDocument> loginData = m_sftp->FetchLoginData();
+    if (!loginData && !m_sftp->Refusal().isEmpty()) {
+        const QString text = m_sftp->Refusal() + QStringLiteral(" Es wurden keine Daten übertragen.");
+        ShowError(text);
+        fail(text);
+    }
     const CentreLoginResult login = CheckCentreLogin(QApplication::activeWindow(), loginData.get(), m_centre,
                                                      m_run.data().billingIk, m_run.data().scannedCaseCount);
     if (!login.ok) {
