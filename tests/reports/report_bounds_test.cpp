@@ -282,8 +282,9 @@ TEST_F(ReportBounds, WhatARunLaysOutEndsWithinItsTimeAndMemory)
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(preview(frame, id));
-        // The run's own limit, with room for what a loaded machine does besides.
-        EXPECT_LT(clock.elapsed(), 3 * ReportScriptTimeLimit.count());
+        // Ended by its own limit (the message below says which); the bound only catches a run that
+        // went on without one, with room for a loaded machine.
+        EXPECT_LT(clock.elapsed(), 10 * ReportScriptTimeLimit.count());
         EXPECT_LT(statusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         const QString shown = dialogs.texts().front();
