@@ -198,7 +198,11 @@ void DbConnection::open(const ConnectionParams& params)
     }
     m_lostReported = false;
     execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) + QLatin1Char('\''));
+    // The server's lock wait is 50 s by default. Long work gets no more than the desk: the billing
+    // run's own connection writes its cases at its end in the same thread, and while it waited it
+    // would hold the prescriptions it closed before, which the check-ins of every desk update.
+    execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) +
+            QStringLiteral("', innodb_lock_wait_timeout = ") + QString::number(kLockWaitSeconds));
     // The isolation level stays the server's default REPEATABLE READ: the guarded inserts of a
     // provision (InsertProvisionOnce) rely on its gap locks to let only one of two writers in.
 }

@@ -15,33 +15,40 @@
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
+#include "data/session/lock_conflicts.h"
+#include "data/session/record_id_rules.h"
 
 namespace {
 // A rival writer that numbers visits without the numbering lock can still take our number;
 // the key refuses the second row and the next attempt takes the next number.
 constexpr int kInsertAttempts = 5;
-constexpr int kNumberingLockSeconds = 20;
 
-// The server lock under which TZorvHelperClass::NextRecordId numbers and reserves visit ids.
-// Holding it while a visit numbers itself keeps the two from handing out the same id.
-std::unique_ptr<ServerLock> TakeNumberingLock(DbConnection& db)
+const QString kVisitTable = QStringLiteral("tab_besuchsverlauf");
+
+// The server lock of the location under which TZorvHelperClass::NextRecordId numbers and reserves
+// visit ids. Holding it while a visit numbers itself keeps the two from handing out the same id.
+std::unique_ptr<ServerLock> TakeNumberingLock(DbConnection& db, int standort)
 {
-    auto lock = std::make_unique<ServerLock>(db, QStringLiteral("nextid.tab_besuchsverlauf"), kNumberingLockSeconds);
+    auto lock = std::make_unique<ServerLock>(db, NumberingLockName(kVisitTable, standort), kNumberingLockSeconds);
     if (!lock->acquired())
         throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
     return lock;
 }
 
 // The last number given at the location, read FROM tab_besuchsverlauf WHERE StandortID=location:
-// the greater of the highest visit number of the location and the highest BV number reserved for
-// the location through the lock table.
+// the greatest of the highest visit number of the location, the highest BV number reserved for
+// the location through the lock table and the highest number rows of other tables still name.
 QString lastVisitNumberSql(const QString& location)
 {
-    return QStringLiteral("GREATEST(CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED),"
-                          "IFNULL((SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED)) FROM systab_sperrtabelle "
-                          "WHERE StandortID=") +
-           location +
-           QStringLiteral(" AND Tabellennamen=\"tab_besuchsverlauf\" AND LEFT(ID_in_Tabellen,2)=\"BV\"),0))");
+    QString sql = QStringLiteral("GREATEST(CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED),"
+                                 "IFNULL((SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED)) FROM systab_sperrtabelle "
+                                 "WHERE StandortID=") +
+                  location +
+                  QStringLiteral(" AND Tabellennamen=\"tab_besuchsverlauf\" AND LEFT(ID_in_Tabellen,2)=\"BV\"),0)");
+    for (const QString& referring : TablesReferringTo(kVisitTable))
+        sql += QStringLiteral(",(SELECT CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED) FROM ") + referring +
+               QStringLiteral(" WHERE Standort_ID=") + location + u')';
+    return sql + u')';
 }
 
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
@@ -111,8 +118,10 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
 }
 
 // The visits written by one statement (`insert`) and, for a series id of 10 characters, their
-// detail rows, while the caller holds the numbering lock. Visits, their month counts, detail rows
-// and the prescriptions' summaries are one operation: none stays without the others.
+// detail rows. Visits, their month counts, detail rows and the prescriptions' summaries are one
+// operation: none stays without the others. The numbering lock is taken once the prescriptions are
+// locked, so that no other desk waits for the numbering while this one waits for a prescription;
+// it is given back at the end of the transaction, once the numbers are seen.
 bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
                                const QString& insert)
 {
@@ -122,6 +131,7 @@ bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector
     for (const ArrivingVisit& visit : visits)
         summed.push_back({visit.rkvId, visit.leistung, visit.time.date()});
     const std::vector<bool> counted = AddNewVisitsToSummaries(db, standort, summed);
+    const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db, standort);
     if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size()))
         return false;
     for (size_t i = 0; i < visits.size(); ++i) {
@@ -139,17 +149,26 @@ bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector
     return true;
 }
 
-bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                          const QString& serienId, const QString& bemerkung)
+// A deadlock (with the delete of a visit, say) took the visits' transaction back whole: when it was
+// the writer's own, the writer writes them again; inside a caller's transaction the caller does.
+bool InsertVisitsAgainAfterDeadlock(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
+                                    const QString& insert)
 {
-    return InsertVisitsWithTheirRows(db, standort, {{rkvId, leistung, serienId, datum}},
-                                     insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung));
+    return RetryOnDeadlock(!db.inTransaction(), [&] { return InsertVisitsWithTheirRows(db, standort, visits, insert); });
+}
+
+bool InsertOneVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                    const QString& serienId, const QString& bemerkung)
+{
+    return InsertVisitsAgainAfterDeadlock(
+        db, standort, {{rkvId, leistung, serienId, datum}},
+        insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung));
 }
 
 // The visits of one arrival in one statement.
 bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
 {
-    return InsertVisitsWithTheirRows(db, standort, visits, insertVisitsSql(QString::number(standort), visits));
+    return InsertVisitsAgainAfterDeadlock(db, standort, visits, insertVisitsSql(QString::number(standort), visits));
 }
 
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
@@ -177,23 +196,20 @@ bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDate
 bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                    const QString& serienId, const QString& bemerkung)
 {
-    const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db);
     try {
-        return InsertVisitUnderLock(db, rkvId, standort, leistung, datum, serienId, bemerkung);
+        return InsertOneVisit(db, rkvId, standort, leistung, datum, serienId, bemerkung);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e);
     }
 }
 
-VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db), m_numbering(TakeNumberingLock(db)) {}
-
-VisitInsertBatch::~VisitInsertBatch() = default;
+VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db) {}
 
 bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung, const QString& serienId)
 {
     try {
-        return InsertVisitUnderLock(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
+        return InsertOneVisit(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e);
     }

@@ -3,19 +3,18 @@
 #include <QDateTime>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 class DbConnection;
-class ServerLock;
 
 // Writers and deletes of visits (tab_besuchsverlauf with its detail, day-list and signature
 // rows) and the delete of a contract with everything that hangs on it. All run on the main
 // connection; server errors are raised as DbError unless told otherwise. Each keeps the visit
 // summary of the prescriptions it touches (visit_summary.h) in the same transaction.
 
-// Inserts one visit numbered "BV" + 8 digits within the location (and, for a series id of
-// 10 characters, its detail row); true when the rows were written.
+// Inserts one visit numbered "BV" + 8 digits within the location, above every number that rows
+// of other tables still name (and, for a series id of 10 characters, its detail row); true when
+// the rows were written. A deadlock of its own transaction writes it again.
 [[nodiscard]] bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                                  const QString& serienId, const QString& bemerkung);
 // The same on a given connection (another workstation's, in tests).
@@ -31,18 +30,18 @@ struct ArrivingVisit {
 };
 
 // Several visits of one operation (past attendances entered afterwards, the visits of one
-// arrival): the numbering lock is taken once for all of them. Other workstations wait for the
-// numbering while a batch lives: keep it short and show no message meanwhile.
+// arrival). Each write takes the numbering lock of its location once its prescriptions are locked
+// and gives it back at the end of its transaction (inside a caller's transaction, at the end of
+// that): keep such a transaction short and show no message meanwhile.
 class VisitInsertBatch {
 public:
-    // Throws DataError when the numbering stays busy.
     explicit VisitInsertBatch(DbConnection& db);
-    ~VisitInsertBatch();
     VisitInsertBatch(const VisitInsertBatch&) = delete;
     VisitInsertBatch& operator=(const VisitInsertBatch&) = delete;
 
     // Inserts one visit numbered as DbInsertVisit does, with its detail row for a series id of
-    // 10 characters; true when the rows were written. A server error is raised as DbError.
+    // 10 characters; true when the rows were written. A server error is raised as DbError, a
+    // numbering that stays busy as DataError.
     [[nodiscard]] bool Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung, const QString& serienId = {});
     // The visits of one arrival (a prescription's and its contract's) in one statement, numbered
@@ -52,7 +51,6 @@ public:
 
 private:
     DbConnection& m_db;
-    std::unique_ptr<ServerLock> m_numbering;
 };
 
 // Sets Leistung, Bemerkung (NULL when empty) and, unless the date-time is invalid, Datum;

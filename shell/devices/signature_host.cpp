@@ -10,6 +10,7 @@
 #include "components/signature/signature_data.h"
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/prescription_kinds.h"
@@ -260,11 +261,11 @@ void TSignatureHost::padEvent(const QString& id)
 bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
 {
     const QString when = m_request.CheckInZeit.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    const auto notStored = [&](const QString& why) {
-        m_window.AddInfoPanelAlert(QStringLiteral("Unterschrift nicht gespeichert"),
-                                   QStringLiteral("Die Unterschrift von %1 zum Check-in am %2 %3. Bitte die "
-                                                  "Teilnahme erneut unterschreiben lassen.")
-                                       .arg(m_request.Kundenname, when, why));
+    const auto notStored = [&](const QString& why, bool signAgain = true) {
+        m_window.AddInfoPanelAlert(
+            QStringLiteral("Unterschrift nicht gespeichert"),
+            QStringLiteral("Die Unterschrift von %1 zum Check-in am %2 %3.").arg(m_request.Kundenname, when, why) +
+                (signAgain ? QStringLiteral(" Bitte die Teilnahme erneut unterschreiben lassen.") : QString()));
         return false;
     };
     if (signature.isEmpty())
@@ -275,8 +276,20 @@ bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
         return notStored(visits.isEmpty() ? QStringLiteral("passt zu keinem Besuch")
                                           : QStringLiteral("passt zu mehreren Besuchen"));
     ProcessMessages();
-    WriteVisitSignature(DbConnection::mainOrThrow(), m_request.Standort_ID, visits.front(), signature.toText(),
-                        m_window.ZorvHelper().ServerNow(true));
+    SignatureWrite written = SignatureWrite::Stored;
+    try {
+        written = WriteVisitSignature(DbConnection::mainOrThrow(), m_request.Standort_ID, visits.front(),
+                                      signature.toText(), m_window.ZorvHelper().ServerNow(true));
+    } catch (const DbError& e) {
+        // The strokes are gone with the pad's page: the desk learns that they were not stored.
+        if (e.isConnectionLost())
+            throw;
+        return notStored(QStringLiteral("konnte nicht gespeichert werden (%1)").arg(e.message()));
+    }
+    if (written == SignatureWrite::VisitDeleted)
+        return notStored(QStringLiteral("wurde nicht gespeichert: der Besuch wurde inzwischen an einem anderen "
+                                        "Arbeitsplatz gelöscht"),
+                         false);
     ProcessMessages();
     return true;
 }
