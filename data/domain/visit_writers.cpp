@@ -25,14 +25,18 @@ constexpr int kInsertAttempts = 5;
 
 const QString kVisitTable = QStringLiteral("tab_besuchsverlauf");
 
-// The server lock of the location under which TZorvHelperClass::NextRecordId numbers and reserves
-// visit ids. Holding it while a visit numbers itself keeps the two from handing out the same id.
-std::unique_ptr<ServerLock> TakeNumberingLock(DbConnection& db, int standort)
+// Holds the server lock of the location under which TZorvHelperClass::NextRecordId numbers and
+// reserves visit ids, unless `hold` has it already. Holding it while a visit numbers itself keeps
+// the two from handing out the same id.
+void HoldNumberingLock(DbConnection& db, int standort, NumberingHold& hold)
 {
+    if (hold.lock && hold.standort == standort)
+        return;
     auto lock = std::make_unique<ServerLock>(db, NumberingLockName(kVisitTable, standort), kNumberingLockSeconds);
     if (!lock->acquired())
         throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
-    return lock;
+    hold.lock = std::move(lock);
+    hold.standort = standort;
 }
 
 // The last number given at the location, read FROM tab_besuchsverlauf WHERE StandortID=location:
@@ -119,11 +123,12 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
 
 // The visits written by one statement (`insert`) and, for a series id of 10 characters, their
 // detail rows. Visits, their month counts, detail rows and the prescriptions' summaries are one
-// operation: none stays without the others. The numbering lock is taken once the prescriptions are
-// locked, so that no other desk waits for the numbering while this one waits for a prescription;
-// it is given back at the end of the transaction, once the numbers are seen.
+// operation: none stays without the others. The numbering lock is taken into `hold` once the
+// prescriptions are locked, so that no other desk waits for the numbering while this one waits for
+// a prescription; whoever holds `hold` gives it back after the transaction, once the numbers are
+// seen.
 bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
-                               const QString& insert)
+                               const QString& insert, NumberingHold& hold)
 {
     const QString location = QString::number(standort);
     Transaction transaction(db);
@@ -131,7 +136,7 @@ bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector
     for (const ArrivingVisit& visit : visits)
         summed.push_back({visit.rkvId, visit.leistung, visit.time.date()});
     const std::vector<bool> counted = AddNewVisitsToSummaries(db, standort, summed);
-    const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db, standort);
+    HoldNumberingLock(db, standort, hold);
     if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size()))
         return false;
     for (size_t i = 0; i < visits.size(); ++i) {
@@ -152,23 +157,26 @@ bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector
 // A deadlock (with the delete of a visit, say) took the visits' transaction back whole: when it was
 // the writer's own, the writer writes them again; inside a caller's transaction the caller does.
 bool InsertVisitsAgainAfterDeadlock(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
-                                    const QString& insert)
+                                    const QString& insert, NumberingHold& hold)
 {
-    return RetryOnDeadlock(!db.inTransaction(), [&] { return InsertVisitsWithTheirRows(db, standort, visits, insert); });
+    return RetryOnDeadlock(!db.inTransaction(),
+                           [&] { return InsertVisitsWithTheirRows(db, standort, visits, insert, hold); });
 }
 
 bool InsertOneVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                    const QString& serienId, const QString& bemerkung)
+                    const QString& serienId, const QString& bemerkung, NumberingHold& hold)
 {
-    return InsertVisitsAgainAfterDeadlock(
-        db, standort, {{rkvId, leistung, serienId, datum}},
-        insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung));
+    return InsertVisitsAgainAfterDeadlock(db, standort, {{rkvId, leistung, serienId, datum}},
+                                          insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung),
+                                          hold);
 }
 
 // The visits of one arrival in one statement.
-bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
+bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
+                         NumberingHold& hold)
 {
-    return InsertVisitsAgainAfterDeadlock(db, standort, visits, insertVisitsSql(QString::number(standort), visits));
+    return InsertVisitsAgainAfterDeadlock(db, standort, visits, insertVisitsSql(QString::number(standort), visits),
+                                          hold);
 }
 
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
@@ -196,12 +204,17 @@ bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDate
 bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                    const QString& serienId, const QString& bemerkung)
 {
+    NumberingHold hold;
     try {
-        return InsertOneVisit(db, rkvId, standort, leistung, datum, serienId, bemerkung);
+        return InsertOneVisit(db, rkvId, standort, leistung, datum, serienId, bemerkung, hold);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e);
     }
 }
+
+NumberingHold::NumberingHold() = default;
+
+NumberingHold::~NumberingHold() = default;
 
 VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db) {}
 
@@ -209,7 +222,7 @@ bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, 
                               const QString& bemerkung, const QString& serienId)
 {
     try {
-        return InsertOneVisit(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
+        return InsertOneVisit(m_db, rkvId, standort, leistung, datum, serienId, bemerkung, m_numbering);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e);
     }
@@ -221,7 +234,7 @@ bool VisitInsertBatch::InsertArrival(int standort, const std::vector<ArrivingVis
         return Insert(visits.front().rkvId, standort, visits.front().leistung, visits.front().time, QString(),
                       visits.front().serienId);
     try {
-        return InsertArrivalVisits(m_db, standort, visits);
+        return InsertArrivalVisits(m_db, standort, visits, m_numbering);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e, visits.size());
     }

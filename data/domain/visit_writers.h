@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class DbConnection;
+class ServerLock;
 
 // Writers and deletes of visits (tab_besuchsverlauf with its detail, day-list and signature
 // rows) and the delete of a contract with everything that hangs on it. All run on the main
@@ -29,10 +31,22 @@ struct ArrivingVisit {
     QDateTime time;
 };
 
+// The numbering lock of a location while a writer holds it.
+struct NumberingHold {
+    NumberingHold();
+    ~NumberingHold();
+    NumberingHold(const NumberingHold&) = delete;
+    NumberingHold& operator=(const NumberingHold&) = delete;
+
+    std::unique_ptr<ServerLock> lock;
+    int standort = -1;
+};
+
 // Several visits of one operation (past attendances entered afterwards, the visits of one
-// arrival). Each write takes the numbering lock of its location once its prescriptions are locked
-// and gives it back at the end of its transaction (inside a caller's transaction, at the end of
-// that): keep such a transaction short and show no message meanwhile.
+// arrival). The first write takes the numbering lock of its location once its prescriptions are
+// locked, and the batch holds it for the later ones until it ends (inside a caller's transaction,
+// until that ends): other workstations of the location wait for the numbering meanwhile, so keep
+// a batch short and show no message while it lives.
 class VisitInsertBatch {
 public:
     explicit VisitInsertBatch(DbConnection& db);
@@ -51,6 +65,7 @@ public:
 
 private:
     DbConnection& m_db;
+    NumberingHold m_numbering;
 };
 
 // Sets Leistung, Bemerkung (NULL when empty) and, unless the date-time is invalid, Datum;

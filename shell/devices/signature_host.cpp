@@ -11,6 +11,7 @@
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/prescription_kinds.h"
@@ -308,10 +309,21 @@ bool TSignatureHost::storeBillingSignature(const SignatureData& signature, const
 {
     if (signature.isEmpty())
         return false;
-    const QString id =
-        WriteBillingSignature(m_window.ZorvHelper(), m_window.GetBenutzerID(), prefix, signature.toText());
-    if (id.isEmpty())
+    QString id;
+    QString why;
+    try {
+        id = WriteBillingSignature(m_window.ZorvHelper(), m_window.GetBenutzerID(), prefix, signature.toText());
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        why = QStringLiteral("\n") + e.message();
+    }
+    // The strokes are gone with the pad's page: the desk learns that they were not stored.
+    if (id.isEmpty()) {
+        ShowError(QStringLiteral("Die Unterschrift wurde nicht gespeichert. Bitte erneut unterschreiben lassen.") +
+                  why);
         return false;
+    }
     m_request.Signatur_ID = id;
     return true;
 }

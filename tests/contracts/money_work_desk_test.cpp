@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
@@ -243,6 +244,33 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
     EXPECT_TRUE(
         failure.contains(S("(Meldung des Datenbankservers: „Lock wait timeout exceeded; try restarting transaction“)")))
         << failure.toStdString();
+}
+
+// The same with the wait every desk's connection has (none set for the test): the export gives up
+// after a few seconds, not the server's 50, and the check-in made meanwhile stays.
+TEST_F(MoneyWorkDesk, TheSepaExportMeetingAnotherDesksLockReturnsWithinSeconds)
+{
+    startReader();
+    TFRAME_VERTRAEGE_RECHNUNGEN* frame = OpenWithDebitsSelected(*desk);
+    ASSERT_TRUE(frame);
+    LockingDesk other(databaseName(), LockingDesk::Ending::ServerTimeout, {kStoresTheLastDebit});
+    ASSERT_TRUE(other.waitUntilLocked());
+    bool seen = false;
+    ExportIntoTheFolder(boxes, folder.path(), [&](QProgressBar& bar) {
+        QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) {
+            if (value == 1)
+                seen = reader->putInSeen(kMemberCard);
+        });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    frame->ToolButtonExportDTA()->click();
+    EXPECT_LT(clock.elapsed(), 10000) << "one short wait for the other desk";
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("timed out")}));
+    EXPECT_EQ(VisitsToday(db()), kHisVisit);
+    EXPECT_EQ(PaidOfTheProvider(db()), 0);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 // The invoice run computes the due rows behind the progress window; the card is put in when the

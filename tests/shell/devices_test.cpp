@@ -480,6 +480,38 @@ TEST_F(DevicesTest, TheBillingConfirmationsGetIdsOfTheirOwn)
     window->SetFormSignaturUelLeb(nullptr);
 }
 
+// Another desk is storing a confirmation under the id this one is given: the signature waits a few
+// seconds, is not stored, and the desk is asked to have it signed again.
+TEST_F(DevicesTest, ABillingConfirmationThatMeetsAnotherDeskIsSignedAgain)
+{
+    window->showMainWindow();
+    signaturesOn();
+    BillingDialogStub dialog;
+    window->SetFormSignaturUelLeb(&dialog);
+    ZorvDevDSData& request = window->PendingSignature();
+    request.UEL_Vorname = S("Julia");
+    request.UEL_Nachname = S("Hoffmann");
+    request.Signatur_ID.clear();
+    const int next = db().scalar(S("SELECT MAX(CAST(RIGHT(Signatur_ID, 8) AS SIGNED)) + 1 FROM tab_rezepte_ar_dsig"))
+                         .toInt();
+    LockingDesk other(databaseName(), LockingDesk::Ending::ServerTimeout,
+                      {S("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS) VALUES ('UL%1', 'MVSIG1')")
+                           .arg(next, 8, 10, QLatin1Char('0'))});
+    ASSERT_TRUE(other.waitUntilLocked());
+    PresetDialogs boxes;
+    ASSERT_TRUE(window->StartSignaturePad(TZorvDevSigPadGUI::spsUEL));
+    pad->drawStroke({{60, 330}, {90, 320}});
+    pad->press(S("Ok"));
+    EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("timed out")}));
+    EXPECT_TRUE(request.Signatur_ID.isEmpty());
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_TRUE(boxes.texts().back().startsWith(S("Die Unterschrift wurde nicht gespeichert. Bitte erneut "
+                                                  "unterschreiben lassen.\nDie Daten werden gerade an einem "
+                                                  "anderen Arbeitsplatz bearbeitet")))
+        << boxes.texts().back().toStdString();
+    window->SetFormSignaturUelLeb(nullptr);
+}
+
 TEST_F(DevicesTest, OnlyPrescriptionsOfAVisitAskForASignature)
 {
     window->showMainWindow();
