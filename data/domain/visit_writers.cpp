@@ -123,20 +123,20 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
 
 // The visits written by one statement (`insert`) and, for a series id of 10 characters, their
 // detail rows. Visits, their month counts, detail rows and the prescriptions' summaries are one
-// operation: none stays without the others. The numbering lock is taken into `hold` once the
-// prescriptions are locked, so that no other desk waits for the numbering while this one waits for
-// a prescription; whoever holds `hold` gives it back after the transaction, once the numbers are
-// seen.
+// operation: none stays without the others. The numbering lock is taken into `hold` before any row:
+// a desk that held rows while it waited for the numbering would make the holder of the numbering
+// wait for them in turn. Whoever holds `hold` gives it back after the transaction, once the
+// numbers are seen; the rows it waits for meanwhile hold it up for kLockWaitSeconds at most.
 bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
                                const QString& insert, NumberingHold& hold)
 {
     const QString location = QString::number(standort);
+    HoldNumberingLock(db, standort, hold);
     Transaction transaction(db);
     std::vector<NewSummaryVisit> summed;
     for (const ArrivingVisit& visit : visits)
         summed.push_back({visit.rkvId, visit.leistung, visit.time.date()});
     const std::vector<bool> counted = AddNewVisitsToSummaries(db, standort, summed);
-    HoldNumberingLock(db, standort, hold);
     if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size()))
         return false;
     for (size_t i = 0; i < visits.size(); ++i) {

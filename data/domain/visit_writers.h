@@ -43,10 +43,10 @@ struct NumberingHold {
 };
 
 // Several visits of one operation (past attendances entered afterwards, the visits of one
-// arrival). The first write takes the numbering lock of its location once its prescriptions are
-// locked, and the batch holds it for the later ones until it ends (inside a caller's transaction,
-// until that ends): other workstations of the location wait for the numbering meanwhile, so keep
-// a batch short and show no message while it lives.
+// arrival). The first write takes the numbering lock of its location, and the batch holds it for
+// the later ones until it ends (inside a caller's transaction, until that ends): other
+// workstations of the location wait for the numbering meanwhile, so keep a batch short and show no
+// message while it lives.
 class VisitInsertBatch {
 public:
     explicit VisitInsertBatch(DbConnection& db);
