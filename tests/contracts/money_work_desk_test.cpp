@@ -199,16 +199,16 @@ protected:
 };
 
 // The card is put in at the first debit of the walk; the other desk's row of the last contract
-// holds the writes until the server's lock wait ends them. The check-in is done before the export
-// writes anything, and stays; the export stores nothing, leaves no file and says why in German.
+// holds the writes until the desk's own short lock wait ends them, seconds later. The check-in is
+// done before the export writes anything, and stays; the export stores nothing, leaves no file and
+// says why in German.
 TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
 {
     startReader();
     TFRAME_VERTRAEGE_RECHNUNGEN* frame = OpenWithDebitsSelected(*desk);
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->AnzahlAusgewaehlt(), kDebits);
-    // The server's wait for a lock, short for the test.
-    desk->connection().execute(S("SET SESSION innodb_lock_wait_timeout = 1"));
+    // The desk's connection waits for the other desk as every desk's does: a few seconds.
     LockingDesk other(databaseName(), LockingDesk::Ending::ServerTimeout, {kStoresTheLastDebit});
     ASSERT_TRUE(other.waitUntilLocked());
 
@@ -223,7 +223,10 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
         // The writes begin with the lock of the customers' contracts.
         const VisitsWhen writing(desk->connection(), db(),
                                  [](const QString& sql) { return sql.endsWith(S(" FOR UPDATE")); });
+        QElapsedTimer clock;
+        clock.start();
         frame->ToolButtonExportDTA()->click();
+        EXPECT_LT(clock.elapsed(), 10000) << "one short wait for the other desk, not the server's 50 s";
         ASSERT_TRUE(seen);
         EXPECT_TRUE(writing.seen());
         EXPECT_EQ(writing.visits(), kHisVisit) << "checked in before the export began to write";
@@ -244,33 +247,6 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
     EXPECT_TRUE(
         failure.contains(S("(Meldung des Datenbankservers: „Lock wait timeout exceeded; try restarting transaction“)")))
         << failure.toStdString();
-}
-
-// The same with the wait every desk's connection has (none set for the test): the export gives up
-// after a few seconds, not the server's 50, and the check-in made meanwhile stays.
-TEST_F(MoneyWorkDesk, TheSepaExportMeetingAnotherDesksLockReturnsWithinSeconds)
-{
-    startReader();
-    TFRAME_VERTRAEGE_RECHNUNGEN* frame = OpenWithDebitsSelected(*desk);
-    ASSERT_TRUE(frame);
-    LockingDesk other(databaseName(), LockingDesk::Ending::ServerTimeout, {kStoresTheLastDebit});
-    ASSERT_TRUE(other.waitUntilLocked());
-    bool seen = false;
-    ExportIntoTheFolder(boxes, folder.path(), [&](QProgressBar& bar) {
-        QObject::connect(&bar, &QProgressBar::valueChanged, [&](int value) {
-            if (value == 1)
-                seen = reader->putInSeen(kMemberCard);
-        });
-    });
-    QElapsedTimer clock;
-    clock.start();
-    frame->ToolButtonExportDTA()->click();
-    EXPECT_LT(clock.elapsed(), 10000) << "one short wait for the other desk";
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("timed out")}));
-    EXPECT_EQ(VisitsToday(db()), kHisVisit);
-    EXPECT_EQ(PaidOfTheProvider(db()), 0);
-    EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 // The invoice run computes the due rows behind the progress window; the card is put in when the

@@ -477,26 +477,12 @@ TEST_F(DevicesTest, TheBillingConfirmationsGetIdsOfTheirOwn)
         0)
         << "the reserved ids are free again";
     EXPECT_EQ(dialog.buttons, (QStringList{S("Ok"), S("Ok")}));
-    window->SetFormSignaturUelLeb(nullptr);
-}
 
-// Another desk is storing a confirmation under the id this one is given: the signature waits a few
-// seconds, is not stored, and the desk is asked to have it signed again.
-TEST_F(DevicesTest, ABillingConfirmationThatMeetsAnotherDeskIsSignedAgain)
-{
-    window->showMainWindow();
-    signaturesOn();
-    BillingDialogStub dialog;
-    window->SetFormSignaturUelLeb(&dialog);
-    ZorvDevDSData& request = window->PendingSignature();
-    request.UEL_Vorname = S("Julia");
-    request.UEL_Nachname = S("Hoffmann");
+    // Another desk is storing a confirmation under the next id: the signature waits a few seconds,
+    // is not stored, and the desk is asked to have it signed again.
     request.Signatur_ID.clear();
-    const int next = db().scalar(S("SELECT MAX(CAST(RIGHT(Signatur_ID, 8) AS SIGNED)) + 1 FROM tab_rezepte_ar_dsig"))
-                         .toInt();
     LockingDesk other(databaseName(), LockingDesk::Ending::ServerTimeout,
-                      {S("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS) VALUES ('UL%1', 'MVSIG1')")
-                           .arg(next, 8, 10, QLatin1Char('0'))});
+                      {S("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS) VALUES ('UL00006234', 'MVSIG1')")});
     ASSERT_TRUE(other.waitUntilLocked());
     PresetDialogs boxes;
     ASSERT_TRUE(window->StartSignaturePad(TZorvDevSigPadGUI::spsUEL));
