@@ -12,13 +12,6 @@
 #include "data/core/db_error.h"
 
 class ReadLimit;
-
-// How long a statement waits for a row another session has locked, in seconds; set on every
-// connection as it opens. The desk's statements run in the thread of its windows: a longer wait
-// freezes the desk, and a write that waits holds what it wrote before for as long, so that the
-// desks behind it wait in turn. A write that gives up says another desk is working on the data.
-inline constexpr int kLockWaitSeconds = 3;
-
 struct ConnectionParams {
     QString host;
     int port = 3306;
@@ -66,8 +59,7 @@ public:
     static void setMain(DbConnection* connection);
     static DbConnection& mainOrThrow();
 
-    // Opens the connection and pins sql_mode, utf8mb4 and the lock wait (kLockWaitSeconds); throws
-    // DbError on failure.
+    // Opens the connection and pins sql_mode and utf8mb4; throws DbError on failure.
     void open(const ConnectionParams& params);
     void close();
     bool isOpen() const;

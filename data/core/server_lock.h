@@ -2,7 +2,9 @@
 
 #include <QString>
 
-#include "data/core/db_connection.h"
+#include "data/core/lock_wait.h"
+
+class DbConnection;
 
 // A named lock of the server for one operation of this database (numbering, daily checks, ...).
 // The name carries the database, so providers sharing a server never wait for each other; the

@@ -102,7 +102,10 @@ QString SqlSignaturesWithoutVisit()
 QStringList SqlRepairKeptState()
 {
     // A signature without its visit would pass to the next visit given its number.
-    return {QStringLiteral("DELETE d") + kSignaturesWithoutVisit, SqlRefreshAllVisitSummaries(), SqlRefreshAllBillingStates(),
-            QStringLiteral("DELETE FROM tab_besuchsverlauf_monate"), SqlFillVisitMonths(),
+    return {QStringLiteral("DELETE d") + kSignaturesWithoutVisit,
+            SqlRefreshAllVisitSummaries(),
+            SqlRefreshAllBillingStates(),
+            QStringLiteral("DELETE FROM tab_besuchsverlauf_monate"),
+            SqlFillVisitMonths(),
             SqlFillVisitMonthPrescriptions()};
 }

@@ -172,8 +172,7 @@ bool InsertOneVisit(DbConnection& db, const QString& rkvId, int standort, int le
 }
 
 // The visits of one arrival in one statement.
-bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
-                         NumberingHold& hold)
+bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits, NumberingHold& hold)
 {
     return InsertVisitsAgainAfterDeadlock(db, standort, visits, insertVisitsSql(QString::number(standort), visits),
                                           hold);

@@ -4,6 +4,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/lock_wait.h"
 #include "data/dataset/dataset.h"
 #include "data/session/lock_conflicts.h"
 #include "staff/record/timesheet_record_sql.h"

@@ -254,8 +254,7 @@ TEST_F(AutoProvision, APrescriptionAnotherDeskHoldsIsListedAndTheOthersAreProvid
     const QString text = dialogs->texts().back();
     EXPECT_TRUE(text.startsWith(S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung wurde nicht "
                                   "bereitgestellt:\r\n") +
-                                held +
-                                S(": Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet")))
+                                held + S(": Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet")))
         << text.toStdString();
     EXPECT_EQ(listed(frame), QStringList{held}) << "what was not provided stays in the list";
 }

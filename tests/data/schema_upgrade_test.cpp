@@ -194,7 +194,9 @@ TEST_F(SchemaUpgrade, SignaturesWithoutTheirVisitAreRemoved)
     ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, 20), 19);
     Rows rows(*m_old);
     rows.row("tab_besuchsverlauf")
-        .set({{"Verlauf_ID", S("BV00000001")}, {"StandortID", 1}, {"RKV_ID", S("RR00000001")},
+        .set({{"Verlauf_ID", S("BV00000001")},
+              {"StandortID", 1},
+              {"RKV_ID", S("RR00000001")},
               {"Datum", S("2025-05-06 17:00:00")}})
         .insert();
     for (const auto& [verlaufId, standort] : {std::pair{"BV00000001", 1}, {"BV00000001", 2}, {"BV00000002", 1}})

@@ -82,9 +82,9 @@ protected:
         for (const char* trigger : {"fail_tagesliste", "fail_rechnungen", "fail_vertraege", "fail_besuche"})
             db().execute(S("DROP TRIGGER IF EXISTS %1").arg(S(trigger)));
         truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"),
-                  S("tab_tagesliste"), S("tab_besuchsverlauf_diabwerte"), S("systab_sperrtabelle"), S("tab_vertraege"), S("tab_vertraege_kosten"),
-                  S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"), S("tab_vertraege_rechnungen"),
-                  S("tab_kurse_zuordnungen")});
+                  S("tab_tagesliste"), S("tab_besuchsverlauf_diabwerte"), S("systab_sperrtabelle"), S("tab_vertraege"),
+                  S("tab_vertraege_kosten"), S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"),
+                  S("tab_vertraege_rechnungen"), S("tab_kurse_zuordnungen")});
     }
 
     static int count(const QString& sql) { return db().scalar(S("SELECT COUNT(*) FROM ") + sql).toInt(); }
@@ -386,14 +386,11 @@ TEST_F(VisitSummary, EveryWriterKeepsIt)
          "4 2024-05-31 2024-05-31 2024-05-24"},
         {"the unsigned one signed",
          [] {
-             return WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)) ==
-                    SignatureWrite::Stored;
+             return WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)) == SignatureWrite::Stored;
          },
          "3 2024-05-24 - 2024-05-24"},
         {"a signature replaced by an empty one",
-         [] {
-             return WriteVisitSignature(db(), 1, S("BV00000003"), QString(), at(24)) == SignatureWrite::Stored;
-         },
+         [] { return WriteVisitSignature(db(), 1, S("BV00000003"), QString(), at(24)) == SignatureWrite::Stored; },
          "3 2024-05-24 2024-05-24 2024-05-10"},
         {"the unsigned one made an absence", [] { return DbUpdateVisit(S("BV00000002"), 1, 1, {}, {}); },
          "2 2024-05-24 - 2024-05-24"},
@@ -469,8 +466,7 @@ TEST_F(VisitSummary, ASignatureOfAVisitDeletedMeanwhileIsNotStored)
     LockingDesk other(databaseName(), LockingDesk::Ending::Commits,
                       {S("DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID='BV00000002' AND StandortID=1")});
     ASSERT_TRUE(other.waitUntilLocked());
-    EXPECT_EQ(WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)),
-              SignatureWrite::VisitDeleted);
+    EXPECT_EQ(WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)), SignatureWrite::VisitDeleted);
     EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("committed")}));
     EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Verlauf_ID='BV00000002'")), 0);
     EXPECT_EQ(SignaturesWithoutVisit(db()), QStringList());
