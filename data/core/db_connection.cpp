@@ -199,9 +199,10 @@ void DbConnection::open(const ConnectionParams& params)
     }
     m_lostReported = false;
     execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    // The lock wait (lock_wait.h): the server's is 50 s by default. Long work gets no more than the desk: the billing
-    // run's own connection writes its cases at its end in the same thread, and while it waited it
-    // would hold the prescriptions it closed before, which the check-ins of every desk update.
+    // The lock wait (lock_wait.h): the server's is 50 s by default. Long work gets no more than the
+    // desk: the billing run's own connection writes its cases at its end in the same thread, and
+    // while it waited it would hold the prescriptions it closed before, which every desk's check-ins
+    // update.
     execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) +
             QStringLiteral("', innodb_lock_wait_timeout = ") + QString::number(kLockWaitSeconds));
     // The isolation level stays the server's default REPEATABLE READ: the guarded inserts of a
