@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (20, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (21, NOW());
 
 -- ---------------------------------------------------------------- system tables
 
@@ -772,8 +772,10 @@ CREATE TABLE tab_rezepte_dsig (
 
 -- ---------------------------------------------------------------- visits and day list
 
--- Visit numbers come from MAX(Verlauf_ID) of the location inside the INSERT itself; the
--- primary key makes the loser of two simultaneous inserts fail instead of doubling a number.
+-- Visit numbers come from MAX(Verlauf_ID) of the location inside the INSERT itself, above every
+-- number the visit's other rows (signature, detail, day list, blood-sugar values) still name, each
+-- read through its key StandortVerlauf; the primary key makes the loser of two simultaneous inserts
+-- fail instead of doubling a number.
 -- Counting statements FORCE INDEX(LeistungDatum) for RKV_ID + StandortID + Leistung&126.
 CREATE TABLE tab_besuchsverlauf (
     Verlauf_ID VARCHAR(10) NOT NULL,
@@ -842,7 +844,8 @@ CREATE TABLE tab_besuchsverlauf_details (
     Standort_ID INT NOT NULL,
     Serien_ID VARCHAR(10) NOT NULL,
     PRIMARY KEY (Verlauf_ID, Standort_ID),
-    KEY Serie (Serien_ID, Standort_ID)
+    KEY Serie (Serien_ID, Standort_ID),
+    KEY StandortVerlauf (Standort_ID, Verlauf_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One signature per visit; a second one overwrites it.
@@ -852,7 +855,8 @@ CREATE TABLE tab_besuchsverlauf_dsig (
     DS MEDIUMTEXT NULL,
     Erfassungszeitpunkt DATETIME NULL,
     DSImage MEDIUMBLOB NULL,
-    PRIMARY KEY (Verlauf_ID, Standort_ID)
+    PRIMARY KEY (Verlauf_ID, Standort_ID),
+    KEY StandortVerlauf (Standort_ID, Verlauf_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Check-out writes with ON DUPLICATE KEY UPDATE Ende. Ankunft: when the front desk registered
@@ -865,7 +869,8 @@ CREATE TABLE tab_tagesliste (
     Schrank_ID VARCHAR(20) NOT NULL DEFAULT '---',
     Ende TIME NULL,
     Ankunft DATETIME NULL,
-    PRIMARY KEY (Verlauf_ID, Standort_ID)
+    PRIMARY KEY (Verlauf_ID, Standort_ID),
+    KEY StandortVerlauf (Standort_ID, Verlauf_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Changing rooms of a location; Geschlecht 1 men, 2 women, 3 both. Maintained outside the program.
@@ -902,7 +907,8 @@ CREATE TABLE tab_besuchsverlauf_diabwerte (
     ZS_2 DECIMAL(6,2) NOT NULL DEFAULT 0,
     BZ_3 INT NOT NULL DEFAULT 0,
     DT INT NOT NULL DEFAULT 0,
-    UNIQUE KEY Besuch (Verlauf_ID, Standort_ID)
+    UNIQUE KEY Besuch (Verlauf_ID, Standort_ID),
+    KEY StandortVerlauf (Standort_ID, Verlauf_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------- courses

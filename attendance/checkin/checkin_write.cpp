@@ -10,6 +10,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/domain/visit_writers.h"
+#include "data/session/lock_conflicts.h"
 #include "shell/session/session_context.h"
 #include "shell/window/main_window_services.h"
 
@@ -69,26 +70,32 @@ bool TKunde::CheckIn(TRezept* entry)
     // Visits dated at their course's start keep the moment of the arrival in their day-list rows:
     // the five minutes of a second card count from it. The visits of one arrival (a prescription's
     // and its contract's) and those rows are written together or not at all, numbered under one
-    // hold of the numbering lock, which is given back after the commit.
+    // hold of the numbering lock, which is given back after the commit. A deadlock (with another
+    // desk's delete of a visit) took them back whole: they are written again.
     if (!visitsComplete(*this, visits))
         return false;
     const QDateTime visitTime = visits.front().time;
     const bool keepArrival = visitTime != CheckInTime;
     DbConnection& db = Session().connection();
     try {
-        VisitInsertBatch numbering(db);
-        std::optional<Transaction> together;
-        if (visits.size() > 1 || keepArrival)
-            together.emplace(db);
-        if (!numbering.InsertArrival(Location(), visits))
+        const bool written = RetryOnDeadlock(!db.inTransaction(), [&] {
+            VisitInsertBatch numbering(db);
+            std::optional<Transaction> together;
+            if (visits.size() > 1 || keepArrival)
+                together.emplace(db);
+            if (!numbering.InsertArrival(Location(), visits))
+                return false;
+            QStringList records;
+            for (const ArrivingVisit& visit : visits)
+                records << visit.rkvId;
+            if (keepArrival)
+                db.execute(SqlArrivalRows(records, Location(), visitTime, CheckInTime));
+            if (together)
+                together->commit();
+            return true;
+        });
+        if (!written)
             return false;
-        QStringList records;
-        for (const ArrivingVisit& visit : visits)
-            records << visit.rkvId;
-        if (keepArrival)
-            db.execute(SqlArrivalRows(records, Location(), visitTime, CheckInTime));
-        if (together)
-            together->commit();
     } catch (const DataError& e) {
         throw DataError(QStringLiteral("InsBV Fehler:\r\n") + e.message());
     }

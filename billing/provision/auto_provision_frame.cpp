@@ -69,7 +69,7 @@ bool AutoProvisionIsFinal(int vre, const QDate& gueltigBis, const QDate& ltnd, c
     return gueltigBis <= ltnd || gueltigBis.startOfDay() < serverNow;
 }
 
-QString AutoProvisionMessage(int provided, int alreadyProvided)
+QString AutoProvisionMessage(int provided, int alreadyProvided, const QStringList& notProvided)
 {
     QStringList parts;
     if (provided > 0)
@@ -82,6 +82,11 @@ QString AutoProvisionMessage(int provided, int alreadyProvided)
                      (alreadyProvided == 1 ? QStringLiteral(" Verordnung war")
                                            : QStringLiteral(" Verordnungen waren")) +
                      QStringLiteral(" bereits bereitgestellt");
+    if (!notProvided.isEmpty())
+        parts << QString::number(notProvided.size()) +
+                     (notProvided.size() == 1 ? QStringLiteral(" Verordnung wurde")
+                                              : QStringLiteral(" Verordnungen wurden")) +
+                     QStringLiteral(" nicht bereitgestellt:\r\n") + notProvided.join(QStringLiteral("\r\n"));
     return parts.join(QStringLiteral("\r\n"));
 }
 
@@ -388,20 +393,33 @@ void TAutoBereitstellungAR::ProvideSelected()
     }
     int provided = 0;
     int alreadyProvided = 0;
-    try {
-        for (const Selected& row : selected) {
+    // A prescription that could not be provided (another desk holds it) is listed with the reason,
+    // and the next one goes on.
+    QStringList notProvided;
+    QString connectionLost;
+    for (const Selected& row : selected) {
+        if (!connectionLost.isEmpty()) {
+            notProvided << row.rezeptId + QStringLiteral(": ") + connectionLost;
+            continue;
+        }
+        try {
             if (InsertProvision(row.rezeptId, row.standort, row.ikLfd, row.ltnd, row.stage))
                 ++provided;
             else
                 ++alreadyProvided;
-            ProcessMessages();
+        } catch (const DbError& error) {
+            if (error.isConnectionLost())
+                connectionLost = error.message();
+            notProvided << row.rezeptId + QStringLiteral(": ") + error.message();
+        } catch (const DataError& error) {
+            notProvided << row.rezeptId + QStringLiteral(": ") + error.message();
         }
-    } catch (const DataError& error) {
-        // What was provided before stays provided and is counted below.
-        ShowError(error.message());
+        ProcessMessages();
     }
     RefreshList();
-    const QString text = AutoProvisionMessage(provided, alreadyProvided);
-    if (!text.isEmpty())
+    const QString text = AutoProvisionMessage(provided, alreadyProvided, notProvided);
+    if (!notProvided.isEmpty())
+        ShowWarning(text);
+    else if (!text.isEmpty())
         ShowInfo(text);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringList>
 
 #include "billing/provision/auto_provision_sql.h"
 #include "data/dataset/ado_components.h"
@@ -17,9 +18,10 @@ class QToolButton;
 // reached the end of the approval or when the approval has ended (an approval ending today
 // counts as ended).
 bool AutoProvisionIsFinal(int vre, const QDate& gueltigBis, const QDate& ltnd, const QDateTime& serverNow);
-// "n Verordung wurde bereitgestellt" / "n Verordungen wurden bereitgestellt", and how many were
-// found already provided; empty when nothing was either.
-QString AutoProvisionMessage(int provided, int alreadyProvided);
+// "n Verordung wurde bereitgestellt" / "n Verordungen wurden bereitgestellt", how many were
+// found already provided and each that could not be provided ("<id>: <why>"); empty when nothing
+// was any of these.
+QString AutoProvisionMessage(int provided, int alreadyProvided, const QStringList& notProvided = {});
 
 // "Automatische Bereitstellung von Verordnungen zur Abrechnung - mit ausschließlich DIGITALEN
 // Unterschriften": the prescriptions whose visits since the last billing are all signed, provided

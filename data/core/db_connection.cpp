@@ -13,6 +13,7 @@
 #include <iterator>
 #include <utility>
 
+#include "data/core/lock_wait.h"
 #include "data/core/read_limit.h"
 #include "data/core/scope_guard.h"
 #include "data/core/streamed_read.h"
@@ -198,7 +199,12 @@ void DbConnection::open(const ConnectionParams& params)
     }
     m_lostReported = false;
     execute(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) + QLatin1Char('\''));
+    // The lock wait (lock_wait.h): the server's is 50 s by default. Long work gets no more than the
+    // desk: the billing run's own connection writes its cases at its end in the same thread, and
+    // while it waited it would hold the prescriptions it closed before, which every desk's check-ins
+    // update.
+    execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) +
+            QStringLiteral("', innodb_lock_wait_timeout = ") + QString::number(kLockWaitSeconds));
     // The isolation level stays the server's default REPEATABLE READ: the guarded inserts of a
     // provision (InsertProvisionOnce) rely on its gap locks to let only one of two writers in.
 }

@@ -27,3 +27,11 @@ ServerLock::~ServerLock()
         // The session is gone and with it the lock.
     }
 }
+
+QString NumberingLockName(const QString& table, int location)
+{
+    QString name = QStringLiteral("nextid.") + table.toLower();
+    if (location >= 0)
+        name += u'.' + QString::number(location);
+    return name;
+}

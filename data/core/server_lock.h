@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "data/core/lock_wait.h"
+
 class DbConnection;
 
 // A named lock of the server for one operation of this database (numbering, daily checks, ...).
@@ -23,3 +25,11 @@ private:
     QString m_name;
     bool m_acquired = false;
 };
+
+// The lock under which the numbers of the table are given: one per location where the table is
+// numbered per location (location -1: one for all), so that a desk stalled at one location keeps
+// no other location from numbering.
+QString NumberingLockName(const QString& table, int location);
+// How long a writer waits for the numbering: its holder waits for rows kLockWaitSeconds at most in
+// each statement and holds it for a few statements.
+inline constexpr int kNumberingLockSeconds = 2 * kLockWaitSeconds;

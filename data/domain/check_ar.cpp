@@ -15,8 +15,16 @@
 
 namespace {
 
-// A provision's insert that stopped at another desk's locks is tried again this often.
+// A provision's insert that the server chose as a deadlock's victim is tried again this often.
 constexpr int kProvisionAttempts = 4;
+
+// A deadlock, also one at the table's auto-increment lock (1467), fails at once: the other side has
+// finished by the next try. A lock wait that ran out is not tried again: the desk waits in its
+// window's thread, and the other desk may hold its lock for as long as it likes.
+bool IsProvisionDeadlock(int serverCode)
+{
+    return IsDeadlock(serverCode) || serverCode == kServerAutoIncrementFailed;
+}
 
 QString Lines(const QStringList& lines)
 {
@@ -509,7 +517,7 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
             transaction.commit();
             return ProvisionResult::Provided;
         },
-        kProvisionAttempts, IsLockConflict);
+        kProvisionAttempts, IsProvisionDeadlock);
 }
 
 // ---------------------------------------------------------------- contracts

@@ -181,9 +181,9 @@ PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> sta
 enum class ProvisionResult { Provided, AlreadyProvided };
 // Inserts a provided stage ("bereitTA"/"bereitEA") up to arDatum unless the prescription has one
 // at this moment: one INSERT ... SELECT ... WHERE NOT EXISTS, so that a list refreshed before
-// another workstation provided never bills a prescription twice. When another desk's locks stop
-// the insert (a deadlock, a timeout), what is stored decides: a provided stage means already
-// provided, none means another try; the last failure and any other raise DbError.
+// another workstation provided never bills a prescription twice. After a deadlock what is stored
+// decides: a provided stage means already provided, none means another try; the last failure, a
+// lock wait that ran out (kLockWaitSeconds) and any other error raise DbError.
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
                                     const QDate& arDatum, int benutzerId);
 

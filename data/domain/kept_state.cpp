@@ -83,6 +83,14 @@ std::vector<KeptDifference> KeptStateDifferences(DbConnection& db)
     return differences;
 }
 
+QStringList SignaturesWithoutVisit(DbConnection& db)
+{
+    QStringList signatures;
+    for (const QVariantList& row : db.select(SqlSignaturesWithoutVisit()).rows)
+        signatures << QStringLiteral("%1 (Standort %2)").arg(row.value(0).toString()).arg(row.value(1).toInt());
+    return signatures;
+}
+
 void RepairKeptState(DbConnection& db)
 {
     Transaction transaction(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,5 +30,10 @@ struct KeptDifference {
 // snapshot and writes nothing.
 std::vector<KeptDifference> KeptStateDifferences(DbConnection& db);
 
-// Sets every kept value from its rows again, in one transaction.
+// The signatures left without their visit, as "BV00000007 (Standort 1)": the next visit given
+// that number would show up signed. RepairKeptState deletes them.
+QStringList SignaturesWithoutVisit(DbConnection& db);
+
+// Sets every kept value from its rows again and deletes the signatures without their visit, in
+// one transaction.
 void RepairKeptState(DbConnection& db);

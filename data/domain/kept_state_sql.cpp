@@ -87,9 +87,25 @@ QString SqlVisitMonthPrescriptionDifferences()
            SqlAnyColumnDiffers(kept, derived);
 }
 
+namespace {
+const QString kSignaturesWithoutVisit =
+    QStringLiteral(" FROM tab_besuchsverlauf_dsig d LEFT JOIN tab_besuchsverlauf v ON v.Verlauf_ID=d.Verlauf_ID AND "
+                   "v.StandortID=d.Standort_ID WHERE v.Verlauf_ID IS NULL");
+} // namespace
+
+QString SqlSignaturesWithoutVisit()
+{
+    return QStringLiteral("SELECT d.Verlauf_ID,d.Standort_ID") + kSignaturesWithoutVisit +
+           QStringLiteral(" ORDER BY d.Standort_ID,d.Verlauf_ID");
+}
+
 QStringList SqlRepairKeptState()
 {
-    return {SqlRefreshAllVisitSummaries(), SqlRefreshAllBillingStates(),
-            QStringLiteral("DELETE FROM tab_besuchsverlauf_monate"), SqlFillVisitMonths(),
+    // A signature without its visit would pass to the next visit given its number.
+    return {QStringLiteral("DELETE d") + kSignaturesWithoutVisit,
+            SqlRefreshAllVisitSummaries(),
+            SqlRefreshAllBillingStates(),
+            QStringLiteral("DELETE FROM tab_besuchsverlauf_monate"),
+            SqlFillVisitMonths(),
             SqlFillVisitMonthPrescriptions()};
 }

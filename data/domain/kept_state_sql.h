@@ -20,5 +20,9 @@ QString SqlVisitMonthDifferences();
 // RehaKatNr, RehaPosNr.
 QString SqlVisitMonthPrescriptionDifferences();
 
+// The signatures whose visit is gone (left by older versions, which stored a signature for a visit
+// another desk deleted meanwhile): Verlauf_ID, Standort_ID.
+QString SqlSignaturesWithoutVisit();
+
 // Sets every kept value from its rows again, in the order given (inside one transaction).
 QStringList SqlRepairKeptState();

@@ -57,14 +57,22 @@ QStringList FindVisitsOfCheckIn(const QString& rkvId, int standort, const QDateT
     return ids;
 }
 
-void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId, const QString& signatureText,
-                         const QDateTime& erfassungszeitpunkt)
+SignatureWrite WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId,
+                                   const QString& signatureText, const QDateTime& erfassungszeitpunkt)
 {
     // The signature and its prescription's summary stand together or not at all. The prescription
     // is locked first, as a new visit's writer does: two writers of its visits or signatures then
     // wait for each other at the start, never for each other's rows in the middle.
     Transaction transaction(db);
     LockSummaryOfVisit(db, standort, verlaufId);
+    // The visit is held until the commit: a delete at another desk waits for the signature and
+    // takes it along, or was committed before and the signature finds no visit to belong to. A
+    // signature without its visit would pass to the next visit given its number.
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE Verlauf_ID=? AND StandortID=? "
+                                 "LOCK IN SHARE MODE"),
+                  {verlaufId, standort})
+            .toInt() != 1)
+        return SignatureWrite::VisitDeleted;
     db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Standort_ID, Verlauf_ID, DS, Erfassungszeitpunkt, "
                               "DSImage)\r\n"
                               "VALUES (?, ?, ?, ?, 0)\r\n"
@@ -73,6 +81,7 @@ void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufI
                {standort, verlaufId, signatureText, erfassungszeitpunkt});
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
     transaction.commit();
+    return SignatureWrite::Stored;
 }
 
 QString WriteBillingSignature(TZorvHelperClass& helper, int benutzerId, const QString& prefix,

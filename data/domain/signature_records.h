@@ -27,10 +27,13 @@ std::optional<SignatureScreenRow> LoadSignatureScreenRow(const QString& rkvId, i
 // The ids of the visits of the prescription at the location checked in at exactly that time.
 QStringList FindVisitsOfCheckIn(const QString& rkvId, int standort, const QDateTime& checkInZeit);
 
-// Stores the signature of the visit; a signature stored before is replaced. The visit summary of
-// its prescription follows (visit_summary.h).
-void WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId, const QString& signatureText,
-                         const QDateTime& erfassungszeitpunkt);
+// Stores the signature of the visit while the visit is there; a signature stored before is
+// replaced. The visit summary of its prescription follows (visit_summary.h). VisitDeleted: the
+// visit was deleted (at another desk), nothing is stored. A server error (another desk's lock
+// among them) raises DbError, and nothing is stored either.
+enum class SignatureWrite { Stored, VisitDeleted };
+[[nodiscard]] SignatureWrite WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId,
+                                                 const QString& signatureText, const QDateTime& erfassungszeitpunkt);
 
 // Stores the signature of a billing document under a new id of the prefix ("UL", "LB"),
 // reserved for the user while the row is written and given free however that ends. Answers the

@@ -15,33 +15,44 @@
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
+#include "data/session/lock_conflicts.h"
+#include "data/session/record_id_rules.h"
 
 namespace {
 // A rival writer that numbers visits without the numbering lock can still take our number;
 // the key refuses the second row and the next attempt takes the next number.
 constexpr int kInsertAttempts = 5;
-constexpr int kNumberingLockSeconds = 20;
 
-// The server lock under which TZorvHelperClass::NextRecordId numbers and reserves visit ids.
-// Holding it while a visit numbers itself keeps the two from handing out the same id.
-std::unique_ptr<ServerLock> TakeNumberingLock(DbConnection& db)
+const QString kVisitTable = QStringLiteral("tab_besuchsverlauf");
+
+// Holds the server lock of the location under which TZorvHelperClass::NextRecordId numbers and
+// reserves visit ids, unless `hold` has it already. Holding it while a visit numbers itself keeps
+// the two from handing out the same id.
+void HoldNumberingLock(DbConnection& db, int standort, NumberingHold& hold)
 {
-    auto lock = std::make_unique<ServerLock>(db, QStringLiteral("nextid.tab_besuchsverlauf"), kNumberingLockSeconds);
+    if (hold.lock && hold.standort == standort)
+        return;
+    auto lock = std::make_unique<ServerLock>(db, NumberingLockName(kVisitTable, standort), kNumberingLockSeconds);
     if (!lock->acquired())
         throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
-    return lock;
+    hold.lock = std::move(lock);
+    hold.standort = standort;
 }
 
 // The last number given at the location, read FROM tab_besuchsverlauf WHERE StandortID=location:
-// the greater of the highest visit number of the location and the highest BV number reserved for
-// the location through the lock table.
+// the greatest of the highest visit number of the location, the highest BV number reserved for
+// the location through the lock table and the highest number rows of other tables still name.
 QString lastVisitNumberSql(const QString& location)
 {
-    return QStringLiteral("GREATEST(CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED),"
-                          "IFNULL((SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED)) FROM systab_sperrtabelle "
-                          "WHERE StandortID=") +
-           location +
-           QStringLiteral(" AND Tabellennamen=\"tab_besuchsverlauf\" AND LEFT(ID_in_Tabellen,2)=\"BV\"),0))");
+    QString sql = QStringLiteral("GREATEST(CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED),"
+                                 "IFNULL((SELECT MAX(CAST(RIGHT(ID_in_Tabellen,8) AS SIGNED)) FROM systab_sperrtabelle "
+                                 "WHERE StandortID=") +
+                  location +
+                  QStringLiteral(" AND Tabellennamen=\"tab_besuchsverlauf\" AND LEFT(ID_in_Tabellen,2)=\"BV\"),0)");
+    for (const QString& referring : TablesReferringTo(kVisitTable))
+        sql += QStringLiteral(",(SELECT CAST(RIGHT(IFNULL(MAX(Verlauf_ID),\"0\"),8) AS SIGNED) FROM ") + referring +
+               QStringLiteral(" WHERE Standort_ID=") + location + u')';
+    return sql + u')';
 }
 
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
@@ -111,12 +122,16 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
 }
 
 // The visits written by one statement (`insert`) and, for a series id of 10 characters, their
-// detail rows, while the caller holds the numbering lock. Visits, their month counts, detail rows
-// and the prescriptions' summaries are one operation: none stays without the others.
+// detail rows. Visits, their month counts, detail rows and the prescriptions' summaries are one
+// operation: none stays without the others. The numbering lock is taken into `hold` before any row:
+// a desk that held rows while it waited for the numbering would make the holder of the numbering
+// wait for them in turn. Whoever holds `hold` gives it back after the transaction, once the
+// numbers are seen; the rows it waits for meanwhile hold it up for kLockWaitSeconds at most.
 bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
-                               const QString& insert)
+                               const QString& insert, NumberingHold& hold)
 {
     const QString location = QString::number(standort);
+    HoldNumberingLock(db, standort, hold);
     Transaction transaction(db);
     std::vector<NewSummaryVisit> summed;
     for (const ArrivingVisit& visit : visits)
@@ -139,17 +154,28 @@ bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector
     return true;
 }
 
-bool InsertVisitUnderLock(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
-                          const QString& serienId, const QString& bemerkung)
+// A deadlock (with the delete of a visit, say) took the visits' transaction back whole: when it was
+// the writer's own, the writer writes them again; inside a caller's transaction the caller does.
+bool InsertVisitsAgainAfterDeadlock(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits,
+                                    const QString& insert, NumberingHold& hold)
 {
-    return InsertVisitsWithTheirRows(db, standort, {{rkvId, leistung, serienId, datum}},
-                                     insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung));
+    return RetryOnDeadlock(!db.inTransaction(),
+                           [&] { return InsertVisitsWithTheirRows(db, standort, visits, insert, hold); });
+}
+
+bool InsertOneVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
+                    const QString& serienId, const QString& bemerkung, NumberingHold& hold)
+{
+    return InsertVisitsAgainAfterDeadlock(db, standort, {{rkvId, leistung, serienId, datum}},
+                                          insertVisitSql(rkvId, QString::number(standort), leistung, datum, bemerkung),
+                                          hold);
 }
 
 // The visits of one arrival in one statement.
-bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
+bool InsertArrivalVisits(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits, NumberingHold& hold)
 {
-    return InsertVisitsWithTheirRows(db, standort, visits, insertVisitsSql(QString::number(standort), visits));
+    return InsertVisitsAgainAfterDeadlock(db, standort, visits, insertVisitsSql(QString::number(standort), visits),
+                                          hold);
 }
 
 // "DELETE FROM table WHERE 1 AND location=.. AND key='id'"; answers false on any server error.
@@ -177,23 +203,25 @@ bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDate
 bool DbInsertVisit(DbConnection& db, const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                    const QString& serienId, const QString& bemerkung)
 {
-    const std::unique_ptr<ServerLock> numbering = TakeNumberingLock(db);
+    NumberingHold hold;
     try {
-        return InsertVisitUnderLock(db, rkvId, standort, leistung, datum, serienId, bemerkung);
+        return InsertOneVisit(db, rkvId, standort, leistung, datum, serienId, bemerkung, hold);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e);
     }
 }
 
-VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db), m_numbering(TakeNumberingLock(db)) {}
+NumberingHold::NumberingHold() = default;
 
-VisitInsertBatch::~VisitInsertBatch() = default;
+NumberingHold::~NumberingHold() = default;
+
+VisitInsertBatch::VisitInsertBatch(DbConnection& db) : m_db(db) {}
 
 bool VisitInsertBatch::Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung, const QString& serienId)
 {
     try {
-        return InsertVisitUnderLock(m_db, rkvId, standort, leistung, datum, serienId, bemerkung);
+        return InsertOneVisit(m_db, rkvId, standort, leistung, datum, serienId, bemerkung, m_numbering);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e);
     }
@@ -205,7 +233,7 @@ bool VisitInsertBatch::InsertArrival(int standort, const std::vector<ArrivingVis
         return Insert(visits.front().rkvId, standort, visits.front().leistung, visits.front().time, QString(),
                       visits.front().serienId);
     try {
-        return InsertArrivalVisits(m_db, standort, visits);
+        return InsertArrivalVisits(m_db, standort, visits, m_numbering);
     } catch (const DbError& e) {
         RaiseVisitNotStored(e, visits.size());
     }

@@ -14,8 +14,9 @@ class ServerLock;
 // connection; server errors are raised as DbError unless told otherwise. Each keeps the visit
 // summary of the prescriptions it touches (visit_summary.h) in the same transaction.
 
-// Inserts one visit numbered "BV" + 8 digits within the location (and, for a series id of
-// 10 characters, its detail row); true when the rows were written.
+// Inserts one visit numbered "BV" + 8 digits within the location, above every number that rows
+// of other tables still name (and, for a series id of 10 characters, its detail row); true when
+// the rows were written. A deadlock of its own transaction writes it again.
 [[nodiscard]] bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                                  const QString& serienId, const QString& bemerkung);
 // The same on a given connection (another workstation's, in tests).
@@ -30,19 +31,31 @@ struct ArrivingVisit {
     QDateTime time;
 };
 
+// The numbering lock of a location while a writer holds it.
+struct NumberingHold {
+    NumberingHold();
+    ~NumberingHold();
+    NumberingHold(const NumberingHold&) = delete;
+    NumberingHold& operator=(const NumberingHold&) = delete;
+
+    std::unique_ptr<ServerLock> lock;
+    int standort = -1;
+};
+
 // Several visits of one operation (past attendances entered afterwards, the visits of one
-// arrival): the numbering lock is taken once for all of them. Other workstations wait for the
-// numbering while a batch lives: keep it short and show no message meanwhile.
+// arrival). The first write takes the numbering lock of its location, and the batch holds it for
+// the later ones until it ends (inside a caller's transaction, until that ends): other
+// workstations of the location wait for the numbering meanwhile, so keep a batch short and show no
+// message while it lives.
 class VisitInsertBatch {
 public:
-    // Throws DataError when the numbering stays busy.
     explicit VisitInsertBatch(DbConnection& db);
-    ~VisitInsertBatch();
     VisitInsertBatch(const VisitInsertBatch&) = delete;
     VisitInsertBatch& operator=(const VisitInsertBatch&) = delete;
 
     // Inserts one visit numbered as DbInsertVisit does, with its detail row for a series id of
-    // 10 characters; true when the rows were written. A server error is raised as DbError.
+    // 10 characters; true when the rows were written. A server error is raised as DbError, a
+    // numbering that stays busy as DataError.
     [[nodiscard]] bool Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung, const QString& serienId = {});
     // The visits of one arrival (a prescription's and its contract's) in one statement, numbered
@@ -52,7 +65,7 @@ public:
 
 private:
     DbConnection& m_db;
-    std::unique_ptr<ServerLock> m_numbering;
+    NumberingHold m_numbering;
 };
 
 // Sets Leistung, Bemerkung (NULL when empty) and, unless the date-time is invalid, Datum;

@@ -71,3 +71,11 @@ bool IsGlobalTable(const QString& table)
 
 // Runs the body while holding a named server lock for the table's numbering; the server
 // frees the lock with the session should the program die inside.
+
+QStringList TablesReferringTo(const QString& table)
+{
+    if (table.compare(QLatin1String("tab_besuchsverlauf"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("tab_besuchsverlauf_dsig"), QStringLiteral("tab_besuchsverlauf_details"),
+                QStringLiteral("tab_tagesliste"), QStringLiteral("tab_besuchsverlauf_diabwerte")};
+    return {};
+}

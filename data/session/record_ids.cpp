@@ -12,10 +12,11 @@
 #include "data/session/record_locks.h"
 
 namespace {
-// Runs the body while holding the table's numbering lock.
-template <typename Body> auto withNumberingLock(DbConnection& db, const QString& table, Body body)
+// Runs the body while holding the table's numbering lock, one per location where the table is
+// numbered per location (-1: across all), as the visit writers take it.
+template <typename Body> auto withNumberingLock(DbConnection& db, const QString& table, int location, Body body)
 {
-    const ServerLock lock(db, QStringLiteral("nextid.") + table.toLower(), 20);
+    const ServerLock lock(db, NumberingLockName(table, location), kNumberingLockSeconds);
     if (!lock.acquired())
         throw DataError(QStringLiteral("Es konnte keine neue Nummer vergeben werden: die Nummernvergabe ist belegt."));
     return body();
@@ -77,12 +78,16 @@ QString RecordIds::next(const QString& table, const QString& prefix, int mode, i
                     QStringLiteral("\r\nAND LEFT(ID_in_Tabellen,2)=") + sqlfString(prefix, true);
 
     DbConnection& db = m_dm->connection();
-    return withNumberingLock(db, table, [&] {
+    return withNumberingLock(db, table, perLocation ? numbering : -1, [&] {
         // Reservations first: a screen saves its record before it releases the id, so an id that
         // leaves the reservations meanwhile is in the table by the time the table is read.
         const qint64 reserved = db.scalar(reservations).toLongLong();
-        const qint64 next =
-            std::max(reserved, highestNumberInTable(db, *rule, table, perLocation ? numbering : -1)) + 1;
+        qint64 highest = std::max(reserved, highestNumberInTable(db, *rule, table, perLocation ? numbering : -1));
+        for (const QString& referring : perLocation ? TablesReferringTo(table) : QStringList()) {
+            const IdRule referringRule{rule->prefix, nullptr, rule->keyColumn, "Standort_ID"};
+            highest = std::max(highest, highestNumberInTable(db, referringRule, referring, numbering));
+        }
+        const qint64 next = highest + 1;
         if (next > kHighestNumber)
             throw DataError(QStringLiteral("Die Nummern für %1 (%2) sind aufgebraucht.").arg(table, prefix));
         const QString id = prefix + QString::number(next).rightJustified(8, u'0');

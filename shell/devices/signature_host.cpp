@@ -10,6 +10,8 @@
 #include "components/signature/signature_data.h"
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
+#include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
 #include "data/core/widget_helpers.h"
 #include "data/domain/prescription_kinds.h"
@@ -260,11 +262,11 @@ void TSignatureHost::padEvent(const QString& id)
 bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
 {
     const QString when = m_request.CheckInZeit.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    const auto notStored = [&](const QString& why) {
-        m_window.AddInfoPanelAlert(QStringLiteral("Unterschrift nicht gespeichert"),
-                                   QStringLiteral("Die Unterschrift von %1 zum Check-in am %2 %3. Bitte die "
-                                                  "Teilnahme erneut unterschreiben lassen.")
-                                       .arg(m_request.Kundenname, when, why));
+    const auto notStored = [&](const QString& why, bool signAgain = true) {
+        m_window.AddInfoPanelAlert(
+            QStringLiteral("Unterschrift nicht gespeichert"),
+            QStringLiteral("Die Unterschrift von %1 zum Check-in am %2 %3.").arg(m_request.Kundenname, when, why) +
+                (signAgain ? QStringLiteral(" Bitte die Teilnahme erneut unterschreiben lassen.") : QString()));
         return false;
     };
     if (signature.isEmpty())
@@ -275,8 +277,20 @@ bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
         return notStored(visits.isEmpty() ? QStringLiteral("passt zu keinem Besuch")
                                           : QStringLiteral("passt zu mehreren Besuchen"));
     ProcessMessages();
-    WriteVisitSignature(DbConnection::mainOrThrow(), m_request.Standort_ID, visits.front(), signature.toText(),
-                        m_window.ZorvHelper().ServerNow(true));
+    SignatureWrite written = SignatureWrite::Stored;
+    try {
+        written = WriteVisitSignature(DbConnection::mainOrThrow(), m_request.Standort_ID, visits.front(),
+                                      signature.toText(), m_window.ZorvHelper().ServerNow(true));
+    } catch (const DbError& e) {
+        // The strokes are gone with the pad's page: the desk learns that they were not stored.
+        if (e.isConnectionLost())
+            throw;
+        return notStored(QStringLiteral("konnte nicht gespeichert werden (%1)").arg(e.message()));
+    }
+    if (written == SignatureWrite::VisitDeleted)
+        return notStored(QStringLiteral("wurde nicht gespeichert: der Besuch wurde inzwischen an einem anderen "
+                                        "Arbeitsplatz gelöscht"),
+                         false);
     ProcessMessages();
     return true;
 }
@@ -295,10 +309,21 @@ bool TSignatureHost::storeBillingSignature(const SignatureData& signature, const
 {
     if (signature.isEmpty())
         return false;
-    const QString id =
-        WriteBillingSignature(m_window.ZorvHelper(), m_window.GetBenutzerID(), prefix, signature.toText());
-    if (id.isEmpty())
+    QString id;
+    QString why;
+    try {
+        id = WriteBillingSignature(m_window.ZorvHelper(), m_window.GetBenutzerID(), prefix, signature.toText());
+    } catch (const DbError& e) {
+        if (e.isConnectionLost())
+            throw;
+        why = QStringLiteral("\n") + e.message();
+    }
+    // The strokes are gone with the pad's page: the desk learns that they were not stored.
+    if (id.isEmpty()) {
+        ShowError(QStringLiteral("Die Unterschrift wurde nicht gespeichert. Bitte erneut unterschreiben lassen.") +
+                  why);
         return false;
+    }
     m_request.Signatur_ID = id;
     return true;
 }

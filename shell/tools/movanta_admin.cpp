@@ -299,16 +299,19 @@ int checkKeptState(const QStringList& args)
         std::vector<KeptDifference> differences = KeptStateDifferences(connection);
         for (const KeptDifference& difference : differences)
             std::printf("%s\n", difference.text().toUtf8().constData());
-        if (differences.empty()) {
+        const QStringList orphans = SignaturesWithoutVisit(connection);
+        for (const QString& orphan : orphans)
+            std::printf("Unterschrift ohne Besuch: %s\n", orphan.toUtf8().constData());
+        if (differences.empty() && orphans.isEmpty()) {
             std::printf("Alle gespeicherten Summen stimmen mit ihren Zeilen überein.\n");
             return 0;
         }
-        std::printf("%zu Abweichungen.\n", differences.size());
+        std::printf("%zu Abweichungen.\n", differences.size() + static_cast<size_t>(orphans.size()));
         if (!options.isSet(QStringLiteral("repair")))
             return kCheckFoundDifferences;
         RepairKeptState(connection);
         differences = KeptStateDifferences(connection);
-        if (!differences.empty()) {
+        if (!differences.empty() || !SignaturesWithoutVisit(connection).isEmpty()) {
             (void)fail(QStringLiteral("Nach dem Neuberechnen bleiben %1 Abweichungen.").arg(differences.size()));
             return kCheckFoundDifferences;
         }

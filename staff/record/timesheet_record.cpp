@@ -1,15 +1,20 @@
 #include "staff/record/timesheet_record.h"
 
+#include <QElapsedTimer>
+
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
+#include "data/core/lock_wait.h"
 #include "data/dataset/dataset.h"
 #include "data/session/lock_conflicts.h"
 #include "staff/record/timesheet_record_sql.h"
 #include "staff/record/timesheet_rows.h"
 
 namespace {
-// Each retry follows a number another workstation took; a few dozen cover any desk count.
+// Each retry follows a number another workstation took; a few dozen cover any desk count. The desk
+// waits in its window's thread: past the time one lock wait may take, the save gives up and says so.
 constexpr int kSaveAttempts = 50;
+constexpr qint64 kSaveRetryMs = kLockWaitSeconds * 1000;
 
 bool numberTaken(const DbError& e)
 {
@@ -71,6 +76,8 @@ void AznEintragSpeichern(DbConnection& db, Dataset& eintrag, const AznSpeicherAu
 {
     Field& standortFeld = eintrag.fieldByName(QStringLiteral("Standort_ID"));
     Field& idFeld = eintrag.fieldByName(QStringLiteral("AZN_ID"));
+    QElapsedTimer retrying;
+    retrying.start();
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction tx(db);
@@ -92,7 +99,7 @@ void AznEintragSpeichern(DbConnection& db, Dataset& eintrag, const AznSpeicherAu
             tx.commit();
             return;
         } catch (const DbError& e) {
-            if (!numberTaken(e) || attempt >= kSaveAttempts)
+            if (!numberTaken(e) || attempt >= kSaveAttempts || retrying.hasExpired(kSaveRetryMs))
                 throw;
         }
     }

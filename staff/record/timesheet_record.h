@@ -57,6 +57,7 @@ struct AznSpeicherAuftrag {
 // Saves the entry: a new or moved entry takes the next number of its location, an edited one
 // gets its history row, a moved one takes its history along, and the row is posted. Each attempt
 // is one transaction; when the number was taken meanwhile (duplicate key) or the server broke a
-// deadlock, the attempt is rolled back and repeated with a number read anew. On any other error
-// nothing is written and the dataset keeps its input.
+// deadlock, the attempt is rolled back and repeated with a number read anew, for a few seconds
+// at most (kLockWaitSeconds). On any other error, and when that time is up, nothing is written,
+// the error is raised and the dataset keeps its input.
 void AznEintragSpeichern(DbConnection& db, Dataset& eintrag, const AznSpeicherAuftrag& auftrag);

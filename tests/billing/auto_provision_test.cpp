@@ -1,6 +1,12 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +15,7 @@
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/rows.h"
+#include "support/waiting.h"
 #include "support/workstation_processes.h"
 
 namespace {
@@ -40,6 +47,17 @@ const bool g_provideShare = RegisterWorkstationRole("provide-share", [](const Wo
     for (qsizetype i = context.index; i < ids.size(); i += count)
         share << ids[i];
     return ProvideEach(context, share);
+});
+
+// Another desk in the middle of a change of the prescription named after the database: holds its
+// row until the file named third exists.
+const bool g_provisionHeldRow = RegisterWorkstationRole("provision-held-row", [](const WorkstationContext& context) {
+    DbConnection connection(S("provision-held-row"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    Transaction transaction(connection);
+    connection.execute(S("SELECT * FROM tab_rezepte WHERE Rezept_ID=? FOR UPDATE"), {context.arguments.value(1)});
+    context.ready();
+    return WaitUntil([&] { return QFile::exists(context.arguments.value(2)); }, 60000) ? 0 : 2;
 });
 
 } // namespace
@@ -194,6 +212,51 @@ TEST_F(AutoProvision, StagesFollowTheApprovalAndAPeerProvisionIsNotRepeated)
               S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung war bereits bereitgestellt"));
     EXPECT_TRUE(listed(frame).isEmpty()) << "provided prescriptions leave the list";
     EXPECT_EQ(AutoProvisionMessage(1, 0), S("1 Verordung wurde bereitgestellt"));
+}
+
+// Another desk holds the first prescription of the list for as long as the provision runs: its
+// provision gives up after one short wait with the reason, the window's events go on meanwhile, and
+// the others are provided.
+TEST_F(AutoProvision, APrescriptionAnotherDeskHoldsIsListedAndTheOthersAreProvided)
+{
+    candidate("RR00000101", "2023-12-01", "2025-12-31", 3);
+    candidate("RR00000102", "2023-12-01", "2024-06-13", 3);
+    candidate("RR00000103", "2023-12-01", "2025-12-31", 2);
+    TAutoBereitstellungAR frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    Dataset& list = frame.ADOQuery_Bereitstellung();
+    ASSERT_EQ(list.recordCount(), 3);
+    const QString held = list.rowValue(0, list.fieldByName(S("Rezept_ID"))).toString();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString done = QDir(folder.path()).filePath(S("done"));
+    WorkstationProcess other(S("provision-held-row"), {databaseName(), held, done});
+    ASSERT_TRUE(other.waitUntilReady());
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    dialogs->answer(DlgButton::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    frame.ToolButton_Bereitstellung()->click();
+    const qint64 took = clock.elapsed();
+    QFile(done).open(QIODevice::WriteOnly);
+    EXPECT_EQ(other.finish().exitCode, 0);
+
+    EXPECT_LT(took, 10000) << "one short wait for the other desk, not four of the server's";
+    EXPECT_GT(ticks, 0) << "the window's events went on";
+    const QStringList provided = stages();
+    EXPECT_EQ(provided.size(), 2);
+    EXPECT_TRUE(provided.filter(held).isEmpty()) << held.toStdString();
+    const QString text = dialogs->texts().back();
+    EXPECT_TRUE(text.startsWith(S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung wurde nicht "
+                                  "bereitgestellt:\r\n") +
+                                held + S(": Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet")))
+        << text.toStdString();
+    EXPECT_EQ(listed(frame), QStringList{held}) << "what was not provided stays in the list";
 }
 
 TEST_F(AutoProvision, TwoWorkstationsProvidingAtOnceWriteOneStageEach)

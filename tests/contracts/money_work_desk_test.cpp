@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QPushButton>
@@ -198,16 +199,16 @@ protected:
 };
 
 // The card is put in at the first debit of the walk; the other desk's row of the last contract
-// holds the writes until the server's lock wait ends them. The check-in is done before the export
-// writes anything, and stays; the export stores nothing, leaves no file and says why in German.
+// holds the writes until the desk's own short lock wait ends them, seconds later. The check-in is
+// done before the export writes anything, and stays; the export stores nothing, leaves no file and
+// says why in German.
 TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
 {
     startReader();
     TFRAME_VERTRAEGE_RECHNUNGEN* frame = OpenWithDebitsSelected(*desk);
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->AnzahlAusgewaehlt(), kDebits);
-    // The server's wait for a lock, short for the test.
-    desk->connection().execute(S("SET SESSION innodb_lock_wait_timeout = 1"));
+    // The desk's connection waits for the other desk as every desk's does: a few seconds.
     LockingDesk other(databaseName(), LockingDesk::Ending::ServerTimeout, {kStoresTheLastDebit});
     ASSERT_TRUE(other.waitUntilLocked());
 
@@ -222,7 +223,10 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
         // The writes begin with the lock of the customers' contracts.
         const VisitsWhen writing(desk->connection(), db(),
                                  [](const QString& sql) { return sql.endsWith(S(" FOR UPDATE")); });
+        QElapsedTimer clock;
+        clock.start();
         frame->ToolButtonExportDTA()->click();
+        EXPECT_LT(clock.elapsed(), 10000) << "one short wait for the other desk, not the server's 50 s";
         ASSERT_TRUE(seen);
         EXPECT_TRUE(writing.seen());
         EXPECT_EQ(writing.visits(), kHisVisit) << "checked in before the export began to write";

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "data/core/db_connection.h"
 #include "data/core/sql_script.h"
@@ -184,6 +185,28 @@ TEST_F(SchemaUpgrade, TheMonthRowsTakeTheirPrescriptionsAsTheyStand)
                                   S("RR00000001|1|2025-05-01|KN00000001|1|604503|3"),
                                   S("RR00000001|2|2025-05-01|KN00000007|2|604510|3"),
                                   S("RR00000003|1|2025-05-01|-|-|-|3"), S("VG00000001|1|2025-05-01|-|-|-|3")}));
+}
+
+// Signatures whose visit was deleted go with the upgrade: the next visit given that number would show
+// up signed. A visit's own signature, also of a visit with that number at another location, stays.
+TEST_F(SchemaUpgrade, SignaturesWithoutTheirVisitAreRemoved)
+{
+    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, 20), 19);
+    Rows rows(*m_old);
+    rows.row("tab_besuchsverlauf")
+        .set({{"Verlauf_ID", S("BV00000001")},
+              {"StandortID", 1},
+              {"RKV_ID", S("RR00000001")},
+              {"Datum", S("2025-05-06 17:00:00")}})
+        .insert();
+    for (const auto& [verlaufId, standort] : {std::pair{"BV00000001", 1}, {"BV00000001", 2}, {"BV00000002", 1}})
+        rows.row("tab_besuchsverlauf_dsig")
+            .set({{"Verlauf_ID", S(verlaufId)}, {"Standort_ID", standort}, {"DS", S("MVSIG1\nend\n")}})
+            .insert();
+    ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), SchemaVersionOfProgram() - 20);
+    EXPECT_EQ(m_old->scalar(S("SELECT GROUP_CONCAT(CONCAT(Verlauf_ID,'/',Standort_ID)) FROM tab_besuchsverlauf_dsig"))
+                  .toString(),
+              S("BV00000001/1"));
 }
 
 // Steps in a folder of the test's own; a step without text is the program's own of that name.

@@ -11,10 +11,12 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/core/scope_guard.h"
+#include "data/domain/kept_state.h"
 #include "data/domain/signature_records.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
+#include "support/locking_desk.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/test_database.h"
@@ -52,7 +54,8 @@ const bool g_signAndCheckIn = RegisterWorkstationRole("sign-and-check-in", [](co
                                     {when})
                             .toString();
         }
-        WriteVisitSignature(connection, 1, verlaufId, S("MVSIG1\nend\n"), kVisitTime);
+        if (WriteVisitSignature(connection, 1, verlaufId, S("MVSIG1\nend\n"), kVisitTime) != SignatureWrite::Stored)
+            return 1;
     }
     return 0;
 });
@@ -89,9 +92,9 @@ protected:
         for (const char* trigger : {"fail_tagesliste", "fail_zuordnungen", "fail_vertraege", "fail_besuche"})
             db().execute(S("DROP TRIGGER IF EXISTS %1").arg(S(trigger)));
         truncate({S("tab_besuchsverlauf"), S("tab_besuchsverlauf_details"), S("tab_besuchsverlauf_dsig"),
-                  S("tab_tagesliste"), S("systab_sperrtabelle"), S("tab_vertraege"), S("tab_vertraege_kosten"),
-                  S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"), S("tab_vertraege_rechnungen"),
-                  S("tab_kurse_zuordnungen")});
+                  S("tab_tagesliste"), S("tab_besuchsverlauf_diabwerte"), S("systab_sperrtabelle"), S("tab_vertraege"),
+                  S("tab_vertraege_kosten"), S("tab_vertraege_laufzeit"), S("tab_vertrag_leistungen"),
+                  S("tab_vertraege_rechnungen"), S("tab_kurse_zuordnungen")});
     }
 
     static int count(const QString& sql) { return db().scalar(S("SELECT COUNT(*) FROM ") + sql).toInt(); }
@@ -141,6 +144,43 @@ TEST_F(Visits, NumbersPerLocationAfterVisitsAndReservations)
     EXPECT_EQ(helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 5), S("BV00000152"));
     ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
     EXPECT_EQ(lastVisitId(1), S("BV00000153"));
+}
+
+// Rows of a visit that stay after it (blood-sugar values, rows older versions left): a new visit,
+// checked in or reserved for a screen, takes a number above the one they name, so that it never
+// shows up with another participant's signature or values.
+TEST_F(Visits, ANumberIsNotGivenAgainWhileARowNamesIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& verlaufId)> insert;
+    } cases[] = {
+        {"a signature",
+         [](const QString& id) { Rows(db()).visitSignature(id, S("MVSIG1\nend\n")).TableRow::insert(); }},
+        {"a series detail", [](const QString& id) { Rows(db()).visitSeries(id, S("TM00000001")).insert(); }},
+        {"a day-list row", [](const QString& id) { Rows(db()).dayList(id).insert(); }},
+        {"blood-sugar values",
+         [](const QString& id) {
+             TableRow(db(), S("tab_besuchsverlauf_diabwerte")).set({{"Standort_ID", 1}, {"Verlauf_ID", id}}).insert();
+         }},
+    };
+    TDM dm(nullptr, false);
+    dm.connectTo(TestServerParams(databaseName()));
+    TZorvHelperClass helper(&dm);
+    helper.setStandortSource([] { return 1; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clean();
+        ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
+        // The highest visit was deleted; its row stayed.
+        c.insert(S("BV00000007"));
+        // Another location's rows are no concern of location 1.
+        Rows(db()).visitSignature(S("BV00000900"), S("MVSIG1\nend\n")).at(2).TableRow::insert();
+        ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, kVisitTime, QString(), QString()));
+        EXPECT_EQ(lastVisitId(1), S("BV00000008"));
+        EXPECT_EQ(helper.NextRecordId(S("tab_besuchsverlauf"), S("BV"), 0, 5), S("BV00000009"));
+    }
+    clean();
 }
 
 TEST_F(Visits, InsertWritesTheRowAndTheSeriesDetail)
@@ -315,7 +355,7 @@ protected:
         for (const int day : {10, 17, 24})
             ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(day), QString(), QString()));
         for (const char* signedVisit : {"BV00000001", "BV00000003"})
-            WriteVisitSignature(db(), 1, S(signedVisit), S("MVSIG1\nend\n"), at(24));
+            ASSERT_EQ(WriteVisitSignature(db(), 1, S(signedVisit), S("MVSIG1\nend\n"), at(24)), SignatureWrite::Stored);
     }
     static QDateTime at(int dayOfMay) { return QDateTime(QDate(2024, 5, dayOfMay), QTime(17, 0)); }
     // Units, the day of the latest, the day of the latest unsigned and of the latest signed ("-": none).
@@ -356,15 +396,11 @@ TEST_F(VisitSummary, EveryWriterKeepsIt)
          "4 2024-05-31 2024-05-31 2024-05-24"},
         {"the unsigned one signed",
          [] {
-             WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24));
-             return true;
+             return WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)) == SignatureWrite::Stored;
          },
          "3 2024-05-24 - 2024-05-24"},
         {"a signature replaced by an empty one",
-         [] {
-             WriteVisitSignature(db(), 1, S("BV00000003"), QString(), at(24));
-             return true;
-         },
+         [] { return WriteVisitSignature(db(), 1, S("BV00000003"), QString(), at(24)) == SignatureWrite::Stored; },
          "3 2024-05-24 2024-05-24 2024-05-10"},
         {"the unsigned one made an absence", [] { return DbUpdateVisit(S("BV00000002"), 1, 1, {}, {}); },
          "2 2024-05-24 - 2024-05-24"},
@@ -431,6 +467,43 @@ TEST_F(VisitSummary, AVisitWaitingTooLongForItsPrescriptionIsNotStored)
     EXPECT_EQ(count(S("tab_besuchsverlauf")), 4);
     EXPECT_EQ(summary(), S("4 2024-05-31 2024-05-31 2024-05-24"));
     EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+}
+
+// Another desk deletes a visit while its signature is stored: the signature waits for the delete
+// and finds no visit to belong to, and nothing is stored.
+TEST_F(VisitSummary, ASignatureOfAVisitDeletedMeanwhileIsNotStored)
+{
+    LockingDesk other(databaseName(), LockingDesk::Ending::Commits,
+                      {S("DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID='BV00000002' AND StandortID=1")});
+    ASSERT_TRUE(other.waitUntilLocked());
+    EXPECT_EQ(WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)), SignatureWrite::VisitDeleted);
+    EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("committed")}));
+    EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Verlauf_ID='BV00000002'")), 0);
+    EXPECT_EQ(SignaturesWithoutVisit(db()), QStringList());
+    // The desk deleted the row alone; the kept values follow it here.
+    RepairKeptState(db());
+}
+
+// A check-in meets another desk's delete of the last visit, whose summary refresh then waits for
+// the check-in's prescription: the server takes the check-in back as the lighter of the two, and the
+// check-in is written again once the delete has committed.
+TEST_F(VisitSummary, ACheckInThatMeetsADeleteInADeadlockIsStored)
+{
+    // The desk has changed more rows than the check-in (visits at another location), so that the
+    // server takes the check-in back.
+    for (int day = 1; day <= 30; ++day)
+        ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 3, 2, at(day), QString(), QString()));
+    LockingDesk other(databaseName(), LockingDesk::Ending::RunsLastThenCommits,
+                      {S("UPDATE tab_besuchsverlauf SET Bemerkung='geändert' WHERE RKV_ID='RR00000001'"),
+                       S("DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID='BV00000003' AND StandortID=1"),
+                       S("UPDATE tab_rezepte SET BesuchteEinheiten=BesuchteEinheiten WHERE Rezept_ID='RR00000001'")});
+    ASSERT_TRUE(other.waitUntilLocked());
+    EXPECT_TRUE(DbInsertVisit(db(), S("RR00000001"), 1, 2, at(31), QString(), QString()));
+    EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("ran last"), S("committed")}));
+    EXPECT_EQ(count(S("tab_besuchsverlauf WHERE Datum='2024-05-31 17:00:00'")), 1);
+    EXPECT_EQ(lastVisitId(1), S("BV00000004")) << "above the deleted visit, whose signature the desk left";
+    // The desk deleted the row alone; the kept values and its signature follow it here.
+    RepairKeptState(db());
 }
 
 class ContractDelete : public Visits {

@@ -92,4 +92,26 @@ TEST_F(AdminCheck, ChecksOnlyTheProgramsSchemaVersion)
     EXPECT_TRUE(output.contains(S("nicht geprüft"))) << output.toStdString();
 }
 
+// A signature whose visit is gone would pass to the next visit given its number: the check names
+// it, and the repair removes it.
+TEST_F(AdminCheck, NamesSignaturesWithoutTheirVisitAndRemovesThemOnRequest)
+{
+    truncate({S("tab_rezepte"), S("tab_rezepte_ar"), S("tab_besuchsverlauf"), S("tab_besuchsverlauf_monate"),
+              S("tab_besuchsverlauf_dsig")});
+    Rows rows(db());
+    rows.prescription(S("RR00000001"), S("KN00000001")).insert();
+    rows.visit(S("BV00000001"), S("RR00000001"), S("2025-06-10T17:00:00")).leistung(2).insert();
+    rows.visitSignature(S("BV00000001"), S("MVSIG1\nend\n")).insert();
+    rows.visitSignature(S("BV00000002"), S("MVSIG1\nend\n")).at(2).insert();
+    QString output;
+    EXPECT_EQ(Check({}, output), 1);
+    EXPECT_TRUE(output.contains(S("Unterschrift ohne Besuch: BV00000002 (Standort 2)\n1 Abweichungen.")))
+        << output.toStdString();
+    EXPECT_EQ(SignaturesWithoutVisit(db()).size(), 1) << "the check alone writes nothing";
+
+    EXPECT_EQ(Check({S("--repair")}, output), 0) << output.toStdString();
+    EXPECT_EQ(SignaturesWithoutVisit(db()), QStringList());
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig")).toInt(), 1) << "the visit's stays";
+}
+
 } // namespace

@@ -19,12 +19,14 @@
 #include "components/signature/signature_control.h"
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/registry.h"
+#include "data/domain/kept_state.h"
 #include "data/domain/visit_writers.h"
 #include "main_window_test_support.h"
 #include "shell/devices/card_readers.h"
 #include "shell/devices/signature_host.h"
 #include "shell/devices/signature_info_dialog.h"
 #include "shell/infopanel/info_panel.h"
+#include "support/locking_desk.h"
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/waiting.h"
@@ -389,6 +391,51 @@ TEST_F(DevicesTest, AVisitSignatureIsStoredOnceForExactlyOneVisit)
     EXPECT_FALSE(window->findChild<QTimer*>(S("Timer_DSignature"))->isActive());
 }
 
+// Another desk deletes the visit while the participant signs, or holds its prescription longer
+// than a desk waits: nothing is stored, and the desk is told so, and whether to sign again.
+TEST_F(DevicesTest, ASignatureThatMeetsAnotherDeskIsNotStoredAndTheDeskIsTold)
+{
+    window->showMainWindow();
+    signaturesOn();
+    const struct {
+        const char* name;
+        LockingDesk::Ending ending;
+        const char* statement;
+        const char* notice;
+    } cases[] = {
+        {"the visit deleted", LockingDesk::Ending::Commits,
+         "DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID='BV00000301'",
+         "wurde nicht gespeichert: der Besuch wurde inzwischen an einem anderen Arbeitsplatz gelöscht."},
+        {"the prescription held", LockingDesk::Ending::ServerTimeout,
+         "SELECT * FROM tab_rezepte WHERE Rezept_ID='RR00000001' FOR UPDATE",
+         "konnte nicht gespeichert werden (Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        visit(S("BV00000301"));
+        LockingDesk other(databaseName(), c.ending, {S(c.statement)});
+        ASSERT_TRUE(other.waitUntilLocked());
+        window->SetVisitSignatureRequest(S("RR00000001"), 1, 0, kCheckIn, S("Müller, Anna"));
+        ASSERT_TRUE(window->StartSignaturePad(TZorvDevSigPadGUI::spsRehaFktSimple));
+        ASSERT_TRUE(pad->drawStroke({{60, 330}, {90, 320}}));
+        ASSERT_TRUE(pad->press(S("Ok")));
+        EXPECT_EQ(other.finish().lines.value(0), S("waited"));
+        EXPECT_TRUE(storedSignatures().isEmpty());
+        const QStringList notices = noticeTexts();
+        ASSERT_FALSE(notices.isEmpty());
+        EXPECT_TRUE(notices.back().startsWith(S("Unterschrift nicht gespeichert: Die Unterschrift von Müller, Anna "
+                                                "zum Check-in am 03.03.2025 17:02:15 ") +
+                                              S(c.notice)))
+            << notices.back().toStdString();
+        EXPECT_EQ(notices.back().endsWith(S("Bitte die Teilnahme erneut unterschreiben lassen.")),
+                  c.ending != LockingDesk::Ending::Commits)
+            << notices.back().toStdString();
+        // The desk deleted the visit alone; its prescription's kept values follow it here.
+        RepairKeptState(db());
+        (void)DeleteVisits(S("BV00000301"), 1, dvVerlaufId);
+    }
+}
+
 // The billing dialog while it waits for the signature.
 class BillingDialogStub : public BillingSignatureDialog {
 public:
@@ -430,6 +477,24 @@ TEST_F(DevicesTest, TheBillingConfirmationsGetIdsOfTheirOwn)
         0)
         << "the reserved ids are free again";
     EXPECT_EQ(dialog.buttons, (QStringList{S("Ok"), S("Ok")}));
+
+    // Another desk is storing a confirmation under the next id: the signature waits a few seconds,
+    // is not stored, and the desk is asked to have it signed again.
+    request.Signatur_ID.clear();
+    LockingDesk other(databaseName(), LockingDesk::Ending::ServerTimeout,
+                      {S("INSERT INTO tab_rezepte_ar_dsig (Signatur_ID, DS) VALUES ('UL00006234', 'MVSIG1')")});
+    ASSERT_TRUE(other.waitUntilLocked());
+    PresetDialogs boxes;
+    ASSERT_TRUE(window->StartSignaturePad(TZorvDevSigPadGUI::spsUEL));
+    pad->drawStroke({{60, 330}, {90, 320}});
+    pad->press(S("Ok"));
+    EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("timed out")}));
+    EXPECT_TRUE(request.Signatur_ID.isEmpty());
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_TRUE(boxes.texts().back().startsWith(S("Die Unterschrift wurde nicht gespeichert. Bitte erneut "
+                                                  "unterschreiben lassen.\nDie Daten werden gerade an einem "
+                                                  "anderen Arbeitsplatz bearbeitet")))
+        << boxes.texts().back().toStdString();
     window->SetFormSignaturUelLeb(nullptr);
 }
 

@@ -41,7 +41,9 @@ const bool g_lockingDesk = RegisterWorkstationRole("locking-desk", [](const Work
     watch.open(TestServerParams(database));
     const qint64 holderId = holder.sessionId();
     holder.execute(QStringLiteral("START TRANSACTION"));
-    for (const QString& statement : context.arguments.mid(2))
+    QStringList statements = context.arguments.mid(2);
+    const QString last = ending == LockingDesk::Ending::RunsLastThenCommits ? statements.takeLast() : QString();
+    for (const QString& statement : statements)
         holder.execute(statement);
     context.ready();
     qint64 waiting = 0;
@@ -61,6 +63,16 @@ const bool g_lockingDesk = RegisterWorkstationRole("locking-desk", [](const Work
         context.report(QStringLiteral("statement ended"));
         break;
     case LockingDesk::Ending::Commits:
+        holder.execute(QStringLiteral("COMMIT"));
+        context.report(QStringLiteral("committed"));
+        break;
+    case LockingDesk::Ending::RunsLastThenCommits:
+        try {
+            holder.execute(last);
+            context.report(QStringLiteral("ran last"));
+        } catch (const DbError& e) {
+            context.report(QStringLiteral("failed %1").arg(e.nativeCode()));
+        }
         holder.execute(QStringLiteral("COMMIT"));
         context.report(QStringLiteral("committed"));
         break;

@@ -15,6 +15,10 @@ public:
         ServerTimeout, // the waiting statement runs into the server's lock wait timeout
         EndsStatement, // KILL QUERY: the statement fails at once, as at a timeout
         Commits,       // COMMIT: the waiting statement goes on and finds what the desk wrote
+        // Holds the locks of every statement but the last; once a session waits, runs the last, which
+        // waits for that session's locks in turn (a deadlock: the server takes back the lighter of
+        // the two), and commits: reports "ran last" or "failed <server code>", then "committed".
+        RunsLastThenCommits,
     };
 
     LockingDesk(const QString& database, Ending ending, const QStringList& statements);
