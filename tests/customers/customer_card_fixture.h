@@ -11,6 +11,7 @@
 #include "customers/customers_library.h"
 #include "customers/duplicates/check_kunde_bestand_dialog.h"
 #include "data/core/dialogs.h"
+#include "data/session/login_check.h"
 #include "shell/frames/frame_manager.h"
 #include "support/preset_dialogs.h"
 #include "support/shell/customers_db_test.h"
@@ -37,6 +38,14 @@ protected:
         EXPECT_TRUE(manager.OpenFrame(card, S("FRAME_KundenstammdatenEx_") + id, nullptr, true));
         EXPECT_TRUE(card->LoadKunde(id));
         return card;
+    }
+    // Works as an administrator, who has the money right. The user outlives the frames, which the
+    // fixture closes after the test.
+    void asAdministrator()
+    {
+        static TZorvBenutzerClass admin;
+        admin.IstAdmin = true;
+        context.user = &admin;
     }
     static void type(TFRAME_Kundenstammdaten_ZorvDevCtrl* card, const char* edit, const char* text)
     {

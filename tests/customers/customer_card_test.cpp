@@ -32,11 +32,8 @@ namespace {
 
 TEST_F(CustomerCardTest, ANewCardSavesRenamesItselfAndShowsTheStoredCustomersTabs)
 {
-    // An administrator: the stored customer's bank page is offered with the money right. The user
-    // outlives the frames, which the fixture closes after the test.
-    static TZorvBenutzerClass admin;
-    admin.IstAdmin = true;
-    context.user = &admin;
+    // The stored customer's bank page is offered with the money right.
+    asAdministrator();
     auto* card = open(S("0"));
     EXPECT_TRUE(card->IsNewKunde());
     EXPECT_EQ(card->Caption(), S("Neuen Kunden erfassen..."));
@@ -153,6 +150,7 @@ TEST_F(CustomerCardTest, ADoubleClickOnAnAccountOpensIt)
     rows.customer("KN00000001", "Erika", "Muster").insert();
     rows.customerDetails("KN00000001").insert();
     rows.bankAccount(S("BK00000001"), S("KN00000001")).set("BLZ", 12030000).set("Kontonummer", S("202051")).insert();
+    asAdministrator(); // the bank page needs the money right
     auto* card = open(S("KN00000001"));
     ASSERT_TRUE(card->ContactPages().LoadBankverbindungen(S("KN00000001")));
     auto* grid = card->findChild<TZorvDevDbGrid*>(S("DBGrid_Bank"));

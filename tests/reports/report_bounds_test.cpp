@@ -384,8 +384,7 @@ TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
     const std::string last = dialogs.shown().empty() ? std::string() : dialogs.texts().back().toStdString();
     ASSERT_TRUE(printed) << last;
     ASSERT_EQ(dialogs.shown().size(), 1u) << last;
-    EXPECT_TRUE(
-        dialogs.wasShown(S("Der Report liest Bank- oder Rechnungsdaten aus der Tabelle \"tab_bankverbindungen\"")));
+    EXPECT_TRUE(dialogs.wasShown(S("Der Report liest Bank-, Rechnungs- oder Preisdaten (\"tab_bankverbindungen\")")));
     ASSERT_EQ(output.previews.size(), 1u);
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
