@@ -150,9 +150,12 @@ TZorvDevUpdaterInstance::Answer TZorvDevUpdaterInstance::request(const QByteArra
     });
     bool started = false;
     qint64 counted = 0;
+    // A HEAD answer announces the file's size but brings none of it: only what comes counts.
+    const bool bodyComes = verb != "HEAD";
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        const bool within = stream.take(std::max(received, total) - counted);
-        counted = std::max(received, total);
+        const qint64 seen = bodyComes ? std::max(received, total) : received;
+        const bool within = stream.take(seen - counted);
+        counted = seen;
         if (!within) {
             reply->abort();
             return;

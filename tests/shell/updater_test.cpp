@@ -249,6 +249,21 @@ TEST_F(UpdaterTest, AnAcceptedUpdateReplacesTheProgramAndRestartsIt)
     EXPECT_EQ(restarted.size(), 1);
 }
 
+// A program larger than the small documents' bound (1 MB) is announced by its HEAD and downloaded
+// within the download's own bound.
+TEST_F(UpdaterTest, AProgramLargerThanAnAnnouncementIsInstalled)
+{
+    QByteArray large(3 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < large.size(); i += 4096)
+        large[i] = char(i / 4096);
+    server.set(S("/files/movanta.bin"), {200, large});
+    server.set(S("/files/movanta.bin.sig"), {200, keys.sign(large)});
+    dialogs.answer(DlgButton::Yes);
+    run();
+    EXPECT_EQ(program(), large);
+    EXPECT_EQ(restarted, QStringList{updater.ProgramFile});
+}
+
 // The program started after an update gets the standard channels of the old one and nothing else:
 // not its database connection, not another file it holds.
 TEST_F(UpdaterTest, TheRestartedProgramHoldsOnlyItsStandardChannels)
