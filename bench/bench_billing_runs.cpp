@@ -240,8 +240,8 @@ void MeasureRun(benchmark::State& state, const BillingRunData& data, int perCase
 // The totals copied back into the prescriptions ("opt_FixLegacyARFields") or not.
 void SetLegacyTotals(bool on)
 {
-    SetGlobalValue(*g_office->runs, QStringLiteral("opt_FixLegacyARFields"), on ? QStringLiteral("-1")
-                                                                                 : QStringLiteral("0"));
+    SetGlobalValue(*g_office->runs, QStringLiteral("opt_FixLegacyARFields"),
+                   on ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
 // The DMRZ run of the first `range(0)` cases at Nord, 12 visits (lines) each; with the totals

@@ -40,15 +40,20 @@ QStringList TableChecksums(DbConnection& db)
     }
     QStringList sums;
     for (const QVariantList& row : db.select(QStringLiteral("CHECKSUM TABLE ") + tables.join(u',')).rows)
-        sums << QStringLiteral("Prüfsumme %1 %2").arg(row.value(0).toString().section(u'.', -1), row.value(1).toString());
-    QStringList columns{QStringLiteral("RKV_ID"), QStringLiteral("StandortID"), QStringLiteral("Monat"),
-                        QStringLiteral("IFNULL(Kunden_ID,'-')"), QStringLiteral("IFNULL(RehaKatNr,'-')"),
+        sums << QStringLiteral("Prüfsumme %1 %2")
+                    .arg(row.value(0).toString().section(u'.', -1), row.value(1).toString());
+    QStringList columns{QStringLiteral("RKV_ID"),
+                        QStringLiteral("StandortID"),
+                        QStringLiteral("Monat"),
+                        QStringLiteral("IFNULL(Kunden_ID,'-')"),
+                        QStringLiteral("IFNULL(RehaKatNr,'-')"),
                         QStringLiteral("IFNULL(RehaPosNr,'-')")};
     for (int day = 1; day <= kVisitMonthDays; ++day)
         columns << VisitMonthDayColumn(day);
-    sums << db.scalar(QStringLiteral("SELECT CONCAT('Prüfsumme %1 ',COUNT(*),' ',IFNULL(SUM(CRC32(CONCAT_WS('|',%2))),0)) "
-                                     "FROM %1 WHERE %3")
-                          .arg(months, columns.join(u','), CountingMonthRows()))
+    sums << db.scalar(
+                  QStringLiteral("SELECT CONCAT('Prüfsumme %1 ',COUNT(*),' ',IFNULL(SUM(CRC32(CONCAT_WS('|',%2))),0)) "
+                                 "FROM %1 WHERE %3")
+                      .arg(months, columns.join(u','), CountingMonthRows()))
                 .toString();
     return sums;
 }
