@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "reports/engine/prepared_report.h"
@@ -52,6 +55,7 @@ private:
     void emitObjects(const ReportBand& band, double x, double y, double height);
     void emitObject(const ReportObject& object, double x, double y, double bandHeight);
     QImage picture(const ReportObject& object);
+    const QFontMetricsF& fontMetrics(const ReportObject& object) const;
     double textHeight(const ReportObject& object, const QString& text) const;
     QString fittedText(const ReportObject& object, const QString& text, double height) const;
     QString boxStart(const ReportObject& object, const QString& text, double height) const;
@@ -77,5 +81,10 @@ private:
     std::vector<const ReportBand*> m_reprint; // bands printed again after the page header
     std::vector<Aggregate> m_aggregates;
     QHash<const ReportObject*, QString> m_rewritten; // texts with aggregates replaced
+    // The heights of the texts laid out so far, by object: a stretching band measures its texts,
+    // places them and fits them, and a run with TotalPages does it all twice.
+    mutable QHash<std::pair<const ReportObject*, QString>, double> m_textHeights;
+    // The metrics of each text object's font, made once per run.
+    mutable std::unordered_map<const ReportObject*, QFontMetricsF> m_fontMetrics;
     QHash<const ReportBand*, QHash<QString, std::vector<int>>> m_detailIndex;
 };
