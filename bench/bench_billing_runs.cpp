@@ -30,6 +30,8 @@
 #include "data/core/dialogs.h"
 #include "data/dataset/ado_components.h"
 #include "data/domain/billing_state.h"
+#include "data/domain/check_ar.h"
+#include "data/session/global_db_values.h"
 #include "shell/lists/list_frame_support.h"
 #include "shell/window/main_window_services.h"
 #include "support/bench_main.h"
@@ -50,12 +52,18 @@ struct Office {
     // The runs' own connection, as the run dialog has one.
     std::unique_ptr<DbConnection> runs;
     QTemporaryDir folder;
-    // The global values the benchmarks set, as the provider had them (name and value), put back at the end.
-    std::vector<std::pair<QString, QString>> foundValues;
+    // The global values the benchmarks set, as the provider had them, put back at the end.
+    LargeProvider::FoundGlobalValues foundValues;
 };
 
-const QString kOwnValues = QStringLiteral("name IN ('Mandant_ID','opt_FixLegacyARFields')");
+const QStringList kOwnValues{QStringLiteral("Mandant_ID"), QStringLiteral("opt_FixLegacyARFields")};
 Office* g_office = nullptr;
+
+// The global value of all locations, through the program's writer (into its row where there is one).
+void SetGlobalValue(DbConnection& db, const QString& name, const QString& value)
+{
+    TGlobalDbValues(&db).SetValue(name, value);
+}
 
 // The morning after the provider's day: the time of every run here.
 QDateTime RunTime()
@@ -91,12 +99,8 @@ std::unique_ptr<Office> setUp()
     office->runs->open(TestServerParams(database));
     SetClock(*office->runs);
     DbConnection& db = *office->runs;
-    for (const QVariantList& row :
-         db.select(QStringLiteral("SELECT name, value FROM systab_global_values WHERE ") + kOwnValues).rows)
-        office->foundValues.emplace_back(row.value(0).toString(), row.value(1).toString());
-    db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE ") + kOwnValues);
-    db.execute(
-        QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES ('Mandant_ID', '%1')").arg(kMandantId));
+    office->foundValues = LargeProvider::FoundGlobalValues(db, kOwnValues);
+    SetGlobalValue(db, QStringLiteral("Mandant_ID"), kMandantId);
     // Locks an earlier run of these benchmarks left behind; other users' stay.
     db.execute(QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Benutzer_ID=?"),
                {office->window->user.Benutzer_ID});
@@ -132,15 +136,27 @@ BillingRunData RunData(const QString& ik, int ikModus, std::vector<BillingCase> 
     return data;
 }
 
-// The cases of the runs provided again as the generator left them, the files of the run gone.
+// The cases of the runs provided again as the generator left them, the totals a run copied into
+// their prescriptions taken from their stages again by the program's own writer, the files of the
+// run gone.
 void TakeBackRuns()
 {
     DbConnection& db = *g_office->runs;
+    const QString billed = QStringLiteral("Rezept_ID>='RR00200001' AND AR_Datum='%1'")
+                               .arg(RunTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    const SqlRows cases =
+        db.select(QStringLiteral("SELECT Rezept_ID, Standort_ID FROM tab_rezepte_ar WHERE ") + billed);
     db.execute(QStringLiteral("UPDATE tab_rezepte_ar SET Stufe='bereitTA', AR_Datum=TIMESTAMP(AR_Bis,'16:00:00'), "
-                              "AR_Bis='2999-12-31', BN=NULL, EP=0, ATN=0, Benutzer_ID=0 WHERE "
-                              "Rezept_ID>='RR00200001' AND AR_Datum='%1'")
-                   .arg(RunTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+                              "AR_Bis='2999-12-31', BN=NULL, EP=0, ATN=0, Benutzer_ID=0 WHERE ") +
+               billed);
     db.execute(SqlRefreshBillingStates(QStringLiteral(" AND r.Rezept_ID>='RR00200001'")));
+    if (TGlobalDbValues(&db).FixLegacyARFields()) {
+        for (const QVariantList& row : cases.rows) {
+            TCheckAr totals(row.value(1).toInt(), row.value(0).toString(), 0, &db);
+            if (!totals.UpdatePrescriptionTotals(true))
+                throw DataError(QStringLiteral("Summen nicht zurückgenommen: ") + row.value(0).toString());
+        }
+    }
     db.execute(QStringLiteral("DELETE FROM tab_ars_leistungen WHERE Mandant_ID='%1'").arg(kMandantId));
     db.execute(QStringLiteral("DELETE FROM tab_ars_verordnungen WHERE Mandant_ID='%1'").arg(kMandantId));
     QDir folder(g_office->folder.path());
@@ -224,11 +240,8 @@ void MeasureRun(benchmark::State& state, const BillingRunData& data, int perCase
 // The totals copied back into the prescriptions ("opt_FixLegacyARFields") or not.
 void SetLegacyTotals(bool on)
 {
-    DbConnection& db = *g_office->runs;
-    db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'"));
-    if (on)
-        db.execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES ('opt_FixLegacyARFields', "
-                                  "'-1')"));
+    SetGlobalValue(*g_office->runs, QStringLiteral("opt_FixLegacyARFields"),
+                   on ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
 // The DMRZ run of the first `range(0)` cases at Nord, 12 visits (lines) each; with the totals
@@ -409,10 +422,7 @@ BENCHMARK(BM_SaveInvoiceNumbers)->Unit(benchmark::kMillisecond)->Iterations(2);
 void tearDown(std::unique_ptr<Office>& office)
 {
     if (office && office->runs) {
-        DbConnection& db = *office->runs;
-        db.execute(QStringLiteral("DELETE FROM systab_global_values WHERE ") + kOwnValues);
-        for (const auto& [name, value] : office->foundValues)
-            db.execute(QStringLiteral("INSERT INTO systab_global_values (name, value) VALUES (?, ?)"), {name, value});
+        office->foundValues.putBack(*office->runs);
     }
     g_office = nullptr;
     SetMainWindow(nullptr);

@@ -49,6 +49,7 @@ struct Desk {
     std::unique_ptr<TZorvDevCardReader> reader;
     TFRAME_TAGESLISTE* list = nullptr;
     QStringList customers; // checked in by turns
+    QStringList records;   // their prescriptions
     QDateTime now;
     QString lastVisit; // the day's visits up to this one stay
 
@@ -142,10 +143,14 @@ std::unique_ptr<Desk> openDesk(const QString& database, const QDateTime& now)
 }
 
 // What the check-ins of the run wrote goes again (the floor's second run of their statements too),
-// and the list shows the day as before.
+// and the list shows the day as before. The month rows a check-in made go with its visit: the
+// floor's statements were recorded without them, and run again onto a row left at zero they would
+// count the visit twice.
 void resetDay(Desk& desk)
 {
-    deleteVisitsWhere(desk.window->dm->connection(), QStringLiteral("Verlauf_ID>?"), {desk.lastVisit});
+    DbConnection& db = desk.window->dm->connection();
+    deleteVisitsWhere(db, QStringLiteral("Verlauf_ID>?"), {desk.lastVisit});
+    LargeProvider::DropEmptyVisitMonths(db, desk.records);
     desk.list->LoadDayList(true);
 }
 
@@ -225,6 +230,7 @@ void BM_CardCheckInLarge(benchmark::State& state)
             .toString();
     for (const QVariantList& row : rows.rows) {
         desk->customers << row.at(0).toString();
+        desk->records << row.at(1).toString();
         db.execute(QStringLiteral("INSERT INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, GueltigAb) "
                                   "VALUES ('%1', 1, '%2', CURDATE())")
                        .arg(row.at(1).toString(), series));

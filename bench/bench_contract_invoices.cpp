@@ -235,15 +235,20 @@ void BM_Export5000Debits(benchmark::State& state)
 }
 BENCHMARK(BM_Export5000Debits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The debit numbers the exports draw: the program never gives a number back, so the series is put
+// back as the provider had it.
+const QStringList kDebitNumbers{QStringLiteral("LASTSCHRIFT_NR")};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::unique_ptr<TestMainWindow> window;
     std::unique_ptr<PresetDialogs> dialogs;
+    LargeProvider::FoundGlobalValues debitNumbers;
     return RunBenchmarks(
         argc, argv,
-        [&window, &dialogs] {
+        [&window, &dialogs, &debitNumbers] {
             const QString database = LargeProvider::Ensure();
             // An administrator's workstation: the screen sees every location.
             window = std::make_unique<TestMainWindow>(1, QStringLiteral("admin"));
@@ -252,8 +257,11 @@ int main(int argc, char** argv)
             SetMainWindow(window.get());
             dialogs = std::make_unique<PresetDialogs>();
             g_db = &window->dm->connection();
+            debitNumbers = LargeProvider::FoundGlobalValues(*g_db, kDebitNumbers);
         },
-        [&window, &dialogs] {
+        [&window, &dialogs, &debitNumbers] {
+            if (g_db)
+                debitNumbers.putBack(*g_db);
             SetMainWindow(nullptr);
             g_db = nullptr;
             dialogs.reset();

@@ -9,6 +9,7 @@
 #include "attendance/history/visit_history_dialog.h"
 #include "components/grid/db_grid.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/dataset/dataset.h"
 #include "data/domain/visit_writers.h"
 #include "data/session/global_lookup.h"
@@ -29,6 +30,27 @@ struct Desk {
 };
 Desk* g_desk = nullptr;
 
+// The visits at Mitte from 19:45 of the day on (none of the provider's) go through the program's
+// delete, which counts them off their months and refreshes their prescriptions' summaries, with
+// their day-list rows; the month rows they made go with them.
+void takeBackEveningVisits(DbConnection& db)
+{
+    const SqlRows visits =
+        db.select(QStringLiteral("SELECT Verlauf_ID, RKV_ID FROM tab_besuchsverlauf WHERE StandortID=1 AND Datum>=?"),
+                  {QDateTime(LargeProvider::Day(), QTime(19, 45))});
+    QStringList ids;
+    QStringList records;
+    for (const QVariantList& row : visits.rows) {
+        ids << u'\'' + row.value(0).toString() + u'\'';
+        records << row.value(1).toString();
+    }
+    if (ids.isEmpty())
+        return;
+    if (!DeleteVisits(ids.join(u','), 1, dvVerlaufIdList))
+        throw DataError(QStringLiteral("Besuche nicht gelöscht"));
+    LargeProvider::DropEmptyVisitMonths(db, records);
+}
+
 std::unique_ptr<Desk> setUp()
 {
     const QString database = LargeProvider::Ensure();
@@ -37,10 +59,8 @@ std::unique_ptr<Desk> setUp()
     desk->lookup = OpenBenchDesk(*desk->window, database, QDateTime(LargeProvider::Day(), QTime(19, 45)));
     desk->workstation = std::make_unique<DbConnection>(QStringLiteral("bench_daylist_desk"));
     desk->workstation->open(TestServerParams(database));
-    // Visits of earlier runs of the check-in benchmark go again.
-    desk->workstation->execute(
-        QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Datum>='%1 19:45:00'")
-            .arg(LargeProvider::Day().toString(Qt::ISODate)));
+    // Visits of earlier runs that ended early go again.
+    takeBackEveningVisits(*desk->workstation);
     desk->workstation->execute(QStringLiteral("DELETE FROM tab_tagesliste WHERE Standort_ID=1 AND Verlauf_ID NOT IN "
                                               "(SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID=1)"));
     desk->list = std::make_unique<TFRAME_TAGESLISTE>(nullptr);
@@ -84,6 +104,7 @@ void BM_IncrementalLoadAfterCheckIn(benchmark::State& state)
     }
     state.counters["rows"] = list.ClientDataSet_Tagesliste().recordCount();
     state.counters["statements"] = floor.statements();
+    takeBackEveningVisits(*g_desk->workstation);
 }
 BENCHMARK(BM_IncrementalLoadAfterCheckIn)->Unit(benchmark::kMillisecond)->Iterations(20);
 

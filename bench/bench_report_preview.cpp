@@ -60,15 +60,30 @@ struct PreviewDesk {
 };
 std::unique_ptr<PreviewDesk> g_desk; // made and dropped while the application stands
 
-// The provider has no users: the desk's supervisor is added once.
+constexpr int DeskUser = 900;
+QString g_database; // the provider the desk's user was added to
+
+// The provider has no users: the desk's supervisor is added for the run and goes after it (the
+// program deletes no users).
 void addDeskUser(const QString& database)
 {
     DbConnection db(QStringLiteral("bench_preview_user"));
     db.open(TestServerParams(database));
     db.execute(QStringLiteral("INSERT IGNORE INTO systab_benutzer (Benutzer_ID, Benutzername, Passwort, Vorname, "
                               "Nachname, Benutzergruppen_ID, IstAdmin, Supervisor, gesperrt, gueltig_von) VALUES "
-                              "(900, ?, ?, 'Vorschau', 'Empfang', 0, 1, 1, 0, '2020-01-01')"),
-               {Desk, HashPassword(TestPassword())});
+                              "(?, ?, ?, 'Vorschau', 'Empfang', 0, 1, 1, 0, '2020-01-01')"),
+               {DeskUser, Desk, HashPassword(TestPassword())});
+    g_database = database;
+}
+
+void dropDeskUser()
+{
+    if (g_database.isEmpty())
+        return;
+    DbConnection db(QStringLiteral("bench_preview_user"));
+    db.open(TestServerParams(g_database));
+    db.execute(QStringLiteral("DELETE FROM systab_sperrtabelle WHERE Benutzer_ID=?"), {DeskUser});
+    db.execute(QStringLiteral("DELETE FROM systab_benutzer WHERE Benutzer_ID=?"), {DeskUser});
 }
 
 std::unique_ptr<PreviewDesk> setUp()
@@ -218,5 +233,9 @@ BENCHMARK(BM_KundenlistePreview)->Unit(benchmark::kMillisecond)->Iterations(Prev
 int main(int argc, char** argv)
 {
     return RunBenchmarks(
-        argc, argv, [] { g_desk = setUp(); }, [] { g_desk.reset(); });
+        argc, argv, [] { g_desk = setUp(); },
+        [] {
+            g_desk.reset();
+            dropDeskUser();
+        });
 }

@@ -2,6 +2,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <tuple>
+#include <vector>
 
 // A large provider for the benchmarks, made once in its own database of the test server and kept
 // (a changed generator version makes it anew, a newer schema runs its upgrade steps on it):
@@ -61,10 +66,31 @@ void ResetContractTerms(DbConnection& db);
 // The provider as the benchmarks of a process found it: Ensure() checks before the first benchmark
 // that every value kept beside its rows agrees with them (data/domain/kept_state.h) and notes the
 // shared rows a benchmark may change for its run (global values, record locks, the number of visits
-// and of billing stages by kind); the benchmarks' main checks both again after the last one. Each
-// throws DataError naming what differs.
+// and of billing stages by kind) and a checksum of every column of every table (month rows of the
+// visits that count nothing left out); the benchmarks' main checks both again after the last one.
+// Each throws DataError naming what differs.
 void TakeStateBeforeBenchmarks(const QString& database);
 void CheckStateAfterBenchmarks();
+
+// Global values (systab_global_values) of the names as the provider has them, to put back after a
+// benchmark set or drew them: values found are written back into their rows, rows the benchmark
+// made go.
+class FoundGlobalValues {
+public:
+    FoundGlobalValues() = default;
+    FoundGlobalValues(DbConnection& db, const QStringList& names);
+    void putBack(DbConnection& db) const;
+
+private:
+    QStringList m_names;
+    std::vector<std::tuple<QString, int, QVariant>> m_found; // name, location, value
+};
+
+// Deletes the month rows of the visits of the records (visit_months.h) that count no visit: the
+// program's delete of visits counts them off and leaves the rows their insert made at zero, where
+// the provider had none. Then the statements of a check-in run again alone find the rows as the
+// check-in found them.
+void DropEmptyVisitMonths(DbConnection& db, const QStringList& records);
 
 // Provides the cases of the billing runs again where their provided stage is missing (another
 // benchmark's clean-up of provisions took it), as the generator made it.

@@ -283,7 +283,8 @@ PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> sta
         totals.slot3 = slotOf(*finalRow);
         --n;
     } else {
-        totals.ar = n == 1 ? 1 : 2;
+        // No billed stage left (a run reset): nothing is billed.
+        totals.ar = n == 0 ? 0 : n == 1 ? 1 : 2;
     }
     for (size_t i = 0; i < stages.size(); ++i) {
         if (finalRow && i == *finalRow)

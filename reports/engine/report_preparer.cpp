@@ -41,6 +41,8 @@ namespace {
 constexpr qint64 AggregateScale = 10000;
 // What a page costs besides its objects.
 constexpr qint64 PageBytes = 1024;
+// Text heights kept per run: a list of some thousand rows keeps all of its own.
+constexpr qsizetype KeptTextHeights = 50000;
 
 QFont qtFont(const ReportFont& f)
 {
@@ -437,13 +439,28 @@ double ReportPreparer::bandHeight(const ReportBand& band)
     return height;
 }
 
+const QFontMetricsF& ReportPreparer::fontMetrics(const ReportObject& o) const
+{
+    auto kept = m_fontMetrics.find(&o);
+    if (kept == m_fontMetrics.end())
+        kept = m_fontMetrics.emplace(&o, QFontMetricsF(qtFont(o.font), const_cast<QImage*>(&measureDevice()))).first;
+    return kept->second;
+}
+
 double ReportPreparer::textHeight(const ReportObject& o, const QString& text) const
 {
+    const auto key = std::make_pair(&o, text);
+    if (const auto kept = m_textHeights.constFind(key); kept != m_textHeights.cend())
+        return *kept;
     const ReportScript::EngineTime time(m_script, ReportScript::Work::Layout);
-    const QFontMetricsF metrics(qtFont(o.font), const_cast<QImage*>(&measureDevice()));
+    const QFontMetricsF& metrics = fontMetrics(o);
     const int flags = static_cast<int>(o.alignment) | (o.wordWrap ? Qt::TextWordWrap : 0);
     const QRectF r = metrics.boundingRect(QRectF(0, 0, std::max(1.0, o.width - 4), 1e6), flags, text);
-    return std::ceil(r.height() + 4);
+    const double height = std::ceil(r.height() + 4);
+    // The texts of a box are cut to what it can show (boxStart): the heights of a long list fit.
+    if (m_textHeights.size() < KeptTextHeights)
+        m_textHeights.insert(key, height);
+    return height;
 }
 
 // As much of the text as fits the box, with an ellipsis, when the whole text does not: a line cut
@@ -476,7 +493,7 @@ QString ReportPreparer::fittedText(const ReportObject& o, const QString& text, d
 // each on average at most (a word longer than the box runs on, clipped at its edge).
 QString ReportPreparer::boxStart(const ReportObject& o, const QString& text, double height) const
 {
-    const QFontMetricsF metrics(qtFont(o.font), const_cast<QImage*>(&measureDevice()));
+    const QFontMetricsF& metrics = fontMetrics(o);
     const double lines = std::floor(std::max(height, 0.0) / std::max(1.0, metrics.lineSpacing())) + 2;
     const double room = lines * 3 * std::max(1.0, o.width);
     double used = 0;

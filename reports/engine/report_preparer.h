@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -7,6 +8,8 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "reports/engine/prepared_report.h"
@@ -59,6 +62,7 @@ private:
     void keep(ReportPrimitive primitive);
     void charge(qint64 bytes);
     QImage picture(const ReportObject& object);
+    const QFontMetricsF& fontMetrics(const ReportObject& object) const;
     double textHeight(const ReportObject& object, const QString& text) const;
     QString fittedText(const ReportObject& object, const QString& text, double height) const;
     QString boxStart(const ReportObject& object, const QString& text, double height) const;
@@ -84,6 +88,11 @@ private:
     std::vector<const ReportBand*> m_reprint; // bands printed again after the page header
     std::vector<Aggregate> m_aggregates;
     QHash<const ReportObject*, QString> m_rewritten; // texts with aggregates replaced
+    // The heights of the texts laid out so far, by object: a stretching band measures its texts,
+    // places them and fits them, and a run with TotalPages does it all twice.
+    mutable QHash<std::pair<const ReportObject*, QString>, double> m_textHeights;
+    // The metrics of each text object's font, made once per run.
+    mutable std::unordered_map<const ReportObject*, QFontMetricsF> m_fontMetrics;
     QHash<const ReportBand*, QHash<QString, std::vector<int>>> m_detailIndex;
     QHash<const ReportBand*, std::vector<const ReportBand*>> m_children; // child bands of the page by parent
     qint64 m_spent = 0;                                                  // bytes of the run's pages so far

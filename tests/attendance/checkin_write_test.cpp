@@ -135,7 +135,9 @@ TEST_F(Writes, DesksCheckingInAtOnceWriteEveryArrivalWithoutWaiting)
 {
     constexpr int kDesks = 8;
     constexpr int kArrivals = 6;
-    constexpr qint64 kLongestWaitMs = 1000; // an arrival takes tens of milliseconds
+    // An arrival takes tens of milliseconds, up to a second on a loaded machine; the stall is the
+    // numbering lock's 20 seconds.
+    constexpr qint64 kLongestWaitMs = 10000;
     for (int desk = 0; desk < kDesks; ++desk) {
         for (int arrival = 0; arrival < kArrivals; ++arrival) {
             const QString rezept = deskCustomer(S("RR"), desk, arrival);

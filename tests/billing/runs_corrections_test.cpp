@@ -222,6 +222,11 @@ TEST_F(RunsCorrections, AResetPutsTheCasesBackUnlessOneIsProvidedAgain)
         db().scalar(S("SELECT COUNT(*) FROM tab_rezepte WHERE BN1 IS NOT NULL AND Rezept_ID<'RR00000004'")).toInt(), 0);
     EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000003'")).toInt(), 0);
     EXPECT_EQ(db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID='RR00000001'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(AR ORDER BY Rezept_ID) FROM tab_rezepte WHERE Rezept_ID IN("
+                            "'RR00000001','RR00000003')"))
+                  .toString(),
+              S("0,0"))
+        << "without a billed stage no billing is counted";
     EXPECT_EQ(StaleBillingStates(db()), QStringList()) << "the prescriptions' billing states follow the stages";
 }
 

@@ -1,10 +1,10 @@
-#include <chrono>
 #include <gtest/gtest.h>
 
 #include "components/sound/alsa_tone_device.h"
 #include "components/sound/melody_player.h"
 #include "components/sound/recording_tone_device.h"
 #include "components/sound/zorv_dev_jingle.h"
+#include "support/waiting.h"
 
 namespace {
 
@@ -103,10 +103,11 @@ TEST(JinglePlayer, PlayNeverWaitsAndTunesOverlap)
     {
         TZorvDevJingle jingle(device);
         ASSERT_TRUE(jingle.SetOutputMode(TZorvDevJingle::OutputSoundCard));
-        const auto start = std::chrono::steady_clock::now();
+        // Both calls come back while the first tune hangs in its first note, and both tunes play
+        // at once: neither call waited for a tune.
         EXPECT_EQ(jingle.Play(Rising), TZorvDevJingle::PlayStarted);
         EXPECT_EQ(jingle.Play(QStringLiteral("I10,D200,71,D150,67")), TZorvDevJingle::PlayStarted);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_TRUE(WaitUntil([&device] { return device->started() == 2; }));
         EXPECT_FALSE(jingle.waitIdle(50));
         EXPECT_TRUE(device->finished().isEmpty());
 

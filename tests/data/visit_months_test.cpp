@@ -115,6 +115,16 @@ TEST_F(VisitMonths, EveryWriterKeepsThemInItsTransaction)
         {"moved into a series",
          [] { return DbInsertVisitDetail(S("BV00000002"), 1, 2, {}, at(5, 31), S("TM00000001")); }},
         {"deleted", [] { return DeleteVisits(S("BV00000002"), 1, dvVerlaufId); }},
+        {"the first of a month deleted, then another checked in",
+         [] {
+             // The prescription's row takes the count of a month row that is there (one left at zero).
+             PrescriptionRow(db(), S("RR00000009"), S("KN00000009")).insert();
+             if (!DbInsertVisit(S("RR00000009"), 1, 2, at(7, 1), {}, {}))
+                 return false;
+             const QString first =
+                 db().scalar(S("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE RKV_ID='RR00000009'")).toString();
+             return DeleteVisits(first, 1, dvVerlaufId) && DbInsertVisit(S("RR00000009"), 1, 2, at(7, 2), {}, {});
+         }},
         {"a list deleted", [] { return DeleteVisits(S("'BV00000001','BV00000004'"), 1, dvVerlaufIdList); }},
         {"every visit of a prescription deleted", [] { return DeleteVisits(S("RR00000001"), 1, dvRkvId); }},
         {"every visit of a list deleted",
@@ -134,6 +144,7 @@ TEST_F(VisitMonths, EveryWriterKeepsThemInItsTransaction)
         ASSERT_TRUE(c.write());
         EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
     }
+    db().execute(S("DELETE FROM tab_rezepte WHERE Rezept_ID='RR00000009'"));
 }
 
 TEST_F(VisitMonths, AWriteRolledBackLeavesThemAsTheyWere)

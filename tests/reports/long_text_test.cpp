@@ -174,7 +174,11 @@ TEST(ReportTexts, LayingOutTheTextsEndsAtTheRunsTimeLimit)
     ZorvDevReport report;
     ASSERT_TRUE(report.LoadDefinition(BandOf(S("<text name=\"Memo_Text\" left=\"0\" top=\"0\" width=\"300\" "
                                                "height=\"20\">[Texte.Text]</text>"))));
-    report.AddDataSource(TextRows(words, 20'000));
+    // A text of its own in every row: a text laid out once is not laid out again.
+    auto rows = std::make_unique<TableReportSource>(S("Texte"), QStringList{S("Text")});
+    for (int i = 0; i < 20'000; ++i)
+        rows->addRow({QVariant(QString::number(i) + u' ' + words)});
+    report.AddDataSource(std::move(rows));
     try {
         (void)report.Prepare();
         ADD_FAILURE() << "the run ended on its own";

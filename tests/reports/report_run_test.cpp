@@ -1,7 +1,6 @@
 // Running a stored report for a frame: the order of the frame's hooks, the script functions,
 // the statements scripts may run, and definitions that cannot be run.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -260,6 +259,17 @@ TEST_F(ReportRun, ScriptsThatRunTooLongAreStoppedAndTheNextReportRuns)
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
 }
 
+namespace {
+// The processor time of the ended workers (children waited for), user and system, in seconds.
+double WorkersCpuSeconds()
+{
+    rusage workers{};
+    getrusage(RUSAGE_CHILDREN, &workers);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(workers.ru_utime) + seconds(workers.ru_stime);
+}
+} // namespace
+
 // A script that allocates without bound, in one call of the engine or in many, ends the process its
 // script runs in, never the program: the run says so in German, that process stays within its
 // memory limit, one long call of the engine stops at the time limit, and the next report prints.
@@ -303,13 +313,14 @@ TEST_F(ReportRun, ScriptsThatAllocateWithoutBoundStopAndTheNextReportRuns)
         StubReportFrame frame;
         ASSERT_TRUE(frame.Reports().CanPrint());
         dialogs.clear();
-        QElapsedTimer clock;
-        clock.start();
+        const double workersBefore = WorkersCpuSeconds();
         EXPECT_FALSE(AddFrameReport(&frame, id, S(""), 1, S("0"), id)->Execute(ZorvDevReport::Preview)) << c.script;
         const std::string shown = dialogs.shown().empty() ? std::string() : dialogs.texts().front().toStdString();
         if (c.byTime) {
             EXPECT_TRUE(dialogs.wasShown(time)) << c.script << ": " << shown;
-            EXPECT_LT(clock.elapsed(), 20000) << c.script;
+            // Ended at the limit, not when the call came back: its worker ran a fraction of a second
+            // of its minute. Its own processor time, which the load of the machine does not stretch.
+            EXPECT_LT(WorkersCpuSeconds() - workersBefore, 10.0) << c.script;
         } else {
             // Where the engine itself notices, it names the error in the script.
             EXPECT_TRUE(dialogs.wasShown(memory) || dialogs.wasShown(S("Fehler im Reportskript (Zeile 1): RangeError")))
