@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -234,7 +235,10 @@ void MeasureRun(benchmark::State& state, const BillingRunData& data, int perCase
     state.counters["per_case"] = perCaseMeasured;
     state.counters["peak_growth_mb"] = growthMb;
     if (perCaseMeasured > perCase)
-        state.SkipWithError("mehr Anweisungen je Fall als erlaubt");
+        state.SkipWithError(("mehr Anweisungen je Fall als erlaubt: " + std::to_string(perCaseMeasured) + " statt " +
+                             std::to_string(perCase) + ", Fälle " + std::to_string(cases) + ", Anweisungen " +
+                             std::to_string(statements) + ", ein Fall " + std::to_string(one))
+                                .c_str());
 }
 
 // The totals copied back into the prescriptions ("opt_FixLegacyARFields") or not.
