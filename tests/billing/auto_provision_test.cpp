@@ -12,6 +12,7 @@
 
 #include "billing/provision/auto_provision_frame.h"
 #include "data/core/db_connection.h"
+#include "data/core/lock_wait.h"
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/rows.h"
@@ -246,7 +247,8 @@ TEST_F(AutoProvision, APrescriptionAnotherDeskHoldsIsListedAndTheOthersAreProvid
     QFile(done).open(QIODevice::WriteOnly);
     EXPECT_EQ(other.finish().exitCode, 0);
 
-    EXPECT_LT(took, 10000) << "one short wait for the other desk, not four of the server's";
+    // Ten times the one short wait for the other desk; the fault was four of the server's 50 s.
+    EXPECT_LT(took, 10 * kLockWaitSeconds * 1000) << "one short wait for the other desk, not four of the server's";
     EXPECT_GT(ticks, 0) << "the window's events went on";
     const QStringList provided = stages();
     EXPECT_EQ(provided.size(), 2);

@@ -25,6 +25,7 @@
 #include "contracts_desk_test.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
+#include "data/core/lock_wait.h"
 #include "data/session/helper_class.h"
 #include "shell/devices/card_readers.h"
 #include "shell/mainwindow/progress_window.h"
@@ -226,7 +227,9 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
         QElapsedTimer clock;
         clock.start();
         frame->ToolButtonExportDTA()->click();
-        EXPECT_LT(clock.elapsed(), 10000) << "one short wait for the other desk, not the server's 50 s";
+        // Ten times the one short wait; the fault was the server's 50 s.
+        EXPECT_LT(clock.elapsed(), 10 * kLockWaitSeconds * 1000)
+            << "one short wait for the other desk, not the server's 50 s";
         ASSERT_TRUE(seen);
         EXPECT_TRUE(writing.seen());
         EXPECT_EQ(writing.visits(), kHisVisit) << "checked in before the export began to write";
