@@ -194,6 +194,7 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(preview(frame, id));
+        // Refused when read, in well under a second; a chain of bands once took 133 s or crashed.
         EXPECT_LT(clock.elapsed(), 20'000);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         const QString shown = dialogs.texts().front();
