@@ -191,15 +191,15 @@ TEST_F(ExternalProvision, AFailingVisitRowLeavesItsCaseUntouched)
                                      S("RR00000002|bereitTA|2999-12-31|2024-05-31T16:00:00.000|NULL|NULL")}));
 }
 
-// A case costs its one read, the transaction, the prescription row, a row per visit, the closing
-// and the prescription's billing state; the legacy totals add their read and write. The first case
-// carries the run's reads too.
-TEST_F(ExternalProvision, ACaseCostsSixStatementsAndOnePerVisit)
+// A case costs its one read, the transaction, the prescription row, its visits' rows in one
+// statement, the closing and the prescription's billing state, however many visits it has; the
+// legacy totals add their read and write. The first case carries the run's reads too.
+TEST_F(ExternalProvision, ACaseCostsSevenStatementsWhateverItsVisits)
 {
     const struct {
         const char* legacyFlag;
         std::vector<qint64> laterCases; // RR00000002 with one visit, RR00000003 with four
-    } runs[] = {{"0", {6 + 1, 6 + 4}}, {"-1", {8 + 1, 8 + 4}}};
+    } runs[] = {{"0", {7, 7}}, {"-1", {9, 9}}};
     for (const auto& r : runs) {
         SCOPED_TRACE(r.legacyFlag);
         SetUp();

@@ -10,6 +10,8 @@
 #include "data/domain/prescription_kinds.h"
 #include "data/session/global_db_values.h"
 
+#include <vector>
+
 namespace {
 // What the cases of one provision share.
 struct ExternalProvision {
@@ -29,12 +31,6 @@ QString IsoDateOf(const QVariant& value)
 void RaiseExportDataFailed()
 {
     throw DataError(QStringLiteral("Fehler bei Erstellen der Exportdaten"));
-}
-
-void InsertArsLeistung(DbConnection& db, const ArsKey& key, const ArsVisit& visit)
-{
-    if (db.execute(SqlArsVisitInsert(key, visit)) != 1)
-        RaiseExportDataFailed();
 }
 
 void ProvideExternalCase(ExternalProvision& provision)
@@ -99,16 +95,19 @@ void ProvideExternalCase(ExternalProvision& provision)
     if (db.execute(SqlArsPrescriptionInsert(key, row)) != 1)
         RaiseExportDataFailed();
     if (position != 0) {
-        int lfdNr = 0;
+        std::vector<ArsVisit> visits;
+        visits.reserve(stage.rows.size());
         for (const QVariantList& visit : stage.rows) {
             // A visit without a fee valid on its day takes the case's catalogue entry.
             const QVariant cents = visit.value(visitDay + 1);
             const QVariant description = visit.value(visitDay + 2);
-            InsertArsLeistung(db, key,
-                              {++lfdNr, visit.value(visitDay).toDate(), QString::number(position),
-                               description.isNull() ? caseDescription : CollapseBlanks(description.toString()),
-                               MoneyText(false, cents.isNull() ? casePrice : Money::fromCents(cents.toLongLong()))});
+            visits.push_back({static_cast<int>(visits.size()) + 1, visit.value(visitDay).toDate(),
+                              QString::number(position),
+                              description.isNull() ? caseDescription : CollapseBlanks(description.toString()),
+                              MoneyText(false, cents.isNull() ? casePrice : Money::fromCents(cents.toLongLong()))});
         }
+        if (db.execute(SqlArsVisitsInsert(key, visits)) != static_cast<qint64>(visits.size()))
+            RaiseExportDataFailed();
     }
     CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime,
                      ExternalPlaceholderReceipt(provision.receiptBase), {}, data.benutzerId, providedAt,

@@ -56,11 +56,18 @@ QString SqlArsPrescriptionInsert(const ArsKey& key, const ArsPrescription& row)
            QStringLiteral(",NULL,NULL)");
 }
 
-QString SqlArsVisitInsert(const ArsKey& key, const ArsVisit& row)
+QString SqlArsVisitsInsert(const ArsKey& key, std::span<const ArsVisit> rows)
 {
-    return QStringLiteral("INSERT INTO tab_ars_leistungen (Mandant_ID,Rezept_ID,Standort_ID,Bereitstellung_Datum,"
-                          "LfdNr,Leistung_Datum,Leistung_PosNr,Bezeichnung,Menge,EinzelPreis) VALUES (") +
-           ArsKeyValues(key) + QLatin1Char(',') + sqlfInteger(row.lfdNr) + QLatin1Char(',') +
-           sqlfString(row.day.toString(Qt::ISODate)) + QLatin1Char(',') + sqlfString(row.position) + QLatin1Char(',') +
-           sqlfString(row.description) + QStringLiteral(",\"1.00\",") + sqlfString(row.price) + QLatin1Char(')');
+    QString sql = QStringLiteral("INSERT INTO tab_ars_leistungen (Mandant_ID,Rezept_ID,Standort_ID,Bereitstellung_Datum,"
+                                 "LfdNr,Leistung_Datum,Leistung_PosNr,Bezeichnung,Menge,EinzelPreis) VALUES ");
+    const QString keyValues = ArsKeyValues(key);
+    for (const ArsVisit& row : rows) {
+        if (&row != rows.data())
+            sql += QLatin1Char(',');
+        sql += QLatin1Char('(') + keyValues + QLatin1Char(',') + sqlfInteger(row.lfdNr) + QLatin1Char(',') +
+               sqlfString(row.day.toString(Qt::ISODate)) + QLatin1Char(',') + sqlfString(row.position) +
+               QLatin1Char(',') + sqlfString(row.description) + QStringLiteral(",\"1.00\",") + sqlfString(row.price) +
+               QLatin1Char(')');
+    }
+    return sql;
 }

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <span>
+
 // The statements of the provision for an external billing service: the rows its service reads
 // from tab_ars_verordnungen and tab_ars_leistungen. Every value enters as an SQL literal.
 
@@ -52,4 +54,5 @@ struct ArsVisit {
     QString description;
     QString price; // "12.50"
 };
-QString SqlArsVisitInsert(const ArsKey& key, const ArsVisit& row);
+// The rows of a case's visits in one statement; rows not empty.
+QString SqlArsVisitsInsert(const ArsKey& key, std::span<const ArsVisit> rows);
