@@ -1,5 +1,7 @@
 #include "billing/run/external/external_provision.h"
 
+#include <vector>
+
 #include "billing/cases/case_data.h"
 #include "billing/cases/case_data_sql.h"
 #include "billing/run/billing_run.h"
@@ -9,8 +11,6 @@
 #include "data/core/db_connection.h"
 #include "data/domain/prescription_kinds.h"
 #include "data/session/global_db_values.h"
-
-#include <vector>
 
 namespace {
 // What the cases of one provision share.

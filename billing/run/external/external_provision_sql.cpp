@@ -58,8 +58,9 @@ QString SqlArsPrescriptionInsert(const ArsKey& key, const ArsPrescription& row)
 
 QString SqlArsVisitsInsert(const ArsKey& key, std::span<const ArsVisit> rows)
 {
-    QString sql = QStringLiteral("INSERT INTO tab_ars_leistungen (Mandant_ID,Rezept_ID,Standort_ID,Bereitstellung_Datum,"
-                                 "LfdNr,Leistung_Datum,Leistung_PosNr,Bezeichnung,Menge,EinzelPreis) VALUES ");
+    QString sql =
+        QStringLiteral("INSERT INTO tab_ars_leistungen (Mandant_ID,Rezept_ID,Standort_ID,Bereitstellung_Datum,"
+                       "LfdNr,Leistung_Datum,Leistung_PosNr,Bezeichnung,Menge,EinzelPreis) VALUES ");
     const QString keyValues = ArsKeyValues(key);
     for (const ArsVisit& row : rows) {
         if (&row != rows.data())
