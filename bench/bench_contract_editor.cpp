@@ -1,6 +1,7 @@
 // The contract editor as a card tab: a contract with 500 visits and 30 cost rows opens (goal
 // 300 ms in a fixed number of statements), and a save writes the changed rows only (goal: changed
-// rows + at most 3 statements). The floor of each is its statements run alone. Needs the server of
+// rows + at most 4 statements: the transaction's two, the locked read of the billed time and the
+// contract read again). The floor of each is its statements run alone. Needs the server of
 // scripts/db-server (see docs/performance.md).
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include "contracts/editor/contract_editor_frame.h"
 #include "data/core/db_connection.h"
 #include "data/session/global_lookup.h"
+#include "data/session/login_check.h"
 #include "data/session/main_data_module.h"
 #include "shell/session/session_context.h"
 #include "support/bench_database.h"
@@ -120,12 +122,13 @@ void BM_SaveChangedRows(benchmark::State& state)
         const double writes = floor.statements();
         state.counters["statements"] = writes;
         state.counters["changed_rows"] = 3;
-        if (!ok || writes > 3 + 3)
-            state.SkipWithError("the save wrote more than the changed rows and three more");
+        if (!ok || writes > 3 + 4)
+            state.SkipWithError("the save wrote more than the changed rows and four more");
     }
 }
 BENCHMARK(BM_SaveChangedRows)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+TZorvBenutzerClass g_user;
 std::unique_ptr<TDM_GlobalLookup> g_lookup;
 // The main data module answers the units of a service (the column's enum values).
 std::unique_ptr<TDM> g_dm;
@@ -137,7 +140,9 @@ int main(int argc, char** argv)
     return RunBenchmarksOnDatabase(argc, argv, Database, Version, Fill, [](DbConnection* db) {
         g_db = db;
         if (db) {
-            SetSessionSource([] { return SessionContext{g_db, 1, 1, nullptr}; });
+            // An administrator: without the money right the editor reads no prices.
+            g_user.IstAdmin = true;
+            SetSessionSource([] { return SessionContext{g_db, 1, 1, nullptr, &g_user}; });
             g_dm = std::make_unique<TDM>(nullptr, true);
             g_dm->connectTo(TestServerParams(Database));
             g_lookup = std::make_unique<TDM_GlobalLookup>(nullptr, true);

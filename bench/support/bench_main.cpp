@@ -102,6 +102,9 @@ Floor::~Floor()
 
 void Floor::measure(const std::function<void()>& bare, const std::function<void()>& after)
 {
+    // After an error the loop still runs its fixed iterations, and the timer may not be touched.
+    if (m_state.error_occurred())
+        return;
     m_state.PauseTiming();
     const auto start = std::chrono::steady_clock::now();
     bare();

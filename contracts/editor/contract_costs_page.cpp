@@ -421,19 +421,34 @@ void ContractCostsPage::checkKostenRow(Dataset& row)
     row.fieldByName(QStringLiteral("Kosten_Intervall")).setValue(pruefung.intervall);
 }
 
-bool ContractCostsPage::writeKostenRow(Dataset& rows, UpdateKind kind)
+void ContractCostsPage::ApplyKosten()
+{
+    // Without the money right the prices were never read.
+    if (!m_data.kosten.active() || m_data.kosten.changeCount() == 0)
+        return;
+    pruefeAbgerechnetBis();
+    const ScopedValue geprueft(m_abgerechnetGeprueft, true);
+    m_data.kosten.applyUpdates();
+}
+
+void ContractCostsPage::pruefeAbgerechnetBis()
 {
     DbConnection& db = Session().connection();
     // The rows were checked against the billed time the page showed; another desk may have billed
     // further since. Read after the contract's lock, in the save's transaction.
-    const QStringList gesperrt = SqlAbgerechnetBisGesperrt(m_data.vertragId, m_data.standortId);
-    (void)db.select(gesperrt.at(0));
-    const QDate abgerechnetBis = db.scalar(gesperrt.at(1)).toDate();
+    const QDate abgerechnetBis = db.scalar(SqlAbgerechnetBisGesperrt(m_data.vertragId, m_data.standortId)).toDate();
     if (abgerechnetBis != m_data.abgerechnetBis)
         throw DataError(QStringLiteral("Der Vertrag wurde inzwischen an einem anderen Arbeitsplatz abgerechnet (bis "
                                        "einschl. %1). Die Vertragskosten wurden nicht gespeichert. Bitte laden Sie "
                                        "den Vertrag neu.")
                             .arg(abgerechnetBis.toString(QStringLiteral("dd.MM.yyyy"))));
+}
+
+bool ContractCostsPage::writeKostenRow(Dataset& rows, UpdateKind kind)
+{
+    DbConnection& db = Session().connection();
+    if (!m_abgerechnetGeprueft)
+        pruefeAbgerechnetBis();
     const int lfn = rows.fieldByName(QStringLiteral("Kosten_LFN")).oldValue().toInt();
     switch (kind) {
     case UpdateKind::Modify: {

@@ -31,6 +31,9 @@ public:
     void ShowIntervallKostenDialog();
     // Puts the focus into the grid while a row is being edited.
     void FocusKosten();
+    // Writes the pending cost rows in the caller's transaction; raises DataError, with nothing
+    // written, when the contract was billed further than the page showed.
+    void ApplyKosten();
 
 private:
     void setUpKosten();
@@ -38,6 +41,7 @@ private:
     void setUpKostenZellen();
     void checkKostenRow(Dataset& row);
     bool writeKostenRow(Dataset& rows, UpdateKind kind);
+    void pruefeAbgerechnetBis();
     void kostenIntervallArtChanged();
     void updateKostenButtons();
     bool kostenZeileAbgerechnet() const;
@@ -45,4 +49,6 @@ private:
 
     ContractEditorData& m_data;
     std::unique_ptr<Ui::ContractCostsPage> m_ui;
+    // While ApplyKosten writes: the billed time was checked once for all its rows.
+    bool m_abgerechnetGeprueft = false;
 };

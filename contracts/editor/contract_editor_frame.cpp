@@ -461,9 +461,7 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
     try {
         Transaction transaction(session.connection());
         m_data.leistungen.applyUpdates();
-        // Without the money right the prices were never read.
-        if (m_data.kosten.active())
-            m_data.kosten.applyUpdates();
+        m_costsPage->ApplyKosten();
         if (m_data.besucheEdit.active())
             m_data.besucheEdit.applyUpdates();
         m_data.vertrag.applyUpdates();

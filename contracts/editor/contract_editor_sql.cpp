@@ -166,13 +166,12 @@ QString SqlDeleteKosten(const QString& vertragId, int standortId, int kostenLfn)
            KostenWhere(vertragId, standortId, kostenLfn);
 }
 
-QStringList SqlAbgerechnetBisGesperrt(const QString& vertragId, int standortId)
+QString SqlAbgerechnetBisGesperrt(const QString& vertragId, int standortId)
 {
-    return {QStringLiteral("SELECT Rezept_ID FROM tab_vertraege WHERE Rezept_ID = ") + sqlfString(vertragId) +
-                QStringLiteral(" AND StandortID = ") + sqlfInteger(standortId) + QStringLiteral(" FOR UPDATE"),
-            QStringLiteral("SELECT DATE(MAX(IntervallEnde)) FROM tab_vertraege_rechnungen WHERE Vertrag_ID = ") +
-                sqlfString(vertragId) + QStringLiteral(" AND Standort_ID = ") + sqlfInteger(standortId) +
-                QStringLiteral(" LOCK IN SHARE MODE")};
+    return QStringLiteral("SELECT DATE(MAX(r.IntervallEnde)) FROM tab_vertraege v LEFT JOIN tab_vertraege_rechnungen r "
+                          "ON r.Vertrag_ID = v.Rezept_ID AND r.Standort_ID = v.StandortID WHERE v.Rezept_ID = ") +
+           sqlfString(vertragId) + QStringLiteral(" AND v.StandortID = ") + sqlfInteger(standortId) +
+           QStringLiteral(" FOR UPDATE");
 }
 
 QString SqlUpdateBesuch(const QString& verlaufId, int standortId, const QString& bemerkung, int leistung,

@@ -43,9 +43,9 @@ struct VertragKostenWerte {
 };
 QString SqlInsertKosten(const QString& vertragId, int standortId, const VertragKostenWerte& werte);
 QString SqlDeleteKosten(const QString& vertragId, int standortId, int kostenLfn);
-// The latest billed period end of the contract, read after locking the contract's row (which every
-// invoice write locks first): it holds until the transaction ends. Two statements, run in order.
-QStringList SqlAbgerechnetBisGesperrt(const QString& vertragId, int standortId);
+// The latest billed period end of the contract, read with the contract's row locked (which every
+// invoice write locks first) and its invoices: it holds until the transaction ends.
+QString SqlAbgerechnetBisGesperrt(const QString& vertragId, int standortId);
 
 class QDateTime;
 
