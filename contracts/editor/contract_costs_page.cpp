@@ -435,7 +435,7 @@ void ContractCostsPage::pruefeAbgerechnetBis()
 {
     DbConnection& db = Session().connection();
     // The rows were checked against the billed time the page showed; another desk may have billed
-    // further since. Read after the contract's lock, in the save's transaction.
+    // further since. Read with the contract's row and its invoices locked, in the save's transaction.
     const QDate abgerechnetBis = db.scalar(SqlAbgerechnetBisGesperrt(m_data.vertragId, m_data.standortId)).toDate();
     if (abgerechnetBis != m_data.abgerechnetBis)
         throw DataError(QStringLiteral("Der Vertrag wurde inzwischen an einem anderen Arbeitsplatz abgerechnet (bis "
