@@ -3,6 +3,8 @@
 #include <memory>
 #include <zint.h>
 
+#include "reports/engine/engine_texts.h"
+
 namespace {
 
 struct SymbolDeleter {
@@ -51,7 +53,7 @@ std::vector<QRectF> BarcodeBars(const QString& symbology, const QString& data, c
     const int rc = ZBarcode_Encode_and_Buffer_Vector(
         symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<int>(bytes.size()), 0);
     if (rc >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0 || symbol->vector->height <= 0)
-        return fail(QStringLiteral("Barcode kann nicht erzeugt werden: ") + QString::fromLatin1(symbol->errtxt));
+        return fail(QStringLiteral("Barcode kann nicht erzeugt werden: ") + GermanBarcodeError(rc));
 
     const double w = symbol->vector->width;
     const double h = symbol->vector->height;

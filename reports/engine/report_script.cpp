@@ -17,6 +17,7 @@
 #include "data/core/child_process.h"
 #include "data/core/money.h"
 #include "data/core/user_waits.h"
+#include "reports/engine/engine_texts.h"
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_value_format.h"
@@ -381,7 +382,8 @@ void ReportScript::setLine(int line)
 
 void ReportScript::raise(const QString& expression, const QString& error) const
 {
-    throw ReportError(QStringLiteral("Report_Error: Fehler im Ausdruck \"%1\": %2").arg(expression, error));
+    throw ReportError(
+        QStringLiteral("Report_Error: Fehler im Ausdruck \"%1\": %2").arg(expression, GermanScriptError(error)));
 }
 
 void ReportScript::runScript(const QString& script)
@@ -392,7 +394,7 @@ void ReportScript::runScript(const QString& script)
     if (!done)
         throw ReportError(QStringLiteral("Report_Error: Fehler im Reportskript (Zeile %1): %2")
                               .arg(values.value(1).toInt())
-                              .arg(values.value(0).toString()));
+                              .arg(GermanScriptError(values.value(0).toString())));
 }
 
 QVariant ReportScript::evaluate(const QString& expression)

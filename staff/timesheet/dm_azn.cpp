@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "data/core/bounded_reader.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
 #include "data/core/scope_guard.h"
@@ -534,9 +536,16 @@ void TDM_AZN::BildLaden(const QString& fileName, QLabel* label)
 {
     if (!QFileInfo::exists(fileName))
         return;
-    const QPixmap bild(fileName);
-    if (!bild.isNull())
-        label->setPixmap(bild);
+    // The logo is a file anyone may put there: read within the bounds of outside input, and a
+    // picture past them leaves the form without it.
+    try {
+        const QImage bild =
+            ReadBoundedPictureFile(fileName, QStringLiteral("Das Logo „%1“").arg(QFileInfo(fileName).fileName()));
+        if (!bild.isNull())
+            label->setPixmap(QPixmap::fromImage(bild));
+    } catch (const InputRefused& refused) {
+        ShowWarning(refused.message());
+    }
 }
 
 bool TDM_AZN::SchliessenBestaetigen(int key)

@@ -323,7 +323,8 @@ TEST_F(ReportRun, ScriptsThatAllocateWithoutBoundStopAndTheNextReportRuns)
             EXPECT_LT(WorkersCpuSeconds() - workersBefore, 10.0) << c.script;
         } else {
             // Where the engine itself notices, it names the error in the script.
-            EXPECT_TRUE(dialogs.wasShown(memory) || dialogs.wasShown(S("Fehler im Reportskript (Zeile 1): RangeError")))
+            EXPECT_TRUE(dialogs.wasShown(memory) ||
+                        dialogs.wasShown(S("Fehler im Reportskript (Zeile 1): Bereichsfehler")))
                 << c.script << ": " << shown;
         }
     }

@@ -332,6 +332,21 @@ TEST_F(TimesheetEditorTest, AFailedPostLeavesNoHistory)
     EXPECT_EQ(count(S("SELECT Zeit_Ende FROM tab_azn")), 900);
 }
 
+TEST_F(TimesheetEditorTest, ALogoPastThePictureBoundsIsNotDecoded)
+{
+    entry(1, 1, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();
+    QTemporaryDir programm;
+    ASSERT_TRUE(QDir(programm.path()).mkpath(S("Images")));
+    // 30 million pixels in a few kilobytes: the reader refuses it by its stated size.
+    QImage logo(6000, 5000, QImage::Format_Mono);
+    logo.fill(0);
+    ASSERT_TRUE(logo.save(programm.filePath(S("Images/Logo_Form_AZN.bmp")), "PNG"));
+    open();
+    dm().SetProgrammOrdner(programm.path());
+    edit(1, [](TFORM_AZN& editor) { EXPECT_TRUE(editor.Image_Logo()->pixmap().isNull()); });
+    EXPECT_TRUE(dialogs.wasShown(S("Das Logo „Logo_Form_AZN.bmp“"))) << testing::PrintToString(dialogs.texts());
+}
+
 TEST_F(TimesheetEditorTest, NamesAnswerClicksAndTheActivityRefusesALeadingBlank)
 {
     Rows(db()).customer("KN00000002", "Max", "Mitte").insert();
