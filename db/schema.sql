@@ -16,7 +16,7 @@ CREATE TABLE systab_schema_version (
     Aktualisiert DATETIME NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (21, NOW());
+INSERT INTO systab_schema_version (Version, Aktualisiert) VALUES (22, NOW());
 
 -- ---------------------------------------------------------------- system tables
 

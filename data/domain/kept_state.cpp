@@ -83,12 +83,24 @@ std::vector<KeptDifference> KeptStateDifferences(DbConnection& db)
     return differences;
 }
 
-QStringList SignaturesWithoutVisit(DbConnection& db)
+namespace {
+QStringList namedSignatures(DbConnection& db, const QString& sql)
 {
     QStringList signatures;
-    for (const QVariantList& row : db.select(SqlSignaturesWithoutVisit()).rows)
+    for (const QVariantList& row : db.select(sql).rows)
         signatures << QStringLiteral("%1 (Standort %2)").arg(row.value(0).toString()).arg(row.value(1).toInt());
     return signatures;
+}
+} // namespace
+
+QStringList SignaturesWithoutVisit(DbConnection& db)
+{
+    return namedSignatures(db, SqlSignaturesWithoutVisit());
+}
+
+QStringList SignaturesBeforeTheirVisit(DbConnection& db)
+{
+    return namedSignatures(db, SqlSignaturesBeforeTheirVisit());
 }
 
 void RepairKeptState(DbConnection& db)

@@ -33,6 +33,9 @@ std::vector<KeptDifference> KeptStateDifferences(DbConnection& db);
 // The signatures left without their visit, as "BV00000007 (Standort 1)": the next visit given
 // that number would show up signed. RepairKeptState deletes them.
 QStringList SignaturesWithoutVisit(DbConnection& db);
+// The signatures taken before their visit's check-in, the same way: they belong to an earlier
+// visit of that number. RepairKeptState deletes them.
+QStringList SignaturesBeforeTheirVisit(DbConnection& db);
 
 // Sets every kept value from its rows again and deletes the signatures without their visit, in
 // one transaction.

@@ -99,10 +99,30 @@ QString SqlSignaturesWithoutVisit()
            QStringLiteral(" ORDER BY d.Standort_ID,d.Verlauf_ID");
 }
 
+namespace {
+// The moment of the check-in: the arrival a visit dated at its course's start keeps, or its own
+// time. A visit moved into a course since (it has a detail row) may be dated later than it was
+// signed: only its day counts.
+const QString kSignaturesBeforeTheirVisit = QStringLiteral(
+    " FROM tab_besuchsverlauf_dsig d JOIN tab_besuchsverlauf v ON v.Verlauf_ID=d.Verlauf_ID AND "
+    "v.StandortID=d.Standort_ID LEFT JOIN tab_tagesliste tl ON tl.Verlauf_ID=d.Verlauf_ID AND "
+    "tl.Standort_ID=d.Standort_ID LEFT JOIN tab_besuchsverlauf_details det ON det.Verlauf_ID=d.Verlauf_ID AND "
+    "det.Standort_ID=d.Standort_ID WHERE d.Erfassungszeitpunkt < CASE WHEN tl.Ankunft IS NOT NULL THEN tl.Ankunft "
+    "WHEN det.Verlauf_ID IS NOT NULL THEN DATE(v.Datum) ELSE v.Datum END");
+} // namespace
+
+QString SqlSignaturesBeforeTheirVisit()
+{
+    return QStringLiteral("SELECT d.Verlauf_ID,d.Standort_ID") + kSignaturesBeforeTheirVisit +
+           QStringLiteral(" ORDER BY d.Standort_ID,d.Verlauf_ID");
+}
+
 QStringList SqlRepairKeptState()
 {
-    // A signature without its visit would pass to the next visit given its number.
+    // A signature without its visit would pass to the next visit given its number; one taken
+    // before its visit's check-in was such a signature and belongs to an earlier visit.
     return {QStringLiteral("DELETE d") + kSignaturesWithoutVisit,
+            QStringLiteral("DELETE d") + kSignaturesBeforeTheirVisit,
             SqlRefreshAllVisitSummaries(),
             SqlRefreshAllBillingStates(),
             QStringLiteral("DELETE FROM tab_besuchsverlauf_monate"),

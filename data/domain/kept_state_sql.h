@@ -24,5 +24,10 @@ QString SqlVisitMonthPrescriptionDifferences();
 // another desk deleted meanwhile): Verlauf_ID, Standort_ID.
 QString SqlSignaturesWithoutVisit();
 
+// The signatures taken before their visit's check-in: older versions left a signature of a
+// deleted visit, which the next visit given that number then showed as its own. Verlauf_ID,
+// Standort_ID.
+QString SqlSignaturesBeforeTheirVisit();
+
 // Sets every kept value from its rows again, in the order given (inside one transaction).
 QStringList SqlRepairKeptState();

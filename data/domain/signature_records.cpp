@@ -57,20 +57,20 @@ QStringList FindVisitsOfCheckIn(const QString& rkvId, int standort, const QDateT
     return ids;
 }
 
-SignatureWrite WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId,
+SignatureWrite WriteVisitSignature(DbConnection& db, int standort, const SignedVisit& visit,
                                    const QString& signatureText, const QDateTime& erfassungszeitpunkt)
 {
     // The signature and its prescription's summary stand together or not at all. The prescription
     // is locked first, as a new visit's writer does: two writers of its visits or signatures then
     // wait for each other at the start, never for each other's rows in the middle.
     Transaction transaction(db);
-    LockSummaryOfVisit(db, standort, verlaufId);
+    LockSummaryOfVisit(db, standort, visit.verlaufId);
     // The visit is held until the commit: a delete at another desk waits for the signature and
-    // takes it along, or was committed before and the signature finds no visit to belong to. A
-    // signature without its visit would pass to the next visit given its number.
+    // takes it along, or was committed before and the signature finds no visit to belong to, also
+    // when the next check-in got its number meanwhile.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tab_besuchsverlauf WHERE Verlauf_ID=? AND StandortID=? "
-                                 "LOCK IN SHARE MODE"),
-                  {verlaufId, standort})
+                                 "AND RKV_ID=? AND Datum=? LOCK IN SHARE MODE"),
+                  {visit.verlaufId, standort, visit.rkvId, sqlfDateTime(false, visit.datum)})
             .toInt() != 1)
         return SignatureWrite::VisitDeleted;
     db.execute(QStringLiteral("INSERT INTO tab_besuchsverlauf_dsig (Standort_ID, Verlauf_ID, DS, Erfassungszeitpunkt, "
@@ -78,8 +78,8 @@ SignatureWrite WriteVisitSignature(DbConnection& db, int standort, const QString
                               "VALUES (?, ?, ?, ?, 0)\r\n"
                               "ON DUPLICATE KEY UPDATE DS = VALUES(DS), Erfassungszeitpunkt = "
                               "VALUES(Erfassungszeitpunkt), DSImage = 0"),
-               {standort, verlaufId, signatureText, erfassungszeitpunkt});
-    RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
+               {standort, visit.verlaufId, signatureText, erfassungszeitpunkt});
+    RefreshVisitSummariesOfVisits(db, standort, {visit.verlaufId});
     transaction.commit();
     return SignatureWrite::Stored;
 }

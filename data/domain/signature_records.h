@@ -27,12 +27,21 @@ std::optional<SignatureScreenRow> LoadSignatureScreenRow(const QString& rkvId, i
 // The ids of the visits of the prescription at the location checked in at exactly that time.
 QStringList FindVisitsOfCheckIn(const QString& rkvId, int standort, const QDateTime& checkInZeit);
 
-// Stores the signature of the visit while the visit is there; a signature stored before is
-// replaced. The visit summary of its prescription follows (visit_summary.h). VisitDeleted: the
-// visit was deleted (at another desk), nothing is stored. A server error (another desk's lock
-// among them) raises DbError, and nothing is stored either.
+// The visit a signature was taken for: its number, and the prescription or contract and time of
+// the check-in. A number alone is no visit: once the visit is deleted, the next check-in may get it.
+struct SignedVisit {
+    QString verlaufId;
+    QString rkvId;
+    QDateTime datum;
+};
+
+// Stores the signature of the visit while that visit is there as it was signed for; a signature
+// stored before is replaced. The visit summary of its prescription follows (visit_summary.h).
+// VisitDeleted: the visit was deleted (at another desk) or its number belongs to another visit
+// now, and nothing is stored. A server error (another desk's lock among them) raises DbError, and
+// nothing is stored either.
 enum class SignatureWrite { Stored, VisitDeleted };
-[[nodiscard]] SignatureWrite WriteVisitSignature(DbConnection& db, int standort, const QString& verlaufId,
+[[nodiscard]] SignatureWrite WriteVisitSignature(DbConnection& db, int standort, const SignedVisit& visit,
                                                  const QString& signatureText, const QDateTime& erfassungszeitpunkt);
 
 // Stores the signature of a billing document under a new id of the prefix ("UL", "LB"),

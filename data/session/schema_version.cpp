@@ -9,7 +9,7 @@
 
 namespace {
 // Raised together with the INSERT of the version row of db/schema.sql and a new step.
-constexpr int kSchemaVersion = 21;
+constexpr int kSchemaVersion = 22;
 constexpr int kNoSuchTable = 1146;
 
 QString stepFileName(int version)

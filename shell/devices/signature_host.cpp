@@ -279,8 +279,9 @@ bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
     ProcessMessages();
     SignatureWrite written = SignatureWrite::Stored;
     try {
-        written = WriteVisitSignature(DbConnection::mainOrThrow(), m_request.Standort_ID, visits.front(),
-                                      signature.toText(), m_window.ZorvHelper().ServerNow(true));
+        written = WriteVisitSignature(DbConnection::mainOrThrow(), m_request.Standort_ID,
+                                      {visits.front(), m_request.RKV_ID, m_request.CheckInZeit}, signature.toText(),
+                                      m_window.ZorvHelper().ServerNow(true));
     } catch (const DbError& e) {
         // The strokes are gone with the pad's page: the desk learns that they were not stored.
         if (e.isConnectionLost())

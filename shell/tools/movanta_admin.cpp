@@ -302,16 +302,21 @@ int checkKeptState(const QStringList& args)
         const QStringList orphans = SignaturesWithoutVisit(connection);
         for (const QString& orphan : orphans)
             std::printf("Unterschrift ohne Besuch: %s\n", orphan.toUtf8().constData());
-        if (differences.empty() && orphans.isEmpty()) {
+        const QStringList earlier = SignaturesBeforeTheirVisit(connection);
+        for (const QString& signature : earlier)
+            std::printf("Unterschrift vor dem Check-in ihres Besuchs: %s\n", signature.toUtf8().constData());
+        if (differences.empty() && orphans.isEmpty() && earlier.isEmpty()) {
             std::printf("Alle gespeicherten Summen stimmen mit ihren Zeilen überein.\n");
             return 0;
         }
-        std::printf("%zu Abweichungen.\n", differences.size() + static_cast<size_t>(orphans.size()));
+        std::printf("%zu Abweichungen.\n",
+                    differences.size() + static_cast<size_t>(orphans.size()) + static_cast<size_t>(earlier.size()));
         if (!options.isSet(QStringLiteral("repair")))
             return kCheckFoundDifferences;
         RepairKeptState(connection);
         differences = KeptStateDifferences(connection);
-        if (!differences.empty() || !SignaturesWithoutVisit(connection).isEmpty()) {
+        if (!differences.empty() || !SignaturesWithoutVisit(connection).isEmpty() ||
+            !SignaturesBeforeTheirVisit(connection).isEmpty()) {
             (void)fail(QStringLiteral("Nach dem Neuberechnen bleiben %1 Abweichungen.").arg(differences.size()));
             return kCheckFoundDifferences;
         }

@@ -193,15 +193,28 @@ TEST_F(SchemaUpgrade, SignaturesWithoutTheirVisitAreRemoved)
 {
     ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps(), {}, 20), 19);
     Rows rows(*m_old);
-    rows.row("tab_besuchsverlauf")
-        .set({{"Verlauf_ID", S("BV00000001")},
-              {"StandortID", 1},
-              {"RKV_ID", S("RR00000001")},
-              {"Datum", S("2025-05-06 17:00:00")}})
-        .insert();
-    for (const auto& [verlaufId, standort] : {std::pair{"BV00000001", 1}, {"BV00000001", 2}, {"BV00000002", 1}})
+    for (const char* verlaufId : {"BV00000001", "BV00000003"})
+        rows.row("tab_besuchsverlauf")
+            .set({{"Verlauf_ID", S(verlaufId)},
+                  {"StandortID", 1},
+                  {"RKV_ID", S("RR00000001")},
+                  {"Datum", S("2025-05-06 17:00:00")}})
+            .insert();
+    // BV00000003's signature was taken before its check-in: a deleted visit's, left to its number.
+    const struct {
+        const char* verlaufId;
+        int standort;
+        const char* taken;
+    } signatures[] = {{"BV00000001", 1, "2025-05-06 17:01:00"},
+                      {"BV00000001", 2, nullptr},
+                      {"BV00000002", 1, nullptr},
+                      {"BV00000003", 1, "2025-05-06 16:30:00"}};
+    for (const auto& signature : signatures)
         rows.row("tab_besuchsverlauf_dsig")
-            .set({{"Verlauf_ID", S(verlaufId)}, {"Standort_ID", standort}, {"DS", S("MVSIG1\nend\n")}})
+            .set({{"Verlauf_ID", S(signature.verlaufId)},
+                  {"Standort_ID", signature.standort},
+                  {"DS", S("MVSIG1\nend\n")},
+                  {"Erfassungszeitpunkt", signature.taken ? QVariant(S(signature.taken)) : QVariant()}})
             .insert();
     ASSERT_EQ(UpgradeSchema(*m_old, BuiltInUpgradeSteps()), SchemaVersionOfProgram() - 20);
     EXPECT_EQ(m_old->scalar(S("SELECT GROUP_CONCAT(CONCAT(Verlauf_ID,'/',Standort_ID)) FROM tab_besuchsverlauf_dsig"))

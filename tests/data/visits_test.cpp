@@ -30,6 +30,16 @@ namespace {
 
 const QDateTime kVisitTime(QDate(2024, 5, 6), QTime(17, 2, 0));
 
+// The visit of the number at location 1 as it stands now, as the pad's screen names it.
+SignedVisit visitAsStored(DbConnection& connection, const QString& verlaufId)
+{
+    const SqlRows rows = connection.select(
+        S("SELECT RKV_ID, Datum FROM tab_besuchsverlauf WHERE Verlauf_ID=? AND StandortID=1"), {verlaufId});
+    if (rows.isEmpty())
+        return {verlaufId, {}, {}};
+    return {verlaufId, rows.value(0, S("RKV_ID")).toString(), rows.value(0, S("Datum")).toDateTime()};
+}
+
 // The code ConfirmByCode shows after "Code: ".
 std::optional<QString> typeShownCode(const QString& prompt)
 {
@@ -54,10 +64,26 @@ const bool g_signAndCheckIn = RegisterWorkstationRole("sign-and-check-in", [](co
                                     {when})
                             .toString();
         }
-        if (WriteVisitSignature(connection, 1, verlaufId, S("MVSIG1\nend\n"), kVisitTime) != SignatureWrite::Stored)
+        if (WriteVisitSignature(connection, 1, visitAsStored(connection, verlaufId), S("MVSIG1\nend\n"), kVisitTime) !=
+            SignatureWrite::Stored)
             return 1;
     }
     return 0;
+});
+
+// Another desk deletes the newest visit, BV00000004, and checks in RR00000002 on 31.05., which gets
+// its number.
+const bool g_deleteAndCheckIn = RegisterWorkstationRole("delete-and-check-in", [](const WorkstationContext& context) {
+    DbConnection connection(S("delete-and-check-in"));
+    connection.open(TestServerParams(context.arguments.value(0)));
+    DbConnection::setMain(&connection);
+    context.ready();
+    if (!DeleteVisits(S("BV00000004"), 1, dvVerlaufId))
+        return 1;
+    return DbInsertVisit(connection, S("RR00000002"), 1, 2, QDateTime(QDate(2024, 5, 31), QTime(18, 0)), QString(),
+                         QString())
+               ? 0
+               : 1;
 });
 
 // Another desk in the middle of a change of RR00000001: holds its row until the file named
@@ -355,7 +381,8 @@ protected:
         for (const int day : {10, 17, 24})
             ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(day), QString(), QString()));
         for (const char* signedVisit : {"BV00000001", "BV00000003"})
-            ASSERT_EQ(WriteVisitSignature(db(), 1, S(signedVisit), S("MVSIG1\nend\n"), at(24)), SignatureWrite::Stored);
+            ASSERT_EQ(WriteVisitSignature(db(), 1, visitAsStored(db(), S(signedVisit)), S("MVSIG1\nend\n"), at(24)),
+                      SignatureWrite::Stored);
     }
     static QDateTime at(int dayOfMay) { return QDateTime(QDate(2024, 5, dayOfMay), QTime(17, 0)); }
     // Units, the day of the latest, the day of the latest unsigned and of the latest signed ("-": none).
@@ -396,11 +423,15 @@ TEST_F(VisitSummary, EveryWriterKeepsIt)
          "4 2024-05-31 2024-05-31 2024-05-24"},
         {"the unsigned one signed",
          [] {
-             return WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)) == SignatureWrite::Stored;
+             return WriteVisitSignature(db(), 1, visitAsStored(db(), S("BV00000002")), S("MVSIG1\nend\n"), at(24)) ==
+                    SignatureWrite::Stored;
          },
          "3 2024-05-24 - 2024-05-24"},
         {"a signature replaced by an empty one",
-         [] { return WriteVisitSignature(db(), 1, S("BV00000003"), QString(), at(24)) == SignatureWrite::Stored; },
+         [] {
+             return WriteVisitSignature(db(), 1, visitAsStored(db(), S("BV00000003")), QString(), at(24)) ==
+                    SignatureWrite::Stored;
+         },
          "3 2024-05-24 2024-05-24 2024-05-10"},
         {"the unsigned one made an absence", [] { return DbUpdateVisit(S("BV00000002"), 1, 1, {}, {}); },
          "2 2024-05-24 - 2024-05-24"},
@@ -476,12 +507,26 @@ TEST_F(VisitSummary, ASignatureOfAVisitDeletedMeanwhileIsNotStored)
     LockingDesk other(databaseName(), LockingDesk::Ending::Commits,
                       {S("DELETE FROM tab_besuchsverlauf WHERE Verlauf_ID='BV00000002' AND StandortID=1")});
     ASSERT_TRUE(other.waitUntilLocked());
-    EXPECT_EQ(WriteVisitSignature(db(), 1, S("BV00000002"), S("MVSIG1\nend\n"), at(24)), SignatureWrite::VisitDeleted);
+    EXPECT_EQ(WriteVisitSignature(db(), 1, visitAsStored(db(), S("BV00000002")), S("MVSIG1\nend\n"), at(24)),
+              SignatureWrite::VisitDeleted);
     EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("committed")}));
     EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Verlauf_ID='BV00000002'")), 0);
     EXPECT_EQ(SignaturesWithoutVisit(db()), QStringList());
     // The desk deleted the row alone; the kept values follow it here.
     RepairKeptState(db());
+}
+
+// The pad is open for RR00000001's visit of 31.05. while another desk deletes it and the next
+// check-in, of RR00000002, gets its number: the signature belongs to no visit there now.
+TEST_F(VisitSummary, ASignatureIsNotStoredOnTheVisitThatGotItsNumberMeanwhile)
+{
+    Rows(db()).prescription("RR00000002", "KN00000002").insert();
+    ASSERT_TRUE(DbInsertVisit(S("RR00000001"), 1, 2, at(31), QString(), QString()));
+    const SignedVisit shownOnThePad = visitAsStored(db(), S("BV00000004"));
+    ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(S("delete-and-check-in"), 1, {databaseName()})));
+    ASSERT_EQ(visitAsStored(db(), S("BV00000004")).rkvId, S("RR00000002")) << "the number was given again";
+    EXPECT_EQ(WriteVisitSignature(db(), 1, shownOnThePad, S("MVSIG1\nend\n"), at(31)), SignatureWrite::VisitDeleted);
+    EXPECT_EQ(count(S("tab_besuchsverlauf_dsig WHERE Verlauf_ID='BV00000004'")), 0);
 }
 
 // A check-in meets another desk's delete of the last visit, whose summary refresh then waits for

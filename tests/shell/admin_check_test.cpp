@@ -114,4 +114,53 @@ TEST_F(AdminCheck, NamesSignaturesWithoutTheirVisitAndRemovesThemOnRequest)
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig")).toInt(), 1) << "the visit's stays";
 }
 
+// Older versions left the signature of a deleted visit to the next visit given its number: taken
+// before that visit's check-in, the check names it and the repair removes it. A signature taken
+// after its check-in stays, also when the visit was dated at its course's start or moved into a
+// later course since.
+TEST_F(AdminCheck, NamesSignaturesTakenBeforeTheirVisitAndRemovesThemOnRequest)
+{
+    truncate({S("tab_rezepte"), S("tab_rezepte_ar"), S("tab_besuchsverlauf"), S("tab_besuchsverlauf_monate"),
+              S("tab_besuchsverlauf_dsig"), S("tab_tagesliste"), S("tab_besuchsverlauf_details")});
+    Rows rows(db());
+    rows.prescription(S("RR00000001"), S("KN00000001")).insert();
+    const struct {
+        const char* verlaufId;
+        const char* datum;
+        const char* ankunft; // the arrival its day-list row keeps
+        bool moved;          // has a detail row: moved into a course
+        const char* signed_;
+        bool named;
+    } cases[] = {
+        {"BV00000001", "2025-06-10T17:00:00", nullptr, false, "2025-06-10T17:01:00", false},
+        {"BV00000002", "2025-06-10T17:00:00", nullptr, false, "2025-06-10T16:40:00", true},
+        {"BV00000003", "2025-06-10T09:00:00", "2025-06-10T08:55:00", false, "2025-06-10T08:56:00", false},
+        {"BV00000004", "2025-06-10T09:00:00", "2025-06-10T08:55:00", false, "2025-06-10T08:30:00", true},
+        {"BV00000005", "2025-06-10T10:00:00", nullptr, true, "2025-06-10T08:01:00", false},
+        {"BV00000006", "2025-06-10T10:00:00", nullptr, true, "2025-06-09T18:00:00", true},
+    };
+    QStringList named;
+    for (const auto& c : cases) {
+        rows.visit(S(c.verlaufId), S("RR00000001"), S(c.datum)).leistung(2).insert();
+        if (c.ankunft)
+            rows.dayList(S(c.verlaufId)).set("Ankunft", S(c.ankunft)).insert();
+        if (c.moved)
+            rows.visitSeries(S(c.verlaufId), S("TM00000001")).insert();
+        rows.visitSignature(S(c.verlaufId), S("MVSIG1\nend\n")).set("Erfassungszeitpunkt", S(c.signed_)).insert();
+        if (c.named)
+            named << S("%1 (Standort 1)").arg(S(c.verlaufId));
+    }
+    QString output;
+    EXPECT_EQ(Check({}, output), 1);
+    for (const QString& signature : named)
+        EXPECT_TRUE(output.contains(S("Unterschrift vor dem Check-in ihres Besuchs: ") + signature + u'\n'))
+            << output.toStdString();
+    EXPECT_TRUE(output.contains(S("\n3 Abweichungen."))) << output.toStdString();
+    EXPECT_EQ(SignaturesBeforeTheirVisit(db()), named) << "the check alone writes nothing";
+
+    EXPECT_EQ(Check({S("--repair")}, output), 0) << output.toStdString();
+    EXPECT_EQ(SignaturesBeforeTheirVisit(db()), QStringList());
+    EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig")).toInt(), 3) << "the visits' own stay";
+}
+
 } // namespace
