@@ -36,6 +36,15 @@ protected:
         return parts.join(S(" | "));
     }
     void grantReset(bool granted) { window->user.BillingResetRight = granted; }
+    // RR00000001 and RR00000003 billed in the run again as the fixture has them, nothing finished.
+    void billAsBefore()
+    {
+        db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN('RR00000001','RR00000003')"));
+        stage("RR00000001", kRunTime, "05000001", {});
+        stage("RR00000003", kRunTime, "05000003", {});
+        db().execute(S("UPDATE tab_rezepte SET istFertig=0"));
+        db().execute(SqlRefreshAllBillingStates());
+    }
 };
 
 TEST_F(RunsCorrections, ACancellationIsRefusedAndNothingChanges)
@@ -154,11 +163,7 @@ TEST_F(RunsCorrections, ACancellationWritesNothingWhenAnotherDeskChangedTheCase)
             EXPECT_EQ(StaleBillingStates(db()), QStringList());
             frame->CanCloseFrame();
             dialogs->clear();
-            db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN('RR00000001','RR00000003')"));
-            stage("RR00000001", kRunTime, "05000001", {});
-            stage("RR00000003", kRunTime, "05000003", {});
-            db().execute(S("UPDATE tab_rezepte SET istFertig=0"));
-            db().execute(SqlRefreshAllBillingStates());
+            billAsBefore();
         }
     }
 }
@@ -289,10 +294,7 @@ TEST_F(RunsCorrections, AResetLeavesTheCasesAnotherDeskChangedAndNamesThem)
         EXPECT_EQ(StaleBillingStates(db()), QStringList());
         frame->CanCloseFrame();
         dialogs->clear();
-        db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN('RR00000001','RR00000003')"));
-        stage("RR00000001", kRunTime, "05000001", {});
-        stage("RR00000003", kRunTime, "05000003", {});
-        db().execute(S("UPDATE tab_rezepte SET istFertig=0"));
+        billAsBefore();
     }
 }
 
@@ -339,9 +341,7 @@ TEST_F(RunsCorrections, TheFinalStageResetWritesNothingWhenAnotherDeskChangedThe
                                         "aktualisieren Sie die Anzeige.")));
         frame->CanCloseFrame();
         dialogs->clear();
-        db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID='RR00000003'"));
-        stage("RR00000003", kRunTime, "05000003", {});
-        db().execute(S("UPDATE tab_rezepte SET istFertig=0"));
+        billAsBefore();
     }
 }
 
