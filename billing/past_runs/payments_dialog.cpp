@@ -445,12 +445,12 @@ void TFORM_Dlg_AR_Kuerzungen::ClearPayment()
     UpdateEditing();
 }
 
-bool TFORM_Dlg_AR_Kuerzungen::ApplyRow(DbConnection& db)
+ShownWrite TFORM_Dlg_AR_Kuerzungen::ApplyRow(DbConnection& db)
 {
     const BilledStageKey key{m_list->fieldByName(QStringLiteral("Rezept_ID")).asString(),
                              m_list->fieldByName(QStringLiteral("Standort_ID")).asInteger(),
                              m_list->fieldByName(QStringLiteral("AR_bis")).asDate(),
-                             m_list->fieldByName(QStringLiteral("Stufe")).asString()};
+                             m_list->fieldByName(QStringLiteral("Stufe")).asString(), m_runTime};
     const QVariant remark = m_list->fieldByName(kRemark).value();
     const QVariant oldRemark = m_list->fieldByName(QStringLiteral("Bemerkung_Alt")).value();
     const auto sameText = [](const QVariant& a, const QVariant& b) {
@@ -472,35 +472,40 @@ bool TFORM_Dlg_AR_Kuerzungen::ApplyRow(DbConnection& db)
     // A cleared date or amount is written as NULL too: else a cleared payment would come back.
     const bool paymentChanged = (cents || oldCents) && !assignments.isEmpty();
     if (!remarkChanged && !paymentChanged)
-        return true;
+        return ShownWrite::Written;
 
-    // Under the stage's lock the columns written must still hold what the list read: another
+    // Under the stages' locks the columns written must still hold what the list read: another
     // desk's payment or remark is never overwritten nor cleared.
-    const SqlRows stored = db.select(SqlLockedStagePayment(key));
-    if (stored.isEmpty())
-        return false;
-    if (paymentChanged) {
-        const QVariant storedCents = stored.value(0, QStringLiteral("Zahlung_Betrag"));
-        const std::optional<qint64> nowCents =
-            IsNullValue(storedCents) ? std::nullopt : std::optional(storedCents.toLongLong());
-        if (stored.value(0, QStringLiteral("Zahlung_Am")).toDate() != oldPaidOn || nowCents != oldCents)
+    const auto holds = [&] {
+        const SqlRows stored = db.select(SqlLockedStagePayment(key));
+        if (stored.isEmpty())
             return false;
-    }
-    if (remarkChanged && !sameText(stored.value(0, QStringLiteral("Bemerkung")), oldRemark))
-        return false;
-
-    if (remarkChanged) {
-        const int user = Session().benutzerId;
-        if (TrimmedText(remark).isEmpty())
-            db.execute(SqlDeleteStageRemark(key));
-        else if (TrimmedText(oldRemark).isEmpty())
-            db.execute(SqlInsertStageRemark(key, remark.toString(), user));
-        else
-            db.execute(SqlUpdateStageRemark(key, remark.toString(), user));
-    }
-    if (paymentChanged)
-        db.execute(SqlUpdateStagePayment(key, assignments));
-    return true;
+        if (paymentChanged) {
+            const QVariant storedCents = stored.value(0, QStringLiteral("Zahlung_Betrag"));
+            const std::optional<qint64> nowCents =
+                IsNullValue(storedCents) ? std::nullopt : std::optional(storedCents.toLongLong());
+            if (stored.value(0, QStringLiteral("Zahlung_Am")).toDate() != oldPaidOn || nowCents != oldCents)
+                return false;
+        }
+        return !remarkChanged || sameText(stored.value(0, QStringLiteral("Bemerkung")), oldRemark);
+    };
+    const auto write = [&] {
+        if (remarkChanged) {
+            const int user = Session().benutzerId;
+            if (TrimmedText(remark).isEmpty())
+                db.execute(SqlDeleteStageRemark(key));
+            else if (TrimmedText(oldRemark).isEmpty())
+                db.execute(SqlInsertStageRemark(key, remark.toString(), user));
+            else
+                db.execute(SqlUpdateStageRemark(key, remark.toString(), user));
+        }
+        if (paymentChanged)
+            db.execute(SqlUpdateStagePayment(key, assignments));
+    };
+    // The billing the payment was typed for, not another one of the same period: the totals
+    // carry no payment.
+    TCheckAr checkAr(key.standort, key.rezeptId, Session().benutzerId, &db);
+    return checkAr.WriteOnBilling({m_runTime, key.stufe, m_rn}, ProvisionBeside::Allowed, holds, write, false);
 }
 
 void TFORM_Dlg_AR_Kuerzungen::ApplyChanges()
@@ -509,24 +514,29 @@ void TFORM_Dlg_AR_Kuerzungen::ApplyChanges()
         return;
     m_list->checkBrowseMode();
     DbConnection& db = Session().connection();
-    QString changed;
+    QString refused;
+    ShownWrite outcome = ShownWrite::Written;
     {
         // Every row is written, also those the search hides; all of them or none.
         RowPass pass(*this);
         m_list->setFiltered(false);
         Transaction transaction(db);
-        for (int row = 1; row <= m_list->recordCount() && changed.isEmpty(); ++row) {
+        for (int row = 1; row <= m_list->recordCount() && outcome == ShownWrite::Written; ++row) {
             m_list->setRecNo(row);
-            if (!ApplyRow(db))
-                changed = m_list->fieldByName(QStringLiteral("Rezept_ID")).asString();
+            outcome = ApplyRow(db);
+            refused = m_list->fieldByName(QStringLiteral("Rezept_ID")).asString();
         }
-        if (changed.isEmpty())
+        if (outcome == ShownWrite::Written)
             transaction.commit();
     }
-    if (!changed.isEmpty()) {
-        ShowError(StagesChangedElsewhereText(changed));
+    if (outcome == ShownWrite::Changed) {
+        ShowError(StagesChangedElsewhereText(refused));
         return;
     }
+    if (outcome == ShownWrite::Failed)
+        throw DataError(QStringLiteral("Die Zahlungen konnten nicht gespeichert werden (Verordnung %1). Es wurde "
+                                       "nichts gespeichert.")
+                            .arg(refused));
     OpenList();
 }
 

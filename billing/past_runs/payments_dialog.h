@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "data/domain/check_ar.h"
+
 class DbConnection;
 class QDateEdit;
 class QLineEdit;
@@ -84,9 +86,9 @@ private:
     bool AnyTicked() const;
     void EnableSelectionControls(bool remarkWhenTicked);
     bool IsRecordModified() const;
-    // Writes the current row's changed payment and remark while the stage holds them as the list
-    // read them; false (nothing of it written) otherwise.
-    [[nodiscard]] bool ApplyRow(DbConnection& db);
+    // Writes the current row's changed payment and remark while its billing and the stage hold
+    // them as the list read them; otherwise nothing of it is written.
+    [[nodiscard]] ShownWrite ApplyRow(DbConnection& db);
 
     std::unique_ptr<Ui::TFORM_Dlg_AR_Kuerzungen> m_ui;
     TZorvDevADODataSet* m_list = nullptr;

@@ -64,7 +64,8 @@ QString PaymentAmountAssignment(const std::optional<qint64>& cents)
 
 QString SqlUpdateStagePayment(const BilledStageKey& key, const QStringList& assignments)
 {
-    return QStringLiteral("UPDATE tab_rezepte_ar SET ") + assignments.join(QStringLiteral(", ")) + StageRemarkKey(key);
+    return QStringLiteral("UPDATE tab_rezepte_ar SET ") + assignments.join(QStringLiteral(", ")) + StageRemarkKey(key) +
+           QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, key.arDatum);
 }
 
 QString SqlLockedStagePayment(const BilledStageKey& key)
@@ -74,5 +75,6 @@ QString SqlLockedStagePayment(const BilledStageKey& key)
                           "b.Standort_ID=a.Standort_ID AND b.AR_Bis=a.AR_Bis AND b.Stufe=a.Stufe WHERE a.Rezept_ID=") +
            sqlfString(key.rezeptId) + QStringLiteral(" AND a.Standort_ID=") + sqlfInteger(key.standort) +
            QStringLiteral(" AND a.Stufe=") + sqlfString(key.stufe) + QStringLiteral(" AND a.AR_Bis=") +
-           sqlfDate(true, key.arBis) + QStringLiteral(" FOR UPDATE");
+           sqlfDate(true, key.arBis) + QStringLiteral(" AND a.AR_Datum=") + sqlfDateTime(true, key.arDatum) +
+           QStringLiteral(" FOR UPDATE");
 }

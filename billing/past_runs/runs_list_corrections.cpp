@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 
+#include <algorithm>
+
 #include "billing/past_runs/runs_list_frame.h"
 #include "billing/past_runs/runs_list_sql.h"
 #include "billing/run/billing_run_dialog.h"
@@ -12,6 +14,7 @@
 #include "data/domain/billing_state.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/prescription_kinds.h"
+#include "data/session/global_db_values.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 
@@ -37,6 +40,44 @@ std::vector<ListedCase> ListedCases(const Dataset& cases)
                           cases.rowValue(row, field("Stufe")).toString(), cases.rowValue(row, field("QRA")).toInt(),
                           cases.rowValue(row, field("QAR")).toInt()});
     return listed;
+}
+
+// A prescription of the run as the list read it: its stage and invoice number as stored then.
+struct ShownRunCase {
+    QString rezeptId;
+    int standort = 0;
+    QString stufe;
+    QString rn;
+};
+
+std::vector<ShownRunCase> ShownRunCases(Dataset& cases)
+{
+    std::vector<ShownRunCase> shown;
+    if (!cases.active())
+        return shown;
+    const Bookmark here = cases.bookmark();
+    const Field& rn = cases.fieldByName(QStringLiteral("QRN"));
+    for (cases.first(); !cases.eof(); cases.next()) {
+        const QString rezeptId = cases.fieldByName(QStringLiteral("QRI")).asString();
+        const int standort = cases.fieldByName(QStringLiteral("QSI")).asInteger();
+        // One reset per prescription: it takes every billed row of the run.
+        if (std::any_of(shown.begin(), shown.end(),
+                        [&](const ShownRunCase& c) { return c.rezeptId == rezeptId && c.standort == standort; }))
+            continue;
+        shown.push_back({rezeptId, standort, cases.fieldByName(QStringLiteral("Stufe")).asString(),
+                         cases.originalValue(rn).toString()});
+    }
+    cases.gotoBookmark(here);
+    return shown;
+}
+
+QString NotResetText(const QStringList& rezeptIds)
+{
+    const bool one = rezeptIds.size() == 1;
+    return QStringLiteral("Die Abrechnungsdaten %1 %2 wurden inzwischen an einem anderen Arbeitsplatz geändert; %3 "
+                          "nicht zurückgesetzt. Bitte aktualisieren Sie die Anzeige.")
+        .arg(one ? QStringLiteral("der Verordnung") : QStringLiteral("der Verordnungen"),
+             rezeptIds.join(QStringLiteral(", ")), one ? QStringLiteral("sie wurde") : QStringLiteral("sie wurden"));
 }
 } // namespace
 
@@ -158,26 +199,44 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetRun()
         return;
     }
     const QDateTime runTime = RunTime();
+    const std::vector<ShownRunCase> shown = ShownRunCases(m_cases);
     if (!AskYesNo(QStringLiteral("Soll der Abrechnungslauf ") +
                   runTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(" zurückgesetzt werden?")))
         return;
     DbConnection& db = session.connection();
-    for (const ListedCase& c : cases) {
-        // The stage and the prescription's billing state are written together.
-        Transaction transaction(db);
+    const bool legacyTotalsOn = TGlobalDbValues(&db).FixLegacyARFields();
+    QStringList changed;
+    QStringList failed;
+    // Each case on its own, while it holds what the list showed: another desk's provision,
+    // cancellation or invoice number made while the question was open stays.
+    for (const ShownRunCase& c : shown) {
         const bool final = c.stufe != QLatin1String("TA");
-        db.execute(SqlResetRunStage(c.rezeptId, c.standort, runTime, final));
-        if (final)
-            db.execute(SqlReopenPrescription(c.rezeptId, c.standort));
-        RefreshBillingState(db, c.standort, c.rezeptId);
-        TCheckAr checkAr(c.standort, c.rezeptId, session.benutzerId);
-        if (!checkAr.UpdatePrescriptionTotals())
-            throw DataError(
-                QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(c.rezeptId));
-        transaction.commit();
+        TCheckAr checkAr(c.standort, c.rezeptId, session.benutzerId, &db);
+        const auto reset = [&] {
+            db.execute(SqlResetRunStage(c.rezeptId, c.standort, runTime, final));
+            if (final)
+                db.execute(SqlReopenPrescription(c.rezeptId, c.standort));
+            RefreshBillingState(db, c.standort, c.rezeptId);
+        };
+        switch (checkAr.WriteOnBilling({runTime, c.stufe, c.rn}, ProvisionBeside::Refused, {}, reset, legacyTotalsOn)) {
+        case ShownWrite::Written:
+            break;
+        case ShownWrite::Changed:
+            changed << c.rezeptId;
+            break;
+        case ShownWrite::Failed:
+            failed << c.rezeptId;
+            break;
+        }
     }
     RefreshList();
     m_runs.first();
+    if (!changed.isEmpty())
+        ShowError(NotResetText(changed));
+    if (!failed.isEmpty())
+        ShowError(QStringLiteral("Der Abrechnungslauf konnte für %1 %2 nicht zurückgesetzt werden.")
+                      .arg(failed.size() == 1 ? QStringLiteral("die Verordnung") : QStringLiteral("die Verordnungen"),
+                           failed.join(QStringLiteral(", "))));
 }
 
 void TFRAME_VerordnungenRechnungsnummern_Liste::ResetFinalStage()
@@ -188,15 +247,23 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::ResetFinalStage()
         const SessionContext session = Session();
         const QString rezeptId = m_cases.fieldByName(QStringLiteral("QRI")).asString();
         const int standort = m_cases.fieldByName(QStringLiteral("QSI")).asInteger();
-        Transaction transaction(session.connection());
+        DbConnection& db = session.connection();
+        TCheckAr checkAr(standort, rezeptId, session.benutzerId, &db);
+        const ShownBilling shown{RunTime(), QStringLiteral("EA"),
+                                 m_cases.originalValue(m_cases.fieldByName(QStringLiteral("QRN"))).toString()};
         // The stage stays billed to the same day, so the prescription's billing state
         // (data/domain/billing_state.h) stays as it is.
-        session.connection().execute(SqlResetFinalStage(rezeptId, standort, RunTime()));
-        TCheckAr checkAr(standort, rezeptId, session.benutzerId);
-        if (!checkAr.UpdatePrescriptionTotals())
+        const auto reset = [&] { db.execute(SqlResetFinalStage(rezeptId, standort, RunTime())); };
+        switch (checkAr.WriteOnBilling(shown, ProvisionBeside::Allowed, {}, reset)) {
+        case ShownWrite::Written:
+            break;
+        case ShownWrite::Changed:
+            ShowError(StagesChangedElsewhereText(rezeptId));
+            break;
+        case ShownWrite::Failed:
             throw DataError(
-                QStringLiteral("Die Summen der Verordnung %1 konnten nicht übernommen werden.").arg(rezeptId));
-        transaction.commit();
+                QStringLiteral("Die Endabrechnung der Verordnung %1 konnte nicht zurückgesetzt werden.").arg(rezeptId));
+        }
     }
     RefreshList();
 }

@@ -399,6 +399,29 @@ ShownWrite TCheckAr::SetInvoiceNumber(const ShownBilling& shown, const QString& 
         legacyTotalsOn);
 }
 
+ShownWrite TCheckAr::WriteOnBilling(const ShownBilling& shown, ProvisionBeside provision,
+                                    const std::function<bool()>& holds, const std::function<void()>& steps,
+                                    std::optional<bool> legacyTotalsOn)
+{
+    // A billing cancelled and made again for the same period, or numbered meanwhile, is another
+    // billing than the one shown, though its rows carry the same keys.
+    const auto asShown = [&](const SqlRows& stages) {
+        int ofRun = 0;
+        for (const QVariantList& stage : stages.rows) {
+            if (provision == ProvisionBeside::Refused && IsProvidedStage(stage))
+                return false;
+            if (!IsBilledStage(stage) || stage.value(lsArDatum).toDateTime() != shown.arDatum)
+                continue;
+            if (ArStufeFromText(stage.value(lsStufe).toString()) != ArStufeFromText(shown.stufe) ||
+                stage.value(lsRn).toString() != shown.rn)
+                return false;
+            ++ofRun;
+        }
+        return ofRun > 0 && (!holds || holds());
+    };
+    return WriteAsShown(asShown, steps, legacyTotalsOn);
+}
+
 bool TCheckAr::UpdatePrescriptionTotals()
 {
     try {

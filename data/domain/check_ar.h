@@ -67,6 +67,9 @@ struct ShownBilling {
     QString rn; // empty: none
 };
 
+// Whether a write on a billing may stand beside a stage provided for the next one.
+enum class ProvisionBeside { Refused, Allowed };
+
 // A provided stage as it was shown: its row, stage text, date and IK.
 struct ShownProvision {
     int arId = 0;
@@ -118,6 +121,13 @@ public:
     // for many cases (unset: read here).
     [[nodiscard]] ShownWrite SetInvoiceNumber(const ShownBilling& shown, const QString& rn,
                                               std::optional<bool> legacyTotalsOn = {});
+    // Runs the steps on the billing shown, then the copy-back of the totals (legacyTotalsOn as
+    // above), in one transaction, while every billed row of its run holds the stage and invoice
+    // number shown, no stage is provided unless `provision` allows it, and `holds` (empty: nothing
+    // more), asked last under the same locks, finds the rest of what the caller showed.
+    [[nodiscard]] ShownWrite WriteOnBilling(const ShownBilling& shown, ProvisionBeside provision,
+                                            const std::function<bool()>& holds, const std::function<void()>& steps,
+                                            std::optional<bool> legacyTotalsOn = {});
     // Copies the billed stages back into the prescription row (older parts read them); only
     // while "opt_FixLegacyARFields" is "-1", true at once otherwise.
     [[nodiscard]] bool UpdatePrescriptionTotals();

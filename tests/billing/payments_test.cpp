@@ -12,6 +12,7 @@
 #include "components/grid/db_grid.h"
 #include "data/core/db_error.h"
 #include "data/dataset/ado_components.h"
+#include "data/domain/billing_state.h"
 #include "runs_list_fixture.h"
 #include "support/qstring_print.h"
 #include "support/stage_desk.h"
@@ -54,6 +55,19 @@ protected:
         for (const QVariantList& row : result.rows)
             rows << row.value(0).toString() + u' ' + row.value(1).toString() + u' ' + row.value(2).toString() + u' ' +
                         row.value(3).toString();
+        return rows;
+    }
+    // Every stage of every run with its payment and the remark under its key.
+    QStringList everyStage()
+    {
+        QStringList rows;
+        const SqlRows result = db().select(
+            S("SELECT CONCAT_WS(' ',a.Rezept_ID,a.Stufe,a.AR_Datum,IFNULL(a.RN,'-'),IFNULL(a.Zahlung_Am,'-'),"
+              "IFNULL(a.Zahlung_Betrag,'-'),IFNULL(b.Bemerkung,'-')) FROM tab_rezepte_ar a LEFT JOIN "
+              "tab_rezepte_ar_bemerkungen b ON b.Rezept_ID=a.Rezept_ID AND b.Standort_ID=a.Standort_ID AND "
+              "b.AR_Bis=a.AR_Bis AND b.Stufe=a.Stufe ORDER BY a.AR_ID"));
+        for (const QVariantList& row : result.rows)
+            rows << row.value(0).toString();
         return rows;
     }
 };
@@ -216,6 +230,17 @@ TEST_F(Payments, SearchSelectionAndDiscard)
 // refresh.
 TEST_F(Payments, ApplyingWritesNothingWhenAnotherDeskChangedACaseAEdited)
 {
+    // The same period billed again under a new invoice number; the remarks keep their key.
+    const auto billedAgain = [](const char* rezeptId) {
+        const QString id = S(rezeptId);
+        return QStringList{S("cancel ") + id, S("provide ") + id + S(" 1 TA 2024-05-31"),
+                           S("sql UPDATE tab_rezepte_ar SET Stufe='TA',AR_Datum='2024-06-14 11:00:00',"
+                             "AR_Bis='2024-05-31',BN='05000011',RN='R-B-NEU' WHERE Stufe='bereitTA' AND Rezept_ID='") +
+                               id + u'\'',
+                           S("sql UPDATE tab_rezepte SET AbgerechnetBis='2024-05-31',Bereitgestellt=0 WHERE "
+                             "Rezept_ID='") +
+                               id + u'\''};
+    };
     const auto remarkOfAlbers = [](TFORM_Dlg_AR_Kuerzungen& dialog) {
         locate(dialog, "Albers, Bernd");
         setField(dialog, "Bemerkung", S("von A"));
@@ -256,6 +281,21 @@ TEST_F(Payments, ApplyingWritesNothingWhenAnotherDeskChangedACaseAEdited)
          },
          {S("sql UPDATE tab_rezepte_ar SET Zahlung_Betrag=1250 WHERE Rezept_ID='RR00000001'")},
          "RR00000001"},
+        {"B cancelled the billing A pays and billed its period again", nullptr,
+         [](TFORM_Dlg_AR_Kuerzungen& dialog) {
+             locate(dialog, "Müller, Anna");
+             dialog.ToggleRow();
+             dialog.DateTimePicker_ZahlungAm()->setDate(QDate(2024, 6, 10));
+             dialog.BookPayments();
+             setField(dialog, "Zahlung_Betrag", S("5,00"));
+         },
+         billedAgain("RR00000001"), "RR00000001"},
+        {"B cancelled the billing A remarks and billed its period again", nullptr,
+         [](TFORM_Dlg_AR_Kuerzungen& dialog) {
+             locate(dialog, "Zander, Clara");
+             setField(dialog, "Bemerkung", S("Kürzung prüfen"));
+         },
+         billedAgain("RR00000003"), "RR00000003"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -266,16 +306,19 @@ TEST_F(Payments, ApplyingWritesNothingWhenAnotherDeskChangedACaseAEdited)
         c.byA(*dialog);
         remarkOfAlbers(*dialog);
         ASSERT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), c.byB)}));
-        const QStringList byB = stored();
+        const QStringList byB = everyStage();
         dialogs->clear();
         dialog->ApplyChanges();
-        EXPECT_EQ(stored(), byB);
+        EXPECT_EQ(everyStage(), byB);
         EXPECT_TRUE(dialogs->wasShown(S("Die Abrechnungsdaten der Verordnung %1 wurden inzwischen an einem anderen "
                                         "Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte aktualisieren Sie "
                                         "die Anzeige.")
                                           .arg(S(c.rezeptId))));
         db().execute(S("UPDATE tab_rezepte_ar SET Zahlung_Am=NULL,Zahlung_Betrag=NULL"));
         db().execute(S("DELETE FROM tab_rezepte_ar_bemerkungen"));
+        db().execute(S("DELETE FROM tab_rezepte_ar WHERE AR_Datum<>'2024-06-14 09:30:15' AND Rezept_ID<>'RR00000004'"));
+        db().execute(S("UPDATE tab_rezepte_ar SET Stufe='TA',Storno=NULL WHERE Stufe='storno'"));
+        db().execute(SqlRefreshAllBillingStates());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <map>
 
 #include "billing/run/billing_run_dialog.h"
 #include "billing/run/dmrz/dmrz_export.h"
@@ -35,6 +36,15 @@ protected:
         return parts.join(S(" | "));
     }
     void grantReset(bool granted) { window->user.BillingResetRight = granted; }
+    // RR00000001 and RR00000003 billed in the run again as the fixture has them, nothing finished.
+    void billAsBefore()
+    {
+        db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN('RR00000001','RR00000003')"));
+        stage("RR00000001", kRunTime, "05000001", {});
+        stage("RR00000003", kRunTime, "05000003", {});
+        db().execute(S("UPDATE tab_rezepte SET istFertig=0"));
+        db().execute(SqlRefreshAllBillingStates());
+    }
 };
 
 TEST_F(RunsCorrections, ACancellationIsRefusedAndNothingChanges)
@@ -153,11 +163,7 @@ TEST_F(RunsCorrections, ACancellationWritesNothingWhenAnotherDeskChangedTheCase)
             EXPECT_EQ(StaleBillingStates(db()), QStringList());
             frame->CanCloseFrame();
             dialogs->clear();
-            db().execute(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN('RR00000001','RR00000003')"));
-            stage("RR00000001", kRunTime, "05000001", {});
-            stage("RR00000003", kRunTime, "05000003", {});
-            db().execute(S("UPDATE tab_rezepte SET istFertig=0"));
-            db().execute(SqlRefreshAllBillingStates());
+            billAsBefore();
         }
     }
 }
@@ -230,6 +236,68 @@ TEST_F(RunsCorrections, AResetPutsTheCasesBackUnlessOneIsProvidedAgain)
     EXPECT_EQ(StaleBillingStates(db()), QStringList()) << "the prescriptions' billing states follow the stages";
 }
 
+// Desk A asks about the reset of the run; while the question is open desk B, a process of its own,
+// changes cases of it. A's Yes resets the other cases; those B changed keep what B stored and are
+// named in one message.
+TEST_F(RunsCorrections, AResetLeavesTheCasesAnotherDeskChangedAndNamesThem)
+{
+    const QString billedAgain =
+        S("sql UPDATE tab_rezepte_ar SET Stufe='EA',AR_Datum='2024-06-14 09:45:00',"
+          "AR_Bis='2024-06-13',BN='05000013' WHERE Rezept_ID='RR00000003' AND Stufe='bereitEA'");
+    const QString finishedAgain = S("sql UPDATE tab_rezepte SET istFertig=1,AbgerechnetBis='2024-06-13',"
+                                    "Bereitgestellt=0 WHERE Rezept_ID='RR00000003'");
+    const struct {
+        const char* why;
+        QStringList steps;
+        QStringList changed;
+    } cases[] = {
+        {"provided again", {S("provide RR00000001 1 TA 2024-06-13")}, {S("RR00000001")}},
+        {"given an invoice number", {S("invoice RR00000001 2024-06-14T09:30:15 R-7")}, {S("RR00000001")}},
+        {"final billing cancelled and billed again",
+         {S("cancel RR00000003"), S("provide RR00000003 1 EA 2024-06-13"), billedAgain, finishedAgain},
+         {S("RR00000003")}},
+        {"both", {S("provide RR00000001 1 TA 2024-06-13"), S("cancel RR00000003")}, {S("RR00000001"), S("RR00000003")}},
+    };
+    const std::map<QString, QString> reset = {{S("RR00000001"), S("bereitTA 2024-05-31 00:00 2999-12-31 -")},
+                                              {S("RR00000003"), S("bereitEA 2024-05-31 00:00 2999-12-31 -")}};
+    const auto finished = [](const QString& rezeptId) {
+        return db().scalar(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID=?"), {rezeptId}).toInt();
+    };
+    grantReset(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
+        db().execute(S("UPDATE tab_rezepte SET istFertig=1 WHERE Rezept_ID='RR00000003'"));
+        db().execute(SqlRefreshAllBillingStates());
+        const auto frame = openList();
+        ASSERT_TRUE(frame->ADOQuery_Liste().locate(S("ARD"), kRunTime));
+        std::map<QString, std::pair<QString, int>> afterB;
+        dialogs->answer(DlgButton::Yes, [&](QDialog&) {
+            EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), c.steps)}));
+            for (const auto& [id, text] : reset)
+                afterB[id] = {stages(qPrintable(id)), finished(id)};
+        });
+        frame->ResetRun();
+        for (const auto& [id, text] : reset) {
+            if (c.changed.contains(id)) {
+                EXPECT_EQ(stages(qPrintable(id)), afterB[id].first) << "nothing of A written on " << qPrintable(id);
+                EXPECT_EQ(finished(id), afterB[id].second) << qPrintable(id);
+            } else {
+                EXPECT_EQ(stages(qPrintable(id)), text);
+            }
+        }
+        const bool one = c.changed.size() == 1;
+        EXPECT_TRUE(dialogs->wasShown(S("Die Abrechnungsdaten der Verordnung%1 %2 wurden inzwischen an einem anderen "
+                                        "Arbeitsplatz geändert; sie wurde%3 nicht zurückgesetzt. Bitte aktualisieren "
+                                        "Sie die Anzeige.")
+                                          .arg(one ? S("") : S("en"), c.changed.join(S(", ")), one ? S("") : S("n"))));
+        EXPECT_EQ(StaleBillingStates(db()), QStringList());
+        frame->CanCloseFrame();
+        dialogs->clear();
+        billAsBefore();
+    }
+}
+
 TEST_F(RunsCorrections, TheFinalStageResetLeavesPartialBillingsAlone)
 {
     db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
@@ -244,6 +312,37 @@ TEST_F(RunsCorrections, TheFinalStageResetLeavesPartialBillingsAlone)
     EXPECT_EQ(stages("RR00000003"), S("TA 2024-06-14 09:30 2024-05-31 05000003"));
     EXPECT_TRUE(dialogs->shown().empty());
     EXPECT_EQ(StaleBillingStates(db()), QStringList());
+}
+
+// Desk A's list shows a final stage; desk B, a process of its own, changes the case before A
+// resets it. Nothing of A is written, and A is asked to refresh.
+TEST_F(RunsCorrections, TheFinalStageResetWritesNothingWhenAnotherDeskChangedTheCase)
+{
+    const struct {
+        const char* why;
+        QStringList steps;
+    } cases[] = {
+        {"given an invoice number", {S("invoice RR00000003 2024-06-14T09:30:15 R-7")}},
+        {"cancelled", {S("cancel RR00000003")}},
+    };
+    grantReset(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        db().execute(S("UPDATE tab_rezepte_ar SET Stufe='EA' WHERE Rezept_ID='RR00000003'"));
+        db().execute(SqlRefreshAllBillingStates());
+        const auto frame = openList();
+        ASSERT_TRUE(selectCase(*frame, "05000003"));
+        ASSERT_TRUE(AllWorkstationsSucceeded({RunStageDesk(databaseName(), c.steps)}));
+        const QString afterB = stages("RR00000003");
+        frame->ResetFinalStage();
+        EXPECT_EQ(stages("RR00000003"), afterB) << "nothing of A written";
+        EXPECT_TRUE(dialogs->wasShown(S("Die Abrechnungsdaten der Verordnung RR00000003 wurden inzwischen an einem "
+                                        "anderen Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte "
+                                        "aktualisieren Sie die Anzeige.")));
+        frame->CanCloseFrame();
+        dialogs->clear();
+        billAsBefore();
+    }
 }
 
 TEST_F(RunsCorrections, TheReExportWritesTheFirstFileAgain)
