@@ -29,7 +29,7 @@ int ProvideEach(const WorkstationContext& context, const QStringList& ids)
     connection.open(TestServerParams(context.arguments.value(0)));
     context.ready();
     for (const QString& id : ids) {
-        const ProvisionResult result = InsertProvisionOnce(connection, id, 1, 1, false, QDate(2024, 6, 13), 0);
+        const ProvisionResult result = InsertProvisionOnce(connection, id, 1, 1, false, QDate(2024, 6, 13), 0, {});
         context.report(id + (result == ProvisionResult::Provided ? S(" provided") : S(" already")));
     }
     return 0;
