@@ -90,9 +90,8 @@ void ProvideExternalCase(ExternalProvision& provision)
     row.bsnr = value("BSNR").toString();
     row.tariffCode = tariffCode.size() == 5 ? tariffCode : QString();
 
-    // The service reads the rows of a case only together with its closing, which locks the
-    // prescription alone (LockPrescriptionOfStages).
-    Transaction transaction(db, TransactionReads::Committed);
+    // The service reads the rows of a case only together with its closing.
+    Transaction transaction(db);
     if (db.execute(SqlArsPrescriptionInsert(key, row)) != 1)
         RaiseExportDataFailed();
     if (position != 0) {

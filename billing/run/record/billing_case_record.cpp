@@ -65,9 +65,7 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
     // Only the stage the output was made from: without its stamp nothing is closed.
     if (!providedAt.isValid())
         RaiseUpdateFailed();
-    Transaction transaction(db, TransactionReads::Committed);
-    if (!LockPrescriptionOfStages(db, rezeptId, standort))
-        RaiseUpdateFailed();
+    Transaction transaction(db);
     qint64 closed = 0;
     try {
         closed = db.execute(SqlCloseBillingCase(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt));
@@ -89,9 +87,7 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
                       const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt)
 {
-    Transaction transaction(db, TransactionReads::Committed);
-    if (!LockPrescriptionOfStages(db, rezeptId, standort))
-        RaiseUpdateFailed();
+    Transaction transaction(db);
     const QDate prevEnd = db.scalar(SqlLastBilledUntilOf(rezeptId, standort)).toDate();
     CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, prevEnd, std::nullopt);
     transaction.commit();

@@ -138,9 +138,8 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
         }
     }
     // The closing runs inside the centre's transaction: a case this database refuses leaves nothing
-    // at the centre, and the centre's rows commit just before the case is closed here. The
-    // closing locks the prescription alone (LockPrescriptionOfStages).
-    Transaction closing(db, TransactionReads::Committed);
+    // at the centre, and the centre's rows commit just before the case is closed here.
+    Transaction closing(db);
     bool closingFailed = false;
     bool written = false;
     try {
