@@ -391,11 +391,10 @@ void TAutoBereitstellungAR::ProvideSelected()
                                                 m_rows.rowValue(row, field("GueltigBis")).toDate(), ltnd, now);
         // The list's day of no billing is none.
         const QDate lard = m_rows.rowValue(row, field("LARD")).toDate();
-        selected.push_back({m_rows.rowValue(row, field("Rezept_ID")).toString(),
-                            m_rows.rowValue(row, field("Standort_ID")).toInt(),
-                            m_rows.rowValue(row, field("IK_lfd")).toInt(), ltnd,
-                            final ? QStringLiteral("EA") : QStringLiteral("TA"),
-                            lard == QDate(1899, 12, 31) ? QDate() : lard});
+        selected.push_back(
+            {m_rows.rowValue(row, field("Rezept_ID")).toString(), m_rows.rowValue(row, field("Standort_ID")).toInt(),
+             m_rows.rowValue(row, field("IK_lfd")).toInt(), ltnd, final ? QStringLiteral("EA") : QStringLiteral("TA"),
+             lard == QDate(1899, 12, 31) ? QDate() : lard});
     }
     int provided = 0;
     int alreadyProvided = 0;

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include "billing/provision/auto_provision_sql.h"
-#include "data/domain/check_ar.h"
 #include "data/dataset/ado_components.h"
+#include "data/domain/check_ar.h"
 #include "shell/lists/frame_list_ctrl.h"
 
 class QCheckBox;

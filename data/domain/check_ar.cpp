@@ -498,9 +498,9 @@ bool TCheckAr::HasEndedContract()
 std::optional<bool> LockPrescriptionOfStages(DbConnection& db, const QString& rezeptId, int standort)
 {
     // By the primary key: the row alone is locked, never a gap beside it.
-    const SqlRows rows = db.select(QStringLiteral("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID=") +
-                                   sqlfString(rezeptId, true) + QStringLiteral(" AND StandortID=") +
-                                   sqlfInteger(standort) + QStringLiteral(" FOR UPDATE"));
+    const SqlRows rows =
+        db.select(QStringLiteral("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID=") + sqlfString(rezeptId, true) +
+                  QStringLiteral(" AND StandortID=") + sqlfInteger(standort) + QStringLiteral(" FOR UPDATE"));
     if (rows.isEmpty())
         return std::nullopt;
     return rows.rows.front().value(0).toInt() == 1;

@@ -139,9 +139,9 @@ const bool g_stageHold = RegisterWorkstationRole("stage-hold", [](const Workstat
         } else {
             TCheckAr checkAr(standort, args.value(2), 8, &db);
             const ShownBilling shown{checkAr.LastBillingDate(), S("TA"), S("R-W1")};
-            written = (what == QLatin1String("storno") ? checkAr.CancelBilling(shown)
-                                                       : checkAr.SetInvoiceNumber(shown, S("R-W2"))) ==
-                      ShownWrite::Written;
+            written =
+                (what == QLatin1String("storno") ? checkAr.CancelBilling(shown)
+                                                 : checkAr.SetInvoiceNumber(shown, S("R-W2"))) == ShownWrite::Written;
         }
     } catch (const DataError& error) {
         context.report(error.message());
@@ -397,7 +397,8 @@ TEST_F(AutoProvision, AHoldOnOnePrescriptionKeepsNoOtherFromItsProvision)
         const char* write;
         const char* stufe;
         const char* arBis;
-    } holds[] = {{"storno", "TA", "2024-05-31"}, {"invoice", "TA", "2024-05-31"}, {"closing", "bereitTA", "2999-12-31"}};
+    } holds[] = {
+        {"storno", "TA", "2024-05-31"}, {"invoice", "TA", "2024-05-31"}, {"closing", "bereitTA", "2999-12-31"}};
     for (const auto& hold : holds) {
         SCOPED_TRACE(hold.write);
         exec(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN ('RR00004603','RR00004604','RR00007000','RR00006206')"));

@@ -6,7 +6,6 @@
 #include <QRadioButton>
 
 #include <functional>
-
 #include <gtest/gtest.h>
 
 #include "components/calendar/db_date_time_picker.h"
