@@ -147,7 +147,7 @@ protected:
     int BenutzerID() const { return m_benutzerId; }
 
 private:
-    // Locks the prescription (LockStagesOf) and runs the steps, then the copy-back of the totals
+    // Locks the prescription (LockPrescriptionOfStages) and runs the steps, then the copy-back of the totals
     // (unless legacyTotalsOn is false; unset: the flag read here), in the same transaction, only
     // while `holds` finds the locked stages as shown. The columns: kLockedStageColumns. A caller's
     // transaction around it reads committed (TransactionReads::Committed), or it locks gaps.
@@ -188,7 +188,7 @@ inline const QString kTotalsStageColumns = QStringLiteral("EP,ATN,AR_Datum,AR_Bi
 // the columns of kTotalsStageColumns from its first on.
 PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> stages, int firstColumn = 0);
 
-// Every writer of a prescription's stages first locks the prescription's row (by its key, in a
+// The writers of a prescription's stages first lock the prescription's row (by its key, in a
 // transaction that reads committed): writers of one prescription queue there, and what they read
 // after it holds until they commit, while no gap of the stages' index is locked, so that a hold on
 // one prescription keeps no other waiting. Answers whether the prescription is finished; nothing

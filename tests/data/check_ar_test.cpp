@@ -299,11 +299,12 @@ TEST_F(CheckArTotals, InvoiceNumberFollowsTheOptionAsTheCallerReadIt)
     fixLegacyFields(true);
     TCheckAr checkAr(1, S("RR00000001"), 5);
     const QDateTime run(QDate(2024, 4, 2), QTime(9, 0));
-    // Given as off: the locked read and the update in their transaction, without the copy-back.
+    // Given as off: the prescription's lock, the locked read and the update in their transaction
+    // (which reads committed), without the copy-back.
     const QStringList untouched = totals();
     const qint64 before = DbConnection::statementCount();
     ASSERT_EQ(checkAr.SetInvoiceNumber({run, S("TA"), QString()}, S("R-3"), false), ShownWrite::Written);
-    EXPECT_EQ(DbConnection::statementCount() - before, 4);
+    EXPECT_EQ(DbConnection::statementCount() - before, 6);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN='R-3'"), 1);
     EXPECT_EQ(totals(), untouched);
     // Given as on: the totals follow.
