@@ -152,8 +152,9 @@ void TFRAME_VerordnungenRechnungsnummern_Liste::WriteAllInvoiceNumbers()
     QStringList changed;
     std::vector<std::pair<QString, int>> saved;
     // Only the numbers typed are written, all of them or none: a case another desk changed after
-    // the list read it keeps what that desk stored.
-    Transaction transaction(db);
+    // the list read it keeps what that desk stored. Each case locks its prescription alone
+    // (LockPrescriptionOfStages), no other while the list's cases are written.
+    Transaction transaction(db, TransactionReads::Committed);
     const Field& rn = m_cases.fieldByName(QStringLiteral("QRN"));
     const Bookmark here = m_cases.bookmark();
     for (m_cases.first(); !m_cases.eof(); m_cases.next()) {

@@ -351,11 +351,12 @@ void TAutoBereitstellungAR::OpenCustomer()
                                                       m_rows.fieldByName(QStringLiteral("Rezept_ID")).asString());
 }
 
-bool TAutoBereitstellungAR::InsertProvision(const QString& rezeptId, int standortId, int ikLfd, const QDate& date,
-                                            const QString& stage)
+ProvisionResult TAutoBereitstellungAR::InsertProvision(const QString& rezeptId, int standortId, int ikLfd,
+                                                       const QDate& date, const QString& stage,
+                                                       const QDate& billedUntil)
 {
     return InsertProvisionOnce(Session().connection(), rezeptId, standortId, ikLfd, stage == QLatin1String("EA"), date,
-                               0) == ProvisionResult::Provided;
+                               0, ShownForProvision{billedUntil});
 }
 
 void TAutoBereitstellungAR::ProvideSelected()
@@ -376,6 +377,7 @@ void TAutoBereitstellungAR::ProvideSelected()
         int ikLfd;
         QDate ltnd;
         QString stage;
+        QDate billedUntil; // as listed; invalid: never billed
     };
     const SessionContext session = Session();
     const QDateTime now = session.serverNow();
@@ -387,9 +389,12 @@ void TAutoBereitstellungAR::ProvideSelected()
         const QDate ltnd = m_rows.rowValue(row, field("LTND")).toDate();
         const bool final = AutoProvisionIsFinal(m_rows.rowValue(row, field("VRE")).toInt(),
                                                 m_rows.rowValue(row, field("GueltigBis")).toDate(), ltnd, now);
+        // The list's day of no billing is none.
+        const QDate lard = m_rows.rowValue(row, field("LARD")).toDate();
         selected.push_back(
             {m_rows.rowValue(row, field("Rezept_ID")).toString(), m_rows.rowValue(row, field("Standort_ID")).toInt(),
-             m_rows.rowValue(row, field("IK_lfd")).toInt(), ltnd, final ? QStringLiteral("EA") : QStringLiteral("TA")});
+             m_rows.rowValue(row, field("IK_lfd")).toInt(), ltnd, final ? QStringLiteral("EA") : QStringLiteral("TA"),
+             lard == QDate(1899, 12, 31) ? QDate() : lard});
     }
     int provided = 0;
     int alreadyProvided = 0;
@@ -403,10 +408,18 @@ void TAutoBereitstellungAR::ProvideSelected()
             continue;
         }
         try {
-            if (InsertProvision(row.rezeptId, row.standort, row.ikLfd, row.ltnd, row.stage))
+            switch (InsertProvision(row.rezeptId, row.standort, row.ikLfd, row.ltnd, row.stage, row.billedUntil)) {
+            case ProvisionResult::Provided:
                 ++provided;
-            else
+                break;
+            case ProvisionResult::AlreadyProvided:
                 ++alreadyProvided;
+                break;
+            case ProvisionResult::Changed:
+                notProvided << row.rezeptId + QStringLiteral(": Die Abrechnungsdaten wurden inzwischen an einem "
+                                                             "anderen Arbeitsplatz geändert.");
+                break;
+            }
         } catch (const DbError& error) {
             if (error.isConnectionLost())
                 connectionLost = error.message();

@@ -6,6 +6,7 @@
 
 #include "billing/provision/auto_provision_sql.h"
 #include "data/dataset/ado_components.h"
+#include "data/domain/check_ar.h"
 #include "shell/lists/frame_list_ctrl.h"
 
 class QCheckBox;
@@ -42,8 +43,10 @@ public:
     void RefreshList();
     // Asks, then provides every ticked row; refreshes and tells how many.
     void ProvideSelected();
-    // Provides one prescription unless it has a provided stage by now; true when written.
-    bool InsertProvision(const QString& rezeptId, int standortId, int ikLfd, const QDate& date, const QString& stage);
+    // Provides one prescription while it holds what the list showed: billed up to billedUntil
+    // (invalid: never), open and not provided.
+    ProvisionResult InsertProvision(const QString& rezeptId, int standortId, int ikLfd, const QDate& date,
+                                    const QString& stage, const QDate& billedUntil);
     // Ticks or unticks a payer (its clause in the filter text) and filters the list.
     void SetPayerShown(const QString& kkIk, bool shown);
     QString PayerFilterText() const { return m_filterText; }

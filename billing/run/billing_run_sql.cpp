@@ -96,11 +96,15 @@ QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, 
 
 QString SqlProvidedStagesToClose(std::span<const BillingCase> cases)
 {
-    return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.AR_Datum,") + SqlLastBilledUntil(QStringLiteral("a")) +
-           QStringLiteral(" FROM tab_rezepte_ar a WHERE ") +
-           SqlCasesAre(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"), cases) +
-           QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("a")) +
-           QStringLiteral(" AND a.AR_Bis=\"2999-12-31\" FOR UPDATE");
+    // Each prescription's row is locked before its stages, as every writer of stages does
+    // (LockPrescriptionOfStages).
+    return QStringLiteral("SELECT STRAIGHT_JOIN a.Rezept_ID,a.Standort_ID,a.AR_Datum,") +
+           SqlLastBilledUntil(QStringLiteral("a")) +
+           QStringLiteral(" FROM tab_rezepte r JOIN tab_rezepte_ar a ON a.Rezept_ID=r.Rezept_ID AND "
+                          "a.Standort_ID=r.StandortID AND ") +
+           SqlStageIsProvided(QStringLiteral("a")) + QStringLiteral(" AND a.AR_Bis=\"2999-12-31\" WHERE ") +
+           SqlCasesAre(QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"), cases) +
+           QStringLiteral(" FOR UPDATE");
 }
 
 QString SqlProvidedStamps(std::span<const BillingCase> cases)

@@ -28,8 +28,8 @@ QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTi
 // The cases as a condition on the columns of the prescription id and location: per location its
 // ids, so that the key of location and id serves.
 QString SqlCasesAre(const QString& rezeptColumn, const QString& standortColumn, std::span<const BillingCase> cases);
-// The provided stages of the cases, locked for the transaction: Rezept_ID, Standort_ID, AR_Datum
-// and the last billed day (NULL for none).
+// The provided stages of the cases, locked for the transaction with their prescriptions' rows:
+// Rezept_ID, Standort_ID, AR_Datum and the last billed day (NULL for none).
 QString SqlProvidedStagesToClose(std::span<const BillingCase> cases);
 // The provided stages of the cases as they stand: Rezept_ID, Standort_ID, AR_Datum.
 QString SqlProvidedStamps(std::span<const BillingCase> cases);

@@ -66,8 +66,9 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
             steps.finish();
         // Read once for the run, not once per case inside the closing transaction.
         const bool legacyTotals = TGlobalDbValues(&db).FixLegacyARFields();
-        // No question shows from here on: the transaction stays short.
-        Transaction transaction(db);
+        // No question shows from here on: the transaction stays short. It locks the cases'
+        // prescriptions and their stages, no gap beside them (LockPrescriptionOfStages).
+        Transaction transaction(db, TransactionReads::Committed);
         std::vector<CaseClosing> batch;
         for (size_t first = 0; first < cases.size(); first += batchSize) {
             batch.clear();

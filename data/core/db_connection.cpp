@@ -205,8 +205,9 @@ void DbConnection::open(const ConnectionParams& params)
     // update.
     execute(QStringLiteral("SET SESSION sql_mode='") + QLatin1String(kSqlMode) +
             QStringLiteral("', innodb_lock_wait_timeout = ") + QString::number(kLockWaitSeconds));
-    // The isolation level stays the server's default REPEATABLE READ: the guarded inserts of a
-    // provision (InsertProvisionOnce) rely on its gap locks to let only one of two writers in.
+    // The isolation level stays the server's default REPEATABLE READ: a transaction's reads see one
+    // snapshot. Writes that lock their row first and check what they read after it ask for reads
+    // of what is committed (TransactionReads::Committed), which lock no gaps.
 }
 
 void DbConnection::close()

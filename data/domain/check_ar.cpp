@@ -115,6 +115,8 @@ bool TCheckAr::GetBillingState(TCheckArState& state)
         StageCount(QStringLiteral("a.Stufe IN(\"TA\",\"EA\") AND a.RN IS NULL"), QStringLiteral("cTARoRN")),
         QStringLiteral(",(SELECT MAX(a.AR_Datum) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
                        "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\") AND a.RN IS NULL) MaxARD"),
+        QStringLiteral(",(SELECT MAX(a.AR_Bis) FROM tab_rezepte_ar a WHERE a.Rezept_ID=r.Rezept_ID AND "
+                       "a.Standort_ID=r.StandortID AND a.Stufe IN(\"TA\",\"EA\")) MaxARB"),
         QStringLiteral("FROM tab_rezepte r"),
         QStringLiteral("INNER JOIN tab_kunden k ON (k.Kunden_ID=r.Kunden_ID AND k.StandortID=r.StandortID)"),
         QStringLiteral("LEFT JOIN tab_besuchsverlauf v ON (v.RKV_ID=r.Rezept_ID AND v.StandortID=r.StandortID AND (") +
@@ -146,6 +148,7 @@ bool TCheckAr::GetBillingState(TCheckArState& state)
     state.BilledWithoutRN = value("cTARoRN").toInt();
     state.InBilling = state.Billed > 0 && state.BilledWithoutRN > 0;
     state.LastBillingWithoutRN = value("MaxARD").toDateTime();
+    state.BilledUntil = value("MaxARB").toDate();
     return true;
 }
 
@@ -169,14 +172,19 @@ QString TCheckAr::KindText(bool capitalize) const
     return text;
 }
 
-bool TCheckAr::ProvideForBilling(int ikLfd, bool final, const QDate& date, QString* failure)
+bool TCheckAr::ProvideForBilling(const ShownForProvision& shown, int ikLfd, bool final, const QDate& date,
+                                 QString* failure)
 {
     // The empty date of stored rows (30.12.1899) is no date either.
     if (!date.isValid() || date == QDate(1899, 12, 30) || ikLfd == 0)
         return false;
     try {
-        (void)InsertProvisionOnce(connection(), m_rezeptId, m_standort, ikLfd, final, date, m_benutzerId);
-        return true;
+        if (InsertProvisionOnce(connection(), m_rezeptId, m_standort, ikLfd, final, date, m_benutzerId, shown) !=
+            ProvisionResult::Changed)
+            return true;
+        if (failure)
+            *failure = StagesChangedElsewhereText(m_rezeptId);
+        return false;
     } catch (const DataError& error) {
         if (failure)
             *failure = error.message();
@@ -308,10 +316,12 @@ PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> sta
 ShownWrite TCheckAr::WriteAsShown(const std::function<bool(const SqlRows& stages)>& holds,
                                   const std::function<void()>& steps, std::optional<bool> legacyTotalsOn)
 {
-    // The stages are read under their locks (and the gaps between them): a provision, billing or
-    // write of another desk waits for this one, and what the check read holds until the commit.
+    // The stages are read under the prescription's lock: a provision, billing or write of another
+    // desk waits for this one, and what the check read holds until the commit.
     try {
-        Transaction transaction(connection());
+        Transaction transaction(connection(), TransactionReads::Committed);
+        if (!LockPrescriptionOfStages(connection(), m_rezeptId, m_standort))
+            return ShownWrite::Changed;
         const SqlRows stages = connection().select(QStringLiteral("SELECT ") + kLockedStageColumns +
                                                    QStringLiteral(" FROM tab_rezepte_ar WHERE 1 ") +
                                                    KeyCondition(false, false) + QStringLiteral(" FOR UPDATE"));
@@ -508,38 +518,70 @@ bool TCheckAr::HasEndedContract()
 
 // ---------------------------------------------------------------- provision
 
+std::optional<bool> LockPrescriptionOfStages(DbConnection& db, const QString& rezeptId, int standort)
+{
+    // By the primary key: the row alone is locked, never a gap beside it.
+    const SqlRows rows =
+        db.select(QStringLiteral("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID=") + sqlfString(rezeptId, true) +
+                  QStringLiteral(" AND StandortID=") + sqlfInteger(standort) + QStringLiteral(" FOR UPDATE"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.rows.front().value(0).toInt() == 1;
+}
+
+namespace {
+
+// What the stages locked for a provision say about it: already provided, changed since `shown`
+// (billed finally or to another day, or finished), or to be provided.
+ProvisionResult ProvisionAgainst(const SqlRows& stages, bool finished, const ShownForProvision& shown)
+{
+    QDate billedUntil;
+    for (const QVariantList& stage : stages.rows) {
+        const int stufe = ArStufeFromText(stage.value(0).toString());
+        if (stufe == asBereitTA || stufe == asBereitEA)
+            return ProvisionResult::AlreadyProvided;
+        if (stufe == asEA)
+            finished = true;
+        if ((stufe == asTA || stufe == asEA) && (!billedUntil.isValid() || stage.value(1).toDate() > billedUntil))
+            billedUntil = stage.value(1).toDate();
+    }
+    return finished || billedUntil != shown.billedUntil ? ProvisionResult::Changed : ProvisionResult::Provided;
+}
+
+} // namespace
+
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
-                                    const QDate& arDatum, int benutzerId)
+                                    const QDate& arDatum, int benutzerId, const ShownForProvision& shown)
 {
     const QString id = sqlfString(rezeptId, true);
     const QString location = sqlfInteger(standort);
-    const QString providedStage = QStringLiteral("SELECT 1 FROM tab_rezepte_ar p WHERE p.Rezept_ID=") + id +
-                                  QStringLiteral(" AND p.Standort_ID=") + location +
-                                  QStringLiteral(" AND p.Stufe IN(\"bereitTA\",\"bereitEA\")");
-    const QString sql = Lines({
+    const QString stagesSql = QStringLiteral("SELECT Stufe,AR_Bis FROM tab_rezepte_ar WHERE Rezept_ID=") + id +
+                              QStringLiteral(" AND Standort_ID=") + location + QStringLiteral(" FOR UPDATE");
+    const QString insertSql = Lines({
         QStringLiteral(
             "INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, IK_lfd, AR_bis, Stufe, AR_Datum, Benutzer_ID)"),
-        QStringLiteral("SELECT ") + id + QLatin1Char(',') + location + QLatin1Char(',') + sqlfInteger(ikLfd) +
+        QStringLiteral("VALUES (") + id + QLatin1Char(',') + location + QLatin1Char(',') + sqlfInteger(ikLfd) +
             QStringLiteral(",\"2999-12-31\",") +
             (final ? QStringLiteral("\"bereitEA\"") : QStringLiteral("\"bereitTA\"")) + QLatin1Char(',') +
-            sqlfDate(true, arDatum) + QLatin1Char(',') + sqlfInteger(benutzerId) + QStringLiteral(" FROM DUAL"),
-        QStringLiteral("WHERE NOT EXISTS (") + providedStage + QLatin1Char(')'),
+            sqlfDate(true, arDatum) + QLatin1Char(',') + sqlfInteger(benutzerId) + QLatin1Char(')'),
     });
     // Inside a caller's transaction a deadlock has taken back its earlier writes too: only the
     // caller can repeat them. A conflict's code says only that this insert wrote nothing; whether
-    // another desk provided the prescription meanwhile the next insert reads from what is stored.
+    // another desk provided the prescription meanwhile the next try reads from what is stored.
     return RetryOnDeadlock(
         !db.inTransaction(),
         [&] {
             // The stage and the prescription's billing state are written together.
-            Transaction transaction(db);
-            if (db.execute(sql) != 1) {
-                transaction.commit();
-                return ProvisionResult::AlreadyProvided;
+            Transaction transaction(db, TransactionReads::Committed);
+            const std::optional<bool> finished = LockPrescriptionOfStages(db, rezeptId, standort);
+            const ProvisionResult result =
+                finished ? ProvisionAgainst(db.select(stagesSql), *finished, shown) : ProvisionResult::Changed;
+            if (result == ProvisionResult::Provided) {
+                db.execute(insertSql);
+                RefreshBillingState(db, standort, rezeptId);
             }
-            RefreshBillingState(db, standort, rezeptId);
             transaction.commit();
-            return ProvisionResult::Provided;
+            return result;
         },
         kProvisionAttempts, IsProvisionDeadlock);
 }

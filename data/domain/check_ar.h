@@ -52,6 +52,8 @@ struct TCheckArState {
     int VisitsAll = 0;
     int VisitsNew = 0;
     QDateTime LastBillingWithoutRN;
+    // The greatest AR_Bis of the billed stages ("TA", "EA"); invalid for none.
+    QDate BilledUntil;
 };
 
 // How a write of stages as a list or an editor showed them went. Changed: the stored stages no
@@ -78,6 +80,12 @@ struct ShownProvision {
     int ikLfd = 0;
 };
 
+// A prescription as a list or dialog showed it when it offered the provision: open (not finished,
+// nothing provided, not billed finally) and billed up to this day (invalid: never billed).
+struct ShownForProvision {
+    QDate billedUntil;
+};
+
 // Reader and writer of the billing stages of one prescription. Failing statements are reported
 // as false and never shown here; the caller tells the user.
 class TCheckAr {
@@ -102,10 +110,12 @@ public:
     [[nodiscard]] bool GetBillingState(TCheckArState& state);
     // "die Verordnung " (1, 2), "das Rezept " (3, 5), "<ungültige Leistungsart> " else.
     QString KindText(bool capitalize) const;
-    // Inserts the provision up to `date` under the IK; nothing and false without a date or IK.
-    // A prescription found already provided answers true and keeps its one provided stage.
-    // failure: what went wrong when a write was refused, for the user.
-    [[nodiscard]] bool ProvideForBilling(int ikLfd, bool final, const QDate& date, QString* failure = nullptr);
+    // Inserts the provision up to `date` under the IK while the prescription holds what was shown;
+    // nothing and false without a date or IK. A prescription found already provided answers true
+    // and keeps its one provided stage. failure: what went wrong when a write was refused, for the
+    // user (StagesChangedElsewhereText when the billing changed since it was shown).
+    [[nodiscard]] bool ProvideForBilling(const ShownForProvision& shown, int ikLfd, bool final, const QDate& date,
+                                         QString* failure = nullptr);
     // The prescription's provided stage as stored now; none without one.
     std::optional<ShownProvision> ProvidedStage();
     // Deletes the provided stage shown, while it is the prescription's one provided stage and
@@ -147,9 +157,10 @@ protected:
     int BenutzerID() const { return m_benutzerId; }
 
 private:
-    // Locks the prescription's stages and runs the steps, then the copy-back of the totals (unless
-    // legacyTotalsOn is false; unset: the flag read here), in the same transaction, only while
-    // `holds` finds the locked stages as shown. The columns: kLockedStageColumns.
+    // Locks the prescription (LockPrescriptionOfStages) and runs the steps, then the copy-back of the totals
+    // (unless legacyTotalsOn is false; unset: the flag read here), in the same transaction, only
+    // while `holds` finds the locked stages as shown. The columns: kLockedStageColumns. A caller's
+    // transaction around it reads committed (TransactionReads::Committed), or it locks gaps.
     ShownWrite WriteAsShown(const std::function<bool(const SqlRows& stages)>& holds, const std::function<void()>& steps,
                             std::optional<bool> legacyTotalsOn);
     // MAX(column) of the prescription's TA/EA stages; invalid for a failing statement.
@@ -187,15 +198,23 @@ inline const QString kTotalsStageColumns = QStringLiteral("EP,ATN,AR_Datum,AR_Bi
 // the columns of kTotalsStageColumns from its first on.
 PrescriptionTotals PrescriptionTotalsOf(std::span<const QVariantList* const> stages, int firstColumn = 0);
 
-// How a guarded provision went.
-enum class ProvisionResult { Provided, AlreadyProvided };
-// Inserts a provided stage ("bereitTA"/"bereitEA") up to arDatum unless the prescription has one
-// at this moment: one INSERT ... SELECT ... WHERE NOT EXISTS, so that a list refreshed before
-// another workstation provided never bills a prescription twice. After a deadlock what is stored
-// decides: a provided stage means already provided, none means another try; the last failure, a
-// lock wait that ran out (kLockWaitSeconds) and any other error raise DbError.
+// The writers of a prescription's stages first lock the prescription's row (by its key, in a
+// transaction that reads committed): writers of one prescription queue there, and what they read
+// after it holds until they commit, while no gap of the stages' index is locked, so that a hold on
+// one prescription keeps no other waiting. Answers whether the prescription is finished; nothing
+// when it is not stored. Raises DbError (a lock wait that ran out among them).
+std::optional<bool> LockPrescriptionOfStages(DbConnection& db, const QString& rezeptId, int standort);
+
+// How a guarded provision went. Changed: the prescription no longer holds what was shown (billed,
+// cancelled or finished meanwhile, or gone), and nothing was written.
+enum class ProvisionResult { Provided, AlreadyProvided, Changed };
+// Inserts a provided stage ("bereitTA"/"bereitEA") up to arDatum while the prescription holds what
+// was shown, under its lock (LockPrescriptionOfStages): a provided stage found means already
+// provided, so that a list refreshed before another workstation provided never bills a
+// prescription twice. After a deadlock what is stored decides; the last failure, a lock wait that
+// ran out (kLockWaitSeconds) and any other error raise DbError.
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
-                                    const QDate& arDatum, int benutzerId);
+                                    const QDate& arDatum, int benutzerId, const ShownForProvision& shown);
 
 // Ends the contracts of the customer bound to the prescription that end with it (EndetMitVO = 1,
 // still running): the latest run-time row of each ends on `date`. True when at least one

@@ -40,6 +40,8 @@ struct TFRAME_Rezept_DEFAULT::Billing {
     std::array<QPushButton*, 5> buttons{};
     std::unique_ptr<TCheckAr> checkAr;
     QPointer<TFrame_Rezept_Abrechnung_Verlauf> verlauf;
+    // The billing the check before the provision read: the provision holds to it.
+    ShownForProvision shown;
 };
 
 void TFRAME_Rezept_DEFAULT::BillingDeleter::operator()(Billing* billing) const
@@ -141,6 +143,7 @@ bool TFRAME_Rezept_DEFAULT::CheckBillingState()
     TCheckArState state;
     if (!checkAr.GetBillingState(state))
         return false;
+    m_billing->shown = ShownForProvision{state.BilledUntil};
     const BillingDecision decision =
         DecideBillingState(state, checkAr.KindText(true), Korrigiert(), Session().may(Right::ChangeBilling));
     switch (decision.step) {
@@ -219,7 +222,8 @@ void TFRAME_Rezept_DEFAULT::ProvideRezeptForBilling()
         final = IsFinalProvision(dialog.GetArArt());
         date = dialog.GetArDatum();
         const Field* ikLfd = RezeptField(QStringLiteral("IK_lfd"));
-        provided = GetCheckAr().ProvideForBilling(ikLfd ? ikLfd->asInteger() : 0, final, date, &failure);
+        provided =
+            GetCheckAr().ProvideForBilling(m_billing->shown, ikLfd ? ikLfd->asInteger() : 0, final, date, &failure);
     }
     if (!provided) {
         const QString text = QStringLiteral("Bereitstellung nicht erfolgt!");

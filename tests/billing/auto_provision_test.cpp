@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "billing/provision/auto_provision_frame.h"
+#include "billing/run/billing_run.h"
+#include "billing/run/new_run.h"
+#include "billing/run/record/billing_case_record.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/lock_wait.h"
+#include "data/domain/billing_state.h"
 #include "data/domain/check_ar.h"
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/rows.h"
@@ -29,7 +34,7 @@ int ProvideEach(const WorkstationContext& context, const QStringList& ids)
     connection.open(TestServerParams(context.arguments.value(0)));
     context.ready();
     for (const QString& id : ids) {
-        const ProvisionResult result = InsertProvisionOnce(connection, id, 1, 1, false, QDate(2024, 6, 13), 0);
+        const ProvisionResult result = InsertProvisionOnce(connection, id, 1, 1, false, QDate(2024, 6, 13), 0, {});
         context.report(id + (result == ProvisionResult::Provided ? S(" provided") : S(" already")));
     }
     return 0;
@@ -59,6 +64,90 @@ const bool g_provisionHeldRow = RegisterWorkstationRole("provision-held-row", []
     connection.execute(S("SELECT * FROM tab_rezepte WHERE Rezept_ID=? FOR UPDATE"), {context.arguments.value(1)});
     context.ready();
     return WaitUntil([&] { return QFile::exists(context.arguments.value(2)); }, 60000) ? 0 : 2;
+});
+
+// Another desk that bills prescriptions at location 1 through the program's calls, each argument
+// after the database "<final|partial|cancel> <Rezept_ID>": provided up to 10.06. (final) or 05.06.
+// (partial) and closed by a run of 13.06., or its latest billing cancelled.
+const bool g_billElsewhere = RegisterWorkstationRole("bill-elsewhere", [](const WorkstationContext& context) {
+    DbConnection db(S("bill-elsewhere"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    context.ready();
+    try {
+        for (const QString& step : context.arguments.mid(1)) {
+            const QString what = step.section(u' ', 0, 0);
+            TCheckAr checkAr(1, step.section(u' ', 1, 1), 8, &db);
+            if (what == QLatin1String("cancel")) {
+                if (checkAr.CancelBilling({checkAr.LastBillingDate(), S("TA"), QString()}) != ShownWrite::Written)
+                    return 1;
+                continue;
+            }
+            const bool final = what == QLatin1String("final");
+            const QDate day(2024, 6, final ? 10 : 5);
+            if (!checkAr.ProvideForBilling({checkAr.LastBilledUntil().date()}, 1, final, day))
+                return 1;
+            CloseBillingCase(db, 1, checkAr.RezeptID(), QDateTime(QDate(2024, 6, 13), QTime(9, 0)),
+                             S("05") + checkAr.RezeptID().right(6), QString(), 8, day.startOfDay());
+        }
+    } catch (const DataError& error) {
+        context.report(error.message());
+        return 2;
+    }
+    return 0;
+});
+
+// Another desk in the middle of a write of one prescription's stages, stopped just before its
+// commit (a provision: before its insert) until the file named last exists. Arguments: the
+// database, the write ("storno" or "invoice" of the billing of 03.06. with invoice number R-W1,
+// "closing" of its provision by a run, or "provide" up to 13.06.), the prescription and its
+// location, the file.
+const bool g_stageHold = RegisterWorkstationRole("stage-hold", [](const WorkstationContext& context) {
+    const QStringList& args = context.arguments;
+    DbConnection db(S("stage-hold"));
+    db.open(TestServerParams(args.value(0)));
+    const QString what = args.value(1);
+    const QString stopAt = what == QLatin1String("provide") ? S("INSERT INTO tab_rezepte_ar") : S("COMMIT");
+    bool held = false;
+    DbConnection::setStatementSink([&](DbConnection& connection, const QString& sql, const QVariantList&) {
+        if (held || &connection != &db || !sql.startsWith(stopAt))
+            return;
+        held = true;
+        context.ready();
+        (void)WaitUntil([&] { return QFile::exists(args.value(4)); }, 60000);
+    });
+    const int standort = args.value(3).toInt();
+    bool written = false;
+    try {
+        if (what == QLatin1String("provide")) {
+            TCheckAr checkAr(standort, args.value(2), 8, &db);
+            written = checkAr.ProvideForBilling({checkAr.LastBilledUntil().date()}, 1, false, QDate(2024, 6, 13));
+        } else if (what == QLatin1String("closing")) {
+            BillingRunData data;
+            data.billingIk = S("260000022");
+            data.runKind = 1;
+            data.runTime = QDateTime(QDate(2024, 6, 13), QTime(9, 0));
+            data.billingDate = QDate(2024, 6, 13);
+            data.cases = {{args.value(2), standort, 0}};
+            data.benutzerId = 8;
+            BillingRun run(db, data);
+            run.CaseIndex = 0;
+            NewRunSteps steps;
+            steps.prepareCase = [](const BillingRun::TakenCase&, qint64) { return PreparedClosing{}; };
+            steps.putInPlace = [] {};
+            BillNewRun(run, steps);
+            written = true;
+        } else {
+            TCheckAr checkAr(standort, args.value(2), 8, &db);
+            const ShownBilling shown{checkAr.LastBillingDate(), S("TA"), S("R-W1")};
+            written =
+                (what == QLatin1String("storno") ? checkAr.CancelBilling(shown)
+                                                 : checkAr.SetInvoiceNumber(shown, S("R-W2"))) == ShownWrite::Written;
+        }
+    } catch (const DataError& error) {
+        context.report(error.message());
+    }
+    DbConnection::setStatementSink({});
+    return written && held ? 0 : 1;
 });
 
 } // namespace
@@ -259,6 +348,113 @@ TEST_F(AutoProvision, APrescriptionAnotherDeskHoldsIsListedAndTheOthersAreProvid
                                 held + S(": Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet")))
         << text.toStdString();
     EXPECT_EQ(listed(frame), QStringList{held}) << "what was not provided stays in the list";
+}
+
+// The list is read; another desk then bills one listed prescription finally, one partially, and
+// cancels the billing of a third: none of them gets a provision as the list showed it, which would
+// be dated before that desk's billing, the message names them, and the fourth is provided.
+TEST_F(AutoProvision, APrescriptionBilledOrCancelledElsewhereSinceTheListIsNotProvided)
+{
+    candidate("RR00000101", "2023-12-01", "2025-12-31", 3);
+    candidate("RR00000102", "2023-12-01", "2025-12-31", 3);
+    candidate("RR00000103", "2023-06-01", "2025-12-31", 3);
+    Rows(db()).billingStage("RR00000103", "TA", "2023-12-01").on("2023-12-03 09:00:00").insert();
+    candidate("RR00000104", "2023-12-01", "2025-12-31", 3);
+    TAutoBereitstellungAR frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    ASSERT_EQ(listed(frame), (QStringList{S("RR00000101"), S("RR00000102"), S("RR00000103"), S("RR00000104")}));
+
+    const auto runs = RunWorkstationProcesses(
+        S("bill-elsewhere"), 1,
+        {databaseName(), S("final RR00000101"), S("partial RR00000102"), S("cancel RR00000103")});
+    ASSERT_TRUE(AllWorkstationsSucceeded(runs));
+    dialogs->answer(DlgButton::Yes);
+    frame.ToolButton_Bereitstellung()->click();
+
+    EXPECT_EQ(stages(), QStringList{S("RR00000104 bereitTA 2024-06-10")});
+    const QString text = dialogs->texts().back();
+    EXPECT_TRUE(text.startsWith(S("1 Verordung wurde bereitgestellt\r\n3 Verordnungen wurden nicht bereitgestellt:")))
+        << text.toStdString();
+    for (const char* id : {"RR00000101", "RR00000102", "RR00000103"})
+        EXPECT_TRUE(text.contains(
+            S(id) + S(": Die Abrechnungsdaten wurden inzwischen an einem anderen Arbeitsplatz geändert.")))
+            << id;
+}
+
+// While another desk holds one prescription's stages in the middle of a write, the prescriptions
+// beside it in the stages' index and one numbered above it at another location are provided at
+// once: the hold keeps its own prescription only, whichever write it is.
+TEST_F(AutoProvision, AHoldOnOnePrescriptionKeepsNoOtherFromItsProvision)
+{
+    const QStringList others = {S("RR00004603"), S("RR00004604"), S("RR00007000")};
+    for (const QString& id : others)
+        candidate(id.toLatin1().constData(), "2023-12-01", "2025-12-31", 3);
+    Rows(db()).prescription(S("RR00006206"), S("KN00000001")).at(2).insert();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char* write;
+        const char* stufe;
+        const char* arBis;
+    } holds[] = {
+        {"storno", "TA", "2024-05-31"}, {"invoice", "TA", "2024-05-31"}, {"closing", "bereitTA", "2999-12-31"}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.write);
+        exec(S("DELETE FROM tab_rezepte_ar WHERE Rezept_ID IN ('RR00004603','RR00004604','RR00007000','RR00006206')"));
+        for (const QString& id : others)
+            RefreshBillingState(db(), 1, id);
+        Rows(db())
+            .billingStage(S("RR00006206"), S(hold.stufe), hold.arBis)
+            .at(2)
+            .on("2024-06-03 09:00:00")
+            .set({{"RN", S("R-W1")}, {"IK_lfd", 1}})
+            .insert();
+        TAutoBereitstellungAR frame;
+        frame.AfterConstruction();
+        frame.RefreshList();
+        ASSERT_EQ(listed(frame), others);
+
+        const QString done = QDir(folder.path()).filePath(S(hold.write));
+        WorkstationProcess other(S("stage-hold"), {databaseName(), S(hold.write), S("RR00006206"), S("2"), done});
+        ASSERT_TRUE(other.waitUntilReady());
+        dialogs->answer(DlgButton::Yes);
+        frame.ToolButton_Bereitstellung()->click();
+        QFile(done).open(QIODevice::WriteOnly);
+        const WorkstationRun held = other.finish();
+        EXPECT_EQ(held.exitCode, 0) << held.lines.join(u' ').toStdString() << held.errorOutput.toStdString();
+
+        EXPECT_EQ(dialogs->texts().back(), S("3 Verordungen wurden bereitgestellt"));
+        EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitTA' AND Rezept_ID IN "
+                          "('RR00004603','RR00004604','RR00007000')")),
+                  3);
+    }
+}
+
+// Another desk provides a listed prescription and stops between its read of the stages and its
+// insert: this desk's provision of it waits for that desk and writes no second stage.
+TEST_F(AutoProvision, AProvisionAnotherDeskIsAboutToWriteIsNotWrittenTwice)
+{
+    candidate("RR00000101", "2023-12-01", "2025-12-31", 3);
+    TAutoBereitstellungAR frame;
+    frame.AfterConstruction();
+    frame.RefreshList();
+    ASSERT_EQ(listed(frame), QStringList{S("RR00000101")});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString done = QDir(folder.path()).filePath(S("done"));
+    WorkstationProcess other(S("stage-hold"), {databaseName(), S("provide"), S("RR00000101"), S("1"), done});
+    ASSERT_TRUE(other.waitUntilReady());
+    dialogs->answer(DlgButton::Yes);
+    frame.ToolButton_Bereitstellung()->click();
+    QFile(done).open(QIODevice::WriteOnly);
+    EXPECT_EQ(other.finish().exitCode, 0);
+
+    EXPECT_EQ(stages(), QStringList{S("RR00000101 bereitTA 2024-06-13")}) << "the other desk's stage alone";
+    const QString text = dialogs->texts().back();
+    EXPECT_TRUE(text.startsWith(S("1 Verordnung wurde nicht bereitgestellt:\r\nRR00000101: Die Daten werden gerade "
+                                  "an einem anderen Arbeitsplatz bearbeitet")))
+        << text.toStdString();
 }
 
 TEST_F(AutoProvision, TwoWorkstationsProvidingAtOnceWriteOneStageEach)

@@ -117,7 +117,7 @@ TEST_F(BillingState, EveryStageWriterKeepsThePrescriptionsState)
     const QDate provided(2024, 6, 11);
     const QDateTime stamp(provided, QTime(0, 0)); // the provision's AR_Datum
     const auto provide = [&](const char* id, bool final) {
-        return InsertProvisionOnce(db(), S(id), 1, 1, final, provided, 0);
+        return InsertProvisionOnce(db(), S(id), 1, 1, final, provided, 0, {});
     };
     struct Step {
         const char* what;
@@ -131,7 +131,7 @@ TEST_F(BillingState, EveryStageWriterKeepsThePrescriptionsState)
         {"provided twice: nothing changes",
          [&] { EXPECT_EQ(provide("RR00000101", false), ProvisionResult::AlreadyProvided); }, "RR00000101", "- 1"},
         {"provided from the editor",
-         [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000102"), 0).ProvideForBilling(1, true, provided)); }, "RR00000102",
+         [&] { EXPECT_TRUE(TCheckAr(1, S("RR00000102"), 0).ProvideForBilling({}, 1, true, provided)); }, "RR00000102",
          "- 1"},
         {"provision taken back",
          [&] {

@@ -234,7 +234,8 @@ TEST_F(DmrzFile, StatementsPerBatchNotPerCase)
     };
     const qint64 one = statementsOfRun(1);
     EXPECT_EQ(statementsOfRun(3), one);
-    EXPECT_EQ(one, 14) << "locks, receipt numbers, legacy flag, stages, visits, closing, billing states";
+    EXPECT_EQ(one, 15) << "locks, receipt numbers, legacy flag, stages, visits, the closing transaction's reads, "
+                          "closing, billing states";
 }
 
 // With the legacy totals on, the run copies the billed stages back into each prescription as the
@@ -298,7 +299,7 @@ TEST_F(DmrzFile, LegacyTotalsPerBatchNotPerCase)
         [] { db().execute(S("DELETE FROM systab_global_values WHERE name='opt_FixLegacyARFields'")); });
     const qint64 partial = statementsOfRun({0});
     EXPECT_EQ(statementsOfRun({0, 1}), partial);
-    EXPECT_EQ(partial, 14 + 2) << "the billed stages read and the prescriptions written once";
+    EXPECT_EQ(partial, 15 + 2) << "the billed stages read and the prescriptions written once";
     const qint64 final = statementsOfRun({2});
     EXPECT_EQ(statementsOfRun({0, 1, 2}), final);
     EXPECT_EQ(final, partial + 2) << "the course assignments of the finished prescriptions";

@@ -136,19 +136,19 @@ TEST_F(CheckArDb, BillingStateCountsVisitsAfterTheLastPartialBillingAndReadsTheS
 TEST_F(CheckArDb, ProvisionIsWrittenOnlyWithDateAndIkAndWithdrawnAgain)
 {
     TCheckAr checkAr(1, S("RR00000001"), 7);
-    EXPECT_FALSE(checkAr.ProvideForBilling(0, false, QDate(2024, 6, 13)));
-    EXPECT_FALSE(checkAr.ProvideForBilling(1, false, QDate()));
-    EXPECT_FALSE(checkAr.ProvideForBilling(1, true, QDate(1899, 12, 30)));
+    EXPECT_FALSE(checkAr.ProvideForBilling({}, 0, false, QDate(2024, 6, 13)));
+    EXPECT_FALSE(checkAr.ProvideForBilling({}, 1, false, QDate()));
+    EXPECT_FALSE(checkAr.ProvideForBilling({}, 1, true, QDate(1899, 12, 30)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar"), 0);
 
-    ASSERT_TRUE(checkAr.ProvideForBilling(3, true, QDate(2024, 6, 13)));
+    ASSERT_TRUE(checkAr.ProvideForBilling({}, 3, true, QDate(2024, 6, 13)));
     const SqlRows row = db().select(S("SELECT Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum, IK_lfd, Benutzer_ID "
                                       "FROM tab_rezepte_ar"));
     ASSERT_EQ(row.rows.size(), 1u);
     EXPECT_EQ(row.rows[0], (QVariantList{S("RR00000001"), 1, QDate(2999, 12, 31), S("bereitEA"),
                                          QDateTime(QDate(2024, 6, 13), QTime(0, 0)), 3, 7}));
     // Found already provided: answered as done, and still one provided stage.
-    ASSERT_TRUE(checkAr.ProvideForBilling(3, false, QDate(2024, 6, 13)));
+    ASSERT_TRUE(checkAr.ProvideForBilling({}, 3, false, QDate(2024, 6, 13)));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe LIKE 'bereit%'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe='bereitEA'"), 1);
 
@@ -299,11 +299,12 @@ TEST_F(CheckArTotals, InvoiceNumberFollowsTheOptionAsTheCallerReadIt)
     fixLegacyFields(true);
     TCheckAr checkAr(1, S("RR00000001"), 5);
     const QDateTime run(QDate(2024, 4, 2), QTime(9, 0));
-    // Given as off: the locked read and the update in their transaction, without the copy-back.
+    // Given as off: the prescription's lock, the locked read and the update in their transaction
+    // (which reads committed), without the copy-back.
     const QStringList untouched = totals();
     const qint64 before = DbConnection::statementCount();
     ASSERT_EQ(checkAr.SetInvoiceNumber({run, S("TA"), QString()}, S("R-3"), false), ShownWrite::Written);
-    EXPECT_EQ(DbConnection::statementCount() - before, 4);
+    EXPECT_EQ(DbConnection::statementCount() - before, 6);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tab_rezepte_ar WHERE RN='R-3'"), 1);
     EXPECT_EQ(totals(), untouched);
     // Given as on: the totals follow.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "components/calendar/db_date_time_picker.h"
@@ -117,13 +118,16 @@ protected:
         PrescriptionBillingCheck::Install(nullptr);
         PrescriptionTest::TearDown();
     }
-    // The provision dialog answers with the kind chosen (-1: cancelled) and records what it showed.
-    void provideWith(int arArt)
+    // The provision dialog answers with the kind chosen (-1: cancelled) and records what it showed;
+    // `meanwhile` runs while it is open, before the choice.
+    void provideWith(int arArt, std::function<void()> meanwhile = {})
     {
-        PresetModal<TFORM_Dlg_VO_Bereitstellung>([this, arArt](TFORM_Dlg_VO_Bereitstellung& dialog) {
+        PresetModal<TFORM_Dlg_VO_Bereitstellung>([this, arArt, meanwhile](TFORM_Dlg_VO_Bereitstellung& dialog) {
             dialogDate = dialog.GetArDatum();
             dialog.UpdateCounts();
             dialogCount = dialog.Label_TN_AR()->text();
+            if (meanwhile)
+                meanwhile();
             if (arArt < 0)
                 return int(QDialog::Rejected);
             dialog.findChild<QRadioButton*>(S("RadioButton_ArArt_%1").arg(arArt))->setChecked(true);
@@ -381,6 +385,32 @@ TEST_F(Billing, TakingBackLeavesAProvisionAnotherDeskMadeWhileAsking)
                                     "anderen Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte aktualisieren "
                                     "Sie die Anzeige.")));
     EXPECT_FALSE(dialogDate.isValid()) << "no provision of A follows";
+}
+
+// While A's provision dialog is open, desk B, a process of its own, provides the prescription and
+// its run bills it finally: A's provision, made for the partial billing the dialog showed, writes
+// no stage dated before B's billing, and A is asked to refresh.
+TEST_F(Billing, AProvisionAfterAnotherDeskBilledFinallyWritesNothing)
+{
+    auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
+    ASSERT_NE(frame, nullptr);
+    provideWith(0, [] {
+        EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(
+            databaseName(),
+            {S("provide RR00000001 1 EA 2024-06-10"),
+             S("sql UPDATE tab_rezepte_ar SET Stufe = 'EA', AR_Bis = '2024-06-10', AR_Datum = '2024-06-13 09:00:00', "
+               "BN = '05000009' WHERE Rezept_ID = 'RR00000001' AND Stufe = 'bereitEA'"),
+             S("sql UPDATE tab_rezepte SET istFertig = 1, AbgerechnetBis = '2024-06-10', Bereitgestellt = 0 WHERE "
+               "Rezept_ID = 'RR00000001' AND StandortID = 1")})}));
+    });
+    frame->ProvideRezeptForBilling();
+    EXPECT_TRUE(dialogDate.isValid()) << "the dialog was open";
+    EXPECT_EQ(stages("RR00000001"), (QStringList{S("TA 2024-05-21 IK0"), S("EA 2024-06-13 IK1")}));
+    EXPECT_TRUE(dialogs->wasShown(S("Bereitstellung nicht erfolgt!\n\rDie Abrechnungsdaten der Verordnung RR00000001 "
+                                    "wurden inzwischen an einem anderen Arbeitsplatz geändert. Es wurde nichts "
+                                    "gespeichert. Bitte aktualisieren Sie die Anzeige.")));
+    EXPECT_FALSE(dialogs->wasShown(S("Die Verordnung wurde zur Abrechnung bereitgestellt")));
+    EXPECT_FALSE(frame->Closing());
 }
 
 // The provision waits for another desk's insert past the server's lock wait timeout: nothing is

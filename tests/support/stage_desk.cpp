@@ -32,7 +32,8 @@ bool RunStageStep(DbConnection& db, const QString& step)
     const bool takeBack = words.value(0) == QLatin1String("take");
     TCheckAr checkAr(1, words.value(takeBack ? 2 : 1), kStageDeskUser, &db);
     if (words.value(0) == QLatin1String("provide"))
-        return checkAr.ProvideForBilling(words.value(2).toInt(), words.value(3) == QLatin1String("EA"),
+        return checkAr.ProvideForBilling({checkAr.LastBilledUntil().date()}, words.value(2).toInt(),
+                                         words.value(3) == QLatin1String("EA"),
                                          QDate::fromString(words.value(4), Qt::ISODate));
     if (takeBack) {
         const std::optional<ShownProvision> provided = checkAr.ProvidedStage();
