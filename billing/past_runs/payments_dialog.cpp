@@ -520,7 +520,9 @@ void TFORM_Dlg_AR_Kuerzungen::ApplyChanges()
         // Every row is written, also those the search hides; all of them or none.
         RowPass pass(*this);
         m_list->setFiltered(false);
-        Transaction transaction(db);
+        // Each row's write locks its prescription first: reads of what is committed lock no gaps,
+        // so the rows of other prescriptions stay free for the desks.
+        Transaction transaction(db, TransactionReads::Committed);
         for (int row = 1; row <= m_list->recordCount() && outcome == ShownWrite::Written; ++row) {
             m_list->setRecNo(row);
             outcome = ApplyRow(db);
