@@ -543,9 +543,9 @@ bool TFRAME_Vertrag_Default::dropMoney()
 {
     bool verworfen = false;
     if (m_data.kosten.active()) {
+        verworfen = (IsEditing(m_data.kosten) && IsRecordModified(&m_data.kosten)) || m_data.kosten.changeCount() > 0;
         if (IsEditing(m_data.kosten))
             m_data.kosten.cancel();
-        verworfen = m_data.kosten.changeCount() > 0;
         m_data.kosten.cancelUpdates();
     }
     m_data.geld = false;

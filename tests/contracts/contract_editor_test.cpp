@@ -905,7 +905,7 @@ TEST_F(ContractEditorTest, ASaveAsksTheMoneyRightOfTheMomentItSaves)
     const ScopeGuard rightsBack(
         [] { db().execute(S("DELETE FROM systab_benutzergruppe_rechte WHERE Benutzergruppe_ID=1")); });
     ASSERT_TRUE(frame->SaveVertrag());
-    EXPECT_EQ(value("SELECT Kosten_Betrag FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), S("39.90"));
+    EXPECT_EQ(value("SELECT CONCAT(Kosten_Betrag) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), S("39.90"));
     EXPECT_EQ(value("SELECT Abrechnung_Am FROM tab_vertraege WHERE Rezept_ID=?"), S("20"));
     EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Die geänderten Preise wurden nicht gespeichert: Der "
                                                       "angemeldete Benutzer darf keine Preise ändern.")});
