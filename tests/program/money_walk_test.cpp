@@ -424,6 +424,13 @@ TEST_F(MoneyWalk, TheFrontDeskFindsNoMoneyOnAnyScreenAfterItsLogin)
     typePricesAndSaveEverything();
     EXPECT_EQ(StoredMoney(db()), stored);
     EXPECT_TRUE(MoneyShown().isEmpty()) << lines(MoneyShown());
+
+    // The administrator takes over: the card the front desk opened shows the accounts again.
+    ASSERT_TRUE(switchTo("admin"));
+    ASSERT_TRUE(window().ShowKundeWithVerordnung(kWalkKunde, 1, kWalkVertrag));
+    Settle();
+    EveryTab(window().CurrentFrameManager()->CurrentFrame());
+    EXPECT_TRUE(MoneyShown().join(u'\n').contains(S("DE89370400440532013000"))) << lines(MoneyShown());
 }
 
 TEST_F(MoneyWalk, TheFrontDeskFindsNoMoneyTheAdministratorLeftOpen)
@@ -449,13 +456,6 @@ TEST_F(MoneyWalk, TheFrontDeskFindsNoMoneyTheAdministratorLeftOpen)
     EXPECT_TRUE(opened.contains(S("TFRAME_Vertraege"))) << lines(opened);
     typePricesAndSaveEverything();
     EXPECT_EQ(StoredMoney(db()), stored);
-
-    // Back to the administrator: the card the front desk opened shows the accounts again.
-    ASSERT_TRUE(switchTo("admin"));
-    ASSERT_TRUE(window().ShowKundeWithVerordnung(kWalkKunde, 1, kWalkVertrag));
-    Settle();
-    EveryTab(window().CurrentFrameManager()->CurrentFrame());
-    EXPECT_TRUE(MoneyShown().join(u'\n').contains(S("DE89370400440532013000"))) << lines(MoneyShown());
 }
 
 } // namespace
