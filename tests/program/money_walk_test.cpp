@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -179,38 +180,27 @@ QStringList MoneyShown()
 void EveryTab(QWidget* root)
 {
     QList<QObject*> done;
+    // Each tab of a control not walked yet; true when it was new.
+    const auto walk = [&done](QObject* control, int count, const std::function<void(int)>& select) {
+        if (done.contains(control))
+            return false;
+        done << control;
+        for (int i = 0; i < count; ++i) {
+            select(i);
+            Settle();
+        }
+        return true;
+    };
     for (bool more = true; more && root;) {
         more = false;
         for (auto* tabs : root->findChildren<QTabWidget*>()) {
-            if (done.contains(tabs))
-                continue;
-            done << tabs << tabs->tabBar();
-            more = true;
-            for (int i = 0; i < tabs->count(); ++i) {
-                tabs->setCurrentIndex(i);
-                Settle();
-            }
+            done << tabs->tabBar();
+            more = walk(tabs, tabs->count(), [tabs](int i) { tabs->setCurrentIndex(i); }) || more;
         }
-        for (auto* bar : root->findChildren<QTabBar*>()) {
-            if (done.contains(bar))
-                continue;
-            done << bar;
-            more = true;
-            for (int i = 0; i < bar->count(); ++i) {
-                bar->setCurrentIndex(i);
-                Settle();
-            }
-        }
-        for (auto* tabs : root->findChildren<TZorvDevTabsControl*>()) {
-            if (done.contains(tabs))
-                continue;
-            done << tabs;
-            more = true;
-            for (int i = 0; i < tabs->TabCount(); ++i) {
-                tabs->SetTabIndex(i);
-                Settle();
-            }
-        }
+        for (auto* bar : root->findChildren<QTabBar*>())
+            more = walk(bar, bar->count(), [bar](int i) { bar->setCurrentIndex(i); }) || more;
+        for (auto* tabs : root->findChildren<TZorvDevTabsControl*>())
+            more = walk(tabs, tabs->TabCount(), [tabs](int i) { tabs->SetTabIndex(i); }) || more;
     }
 }
 
