@@ -422,6 +422,10 @@ bool TFRAME_Vertrag_Default::SaveVertrag()
 {
     if (!m_data.vertrag.active())
         return true;
+    // The rights of whoever saves count, not those the editor was built under.
+    if (m_data.geld && !Session().may(Right::UseMoneyScreens) && dropMoney())
+        ShowHint(QStringLiteral("Die geänderten Preise wurden nicht gespeichert: Der angemeldete Benutzer darf "
+                                "keine Preise ändern."));
     try {
         if (m_data.leistungen.active() && m_data.leistungen.isEmpty())
             ShowInfo(QStringLiteral("Für den Vertrag  ") + text(m_data.vertrag, "Modellname_Anzeige") +
@@ -533,6 +537,29 @@ bool TFRAME_Vertrag_Default::loadPages()
     }
     // The costs first: they read the last day the invoices cover.
     return (!m_data.geld || m_costsPage->Load()) && m_servicesPage->Load() && m_visitsPage->Load();
+}
+
+bool TFRAME_Vertrag_Default::dropMoney()
+{
+    bool verworfen = false;
+    if (m_data.kosten.active()) {
+        verworfen = (IsEditing(m_data.kosten) && IsRecordModified(&m_data.kosten)) || m_data.kosten.changeCount() > 0;
+        if (IsEditing(m_data.kosten))
+            m_data.kosten.cancel();
+        m_data.kosten.cancelUpdates();
+    }
+    m_data.geld = false;
+    m_data.konten.close();
+    m_data.dlKonten.close();
+    m_dlKontenVon.clear();
+    QStringList captions = m_pageCaptions;
+    captions.removeLast();
+    if (m_ui->PageControl_Vertrag->currentIndex() >= captions.size())
+        m_ui->TabSet_Vertrag_Default->SetTabIndex(0);
+    m_ui->TabSet_Vertrag_Default->SetTabItems(captions);
+    m_data.kosten.close();
+    m_dataPage->Refresh();
+    return verworfen;
 }
 
 // ---------------------------------------------------------------- pages

@@ -80,6 +80,9 @@ private:
     void setUpVertrag();
     void setUpPages();
     bool loadPages();
+    // The user at work lacks the money right the editor was built with: the prices and accounts
+    // go, unsaved price changes with them, and the pages follow; true when a price change went.
+    bool dropMoney();
     bool openVertrag();
     void alignLaufzeit();
     void clearAuswahl(Dataset& row);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -163,10 +164,12 @@ public:
     void BringToFront();
     // "&Benutzer wechseln"; true when another user took over.
     bool SwitchUser();
-    // Before `next` takes over: closes every frame of every location that they may not see (an
-    // administration frame for someone who is no administrator, the screen of a navigation entry
-    // hidden from them), each asked first; false (and nothing closed) when one refuses.
-    bool CloseFramesHiddenFrom(const TZorvBenutzerClass& next);
+    // Before `next` takes over: asks every frame of every location and closes them all, keeping
+    // the navigation's screens of the current location to open again under `next`; false (and
+    // nothing closed) when one refuses. Another login of the same user keeps them.
+    bool CloseFramesBeforeSwitch(const TZorvBenutzerClass& next);
+    // Opens again the screens kept by CloseFramesBeforeSwitch that the user at work is offered.
+    void ReopenAfterSwitch();
     // Workplace page: 0 "Aufgaben", 1 "Termine".
     void SelectWorkplacePage(int button);
     void ShowStaffTasks();
@@ -279,6 +282,8 @@ private:
     bool m_shownOnce = false;
     bool m_rightsAvailable = false;
     bool m_switchPauses = true;
+    // The navigation actions whose screens a user switch closed, to open again.
+    QStringList m_reopenAfterSwitch;
     bool m_showingWorkplace = false; // the task list itself brings the workplace page forward
     bool m_closeApproved = false;
     TNavigation* m_navigation = nullptr;

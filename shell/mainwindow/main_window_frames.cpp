@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "components/panels/olb_control.h"
@@ -34,6 +35,7 @@
 #include "shell/mainwindow/main_window.h"
 #include "shell/mainwindow/progress_window.h"
 #include "shell/navigation/navigation.h"
+#include "shell/navigation/navigation_table.h"
 #include "ui_main_window.h"
 
 namespace {
@@ -384,30 +386,49 @@ bool TFORM_HF::CanCloseAllFrames()
 
 // ---- user switch
 
-bool TFORM_HF::CloseFramesHiddenFrom(const TZorvBenutzerClass& next)
+bool TFORM_HF::CloseFramesBeforeSwitch(const TZorvBenutzerClass& next)
 {
     if (EventWork::Running())
         return false;
-    const QSet<QString> hidden = m_navigation->HiddenFrameClasses(next);
+    m_reopenAfterSwitch.clear();
+    // The same user keeps what they opened.
+    if (next.Benutzer_ID == m_user.Benutzer_ID)
+        return true;
+    // Every screen was built, and would save, under the rights of the user leaving: each asks about
+    // its unsaved changes while that user is still at work, then all close.
+    if (!CanCloseAllFrames())
+        return false;
+    if (TZorvDevFrameManager* current = CurrentFrameManager()) {
+        for (const FrameOpener& opener : FrameOpeners()) {
+            if (current->FindFrame(QLatin1String(opener.frameName)))
+                m_reopenAfterSwitch << QLatin1String(opener.action);
+        }
+    }
     QList<QPair<TZorvDevFrameManager*, QPointer<TFRAME_DEFAULT>>> frames;
     for (TZorvDevStandort* standort : m_standorte->Standorte()) {
-        TZorvDevFrameManager* manager = managerOf(standort);
-        if (!manager)
-            continue;
-        for (TFRAME_DEFAULT* frame : manager->Frames()) {
-            if ((!next.IstAdmin && qobject_cast<TFRAME_DEFAULT_ADMIN_ZorvDevCtrl*>(frame)) ||
-                hidden.contains(frame->ClassName()))
+        if (TZorvDevFrameManager* manager = managerOf(standort)) {
+            for (TFRAME_DEFAULT* frame : manager->Frames())
                 frames.append({manager, frame});
         }
     }
     for (const auto& [manager, frame] : frames) {
-        if (frame && !frame->CanCloseFrame())
-            return false;
+        if (frame)
+            manager->CloseFrame(frame);
     }
-    for (const auto& [manager, frame] : frames)
-        manager->CloseFrame(frame);
     CountActiveFrames();
     return true;
+}
+
+void TFORM_HF::ReopenAfterSwitch()
+{
+    // The screens of the navigation come back built anew under the rights of the user at work;
+    // those hidden from them stay closed.
+    const QStringList actions = std::exchange(m_reopenAfterSwitch, {});
+    for (const QString& name : actions) {
+        QAction* opener = action(name.toLatin1().constData());
+        if (opener && opener->isVisible() && opener->isEnabled())
+            opener->trigger();
+    }
 }
 
 bool TFORM_HF::SwitchUser()
@@ -415,9 +436,7 @@ bool TFORM_HF::SwitchUser()
     ProcessMessages();
     TFORM_USERSWITCH dialog(this, this);
     dialog.setWindowIcon(m_ui->Action_Switch_User->icon());
-    // Administration screens stay with administrators, and the screens of navigation entries
-    // with those who see them.
-    dialog.BeforeSwitch = [this](const TZorvBenutzerClass& next) { return CloseFramesHiddenFrom(next); };
+    dialog.BeforeSwitch = [this](const TZorvBenutzerClass& next) { return CloseFramesBeforeSwitch(next); };
     dialog.LoadUserList();
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -426,6 +445,7 @@ bool TFORM_HF::SwitchUser()
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance())
         RunAtScreenBoundary([this, lookup] { lookup->LoadUserStandorte(m_user.Benutzer_ID); });
     Q_EMIT userSwitched();
+    ReopenAfterSwitch();
     return true;
 }
 

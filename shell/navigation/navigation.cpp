@@ -341,30 +341,6 @@ bool TNavigation::offered(const NavigationEntry& entry, const TZorvBenutzerClass
     return ActionAvailable(QLatin1String(entry.action));
 }
 
-QSet<QString> TNavigation::HiddenFrameClasses(const TZorvBenutzerClass& user) const
-{
-    QStringList codes;
-    for (const NavigationEntry& entry : NavigationEntries()) {
-        if (offered(entry, user))
-            codes << QLatin1String(entry.code);
-    }
-    const QSet<QString> visible = TZorvDevSecureObjects::VisibleNodes(
-        DbConnection::mainOrThrow(), m_secObjList->OwnerClassName(), codes, user.Benutzergruppen_ID, user.IstAdmin);
-    QSet<QString> hidden;
-    for (const NavigationEntry& entry : NavigationEntries()) {
-        const FrameOpener* opener = FindFrameOpener(entry.action);
-        if (opener && !visible.contains(QLatin1String(entry.code)))
-            hidden.insert(QLatin1String(opener->frameClass));
-    }
-    for (const FollowingAction& following : kFollowingActions) {
-        const FrameOpener* leader = FindFrameOpener(following.follows);
-        const FrameOpener* opener = FindFrameOpener(following.action);
-        if (leader && opener && hidden.contains(QLatin1String(leader->frameClass)))
-            hidden.insert(QLatin1String(opener->frameClass));
-    }
-    return hidden;
-}
-
 void TNavigation::pruneEmptyGroups(QTreeWidget* tree)
 {
     std::vector<QTreeWidgetItem*> nodes;

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include "shell/navigation/navigation_table.h"
@@ -39,11 +38,6 @@ public:
     bool RegisterNavigationRights();
     // "Dialog Rechteverwaltung laden" and "Menüpunkt Rechteverwaltung" for the current user.
     void UpdateRightsActions();
-    // The frame classes of the navigation entries that `user` would not see: entries not offered
-    // to them and those their group's rights hide, read now on a rights object of its own, so the
-    // trees of the user at work stay as they are. An unreadable definition hides every entry.
-    QSet<QString> HiddenFrameClasses(const TZorvBenutzerClass& user) const;
-
     // Opens the frame of a table row; the frame name may differ from the row's (numbered windows).
     bool OpenFrame(const FrameOpener& opener, const QString& frameName);
     // Course attendance: "FRAME_Kursanwesenheit_1", or with `further` (Ctrl held) the next number.

@@ -38,6 +38,7 @@
 #include "customers/card/customer_card.h"
 #include "customers/contacts/bank_edit_dialog.h"
 #include "data/core/db_connection.h"
+#include "data/core/scope_guard.h"
 #include "data/dataset/dataset_helpers.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/session/session_context.h"
@@ -873,6 +874,44 @@ TEST_F(ContractEditorTest, TheFrontDeskEditsAContractWithoutItsMoney)
     // The front desk enters a new member's account with "Neue Bankverbindung".
     enterNewBankAccount();
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_bankverbindungen WHERE KLM_ID=?"), {kKunde}).toInt(), 2);
+}
+
+// "leitung" types a new price on "Kalkulation" while an administrator takes the money right from the
+// group at another desk: the save asks the rights of the moment, writes the contract but not the
+// price, says so and shows the contract without its prices and accounts.
+TEST_F(ContractEditorTest, ASaveAsksTheMoneyRightOfTheMomentItSaves)
+{
+    Rows(db()).contractCost(kVertrag, 1).at(standort).set({{"Kosten_Betrag", S("39.90")}}).insert();
+    ASSERT_TRUE(desk->logIn(S("leitung")));
+    PresetDialogs dialogs;
+    auto* grid = showCostGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->SetSelectedIndex(2); // "Betrag (EUR)"
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* betrag = grid->indexWidget(grid->currentIndex());
+    ASSERT_NE(betrag, nullptr);
+    QTest::keyClick(betrag, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(betrag, S("29,90"));
+    QTest::keyClick(betrag, Qt::Key_Tab);
+    set(vertrag(), "Abrechnung_Am", 20);
+
+    Rows(db())
+        .row("systab_benutzergruppe_rechte")
+        .set("Benutzergruppe_ID", 1)
+        .set("Rootobject", "TFORM_HF")
+        .set("Definition", "<TFORM_HF><REU Visible=\"False\"/></TFORM_HF>")
+        .insert();
+    const ScopeGuard rightsBack(
+        [] { db().execute(S("DELETE FROM systab_benutzergruppe_rechte WHERE Benutzergruppe_ID=1")); });
+    ASSERT_TRUE(frame->SaveVertrag());
+    EXPECT_EQ(value("SELECT CONCAT(Kosten_Betrag) FROM tab_vertraege_kosten WHERE Vertrag_ID=?"), S("39.90"));
+    EXPECT_EQ(value("SELECT Abrechnung_Am FROM tab_vertraege WHERE Rezept_ID=?"), S("20"));
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>{S("Die geänderten Preise wurden nicht gespeichert: Der "
+                                                      "angemeldete Benutzer darf keine Preise ändern.")});
+    EXPECT_FALSE(frame->TabSet_Vertrag_Default()->TabItems().contains(S("Kalkulation")));
+    EXPECT_FALSE(frame->ClientDataSet_Vertrag_Kosten().active());
+    EXPECT_TRUE(frame->findChild<QWidget*>(S("GroupBox_Verwaltung_Forderungen"))->isHidden());
 }
 
 // Under "aktuelle Forderungen" a message takes the place of the period and amount: no two texts

@@ -465,27 +465,32 @@ TEST_F(MainWindowTest, AUserSwitchClosesTheAdministrationScreensOfAnyLocation)
     EXPECT_EQ(switched, 0);
     EXPECT_TRUE(FrameLog().contains(S("ask FRAME_Standort_2")));
 
-    // Both agree: they close before the new user takes over; other screens stay.
+    // All agree: every screen closes before the new user takes over, since each was built under the
+    // rights of the user leaving, and asked that user first.
     locationsNord->allowClose = true;
     FrameLog().clear();
     EXPECT_TRUE(switchUserTo(*window, S("empfang")));
+    EXPECT_TRUE(FrameLog().contains(S("ask FRAME_Liste")));
     EXPECT_EQ(window->currentUser().Benutzername, S("empfang"));
     EXPECT_FALSE(window->currentUser().IstAdmin);
     EXPECT_EQ(window->helper().currentUser(), 2);
     EXPECT_EQ(switched, 1);
     FreeClosedFrames();
-    EXPECT_EQ(manager(1)->FrameCount(), 1);
-    EXPECT_EQ(manager(1)->Frames().first()->objectName(), S("FRAME_Liste"));
+    EXPECT_EQ(manager(1)->FrameCount(), 0);
     EXPECT_EQ(manager(2)->FrameCount(), 0);
-    EXPECT_EQ(activeNodes(), QStringList{S("Knoten FRAME_Liste")});
+    EXPECT_EQ(activeNodes(), QStringList{});
     EXPECT_TRUE(window->windowTitle().contains(S("Benutzer: empfang")));
     Q_UNUSED(usersMitte);
 
-    // An administrator taking over keeps them.
+    // The same user logging in again keeps them; an administrator taking over does not.
+    show(S("FRAME_Liste"));
+    EXPECT_TRUE(switchUserTo(*window, S("empfang")));
+    EXPECT_EQ(manager(1)->FrameCount(), 1);
     window->currentUser().IstAdmin = true; // opened while allowed
     show<AdminStubFrame>(S("FRAME_Benutzerverwaltung"));
     EXPECT_TRUE(switchUserTo(*window, S("admin")));
-    EXPECT_EQ(manager(1)->FrameCount(), 2);
+    FreeClosedFrames();
+    EXPECT_EQ(manager(1)->FrameCount(), 0);
 }
 
 // Stand-ins for the staff task list and the staff calendar.

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
@@ -247,7 +248,7 @@ TEST_F(NavigationTest, AUserSwitchClosesTheScreensTheNewUserDoesNotSee)
         window->action(action)->trigger();
         return qobject_cast<StubFrame*>(window->CurrentFrame());
     };
-    open("Action_Load_Kundenuebersicht");
+    const QPointer<StubFrame> overview = open("Action_Load_Kundenuebersicht");
     StubFrame* locations = open("Action_Show_FRAME_Standorteliste");
     StubFrame* plan = open("Action_ShowKursplan");
     ASSERT_NE(locations, nullptr);
@@ -265,10 +266,14 @@ TEST_F(NavigationTest, AUserSwitchClosesTheScreensTheNewUserDoesNotSee)
     locations->allowClose = true;
     FrameLog().clear();
     ASSERT_TRUE(switchUserTo(*window, S("empfang")));
-    EXPECT_EQ(FrameLog().filter(S("ask ")), (QStringList{S("ask FRAME_Standorteliste"), S("ask FRAME_KURSUEBERSICHT")}))
-        << "asked first, the customer overview not at all";
+    // Every screen is asked under the user leaving and closes; the one the new user is offered
+    // comes back built anew.
+    EXPECT_EQ(FrameLog().filter(S("ask ")), (QStringList{S("ask FRAME_KURSUEBERSICHT"), S("ask FRAME_Standorteliste"),
+                                                         S("ask FRAME_Kundenuebersicht")}));
     FreeClosedFrames();
+    EXPECT_EQ(overview, nullptr);
     EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 1);
+    EXPECT_EQ(window->CurrentFrame()->objectName(), S("FRAME_Kundenuebersicht"));
     EXPECT_EQ(activeNodes(), QStringList{S("Kundenübersicht")});
 }
 
