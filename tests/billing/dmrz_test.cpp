@@ -330,7 +330,8 @@ TEST_F(DmrzFile, ANewRunReadsAndClosesItsCasesInBatches)
                                    db().scalar(S("SELECT AR_Datum FROM tab_rezepte_ar WHERE Rezept_ID=? AND "
                                                  "AR_Bis='2999-12-31'"),
                                                {taken.rezeptId})
-                                       .toDateTime()};
+                                       .toDateTime(),
+                                   {}};
         };
         steps.putInPlace = [] {};
         BillingRun billingRun(db(), runData());
