@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,12 +65,12 @@ StageTotals StageTotalsOfVisits(const QString& rezeptColumn, const QString& stan
             QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf v") + visitsOfCase + QLatin1Char(')')};
 }
 
-// EP of the visits an output carried, as StageTotalsOfVisits rounds it; none without visits.
-QJsonValue CarriedEp(const OutputVisits& visits)
+// EP of the visits an output carried, rounded as StageTotalsOfVisits rounds it; none without visits.
+std::optional<qint64> CarriedEp(const OutputVisits& visits)
 {
     if (visits.count <= 0)
-        return {};
-    return double((2 * visits.cents + visits.count) / (2 * qint64(visits.count)));
+        return std::nullopt;
+    return (2 * visits.cents + visits.count) / (2 * qint64(visits.count));
 }
 
 QString LastBilledDayEnd(const QDate& prevEnd)
@@ -87,14 +88,14 @@ QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTi
     const StageTotals counted =
         StageTotalsOfVisits(QStringLiteral("tab_rezepte_ar.Rezept_ID"), QStringLiteral("tab_rezepte_ar.Standort_ID"),
                             LastBilledDayEnd(prevEnd), QStringLiteral("tab_rezepte_ar.AR_Bis+INTERVAL 1 DAY"));
-    const QJsonValue carriedEp = CarriedEp(visits);
+    const std::optional<qint64> carriedEp = CarriedEp(visits);
     const bool carried = !visits.mark.isEmpty();
     QString sql = QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=IF(Stufe=\"bereitTA\",\"TA\",\"EA\"),"
                                  "AR_Bis=DATE(AR_Datum),AR_Datum=") +
                   sqlfDateTime(true, runTime) + QStringLiteral(",EP=") +
-                  (!carried               ? counted.ep
-                   : carriedEp.isDouble() ? sqlfInteger(qint64(carriedEp.toDouble()))
-                                          : QStringLiteral("NULL")) +
+                  (!carried    ? counted.ep
+                   : carriedEp ? QString::number(*carriedEp)
+                               : QStringLiteral("NULL")) +
                   QStringLiteral(",ATN=") + (carried ? sqlfInteger(visits.count) : counted.atn) +
                   QStringLiteral(",BN=") + sqlfString(bn);
     if (!rn.isEmpty())
@@ -141,10 +142,11 @@ QString SqlCloseBillingCases(std::span<const StageToClose> stages, const QDateTi
     for (const StageToClose& s : stages) {
         const QDate after = s.prevEnd.isValid() ? s.prevEnd : QDate(1899, 12, 31);
         const bool carried = !s.visits.mark.isEmpty();
+        const std::optional<qint64> ep = CarriedEp(s.visits);
         rows.append(QJsonArray{
             s.rezeptId, s.standort, SqlJsonDateTime(s.providedAt), SqlJsonDateTime(QDateTime(after, QTime(23, 59, 59))),
             s.bn, s.rn.isEmpty() ? QJsonValue() : QJsonValue(s.rn), carried ? QJsonValue(s.visits.mark) : QJsonValue(),
-            carried ? QJsonValue(s.visits.count) : QJsonValue(), CarriedEp(s.visits)});
+            carried ? QJsonValue(s.visits.count) : QJsonValue(), ep ? QJsonValue(*ep) : QJsonValue()});
     }
     // The new AR_Bis is the provided day: the visits up to its end, or those the output carried
     // while the visits still give its mark. Wide columns, so that a value too long fails in the
